@@ -38,9 +38,13 @@ Network generate(int streamCount, int reach, unsigned seed)
         n.measured += s.measured ? 1 : 0;
         n.streams.push_back(s);
     };
+    // A node before i at most `reach` places back (any earlier node when the
+    // reach covers them all).
     auto near = [&](int i) {
-        int d = std::uniform_int_distribution<int>(1, reach)(rng);
-        return std::max(0, i - d);
+        if (i == 0)
+            return 0;
+        int d = std::uniform_int_distribution<int>(1, std::min(reach, i))(rng);
+        return i - d;
     };
     for (int i = 1; i < n.nodes; ++i)
         unit(rng) < 0.5 ? add(near(i), i) : add(i, near(i));
