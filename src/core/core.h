@@ -9,6 +9,7 @@
 #include "core/config/ini_file.h"
 #include "core/config/legacy_config.h"
 #include "core/config/program_config.h"
+#include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/db/db.h"
 #include "core/folders/folder_tree.h"

@@ -3,6 +3,7 @@
 #include "core/appinfo/not_yet_available.h"
 #include "history/error_management.h"
 #include "history/history_db.h"
+#include "history/history_offers.h"
 #include "history/history_variables.h"
 #include "history/stream_comments.h"
 
@@ -41,6 +42,17 @@ bool IsHistOpen()
 }
 
 bool DeleteHistVariable(const QString&, int, int)
+{
+    return false;
+}
+
+}  // namespace voran
+
+namespace voran {
+
+// No history database can be opened before the history is built, so it holds
+// no stored runs.
+bool IsHistoryNotEmpty()
 {
     return false;
 }

@@ -1,7 +1,9 @@
 // Services of this subsystem that are not built yet. Their own files replace
 // these bodies.
 #include "core/messages/error_report.h"
+#include "core/appinfo/not_yet_available.h"
 #include "reports/excel_session.h"
+#include "reports/report_templates.h"
 #include "reports/report_log.h"
 
 namespace voran {
@@ -16,6 +18,13 @@ void AddReportLogLines(const QStringList& lines)
 {
     for (const QString& line : lines)
         AppendReportToRunLog(line);
+}
+
+// Report templates are made by the reports; until they are built none exists.
+bool CreateTaskReportTemplate()
+{
+    ReportNotYetAvailable(QStringLiteral("Report templates"));
+    return false;
 }
 
 }  // namespace voran

@@ -1,3 +1,4 @@
 #pragma once
 // Excel output and reports.
 #include "reports/excel_session.h"
+#include "reports/report_templates.h"

@@ -1,0 +1,134 @@
+#include "solver/assembly.h"
+
+#include "core/config/app_state.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/task/task_model.h"
+#include "core/util/file_utils.h"
+#include "properties/streams/calc_error_context.h"
+#include "solver/equation_system.h"
+#include "solver/equations/mass_balances.h"
+#include "solver/stage_errors.h"
+
+#include <cmath>
+
+namespace voran {
+
+namespace {
+
+// The total mass balances are written unless the component rows replace them.
+bool writesTotalMassBalances()
+{
+    const EquationSystem& s = gSolver;
+    return s.ComponentBalance == 0 || gTask.Components.Count == 1 || s.WithoutNormalization == 1;
+}
+
+void resetCalcErrorContext(bool silent)
+{
+    gCalcError = CalcErrorContext{};
+    gCalcError.Iteration = gSolver.Iteration;
+    gCalcError.Silent = silent ? 1 : 0;
+}
+
+void clearFamilyContext(const QString& kind)
+{
+    const int iteration = gCalcError.Iteration;
+    const int silent = gCalcError.Silent;
+    gCalcError = CalcErrorContext{};
+    gCalcError.Iteration = iteration;
+    gCalcError.Silent = silent;
+    gCalcError.ObjectKind = kind;
+}
+
+template <typename T>
+void clearVector(std::vector<T>& v, int upper)
+{
+    v.assign(static_cast<std::size_t>(std::max(0, upper) + 1), T{});
+}
+
+}  // namespace
+
+QString UnbuiltEquationFamily()
+{
+    const EquationSystem& s = gSolver;
+    const TaskModel& t = gTask;
+    if (s.ComponentBalance == 1 && t.Components.Count > 1)
+        return QStringLiteral("Component balances");
+    if (s.HeatBalance == 1 && (t.HeatNodes.Count > 0 || t.Exchangers.Count > 0))
+        return QStringLiteral("Energy balances");
+    if (s.HydraulicCalculation == 1 && t.HydraulicCount > 0)
+        return QStringLiteral("Hydraulic equations");
+    if (s.UserFunctions == 1 && t.Equations.Count > 0)
+        return QStringLiteral("User-defined equations");
+    return QString();
+}
+
+int BilEqp()
+{
+    EquationSystem& s = gSolver;
+    clearVector(s.Adjustments, s.MeasuredCount);
+    clearVector(s.UnmeasuredChange, s.UnmeasuredCount);
+    if (s.Iteration == 1) {
+        clearVector(s.InitialGV, s.MeasuredCount);
+        clearVector(s.InitialY, s.UnmeasuredCount);
+    }
+    clearVector(s.LagrangeSL, s.EquationCount);
+    clearVector(s.RHS, s.EquationCount);
+    s.Jacobian.reset(0, s.MeasuredCount, s.UnmeasuredCount);
+    s.CurrentEquation = 0;
+    resetCalcErrorContext(false);
+
+    int counter = 0;
+    if (writesTotalMassBalances()) {
+        clearFamilyContext(QStringLiteral("N"));
+        if (const int rc = EqSingle(0, counter); rc != 0)
+            return rc;
+    }
+    clearFamilyContext(QString());
+
+    if (const engine::KernelStatus st = s.Jacobian.finish(s.EPSA); st != engine::KernelStatus::Ok)
+        return ReportStageError(QStringLiteral("BilEqp"), st);
+    s.EquationCount = s.CurrentEquation;
+    s.MeasuredDerivativeCount = s.UnmeasuredDerivativeCount = 0;
+    for (int r = 0; r < s.Jacobian.rowCount(); ++r) {
+        s.MeasuredDerivativeCount += static_cast<std::int64_t>(s.Jacobian.measuredRow(r).size());
+        s.UnmeasuredDerivativeCount += static_cast<std::int64_t>(s.Jacobian.unmeasuredRow(r).size());
+    }
+    return 0;
+}
+
+int RHS()
+{
+    EquationSystem& s = gSolver;
+    int counter = 0;
+    s.QualityEquations = 0;
+    clearVector(s.RHS, s.EquationCount);
+    resetCalcErrorContext(true);
+
+    if (writesTotalMassBalances()) {
+        clearFamilyContext(QStringLiteral("N"));
+        if (const int rc = EqSingle(-1, counter); rc != 0)
+            return rc;
+    }
+    clearFamilyContext(QString());
+    s.EquationCount = counter;
+    if (counter > 0) {
+        s.QualityEquations = std::sqrt(s.QualityEquations) / s.EquationCount;
+        if (!std::isfinite(s.QualityEquations))
+            s.QualityEquations = 1e308;
+        return 0;
+    }
+
+    // Nothing to balance.
+    if (gAppState.unattended()) {
+        AppendToLog(QString(), QStringList{GetText(972), GetText(1507)});
+    } else {
+        ShowError(GetText(972) + QStringLiteral("\r\n") + GetText(1507));
+        DeleteFileQuiet(gRunFiles.ResultListing);
+        DeleteFileQuiet(gRunFiles.Warnings);
+    }
+    return 222;
+}
+
+}  // namespace voran

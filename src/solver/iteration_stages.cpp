@@ -1,0 +1,214 @@
+#include "solver/iteration_stages.h"
+
+#include "core/appinfo/fixed_words.h"
+#include "core/task/task_model.h"
+#include "solver/equation_system.h"
+#include "solver/kernel/result_statuses.h"
+#include "solver/stage_errors.h"
+
+#include <cmath>
+
+namespace voran {
+
+namespace {
+
+using engine::ResultStatus;
+
+// Scratch memory of the elimination, kept between iterations and runs.
+engine::EliminationWorkspace& workspace()
+{
+    static engine::EliminationWorkspace work;
+    return work;
+}
+
+// Variances of the measured variables by X serial from 0.
+std::vector<double> measuredVariances()
+{
+    const EquationSystem& s = gSolver;
+    std::vector<double> f(static_cast<std::size_t>(s.MeasuredCount));
+    for (std::size_t k = 0; k < f.size(); ++k)
+        f[k] = s.MeasuredVariance[k + 1];
+    return f;
+}
+
+bool startsWith(const QString& type, const QString& letter) { return type.startsWith(letter); }
+
+// One variable of a list: serial number, type, values and the roughness rule.
+struct VariableRef {
+    QString& type;
+    double& calculated;
+    double measured;
+    double tolerance;
+    double& error;
+    int serial;
+};
+
+void adjoinVariable(VariableRef v, bool roughness)
+{
+    EquationSystem& s = gSolver;
+    const engine::EliminatedSystem& sys = s.Eliminated;
+    if (v.serial <= 0)
+        return;
+    const int k = v.serial - 1;
+    if (startsWith(v.type, gTypeN)) {
+        const ResultStatus status = engine::unmeasuredStatus(sys, k);
+        v.type = QString::fromLatin1(engine::resultStatusText(status));
+        if (status != ResultStatus::NO)
+            return;
+        const double change = s.Changes.change[static_cast<std::size_t>(k)];
+        if (roughness && v.calculated + change < 0)
+            v.calculated /= 2;
+        else
+            v.calculated += change;
+        return;
+    }
+    if (!startsWith(v.type, gTypeM))
+        return;
+    const ResultStatus status = s.Redundancy != 0 ? engine::measuredStatus(sys, k) : ResultStatus::MN;
+    v.type = QString::fromLatin1(engine::resultStatusText(status));
+    if (status == ResultStatus::MN) {
+        v.calculated = v.measured;
+        return;
+    }
+    const double adjustment = s.Step.adjustments[static_cast<std::size_t>(sys.xPosition[static_cast<std::size_t>(k)])];
+    if (roughness && v.calculated + adjustment < 0)
+        v.calculated /= 2;
+    else
+        v.calculated += adjustment;
+    s.SumSquares = engine::addSquare(s.SumSquares, (v.calculated - v.measured) / v.tolerance * 1.96);
+}
+
+double resultError(const VariableRef& v)
+{
+    const EquationSystem& s = gSolver;
+    const QString& t = v.type;
+    if (t == QLatin1String("NN"))
+        return -1;
+    if (t == QLatin1String("MC")) {
+        const double left = s.MeasuredVariance[static_cast<std::size_t>(v.serial)] -
+                            s.AdjustmentVariance[static_cast<std::size_t>(v.serial)];
+        return left > 0 ? std::sqrt(left) : 0.0;
+    }
+    if (t == QLatin1String("MN"))
+        return v.tolerance;
+    if (startsWith(t, gTypeF) || startsWith(t, gTypeZ) || v.serial <= 0)
+        return 0;
+    const int p = s.Eliminated.yPosition[static_cast<std::size_t>(v.serial - 1)];
+    if (p >= s.ObservableCount)
+        return 0;
+    const double variance = s.YVariance[static_cast<std::size_t>(p + 1)];
+    return variance > 0 ? std::sqrt(variance) : 0.0;
+}
+
+// Calls f(VariableRef, roughness) for the streams and every list variable
+// that has a serial number array entry.
+template <typename F>
+void forEachVariable(F f)
+{
+    TaskModel& t = gTask;
+    EquationSystem& s = gSolver;
+    auto visit = [&](VariableList& list, int last, const std::vector<int>& index, bool roughness) {
+        last = std::min({last, static_cast<int>(list.Type.size()) - 1, static_cast<int>(index.size()) - 1});
+        for (int i = 1; i <= last; ++i)
+            f(VariableRef{list.Type[i], list.CalculatedValue[i], list.MeasuredValue[i], list.MaxError[i],
+                          list.CalculatedError[i], index[static_cast<std::size_t>(i)]},
+              roughness);
+    };
+    visit(t.Streams, t.Streams.Count, s.FlowIndex, false);
+    visit(t.Temperatures, t.Temperatures.Count, s.TemperatureIndex, false);
+    visit(t.Pressures, t.Pressures.Count, s.PressureIndex, false);
+    visit(t.Wetnesses, t.Wetnesses.Count + t.GeneratedWetnessCount, s.WetnessIndex, false);
+    visit(t.Roughnesses, t.Roughnesses.Count, s.RoughnessIndex, true);
+    visit(t.Auxiliaries, t.Auxiliaries.Count + t.GeneratedEquationCount, s.AuxiliaryIndex, false);
+}
+
+}  // namespace
+
+int CallEliminationRoutine()
+{
+    EquationSystem& s = gSolver;
+    const engine::KernelStatus st =
+        engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace());
+    s.Jacobian = engine::SparseJacobian{};
+    if (st != engine::KernelStatus::Ok)
+        return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);
+    const engine::EliminatedSystem& e = s.Eliminated;
+    s.ReducedEquationCount = e.reducedEquationCount;
+    s.Redundancy = e.redundancy;
+    s.ObservableCount = e.observableCount;
+    s.NonRedundantCount = e.nonRedundantCount;
+    s.MeasuredDerivativeCount = e.peakMeasuredEntries;
+    s.UnmeasuredDerivativeCount = e.peakUnmeasuredEntries;
+    return 0;
+}
+
+int Reconc(bool sqpStep)
+{
+    EquationSystem& s = gSolver;
+    const std::vector<double> f = measuredVariances();
+    engine::KernelStatus st;
+    if (sqpStep) {
+        std::vector<double> difference(static_cast<std::size_t>(s.MeasuredCount));
+        s.StepDifference.assign(static_cast<std::size_t>(s.MeasuredCount + 1), 0.0);
+        for (std::size_t k = 0; k < difference.size(); ++k) {
+            difference[k] = s.ReconciledValues[k + 1] - s.MeasuredValues[k + 1];
+            s.StepDifference[k + 1] = difference[k];
+        }
+        st = engine::reconcileRestart(s.Eliminated, f, difference, s.EPSA, s.Step);
+    } else {
+        st = engine::reconcile(s.Eliminated, f, s.EPSA, s.Step);
+    }
+    if (st != engine::KernelStatus::Ok)
+        return ReportStageError(QStringLiteral("Reconc"), st);
+    s.QualityMeasured = s.Step.qualityMeasured;
+    s.Adjustments.assign(static_cast<std::size_t>(s.MeasuredCount + 1), 0.0);
+    for (std::size_t c = 0; c < s.Step.adjustments.size(); ++c)
+        s.Adjustments[c + 1] = s.Step.adjustments[c];
+    s.InitialGV = s.Adjustments;
+    s.LagrangeSL.assign(s.Step.lagrange.size() + 1, 0.0);
+    for (std::size_t i = 0; i < s.Step.lagrange.size(); ++i)
+        s.LagrangeSL[i + 1] = s.Step.lagrange[i];
+    return 0;
+}
+
+int Coapt()
+{
+    EquationSystem& s = gSolver;
+    engine::computeUnmeasuredChanges(s.Eliminated, s.Step, s.Changes);
+    s.QualityUnmeasured = s.Changes.qualityUnmeasured;
+    s.UnmeasuredChange.assign(static_cast<std::size_t>(s.UnmeasuredCount + 1), 0.0);
+    for (std::size_t k = 0; k < s.Changes.change.size(); ++k)
+        s.UnmeasuredChange[k + 1] = s.Changes.change[k];
+    s.InitialY = s.UnmeasuredChange;
+    return 0;
+}
+
+int AdJoin()
+{
+    gSolver.SumSquares = 0;
+    forEachVariable([](VariableRef v, bool roughness) { adjoinVariable(v, roughness); });
+    return 0;
+}
+
+int ComputeVariances()
+{
+    EquationSystem& s = gSolver;
+    const engine::KernelStatus st = engine::computeVariances(s.Eliminated, measuredVariances(), s.Step, s.Variances);
+    if (st != engine::KernelStatus::Ok)
+        return ReportStageError(QStringLiteral("ComputeVariances"), st);
+    s.AdjustmentVariance.assign(static_cast<std::size_t>(s.MeasuredCount + 1), 0.0);
+    for (std::size_t k = 0; k < s.Variances.adjustmentVariance.size(); ++k)
+        s.AdjustmentVariance[k + 1] = s.Variances.adjustmentVariance[k];
+    s.YVariance.assign(s.Variances.yVariance.size() + 1, 0.0);
+    for (std::size_t j = 0; j < s.Variances.yVariance.size(); ++j)
+        s.YVariance[j + 1] = s.Variances.yVariance[j];
+    return 0;
+}
+
+int AbsErrors()
+{
+    forEachVariable([](VariableRef v, bool) { v.error = resultError(v); });
+    return 0;
+}
+
+}  // namespace voran

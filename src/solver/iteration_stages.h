@@ -1,0 +1,28 @@
+#pragma once
+// The stages of one iteration after the assembly, on gSolver and gTask:
+// elimination, least-squares step, changes of the unmeasured variables and
+// their adjoining to the task's variables with the result statuses; and,
+// once after the last iteration, the variances and the result errors.
+// Results: 0, or the negated error number after the error was reported.
+
+namespace voran {
+
+// Eliminates gSolver.Jacobian into gSolver.Eliminated and sets
+// ReducedEquationCount, Redundancy, ObservableCount and NonRedundantCount.
+int CallEliminationRoutine();
+// Adjustments of the measured variables; sqpStep: the restart step of the
+// sequential quadratic programming passes.
+int Reconc(bool sqpStep);
+// Changes of the observable unmeasured variables.
+int Coapt();
+// Adds the adjustments and changes to the calculated values, writes the
+// statuses MC, MN, NO, NN into the types and sums SumSquares.
+int AdJoin();
+// Variances of the adjustments and of the computed values.
+int ComputeVariances();
+// CalculatedError of every variable from its status: NN -1, MC the root of
+// the variance left after the adjustment, MN its tolerance, NO the root of
+// its computed variance, fixed ones 0.
+int AbsErrors();
+
+}  // namespace voran

@@ -1,0 +1,268 @@
+#include "solver/run_base.h"
+
+#include "analysis/after_run_offers.h"
+#include "core/appinfo/not_yet_available.h"
+#include "core/config/app_state.h"
+#include "core/config/run_flags.h"
+#include "core/config/task_config.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/messages/status_line.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "core/util/date_text.h"
+#include "core/util/file_utils.h"
+#include "equations/tables/strap_tables.h"
+#include "history/history_offers.h"
+#include "properties/units/task_conversion.h"
+#include "properties/units/unit_factor_cache.h"
+#include "reports/report_templates.h"
+#include "solver/equation_system.h"
+#include "solver/run_timers.h"
+#include "solver/solve.h"
+#include "solver/texts/run_error_texts.h"
+#include "solver/variable_utilities.h"
+#include "taskfile/task_dialogs.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace voran {
+
+namespace {
+
+// State of one run: the step mark written into an error line, the run code
+// and the texts of an interruption.
+struct RunState {
+    QString mark;
+    int code = 0;
+    QString interruption;
+};
+
+bool interactive() { return !gAppState.unattended(); }
+
+// The balance interval in seconds: the period when the task has stock
+// streams, else 1; BalanceStart becomes the start of the period.
+double intervalSeconds()
+{
+    TaskModel& t = gTask;
+    double factor = t.StockCount > 0 ? t.BalancingPeriod * 60.0 : 1.0;
+    factor = std::max(factor, 1.0);
+    t.BalanceStart.clear();
+    bool ok = false;
+    const double end = ParseDateTimeText(t.BalanceEnd.left(16), ok);
+    if (!t.BalanceEnd.trimmed().isEmpty() && ok)
+        t.BalanceStart = FormatDateTime16(factor > 1 ? end - factor / 86400.0 : end, true);
+    return factor;
+}
+
+void restoreBeforeRun(const TaskModel& before)
+{
+    gTask = before;
+    gTaskSolved = gTaskEmpty;
+    gTaskResults = gTaskEmpty;
+}
+
+// Steps 2 to 5: the task in internal units, solved. False when the run ends
+// at once without anything further (the data-time prompt).
+bool prepareAndSolve(RunState& r, int meterMode, StockStartValues& meters, int timeLimit)
+{
+    TaskModel& t = gTask;
+    if (!FileExists(gTaskFile.path())) {
+        AppendToLog(QString(), GetRunErrorText(1) + QStringLiteral(": ") + gTaskFile.path());
+        return true;
+    }
+    r.mark = QStringLiteral("2");
+    PrepareUnitFactors();
+    if (t.BalanceEnd.trimmed().isEmpty() && t.StockCount > 0) {
+        if (gAppState.AutomaticMode && !gAppState.DataTime.isEmpty()) {
+            t.BalanceEnd = gAppState.DataTime;
+        } else {
+            // The data-time prompt belongs to the import, which is not built:
+            // as when the prompt is cancelled, no run follows.
+            ReportNotYetAvailable(QStringLiteral("Data-time prompt"));
+            return false;
+        }
+    }
+
+    r.mark = QStringLiteral("3");
+    if (gMonteCarloRun) {
+        ReportNotYetAvailable(QStringLiteral("Monte Carlo runs"));
+        return true;
+    }
+    if (!EvaluateUdfValues())
+        return true;
+    t.PeriodFactor = intervalSeconds();
+    if (AddStockCompanions(meterMode, meters) != -1)
+        return true;
+    gFactorMassFlow *= t.PeriodFactor;
+    gFactorHeatFlow *= t.PeriodFactor;
+
+    r.mark = QStringLiteral("4");
+    TaskConversionError error;
+    if (!ConvertTaskValues(gTask, true, true, &error)) {
+        AppendToLog(QString(), QStringLiteral("UnitsBDT: ") + r.interruption);
+        return true;
+    }
+    t.InternalUnits = -1;
+
+    r.mark = QStringLiteral("5");
+    r.code = Solve(timeLimit);
+    if (r.code == 0)
+        t.Solved = -1;
+    return true;
+}
+
+// Steps 7 to 13 after a successful solve.
+void publishResults(RunState& r, const TaskModel& before)
+{
+    TaskModel& t = gTask;
+    r.mark = QStringLiteral("7");
+    gTaskSolvedInternal = gTask;
+    SyncVirtualAuxiliaries();
+    r.mark = QStringLiteral("7.1");
+    // Derived stream values and the result basis of concentrations belong
+    // to stream properties and components, which a mass-balance run has not.
+    gTaskSolved = gTaskEmpty;
+
+    if (t.GeneratedWetnessCount > 0) {
+        ResizeWetnessArrays(t.Wetnesses.Count);
+        t.GeneratedWetnessCount = 0;
+    }
+
+    if (interactive() || !gSilentRun) {
+        r.mark = QStringLiteral("7.2");
+        ShowStatusText(gCallerForm, GetText(1909), 1);
+        r.mark = QStringLiteral("7.3");
+        if (!CreateTaskReportTemplate())
+            Beep();
+        ShowStatusText(gCallerForm, QString(), 1);
+    } else if (t.Auxiliaries.Count > 0) {
+        r.mark = QStringLiteral("7.4");
+        if (EvaluatePostprocessingFunctions() != -1)
+            Beep();
+    }
+
+    if (ConvertTaskValues(gTask, false, false))
+        t.InternalUnits = 0;
+    else
+        Beep();
+    gTaskSolved = gTask;
+
+    r.mark = QStringLiteral("8");
+    CopyResultStatuses(before, true);
+    CopyPreprocessedValues(gTaskSolved);
+    if (t.StockCount > 0)
+        CopyVariableCounts(before);
+    if (t.GeneratedEquationCount > 0) {
+        ResizeAuxiliaryArrays(t.Auxiliaries.Count);
+        t.GeneratedEquationCount = 0;
+    }
+    ResizeEquationArrays(t.Equations.Count);
+    if (!gMonteCarloRun)
+        gTaskResults = gTask;
+
+    if (interactive()) {
+        r.mark = QStringLiteral("9");
+        BrowseTextFile(gRunFiles.ResultListing);
+        r.mark = QStringLiteral("10");
+        if (!gMonteCarloRun) {
+            if (IsHistoryNotEmpty()) {
+                r.mark = QStringLiteral("11");
+                ConfirmSaveToHistory();
+            }
+            r.mark = QStringLiteral("12");
+            if (t.Variant.CalculatedVariant == 0)
+                ConfirmExportAfterRun();
+        }
+    }
+    if (!gMonteCarloRun)
+        CopyPreprocessedValues(before);
+}
+
+}  // namespace
+
+void CopySolverLimits()
+{
+    const SolverLimits& l = gSolverLimits;
+    EquationSystem& s = gSolver;
+    s.QXB = l.QXB;
+    s.QEB = l.QEB;
+    s.QNH = l.QNH;
+    s.SQPD = std::clamp(l.SQPD, 0, 1);
+    s.SQP = std::max(l.SQP, 1);
+    s.ITERMAX = l.IterMax;
+    s.ITERTWICE = std::clamp(l.IterTwice, 0, 1);
+    s.EPSA = l.EpsA;
+    s.EPSR = l.EpsR;
+    s.STATUSMAX = std::max(l.StatusMax, 0.0);
+}
+
+bool RunSolved() { return gTask.Solved == -1; }
+
+int RunBase(int timeLimit)
+{
+    StockStartValues meters;
+    return RunBase(0, meters, timeLimit);
+}
+
+int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
+{
+    RunState r;
+    r.mark = QStringLiteral("1");
+    r.interruption = RunText(1163, "Interrupted due to error !");
+    meters.Names.clear();
+    meters.Units.clear();
+    const TaskModel before = gTask;
+    bool pendingError = false;
+    try {
+        CopySolverLimits();
+        gTaskResults = gTaskEmpty;
+        gTaskSolvedInternal = gTaskEmpty;
+        gRunTimer.start();
+        messages().setBusy(true);
+        gTask.Solved = 0;
+        gTask.InternalUnits = 0;
+        gComponentsResultBasis = gComponentsEmpty;
+        ResetResultArrays();
+        CloseStrapTables();
+
+        const bool goOn = prepareAndSolve(r, meterMode, meters, timeLimit);
+        CloseStrapTables();
+        messages().setBusy(false);
+        gRunTimer.stop();
+        if (!goOn)
+            return 0;
+
+        if (gTask.Solved != -1) {
+            r.mark = QStringLiteral("6");
+            restoreBeforeRun(before);
+            if (r.code > 0)
+                AppendToLog(QString(), GetRunErrorText(r.code));
+            if (r.code != 0)
+                AppendToLog(QString(), r.interruption);
+        } else {
+            publishResults(r, before);
+        }
+    } catch (const std::exception& e) {
+        pendingError = true;
+        messages().setBusy(false);
+        const QString line = QStringLiteral("RunBase: ") + r.mark + QStringLiteral(" - ") + r.interruption +
+                             QStringLiteral(" \"") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\"");
+        AppendToLog(QString(), line);
+        if (gAppState.LibraryMode)
+            WriteDebugLog(QStringList{line});
+        restoreBeforeRun(before);
+        gTaskSolvedInternal = gTaskEmpty;
+    }
+    if (!pendingError && r.code != 0 && gAppState.LibraryMode)
+        WriteDebugLog(QStringList{QStringLiteral("RunBase: ") + GetRunErrorText(r.code)});
+    if (gAppState.LibraryMode) {
+        gSolveTimer.stop();
+        WriteDebugLog(QStringList{QStringLiteral("RunBase: ") + FormatDuration(gSolveTimer.elapsedSeconds())});
+    }
+    return r.code;
+}
+
+}  // namespace voran

@@ -1,0 +1,34 @@
+#pragma once
+// One complete calculation of the loaded task gTask: every part of the
+// program that needs a solve calls RunBase. It keeps a copy of the task,
+// brings the task into the form the solver needs (unit factors, data time,
+// pre-processing functions, stock companions, internal units), solves it and
+// then publishes the results (gTaskSolvedInternal, gTaskSolved, gTaskResults,
+// the results listing, the task's calculated values and errors in task
+// units, with its types, tolerances and measured values as they were) or
+// puts the task back exactly as it was.
+
+#include "solver/run_companions.h"
+
+namespace voran {
+
+// meterMode and meters are handed to AddStockCompanions (ordinary callers:
+// 0 and empty lists; it fills the lists). timeLimit in seconds, 0 = none.
+// Result: 0 when no run error occurred; a run code 333..339 (GetRunErrorText)
+// or a negated error number from the solve. 0 is also returned when the run
+// did not solve (no task file, a cancelled data-time prompt, failed
+// pre-processing or unit conversion): callers that need results test
+// RunSolved().
+int RunBase(int meterMode, StockStartValues& meters, int timeLimit);
+// The ordinary call: mode 0, no start values given.
+int RunBase(int timeLimit = 0);
+
+// True when the task holds the results of a successful run (Solved = -1).
+bool RunSolved();
+
+// Copies the limits of the task's configuration (gSolverLimits) into gSolver,
+// with SQPD and ITERTWICE kept within 0..1, SQP at least 1 and STATUSMAX at
+// least 0.
+void CopySolverLimits();
+
+}  // namespace voran

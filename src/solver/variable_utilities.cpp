@@ -1,0 +1,262 @@
+#include "solver/variable_utilities.h"
+
+#include "core/appinfo/fixed_words.h"
+#include "core/config/run_flags.h"
+#include "core/task/variable_access.h"
+#include "core/util/zero_tolerance.h"
+#include "solver/equation_system.h"
+#include "solver/task_queries.h"
+
+#include <utility>
+
+namespace voran {
+
+namespace {
+
+template <typename T>
+void copyAt(QList<T>& to, const QList<T>& from, int i)
+{
+    if (i >= 0 && i < to.size() && i < from.size())
+        to[i] = from[i];
+}
+
+template <typename T>
+void copyAt(Table2D<T>& to, const Table2D<T>& from, int i, int j)
+{
+    if (to.Contains(i, j) && from.Contains(i, j))
+        to(i, j) = from(i, j);
+}
+
+// The measured value is restored unless a Monte Carlo run keeps the
+// perturbed value of a measured variable.
+bool restoresMeasured(const QString& copiedType) { return !(copiedType == gTypeM && gMonteCarloRun); }
+
+void copyListStatuses(VariableList& to, const VariableList& from, bool restoreMeasured)
+{
+    for (int i = 1; i <= from.Count; ++i) {
+        copyAt(to.Type, from.Type, i);
+        copyAt(to.MaxError, from.MaxError, i);
+        if (restoreMeasured && i < from.Type.size() && restoresMeasured(from.Type[i]))
+            copyAt(to.MeasuredValue, from.MeasuredValue, i);
+    }
+}
+
+bool isPreprocessingFunction(int function)
+{
+    const EquationList& e = gTask.Equations;
+    return function > 0 && function < e.Kind.size() && e.Kind[function] == kEquationPreprocessing;
+}
+
+void copyPreprocessedList(VariableList& to, const VariableList& from, const QList<int>& preproc)
+{
+    for (int i = 1; i <= to.Count; ++i)
+        if (isPreprocessingFunction(ValueAt(preproc, i)))
+            copyAt(to.MeasuredValue, from.MeasuredValue, i);
+}
+
+void copyNegativeTolerances(VariableList& to, const VariableList& from)
+{
+    for (int i = 1; i <= std::min(to.Count, from.Count); ++i)
+        if (i < from.MaxError.size() && IsNegative(from.MaxError[i]))
+            copyAt(to.MaxError, from.MaxError, i);
+}
+
+bool isStockCompanion(int stream)
+{
+    return ValueAt(gTask.Streams.Name, stream).contains(QLatin1String(kStockCompanionMarker));
+}
+
+template <typename T>
+void swapAt(QList<T>& a, int i, Table2D<T>& b, int s, int c)
+{
+    if (i < a.size() && b.Contains(s, c))
+        std::swap(a[i], b(s, c));
+}
+
+template <typename T>
+void swapAt(QList<T>& a, int i, QList<T>& b, int s)
+{
+    if (i < a.size() && s < b.size())
+        std::swap(a[i], b[s]);
+}
+
+}  // namespace
+
+QString GetVariableLabel(const QString& kind, int index, int component)
+{
+    QString code = kind;
+    QString name = GetVariableNameAlias(kind, index, component);
+    const QString upper = kind.toUpper();
+    if (IsFlowKind(upper)) {
+        code = GetStreamQuantityCode(index);
+    } else if (upper == QLatin1String("C")) {
+        name = ValueAt(gTask.Components.Name, component) + QStringLiteral("<") +
+               ValueAt(gTask.Streams.Name, index) + QStringLiteral(">");
+    }
+    return code.leftJustified(4, QLatin1Char(' '), true) + name;
+}
+
+bool IsOwnMasterStream(int stream)
+{
+    const TaskModel& t = gTask;
+    return stream > 0 && ValueAt(t.Master, stream) == stream && ValueAt(t.Energy, stream) != 1;
+}
+
+bool IsFlowKind(const QString& kind)
+{
+    const QString k = kind.toUpper();
+    return k == QLatin1String("S") || k == QLatin1String("MF") || k == QLatin1String("HF") || k == QLatin1String("M");
+}
+
+QString GetFlowQuantityCode(int number)
+{
+    if (gTask.Streams.Count <= 0)
+        return QString();
+    switch (number) {
+    case 0:
+    case 2:
+        return QStringLiteral("MF");
+    case 1:
+        return QStringLiteral("HF");
+    case 3:
+        return QStringLiteral("M");
+    default:
+        return QString();
+    }
+}
+
+void ParseTokenIndices(const QString& token, int& first, int& second)
+{
+    first = second = 0;
+    const int open = token.indexOf(QLatin1Char('<'));
+    const int close = token.indexOf(QLatin1Char('>'), open + 1);
+    if (open < 0 || close < 0)
+        return;
+    const QString inner = token.mid(open + 1, close - open - 1);
+    const int colon = inner.indexOf(QLatin1Char(':'));
+    auto number = [](const QString& text) { return static_cast<int>(std::lround(text.trimmed().toDouble())); };
+    if (colon < 0) {
+        first = number(inner);
+        return;
+    }
+    first = number(inner.left(colon));
+    second = number(inner.mid(colon + 1));
+}
+
+int ParseTokenIndex(const QString& token)
+{
+    const int bracket = token.indexOf(QLatin1Char('['));
+    const int open = token.indexOf(QLatin1Char('<'));
+    if (bracket < 0 || open <= bracket + 1)
+        return 0;
+    int first = 0, second = 0;
+    ParseTokenIndices(token, first, second);
+    return first;
+}
+
+void SyncVirtualAuxiliaries()
+{
+    TaskModel& t = gTask;
+    VariableList& a = t.Auxiliaries;
+    ComponentList& c = t.Components;
+    for (int n = a.Count + 1; n <= a.Count + t.GeneratedEquationCount && n < a.Name.size(); ++n) {
+        int s = 0, j = 0;
+        ParseTokenIndices(a.Name[n], s, j);
+        if (s <= 0)
+            continue;
+        if (j != 0) {
+            const int m = ValueAt(t.Master, s);
+            swapAt(a.Type, n, c.ConcType, m, j);
+            swapAt(a.MeasuredValue, n, c.ConcMeasured, m, j);
+            swapAt(a.CalculatedValue, n, c.ConcCalculated, m, j);
+            swapAt(a.MaxError, n, c.ConcMaxError, m, j);
+            swapAt(a.CalculatedError, n, c.ConcCalculatedError, m, j);
+        } else {
+            VariableList& st = t.Streams;
+            swapAt(a.Type, n, st.Type, s);
+            swapAt(a.MeasuredValue, n, st.MeasuredValue, s);
+            swapAt(a.CalculatedValue, n, st.CalculatedValue, s);
+            swapAt(a.MaxError, n, st.MaxError, s);
+            swapAt(a.CalculatedError, n, st.CalculatedError, s);
+        }
+    }
+}
+
+void CopyResultStatuses(const TaskModel& record, bool restoreMeasured)
+{
+    TaskModel& t = gTask;
+    for (int i = 1; i <= record.Streams.Count; ++i) {
+        copyAt(t.FlowBasis, record.FlowBasis, i);
+        copyAt(t.ConcBasis, record.ConcBasis, i);
+        copyAt(t.Streams.Type, record.Streams.Type, i);
+        copyAt(t.Streams.MaxError, record.Streams.MaxError, i);
+        if (restoreMeasured && restoresMeasured(ValueAt(record.Streams.Type, i))) {
+            copyAt(t.Streams.MeasuredValue, record.Streams.MeasuredValue, i);
+            if (ValueAt(t.Streams.Type, i) == gTypeN && IsNearZero(ValueAt(t.Streams.MeasuredValue, i)) &&
+                ValueAt(t.Streams.Source, i).isEmpty() && i < t.Streams.MeasuredValue.size())
+                t.Streams.MeasuredValue[i] = 1;
+        }
+        if (gSolver.ComponentBalance == 0 || !IsMultiComponentStream(i))
+            continue;
+        ComponentList& c = t.Components;
+        for (int j = 1; j <= c.Count; ++j) {
+            copyAt(c.ConcType, record.Components.ConcType, i, j);
+            copyAt(c.ConcMaxError, record.Components.ConcMaxError, i, j);
+            if (restoreMeasured && restoresMeasured(record.Components.ConcType.At(i, j))) {
+                copyAt(c.ConcMeasured, record.Components.ConcMeasured, i, j);
+                if (c.ConcType.At(i, j) == gTypeN && IsNearZero(c.ConcMeasured.At(i, j)) &&
+                    c.ConcSource.At(i, j).isEmpty() && c.ConcMeasured.Contains(i, j))
+                    c.ConcMeasured(i, j) = 1;
+            }
+        }
+    }
+    copyListStatuses(t.Temperatures, record.Temperatures, restoreMeasured);
+    copyListStatuses(t.Pressures, record.Pressures, restoreMeasured);
+    copyListStatuses(t.Wetnesses, record.Wetnesses, restoreMeasured);
+    copyListStatuses(t.Roughnesses, record.Roughnesses, restoreMeasured);
+    copyListStatuses(t.Auxiliaries, record.Auxiliaries, restoreMeasured);
+}
+
+void CopyPreprocessedValues(const TaskModel& record)
+{
+    TaskModel& t = gTask;
+    if (t.Equations.Count <= 0)
+        return;
+    for (int i = 1; i <= t.Streams.Count; ++i) {
+        if (isStockCompanion(i))
+            continue;
+        if (isPreprocessingFunction(ValueAt(t.FlowPreproc, i).Equation))
+            copyAt(t.Streams.MeasuredValue, record.Streams.MeasuredValue, i);
+        if (!IsMultiComponentStream(i))
+            continue;
+        for (int j = 1; j <= t.Components.Count; ++j)
+            if (isPreprocessingFunction(t.ConcPreproc.At(i, j)))
+                copyAt(t.Components.ConcMeasured, record.Components.ConcMeasured, i, j);
+    }
+    copyPreprocessedList(t.Temperatures, record.Temperatures, t.TemperaturePreproc);
+    copyPreprocessedList(t.Pressures, record.Pressures, t.PressurePreproc);
+    copyPreprocessedList(t.Wetnesses, record.Wetnesses, t.WetnessPreproc);
+    copyPreprocessedList(t.Roughnesses, record.Roughnesses, t.RoughnessPreproc);
+    copyPreprocessedList(t.Auxiliaries, record.Auxiliaries, t.AuxiliaryPreproc);
+}
+
+void CopyTolerancesFrom(const TaskModel& record)
+{
+    TaskModel& t = gTask;
+    copyNegativeTolerances(t.Streams, record.Streams);
+    if (gSolver.ComponentBalance != 0)
+        for (int i = 1; i <= std::min(t.Streams.Count, record.Streams.Count); ++i) {
+            if (!IsOwnMasterStream(i) || !IsMultiComponentStream(i))
+                continue;
+            for (int j = 1; j <= t.Components.Count; ++j)
+                if (IsPositive(record.Components.ConcMaxError.At(i, j)))
+                    copyAt(t.Components.ConcMaxError, record.Components.ConcMaxError, i, j);
+        }
+    copyNegativeTolerances(t.Temperatures, record.Temperatures);
+    copyNegativeTolerances(t.Pressures, record.Pressures);
+    copyNegativeTolerances(t.Wetnesses, record.Wetnesses);
+    copyNegativeTolerances(t.Roughnesses, record.Roughnesses);
+    copyNegativeTolerances(t.Auxiliaries, record.Auxiliaries);
+}
+
+}  // namespace voran

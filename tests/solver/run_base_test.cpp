@@ -1,0 +1,196 @@
+// Whole calculation runs of the mass-balance example and variants of it:
+// reconciled values, result errors, statuses, redundancy, QMIN, the results
+// listing, and tasks that cannot be balanced.
+
+#include "solver/equation_system.h"
+#include "solver/results/result_status.h"
+#include "solver/run_base.h"
+#include "solver/solve.h"
+
+#include "core/config/app_state.h"
+#include "core/config/run_flags.h"
+#include "core/config/task_config.h"
+#include "core/messages/run_log.h"
+#include "core/task/task_model.h"
+#include "support/test_env.h"
+#include "taskfile/task_file.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace voran {
+namespace {
+
+// Streams of the example: FEED 101.2 +-2, TOA 59.4 +-1.5, TOB unmeasured 40,
+// FROMA 60.7 +-1.5, FROMB unmeasured 40, PRODUCT 99.6 +-2 (t/h); nodes SPLIT,
+// LINEA, LINEB, MIX.
+enum Stream { FEED = 1, TOA, TOB, FROMA, FROMB, PRODUCT };
+enum Node { SPLIT = 1, LINEA, LINEB, MIX };
+
+class RunBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = test::freshFolder(QStringLiteral("run"));
+        const QString task = folder_ + QStringLiteral("MASSBAL.BDT");
+        ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("examples/MASSBAL.BDT"), task));
+        ASSERT_TRUE(ReadTaskFile(task));
+        gTaskFile.Folder = folder_;
+        gTaskFile.Name = QStringLiteral("MASSBAL");
+        gTaskFile.Extension = QStringLiteral(".BDT");
+        SetResultFileNames(folder_, QStringLiteral("MASSBAL"));
+        gRunFiles.RunLog = folder_ + QStringLiteral("RUN.LOG");
+        gAppState.AutomaticMode = false;
+        gAppState.LibraryMode = false;
+        gSilentRun = false;
+        gSolverLimits = SolverLimits{};
+        gSolverLimits.QXB = 1e-3;
+        gSolverLimits.QEB = 1e-3;
+        gSolverLimits.IterMax = 10;
+        gSolverLimits.SQP = 1;
+        gSolverLimits.EpsA = 1e-14;
+        gSolverLimits.EpsR = 1e-4;
+        gSolver.ComponentBalance = gSolver.HeatBalance = gSolver.HydraulicCalculation = gSolver.UserFunctions = 0;
+    }
+    void TearDown() override
+    {
+        gAppState.AutomaticMode = false;
+        gAppState.LibraryMode = false;
+    }
+
+    QString text(const QString& path) { return QString::fromUtf8(test::readFile(path)); }
+
+    QString folder_;
+};
+
+double value(Stream s) { return gTask.Streams.CalculatedValue[s]; }
+double error(Stream s) { return gTask.Streams.CalculatedError[s]; }
+QString status(Stream s) { return gTaskSolvedInternal.Streams.Type[s]; }
+
+TEST_F(RunBaseTest, ExampleIsReconciledAndTheInputsStayAsTheyWere)
+{
+    const TaskModel before = gTask;
+    ASSERT_EQ(RunBase(), 0);
+    ASSERT_TRUE(RunSolved());
+    EXPECT_EQ(gSolver.SolvedFlag, -1);
+    EXPECT_EQ(gSolver.Redundancy, 2);
+    EXPECT_EQ(gSolver.ObservableCount, 2);
+    EXPECT_EQ(gTask.InternalUnits, 0);
+
+    // Equal tolerances share the imbalance: FEED = PRODUCT, TOA = FROMA, and
+    // TOB = FROMB close the balances.
+    const struct {
+        Stream s;
+        double value, error;
+        const char* status;
+    } expected[] = {
+        {FEED, 100.4, 2.0 / std::sqrt(2.0), "MC"},     {TOA, 60.05, 1.5 / std::sqrt(2.0), "MC"},
+        {TOB, 40.35, std::sqrt(3.125), "NO"},          {FROMA, 60.05, 1.5 / std::sqrt(2.0), "MC"},
+        {FROMB, 40.35, std::sqrt(3.125), "NO"},        {PRODUCT, 100.4, 2.0 / std::sqrt(2.0), "MC"},
+    };
+    for (const auto& e : expected) {
+        EXPECT_NEAR(value(e.s), e.value, 1e-9) << e.s;
+        EXPECT_NEAR(error(e.s), e.error, 1e-9) << e.s;
+        EXPECT_EQ(status(e.s), QString::fromLatin1(e.status)) << e.s;
+        EXPECT_EQ(gTask.Streams.Type[e.s], before.Streams.Type[e.s]) << e.s;
+        EXPECT_EQ(gTask.Streams.MeasuredValue[e.s], before.Streams.MeasuredValue[e.s]) << e.s;
+        EXPECT_EQ(gTask.Streams.MaxError[e.s], before.Streams.MaxError[e.s]) << e.s;
+    }
+    const double sumSquares = 2 * std::pow(0.8 / 2 * 1.96, 2) + 2 * std::pow(0.65 / 1.5 * 1.96, 2);
+    EXPECT_NEAR(gSolver.SumSquares, sumSquares, 1e-9);
+    EXPECT_NEAR(GetQmin(), sumSquares / 5.991464547107979, 1e-9);
+    EXPECT_EQ(gTaskResults, gTask);
+
+    // The results listing holds one line per iteration and the legend.
+    const QStringList lines = text(gRunFiles.ResultListing).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("    1   "))) << lines[0].toStdString();
+    EXPECT_EQ(lines[0].size(), 5 + 3 + 13 + 3 + 11 + 3 + 13 + 3 + 13);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Legend:")));
+}
+
+TEST_F(RunBaseTest, StatusesOfUnobservableAndUncheckedStreams)
+{
+    // PRODUCT leaves a node that is not balanced: no balance checks it.
+    // TOA and FROMA unmeasured: TOA/TOB and FROMA/FROMB cannot be told apart.
+    gTask.Nodes.Balancing[MIX] = 0;
+    gTask.Streams.Type[TOA] = QStringLiteral("N");
+    gTask.Streams.Type[FROMA] = QStringLiteral("N");
+    ASSERT_EQ(RunBase(), 0);
+    ASSERT_TRUE(RunSolved());
+    EXPECT_EQ(gSolver.Redundancy, 0);
+    EXPECT_EQ(status(PRODUCT), QStringLiteral("MN"));
+    EXPECT_EQ(value(PRODUCT), 99.6);
+    EXPECT_EQ(error(PRODUCT), 2.0);
+    EXPECT_EQ(status(FEED), QStringLiteral("MN"));
+    for (Stream s : {TOA, TOB, FROMA, FROMB}) {
+        EXPECT_EQ(status(s), QStringLiteral("NN")) << s;
+        EXPECT_EQ(error(s), -1.0) << s;
+    }
+    EXPECT_NEAR(value(TOA), 59.4, 1e-9);  // start values kept
+    EXPECT_NEAR(value(TOB), 40.0, 1e-9);
+    EXPECT_EQ(GetQmin(), 0.0);
+}
+
+TEST_F(RunBaseTest, UnmeasuredStreamsCloseTheBalances)
+{
+    gTask.Streams.Type[FROMA] = QStringLiteral("N");
+    gTask.Streams.Type[PRODUCT] = QStringLiteral("N");
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_EQ(gSolver.Redundancy, 0);
+    EXPECT_NEAR(value(FROMA), 59.4, 1e-9);
+    EXPECT_NEAR(value(TOB), 101.2 - 59.4, 1e-9);
+    EXPECT_NEAR(value(PRODUCT), 101.2, 1e-9);
+    for (Stream s : {TOB, FROMA, FROMB, PRODUCT})
+        EXPECT_EQ(status(s), QStringLiteral("NO")) << s;
+    EXPECT_NEAR(error(PRODUCT), 2.0, 1e-9);
+}
+
+TEST_F(RunBaseTest, GrossErrorDrivesQminAboveOne)
+{
+    gTask.Streams.MeasuredValue[FEED] = 130;
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_GT(GetQmin(), 1.0);
+    int quality = 0, reserved = 0;
+    EXPECT_EQ(GetResultStatus(quality, reserved), 2);
+}
+
+TEST_F(RunBaseTest, NothingToBalanceEndsWithTheRunErrorAndLeavesTheTask)
+{
+    for (int node = SPLIT; node <= MIX; ++node)
+        gTask.Nodes.Balancing[node] = 0;
+    gTask.Solved = -1;
+    gTask.Streams.CalculatedValue[FEED] = 123;
+    const TaskModel before = gTask;
+    gAppState.AutomaticMode = true;
+    EXPECT_EQ(RunBase(), kRunErrorResiduals);
+    EXPECT_EQ(gTask, before);
+    EXPECT_TRUE(RunSolved());  // the earlier result is kept, not a new one
+    EXPECT_EQ(gTaskSolved, gTaskEmpty);
+    EXPECT_EQ(gTaskResults, gTaskEmpty);
+    const QString log = text(gRunFiles.RunLog);
+    EXPECT_TRUE(log.contains(QStringLiteral("There is no equation to balance in the task.\r\n"
+                                            "The operation was not completed.\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Error when calculating right-hand sides\r\n"
+                                            "Interrupted due to error !\r\n")));
+}
+
+TEST_F(RunBaseTest, IterationLimitWithoutConvergenceIsNoSuccess)
+{
+    // A fixed stream that contradicts the balance keeps the residual.
+    gTask.Streams.Type[PRODUCT] = QStringLiteral("F");
+    gTask.Streams.Type[FEED] = QStringLiteral("F");
+    gTask.Streams.Type[TOA] = QStringLiteral("F");
+    gTask.Streams.Type[FROMA] = QStringLiteral("F");
+    gSolverLimits.IterMax = 3;
+    gSolverLimits.IterTwice = 1;
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_EQ(gSolver.Iteration, 6);
+    EXPECT_EQ(gSolver.TooManyIterations, -1);
+    EXPECT_EQ(gSolver.SolvedFlag, 0);
+    EXPECT_TRUE(text(gRunFiles.ResultListing).contains(QStringLiteral(" Task not converged !!!")));
+}
+
+}  // namespace
+}  // namespace voran
