@@ -209,6 +209,8 @@ int RunBase(int timeLimit)
 
 int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
 {
+    if (!runLogServices().runErrorText)
+        runLogServices().runErrorText = GetRunErrorText;
     RunState r;
     r.mark = QStringLiteral("1");
     r.interruption = RunText(1163, "Interrupted due to error !");

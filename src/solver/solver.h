@@ -18,6 +18,7 @@
 #include "solver/run_timers.h"
 #include "solver/solve.h"
 #include "solver/stage_errors.h"
+#include "solver/texts/calc_error_log.h"
 #include "solver/texts/run_error_texts.h"
 #include "solver/variable_utilities.h"
 #include "solver/equations/mass_balances.h"
