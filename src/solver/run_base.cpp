@@ -3,6 +3,7 @@
 #include "analysis/after_run_offers.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
+#include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/messages/language_texts.h"
@@ -194,8 +195,10 @@ void CopySolverLimits()
     s.SQP = std::max(l.SQP, 1);
     s.ITERMAX = l.IterMax;
     s.ITERTWICE = std::clamp(l.IterTwice, 0, 1);
-    s.EPSA = l.EpsA;
-    s.EPSR = l.EpsR;
+    // Taken here, before any zero test repairs a missing tolerance to its
+    // built-in value.
+    s.EPSA = l.EpsA > 0 ? l.EpsA : gCfg.EpsA;
+    s.EPSR = l.EpsR > 0 ? l.EpsR : gCfg.EpsR;
     s.STATUSMAX = std::max(l.StatusMax, 0.0);
 }
 

@@ -26,8 +26,8 @@ int RunBase(int timeLimit = 0);
 // True when the task holds the results of a successful run (Solved = -1).
 bool RunSolved();
 
-// Copies the limits of the task's configuration (gSolverLimits) into gSolver,
-// with SQPD and ITERTWICE kept within 0..1, SQP at least 1 and STATUSMAX at
+// Copies the limits of the task's configuration (gSolverLimits) into gSolver
+// (a tolerance that is not positive from the program configuration), with SQPD and ITERTWICE kept within 0..1, SQP at least 1 and STATUSMAX at
 // least 0.
 void CopySolverLimits();
 

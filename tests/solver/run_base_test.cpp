@@ -9,13 +9,18 @@
 
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
+#include "core/util/zero_tolerance.h"
 #include "support/test_env.h"
 #include "taskfile/task_file.h"
 
 #include <QFile>
+
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +195,56 @@ TEST_F(RunBaseTest, IterationLimitWithoutConvergenceIsNoSuccess)
     EXPECT_EQ(gSolver.TooManyIterations, -1);
     EXPECT_EQ(gSolver.SolvedFlag, 0);
     EXPECT_TRUE(text(gRunFiles.ResultListing).contains(QStringLiteral(" Task not converged !!!")));
+}
+
+}  // namespace
+}  // namespace voran
+
+namespace voran {
+namespace {
+
+TEST_F(RunBaseTest, RestartsOfTheSequentialQuadraticProgrammingFollowTheirPasses)
+{
+    gSolverLimits.SQPD = 1;
+    gSolverLimits.SQP = 2;
+    ASSERT_EQ(RunBase(), 0);
+    // Pass 0 converges in iteration 2; each restart iteration is followed by
+    // one that converges again; the third convergence ends the solve.
+    EXPECT_EQ(gSolver.Iteration, 6);
+    EXPECT_EQ(gSolver.SqpBaseIteration, 4);  // the second restart began after iteration 4
+    EXPECT_EQ(gSolver.SolvedFlag, -1);
+    EXPECT_NEAR(value(FEED), 100.4, 1e-9);
+    EXPECT_NEAR(value(TOB), 40.35, 1e-9);
+    EXPECT_TRUE(text(gRunFiles.ResultListing).contains(QStringLiteral("  SQP")));
+}
+
+TEST_F(RunBaseTest, FailedStagePutsTheTaskBackAndLogsTheRunError)
+{
+    gTask.Streams.MeasuredValue[TOA] = std::numeric_limits<double>::quiet_NaN();
+    gTask.Streams.CalculatedValue[FEED] = 5;
+    gAppState.AutomaticMode = true;
+    const TaskModel before = gTask;
+    EXPECT_EQ(RunBase(), kRunErrorEquations);
+    EXPECT_FALSE(RunSolved());
+    // NaN != NaN: compare the rest and the marker value apart.
+    EXPECT_TRUE(std::isnan(gTask.Streams.MeasuredValue[TOA]));
+    gTask.Streams.MeasuredValue[TOA] = 0;
+    TaskModel expected = before;
+    expected.Streams.MeasuredValue[TOA] = 0;
+    EXPECT_EQ(gTask, expected);
+    EXPECT_TRUE(text(gRunFiles.RunLog).contains(QStringLiteral("Error when creating balance equtions\r\n"
+                                                               "Interrupted due to error !\r\n")));
+}
+
+TEST_F(RunBaseTest, ToleranceOfTheProgramConfigurationWhenTheTaskHasNone)
+{
+    gSolverLimits.EpsA = 0;
+    gCfg.EpsA = 1e-12;
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_EQ(gSolver.EPSA, 1e-12);
+    // The core's zero tests read the solver's tolerance.
+    EXPECT_EQ(ZeroTolerance(), 1e-12);
+    gCfg.EpsA = 1e-14;
 }
 
 }  // namespace
