@@ -1,0 +1,80 @@
+// Evaluations per second of typical stored equation texts over a small task:
+// ten tokens with a water enthalpy call, with and without a condition group.
+
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "equations/evaluator/expression_evaluator.h"
+#include "properties/streams/property_methods.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace voran;
+
+namespace {
+
+void MakeTask()
+{
+    SetModelLimits();
+    gTask = gTaskEmpty;
+    ClearModel();
+    TaskModel& t = gTask;
+    t.Streams.Count = 4;
+    t.Temperatures.Count = 5;
+    t.Pressures.Count = 5;
+    t.Wetnesses.Count = 2;
+    ResizeModelArrays();
+    for (int i = 1; i <= 5; ++i) {
+        t.Temperatures.CalculatedValue[i] = 300 + 10 * i;
+        t.Pressures.CalculatedValue[i] = 1e6 * i;
+    }
+    for (int s = 1; s <= 4; ++s) {
+        t.Master[s] = s;
+        t.Streams.CalculatedValue[s] = 10 * s;
+    }
+    t.PeriodFactor = 1;
+    EnsurePropertyMethods();
+}
+
+void Evaluate(benchmark::State& state, const QString& text)
+{
+    MakeTask();
+    const auto parsed = GetParsedExpression(text);
+    const EvaluationOptions options{false, true, false};
+    for (auto _ : state) {
+        const EvaluationResult r = parsed->Evaluate(options);
+        benchmark::DoNotOptimize(r.value);
+        if (r.err != 0)
+            state.SkipWithError("evaluation failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// A heat balance: flows times enthalpies, one of them a water property call.
+const QString kBalance = QStringLiteral(
+    "[S<1>]*([T<1>]-[T<2>])*4186.8 + [S<2>]*([T<3>]-[T<4>])*4186.8"
+    " - [S<3>]*([F2<3:3-:5:5:0>]/1000 - [T<5>]) + [S<4>]*([P<1>]-[P<2>])/1E5");
+
+const QString kWithCondition = kBalance + QStringLiteral(" + {([T<1>].GT.[T<2>]).AND.([P<3>].GE.1E6)}*[S<1>]");
+
+const QString kArithmetic = QStringLiteral("[S<1>]*([T<1>]-[T<2>])*4186.8 + [S<2>]*([T<3>]-[T<4>])^2/[T<5>]");
+
+void BM_EvaluateBalance(benchmark::State& state) { Evaluate(state, kBalance); }
+void BM_EvaluateBalanceWithCondition(benchmark::State& state) { Evaluate(state, kWithCondition); }
+void BM_EvaluateArithmetic(benchmark::State& state) { Evaluate(state, kArithmetic); }
+
+void BM_ParseAndEvaluate(benchmark::State& state)
+{
+    MakeTask();
+    for (auto _ : state) {
+        const ParsedExpression parsed(kArithmetic);
+        benchmark::DoNotOptimize(parsed.Evaluate({false, true, false}).value);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_EvaluateBalance);
+BENCHMARK(BM_EvaluateBalanceWithCondition);
+BENCHMARK(BM_EvaluateArithmetic);
+BENCHMARK(BM_ParseAndEvaluate);

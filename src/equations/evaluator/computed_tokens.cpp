@@ -1,0 +1,164 @@
+// Token values that are computed while the tokens of a text are replaced:
+// mean temperature differences, the parametric sensitivity, the mean pipe
+// pressure, steam states from pressure and entropy, and the aggregates.
+
+#include "core/task/task_model.h"
+#include "equations/evaluator/evaluation_flags.h"
+#include "equations/evaluator/expression_evaluator.h"
+#include "equations/evaluator/function_library.h"
+#include "equations/evaluator/function_values.h"
+#include "equations/kernel/mean_temperature_difference.h"
+#include "equations/language/equation_tokens.h"
+#include "properties/units/task_units.h"
+#include "properties/units/unit_conversion.h"
+#include "properties/water/isentropic_states.h"
+
+#include <cmath>
+
+namespace voran {
+
+namespace {
+
+AggregateEvaluator gAggregateEvaluator = nullptr;
+
+int Part(const QStringList& parts, int i)
+{
+    int n = 0;
+    ParsePartNumber(parts.value(i), n);
+    return std::abs(n);
+}
+
+// T1..T4 of the token's first four parts.
+void Temperatures(const QStringList& parts, double (&T)[4])
+{
+    for (int i = 0; i < 4; ++i)
+        T[i] = VariableInput("T", Part(parts, i));
+}
+
+double Checked(double v, int& err)
+{
+    if (!std::isfinite(v)) {
+        err = kEvalBadArgument;
+        return 0;
+    }
+    return v;
+}
+
+}  // namespace
+
+double EvalMeanTemperatureDifference(const QString& kind, const QStringList& parts, int& err)
+{
+    if (kind == QLatin1String("AMTD"))
+        return EvalArithmeticTemperatureDifference(parts, err);
+    double T[4];
+    Temperatures(parts, T);
+    const double m = GetLogMeanDifference(T[0] - T[3], T[1] - T[2]);
+    return Checked(m * GetLmtdCorrectionFactor(T[0], T[1], T[2], T[3], Part(parts, 4)), err);
+}
+
+double EvalArithmeticTemperatureDifference(const QStringList& parts, int& err)
+{
+    double T[4];
+    Temperatures(parts, T);
+    const double m = GetArithmeticMean(T[0] - T[3], T[1] - T[2]);
+    return Checked(m * GetLmtdCorrectionFactor(T[0], T[1], T[2], T[3], Part(parts, 4)), err);
+}
+
+// The sensitivity table of the solution is not offered by this program yet,
+// so a solved task gives "not available" as an unsolved one does.
+double EvalParametricSensitivity(const QStringList& parts, int& err)
+{
+    Q_UNUSED(parts);
+    err = kEvalNoSensitivity;
+    return 0;
+}
+
+double EvalMeanPipePressure(int stream, int& err)
+{
+    Q_UNUSED(err);
+    const double p1 = VariableValue(QStringLiteral("P"), gTask.Nodes.PressureVar.value(gTask.FromNode.value(stream)));
+    const double p2 = VariableValue(QStringLiteral("P"), gTask.Nodes.PressureVar.value(gTask.ToNode.value(stream)));
+    const double m = (p1 + p2) / 2;
+    if (m <= 0)
+        return 0;
+    return 2.0 / 3.0 * (p1 + p2 - p1 * p2 / (p1 + p2));
+}
+
+namespace {
+
+// p in Pa and s in J/(kg K) of the token's variables.
+void PressureAndEntropy(int p, int s, double& P, double& S)
+{
+    P = VariableValue(QStringLiteral("P"), p);
+    if (gEvalConvertInputs)
+        P = ConvertPressure(gTask, gTask.Units.Pressure, QStringLiteral("PA"), P);
+    S = VariableValue(QStringLiteral("X"), s);
+}
+
+}  // namespace
+
+double ExpandWetnessFromPS(int p, int s, int& err)
+{
+    double P = 0, S = 0, T = 0;
+    PressureAndEntropy(p, s, P, S);
+    bool failed = false;
+    const double x = GetSteamWetnessFromPS(P, S, T, failed);
+    if (failed) {
+        err = kEvalBadArgument;
+        return 0;
+    }
+    if (gEvalKeepInternal)
+        return x;
+    return Converted(ConvertConcentrationUnits(QStringLiteral("%/100"), gTask.Units.Wetness, x), err);
+}
+
+double ExpandTemperatureFromPS(int p, int s, int& err)
+{
+    double P = 0, S = 0, X = 0;
+    PressureAndEntropy(p, s, P, S);
+    bool failed = false;
+    const double T = GetSteamTemperatureFromPS(P, S, X, failed);
+    if (failed) {
+        err = kEvalBadArgument;
+        return 0;
+    }
+    return ResultInTaskUnits("T", QStringLiteral("K"), T, err);
+}
+
+double ExpandEnthalpyFromPS(int p, int s, int& err)
+{
+    double P = 0, S = 0;
+    PressureAndEntropy(p, s, P, S);
+    bool failed = false;
+    const double h = GetSteamEnthalpyFromPS(P, S, failed);
+    if (failed) {
+        err = kEvalBadArgument;
+        return 0;
+    }
+    return ResultInTaskUnits("SE", GetDefaultUnit(gTask, QStringLiteral("SE")), h, err);
+}
+
+double EvalSteamFromPS(const QString& kind, int p, int s, int& err)
+{
+    if (kind == QLatin1String("XPS"))
+        return ExpandWetnessFromPS(p, s, err);
+    if (kind == QLatin1String("TPS"))
+        return ExpandTemperatureFromPS(p, s, err);
+    return ExpandEnthalpyFromPS(p, s, err);
+}
+
+void SetAggregateEvaluator(AggregateEvaluator evaluator)
+{
+    gAggregateEvaluator = evaluator;
+}
+
+double EvalAggregate(const QString& aggregateText, int& err)
+{
+    if (gAggregateEvaluator == nullptr) {
+        err = kEvalUnknownName;
+        return 0;
+    }
+    return gAggregateEvaluator(aggregateText, gEvalMeasured, err);
+}
+
+}  // namespace voran

@@ -1,0 +1,196 @@
+#include "equations/evaluator/token_values.h"
+
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "equations/evaluator/function_library.h"
+#include "equations/language/equation_tokens.h"
+#include "properties/streams/calc_error_context.h"
+#include "properties/units/unit_factor_cache.h"
+
+namespace voran {
+
+namespace {
+
+int PartNumber(const QString& part)
+{
+    int n = 0;
+    ParsePartNumber(part, n);
+    return n;
+}
+
+// The function a token with a ":" becomes, or empty.
+QString CallOfPartedKind(const QString& kind)
+{
+    static const QStringList direct = {"STB", "SPB", "D", "D2"};
+    if (direct.contains(kind))
+        return QStringLiteral("GET") + kind;
+    if ((kind.startsWith(QLatin1String("WD")) || kind.startsWith(QLatin1String("WE"))) && kind.size() == 3
+        && kind[2] >= QLatin1Char('1') && kind[2] <= QLatin1Char('5'))
+        return QStringLiteral("GET") + kind;
+    if (kind == QLatin1String("E") || kind == QLatin1String("NWE"))
+        return QStringLiteral("GETE");
+    if (kind == QLatin1String("F2"))
+        return QStringLiteral("GETH2");
+    return QString();
+}
+
+QString AddSlot(QList<ExpressionSlot>& slotList, SlotSource source, const QString& kind, const QString& content)
+{
+    ExpressionSlot slot;
+    slot.source = source;
+    slot.kind = kind;
+    slot.content = content;
+    slot.parts = TokenParts(content);
+    slot.first = PartNumber(slot.parts.value(0));
+    slot.second = PartNumber(slot.parts.value(1));
+    slotList.append(slot);
+    return QString::fromStdString(SlotMarker(int(slotList.size()) - 1));
+}
+
+bool IsStreamKind(const QString& kind)
+{
+    return kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("M");
+}
+
+// The factor of a measured stream value from its flow basis into the task's
+// basis; false when it needs the stream's molar mass or density, which the
+// basis conversion does not offer yet.
+bool StreamBasisFactor(int stream, double& factor)
+{
+    factor = 1;
+    const TaskModel& t = gTask;
+    const int basis = t.FlowBasis.value(stream);
+    const int task = t.BalanceBasis;
+    if (t.Energy.value(stream) == 1 || basis == task || task >= 3 || (task == 2 && basis == 3))
+        return true;
+    if (task == 2)
+        return true;  // a volume task keeps other bases as they are
+    return false;
+}
+
+// Factor and offset of a measured concentration from the stream's
+// composition basis into the task's basis; false as above.
+bool ComponentBasisFactors(int stream, double& factor, double& offset)
+{
+    factor = 1;
+    offset = 0;
+    const TaskModel& t = gTask;
+    const int master = t.Master.value(stream, stream);
+    const int task = t.BalanceBasis;
+    if (t.Components.Count <= 1 || t.Energy.value(stream) == 1 || t.ConcBasis.value(master) == task || task >= 2)
+        return true;
+    return false;
+}
+
+bool ToInternal(const QString& kind, double& value, int stream, int& err)
+{
+    const UnitValue v = ConvertByVariableType(gTask, kind, value, true, stream);
+    if (!v.ok()) {
+        err = kEvalDivisionByZero;
+        return false;
+    }
+    value = v.value();
+    return true;
+}
+
+}  // namespace
+
+QString ReplaceToken(const QString& kind, const QString& content, QList<ExpressionSlot>& slotList)
+{
+    if (content.contains(QLatin1Char(':'))) {
+        const QStringList parts = TokenParts(content);
+        const QString call = CallOfPartedKind(kind);
+        if (!call.isEmpty())
+            return call + QLatin1Char('(') + QString(content).replace(QLatin1Char(':'), QLatin1Char(',')) + QLatin1Char(')');
+        if (kind == QLatin1String("EM"))
+            return QStringLiteral("GETH(") + parts.value(0) + QLatin1Char(',') + parts.value(1) + QLatin1Char(')');
+        if (kind == QLatin1String("F") && PartNumber(parts.value(0)) != 0)
+            return QStringLiteral("GETH(") + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (kind == QLatin1String("LMTD") || kind == QLatin1String("LMTD2") || kind == QLatin1String("AMTD"))
+            return AddSlot(slotList, SlotSource::MeanTemperature, kind, content);
+        if (kind == QLatin1String("PSEN"))
+            return AddSlot(slotList, SlotSource::Sensitivity, kind, content);
+        return AddSlot(slotList, SlotSource::Item, kind, content);
+    }
+    const QString index = QString::number(PartNumber(content));
+    static const QStringList calls = {"SP", "SP2", "ST", "MW"};
+    if (calls.contains(kind))
+        return QStringLiteral("GET") + kind + QLatin1Char('(') + index + QLatin1Char(')');
+    if (kind == QLatin1String("MWC"))
+        return AddSlot(slotList, SlotSource::ComponentMolarMass, kind, content);
+    if (kind == QLatin1String("P2"))
+        return AddSlot(slotList, SlotSource::MeanPipePressure, kind, content);
+    if (TokenTableMarker(kind) != TableMarker::None)
+        return kind + QLatin1Char('(') + index + QLatin1Char(')');
+    return AddSlot(slotList, SlotSource::Item, kind, content);
+}
+
+double GetTokenItemValue(const QString& kind, int first, int second, int& err)
+{
+    double v = gEvalMeasured ? GetMeasuredValue(kind, first, second) : GetReconciledValue(kind, first, second);
+    if (IsMissingValue(v))
+        return v;
+    const bool toInternal = gEvalConvertInputs && gEvalKeepInternal;
+    if (kind == QLatin1String("C")) {
+        double factor = 1, offset = 0;
+        if (gEvalMeasured && !ComponentBasisFactors(first, factor, offset)) {
+            gCalcError.ErrorCode = kErrorMethodNotAvailable;
+            err = kEvalPropertyFailed;
+            return 0;
+        }
+        if (toInternal && !ToInternal(kind, v, first, err))
+            return 0;
+        return v * factor + offset;
+    }
+    if (IsStreamKind(kind) && gEvalMeasured) {
+        double factor = 1;
+        if (!StreamBasisFactor(first, factor)) {
+            gCalcError.ErrorCode = kErrorMethodNotAvailable;
+            err = kEvalPropertyFailed;
+            return 0;
+        }
+        v *= factor;
+    }
+    if (toInternal) {
+        if (!ToInternal(kind, v, first, err))
+            return 0;
+    } else if (kind == QLatin1String("S") && StreamQuantityKind(gTask, first) != QLatin1String("M")
+               && gTask.PeriodFactor != 1 && gTask.PeriodFactor != 0) {
+        v /= gTask.PeriodFactor;
+    }
+    return v;
+}
+
+SlotValue ComputeSlotValue(const ExpressionSlot& slot, int& err)
+{
+    SlotValue out;
+    switch (slot.source) {
+    case SlotSource::Item:
+        out.value = GetTokenItemValue(slot.kind, slot.first, slot.second, err);
+        break;
+    case SlotSource::MeanTemperature:
+        out.value = EvalMeanTemperatureDifference(slot.kind, slot.parts, err);
+        break;
+    case SlotSource::Sensitivity:
+        out.value = EvalParametricSensitivity(slot.parts, err);
+        break;
+    case SlotSource::ComponentMolarMass: {
+        const double m = gTask.Components.MolarMass.value(slot.first);
+        out.value = m;
+        out.empty = m == 0;
+        break;
+    }
+    case SlotSource::MeanPipePressure:
+        out.value = EvalMeanPipePressure(slot.first, err);
+        break;
+    case SlotSource::SteamFromPS:
+        out.value = EvalSteamFromPS(slot.kind, slot.first, slot.second, err);
+        break;
+    case SlotSource::Aggregate:
+        out.value = EvalAggregate(slot.content, err);
+        break;
+    }
+    return out;
+}
+
+}  // namespace voran

@@ -1,0 +1,24 @@
+#pragma once
+// The replacement of each token of an equation text (internal to the
+// evaluator): a call of the function library written into the text, or an
+// operand slot whose value each evaluation fetches from the task.
+
+#include "equations/evaluator/expression_evaluator.h"
+
+namespace voran {
+
+// The replacement of token (kind, content), both upper case: the text of a
+// function call, or the marker of a slot appended to `slotList`.
+QString ReplaceToken(const QString& kind, const QString& content, QList<ExpressionSlot>& slotList);
+
+// The value of a slot with the current evaluation flags; err receives a
+// failure.
+SlotValue ComputeSlotValue(const ExpressionSlot& slot, int& err);
+
+// The value of a task item as a token reads it: measured or reconciled (by
+// gEvalMeasured), with the basis factors of measured streams and
+// concentrations, in internal units when gEvalConvertInputs and
+// gEvalKeepInternal are both set.
+double GetTokenItemValue(const QString& kind, int first, int second, int& err);
+
+}  // namespace voran
