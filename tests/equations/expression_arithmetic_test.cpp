@@ -144,6 +144,11 @@ const Case kCases[] = {
     {"{1/0.GT.1}", 0, kEvalDivisionByZero},
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class ArithmeticTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ArithmeticTable, ValueOrCode)
@@ -158,7 +163,8 @@ TEST_P(ArithmeticTable, ValueOrCode)
         EXPECT_EQ(v, 0.0) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ArithmeticTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Texts, ArithmeticTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::to_string(info.index); });
 
 // The same table where the machine's locale writes decimal commas.
 TEST(ArithmeticTableLocale, CommaLocaleChangesNothing)
@@ -292,17 +298,17 @@ TEST(ArithmeticFunctions, FailingFunctionEndsTheTextWithItsCode)
 TEST(ArithmeticSlots, SlotsAreParenthesisedOperands)
 {
     const ExpressionProgram p = ExpressionProgram::Compile("(" + SlotMarker(0) + ")^2-(" + SlotMarker(1) + ")");
-    SlotValue slots[2] = {{-3, false}, {1, false}};
+    SlotValue slotValues[2] = {{-3, false}, {1, false}};
     int err = 99;
-    EXPECT_EQ(p.Run(slots, 2, nullptr, err), 8);  // (-3)^2 - 1
+    EXPECT_EQ(p.Run(slotValues, 2, nullptr, err), 8);  // (-3)^2 - 1
     EXPECT_EQ(err, 0);
-    slots[1].value = 8e29;
-    EXPECT_EQ(p.Run(slots, 2, nullptr, err), 0);
+    slotValues[1].value = 8e29;
+    EXPECT_EQ(p.Run(slotValues, 2, nullptr, err), 0);
     EXPECT_EQ(err, kEvalMissingValue);
 
     // a sign before a slot's parentheses is an operator
     const ExpressionProgram q = ExpressionProgram::Compile("2*-(" + SlotMarker(0) + ")");
-    EXPECT_EQ(q.Run(slots, 1, nullptr, err), 0);
+    EXPECT_EQ(q.Run(slotValues, 1, nullptr, err), 0);
     EXPECT_EQ(err, kEvalErroneous);
 
     // an empty replacement leaves its parentheses empty
@@ -316,12 +322,12 @@ TEST(ArithmeticSlots, ConditionGroupsSeeTheSlotValues)
     const ExpressionProgram p =
         ExpressionProgram::Compile("{(" + SlotMarker(0) + ").GT.(" + SlotMarker(1) + ")}*10");
     EXPECT_TRUE(p.HasConditions());
-    SlotValue slots[2] = {{-1.5, false}, {-2.5, false}};
+    SlotValue slotValues[2] = {{-1.5, false}, {-2.5, false}};
     int err = 99;
-    EXPECT_EQ(p.Run(slots, 2, nullptr, err), 10);
+    EXPECT_EQ(p.Run(slotValues, 2, nullptr, err), 10);
     EXPECT_EQ(err, 0);
-    slots[0].value = -3;
-    EXPECT_EQ(p.Run(slots, 2, nullptr, err), 0);
+    slotValues[0].value = -3;
+    EXPECT_EQ(p.Run(slotValues, 2, nullptr, err), 0);
     EXPECT_EQ(err, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "core/task/task_model.h"
 #include "equations/evaluator/expression_evaluator.h"
 #include "equations/kernel/mean_temperature_difference.h"
+#include "equations/tables/strap_tables.h"
 #include "equation_task_fixture.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/units/unit_factor_cache.h"
@@ -234,6 +235,7 @@ TEST_F(EvaluatorTask, SensitivityAndTablesWithoutData)
     EXPECT_EQ(Run("[&NODENS<1>]").err, kEvalBadArgument);
     EXPECT_EQ(Run("[#NOAUX<1>]").err, kEvalBadArgument);
     EXPECT_EQ(Run("[IEE([T<1>];[T<2>];[P<1>];[P<2>])]").err, kEvalUnknownName);
+    CloseStrapTables();
     gFolders.Data = saved;
 }
 
