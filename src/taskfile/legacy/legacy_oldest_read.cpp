@@ -442,6 +442,7 @@ bool readOldest(const QString& path, int format)
         gTaskReadSection.clear();
         RecountDerivedFields();
         GrowLayoutToTask();
+        gTaskResults = gTaskEmpty;
         return true;
     }
     if (gTaskReadAboveLimit) {

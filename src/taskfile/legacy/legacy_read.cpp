@@ -1,5 +1,6 @@
 // The reader of the older task-file formats 7000 to 11000: one procedure
 // that follows the differences of the file's format group.
+#include "core/config/task_config.h"
 #include "core/messages/error_report.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
@@ -259,6 +260,7 @@ bool ReadLegacyTaskFile(const QString& path, int group)
 {
     const TaskModel keptTask = gTask;
     const FlowsheetLayout keptLayout = gLayout;
+    const TaskSizes keptSizes = gTaskSizes;
     gTaskReadSection = QStringLiteral("START");
     gTaskReadFailure.clear();
     gTaskReadAboveLimit = false;
@@ -289,6 +291,7 @@ bool ReadLegacyTaskFile(const QString& path, int group)
         gTaskReadFailure = r.failed() ? r.failure() : QString();
         gTask = keptTask;
         gLayout = keptLayout;
+        gTaskSizes = keptSizes;
         return false;
     }
     gTaskResults = gTaskEmpty;

@@ -109,8 +109,6 @@ void expectCommonPlant(const TaskModel& t, const FlowsheetLayout& l)
     EXPECT_EQ(t.Exchangers.HotStream.value(1), 2);
     EXPECT_EQ(t.HeatNodes.Count, 1);
     EXPECT_EQ(t.Units.FlowRate, QStringLiteral("T/H"));
-    // Completion common to every older format.
-    EXPECT_EQ(t.Units.Density.contains(QLatin1String("^3")), true) << t.Units.Density.toStdString();
     EXPECT_EQ(t.FlowBasis.value(1), t.BalanceBasis);
     EXPECT_EQ(t.YieldGroups.Count, 0);
     EXPECT_EQ(l.NodeX1.value(2), 190);
@@ -120,10 +118,50 @@ void expectCommonPlant(const TaskModel& t, const FlowsheetLayout& l)
     EXPECT_TRUE(l.PictureName.isEmpty());
 }
 
+// The converted task as the current format stores it: the old format's
+// property members, the concentrations of energy streams and the old spelling
+// of the water density call are not part of it.
+TaskModel storedForm(TaskModel t)
+{
+    for (QList<StreamProperty>* list : {&t.Diameter, &t.Density, &t.Viscosity, &t.LegacyProperty, &t.FlowPreproc})
+        for (StreamProperty& p : *list) {
+            p.Defined = 0;
+            p.LegacyValue = 0;
+            p.LegacyType = 0;
+        }
+    ComponentList& m = t.Components;
+    for (int i = 1; i <= t.Streams.Count; ++i) {
+        if (m.Count < 2 || t.Energy.value(i) != 1)
+            continue;
+        for (int c = 1; c <= m.Count; ++c) {
+            m.ConcType(i, c).clear();
+            m.ConcMeasured(i, c) = 0;
+            m.ConcMaxError(i, c) = 0;
+            m.ConcValueText(i, c).clear();
+            m.ConcSource(i, c).clear();
+            m.ConcExportTag(i, c).clear();
+        }
+    }
+    for (QString& code : t.Equations.Code)
+        code.replace(QStringLiteral("[WD<"), QStringLiteral("[WD4<"));
+    return t;
+}
+
+// The common completion of an older task.
+void expectCompleted(const TaskModel& t)
+{
+    EXPECT_EQ(t.Units.Density, QStringLiteral("KG/M^3"));
+    EXPECT_EQ(t.BalancingPeriod, t.BalanceEnd.isEmpty() ? 60 : 1440);
+    if (!t.BalanceEnd.isEmpty()) {
+        EXPECT_EQ(t.BalanceEnd, QStringLiteral("31.12.2009 24:00"));
+    }
+}
+
 struct GroupCase {
     const char* fixture;
     const char* copyExtension;
-    std::function<void(const TaskModel&)> check;  // on the task read back
+    std::function<void(const TaskModel&)> check;  // on the converted task
+    bool completed = true;  // the common completion ran
 };
 
 const std::vector<GroupCase>& groupCases()
@@ -136,9 +174,12 @@ const std::vector<GroupCase>& groupCases()
              EXPECT_EQ(t.ModelTemperature.value(1).Variable, 1);
              EXPECT_TRUE(t.SaturatedSteam.value(1).isEmpty());
              EXPECT_EQ(t.Equations.Code.value(1), QStringLiteral("[WD4<1>]=1"));
-             EXPECT_EQ(t.BalanceEnd, QStringLiteral("31.12.2009 24:00"));
-             EXPECT_EQ(t.BalancingPeriod, 1440);
-         }},
+             // Rewritten as read: no completion.
+             EXPECT_EQ(t.Units.Density, QStringLiteral("KG/M3"));
+             EXPECT_EQ(t.BalanceEnd, QStringLiteral("31.12.2009"));
+             EXPECT_EQ(t.BalancingPeriod, 0);
+         },
+         false},
         {"V10300_STEAM", ".500",
          [](const TaskModel& t) { EXPECT_EQ(t.SaturatedSteam.value(1), QStringLiteral("S")); }},
         {"V10200", ".200",
@@ -229,7 +270,12 @@ const std::vector<GroupCase>& groupCases()
              EXPECT_DOUBLE_EQ(t.Components.ConcMeasured.At(1, 1), 60);
              EXPECT_EQ(t.Groups.Count, 1);
          }},
-        {"V7100", ".100", [](const TaskModel& t) { EXPECT_EQ(t.Groups.Count, 0); }},
+        {"V7100", ".100",
+         [](const TaskModel& t) {
+             EXPECT_EQ(t.Groups.Count, 0);
+             EXPECT_EQ(t.Diameter.value(1).Defined, 1);
+             EXPECT_EQ(t.PropertyModel.value(1).Variable, 5);
+         }},
         {"V7000", ".000",
          [](const TaskModel& t) {
              EXPECT_EQ(t.Title, QStringLiteral("7.0.0"));
@@ -283,13 +329,16 @@ TEST_F(LegacyOpen, EveryFormatGroupOpensConvertsAndIsRewritten)
         EXPECT_GE(FirstVersion(), kCurrentFormatVersion);
         EXPECT_FALSE(QFile::exists(Path(".GRT")));
 
+        expectCommonPlant(opened, openedLayout);
+        if (c.completed)
+            expectCompleted(opened);
+        c.check(opened);
+
         // The rewritten file reads back as the converted task.
         ASSERT_TRUE(ReadTaskFile(Path(".BDT"))) << gTaskReadSection.toStdString();
         gTask.Nodes.Id[0] = opened.Nodes.Id.value(0);  // the opened task names node 0
-        test::ExpectSameStoredTask(opened, gTask);
+        test::ExpectSameStoredTask(storedForm(opened), gTask);
         test::ExpectSameLayout(openedLayout, gLayout, gTask.Streams.Count);
-        expectCommonPlant(gTask, gLayout);
-        c.check(gTask);
     }
 }
 
