@@ -25,6 +25,8 @@
 #include "taskfile/task_file_version.h"
 #include "taskfile/task_texts.h"
 
+#include <QFileInfo>
+
 namespace voran {
 
 namespace {
@@ -55,7 +57,9 @@ bool failStep(const QString& step, const QString& why)
 bool rewrite(const QString& path, int version)
 {
     const QString copy = LegacyCopyPath(path, version);
-    if (!BackupFile(path, copyExtension(version)))
+    // A copy cut short (a full disk) does not count as kept.
+    if (!BackupFile(path, copyExtension(version))
+        || QFileInfo(paths::resolve(copy)).size() != QFileInfo(paths::resolve(path)).size())
         return failStep(QStringLiteral("Keeping the old task file as %1").arg(paths::fileName(copy)),
                         QStringLiteral("The copy of the old task file cannot be made."));
     if (!WriteTaskFile(path))
