@@ -25,12 +25,10 @@ namespace voran {
 QString gTaskReadSection;
 QString gTaskReadFailure;
 
-namespace {
-
 // Files before this version hold no pre-processing record in the variable lists.
-constexpr int kFirstVersionWithPreproc = 10603;
+static constexpr int kFirstVersionWithPreproc = 10603;
 
-bool readVariableList(TaskFileItemReader& r, VariableList& v, QList<int>& preproc, int version)
+static bool readVariableList(TaskFileItemReader& r, VariableList& v, QList<int>& preproc, int version)
 {
     int count = 0;
     if (!ReadListCount(r, gLimits.MaxItems, count))
@@ -52,7 +50,7 @@ bool readVariableList(TaskFileItemReader& r, VariableList& v, QList<int>& prepro
     return true;
 }
 
-bool readComponents(TaskFileItemReader& r)
+bool ReadComponentsSection(TaskFileItemReader& r)
 {
     ComponentList& c = gTask.Components;
     int count = 0;
@@ -77,7 +75,7 @@ bool readComponents(TaskFileItemReader& r)
     return true;
 }
 
-bool readFunctions(TaskFileItemReader& r)
+static bool readFunctions(TaskFileItemReader& r)
 {
     HeatFunctionList& f = gTask.HeatFunctions;
     int count = 0;
@@ -98,7 +96,7 @@ bool readFunctions(TaskFileItemReader& r)
     return true;
 }
 
-bool readExchangerEnd(TaskFileItemReader& r, int& stream, Table2D<int>& in, Table2D<int>& out, int e)
+bool ReadExchangerEnd(TaskFileItemReader& r, int& stream, Table2D<int>& in, Table2D<int>& out, int e)
 {
     if (!r.readInt16(stream))
         return false;
@@ -111,7 +109,7 @@ bool readExchangerEnd(TaskFileItemReader& r, int& stream, Table2D<int>& in, Tabl
     return true;
 }
 
-bool readExchangers(TaskFileItemReader& r)
+static bool readExchangers(TaskFileItemReader& r)
 {
     ExchangerList& x = gTask.Exchangers;
     int count = 0;
@@ -126,8 +124,8 @@ bool readExchangers(TaskFileItemReader& r)
               && r.readInt16(x.TubePasses[e]) && r.readInt16(x.Balancing[e]) && r.readText(x.HeatDutyTag[e])
               && r.readText(x.HtcTag[e]) && r.readInt16(reserved) && r.readText(reservedText)))
             return false;
-        if (!readExchangerEnd(r, x.ColdStream[e], x.ColdIn, x.ColdOut, e)
-            || !readExchangerEnd(r, x.HotStream[e], x.HotIn, x.HotOut, e))
+        if (!ReadExchangerEnd(r, x.ColdStream[e], x.ColdIn, x.ColdOut, e)
+            || !ReadExchangerEnd(r, x.HotStream[e], x.HotIn, x.HotOut, e))
             return false;
     }
     return true;
@@ -135,7 +133,7 @@ bool readExchangers(TaskFileItemReader& r)
 
 // The positions are those of the node's own stream list: the records line up
 // only with the nodes and streams of the same file.
-bool readHeatNodes(TaskFileItemReader& r)
+bool ReadHeatNodesSection(TaskFileItemReader& r)
 {
     TaskModel& t = gTask;
     HeatNodeList& h = t.HeatNodes;
@@ -162,7 +160,7 @@ bool readHeatNodes(TaskFileItemReader& r)
     return true;
 }
 
-bool readEquations(TaskFileItemReader& r)
+static bool readEquations(TaskFileItemReader& r)
 {
     EquationList& q = gTask.Equations;
     int count = 0;
@@ -179,14 +177,19 @@ bool readEquations(TaskFileItemReader& r)
     return true;
 }
 
-bool readGroups(TaskFileItemReader& r, GroupList& g)
+bool ReadGroupsSection(TaskFileItemReader& r, GroupList& g)
 {
     int count = 0;
     if (!ReadListCount(r, gLimits.MaxItems, count))
         return false;
     g.Count = count;
     ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadGroupRecords(r, g);
+}
+
+bool ReadGroupRecords(TaskFileItemReader& r, GroupList& g)
+{
+    for (int i = 1; i <= g.Count; ++i) {
         int rows = 0;
         if (!r.readText(g.Name[i]) || !r.readCount(rows))
             return false;
@@ -202,7 +205,7 @@ bool readGroups(TaskFileItemReader& r, GroupList& g)
     return true;
 }
 
-bool readComments(TaskFileItemReader& r)
+bool ReadCommentsSection(TaskFileItemReader& r)
 {
     CommentList& c = gTask.Comments;
     int count = 0;
@@ -216,7 +219,7 @@ bool readComments(TaskFileItemReader& r)
     return true;
 }
 
-bool readStreamLayout(TaskFileItemReader& r)
+bool ReadStreamLayoutSection(TaskFileItemReader& r)
 {
     FlowsheetLayout& l = gLayout;
     for (int i = 1; i <= gTask.Streams.Count; ++i) {
@@ -241,7 +244,7 @@ bool readStreamLayout(TaskFileItemReader& r)
     return true;
 }
 
-bool readLayoutRows(TaskFileItemReader& r, int count, std::initializer_list<QList<int>*> columns)
+bool ReadLayoutRows(TaskFileItemReader& r, int count, std::initializer_list<QList<int>*> columns)
 {
     for (int i = 1; i <= count; ++i) {
         QString name;
@@ -254,7 +257,7 @@ bool readLayoutRows(TaskFileItemReader& r, int count, std::initializer_list<QLis
     return true;
 }
 
-bool readOutOfExport(TaskFileItemReader& r)
+bool ReadOutOfExportSection(TaskFileItemReader& r)
 {
     for (int& v : gTask.OutOfExport)
         if (!r.readInt16(v))
@@ -265,7 +268,7 @@ bool readOutOfExport(TaskFileItemReader& r)
     return true;
 }
 
-bool readAtmPressure(TaskFileItemReader& r)
+bool ReadAtmPressureSection(TaskFileItemReader& r)
 {
     TaskModel& t = gTask;
     if (!r.readDouble(t.AtmPressure))
@@ -275,15 +278,15 @@ bool readAtmPressure(TaskFileItemReader& r)
     return true;
 }
 
-bool readSection(TaskFileItemReader& r, int n, int version)
+static bool readSection(TaskFileItemReader& r, int n, int version)
 {
     TaskModel& t = gTask;
     FlowsheetLayout& l = gLayout;
     switch (n) {
     case 0: return r.readText(t.Title);
     case 1: return ReadUnitsSection(r);
-    case 2: return readAtmPressure(r);
-    case 3: return readComponents(r);
+    case 2: return ReadAtmPressureSection(r);
+    case 3: return ReadComponentsSection(r);
     case 4: return ReadStreamsSection(r);
     case 5: return ReadNodesSection(r);
     case 6: return ReadReactionsSection(r);
@@ -295,15 +298,15 @@ bool readSection(TaskFileItemReader& r, int n, int version)
     case 12: return readVariableList(r, t.Auxiliaries, t.AuxiliaryPreproc, version);
     case 13: return readFunctions(r);
     case 14: return readExchangers(r);
-    case 15: return readHeatNodes(r);
+    case 15: return ReadHeatNodesSection(r);
     case 16: return readEquations(r);
-    case 17: return readGroups(r, t.Groups);
-    case 18: return readGroups(r, t.YieldGroups);
-    case 19: return readComments(r);
-    case 20: return readStreamLayout(r);
-    case 21: return readLayoutRows(r, t.Nodes.Count, {&l.NodeX1, &l.NodeY1, &l.NodeX2, &l.NodeY2});
-    case 22: return readLayoutRows(r, t.Exchangers.Count, {&l.ExchangerX, &l.ExchangerY, &l.ExchangerRadius});
-    case 23: return readLayoutRows(r, t.Comments.Count, {&l.CommentX, &l.CommentY});
+    case 17: return ReadGroupsSection(r, t.Groups);
+    case 18: return ReadGroupsSection(r, t.YieldGroups);
+    case 19: return ReadCommentsSection(r);
+    case 20: return ReadStreamLayoutSection(r);
+    case 21: return ReadLayoutRows(r, t.Nodes.Count, {&l.NodeX1, &l.NodeY1, &l.NodeX2, &l.NodeY2});
+    case 22: return ReadLayoutRows(r, t.Exchangers.Count, {&l.ExchangerX, &l.ExchangerY, &l.ExchangerRadius});
+    case 23: return ReadLayoutRows(r, t.Comments.Count, {&l.CommentX, &l.CommentY});
     case 24:
         return r.readText(l.PictureName) && r.readInt16(l.PictureX1) && r.readInt16(l.PictureY1)
             && r.readInt16(l.PictureX2) && r.readInt16(l.PictureY2);
@@ -311,14 +314,14 @@ bool readSection(TaskFileItemReader& r, int n, int version)
     case 26: return r.readText(t.Target);
     case 27: return r.readText(t.QminTag);
     case 28: return r.readText(t.BalanceEnd);
-    case 29: return readOutOfExport(r);
+    case 29: return ReadOutOfExportSection(r);
     default: return false;
     }
 }
 
 // Reads the sections; false (with gTaskReadSection naming the place) on any
 // error of the file.
-bool readSections(TaskFileItemReader& r)
+static bool readSections(TaskFileItemReader& r)
 {
     QString versionText;
     if (!r.readText(versionText))
@@ -348,13 +351,11 @@ bool readSections(TaskFileItemReader& r)
 
 // The configured maxima grow to what the task holds, and the drawing tables
 // with them.
-void growLayoutToTask()
+void GrowLayoutToTask()
 {
     UpdateConfigMaxima();
     GrowLayoutArrays(gCfg.IncidMax, gCfg.FractMax);
 }
-
-}  // namespace
 
 bool ReadTaskFileText(const QString& text)
 {
@@ -369,7 +370,7 @@ bool ReadTaskFileText(const QString& text)
     bool ok = readSections(r);
     if (ok) {
         RecountDerivedFields();
-        growLayoutToTask();
+        GrowLayoutToTask();
         gTaskReadSection.clear();
         if (gTask.BalanceBasis < 0) {
             ShowTaskFileError(TaskFileError::UnknownFlowUnit);

@@ -4,6 +4,10 @@
 
 #include "taskfile/task_file_items.h"
 
+#include "core/task/task_model.h"
+
+#include <initializer_list>
+
 namespace voran {
 
 class TaskFileItemWriter;
@@ -21,6 +25,24 @@ bool ReadStreamsSection(TaskFileItemReader& r);
 bool ReadNodesSection(TaskFileItemReader& r);
 bool ReadReactionsSection(TaskFileItemReader& r);
 bool ReadReactorsSection(TaskFileItemReader& r);
+
+// Sections whose records older formats share with the current one.
+bool ReadAtmPressureSection(TaskFileItemReader& r);
+bool ReadComponentsSection(TaskFileItemReader& r);
+bool ReadExchangerEnd(TaskFileItemReader& r, int& stream, Table2D<int>& in, Table2D<int>& out, int e);
+bool ReadHeatNodesSection(TaskFileItemReader& r);
+// A group count below 0 fails the read.
+bool ReadGroupsSection(TaskFileItemReader& r, GroupList& g);
+// Group records 1..g.Count.
+bool ReadGroupRecords(TaskFileItemReader& r, GroupList& g);
+bool ReadCommentsSection(TaskFileItemReader& r);
+bool ReadStreamLayoutSection(TaskFileItemReader& r);
+// Rows of a name (read and dropped) and the given 16-bit columns, items 1..count.
+bool ReadLayoutRows(TaskFileItemReader& r, int count, std::initializer_list<QList<int>*> columns);
+bool ReadOutOfExportSection(TaskFileItemReader& r);
+// The configured drawing maxima grow to what the task holds, and the layout's
+// tables with them.
+void GrowLayoutToTask();
 
 // Streams of gTask that the file holds: those before the opening-stock
 // companions, which stand at the end of the list.

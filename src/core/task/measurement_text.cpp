@@ -8,6 +8,9 @@
 #include "core/util/zero_tolerance.h"
 #include "properties/units/unit_conversion.h"
 #include "properties/units/kind_conversion.h"
+#include "properties/units/task_units.h"
+#include "properties/units/unit_catalogue.h"
+#include "solver/task_queries.h"
 
 namespace voran {
 
@@ -206,6 +209,55 @@ QString FormatSignificant(double x, int digits)
     QString formatted = FormatPattern(x, pattern).trimmed();
     NormalizeDecimalPoint(formatted);
     return formatted;
+}
+
+}  // namespace voran
+
+namespace voran {
+
+QString CurrentValueTextUnit(const QString& kind, int item)
+{
+    const TaskModel& t = gTask;
+    const TaskUnits& u = t.Units;
+    switch (ParseKind(kind)) {
+    case Kind::S:
+        if (ValueAt(t.Energy, item) == 1)
+            return ComposeRateUnit(u.FlowRate, u.Energy);
+        return GetVariableUnitText(u, ValueAt(t.Stock, item) == 1 ? QStringLiteral("M") : QStringLiteral("MF"),
+                                   ValueAt(t.FlowBasis, item));
+    case Kind::C: return u.Concentration;
+    case Kind::T: return u.Temperature;
+    case Kind::P: return u.Pressure;
+    case Kind::X: return u.Wetness;
+    case Kind::EPS: return u.Length;
+    case Kind::V: return QStringLiteral("1");
+    default: return QString();
+    }
+}
+
+bool RefreshMeasurementTexts()
+{
+    TaskModel& t = gTask;
+    VariableList& s = t.Streams;
+    ComponentList& m = t.Components;
+    const QString concUnit = CurrentValueTextUnit(QStringLiteral("C"), 0);
+    for (int i = 1; i <= s.Count; ++i) {
+        s.ValueText[i] = BuildValueText(s.Type.at(i), s.MeasuredValue.at(i), s.MaxError.at(i),
+                                        CurrentValueTextUnit(QStringLiteral("S"), i));
+        if (!IsMultiComponentStream(i))
+            continue;
+        for (int c = 1; c <= m.Count; ++c)
+            m.ConcValueText(i, c) = BuildValueText(m.ConcType.At(i, c), m.ConcMeasured.At(i, c),
+                                                   m.ConcMaxError.At(i, c), concUnit);
+    }
+    const std::pair<const char*, VariableList*> lists[] = {
+        {"T", &t.Temperatures}, {"P", &t.Pressures}, {"X", &t.Wetnesses}, {"EPS", &t.Roughnesses}, {"V", &t.Auxiliaries}};
+    for (const auto& [kind, v] : lists) {
+        const QString unit = CurrentValueTextUnit(QString::fromLatin1(kind), 0);
+        for (int i = 1; i <= v->Count; ++i)
+            v->ValueText[i] = BuildValueText(v->Type.at(i), v->MeasuredValue.at(i), v->MaxError.at(i), unit);
+    }
+    return true;
 }
 
 }  // namespace voran
