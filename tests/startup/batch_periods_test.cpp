@@ -41,7 +41,7 @@ protected:
         gBatch.Mode = "AC";
         gBatchNoImport = gBatchNoHistory = gBatchNoExport = true;
         BatchCalculationServices& s = batchCalculationServices();
-        s = BatchCalculationServices {};
+        s = DefaultBatchCalculationServices();
         s.checkTask = [this] { ++checks_; return true; };
         s.solve = [this](int) {
             const double q = solved_ < qmins_.size() ? qmins_.at(solved_) : 0.5;
@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        batchCalculationServices() = BatchCalculationServices {};
+        batchCalculationServices() = DefaultBatchCalculationServices();
         gAppState = AppState {};
         gRunFiles = RunFileNames {};
         gBatchNoImport = gBatchNoHistory = gBatchNoExport = false;

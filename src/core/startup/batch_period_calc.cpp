@@ -5,6 +5,7 @@
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/batch_request.h"
 #include "core/task/task_model.h"
+#include "solver/run_base.h"
 
 namespace voran {
 
@@ -32,9 +33,23 @@ bool runService(const std::function<bool()>& service, const char* name, bool& se
 
 }  // namespace
 
+BatchCalculationServices DefaultBatchCalculationServices()
+{
+    BatchCalculationServices services;
+    services.solve = [](int variant) {
+        if (variant > 0) {
+            ReportNotYetAvailable(QStringLiteral("The calculation of a task variant"));
+            return false;
+        }
+        RunBase();
+        return RunSolved();
+    };
+    return services;
+}
+
 BatchCalculationServices& batchCalculationServices()
 {
-    static BatchCalculationServices services;
+    static BatchCalculationServices services = DefaultBatchCalculationServices();
     return services;
 }
 
@@ -65,8 +80,14 @@ bool CalculateBatchPeriod(int variant, bool& serviceMissing)
         !runService(services.importMeasuredValues, "The import of measured values", serviceMissing))
         return false;
 
-    if (!runService(services.checkTask, "Checking the task", serviceMissing))
+    // Without the task checks the task is still solved; the run log says that
+    // it was not checked, and the run does not count as a success.
+    if (!services.checkTask) {
+        ReportNotYetAvailable(QStringLiteral("Checking the task"));
+        serviceMissing = true;
+    } else if (!services.checkTask()) {
         return false;
+    }
     if (!services.solve) {
         ReportNotYetAvailable(QStringLiteral("Solving the task"));
         serviceMissing = true;

@@ -1,8 +1,8 @@
 #include "core/startup/batch_periods.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
+#include "core/config/run_flags.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/folders/folder_tree.h"
@@ -14,12 +14,12 @@
 #include "core/startup/app_startup.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
-#include "core/util/file_utils.h"
 #include "core/platform/number_formats.h"
 #include "core/util/text_utils.h"
 #include "solver/batch/batch_dates.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
+#include "solver/texts/run_error_texts.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_open.h"
 
@@ -36,6 +36,14 @@ QString runWord(const char* english, int number)
 {
     return gAppState.LibraryMode ? QString::fromLatin1(english) : GetText(number);
 }
+
+// Marks the period loop for the solver, and clears the mark however the loop ends.
+struct SilentRun {
+    SilentRun() { gSilentRun = true; }
+    ~SilentRun() { gSilentRun = false; }
+    SilentRun(const SilentRun&) = delete;
+    SilentRun& operator=(const SilentRun&) = delete;
+};
 
 // Before anything is validated the day's run log of the task is started, so
 // that a refused run leaves its lines in LOGBOOK.
@@ -169,8 +177,7 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     result.code = kBatchOpenFailed;
     if (!OpenTask()) {
         StartRunLog(QDate::currentDate());
-        const QString failed = runWord("Loading task failed", 858);
-        const QStringList lines {failed, GetText(1367)};
+        const QStringList lines {GetRunErrorText(kBatchOpenFailed), GetText(1367)};
         AppendToLog(QString(), lines);
         AppendToLog(gRunFilesLog.Warnings, lines);
         AppendToLog(gRunFilesLog.GrossErrorReport, GetText(1367));
@@ -210,6 +217,7 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     const QString warnings = gRunFilesLog.Warnings;
     const QString grossErrors = gRunFilesLog.GrossErrorReport;
     const QString word = runWord("Balance", 482);
+    const SilentRun silent;
     // Compared to the whole second.
     const auto notLater = [](double a, double b) { return std::llround(a * 86400.0) <= std::llround(b * 86400.0); };
     for (double t = start; notLater(t, end);) {

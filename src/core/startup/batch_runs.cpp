@@ -7,28 +7,13 @@
 #include "core/startup/app_startup.h"
 #include "core/startup/batch_periods.h"
 #include "core/startup/entry_steps.h"
+#include "solver/texts/run_error_texts.h"
 
 #include <exception>
 
 namespace voran {
 
 namespace {
-
-// The text of a run code: the engine's, or the English wording.
-QString runCodeText(int code)
-{
-    const auto& text = runLogServices().runErrorText;
-    QString line = text ? text(code) : QString();
-    if (!line.isEmpty())
-        return line;
-    switch (code) {
-    case kBatchUnknownFile: return QStringLiteral("Unknown file");
-    case kBatchBadPath: return QStringLiteral("Inacceptable path");
-    case kBatchOpenFailed: return QStringLiteral("Loading task failed");
-    case kBatchBadDates: return QStringLiteral("Inacceptable date(s)");
-    default: return QString();
-    }
-}
 
 QString quoted(const QString& text)
 {
@@ -61,7 +46,7 @@ int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& tas
 
     int status = kExitOk;
     if (result.code != kBatchOk) {
-        QString reason = result.code < 0 ? QString() : runCodeText(result.code);
+        QString reason = result.code < 0 ? QString() : GetRunErrorText(result.code);
         if (result.code == kBatchUnknownFile && !path.isEmpty())
             reason += QLatin1Char(' ') + quoted(path);
         else if (result.code == kBatchBadPath && !taskFile.Folder.isEmpty())
