@@ -11,6 +11,7 @@
 #include "solver/kernel/sparse_jacobian.h"
 
 #include "solver/assembly.h"
+#include "solver/batch/batch_dates.h"
 #include "solver/equation_system.h"
 #include "solver/iteration_stages.h"
 #include "solver/run_base.h"

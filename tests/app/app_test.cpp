@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -83,18 +84,51 @@ TEST(Program, ErrorManagementPersonalityRefusesAnUnknownUser)
 
 TEST(Program, CommandLineModesEndWithARunLogLine)
 {
-    struct Case { const char* arg; const char* logged; };
+    struct Case {
+        QStringList args;
+        const char* logged;
+        int exitCode;
+    };
     const Case cases[] = {
-        {"/A=AC", "The batch mode AC is not available in this build: \"/A=AC\""},
-        {"/A=foo", "Unknown command line: \"/A=foo\""},
+        {{"/A=AC"}, "Unknown command line: \"/A=AC\"", 1},
+        {{"/A=foo"}, "Unknown command line: \"/A=foo\"", 1},
+        {{"/A=AC", "stray"}, "Unknown command line: \"/A=AC stray\"", 1},
+        {{"/tN=x", "/uN=ann"}, "Unknown command line: \"/tN=x /uN=ann\"", 1},
+        {{"/A=GEE", "/uN=ann", "/uP=my secret"}, "Unknown command line: \"/A=GEE /uN=ann /uP=****\"", 1},
+        {{"/A=PUMP", "/sN=PI", "/tN=HIST", "/fN=/tmp/p.def"}, "Pumping of tag values (PUMP) is not available in this build.", 2},
+        {{"/A=AS", "/tN=/tmp/TASK/A.BDT", "/sN=S"}, "Simulation cases (AS) is not available in this build.", 2},
     };
     for (const Case& c : cases) {
         const QString home = test::freshFolder("app-mode");
-        const ProgramRun run = runProgram("voran", home, {c.arg});
-        EXPECT_NE(run.exitCode, 0) << c.arg;
-        EXPECT_NE(run.exitCode, -1) << c.arg;
-        const QString log = QString::fromUtf8(
-            test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_???.LOG"));
-        EXPECT_TRUE(log.contains(QString(c.logged) + "\r\n")) << log.toStdString();
+        const ProgramRun run = runProgram("voran", home, c.args);
+        const QString which = c.args.join(' ');
+        EXPECT_EQ(run.exitCode, c.exitCode) << which.toStdString();
+        const QString log = QString::fromUtf8(test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") +
+                                                             (c.args.first().contains("AS") ? "_A.LOG" : "_???.LOG")));
+        EXPECT_TRUE(log.contains(QString(c.logged) + "\r\n")) << which.toStdString() << "\n" << log.toStdString();
+        EXPECT_FALSE(log.contains("secret"));
     }
+}
+
+// Mode AC over three daily periods of an example task.
+TEST(Program, CalculationModeRunsThePeriodsOfATask)
+{
+    const QString home = test::freshFolder("app-ac");
+    QDir().mkpath(home + "TASK");
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + "examples/MASSBAL.BDT", home + "TASK/MASSBAL.BDT"));
+    const ProgramRun run = runProgram("voran", home,
+                                      {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/d2=03.01.2024",
+                                       "/nI", "/nH", "/nE"});
+    const QString log = QString::fromUtf8(
+        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_MASSBAL.LOG"));
+    EXPECT_TRUE(log.contains("Balance: [01.01.2024 06:00; 02.01.2024 06:00)\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Balance: [03.01.2024 06:00; 04.01.2024 06:00)\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains(": MASSBAL - End\r\n")) << log.toStdString();
+    EXPECT_TRUE(QFile::exists(home + "LOGBOOK/MASSBAL.WRN"));
+    EXPECT_TRUE(QFile::exists(home + "LOGBOOK/MASSBAL.GER"));
+    // Until the calculation is in this build every period says so, and the run fails.
+    if (log.contains("is not available in this build."))
+        EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+    else
+        EXPECT_EQ(run.exitCode, 0) << log.toStdString();
 }

@@ -1,7 +1,5 @@
 #include "core/startup/entry_steps.h"
 
-#include <QRegularExpression>
-
 namespace voran {
 
 QString RawCommandLine(const QStringList& arguments)
@@ -14,19 +12,6 @@ QString RawCommandLine(const QStringList& arguments)
             parts << arg;
     }
     return parts.join(QLatin1Char(' '));
-}
-
-QString CommandLineMode(const QStringList& arguments)
-{
-    static const QRegularExpression modeKey(QStringLiteral("^\\s*[/-]a=(.*)$"),
-                                            QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::DotMatchesEverythingOption);
-    for (const QString& arg : arguments) {
-        const QRegularExpressionMatch m = modeKey.match(arg);
-        if (m.hasMatch())
-            return m.captured(1).trimmed().toUpper();
-    }
-    return QString();
 }
 
 const QStringList& BatchModeWords()

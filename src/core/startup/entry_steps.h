@@ -17,10 +17,6 @@ inline constexpr int kExitNotAvailable = 2;
 // that holds a blank or nothing between double quotes.
 QString RawCommandLine(const QStringList& arguments);
 
-// The mode word of a command line: the value of its key A ("/A=AC" or
-// "-a=ac"), trimmed and upper-cased; empty when there is none.
-QString CommandLineMode(const QStringList& arguments);
-
 // The seven batch modes in the order their parsers are tried.
 const QStringList& BatchModeWords();
 
@@ -37,10 +33,5 @@ bool StartErrorManagementApplication(const QString& line, int& status);
 
 // The interactive start of the main program; returns the exit status.
 int StartInteractive();
-
-// A command line that names a batch mode: until the mode parsers are built,
-// the day's run log of the task "???" gets one line saying so (the line of an
-// unknown mode word when the word names no mode); returns the exit status.
-int DispatchCommandLine(const QStringList& arguments, const QString& line);
 
 }  // namespace voran

@@ -13,13 +13,12 @@
 #include "core/messages/run_log.h"
 #include "core/messages/status_line.h"
 #include "core/platform/paths.h"
+#include "core/platform/platform_services.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace voran {
 
@@ -40,9 +39,9 @@ std::function<QString()>& loginNameSource()
 
 QString processOwnerName()
 {
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
+    QString name;
+    GetWindowsUserName(name);
+    return name;
 }
 
 int rankNumber(const QString& rights)

@@ -2,14 +2,18 @@
 
 #include "core/appinfo/program_identity.h"
 #include "core/config/app_state.h"
+#include "core/config/batch_request.h"
 #include "core/config/program_config.h"
 #include "core/folders/folder_tree.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
 #include "core/startup/app_startup.h"
+#include "core/startup/batch_modes.h"
+#include "core/startup/command_line.h"
 #include "core/startup/entry_steps.h"
 #include "core/startup/program_windows.h"
+#include "desktop/desktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +29,7 @@ void ResetEntryGlobals()
     gTaskFile.Name.clear();
     gTaskFile.Extension.clear();
     gCfg.MarkColor = 0xE0E0E0;
+    gBatchExportPref.clear();
 }
 
 int StartInteractive()
@@ -43,36 +48,13 @@ int StartInteractive()
     return kExitOk;
 }
 
-int DispatchCommandLine(const QStringList& arguments, const QString& line)
-{
-    const QString mode = CommandLineMode(arguments);
-
-    if (gTaskFile.Name.isEmpty())
-        gTaskFile.Name = QStringLiteral("???");
-    if (gFolders.Root.isEmpty())
-        gFolders.Root = paths::programRoot();
-    gFolders.Logbook = FolderBelow(gFolders.Root, folder_names::kLogbook);
-    gFolders.Data = FolderBelow(gFolders.Root, folder_names::kData);
-    // The run log needs its folder, also on a fresh installation.
-    QDir().mkpath(gFolders.Logbook);
-
-    QString entry;
-    if (!mode.isEmpty() && BatchModeWords().contains(mode))
-        entry = QStringLiteral("The batch mode %1 is not available in this build: \"%2\"").arg(mode, line);
-    else
-        entry = GetText(94) + QStringLiteral(" \"") + line + QLatin1Char('"');
-    StartRunLog(QDate::currentDate(), gTaskFile.Name);
-    AppendToLog(QString(), entry);
-    std::fprintf(stderr, "%s: %s\n", qPrintable(ExecutableName()), qPrintable(entry));
-    return mode.isEmpty() || !BatchModeWords().contains(mode) ? kExitFailed : kExitNotAvailable;
-}
-
 int Main(int argc, char* argv[])
 {
     std::unique_ptr<QCoreApplication> ownApp;
     if (!QCoreApplication::instance())
         ownApp = std::make_unique<QCoreApplication>(argc, argv);
     SetExecutableName(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+    InstallDesktopServices();
     ResetEntryGlobals();
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -84,9 +66,12 @@ int Main(int argc, char* argv[])
     if (StartErrorManagementApplication(line, status))
         return status;
 
-    if (line.trimmed().isEmpty())
+    if (IsMalformedCommandLine(arguments))
+        return RefuseCommandLine(BatchLine {{}, LoggedCommandLine(arguments)});
+    const BatchLine batchLine {NormalizeCommandLine(arguments), LoggedCommandLine(arguments)};
+    if (batchLine.canonical.isEmpty())
         return StartInteractive();
-    return DispatchCommandLine(arguments, line);
+    return DispatchCommandLine(batchLine);
 }
 
 }  // namespace voran

@@ -1,0 +1,166 @@
+#include "core/platform/platform_services.h"
+
+#include "core/appinfo/not_yet_available.h"
+#include "core/messages/message_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace voran {
+
+namespace {
+
+bool openWithDesktop(const QString& target)
+{
+    if (desktopServices().openTarget)
+        return desktopServices().openTarget(target);
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {target});
+}
+
+}  // namespace
+
+DesktopServices& desktopServices()
+{
+    static DesktopServices services;
+    return services;
+}
+
+void SleepMs(int milliseconds)
+{
+    if (milliseconds > 0)
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void OpenFileByType(const QString& fileType, const QString& path)
+{
+    const QString type = fileType.trimmed().toUpper();
+    bool started = false;
+    if (type == QLatin1String("BAT") || type == QLatin1String("EXE") || type == QLatin1String("SH"))
+        started = QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+    else
+        started = openWithDesktop(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString());
+    if (!started)
+        Beep();
+}
+
+bool ShellOpenDocument(const QString& target)
+{
+    const bool isAddress = target.contains(QLatin1String("://")) || target.startsWith(QLatin1String("mailto:"));
+    return openWithDesktop(isAddress ? target : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()).toString());
+}
+
+bool ShellOpenMail(const QString& address)
+{
+    return ShellOpenDocument(QStringLiteral("mailto:") + address);
+}
+
+void EditFileInNotepadAndWait(const QString& path)
+{
+    QString editor = qEnvironmentVariable("VISUAL");
+    if (editor.isEmpty())
+        editor = qEnvironmentVariable("EDITOR");
+    if (editor.isEmpty())
+        editor = QStringLiteral("xdg-open");
+    // The editor setting may carry its own options; they are split, never
+    // handed to a shell.
+    QStringList program = QProcess::splitCommand(editor);
+    if (program.isEmpty())
+        return;
+    const QString name = program.takeFirst();
+    QProcess p;
+    p.start(name, program << path);
+    p.waitForFinished(-1);
+}
+
+bool RunProcess(const QString& programPath, const QStringList& arguments)
+{
+    return QProcess::startDetached(programPath, arguments);
+}
+
+bool StartExternalProgram(const QString& programPath, const QStringList& arguments, QString& message)
+{
+    message.clear();
+    if (!QFileInfo(programPath).isFile()) {
+        message = QStringLiteral("The program '") + programPath + QStringLiteral("' was not found.");
+        return false;
+    }
+    if (!RunProcess(programPath, arguments)) {
+        message = QStringLiteral("The program '") + programPath + QStringLiteral("' could not be started.");
+        return false;
+    }
+    return true;
+}
+
+bool GetWindowsUserName(QString& name)
+{
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) {
+        name = QString::fromLocal8Bit(pw->pw_name);
+        return true;
+    }
+    const QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        return false;
+    name = user;
+    return true;
+}
+
+QString GetListSeparator()
+{
+    return QLocale::system().decimalPoint() == QLatin1String(",") ? QStringLiteral(";") : QStringLiteral(",");
+}
+
+bool CopyFileApi(const QString& source, const QString& target, bool failIfExists)
+{
+    if (QFileInfo::exists(target)) {
+        if (failIfExists)
+            return false;
+        QFile::remove(target);
+    }
+    return QFile::copy(source, target);
+}
+
+bool MakeFolderTree(const QString& path)
+{
+    return !path.trimmed().isEmpty() && QDir().mkpath(path.trimmed());
+}
+
+bool FolderExistsApi(const QString& path)
+{
+    return QFileInfo(path.trimmed()).isDir();
+}
+
+bool IsValidFileName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')))
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32 || QStringLiteral("\"/\\:|<>*?").contains(c))
+            return false;
+    }
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|clock\\$|nul|com[1-9]|lpt[1-9])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return !device.match(trimmed).hasMatch();
+}
+
+bool SetDefaultPrinter(const QString& printerName)
+{
+    if (printerName.trimmed().isEmpty())
+        return false;
+    if (!desktopServices().selectPrinter) {
+        ReportNotYetAvailable(QStringLiteral("The choice of a printer"));
+        return false;
+    }
+    return desktopServices().selectPrinter(printerName.trimmed());
+}
+
+}  // namespace voran

@@ -1,0 +1,224 @@
+// The batch modes of the command line: each mode's parser, then its work.
+#include "core/startup/batch_modes.h"
+
+#include "core/appinfo/not_yet_available.h"
+#include "core/appinfo/program_identity.h"
+#include "core/config/app_state.h"
+#include "core/config/batch_request.h"
+#include "core/config/program_config.h"
+#include "core/folders/folder_tree.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/platform/paths.h"
+#include "core/startup/app_startup.h"
+#include "core/startup/command_line.h"
+#include "core/startup/entry_steps.h"
+#include "core/startup/login.h"
+#include "core/startup/mode_parsers.h"
+#include "core/startup/program_windows.h"
+#include "taskfile/dialog_requests.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+namespace voran {
+
+namespace {
+
+void toStandardError(const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ExecutableName()), qPrintable(text));
+}
+
+// The day's run log of the current task, or of "???", below the root.
+void ensureRunLog()
+{
+    if (!gRunFiles.RunLog.isEmpty())
+        return;
+    if (gTaskFile.Name.isEmpty())
+        gTaskFile.Name = QStringLiteral("???");
+    if (gFolders.Root.isEmpty())
+        gFolders.Root = paths::programRoot();
+    gFolders.Logbook = FolderBelow(gFolders.Root, folder_names::kLogbook);
+    gFolders.Data = FolderBelow(gFolders.Root, folder_names::kData);
+    QDir().mkpath(gFolders.Logbook);
+    StartRunLog(QDate::currentDate(), gTaskFile.Name);
+}
+
+// The work of a mode belongs to a part of the program this build lacks.
+int modeNotAvailable(const QString& service)
+{
+    ensureRunLog();
+    ReportNotYetAvailable(service);
+    toStandardError(service + QStringLiteral(" is not available in this build."));
+    return kExitNotAvailable;
+}
+
+void setUserAndConfFolders()
+{
+    gFolders.UserRoot = FolderBelow(gFolders.Root, folder_names::kUser);
+    gFolders.Conf = FolderBelow(gFolders.Root, folder_names::kConf);
+}
+
+int runPumpMode(const BatchLine& line)
+{
+    PumpRequest request;
+    if (!ParsePumpCommandLine(line.canonical, request))
+        return RefuseCommandLine(line);
+    gBatchNoExport = false;
+    gBatchNoHistory = true;
+    return modeNotAvailable(QStringLiteral("Pumping of tag values (PUMP)"));
+}
+
+int runUserMode(const BatchLine& line)
+{
+    UserRequest request;
+    if (!ParseUserCommandLine(line.canonical, request))
+        return RefuseCommandLine(line);
+    setUserAndConfFolders();
+    QString rights;
+    if (CheckUserPassword(request.UserId, request.Password, rights)) {
+        gUser.Id = request.UserId.trimmed().toUpper();
+        gUser.Password.clear();
+        gUser.Language = request.Language;
+        gUser.Rights = rights;
+    }
+    // The window opens also after a refused password, with nobody logged in.
+    const auto& show = programWindows().showMainWindow;
+    if (!show)
+        return modeNotAvailable(QStringLiteral("The main window (VM)"));
+    if (!show())
+        return kExitFailed;
+    if (gUser.Id == request.UserId.trimmed().toUpper())
+        gCfg.Language = gUser.Language;
+    return QCoreApplication::exec();
+}
+
+int runPortalMode(const BatchLine& line)
+{
+    PortalRequest request;
+    if (!ParsePortalCommandLine(line.canonical, request))
+        return RefuseCommandLine(line);
+    gAppState.AutomaticMode = gAppState.LibraryMode = gAppState.UnattendedReport = false;
+    setUserAndConfFolders();
+    QString rights;
+    if (!CheckUserPassword(request.UserId, request.Password, rights)) {
+        ensureRunLog();
+        AppendToLog(QString(), QStringLiteral("The user is not authorized for the given operation."));
+        toStandardError(QStringLiteral("The user is not authorized for the given operation."));
+        return kExitFailed;
+    }
+    gUser.Id = request.UserId.trimmed().toUpper();
+    gUser.Password.clear();
+    gUser.Rights = rights;
+    gUser.Language = request.Language;
+    const QString portal = request.PortalFolder.isEmpty() ? paths::withSlash(QDir::currentPath()) : request.PortalFolder;
+    gFolders.UserRoot = FolderBelow(portal, QStringLiteral("USERS"));
+    gFolders.User = FolderBelow(gFolders.UserRoot, gUser.Id);
+    gFolders.UserReport = FolderBelow(gFolders.User, QStringLiteral("REPORT"));
+    gFolders.Shared = FolderBelow(portal, folder_names::kShared);
+    gFolders.SharedReport = FolderBelow(gFolders.Shared, QStringLiteral("REPORT"));
+    const auto& show = programWindows().showReportManager;
+    if (!show)
+        return modeNotAvailable(QStringLiteral("The report manager (PAVO)"));
+    if (!CreatePortalFolders())
+        return kExitFailed;
+    gEdit.CallingMode = 8;
+    return show() ? QCoreApplication::exec() : kExitFailed;
+}
+
+int runReportMode(const BatchLine& line)
+{
+    QStringList templates;
+    if (!ParseReportCommandLine(line.canonical, templates))
+        return RefuseCommandLine(line);
+    gAppState.AutomaticMode = true;
+    gAppState.LibraryMode = false;
+    return modeNotAvailable(QStringLiteral("Creating reports (AR)"));
+}
+
+// The request of modes AC and GEE; false when the parser refused it.
+bool parseBatchRequest(const BatchLine& line, const QString& mode)
+{
+    gBatch = gBatchEmpty;
+    gBatch.Mode = mode;
+    gTaskFile = gTaskFile2;
+    gUser = gUserEmpty;
+    return ParseBatchCommandLine(line.canonical, gBatch, gTaskFile, gUser);
+}
+
+int runCalculationMode(const BatchLine& line)
+{
+    if (!parseBatchRequest(line, QStringLiteral("AC")))
+        return RefuseCommandLine(line);
+    // An unattended calculation logs nobody in: the user of the line is not verified.
+    gUser = gUserEmpty;
+    return RunCommandLineCalculation(gBatch, gTaskFile, line.logged);
+}
+
+int runGrossErrorMode(const BatchLine& line)
+{
+    if (!parseBatchRequest(line, QStringLiteral("GEE")))
+        return RefuseCommandLine(line);
+    setUserAndConfFolders();
+    QString rights;
+    const bool known = CheckUserPassword(gUser.Id, gUser.Password, rights);
+    gUser.Password.clear();
+    gUser.Rights = rights;
+    if (!known || rights != QLatin1String("7")) {
+        ensureRunLog();
+        const QStringList lines {QStringLiteral("The user is not authorized for the given operation."),
+                                 QStringLiteral("Operation canceld.")};
+        AppendToLog(QString(), lines);
+        toStandardError(lines.join(QLatin1Char(' ')));
+        return kExitFailed;
+    }
+    return modeNotAvailable(QStringLiteral("The gross error elimination (GEE)"));
+}
+
+int runSimulationMode(const BatchLine& line)
+{
+    SimulationRequest request;
+    if (!ParseSimulationCommandLine(line.canonical, request))
+        return RefuseCommandLine(line);
+    gTaskFile.Folder = request.Folder;
+    gTaskFile.Name = request.Name;
+    gTaskFile.Extension = request.Extension;
+    return modeNotAvailable(QStringLiteral("Simulation cases (AS)"));
+}
+
+}  // namespace
+
+int RefuseCommandLine(const BatchLine& line)
+{
+    ensureRunLog();
+    const QString entry = GetText(94) + QStringLiteral(" \"") + line.logged + QLatin1Char('"');
+    AppendToLog(QString(), entry);
+    toStandardError(entry);
+    return kExitFailed;
+}
+
+int DispatchCommandLine(const BatchLine& line)
+{
+    if (gFolders.Root.isEmpty())
+        gFolders.Root = paths::programRoot();
+    const QString mode = ModeWordOf(line.canonical);
+    if (mode == QLatin1String("PUMP"))
+        return runPumpMode(line);
+    if (mode == QLatin1String("VM"))
+        return runUserMode(line);
+    if (mode == QLatin1String("PAVO"))
+        return runPortalMode(line);
+    if (mode == QLatin1String("AR"))
+        return runReportMode(line);
+    if (mode == QLatin1String("AC"))
+        return runCalculationMode(line);
+    if (mode == QLatin1String("GEE"))
+        return runGrossErrorMode(line);
+    if (mode == QLatin1String("AS"))
+        return runSimulationMode(line);
+    return RefuseCommandLine(line);
+}
+
+}  // namespace voran

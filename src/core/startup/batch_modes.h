@@ -1,0 +1,36 @@
+#pragma once
+// The dispatch of a command line to the batch modes PUMP, VM, PAVO, AR, AC,
+// GEE and AS, and the runner of a batch calculation.
+
+#include "core/config/app_state.h"
+#include "core/config/batch_request.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace voran {
+
+// A command line as the modes see it.
+struct BatchLine {
+    QStringList canonical;  // NormalizeCommandLine of the arguments
+    QString logged;         // LoggedCommandLine of the arguments (secrets masked)
+};
+
+// Runs the mode the line names; returns the exit status. A line that names no
+// mode, or whose mode's parser refuses it, is refused.
+int DispatchCommandLine(const BatchLine& line);
+
+// Writes the line of an unaccepted command line (language text 94 and the
+// logged line between double quotes) to the day's run log and returns
+// kExitFailed.
+int RefuseCommandLine(const BatchLine& line);
+
+// The AC run of a parsed request: the batch switches are set, the range of
+// periods is calculated, and a failure leaves the logged line and the reason
+// in the run log. Returns the exit status: 0 when every period was
+// calculated, kExitNotAvailable when a period needed a service this build
+// lacks, kExitFailed when a period failed, 10 + the run code when the run was
+// refused (11 unknown file, 12 bad path, 13 opening failed, 14 bad dates).
+int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile, const QString& loggedLine);
+
+}  // namespace voran

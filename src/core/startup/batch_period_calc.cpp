@@ -1,0 +1,106 @@
+// The work of one batch period: import, checks, solve, history and export.
+// This is the one place where the period loop meets the calculation.
+#include "core/startup/batch_periods.h"
+
+#include "core/appinfo/not_yet_available.h"
+#include "core/config/batch_request.h"
+#include "core/task/task_model.h"
+#include "solver/run_base.h"
+
+namespace voran {
+
+namespace {
+
+bool anyDefinition(const QList<QString>& definitions)
+{
+    for (const QString& d : definitions) {
+        if (!d.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Runs an installed service, or says in the run log that it is missing.
+bool runService(const std::function<bool()>& service, const char* name, bool& serviceMissing)
+{
+    if (!service) {
+        ReportNotYetAvailable(QString::fromLatin1(name));
+        serviceMissing = true;
+        return false;
+    }
+    return service();
+}
+
+}  // namespace
+
+BatchCalculationServices DefaultBatchCalculationServices()
+{
+    BatchCalculationServices services;
+    services.solve = [](int variant) {
+        if (variant > 0) {
+            ReportNotYetAvailable(QStringLiteral("The calculation of a task variant"));
+            return false;
+        }
+        RunBase();
+        return RunSolved();
+    };
+    return services;
+}
+
+BatchCalculationServices& batchCalculationServices()
+{
+    static BatchCalculationServices services = DefaultBatchCalculationServices();
+    return services;
+}
+
+bool TaskHasMeasurementDefinitions()
+{
+    for (const VariableList* list : {&gTask.Streams, &gTask.Temperatures, &gTask.Pressures, &gTask.Wetnesses,
+                                     &gTask.Roughnesses, &gTask.Auxiliaries}) {
+        if (anyDefinition(list->Source.mid(0, list->Count + 1)))
+            return true;
+    }
+    const Table2D<QString>& conc = gTask.Components.ConcSource;
+    for (int i = 0; i <= conc.Upper1(); ++i) {
+        for (int j = 0; j <= conc.Upper2(); ++j) {
+            if (!conc(i, j).trimmed().isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CalculateBatchPeriod(int variant, bool& serviceMissing)
+{
+    serviceMissing = false;
+    const BatchCalculationServices& services = batchCalculationServices();
+
+    // A task without measurement definitions is calculated with the values it holds.
+    if (!gBatchNoImport && TaskHasMeasurementDefinitions() &&
+        !runService(services.importMeasuredValues, "The import of measured values", serviceMissing))
+        return false;
+
+    // Without the task checks the task is still solved; the run log says that
+    // it was not checked, and the run does not count as a success.
+    if (!services.checkTask) {
+        ReportNotYetAvailable(QStringLiteral("Checking the task"));
+        serviceMissing = true;
+    } else if (!services.checkTask()) {
+        return false;
+    }
+    if (!services.solve) {
+        ReportNotYetAvailable(QStringLiteral("Solving the task"));
+        serviceMissing = true;
+        return false;
+    }
+    if (!services.solve(variant))
+        return false;
+
+    if (!gBatchNoHistory)
+        runService(services.storeHistory, "Storing results in the history", serviceMissing);
+    if (!gBatchNoExport)
+        runService(services.exportResults, "The export of results", serviceMissing);
+    return true;
+}
+
+}  // namespace voran

@@ -1,0 +1,283 @@
+#include "core/startup/batch_periods.h"
+
+#include "core/config/app_state.h"
+#include "core/config/batch_request.h"
+#include "core/config/run_flags.h"
+#include "core/config/program_config.h"
+#include "core/config/task_config.h"
+#include "core/folders/folder_tree.h"
+#include "core/folders/task_path.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/platform/balance_intervals.h"
+#include "core/platform/paths.h"
+#include "core/startup/app_startup.h"
+#include "core/task/task_model.h"
+#include "core/util/date_text.h"
+#include "core/platform/number_formats.h"
+#include "core/util/text_utils.h"
+#include "solver/batch/batch_dates.h"
+#include "solver/equation_system.h"
+#include "solver/results/result_status.h"
+#include "solver/texts/run_error_texts.h"
+#include "taskfile/flowsheet_layout.h"
+#include "taskfile/task_open.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+namespace voran {
+
+namespace {
+
+// The word of a library-mode run, else the language text.
+QString runWord(const char* english, int number)
+{
+    return gAppState.LibraryMode ? QString::fromLatin1(english) : GetText(number);
+}
+
+// Marks the period loop for the solver, and clears the mark however the loop ends.
+struct SilentRun {
+    SilentRun() { gSilentRun = true; }
+    ~SilentRun() { gSilentRun = false; }
+    SilentRun(const SilentRun&) = delete;
+    SilentRun& operator=(const SilentRun&) = delete;
+};
+
+// Before anything is validated the day's run log of the task is started, so
+// that a refused run leaves its lines in LOGBOOK.
+void startRunLogOfPath(const QString& taskPath)
+{
+    const BatchTaskPlace place = LocateBatchTask(taskPath, paths::programRoot());
+    const QString root = place.root.isEmpty() ? paths::programRoot() : place.root;
+    gFolders.Root = root;
+    gFolders.Logbook = FolderBelow(root, folder_names::kLogbook);
+    QDir().mkpath(gFolders.Logbook);
+    gTaskFile.Name = place.name.isEmpty() ? QStringLiteral("???") : place.name;
+    StartRunLog(QDate::currentDate(), gTaskFile.Name);
+}
+
+BatchRunResult refused(BatchRunResult result, int code, const QString& taskPath)
+{
+    result.code = code;
+    startRunLogOfPath(taskPath);
+    return result;
+}
+
+// The gross-error file of the task: title block and the heading, text 1036
+// underlined. It always holds the latest period only.
+void startGrossErrorFile(const QString& path)
+{
+    if (!gAppState.AutomaticMode || path.trimmed().isEmpty())
+        return;
+    QFile f(path.trimmed());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    f.close();
+    QStringList lines;
+    if (runLogServices().listingTitle)
+        lines += runLogServices().listingTitle();
+    if (runLogServices().balanceHeader)
+        lines += runLogServices().balanceHeader();
+    const QString heading = QLatin1Char(' ') + GetText(1036);
+    lines << heading << QString(heading.size(), u'=') << QString();
+    AppendToLog(path, lines);
+}
+
+// The statuses, flags and tolerances of the task as opened, back in the task,
+// so that every period starts from the task's own measurement types.
+void restoreStatuses(const TaskModel& opened)
+{
+    const auto copyList = [](VariableList& to, const VariableList& from) {
+        if (to.Type.size() == from.Type.size())
+            to.Type = from.Type;
+        if (to.MaxError.size() == from.MaxError.size())
+            to.MaxError = from.MaxError;
+    };
+    copyList(gTask.Streams, opened.Streams);
+    copyList(gTask.Temperatures, opened.Temperatures);
+    copyList(gTask.Pressures, opened.Pressures);
+    copyList(gTask.Wetnesses, opened.Wetnesses);
+    copyList(gTask.Roughnesses, opened.Roughnesses);
+    copyList(gTask.Auxiliaries, opened.Auxiliaries);
+    if (gTask.Components.ConcType.Upper1() == opened.Components.ConcType.Upper1() &&
+        gTask.Components.ConcType.Upper2() == opened.Components.ConcType.Upper2()) {
+        gTask.Components.ConcType = opened.Components.ConcType;
+        gTask.Components.ConcMaxError = opened.Components.ConcMaxError;
+    }
+}
+
+void analyseGrossErrors(const QString& path)
+{
+    const auto& analysis = batchCalculationServices().grossErrorAnalysis;
+    if (!analysis) {
+        AppendToLog(path, QStringList {QStringLiteral(" The gross error analysis is not available in this build."),
+                                       QString()});
+        return;
+    }
+    const TaskModel keptTask = gTask;
+    const EquationSystem keptSolver = gSolver;
+    gTask = gTaskSolvedInternal;
+    gSolver.GrossErrorLevel = 0.1;
+    Table2D<QString> suspects;
+    analysis(path, suspects);
+    gTask = keptTask;
+    gSolver = keptSolver;
+}
+
+// Start and end of the range; false for a text that is no date-time or a
+// start in the future. Without either text the range is the last complete
+// period.
+bool readRange(const QString& startText, const QString& endText, double& start, double& end)
+{
+    bool startOk = true, endOk = true;
+    if (!startText.isEmpty())
+        start = ParseDateTimeText(startText, startOk);
+    if (!endText.isEmpty())
+        end = ParseDateTimeText(endText, endOk);
+    if (!startOk || !endOk)
+        return false;
+    if (!startText.isEmpty() && !endText.isEmpty()) {
+        if (start > end)
+            std::swap(start, end);
+    } else if (!startText.isEmpty()) {
+        end = start;
+    } else if (!endText.isEmpty()) {
+        start = end;
+    } else {
+        start = end = -1;  // settled once the task's period is known
+    }
+    return start <= NowDateTime();
+}
+
+}  // namespace
+
+BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QString& startText,
+                               const QString& endText, int step)
+{
+    BatchRunResult result;
+    const QString path = taskPath.trimmed();
+    const QString startTrimmed = startText.trimmed();
+    const QString endTrimmed = endText.trimmed();
+    step = std::abs(step);
+
+    if (path.isEmpty() || !paths::exists(path) || paths::isFolder(path))
+        return refused(result, kBatchUnknownFile, path);
+    if (LocateBatchTask(path, paths::programRoot()).root.isEmpty())
+        return refused(result, kBatchBadPath, path);
+    double start = 0, end = 0;
+    if (!readRange(startTrimmed, endTrimmed, start, end))
+        return refused(result, kBatchBadDates, path);
+
+    if (!InitApplication(path))
+        return refused(result, kBatchOpenFailed, path);
+    startGrossErrorFile(gRunFilesLog.GrossErrorReport);
+
+    result.code = kBatchOpenFailed;
+    if (!OpenTask()) {
+        StartRunLog(QDate::currentDate());
+        const QStringList lines {GetRunErrorText(kBatchOpenFailed), GetText(1367)};
+        AppendToLog(QString(), lines);
+        AppendToLog(gRunFilesLog.Warnings, lines);
+        AppendToLog(gRunFilesLog.GrossErrorReport, GetText(1367));
+        gAppState.TaskModified = false;
+        ShutdownApplication();
+        return result;
+    }
+    const int period = gTask.BalancingPeriod;
+    if (period < 1) {
+        AppendToLog(QString(), QStringLiteral("The task has no balancing period."));
+        gAppState.TaskModified = false;
+        ShutdownApplication();
+        return result;
+    }
+
+    result.code = kBatchOk;
+    if (!gBatchExportPref.isEmpty()) {
+        gCfg.ExportPrefix = gBatchExportPref;
+        gTaskData.ExportPrefix = gBatchExportPref;
+    }
+    if (gBatchMaxStatus > 0) {
+        gSolver.STATUSMAX = gBatchMaxStatus;
+        gSolverLimits.StatusMax = gBatchMaxStatus;
+    }
+
+    const TaskModel opened = gTask;
+    gTaskSaved = gTask;
+    gLayoutSaved = gLayout;
+
+    if (start < 0) {
+        end = AddMinutes(LastIntervalEnd(period, gTask.StartingHour, 0, 0), -period);
+        start = end;
+    }
+    bool daily = false;
+    AlignBatchDates(step == 0 ? period : step, start, end, daily);
+
+    const QString warnings = gRunFilesLog.Warnings;
+    const QString grossErrors = gRunFilesLog.GrossErrorReport;
+    const QString word = runWord("Balance", 482);
+    const SilentRun silent;
+    // Compared to the whole second.
+    const auto notLater = [](double a, double b) { return std::llround(a * 86400.0) <= std::llround(b * 86400.0); };
+    for (double t = start; notLater(t, end);) {
+        ++result.periods;
+        gAppState.DataTime = FormatDateTime16(AddMinutes(t, period), true);
+        gTask.BalanceEnd = gAppState.DataTime;
+        startGrossErrorFile(grossErrors);
+        const QString line = word + QStringLiteral(": ") + FormatBalanceInterval(gAppState.DataTime, period);
+        AppendToLog(QString(), QStringList {QString(), line});
+        AppendToLog(warnings, QStringList {line, QString()});
+
+        bool missing = false;
+        if (CalculateBatchPeriod(variant, missing)) {
+            ++result.calculated;
+            result.solved = gTask.Solved == -1;
+            result.qmin = GetQmin();
+            AppendToLog(QString(), QStringLiteral(" "));
+        }
+        result.serviceMissing = result.serviceMissing || missing;
+
+        t = daily ? t + 1 : AddMinutes(t, period);
+        restoreStatuses(opened);
+
+        if (result.qmin > 1) {
+            analyseGrossErrors(grossErrors);
+        } else if (result.solved) {
+            AppendToLog(grossErrors, QStringList {QStringLiteral("    ") + SpaceOutText(GetText(1037)) +
+                                                      QLatin1Char(' '),
+                                                  QString()});
+        }
+        WritePeriodWarnings(warnings, result.qmin);
+        gTask.Variant.Id = 0;
+        gTask.Variant.Description.clear();
+        gTask.Variant.Param = 0;
+    }
+
+    AppendToLog(QString(), QStringList {LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") +
+                                            gTaskFile.Name + QStringLiteral(" - ") + runWord("End", 512),
+                                        QString()});
+    gAppState.TaskModified = false;
+    if (gBatch.Mode != QLatin1String("GEE"))
+        ShutdownApplication();
+    return result;
+}
+
+void WritePeriodWarnings(const QString& warningsFile, double qmin)
+{
+    if (qmin > 1) {
+        AppendToLog(warningsFile, QStringList {GetText(543).toUpper(),
+                                               QStringLiteral("   ") + GetText(555) + QStringLiteral(" = ") +
+                                                   FormatAdaptive(qmin),
+                                               QString()});
+    }
+    const BatchCalculationServices& services = batchCalculationServices();
+    if (services.writeClassification)
+        services.writeClassification(warningsFile);
+    if (services.writeNegativeFlows)
+        services.writeNegativeFlows(warningsFile);
+    if (services.writeConcentrationsOutOfRange)
+        services.writeConcentrationsOutOfRange(warningsFile);
+}
+
+}  // namespace voran

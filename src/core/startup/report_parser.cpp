@@ -1,0 +1,160 @@
+// The parser of the report mode AR.
+#include "core/startup/mode_parsers.h"
+
+#include "core/folders/folder_tree.h"
+#include "core/platform/paths.h"
+#include "core/startup/app_startup.h"
+#include "core/startup/command_line.h"
+#include "core/util/date_text.h"
+#include "core/util/file_utils.h"
+#include "core/util/number_parse.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace voran {
+
+namespace {
+
+double today()
+{
+    const QDate d = QDate::currentDate();
+    return DateSerial(d.year(), d.month(), d.day());
+}
+
+// Monday = 1 .. Sunday = 7.
+int weekdayNumber(double t)
+{
+    const DateParts p = DatePartsOf(t);
+    return QDate(p.year, p.month, p.day).dayOfWeek();
+}
+
+double dayOf(double t)
+{
+    const DateParts p = DatePartsOf(t);
+    return DateSerial(p.year, p.month, p.day);
+}
+
+int dayCount(double end, double start)
+{
+    return int(std::lround(end - start + 1));
+}
+
+// The report period of the keys, in the order of the key table; false when a
+// date or a number of days cannot be read.
+bool readReportPeriod(const CommandKeys& keys, double& end, int& days)
+{
+    double start = 0;
+    bool ok = true;
+    const double now = today();
+    if (keys.has(QStringLiteral("eY")))
+        end = DateSerial(DatePartsOf(now).year, 1, 1) - 1;
+    if (keys.has(QStringLiteral("eM"))) {
+        const DateParts p = DatePartsOf(now);
+        end = DateSerial(p.year, p.month, 1) - 1;
+    }
+    if (keys.has(QStringLiteral("eW")))
+        end = now - weekdayNumber(now);
+    if (keys.has(QStringLiteral("eD")))
+        end = now - 1;
+    if (keys.has(QStringLiteral("sY"))) {
+        start = DateSerial(DatePartsOf(end).year, 1, 1);
+        days = dayCount(end, start);
+    }
+    if (keys.has(QStringLiteral("sM"))) {
+        const DateParts p = DatePartsOf(end);
+        start = DateSerial(p.year, p.month, 1);
+        days = dayCount(end, start);
+    }
+    if (keys.has(QStringLiteral("sW")))
+        days = weekdayNumber(end);
+    if (keys.has(QStringLiteral("sD")))
+        days = 1;
+    if (keys.has(QStringLiteral("d2"))) {
+        bool dateOk = false;
+        end = ParseDateTimeText(keys.value(QStringLiteral("d2")), dateOk);
+        ok = ok && dateOk;
+        start = end;
+    }
+    if (keys.has(QStringLiteral("d1"))) {
+        bool dateOk = false;
+        start = ParseDateTimeText(keys.value(QStringLiteral("d1")), dateOk);
+        ok = ok && dateOk;
+        days = dayCount(dayOf(end), dayOf(start));
+    }
+    if (keys.has(QStringLiteral("nD"))) {
+        double n = 0;
+        ok = ok && TryParseNumber(keys.value(QStringLiteral("nD")).trimmed(), n);
+        days = int(std::lround(n));
+    }
+    return ok;
+}
+
+QString existingFolder(const QString& folder)
+{
+    if (folder.trimmed().isEmpty() || !paths::isFolder(folder.trimmed()))
+        return QString();
+    return paths::withSlash(paths::resolve(paths::fromStored(folder.trimmed())));
+}
+
+}  // namespace
+
+QStringList ListReportTemplates(const QString& folder)
+{
+    const QString where =
+        folder.trimmed().isEmpty() ? FolderBelow(paths::programRoot(), folder_names::kShared) : folder;
+    QStringList templates;
+    for (const QString& name : ListFilesByAttribute(where, QStringLiteral("*.xltx"), AttrNormal)) {
+        if (!name.startsWith(QLatin1Char('~')))
+            templates << name;
+    }
+    return templates;
+}
+
+bool ParseReportCommandLine(const QStringList& line, QStringList& templates)
+{
+    const CommandKeys keys(line);
+    if (!keys.hasKeys())
+        return false;
+    gReportDays = 0;
+    gReportRun = false;
+    gAppState.UnattendedReport = false;
+    templates.clear();
+    if (keys.value(QStringLiteral("a")).trimmed().compare(QLatin1String("AR"), Qt::CaseInsensitive) != 0)
+        return false;
+
+    double end = gReportDate;
+    int days = 0;
+    if (!readReportPeriod(keys, end, days))
+        return false;
+    gReportDate = end;
+    gReportDays = days;
+
+    const QString base = existingFolder(keys.value(QStringLiteral("dT")));
+    if (!base.isEmpty())
+        gReportBaseFolder = base;
+    const QString target = existingFolder(keys.value(QStringLiteral("dR")));
+    if (!target.isEmpty())
+        gReportTemplateFolder = target;
+    if (keys.has(QStringLiteral("t"))) {
+        for (const QString& name : keys.value(QStringLiteral("t")).split(QLatin1Char(':'))) {
+            if (!name.trimmed().isEmpty())
+                templates << name.trimmed();
+        }
+        gReportRun = gAppState.UnattendedReport = !templates.isEmpty();
+    }
+
+    if (!InitApplication(QString()))
+        return false;
+    if (gReportBaseFolder.isEmpty())
+        gReportBaseFolder = gFolders.Shared;
+    if (gReportTemplateFolder.isEmpty())
+        gReportTemplateFolder = gFolders.SharedReport;
+    if (templates.isEmpty()) {
+        templates = ListReportTemplates(gFolders.Shared);
+        gReportRun = gAppState.UnattendedReport = !templates.isEmpty();
+    }
+    return gReportRun;
+}
+
+}  // namespace voran

@@ -1,0 +1,63 @@
+#include "core/platform/platform_services.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace voran;
+
+TEST(PlatformServices, ValidFileNames)
+{
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"report.", false}, {"report ", false}, {"LPT1", false}, {"Clock$", false}, {"a:b", false},
+        {"a/b", false},     {"", false},        {"tab\there", false}, {"con.txt", true}, {"com10", true},
+        {"Mix.BDT", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidFileName(QString::fromUtf8(c.name)), c.valid) << c.name;
+}
+
+TEST(PlatformServices, FilesAndFolders)
+{
+    const QString root = test::freshFolder("platform-services");
+    EXPECT_TRUE(MakeFolderTree(root + "a/b/c"));
+    EXPECT_TRUE(MakeFolderTree(root + "a/b/c"));
+    EXPECT_TRUE(FolderExistsApi(root + "a/b/c/"));
+    QFile f(root + "x.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("one");
+    f.close();
+    EXPECT_TRUE(CopyFileApi(root + "x.txt", root + "y.txt", true));
+    EXPECT_FALSE(CopyFileApi(root + "x.txt", root + "y.txt", true));
+    EXPECT_TRUE(CopyFileApi(root + "x.txt", root + "y.txt", false));
+    QString name;
+    EXPECT_TRUE(GetWindowsUserName(name));
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_FALSE(name.endsWith(QChar(0)));
+}
+
+TEST(PlatformServices, ExternalProgramsStartWithAnArgumentList)
+{
+    const QString root = test::freshFolder("platform-programs");
+    QString message;
+    EXPECT_FALSE(StartExternalProgram(root + "missing", {}, message));
+    EXPECT_TRUE(message.contains("was not found")) << message.toStdString();
+    // An argument that a shell would take apart reaches the program whole.
+    const QString odd = root + "a b; rm -rf c";
+    EXPECT_TRUE(StartExternalProgram("/usr/bin/touch", {odd}, message)) << message.toStdString();
+    for (int i = 0; i < 100 && !QFileInfo::exists(odd); ++i)
+        SleepMs(20);
+    EXPECT_TRUE(QFileInfo::exists(odd));
+}
+
+TEST(PlatformServices, PrinterChoiceWithoutTheDesktopIsRefused)
+{
+    desktopServices().selectPrinter = nullptr;
+    EXPECT_FALSE(SetDefaultPrinter("Office"));
+    EXPECT_FALSE(SetDefaultPrinter(" "));
+}

@@ -1,0 +1,208 @@
+#include "core/config/app_state.h"
+#include "core/config/batch_request.h"
+#include "core/messages/run_log.h"
+#include "core/startup/batch_periods.h"
+#include "core/task/task_model.h"
+#include "solver/equation_system.h"
+#include "support/test_env.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace voran;
+
+namespace {
+
+QStringList linesOf(const QString& path)
+{
+    QString text = QString::fromUtf8(test::readFile(path));
+    QStringList lines = text.split("\r\n");
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// A fresh root with the daily example task (starting hour 6) below TASK; the
+// calculation services are fakes whose QMIN follows a list per period.
+class BatchPeriods : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedHome_ = qEnvironmentVariable("VORAN_HOME");
+        root_ = test::freshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        qputenv("VORAN_HOME", root_.toUtf8());
+        QDir().mkpath(root_ + "TASK");
+        QFile::copy(test::sourceDir() + "examples/MASSBAL.BDT", root_ + "TASK/MASSBAL.BDT");
+        gAppState = AppState {};
+        gRunFiles = RunFileNames {};
+        gBatch = gBatchEmpty;
+        gBatch.Mode = "AC";
+        gBatchNoImport = gBatchNoHistory = gBatchNoExport = true;
+        BatchCalculationServices& s = batchCalculationServices();
+        s = DefaultBatchCalculationServices();
+        s.checkTask = [this] { ++checks_; return true; };
+        s.solve = [this](int) {
+            const double q = solved_ < qmins_.size() ? qmins_.at(solved_) : 0.5;
+            ++solved_;
+            if (q < 0)
+                return false;
+            gTask.Solved = -1;
+            if (gTask.Streams.Type.size() > 1)
+                gTask.Streams.Type[1] = "MC";
+            gSolver.EPSA = 1e-14;
+            gSolver.SolvedFlag = -1;
+            gSolver.QminCritical = 1;
+            gSolver.SumSquares = q;
+            return true;
+        };
+        s.grossErrorAnalysis = [this](const QString& path, Table2D<QString>&) {
+            gross_ << gSolver.GrossErrorLevel;
+            QFile f(path);
+            f.open(QIODevice::Append);
+            f.write(" FUEL suspect\r\n");
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        batchCalculationServices() = DefaultBatchCalculationServices();
+        gAppState = AppState {};
+        gRunFiles = RunFileNames {};
+        gBatchNoImport = gBatchNoHistory = gBatchNoExport = false;
+        qputenv("VORAN_HOME", savedHome_.toUtf8());
+    }
+    QString logbook(const QString& name) const { return root_ + "LOGBOOK/" + name; }
+    QString runLog(const QString& task) const
+    {
+        return logbook(QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG");
+    }
+
+    QString root_;
+    QString savedHome_;
+    QList<double> qmins_;
+    QList<double> gross_;
+    int checks_ = 0;
+    int solved_ = 0;
+};
+
+}  // namespace
+
+TEST_F(BatchPeriods, ThreeDailyPeriodsLeaveTheirLogs)
+{
+    qmins_ = {0.5, 3.0, 0.8};
+    // Given in the wrong order and off the period boundaries.
+    const BatchRunResult r =
+        RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "03.01.2024 08:00", "01.01.2024 10:30", 0);
+    EXPECT_EQ(r.code, kBatchOk);
+    EXPECT_EQ(r.periods, 3);
+    EXPECT_EQ(r.calculated, 3);
+    EXPECT_FALSE(r.serviceMissing);
+    EXPECT_TRUE(r.solved);
+    EXPECT_DOUBLE_EQ(r.qmin, 0.8);
+    EXPECT_EQ(checks_, 3);
+    EXPECT_EQ(gross_, QList<double>({0.1}));
+
+    const QStringList log = linesOf(runLog("MASSBAL"));
+    ASSERT_EQ(log.size(), 16) << log.join('\n').toStdString();
+    EXPECT_EQ(log[0], QString(80, '-'));
+    EXPECT_EQ(log[1], "");
+    EXPECT_TRUE(log[2].endsWith(": MASSBAL - Start")) << log[2].toStdString();
+    const QStringList periods = {"[01.01.2024 06:00; 02.01.2024 06:00)", "[02.01.2024 06:00; 03.01.2024 06:00)",
+                                 "[03.01.2024 06:00; 04.01.2024 06:00)"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(log[3 + 4 * i], "");
+        EXPECT_EQ(log[4 + 4 * i], "Balance: " + periods[i]);
+        EXPECT_EQ(log[5 + 4 * i], " ");
+    }
+    EXPECT_TRUE(log[14].endsWith(": MASSBAL - End")) << log[14].toStdString();
+    EXPECT_EQ(log[15], "");
+
+    const QString warnings = QString::fromUtf8(test::readFile(logbook("MASSBAL.WRN")));
+    for (const QString& p : periods)
+        EXPECT_TRUE(warnings.contains("Balance: " + p + "\r\n\r\n")) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains("GROSS ERROR PRESENT\r\n   Result = 3\r\n\r\n")) << warnings.toStdString();
+
+    // The gross-error file holds the last period only.
+    const QString gross = QString::fromUtf8(test::readFile(logbook("MASSBAL.GER")));
+    EXPECT_TRUE(gross.contains(" Gross error analysis log\r\n")) << gross.toStdString();
+    EXPECT_TRUE(gross.contains("    N o   g r o s s   e r r o r \r\n")) << gross.toStdString();
+    EXPECT_FALSE(gross.contains("suspect"));
+    EXPECT_EQ(gTask.Streams.Count, 0) << "the task is closed after the run";
+}
+
+TEST_F(BatchPeriods, AGrossErrorInTheLastPeriodIsAnalysed)
+{
+    qmins_ = {4.0};
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "02.01.2024", "", 0);
+    EXPECT_EQ(r.periods, 1);
+    const QString gross = QString::fromUtf8(test::readFile(logbook("MASSBAL.GER")));
+    EXPECT_TRUE(gross.contains(" FUEL suspect\r\n")) << gross.toStdString();
+}
+
+TEST_F(BatchPeriods, AFailedPeriodKeepsTheLastResultAndTheLoopGoesOn)
+{
+    qmins_ = {0.5, -1, 0.7};
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "03.01.2024", 0);
+    EXPECT_EQ(r.code, kBatchOk);
+    EXPECT_EQ(r.periods, 3);
+    EXPECT_EQ(r.calculated, 2);
+    EXPECT_DOUBLE_EQ(r.qmin, 0.7);
+}
+
+TEST_F(BatchPeriods, ServicesThisBuildLacksAreNamedInTheRunLog)
+{
+    gBatchNoHistory = gBatchNoExport = false;
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
+    EXPECT_EQ(r.calculated, 1);
+    EXPECT_TRUE(r.serviceMissing);
+    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    EXPECT_TRUE(log.contains("Storing results in the history is not available in this build.")) << log.toStdString();
+    EXPECT_TRUE(log.contains("The export of results is not available in this build."));
+
+    batchCalculationServices().solve = nullptr;
+    const BatchRunResult unsolved = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
+    EXPECT_EQ(unsolved.calculated, 0);
+    EXPECT_EQ(unsolved.qmin, -1);
+    EXPECT_TRUE(unsolved.serviceMissing);
+}
+
+TEST_F(BatchPeriods, RefusedRunsStartTheirRunLogAndTouchNoTask)
+{
+    struct Case {
+        QString path;
+        QString start;
+        int code;
+        QString logTask;
+    };
+    QDir().mkpath(root_ + "ELSEWHERE");
+    QFile::copy(root_ + "TASK/MASSBAL.BDT", root_ + "ELSEWHERE/OTHER.BDT");
+    const QString future = QDate::currentDate().addDays(2).toString("dd.MM.yyyy");
+    const Case cases[] = {
+        {root_ + "TASK/NONE.BDT", "01.01.2024", kBatchUnknownFile, "NONE"},
+        {root_ + "ELSEWHERE/OTHER.BDT", "01.01.2024", kBatchBadPath, "OTHER"},
+        {root_ + "TASK/MASSBAL.BDT", "31.02.2024", kBatchBadDates, "MASSBAL"},
+        {root_ + "TASK/MASSBAL.BDT", future, kBatchBadDates, "MASSBAL"},
+    };
+    for (const Case& c : cases) {
+        gRunFiles = RunFileNames {};
+        const BatchRunResult r = RunBatchPeriods(0, c.path, c.start, "", 0);
+        EXPECT_EQ(r.code, c.code) << c.path.toStdString();
+        EXPECT_EQ(r.periods, 0);
+        EXPECT_EQ(gRunFiles.RunLog, runLog(c.logTask));
+        EXPECT_TRUE(QFile::exists(runLog(c.logTask)));
+    }
+    EXPECT_EQ(checks_, 0);
+    EXPECT_FALSE(QFile::exists(logbook("MASSBAL.GER")));
+}
+
+TEST_F(BatchPeriods, ATaskWithMeasurementDefinitionsNeedsTheImport)
+{
+    gBatchNoImport = false;
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
+    EXPECT_EQ(r.periods, 1);
+    // The example holds no measurement definitions: calculated with its own values.
+    EXPECT_EQ(r.calculated, 1);
+    EXPECT_FALSE(r.serviceMissing);
+}
