@@ -17,6 +17,7 @@
 #include "core/folders/task_path.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
+#include "core/messages/db_form_helpers.h"
 #include "core/messages/form_helpers.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"

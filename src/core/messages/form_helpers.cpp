@@ -1,6 +1,9 @@
 #include "core/messages/form_helpers.h"
 
 #include "core/messages/message_service.h"
+#include "properties/streams/property_methods.h"
+
+#include <algorithm>
 
 namespace voran {
 
@@ -110,6 +113,25 @@ void HighlightSelectedTab(TabStrip* tabs)
         return;
     for (int i = 1; i <= tabs->tabCount(); ++i)
         tabs->setTabImage(i, i == tabs->selectedTab() ? i : 0);
+}
+
+Table2D<QString> ListStreamModels()
+{
+    EnsurePropertyMethods();
+    const PropertyMethodCatalogue& water = gWaterMethods;
+    const PropertyMethodCatalogue& models = gMethodsF3;
+    const int n = water.Count;
+    Table2D<QString> table(std::max(15, models.Count - 1), 1);
+    int row = 0;
+    for (int i = 1; i <= n; ++i, ++row) {
+        table(row, 0) = water.Names.value(i);
+        table(row, 1) = water.Descriptions.value(i);
+    }
+    for (int i = n + 1; i <= models.Count; ++i, ++row) {
+        table(row, 0) = models.Names.value(i);
+        table(row, 1) = models.Descriptions.value(i);
+    }
+    return table;
 }
 
 }  // namespace voran

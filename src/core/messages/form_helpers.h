@@ -2,6 +2,8 @@
 // Small helpers that the windows of every subsystem share. The windows
 // implement the plain interfaces below; the logic here needs no widgets.
 
+#include "core/task/table.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,6 +20,12 @@ bool ShowFormModal(const QString& formName);
 
 // The value itself when it is a list, otherwise a list holding the value.
 QVariantList EnsureArray(const QVariant& value);
+
+// The stream models of the pickers, rows 0..15 and columns 0..1: the water
+// methods first, then the density methods that follow them in the F3
+// catalogue; column 0 the model name, column 1 its description. The
+// catalogues are built first when they are still empty.
+Table2D<QString> ListStreamModels();
 
 // Left position (twips) of a control in a container: side 0 centred, 1 right of
 // the centre, -1 left of it; any other side 0.

@@ -18,4 +18,13 @@ using TextLookup = std::function<QString(int number)>;
 // one tube pass, text 1632 for the others).
 Table2D<QString> ListTubePassOptions(const TextLookup& getText);
 
+// The heat-flow units: column 0 the unit names in the order of the unit
+// tables, column 1 each unit's long description.
+Table2D<QString> ListHeatFlowUnits();
+
+// The water and steam property methods in catalogue order: column 0 the
+// method name, column 1 its description. The catalogues are built first when
+// they are still empty.
+Table2D<QString> ListPropertyMethods();
+
 }  // namespace voran

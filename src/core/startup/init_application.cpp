@@ -10,6 +10,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
+#include "core/task/task_caption.h"
 #include "core/task/task_sizing.h"
 #include "history/history_db.h"
 #include "properties/streams/property_methods.h"
@@ -69,6 +70,7 @@ bool InitApplication(const QString& taskPath)
     gErrorCaption = QStringLiteral("Error...");
     gInfoCaption = QStringLiteral("Info...");
     gExcelCaption = QStringLiteral("Microsoft Excel [via ") + ApplicationTitle() + QStringLiteral("]");
+    InstallTaskCaptionSource();
 
     setFoldersForTask(taskPath);
 
@@ -100,10 +102,8 @@ bool InitApplication(const QString& taskPath)
 
     SetModelLimits();
 
-    if (gAppState.unattended())
-        InitPropertyMethods();
-    else
-        InitPropertyMethods([](int number) { return GetText(number); });
+    // The descriptions stay empty in automatic and library mode.
+    InitPropertyMethods([](int number) { return GetText(number); });
     ClearModel();
     InitSolverVariables();
     return true;

@@ -52,6 +52,20 @@ void DefaultUnmeasuredValue(const QString& kind, const QString& type, const QStr
 // happens unless the stream is its own master.
 void MarkAsUnmeasured(const QString& kind, int first, int second);
 
+// Parses the value text of every stream (into Type, MeasuredValue, MaxError),
+// after each stream with its own composition its concentrations, then every
+// item of the T, P, X, EPS and V lists. A text that does not parse or convert
+// leaves its item as it was. True.
+bool ApplyMeasurementTexts();
+// Rebuilds the same value texts from type, measured value and error in the
+// current unit of each item. True.
+bool RefreshMeasurementTexts();
+// Rewrites, in the same order, the value texts whose unit differs (ignoring
+// case) from the item's current unit, converting their numbers; the items'
+// own values stay. Texts that do not parse stay as they are. False at the
+// first text whose unit cannot be converted; texts before it stay rewritten.
+bool UpdateMeasurementTextUnits();
+
 // The text of x in about `digits` characters (see the patterns below).
 QString FormatSignificant(double x, int digits);
 

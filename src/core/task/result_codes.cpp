@@ -1,5 +1,6 @@
 #include "core/task/result_codes.h"
 
+#include "core/messages/language_texts.h"
 #include "core/util/text_basics.h"
 
 namespace voran {
@@ -60,6 +61,30 @@ int GetResultListTextNumber(int position, int& codeNumber)
         }
     }
     return 0;
+}
+
+QString GetResultCodeText(int n)
+{
+    const int text = GetResultCodeTextNumber(n);
+    return text == 0 ? QString() : GetText(text);
+}
+
+QString GetResultCodeTextAndGroup(int position, int& codeNumber)
+{
+    const int text = GetResultListTextNumber(position, codeNumber);
+    return text == 0 ? QString() : GetText(text);
+}
+
+int FindResultCodeByText(const QString& text)
+{
+    for (int position = 1;; ++position) {
+        int codeNumber = 0;
+        const QString listText = GetResultCodeTextAndGroup(position, codeNumber);
+        if (listText.isEmpty())
+            return 0;
+        if (EqualsIgnoreCase(listText, text))
+            return position;
+    }
 }
 
 }  // namespace voran

@@ -20,4 +20,13 @@ int GetResultCodeTextNumber(int n);
 // number it stands for; 0 and 0 for any other position.
 int GetResultListTextNumber(int position, int& codeNumber);
 
+// The language text of code number n; "" for any other n.
+QString GetResultCodeText(int n);
+// The list text of a position of the selectable list and the code number it
+// stands for; "" and 0 for any other position.
+QString GetResultCodeTextAndGroup(int position, int& codeNumber);
+// The position of the selectable list whose list text equals text, ignoring
+// case; 0 when none. The search ends at the first position without a text.
+int FindResultCodeByText(const QString& text);
+
 }  // namespace voran

@@ -1,13 +1,17 @@
 #pragma once
 // The task record and the services that keep it consistent.
 #include "core/task/index_check.h"
+#include "core/task/kind_captions.h"
 #include "core/task/kind_codes.h"
+#include "core/task/kind_units.h"
 #include "core/task/measurement_text.h"
 #include "core/task/missing_value.h"
 #include "core/task/node_incidence.h"
 #include "core/task/reference_fields.h"
 #include "core/task/stream_deletion.h"
 #include "core/task/table.h"
+#include "core/task/task_caption.h"
+#include "core/task/task_defaults.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"

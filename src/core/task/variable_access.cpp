@@ -73,6 +73,14 @@ bool IsOwnMaster(int stream)
     return stream >= 0 && stream < gTask.Master.size() && gTask.Master.at(stream) == stream;
 }
 
+// A numeric write of C, at the row of a stream that is its own master only.
+void WriteConcentration(Table2D<double>& table, int first, int second, double value, const char* procedure)
+{
+    if (IsOwnMaster(first))
+        if (double* p = ConcCell(table, first, second, procedure))
+            *p = value;
+}
+
 template <typename T>
 T* Slot(QList<T>& a, int i, const char* procedure)
 {
@@ -265,9 +273,7 @@ void SetMeasuredValue(const QString& kind, int first, int second, double value)
         return Write(list->MeasuredValue, first, value, proc);
     switch (k) {
     case Kind::C:
-        if (IsOwnMaster(first))
-            if (double* p = ConcCell(t.Components.ConcMeasured, first, second, proc))
-                *p = value;
+        WriteConcentration(gTask.Components.ConcMeasured, first, second, value, proc);
         return;
     case Kind::UDE: return Write(t.Equations.Kind, first, static_cast<int>(std::nearbyint(value)), proc);
     case Kind::Hash: Beep(); return;
@@ -297,19 +303,15 @@ double GetReconciledValue(const QString& kind, int first, int second)
     }
 }
 
-void SetReconciledValue(const QString& kind, int first, int second, double value)
+namespace {
+
+// The results a run writes beside the variables: the heat duty (E, Q) and the
+// heat-transfer coefficient (HTC) of an exchanger, the extent of a reaction
+// at a reaction node (NR, RE). Other kinds are left alone.
+void WriteRunResult(Kind k, const QString& kind, int first, int second, double value, const char* proc)
 {
-    constexpr const char* proc = "SetReconciledValue";
-    const Kind k = ParseKind(kind);
     TaskModel& t = gTask;
-    if (VariableList* list = ValueListOf(k))
-        return Write(list->CalculatedValue, first, value, proc);
     switch (k) {
-    case Kind::C:
-        if (IsOwnMaster(first))
-            if (double* p = ConcCell(t.Components.ConcCalculated, first, second, proc))
-                *p = value;
-        return;
     case Kind::E: case Kind::Q: return Write(t.Exchangers.HeatDuty, first, value, proc);
     case Kind::HTC: return Write(t.Exchangers.Htc, first, value, proc);
     case Kind::NR: case Kind::RE:
@@ -320,6 +322,27 @@ void SetReconciledValue(const QString& kind, int first, int second, double value
         return;
     default: return;
     }
+}
+
+// The writes of a run's results: the value field of the lists and of the
+// concentrations, and the exchanger and reaction results beside them.
+void WriteResultField(const QString& kind, int first, int second, double value, const char* proc,
+                      QList<double> VariableList::*listField, Table2D<double> ComponentList::*concField)
+{
+    const Kind k = ParseKind(kind);
+    if (VariableList* list = ValueListOf(k))
+        return Write(list->*listField, first, value, proc);
+    if (k == Kind::C)
+        return WriteConcentration(gTask.Components.*concField, first, second, value, proc);
+    WriteRunResult(k, kind, first, second, value, proc);
+}
+
+}  // namespace
+
+void SetReconciledValue(const QString& kind, int first, int second, double value)
+{
+    WriteResultField(kind, first, second, value, "SetReconciledValue", &VariableList::CalculatedValue,
+                     &ComponentList::ConcCalculated);
 }
 
 double GetMeasurementError(const QString& kind, int first, int second)
@@ -341,9 +364,8 @@ void SetMeasurementError(const QString& kind, int first, int second, double valu
     const Kind k = ParseKind(kind);
     if (VariableList* list = UserListOf(k))
         return Write(list->MaxError, first, value, proc);
-    if (k == Kind::C && IsOwnMaster(first))
-        if (double* p = ConcCell(gTask.Components.ConcMaxError, first, second, proc))
-            *p = value;
+    if (k == Kind::C)
+        WriteConcentration(gTask.Components.ConcMaxError, first, second, value, proc);
 }
 
 double GetVariableExtraValue(const QString& kind, int first, int second)
@@ -361,27 +383,8 @@ double GetVariableExtraValue(const QString& kind, int first, int second)
 
 void SetVariableExtraValue(const QString& kind, int first, int second, double value)
 {
-    constexpr const char* proc = "SetVariableExtraValue";
-    const Kind k = ParseKind(kind);
-    TaskModel& t = gTask;
-    if (VariableList* list = ValueListOf(k))
-        return Write(list->CalculatedError, first, value, proc);
-    switch (k) {
-    case Kind::C:
-        if (IsOwnMaster(first))
-            if (double* p = ConcCell(t.Components.ConcCalculatedError, first, second, proc))
-                *p = value;
-        return;
-    case Kind::E: case Kind::Q: return Write(t.Exchangers.HeatDuty, first, value, proc);
-    case Kind::HTC: return Write(t.Exchangers.Htc, first, value, proc);
-    case Kind::NR: case Kind::RE:
-        if (t.Reactors.Extent.Contains(first, second))
-            t.Reactors.Extent(first, second) = value;
-        else
-            ReportItemIndexError(proc, kind, first, second);
-        return;
-    default: return;
-    }
+    WriteResultField(kind, first, second, value, "SetVariableExtraValue", &VariableList::CalculatedError,
+                     &ComponentList::ConcCalculatedError);
 }
 
 QString GetMeasurementText(const QString& kind, int first, int second)

@@ -71,36 +71,6 @@ void ShowRefusal(int text, const QString& name, const QString& title)
 
 }  // namespace
 
-QString DescribeVariable(const QString& kindCode, int first)
-{
-    const QString kind = kindCode.trimmed().toUpper();
-    const TaskModel& t = gTask;
-    const QString name = GetVariableName(kind, first);
-    auto quoted = [&](int text) { return T(text) + QStringLiteral(" '") + name + QLatin1Char('\''); };
-    if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
-        kind == QLatin1String("M"))
-        return quoted(132);
-    if (kind == QLatin1String("T"))
-        return quoted(134);
-    if (kind == QLatin1String("P"))
-        return quoted(135);
-    if (kind == QLatin1String("X"))
-        return quoted(136);
-    if (kind == QLatin1String("EPS"))
-        return quoted(191);
-    if (kind == QLatin1String("V"))
-        return quoted(833);
-    if (kind == QLatin1String("C"))
-        return T(t.Components.Count == 1 ? 421 : 951) + t.Components.Name.value(first) + QLatin1Char('\'');
-    if (kind == QLatin1String("R") || kind == QLatin1String("RE"))
-        return T(985) + t.Reactions.Name.value(first) + QLatin1Char('\'');
-    if (kind == QLatin1String("F"))
-        return T(987) + t.HeatFunctions.Name.value(first) + QLatin1Char('\'');
-    if (kind == QLatin1String("QMIN"))
-        return T(555) + QStringLiteral(" 'QMIN':");
-    return QString();
-}
-
 bool ConfirmNotUsed(const QString& kindCode, int index, QString& message, QString& firstRow, bool show)
 {
     message.clear();

@@ -5,13 +5,11 @@
 // or the run log in automatic and library mode); questions are OK/Cancel
 // boxes. Titles are the task caption unless said otherwise.
 
+#include "core/task/kind_captions.h"
+
 #include <QString>
 
 namespace voran {
-
-// The name of a variable in messages: the language text of its kind and the
-// name in quotes ("Stream 'FEED'"); "" for kinds without one.
-QString DescribeVariable(const QString& kind, int first);
 
 // True when the item has no users. Otherwise message receives language text
 // 2277, the users one a line (use, name) and text 422, firstRow the first
