@@ -1,7 +1,6 @@
 #include "equations/checks/check_services.h"
 
 #include "core/appinfo/not_yet_available.h"
-#include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "equations/language/equation_tokens.h"
@@ -122,41 +121,6 @@ int EnsureFormationHeatsCode()
 {
     Unavailable("The heats of formation of components");
     return 2;
-}
-
-QString StreamCheckErrorText(int code)
-{
-    struct Row {
-        int code;
-        const char* english;
-        int first;
-        int second;  // 0: the first text alone
-    };
-    static const Row rows[] = {
-        {1, "Density: missing parameters", 2117, 2114},
-        {2, "Viscosity - missing parameters", 2118, 2114},
-        {4, "Density: Calculation error", 2117, 2115},
-        {7, "Different phase states", 2116, 0},
-        {8, "Different calculation approach", 1527, 0},
-        {12, "Pressure drop: Calculation error", 2119, 2115},
-        {13, "Flowrate conversion: Calculation error", 2120, 2115},
-        {14, "Concentrations conversion: Calculation error", 2121, 2115},
-        {15, "Strapping table: Calculation error", 1742, 2115},
-        {16, "Model of physical properties: Calculation error", 1860, 2115},
-    };
-    if (code == 3) {
-        if (gAppState.LibraryMode)
-            return QStringLiteral("Density/Viscosity - missing parameters");
-        return GetText(2117) + QLatin1Char('/') + GetText(2118) + QStringLiteral(": ") + GetText(2114);
-    }
-    for (const Row& r : rows) {
-        if (r.code != code)
-            continue;
-        if (gAppState.LibraryMode)
-            return QString::fromLatin1(r.english);
-        return r.second ? GetText(r.first) + QStringLiteral(": ") + GetText(r.second) : GetText(r.first);
-    }
-    return QString();
 }
 
 std::function<void(int check)>& taskCheckProbe()

@@ -45,12 +45,6 @@ int BuildElementMatrixCode();
 // The heats of formation of all components: codes as BuildElementMatrixCode.
 int EnsureFormationHeatsCode();
 
-// The text of a detail code of the stream checks (4 density, 7 phase states,
-// 8 calculation approach, 12 pressure drop, 13 flow-rate conversion, 14
-// concentration conversion, 15 strapping table, 16 property model); empty for
-// any other code.
-QString StreamCheckErrorText(int code);
-
 // For tests: called with the number of each check of IsTaskOK before it runs,
 // so that a test can make a check fail with an exception.
 std::function<void(int check)>& taskCheckProbe();

@@ -3,7 +3,7 @@
 // balances will ask of them. They run on the task as it will be solved:
 // values in internal units and start values set (the task check before
 // calculation prepares both). The detail codes have texts by
-// StreamCheckErrorText: 4 density, 7 phase states, 8 calculation approach,
+// GetPropertyErrorText: 4 density, 7 phase states, 8 calculation approach,
 // 12 pressure drop, 13 flow-rate conversion, 14 concentration conversion,
 // 15 strapping table (flow function), 16 property model.
 

@@ -15,6 +15,7 @@
 #include "properties/units/unit_factor_cache.h"
 #include "solver/equation_system.h"
 #include "solver/preparation.h"
+#include "solver/texts/run_error_texts.h"
 
 #include <exception>
 #include <stdexcept>
@@ -125,7 +126,7 @@ void CheckPropertyModels(TaskCheckLog& log, CheckPlace& place)
             ok = IsStrmModelCompatible(s, code);
         }
         if (!ok)
-            log.failPrefixed(StreamCheckErrorText(code) + QStringLiteral(": ") + stream);
+            log.failPrefixed(GetPropertyErrorText(code) + QStringLiteral(": ") + stream);
     }
     Probe(19);
     for (int h = 1; h <= t.HeatNodes.Count; ++h) {
