@@ -3,6 +3,8 @@
 #include "core/config/app_state.h"
 #include "core/config/ini_file.h"
 #include "core/config/program_config.h"
+#include "core/messages/message_service.h"
+#include "core/task/task_sizing.h"
 #include "core/task/task_model.h"
 #include "taskfile/flowsheet_layout.h"
 
@@ -26,16 +28,22 @@ bool UpdateConfigMaxima()
     // Only the two keys change in the file: gCfg may hold the open task's
     // settings. Without a configuration folder there is no file to rewrite.
     const QString path = gFolders.Conf.isEmpty() ? QString() : ProgramConfigPath();
+    bool written = true;
     if (raiseIncidence) {
         gCfg.IncidMax = gProgramCfg.IncidMax = incidence;
         if (!path.isEmpty())
-            WriteIniValue(path, QStringLiteral("COMMON"), QStringLiteral("INCIDMAX"), ConfigNumberText(incidence));
+            written = WriteIniValue(path, QStringLiteral("COMMON"), QStringLiteral("INCIDMAX"),
+                                    ConfigNumberText(incidence)) && written;
     }
     if (raiseSegments) {
         gCfg.FractMax = gProgramCfg.FractMax = segments;
         if (!path.isEmpty())
-            WriteIniValue(path, QStringLiteral("COMMON"), QStringLiteral("FRACTMAX"), ConfigNumberText(segments));
+            written = WriteIniValue(path, QStringLiteral("COMMON"), QStringLiteral("FRACTMAX"),
+                                    ConfigNumberText(segments)) && written;
     }
+    if (!written)
+        Beep();
+    GrowLayoutArrays(gCfg.IncidMax, gCfg.FractMax);
     return true;
 }
 

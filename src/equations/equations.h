@@ -1,7 +1,12 @@
 #pragma once
 // User-defined equations language, auxiliary tables and task checks.
 
+#include "equations/checks/change_detection.h"
+#include "equations/checks/check_services.h"
 #include "equations/checks/delete_confirmations.h"
+#include "equations/checks/model_checks.h"
+#include "equations/checks/task_check.h"
+#include "equations/checks/task_lookups.h"
 #include "equations/checks/where_used.h"
 #include "equations/checks/where_used_items.h"
 #include "equations/evaluator/editor_evaluation.h"
@@ -22,6 +27,11 @@
 #include "equations/language/token_builders.h"
 #include "equations/language/token_fields.h"
 #include "equations/language/token_references.h"
+#include "equations/config_maxima.h"
+#include "equations/item_limits.h"
+#include "equations/item_names.h"
+#include "equations/node_entries.h"
 #include "equations/reference_update.h"
+#include "equations/rules/field_input.h"
 #include "equations/tables/strap_log.h"
 #include "equations/tables/strap_tables.h"

@@ -1,18 +1,56 @@
 #pragma once
-// Names of new task items.
+// Name rules of task items: maximum lengths, uniqueness in their lists,
+// default names of new items and the names reserved for the program's files.
+// Name kind codes are compared after trimming and upper-casing.
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace voran {
 
-// The maximum name length of an item kind: N, S, E 16; D 50; G 20; UE, UDE,
-// UF 16; C, R, F 10; T, P, X, EPS, V 18; 16 for any other kind.
+// The maximum name length of a kind: N, S, E 16; D 50; G 20; UE, UDE, UF 16;
+// C, R, F 10; T, P, X, EPS, V 18; H 10; TP 1; SRC 10; LN 40; HD 60; VARI 50;
+// I 16; 3, 4, 12, 16, 30, 60, 90 that number; 0 (no limit) for any other code.
 int GetNameMaxLength(const QString& kind);
 
-// The prefix followed by the smallest positive number n for which no entry of
-// names (from index 1) is the prefix followed by n; entries whose number lies
-// above MaxStreams do not count. Names are compared without regard to case.
-QString GetFreeNumberedName(const QString& prefix, const QStringList& names);
+// When the kind has a limit, the key is not backspace, enter or escape and the
+// text is longer than the limit: cuts the text to the limit, sets previous to
+// the cut text, the key code to 0 and sounds the signal.
+void TruncateToNameLength(const QString& kind, QString& text, QString& previous, int& keyCode);
+
+// Where the names of the registered data sources (SRC) and the picture IDs of
+// the images database (I) come from; the subsystems that keep them install
+// these. Without one the list is empty.
+struct ExternalNameLists {
+    std::function<QStringList()> sourceNames;
+    std::function<QStringList()> imageIds;
+};
+ExternalNameLists& externalNameLists();
+
+// True when no other item of the kind's list (S, E, N, G, Y, C, R, F, T, P, X,
+// EPS, V from index 1; SRC; I) has the name, compared without regard to case;
+// the item at ownIndex does not count. A node may never be named ENVIRON. VARI
+// names are always unique; any other kind sounds the signal and counts the
+// name as unique. With show set, a name that is taken is reported with
+// language texts 425, 426 and 424.
+bool IsNameUnique(const QString& name, const QString& kind, int ownIndex, bool show);
+
+// The default name of a new item: the prefix followed by the smallest number
+// n >= 1 that no entry of names (from index 1) takes as prefix + whole number
+// (numbers above MaxStreams take nothing) and that IsNameUnique accepts for
+// the prefix as kind (no message).
+QString GetFreeNumberedName(const QString& prefix, const QStringList& names, int ownIndex = 0);
+
+// The first of prefix + 1 .. prefix + (count + 1) that names does not hold
+// (compared without regard to case).
+QString GetFreeNameInArray(const QString& prefix, const QStringList& names, int count);
+
+// False for the names reserved for the program's own files: a file base name
+// that is VORAN, REPORT, VUSER or TEMPOR or ends with @V (any letter case).
+// Unless quiet, a refusal shows language texts 940 and 941 with the list of
+// the reserved names.
+bool IsAllowedFolderName(const QString& name, bool quiet);
 
 }  // namespace voran

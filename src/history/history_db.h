@@ -17,4 +17,8 @@ extern HistoryDbState gHistoryDb;
 // `restore` also puts back the saved date-list and report records.
 void CloseHistoryDb(bool restore);
 
+// The first field of the history's record of the last stored period, as text;
+// empty when the database holds no period or is not open.
+QString LastStoredHistoryPeriod();
+
 }  // namespace voran

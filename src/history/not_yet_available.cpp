@@ -28,6 +28,12 @@ void CloseHistoryDb(bool)
     gHistoryDb.HistoryOpen = false;
 }
 
+// No history database can be open before the history is built.
+QString LastStoredHistoryPeriod()
+{
+    return QString();
+}
+
 bool StartErrorManagement(const QString&)
 {
     ReportNotYetAvailable(QStringLiteral("Error management"));

@@ -1,6 +1,7 @@
 #pragma once
 // Engineering units and thermophysical properties.
 
+#include "properties/components/component_resolution.h"
 #include "properties/element_matrix.h"
 #include "properties/units/kind_conversion.h"
 #include "properties/units/measurement_perturbation.h"

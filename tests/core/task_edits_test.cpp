@@ -174,11 +174,11 @@ TEST_F(TaskEdits, NewItemNameGoesToTheNewSlot)
 
 TEST_F(TaskEdits, CapacityChecksOfTheLists)
 {
-    EXPECT_FALSE(CanAddItems("S", 1));
+    EXPECT_FALSE(WouldExceedItemLimit("S", 1));
     EXPECT_TRUE(test::recorder().shown.empty());
     gTask.Streams.Count = gLimits.MaxStreams;
-    EXPECT_TRUE(CanAddItems("S", 1));
-    EXPECT_TRUE(CanAddItems("N", 1));  // kinds outside the checked lists are refused
+    EXPECT_TRUE(WouldExceedItemLimit("S", 1));
+    EXPECT_TRUE(WouldExceedItemLimit("N", 1));  // kinds outside the checked lists are refused
     EXPECT_EQ(test::recorder().shown.size(), 2u);
     EXPECT_FALSE(ExceedsItemLimits());
     gTask.Temperatures.Count = gLimits.MaxItems + 1;

@@ -4,9 +4,14 @@
 
 namespace voran {
 
+QString NotYetAvailableText(const QString& service)
+{
+    return service + QStringLiteral(" is not available in this build.");
+}
+
 void ReportNotYetAvailable(const QString& service)
 {
-    AppendReportToRunLog(service + QStringLiteral(" is not available in this build."));
+    AppendReportToRunLog(NotYetAvailableText(service));
 }
 
 }  // namespace voran

@@ -9,5 +9,7 @@ namespace voran {
 
 // Writes "<service> is not available in this build." as one run-log line.
 void ReportNotYetAvailable(const QString& service);
+// The sentence itself: "<service> is not available in this build."
+QString NotYetAvailableText(const QString& service);
 
 }  // namespace voran

@@ -172,7 +172,7 @@ void RemoveReactorOfNode(int node)
 void AddUserEquation(const QString& name, const QString& description, const QString& code, int kind, int& index)
 {
     index = 0;
-    if (name.trimmed().isEmpty() || code.trimmed().isEmpty() || CanAddItems(QStringLiteral("UE"), 1))
+    if (name.trimmed().isEmpty() || code.trimmed().isEmpty() || WouldExceedItemLimit(QStringLiteral("UE"), 1))
         return;
     EquationList& e = gTask.Equations;
     ++e.Count;

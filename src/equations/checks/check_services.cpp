@@ -1,0 +1,132 @@
+#include "equations/checks/check_services.h"
+
+#include "core/appinfo/not_yet_available.h"
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+#include "equations/language/equation_tokens.h"
+#include "equations/tables/strap_tables.h"
+
+#include <cstdlib>
+
+namespace voran {
+
+namespace {
+
+// Fails with one run-log line naming the service.
+bool Unavailable(const char* service)
+{
+    ReportNotYetAvailable(QString::fromLatin1(service));
+    return false;
+}
+
+bool IsHeatStream(int stream)
+{
+    return ValueAt(gTask.Energy, stream) == 1;
+}
+
+}  // namespace
+
+QString EquationTextReason(const QString& code)
+{
+    if (code.contains(QLatin1Char(',')))
+        return GetText(239);
+    if (code.trimmed().isEmpty())
+        return QString();
+    // The structural syntax check of equation texts joins here.
+    return NotYetAvailableText(QStringLiteral("The syntax check of equation texts"));
+}
+
+bool TableTokenEvaluates(const QString& tokenText)
+{
+    // Until the evaluator evaluates table tokens, the table's header must exist.
+    const QList<EquationToken> tokens = FindTokens(tokenText);
+    if (tokens.isEmpty())
+        return false;
+    QString tableId;
+    const TableMarker marker = TokenTableMarker(tokens.first().kind, &tableId);
+    const QString tableName = TableMarkerTableName(marker);
+    if (tableName.isEmpty() || tableId.trimmed().isEmpty())
+        return false;
+    StrapTableSet& set = StrapSetOfTable(tableName);
+    LoadStrapTables(set, tableName);
+    return FindStrapTable(set, tableId.trimmed()) >= 0;
+}
+
+bool FunctionCodeEvaluates(const QString&)
+{
+    return Unavailable("The evaluation of user functions");
+}
+
+bool StreamFlowFactorAvailable(int stream)
+{
+    const int task = gTask.BalanceBasis;
+    const int own = ValueAt(gTask.FlowBasis, stream);
+    // Cases whose factor is 1 without any property.
+    if (IsHeatStream(stream) || own == task || task >= 2 || own == 4)
+        return true;
+    return Unavailable("The flow-basis conversion of streams");
+}
+
+bool ComponentBasisFactorsAvailable(int stream, int)
+{
+    const int task = gTask.BalanceBasis;
+    const int master = ValueAt(gTask.Master, stream);
+    if (gTask.Components.Count <= 1 || IsHeatStream(stream) || ValueAt(gTask.ConcBasis, master) == task
+        || task >= 2)
+        return true;
+    return Unavailable("The concentration-basis conversion of streams");
+}
+
+bool PipePressureDropAvailable(int)
+{
+    return Unavailable("The pipe pressure drop");
+}
+
+bool PipeEndPropertiesAvailable(int)
+{
+    return Unavailable("The density and viscosity at pipe ends");
+}
+
+bool TerminalDensityAvailable(int, int)
+{
+    return Unavailable("The density of a stream at a heat-node terminal");
+}
+
+bool NodeTerminalEnthalpyAvailable(int heatNode, int position)
+{
+    const int node = ValueAt(gTask.HeatNodes.Node, heatNode);
+    const int stream = std::abs(gTask.Nodes.Streams.At(node, position));
+    if (IsHeatStream(stream))
+        return true;  // a heat stream's value is its heat flow
+    return Unavailable("The enthalpy of streams at heat-node terminals");
+}
+
+bool FormationHeatAvailable(int)
+{
+    return Unavailable("The heats of formation of components");
+}
+
+bool ReactionHeatAvailable(int)
+{
+    return Unavailable("The heats of reactions");
+}
+
+int BuildElementMatrixCode()
+{
+    Unavailable("The element matrix of the components");
+    return 2;
+}
+
+int EnsureFormationHeatsCode()
+{
+    Unavailable("The heats of formation of components");
+    return 2;
+}
+
+std::function<void(int check)>& taskCheckProbe()
+{
+    static std::function<void(int)> probe;
+    return probe;
+}
+
+}  // namespace voran

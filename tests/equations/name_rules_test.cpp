@@ -1,0 +1,163 @@
+#include "equations/item_names.h"
+
+#include "core/task/task_model.h"
+#include "equation_task_fixture.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace voran {
+namespace {
+
+class NameRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::MakeEquationTask();
+        test::recorder().clear();
+    }
+};
+
+TEST(NameLengths, TableOfKinds)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"N", 16}, {"s", 16}, {"E", 16}, {"D", 50}, {"G", 20}, {"UE", 16}, {"UDE", 16}, {"UF", 16},
+        {"C", 10}, {"R", 10}, {"F", 10}, {"T", 18}, {"EPS", 18}, {"V", 18}, {"H", 10}, {"TP", 1},
+        {"SRC", 10}, {"LN", 40}, {"HD", 60}, {"VARI", 50}, {"3", 3}, {"90", 90}, {"I", 16}, {"Y", 0},
+        {"17", 0}, {"", 0},
+    };
+    for (const auto& [kind, length] : cases)
+        EXPECT_EQ(GetNameMaxLength(kind), length) << kind;
+}
+
+TEST(NameLengths, TruncationCutsAndRefusesTheKey)
+{
+    test::recorder().clear();
+    QString text = "ABCDEFGHIJK";  // 11 characters, components take 10
+    QString previous;
+    int key = 'K';
+    TruncateToNameLength("C", text, previous, key);
+    EXPECT_EQ(text, "ABCDEFGHIJ");
+    EXPECT_EQ(previous, "ABCDEFGHIJ");
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(test::recorder().beeps, 1);
+    text = "ABCDEFGHIJK";
+    key = 8;  // backspace passes
+    TruncateToNameLength("C", text, previous, key);
+    EXPECT_EQ(text, "ABCDEFGHIJK");
+    key = 'A';
+    TruncateToNameLength("Y", text, previous, key);  // no limit
+    EXPECT_EQ(key, 'A');
+}
+
+TEST_F(NameRules, UniquenessInTheKindsList)
+{
+    struct Case {
+        const char* name;
+        const char* kind;
+        int own;
+        bool unique;
+    };
+    const Case cases[] = {
+        {"feed", "S", 0, false}, {"FEED", "S", 1, true},  {"FEED", "s", 2, false}, {"NEW", "S", 0, true},
+        {"t3", "T", 0, false},   {"T3", "P", 0, true},    {"environ", "N", 0, false}, {"Environ", "N", 0, false},
+        {"n2", "N", 2, true},    {"N2", "C", 0, false},   {"HF1", "F", 1, true},    {"any", "VARI", 0, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsNameUnique(c.name, c.kind, c.own, false), c.unique) << c.name << " " << c.kind;
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_EQ(test::recorder().beeps, 0);
+}
+
+TEST_F(NameRules, EnvironIsNeverANodeNameEvenItsOwn)
+{
+    gTask.Nodes.Id[2] = "ENVIRON";
+    EXPECT_FALSE(IsNameUnique("eNvIrOn", "N", 2, false));
+}
+
+TEST_F(NameRules, TakenNameIsReportedWhenAsked)
+{
+    EXPECT_FALSE(IsNameUnique("Prod", "S", 0, true));
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_TRUE(test::recorder().shown[0].text.contains("'Prod'"));
+}
+
+TEST_F(NameRules, UnknownKindBeepsAndCountsUnique)
+{
+    EXPECT_TRUE(IsNameUnique("UE1", "UDE", 0, true));
+    EXPECT_EQ(test::recorder().beeps, 1);
+    EXPECT_TRUE(test::recorder().shown.empty());
+}
+
+TEST_F(NameRules, SourceNamesComeFromTheInstalledList)
+{
+    externalNameLists().sourceNames = [] { return QStringList {"PI", "Lab"}; };
+    EXPECT_FALSE(IsNameUnique("lab", "SRC", 0, false));
+    EXPECT_TRUE(IsNameUnique("OPC", "SRC", 0, false));
+    externalNameLists().sourceNames = nullptr;
+    EXPECT_TRUE(IsNameUnique("lab", "SRC", 0, false));
+}
+
+TEST_F(NameRules, DefaultNumberedNames)
+{
+    struct Case {
+        QStringList names;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"", "s3", "S1", "S2"}, "S4"},
+        {{"", "S1", "S007"}, "S2"},
+        {{"", "S1", "S2", "S007"}, "S3"},
+        {{"", "S1.5", "S1x"}, "S1"},
+        {{"S1", "S2"}, "S1"},            // index 0 holds no item
+        {{"", "S1001", "S1"}, "S2"},     // above the stream limit takes nothing
+    };
+    gTask.Streams.Count = 0;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetFreeNumberedName("S", c.names), c.expected) << c.names.join(",").toStdString();
+}
+
+TEST_F(NameRules, DefaultNameSkipsANameTakenInTheKindsList)
+{
+    // The list handed in misses S3 and S4, which the stream list holds.
+    EXPECT_EQ(GetFreeNumberedName("S", {"", "S1", "S2"}), "S5");
+}
+
+TEST_F(NameRules, FunctionPrefixesHaveNoListAndBeep)
+{
+    EXPECT_EQ(GetFreeNumberedName("UDF", {"", "UDF1"}), "UDF2");
+    EXPECT_GE(test::recorder().beeps, 1);
+}
+
+TEST(FreeNames, FirstFreeInArray)
+{
+    EXPECT_EQ(GetFreeNameInArray("G", {"g1", "G2"}, 2), "G3");
+    EXPECT_EQ(GetFreeNameInArray("G", {"G2"}, 1), "G1");
+}
+
+TEST(ReservedNames, FolderNamesOfTheProgram)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"PLANT", true},        {"report", false},        {"/data/Report.BDT", false}, {"VORAN", false},
+        {"vuser", false},       {"Tempor", false},        {"PLANT@V", false},          {"plant@v.bdt", false},
+        {"REPORTS", true},      {"  voran  ", false},
+    };
+    for (const auto& [name, allowed] : cases)
+        EXPECT_EQ(IsAllowedFolderName(name, true), allowed) << name;
+}
+
+TEST(ReservedNames, RefusalListsEveryReservedName)
+{
+    test::recorder().clear();
+    EXPECT_FALSE(IsAllowedFolderName("tempor", false));
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    const QString text = test::recorder().shown[0].text;
+    for (const char* n : {"VORAN", "REPORT", "VUSER", "TEMPOR", "@V"})
+        EXPECT_TRUE(text.contains(n)) << n;
+    test::recorder().clear();
+    EXPECT_TRUE(IsAllowedFolderName("plant", false));
+    EXPECT_TRUE(test::recorder().shown.empty());
+}
+
+}  // namespace
+}  // namespace voran

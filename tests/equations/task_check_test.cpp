@@ -1,0 +1,202 @@
+#include "equations/checks/task_check.h"
+
+#include "core/config/app_state.h"
+#include "core/db/db_access.h"
+#include "core/db/db_openers.h"
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "equation_task_fixture.h"
+#include "equations/checks/check_services.h"
+#include "equations/tables/strap_tables.h"
+#include "solver/equation_system.h"
+#include "support/test_env.h"
+#include "taskfile/task_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace voran {
+namespace {
+
+QString T(int n) { return GetText(n); }
+
+class TaskCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedData_ = gFolders.Data;
+        gFolders.Data = test::freshFolder(QStringLiteral("CHECKDATA"));
+        CloseStrapTables();
+        MakeComponentsDatabase();
+        log_ = test::freshFolder(QStringLiteral("CHECKLOG")) + QStringLiteral("RUN.LOG");
+        test::recorder().clear();
+    }
+    void TearDown() override
+    {
+        taskCheckProbe() = nullptr;
+        CloseComponentsDatabase();
+        CloseStrapTables();
+        gFolders.Data = savedData_;
+    }
+
+    // A components database that knows the components of the furnace example.
+    static void MakeComponentsDatabase()
+    {
+        CloseComponentsDatabase();
+        Db db;
+        ASSERT_TRUE(CheckComponentsDatabase(db));
+        int count = 0;
+        for (const char* name : {"CH4", "O2", "N2", "CO2", "H2O"})
+            ExecuteDML(db,
+                       SqlStatement(QStringLiteral("INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES (?,?,0,0)"),
+                                    {++count, QString::fromLatin1(name)}),
+                       true);
+        CloseObject(db);
+    }
+
+    static void Open(const char* example)
+    {
+        ASSERT_TRUE(ReadTaskFile(test::sourceDir() + QStringLiteral("examples/") + QString::fromLatin1(example)));
+    }
+
+    QStringList LogLines() const
+    {
+        QFile f(log_);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    static int AddEquation(const QString& name, const QString& code, int kind)
+    {
+        EquationList& e = gTask.Equations;
+        const int i = ++e.Count;
+        ResizeModelArrays();
+        e.Name[i] = name;
+        e.Code[i] = code;
+        e.Kind[i] = kind;
+        return i;
+    }
+
+    QString savedData_;
+    QString log_;
+};
+
+TEST_F(TaskCheck, EveryExamplePassesAndIsLeftUnchanged)
+{
+    for (const char* example : {"MASSBAL.BDT", "STEAM.BDT", "FURNACE.BDT"}) {
+        Open(example);
+        const TaskModel before = gTask;
+        gSolver.ComponentBalance = 7;
+        EXPECT_TRUE(IsTaskOK(log_, QString())) << example << "\n" << LogLines().join("\n").toStdString();
+        EXPECT_EQ(gTask, before) << example;
+        EXPECT_EQ(gSolver.ComponentBalance, 7) << example;
+    }
+    EXPECT_TRUE(LogLines().isEmpty());
+}
+
+TEST_F(TaskCheck, BrokenCopiesGiveTheirLinesAndFail)
+{
+    struct Case {
+        const char* what;
+        const char* example;
+        std::function<void()> breakIt;
+        QStringList lines;
+    };
+    const QString prefix = QStringLiteral("... ");
+    const Case cases[] = {
+        {"node without inlet", "MASSBAL.BDT", [] { gTask.ToNode[2] = 3; },  // TOA now enters LINEB
+         {T(50) + " 'LINEA' " + T(927)}},
+        {"exchanger without streams", "STEAM.BDT",
+         [] {
+             const int e = ++gTask.Exchangers.Count;
+             ResizeModelArrays();
+             gTask.Exchangers.Id[e] = "ECO";
+             gTask.Exchangers.Balancing[e] = 1;
+         },
+         {T(542) + " 'ECO': " + T(441) + " '0' - " + T(1470) + "!"}},
+        {"concentration of no type", "FURNACE.BDT", [] { gTask.Components.ConcType(3, 2) = ""; },
+         {T(188) + " O2 <FLUE>: " + T(1939).remove('!') + ": M,N,F "}},
+        {"equation with a comma", "MASSBAL.BDT", [] { AddEquation("UE1", "[S<1>]-1,5", kEquationBalance); },
+         {prefix + "UDE/UDF \"UE1\": " + T(1654) + " - " + T(239)}},
+    };
+    for (const Case& c : cases) {
+        Open(c.example);
+        c.breakIt();
+        QFile::remove(log_);
+        EXPECT_FALSE(IsTaskOK(log_, prefix)) << c.what;
+        EXPECT_EQ(LogLines(), c.lines) << c.what;
+    }
+}
+
+TEST_F(TaskCheck, MissingAuxiliaryTableOfAPreprocessingFunctionOnce)
+{
+    Open("MASSBAL.BDT");
+    test::MakeAuxTables();  // tables AP, AT, AS
+    AddEquation("UDF1", "[#AX<1>]+[#AX<2>]+[#AP<1>]", kEquationPreprocessing);
+    AddEquation("UE1", "[#AY<1>]", kEquationBalance);
+    EXPECT_FALSE(IsTaskOK(log_, QString()));
+    const QStringList lines = LogLines();
+    const QString missing = T(487) + " \"STRAPS.MDB\": " + T(1867) + " \"AX\" - " + T(1934);
+    EXPECT_EQ(lines.count(missing), 1) << lines.join("\n").toStdString();
+    EXPECT_FALSE(lines.join("\n").contains("\"AY\""));
+    EXPECT_FALSE(lines.join("\n").contains("\"AP\""));
+    // The equation lines come first, the table line last.
+    EXPECT_EQ(lines.last(), missing);
+}
+
+TEST_F(TaskCheck, PeriodZeroAndEmptyTaskGiveTwoLines)
+{
+    ClearModel();
+    EXPECT_FALSE(IsTaskOK(log_, QString()));
+    EXPECT_EQ(LogLines(), (QStringList {T(803) + " - " + T(1206), T(354)}));
+}
+
+TEST_F(TaskCheck, ComponentWithoutDatabaseNameIsOnlyAWarning)
+{
+    Open("FURNACE.BDT");
+    gTask.Components.DatabaseName[4] = "";
+    EXPECT_TRUE(IsTaskOK(log_, QString()));
+    EXPECT_EQ(LogLines(), (QStringList {T(445) + " \"CO2\": " + T(879) + " - " + T(1611)}));
+    QFile::remove(log_);
+    gTask.Components.DatabaseName[4] = "CARBON DIOXIDE";
+    EXPECT_FALSE(IsTaskOK(log_, QString()));
+    EXPECT_EQ(LogLines(), (QStringList {T(445) + " \"CO2\": " + T(879) + " \"CARBON DIOXIDE\" " + T(488)}));
+}
+
+TEST_F(TaskCheck, TooManyTemperaturesFailWithTheCapacityLines)
+{
+    Open("MASSBAL.BDT");
+    gTask.Temperatures.Count = gLimits.MaxItems + 1;
+    ResizeModelArrays();
+    EXPECT_FALSE(IsTaskOK(log_, QString()));
+    EXPECT_EQ(LogLines(), (QStringList {"", T(562), ""}));
+}
+
+TEST_F(TaskCheck, ErrorInsideTheCheckLeavesTaskAndSolverAsTheyWere)
+{
+    for (int check : {1, 11, 13, 16, 17, 20}) {
+        Open("STEAM.BDT");
+        const TaskModel before = gTask;
+        gSolver.ComponentBalance = 3;
+        taskCheckProbe() = [check](int at) {
+            if (at == check)
+                throw std::runtime_error("injected");
+        };
+        test::recorder().clear();
+        EXPECT_FALSE(IsTaskOK(log_, QString())) << check;
+        EXPECT_EQ(gTask, before) << check;
+        EXPECT_EQ(gSolver.ComponentBalance, 3) << check;
+        EXPECT_EQ(test::recorder().shown.size(), 1u) << check;  // the error report
+    }
+}
+
+}  // namespace
+}  // namespace voran
