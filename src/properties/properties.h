@@ -17,7 +17,6 @@
 #include "properties/kernel/water/steam_library.h"
 #include "properties/kernel/water/steam_status.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/streams/calc_error_log.h"
 #include "properties/streams/property_methods.h"
 #include "properties/water/forced_phase_warning.h"
 #include "properties/water/saturation_line.h"

@@ -1,12 +1,12 @@
-// The forced-phase warning and the calculation-error lines of the run log.
+// The run-log warning for a forced phase that contradicts the state.
 
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "core/util/number_text.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/streams/calc_error_log.h"
 #include "properties/water/forced_phase_warning.h"
 #include "properties/water/water_workers.h"
+#include "solver/texts/calc_error_log.h"
 #include "properties/units/task_units.h"
 #include "properties/units/unit_conversion.h"
 #include "support/test_env.h"
@@ -17,7 +17,7 @@
 namespace voran {
 namespace {
 
-class CalcErrorLogTest : public ::testing::Test {
+class ForcedPhaseWarning : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -45,74 +45,7 @@ protected:
     QString log;
 };
 
-TEST_F(CalcErrorLogTest, ExchangerContextWithPropertyAndState)
-{
-    gCalcError.Iteration = 3;
-    gCalcError.ObjectKind = QStringLiteral("E");
-    gCalcError.ObjectName = QStringLiteral("E101");
-    gCalcError.ItemName = QStringLiteral("S12");
-    gCalcError.ErrorCode = kErrorNotLiquid;
-    gCalcError.PropertyName = QStringLiteral("Enthalpy");
-    gCalcError.Temperature = 373.15;
-    gCalcError.Pressure = 50.0;  // 0.05 kPa: six decimals
-    LogCalcError(log, true);
-    const QString indent(QStringLiteral("Iter. 3; ").size(), QLatin1Char(' '));
-    EXPECT_EQ(lines(), (QStringList {
-                           QStringLiteral("Iter. 3; Exchanger E101; Stream S12; Error #32 "),
-                           indent + QStringLiteral("Enthalpy->[Input Temperature and/or Pressure outside liquid region]"),
-                           indent + QStringLiteral("T =  100 C; P =  .05 KPA; "),
-                       }));
-    EXPECT_EQ(gCalcError.ErrorCode, 0);
-    EXPECT_EQ(gCalcError.Temperature, kNotPrinted);
-    EXPECT_EQ(gCalcError.Pressure, kNotPrinted);
-    // Nothing new to log: a second call writes nothing.
-    LogCalcError(log, true);
-    EXPECT_EQ(lines().size(), 3);
-}
-
-TEST_F(CalcErrorLogTest, WhatIsLeftOutAndTheOtherObjectKinds)
-{
-    struct Case {
-        const char* kind;
-        const char* item;
-        int code;
-        bool failed;
-        int silent;
-        QStringList expected;
-    };
-    calcErrorTextServices().expressionErrorText = [](int code) {
-        return code == -11 ? QStringLiteral("Division by zero") : QString();
-    };
-    calcErrorTextServices().propertyErrorText = [](int code) {
-        return code == 12 ? QStringLiteral("Pressure drop: Calculation error") : QString();
-    };
-    const Case cases[] = {
-        {"E", "S1", 12, false, 0, {}},
-        {"E", "S1", 12, true, 1, {}},
-        {"", "S1", 12, true, 0, {}},
-        {"E", "S1", 0, true, 0, {}},
-        {"N", "S1", 212, true, 0, {"Iter. 0; N X1; Stream S1; Error #212 "}},
-        {"HS", "S1", 12, true, 0, {"Iter. 0; Stream X1; Error #12 ", "         [Pressure drop: Calculation error]"}},
-        {"UE", "F1", -11, true, 0, {"Iter. 0; User equation X1;  F1; Error #-11 ", "         [Division by zero]"}},
-        {"UE", "F1", 201, true, 0,
-         {"Iter. 0; User equation X1; Function F1; Error #201 ", "         [Heat function - division by zero]"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE((QString::fromLatin1(c.kind) + QString::number(c.code)).toStdString());
-        QFile::remove(log);
-        gCalcError = CalcErrorContext {};
-        gCalcError.ObjectKind = QString::fromLatin1(c.kind);
-        gCalcError.ObjectName = QStringLiteral("X1");
-        gCalcError.ItemName = QString::fromLatin1(c.item);
-        gCalcError.ErrorCode = c.code;
-        gCalcError.Silent = c.silent;
-        LogCalcError(log, c.failed);
-        EXPECT_EQ(lines(), c.expected);
-    }
-    calcErrorTextServices() = CalcErrorTextServices {};
-}
-
-TEST_F(CalcErrorLogTest, DistanceTexts)
+TEST_F(ForcedPhaseWarning, DistanceTexts)
 {
     EXPECT_EQ(ForcedPhaseDistanceText(12.34567), QStringLiteral("12.346"));
     EXPECT_EQ(ForcedPhaseDistanceText(-0.5), QStringLiteral("-0.5"));
@@ -121,7 +54,7 @@ TEST_F(CalcErrorLogTest, DistanceTexts)
     EXPECT_TRUE(ForcedPhaseDistanceText(-0.001).contains(QLatin1Char('E')));
 }
 
-TEST_F(CalcErrorLogTest, VapourForcedOnALiquidStateIsWarned)
+TEST_F(ForcedPhaseWarning, VapourForcedOnALiquidStateIsWarned)
 {
     gCalcError.Iteration = 2;
     gCalcError.ObjectKind = QStringLiteral("E");
@@ -146,7 +79,7 @@ TEST_F(CalcErrorLogTest, VapourForcedOnALiquidStateIsWarned)
     EXPECT_EQ(gCalcError.ErrorCode, 0);
 }
 
-TEST_F(CalcErrorLogTest, NoWarningWhenThePhaseAgreesOrForOtherModels)
+TEST_F(ForcedPhaseWarning, NoWarningWhenThePhaseAgreesOrForOtherModels)
 {
     gCalcError.ObjectKind = QStringLiteral("E");
     EXPECT_FALSE(WarnForcedPhaseState(kWaterModelLiquid, 350.0, 500000.0, log));  // liquid, forced liquid

@@ -7,10 +7,10 @@
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/streams/calc_error_log.h"
 #include "properties/units/task_units.h"
 #include "properties/units/unit_conversion.h"
 #include "properties/water/water_workers.h"
+#include "solver/texts/calc_error_log.h"
 
 #include <cmath>
 
