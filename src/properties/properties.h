@@ -20,6 +20,7 @@
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/property_methods.h"
 #include "properties/streams/water_averaging.h"
+#include "properties/water/forced_phase_warning.h"
 #include "properties/water/saturation_line.h"
 #include "properties/water/water_low_temperature.h"
 #include "properties/water/water_properties.h"

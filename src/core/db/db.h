@@ -10,6 +10,7 @@
 #include "core/db/db_report.h"
 #include "core/db/db_schema.h"
 #include "core/db/db_tables.h"
+#include "core/db/file_tables.h"
 #include "core/db/password_hash.h"
 #include "core/db/recordset.h"
 #include "core/db/security_settings.h"

@@ -54,7 +54,8 @@ bool CreateTable(const Db& db, const QString& table)
     const QString name = QuotedIdentifier(table.trimmed());
     if (body.isEmpty() || name.isEmpty())
         return false;
-    return ExecuteSql(db, QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (") + body + QStringLiteral(") "));
+    return ExecuteSql(db, QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (") + body + QStringLiteral(") ")) &&
+           EnsureFoldedKeys(db, table);
 }
 
 bool CreateLineIdIndex(const Db& db, const QString& table)
@@ -124,6 +125,45 @@ bool DropColumn(const Db& db, const QString& table, const QString& column)
 bool CopyColumnValues(const Db& db, const QString& table, const QString& source, const QString& target)
 {
     return ExecuteSql(db, copyColumnStatement(table, source, target));
+}
+
+bool EnsureFoldedKeys(const Db& db, const QString& table)
+{
+    const TableDef* def = FindTableDef(table);
+    if (!def || def->foldedKeys.isEmpty())
+        return true;
+    const QString name = def->name;
+    const QStringList present = ReadRecordsetColumn(
+        OpenRecordset(db, SqlStatement(QStringLiteral("SELECT upper(name) AS N FROM pragma_table_info(?)"), {name})),
+        QStringLiteral("N"));
+    if (present.isEmpty())
+        return false;
+    DbError error;
+    for (const QString& column : def->foldedKeys) {
+        const QString key = FoldedKeyColumn(column);
+        if (!present.contains(key)) {
+            // Older files get the column and the keys of the names they hold.
+            if (!step(db, SqlBuilder().sql(QStringLiteral("ALTER TABLE ")).name(name).sql(QStringLiteral(" ADD COLUMN ")).name(key).sql(QStringLiteral(" TEXT")).build(), error) ||
+                !step(db, SqlBuilder().sql(QStringLiteral("UPDATE ")).name(name).sql(QStringLiteral(" SET ")).name(key).sql(QStringLiteral("=casefold(")).name(column).sql(QStringLiteral(")")).build(), error))
+                return passes(error);
+        }
+        // Every writer keeps the key: the triggers fold what was stored.
+        const QString set = QStringLiteral(" BEGIN UPDATE ") + QuotedIdentifier(name) + QStringLiteral(" SET ") +
+                            QuotedIdentifier(key) + QStringLiteral("=casefold(NEW.") + QuotedIdentifier(column) +
+                            QStringLiteral(") WHERE rowid=NEW.rowid; END");
+        if (!step(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + QuotedIdentifier(name + QLatin1Char('_') + key + QStringLiteral("_INSERT")) +
+                          QStringLiteral(" AFTER INSERT ON ") + QuotedIdentifier(name) + set, error) ||
+            !step(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + QuotedIdentifier(name + QLatin1Char('_') + key + QStringLiteral("_UPDATE")) +
+                          QStringLiteral(" AFTER UPDATE OF ") + QuotedIdentifier(column) + QStringLiteral(" ON ") +
+                          QuotedIdentifier(name) + set, error))
+            return passes(error);
+    }
+    // Names that differ only in letter case are one name. An older file that
+    // holds such twins keeps them (the index is not made) rather than fail.
+    const QStringList unique = FoldedUniqueColumns(*def);
+    if (!unique.isEmpty())
+        step(db, SqlBuilder().sql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ")).name(name + QStringLiteral("_KEYS")).sql(QStringLiteral(" ON ")).name(name).sql(QStringLiteral(" (")).names(unique.join(QLatin1Char(','))).sql(QStringLiteral(")")).build(), error);
+    return true;
 }
 
 bool OpenOrCreateDatabase(const QString& path, const QString& table, Db& handle, bool copyTemplate)

@@ -17,8 +17,13 @@ namespace voran {
 bool OpenOrCreateDatabase(const QString& path, const QString& table, Db& handle, bool copyTemplate);
 
 // Schema statements (through the error filter; true when they ran or were passed).
+// CreateTable also gives an existing table its folded keys (EnsureFoldedKeys).
 bool CreateTable(const Db& db, const QString& table);
 bool CreateLineIdIndex(const Db& db, const QString& table);
+// Gives a table's looked-up names their folded keys (FoldedKeyColumn): adds
+// and fills a missing key column, the triggers that keep it for every writer
+// and the unique index over the keys. True when nothing failed.
+bool EnsureFoldedKeys(const Db& db, const QString& table);
 bool AddColumn(const Db& db, const QString& table, const QString& column, const QString& typeWord, int size);
 bool DropColumn(const Db& db, const QString& table, const QString& column);
 bool CopyColumnValues(const Db& db, const QString& table, const QString& source, const QString& target);

@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -38,6 +41,31 @@ QString nextConnectionName()
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("voran_db_%1").arg(++counter);
+}
+
+// casefold(text): the folded key of a name (QString::toCaseFolded), by which
+// names are found without regard to letter case beyond ASCII.
+void caseFold(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const void* text = sqlite3_value_text16(argv[0]);
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    const QString folded = QString::fromUtf16(static_cast<const char16_t*>(text), bytes / 2).toCaseFolded();
+    sqlite3_result_text16(context, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+}
+
+void addFunctions(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (sqlite)
+        sqlite3_create_function_v2(sqlite, "casefold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, caseFold,
+                                   nullptr, nullptr, nullptr);
 }
 
 Db failed(DbError* error, int number, const QString& text)
@@ -86,6 +114,7 @@ Db Db::openFile(const QString& path, bool create, DbError* error, bool readOnly)
         const DbError e = toDbError(db.lastError(), false);
         return failed(error, e.failed() ? e.number : dberr::kCannotOpen, e.description);
     }
+    addFunctions(db);
     // Reading the schema makes SQLite check the file now rather than at the first statement.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -128,6 +157,7 @@ Db Db::openMemory(DbError* error)
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open())
         return failed(error, dberr::kCannotOpen, db.lastError().text());
+    addFunctions(db);
     Db handle;
     handle.d_ = std::move(impl);
     return handle;

@@ -23,6 +23,7 @@ std::vector<TableDef> buildDefs()
     std::vector<TableDef> t;
     // Users file.
     t.push_back({"USERS", {text("ID", 8), text("DSC", 32), text("RNK", 1), text("PSW", 128)}, {"ID"}});
+    t.back().foldedKeys = {"ID"};
     // Sources file.
     t.push_back({"SOURCES",
                  {text("ID", 10, true),  text("CNN", 255, true), text("USR", 32),    text("SRV", 32),
@@ -40,6 +41,8 @@ std::vector<TableDef> buildDefs()
                   text("DELIM", 2),     num("PREF", K::Short, true),        text("MSRD", 5),  text("CALC", 5),
                   text("ERR", 5),       text("DELIM2", 2), num("PREF2", K::Short, true),     text("CSV", 255)},
                  {"ID"}});
+    // Sources and targets get no folded key column: their upgrades append
+    // columns whose positions readers rely on.
     // Strapping and auxiliary tables: four header tables and four point tables.
     for (const char* header : {"TANK", "DENS", "VISC", "AUX"}) {
         ColumnDef id = text("ID", 10);
@@ -48,6 +51,7 @@ std::vector<TableDef> buildDefs()
                      {id, text("DESCR", 32), text("XUNIT", 15, true), text("YUNIT", 15, true), num("VDEAD", K::Double),
                       num("XMIN", K::Double), num("XMAX", K::Double), num("YMIN", K::Double), num("YMAX", K::Double)},
                      {}});
+        t.back().foldedKeys = {"ID"};
     }
     for (const char* points : {"TANK2", "DENS2", "VISC2", "AUX2"}) {
         t.push_back({points,
@@ -55,6 +59,7 @@ std::vector<TableDef> buildDefs()
                      {},
                      "CONSTRAINT_2",
                      {"ID", "XVAL"}});
+        t.back().foldedKeys = {"ID"};
     }
     // Chemical components file.
     t.push_back({"CHEMCOMP",
@@ -62,10 +67,12 @@ std::vector<TableDef> buildDefs()
                   num("TYPE", K::Short, true), text("TP_DESC", 25), num("USER_DEF", K::Short, true),
                   text("FORMULA", 50)},
                  {"NAME"}});
+    t.back().foldedKeys = {"NAME"};
     t.push_back({"CHEMELEM",
                  {num("COUNT", K::Counter), text("ID", 10, true), text("NAME", 50, true), num("TYPE", K::Short, true),
                   text("TP_DESC", 25), num("AW", K::Double, true), num("USER_DEF", K::Short, true)},
                  {"ID"}});
+    t.back().foldedKeys = {"ID"};
     t.push_back({"ELEM",
                  {num("IDX", K::Short, true), num("IDX2", K::Short, true), text("ID", 10),
                   num("ATOMS", K::Double, true)},
@@ -90,11 +97,13 @@ std::vector<TableDef> buildDefs()
                   num("KV100", K::Double), num("KV210", K::Double), text("REMARK", 50)},
                  {"IDX"}});
     t.push_back({"ALIAS", {num("IDX", K::Short, true), text("NAME", 50, true), text("ALIAS", 50, true)}, {"ALIAS"}});
+    t.back().foldedKeys = {"ALIAS"};
     // Images file.
     t.push_back({"IMAG",
                  {text("ID", 16), text("DESCR", 32), num("WPX", K::Long), num("HPX", K::Long),
                   num("BYTES", K::Binary)},
                  {"ID"}});
+    t.back().foldedKeys = {"ID"};
     // Task history file.
     t.push_back({"HIST",
                  {num("COUNT", K::Counter), text("QTP", 4, true), num("QID", K::Short, true), text("QNM", 16),
@@ -250,6 +259,37 @@ QString ColumnDefinition(const QString& column, const QString& typeWord, int siz
         return quoted + QStringLiteral(" TEXT(%1) COLLATE NOCASE CHECK(length(%2)<=%1)").arg(width).arg(quoted);
     }
     return quoted + QLatin1Char(' ') + typeText(c.kind, 0);
+}
+
+QString FoldedKeyColumn(const QString& column)
+{
+    return column.trimmed().toUpper() + QStringLiteral("_KEY");
+}
+
+QString FoldedKey(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+QStringList FoldedUniqueColumns(const TableDef& def)
+{
+    QStringList columns = def.lineId;
+    if (columns.isEmpty())
+        columns = def.primaryKey;
+    if (columns.isEmpty()) {
+        for (const auto& c : def.columns) {
+            if (c.primaryKeyConstraint)
+                columns.append(QString::fromLatin1(c.name));
+        }
+    }
+    bool folded = false;
+    for (QString& c : columns) {
+        if (def.foldedKeys.contains(c)) {
+            c = FoldedKeyColumn(c);
+            folded = true;
+        }
+    }
+    return folded ? columns : QStringList();
 }
 
 QString TemplateNameOf(const QString& table)

@@ -28,6 +28,9 @@ struct TableDef {
     QStringList lineId = {};                    // columns of the unique index LINE_ID
     const char* primaryKeyName = nullptr;  // table constraint PRIMARY KEY
     QStringList primaryKey = {};
+    // Names looked up without regard to letter case (beyond ASCII too): each
+    // is stored beside its folded key (FoldedKeyColumn), kept by triggers.
+    QStringList foldedKeys = {};
 };
 
 // The definition of a table the program creates; nullptr for any other name
@@ -47,6 +50,15 @@ QString LineIdIndexName(const QString& table);
 // The definition text of one column, as ALTER TABLE ADD COLUMN takes it, for
 // a type word ("TEXT", "SHORT", "DOUBLE", ...) and a width.
 QString ColumnDefinition(const QString& column, const QString& typeWord, int size);
+
+// The column holding the folded key of a looked-up name column: NAME_KEY.
+QString FoldedKeyColumn(const QString& column);
+// The key a name is found by: the name case-folded (QString::toCaseFolded), as
+// the database function casefold() computes it for stored names.
+QString FoldedKey(const QString& name);
+// The columns of the table's unique key (LINE_ID, else its primary key) with
+// every folded name replaced by its key column; "" when it has no such key.
+QStringList FoldedUniqueColumns(const TableDef& def);
 
 // The template file of a table (in CONF), "" when it has none.
 QString TemplateNameOf(const QString& table);

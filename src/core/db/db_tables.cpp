@@ -2,6 +2,7 @@
 
 #include "core/db/db_access.h"
 #include "core/db/db_report.h"
+#include "core/db/file_tables.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 
@@ -19,12 +20,18 @@ struct SourceParts {
     bool ok = false;
 };
 
-SourceParts parseSource(const Db& db, const QString& source)
+const QRegularExpression& selectPattern()
 {
-    SourceParts p;
     static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+([A-Za-z_]\\w*)(\\s+(?:WHERE|ORDER\\s+BY)\\b.*)?\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::DotMatchesEverythingOption);
+    return select;
+}
+
+SourceParts parseSource(const Db& db, const QString& source)
+{
+    SourceParts p;
+    const QRegularExpression& select = selectPattern();
     QString columns = QStringLiteral("*");
     if (IsPlainIdentifier(source.trimmed())) {
         p.table = source.trimmed();
@@ -61,6 +68,13 @@ QVariantList cellsOf(const QStringList& row, int count)
 }
 
 }  // namespace
+
+QString SourceTableName(const QString& source)
+{
+    if (IsPlainIdentifier(source.trimmed()))
+        return source.trimmed();
+    return selectPattern().match(source).captured(2);
+}
 
 bool SaveArrayToRecordset(const Db& db, const QString& source, const RowTable& table)
 {
@@ -106,31 +120,77 @@ bool SaveArrayToRecordset(const Db& db, const QString& source, const RowTable& t
     return false;
 }
 
+namespace {
+
+SqlStatement sourceStatement(const QString& source)
+{
+    return IsPlainIdentifier(source.trimmed()) ? SqlBuilder().sql(QStringLiteral("SELECT * FROM ")).name(source).build()
+                                               : SqlStatement(source);
+}
+
+// The memory database of a workbook (its sheets) or of a folder of dBASE
+// files; the dBASE files loaded are listed in `files`.
+Db openFileTables(FileTableKind kind, const QString& path, QStringList& files, DbError& error)
+{
+    Db memory = Db::openMemory(&error);
+    const bool ok = memory.isOpen() && (kind == FileTableKind::Workbook
+                                            ? LoadWorkbookTables(path, memory, &error)
+                                            : LoadDbaseFolder(paths::folderOf(path), memory, &files, &error));
+    if (!ok)
+        memory.close();
+    return memory;
+}
+
+// Rewrites the source's rows in the memory database and writes the changed
+// dBASE file back.
+bool saveFileTable(FileTableKind kind, const Db& memory, const QString& source, const RowTable& table,
+                   const QStringList& files, DbError& error)
+{
+    if (kind != FileTableKind::DBase) {
+        error = DbError{dberr::kCannotOpen, QStringLiteral("Workbooks of the older binary kind are read only.")};
+        return false;
+    }
+    if (!SaveArrayToRecordset(memory, source, table)) {
+        error = DbError{dberr::kInvalidArgument, QStringLiteral("The rows cannot be stored.")};
+        return false;
+    }
+    const QString name = SourceTableName(source);
+    for (const QString& file : files) {
+        if (FileTableName(file).compare(name, Qt::CaseInsensitive) == 0)
+            return SaveDbaseTable(file, memory, &error);
+    }
+    error = DbError{dberr::kNoSuchTable, name};
+    return false;
+}
+
+}  // namespace
+
 bool RstLoadSave(const QString& folder, const QString& file, const QString& source, RowTable& table, bool load)
 {
     if (load)
         table = RowTable{QStringList{QString()}};
-    const QString extension = paths::extension(file).toUpper();
-    if (extension != QLatin1String(".MDB") && extension != QLatin1String(".DB"))
-        return false;  // other file kinds are read by the data-source readers
+    const FileTableKind kind = FileTableKindOf(file);
+    if (kind == FileTableKind::None)
+        return false;
     const QString path = paths::resolve(paths::databaseFile(paths::join(folder, file)));
     if (!QFileInfo::exists(path))
         return false;
     BusyPointer busy;
     DbError error;
-    Db db = Db::openFile(path, false, &error, load);
+    QStringList files;
+    Db db = kind == FileTableKind::Database ? Db::openFile(path, false, &error, load)
+                                            : openFileTables(kind, path, files, error);
     bool ok = db.isOpen();
     if (ok && load) {
-        const SqlStatement statement = IsPlainIdentifier(source.trimmed())
-                                           ? SqlBuilder().sql(QStringLiteral("SELECT * FROM ")).name(source).build()
-                                           : SqlStatement(source);
-        const Recordset rs = OpenRecordset(db, statement);
+        const Recordset rs = OpenRecordset(db, sourceStatement(source));
         ok = rs.valid;
         error = rs.error;
         if (ok)
             table = RecordsetToArray(rs);
-    } else if (ok) {
+    } else if (ok && kind == FileTableKind::Database) {
         ok = SaveArrayToRecordset(db, source, table);
+    } else if (ok) {
+        ok = saveFileTable(kind, db, source, table, files, error);
     }
     db.close();
     if (!ok)

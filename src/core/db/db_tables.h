@@ -15,9 +15,17 @@ namespace voran {
 // transaction: false and nothing changed when any row fails.
 bool SaveArrayToRecordset(const Db& db, const QString& source, const RowTable& table);
 
+// The table a source names: the table name itself, or the table after FROM of
+// "SELECT columns FROM table ..."; "" when it names none.
+QString SourceTableName(const QString& source);
+
 // Load: the row table of the source read from the file folder + file (empty
-// 1 x 1 table when the file is missing or not a database of ours). Save: the
-// file's rows rewritten from the table. Failures are reported as "RstLoadSave".
+// 1 x 1 table when the file is missing or of another kind). The extension
+// chooses the reader: .MDB (our database file), .XLS (an old binary workbook,
+// one table per sheet, also named as "[Sheet$]"), .DBF (the folder's dBASE
+// files, one table per file). Save: the source's rows rewritten from the table
+// (a dBASE file is replaced as a whole; an old binary workbook cannot be
+// written). Failures are reported as "RstLoadSave".
 bool RstLoadSave(const QString& folder, const QString& file, const QString& source, RowTable& table, bool load);
 
 // The connection route over a database file; no handle when it cannot be

@@ -1,5 +1,6 @@
 #include "core/db/sql_components.h"
 
+#include "core/db/db_schema.h"
 #include "core/util/number_parse.h"
 
 namespace voran {
@@ -46,7 +47,7 @@ SqlStatement SqlSelectComponentTypeById(const QString& count)
 
 SqlStatement SqlSelectComponentByName(const QString& name)
 {
-    return SqlStatement(QStringLiteral("SELECT COUNT,TYPE FROM CHEMCOMP WHERE NAME=? LIMIT 1"), {name});
+    return SqlStatement(QStringLiteral("SELECT COUNT,TYPE FROM CHEMCOMP WHERE NAME_KEY=? LIMIT 1"), {FoldedKey(name)});
 }
 
 SqlStatement SqlSelectComponentUserDef(const QString& count)
@@ -61,7 +62,7 @@ SqlStatement SqlSelectElementUserDef(const QString& count)
 
 SqlStatement SqlSelectElementCountById(const QString& elementId)
 {
-    return SqlStatement(QStringLiteral("SELECT COUNT FROM CHEMELEM WHERE ID=? LIMIT 1"), {elementId});
+    return SqlStatement(QStringLiteral("SELECT COUNT FROM CHEMELEM WHERE ID_KEY=? LIMIT 1"), {FoldedKey(elementId)});
 }
 
 SqlStatement SqlSelectMixtures(const QString& columns, const QString& name)
@@ -70,22 +71,22 @@ SqlStatement SqlSelectMixtures(const QString& columns, const QString& name)
     b.sql(QStringLiteral("SELECT ")).columns(orDefault(columns, "COUNT,NAME,CAS,TYPE,TP_DESC,MW"));
     b.sql(QStringLiteral(" FROM CHEMCOMP WHERE TYPE<0"));
     if (!name.isEmpty())
-        b.sql(QStringLiteral(" AND NAME=")).value(name);
+        b.sql(QStringLiteral(" AND NAME_KEY=")).value(FoldedKey(name));
     return b.sql(QStringLiteral(" ORDER BY NAME")).build();
 }
 
 SqlStatement SqlSelectCriticalConstants(const QString& name)
 {
     return SqlStatement(QStringLiteral("SELECT TC,PC,ZC,OMEGA FROM CHEMCOMP CC,CRIT C WHERE CC.TYPE>=0 AND CC.COUNT=C.IDX "
-                                       "AND C.PC>0 AND CC.NAME=?"),
-                        {name});
+                                       "AND C.PC>0 AND CC.NAME_KEY=?"),
+                        {FoldedKey(name)});
 }
 
 SqlStatement SqlSelectBwrConstants(const QString& name)
 {
     return SqlStatement(QStringLiteral("SELECT A0,B0,C0,A,B,C,ALPHA,GAMMA FROM CHEMCOMP CC,BWR B WHERE CC.TYPE>=0 "
-                                       "AND CC.COUNT=B.IDX AND B.A0>0 AND CC.NAME=? LIMIT 1"),
-                        {name});
+                                       "AND CC.COUNT=B.IDX AND B.A0>0 AND CC.NAME_KEY=? LIMIT 1"),
+                        {FoldedKey(name)});
 }
 
 SqlStatement SqlSelectMixtureComponents(const QString& count, const QString& columns, const QString& order)
@@ -122,12 +123,12 @@ SqlStatement SqlSelectFormationHeat(const QString& count)
 
 SqlStatement SqlSelectElementComposition(const QString& name)
 {
-    const QVariant n = name.isEmpty() ? QVariant() : QVariant(name);
+    const QVariant n = name.isEmpty() ? QVariant() : QVariant(FoldedKey(name));
     return SqlStatement(
         QStringLiteral("SELECT * FROM (SELECT E.IDX2,CE.ID,E.ATOMS,CE.AW FROM CHEMCOMP CC,ELEM E,CHEMELEM CE WHERE "
-                       "E.IDX2=CE.COUNT AND CC.COUNT=E.IDX AND CC.TYPE>=0 AND CC.NAME=? UNION SELECT E.IDX2,CE.ID,"
+                       "E.IDX2=CE.COUNT AND CC.COUNT=E.IDX AND CC.TYPE>=0 AND CC.NAME_KEY=? UNION SELECT E.IDX2,CE.ID,"
                        "SUM(M.FRACT*E.ATOMS) AS ATOMS,CE.AW FROM CHEMCOMP CC,ELEM E,CHEMELEM CE,MIX M WHERE "
-                       "E.IDX2=CE.COUNT AND M.IDX2=E.IDX AND CC.COUNT=M.IDX AND CC.TYPE<0 AND CC.NAME=? GROUP BY "
+                       "E.IDX2=CE.COUNT AND M.IDX2=E.IDX AND CC.COUNT=M.IDX AND CC.TYPE<0 AND CC.NAME_KEY=? GROUP BY "
                        "E.IDX2,CE.ID,CE.AW) ORDER BY IDX2"),
         {n, n});
 }
@@ -156,12 +157,12 @@ SqlStatement SqlSelectComponents(int kind, const QString& value, const QString& 
         if (compound) {
             b.columns(orDefault(columns, "COUNT,NAME,CAS,TYPE,TP_DESC,MW")).sql(QStringLiteral(" FROM CHEMCOMP WHERE TYPE>=0"));
             if (!name.isEmpty())
-                b.sql(QStringLiteral(" AND NAME=")).value(name);
+                b.sql(QStringLiteral(" AND NAME_KEY=")).value(FoldedKey(name));
         } else {
             b.columns(orDefault(columns, "COUNT,NAME,ID AS CAS,TYPE,TP_DESC,AW AS MW"))
                 .sql(QStringLiteral(" FROM CHEMELEM WHERE TYPE>=0"));
             if (!name.isEmpty())
-                b.sql(QStringLiteral(" AND ID=")).value(name);
+                b.sql(QStringLiteral(" AND ID_KEY=")).value(FoldedKey(name));
         }
         return b.sql(QStringLiteral(" ORDER BY NAME")).build();
     case 1:

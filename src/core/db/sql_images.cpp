@@ -1,24 +1,25 @@
 #include "core/db/sql_images.h"
 
+#include "core/db/db_schema.h"
+
 namespace voran {
 
 SqlStatement SqlSelectImages(const QString& idPattern, QString& columns)
 {
     if (columns.trimmed().isEmpty())
         columns = QStringLiteral("ID,DESCR,WPX,HPX,Bytes");
-    // GLOB has the program's "*" and "?"; the folded ID makes it ignore case.
+    // GLOB has the program's "*" and "?"; the folded ID and pattern make it ignore case.
     return SqlBuilder()
         .sql(QStringLiteral("SELECT "))
         .columns(columns)
-        .sql(QStringLiteral(" FROM IMAG WHERE upper(ID) GLOB upper("))
-        .value(idPattern)
-        .sql(QStringLiteral(")"))
+        .sql(QStringLiteral(" FROM IMAG WHERE ID_KEY GLOB "))
+        .value(FoldedKey(idPattern))
         .build();
 }
 
 SqlStatement SqlDeleteImage(const QString& id)
 {
-    return SqlStatement(QStringLiteral("DELETE FROM IMAG WHERE ID=?"), {id});
+    return SqlStatement(QStringLiteral("DELETE FROM IMAG WHERE ID_KEY=?"), {FoldedKey(id)});
 }
 
 SqlStatement SqlCopyHistVariablesFromRecHist()

@@ -1,5 +1,7 @@
 #include "core/db/sql_straps.h"
 
+#include "core/db/db_schema.h"
+
 namespace voran {
 
 namespace {
@@ -15,7 +17,7 @@ SqlBuilder selectFrom(const QString& columns, const char* fallback, const QStrin
 {
     SqlBuilder b;
     b.sql(QStringLiteral("SELECT ")).columns(orDefault(columns, fallback)).sql(QStringLiteral(" FROM ")).name(table);
-    b.sql(QStringLiteral(" WHERE ID=")).value(id);
+    b.sql(QStringLiteral(" WHERE ID_KEY=")).value(FoldedKey(id));
     return b;
 }
 
@@ -73,7 +75,7 @@ SqlStatement SqlDeleteStrapRow(int kind, const QString& id, const QString& xText
     if (kind != 0 && kind != 1)
         return SqlStatement();
     SqlBuilder b;
-    b.sql(QStringLiteral("DELETE FROM ")).name(table).sql(QStringLiteral(" WHERE ID=")).value(id);
+    b.sql(QStringLiteral("DELETE FROM ")).name(table).sql(QStringLiteral(" WHERE ID_KEY=")).value(FoldedKey(id));
     if (kind == 1 && !xText.trimmed().isEmpty())
         b.sql(QStringLiteral(" AND XVAL=")).value(NumberOrNull(xText));
     return b.build();
@@ -120,17 +122,17 @@ SqlStatement SqlUpdateStrapRow(int kind, const QString& id, const QString& xText
         b.sql(QStringLiteral(",YUNIT=")).value(values.value(3));
         for (int i = 0; i < kOptionalHeaderColumns.size(); ++i)
             b.sql(QLatin1Char(',') + kOptionalHeaderColumns[i] + QLatin1Char('=')).value(NumberOrNull(values.value(4 + i)));
-        return b.sql(QStringLiteral(" WHERE ID=")).value(id).build();
+        return b.sql(QStringLiteral(" WHERE ID_KEY=")).value(FoldedKey(id)).build();
     }
     if (kind != 1)
         return SqlStatement();
     const QString newId = values.value(0);
     b.sql(QStringLiteral("UPDATE ")).name(table).sql(QStringLiteral(" SET ID=")).value(newId);
     if (newId != id)
-        return b.sql(QStringLiteral(" WHERE ID=")).value(id).build();
+        return b.sql(QStringLiteral(" WHERE ID_KEY=")).value(FoldedKey(id)).build();
     b.sql(QStringLiteral(",XVAL=")).value(NumberOrNull(values.value(1)));
     b.sql(QStringLiteral(",YVAL=")).value(NumberOrNull(values.value(2)));
-    return b.sql(QStringLiteral(" WHERE ID=")).value(id).sql(QStringLiteral(" AND XVAL=")).value(NumberOrNull(xText)).build();
+    return b.sql(QStringLiteral(" WHERE ID_KEY=")).value(FoldedKey(id)).sql(QStringLiteral(" AND XVAL=")).value(NumberOrNull(xText)).build();
 }
 
 }  // namespace voran

@@ -1,5 +1,7 @@
 #include "core/db/sql_users.h"
 
+#include "core/db/db_schema.h"
+
 namespace voran {
 
 SqlStatement SqlInsertUser(const UserSettings& user)
@@ -11,13 +13,13 @@ SqlStatement SqlInsertUser(const UserSettings& user)
 SqlStatement SqlUpdateUser(const UserSettings& user, const QString& oldId)
 {
     const QString old = oldId.trimmed().isEmpty() ? user.Id : oldId;
-    return SqlStatement(QStringLiteral("UPDATE USERS SET ID=?,DSC=?,RNK=?,PSW=? WHERE ID=?"),
-                        {user.Id, user.FullName, user.Rights, user.Password, old});
+    return SqlStatement(QStringLiteral("UPDATE USERS SET ID=?,DSC=?,RNK=?,PSW=? WHERE ID_KEY=?"),
+                        {user.Id, user.FullName, user.Rights, user.Password, FoldedKey(old)});
 }
 
 SqlStatement SqlDeleteUser(const QString& id)
 {
-    return SqlStatement(QStringLiteral("DELETE FROM USERS WHERE ID=?"), {id});
+    return SqlStatement(QStringLiteral("DELETE FROM USERS WHERE ID_KEY=?"), {FoldedKey(id)});
 }
 
 SqlStatement SqlSelectUserColumn(const QString& column, const QString& id)
@@ -25,14 +27,14 @@ SqlStatement SqlSelectUserColumn(const QString& column, const QString& id)
     return SqlBuilder()
         .sql(QStringLiteral("SELECT "))
         .name(column)
-        .sql(QStringLiteral(" FROM USERS WHERE ID="))
-        .value(id)
+        .sql(QStringLiteral(" FROM USERS WHERE ID_KEY="))
+        .value(FoldedKey(id))
         .build();
 }
 
 SqlStatement SqlUpdateUserPassword(const QString& id, const QString& storedPassword)
 {
-    return SqlStatement(QStringLiteral("UPDATE USERS SET PSW=? WHERE ID=?"), {storedPassword, id});
+    return SqlStatement(QStringLiteral("UPDATE USERS SET PSW=? WHERE ID_KEY=?"), {storedPassword, FoldedKey(id)});
 }
 
 SqlStatement SqlDropTable(const QString& table)

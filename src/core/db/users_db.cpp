@@ -4,6 +4,7 @@
 #include "core/config/program_config.h"
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
+#include "core/db/db_tables.h"
 #include "core/db/password_hash.h"
 #include "core/db/sql_users.h"
 #include "core/messages/error_report.h"
@@ -196,21 +197,33 @@ bool AreUsersConverted()
         return false;
     }
     db.close();
+    // The older users: ID, full name, rights and the scrambled password.
+    RowTable older;
+    bool hasOlder = false;
     if (QFileInfo::exists(oldFile)) {
         Db old = Db::openFile(oldFile, false, nullptr, true);
         const Recordset rs = OpenRecordset(old, QStringLiteral("SELECT ID,DSC,RNK,PSW FROM USERS"));
         old.close();
-        if (IsRecordsetEmpty(rs)) {
+        hasOlder = true;
+        if (!IsRecordsetEmpty(rs))
+            older = RecordsetToArray(rs);
+    } else if (QFileInfo::exists(paths::resolve(oldDbf))) {
+        hasOlder = true;
+        RstLoadSave(gFolders.UserRoot, QStringLiteral("TS00.DBF"),
+                    QStringLiteral("SELECT JMENO,CELE_JMENO,RANK,DATA FROM TS00 ORDER BY JMENO"), older, true);
+    }
+    if (hasOlder) {
+        if (older.isEmpty() || IsRowTableEmpty(older)) {
             Beep();
             return false;
         }
-        for (const auto& row : rs.rows) {
+        for (const QStringList& row : older) {
             UserSettings user;
-            user.Id = ValueText(row.value(0));
-            user.FullName = ValueText(row.value(1));
-            user.Rights = ValueText(row.value(2));
+            user.Id = row.value(0).trimmed();
+            user.FullName = row.value(1);
+            user.Rights = row.value(2).trimmed();
             qint16 state = kScrambleSeed;
-            const auto plain = ScrambleText(ValueText(row.value(3)), QStringLiteral("D"), state);
+            const auto plain = ScrambleText(row.value(3), QStringLiteral("D"), state);
             user.Password = HashPassword(plain.value_or(QString()).left(6).trimmed().toUpper());
             if (!plain || SaveUser(user, true) != kUserSaved) {
                 Beep();
@@ -221,7 +234,7 @@ bool AreUsersConverted()
     } else if (SaveUser(administrator(), true) != kUserSaved) {
         return false;
     }
-    QFile::remove(oldDbf);
+    QFile::remove(paths::resolve(oldDbf));
     const QString backup = paths::join(gFolders.UserRoot, QStringLiteral("TS00.BAK"));
     QFile::remove(backup);
     if (!QFile::rename(oldFile, backup))

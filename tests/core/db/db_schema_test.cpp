@@ -29,6 +29,9 @@ TEST(DbSchema, EveryTableIsCreatedWithItsColumnsInOrderAndItsKey)
         QStringList expected;
         for (const auto& c : def.columns)
             expected.append(QString::fromLatin1(c.name));
+        // The folded keys of looked-up names follow the table's own columns.
+        for (const auto& k : def.foldedKeys)
+            expected.append(FoldedKeyColumn(k));
         EXPECT_EQ(columnsOf(db, table), expected) << def.name;
         if (!def.lineId.isEmpty()) {
             const Recordset idx =

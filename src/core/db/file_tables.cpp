@@ -1,0 +1,318 @@
+#include "core/db/file_tables.h"
+
+#include "core/platform/cipher.h"
+#include "core/platform/paths.h"
+#include "core/platform/text_codec.h"
+#include "core/util/number_parse.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <freexl.h>
+#include <shapefil.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace voran {
+
+namespace {
+
+bool fail(DbError* error, int number, const QString& description)
+{
+    if (error)
+        *error = DbError{number, description};
+    return false;
+}
+
+// Any name, quoted for the memory database (its names come from files, never
+// from a statement).
+QString quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// Creates the table and fills it with the rows, in one transaction.
+bool storeTable(const Db& memory, const QString& table, const QStringList& columns,
+                const QList<QVariantList>& rows, DbError* error)
+{
+    QSqlDatabase db = memory.connection();
+    QStringList names, marks;
+    for (const QString& c : columns) {
+        names.append(quoted(c));
+        marks.append(QStringLiteral("?"));
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("CREATE TABLE ") + quoted(table) + QStringLiteral(" (") +
+                    names.join(QLatin1Char(',')) + QLatin1Char(')')))
+        return fail(error, dberr::kTableExists, query.lastError().text());
+    db.transaction();
+    query.prepare(QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" VALUES(") +
+                  marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < columns.size(); ++i)
+            query.bindValue(i, row.value(i));
+        if (!query.exec()) {
+            db.rollback();
+            return fail(error, dberr::kInvalidArgument, query.lastError().text());
+        }
+    }
+    return db.commit() || fail(error, dberr::kInvalidArgument, db.lastError().text());
+}
+
+// Column names: the given ones, "F" and the column's number where a name is
+// empty or repeated.
+QStringList columnNames(const QStringList& given)
+{
+    QStringList names;
+    for (int i = 0; i < given.size(); ++i) {
+        QString name = given[i].trimmed();
+        bool repeated = false;
+        for (const QString& n : names)
+            repeated = repeated || n.compare(name, Qt::CaseInsensitive) == 0;
+        names.append(name.isEmpty() || repeated ? QStringLiteral("F%1").arg(i + 1) : name);
+    }
+    return names;
+}
+
+QVariant cellValue(const FreeXL_CellValue& cell)
+{
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+        return cell.value.int_value;
+    case FREEXL_CELL_DOUBLE:
+        return cell.value.double_value;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
+    default:
+        return QVariant();
+    }
+}
+
+QString cellText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+bool loadSheet(const void* book, unsigned short index, const Db& memory, DbError* error)
+{
+    const char* rawName = nullptr;
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_get_worksheet_name(book, index, &rawName) != FREEXL_OK ||
+        freexl_select_active_worksheet(book, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(book, &rows, &cols) != FREEXL_OK)
+        return fail(error, dberr::kUnrecognizedFormat, QStringLiteral("The workbook's sheets cannot be read."));
+    const QString sheet = QString::fromUtf8(rawName ? rawName : "");
+    QList<QVariantList> table;
+    for (unsigned int r = 0; r < rows; ++r) {
+        QVariantList row;
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(book, r, c, &cell) != FREEXL_OK)
+                return fail(error, dberr::kUnrecognizedFormat, QStringLiteral("A cell of sheet %1 cannot be read.").arg(sheet));
+            row.append(cellValue(cell));
+        }
+        table.append(row);
+    }
+    QStringList header;
+    for (int c = 0; c < std::max<int>(cols, 1); ++c)
+        header.append(table.isEmpty() ? QString() : cellText(table.first().value(c)));
+    if (!table.isEmpty())
+        table.removeFirst();
+    if (!storeTable(memory, sheet, columnNames(header), table, error))
+        return false;
+    QSqlQuery view(memory.connection());
+    if (!view.exec(QStringLiteral("CREATE VIEW ") + quoted(sheet + QLatin1Char('$')) + QStringLiteral(" AS SELECT * FROM ") +
+                   quoted(sheet)))
+        return fail(error, dberr::kTableExists, view.lastError().text());
+    return true;
+}
+
+QString decodeText(const char* bytes)
+{
+    return DecodeFileText(QByteArray(bytes ? bytes : ""));
+}
+
+QVariant dbaseValue(DBFHandle file, int record, int field, char type)
+{
+    if (DBFIsAttributeNULL(file, record, field))
+        return QVariant();
+    const QString text = decodeText(DBFReadStringAttribute(file, record, field)).trimmed();
+    switch (type) {
+    case 'N':
+    case 'F': {
+        const double x = DBFReadDoubleAttribute(file, record, field);
+        if (std::floor(x) == x && std::fabs(x) < 9e15)
+            return qlonglong(x);
+        return x;
+    }
+    case 'L':
+        return text.isEmpty() || text == QLatin1String("?") ? QVariant()
+               : QStringLiteral("TtYy").contains(text.at(0))  ? QVariant(QStringLiteral("True"))
+                                                                : QVariant(QStringLiteral("False"));
+    case 'D':
+        return text.size() == 8 ? QVariant(text.left(4) + QLatin1Char('-') + text.mid(4, 2) + QLatin1Char('-') + text.mid(6))
+                                : QVariant(text);
+    default:
+        return text;
+    }
+}
+
+struct DbaseFile {
+    DBFHandle handle = nullptr;
+    explicit DbaseFile(DBFHandle h) : handle(h) {}
+    ~DbaseFile()
+    {
+        if (handle)
+            DBFClose(handle);
+    }
+    DbaseFile(const DbaseFile&) = delete;
+    DbaseFile& operator=(const DbaseFile&) = delete;
+};
+
+bool writeDbaseValue(DBFHandle file, int record, int field, char type, const QVariant& value)
+{
+    const QString text = value.isNull() ? QString() : value.toString().trimmed();
+    if (text.isEmpty())
+        return DBFWriteNULLAttribute(file, record, field);
+    switch (type) {
+    case 'N':
+    case 'F': {
+        double x = 0;
+        return TryParseNumber(text, x) && DBFWriteDoubleAttribute(file, record, field, x);
+    }
+    case 'L': {
+        const bool yes = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1") ||
+                         QStringLiteral("TtYy").contains(text.at(0));
+        return DBFWriteLogicalAttribute(file, record, field, yes ? 'T' : 'F');
+    }
+    case 'D': {
+        QString digits = text;
+        digits.remove(QLatin1Char('-'));
+        return digits.size() == 8 && DBFWriteStringAttribute(file, record, field, digits.toLatin1().constData());
+    }
+    default:
+        return DBFWriteStringAttribute(file, record, field, ToCodePageBytes(text).constData());
+    }
+}
+
+}  // namespace
+
+FileTableKind FileTableKindOf(const QString& fileName)
+{
+    const QString ext = paths::extension(fileName).toUpper();
+    if (ext == QLatin1String(".MDB") || ext == QLatin1String(".DB"))
+        return FileTableKind::Database;
+    if (ext == QLatin1String(".XLS"))
+        return FileTableKind::Workbook;
+    if (ext == QLatin1String(".DBF"))
+        return FileTableKind::DBase;
+    return FileTableKind::None;
+}
+
+QString FileTableName(const QString& path)
+{
+    return paths::baseName(path);
+}
+
+bool LoadWorkbookTables(const QString& path, const Db& memory, DbError* error)
+{
+    const void* book = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &book) != FREEXL_OK) {
+        if (book)
+            freexl_close(book);
+        return fail(error, dberr::kUnrecognizedFormat, QStringLiteral("Not a workbook of the older binary kind: %1").arg(path));
+    }
+    unsigned int sheets = 0;
+    bool ok = freexl_get_info(book, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK ||
+              fail(error, dberr::kUnrecognizedFormat, QStringLiteral("The workbook's sheets cannot be read."));
+    for (unsigned int i = 0; ok && i < sheets; ++i)
+        ok = loadSheet(book, static_cast<unsigned short>(i), memory, error);
+    freexl_close(book);
+    return ok;
+}
+
+bool LoadDbaseTable(const QString& path, const Db& memory, DbError* error)
+{
+    DbaseFile file(DBFOpen(QFile::encodeName(path).constData(), "rb"));
+    if (!file.handle)
+        return fail(error, dberr::kUnrecognizedFormat, QStringLiteral("Not a dBASE file: %1").arg(path));
+    const int fields = DBFGetFieldCount(file.handle);
+    QStringList names;
+    QByteArray types;
+    for (int f = 0; f < fields; ++f) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DBFGetFieldInfo(file.handle, f, name, nullptr, nullptr);
+        names.append(decodeText(name));
+        types.append(DBFGetNativeFieldType(file.handle, f));
+    }
+    QList<QVariantList> rows;
+    for (int r = 0; r < DBFGetRecordCount(file.handle); ++r) {
+        if (DBFIsRecordDeleted(file.handle, r))
+            continue;
+        QVariantList row;
+        for (int f = 0; f < fields; ++f)
+            row.append(dbaseValue(file.handle, r, f, types.at(f)));
+        rows.append(row);
+    }
+    return storeTable(memory, FileTableName(path), columnNames(names), rows, error);
+}
+
+bool LoadDbaseFolder(const QString& folder, const Db& memory, QStringList* tables, DbError* error)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (FileTableKindOf(name) != FileTableKind::DBase)
+            continue;
+        if (!LoadDbaseTable(dir.filePath(name), memory, error))
+            return false;
+        if (tables)
+            tables->append(dir.filePath(name));
+    }
+    return true;
+}
+
+bool SaveDbaseTable(const QString& path, const Db& memory, DbError* error)
+{
+    // The writer gives every file it creates the extension ".dbf".
+    const QString temporary = paths::folderOf(path) + QLatin1Char('.') + FileTableName(path) + QStringLiteral("~new.dbf");
+    const QString temporaryCodePage = paths::folderOf(path) + QLatin1Char('.') + FileTableName(path) + QStringLiteral("~new.cpg");
+    QSqlQuery query(memory.connection());
+    if (!query.exec(QStringLiteral("SELECT * FROM ") + quoted(FileTableName(path)) + QStringLiteral(" ORDER BY rowid")))
+        return fail(error, dberr::kNoSuchTable, query.lastError().text());
+    bool ok = true;
+    {
+        DbaseFile old(DBFOpen(QFile::encodeName(path).constData(), "rb"));
+        if (!old.handle)
+            return fail(error, dberr::kUnrecognizedFormat, QStringLiteral("Not a dBASE file: %1").arg(path));
+        DbaseFile out(DBFCloneEmpty(old.handle, QFile::encodeName(temporary).constData()));
+        if (!out.handle)
+            return fail(error, dberr::kCannotOpen, QStringLiteral("The file cannot be written: %1").arg(temporary));
+        const int fields = DBFGetFieldCount(old.handle);
+        for (int r = 0; ok && query.next(); ++r) {
+            for (int f = 0; ok && f < fields; ++f)
+                ok = writeDbaseValue(out.handle, r, f, DBFGetNativeFieldType(old.handle, f), query.value(f));
+            if (!ok)
+                fail(error, dberr::kFieldTooSmall, QStringLiteral("Row %1 does not fit the fields of %2.").arg(r + 1).arg(path));
+        }
+    }
+    if (ok && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        ok = fail(error, dberr::kCannotOpen, QStringLiteral("The file cannot be replaced: %1").arg(path));
+    if (!ok)
+        QFile::remove(temporary);
+    QFile::remove(temporaryCodePage);
+    return ok;
+}
+
+}  // namespace voran

@@ -1,0 +1,40 @@
+#pragma once
+// Tables of other file kinds read into an in-memory database, where the
+// caller's statement runs: the sheets of an old binary workbook (.XLS) and the
+// dBASE files of a folder (.DBF). A dBASE table changed there can be written
+// back to its file.
+
+#include "core/db/db_handle.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace voran {
+
+enum class FileTableKind { None, Database, Workbook, DBase };
+// The kind a file name's extension selects: .MDB and .DB our databases, .XLS
+// an old binary workbook, .DBF a dBASE file; anything else None.
+FileTableKind FileTableKindOf(const QString& fileName);
+
+// Loads every sheet of the workbook as a table named after the sheet (and a
+// view named after the sheet with "$", as statements of the old engine name
+// sheets: [Units$]). The first row holds the column names; an empty one is
+// named F and the column's number. Text, numbers and dates keep their kind.
+bool LoadWorkbookTables(const QString& path, const Db& memory, DbError* error = nullptr);
+
+// Loads one dBASE file as the table named after the file's stem; deleted
+// records are left out. Texts in the legacy code page unless they are UTF-8.
+bool LoadDbaseTable(const QString& path, const Db& memory, DbError* error = nullptr);
+// Loads every dBASE file of the folder (the folder is the database). Returns
+// the tables loaded; a file that cannot be read makes the whole load fail.
+bool LoadDbaseFolder(const QString& folder, const Db& memory, QStringList* tables = nullptr, DbError* error = nullptr);
+
+// Writes the table of the memory database back to the dBASE file it was read
+// from, with the file's own field layout: the file is replaced as a whole
+// (written beside it and renamed), so a failure leaves the old file.
+bool SaveDbaseTable(const QString& path, const Db& memory, DbError* error = nullptr);
+
+// Plain name of a loaded table: the file's stem or the sheet's name.
+QString FileTableName(const QString& path);
+
+}  // namespace voran

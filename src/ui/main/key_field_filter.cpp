@@ -1,0 +1,48 @@
+#include "ui/main/key_field_filter.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace voran {
+
+KeyFieldFilter::KeyFieldFilter(KeyFieldKind kind, const QString& extra, QObject* parent)
+    : QObject(parent), kind_(kind), extra_(extra)
+{
+}
+
+KeyFieldFilter* KeyFieldFilter::install(QLineEdit* field, KeyFieldKind kind, const QString& extra)
+{
+    auto* filter = new KeyFieldFilter(kind, extra, field);
+    field->installEventFilter(filter);
+    return filter;
+}
+
+int TypedKeyCode(int key, const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Backspace)
+        return kBackspace;
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return 0;
+    if (text.size() != 1 || text.at(0).category() == QChar::Other_Control)
+        return 0;
+    return text.at(0).unicode();
+}
+
+bool KeyFieldFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int code = TypedKeyCode(key->key(), key->text(), key->modifiers());
+    if (!field || code == 0)
+        return false;
+    const int typed = ApplyKeyFilter(FilterKey(kind_, code, field->text(), extra_));
+    if (typed == code)
+        return false;
+    if (typed != 0)
+        field->insert(QString(QChar(char16_t(typed))));
+    return true;
+}
+
+}  // namespace voran

@@ -1,0 +1,63 @@
+#pragma once
+// List and combo boxes and option-button groups of the windows, adapted to
+// the widget-free list and option logic of the core (core/util/list_helpers.h),
+// so that every fill, search and selection helper works on a real control.
+
+#include "core/util/list_helpers.h"
+
+#include <QList>
+
+class QAbstractButton;
+class QComboBox;
+class QListWidget;
+
+namespace voran {
+
+// A list box. Item data is kept in Qt::UserRole; the multi-select style
+// follows the selection mode (multi 1, extended or contiguous 2, else 0).
+class ListWidgetControl : public ListControl {
+public:
+    explicit ListWidgetControl(QListWidget* list) : list_(list) {}
+    int count() const override;
+    QString itemText(int index) const override;
+    qint32 itemData(int index) const override;
+    void setItemData(int index, qint32 data) override;
+    int addItem(const QString& text) override;
+    void clear() override;
+    int currentIndex() const override;
+    bool isSelected(int index) const override;
+    int multiSelectStyle() const override;
+
+private:
+    QListWidget* list_;
+};
+
+// A combo box: its current entry is its only selected one.
+class ComboBoxControl : public ListControl {
+public:
+    explicit ComboBoxControl(QComboBox* combo) : combo_(combo) {}
+    int count() const override;
+    QString itemText(int index) const override;
+    qint32 itemData(int index) const override;
+    void setItemData(int index, qint32 data) override;
+    int addItem(const QString& text) override;
+    void clear() override;
+    int currentIndex() const override;
+    bool isSelected(int index) const override;
+    int multiSelectStyle() const override { return 0; }
+
+private:
+    QComboBox* combo_;
+};
+
+// The state of a group of option buttons, and writing a selection back.
+QList<OptionButton> ReadOptionButtons(const QList<QAbstractButton*>& buttons);
+void WriteOptionButtons(const QList<QAbstractButton*>& buttons, const QList<OptionButton>& state);
+
+// The first checked button of the group, -1 when none is.
+int GetSelectedOptionIndex(const QList<QAbstractButton*>& buttons);
+// When the checked button is disabled, checks the one before it (the last
+// after the first) until an enabled one is checked or the round is complete.
+void SelectEnabledOption(const QList<QAbstractButton*>& buttons);
+
+}  // namespace voran

@@ -1,0 +1,118 @@
+#include "ui/main/window_helpers.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace voran {
+
+namespace {
+
+QWidget* mainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(kMainWindowName))
+            return w;
+    }
+    return nullptr;
+}
+
+double twipsPerPixel(bool horizontal)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 15.0;  // 96 dots per inch
+    const double dpi = horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+}  // namespace
+
+QList<QWidget*> FormControls(QWidget* window)
+{
+    QList<QWidget*> controls;
+    if (!window)
+        return controls;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !w->isWindow())
+            controls.append(w);
+    }
+    return controls;
+}
+
+void EnableFormControls(QWidget* window, bool enabled)
+{
+    for (QWidget* w : FormControls(window))
+        w->setEnabled(enabled);
+}
+
+void EnableContainerControls(QWidget* window, const QString& panel, bool enabled)
+{
+    for (QWidget* w : FormControls(window)) {
+        const QWidget* container = w->parentWidget();
+        if (container && container->objectName().compare(panel, Qt::CaseInsensitive) == 0)
+            w->setEnabled(enabled);
+    }
+}
+
+QPoint CenteredFormPosition(const QSize& size)
+{
+    if (const QWidget* main = mainWindow()) {
+        const QPoint centre = main->frameGeometry().center();
+        if (const QScreen* screen = QGuiApplication::screenAt(centre)) {
+            const QRect monitor = screen->geometry();
+            // The centre of a rectangle whose right edge is exclusive.
+            const QPoint middle(monitor.left() + monitor.width() / 2, monitor.top() + monitor.height() / 2);
+            return QPoint(middle.x() - size.width() / 2, middle.y() - size.height() / 2);
+        }
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect();
+    return QPoint(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+void CenterForm(QWidget* window)
+{
+    if (window)
+        window->move(CenteredFormPosition(window->frameGeometry().size()));
+}
+
+void RefreshForm(QWidget* window)
+{
+    if (window)
+        window->repaint();
+}
+
+double ScreenWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() * twipsPerPixel(true) : 0.0;
+}
+
+double ScreenHeight()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() * twipsPerPixel(false) : 0.0;
+}
+
+double TwipsPerPixelX()
+{
+    return twipsPerPixel(true);
+}
+
+double TwipsPerPixelY()
+{
+    return twipsPerPixel(false);
+}
+
+void UnloadForm(QPointer<QWidget>& window)
+{
+    if (window) {
+        window->close();
+        window->deleteLater();
+    }
+    window = nullptr;
+}
+
+}  // namespace voran

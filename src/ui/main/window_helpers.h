@@ -1,0 +1,52 @@
+#pragma once
+// Helpers that every window uses on itself: enabling its controls, redrawing
+// it, placing it on the monitor of the main window, and the screen size.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace voran {
+
+// The object name of the main window, whose monitor dialogs are centred on.
+inline constexpr const char* kMainWindowName = "frmGUI";
+
+// The controls of a window: its descendant widgets that carry a name of
+// their own (the widgets a form names), not the inner parts of composite
+// widgets.
+QList<QWidget*> FormControls(QWidget* window);
+
+// Enables or disables every control of the window.
+void EnableFormControls(QWidget* window, bool enabled);
+// The same for the controls whose container is named `panel` (letter case
+// ignored).
+void EnableContainerControls(QWidget* window, const QString& panel, bool enabled);
+
+// Puts the window's centre on the centre of the monitor that holds the centre
+// of the main window; without a main window (or one off every monitor), centres
+// it on the primary screen. Positions are not limited to the visible area.
+void CenterForm(QWidget* window);
+// The top-left position CenterForm gives a window of `size`.
+QPoint CenteredFormPosition(const QSize& size);
+
+// Redraws the window at once; nothing when there is none.
+void RefreshForm(QWidget* window);
+
+// Size of the primary screen in twips (1/1440 inch).
+double ScreenWidth();
+double ScreenHeight();
+// Twips per pixel of the primary screen.
+double TwipsPerPixelX();
+double TwipsPerPixelY();
+
+// Closes the window, schedules its deletion and clears the reference.
+void UnloadForm(QPointer<QWidget>& window);
+template <class Form>
+void UnloadForm(QPointer<Form>& window)
+{
+    QPointer<QWidget> w(window.data());
+    UnloadForm(w);
+    window = nullptr;
+}
+
+}  // namespace voran
