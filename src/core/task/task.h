@@ -1,6 +1,7 @@
 #pragma once
 // The task record and the services that keep it consistent.
 #include "core/task/index_check.h"
+#include "core/task/kind_units.h"
 #include "core/task/kind_codes.h"
 #include "core/task/measurement_text.h"
 #include "core/task/missing_value.h"
