@@ -3,6 +3,7 @@
 
 #include "properties/components/component_resolution.h"
 #include "properties/element_matrix.h"
+#include "properties/units/basis_captions.h"
 #include "properties/units/kind_conversion.h"
 #include "properties/units/measurement_perturbation.h"
 #include "properties/units/strap_table_units.h"

@@ -14,6 +14,7 @@ struct RunTimer {
     std::chrono::steady_clock::time_point EndCounter;
     QDateTime StartTime;
     QDateTime EndTime;
+    QDateTime ListingTime;  // when the results listing of the run was finished
 
     void start();
     void stop();

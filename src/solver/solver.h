@@ -25,4 +25,5 @@
 #include "solver/equations/mass_balances.h"
 #include "solver/preparation.h"
 #include "solver/results/result_status.h"
+#include "solver/results/stream_properties.h"
 #include "solver/task_queries.h"

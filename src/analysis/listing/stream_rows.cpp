@@ -1,0 +1,120 @@
+#include "analysis/listing/stream_rows.h"
+
+#include "core/messages/language_texts.h"
+#include "core/platform/number_formats.h"
+#include "core/task/task_lookup.h"
+#include "core/task/task_model.h"
+#include "properties/units/task_units.h"
+#include "properties/units/unit_factor_cache.h"
+#include "solver/variable_utilities.h"
+
+namespace voran {
+
+bool IsEnergyStream(int stream)
+{
+    return ValueAt(gTask.Energy, stream) != 0;
+}
+
+bool IsStockStream(int stream)
+{
+    return ValueAt(gTask.Stock, stream) != 0;
+}
+
+bool IsMaterialStream(int stream)
+{
+    return !IsEnergyStream(stream) && !IsStockStream(stream);
+}
+
+bool IsStockCompanion(int stream)
+{
+    return ValueAt(gTask.Streams.Name, stream).contains(QLatin1String(kStockCompanionMarker));
+}
+
+ListedStreamCounts CountListedStreams()
+{
+    ListedStreamCounts counts;
+    counts.streams = gTask.Streams.Count;
+    for (int s = 1; s <= gTask.Streams.Count; ++s) {
+        if (IsEnergyStream(s))
+            ++counts.energy;
+        else if (IsStockStream(s))
+            ++counts.stock;
+    }
+    return counts;
+}
+
+QList<int> StreamNameOrder()
+{
+    QList<int> order;
+    for (int i = 1; i < gStreamOrder.size(); ++i) {
+        const int s = gStreamOrder.at(i);
+        if (s >= 1 && s <= gTask.Streams.Count)
+            order.append(s);
+    }
+    return order;
+}
+
+int FindStockCompanion(int stream)
+{
+    const QString name = ValueAt(gTask.Streams.Name, stream) + QLatin1String(kStockCompanionMarker);
+    for (int s = 1; s <= gTask.Streams.Count; ++s)
+        if (IsStockStream(s) && ValueAt(gTask.Streams.Name, s).compare(name, Qt::CaseInsensitive) == 0)
+            return s;
+    return 0;
+}
+
+double OwnFlowFactor(int stream)
+{
+    QString internalUnit;
+    return GetFlowBasisFactor(gTask, QStringLiteral("MF"), stream, internalUnit) * gTask.PeriodFactor;
+}
+
+double OwnStockFactor(int stream)
+{
+    QString internalUnit;
+    return GetFlowBasisFactor(gTask, QStringLiteral("M"), stream, internalUnit);
+}
+
+double Scaled(double value, double factor)
+{
+    return factor == 0 ? 0 : value / factor;
+}
+
+QString FlowBasisUnit(const QString& kind, int basis, bool normalSuffix)
+{
+    QString unit = GetVariableUnitText(gTask.Units, kind, basis);
+    if (normalSuffix && basis == 3)
+        unit += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
+    return unit;
+}
+
+QString HeatFlowUnit()
+{
+    return ToWattUnit(GetVariableUnitText(gTask.Units, QStringLiteral("HF"), gTask.BalanceBasis));
+}
+
+ScaledValues StreamValues(int stream, double factor)
+{
+    const VariableList& s = gTask.Streams;
+    return {ValueAt(s.Type, stream), Scaled(ValueAt(s.MeasuredValue, stream), factor),
+            Scaled(ValueAt(s.CalculatedValue, stream), factor), Scaled(ValueAt(s.CalculatedError, stream), factor)};
+}
+
+bool FlowBasisDiffers(int stream)
+{
+    return ValueAt(gTask.FlowBasis, stream) != gTask.BalanceBasis;
+}
+
+void WriteInBothBases(ListingFile& file, int stream, const QString& kind, const BasisLine& lineOf)
+{
+    const bool stock = kind == QLatin1String("M");
+    const int basis = ValueAt(gTask.FlowBasis, stream);
+    file.line(lineOf(stock ? OwnStockFactor(stream) : OwnFlowFactor(stream), FlowBasisUnit(kind, basis, true)));
+    if (!FlowBasisDiffers(stream))
+        return;
+    SyncVirtualAuxiliaries();
+    file.line(lineOf(stock ? gFactorMass : gFactorMassFlow, FlowBasisUnit(kind, gTask.BalanceBasis, false)));
+    SyncVirtualAuxiliaries();
+}
+
+}  // namespace voran
