@@ -201,16 +201,16 @@ TEST_F(KindTexts, ExchangerResultLineInTaskUnits)
 
 TEST_F(KindTexts, ResultCodeTexts)
 {
-    EXPECT_EQ(GetResultCodeText(2), "Chi-square test");
+    EXPECT_EQ(GetResultCodeText(2), "Critical value of the sum of squares");
     EXPECT_EQ(GetResultCodeText(11), "");
     EXPECT_EQ(GetResultCodeText(0), "");
     int code = -1;
-    EXPECT_EQ(GetResultCodeTextAndGroup(2, code), "Second quality measure");
+    EXPECT_EQ(GetResultCodeTextAndGroup(2, code), "Sum of squares");
     EXPECT_EQ(code, 9);
     EXPECT_EQ(GetResultCodeTextAndGroup(9, code), "");
     EXPECT_EQ(code, 0);
     const std::pair<const char*, int> byText[] = {
-        {"number of ITERATIONS", 3}, {"Result", 1}, {"Number of independent variables", 5}, {"Chi-square test", 0},
+        {"number of ITERATIONS", 3}, {"Result", 1}, {"Number of independent variables", 5}, {"Critical value of the sum of squares", 0},
         {"", 0},
     };
     for (const auto& [text, position] : byText)
