@@ -149,6 +149,14 @@ TEST_F(EvaluatorTask, WaterFunctions)
     t.Wetnesses.CalculatedValue[2] = 0;
     EXPECT_NEAR(Run("[SP<1>]").value, 101325, 30);
     EXPECT_NEAR(Run("[ST<1>]").value, 373.124, 0.01);
+    // the mean of the stream's two pipe temperatures
+    t.PipeTemperature1[2] = 1;
+    t.PipeTemperature2[2] = 4;
+    t.Temperatures.CalculatedValue[4] = 373.124;
+    EXPECT_NEAR(Run("[SP2<2>]").value, 101325, 30);
+    // brine saturation is not offered yet
+    EXPECT_EQ(Run("[SPB<1:1>]").err, kEvalBadArgument);
+    EXPECT_EQ(Run("[STB<1:1>]").err, kEvalBadArgument);
     // liquid water at 300 K and 3 MPa (IAPWS-IF97 table 5: v = 0.00100215168 m3/kg,
     // h = 115.331273 kJ/kg, s = 0.392294792 kJ/(kg K))
     EXPECT_NEAR(Run("[WD4<2:2>]").value, 1 / 0.00100215168, 1e-4);
@@ -234,6 +242,8 @@ TEST_F(EvaluatorTask, SensitivityAndTablesWithoutData)
     const QString saved = test::MakeAuxTables();
     EXPECT_EQ(Run("[&NODENS<1>]").err, kEvalBadArgument);
     EXPECT_EQ(Run("[#NOAUX<1>]").err, kEvalBadArgument);
+    EXPECT_EQ(Run("[@NOTANK<1>]").err, kEvalBadArgument);
+    EXPECT_EQ(Run("[~NOVISC<1>]").err, kEvalBadArgument);
     EXPECT_EQ(Run("[IEE([T<1>];[T<2>];[P<1>];[P<2>])]").err, kEvalUnknownName);
     CloseStrapTables();
     gFolders.Data = saved;

@@ -86,56 +86,48 @@ double EvalMeanPipePressure(int stream, int& err)
 
 namespace {
 
-// p in Pa and s in J/(kg K) of the token's variables.
-void PressureAndEntropy(int p, int s, double& P, double& S)
+// The steam routine at the pressure (Pa) of P variable p and the entropy
+// (J/(kg K)) held by X variable s; a failure gives -5.
+template <class SteamRoutine>
+double SteamFromPS(int p, int s, int& err, SteamRoutine routine)
 {
-    P = VariableValue(QStringLiteral("P"), p);
+    double P = VariableValue(QStringLiteral("P"), p);
     if (gEvalConvertInputs)
         P = ConvertPressure(gTask, gTask.Units.Pressure, QStringLiteral("PA"), P);
-    S = VariableValue(QStringLiteral("X"), s);
+    const double S = VariableValue(QStringLiteral("X"), s);
+    bool failed = false;
+    const double v = routine(P, S, failed);
+    if (failed)
+        err = kEvalBadArgument;
+    return failed ? 0.0 : v;
 }
 
 }  // namespace
 
 double ExpandWetnessFromPS(int p, int s, int& err)
 {
-    double P = 0, S = 0, T = 0;
-    PressureAndEntropy(p, s, P, S);
-    bool failed = false;
-    const double x = GetSteamWetnessFromPS(P, S, T, failed);
-    if (failed) {
-        err = kEvalBadArgument;
-        return 0;
-    }
-    if (gEvalKeepInternal)
+    const double x = SteamFromPS(p, s, err, [](double P, double S, bool& failed) {
+        double T = 0;
+        return GetSteamWetnessFromPS(P, S, T, failed);
+    });
+    if (err != 0 || gEvalKeepInternal)
         return x;
     return Converted(ConvertConcentrationUnits(QStringLiteral("%/100"), gTask.Units.Wetness, x), err);
 }
 
 double ExpandTemperatureFromPS(int p, int s, int& err)
 {
-    double P = 0, S = 0, X = 0;
-    PressureAndEntropy(p, s, P, S);
-    bool failed = false;
-    const double T = GetSteamTemperatureFromPS(P, S, X, failed);
-    if (failed) {
-        err = kEvalBadArgument;
-        return 0;
-    }
-    return ResultInTaskUnits("T", QStringLiteral("K"), T, err);
+    const double T = SteamFromPS(p, s, err, [](double P, double S, bool& failed) {
+        double X = 0;
+        return GetSteamTemperatureFromPS(P, S, X, failed);
+    });
+    return err != 0 ? 0.0 : ResultInTaskUnits("T", QStringLiteral("K"), T, err);
 }
 
 double ExpandEnthalpyFromPS(int p, int s, int& err)
 {
-    double P = 0, S = 0;
-    PressureAndEntropy(p, s, P, S);
-    bool failed = false;
-    const double h = GetSteamEnthalpyFromPS(P, S, failed);
-    if (failed) {
-        err = kEvalBadArgument;
-        return 0;
-    }
-    return ResultInTaskUnits("SE", GetDefaultUnit(gTask, QStringLiteral("SE")), h, err);
+    const double h = SteamFromPS(p, s, err, GetSteamEnthalpyFromPS);
+    return err != 0 ? 0.0 : ResultInTaskUnits("SE", GetDefaultUnit(gTask, QStringLiteral("SE")), h, err);
 }
 
 double EvalSteamFromPS(const QString& kind, int p, int s, int& err)
