@@ -76,16 +76,6 @@ TEST_F(ResultsHeaderTest, AFileThatCannotBeCreatedIsReported)
     EXPECT_FALSE(WriteResultsFileHeader(files));
 }
 
-TEST(BalanceIntervalTest, EndAtMidnightIsWrittenAsTheEndOfThePreviousDay)
-{
-    gTask = gTaskEmpty;
-    gTask.BalancingPeriod = 1440;
-    EXPECT_EQ(FormatListingBalanceInterval(QStringLiteral("01.01.2027 00:00")),
-              QStringLiteral("[31.12.2026 00:00; 31.12.2026 24:00)"));
-    EXPECT_EQ(FormatListingBalanceInterval(QStringLiteral("no date")), QString());
-    gTask = gTaskEmpty;
-}
-
 TEST_F(ResultsHeaderTest, CalculatedVariantResultsAreCaptionedAsTheVariant)
 {
     setTexts({{2051, "Variant"}});

@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "core/platform/number_formats.h"
@@ -36,7 +37,7 @@ TaskCaptionInfo captionInfo(bool withBalance)
     info.variantNumber = variant;
     info.title = gTask.Title;
     if (withBalance)
-        info.balanceInterval = FormatListingBalanceInterval(gTask.BalanceEnd);
+        info.balanceInterval = FormatBalanceInterval(gTask.BalanceEnd);
     return info;
 }
 
@@ -101,7 +102,7 @@ void WriteBalanceHeader(ListingFile& file, const QString& prefix)
     QString word = GetText(482);
     if (word.isEmpty())
         word = QStringLiteral("Balance");
-    file.line(prefix + word + QStringLiteral(": ") + FormatListingBalanceInterval(gTask.BalanceEnd));
+    file.line(prefix + word + QStringLiteral(": ") + FormatBalanceInterval(gTask.BalanceEnd));
     file.empty();
 }
 
@@ -125,18 +126,6 @@ bool WriteReportTitleFile(const QString& path)
     file.underlined(QStringLiteral(" ") + GetText(1036), QStringLiteral("="));
     file.empty();
     return file.close();
-}
-
-QString FormatListingBalanceInterval(const QString& endText)
-{
-    bool ok = false;
-    const double end = ParseDateTimeText(endText, ok);
-    if (!ok)
-        return QString();
-    // Whole seconds of the period, so that the start lands on its minute.
-    const double start = end - double(gTask.BalancingPeriod) * 60.0 / 86400.0;
-    return QLatin1Char('[') + FormatDateTime16(start) + QStringLiteral("; ") + FormatDateTime16(end, true)
-        + QLatin1Char(')');
 }
 
 void PutAt(QString& line, int pos, const QString& text)

@@ -30,11 +30,6 @@ bool WriteReportTitleFile(const QString& path);
 // The caption of the open task (gTask, gTaskFile) for listings and their boxes.
 QString ListingTaskCaption(bool withTitle, bool withBalance);
 
-// "[start; end)" of the balancing period that ends at endText ("dd.mm.yyyy
-// hh:nn"): the start is the end less the task's period, the end is written with
-// midnight as 24:00 of the day before. Empty when endText is not a date-time.
-QString FormatListingBalanceInterval(const QString& endText);
-
 // Writes text into line from position pos on, overwriting what is there and
 // cutting at the end of the line.
 void PutAt(QString& line, int pos, const QString& text);

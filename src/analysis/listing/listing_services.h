@@ -15,9 +15,6 @@ struct ListingServices {
     // the solved task in internal units; nullopt after an error. Without it the
     // listing counts the task's variables of status "NN".
     std::function<std::optional<int>()> countUnobservable;
-    // Evaluates the post-processing functions of the model; true on success.
-    // Without it the evaluation counts as failed (the listing beeps and goes on).
-    std::function<bool()> evaluatePostprocessing;
     // The topology pre-analysis of the task with the given run log and its
     // reports. Without it the listing writes no topology part.
     std::function<void(const QString& runLog)> analyzeTopology;

@@ -13,6 +13,7 @@
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "solver/equation_system.h"
+#include "solver/run_companions.h"
 
 #include <QFileInfo>
 
@@ -81,11 +82,8 @@ bool WriteResultsSections(ListingFile& file, QString& warnings)
     WriteHydraulicTable(file);
     WriteNodePressureTable(file);
     WriteReactionExtentTable(file);
-    if (gTask.Auxiliaries.Count > 0) {
-        const auto& evaluate = listingServices().evaluatePostprocessing;
-        if (!evaluate || !evaluate())
-            Beep();
-    }
+    if (gTask.Auxiliaries.Count > 0 && EvaluatePostprocessingFunctions() != -1)
+        Beep();
     WriteVariableSections(file);
     WriteExchangerTable(file);
     if (!composition && gTask.Nodes.Count >= 1 && gTask.Streams.Count >= 1)

@@ -6,26 +6,12 @@
 #include "core/util/number_fields.h"
 #include "core/util/text_utils.h"
 #include "core/util/zero_tolerance.h"
+#include "equations/checks/task_lookups.h"
 #include "solver/equation_system.h"
 
 namespace voran {
 
 namespace {
-
-// Streams that are not energy streams with a positive diameter, or hydraulic
-// streams with a positive pipe diameter.
-int countStreamsWithDiameter()
-{
-    int n = 0;
-    for (int s = 1; s <= gTask.Streams.Count; ++s) {
-        if (ValueAt(gTask.Energy, s) != 0)
-            continue;
-        if (IsPositive(ValueAt(gTask.Diameter, s).Value)
-            || (ValueAt(gTask.Hydraulic, s) == 1 && IsPositive(ValueAt(gTask.PipeDiameter, s))))
-            ++n;
-    }
-    return n;
-}
 
 class SummaryWriter {
 public:
@@ -61,7 +47,7 @@ void writeNotes(SummaryWriter& w)
         w.note(920, kOff);
     const bool heat = t.EnergyCount > 0 || t.HeatNodes.Count > 0 || (t.Exchangers.Count > 0 && solved);
     if (heat && s.HeatBalance != 0) {
-        if (countStreamsWithDiameter() > 0 && t.HeatNodes.Count > 0 && s.KineticEnergyBalance == 0) {
+        if (CountStreamsWithDiameter() > 0 && t.HeatNodes.Count > 0 && s.KineticEnergyBalance == 0) {
             w.note(916, kOn);
             w.note(1225, kOff);
         }

@@ -4,6 +4,7 @@
 #include "analysis/listing/stream_rows.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_captions.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/util/number_fields.h"
@@ -236,26 +237,6 @@ void WriteVariableSections(ListingFile& file)
             continue;
         writeVariableSection(file, sec);
     }
-}
-
-QString GetExchangerResultText(int e)
-{
-    const ExchangerList& x = gTask.Exchangers;
-    int w = 10;
-    for (int i = 1; i <= x.Count; ++i)
-        w = std::max(w, int(ValueAt(x.Id, i).size()));
-    QString text = PadTextField(ValueAt(x.Id, e), w, true)
-        + FormatNumberField(Scaled(ValueAt(x.HotHeatFlow, e), gFactorHeatFlow), 10, 3)
-        + FormatNumberField(Scaled(ValueAt(x.ColdHeatFlow, e), gFactorHeatFlow), 10, 3);
-    if (ValueAt(x.Balancing, e) == 0)
-        return text;
-    text += FormatNumberField(Scaled(ValueAt(x.HeatDuty, e), gFactorHeatFlow), 11, 3);
-    if (IsNotNearZero(ValueAt(x.Htc, e)))
-        text += FormatNumberField(Scaled(ValueAt(x.Lmtd, e), gFactorTempScale), 7, 3)
-            + FormatNumberField(ValueAt(x.Htc, e), 7, 3);
-    else
-        text += PadTextField(QStringLiteral("******"), 12, false);
-    return text;
 }
 
 void WriteExchangerTable(ListingFile& file)

@@ -18,11 +18,6 @@ void WriteReactionExtentTable(ListingFile& file);
 void WriteVariableSections(ListingFile& file);
 void WriteExchangerTable(ListingFile& file);
 
-// The results line of an exchanger in task units: name, hot and cold heat
-// flow, and for a balanced exchanger its duty with the mean temperature
-// difference and the heat-transfer coefficient (asterisks without one).
-QString GetExchangerResultText(int exchanger);
-
 // True when the unmeasured variable with this serial number is observable in
 // the last solve (gSolver).
 bool IsObservableUnmeasured(int serial);
