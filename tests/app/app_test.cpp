@@ -128,6 +128,7 @@ TEST(Program, CalculationModeRunsThePeriodsOfATask)
     EXPECT_TRUE(QFile::exists(home + "LOGBOOK/MASSBAL.GER"));
     // 0: every period calculated; 1: a period failed; 2: a service it needed is not in this build.
     EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1 || run.exitCode == 2) << run.exitCode;
-    if (log.contains("is not available in this build."))
+    if (log.contains("is not available in this build.")) {
         EXPECT_EQ(run.exitCode, 2) << log.toStdString();
+    }
 }
