@@ -105,24 +105,25 @@ TEST_F(BatchPeriods, ThreeDailyPeriodsLeaveTheirLogs)
     EXPECT_EQ(gross_, QList<double>({0.1}));
 
     const QStringList log = linesOf(runLog("MASSBAL"));
-    ASSERT_EQ(log.size(), 16) << log.join('\n').toStdString();
+    ASSERT_EQ(log.size(), 14) << log.join('\n').toStdString();
     EXPECT_EQ(log[0], QString(80, '-'));
     EXPECT_EQ(log[1], "");
     EXPECT_TRUE(log[2].endsWith(": MASSBAL - Start")) << log[2].toStdString();
     const QStringList periods = {"[01.01.2024 06:00; 02.01.2024 06:00)", "[02.01.2024 06:00; 03.01.2024 06:00)",
                                  "[03.01.2024 06:00; 04.01.2024 06:00)"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(log[3 + 4 * i], "");
-        EXPECT_EQ(log[4 + 4 * i], "Balance: " + periods[i]);
-        EXPECT_EQ(log[5 + 4 * i], " ");
+        EXPECT_EQ(log[3 + 3 * i], "");
+        EXPECT_EQ(log[4 + 3 * i], "Balance: " + periods[i]);
+        EXPECT_EQ(log[5 + 3 * i], " ");
     }
-    EXPECT_TRUE(log[14].endsWith(": MASSBAL - End")) << log[14].toStdString();
-    EXPECT_EQ(log[15], "");
+    EXPECT_TRUE(log[12].endsWith(": MASSBAL - End")) << log[12].toStdString();
+    EXPECT_EQ(log[13], "");
 
     const QString warnings = QString::fromUtf8(test::readFile(logbook("MASSBAL.WRN")));
     for (const QString& p : periods)
         EXPECT_TRUE(warnings.contains("Balance: " + p + "\r\n\r\n")) << warnings.toStdString();
-    EXPECT_TRUE(warnings.contains("GROSS ERROR PRESENT\r\n   Result = 3\r\n\r\n")) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains("GROSS ERROR PRESENT\r\n   Result = 3")) << warnings.toStdString();
+    EXPECT_FALSE(warnings.contains("Gross error analysis log")) << "the gross-error file is not copied";
 
     // The gross-error file holds the last period only.
     const QString gross = QString::fromUtf8(test::readFile(logbook("MASSBAL.GER")));
@@ -202,7 +203,16 @@ TEST_F(BatchPeriods, ATaskWithMeasurementDefinitionsNeedsTheImport)
     gBatchNoImport = false;
     const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
     EXPECT_EQ(r.periods, 1);
-    // The example holds no measurement definitions: calculated with its own values.
-    EXPECT_EQ(r.calculated, 1);
-    EXPECT_FALSE(r.serviceMissing);
+    EXPECT_EQ(r.calculated, 0);
+    EXPECT_TRUE(r.serviceMissing);
+    EXPECT_EQ(checks_, 0);
+    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    EXPECT_TRUE(log.contains("The import of measured values is not available in this build.")) << log.toStdString();
+
+    // A task without measurement definitions is calculated with its own values.
+    QFile::copy(test::sourceDir() + "examples/FURNACE.BDT", root_ + "TASK/FURNACE.BDT");
+    const BatchRunResult own = RunBatchPeriods(0, root_ + "TASK/FURNACE.BDT", "01.06.2024 06:00", "01.06.2024 07:00", 0);
+    EXPECT_EQ(own.periods, 2);
+    EXPECT_EQ(own.calculated, 2);
+    EXPECT_FALSE(own.serviceMissing);
 }

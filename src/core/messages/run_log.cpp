@@ -180,6 +180,12 @@ void AppendToLog(const QString& path, const QStringList& lines)
     mirrorToWarnings(file, lines);
 }
 
+void AppendLinesToFile(const QString& path, const QStringList& lines)
+{
+    if (!path.trimmed().isEmpty())
+        appendLines(path.trimmed(), lines);
+}
+
 bool AppendFileToLog(const QString& log, const QString& source, const QString& prefix)
 {
     const QString logPath = log.trimmed();

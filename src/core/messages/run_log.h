@@ -59,6 +59,9 @@ void StartRunLog(const QDate& date, const QString& task = QString());
 void AppendToLog(const QString& path, const QStringList& lines);
 inline void AppendToLog(const QString& path, const QString& line) { AppendToLog(path, QStringList {line}); }
 
+// Appends the lines to the file as they are, without the warnings copy.
+void AppendLinesToFile(const QString& path, const QStringList& lines);
+
 // Appends every line of the source to the log, each after the prefix, after an
 // empty line when the log's last line is not blank. False when the log does
 // not exist (the caller's error); a source that cannot be read ends the copy.

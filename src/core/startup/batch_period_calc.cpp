@@ -5,6 +5,7 @@
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/batch_request.h"
 #include "core/task/task_model.h"
+#include "equations/checks/task_check.h"
 #include "solver/run_base.h"
 
 namespace voran {
@@ -36,6 +37,7 @@ bool runService(const std::function<bool()>& service, const char* name, bool& se
 BatchCalculationServices DefaultBatchCalculationServices()
 {
     BatchCalculationServices services;
+    services.checkTask = [] { return IsTaskOK(QString(), QStringLiteral("... ")); };
     services.solve = [](int variant) {
         if (variant > 0) {
             ReportNotYetAvailable(QStringLiteral("The calculation of a task variant"));

@@ -82,7 +82,7 @@ void startGrossErrorFile(const QString& path)
         lines += runLogServices().balanceHeader();
     const QString heading = QLatin1Char(' ') + GetText(1036);
     lines << heading << QString(heading.size(), u'=') << QString();
-    AppendToLog(path, lines);
+    AppendLinesToFile(path, lines);
 }
 
 // The statuses, flags and tolerances of the task as opened, back in the task,
@@ -112,8 +112,8 @@ void analyseGrossErrors(const QString& path)
 {
     const auto& analysis = batchCalculationServices().grossErrorAnalysis;
     if (!analysis) {
-        AppendToLog(path, QStringList {QStringLiteral(" The gross error analysis is not available in this build."),
-                                       QString()});
+        AppendLinesToFile(path, QStringList {QStringLiteral(" The gross error analysis is not available in this build."),
+                                             QString()});
         return;
     }
     const TaskModel keptTask = gTask;
@@ -180,7 +180,7 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         const QStringList lines {GetRunErrorText(kBatchOpenFailed), GetText(1367)};
         AppendToLog(QString(), lines);
         AppendToLog(gRunFilesLog.Warnings, lines);
-        AppendToLog(gRunFilesLog.GrossErrorReport, GetText(1367));
+        AppendLinesToFile(gRunFilesLog.GrossErrorReport, QStringList {GetText(1367)});
         gAppState.TaskModified = false;
         ShutdownApplication();
         return result;
@@ -244,7 +244,7 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         if (result.qmin > 1) {
             analyseGrossErrors(grossErrors);
         } else if (result.solved) {
-            AppendToLog(grossErrors, QStringList {QStringLiteral("    ") + SpaceOutText(GetText(1037)) +
+            AppendLinesToFile(grossErrors, QStringList {QStringLiteral("    ") + SpaceOutText(GetText(1037)) +
                                                       QLatin1Char(' '),
                                                   QString()});
         }
