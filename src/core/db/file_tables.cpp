@@ -200,7 +200,8 @@ bool writeDbaseValue(DBFHandle file, int record, int field, char type, const QVa
     case 'D': {
         QString digits = text;
         digits.remove(QLatin1Char('-'));
-        return digits.size() == 8 && DBFWriteStringAttribute(file, record, field, digits.toLatin1().constData());
+        // The writer takes a date field's value as a number: its digits go in as they stand.
+        return digits.size() == 8 && DBFWriteAttributeDirectly(file, record, field, digits.toLatin1().data());
     }
     default:
         return DBFWriteStringAttribute(file, record, field, ToCodePageBytes(text).constData());

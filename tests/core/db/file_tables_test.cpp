@@ -49,6 +49,8 @@ void writeDbase(const QString& path, const std::vector<Field>& fields, const std
                 DBFWriteDoubleAttribute(h, int(r), int(f), QByteArray(cell).toDouble());
             else if (fields[f].type == FTLogical)
                 DBFWriteLogicalAttribute(h, int(r), int(f), cell[0]);
+            else if (fields[f].type == FTDate)
+                DBFWriteAttributeDirectly(h, int(r), int(f), const_cast<char*>(cell));
             else
                 DBFWriteStringAttribute(h, int(r), int(f), cell);
         }
@@ -177,7 +179,7 @@ TEST(FileTableKinds, ByExtension)
     EXPECT_EQ(FileTableKindOf("x.txt"), FileTableKind::None);
     EXPECT_EQ(SourceTableName(" TANK "), "TANK");
     EXPECT_EQ(SourceTableName("SELECT A,B FROM TS00 ORDER BY A"), "TS00");
-    EXPECT_EQ(SourceTableName("DELETE"), "");
+    EXPECT_EQ(SourceTableName("DELETE FROM TS00"), "");
 }
 
 TEST(OlderUsersInDbase, AreConvertedAndTheFileRemoved)
