@@ -147,6 +147,10 @@ void fullPass(benchmark::State& state, int reach)
     state.counters["variances_ms"] = benchmark::Counter(tVariances, avg);
     state.counters["redundancy"] = system.redundancy;
     state.counters["observable"] = system.observableCount;
+    state.counters["afat_entries"] = static_cast<double>(step.factor.matrixEntries());
+    state.counters["factor_entries"] = static_cast<double>(step.factor.factorEntries());
+    state.counters["afat_entries"] = static_cast<double>(step.factor.matrixEntries());
+    state.counters["factor_entries"] = static_cast<double>(step.factor.factorEntries());
     state.counters["peak_entries"] =
         static_cast<double>(system.peakMeasuredEntries + system.peakUnmeasuredEntries);
 }

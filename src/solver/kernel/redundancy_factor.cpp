@@ -47,22 +47,52 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
                 byColumn[static_cast<std::size_t>(fill[static_cast<std::size_t>(c - v)]++)] = {i, e.value};
         }
 
-    std::vector<Eigen::Triplet<double, int>> triplets;
-    for (int i = 0; i < v; ++i)
-        triplets.emplace_back(i, i, variance[static_cast<std::size_t>(system.columnX[i])]);
-    for (int c = v; c < columns; ++c) {
-        const double f = variance[static_cast<std::size_t>(system.columnX[c])];
-        const int b = start[static_cast<std::size_t>(c - v)];
-        const int e = start[static_cast<std::size_t>(c - v + 1)];
-        for (int p = b; p < e; ++p)
-            for (int q = b; q <= p; ++q) {
-                auto [i, ai] = byColumn[static_cast<std::size_t>(p)];
-                auto [j, aj] = byColumn[static_cast<std::size_t>(q)];
-                triplets.emplace_back(std::max(i, j), std::min(i, j), ai * aj * f);
+    // P row by row with a sparse accumulator: row i holds the variance of its
+    // pivot column and, for every other column of the row, the products with
+    // the rows below it that share the column. Only P's own entries are
+    // stored, never one term per pair of rows.
+    std::vector<int> upperStart(static_cast<std::size_t>(v + 1), 0);
+    std::vector<int> upperRow;
+    std::vector<double> upperValue;
+    std::vector<double> sum(static_cast<std::size_t>(v), 0.0);
+    std::vector<char> used(static_cast<std::size_t>(v), 0);
+    std::vector<int> touched;
+    for (int i = 0; i < v; ++i) {
+        touched.clear();
+        auto add = [&](int j, double x) {
+            if (!used[static_cast<std::size_t>(j)]) {
+                used[static_cast<std::size_t>(j)] = 1;
+                touched.push_back(j);
             }
+            sum[static_cast<std::size_t>(j)] += x;
+        };
+        add(i, variance[static_cast<std::size_t>(system.columnX[i])]);
+        for (const SparseEntry& e : system.xRowAt(first + i)) {
+            const int c = system.xPosition[static_cast<std::size_t>(e.column)];
+            if (c < v || c >= columns)
+                continue;
+            const double f = variance[static_cast<std::size_t>(e.column)];
+            const int b = start[static_cast<std::size_t>(c - v)];
+            const int end = start[static_cast<std::size_t>(c - v + 1)];
+            for (int p = b; p < end; ++p) {
+                auto [j, aj] = byColumn[static_cast<std::size_t>(p)];
+                if (j <= i)
+                    add(j, e.value * aj * f);
+            }
+        }
+        std::sort(touched.begin(), touched.end());
+        for (int j : touched) {
+            upperRow.push_back(j);
+            upperValue.push_back(sum[static_cast<std::size_t>(j)]);
+            sum[static_cast<std::size_t>(j)] = 0.0;
+            used[static_cast<std::size_t>(j)] = 0;
+        }
+        upperStart[static_cast<std::size_t>(i + 1)] = static_cast<int>(upperRow.size());
     }
-    matrix_.resize(v, v);
-    matrix_.setFromTriplets(triplets.begin(), triplets.end());
+    // Column i of the upper triangle is row i of the lower one.
+    const Eigen::Map<const Matrix> upper(v, v, static_cast<int>(upperRow.size()), upperStart.data(),
+                                         upperRow.data(), upperValue.data());
+    matrix_ = upper.transpose();
 
     scale_.resize(v);
     for (int k = 0; k < matrix_.outerSize(); ++k)

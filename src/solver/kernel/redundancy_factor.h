@@ -28,6 +28,10 @@ public:
     bool factor(const EliminatedSystem& system, const std::vector<double>& variance, double epsA);
     bool valid() const { return valid_; }
     int order() const { return order_; }
+    // Stored entries of P (lower triangle) and of its factor (diagonal
+    // included): the fill the ordering leaves.
+    long long matrixEntries() const { return matrix_.nonZeros(); }
+    long long factorEntries() const { return static_cast<long long>(lower_.size() + diagonal_.size()); }
 
     // P^-1 b (b indexed by redundancy row 0..order-1).
     Eigen::VectorXd solve(const Eigen::VectorXd& b) const;
