@@ -8,6 +8,12 @@ namespace voran {
 // No variants database can be opened before the variants are built.
 void CloseVariantsDb() {}
 
+// Without the variants database no variant can be read.
+bool ReadVariantHeader(int, QString&, QString&)
+{
+    return false;
+}
+
 // Before the variants are built their database cannot be changed.
 bool DeleteVariantItem(const QString&, int)
 {

@@ -16,7 +16,6 @@ void ResizeTargetTableArrays() {}
 void ResetSourceTableCounts() {}
 bool IncrementSourceCount() { return false; }
 void SetSourceName(int, const QString&) {}
-QStringList ListSourceNames() { return {QString()}; }
 
 bool AreSourcesConverted()
 {

@@ -3,7 +3,6 @@
 // column arrays are sized beside the task record.
 
 #include <QString>
-#include <QStringList>
 
 namespace voran {
 
@@ -21,7 +20,5 @@ void ResetSourceTableCounts();
 bool IncrementSourceCount();
 // The name of data source n; nothing when there is no such source.
 void SetSourceName(int n, const QString& name);
-// The names of the data sources, element 0 empty.
-QStringList ListSourceNames();
 
 }  // namespace voran

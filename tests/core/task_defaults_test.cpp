@@ -1,18 +1,24 @@
 #include "core/messages/db_form_helpers.h"
 #include "core/messages/form_helpers.h"
 #include "core/platform/pick_lists.h"
+#include "core/config/run_flags.h"
 #include "core/task/index_check.h"
+#include "core/task/solver_settings.h"
 #include "core/task/task_defaults.h"
 #include "core/task/task_model.h"
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
+#include "equations/item_names.h"
 #include "properties/units/unit_catalogue.h"
+#include "solver/equation_system.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 #include "task_fixture.h"
 
 #include <QSqlField>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +47,71 @@ TEST_F(TaskDefaults, NewItemNamesTakeTheFirstFreeNumber)
     QString kept = "mine";
     AddModelItem("N", kept);
     EXPECT_EQ(kept, "mine");
+
+    // Data sources are named after the register's names.
+    externalNameLists().sourceNames = [] { return QStringList {"SRC1", "src2"}; };
+    QString source;
+    AddModelItem("SRC", source);
+    EXPECT_EQ(source, "SRC3");
+    externalNameLists().sourceNames = nullptr;
+}
+
+TEST_F(TaskDefaults, SolverSwitchesFollowTheTask)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int components;  // the componentBalances argument
+        bool heat;
+        int component, heatBalance, kinetic, hydraulic, functions;
+    };
+    const Case cases[] = {
+        {"small task", [] {}, 1, true, 1, 1, 0, 0, 1},
+        {"no heat asked", [] {}, 1, false, 1, 0, 0, 0, 1},
+        {"one component", [] { gTask.Components.Count = 1; }, 1, true, 0, 1, 0, 0, 1},
+        {"no energy items",
+         [] {
+             gTask.EnergyCount = 0;
+             gTask.HeatNodes.Count = 0;
+             gTask.Exchangers.Count = 0;
+         },
+         1, true, 1, 0, 0, 0, 1},
+        {"a stream with a diameter", [] { gTask.Diameter[2].Value = 0.2; }, 0, true, 0, 1, 1, 0, 1},
+        {"hydraulic node", [] { gTask.Nodes.HydraulicCount = 1; }, 1, true, 1, 1, 0, 1, 1},
+        {"no active equation", [] { gTask.Equations.Kind[2] = kEquationBalanceUnused; }, 1, true, 1, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        test::MakeSmallTask();
+        c.change();
+        gSolver.WithoutNormalization = 1;
+        gMonteCarloRun = true;
+        PrepareSolverSettings(0, c.components, c.heat);
+        EXPECT_EQ(gSolver.ComponentBalance, c.component) << c.what;
+        EXPECT_EQ(gSolver.HeatBalance, c.heatBalance) << c.what;
+        EXPECT_EQ(gSolver.KineticEnergyBalance, c.kinetic) << c.what;
+        EXPECT_EQ(gSolver.HydraulicCalculation, c.hydraulic) << c.what;
+        EXPECT_EQ(gSolver.UserFunctions, c.functions) << c.what;
+        EXPECT_EQ(gSolver.WithoutNormalization, 0) << c.what;
+        EXPECT_FALSE(gMonteCarloRun) << c.what;
+    }
+}
+
+TEST_F(TaskDefaults, SolverLimitsAndVariant)
+{
+    gSolver.SQPD = 3;
+    gSolver.SQP = 0;
+    gSolver.STATUSMAX = -2;
+    gSolver.ITERTWICE = -1;
+    gTask.Variant.Description = "old";
+    PrepareSolverSettings(4, 1, true);
+    EXPECT_EQ(gSolver.SQPD, 1);
+    EXPECT_EQ(gSolver.SQP, 1);
+    EXPECT_EQ(gSolver.STATUSMAX, 0);
+    EXPECT_EQ(gSolver.ITERTWICE, 0);
+    // A variant that cannot be read leaves the task itself.
+    EXPECT_EQ(gTask.Variant.Id, 0);
+    EXPECT_EQ(gTask.Variant.Description, "");
+    EXPECT_EQ(gTask.Variant.Param, 0);
 }
 
 TEST_F(TaskDefaults, DefaultWetnessesAreSaturatedWaterAndSteam)
@@ -119,6 +190,12 @@ TEST(ImageList, PicturesOfTheImagesDatabase)
     EXPECT_EQ(refused(0, 0), "");
     ASSERT_TRUE(ListImageIds("IMAG", list));
     EXPECT_EQ(list.Upper1(), 2);
+
+    // The name rules see the pictures once the list is installed.
+    InstallImageIdList();
+    EXPECT_FALSE(IsNameUnique("boiler", "I", 0, false));
+    EXPECT_TRUE(IsNameUnique("TURBINE", "I", 0, false));
+    externalNameLists().imageIds = nullptr;
 }
 
 TEST(FieldSize, DeclaredLengthOrValueSizeButAtLeastTheMinimum)

@@ -5,6 +5,7 @@
 #include "core/db/sql_statement.h"
 #include "core/db/sql_users.h"
 #include "core/platform/paths.h"
+#include "equations/item_names.h"
 
 #include <QFileInfo>
 
@@ -33,6 +34,19 @@ bool ListImageIds(const QString& table, Table2D<QString>& list)
         for (int c = 0; c < 2; ++c)
             list(r, c) = rows.at(r).value(c);
     return ok;
+}
+
+void InstallImageIdList()
+{
+    externalNameLists().imageIds = [] {
+        Table2D<QString> list(0, 1);
+        QStringList ids;
+        if (ListImageIds(QStringLiteral("IMAG"), list))
+            for (int r = 0; r <= list.Upper1(); ++r)
+                if (!list(r, 0).isEmpty())
+                    ids.append(list(r, 0));
+        return ids;
+    };
 }
 
 int GetFieldSize(const QSqlField& field, int minimum)

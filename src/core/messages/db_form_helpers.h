@@ -15,6 +15,10 @@ namespace voran {
 // any other text is refused: false, with the table unchanged.
 bool ListImageIds(const QString& table, Table2D<QString>& list);
 
+// Makes the name rules read the picture IDs (name kind "I") from the images
+// database through ListImageIds.
+void InstallImageIdList();
+
 // The size of a database field: its declared length, or the size of its
 // value when no length is declared, but at least `minimum`.
 int GetFieldSize(const QSqlField& field, int minimum);

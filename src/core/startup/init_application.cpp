@@ -6,6 +6,7 @@
 #include "core/db/users_db.h"
 #include "core/folders/folder_tree.h"
 #include "core/folders/task_path.h"
+#include "core/messages/db_form_helpers.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
@@ -71,6 +72,7 @@ bool InitApplication(const QString& taskPath)
     gInfoCaption = QStringLiteral("Info...");
     gExcelCaption = QStringLiteral("Microsoft Excel [via ") + ApplicationTitle() + QStringLiteral("]");
     InstallTaskCaptionSource();
+    InstallImageIdList();
 
     setFoldersForTask(taskPath);
 

@@ -8,6 +8,7 @@
 #include "core/task/missing_value.h"
 #include "core/task/node_incidence.h"
 #include "core/task/reference_fields.h"
+#include "core/task/solver_settings.h"
 #include "core/task/stream_deletion.h"
 #include "core/task/table.h"
 #include "core/task/task_caption.h"

@@ -4,7 +4,6 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/item_names.h"
-#include "sources/source_tables.h"
 
 namespace voran {
 
@@ -24,7 +23,10 @@ QStringList NamesOf(const QString& kind)
     if (is("X")) return t.Wetnesses.Name;
     if (is("EPS")) return t.Roughnesses.Name;
     if (is("V")) return t.Auxiliaries.Name;
-    if (is("SRC")) return ListSourceNames();
+    if (is("SRC")) {
+        const auto& sources = externalNameLists().sourceNames;
+        return QStringList {QString()} + (sources ? sources() : QStringList());
+    }
     return {};
 }
 
