@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -210,8 +211,13 @@ TEST_F(BatchPeriods, ATaskWithMeasurementDefinitionsNeedsTheImport)
     EXPECT_TRUE(log.contains("The import of measured values is not available in this build.")) << log.toStdString();
 
     // A task without measurement definitions is calculated with its own values.
-    QFile::copy(test::sourceDir() + "examples/FURNACE.BDT", root_ + "TASK/FURNACE.BDT");
-    const BatchRunResult own = RunBatchPeriods(0, root_ + "TASK/FURNACE.BDT", "01.06.2024 06:00", "01.06.2024 07:00", 0);
+    QString plain = QString::fromUtf8(test::readFile(test::sourceDir() + "examples/MASSBAL.BDT"));
+    plain.replace(QRegularExpression("\"FI\\d+\\.PV\""), "\"\"");
+    QFile out(root_ + "TASK/PLAIN.BDT");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(plain.toUtf8());
+    out.close();
+    const BatchRunResult own = RunBatchPeriods(0, root_ + "TASK/PLAIN.BDT", "01.01.2024", "02.01.2024", 0);
     EXPECT_EQ(own.periods, 2);
     EXPECT_EQ(own.calculated, 2);
     EXPECT_FALSE(own.serviceMissing);

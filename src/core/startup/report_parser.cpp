@@ -105,7 +105,7 @@ QStringList ListReportTemplates(const QString& folder)
         folder.trimmed().isEmpty() ? FolderBelow(paths::programRoot(), folder_names::kShared) : folder;
     QStringList templates;
     for (const QString& name : ListFilesByAttribute(where, QStringLiteral("*.xltx"), AttrNormal)) {
-        if (!name.startsWith(QLatin1Char('~')))
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('~')))
             templates << name;
     }
     return templates;
