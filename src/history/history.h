@@ -2,5 +2,4 @@
 // Result history, trends and error management.
 #include "history/error_management.h"
 #include "history/history_db.h"
-#include "history/history_offers.h"
 #include "history/stream_comments.h"

@@ -3,7 +3,6 @@
 #include "core/appinfo/not_yet_available.h"
 #include "history/error_management.h"
 #include "history/history_db.h"
-#include "history/history_offers.h"
 #include "history/history_variables.h"
 #include "history/stream_comments.h"
 
@@ -48,17 +47,6 @@ bool IsHistOpen()
 }
 
 bool DeleteHistVariable(const QString&, int, int)
-{
-    return false;
-}
-
-}  // namespace voran
-
-namespace voran {
-
-// No history database can be opened before the history is built, so it holds
-// no stored runs.
-bool IsHistoryNotEmpty()
 {
     return false;
 }

@@ -1,6 +1,7 @@
 #include "solver/run_base.h"
 
 #include "analysis/after_run_offers.h"
+#include "analysis/listing/results_listing.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
@@ -14,8 +15,8 @@
 #include "core/task/task_sizing.h"
 #include "core/util/date_text.h"
 #include "core/util/file_utils.h"
+#include "equations/checks/task_lookups.h"
 #include "equations/tables/strap_tables.h"
-#include "history/history_offers.h"
 #include "properties/units/task_conversion.h"
 #include "properties/units/unit_factor_cache.h"
 #include "reports/report_templates.h"
@@ -134,6 +135,7 @@ void publishResults(RunState& r, const TaskModel& before)
 
     if (interactive() || !gSilentRun) {
         r.mark = QStringLiteral("7.2");
+        WriteResultsListing(gRunFiles.ResultListing);
         ShowStatusText(gCallerForm, GetText(1909), 1);
         r.mark = QStringLiteral("7.3");
         if (!CreateTaskReportTemplate())

@@ -1,5 +1,6 @@
 #include "solver/solve.h"
 
+#include "analysis/listing/results_listing.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
@@ -113,11 +114,11 @@ void appendListingLegend()
                             QString()});
 }
 
-// The results listing begins before the first iteration: a new file that
-// the iteration lines are appended to.
+// The results listing begins before the first iteration: its header, under
+// which the iteration lines are appended.
 void startResultsListing()
 {
-    DeleteFileQuiet(gRunFiles.ResultListing);
+    WriteResultsFileHeader(gRunFiles);
     DeleteFileQuiet(gRunFiles.Warnings);
 }
 

@@ -19,6 +19,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -107,11 +108,16 @@ TEST_F(RunBaseTest, ExampleIsReconciledAndTheInputsStayAsTheyWere)
     EXPECT_NEAR(GetQmin(), sumSquares / 5.991464547107979, 1e-9);
     EXPECT_EQ(gTaskResults, gTask);
 
-    // The results listing holds one line per iteration and the legend.
+    // The results listing: the header with the START line, then one line per
+    // iteration, the legend, and the listing of the results.
     const QStringList lines = text(gRunFiles.ResultListing).split(QStringLiteral("\r\n"));
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("    1   "))) << lines[0].toStdString();
-    EXPECT_EQ(lines[0].size(), 5 + 3 + 13 + 3 + 11 + 3 + 13 + 3 + 13);
+    const auto start = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& l) { return l.startsWith(QStringLiteral(" START  ")); });
+    ASSERT_NE(start, lines.end());
+    ASSERT_NE(start + 1, lines.end());
+    const QString first = *(start + 1);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("    1   "))) << first.toStdString();
+    EXPECT_EQ(first.size(), 5 + 3 + 13 + 3 + 11 + 3 + 13 + 3 + 13);
     EXPECT_TRUE(lines.contains(QStringLiteral("Legend:")));
 }
 
