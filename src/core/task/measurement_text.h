@@ -31,16 +31,6 @@ bool SplitValueText(const QString& text, ParsedValueText& parsed);
 bool ParseMeasurementText(const QString& kind, int item, const QString& text, QString& type, double& value,
                           double& error, QString& unit);
 
-// The unit in which the value text of an item is written: for a stream the
-// rate unit of an energy stream, the amount unit of a stock stream, else the
-// flow unit of its flow basis; the task's unit of C, T, P, X and EPS; "1" for V.
-QString CurrentValueTextUnit(const QString& kind, int item);
-
-// Rebuilds every value text from type, measured value and error in the
-// item's current unit: each stream followed by its concentrations when it is a
-// multi-component stream, then the T, P, X, EPS and V lists; true.
-bool RefreshMeasurementTexts();
-
 // The start value of an unmeasured item: only for type "N" and a value near
 // zero: S, MF, M, HF 0; C and X 0.5 in %/100 converted into `unit` (or the
 // task's concentration unit when unit is empty); EPS 1 MM converted into unit
