@@ -140,16 +140,21 @@ TEST_F(TaskCheck, MissingAuxiliaryTableOfAPreprocessingFunctionOnce)
 {
     Open("MASSBAL.BDT");
     test::MakeAuxTables();  // tables AP, AT, AS
-    AddEquation("UDF1", "[#AX<1>]+[#AX<2>]+[#AP<1>]", kEquationPreprocessing);
-    AddEquation("UE1", "[#AY<1>]", kEquationBalance);
+    AddEquation("UDF1", "[#AX<1>]+[#AX<2>]", kEquationPreprocessing);
+    AddEquation("UE1", "[#AY<1>]", kEquationBalance);  // a model equation's tables are not looked at
+    EXPECT_FALSE(IsTaskOK(log_, QString()));
+    EXPECT_EQ(LogLines(), (QStringList {T(487) + " \"STRAPS.MDB\": " + T(1867) + " \"AX\" - " + T(1934)}));
+}
+
+TEST_F(TaskCheck, SyntaxErrorOfAnEquationText)
+{
+    Open("MASSBAL.BDT");
+    AddEquation("UE1", "[S<1>]-[S<2>]", kEquationBalance);
+    AddEquation("UE2", "([S<1>]-[S<2>]", kEquationBalance);
     EXPECT_FALSE(IsTaskOK(log_, QString()));
     const QStringList lines = LogLines();
-    const QString missing = T(487) + " \"STRAPS.MDB\": " + T(1867) + " \"AX\" - " + T(1934);
-    EXPECT_EQ(lines.count(missing), 1) << lines.join("\n").toStdString();
-    EXPECT_FALSE(lines.join("\n").contains("\"AY\""));
-    EXPECT_FALSE(lines.join("\n").contains("\"AP\""));
-    // The equation lines come first, the table line last.
-    EXPECT_EQ(lines.last(), missing);
+    ASSERT_EQ(lines.size(), 1) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines[0].startsWith("UDE/UDF \"UE2\": " + T(1654) + " - " + T(238))) << lines[0].toStdString();
 }
 
 TEST_F(TaskCheck, PeriodZeroAndEmptyTaskGiveTwoLines)

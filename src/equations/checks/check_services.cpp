@@ -3,8 +3,9 @@
 #include "core/appinfo/not_yet_available.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
-#include "equations/language/equation_tokens.h"
-#include "equations/tables/strap_tables.h"
+#include "core/util/text_utils.h"
+#include "equations/evaluator/expression_evaluator.h"
+#include "equations/language/equation_syntax.h"
 
 #include <cstdlib>
 
@@ -28,33 +29,22 @@ bool IsHeatStream(int stream)
 
 QString EquationTextReason(const QString& code)
 {
-    if (code.contains(QLatin1Char(',')))
-        return GetText(239);
-    if (code.trimmed().isEmpty())
-        return QString();
-    // The structural syntax check of equation texts joins here.
-    return NotYetAvailableText(QStringLiteral("The syntax check of equation texts"));
+    const QString comma = GetDecimalCommaWarning(code);
+    return comma.isEmpty() ? CheckEquationSyntax(code) : comma;
 }
 
 bool TableTokenEvaluates(const QString& tokenText)
 {
-    // Until the evaluator evaluates table tokens, the table's header must exist.
-    const QList<EquationToken> tokens = FindTokens(tokenText);
-    if (tokens.isEmpty())
-        return false;
-    QString tableId;
-    const TableMarker marker = TokenTableMarker(tokens.first().kind, &tableId);
-    const QString tableName = TableMarkerTableName(marker);
-    if (tableName.isEmpty() || tableId.trimmed().isEmpty())
-        return false;
-    StrapTableSet& set = StrapSetOfTable(tableName);
-    LoadStrapTables(set, tableName);
-    return FindStrapTable(set, tableId.trimmed()) >= 0;
+    int err = 0;
+    EvaluateExpression(tokenText, true, true, true, err);
+    return err == 0;
 }
 
-bool FunctionCodeEvaluates(const QString&)
+bool FunctionCodeEvaluates(const QString& code)
 {
-    return Unavailable("The evaluation of user functions");
+    int err = 0;
+    EvaluateExpression(RemoveControlChars(code), false, false, true, err);
+    return err == 0;
 }
 
 bool StreamFlowFactorAvailable(int stream)

@@ -12,12 +12,13 @@
 namespace voran {
 
 // The reason an equation text is refused: the decimal-comma warning (language
-// text 239 when the text holds a ","), else the verdict of the syntax check of
-// equation texts; empty when the text passes.
+// text 239 when the text holds a ","), else the verdict of the syntax check
+// (CheckEquationSyntax); empty when the text passes.
 QString EquationTextReason(const QString& code);
 
 // True when an auxiliary-table token ("[" marker table ID "<" ... ">]") of a
-// pre-processing function can be evaluated.
+// pre-processing function evaluates without an error (converted inputs, kept
+// in internal units, measured values).
 bool TableTokenEvaluates(const QString& tokenText);
 
 // True when the stored code of a user function evaluates without an error
