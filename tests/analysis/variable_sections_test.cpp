@@ -145,8 +145,9 @@ TEST_F(VariableSectionsTest, ExchangersOnlyWithHeatBalance)
     // "Hot" ends over the hot heat flow (position a + 14 of the line after its blank).
     EXPECT_EQ(lines[3], QStringLiteral(" Name") + QString(17, QLatin1Char(' '))
                             + QStringLiteral("Hot          Cold           Duty       LMTD        HTC"));
-    EXPECT_EQ(lines[6], QStringLiteral(" HX1       ") + QStringLiteral("100.000").rightJustified(14)
-                            + QStringLiteral("98.000").rightJustified(14) + QStringLiteral("0.000").rightJustified(15)
+    // Heat flows are held in J/s and listed in the task's KJ/S.
+    EXPECT_EQ(lines[6], QStringLiteral(" HX1       ") + QStringLiteral("0.100").rightJustified(14)
+                            + QStringLiteral("0.098").rightJustified(14) + QStringLiteral("0.000").rightJustified(15)
                             + QStringLiteral("******").rightJustified(12));
     EXPECT_EQ(lines[7], QString());
     EXPECT_EQ(lines[8], QString());
