@@ -126,9 +126,7 @@ TEST(Program, CalculationModeRunsThePeriodsOfATask)
     EXPECT_TRUE(log.contains(": MASSBAL - End\r\n")) << log.toStdString();
     EXPECT_TRUE(QFile::exists(home + "LOGBOOK/MASSBAL.WRN"));
     EXPECT_TRUE(QFile::exists(home + "LOGBOOK/MASSBAL.GER"));
-    // 0: every period calculated; 1: a period failed; 2: a service it needed is not in this build.
-    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1 || run.exitCode == 2) << run.exitCode;
-    if (log.contains("is not available in this build.")) {
-        EXPECT_EQ(run.exitCode, 2) << log.toStdString();
-    }
+    // Import, history and export are switched off, so every period is calculated: 0. A warning of
+    // the task check about a service that is not built does not stop a period.
+    EXPECT_EQ(run.exitCode, 0) << log.toStdString();
 }
