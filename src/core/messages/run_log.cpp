@@ -231,22 +231,27 @@ void LogRunResult(int code, const QString& text)
     AppendToLog(QString(), line);
 }
 
-void StartBatchWarningsFile(const QString& path)
+bool StartTitledBatchFile(const QString& path, const QString& heading)
 {
     if (!gAppState.AutomaticMode || path.trimmed().isEmpty())
-        return;
+        return false;
     QFile f(path.trimmed());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
+        return false;
     f.close();
     QStringList lines;
     if (runLogServices().listingTitle)
         lines += runLogServices().listingTitle();
     if (runLogServices().balanceHeader)
         lines += runLogServices().balanceHeader();
-    const QString heading = GetText(455).toUpper();
     lines << heading << QString(heading.size(), u'=') << QString();
     appendLines(path.trimmed(), lines);
+    return true;
+}
+
+void StartBatchWarningsFile(const QString& path)
+{
+    StartTitledBatchFile(path, GetText(455).toUpper());
 }
 
 QString DebugLogPath(const QDate& day)

@@ -72,6 +72,11 @@ bool AppendFileToLog(const QString& log, const QString& source, const QString& p
 // given text, or "Error #code").
 void LogRunResult(int code, const QString& text);
 
+// Starts a file of an automatic run anew: title lines, balance header, the
+// heading underlined with "=", an empty line. False outside automatic mode,
+// for an empty path or when the file cannot be written.
+bool StartTitledBatchFile(const QString& path, const QString& heading);
+
 // Starts the warnings copy of an automatic run: title lines, balance header,
 // language text 455 upper-cased and underlined, an empty line.
 void StartBatchWarningsFile(const QString& path);

@@ -69,20 +69,7 @@ BatchRunResult refused(BatchRunResult result, int code, const QString& taskPath)
 // underlined. It always holds the latest period only.
 void startGrossErrorFile(const QString& path)
 {
-    if (!gAppState.AutomaticMode || path.trimmed().isEmpty())
-        return;
-    QFile f(path.trimmed());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    f.close();
-    QStringList lines;
-    if (runLogServices().listingTitle)
-        lines += runLogServices().listingTitle();
-    if (runLogServices().balanceHeader)
-        lines += runLogServices().balanceHeader();
-    const QString heading = QLatin1Char(' ') + GetText(1036);
-    lines << heading << QString(heading.size(), u'=') << QString();
-    AppendLinesToFile(path, lines);
+    StartTitledBatchFile(path, QLatin1Char(' ') + GetText(1036));
 }
 
 // The statuses, flags and tolerances of the task as opened, back in the task,

@@ -337,6 +337,21 @@ void WriteResultField(const QString& kind, int first, int second, double value, 
     WriteRunResult(k, kind, first, second, value, proc);
 }
 
+// The reads of an item's error fields in the user's lists and the concentrations; 0
+// for other kinds and for an index out of range.
+double ReadErrorField(const QString& kind, int first, int second, const char* proc,
+                      QList<double> VariableList::*listField, Table2D<double> ComponentList::*concField)
+{
+    const Kind k = ParseKind(kind);
+    if (VariableList* list = UserListOf(k))
+        return Read(list->*listField, first, proc);
+    if (k == Kind::C) {
+        const double* p = ConcCell(gTask.Components.*concField, first, second, proc);
+        return p ? *p : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void SetReconciledValue(const QString& kind, int first, int second, double value)
@@ -347,15 +362,7 @@ void SetReconciledValue(const QString& kind, int first, int second, double value
 
 double GetMeasurementError(const QString& kind, int first, int second)
 {
-    constexpr const char* proc = "GetMeasurementError";
-    const Kind k = ParseKind(kind);
-    if (VariableList* list = UserListOf(k))
-        return Read(list->MaxError, first, proc);
-    if (k == Kind::C) {
-        const double* p = ConcCell(gTask.Components.ConcMaxError, first, second, proc);
-        return p ? *p : 0;
-    }
-    return 0;
+    return ReadErrorField(kind, first, second, "GetMeasurementError", &VariableList::MaxError, &ComponentList::ConcMaxError);
 }
 
 void SetMeasurementError(const QString& kind, int first, int second, double value)
@@ -370,15 +377,7 @@ void SetMeasurementError(const QString& kind, int first, int second, double valu
 
 double GetVariableExtraValue(const QString& kind, int first, int second)
 {
-    constexpr const char* proc = "GetVariableExtraValue";
-    const Kind k = ParseKind(kind);
-    if (VariableList* list = UserListOf(k))
-        return Read(list->CalculatedError, first, proc);
-    if (k == Kind::C) {
-        const double* p = ConcCell(gTask.Components.ConcCalculatedError, first, second, proc);
-        return p ? *p : 0;
-    }
-    return 0;
+    return ReadErrorField(kind, first, second, "GetVariableExtraValue", &VariableList::CalculatedError, &ComponentList::ConcCalculatedError);
 }
 
 void SetVariableExtraValue(const QString& kind, int first, int second, double value)
