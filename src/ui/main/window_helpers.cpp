@@ -1,5 +1,7 @@
 #include "ui/main/window_helpers.h"
 
+#include "core/platform/monitors.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -59,13 +61,9 @@ void EnableContainerControls(QWidget* window, const QString& panel, bool enabled
 QPoint CenteredFormPosition(const QSize& size)
 {
     if (const QWidget* main = mainWindow()) {
-        const QPoint centre = main->frameGeometry().center();
-        if (const QScreen* screen = QGuiApplication::screenAt(centre)) {
-            const QRect monitor = screen->geometry();
-            // The centre of a rectangle whose right edge is exclusive.
-            const QPoint middle(monitor.left() + monitor.width() / 2, monitor.top() + monitor.height() / 2);
-            return QPoint(middle.x() - size.width() / 2, middle.y() - size.height() / 2);
-        }
+        int x = 0, y = 0, count = 0;
+        if (gMonitors.FindMonitorOfForm(main->frameGeometry(), true, x, y, count))
+            return QPoint(x - size.width() / 2, y - size.height() / 2);
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect();

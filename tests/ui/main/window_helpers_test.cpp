@@ -1,5 +1,6 @@
 #include "support/test_env.h"
 #include "ui/main/window_helpers.h"
+#include "core/platform/monitors.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,7 +51,6 @@ TEST(WindowHelpers, EnableControlsOfTheWindowOrOfOnePanel)
 TEST(WindowHelpers, CentresOnTheMonitorOfTheMainWindow)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint middle(screen.left() + screen.width() / 2, screen.top() + screen.height() / 2);
     QWidget dialog;
     dialog.resize(200, 100);
 
@@ -58,15 +58,26 @@ TEST(WindowHelpers, CentresOnTheMonitorOfTheMainWindow)
     CenterForm(&dialog);
     EXPECT_EQ(dialog.pos(), QPoint(screen.left() + (screen.width() - 200) / 2, screen.top() + (screen.height() - 100) / 2));
 
+    // Two monitors side by side; the main window lies on the right one, so
+    // the dialog is centred on that monitor, not on the primary screen.
+    setScreenSource([] {
+        return QList<ScreenArea>{{QRect(0, 0, 1000, 800), QRect(0, 0, 1000, 760)},
+                                 {QRect(1000, 0, 1600, 1200), QRect(1000, 0, 1600, 1160)}};
+    });
     QWidget main;
     main.setObjectName(kMainWindowName);
-    main.setGeometry(screen.left() + 10, screen.top() + 10, 120, 80);
+    main.setGeometry(1200, 100, 120, 80);
     main.show();
-    EXPECT_EQ(CenteredFormPosition(QSize(300, 150)), middle - QPoint(150, 75));
+    EXPECT_EQ(CenteredFormPosition(QSize(300, 150)), QPoint(1800 - 150, 600 - 75));
+    CenterForm(&dialog);
+    EXPECT_EQ(dialog.pos(), QPoint(1800 - 100, 600 - 50));
+
     // A main window off every monitor: centred on the screen.
-    main.move(screen.right() + 5000, screen.bottom() + 5000);
+    main.move(9000, 9000);
     EXPECT_EQ(CenteredFormPosition(QSize(300, 150)),
               QPoint(screen.left() + (screen.width() - 300) / 2, screen.top() + (screen.height() - 150) / 2));
+    setScreenSource({});
+    gMonitors.Refresh();
     RefreshForm(&main);
     RefreshForm(nullptr);
 }
