@@ -3,6 +3,9 @@
 // tables while keeping their contents, and appending texts to name lists. Tables
 // are 0-based in both dimensions (Table2D); an empty list or a table that was
 // never created is "unallocated". New elements hold the empty value of their type.
+// Whole copies of lists and tables are plain assignments (they take the bounds of
+// the source), two values are exchanged with std::swap, and ResizeArray2D serves
+// tables of every element type, 16-bit integers included.
 
 #include "core/task/table.h"
 #include "core/util/text_basics.h"
