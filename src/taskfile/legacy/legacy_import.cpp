@@ -3,6 +3,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
+#include "exchange/measurement_definitions.h"
 #include "properties/units/unit_catalogue.h"
 #include "taskfile/task_file_items.h"
 
@@ -155,24 +156,13 @@ bool ImportLegacyMeasurementDefinitions(const QString& path)
 
 QString LegacyDefinitionToSource(const QString& definition, const QString& unit)
 {
-    const qsizetype colon = definition.indexOf(u':');
-    if (colon < 0)
+    if (!definition.contains(QLatin1Char(':')))
         return QString();
-    const QString source = definition.left(colon).trimmed().toUpper();
-    QString tag = definition.mid(colon + 1);
-    QString ownUnit;
-    const qsizetype open = tag.indexOf(u'[');
-    if (open >= 0) {
-        const qsizetype close = tag.indexOf(u']', open);
-        ownUnit = tag.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
-        tag = tag.left(open);
-    }
-    tag = tag.trimmed();
-    if (ownUnit.isEmpty() || ownUnit == QLatin1String("*"))
-        ownUnit = unit.trimmed();
-    if (source.isEmpty() || tag.isEmpty() || ownUnit.isEmpty())
+    // Old definitions may leave out the unit bracket; they then take the unit given.
+    const MeasurementSpec spec = ParseMeasurementSpec(definition, unit, UnitBracket::Optional);
+    if (spec.Source.isEmpty() || spec.Tag.isEmpty() || spec.Unit.isEmpty())
         return QString();
-    return source + u':' + tag + u'[' + ownUnit + u']';
+    return BuildMeasurementSpec(spec.Source, spec.Tag, spec.Unit, QString(), QString(), QString());
 }
 
 }  // namespace voran

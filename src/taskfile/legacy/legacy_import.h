@@ -52,9 +52,10 @@ bool ReadLegacyImportFile(const QString& path);
 // changed) when it is missing or cannot be read.
 bool ImportLegacyMeasurementDefinitions(const QString& path);
 
-// The current measurement definition for an old one: source ":" tag "["
-// unit "]", the unit being the definition's own or the given default; empty
-// when the definition holds no ":" or source, tag or unit is empty.
+// The current measurement definition for an old one: its source, tag and unit
+// (the definition's own, or the given default when it has none or "*"),
+// without threshold, flag or reference; empty when the definition holds no
+// ":" or source, tag or unit is empty.
 QString LegacyDefinitionToSource(const QString& definition, const QString& unit);
 
 }  // namespace voran
