@@ -74,6 +74,30 @@ TEST_F(StreamDeletion, EveryReferenceKeepsPointingAtTheSameStream)
     EXPECT_EQ(test::recorder().beeps, 1);
 }
 
+TEST_F(StreamDeletion, MeasurementDefinitionsKeepReferringToTheSameStreams)
+{
+    TaskModel& t = gTask;
+    t.Streams.Source[1] = "PI:F1[T/H]0.5[S<4>]";
+    t.Streams.Source[4] = "PI:F4[T/H][S<2>]";    // refers to the deleted stream
+    t.Streams.Source[5] = "pi:F5 [*] 1L [S<5>]";  // the last stream refers to itself
+    t.Components.ConcSource(1, 2) = "LAB:C[%][C<4:1>]";
+    t.Temperatures.Source[1] = "PI:T1[C][S<1>]";
+    t.Temperatures.Source[2] = "PI:T2[C] [ s<3> ]";
+    t.Pressures.Source[1] = "PI:P1[BAR]";
+    t.Auxiliaries.Source[1] = "PI:V1[1][T<1>]";
+    DeleteStream(2);
+
+    EXPECT_EQ(t.Streams.Source[1], "PI:F1[T/H]0.5[S<3>]");
+    EXPECT_EQ(t.Streams.Source[2], "");  // S3 had none
+    EXPECT_EQ(t.Streams.Source[3], "PI:F4[T/H][S<0>]");
+    EXPECT_EQ(t.Streams.Source[4], "pi:F5 [*] 1L [S<4>]");
+    EXPECT_EQ(t.Components.ConcSource(1, 2), "LAB:C[%][C<3:1>]");
+    EXPECT_EQ(t.Temperatures.Source[1], "PI:T1[C][S<1>]");
+    EXPECT_EQ(t.Temperatures.Source[2], "PI:T2[C] [S<2>]");
+    EXPECT_EQ(t.Pressures.Source[1], "PI:P1[BAR]");
+    EXPECT_EQ(t.Auxiliaries.Source[1], "PI:V1[1][T<1>]");
+}
+
 TEST_F(StreamDeletion, CountsFollowTheDeletedStreamsSort)
 {
     DeleteStream(5);

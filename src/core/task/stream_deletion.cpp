@@ -9,6 +9,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/reference_update.h"
+#include "exchange/definition_references.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/legacy/legacy_import.h"
 
@@ -155,6 +156,7 @@ void DeleteStream(int s)
             UpdateGroupAfterDelete(j, QLatin1String(k), QString(), QString(), s);
         UpdateGroupAfterDelete(j, QStringLiteral("C"), QString::number(s), QString(), s);
     }
+    UpdateDefinitionsAfterDelete(QStringLiteral("S"), s);
 
     t.Streams.Count = count - 1;
     ResizeModelArrays();

@@ -9,8 +9,9 @@ namespace voran {
 
 // Removes stream s and moves every later stream down by one in every array
 // indexed by stream; every number that pointed past s is lowered. Exchanger
-// sides that were s are cleared, group rows that named s are removed, and a
-// stream whose master was s becomes its own master. Ends with the record
+// sides that were s are cleared, group rows that named s are removed, a
+// stream whose master was s becomes its own master, and references to s in
+// equations and measurement definitions become 0 (no stream). Ends with the record
 // sized and the node incidence rebuilt; marks the task modified and beeps.
 // Nothing happens for a number outside 1..Streams.Count.
 void DeleteStream(int s);

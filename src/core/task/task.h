@@ -17,5 +17,6 @@
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/task/unit_captions.h"
 #include "core/task/variable_access.h"
 #include "core/task/result_codes.h"

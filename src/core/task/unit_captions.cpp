@@ -1,0 +1,68 @@
+#include "core/task/unit_captions.h"
+
+#include "core/messages/language_texts.h"
+#include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
+#include "core/task/kind_units.h"
+#include "core/task/task_model.h"
+#include "exchange/variable_captions.h"
+#include "properties/units/basis_captions.h"
+#include "properties/units/task_units.h"
+#include "taskfile/dialog_requests.h"
+
+namespace voran {
+
+namespace {
+
+constexpr int kNormalVolumeBasis = 3;
+
+QString Bracketed(const QString& unit)
+{
+    return unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + QLatin1Char(']');
+}
+
+QString StreamUnitCaption(int stream)
+{
+    const TaskModel& t = gTask;
+    const bool energy = ValueAt(t.Energy, stream) == 1;
+    const bool stock = ValueAt(t.Stock, stream) == 1;
+    const int basis = ValueAt(t.FlowBasis, stream);
+    if (energy && !stock)
+        return Bracketed(ToWattUnit(GetVariableUnitText(t.Units, QStringLiteral("HF"), basis)));
+    if (energy)
+        return QString();
+    QString caption = GetVariableUnitText(t.Units, stock ? QStringLiteral("M") : QStringLiteral("MF"), basis, true);
+    if (basis == kNormalVolumeBasis)
+        caption += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
+    return caption;
+}
+
+}  // namespace
+
+QString GetListUnitCaption(const QString& kind, int first)
+{
+    switch (ParseKind(kind)) {
+    case Kind::S:
+        return StreamUnitCaption(first);
+    case Kind::V:
+        return GetAuxiliaryVariableTag(ValueAt(gTask.Auxiliaries.Name, first), QString());
+    default:
+        return GetKindUnit(gEdit.KindCode, true);
+    }
+}
+
+QString GetConcentrationHeader(int stream, bool inBrackets)
+{
+    const TaskModel& t = gTask;
+    QString caption = GetConcentrationBasisText(stream) + QStringLiteral("   ");
+    if (ValueAt(t.Energy, stream) == 1)
+        caption += GetKindUnit(QStringLiteral("HF"), inBrackets);
+    else
+        caption += GetKindUnit(QStringLiteral("C"), inBrackets) + QLatin1Char(' ') +
+                   GetBasisCaption(ValueAt(t.ConcBasis, ValueAt(t.Master, stream)));
+    if (inBrackets)
+        caption = QStringLiteral("   [ ") + caption.trimmed() + QStringLiteral(" ]");
+    return caption;
+}
+
+}  // namespace voran
