@@ -1,6 +1,7 @@
 // Delete confirmations: refusals name the user that blocks a deletion, and
 // questions are asked only when nothing blocks it.
 
+#include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equation_task_fixture.h"
@@ -54,6 +55,25 @@ TEST_F(DeleteConfirmations, Streams)
     EXPECT_TRUE(reason.contains("'UE1'"));
     EXPECT_EQ(test::recorder().shown.size(), shown);  // not shown
     EXPECT_TRUE(CheckStreamNotReferenced(3, reason, false));
+}
+
+TEST_F(DeleteConfirmations, AStreamThatAnotherVariablesDefinitionRefersToIsKept)
+{
+    TaskModel& t = gTask;
+    t.Streams.Source[3] = "PI:F3[T/H][S<3>]";  // its own definition does not block
+    QString reason;
+    EXPECT_TRUE(CheckStreamNotReferenced(3, reason, false));
+    t.Pressures.Source[2] = "PI:P2[BAR]1[S<3>]";
+    EXPECT_FALSE(CheckStreamNotReferenced(3, reason, false));
+    EXPECT_EQ(reason, GetText(9102) + " 'P2' !");
+    EXPECT_FALSE(ConfirmStreamDelete(3));
+    EXPECT_TRUE(LastText().contains("'P2'"));
+    // Any other item is refused through its users list, which names the definition.
+    QString message, first;
+    EXPECT_TRUE(ConfirmNotUsed("T", 4, message, first, false));
+    t.Auxiliaries.Source[1] = "PI:V1[1][T<4>]";
+    EXPECT_FALSE(ConfirmNotUsed("T", 4, message, first, false));
+    EXPECT_TRUE(first.contains("V1"));
 }
 
 TEST_F(DeleteConfirmations, ExchangersNodesAndReactions)

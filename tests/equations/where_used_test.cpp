@@ -1,5 +1,6 @@
 // Where-used search over the task record and its equation texts.
 
+#include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equation_task_fixture.h"
@@ -72,6 +73,23 @@ TEST_F(WhereUsed, StreamUses)
     EXPECT_TRUE(pre);
     // its two nodes (the environment) and the stream part of UE2's D token
     EXPECT_EQ(Names(GetVariableUsers("S", 1)), (QStringList{"FEED", "FEED", "UE2"}));
+}
+
+TEST_F(WhereUsed, MeasurementDefinitionsThatReferToAnItemAreUses)
+{
+    TaskModel& t = gTask;
+    t.Temperatures.Source[1] = "PI:T1[C]0.5[S<2>]";
+    t.Temperatures.Description[1] = "inlet";
+    t.Components.ConcSource(3, 1) = "LAB:N2[%][MF<2>]";
+    t.Streams.Source[2] = "PI:F2[T/H][S<2>]";  // its own: goes with the stream
+    t.Auxiliaries.Source[2] = "PI:V2[1][T<3>]";
+    const ItemUsers users = GetVariableUsers("S", 2);
+    EXPECT_EQ(Names(users), (QStringList{"Prod", "Prod", "Prod", "UE1", "S3: N2", "T1"}));
+    EXPECT_EQ(users[4].use, GetText(952) + ": " + GetText(188));
+    EXPECT_EQ(users[5].use, GetText(952) + ": " + GetText(134));
+    EXPECT_EQ(users[5].description, "inlet");
+    EXPECT_EQ(Names(GetVariableUsers("T", 3)), (QStringList{"E1", "N2", "UE1", "UE2", "V2", "G1"}));
+    EXPECT_TRUE(GetVariableUsers("V", 2).isEmpty());
 }
 
 TEST_F(WhereUsed, TemperatureUses)

@@ -10,12 +10,15 @@
 #include "equations/checks/where_used.h"
 #include "equations/language/token_references.h"
 #include "equations/node_entries.h"
+#include "exchange/definition_references.h"
 
 namespace voran {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// "The stream is used in the measurement definition of"
+constexpr int kTextStreamInDefinition = 9102;
 
 QString T(int n) { return GetText(n); }
 
@@ -62,6 +65,16 @@ int FirstGroupWith(const QStringList& kinds, const QString& first, const QString
                 return g;
     }
     return 0;
+}
+
+// The name of the first variable other than the item itself whose
+// measurement definition refers to item n of a kind; "" when none.
+QString FirstDefinitionReferring(const QString& kind, int n)
+{
+    for (const DefinedVariable& v : FindDefinitionsReferringToKind(gTask, kind, n))
+        if (!IsOwnDefinition(v, kind, n))
+            return DefinedVariableName(gTask, v);
+    return QString();
 }
 
 void ShowRefusal(int text, const QString& name, const QString& title)
@@ -138,6 +151,8 @@ bool CheckStreamNotReferenced(int stream, QString& reason, bool show)
         reason = Refusal(1238, t.Equations.Name.value(e));
     else if (const int g = FirstGroupWith({QStringLiteral("S"), QStringLiteral("C")}, QString::number(stream), QString()))
         reason = Refusal(1772, t.Groups.Name.value(g));
+    else if (const QString user = FirstDefinitionReferring(QStringLiteral("S"), stream); !user.isEmpty())
+        reason = Refusal(kTextStreamInDefinition, user);
     if (reason.isEmpty())
         return true;
     if (show)

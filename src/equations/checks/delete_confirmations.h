@@ -24,8 +24,9 @@ void ShowUsedInMessage(const QString& kind, const QString& name, const QString& 
 // True when the stream may be deleted: no stream takes its composition from
 // it, no exchanger uses it, and CheckStreamNotReferenced passes (showing).
 bool ConfirmStreamDelete(int stream);
-// True when no user equation or function and no group refers to the stream;
-// reason receives the first one found, shown with `show`.
+// True when no user equation or function, no group and no measurement
+// definition of another variable refers to the stream; reason receives the
+// first one found, shown with `show`.
 bool CheckStreamNotReferenced(int stream, QString& reason, bool show);
 
 // A node without streams whose reactions are free, after the user agreed.

@@ -3,7 +3,11 @@
 #include "core/messages/language_texts.h"
 #include "core/task/stream_deletion.h"
 #include "core/task/task_model.h"
+#include "core/task/kind_captions.h"
+#include "core/task/reference_fields.h"
+#include "core/task/variable_access.h"
 #include "equations/language/token_references.h"
+#include "exchange/definition_references.h"
 
 namespace voran {
 
@@ -41,6 +45,21 @@ void AddEquationRows(ItemUsers& users, const QString& kind, int index, int nr, b
         default: use = QStringLiteral("UDE: ") + T(2091); break;
         }
         AddUserRow(users, use, e.Name.value(i), e.Description.value(i));
+    }
+}
+
+// Variables whose measurement definition refers to the item by its
+// reference part; an item's own definitions go with it and are no use.
+void AddDefinitionRows(ItemUsers& users, const QString& kind, int index)
+{
+    const TaskModel& t = gTask;
+    for (const DefinedVariable& v : FindDefinitionsReferringToKind(t, kind, index)) {
+        if (IsOwnDefinition(v, kind, index))
+            continue;
+        const QString description = v.kind == QLatin1String("C") ? t.Streams.Description.value(v.index)
+                                                                  : GetVariableText(v.kind, v.index);
+        AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(v.kind), DefinedVariableName(t, v),
+                   description);
     }
 }
 
@@ -254,6 +273,7 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
             return users;
         AddStreamUses(users, index);
         AddEquationRows(users, QStringLiteral("S"), index, 0, preprocessing);
+        AddDefinitionRows(users, QStringLiteral("S"), index);
     } else if (kind == QLatin1String("C")) {
         if (t.Components.Count == 1)
             return users;
@@ -262,6 +282,7 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
             if (r.Coef.Contains(i, index) && r.Coef(i, index) != 0)
                 AddUserRow(users, T(105), r.Name.value(i), r.Description.value(i));
         AddEquationRows(users, kind, index, 0, preprocessing);
+        AddDefinitionRows(users, kind, index);
         AddGroupRows(users, kind, index);
     } else if (kind == QLatin1String("R")) {
         const ReactorList& r = t.Reactors;
@@ -273,6 +294,7 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
                     AddUserRow(users, T(302), t.Nodes.Id.value(r.Node.value(i)), t.Nodes.FullName.value(r.Node.value(i)));
         }
         AddEquationRows(users, kind, index, 0, preprocessing);
+        AddDefinitionRows(users, kind, index);
         AddGroupRows(users, QStringLiteral("RE"), index);
     } else if (kind == QLatin1String("F") || kind == QLatin1String("T") || kind == QLatin1String("P") ||
                kind == QLatin1String("X")) {
@@ -283,11 +305,13 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
         AddEndRows(users, col, index);
         AddStreamVariableRows(users, kind, index);
         AddEquationRows(users, kind, index, 0, preprocessing);
+        AddDefinitionRows(users, kind, index);
         if (kind != QLatin1String("F"))
             AddGroupRows(users, kind, index);
     } else if (kind == QLatin1String("EPS") || kind == QLatin1String("V")) {
         AddStreamVariableRows(users, kind, index);
         AddEquationRows(users, kind, index, 0, preprocessing);
+        AddDefinitionRows(users, kind, index);
         AddGroupRows(users, kind, index);
         if (kind == QLatin1String("V"))
             AddAuxiliaryUses(users, index);
@@ -307,6 +331,15 @@ bool HasNonUdfUsers(const QString& kind, int index, QString& list)
         list += u.use + QStringLiteral(" \"") + u.name + QStringLiteral("\"\r\n");
     }
     return found;
+}
+
+bool IsOwnDefinition(const DefinedVariable& variable, const QString& kind, int index)
+{
+    const QString k = kind.trimmed().toUpper();
+    if (k == QLatin1String("C"))
+        return variable.kind == QLatin1String("C") && variable.component == index;
+    const RefList list = RefListOfKind(k);
+    return list != RefList::None && RefListOfKind(variable.kind) == list && variable.index == index;
 }
 
 bool IsStreamInUserEquations(int stream)

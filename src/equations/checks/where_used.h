@@ -1,9 +1,12 @@
 #pragma once
 // Where an item of the task is used: the topology, heat nodes, stream
 // properties and pipe data, reactions, components, heat functions, the stored
-// texts of user equations and functions, and groups. The equation texts are
+// texts of user equations and functions, the references of measurement
+// definitions, and groups. The equation texts are
 // searched through the token field table (token_references.h), so that the
 // search finds every reference that a removal rewrites.
+
+#include "exchange/variable_measurement.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +41,10 @@ bool FindGroupMember(int group, const QString& kind, const QString& first, const
 // each such use is added to list as use text, a blank, the name in double
 // quotes and CR LF.
 bool HasNonUdfUsers(const QString& kind, int index, QString& list);
+
+// True when the definition of `variable` belongs to the item itself (its own
+// stream, concentration, temperature, ...), so that it goes with the item.
+bool IsOwnDefinition(const DefinedVariable& variable, const QString& kind, int index);
 
 // True when a model equation in use (kind 1) refers to the stream.
 bool IsStreamInUserEquations(int stream);

@@ -3,6 +3,7 @@
 #include "core/task/task_model.h"
 #include "equations/language/equation_tokens.h"
 #include "equations/language/token_references.h"
+#include "exchange/definition_references.h"
 
 namespace voran {
 
@@ -41,6 +42,7 @@ int RewriteTaskTextsAfterDelete(TaskModel& task, const PartTarget& target, int i
     for (int i = 1; i <= c.Count && i <= c.CompositionAmount.Upper1(); ++i)
         for (int j = 0; j <= c.CompositionAmount.Upper2(); ++j)
             cleared += RewriteText(c.CompositionAmount(i, j), target, index, auxXKind);
+    cleared += RewriteDefinitionsAfterDelete(task, target, index, auxXKind);
     return cleared;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The texts of a task that hold stored tokens: the code of every user
-// equation and function, and the heating values and composition amounts of
-// the components (which refer to auxiliary variables).
+// equation and function, the heating values and composition amounts of the
+// components (which refer to auxiliary variables), and the reference parts
+// of the measurement definitions (definition_references.h).
 
 #include "equations/language/token_fields.h"
 
