@@ -5,6 +5,7 @@
 #include "core/task/task_model.h"
 #include "core/task/unit_captions.h"
 #include "properties/units/basis_captions.h"
+#include "properties/units/task_units.h"
 #include "task_fixture.h"
 #include "taskfile/dialog_requests.h"
 
@@ -45,6 +46,14 @@ TEST_F(UnitCaptions, ListEditorCaptionFollowsTheStreamsSortAndBasis)
     gEdit.KindCode = "T";
     EXPECT_EQ(GetListUnitCaption("T", 1), " [C]");
     EXPECT_EQ(GetListUnitCaption("P", 1), " [C]");  // the editor's kind decides
+}
+
+TEST_F(UnitCaptions, AnAuxiliaryVariablesUnitFollowsTheUnitOfItsDefinition)
+{
+    EXPECT_EQ(GetVariableUnit("V", 1), "1");
+    gTask.Auxiliaries.Source[1] = "LAB:V1[mm]0.5";
+    EXPECT_EQ(GetVariableUnit("V", 1), GetDefaultUnit(gTask, "L"));
+    EXPECT_NE(GetVariableUnit("V", 1), "1");
 }
 
 TEST_F(UnitCaptions, ConcentrationHeaderNamesTheBasisOfTheMasterStream)

@@ -2,6 +2,7 @@
 
 #include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
+#include "exchange/measurement_definitions.h"
 #include "properties/units/kind_conversion.h"
 #include "properties/units/task_units.h"
 #include "properties/units/unit_catalogue.h"
@@ -81,10 +82,11 @@ QString GetVariableUnit(const QString& kind, int first)
     case Kind::EPS:
         return t.Units.Length;
     case Kind::V: {
-        // The unit part of the variable's measurement definition is not known
-        // here; the unit then follows the variable's use in the component data.
+        // The quantity follows the unit part of the variable's measurement
+        // definition, else the variable's use in the component data.
+        const QString unit = ParseMeasurementSpec(ValueAt(t.Auxiliaries.Source, first), QString()).Unit;
         QString quantity, taskUnit;
-        return GetFunctionArgumentUnit(t, first, QString(), quantity, taskUnit);
+        return GetFunctionArgumentUnit(t, first, unit, quantity, taskUnit);
     }
     case Kind::IMB:
         return QString();
