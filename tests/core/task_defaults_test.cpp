@@ -9,8 +9,11 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
+#include "core/db/db_openers.h"
+#include "core/db/sql_variants.h"
 #include "equations/item_names.h"
 #include "properties/units/unit_catalogue.h"
+#include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
@@ -112,6 +115,32 @@ TEST_F(TaskDefaults, SolverLimitsAndVariant)
     EXPECT_EQ(gTask.Variant.Id, 0);
     EXPECT_EQ(gTask.Variant.Description, "");
     EXPECT_EQ(gTask.Variant.Param, 0);
+}
+
+TEST_F(TaskDefaults, VariantHeaderComesFromTheVariantsFile)
+{
+    const TaskFileSpec kept = gTaskFile;
+    gTaskFile.Folder = test::freshFolder("variants");
+    gTaskFile.Name = "PLANT";
+    Db handle;
+    ASSERT_TRUE(OpenVariantsDatabase(handle, true));
+    ASSERT_TRUE(ExecuteDML(handle, SqlInsertVariant(4, "Winter", 2), true));
+    handle.close();
+
+    PrepareSolverSettings(4, 1, true);
+    EXPECT_EQ(gTask.Variant.Id, 4);
+    EXPECT_EQ(gTask.Variant.Description, "Winter");
+    EXPECT_EQ(gTask.Variant.Param, 2);
+
+    // A variant the file does not hold falls back to the task itself.
+    PrepareSolverSettings(5, 1, true);
+    EXPECT_EQ(gTask.Variant.Id, 0);
+    EXPECT_EQ(gTask.Variant.Description, "");
+    EXPECT_EQ(gTask.Variant.Param, 0);
+
+    CloseVariantsDb();
+    EXPECT_FALSE(gVariantsDb.database.isOpen());
+    gTaskFile = kept;
 }
 
 TEST_F(TaskDefaults, DefaultWetnessesAreSaturatedWaterAndSteam)

@@ -38,6 +38,11 @@ SqlStatement SqlSelectVariantsList()
     return QStringLiteral("SELECT DISTINCT VID,VDESC,VPARAM FROM VARIANTS ORDER BY VID");
 }
 
+SqlStatement SqlSelectVariantHeader(int vid)
+{
+    return SqlStatement(QStringLiteral("SELECT VID,VDESC,VPARAM FROM VARIANTS WHERE VID=?"), {vid});
+}
+
 SqlStatement SqlInsertVariant(int vid, const QString& description, int parameter)
 {
     return SqlStatement(QStringLiteral("INSERT INTO VARIANTS (VID,VDESC,VPARAM) VALUES(?,?,?)"),

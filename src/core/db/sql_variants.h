@@ -7,6 +7,8 @@ namespace voran {
 
 SqlStatement SqlSelectMaxVariantId();
 SqlStatement SqlSelectVariantsList();
+// VID, VDESC and VPARAM of one variant.
+SqlStatement SqlSelectVariantHeader(int vid);
 SqlStatement SqlInsertVariant(int vid, const QString& description, int parameter);
 SqlStatement SqlUpdateVariantHeader(int vid, const QString& description, int parameter);
 SqlStatement SqlDeleteVariant(int vid);
