@@ -6,6 +6,7 @@
 #include "core/db/db_openers.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/platform/balance_intervals.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
@@ -125,6 +126,7 @@ void settleOpenedTask(const QString& folder, const QString& name)
     if (!paths::exists(config))
         CreateTaskConfig(config);
     gTask.Nodes.Id[0] = QString::fromLatin1(kEnvironmentNodeName);
+    gTask.BalanceStart = FormatPrevIntervalTime(gTask.BalanceEnd);
     ResetTagCache();
     InitSolverVariables();
     SetResultFileNames(folder, name);

@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
@@ -73,6 +74,35 @@ TEST_F(TaskOpenSave, ExamplesOpenAsTheCurrentTask)
         EXPECT_TRUE(QFile::exists(folder + QStringLiteral("PLANT.CFG"))) << example;
         EXPECT_TRUE(test::recorder().shown.empty()) << example;
     }
+}
+
+TEST_F(TaskOpenSave, OpeningSetsTheStartOfTheLastBalancingPeriod)
+{
+    // The examples' last import ends and their periods (1440 and 60 minutes).
+    const struct {
+        const char* example;
+        const char* start;
+    } cases[] = {
+        {"MASSBAL.BDT", "01.01.2024 06:00"},
+        {"STEAM.BDT", "15.03.2024 12:00"},
+        {"FURNACE.BDT", "01.06.2024 07:00"},
+    };
+    for (const auto& c : cases) {
+        PutExample(c.example, QStringLiteral("PLANT.BDT"));
+        gTask.BalanceStart = QStringLiteral("stale");
+        ASSERT_TRUE(Open(QStringLiteral("PLANT"))) << c.example;
+        EXPECT_EQ(gTask.BalanceStart, QString::fromLatin1(c.start)) << c.example;
+    }
+
+    // Without a last import there is no period start either.
+    QByteArray bytes = test::readFile(test::sourceDir() + QStringLiteral("examples/MASSBAL.BDT"));
+    bytes.replace("\"02.01.2024 06:00\"", "\"\"");
+    Put(QStringLiteral("EMPTY.BDT"), bytes);
+    gTask.BalanceStart = QStringLiteral("stale");
+    ASSERT_TRUE(Open(QStringLiteral("EMPTY")));
+    EXPECT_TRUE(gTask.BalanceEnd.isEmpty());
+    EXPECT_EQ(gTask.BalanceStart, FormatPrevIntervalTime(QString()));
+    EXPECT_TRUE(gTask.BalanceStart.isEmpty());
 }
 
 TEST_F(TaskOpenSave, FailedOpeningKeepsTheTaskAndItsSettings)
