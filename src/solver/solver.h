@@ -19,6 +19,7 @@
 #include "solver/run_timers.h"
 #include "solver/solve.h"
 #include "solver/stage_errors.h"
+#include "solver/start_values.h"
 #include "solver/texts/calc_error_log.h"
 #include "solver/texts/run_error_texts.h"
 #include "solver/variable_utilities.h"

@@ -10,6 +10,7 @@
 #include "core/task/task_sizing.h"
 #include "equations/config_maxima.h"
 #include "history/stream_comments.h"
+#include "solver/start_values.h"
 #include "properties/units/task_units.h"
 #include "properties/units/unit_recognition.h"
 #include "taskfile/flowsheet_layout.h"
@@ -388,6 +389,7 @@ bool ReadTaskFileText(const QString& text)
         return false;
     }
     LoadStreamCommentsFromHistory(gTask.BalanceEnd);
+    GetTaskVariablesForExport();
     gTaskResults = gTaskEmpty;
     return true;
 }

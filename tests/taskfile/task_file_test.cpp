@@ -5,6 +5,7 @@
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "solver/start_values.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 #include "taskfile/flowsheet_layout.h"
@@ -23,10 +24,13 @@ namespace voran {
 namespace {
 
 // Builds a task, writes it, reads the text back over another task and
-// checks that the same task and the same text come back.
+// checks that the same task and the same text come back. Reading gives
+// unmeasured variables without a start value the value 1; the built task
+// gets them first.
 void ExpectRoundTrip(void (*build)())
 {
     build();
+    RestoreNonmeasured();
     const QString text = BuildTaskFileText();
     const TaskModel original = gTask;
     const FlowsheetLayout originalLayout = gLayout;
@@ -194,6 +198,7 @@ TEST(TaskFile, FileEndingAfterCommentsReads)
 TEST(TaskFile, SectionsMayStandInAnotherOrder)
 {
     test::BuildFullTask();
+    RestoreNonmeasured();
     const QString text = BuildTaskFileText();
     const TaskModel original = gTask;
     const qsizetype target = text.indexOf(QStringLiteral("[TARGET]"));
