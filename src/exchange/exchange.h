@@ -1,6 +1,7 @@
 #pragma once
 // Measured-data import and result export.
 #include "exchange/definition_references.h"
+#include "exchange/export_tags.h"
 #include "exchange/measurement_definitions.h"
 #include "exchange/source_connections.h"
 #include "exchange/variable_captions.h"

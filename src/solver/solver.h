@@ -13,6 +13,7 @@
 #include "solver/assembly.h"
 #include "solver/batch/batch_dates.h"
 #include "solver/equation_system.h"
+#include "solver/export_tag_names.h"
 #include "solver/iteration_stages.h"
 #include "solver/run_base.h"
 #include "solver/run_companions.h"

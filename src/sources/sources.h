@@ -2,3 +2,4 @@
 // Plant data sources and export targets.
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
+#include "sources/target_row.h"
