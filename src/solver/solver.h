@@ -14,6 +14,7 @@
 #include "solver/batch/batch_dates.h"
 #include "solver/equation_system.h"
 #include "solver/export_tag_names.h"
+#include "solver/export_variable_lists.h"
 #include "solver/iteration_stages.h"
 #include "solver/run_base.h"
 #include "solver/run_companions.h"

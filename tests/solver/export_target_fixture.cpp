@@ -7,6 +7,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "properties/units/task_units.h"
+#include "solver/equation_system.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,8 @@ void MakeSolvedExportTask()
     t.Reactors.Extent(1, 1) = 2.5;
 
     t.Target = QStringLiteral("TRG");
+    gSolver.SumSquares = 3.2;
+    gSolver.QminCritical = 6.4;
     gTaskData.ExportPrefix = QStringLiteral(" P_ ");
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
+#include "solver/equation_system.h"
 #include "support/test_env.h"
 
 #include <QMap>
@@ -32,7 +33,7 @@ QMap<QString, QString> DefaultTargetColumns();
 //                      "OWN3", composition of S1
 //   T1 measured with export tag "TT1[K]", T2 unmeasured, not determined
 //   E1 exchanger with heat duty tag "QE1[kj/h]"
-// Export prefix "P_", target "TRG", no QMIN tag.
+// Export prefix "P_", target "TRG", no QMIN tag; the last solution has QMIN 0.5.
 void MakeSolvedExportTask();
 
 }  // namespace voran::test
@@ -52,6 +53,7 @@ protected:
     {
         gFolders = FolderSet {};
         gTaskData = TaskDataSettings {};
+        gSolver.SumSquares = gSolver.QminCritical = 0;
     }
     // Registers TRG with the default codes, changed as given.
     void RegisterTrg(const QMap<QString, QString>& changes = {})

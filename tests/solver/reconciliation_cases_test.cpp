@@ -225,6 +225,7 @@ TEST(QualityMeasure, ChiSquareCriticalValueIsTheExactQuantile)
 TEST(QualityMeasure, QminIsZeroWithoutAPositiveCriticalValue)
 {
     EXPECT_EQ(engine::qmin(5.0, 0.0, 1e-14), 0.0);
+    EXPECT_EQ(engine::qmin(0.0, 0.0, 0.0), 0.0);
     EXPECT_EQ(engine::qmin(5.0, -0.3, 1e-14), 0.0);
     EXPECT_EQ(engine::qmin(5.0, std::nan(""), 1e-14), 0.0);
     EXPECT_EQ(engine::qmin(5.0, 1e-15, 1e-14), 0.0);

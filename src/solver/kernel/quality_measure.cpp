@@ -27,7 +27,8 @@ double chiSquareCritical(int degrees)
 
 double qmin(double sumSquares, double critical, double epsA)
 {
-    if (!(critical >= std::fabs(epsA)) || !std::isfinite(critical))
+    // A critical value of 0 gives 0 also before the zero tolerance is set.
+    if (!(critical > 0.0) || critical < std::fabs(epsA) || !std::isfinite(critical))
         return 0.0;
     return sumSquares / critical;
 }
