@@ -1,6 +1,10 @@
 #pragma once
 // Engineering units and thermophysical properties.
 
+#include "properties/basis/concentration_basis.h"
+#include "properties/basis/flow_basis.h"
+#include "properties/basis/stream_composition.h"
+#include "properties/components/component_lookup.h"
 #include "properties/components/component_resolution.h"
 #include "properties/element_matrix.h"
 #include "properties/units/basis_captions.h"
@@ -16,10 +20,14 @@
 #include "properties/units/unit_recognition.h"
 #include "properties/units/unit_tables.h"
 #include "properties/units/unit_value.h"
+#include "properties/kernel/basis/basis_factors.h"
+#include "properties/kernel/basis/fractions.h"
 #include "properties/kernel/water/steam_library.h"
 #include "properties/kernel/water/steam_status.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/property_methods.h"
+#include "properties/streams/stream_density.h"
+#include "properties/streams/stream_state.h"
 #include "properties/streams/water_averaging.h"
 #include "properties/water/forced_phase_warning.h"
 #include "properties/water/saturation_line.h"

@@ -98,15 +98,48 @@ TEST_F(EvaluatorTask, MeasuredValuesInTheTasksBasis)
     t.ConcBasis[1] = 0;
     EXPECT_EQ(Run("[S<1>]", true).value, 100);
     EXPECT_EQ(Run("[C<1:2>]", true).value, 0.25);
-    // another basis needs the stream's molar mass, which is not offered yet
+    // another basis needs the stream's molar mass: without molar masses and
+    // without a components database there is none
     t.FlowBasis[1] = 1;
     EXPECT_EQ(Run("[S<1>]", true).err, kEvalPropertyFailed);
-    EXPECT_EQ(gCalcError.ErrorCode, kErrorMethodNotAvailable);
     EXPECT_EQ(Run("[S<1>]", false).err, 0);  // reconciled values are in the task's basis
     t.ConcBasis[1] = 1;
     EXPECT_EQ(Run("[C<1:2>]", true).err, kEvalPropertyFailed);
     t.BalanceBasis = 4;  // a count task takes every basis as it is
     EXPECT_EQ(Run("[C<1:2>]", true).value, 0.25);
+}
+
+TEST_F(EvaluatorTask, MeasuredValuesWithBasisFactors)
+{
+    TaskModel& t = gTask;
+    const double m[] = {0, 28, 18, 44};  // N2, H2O, CO2
+    for (int i = 1; i <= 3; ++i)
+        t.Components.MolarMass[i] = m[i];
+    const double c[] = {0, 0.5, 0.25, 0.25};
+    for (int i = 1; i <= 3; ++i)
+        t.Components.ConcMeasured(1, i) = c[i];
+    // a molar stream in a mass task: kmol times kg/kmol
+    t.BalanceBasis = 0;
+    t.FlowBasis[1] = 1;
+    t.ConcBasis[1] = 1;
+    const double moleMean = 0.5 * 28 + 0.25 * 18 + 0.25 * 44;
+    EXPECT_NEAR(Run("[S<1>]", true).value, 100 * moleMean, 1e-12 * 100 * moleMean);
+    EXPECT_NEAR(Run("[MF<1>]*2", true).value, 200 * moleMean, 1e-12 * 200 * moleMean);
+    EXPECT_EQ(Run("[S<1>]", false).value, 200);
+    // mole fractions read as mass fractions: x M_i / M
+    EXPECT_NEAR(Run("[C<1:2>]", true).value, 0.25 * 18 / moleMean, 1e-12);
+    // a mass stream in a molar task, by mass fractions
+    t.BalanceBasis = 1;
+    t.FlowBasis[1] = 0;
+    t.ConcBasis[1] = 0;
+    const double massMean = 1 / (0.5 / 28 + 0.25 / 18 + 0.25 / 44);
+    EXPECT_NEAR(Run("[S<1>]", true).value, 100 / massMean, 1e-12);
+    EXPECT_NEAR(Run("[C<1:3>]", true).value, 0.25 * massMean / 44, 1e-12);
+    // a volume stream needs the density of a component method
+    t.FlowBasis[1] = 2;
+    t.PropertyModel[1].Variable = 15;
+    EXPECT_EQ(Run("[S<1>]", true).err, kEvalPropertyFailed);
+    EXPECT_EQ(gCalcError.ErrorCode, kErrorMethodNotAvailable);
 }
 
 TEST_F(EvaluatorTask, EmptyTextLeavesTheCodeAlone)

@@ -6,6 +6,9 @@
 #include "core/util/text_utils.h"
 #include "equations/evaluator/expression_evaluator.h"
 #include "equations/language/equation_syntax.h"
+#include "properties/basis/concentration_basis.h"
+#include "properties/basis/flow_basis.h"
+#include "properties/streams/calc_error_context.h"
 
 #include <cstdlib>
 
@@ -47,24 +50,29 @@ bool FunctionCodeEvaluates(const QString& code)
     return err == 0;
 }
 
-bool StreamFlowFactorAvailable(int stream)
+namespace {
+
+// A factor that failed for want of a property method this build does not
+// offer says so in the run log.
+bool FactorComputed(bool ok)
 {
-    const int task = gTask.BalanceBasis;
-    const int own = ValueAt(gTask.FlowBasis, stream);
-    // Cases whose factor is 1 without any property.
-    if (IsHeatStream(stream) || own == task || task >= 2 || own == 4)
-        return true;
-    return Unavailable("The flow-basis conversion of streams");
+    if (!ok && gCalcError.ErrorCode == kErrorMethodNotAvailable)
+        ReportNotYetAvailable(QStringLiteral("The density of streams by component methods"));
+    return ok;
 }
 
-bool ComponentBasisFactorsAvailable(int stream, int)
+}  // namespace
+
+bool StreamFlowFactorAvailable(int stream)
 {
-    const int task = gTask.BalanceBasis;
-    const int master = ValueAt(gTask.Master, stream);
-    if (gTask.Components.Count <= 1 || IsHeatStream(stream) || ValueAt(gTask.ConcBasis, master) == task
-        || task >= 2)
-        return true;
-    return Unavailable("The concentration-basis conversion of streams");
+    double factor = 1;
+    return FactorComputed(GetStreamConcentrationFactor(stream, factor, true, false));
+}
+
+bool ComponentBasisFactorsAvailable(int stream, int component)
+{
+    BasisFactors factors;
+    return FactorComputed(GetComponentBasisFactors(stream, component, factors, true, false));
 }
 
 bool PipePressureDropAvailable(int)

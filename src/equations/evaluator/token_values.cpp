@@ -4,6 +4,9 @@
 #include "core/task/variable_access.h"
 #include "equations/evaluator/function_library.h"
 #include "equations/language/equation_tokens.h"
+#include "properties/basis/concentration_basis.h"
+#include "properties/basis/flow_basis.h"
+#include "properties/components/component_lookup.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/units/unit_factor_cache.h"
 
@@ -50,36 +53,6 @@ QString AddSlot(QList<ExpressionSlot>& slotList, SlotSource source, const QStrin
 bool IsStreamKind(const QString& kind)
 {
     return kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("M");
-}
-
-// The factor of a measured stream value from its flow basis into the task's
-// basis; false when it needs the stream's molar mass or density, which the
-// basis conversion does not offer yet.
-bool StreamBasisFactor(int stream, double& factor)
-{
-    factor = 1;
-    const TaskModel& t = gTask;
-    const int basis = t.FlowBasis.value(stream);
-    const int task = t.BalanceBasis;
-    if (t.Energy.value(stream) == 1 || basis == task || task >= 3 || (task == 2 && basis == 3))
-        return true;
-    if (task == 2)
-        return true;  // a volume task keeps other bases as they are
-    return false;
-}
-
-// Factor and offset of a measured concentration from the stream's
-// composition basis into the task's basis; false as above.
-bool ComponentBasisFactors(int stream, double& factor, double& offset)
-{
-    factor = 1;
-    offset = 0;
-    const TaskModel& t = gTask;
-    const int master = t.Master.value(stream, stream);
-    const int task = t.BalanceBasis;
-    if (t.Components.Count <= 1 || t.Energy.value(stream) == 1 || t.ConcBasis.value(master) == task || task >= 2)
-        return true;
-    return false;
 }
 
 bool ToInternal(const QString& kind, double& value, int stream, int& err)
@@ -132,20 +105,18 @@ double GetTokenItemValue(const QString& kind, int first, int second, int& err)
         return v;
     const bool toInternal = gEvalConvertInputs && gEvalKeepInternal;
     if (kind == QLatin1String("C")) {
-        double factor = 1, offset = 0;
-        if (gEvalMeasured && !ComponentBasisFactors(first, factor, offset)) {
-            gCalcError.ErrorCode = kErrorMethodNotAvailable;
+        BasisFactors f;
+        if (gEvalMeasured && !GetComponentBasisFactors(first, second, f, true, gEvalConvertInputs)) {
             err = kEvalPropertyFailed;
             return 0;
         }
         if (toInternal && !ToInternal(kind, v, first, err))
             return 0;
-        return v * factor + offset;
+        return v * f.factor + f.offset;
     }
     if (IsStreamKind(kind) && gEvalMeasured) {
         double factor = 1;
-        if (!StreamBasisFactor(first, factor)) {
-            gCalcError.ErrorCode = kErrorMethodNotAvailable;
+        if (!GetStreamConcentrationFactor(first, factor, true, gEvalConvertInputs)) {
             err = kEvalPropertyFailed;
             return 0;
         }
@@ -175,7 +146,12 @@ SlotValue ComputeSlotValue(const ExpressionSlot& slot, int& err)
         out.value = EvalParametricSensitivity(slot.parts, err);
         break;
     case SlotSource::ComponentMolarMass: {
-        const double m = gTask.Components.MolarMass.value(slot.first);
+        double m = gTask.Components.MolarMass.value(slot.first);
+        if (m == 0) {
+            ResolveCode code = ResolveCode::Ok;
+            ResolveTaskComponents(code);
+            m = gTask.Components.MolarMass.value(slot.first);
+        }
         out.value = m;
         out.empty = m == 0;
         break;

@@ -1,0 +1,147 @@
+#include "properties/streams/stream_density.h"
+
+#include "core/task/task_model.h"
+#include "core/util/zero_tolerance.h"
+#include "properties/basis/stream_composition.h"
+#include "properties/components/component_lookup.h"
+#include "properties/streams/calc_error_context.h"
+#include "properties/streams/stream_state.h"
+#include "properties/water/water_properties.h"
+
+namespace voran {
+
+namespace {
+
+constexpr int kFirstComponentMethod = -6;
+constexpr int kLastComponentMethod = -16;
+constexpr int kIdealGasMethod = -15;
+
+bool IsWaterMethod(int code)
+{
+    return code <= kModelH2OPX && code >= kModelH2OVTP;
+}
+
+bool Fail(int detail, double& density)
+{
+    gCalcError.ErrorCode = detail;
+    density = 0;
+    return false;
+}
+
+bool TaskInInternalUnits()
+{
+    return gTask.InternalUnits == -1;
+}
+
+}  // namespace
+
+double IdealGasMolarDensity(double P, double T, int& code)
+{
+    code = 0;
+    if (T <= 0 || P <= 0) {
+        code = 5;
+        return 0;
+    }
+    return P / 101325.0 / 0.082053 / T;
+}
+
+bool GetDensityByModel(int, int code, double T, double P, double X, double& wetness, double& density)
+{
+    wetness = 0;
+    if (IsWaterMethod(code)) {
+        bool failed = false;
+        density = GetWaterDensity(code, T, P, X, wetness, failed);
+        if (failed)
+            density = 0;
+        return !failed;
+    }
+    if (code <= kFirstComponentMethod && code >= kLastComponentMethod)
+        return Fail(kErrorMethodNotAvailable, density);
+    // no method, a heat function or an unknown code: no density
+    return Fail(kErrorDensityFailed, density);
+}
+
+bool GetComponentDensityInStream(int stream, int component, int code, bool measured, double T, double P, double X,
+                                 double& density)
+{
+    if (code == 0) {
+        const StreamState s = GetStreamTPX(stream, measured, !TaskInInternalUnits());
+        code = s.code;
+        T = s.T;
+        P = s.P;
+        X = s.X;
+    }
+    const int water = GetWaterComponentIndex();
+    const int steam = GetSteamComponentIndex();
+    if (code != kIdealGasMethod && component != 0 && component == water) {
+        const Fractions c = GetStreamConcentrations(stream, measured);
+        if (c.at(water) != 0) {
+            double wetness = 0;
+            bool failed = false;
+            const double rho = GetWaterDensity(kModelH2OTP, T, P, X, wetness, failed);
+            if (!failed && wetness > 0) {
+                density = rho;
+                return true;
+            }
+        }
+    }
+    if (code == kIdealGasMethod && component != 0 && (component == water || component == steam)) {
+        int idealCode = 0;
+        const double n = IdealGasMolarDensity(P, T, idealCode);
+        if (idealCode == 0) {
+            density = ValueAt(gTask.Components.MolarMass, component) * n;
+            return true;
+        }
+    }
+    // The water methods do not depend on the composition; the component
+    // methods, which would see the pure component alone, are not offered yet.
+    double wetness = 0;
+    return GetDensityByModel(stream, code, T, P, X, wetness, density);
+}
+
+bool GetPureComponentDensity(int stream, int component, int code, bool measured, double T, double P, double X,
+                             double& density)
+{
+    double wetness = 0;
+    if (component == 0)
+        return GetDensityByModel(stream, kModelH2OTP, T, P, X, wetness, density);
+    if (code == 0)
+        code = GetStreamTPX(stream, measured, false).code;
+    // as in GetComponentDensityInStream, only the component methods would
+    // see the pure component's composition
+    return GetDensityByModel(stream, code, T, P, X, wetness, density);
+}
+
+bool GetStreamDensityFromComponents(int stream, int code, bool measured, bool taskUnits, double T, double P, double X,
+                                    double& density, double& meanMolarMass)
+{
+    density = 0;
+    meanMolarMass = 0;
+    Fractions phi = GetStreamConcentrations(stream, measured);
+    if (taskUnits)
+        for (double& v : phi)
+            v = ConcentrationAsFraction(v);
+    NormalizeFractions(phi, ZeroTolerance());
+    if (!EnsureTaskMolarMasses())
+        return false;
+    if (code == 0)
+        code = GetStreamTPX(stream, measured, false).code;
+    const Fractions m = TaskMolarMasses();
+    double mass = 0, moles = 0;
+    for (int i = 1; i <= ComponentCount(phi); ++i) {
+        if (m[i] == 0)
+            continue;
+        double rho = 0;
+        if (!GetComponentDensityInStream(stream, i, code, measured, T, P, X, rho))
+            return false;
+        mass += phi[i] * rho;
+        moles += phi[i] * rho / m[i];
+    }
+    if (moles <= 0)
+        return Fail(kErrorComposition, density);
+    density = mass;
+    meanMolarMass = mass / moles;
+    return true;
+}
+
+}  // namespace voran

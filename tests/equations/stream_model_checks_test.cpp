@@ -1,0 +1,58 @@
+// The stream check before a calculation computes the stream's flow factor
+// and the basis factors of its components: a failure gives code 13 or 14.
+
+#include "core/task/task_model.h"
+#include "equations/checks/model_checks.h"
+#include "equation_task_fixture.h"
+#include "properties/streams/calc_error_context.h"
+
+#include <gtest/gtest.h>
+
+using namespace voran;
+
+namespace {
+
+class StreamModelCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::MakeEquationTask();
+        TaskModel& t = gTask;
+        const double m[] = {0, 28, 18, 44};
+        for (int i = 1; i <= 3; ++i) {
+            t.Components.MolarMass[i] = m[i];
+            t.Components.ConcMeasured(1, i) = 1.0 / 3;
+        }
+        t.BalanceBasis = 0;
+    }
+    static int Code(int stream)
+    {
+        int code = -1;
+        const bool ok = IsStrmModelAvailable(stream, code);
+        EXPECT_EQ(ok, code == 0);
+        return code;
+    }
+};
+
+TEST_F(StreamModelCheck, FlowAndConcentrationFactors)
+{
+    TaskModel& t = gTask;
+    t.FlowBasis[1] = 1;
+    t.ConcBasis[1] = 1;
+    EXPECT_EQ(Code(1), 0);
+    // a volume stream whose density needs a component method
+    t.FlowBasis[1] = 2;
+    t.PropertyModel[1].Variable = 15;
+    EXPECT_EQ(Code(1), 13);
+    EXPECT_EQ(gCalcError.ErrorCode, kErrorMethodNotAvailable);
+    // a heat stream has neither factor
+    t.Energy[1] = 1;
+    EXPECT_EQ(Code(1), 0);
+    // a component without molar mass in a stream of another composition basis
+    t.Energy[1] = 0;
+    t.FlowBasis[1] = 0;
+    t.Components.MolarMass[3] = 0;
+    EXPECT_EQ(Code(1), 14);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The task's components completed from a small components database:
+// compounds from their element formulas, a substance given by its mass
+// composition, a mixture with and without an overridden member, and the
+// expansion of a mixture inside a stream's composition.
+
+#include "core/config/app_state.h"
+#include "core/db/db_access.h"
+#include "core/db/db_openers.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "properties/basis/stream_composition.h"
+#include "properties/components/component_lookup.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace voran {
+namespace {
+
+constexpr double kTol = 1e-12;
+constexpr double kH2 = 2 * 1.008;
+constexpr double kH2O = 2 * 1.008 + 15.999;
+
+class TaskComponents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedData_ = gFolders.Data;
+        gFolders.Data = test::freshFolder(QStringLiteral("COMPDATA"));
+        CloseComponentsDatabase();
+        SetModelLimits();
+        gTask = gTaskEmpty;
+        ClearModel();
+        TaskModel& t = gTask;
+        t.Streams.Count = 1;
+        t.Components.Count = 4;
+        t.Auxiliaries.Count = 1;
+        ResizeModelArrays();
+        t.Master[1] = 1;
+        const char* names[] = {"", "hydrogen", "Water", "Coal", "Gas"};
+        for (int i = 1; i <= 4; ++i)
+            t.Components.DatabaseName[i] = QString::fromLatin1(names[i]);
+    }
+    void TearDown() override
+    {
+        CloseComponentsDatabase();
+        gFolders.Data = savedData_;
+    }
+
+    static void MakeDatabase()
+    {
+        Db db;
+        ASSERT_TRUE(CheckComponentsDatabase(db));
+        const char* rows[] = {
+            "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(1,'H','Hydrogen',0,1.008,0)",
+            "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(2,'O','Oxygen',0,15.999,0)",
+            "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(3,'C','Carbon',0,12.011,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(1,'Hydrogen',0,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(2,'Water',0,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(3,'Coal',1,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(4,'Gas',-1,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(5,'Naphtha',2,0)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(1,1,2)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(2,1,2)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(2,2,1)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(3,3,85.5)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(3,1,14.5)",
+            "INSERT INTO MIX (IDX,IDX2,FRACT) VALUES(4,1,0.6)",
+            "INSERT INTO MIX (IDX,IDX2,FRACT) VALUES(4,2,0.4)",
+        };
+        for (const char* r : rows)
+            ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(r), true)) << r;
+        CloseObject(db);
+    }
+
+    QString savedData_;
+};
+
+TEST_F(TaskComponents, MolarMassesFromTheDatabase)
+{
+    MakeDatabase();
+    ResolveCode code = ResolveCode::DatabaseMissing;
+    ASSERT_TRUE(ResolveTaskComponents(code));
+    EXPECT_EQ(code, ResolveCode::Ok);
+    const ComponentList& c = gTask.Components;
+    EXPECT_NEAR(c.MolarMass[1], kH2, kTol);
+    EXPECT_NEAR(c.MolarMass[2], kH2O, kTol);
+    EXPECT_EQ(c.MolarMass[3], 100);  // given by its mass composition
+    EXPECT_NEAR(c.MolarMass[4], 0.6 * kH2 + 0.4 * kH2O, kTol);
+    EXPECT_EQ(c.DatabaseId[4], 4);
+    EXPECT_EQ(c.DatabaseType[4], -1);
+    EXPECT_EQ(c.DatabaseType[3], 1);
+}
+
+TEST_F(TaskComponents, OverriddenMixtureMemberAndUnknowns)
+{
+    MakeDatabase();
+    TaskModel& t = gTask;
+    // the mixture's hydrogen comes from auxiliary variable 1: 0.7, so water 0.3
+    t.Components.CompositionCount[4] = -2;
+    t.Components.CompositionName.Resize(4, 2);
+    t.Components.CompositionAmount.Resize(4, 2);
+    t.Components.CompositionName(4, 1) = "Hydrogen";
+    t.Components.CompositionAmount(4, 1) = "[V<1>]";
+    t.Auxiliaries.CalculatedValue[1] = 0.7;
+    ResolveCode code = ResolveCode::Ok;
+    ASSERT_TRUE(ResolveTaskComponents(code));
+    EXPECT_NEAR(t.Components.MolarMass[4], 0.7 * kH2 + 0.3 * kH2O, kTol);
+    // a petroleum fraction and an unknown name stay without molar mass
+    t.Components.DatabaseName[3] = "Naphtha";
+    t.Components.DatabaseName[4] = "Unobtainium";
+    t.Components.MolarMass[3] = 0;
+    t.Components.MolarMass[4] = 0;
+    EXPECT_FALSE(ResolveTaskComponents(code));
+    EXPECT_EQ(code, ResolveCode::MolarMassMissing);
+    EXPECT_EQ(t.Components.MolarMass[3], 0);
+    EXPECT_EQ(t.Components.DatabaseId[4], 0);
+}
+
+TEST_F(TaskComponents, WithoutDatabase)
+{
+    ResolveCode code = ResolveCode::Ok;
+    EXPECT_FALSE(ResolveTaskComponents(code));
+    EXPECT_EQ(code, ResolveCode::DatabaseMissing);
+    EXPECT_FALSE(EnsureTaskMolarMasses());
+}
+
+TEST_F(TaskComponents, MixtureExpandsIntoItsMembers)
+{
+    MakeDatabase();
+    TaskModel& t = gTask;
+    t.ConcBasis[1] = 1;
+    const double x[] = {0, 0.2, 0.3, 0, 0.5};
+    for (int i = 1; i <= 4; ++i)
+        t.Components.ConcMeasured(1, i) = x[i];
+    Fractions f;
+    ASSERT_TRUE(GetStreamMoleFractions(1, true, f));
+    EXPECT_NEAR(f[1], 0.2 + 0.5 * 0.6, kTol);
+    EXPECT_NEAR(f[2], 0.3 + 0.5 * 0.4, kTol);
+    EXPECT_EQ(f[4], 0);
+    double m = 0;
+    ASSERT_TRUE(GetStreamMeanMW(1, 300, 1e5, true, false, m));
+    EXPECT_NEAR(m, 0.5 * kH2 + 0.5 * kH2O, kTol);
+    // a member that is no task component would take its share away
+    t.Components.DatabaseName[2] = "Steam";
+    t.Components.DatabaseId[2] = 0;
+    EXPECT_FALSE(GetStreamMoleFractions(1, true, f));
+}
+
+}  // namespace
+}  // namespace voran
