@@ -215,6 +215,36 @@ TEST_F(EvaluatorTask, WaterFunctions)
     EXPECT_EQ(Run("[D2<1:1:2:2:0>]").err, kEvalPropertyFailed);
 }
 
+TEST_F(EvaluatorTask, MolarMassAndComponentDensitiesOfAStream)
+{
+    TaskModel& t = gTask;
+    const double m[] = {0, 28, 18, 44};
+    for (int i = 1; i <= 3; ++i)
+        t.Components.MolarMass[i] = m[i];
+    t.ConcBasis[1] = 0;
+    t.Components.ConcCalculated(1, 1) = 0.5;  // mass fractions N2/CO2
+    t.Components.ConcCalculated(1, 3) = 0.5;
+    t.Components.ConcMeasured(1, 2) = 1;      // measured: water alone
+    EXPECT_NEAR(Run("[MW<1>]").value, 1 / (0.5 / 28 + 0.5 / 44), 1e-12);
+    EXPECT_NEAR(Run("[MW<1>]", true).value, 18, 1e-12);
+    // every component of a stream by H2O(T,P) has the density of water
+    t.PropertyModel[1].Variable = 3;
+    t.ModelTemperature[1].Variable = 2;
+    t.ModelPressure[1].Variable = 2;
+    t.Temperatures.CalculatedValue[2] = 300;
+    t.Pressures.CalculatedValue[2] = 3e6;
+    t.Temperatures.MeasuredValue[2] = 300;
+    t.Pressures.MeasuredValue[2] = 3e6;
+    EXPECT_NEAR(Run("[D2<1:0:2:2:0>]").value, 1 / 0.00100215168, 1e-4);
+    EXPECT_NEAR(Run("[D2<1:1:2:2:0>]").value, 1 / 0.00100215168, 1e-4);
+    const Table2D<double> before = t.Components.ConcCalculated;
+    EXPECT_NEAR(Run("[D2<1:0:2:2:0>]", true).value, 1 / 0.00100215168, 1e-4);
+    EXPECT_EQ(t.Components.ConcCalculated, before);  // the measured composition was lent for the call
+    // a component method is not offered yet
+    t.PropertyModel[1].Variable = 15;
+    EXPECT_EQ(Run("[D2<1:1:2:2:0>]").err, kEvalPropertyFailed);
+}
+
 TEST_F(EvaluatorTask, ResultsInTheTasksUnits)
 {
     TaskModel& t = gTask;

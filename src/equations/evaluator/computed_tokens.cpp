@@ -9,6 +9,7 @@
 #include "equations/evaluator/function_values.h"
 #include "equations/kernel/mean_temperature_difference.h"
 #include "equations/language/equation_tokens.h"
+#include "properties/streams/stream_state.h"
 #include "properties/units/task_units.h"
 #include "properties/units/unit_conversion.h"
 #include "properties/water/isentropic_states.h"
@@ -78,10 +79,7 @@ double EvalMeanPipePressure(int stream, int& err)
     Q_UNUSED(err);
     const double p1 = VariableValue(QStringLiteral("P"), gTask.Nodes.PressureVar.value(gTask.FromNode.value(stream)));
     const double p2 = VariableValue(QStringLiteral("P"), gTask.Nodes.PressureVar.value(gTask.ToNode.value(stream)));
-    const double m = (p1 + p2) / 2;
-    if (m <= 0)
-        return 0;
-    return 2.0 / 3.0 * (p1 + p2 - p1 * p2 / (p1 + p2));
+    return GetMeanPipePressure(p1, p2);
 }
 
 namespace {

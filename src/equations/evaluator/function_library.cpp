@@ -8,9 +8,13 @@
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/evaluator/function_values.h"
 #include "equations/tables/strap_tables.h"
+#include "properties/basis/stream_composition.h"
 #include "properties/streams/calc_error_context.h"
+#include "properties/streams/stream_density.h"
 #include "properties/streams/water_averaging.h"
 #include "properties/units/kind_conversion.h"
+#include "properties/units/unit_factor_cache.h"
+#include "properties/units/unit_factors.h"
 #include "properties/units/task_units.h"
 #include "properties/water/saturation_line.h"
 #include "properties/water/water_properties.h"
@@ -229,7 +233,47 @@ double EvalComponentDensity(const FunctionCall& call, int& err)
     double T = 0, P = 0, X = 0;
     if (!PropertyState(call, true, T, P, X, err))
         return 0;
-    return NotAvailable(kEvalPropertyFailed, err);  // component densities
+    const int stream = Index(call.args[0]);
+    const int component = Index(call.args[1]);
+    // Measured values: the property routines read the measured composition
+    // as the calculated one, for this call only.
+    ComponentList& c = gTask.Components;
+    const Table2D<double> calculated = c.ConcCalculated;
+    if (gEvalMeasured) {
+        const int master = gTask.Master.value(stream);
+        for (int i = 1; i <= c.Count; ++i)
+            if (c.ConcCalculated.Contains(master, i))
+                c.ConcCalculated(master, i) =
+                    c.ConcMeasured.At(master, i) * (gEvalConvertInputs ? gFactorConcentration : 1.0);
+    }
+    double rho = 0, meanMolarMass = 0;
+    const bool ok = component <= 0
+                        ? GetStreamDensityFromComponents(stream, 0, false, false, T, P, X, rho, meanMolarMass)
+                        : GetComponentDensityInStream(stream, component, 0, false, T, P, X, rho);
+    c.ConcCalculated = calculated;
+    if (!ok) {
+        err = kEvalPropertyFailed;
+        return 0;
+    }
+    return ResultInTaskUnits("D", QStringLiteral("KG/M^3"), rho, err);
+}
+
+double EvalStreamMolarMass(const FunctionCall& call, int& err)
+{
+    const int stream = Index(call.args[0]);
+    const TaskModel& t = gTask;
+    double T = VariableValue(QStringLiteral("T"), t.ModelTemperature.value(stream).Variable);
+    double P = VariableValue(QStringLiteral("P"), t.ModelPressure.value(stream).Variable);
+    if (gEvalKeepInternal) {
+        T = ApplyUnitFactor(T, gFactorTempScale, gFactorTempOffset, true);
+        P = ApplyUnitFactor(P, gFactorPressure, gFactorPressureOffset, true);
+    }
+    double m = 0;
+    if (!GetStreamMeanMW(stream, T, P, gEvalMeasured, gEvalConvertInputs, m)) {
+        err = kEvalBadArgument;
+        return 0;
+    }
+    return m;
 }
 
 double EvalStreamEntropy(const FunctionCall& call, int& err)
@@ -289,7 +333,7 @@ double TaskFunctionHost::CallFunction(const FunctionCall& call, int& err)
     case EvalFunction::GetE: return EvalStreamEntropy(call, err);
     case EvalFunction::GetWD:
     case EvalFunction::GetWE: return WaterFunction(call, err);
-    case EvalFunction::GetMW: return NotAvailable(kEvalBadArgument, err);  // mean molar mass of a stream
+    case EvalFunction::GetMW: return EvalStreamMolarMass(call, err);
     case EvalFunction::TankTable:
     case EvalFunction::DensityTable:
     case EvalFunction::ViscosityTable:

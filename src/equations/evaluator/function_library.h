@@ -25,6 +25,8 @@ public:
 // GETD, GETD2, GETE: stream, method (component for GETD2), T, P, X indexes.
 double EvalStreamDensity(const FunctionCall& call, int& err);
 double EvalComponentDensity(const FunctionCall& call, int& err);
+// GETMW: the mean molar mass of a stream; -5 when it cannot be found.
+double EvalStreamMolarMass(const FunctionCall& call, int& err);
 double EvalStreamEntropy(const FunctionCall& call, int& err);
 // #id: the AUX table at the value of variable i of the table's X quantity.
 double EvalAuxTableFunction(const QString& tableId, int index, int& err);
