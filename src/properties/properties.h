@@ -3,6 +3,7 @@
 
 #include "properties/basis/concentration_basis.h"
 #include "properties/basis/flow_basis.h"
+#include "properties/basis/flow_conversion.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_resolution.h"

@@ -61,6 +61,27 @@ bool GetDensityByModel(int, int code, double T, double P, double X, double& wetn
     return Fail(kErrorDensityFailed, density);
 }
 
+bool GetStreamDensity(int stream, int code, double T, double P, double X, double& wetness, bool measured,
+                      double& density)
+{
+    const TaskModel& t = gTask;
+    gCalcError.ErrorCode = 0;
+    gCalcError.PropertyName = QStringLiteral("Density");
+    gCalcError.Temperature = T;
+    gCalcError.Pressure = P;
+    gCalcError.ItemName = ValueAt(t.Streams.Name, stream);
+    wetness = 0;
+    const StreamProperty given = ValueAt(t.Density, stream);
+    if (given.Variable >= 1) {
+        const VariableList& v = t.Auxiliaries;
+        density = ValueAt(measured ? v.MeasuredValue : v.CalculatedValue, given.Variable);
+        return true;
+    }
+    if (given.Equation >= 1)
+        return Fail(kErrorMethodNotAvailable, density);
+    return GetDensityByModel(stream, code, T, P, X, wetness, density);
+}
+
 bool GetComponentDensityInStream(int stream, int component, int code, bool measured, double T, double P, double X,
                                  double& density)
 {

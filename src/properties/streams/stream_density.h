@@ -16,6 +16,13 @@ double IdealGasMolarDensity(double P, double T, int& code);
 // then 0; no logging.
 bool GetDensityByModel(int stream, int code, double T, double P, double X, double& wetness, double& density);
 
+// The density of a stream at a state: the value of its density variable, else
+// by the method code. A density given by a user function is not offered
+// here (kErrorMethodNotAvailable). On failure the density is 0 with the
+// error context filled for the log ("Density").
+bool GetStreamDensity(int stream, int code, double T, double P, double X, double& wetness, bool measured,
+                      double& density);
+
 // The density of pure component i at the stream's state. Code 0 takes the
 // stream's own method and state.
 bool GetComponentDensityInStream(int stream, int component, int code, bool measured, double T, double P, double X,

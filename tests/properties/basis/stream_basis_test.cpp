@@ -7,6 +7,7 @@
 #include "core/task/task_sizing.h"
 #include "properties/basis/concentration_basis.h"
 #include "properties/basis/flow_basis.h"
+#include "properties/basis/flow_conversion.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/units/unit_factor_cache.h"
@@ -305,6 +306,69 @@ TEST_F(StreamBasis, OneComponentAndHeatStreams)
     EXPECT_EQ(GetStreamConcentrations(1, true), (Fractions{0, 1}));
     EXPECT_NEAR(Factor(ok), 2, kTol);
     EXPECT_EQ(ComponentFactors(1, ok).factor, 1);
+}
+
+}  // namespace
+}  // namespace voran
+
+namespace voran {
+namespace {
+
+class StreamFlowConversion : public StreamBasis {
+protected:
+    void SetUp() override
+    {
+        StreamBasis::SetUp();
+        TaskModel& t = gTask;
+        t.Units.FlowRate = "KG/H";
+        t.Units.Mass = "KG";
+        t.Units.Amount = "KMOL";
+        t.Units.Volume = "M3";
+        PrepareUnitFactors();
+        t.BalanceBasis = 0;
+        Stream(0, 1, {0, 0, 1}, -3);  // steam, 18 kg/kmol, by H2O(T,P) at 300 K and 3 MPa
+    }
+};
+
+TEST_F(StreamFlowConversion, BetweenAmountKinds)
+{
+    double out = 0;
+    ASSERT_TRUE(ConvertStreamFlowBasis(1, "KG/H", "KMOL/H", 36, out, true));
+    EXPECT_NEAR(out, 2, kTol);
+    ASSERT_TRUE(ConvertStreamFlowBasis(1, "kmol/h", "KG/H", 2, out, true));
+    EXPECT_NEAR(out, 36, kTol);
+    // a molar source in moles is taken into kilomoles first
+    ASSERT_TRUE(ConvertStreamFlowBasis(1, "MOL/H", "KG/H", 2000, out, true));
+    EXPECT_NEAR(out, 36, kTol);
+    ASSERT_TRUE(ConvertStreamFlowBasis(1, "KG/H", "M3/H", kWaterDensity300K3MPa, out, true));
+    EXPECT_NEAR(out, 1, 1e-8);
+    ASSERT_TRUE(ConvertStreamFlowBasis(1, "T/H", "KG/S", 3.6, out, true));
+    EXPECT_NEAR(out, 1, kTol);
+    // without a molar mass nothing changes
+    gTask.Components.MolarMass[3] = 0;
+    EXPECT_FALSE(ConvertStreamFlowBasis(1, "KG/H", "KMOL/H", 36, out, true));
+    EXPECT_EQ(out, 36);
+}
+
+TEST_F(StreamFlowConversion, IntoTheStreamsTaskUnit)
+{
+    double out = 0;
+    ASSERT_TRUE(ConvertStreamFlowValue(1, "KMOL/H", 2, true, false, out));
+    EXPECT_NEAR(out, 36, 1e-10);
+    ASSERT_TRUE(ConvertStreamFlowValue(1, "T/H", 0.5, true, false, out));
+    EXPECT_NEAR(out, 500, 1e-10);
+    ASSERT_TRUE(ConvertStreamFlowValue(1, "KMOL/H", kMissingValue, true, false, out));
+    EXPECT_EQ(out, kMissingValue);
+    // a volume flow goes through the stream's density: 1 m3/h of water
+    ASSERT_TRUE(ConvertStreamFlowValue(1, "M3/H", 1, true, false, out));
+    EXPECT_NEAR(out, kWaterDensity300K3MPa, 1e-8 * kWaterDensity300K3MPa);
+    gTask.FlowBasis[1] = 1;
+    ASSERT_TRUE(ConvertStreamFlowValue(1, "M3/H", 1, true, false, out));
+    EXPECT_NEAR(out, kWaterDensity300K3MPa / 18, 1e-8 * kWaterDensity300K3MPa);
+    // which needs the density of a component method here
+    Stream(0, 1, {0.5, 0.5, 0}, -15);
+    EXPECT_FALSE(ConvertStreamFlowValue(1, "M3/H", 1, true, false, out));
+    EXPECT_EQ(out, 1);
 }
 
 }  // namespace
