@@ -58,6 +58,35 @@ const QString kWithCondition = kBalance + QStringLiteral(" + {([T<1>].GT.[T<2>])
 
 const QString kArithmetic = QStringLiteral("[S<1>]*([T<1>]-[T<2>])*4186.8 + [S<2>]*([T<3>]-[T<4>])^2/[T<5>]");
 
+// Measured flows of a molar stream in a mass-balanced task: every evaluation
+// computes the stream's mean molar mass for its basis factor.
+void BM_EvaluateMeasuredWithBasisFactor(benchmark::State& state)
+{
+    MakeTask();
+    TaskModel& t = gTask;
+    t.Components.Count = 3;
+    ResizeModelArrays();
+    const double molarMass[] = {0, 28.0134, 31.9988, 18.0153};
+    for (int i = 1; i <= 3; ++i) {
+        t.Components.MolarMass[i] = molarMass[i];
+        t.Components.ConcMeasured(1, i) = 1.0 / 3;
+    }
+    t.BalanceBasis = 0;
+    t.FlowBasis[1] = 1;
+    t.ConcBasis[1] = 1;
+    for (int s = 1; s <= 4; ++s)
+        t.Streams.MeasuredValue[s] = 10 * s;
+    const auto parsed = GetParsedExpression(QStringLiteral("[S<1>]*[C<1:2>] + [S<2>]"));
+    const EvaluationOptions options{false, true, true};
+    for (auto _ : state) {
+        const EvaluationResult r = parsed->Evaluate(options);
+        benchmark::DoNotOptimize(r.value);
+        if (r.err != 0)
+            state.SkipWithError("evaluation failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_EvaluateBalance(benchmark::State& state) { Evaluate(state, kBalance); }
 void BM_EvaluateBalanceWithCondition(benchmark::State& state) { Evaluate(state, kWithCondition); }
 void BM_EvaluateArithmetic(benchmark::State& state) { Evaluate(state, kArithmetic); }
@@ -78,3 +107,4 @@ BENCHMARK(BM_EvaluateBalance);
 BENCHMARK(BM_EvaluateBalanceWithCondition);
 BENCHMARK(BM_EvaluateArithmetic);
 BENCHMARK(BM_ParseAndEvaluate);
+BENCHMARK(BM_EvaluateMeasuredWithBasisFactor);
