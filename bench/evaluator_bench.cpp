@@ -35,11 +35,9 @@ void MakeTask()
     EnsurePropertyMethods();
 }
 
-void Evaluate(benchmark::State& state, const QString& text)
+void EvaluateRepeatedly(benchmark::State& state, const QString& text, const EvaluationOptions& options)
 {
-    MakeTask();
     const auto parsed = GetParsedExpression(text);
-    const EvaluationOptions options{false, true, false};
     for (auto _ : state) {
         const EvaluationResult r = parsed->Evaluate(options);
         benchmark::DoNotOptimize(r.value);
@@ -47,6 +45,12 @@ void Evaluate(benchmark::State& state, const QString& text)
             state.SkipWithError("evaluation failed");
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void Evaluate(benchmark::State& state, const QString& text)
+{
+    MakeTask();
+    EvaluateRepeatedly(state, text, {false, true, false});
 }
 
 // A heat balance: flows times enthalpies, one of them a water property call.
@@ -76,15 +80,7 @@ void BM_EvaluateMeasuredWithBasisFactor(benchmark::State& state)
     t.ConcBasis[1] = 1;
     for (int s = 1; s <= 4; ++s)
         t.Streams.MeasuredValue[s] = 10 * s;
-    const auto parsed = GetParsedExpression(QStringLiteral("[S<1>]*[C<1:2>] + [S<2>]"));
-    const EvaluationOptions options{false, true, true};
-    for (auto _ : state) {
-        const EvaluationResult r = parsed->Evaluate(options);
-        benchmark::DoNotOptimize(r.value);
-        if (r.err != 0)
-            state.SkipWithError("evaluation failed");
-    }
-    state.SetItemsProcessed(state.iterations());
+    EvaluateRepeatedly(state, QStringLiteral("[S<1>]*[C<1:2>] + [S<2>]"), {false, true, true});
 }
 
 void BM_EvaluateBalance(benchmark::State& state) { Evaluate(state, kBalance); }
