@@ -373,3 +373,53 @@ TEST_F(StreamFlowConversion, IntoTheStreamsTaskUnit)
 
 }  // namespace
 }  // namespace voran
+
+namespace voran {
+namespace {
+
+TEST_F(StreamBasis, StateOfAStreamOnItsOwn)
+{
+    TaskModel& t = gTask;
+    // a hydraulic stream between nodes at 3E5 and 1E5 Pa, pipe ends at 300 and 320 K
+    t.Nodes.Count = 2;
+    ResizeModelArrays();
+    t.Hydraulic[1] = 1;
+    t.FromNode[1] = 1;
+    t.ToNode[1] = 2;
+    t.Nodes.PressureVar[1] = 1;
+    t.Nodes.PressureVar[2] = 2;
+    t.Pressures.MeasuredValue[1] = 3e5;
+    t.Pressures.MeasuredValue[2] = 1e5;
+    t.PipeTemperature1[1] = 1;
+    t.PipeTemperature2[1] = 2;
+    t.Temperatures.MeasuredValue[1] = 300;
+    t.Temperatures.MeasuredValue[2] = 320;
+    t.PropertyModel[1].Variable = 4;  // H2OL(T,P)
+    StreamState s = GetStreamTPX(1, true, false);
+    EXPECT_EQ(s.code, -4);
+    EXPECT_EQ(s.T, 310);
+    EXPECT_NEAR(s.P, 2.0 / 3 * (4e5 - 3e10 / 4e5), 1e-9);
+    EXPECT_EQ(s.X, 1);
+    t.PropertyModel[1].Variable = 5;  // H2OV(T,P)
+    EXPECT_EQ(GetStreamTPX(1, true, false).X, 0);
+    EXPECT_EQ(GetMeanPipePressure(-1e5, 5e4), 0);
+    // a normal-volume stream with a built-in method is at the normal state
+    t.Hydraulic[1] = 0;
+    t.FlowBasis[1] = 3;
+    s = GetStreamTPX(1, true, true);
+    EXPECT_EQ(s.T, 273.15);
+    EXPECT_EQ(s.P, 101325);
+    EXPECT_EQ(s.X, 0);
+    // gauge pressures gain the barometric pressure when converted
+    t.FlowBasis[1] = 0;
+    t.Units.Pressure = "KPAG";
+    t.AtmPressure = 101.325;  // in the task's pressure unit
+    PrepareUnitFactors();
+    SetState(300, 200);
+    s = GetStreamTPX(1, true, true);
+    EXPECT_NEAR(s.P, 301325, 1e-6);
+    EXPECT_EQ(GetStreamTPX(1, true, false).P, 200);
+}
+
+}  // namespace
+}  // namespace voran
