@@ -1,6 +1,7 @@
 #pragma once
 // Engineering units and thermophysical properties.
 
+#include "properties/basis/component_method_fractions.h"
 #include "properties/basis/concentration_basis.h"
 #include "properties/basis/flow_basis.h"
 #include "properties/basis/flow_conversion.h"

@@ -13,12 +13,6 @@ namespace voran {
 
 namespace {
 
-int MasterOf(int stream)
-{
-    const int master = ValueAt(gTask.Master, stream);
-    return master > 0 ? master : stream;
-}
-
 // The wet gas of a humid gas stream and its water component.
 bool HumidWetGas(int stream, const StreamState& s, bool measured, bool taskUnits, int& water, WetGas& gas)
 {
@@ -43,7 +37,7 @@ bool HumidWetGas(int stream, const StreamState& s, bool measured, bool taskUnits
                            : GetStreamConcentrations(stream, measured).at(water);
     if (taskUnits)
         l = ConcentrationAsFraction(l);
-    gas = WetGasFromWaterContent(ValueAt(t.ConcBasis, MasterOf(stream)), l, dry, mw);
+    gas = WetGasFromWaterContent(ValueAt(t.ConcBasis, CompositionStreamOf(stream)), l, dry, mw);
     return gas.meanMolarMass > 0;
 }
 
@@ -54,7 +48,7 @@ bool BasisFactorsInto(int taskBasis, int skipBasis, TaskFactors compute, int str
 {
     out = BasisFactors{};
     const TaskModel& t = gTask;
-    const int basis = ValueAt(t.ConcBasis, MasterOf(stream));
+    const int basis = ValueAt(t.ConcBasis, CompositionStreamOf(stream));
     if (t.BalanceBasis != taskBasis || basis == skipBasis)
         return true;
     const StreamState s = GetStreamTPX(stream, measured, taskUnits);
@@ -106,7 +100,7 @@ bool GetDryGasMolarMass(int stream, double T, double P, bool measured, bool task
     if (water == 0)
         return GetStreamMeanMW(stream, T, P, measured, taskUnits, dryMolarMass);
     TaskModel& t = gTask;
-    const int master = MasterOf(stream);
+    const int master = CompositionStreamOf(stream);
     Table2D<double>& table = measured ? t.Components.ConcMeasured : t.Components.ConcCalculated;
     if (master >= t.ConcBasis.size() || !table.Contains(master, water))
         return false;
@@ -138,7 +132,7 @@ bool GetComponentBasisFactors(int stream, int component, BasisFactors& out, bool
     const TaskModel& t = gTask;
     const int task = t.BalanceBasis;
     if (t.Components.Count <= 1 || ValueAt(t.Energy, stream) == 1
-        || ValueAt(t.ConcBasis, MasterOf(stream)) == task || task == kBasisCount)
+        || ValueAt(t.ConcBasis, CompositionStreamOf(stream)) == task || task == kBasisCount)
         return true;
     switch (task) {
     case kBasisMass: return GetMassBasisFactors(stream, component, measured, taskUnits, out);

@@ -13,15 +13,9 @@ namespace voran {
 
 namespace {
 
-int MasterOf(int stream)
-{
-    const int master = ValueAt(gTask.Master, stream);
-    return master > 0 ? master : stream;
-}
-
 int ConcBasisOf(int stream)
 {
-    return ValueAt(gTask.ConcBasis, MasterOf(stream));
+    return ValueAt(gTask.ConcBasis, CompositionStreamOf(stream));
 }
 
 bool TaskInInternalUnits()
@@ -34,22 +28,6 @@ bool FailWith(int detail)
     if (detail != 0)
         gCalcError.ErrorCode = detail;
     return false;
-}
-
-// Identifier and type of every component that has none yet.
-void CompleteComponentIds()
-{
-    ComponentList& c = gTask.Components;
-    for (int i = 1; i <= c.Count && i < c.DatabaseId.size() && i < c.DatabaseType.size(); ++i) {
-        if (c.DatabaseId[i] != 0)
-            continue;
-        int type = 0;
-        const int id = FindComponentByName(ValueAt(c.DatabaseName, i), type);
-        if (id > 0) {
-            c.DatabaseId[i] = id;
-            c.DatabaseType[i] = type;
-        }
-    }
 }
 
 // Mixture components give their fractions to their members. A member that
@@ -80,6 +58,27 @@ bool ExpandMixtures(Fractions& x)
 }
 
 }  // namespace
+
+int CompositionStreamOf(int stream)
+{
+    const int master = ValueAt(gTask.Master, stream);
+    return master > 0 ? master : stream;
+}
+
+void CompleteComponentIds()
+{
+    ComponentList& c = gTask.Components;
+    for (int i = 1; i <= c.Count && i < c.DatabaseId.size() && i < c.DatabaseType.size(); ++i) {
+        if (c.DatabaseId[i] != 0)
+            continue;
+        int type = 0;
+        const int id = FindComponentByName(ValueAt(c.DatabaseName, i), type);
+        if (id > 0) {
+            c.DatabaseId[i] = id;
+            c.DatabaseType[i] = type;
+        }
+    }
+}
 
 int GetWaterComponentIndex()
 {
@@ -114,7 +113,7 @@ Fractions GetStreamConcentrations(int stream, bool measured)
         x[1] = 1;
         return x;
     }
-    const int master = MasterOf(stream);
+    const int master = CompositionStreamOf(stream);
     const Table2D<double>& table = measured ? c.ConcMeasured : c.ConcCalculated;
     for (int i = 1; i <= c.Count; ++i)
         x[i] = table.At(master, i);

@@ -20,6 +20,12 @@ int GetWaterComponentIndex();
 int GetSteamComponentIndex();
 int GetWaterOrSteamIndex();
 
+// The stream that holds the stream's composition (its Master, else itself).
+int CompositionStreamOf(int stream);
+// Gives every task component without a database identifier its identifier
+// and type from the components database, found by its database name.
+void CompleteComponentIds();
+
 // The molar masses of the task's components, 1..n.
 Fractions TaskMolarMasses();
 // The composition stream's concentrations as stored; a task with one

@@ -8,6 +8,7 @@
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "properties/basis/component_method_fractions.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
 #include "support/test_env.h"
@@ -145,6 +146,28 @@ TEST_F(TaskComponents, MixtureExpandsIntoItsMembers)
     t.Components.DatabaseName[2] = "Steam";
     t.Components.DatabaseId[2] = 0;
     EXPECT_FALSE(GetStreamMoleFractions(1, true, f));
+}
+
+TEST_F(TaskComponents, StoredMixturesExpandIntoTheirMembers)
+{
+    MakeDatabase();
+    TaskModel& t = gTask;
+    const double x[] = {0, 0.2, 0.3, 0, 0.5};
+    for (int i = 1; i <= 4; ++i)
+        t.Components.ConcCalculated(1, i) = x[i];
+    t.BalanceBasis = 1;  // the members' mole fractions as they are
+    ASSERT_TRUE(ExpandStreamMixtures(1));
+    EXPECT_NEAR(t.Components.ConcCalculated(1, 1), 0.5, kTol);
+    EXPECT_NEAR(t.Components.ConcCalculated(1, 2), 0.5, kTol);
+    EXPECT_EQ(t.Components.ConcCalculated(1, 4), 0);
+    // a mass-balanced task takes them as mass fractions
+    for (int i = 1; i <= 4; ++i)
+        t.Components.ConcCalculated(1, i) = x[i];
+    t.BalanceBasis = 0;
+    ASSERT_TRUE(ExpandStreamMixtures(1));
+    const double w = 0.6 * kH2 / (0.6 * kH2 + 0.4 * kH2O);
+    EXPECT_NEAR(t.Components.ConcCalculated(1, 1), 0.2 + 0.5 * w, kTol);
+    EXPECT_NEAR(t.Components.ConcCalculated(1, 2), 0.3 + 0.5 * (1 - w), kTol);
 }
 
 }  // namespace

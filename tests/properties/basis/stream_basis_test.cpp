@@ -5,6 +5,7 @@
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "properties/basis/component_method_fractions.h"
 #include "properties/basis/concentration_basis.h"
 #include "properties/basis/flow_basis.h"
 #include "properties/basis/flow_conversion.h"
@@ -419,6 +420,60 @@ TEST_F(StreamBasis, StateOfAStreamOnItsOwn)
     s = GetStreamTPX(1, true, true);
     EXPECT_NEAR(s.P, 301325, 1e-6);
     EXPECT_EQ(GetStreamTPX(1, true, false).P, 200);
+}
+
+}  // namespace
+}  // namespace voran
+
+namespace voran {
+namespace {
+
+TEST_F(StreamBasis, FractionsForTheComponentMethods)
+{
+    TaskModel& t = gTask;
+    t.BalanceBasis = 0;
+    Fractions x;
+    // a humid gas by moles: dry 0.5/0.5 with steam 0.2 of the wet gas
+    Stream(0, 11, {0.5, 0.5, 0.2});
+    const TaskModel before = t;
+    ASSERT_TRUE(GetComponentMethodFractions(1, true, false, 300, 1e5, 0, x));
+    EXPECT_NEAR(x[1], 0.4, kTol);
+    EXPECT_NEAR(x[2], 0.4, kTol);
+    EXPECT_NEAR(x[3], 0.2, kTol);
+    EXPECT_EQ(t, before);
+    // by mass: dry 0.5/0.5 with a steam mass fraction of 0.1
+    Stream(0, 10, {0.5, 0.5, 0.1});
+    ASSERT_TRUE(GetComponentMethodFractions(1, true, false, 300, 1e5, 0, x));
+    const double n1 = 0.45 / 2, n2 = 0.45 / 32, n3 = 0.1 / 18, n = n1 + n2 + n3;
+    EXPECT_NEAR(x[1], n1 / n, kTol);
+    EXPECT_NEAR(x[2], n2 / n, kTol);
+    EXPECT_NEAR(x[3], n3 / n, kTol);
+    EXPECT_EQ(t.ConcBasis[1], 10);
+    EXPECT_EQ(t.Components.ConcMeasured(1, 3), 0.1);
+    // volume fractions of water-like components: phi / M, normalised
+    Stream(0, 2, {0.5, 0.5, 0}, -3);
+    ASSERT_TRUE(GetComponentMethodFractions(1, true, false, 300, 3e6, 0, x));
+    EXPECT_NEAR(x[1], 16.0 / 17, kTol);
+    // mole fractions are only normalised; a humid gas by volume has none
+    Stream(0, 1, {1, 3, 0});
+    ASSERT_TRUE(GetComponentMethodFractions(1, true, false, 300, 1e5, 0, x));
+    EXPECT_NEAR(x[2], 0.75, kTol);
+    Stream(0, 12, {0.5, 0.5, 0});
+    EXPECT_FALSE(GetComponentMethodFractions(1, true, false, 300, 1e5, 0, x));
+}
+
+TEST_F(StreamBasis, HumidGasConcentrationsRewrittenIntoTheTasksBasis)
+{
+    gTask.BalanceBasis = 1;
+    Stream(0, 11, {50, 50, 20});  // percent
+    ASSERT_TRUE(ConvertHumidGasConcentrations(1, true, true));
+    EXPECT_NEAR(gTask.Components.ConcMeasured(1, 1), 40, 1e-10);
+    EXPECT_NEAR(gTask.Components.ConcMeasured(1, 3), 20, 1e-10);
+    // a factor that cannot be computed leaves the concentrations alone
+    gTask.BalanceBasis = 0;
+    Stream(0, 12, {0.5, 0.5, 0.2}, -3);
+    EXPECT_FALSE(ConvertHumidGasConcentrations(1, true, false));
+    EXPECT_EQ(gTask.Components.ConcMeasured(1, 1), 0.5);
 }
 
 }  // namespace
