@@ -4,11 +4,14 @@
 // replaced.
 
 #include "core/config/app_state.h"
+#include "core/db/db_access.h"
+#include "core/db/db_openers.h"
 #include "core/task/task_model.h"
 #include "equations/evaluator/expression_evaluator.h"
 #include "equations/kernel/mean_temperature_difference.h"
 #include "equations/tables/strap_tables.h"
 #include "equation_task_fixture.h"
+#include "support/test_env.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/units/unit_factor_cache.h"
 
@@ -243,6 +246,31 @@ TEST_F(EvaluatorTask, MolarMassAndComponentDensitiesOfAStream)
     // a component method is not offered yet
     t.PropertyModel[1].Variable = 15;
     EXPECT_EQ(Run("[D2<1:1:2:2:0>]").err, kEvalPropertyFailed);
+}
+
+TEST_F(EvaluatorTask, ComponentMolarMassFromTheDatabase)
+{
+    const QString savedData = gFolders.Data;
+    gFolders.Data = test::freshFolder(QStringLiteral("MWCDATA"));
+    CloseComponentsDatabase();
+    Db db;
+    ASSERT_TRUE(CheckComponentsDatabase(db));
+    for (const char* row : {"INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(1,'H','Hydrogen',0,1.008,0)",
+                            "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(2,'O','Oxygen',0,15.999,0)",
+                            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(1,'Water',0,0)",
+                            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(1,1,2)",
+                            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(1,2,1)"})
+        ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(row), true)) << row;
+    CloseObject(db);
+    gTask.Components.DatabaseName[2] = "Water";
+    EXPECT_NEAR(Run("[MWC<2>]").value, 2 * 1.008 + 15.999, 1e-12);
+    EXPECT_NEAR(gTask.Components.MolarMass[2], 2 * 1.008 + 15.999, 1e-12);
+    // a component the database does not know keeps no molar mass and has an
+    // empty replacement
+    EXPECT_EQ(Run("[MWC<1>]").value, 0);
+    EXPECT_EQ(gTask.Components.MolarMass[1], 0);
+    CloseComponentsDatabase();
+    gFolders.Data = savedData;
 }
 
 TEST_F(EvaluatorTask, ResultsInTheTasksUnits)
