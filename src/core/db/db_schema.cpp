@@ -34,6 +34,7 @@ std::vector<TableDef> buildDefs()
                   text("DTP", 1),        text("VTP", 1),         text("QTP", 1),     num("SRC", K::Short, true),
                   num("FMT", K::Short, true), num("BASIS", K::Short, true)},
                  {"ID"}});
+    t.back().foldedKeys = {"ID"};
     t.push_back({"TARGETS",
                  {text("ID", 10, true), text("VTAB", 16), text("MF", 5),    text("C", 5),     text("HF", 5),
                   text("M", 5),         text("T", 5),     text("P", 5),     text("X", 5),     text("EPS", 5),
@@ -41,8 +42,9 @@ std::vector<TableDef> buildDefs()
                   text("DELIM", 2),     num("PREF", K::Short, true),        text("MSRD", 5),  text("CALC", 5),
                   text("ERR", 5),       text("DELIM2", 2), num("PREF2", K::Short, true),     text("CSV", 255)},
                  {"ID"}});
-    // Sources and targets get no folded key column: their upgrades append
-    // columns whose positions readers rely on.
+    // Readers of sources and targets name their columns, so the key column
+    // may stand before the columns that the upgrade appends later.
+    t.back().foldedKeys = {"ID"};
     // Strapping and auxiliary tables: four header tables and four point tables.
     for (const char* header : {"TANK", "DENS", "VISC", "AUX"}) {
         ColumnDef id = text("ID", 10);

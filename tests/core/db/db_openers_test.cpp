@@ -3,6 +3,7 @@
 #include "core/db/db_files.h"
 #include "core/db/db_openers.h"
 #include "core/db/db_report.h"
+#include "core/db/db_schema.h"
 #include "core/db/password_hash.h"
 #include "core/db/sql_variants.h"
 #include "core/platform/cipher.h"
@@ -37,8 +38,11 @@ TEST_F(Openers, NewSourcesFileEndsInTheCurrentLayoutAndASecondRunChangesNothing)
     ASSERT_TRUE(UpgradeSourcesDatabase(db));
     db.close();
     Db check = Db::openFile(gFolders.Conf + "DSOURCES.DB", false);
-    const QStringList cols = columnsOf(check, "SOURCES");
+    QStringList cols = columnsOf(check, "SOURCES");
+    // The folded key of the ID stands among them; readers name their columns.
+    EXPECT_TRUE(cols.removeOne("ID_KEY"));
     EXPECT_EQ(cols.mid(cols.size() - 3), QStringList({"BASIS", "STAMP", "UCOLU"}));
+    EXPECT_TRUE(columnsOf(check, "TARGETS").contains("ID_KEY"));
     QString word;
     EXPECT_EQ(GetColumnType(check, "SOURCES", "UCOLU", word), 18);
     EXPECT_TRUE(TableExists(check, "TARGETS"));
@@ -72,6 +76,9 @@ TEST_F(Openers, OlderSourcesFileIsWidenedKeepingItsValues)
     EXPECT_EQ(GetColumnType(check, "SOURCES", "STAMP", word), 2);
     EXPECT_EQ(GetColumnType(check, "TARGETS", "RE", word), 5);
     EXPECT_EQ(RetrieveStrValue(check, "SELECT USR FROM SOURCES", true), "o'neil");
+    // The rows of the older file got their folded keys, which the widened columns kept.
+    EXPECT_EQ(RetrieveStrValue(check, SqlStatement("SELECT USR FROM SOURCES WHERE ID_KEY=?", {FoldedKey("s1")}), true),
+              "o'neil");
     EXPECT_TRUE(UpdateExcelSourceDefaults(check));
     EXPECT_EQ(RetrieveStrValue(check, "SELECT FMT FROM SOURCES", true), "1");
 }

@@ -114,5 +114,28 @@ TEST_F(FoldedKeys, ComponentsStrapsAndImagesByFoldedNames)
     images.close();
 }
 
+TEST_F(FoldedKeys, SourcesAndTargetsAreOneIdInAnyCase)
+{
+    const struct {
+        const char* table;
+        const char* insert;
+    } cases[] = {
+        {"SOURCES", "INSERT INTO SOURCES (ID,CNN,SRC,FMT,BASIS) VALUES(?,'c',0,0,0)"},
+        {"TARGETS", "INSERT INTO TARGETS (ID,PREF,PREF2) VALUES(?,0,1)"},
+    };
+    for (const auto& c : cases) {
+        Db db = open(QStringLiteral("DSOURCES.MDB"), QString::fromLatin1(c.table));
+        ASSERT_TRUE(ExecuteDML(db, SqlStatement(QString::fromLatin1(c.insert), {QStringLiteral("ÖLSRC")}), true)) << c.table;
+        // A second ID that differs only in letter case is the same ID.
+        EXPECT_FALSE(ExecuteDML(db, SqlStatement(QString::fromLatin1(c.insert), {QStringLiteral("ölsrc")}), false)) << c.table;
+        EXPECT_EQ(RetrieveStrValue(db, SqlStatement(QStringLiteral("SELECT ID FROM %1 WHERE ID_KEY=?").arg(QString::fromLatin1(c.table)),
+                                                    {FoldedKey(QStringLiteral("Ölsrc"))}),
+                                   true),
+                  QStringLiteral("ÖLSRC"))
+            << c.table;
+        db.close();
+    }
+}
+
 }  // namespace
 }  // namespace voran
