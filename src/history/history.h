@@ -1,5 +1,6 @@
 #pragma once
 // Result history, trends and error management.
 #include "history/error_management.h"
+#include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/stream_comments.h"

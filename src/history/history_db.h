@@ -1,5 +1,9 @@
 #pragma once
-// The history database of the current task.
+// The history database of the current task: the task's own file (task folder
+// + task name + ".DB") or, when the task names a shared history source
+// (gTaskData.HistoryDtb), a connection to the shared server database.
+
+#include "core/db/db_handle.h"
 
 #include <QString>
 
@@ -9,9 +13,16 @@ namespace voran {
 struct HistoryDbState {
     bool HistoryAvailable = false;  // history-available flag
     bool HistoryOpen = false;       // history-open flag
+    QString Path;                   // the open per-task file; empty when closed
+    Db Connection;                  // the shared server database
+    Db Database;                    // the task's own history file
+    int TaskId = 0;                 // the task's id in the shared database; 0 when not known
 };
 
 extern HistoryDbState gHistoryDb;
+
+// The history database file of a task in a folder.
+QString HistoryDbFile(const QString& folder, const QString& task);
 
 // Closes the task's history database and clears its open flags; with
 // `restore` also puts back the saved date-list and report records.

@@ -20,11 +20,15 @@ bool LoadStreamCommentsFromHistory(const QString&)
     return false;
 }
 
-// No history database can be opened before the history is built: closing
-// only clears the flags.
+// The date list and the report record arrive with the history dialogs:
+// closing closes the history's handles and clears the flags.
 void CloseHistoryDb(bool)
 {
     gHistoryDb.HistoryOpen = false;
+    CloseObject(gHistoryDb.Database);
+    CloseObject(gHistoryDb.Connection);
+    gHistoryDb.Path.clear();
+    gHistoryDb.TaskId = 0;
 }
 
 // No history database can be open before the history is built.

@@ -139,11 +139,6 @@ bool BackupFile(const QString& path, const QString& extension)
     return QFileInfo::exists(target);
 }
 
-QString HistoryDbFile(const QString& folder, const QString& task)
-{
-    return paths::resolve(paths::join(folder, databaseName(task + QStringLiteral(".MDB"))));
-}
-
 QString GetHistoryDbName()
 {
     if (!gTaskData.HistoryDtb.isEmpty())

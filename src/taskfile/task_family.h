@@ -47,8 +47,6 @@ QString GetHistoryDbName();
 // name) has a history database.
 bool HistoryDbExists(QString& task);
 bool HistoryDbExists();
-// The history database file of a task in a folder.
-QString HistoryDbFile(const QString& folder, const QString& task);
 
 // Writes the current task as folder + name + suffix + ".BDT" (as the task
 // itself, not a variant), and deletes that copy. Nothing for an empty suffix.

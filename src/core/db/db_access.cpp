@@ -25,6 +25,14 @@ DbError refusal(const SqlStatement& statement)
 
 bool prepareAndRun(QSqlQuery& query, const SqlStatement& statement, DbError& error, bool connection)
 {
+    // A statement without values runs as it is: servers prepare only queries
+    // and changes of rows, never schema statements.
+    if (statement.values.isEmpty()) {
+        if (query.exec(statement.text))
+            return true;
+        error = toDbError(query.lastError(), connection);
+        return false;
+    }
     if (!query.prepare(statement.text)) {
         error = toDbError(query.lastError(), connection);
         return false;

@@ -148,6 +148,53 @@ Db Db::adopt(const QString& connectionName, DbRoute route)
     return handle;
 }
 
+namespace {
+
+// A value of an ODBC connection text, in braces so that ";" and "=" stay inside.
+QString odbcValue(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+}  // namespace
+
+Db Db::openServer(const ServerLogin& login, DbError* error)
+{
+    if (error)
+        *error = DbError{};
+    const QString driver = login.kind == ServerKind::PostgreSql ? QStringLiteral("QPSQL") : QStringLiteral("QODBC");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return failed(error, dberr::kCannotOpen, QStringLiteral("The database driver %1 is not installed.").arg(driver));
+    auto impl = std::make_shared<Impl>();
+    impl->name = nextConnectionName();
+    impl->route = DbRoute::Connection;
+    impl->path = login.host + QLatin1Char('/') + login.database;
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, impl->name);
+    if (login.kind == ServerKind::PostgreSql) {
+        db.setHostName(login.host);
+        db.setDatabaseName(login.database);
+        if (login.port > 0)
+            db.setPort(login.port);
+    } else {
+        QString text = QStringLiteral("DRIVER={FreeTDS};SERVER=") + odbcValue(login.host) + QStringLiteral(";DATABASE=") +
+                       odbcValue(login.database);
+        if (login.port > 0)
+            text += QStringLiteral(";PORT=%1").arg(login.port);
+        db.setDatabaseName(text);
+    }
+    db.setUserName(login.user);
+    db.setPassword(login.password);
+    if (!db.open()) {
+        const DbError e = toDbError(db.lastError(), true);
+        return failed(error, dberr::kCannotOpen, e.description.isEmpty() ? QStringLiteral("The server cannot be reached.") : e.description);
+    }
+    Db handle;
+    handle.d_ = std::move(impl);
+    return handle;
+}
+
 Db Db::openMemory(DbError* error)
 {
     auto impl = std::make_shared<Impl>();

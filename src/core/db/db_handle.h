@@ -17,6 +17,19 @@ namespace voran {
 
 enum class DbRoute { None, File, Connection };
 
+// The login of a server database reached through Qt SQL: PostgreSQL through
+// its own driver, SQL Server through ODBC (FreeTDS). The password is handed to
+// the driver only; it never appears in an error text or a log.
+enum class ServerKind { PostgreSql, SqlServer };
+struct ServerLogin {
+    ServerKind kind = ServerKind::PostgreSql;
+    QString host;
+    int port = 0;  // 0: the driver's default
+    QString database;
+    QString user;
+    QString password;
+};
+
 class Db {
 public:
     Db() = default;
@@ -31,6 +44,9 @@ public:
     // Adopts a connection opened elsewhere (a server database) under its
     // Qt connection name; it is not closed by this handle.
     static Db adopt(const QString& connectionName, DbRoute route);
+    // Connects a server database on the connection route; the connection
+    // closes with the last copy of the handle.
+    static Db openServer(const ServerLogin& login, DbError* error = nullptr);
     // An in-memory database (tests, file sources read into tables).
     static Db openMemory(DbError* error = nullptr);
 

@@ -1,0 +1,43 @@
+#pragma once
+// Statements on the history of the current task. Each runs the access
+// layer's operation of the same kind on the history handle: the shared server
+// database when the task names a shared history source (gTaskData.HistoryDtb),
+// else the task's own history file. Report flag and found flag mean what they
+// mean for those operations.
+
+#include "core/db/db_access.h"
+#include "core/db/db_handle.h"
+
+#include <QString>
+
+namespace voran {
+
+// The handle that the history statements run on (not necessarily open).
+const Db& HistoryHandle();
+// True when the task keeps its history in the shared server database.
+bool IsSharedHistory();
+// A history table's name: "VORAN" + name in the shared database, else the name.
+QString HistTableName(const QString& name);
+
+// True when the statement ran and (on the task's own file) changed a row.
+bool ExecuteHistoryDML(const SqlStatement& statement, bool report);
+// The first field of the first record, trimmed; found only when delivered.
+QString RetrieveHistoryValue(const SqlStatement& statement, bool report, bool* found = nullptr);
+// All records as a column table [column][row]; empty when there are none.
+ColumnTable RetrieveHistoryColumnValues(const SqlStatement& statement, bool report, bool* found = nullptr);
+// The first three fields of the first record.
+void RetrieveHistory3StrValues(const SqlStatement& statement, bool report, QString& first, QString& second,
+                               QString& third, bool& found);
+
+// Opens the task's own history file (HistoryDbFile) into gHistoryDb.Database.
+// With `create` a missing file is made and every history table (HIST to
+// HIST5) that the file lacks is created; without it a missing file gives
+// false. Failures other than a missing file have been reported.
+bool OpenHistoryFile(const QString& folder, const QString& task, bool create);
+
+// Connects the shared history database into gHistoryDb.Connection. False
+// with `message` set when the server cannot be reached (language text 881
+// and the source ID) or holds no history table (texts 979 and 1428).
+bool ConnectHistoryServer(const QString& sourceId, const ServerLogin& login, QString& message);
+
+}  // namespace voran

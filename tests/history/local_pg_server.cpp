@@ -1,0 +1,120 @@
+#include "history/local_pg_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace voran::test {
+
+namespace {
+
+// The newest installed server programs ("" when none).
+QString serverPrograms()
+{
+    const QDir root(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    for (const QString& v : versions) {
+        const QString bin = root.filePath(v + QStringLiteral("/bin"));
+        if (QFile::exists(bin + QStringLiteral("/initdb")) && QFile::exists(bin + QStringLiteral("/pg_ctl")))
+            return bin;
+    }
+    return QString();
+}
+
+// A loopback port that is free now.
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(s);
+    return port;
+}
+
+}  // namespace
+
+bool LocalPgServer::run(const QString& program, const QStringList& arguments, QString& why) const
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (runAs_.isEmpty())
+        process.start(program, arguments);
+    else
+        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), runAs_, QStringLiteral("--"), program} + arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        why = QFileInfo(program).fileName() + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll()).trimmed();
+        return false;
+    }
+    return true;
+}
+
+bool LocalPgServer::start(QString& why)
+{
+    bin_ = serverPrograms();
+    if (bin_.isEmpty()) {
+        why = QStringLiteral("no PostgreSQL server programs below /usr/lib/postgresql");
+        return false;
+    }
+    if (!dir_.isValid()) {
+        why = QStringLiteral("no temporary folder");
+        return false;
+    }
+    // The server refuses to run as root: it runs as the packages' account.
+    if (::geteuid() == 0) {
+        const passwd* account = ::getpwnam("postgres");
+        if (!account) {
+            why = QStringLiteral("running as root and there is no account postgres");
+            return false;
+        }
+        runAs_ = QStringLiteral("postgres");
+        if (::chown(QFile::encodeName(dir_.path()).constData(), account->pw_uid, account->pw_gid) != 0) {
+            why = QStringLiteral("the temporary folder cannot be handed to postgres");
+            return false;
+        }
+    }
+    port_ = freePort();
+    const QString data = dir_.filePath(QStringLiteral("data"));
+    if (!run(bin_ + QStringLiteral("/initdb"),
+             {QStringLiteral("-D"), data, QStringLiteral("-U"), user(), QStringLiteral("-A"), QStringLiteral("trust"),
+              QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
+             why))
+        return false;
+    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(port_).arg(dir_.path());
+    if (!run(bin_ + QStringLiteral("/pg_ctl"),
+             {QStringLiteral("-D"), data, QStringLiteral("-l"), dir_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+              QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options, QStringLiteral("start")},
+             why))
+        return false;
+    running_ = true;
+    return true;
+}
+
+void LocalPgServer::stop()
+{
+    if (!running_)
+        return;
+    QString ignored;
+    run(bin_ + QStringLiteral("/pg_ctl"),
+        {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-m"), QStringLiteral("immediate"),
+         QStringLiteral("-w"), QStringLiteral("stop")},
+        ignored);
+    running_ = false;
+}
+
+}  // namespace voran::test

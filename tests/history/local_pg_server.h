@@ -1,0 +1,35 @@
+#pragma once
+// A PostgreSQL server of the test's own: a fresh cluster in a temporary
+// folder, listening on a free loopback port, stopped again when the object
+// goes. Needs the server programs of the system's PostgreSQL packages.
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace voran::test {
+
+class LocalPgServer {
+public:
+    LocalPgServer() = default;
+    ~LocalPgServer() { stop(); }
+    LocalPgServer(const LocalPgServer&) = delete;
+    LocalPgServer& operator=(const LocalPgServer&) = delete;
+
+    // Creates the cluster and starts the server; false with the reason.
+    bool start(QString& why);
+    void stop();
+    int port() const { return port_; }
+    // The superuser of the cluster (trusted on loopback, no password).
+    static QString user() { return QStringLiteral("voran"); }
+
+private:
+    bool run(const QString& program, const QStringList& arguments, QString& why) const;
+
+    QTemporaryDir dir_;
+    QString bin_;
+    QString runAs_;  // the account the server runs under when the test runs as root
+    int port_ = 0;
+    bool running_ = false;
+};
+
+}  // namespace voran::test

@@ -1,0 +1,119 @@
+// Statements on a shared history: a PostgreSQL server that the test starts
+// itself on loopback.
+
+#include "core/config/app_state.h"
+#include "core/config/task_config.h"
+#include "core/db/db_report.h"
+#include "history/history_access.h"
+#include "history/history_db.h"
+#include "history/local_pg_server.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+
+namespace voran {
+namespace {
+
+class SharedHistory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+            GTEST_SKIP() << "the Qt driver QPSQL is not installed";
+        QString why;
+        if (!server.start(why))
+            GTEST_SKIP() << "no PostgreSQL server: " << why.toStdString();
+        test::recorder().clear();
+        gAppState = AppState{};
+        gTaskData.HistoryDtb = QStringLiteral("SHARED");
+        login.host = QStringLiteral("127.0.0.1");
+        login.port = server.port();
+        login.database = QStringLiteral("postgres");
+        login.user = test::LocalPgServer::user();
+        debug.clear();
+        dbReport().hooks.debugLog = [this](const QString& t) { debug.append(t); };
+    }
+    void TearDown() override
+    {
+        dbReport().hooks = {};
+        CloseHistoryDb(false);
+        gTaskData = TaskDataSettings{};
+        gAppState = AppState{};
+        server.stop();
+    }
+    static SqlStatement insertVariable(int qid, const QString& name)
+    {
+        return SqlStatement(QStringLiteral("INSERT INTO VORANHIST (TID,QTP,QID,QNM,CID) VALUES(?,?,?,?,0)"),
+                            {1, QStringLiteral("S"), qid, name});
+    }
+    test::LocalPgServer server;
+    ServerLogin login;
+    QStringList debug;
+};
+
+// One server start for the whole path: connecting, writing, reading, failing.
+TEST_F(SharedHistory, StatementsRunOnTheServerDatabase)
+{
+    QString message;
+    // A server without the history tables is no shared history.
+    EXPECT_FALSE(ConnectHistoryServer(QStringLiteral("SHARED"), login, message));
+    EXPECT_TRUE(message.contains(QStringLiteral("SHARED")) && message.contains(QStringLiteral("VORANHIST' !")))
+        << message.toStdString();
+    {
+        Db setup = Db::openServer(login);
+        ASSERT_TRUE(setup.isOpen());
+        ASSERT_TRUE(ExecuteSql(setup, QStringLiteral("CREATE TABLE VORANHIST (COUNT SERIAL PRIMARY KEY, TID INTEGER NOT NULL, "
+                                                     "QTP VARCHAR(4) NOT NULL, QID SMALLINT NOT NULL, QNM VARCHAR(16), "
+                                                     "CID SMALLINT NOT NULL, UNIQUE (TID,QTP,QID,CID))")));
+    }
+    ASSERT_TRUE(ConnectHistoryServer(QStringLiteral("SHARED"), login, message)) << message.toStdString();
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_EQ(HistoryHandle().route(), DbRoute::Connection);
+    const QString table = HistTableName(QStringLiteral("HIST"));
+    EXPECT_EQ(table, QStringLiteral("VORANHIST"));
+
+    const QString odd = QStringLiteral("Ölwerk 'A'; --");
+    ASSERT_TRUE(ExecuteHistoryDML(insertVariable(1, QStringLiteral("Feed")), true));
+    ASSERT_TRUE(ExecuteHistoryDML(insertVariable(2, odd), true));
+    // On the server a statement that ran counts as done, rows or not.
+    EXPECT_TRUE(ExecuteHistoryDML(SqlStatement(QStringLiteral("UPDATE VORANHIST SET QNM=? WHERE QID=?"), {QStringLiteral("x"), 9}), true));
+
+    bool found = false;
+    EXPECT_EQ(RetrieveHistoryValue(SqlStatement(QStringLiteral("SELECT QNM FROM VORANHIST WHERE QID=?"), {2}), true, &found), odd);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(RetrieveHistoryValue(SqlStatement(QStringLiteral("SELECT QNM FROM VORANHIST WHERE QID=?"), {5}), true, &found), QString());
+    EXPECT_FALSE(found);
+    const ColumnTable columns =
+        RetrieveHistoryColumnValues(QStringLiteral("SELECT QID,QNM FROM VORANHIST ORDER BY QID"), true, &found);
+    EXPECT_TRUE(found);
+    ASSERT_EQ(columns.size(), 2);
+    EXPECT_EQ(columns[0], QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(columns[1], QStringList({QStringLiteral("Feed"), odd}));
+    EXPECT_TRUE(test::recorder().shown.empty());
+
+    // A duplicate key: silent without the report flag, shown with it, and
+    // left out of the debug log in automatic mode.
+    EXPECT_FALSE(ExecuteHistoryDML(insertVariable(1, QStringLiteral("again")), false));
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_FALSE(ExecuteHistoryDML(insertVariable(1, QStringLiteral("again")), true));
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_TRUE(test::recorder().shown[0].text.contains(QStringLiteral("INSERT INTO VORANHIST")));
+    gAppState.AutomaticMode = true;
+    EXPECT_FALSE(ExecuteHistoryDML(insertVariable(1, QStringLiteral("again")), true));
+    EXPECT_TRUE(debug.isEmpty());
+    EXPECT_FALSE(ExecuteHistoryDML(QStringLiteral("DELETE FROM VORANNOPE"), true));
+    EXPECT_EQ(debug, QStringList({QStringLiteral("ExecuteDML failed: DELETE FROM VORANNOPE")}));
+    EXPECT_EQ(RetrieveHistoryValue(QStringLiteral("SELECT count(*) FROM VORANHIST"), true), QStringLiteral("2"));
+
+    // A server that cannot be reached leaves the history unconnected.
+    CloseHistoryDb(false);
+    server.stop();
+    EXPECT_FALSE(ConnectHistoryServer(QStringLiteral("SHARED"), login, message));
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" SHARED ! "))) << message.toStdString();
+    EXPECT_FALSE(HistoryHandle().isOpen());
+}
+
+}  // namespace
+}  // namespace voran
