@@ -32,3 +32,5 @@
 #include "core/platform/text_codec.h"
 #include "core/task/task.h"
 #include "core/util/util.h"
+#include "core/xlsx/xlsx_reader.h"
+#include "core/xlsx/xlsx_writer.h"

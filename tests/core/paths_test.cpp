@@ -25,6 +25,9 @@ TEST(Paths, PartsOfStoredPaths)
     EXPECT_EQ(paths::withSlash("/a//"), "/a/");
     EXPECT_EQ(paths::databaseFile("DATA/VORAN.MDB"), "DATA/VORAN.DB");
     EXPECT_EQ(paths::databaseFile("x/Plant@V.mdb"), "x/Plant@V.DB");
+    EXPECT_EQ(paths::workbookFile("REP/Units.XLS"), "REP/Units.xlsx");
+    EXPECT_EQ(paths::workbookFile("REP\\Day.xlt"), "REP/Day.xltx");
+    EXPECT_EQ(paths::workbookFile("REP/Day.xlsx"), "REP/Day.xlsx");
 }
 
 TEST(Paths, ResolveFindsNameThatDiffersInCase)

@@ -128,34 +128,56 @@ SqlStatement sourceStatement(const QString& source)
                                                : SqlStatement(source);
 }
 
-// The memory database of a workbook (its sheets) or of a folder of dBASE
-// files; the dBASE files loaded are listed in `files`.
-Db openFileTables(FileTableKind kind, const QString& path, QStringList& files, DbError& error)
+// Where a table of a file kind is read from and written to.
+struct FileTablePlace {
+    FileTableKind kind = FileTableKind::None;
+    QString readFrom;   // the file the tables are loaded from
+    QString writeTo;    // the file a save writes (a workbook is saved as xlsx)
+    QStringList files;  // the dBASE files loaded
+    WorkbookLayout layout;
+};
+
+// A workbook named ".XLS" is kept as the ".xlsx" of its base name: that file
+// is read when it exists, else the old binary one.
+FileTablePlace placeOf(const QString& folder, const QString& file)
+{
+    FileTablePlace place;
+    place.kind = FileTableKindOf(file);
+    place.readFrom = paths::resolve(paths::databaseFile(paths::join(folder, file)));
+    place.writeTo = place.readFrom;
+    if (place.kind == FileTableKind::Workbook) {
+        place.writeTo = paths::resolve(paths::workbookFile(paths::join(folder, file)));
+        if (QFileInfo::exists(place.writeTo))
+            place.readFrom = place.writeTo;
+    }
+    return place;
+}
+
+// The memory database of a workbook (its sheets) or of a folder of dBASE files.
+Db openFileTables(FileTablePlace& place, DbError& error)
 {
     Db memory = Db::openMemory(&error);
-    const bool ok = memory.isOpen() && (kind == FileTableKind::Workbook
-                                            ? LoadWorkbookTables(path, memory, &error)
-                                            : LoadDbaseFolder(paths::folderOf(path), memory, &files, &error));
+    const bool ok = memory.isOpen() && (place.kind == FileTableKind::Workbook
+                                            ? LoadWorkbookTables(place.readFrom, memory, &error, &place.layout)
+                                            : LoadDbaseFolder(paths::folderOf(place.readFrom), memory, &place.files, &error));
     if (!ok)
         memory.close();
     return memory;
 }
 
 // Rewrites the source's rows in the memory database and writes the changed
-// dBASE file back.
-bool saveFileTable(FileTableKind kind, const Db& memory, const QString& source, const RowTable& table,
-                   const QStringList& files, DbError& error)
+// workbook or dBASE file back.
+bool saveFileTable(const FileTablePlace& place, const Db& memory, const QString& source, const RowTable& table,
+                   DbError& error)
 {
-    if (kind != FileTableKind::DBase) {
-        error = DbError{dberr::kCannotOpen, QStringLiteral("Workbooks of the older binary kind are read only.")};
-        return false;
-    }
     if (!SaveArrayToRecordset(memory, source, table)) {
         error = DbError{dberr::kInvalidArgument, QStringLiteral("The rows cannot be stored.")};
         return false;
     }
+    if (place.kind == FileTableKind::Workbook)
+        return SaveWorkbookTables(place.writeTo, memory, place.layout, &error);
     const QString name = SourceTableName(source);
-    for (const QString& file : files) {
+    for (const QString& file : place.files) {
         if (FileTableName(file).compare(name, Qt::CaseInsensitive) == 0)
             return SaveDbaseTable(file, memory, &error);
     }
@@ -169,17 +191,13 @@ bool RstLoadSave(const QString& folder, const QString& file, const QString& sour
 {
     if (load)
         table = RowTable{QStringList{QString()}};
-    const FileTableKind kind = FileTableKindOf(file);
-    if (kind == FileTableKind::None)
-        return false;
-    const QString path = paths::resolve(paths::databaseFile(paths::join(folder, file)));
-    if (!QFileInfo::exists(path))
+    FileTablePlace place = placeOf(folder, file);
+    if (place.kind == FileTableKind::None || !QFileInfo::exists(place.readFrom))
         return false;
     BusyPointer busy;
     DbError error;
-    QStringList files;
-    Db db = kind == FileTableKind::Database ? Db::openFile(path, false, &error, load)
-                                            : openFileTables(kind, path, files, error);
+    Db db = place.kind == FileTableKind::Database ? Db::openFile(place.readFrom, false, &error, load)
+                                                  : openFileTables(place, error);
     bool ok = db.isOpen();
     if (ok && load) {
         const Recordset rs = OpenRecordset(db, sourceStatement(source));
@@ -187,10 +205,10 @@ bool RstLoadSave(const QString& folder, const QString& file, const QString& sour
         error = rs.error;
         if (ok)
             table = RecordsetToArray(rs);
-    } else if (ok && kind == FileTableKind::Database) {
+    } else if (ok && place.kind == FileTableKind::Database) {
         ok = SaveArrayToRecordset(db, source, table);
     } else if (ok) {
-        ok = saveFileTable(kind, db, source, table, files, error);
+        ok = saveFileTable(place, db, source, table, error);
     }
     db.close();
     if (!ok)

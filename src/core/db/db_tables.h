@@ -21,11 +21,13 @@ QString SourceTableName(const QString& source);
 
 // Load: the row table of the source read from the file folder + file (empty
 // 1 x 1 table when the file is missing or of another kind). The extension
-// chooses the reader: .MDB (our database file), .XLS (an old binary workbook,
-// one table per sheet, also named as "[Sheet$]"), .DBF (the folder's dBASE
-// files, one table per file). Save: the source's rows rewritten from the table
-// (a dBASE file is replaced as a whole; an old binary workbook cannot be
-// written). Failures are reported as "RstLoadSave".
+// chooses the reader: .MDB (our database file), .XLS (a workbook, one table
+// per sheet, also named as "[Sheet$]": the .xlsx of the same base name when it
+// exists, else the old binary workbook), .DBF (the folder's dBASE files, one
+// table per file). Save: the source's rows rewritten from the table; a dBASE
+// file is replaced as a whole, a workbook is written as the .xlsx of its base
+// name with all its sheets (an old binary workbook stays as it was). A failed
+// save leaves every file as it was. Failures are reported as "RstLoadSave".
 bool RstLoadSave(const QString& folder, const QString& file, const QString& source, RowTable& table, bool load);
 
 // The connection route over a database file; no handle when it cannot be

@@ -4,11 +4,15 @@
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
 #include "core/util/number_parse.h"
+#include "core/util/number_text.h"
+#include "core/xlsx/xlsx_reader.h"
+#include "core/xlsx/xlsx_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <freexl.h>
 #include <shapefil.h>
@@ -104,7 +108,63 @@ QString cellText(const QVariant& value)
     return value.toString();
 }
 
-bool loadSheet(const void* book, unsigned short index, const Db& memory, DbError* error)
+// Stores a sheet's rows as a table (the first row naming the columns) and
+// the view that names it as the old engine did ("Units$").
+bool storeSheet(const Db& memory, const QString& sheet, QList<QVariantList> table, int width, DbError* error,
+                WorkbookLayout* layout)
+{
+    QStringList header;
+    for (int c = 0; c < std::max(width, 1); ++c)
+        header.append(table.isEmpty() ? QString() : cellText(table.first().value(c)));
+    if (!table.isEmpty())
+        table.removeFirst();
+    if (!storeTable(memory, sheet, columnNames(header), table, error))
+        return false;
+    QSqlQuery view(memory.connection());
+    if (!view.exec(QStringLiteral("CREATE VIEW ") + quoted(sheet + QLatin1Char('$')) + QStringLiteral(" AS SELECT * FROM ") +
+                   quoted(sheet)))
+        return fail(error, dberr::kTableExists, view.lastError().text());
+    if (layout) {
+        layout->sheets.append(sheet);
+        layout->captions.append(header);
+    }
+    return true;
+}
+
+bool loadXlsxTables(const QString& path, const Db& memory, DbError* error, WorkbookLayout* layout)
+{
+    QList<XlsxSheet> sheets;
+    QString why;
+    if (!ReadXlsxWorkbook(path, sheets, &why))
+        return fail(error, dberr::kUnrecognizedFormat, why);
+    for (XlsxSheet& sheet : sheets) {
+        int width = 0;
+        for (QVariantList& row : sheet.rows) {
+            width = std::max(width, int(row.size()));
+            for (QVariant& v : row) {
+                if (v.typeId() == QMetaType::Bool)
+                    v = ValueText(v);
+            }
+        }
+        if (!storeSheet(memory, sheet.name, sheet.rows, width, error, layout))
+            return false;
+    }
+    return true;
+}
+
+// A value as the workbook receives it: a text in the program's own number
+// form goes in as that number.
+QVariant workbookValue(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    bool ok = false;
+    const double x = text.toDouble(&ok);
+    return ok && CStrNumber(x) == text ? QVariant(x) : value;
+}
+
+bool loadSheet(const void* book, unsigned short index, const Db& memory, DbError* error, WorkbookLayout* layout)
 {
     const char* rawName = nullptr;
     unsigned int rows = 0;
@@ -125,18 +185,7 @@ bool loadSheet(const void* book, unsigned short index, const Db& memory, DbError
         }
         table.append(row);
     }
-    QStringList header;
-    for (int c = 0; c < std::max<int>(cols, 1); ++c)
-        header.append(table.isEmpty() ? QString() : cellText(table.first().value(c)));
-    if (!table.isEmpty())
-        table.removeFirst();
-    if (!storeTable(memory, sheet, columnNames(header), table, error))
-        return false;
-    QSqlQuery view(memory.connection());
-    if (!view.exec(QStringLiteral("CREATE VIEW ") + quoted(sheet + QLatin1Char('$')) + QStringLiteral(" AS SELECT * FROM ") +
-                   quoted(sheet)))
-        return fail(error, dberr::kTableExists, view.lastError().text());
-    return true;
+    return storeSheet(memory, sheet, table, cols, error, layout);
 }
 
 QString decodeText(const char* bytes)
@@ -215,7 +264,7 @@ FileTableKind FileTableKindOf(const QString& fileName)
     const QString ext = paths::extension(fileName).toUpper();
     if (ext == QLatin1String(".MDB") || ext == QLatin1String(".DB"))
         return FileTableKind::Database;
-    if (ext == QLatin1String(".XLS"))
+    if (ext == QLatin1String(".XLS") || ext == QLatin1String(".XLSX"))
         return FileTableKind::Workbook;
     if (ext == QLatin1String(".DBF"))
         return FileTableKind::DBase;
@@ -227,8 +276,10 @@ QString FileTableName(const QString& path)
     return paths::baseName(path);
 }
 
-bool LoadWorkbookTables(const QString& path, const Db& memory, DbError* error)
+bool LoadWorkbookTables(const QString& path, const Db& memory, DbError* error, WorkbookLayout* layout)
 {
+    if (paths::extension(path).compare(QLatin1String(".xlsx"), Qt::CaseInsensitive) == 0)
+        return loadXlsxTables(path, memory, error, layout);
     const void* book = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &book) != FREEXL_OK) {
         if (book)
@@ -239,7 +290,7 @@ bool LoadWorkbookTables(const QString& path, const Db& memory, DbError* error)
     bool ok = freexl_get_info(book, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK ||
               fail(error, dberr::kUnrecognizedFormat, QStringLiteral("The workbook's sheets cannot be read."));
     for (unsigned int i = 0; ok && i < sheets; ++i)
-        ok = loadSheet(book, static_cast<unsigned short>(i), memory, error);
+        ok = loadSheet(book, static_cast<unsigned short>(i), memory, error, layout);
     freexl_close(book);
     return ok;
 }
@@ -314,6 +365,31 @@ bool SaveDbaseTable(const QString& path, const Db& memory, DbError* error)
         QFile::remove(temporary);
     QFile::remove(temporaryCodePage);
     return ok;
+}
+
+bool SaveWorkbookTables(const QString& xlsxPath, const Db& memory, const WorkbookLayout& layout, DbError* error)
+{
+    QList<XlsxSheet> sheets;
+    for (int i = 0; i < layout.sheets.size(); ++i) {
+        XlsxSheet sheet{layout.sheets[i], {}};
+        QVariantList captions;
+        for (const QString& c : layout.captions.value(i))
+            captions.append(c.isEmpty() ? QVariant() : QVariant(c));
+        sheet.rows.append(captions);
+        QSqlQuery query(memory.connection());
+        if (!query.exec(QStringLiteral("SELECT * FROM ") + quoted(sheet.name) + QStringLiteral(" ORDER BY rowid")))
+            return fail(error, dberr::kNoSuchTable, query.lastError().text());
+        const int fields = query.record().count();
+        while (query.next()) {
+            QVariantList row;
+            for (int f = 0; f < fields; ++f)
+                row.append(workbookValue(query.value(f)));
+            sheet.rows.append(row);
+        }
+        sheets.append(sheet);
+    }
+    QString why;
+    return WriteXlsxWorkbook(xlsxPath, sheets, &why) || fail(error, dberr::kCannotOpen, why);
 }
 
 }  // namespace voran

@@ -13,14 +13,30 @@ namespace voran {
 
 enum class FileTableKind { None, Database, Workbook, DBase };
 // The kind a file name's extension selects: .MDB and .DB our databases, .XLS
-// an old binary workbook, .DBF a dBASE file; anything else None.
+// and .XLSX a workbook, .DBF a dBASE file; anything else None.
 FileTableKind FileTableKindOf(const QString& fileName);
 
-// Loads every sheet of the workbook as a table named after the sheet (and a
-// view named after the sheet with "$", as statements of the old engine name
-// sheets: [Units$]). The first row holds the column names; an empty one is
-// named F and the column's number. Text, numbers and dates keep their kind.
-bool LoadWorkbookTables(const QString& path, const Db& memory, DbError* error = nullptr);
+// The sheets of a loaded workbook in their order, with the captions of their
+// first rows as the file held them.
+struct WorkbookLayout {
+    QStringList sheets;
+    QList<QStringList> captions;
+};
+
+// Loads every sheet of the workbook (an xlsx file, or an old binary workbook
+// for any other name) as a table named after the sheet (and a view named
+// after the sheet with "$", as statements of the old engine name sheets:
+// [Units$]). The first row holds the column names; an empty one is named F
+// and the column's number. Texts and numbers keep their kind; dates of old
+// workbooks are texts, truth values of xlsx files the texts True and False.
+bool LoadWorkbookTables(const QString& path, const Db& memory, DbError* error = nullptr,
+                        WorkbookLayout* layout = nullptr);
+// Writes the loaded sheets of the memory database as a new xlsx file: the
+// captions, then the rows in order. A text that is a number in the program's
+// own form is written as that number. The file is replaced as a whole, so a
+// failure leaves the old file.
+bool SaveWorkbookTables(const QString& xlsxPath, const Db& memory, const WorkbookLayout& layout,
+                        DbError* error = nullptr);
 
 // Loads one dBASE file as the table named after the file's stem; deleted
 // records are left out. Texts in the legacy code page unless they are UTF-8.

@@ -141,4 +141,14 @@ QString databaseFile(const QString& mdbName)
     return p;
 }
 
+QString workbookFile(const QString& xlsName)
+{
+    const QString p = fromStored(xlsName);
+    if (p.endsWith(QLatin1String(".XLS"), Qt::CaseInsensitive))
+        return p.left(p.size() - 4) + QStringLiteral(".xlsx");
+    if (p.endsWith(QLatin1String(".XLT"), Qt::CaseInsensitive))
+        return p.left(p.size() - 4) + QStringLiteral(".xltx");
+    return p;
+}
+
 }  // namespace voran::paths

@@ -40,5 +40,8 @@ bool isFolder(const QString& path);
 // Our own database file for a name that ends in ".MDB": the same base name with
 // ".DB" ("DATA/VORAN.MDB" -> "DATA/VORAN.DB"). Other names are returned as given.
 QString databaseFile(const QString& mdbName);
+// The workbook file for a name that ends in ".XLS" or ".XLT": the same base
+// name with ".xlsx" or ".xltx". Other names are returned as given.
+QString workbookFile(const QString& xlsName);
 
 }  // namespace voran::paths

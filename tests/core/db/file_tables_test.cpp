@@ -8,6 +8,8 @@
 #include "core/db/password_hash.h"
 #include "core/db/users_db.h"
 #include "core/platform/cipher.h"
+#include "core/xlsx/xlsx_reader.h"
+#include "core/xlsx/xlsx_writer.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -98,14 +100,83 @@ TEST_F(FileTables, OldBinaryWorkbookSheetsAreTables)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(FileTables, OldBinaryWorkbookIsNotWritten)
+TEST_F(FileTables, OldBinaryWorkbookIsSavedAsTheXlsxOfItsName)
 {
     QFile::copy(fixtures() + "OLD_BOOK.XLS", folder + "BOOK.XLS");
     const QByteArray before = test::readFile(folder + "BOOK.XLS");
-    RowTable t{{"KG", "2", ""}};
-    EXPECT_FALSE(RstLoadSave(folder, "BOOK.XLS", "SELECT ID,FACTOR,NOTE FROM Units", t, false));
-    EXPECT_EQ(reports, QStringList({"RstLoadSave"}));
+    const RowTable saved{{"KG", "2", ""}, {QStringLiteral("Ü'q"), "-0.25", QStringLiteral("naïve \"x\"")}};
+    RowTable t = saved;
+    ASSERT_TRUE(RstLoadSave(folder, "BOOK.XLS", "SELECT ID,FACTOR,NOTE FROM Units", t, false));
+    EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(test::readFile(folder + "BOOK.XLS"), before);
+    ASSERT_TRUE(QFile::exists(folder + "BOOK.xlsx"));
+    // The same name now loads what was saved, and the other sheets as they were.
+    ASSERT_TRUE(RstLoadSave(folder, "BOOK.XLS", "SELECT ID,FACTOR,NOTE FROM [Units$]", t, true));
+    EXPECT_EQ(t, saved);
+    ASSERT_TRUE(RstLoadSave(folder, "BOOK.XLS", "Dates", t, true));
+    EXPECT_EQ(t, RowTable({{"2024-03-05", "7"}}));
+    ASSERT_TRUE(RstLoadSave(folder, "BOOK.XLS", "SELECT F2 FROM Dates", t, true));
+    EXPECT_EQ(t, RowTable({{"7"}}));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(FileTables, WorkbookTableRoundTrip)
+{
+    ASSERT_TRUE(WriteXlsxWorkbook(folder + "Units.xlsx",
+                                  {{"Units", {{"ID", "FACTOR", QVariant(), "NOTE"}, {"T", 1000.5, QVariant(), "Tonne"}}},
+                                   {"Other", {{"A"}, {true}}}}));
+    const RowTable saved{{QStringLiteral("O'Brien"), "1.5", "", QStringLiteral("Grüße, ✓")},
+                         {"", "", "", ""},
+                         {"007", "-3", "x", "  padded "},
+                         {"1e5", "12", "", ""}};
+    RowTable t = saved;
+    ASSERT_TRUE(RstLoadSave(folder, "Units.XLS", "Units", t, false));
+    ASSERT_TRUE(RstLoadSave(folder, "UNITS.xls", "Units", t, true));
+    EXPECT_EQ(t, saved);
+    // Texts in the program's number form are numbers in the workbook; other texts stay texts.
+    XlsxSheet sheet;
+    ASSERT_TRUE(ReadXlsxSheet(folder + "Units.xlsx", "Units", sheet));
+    ASSERT_EQ(sheet.rows.size(), 5);
+    EXPECT_EQ(sheet.rows[0], QVariantList({"ID", "FACTOR", QVariant(), "NOTE"}));
+    EXPECT_EQ(sheet.rows[1][1], QVariant(1.5));
+    EXPECT_EQ(sheet.rows[3][0], QVariant("007"));
+    EXPECT_EQ(sheet.rows[4][0], QVariant("1e5"));
+    ASSERT_TRUE(RstLoadSave(folder, "Units.xlsx", "Other", t, true));
+    EXPECT_EQ(t, RowTable({{"True"}}));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(FileTables, DamagedWorkbookIsReportedAndKept)
+{
+    QFile f(folder + "BOOK.xlsx");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK\x03\x04 not really a package");
+    f.close();
+    const QByteArray before = test::readFile(folder + "BOOK.xlsx");
+    RowTable t{{"junk"}};
+    EXPECT_FALSE(RstLoadSave(folder, "BOOK.XLS", "Units", t, true));
+    EXPECT_TRUE(IsRowTableEmpty(t));
+    t = RowTable{{"KG", "1"}};
+    EXPECT_FALSE(RstLoadSave(folder, "BOOK.XLS", "Units", t, false));
+    EXPECT_EQ(reports, QStringList({"RstLoadSave", "RstLoadSave"}));
+    EXPECT_EQ(test::readFile(folder + "BOOK.xlsx"), before);
+}
+
+TEST_F(FileTables, FailedWorkbookSaveLeavesTheOldFile)
+{
+    ASSERT_TRUE(WriteXlsxWorkbook(folder + "BOOK.xlsx", {{"Units", {{"ID", "NOTE"}, {"KG", "kept"}}}}));
+    const QByteArray before = test::readFile(folder + "BOOK.xlsx");
+    // A text longer than a cell holds.
+    RowTable t{{"KG", QString(40000, QLatin1Char('x'))}};
+    EXPECT_FALSE(RstLoadSave(folder, "BOOK.XLS", "Units", t, false));
+    // More cells than the sheet has columns.
+    t = RowTable{{"KG", "a", "b"}};
+    EXPECT_FALSE(RstLoadSave(folder, "BOOK.XLS", "SELECT ID,NOPE FROM Units", t, false));
+    EXPECT_EQ(reports.size(), 2);
+    EXPECT_EQ(test::readFile(folder + "BOOK.xlsx"), before);
+    EXPECT_EQ(QDir(folder).entryList({"*BOOK*"}, QDir::Files | QDir::Hidden), QStringList({"BOOK.xlsx"}));
+    ASSERT_TRUE(RstLoadSave(folder, "BOOK.XLS", "Units", t, true));
+    EXPECT_EQ(t, RowTable({{"KG", "kept"}}));
 }
 
 TEST_F(FileTables, NotAWorkbookIsReported)
@@ -174,8 +245,8 @@ TEST(FileTableKinds, ByExtension)
     EXPECT_EQ(FileTableKindOf("a.mdb"), FileTableKind::Database);
     EXPECT_EQ(FileTableKindOf("A.DB"), FileTableKind::Database);
     EXPECT_EQ(FileTableKindOf("b.Xls"), FileTableKind::Workbook);
+    EXPECT_EQ(FileTableKindOf("b.xlsx"), FileTableKind::Workbook);
     EXPECT_EQ(FileTableKindOf("TS00.DBF"), FileTableKind::DBase);
-    EXPECT_EQ(FileTableKindOf("x.xlsx"), FileTableKind::None);
     EXPECT_EQ(FileTableKindOf("x.txt"), FileTableKind::None);
     EXPECT_EQ(SourceTableName(" TANK "), "TANK");
     EXPECT_EQ(SourceTableName("SELECT A,B FROM TS00 ORDER BY A"), "TS00");

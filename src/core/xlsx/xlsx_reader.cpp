@@ -1,0 +1,400 @@
+#include "core/xlsx/xlsx_reader.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include <cstring>
+#include <memory>
+
+namespace voran {
+
+namespace {
+
+// Limits that keep a damaged or hostile file from exhausting memory.
+constexpr zip_uint64_t kMaxPartBytes = 512ull * 1024 * 1024;
+constexpr qint64 kMaxCells = 20'000'000;
+constexpr int kMaxColumns = 16384;
+constexpr int kMaxRows = 1048576;
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using Package = std::unique_ptr<zip_t, ZipCloser>;
+
+// One part of the package; false when it is missing or cannot be read whole.
+bool readPart(zip_t* zip, const QString& name, QByteArray& bytes, bool& missing)
+{
+    missing = false;
+    const QByteArray entry = name.toUtf8();
+    const zip_int64_t index = zip_name_locate(zip, entry.constData(), 0);
+    if (index < 0) {
+        missing = true;
+        return false;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartBytes)
+        return false;
+    zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(index), 0);
+    if (!file)
+        return false;
+    bytes.resize(qsizetype(st.size));
+    zip_int64_t got = 0;
+    while (zip_uint64_t(got) < st.size) {
+        const zip_int64_t n = zip_fread(file, bytes.data() + got, st.size - zip_uint64_t(got));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    // Reading on to the end makes the archive check the part's checksum.
+    char probe;
+    const bool whole = zip_uint64_t(got) == st.size && zip_fread(file, &probe, 1) == 0;
+    zip_fclose(file);
+    return whole;
+}
+
+// The local name of an element ("x:row" and "row" alike).
+const char* localName(const pugi::xml_node& node)
+{
+    const char* name = node.name();
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+bool is(const pugi::xml_node& node, const char* name)
+{
+    return node.type() == pugi::node_element && std::strcmp(localName(node), name) == 0;
+}
+
+pugi::xml_node child(const pugi::xml_node& node, const char* name)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (is(c, name))
+            return c;
+    return {};
+}
+
+// An attribute by local name ("r:id" and "id" alike).
+pugi::xml_attribute attribute(const pugi::xml_node& node, const char* name)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* colon = std::strrchr(a.name(), ':');
+        if (std::strcmp(colon ? colon + 1 : a.name(), name) == 0)
+            return a;
+    }
+    return {};
+}
+
+// Characters that XML cannot hold are written as _xHHHH_.
+QString decodeEscapes(const QString& text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype last = 0;
+    auto it = escape.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        last = m.capturedEnd();
+    }
+    return out + text.mid(last);
+}
+
+// The text of a string item: its <t>, or the <t> of each rich-text run
+// (phonetic hints left out).
+QString itemText(const pugi::xml_node& item)
+{
+    QString text;
+    for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
+        if (is(c, "t"))
+            text += QString::fromUtf8(c.child_value());
+        else if (is(c, "r"))
+            text += QString::fromUtf8(child(c, "t").child_value());
+    }
+    return decodeEscapes(text);
+}
+
+bool parse(const QByteArray& bytes, pugi::xml_document& doc)
+{
+    return doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata);
+}
+
+// A relationship target relative to the folder of the part that names it.
+QString partPath(const QString& folder, const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    QStringList parts = folder.isEmpty() ? QStringList() : folder.split(QLatin1Char('/'));
+    for (const QString& p : target.split(QLatin1Char('/'))) {
+        if (p == QLatin1String(".."))
+            parts.removeLast();
+        else if (!p.isEmpty() && p != QLatin1String("."))
+            parts.append(p);
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString folderOfPart(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString relsOf(const QString& part)
+{
+    const QString folder = folderOfPart(part);
+    const QString file = part.mid(folder.isEmpty() ? 0 : folder.size() + 1);
+    return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
+}
+
+struct Relationship {
+    QString type;  // the last word of the type ("worksheet", "sharedStrings", ...)
+    QString target;
+};
+
+QHash<QString, Relationship> readRelationships(zip_t* zip, const QString& part)
+{
+    QHash<QString, Relationship> rels;
+    QByteArray bytes;
+    bool missing = false;
+    pugi::xml_document doc;
+    if (!readPart(zip, relsOf(part), bytes, missing) || !parse(bytes, doc))
+        return rels;
+    for (pugi::xml_node r = child(doc, "Relationships").first_child(); r; r = r.next_sibling()) {
+        if (!is(r, "Relationship"))
+            continue;
+        const QString type = QString::fromUtf8(r.attribute("Type").value());
+        rels.insert(QString::fromUtf8(r.attribute("Id").value()),
+                    {type.section(QLatin1Char('/'), -1), partPath(folderOfPart(part), QString::fromUtf8(r.attribute("Target").value()))});
+    }
+    return rels;
+}
+
+class Workbook {
+public:
+    bool open(const QString& path, QString* error)
+    {
+        int code = 0;
+        zip_.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+        if (!zip_)
+            return fail(error, QStringLiteral("'%1' is no workbook that can be read (not a zip package).").arg(path));
+        path_ = path;
+        QString main = QStringLiteral("xl/workbook.xml");
+        for (const Relationship& r : readRelationships(zip_.get(), QString()))
+            if (r.type == QLatin1String("officeDocument"))
+                main = r.target;
+        QByteArray bytes;
+        bool missing = false;
+        pugi::xml_document doc;
+        if (!readPart(zip_.get(), main, bytes, missing) || !parse(bytes, doc))
+            return damaged(error, main);
+        const QHash<QString, Relationship> rels = readRelationships(zip_.get(), main);
+        for (pugi::xml_node s = child(child(doc, "workbook"), "sheets").first_child(); s; s = s.next_sibling()) {
+            if (!is(s, "sheet"))
+                continue;
+            const Relationship r = rels.value(QString::fromUtf8(attribute(s, "id").value()));
+            if (r.type != QLatin1String("worksheet"))
+                continue;  // chart sheets and dialog sheets hold no cells
+            names_.append(QString::fromUtf8(s.attribute("name").value()));
+            parts_.append(r.target);
+        }
+        if (names_.isEmpty())
+            return damaged(error, main);
+        for (const Relationship& r : rels)
+            if (r.type == QLatin1String("sharedStrings"))
+                return readSharedStrings(r.target, error);
+        return true;
+    }
+
+    const QStringList& names() const { return names_; }
+
+    bool readSheet(int index, XlsxSheet& sheet, QString* error) const
+    {
+        QByteArray bytes;
+        bool missing = false;
+        pugi::xml_document doc;
+        if (!readPart(zip_.get(), parts_[index], bytes, missing) || !parse(bytes, doc))
+            return damaged(error, parts_[index]);
+        sheet.name = names_[index];
+        sheet.rows.clear();
+        QMap<int, QMap<int, QVariant>> cells;
+        int width = 0;
+        int row = -1;
+        for (pugi::xml_node r = child(child(child(doc, "worksheet"), "sheetData"), "row"); r; r = r.next_sibling()) {
+            if (!is(r, "row"))
+                continue;
+            const pugi::xml_attribute number = r.attribute("r");
+            row = number ? number.as_int() - 1 : row + 1;
+            if (row < 0 || row >= kMaxRows)
+                return damaged(error, parts_[index]);
+            int column = -1;
+            for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+                if (!is(c, "c"))
+                    continue;
+                const pugi::xml_attribute ref = c.attribute("r");
+                int refRow = row;
+                if (!ref)
+                    ++column;
+                else if (!ParseCellReference(QString::fromUtf8(ref.value()), column, refRow) || refRow != row)
+                    return damaged(error, parts_[index]);
+                if (column >= kMaxColumns)
+                    return damaged(error, parts_[index]);
+                QVariant value;
+                if (!cellValue(c, value))
+                    return damaged(error, parts_[index]);
+                if (!value.isNull()) {
+                    cells[row][column] = value;
+                    width = std::max(width, column + 1);
+                }
+            }
+        }
+        if (cells.isEmpty())
+            return true;
+        const int height = cells.lastKey() + 1;
+        if (qint64(height) * width > kMaxCells)
+            return fail(error, QStringLiteral("Sheet %1 of '%2' is too large to be read.").arg(sheet.name, path_));
+        sheet.rows.fill(QVariantList(width), height);
+        for (auto r = cells.cbegin(); r != cells.cend(); ++r)
+            for (auto c = r->cbegin(); c != r->cend(); ++c)
+                sheet.rows[r.key()][c.key()] = c.value();
+        return true;
+    }
+
+private:
+    bool damaged(QString* error, const QString& part) const
+    {
+        return fail(error, QStringLiteral("The workbook '%1' is damaged: its part %2 cannot be read.").arg(path_, part));
+    }
+
+    bool readSharedStrings(const QString& part, QString* error)
+    {
+        QByteArray bytes;
+        bool missing = false;
+        pugi::xml_document doc;
+        if (!readPart(zip_.get(), part, bytes, missing) || !parse(bytes, doc))
+            return damaged(error, part);
+        for (pugi::xml_node si = child(doc, "sst").first_child(); si; si = si.next_sibling())
+            if (is(si, "si"))
+                strings_.append(itemText(si));
+        return true;
+    }
+
+    bool cellValue(const pugi::xml_node& c, QVariant& value) const
+    {
+        const QString type = QString::fromUtf8(c.attribute("t").value());
+        const QString v = QString::fromUtf8(child(c, "v").child_value());
+        if (type == QLatin1String("inlineStr")) {
+            value = itemText(child(c, "is"));
+            return true;
+        }
+        if (v.isEmpty())
+            return true;  // a cell with a style and no value
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int i = v.toInt(&ok);
+            if (!ok || i < 0 || i >= strings_.size())
+                return false;
+            value = strings_[i];
+        } else if (type == QLatin1String("b")) {
+            value = v.trimmed() != QLatin1String("0");
+        } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
+            value = decodeEscapes(v);
+        } else {
+            bool ok = false;
+            const double x = v.trimmed().toDouble(&ok);
+            if (!ok)
+                return false;
+            value = x;
+        }
+        return true;
+    }
+
+    Package zip_;
+    QString path_;
+    QStringList names_;
+    QStringList parts_;
+    QStringList strings_;
+};
+
+}  // namespace
+
+bool ParseCellReference(const QString& reference, int& column, int& row)
+{
+    qsizetype i = 0;
+    int c = 0;
+    while (i < reference.size() && reference[i].isLetter() && reference[i].unicode() < 128) {
+        c = c * 26 + (reference[i].toUpper().unicode() - 'A' + 1);
+        if (c > kMaxColumns)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == reference.size())
+        return false;
+    bool ok = false;
+    const int r = reference.mid(i).toInt(&ok);
+    if (!ok || r < 1 || r > kMaxRows || !reference[i].isDigit())
+        return false;
+    column = c - 1;
+    row = r - 1;
+    return true;
+}
+
+bool ReadXlsxSheetNames(const QString& path, QStringList& names, QString* error)
+{
+    Workbook book;
+    if (!book.open(path, error))
+        return false;
+    names = book.names();
+    return true;
+}
+
+bool ReadXlsxSheet(const QString& path, const QString& sheetName, XlsxSheet& sheet, QString* error)
+{
+    Workbook book;
+    if (!book.open(path, error))
+        return false;
+    int index = 0;
+    if (!sheetName.isEmpty()) {
+        index = -1;
+        for (int i = 0; i < book.names().size() && index < 0; ++i)
+            if (book.names()[i].compare(sheetName, Qt::CaseInsensitive) == 0)
+                index = i;
+        if (index < 0)
+            return fail(error, QStringLiteral("The workbook '%1' has no sheet %2.").arg(path, sheetName));
+    }
+    return book.readSheet(index, sheet, error);
+}
+
+bool ReadXlsxWorkbook(const QString& path, QList<XlsxSheet>& sheets, QString* error)
+{
+    Workbook book;
+    if (!book.open(path, error))
+        return false;
+    QList<XlsxSheet> read;
+    for (int i = 0; i < book.names().size(); ++i) {
+        XlsxSheet sheet;
+        if (!book.readSheet(i, sheet, error))
+            return false;
+        read.append(sheet);
+    }
+    sheets = read;
+    return true;
+}
+
+}  // namespace voran

@@ -1,0 +1,27 @@
+#pragma once
+// Reads the cell values of xlsx workbooks (the zip package of the Office Open
+// XML spreadsheet format): shared and inline texts, numbers, truth values and
+// the cached results of formulas. Styles, formulas and drawings are not read.
+// A file that is no readable workbook gives false and a reason, never a
+// partial table.
+
+#include "core/xlsx/xlsx_sheet.h"
+
+#include <QStringList>
+
+namespace voran {
+
+// The names of the workbook's worksheets in their order.
+bool ReadXlsxSheetNames(const QString& path, QStringList& names, QString* error = nullptr);
+// One worksheet: the one named (compared without regard to case) or, for an
+// empty name, the first. Each cell sits in the column its reference names,
+// also when cells before it are left out; rows are padded to one width.
+bool ReadXlsxSheet(const QString& path, const QString& sheetName, XlsxSheet& sheet, QString* error = nullptr);
+// Every worksheet in order.
+bool ReadXlsxWorkbook(const QString& path, QList<XlsxSheet>& sheets, QString* error = nullptr);
+
+// The zero-based column and row of a cell reference such as "C7"; false when
+// it is none.
+bool ParseCellReference(const QString& reference, int& column, int& row);
+
+}  // namespace voran

@@ -1,0 +1,92 @@
+#include "core/xlsx/xlsx_writer.h"
+
+#include "core/platform/paths.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace voran {
+
+namespace {
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+QString reason(lxw_error code)
+{
+    return QString::fromUtf8(lxw_strerror(code));
+}
+
+lxw_error writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& value)
+{
+    if (value.isNull())
+        return LXW_NO_ERROR;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return worksheet_write_boolean(sheet, lxw_row_t(row), lxw_col_t(column), value.toBool(), nullptr);
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(), nullptr);
+    default: {
+        const QString text = value.toString();
+        if (text.isEmpty())
+            return LXW_NO_ERROR;
+        return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), nullptr);
+    }
+    }
+}
+
+}  // namespace
+
+bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, QString* error)
+{
+    if (sheets.isEmpty())
+        return fail(error, QStringLiteral("A workbook needs at least one sheet."));
+    const QString temporary = paths::folderOf(path) + QLatin1Char('.') + paths::fileName(path) + QStringLiteral("~new");
+    QFile::remove(temporary);
+    lxw_workbook_options options{};
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(temporary).constData(), &options);
+    if (!book)
+        return fail(error, QStringLiteral("The file cannot be written: %1").arg(path));
+    QString why;
+    for (const XlsxSheet& sheet : sheets) {
+        const QByteArray name = sheet.name.toUtf8();
+        const lxw_error nameCheck = workbook_validate_sheet_name(book, name.constData());
+        lxw_worksheet* ws = nameCheck == LXW_NO_ERROR ? workbook_add_worksheet(book, name.constData()) : nullptr;
+        if (!ws) {
+            why = QStringLiteral("'%1' cannot name a sheet: %2").arg(sheet.name, reason(nameCheck));
+            break;
+        }
+        for (int r = 0; r < sheet.rows.size() && why.isEmpty(); ++r) {
+            for (int c = 0; c < sheet.rows[r].size() && why.isEmpty(); ++c) {
+                const lxw_error e = writeCell(ws, r, c, sheet.rows[r][c]);
+                if (e != LXW_NO_ERROR)
+                    why = QStringLiteral("Cell %1 of sheet %2 cannot be written: %3").arg(r + 1).arg(sheet.name, reason(e));
+            }
+        }
+        if (!why.isEmpty())
+            break;
+    }
+    const lxw_error closed = workbook_close(book);
+    if (why.isEmpty() && closed != LXW_NO_ERROR)
+        why = QStringLiteral("The file cannot be written: %1: %2").arg(path, reason(closed));
+    if (why.isEmpty() && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        why = QStringLiteral("The file cannot be replaced: %1").arg(path);
+    if (why.isEmpty())
+        return true;
+    QFile::remove(temporary);
+    return fail(error, why);
+}
+
+}  // namespace voran
