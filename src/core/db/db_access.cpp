@@ -25,9 +25,9 @@ DbError refusal(const SqlStatement& statement)
 
 bool prepareAndRun(QSqlQuery& query, const SqlStatement& statement, DbError& error, bool connection)
 {
-    // A statement without values runs as it is: servers prepare only queries
-    // and changes of rows, never schema statements.
-    if (statement.values.isEmpty()) {
+    // On a server a statement without values runs as it is: servers prepare
+    // only queries and changes of rows, never schema statements.
+    if (connection && statement.values.isEmpty()) {
         if (query.exec(statement.text))
             return true;
         error = toDbError(query.lastError(), connection);

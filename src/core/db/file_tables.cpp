@@ -159,9 +159,8 @@ QVariant workbookValue(const QVariant& value)
     if (value.typeId() != QMetaType::QString)
         return value;
     const QString text = value.toString();
-    bool ok = false;
-    const double x = text.toDouble(&ok);
-    return ok && CStrNumber(x) == text ? QVariant(x) : value;
+    double x = 0;
+    return TryParseNumber(text, x) && CStrNumber(x) == text ? QVariant(x) : value;
 }
 
 bool loadSheet(const void* book, unsigned short index, const Db& memory, DbError* error, WorkbookLayout* layout)

@@ -1,5 +1,7 @@
 #include "core/xlsx/xlsx_reader.h"
 
+#include "core/util/number_parse.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
@@ -316,9 +318,8 @@ private:
         } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
             value = decodeEscapes(v);
         } else {
-            bool ok = false;
-            const double x = v.trimmed().toDouble(&ok);
-            if (!ok)
+            double x = 0;
+            if (!TryParseNumber(v, x))
                 return false;
             value = x;
         }

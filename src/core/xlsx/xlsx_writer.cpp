@@ -1,6 +1,7 @@
 #include "core/xlsx/xlsx_writer.h"
 
 #include "core/platform/paths.h"
+#include "core/util/number_parse.h"
 
 #include <QFile>
 
@@ -28,23 +29,14 @@ lxw_error writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& v
 {
     if (value.isNull())
         return LXW_NO_ERROR;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    if (value.typeId() == QMetaType::Bool)
         return worksheet_write_boolean(sheet, lxw_row_t(row), lxw_col_t(column), value.toBool(), nullptr);
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    if (IsNumberValue(value))
         return worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(), nullptr);
-    default: {
-        const QString text = value.toString();
-        if (text.isEmpty())
-            return LXW_NO_ERROR;
-        return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), nullptr);
-    }
-    }
+    const QString text = value.toString();
+    if (text.isEmpty())
+        return LXW_NO_ERROR;
+    return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), nullptr);
 }
 
 }  // namespace
