@@ -140,5 +140,30 @@ TEST_F(TaskHistoryFile, AFileOfAnotherKindIsReportedAndLeftAlone)
     EXPECT_EQ(test::readFile(folder + QStringLiteral("Plant.DB")), before);
 }
 
+TEST_F(TaskHistoryFile, AnUnreachableServerLeavesTheSharedHistoryClosedAndKeepsItsPassword)
+{
+    gTaskData.HistoryDtb = QStringLiteral("SHARED");
+    for (ServerKind kind : {ServerKind::PostgreSql, ServerKind::SqlServer}) {
+        ServerLogin login;
+        login.kind = kind;
+        login.host = QStringLiteral("127.0.0.1");
+        login.port = 1;  // nothing listens there
+        login.database = QStringLiteral("hist");
+        login.user = QStringLiteral("voran");
+        login.password = QStringLiteral("S3cret;pw");
+        DbError error;
+        EXPECT_FALSE(Db::openServer(login, &error).isOpen());
+        EXPECT_TRUE(error.failed());
+        EXPECT_FALSE(error.description.isEmpty());
+        EXPECT_FALSE(error.description.contains(QStringLiteral("S3cret")));
+        QString message;
+        EXPECT_FALSE(ConnectHistoryServer(QStringLiteral("SHARED"), login, message));
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" SHARED ! "))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("S3cret")));
+        EXPECT_FALSE(HistoryHandle().isOpen());
+    }
+    EXPECT_TRUE(test::recorder().shown.empty());
+}
+
 }  // namespace
 }  // namespace voran

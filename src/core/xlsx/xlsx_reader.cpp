@@ -246,6 +246,7 @@ public:
             if (row < 0 || row >= kMaxRows)
                 return damaged(error, parts_[index]);
             int column = -1;
+            bool firstCell = true;
             for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
                 if (!is(c, "c"))
                     continue;
@@ -253,8 +254,13 @@ public:
                 int refRow = row;
                 if (!ref)
                     ++column;
-                else if (!ParseCellReference(QString::fromUtf8(ref.value()), column, refRow) || refRow != row)
+                else if (!ParseCellReference(QString::fromUtf8(ref.value()), column, refRow))
                     return damaged(error, parts_[index]);
+                // A row without its number takes the one its first cell names.
+                if (refRow != row && (number || !firstCell))
+                    return damaged(error, parts_[index]);
+                row = refRow;
+                firstCell = false;
                 if (column >= kMaxColumns)
                     return damaged(error, parts_[index]);
                 QVariant value;

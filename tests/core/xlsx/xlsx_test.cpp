@@ -58,6 +58,7 @@ const QByteArray kSheet =
     "<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c><x:c r=\"D1\" t=\"inlineStr\"><x:is><x:t>Ünit</x:t></x:is></x:c></x:row>"
     "<x:row r=\"3\"><x:c r=\"B3\" t=\"s\"><x:v>1</x:v></x:c><x:c r=\"C3\" s=\"4\"/><x:c r=\"D3\"><x:v>1.5E3</x:v></x:c></x:row>"
     "<x:row><x:c t=\"b\"><x:v>1</x:v></x:c><x:c t=\"str\"><x:f>A1</x:f><x:v>Name</x:v></x:c><x:c t=\"s\"><x:v>2</x:v></x:c></x:row>"
+    "<x:row><x:c r=\"B6\"><x:v>2</x:v></x:c></x:row>"
     "</x:sheetData></x:worksheet>";
 
 TEST(Xlsx, CellReferences)
@@ -132,6 +133,8 @@ TEST(Xlsx, CellsOfOtherProgramsSitInTheirColumns)
         {e, e, e, e},
         {e, QStringLiteral("Kilo gram"), e, 1500.0},
         {true, QStringLiteral("Name"), QStringLiteral("Line\rbreak"), e},
+        {e, e, e, e},
+        {e, 2.0, e, e},
     };
     EXPECT_EQ(sheet.rows, expected);
 }
@@ -148,6 +151,12 @@ TEST(Xlsx, DamagedWorkbooksAreRefusedWithAReason)
                                                           {"xl/workbook.xml", kWorkbook},
                                                           {"xl/_rels/workbook.xml.rels", kWorkbookRels},
                                                           {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row"}});
+    writePackage(folder + QStringLiteral("BadRow.xlsx"), {{"_rels/.rels", kRels},
+                                                          {"xl/workbook.xml", kWorkbook},
+                                                          {"xl/_rels/workbook.xml.rels", kWorkbookRels},
+                                                          {"xl/worksheets/sheet1.xml",
+                                                           "<worksheet><sheetData><row r=\"2\"><c r=\"A3\"><v>1</v></c>"
+                                                           "</row></sheetData></worksheet>"}});
     writePackage(folder + QStringLiteral("BadString.xlsx"), {{"_rels/.rels", kRels},
                                                              {"xl/workbook.xml", kWorkbook},
                                                              {"xl/_rels/workbook.xml.rels", kWorkbookRels},
@@ -159,7 +168,7 @@ TEST(Xlsx, DamagedWorkbooksAreRefusedWithAReason)
     QFile::copy(folder + QStringLiteral("BadString.xlsx"), folder + QStringLiteral("Cut.xlsx"));
     QFile cut(folder + QStringLiteral("Cut.xlsx"));
     ASSERT_TRUE(cut.resize(cut.size() / 2));
-    for (const char* name : {"Text.xlsx", "NoBook.xlsx", "BadXml.xlsx", "BadString.xlsx", "Cut.xlsx", "Missing.xlsx"}) {
+    for (const char* name : {"Text.xlsx", "NoBook.xlsx", "BadXml.xlsx", "BadRow.xlsx", "BadString.xlsx", "Cut.xlsx", "Missing.xlsx"}) {
         QList<XlsxSheet> sheets = {{QStringLiteral("kept"), {}}};
         QString error;
         EXPECT_FALSE(ReadXlsxWorkbook(folder + QString::fromLatin1(name), sheets, &error)) << name;
