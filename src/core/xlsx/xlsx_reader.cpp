@@ -193,7 +193,7 @@ public:
     bool open(const QString& path, QString* error)
     {
         int code = 0;
-        zip_.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+        zip_.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
         if (!zip_)
             return fail(error, QStringLiteral("'%1' is no workbook that can be read (not a zip package).").arg(path));
         path_ = path;

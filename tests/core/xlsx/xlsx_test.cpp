@@ -168,7 +168,21 @@ TEST(Xlsx, DamagedWorkbooksAreRefusedWithAReason)
     QFile::copy(folder + QStringLiteral("BadString.xlsx"), folder + QStringLiteral("Cut.xlsx"));
     QFile cut(folder + QStringLiteral("Cut.xlsx"));
     ASSERT_TRUE(cut.resize(cut.size() / 2));
-    for (const char* name : {"Text.xlsx", "NoBook.xlsx", "BadXml.xlsx", "BadRow.xlsx", "BadString.xlsx", "Cut.xlsx", "Missing.xlsx"}) {
+    // A byte changed inside the compressed cells.
+    XlsxSheet big{QStringLiteral("Big"), {}};
+    for (int r = 0; r < 3000; ++r)
+        big.rows.append({r * 1.25, QStringLiteral("row %1").arg(r)});
+    ASSERT_TRUE(WriteXlsxWorkbook(folder + QStringLiteral("Flipped.xlsx"), {big}));
+    {
+        QFile flipped(folder + QStringLiteral("Flipped.xlsx"));
+        ASSERT_TRUE(flipped.open(QIODevice::ReadWrite));
+        QByteArray bytes = flipped.readAll();
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5A);
+        flipped.seek(0);
+        flipped.write(bytes);
+    }
+    for (const char* name : {"Text.xlsx", "NoBook.xlsx", "BadXml.xlsx", "BadRow.xlsx", "BadString.xlsx", "Cut.xlsx",
+                             "Flipped.xlsx", "Missing.xlsx"}) {
         QList<XlsxSheet> sheets = {{QStringLiteral("kept"), {}}};
         QString error;
         EXPECT_FALSE(ReadXlsxWorkbook(folder + QString::fromLatin1(name), sheets, &error)) << name;
