@@ -3,4 +3,7 @@
 #include "history/error_management.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
+#include "history/history_selects.h"
+#include "history/history_tasks.h"
+#include "history/history_variables.h"
 #include "history/stream_comments.h"

@@ -101,6 +101,7 @@ bool ConnectHistoryServer(const QString& sourceId, const ServerLogin& login, QSt
         return false;
     }
     gHistoryDb.Connection = server;
+    gHistoryDb.Server = {sourceId, login};
     return true;
 }
 

@@ -17,6 +17,16 @@ struct HistoryDbState {
     Db Connection;                  // the shared server database
     Db Database;                    // the task's own history file
     int TaskId = 0;                 // the task's id in the shared database; 0 when not known
+    // Set when the opened task may have its history in the shared database
+    // (the answer of the check when the task was opened); while false the
+    // shared database is not asked.
+    bool ExistsAtOpen = false;
+    // The source of the shared history and the login it was last connected
+    // with; the password is only handed to the driver.
+    struct ServerEntry {
+        QString Id;
+        ServerLogin Login;
+    } Server;
 };
 
 extern HistoryDbState gHistoryDb;

@@ -43,13 +43,7 @@ bool StartErrorManagement(const QString&)
     return false;
 }
 
-// Before the history is built no history database can be opened, so removed
-// variables cannot be deleted from one.
-bool IsHistOpen()
-{
-    return false;
-}
-
+// Removed variables are not yet deleted from a history database.
 bool DeleteHistVariable(const QString&, int, int)
 {
     return false;

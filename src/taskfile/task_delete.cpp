@@ -5,7 +5,9 @@
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "history/history_access.h"
 #include "history/history_db.h"
+#include "history/history_tasks.h"
 #include "solver/equation_system.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_family.h"
@@ -73,6 +75,8 @@ bool DeleteTaskOrHistory(DeleteRequest mode, const QString& folder, const QStrin
     CloseHistoryDb(false);
     DeleteTaskFamily(dir, name);
     DeleteReportFiles(dir);
+    if (IsSharedHistory())
+        RemoveTaskHistory(name, true);
     if (current)
         emptyCurrentTask();
     return true;

@@ -3,7 +3,9 @@
 #include "core/config/app_state.h"
 #include "core/config/ini_file.h"
 #include "core/config/task_config.h"
+#include "history/history_access.h"
 #include "history/history_db.h"
+#include "history/history_tasks.h"
 #include "scenarios/variants_db.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
@@ -150,10 +152,16 @@ bool HistoryDbExists(QString& task)
 {
     if (task.isEmpty())
         task = gTaskFile.Name;
-    // A shared history holds a task only once the history service has found
-    // it there; until then the flag of the history state tells.
-    if (!gTaskData.HistoryDtb.isEmpty())
-        return gHistoryDb.HistoryAvailable;
+    // A shared history is asked only when the task's opening let it be; the
+    // task counts as present there, and its id is kept for the current task.
+    if (IsSharedHistory()) {
+        if (!gHistoryDb.ExistsAtOpen)
+            return false;
+        const int id = GetHistTaskId(task, QString(), QString(), false);
+        if (task.compare(gTaskFile.Name, Qt::CaseInsensitive) == 0)
+            gHistoryDb.TaskId = id;
+        return true;
+    }
     return QFileInfo(HistoryDbFile(gTaskFile.Folder, task)).isFile();
 }
 

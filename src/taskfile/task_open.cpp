@@ -135,7 +135,10 @@ void settleOpenedTask(const QString& folder, const QString& name)
     ResetTargets();
     CloseVariantsDb();
     CloseComponentsDatabase();
-    gHistoryDb.HistoryAvailable = HistoryDbExists();
+    // The shared history is asked only with the flag set.
+    gHistoryDb.ExistsAtOpen = true;
+    gHistoryDb.ExistsAtOpen = HistoryDbExists();
+    gHistoryDb.HistoryAvailable = gHistoryDb.ExistsAtOpen;
     gVariantsDb.exists = HasVariantsFile();
 }
 

@@ -9,7 +9,9 @@
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
+#include "history/history_access.h"
 #include "history/history_db.h"
+#include "history/history_tasks.h"
 #include "history/history_variables.h"
 #include "reports/excel_session.h"
 #include "scenarios/variant_items.h"
@@ -151,17 +153,6 @@ bool SaveTask()
     return true;
 }
 
-void CopyTaskHistory(const QString& oldFolder, const QString& oldName)
-{
-    const QString source = HistoryDbFile(oldFolder, oldName);
-    const QString target = HistoryDbFile(gTaskFile.Folder, gTaskFile.Name);
-    if (!QFile::exists(source) || source.toUpper() == target.toUpper())
-        return;
-    CloseHistoryDb(false);
-    if (!CopyFileReplace(source, target))
-        Beep();
-}
-
 bool SaveTaskAs()
 {
     const bool hadVariants = HasVariantsFile();
@@ -195,6 +186,8 @@ bool SaveTaskAs()
                 return false;
             }
             replaceFamilyKeepingTaskFile(newFolder, newName);
+            if (IsSharedHistory())
+                RemoveTaskHistory(newName, false);
         }
     }
     // Saved onto itself, a task has nothing to copy and loses nothing.

@@ -23,7 +23,10 @@ bool SaveTaskAs();
 bool ApplyDeletionsToHistory();
 bool ApplyDeletionsToVariants();
 
-// Copies the per-task history database of the old task to the current task.
+// Copies the history of the old task to the current task: the task's own
+// history file, or in a shared history the old task's variables and their
+// rows, under new indexes for the current task (whose history there is
+// replaced). A failure stops the copy and keeps what was copied.
 void CopyTaskHistory(const QString& oldFolder, const QString& oldName);
 
 // Called after a save changed the recent-task list, so that the main window

@@ -85,6 +85,11 @@ QVariant TextOrNull(const QString& text)
     return text;
 }
 
+QVariant TextOrEmpty(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QVariant NumberOrNull(const QString& text)
 {
     double v = 0;

@@ -57,6 +57,8 @@ QString QuotedIdentifier(const QString& name);
 inline QVariant NullValue() { return QVariant(); }
 // Text value, Null when empty after trimming.
 QVariant TextOrNull(const QString& text);
+// Text value that stays a text when empty (a null text is bound as Null).
+QVariant TextOrEmpty(const QString& text);
 // Number value read from a text ("." or ","), Null when the text is empty or no number.
 QVariant NumberOrNull(const QString& text);
 
