@@ -11,6 +11,7 @@
 #include "solver/equation_system.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_family.h"
+#include "taskfile/task_save.h"
 #include "taskfile/task_texts.h"
 
 #include <QFile>
@@ -60,6 +61,7 @@ bool DeleteTaskOrHistory(DeleteRequest mode, const QString& folder, const QStrin
         CloseHistoryDb(false);
         QFile::remove(HistoryDbFile(dir, name));
         gHistoryDb.HistoryAvailable = HistoryDbExists();
+        RefreshTaskWindows(TaskRefresh::Deleted);
         return true;
     }
     const bool current = dir == paths::withSlash(paths::fromStored(gTaskFile.Folder))
@@ -77,8 +79,13 @@ bool DeleteTaskOrHistory(DeleteRequest mode, const QString& folder, const QStrin
     DeleteReportFiles(dir);
     if (IsSharedHistory())
         RemoveTaskHistory(name, true);
-    if (current)
+    // The open task deleted: the main window goes back to its opening screen
+    // instead.
+    if (current) {
         emptyCurrentTask();
+        return true;
+    }
+    RefreshTaskWindows(TaskRefresh::Deleted);
     return true;
 }
 

@@ -31,6 +31,7 @@ namespace voran {
 namespace {
 
 void (*gRecentChanged)() = nullptr;
+void (*gTaskRefresh)(TaskRefresh) = nullptr;
 
 QString taskFolder()
 {
@@ -88,6 +89,17 @@ void copyRestOfFamily(const QString& oldFolder, const QString& oldName)
 void SetRecentTasksChangedHandler(void (*handler)())
 {
     gRecentChanged = handler;
+}
+
+void SetTaskRefreshHandler(void (*handler)(TaskRefresh))
+{
+    gTaskRefresh = handler;
+}
+
+void RefreshTaskWindows(TaskRefresh what)
+{
+    if (gTaskRefresh)
+        gTaskRefresh(what);
 }
 
 bool ApplyDeletionsToHistory()
@@ -222,6 +234,7 @@ bool SaveTaskAs()
         gTaskFile.OptionFlag = false;
     }
     gTask.Solved = 0;
+    RefreshTaskWindows(TaskRefresh::SavedAs);
     return true;
 }
 

@@ -33,4 +33,12 @@ void CopyTaskHistory(const QString& oldFolder, const QString& oldName);
 // can show it again (the window installs it).
 void SetRecentTasksChangedHandler(void (*handler)());
 
+// What the main window shows again after a task procedure changed the task:
+// after Save as its Task and Calculation menus and its caption with the title
+// and the period; after a deletion from the file dialog its Task menu and the
+// dialog's list of files. The main window installs it; nothing without one.
+enum class TaskRefresh { SavedAs, Deleted };
+void SetTaskRefreshHandler(void (*handler)(TaskRefresh));
+void RefreshTaskWindows(TaskRefresh what);
+
 }  // namespace voran

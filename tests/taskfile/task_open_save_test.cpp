@@ -173,8 +173,16 @@ TEST_F(TaskOpenSave, FailedSaveStopsAndKeepsTheRemovedVariables)
     EXPECT_FALSE(QFile::exists(gFolders.Conf + QStringLiteral("VORAN.TSK")));
 }
 
+QList<TaskRefresh>& refreshes()
+{
+    static QList<TaskRefresh> list;
+    return list;
+}
+
 TEST_F(TaskOpenSave, SaveAsCopiesTheFamilyUnderTheNewName)
 {
+    refreshes().clear();
+    SetTaskRefreshHandler([](TaskRefresh what) { refreshes().append(what); });
     PutExample("MASSBAL.BDT", QStringLiteral("OLD.BDT"));
     for (const char* name : {"OLD.CFG", "OLD.TXT", "OLD.xlsx", "OLD@V.DB", "OLD@V3.EXP", "OLD@S1.DAT", "OLD.RES",
                              "OLD.BAK"})
@@ -190,6 +198,9 @@ TEST_F(TaskOpenSave, SaveAsCopiesTheFamilyUnderTheNewName)
         EXPECT_FALSE(QFile::exists(folder + QString::fromLatin1(name))) << name;
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("OLD@V.DB")));
     EXPECT_FALSE(gAppState.TaskModified);
+    // The menus and the caption are shown again once, after the save.
+    EXPECT_EQ(refreshes(), QList<TaskRefresh> {TaskRefresh::SavedAs});
+    SetTaskRefreshHandler(nullptr);
 }
 
 TEST_F(TaskOpenSave, SaveAsOntoItselfDeletesNothing)
@@ -335,6 +346,8 @@ namespace {
 
 TEST_F(TaskOpenSave, DeleteCommandOfTheFileDialog)
 {
+    refreshes().clear();
+    SetTaskRefreshHandler([](TaskRefresh what) { refreshes().append(what); });
     PutExample("MASSBAL.BDT", QStringLiteral("MINE.BDT"));
     PutExample("STEAM.BDT", QStringLiteral("OTHER.BDT"));
     Put(QStringLiteral("OTHER.DB"));
@@ -354,12 +367,16 @@ TEST_F(TaskOpenSave, DeleteCommandOfTheFileDialog)
     EXPECT_TRUE(DeleteTaskOrHistory(DeleteRequest::Task, folder, QStringLiteral("OTHER.BDT"), QStringLiteral("D")));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList {QStringLiteral("MINE.BDT"), QStringLiteral("MINE.CFG")}));
     EXPECT_EQ(gTask.Streams.Count, 6);
+    // A cancelled deletion redraws nothing; each performed one the menu and list.
+    EXPECT_EQ(refreshes(), (QList<TaskRefresh> {TaskRefresh::Deleted, TaskRefresh::Deleted}));
 
     // Deleting the open task empties it.
     test::recorder().scriptAnswer(MsgAnswer::Ok);
     EXPECT_TRUE(DeleteTaskOrHistory(DeleteRequest::Task, folder, QStringLiteral("MINE.BDT"), QStringLiteral("D")));
     EXPECT_EQ(gTask.Streams.Count, 0);
     EXPECT_TRUE(gTaskFile.Name.isEmpty());
+    EXPECT_EQ(refreshes().size(), 2);
+    SetTaskRefreshHandler(nullptr);
 }
 
 }  // namespace
