@@ -8,6 +8,7 @@
 // definiteness test is made on P scaled to a unit diagonal, so it does not
 // depend on the units of the variables.
 
+#include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 
@@ -17,6 +18,24 @@
 namespace voran::engine {
 
 struct EliminatedSystem;
+
+// Approximate minimum degree order for the simplicial factorisation. The
+// factorisation hands its ordering the full symmetric pattern already, so
+// the pattern is ordered as it stands; Eigen's AMDOrdering would form
+// A + A' from it once more, growing its storage entry by entry, which cost
+// more than the ordering itself. The order is the same.
+template <typename StorageIndex>
+struct SymmetricPatternAmdOrdering {
+    using PermutationType = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, StorageIndex>;
+
+    template <typename MatrixType>
+    void operator()(const MatrixType& symmetric, PermutationType& perm) const
+    {
+        // The ordering uses its argument as workspace.
+        Eigen::SparseMatrix<typename MatrixType::Scalar, Eigen::ColMajor, StorageIndex> work = symmetric;
+        Eigen::internal::minimum_degree_ordering(work, perm);
+    }
+};
 
 class RedundancyFactor {
 public:
@@ -54,7 +73,7 @@ private:
     int order_ = 0;
     Matrix matrix_;                 // P, lower triangle
     Eigen::VectorXd scale_;         // 1/sqrt(P(i,i))
-    using Llt = Eigen::SimplicialLLT<Matrix, Eigen::Lower, Eigen::AMDOrdering<int>>;
+    using Llt = Eigen::SimplicialLLT<Matrix, Eigen::Lower, SymmetricPatternAmdOrdering<int>>;
     // Shared, never changed after factoring: copies of the record share it.
     std::shared_ptr<Llt> llt_;
     std::vector<int> permutation_;  // row of P -> row of the factor
