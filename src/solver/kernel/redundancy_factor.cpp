@@ -162,61 +162,89 @@ Eigen::VectorXd RedundancyFactor::solve(const Eigen::VectorXd& b) const
     return x.cwiseProduct(scale_);
 }
 
-bool RedundancyFactor::patternEntry(int high, int low, double& value) const
+int RedundancyFactor::findInColumn(int column, int from, int row) const
 {
-    auto first = rowIndex_.begin() + colStart_[static_cast<std::size_t>(low)];
-    auto last = rowIndex_.begin() + colStart_[static_cast<std::size_t>(low + 1)];
-    auto it = std::lower_bound(first, last, high);
-    if (it == last || *it != high)
-        return false;
-    value = inverseLower_[static_cast<std::size_t>(it - rowIndex_.begin())];
-    return true;
+    const int end = colStart_[static_cast<std::size_t>(column + 1)];
+    // Short stretches are walked, long ones searched.
+    if (end - from > 16)
+        from = static_cast<int>(std::lower_bound(rowIndex_.begin() + from, rowIndex_.begin() + end, row) -
+                                rowIndex_.begin());
+    else
+        while (from < end && rowIndex_[static_cast<std::size_t>(from)] < row)
+            ++from;
+    return from < end && rowIndex_[static_cast<std::size_t>(from)] == row ? from : -1;
 }
 
 void RedundancyFactor::selectInverse() const
 {
+    // Z = P^-1 on the pattern of the factor, column by column from the last:
+    // Z(r, j) = -sum over k of Z(r, k) L(k, j) / L(j, j) for the rows r, k of
+    // column j. Every pair of those rows is in the pattern of the column of
+    // the smaller one, so the pairs are met by walking that column once.
     selected_ = true;
     selectedComplete_ = true;
     const int n = order_;
     inverseLower_.assign(lower_.size(), 0.0);
     inverseDiagonal_.assign(static_cast<std::size_t>(n), 0.0);
+    std::vector<double>& weight = selectWeight_;
+    std::vector<double>& sum = selectSum_;
     for (int j = n - 1; j >= 0; --j) {
         const int b = colStart_[static_cast<std::size_t>(j)];
-        const int e = colStart_[static_cast<std::size_t>(j + 1)];
+        const int m = colStart_[static_cast<std::size_t>(j + 1)] - b;
         const double d = diagonal_[static_cast<std::size_t>(j)];
-        for (int t = b; t < e; ++t) {
-            const int i = rowIndex_[static_cast<std::size_t>(t)];
-            double sum = 0.0;
-            for (int u = b; u < e; ++u) {
-                const int k = rowIndex_[static_cast<std::size_t>(u)];
-                double z = 0.0;
-                if (i == k)
-                    z = inverseDiagonal_[static_cast<std::size_t>(i)];
-                else if (!patternEntry(std::max(i, k), std::min(i, k), z)) {
+        weight.resize(static_cast<std::size_t>(m));
+        sum.assign(static_cast<std::size_t>(m), 0.0);
+        for (int t = 0; t < m; ++t)
+            weight[static_cast<std::size_t>(t)] = lower_[static_cast<std::size_t>(b + t)] / d;
+        for (int t = 0; t < m; ++t) {
+            const int i = rowIndex_[static_cast<std::size_t>(b + t)];
+            const double wt = weight[static_cast<std::size_t>(t)];
+            double st = wt * inverseDiagonal_[static_cast<std::size_t>(i)];
+            int pos = colStart_[static_cast<std::size_t>(i)];
+            for (int u = t + 1; u < m; ++u) {
+                pos = findInColumn(i, pos, rowIndex_[static_cast<std::size_t>(b + u)]);
+                if (pos < 0) {
                     selectedComplete_ = false;
                     return;
                 }
-                sum += lower_[static_cast<std::size_t>(u)] / d * z;
+                const double z = inverseLower_[static_cast<std::size_t>(pos)];
+                st += weight[static_cast<std::size_t>(u)] * z;
+                sum[static_cast<std::size_t>(u)] += wt * z;
             }
-            inverseLower_[static_cast<std::size_t>(t)] = -sum;
+            sum[static_cast<std::size_t>(t)] += st;
+            inverseLower_[static_cast<std::size_t>(b + t)] = -sum[static_cast<std::size_t>(t)];
         }
         double z = 1.0 / (d * d);
-        for (int u = b; u < e; ++u)
-            z -= lower_[static_cast<std::size_t>(u)] / d * inverseLower_[static_cast<std::size_t>(u)];
+        for (int t = 0; t < m; ++t)
+            z -= weight[static_cast<std::size_t>(t)] * inverseLower_[static_cast<std::size_t>(b + t)];
         inverseDiagonal_[static_cast<std::size_t>(j)] = z;
     }
 }
 
-bool RedundancyFactor::selectedEntry(int i, int j, double& value) const
+bool RedundancyFactor::selectedQuadraticForm(const std::vector<std::pair<int, double>>& g, double& value) const
 {
-    const int a = permutation_[static_cast<std::size_t>(i)];
-    const int b = permutation_[static_cast<std::size_t>(j)];
-    double z = 0.0;
-    if (a == b)
-        z = inverseDiagonal_[static_cast<std::size_t>(a)];
-    else if (!patternEntry(std::max(a, b), std::min(a, b), z))
-        return false;
-    value = z * scale_[i] * scale_[j];
+    // g' P^-1 g = sum of w_p w_q Z(a_p, a_q) over the factor positions a_p of
+    // g's rows, w = g scaled; each pair once, found in the column of the
+    // smaller position.
+    std::vector<std::pair<int, double>>& terms = selectTerms_;
+    terms.clear();
+    for (auto [i, x] : g)
+        terms.emplace_back(permutation_[static_cast<std::size_t>(i)], x * scale_[i]);
+    std::sort(terms.begin(), terms.end());
+    double sum = 0.0;
+    for (std::size_t p = 0; p < terms.size(); ++p) {
+        const auto [a, w] = terms[p];
+        double cross = 0.0;
+        int pos = colStart_[static_cast<std::size_t>(a)];
+        for (std::size_t q = p + 1; q < terms.size(); ++q) {
+            pos = findInColumn(a, pos, terms[q].first);
+            if (pos < 0)
+                return false;
+            cross += inverseLower_[static_cast<std::size_t>(pos)] * terms[q].second;
+        }
+        sum += w * (w * inverseDiagonal_[static_cast<std::size_t>(a)] + 2.0 * cross);
+    }
+    value = sum;
     return true;
 }
 
@@ -228,21 +256,9 @@ double RedundancyFactor::quadraticForm(const std::vector<std::pair<int, double>>
     if (pairs <= 4.0 * static_cast<double>(lower_.size() + diagonal_.size()) + 64.0) {
         if (!selected_)
             selectInverse();
-        if (selectedComplete_) {
-            double sum = 0.0;
-            bool complete = true;
-            for (std::size_t p = 0; p < g.size() && complete; ++p)
-                for (std::size_t q = 0; q < g.size(); ++q) {
-                    double z = 0.0;
-                    if (!selectedEntry(g[p].first, g[q].first, z)) {
-                        complete = false;
-                        break;
-                    }
-                    sum += g[p].second * z * g[q].second;
-                }
-            if (complete)
-                return sum;
-        }
+        double value = 0.0;
+        if (selectedComplete_ && selectedQuadraticForm(g, value))
+            return value;
     }
     return forwardNormSquared(g);
 }

@@ -31,8 +31,13 @@ struct SymmetricPatternAmdOrdering {
     template <typename MatrixType>
     void operator()(const MatrixType& symmetric, PermutationType& perm) const
     {
-        // The ordering uses its argument as workspace.
-        Eigen::SparseMatrix<typename MatrixType::Scalar, Eigen::ColMajor, StorageIndex> work = symmetric;
+        // The ordering uses its argument as workspace and grows it to
+        // nnz + nnz/5 + 2n entries; reserved here, the copy is the only one.
+        const Eigen::Index n = symmetric.cols();
+        const Eigen::Index nnz = symmetric.nonZeros();
+        Eigen::SparseMatrix<typename MatrixType::Scalar, Eigen::ColMajor, StorageIndex> work(n, n);
+        work.reserve(nnz + nnz / 5 + 2 * n + 1);
+        work = symmetric;
         Eigen::internal::minimum_degree_ordering(work, perm);
     }
 };
@@ -64,8 +69,12 @@ public:
 
 private:
     void selectInverse() const;
-    bool selectedEntry(int i, int j, double& value) const;
-    bool patternEntry(int high, int low, double& value) const;
+    // Position of `row` in the factor's column `column`, searched from
+    // position `from` on; -1 when the column has no such row.
+    int findInColumn(int column, int from, int row) const;
+    // g' P^-1 g from the selected inverse; false when a pair of g's rows
+    // lies outside the factor's pattern.
+    bool selectedQuadraticForm(const std::vector<std::pair<int, double>>& g, double& value) const;
     // |L^-1 g|^2 by a forward solve over the rows the sparse g reaches.
     double forwardNormSquared(const std::vector<std::pair<int, double>>& g) const;
 
@@ -88,6 +97,8 @@ private:
     mutable std::vector<double> solveWork_;
     mutable std::vector<unsigned> solveMark_;
     mutable std::vector<int> reach_;
+    mutable std::vector<double> selectWeight_, selectSum_;
+    mutable std::vector<std::pair<int, double>> selectTerms_;
     mutable unsigned solveStamp_ = 0;
     mutable bool selected_ = false;
     mutable bool selectedComplete_ = true;
