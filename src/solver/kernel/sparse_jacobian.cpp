@@ -19,7 +19,19 @@ KernelStatus consolidate(SparseRow& row, int columnCount, double epsA)
         if (!std::isfinite(e.value))
             return KernelStatus::NonFiniteInput;
     }
-    std::stable_sort(row.begin(), row.end(), lessColumn);
+    // Rows are short: an insertion sort keeps equal columns in the order they
+    // were added, like a stable sort, without a temporary buffer per row.
+    if (row.size() <= 32) {
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            const SparseEntry e = row[i];
+            std::size_t j = i;
+            for (; j > 0 && e.column < row[j - 1].column; --j)
+                row[j] = row[j - 1];
+            row[j] = e;
+        }
+    } else {
+        std::stable_sort(row.begin(), row.end(), lessColumn);
+    }
     std::size_t out = 0;
     for (std::size_t i = 0; i < row.size();) {
         SparseEntry sum = row[i];
