@@ -74,10 +74,12 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
             const double f = variance[static_cast<std::size_t>(e.column)];
             const int b = start[static_cast<std::size_t>(c - v)];
             const int end = start[static_cast<std::size_t>(c - v + 1)];
+            // The rows of a column are stored in increasing order.
             for (int p = b; p < end; ++p) {
                 auto [j, aj] = byColumn[static_cast<std::size_t>(p)];
-                if (j <= i)
-                    add(j, e.value * aj * f);
+                if (j > i)
+                    break;
+                add(j, e.value * aj * f);
             }
         }
         std::sort(touched.begin(), touched.end());
@@ -102,16 +104,19 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     for (int i = 0; i < v; ++i)
         if (!(scale_[i] > 0.0) || !std::isfinite(scale_[i]))
             return false;
-    Matrix scaled = matrix_;
-    for (int k = 0; k < scaled.outerSize(); ++k)
-        for (Matrix::InnerIterator it(scaled, k); it; ++it)
+    scaled_ = matrix_;
+    for (int k = 0; k < scaled_.outerSize(); ++k)
+        for (Matrix::InnerIterator it(scaled_, k); it; ++it)
             it.valueRef() *= scale_[it.row()] * scale_[it.col()];
 
-    auto llt = std::make_shared<Llt>();
-    llt->compute(scaled);
+    // A factor that no copy of the record shares is factored again in
+    // place: its storage serves every iteration of a solve.
+    if (!llt_ || llt_.use_count() != 1)
+        llt_ = std::make_shared<Llt>();
+    Llt* llt = llt_.get();
+    llt->compute(scaled_);
     if (llt->info() != Eigen::Success)
         return false;
-    llt_ = llt;
 
     const Matrix& l = llt->matrixL().nestedExpression();
     colStart_.assign(static_cast<std::size_t>(v + 1), 0);
@@ -157,6 +162,8 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
 
 Eigen::VectorXd RedundancyFactor::solve(const Eigen::VectorXd& b) const
 {
+    if (!valid_)
+        return Eigen::VectorXd::Zero(b.size());
     Eigen::VectorXd scaled = b.cwiseProduct(scale_);
     Eigen::VectorXd x = llt_->solve(scaled);
     return x.cwiseProduct(scale_);

@@ -57,7 +57,7 @@ public:
     long long matrixEntries() const { return matrix_.nonZeros(); }
     long long factorEntries() const { return static_cast<long long>(lower_.size() + diagonal_.size()); }
 
-    // P^-1 b (b indexed by redundancy row 0..order-1).
+    // P^-1 b (b indexed by redundancy row 0..order-1); 0 without a valid factor.
     Eigen::VectorXd solve(const Eigen::VectorXd& b) const;
     // g' P^-1 g for a sparse g given as (redundancy row, value) pairs. Not
     // for concurrent use of one factor.
@@ -81,9 +81,10 @@ private:
     bool valid_ = false;
     int order_ = 0;
     Matrix matrix_;                 // P, lower triangle
+    Matrix scaled_;                 // P scaled to a unit diagonal (kept for its storage)
     Eigen::VectorXd scale_;         // 1/sqrt(P(i,i))
     using Llt = Eigen::SimplicialLLT<Matrix, Eigen::Lower, SymmetricPatternAmdOrdering<int>>;
-    // Shared, never changed after factoring: copies of the record share it.
+    // Copies of the record share it; a shared factor is never changed.
     std::shared_ptr<Llt> llt_;
     std::vector<int> permutation_;  // row of P -> row of the factor
 
