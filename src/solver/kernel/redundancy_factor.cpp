@@ -110,11 +110,20 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
             it.valueRef() *= scale_[it.row()] * scale_[it.col()];
 
     // A factor that no copy of the record shares is factored again in
-    // place: its storage serves every iteration of a solve.
-    if (!llt_ || llt_.use_count() != 1)
+    // place: its storage serves every iteration of a solve. The ordering and
+    // the symbolic analysis depend on P's pattern alone, so a pattern that
+    // has not changed since the last analysis (every iteration of a linear
+    // balance) keeps them; the factor is the same as from a new analysis.
+    const bool reusable = llt_ && llt_.use_count() == 1;
+    if (!reusable)
         llt_ = std::make_shared<Llt>();
     Llt* llt = llt_.get();
-    llt->compute(scaled_);
+    if (!reusable || !samePatternAsAnalysed()) {
+        llt->analyzePattern(scaled_);
+        analysedStart_.assign(scaled_.outerIndexPtr(), scaled_.outerIndexPtr() + v + 1);
+        analysedRow_.assign(scaled_.innerIndexPtr(), scaled_.innerIndexPtr() + scaled_.nonZeros());
+    }
+    llt->factorize(scaled_);
     if (llt->info() != Eigen::Success)
         return false;
 
@@ -158,6 +167,15 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     }
     valid_ = true;
     return true;
+}
+
+bool RedundancyFactor::samePatternAsAnalysed() const
+{
+    const std::size_t columns = static_cast<std::size_t>(scaled_.outerSize()) + 1;
+    const std::size_t entries = static_cast<std::size_t>(scaled_.nonZeros());
+    return analysedStart_.size() == columns && analysedRow_.size() == entries &&
+           std::equal(analysedStart_.begin(), analysedStart_.end(), scaled_.outerIndexPtr()) &&
+           std::equal(analysedRow_.begin(), analysedRow_.end(), scaled_.innerIndexPtr());
 }
 
 Eigen::VectorXd RedundancyFactor::solve(const Eigen::VectorXd& b) const

@@ -68,6 +68,8 @@ public:
     std::vector<double> packedMatrix() const;
 
 private:
+    // True when scaled_ has the pattern the factor was last analysed for.
+    bool samePatternAsAnalysed() const;
     void selectInverse() const;
     // Position of `row` in the factor's column `column`, searched from
     // position `from` on; -1 when the column has no such row.
@@ -87,6 +89,8 @@ private:
     // Copies of the record share it; a shared factor is never changed.
     std::shared_ptr<Llt> llt_;
     std::vector<int> permutation_;  // row of P -> row of the factor
+    // Pattern (column starts and rows) of the matrix the factor was analysed for.
+    std::vector<int> analysedStart_, analysedRow_;
 
     // Strict lower part of the factor by columns, rows sorted, and the
     // selected inverse of the scaled P on that pattern.
