@@ -104,9 +104,17 @@ double millis(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-void fullPass(benchmark::State& state, int reach)
+struct PassOptions {
+    int reach = 8;
+    // Keep the step record from pass to pass, as the solve keeps it from
+    // iteration to iteration (the analysis of A F A' is then reused); a new
+    // record times the first iteration of a solve.
+    bool keepStepRecord = true;
+};
+
+void fullPass(benchmark::State& state, PassOptions options)
 {
-    const Network n = generate(static_cast<int>(state.range(0)), reach, 7u);
+    const Network n = generate(static_cast<int>(state.range(0)), options.reach, 7u);
     const SolverValues start = startValues(n);
     const std::vector<double> variance = variancesFromTolerances(start.tolerance);
     EliminationWorkspace work;
@@ -118,6 +126,8 @@ void fullPass(benchmark::State& state, int reach)
     ResultErrors errors;
     for (auto _ : state) {
         SolverValues values = start;
+        if (!options.keepStepRecord)
+            step = ReconciliationStep{};
         auto t0 = Clock::now();
         SparseJacobian j = assemble(n);
         auto t1 = Clock::now();
@@ -149,19 +159,21 @@ void fullPass(benchmark::State& state, int reach)
     state.counters["observable"] = system.observableCount;
     state.counters["afat_entries"] = static_cast<double>(step.factor.matrixEntries());
     state.counters["factor_entries"] = static_cast<double>(step.factor.factorEntries());
-    state.counters["afat_entries"] = static_cast<double>(step.factor.matrixEntries());
-    state.counters["factor_entries"] = static_cast<double>(step.factor.factorEntries());
     state.counters["peak_entries"] =
         static_cast<double>(system.peakMeasuredEntries + system.peakUnmeasuredEntries);
 }
 
 // Streams join nodes at most 8 places apart in the node order.
-void BM_KernelPassPlantNetwork(benchmark::State& state) { fullPass(state, 8); }
+void BM_KernelPassPlantNetwork(benchmark::State& state) { fullPass(state, {8, true}); }
+// The same with a new step record every pass: A F A' is ordered and analysed
+// every time.
+void BM_KernelPassPlantNetworkFirstIteration(benchmark::State& state) { fullPass(state, {8, false}); }
 // Streams join any two nodes: an expander graph, which no exact elimination
 // handles in linear time (every separator is large).
-void BM_KernelPassUniformRandomNetwork(benchmark::State& state) { fullPass(state, 1 << 30); }
+void BM_KernelPassUniformRandomNetwork(benchmark::State& state) { fullPass(state, {1 << 30, true}); }
 
 BENCHMARK(BM_KernelPassPlantNetwork)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelPassPlantNetworkFirstIteration)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KernelPassUniformRandomNetwork)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
