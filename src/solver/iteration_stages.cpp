@@ -131,7 +131,6 @@ int CallEliminationRoutine()
     EquationSystem& s = gSolver;
     const engine::KernelStatus st =
         engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace());
-    s.Jacobian = engine::SparseJacobian{};
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);
     const engine::EliminatedSystem& e = s.Eliminated;

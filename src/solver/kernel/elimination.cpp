@@ -383,6 +383,10 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
 {
     if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
         return s;
+    // The rows of the previous system become the row storage of the next
+    // assembly.
+    std::vector<SparseRow> previousX = std::move(out.xRows);
+    std::vector<SparseRow> previousY = std::move(out.yRows);
     out = EliminatedSystem{};
     out.equationCount = jacobian.rowCount();
     out.measuredCount = jacobian.measuredCount();
@@ -390,6 +394,7 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
     out.rhs = jacobian.residuals();
     out.xRows = jacobian.takeMeasuredRows();
     out.yRows = jacobian.takeUnmeasuredRows();
+    jacobian.recycleRows(std::move(previousX), std::move(previousY));
     out.columnX = identity(out.measuredCount);
     out.xPosition = out.columnX;
     out.columnY = identity(out.unmeasuredCount);

@@ -71,17 +71,49 @@ void SparseJacobian::reset(int rowCount, int measuredCount, int unmeasuredCount)
 {
     measuredCount_ = measuredCount;
     unmeasuredCount_ = unmeasuredCount;
-    xRows_.assign(static_cast<std::size_t>(rowCount), {});
-    yRows_.assign(static_cast<std::size_t>(rowCount), {});
     residuals_.assign(static_cast<std::size_t>(rowCount), 0.0);
+    for (std::size_t r = 0; r < residuals_.size(); ++r) {
+        openRow(xRows_, r);
+        openRow(yRows_, r);
+    }
+}
+
+void SparseJacobian::openRow(std::vector<SparseRow>& rows, std::size_t row)
+{
+    if (row < rows.size())
+        rows[row].clear();
+    else
+        rows.resize(row + 1);
 }
 
 int SparseJacobian::addRow()
 {
-    xRows_.emplace_back();
-    yRows_.emplace_back();
+    const std::size_t row = residuals_.size();
+    openRow(xRows_, row);
+    openRow(yRows_, row);
     residuals_.push_back(0.0);
     return rowCount() - 1;
+}
+
+std::vector<SparseRow> SparseJacobian::takeMeasuredRows()
+{
+    xRows_.resize(residuals_.size());
+    return std::move(xRows_);
+}
+
+std::vector<SparseRow> SparseJacobian::takeUnmeasuredRows()
+{
+    yRows_.resize(residuals_.size());
+    return std::move(yRows_);
+}
+
+void SparseJacobian::recycleRows(std::vector<SparseRow>&& measured, std::vector<SparseRow>&& unmeasured)
+{
+    if (xRows_.empty())
+        xRows_ = std::move(measured);
+    if (yRows_.empty())
+        yRows_ = std::move(unmeasured);
+    residuals_.clear();
 }
 
 void SparseJacobian::addMeasured(int row, int column, double value)
@@ -99,11 +131,11 @@ KernelStatus SparseJacobian::finish(double epsA)
     for (double r : residuals_)
         if (!std::isfinite(r))
             return KernelStatus::NonFiniteInput;
-    for (SparseRow& row : xRows_)
-        if (KernelStatus s = consolidate(row, measuredCount_, epsA); s != KernelStatus::Ok)
+    for (std::size_t r = 0; r < residuals_.size(); ++r)
+        if (KernelStatus s = consolidate(xRows_[r], measuredCount_, epsA); s != KernelStatus::Ok)
             return s;
-    for (SparseRow& row : yRows_)
-        if (KernelStatus s = consolidate(row, unmeasuredCount_, epsA); s != KernelStatus::Ok)
+    for (std::size_t r = 0; r < residuals_.size(); ++r)
+        if (KernelStatus s = consolidate(yRows_[r], unmeasuredCount_, epsA); s != KernelStatus::Ok)
             return s;
     return KernelStatus::Ok;
 }
