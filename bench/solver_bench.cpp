@@ -61,9 +61,11 @@ Network generate(int streamCount, int reach, unsigned seed)
     return n;
 }
 
-SparseJacobian assemble(const Network& n)
+// Assembles into `j`, whose rows keep their storage from the last pass, as
+// the solve's Jacobian keeps it from one iteration to the next.
+void assemble(const Network& n, SparseJacobian& j)
 {
-    SparseJacobian j(n.nodes, n.measured, static_cast<int>(n.streams.size()) - n.measured);
+    j.reset(n.nodes, n.measured, static_cast<int>(n.streams.size()) - n.measured);
     int x = 0, y = 0;
     for (const Stream& s : n.streams) {
         const int serial = s.measured ? x++ : y++;
@@ -80,7 +82,6 @@ SparseJacobian assemble(const Network& n)
         }
     }
     j.finish(1e-14);
-    return j;
 }
 
 SolverValues startValues(const Network& n)
@@ -104,12 +105,22 @@ double millis(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-void fullPass(benchmark::State& state, int reach)
+struct PassOptions {
+    int reach = 8;
+    // Keep the Jacobian, the eliminated system and the step record from pass
+    // to pass, as the solve keeps them from iteration to iteration (their
+    // storage and the analysis of A F A' are then reused); new records time
+    // the first iteration of a solve.
+    bool keepRecords = true;
+};
+
+void fullPass(benchmark::State& state, PassOptions options)
 {
-    const Network n = generate(static_cast<int>(state.range(0)), reach, 7u);
+    const Network n = generate(static_cast<int>(state.range(0)), options.reach, 7u);
     const SolverValues start = startValues(n);
     const std::vector<double> variance = variancesFromTolerances(start.tolerance);
     EliminationWorkspace work;
+    SparseJacobian j;
     double tAssemble = 0, tEliminate = 0, tReconcile = 0, tAdjoin = 0, tVariances = 0;
     EliminatedSystem system;
     ReconciliationStep step;
@@ -118,8 +129,13 @@ void fullPass(benchmark::State& state, int reach)
     ResultErrors errors;
     for (auto _ : state) {
         SolverValues values = start;
+        if (!options.keepRecords) {
+            j = SparseJacobian{};
+            system = EliminatedSystem{};
+            step = ReconciliationStep{};
+        }
         auto t0 = Clock::now();
-        SparseJacobian j = assemble(n);
+        assemble(n, j);
         auto t1 = Clock::now();
         eliminate(std::move(j), 1e-14, 1e-4, system, work);
         auto t2 = Clock::now();
@@ -149,19 +165,21 @@ void fullPass(benchmark::State& state, int reach)
     state.counters["observable"] = system.observableCount;
     state.counters["afat_entries"] = static_cast<double>(step.factor.matrixEntries());
     state.counters["factor_entries"] = static_cast<double>(step.factor.factorEntries());
-    state.counters["afat_entries"] = static_cast<double>(step.factor.matrixEntries());
-    state.counters["factor_entries"] = static_cast<double>(step.factor.factorEntries());
     state.counters["peak_entries"] =
         static_cast<double>(system.peakMeasuredEntries + system.peakUnmeasuredEntries);
 }
 
 // Streams join nodes at most 8 places apart in the node order.
-void BM_KernelPassPlantNetwork(benchmark::State& state) { fullPass(state, 8); }
+void BM_KernelPassPlantNetwork(benchmark::State& state) { fullPass(state, {8, true}); }
+// The same with new records every pass: all storage is new and A F A' is
+// ordered and analysed every time.
+void BM_KernelPassPlantNetworkFirstIteration(benchmark::State& state) { fullPass(state, {8, false}); }
 // Streams join any two nodes: an expander graph, which no exact elimination
 // handles in linear time (every separator is large).
-void BM_KernelPassUniformRandomNetwork(benchmark::State& state) { fullPass(state, 1 << 30); }
+void BM_KernelPassUniformRandomNetwork(benchmark::State& state) { fullPass(state, {1 << 30, true}); }
 
 BENCHMARK(BM_KernelPassPlantNetwork)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelPassPlantNetworkFirstIteration)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KernelPassUniformRandomNetwork)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,7 +41,7 @@ void InitSolverVariables()
     s.MeasuredDerivativeCount = s.UnmeasuredDerivativeCount = 0;
     s.ReducedEquationCount = s.NonRedundantCount = s.ObservableCount = s.Redundancy = 0;
     s.Iteration = s.CurrentEquation = s.BalancedNodeCount = 0;
-    s.SolvedFlag = s.TooManyIterations = 0;
+    s.SolvedFlag = s.TooManyIterations = s.RefusedSteps = 0;
 
     s.Jacobian = engine::SparseJacobian{};
     s.Eliminated = engine::EliminatedSystem{};

@@ -104,6 +104,7 @@ struct EquationSystem {
     // Results.
     int SolvedFlag = 0;         // -1: the convergence test of the last iteration passed
     int TooManyIterations = 0;  // -1: the iteration limit was reached without convergence
+    int RefusedSteps = 0;       // iterations whose A F A' was not positive definite
 };
 
 // The live record, the copy kept with a solution snapshot, and an empty one.

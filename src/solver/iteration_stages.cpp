@@ -1,10 +1,12 @@
 #include "solver/iteration_stages.h"
 
 #include "core/appinfo/fixed_words.h"
+#include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
 #include "solver/kernel/result_statuses.h"
 #include "solver/stage_errors.h"
+#include "solver/texts/run_error_texts.h"
 
 #include <cmath>
 
@@ -129,7 +131,6 @@ int CallEliminationRoutine()
     EquationSystem& s = gSolver;
     const engine::KernelStatus st =
         engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace());
-    s.Jacobian = engine::SparseJacobian{};
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);
     const engine::EliminatedSystem& e = s.Eliminated;
@@ -160,6 +161,10 @@ int Reconc(bool sqpStep)
     }
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("Reconc"), st);
+    // The iteration goes on without adjustments; the run log says so once.
+    if (s.Step.refused && ++s.RefusedSteps == 1)
+        AppendToLog(QString(), RunText(2129, "The redundancy matrix is not positive definite: no measured value was "
+                                             "adjusted."));
     s.QualityMeasured = s.Step.qualityMeasured;
     s.Adjustments.assign(static_cast<std::size_t>(s.MeasuredCount + 1), 0.0);
     for (std::size_t c = 0; c < s.Step.adjustments.size(); ++c)

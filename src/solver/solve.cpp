@@ -242,6 +242,7 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
         }
     }
 
+    s.Jacobian = engine::SparseJacobian{};  // its spare rows served the iterations
     if (const int rc = ComputeVariances(); rc != 0)
         return fail(kRunErrorAdjoin);
     AbsErrors();

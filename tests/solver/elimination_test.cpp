@@ -180,3 +180,62 @@ TEST(Elimination, BadInputIsRefused)
 
 }  // namespace
 }  // namespace voran
+
+namespace voran {
+namespace {
+
+// Assembles `n` into `j` as the solve's assembly does: reset, then the
+// entries of each stream.
+void assembleInto(const test::FlowNetwork& n, SparseJacobian& j)
+{
+    const engine::SparseJacobian fresh = n.jacobian();
+    j.reset(fresh.rowCount(), fresh.measuredCount(), fresh.unmeasuredCount());
+    for (int r = 0; r < fresh.rowCount(); ++r) {
+        for (const engine::SparseEntry& e : fresh.measuredRow(r))
+            j.addMeasured(r, e.column, e.value);
+        for (const engine::SparseEntry& e : fresh.unmeasuredRow(r))
+            j.addUnmeasured(r, e.column, e.value);
+        j.setResidual(r, fresh.residual(r));
+    }
+}
+
+// The Jacobian and the eliminated system kept over iterations (the rows of
+// each system become the row storage of the next assembly) give exactly the
+// systems a new Jacobian and a new record give, also when the systems differ
+// in size.
+TEST(Elimination, RecordsKeptOverIterationsGiveWhatNewRecordsGive)
+{
+    const test::FlowNetwork small{2, {stream(-1, 0, true), stream(0, 1, false), stream(1, -1, true)}};
+    const test::FlowNetwork large{4, {stream(-1, 0, true), stream(0, 1, true), stream(1, 2, false),
+                                      stream(2, 3, true), stream(3, -1, true), stream(1, 3, false, 5.0),
+                                      stream(0, 2, true, 7.0)}};
+    SparseJacobian kept;
+    EliminatedSystem keptSystem;
+    EliminationWorkspace work;
+    int pass = 0;
+    for (const test::FlowNetwork* n : {&small, &large, &large, &small, &large}) {
+        assembleInto(*n, kept);
+        ASSERT_EQ(engine::eliminate(std::move(kept), 1e-14, 1e-4, keptSystem, work), KernelStatus::Ok);
+        const EliminatedSystem fresh = run(n->jacobian());
+        EXPECT_EQ(keptSystem.redundancy, fresh.redundancy) << pass;
+        EXPECT_EQ(keptSystem.reducedEquationCount, fresh.reducedEquationCount) << pass;
+        EXPECT_EQ(keptSystem.observableCount, fresh.observableCount) << pass;
+        EXPECT_EQ(keptSystem.columnX, fresh.columnX) << pass;
+        EXPECT_EQ(keptSystem.columnY, fresh.columnY) << pass;
+        EXPECT_EQ(keptSystem.rowEquation, fresh.rowEquation) << pass;
+        EXPECT_EQ(keptSystem.rhs, fresh.rhs) << pass;
+        ASSERT_EQ(keptSystem.xRows.size(), fresh.xRows.size()) << pass;
+        for (std::size_t r = 0; r < fresh.xRows.size(); ++r) {
+            EXPECT_EQ(keptSystem.xRows[r].size(), fresh.xRows[r].size()) << pass << " row " << r;
+            EXPECT_EQ(keptSystem.yRows[r].size(), fresh.yRows[r].size()) << pass << " row " << r;
+            for (std::size_t k = 0; k < std::min(keptSystem.xRows[r].size(), fresh.xRows[r].size()); ++k) {
+                EXPECT_EQ(keptSystem.xRows[r][k].column, fresh.xRows[r][k].column);
+                EXPECT_EQ(keptSystem.xRows[r][k].value, fresh.xRows[r][k].value);
+            }
+        }
+        ++pass;
+    }
+}
+
+}  // namespace
+}  // namespace voran

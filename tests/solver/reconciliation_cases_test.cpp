@@ -202,6 +202,57 @@ TEST(Reconciliation, PackedInverseMatchesTheRedundancyMatrix)
         }
 }
 
+// One step record kept over a sequence of systems, as the solve keeps it over
+// its iterations, must give exactly what a new record gives: the analysis of
+// A F A' is kept only while its pattern stays, and a copy of the record keeps
+// its own factor.
+TEST(Reconciliation, StepKeptOverIterationsGivesWhatANewStepGives)
+{
+    // Two nodes in line and two single nodes, then two single nodes and two
+    // in line: A F A' of order 4 with 5 entries each, in other places.
+    const test::FlowNetwork first{4, {measured(-1, 0, 100.0, 1.0), measured(0, 1, 101.0, 2.0),
+                                      measured(1, -1, 99.0, 3.0), measured(-1, 2, 50.0, 1.5),
+                                      measured(2, -1, 51.0, 0.5), measured(-1, 3, 20.0, 1.0),
+                                      measured(3, -1, 21.0, 2.5)}};
+    test::FlowNetwork otherTolerances = first;
+    for (test::FlowStream& f : otherTolerances.streams)
+        f.tolerance *= 1.7;
+    const test::FlowNetwork otherPattern{4, {measured(-1, 0, 100.0, 1.0), measured(0, -1, 101.0, 2.0),
+                                             measured(-1, 1, 50.0, 3.0), measured(1, -1, 51.0, 1.5),
+                                             measured(-1, 2, 20.0, 0.5), measured(2, 3, 21.0, 1.0),
+                                             measured(3, -1, 22.0, 2.5)}};
+    engine::ReconciliationStep kept;
+    engine::ReconciliationStep copy;
+    std::vector<double> copyInverse;
+    int pass = 0;
+    const test::FlowNetwork* sequence[] = {&first, &otherTolerances, &otherPattern, &first, &otherTolerances};
+    for (const test::FlowNetwork* n : sequence) {
+        engine::EliminationWorkspace work;
+        engine::EliminatedSystem system;
+        ASSERT_EQ(engine::eliminate(n->jacobian(), 1e-14, 1e-4, system, work), engine::KernelStatus::Ok);
+        const std::vector<double> variance = engine::variancesFromTolerances(n->values().tolerance);
+        engine::ReconciliationStep fresh;
+        ASSERT_EQ(engine::reconcile(system, variance, 1e-14, fresh), engine::KernelStatus::Ok);
+        ASSERT_EQ(engine::reconcile(system, variance, 1e-14, kept), engine::KernelStatus::Ok);
+        EXPECT_EQ(kept.adjustments, fresh.adjustments) << pass;
+        EXPECT_EQ(kept.lagrange, fresh.lagrange) << pass;
+        EXPECT_EQ(kept.factor.packedInverse(), fresh.factor.packedInverse()) << pass;
+        engine::ResultVariances a, b;
+        ASSERT_EQ(engine::computeVariances(system, variance, kept, a), engine::KernelStatus::Ok);
+        ASSERT_EQ(engine::computeVariances(system, variance, fresh, b), engine::KernelStatus::Ok);
+        EXPECT_EQ(a.adjustmentVariance, b.adjustmentVariance) << pass;
+        EXPECT_EQ(a.yVariance, b.yVariance) << pass;
+        if (pass == 3) {
+            copy = kept;
+            copyInverse = copy.factor.packedInverse();
+        }
+        ++pass;
+    }
+    // The last pass factored `kept` again; the copy taken before it shares
+    // no storage that changed.
+    EXPECT_EQ(copy.factor.packedInverse(), copyInverse);
+}
+
 TEST(QualityMeasure, ChiSquareCriticalValueIsTheExactQuantile)
 {
     struct Case {

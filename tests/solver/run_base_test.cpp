@@ -242,6 +242,51 @@ TEST_F(RunBaseTest, FailedStagePutsTheTaskBackAndLogsTheRunError)
                                                                "Interrupted due to error !\r\n")));
 }
 
+// All six streams measured: the redundancy equations are FEED - PRODUCT,
+// TOA + FROMB - PRODUCT, TOB - FROMB and FROMA + FROMB - PRODUCT. With
+// tolerances of 1e-9 on their pivot streams A F A' is, scaled to a unit
+// diagonal, the rank-2 matrix of FROMB and PRODUCT alone.
+void measureEveryStreamWithTinyPivotTolerances()
+{
+    for (Stream s : {TOB, FROMB}) {
+        gTask.Streams.Type[s] = QStringLiteral("M");
+        gTask.Streams.MeasuredValue[s] = 40;
+    }
+    for (Stream s : {FEED, TOA, TOB, FROMA})
+        gTask.Streams.MaxError[s] = 1e-9;
+    gTask.Streams.MaxError[FROMB] = 2;
+    gTask.Streams.MaxError[PRODUCT] = 2;
+}
+
+const QString kNotPositiveDefinite =
+    QStringLiteral("The redundancy matrix is not positive definite: no measured value was adjusted.\r\n");
+
+TEST_F(RunBaseTest, RedundancyMatrixThatIsNotPositiveDefiniteIsWarnedOnceInTheRunLog)
+{
+    measureEveryStreamWithTinyPivotTolerances();
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_GE(gSolver.RefusedSteps, 1);
+    EXPECT_EQ(gSolver.Redundancy, 4);
+    EXPECT_EQ(text(gRunFiles.RunLog).count(kNotPositiveDefinite), 1);
+    // No adjustment: the measured values stand.
+    EXPECT_NEAR(value(FEED), 101.2, 1e-9);
+    EXPECT_NEAR(value(PRODUCT), 99.6, 1e-9);
+}
+
+TEST_F(RunBaseTest, PositiveDefiniteRedundancyMatrixWritesNoWarning)
+{
+    // The example as it is, then every stream measured with ordinary tolerances.
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_EQ(gSolver.RefusedSteps, 0);
+    measureEveryStreamWithTinyPivotTolerances();
+    for (Stream s : {FEED, TOA, TOB, FROMA})
+        gTask.Streams.MaxError[s] = 1.5;
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_EQ(gSolver.RefusedSteps, 0);
+    EXPECT_EQ(gSolver.Redundancy, 4);
+    EXPECT_FALSE(text(gRunFiles.RunLog).contains(kNotPositiveDefinite));
+}
+
 TEST_F(RunBaseTest, ToleranceOfTheProgramConfigurationWhenTheTaskHasNone)
 {
     gSolverLimits.EpsA = 0;

@@ -36,43 +36,59 @@ struct Side {
 };
 
 // target -= f * pivot over the entries of one side; returns the largest
-// magnitude left in the target row.
+// magnitude left in the target row (-1 when it is empty).
 double reduceRow(Side side, int target, int pivot, double f, double epsA, double epsR, SparseRow& merged)
 {
     const SparseRow& p = side.rows[static_cast<std::size_t>(pivot)];
     SparseRow& t = side.rows[static_cast<std::size_t>(target)];
-    merged.clear();
+    // The scratch row only grows, so it is written through a pointer.
+    if (merged.size() < t.size() + p.size())
+        merged.resize(t.size() + p.size());
+    SparseEntry* out = merged.data();
     double largest = -1.0;
+    const SparseEntry* ti = t.data();
+    const SparseEntry* const tEnd = ti + t.size();
+    const SparseEntry* pi = p.data();
+    const SparseEntry* const pEnd = pi + p.size();
     auto keep = [&](int column, double value) {
-        merged.push_back({column, value});
+        *out++ = {column, value};
         largest = std::max(largest, std::fabs(value));
     };
-    std::size_t i = 0, j = 0;
-    while (i < t.size() || j < p.size()) {
-        if (j == p.size() || (i < t.size() && t[i].column < p[j].column)) {
-            keep(t[i].column, t[i].value);
-            ++i;
-        } else if (i == t.size() || p[j].column < t[i].column) {
-            double fill = -f * p[j].value;
+    while (ti != tEnd && pi != pEnd) {
+        if (ti->column < pi->column) {
+            keep(ti->column, ti->value);
+            ++ti;
+        } else if (pi->column < ti->column) {
+            const double fill = -f * pi->value;
             if (std::fabs(fill) - epsA > -epsA) {
-                keep(p[j].column, fill);
-                side.columnRows[static_cast<std::size_t>(p[j].column)].push_back(target);
+                keep(pi->column, fill);
+                side.columnRows[static_cast<std::size_t>(pi->column)].push_back(target);
                 side.peak = std::max(side.peak, ++side.entries);
             }
-            ++j;
+            ++pi;
         } else {
-            double updated = t[i].value - f * p[j].value;
-            if (cancels(t[i].value, updated, epsA, epsR))
+            const double updated = ti->value - f * pi->value;
+            if (cancels(ti->value, updated, epsA, epsR))
                 --side.entries;
             else
-                keep(t[i].column, updated);
-            ++i;
-            ++j;
+                keep(ti->column, updated);
+            ++ti;
+            ++pi;
+        }
+    }
+    for (; ti != tEnd; ++ti)
+        keep(ti->column, ti->value);
+    for (; pi != pEnd; ++pi) {
+        const double fill = -f * pi->value;
+        if (std::fabs(fill) - epsA > -epsA) {
+            keep(pi->column, fill);
+            side.columnRows[static_cast<std::size_t>(pi->column)].push_back(target);
+            side.peak = std::max(side.peak, ++side.entries);
         }
     }
     // Copy back instead of swapping buffers: the row keeps its capacity and
     // the scratch row keeps its own, so steady state allocates nothing.
-    t.assign(merged.begin(), merged.end());
+    t.assign(merged.data(), out);
     return largest;
 }
 
@@ -367,6 +383,10 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
 {
     if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
         return s;
+    // The rows of the previous system become the row storage of the next
+    // assembly.
+    std::vector<SparseRow> previousX = std::move(out.xRows);
+    std::vector<SparseRow> previousY = std::move(out.yRows);
     out = EliminatedSystem{};
     out.equationCount = jacobian.rowCount();
     out.measuredCount = jacobian.measuredCount();
@@ -374,6 +394,7 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
     out.rhs = jacobian.residuals();
     out.xRows = jacobian.takeMeasuredRows();
     out.yRows = jacobian.takeUnmeasuredRows();
+    jacobian.recycleRows(std::move(previousX), std::move(previousY));
     out.columnX = identity(out.measuredCount);
     out.xPosition = out.columnX;
     out.columnY = identity(out.unmeasuredCount);

@@ -77,8 +77,10 @@ struct EliminationWorkspace {
     SparseRow merged;
 };
 
-// Eliminates the system of `jacobian` (its rows are moved out). epsA is the
-// absolute zero and pivot threshold, epsR the relative cancellation threshold.
+// Eliminates the system of `jacobian` (its rows are moved out; it keeps the
+// rows of the previous content of `out` as storage for its next assembly).
+// epsA is the absolute zero and pivot threshold, epsR the relative
+// cancellation threshold.
 KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
                        EliminationWorkspace& work);
 

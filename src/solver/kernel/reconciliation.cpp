@@ -140,21 +140,36 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     const int columns = system.redundantColumnCount();
     const bool factored = v > 0 && step.factor.valid();
 
-    // Redundancy rows of every redundant column, for the adjustment
-    // variances F(c)^2 a_c' P^-1 a_c and for the vectors g below.
-    std::vector<std::vector<std::pair<int, double>>> rowsOfColumn;
+    // Redundancy rows of every redundant column (the entries of column c at
+    // columnStart[c]..columnStart[c+1]-1 of `rowsOfColumns`), for the
+    // adjustment variances F(c)^2 a_c' P^-1 a_c and for the vectors g below.
+    std::vector<int> columnStart;
+    std::vector<std::pair<int, double>> rowsOfColumns;
+    std::vector<std::pair<int, double>> column;
     if (factored) {
-        rowsOfColumn.resize(static_cast<std::size_t>(columns));
+        columnStart.assign(static_cast<std::size_t>(columns + 1), 0);
         for (int i = 0; i < v; ++i)
             for (const SparseEntry& e : system.xRowAt(first + i)) {
                 const int c = system.xPosition[static_cast<std::size_t>(e.column)];
                 if (c < columns)
-                    rowsOfColumn[static_cast<std::size_t>(c)].emplace_back(i, e.value);
+                    ++columnStart[static_cast<std::size_t>(c + 1)];
+            }
+        for (std::size_t c = 1; c < columnStart.size(); ++c)
+            columnStart[c] += columnStart[c - 1];
+        rowsOfColumns.resize(static_cast<std::size_t>(columnStart.back()));
+        std::vector<int> fill(columnStart.begin(), columnStart.end() - 1);
+        for (int i = 0; i < v; ++i)
+            for (const SparseEntry& e : system.xRowAt(first + i)) {
+                const int c = system.xPosition[static_cast<std::size_t>(e.column)];
+                if (c < columns)
+                    rowsOfColumns[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = {i, e.value};
             }
         for (int c = 0; c < columns; ++c) {
             const double f = varianceOfColumn(system, variance, c);
+            column.assign(rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c)],
+                          rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c + 1)]);
             out.adjustmentVariance[static_cast<std::size_t>(system.columnX[c])] =
-                f * f * step.factor.quadraticForm(rowsOfColumn[static_cast<std::size_t>(c)]);
+                f * f * step.factor.quadraticForm(column);
         }
     }
 
@@ -172,7 +187,9 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
             own += e.value * e.value * f;
             if (!factored || c >= columns)
                 continue;
-            for (auto [i, a] : rowsOfColumn[static_cast<std::size_t>(c)]) {
+            for (int k = columnStart[static_cast<std::size_t>(c)]; k < columnStart[static_cast<std::size_t>(c + 1)];
+                 ++k) {
+                const auto [i, a] = rowsOfColumns[static_cast<std::size_t>(k)];
                 if (g[static_cast<std::size_t>(i)] == 0.0)
                     touched.push_back(i);
                 g[static_cast<std::size_t>(i)] += f * e.value * a;

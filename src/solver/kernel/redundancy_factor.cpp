@@ -74,10 +74,12 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
             const double f = variance[static_cast<std::size_t>(e.column)];
             const int b = start[static_cast<std::size_t>(c - v)];
             const int end = start[static_cast<std::size_t>(c - v + 1)];
+            // The rows of a column are stored in increasing order.
             for (int p = b; p < end; ++p) {
                 auto [j, aj] = byColumn[static_cast<std::size_t>(p)];
-                if (j <= i)
-                    add(j, e.value * aj * f);
+                if (j > i)
+                    break;
+                add(j, e.value * aj * f);
             }
         }
         std::sort(touched.begin(), touched.end());
@@ -102,16 +104,28 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     for (int i = 0; i < v; ++i)
         if (!(scale_[i] > 0.0) || !std::isfinite(scale_[i]))
             return false;
-    Matrix scaled = matrix_;
-    for (int k = 0; k < scaled.outerSize(); ++k)
-        for (Matrix::InnerIterator it(scaled, k); it; ++it)
+    scaled_ = matrix_;
+    for (int k = 0; k < scaled_.outerSize(); ++k)
+        for (Matrix::InnerIterator it(scaled_, k); it; ++it)
             it.valueRef() *= scale_[it.row()] * scale_[it.col()];
 
-    auto llt = std::make_shared<Llt>();
-    llt->compute(scaled);
+    // A factor that no copy of the record shares is factored again in
+    // place: its storage serves every iteration of a solve. The ordering and
+    // the symbolic analysis depend on P's pattern alone, so a pattern that
+    // has not changed since the last analysis (every iteration of a linear
+    // balance) keeps them; the factor is the same as from a new analysis.
+    const bool reusable = llt_ && llt_.use_count() == 1;
+    if (!reusable)
+        llt_ = std::make_shared<Llt>();
+    Llt* llt = llt_.get();
+    if (!reusable || !samePatternAsAnalysed()) {
+        llt->analyzePattern(scaled_);
+        analysedStart_.assign(scaled_.outerIndexPtr(), scaled_.outerIndexPtr() + v + 1);
+        analysedRow_.assign(scaled_.innerIndexPtr(), scaled_.innerIndexPtr() + scaled_.nonZeros());
+    }
+    llt->factorize(scaled_);
     if (llt->info() != Eigen::Success)
         return false;
-    llt_ = llt;
 
     const Matrix& l = llt->matrixL().nestedExpression();
     colStart_.assign(static_cast<std::size_t>(v + 1), 0);
@@ -155,68 +169,107 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     return true;
 }
 
+bool RedundancyFactor::samePatternAsAnalysed() const
+{
+    const std::size_t columns = static_cast<std::size_t>(scaled_.outerSize()) + 1;
+    const std::size_t entries = static_cast<std::size_t>(scaled_.nonZeros());
+    return analysedStart_.size() == columns && analysedRow_.size() == entries &&
+           std::equal(analysedStart_.begin(), analysedStart_.end(), scaled_.outerIndexPtr()) &&
+           std::equal(analysedRow_.begin(), analysedRow_.end(), scaled_.innerIndexPtr());
+}
+
 Eigen::VectorXd RedundancyFactor::solve(const Eigen::VectorXd& b) const
 {
+    if (!valid_)
+        return Eigen::VectorXd::Zero(b.size());
     Eigen::VectorXd scaled = b.cwiseProduct(scale_);
     Eigen::VectorXd x = llt_->solve(scaled);
     return x.cwiseProduct(scale_);
 }
 
-bool RedundancyFactor::patternEntry(int high, int low, double& value) const
+int RedundancyFactor::findInColumn(int column, int from, int row) const
 {
-    auto first = rowIndex_.begin() + colStart_[static_cast<std::size_t>(low)];
-    auto last = rowIndex_.begin() + colStart_[static_cast<std::size_t>(low + 1)];
-    auto it = std::lower_bound(first, last, high);
-    if (it == last || *it != high)
-        return false;
-    value = inverseLower_[static_cast<std::size_t>(it - rowIndex_.begin())];
-    return true;
+    const int end = colStart_[static_cast<std::size_t>(column + 1)];
+    // Short stretches are walked, long ones searched.
+    if (end - from > 16)
+        from = static_cast<int>(std::lower_bound(rowIndex_.begin() + from, rowIndex_.begin() + end, row) -
+                                rowIndex_.begin());
+    else
+        while (from < end && rowIndex_[static_cast<std::size_t>(from)] < row)
+            ++from;
+    return from < end && rowIndex_[static_cast<std::size_t>(from)] == row ? from : -1;
 }
 
 void RedundancyFactor::selectInverse() const
 {
+    // Z = P^-1 on the pattern of the factor, column by column from the last:
+    // Z(r, j) = -sum over k of Z(r, k) L(k, j) / L(j, j) for the rows r, k of
+    // column j. Every pair of those rows is in the pattern of the column of
+    // the smaller one, so the pairs are met by walking that column once.
     selected_ = true;
     selectedComplete_ = true;
     const int n = order_;
     inverseLower_.assign(lower_.size(), 0.0);
     inverseDiagonal_.assign(static_cast<std::size_t>(n), 0.0);
+    std::vector<double>& weight = selectWeight_;
+    std::vector<double>& sum = selectSum_;
     for (int j = n - 1; j >= 0; --j) {
         const int b = colStart_[static_cast<std::size_t>(j)];
-        const int e = colStart_[static_cast<std::size_t>(j + 1)];
+        const int m = colStart_[static_cast<std::size_t>(j + 1)] - b;
         const double d = diagonal_[static_cast<std::size_t>(j)];
-        for (int t = b; t < e; ++t) {
-            const int i = rowIndex_[static_cast<std::size_t>(t)];
-            double sum = 0.0;
-            for (int u = b; u < e; ++u) {
-                const int k = rowIndex_[static_cast<std::size_t>(u)];
-                double z = 0.0;
-                if (i == k)
-                    z = inverseDiagonal_[static_cast<std::size_t>(i)];
-                else if (!patternEntry(std::max(i, k), std::min(i, k), z)) {
+        weight.resize(static_cast<std::size_t>(m));
+        sum.assign(static_cast<std::size_t>(m), 0.0);
+        for (int t = 0; t < m; ++t)
+            weight[static_cast<std::size_t>(t)] = lower_[static_cast<std::size_t>(b + t)] / d;
+        for (int t = 0; t < m; ++t) {
+            const int i = rowIndex_[static_cast<std::size_t>(b + t)];
+            const double wt = weight[static_cast<std::size_t>(t)];
+            double st = wt * inverseDiagonal_[static_cast<std::size_t>(i)];
+            int pos = colStart_[static_cast<std::size_t>(i)];
+            for (int u = t + 1; u < m; ++u) {
+                pos = findInColumn(i, pos, rowIndex_[static_cast<std::size_t>(b + u)]);
+                if (pos < 0) {
                     selectedComplete_ = false;
                     return;
                 }
-                sum += lower_[static_cast<std::size_t>(u)] / d * z;
+                const double z = inverseLower_[static_cast<std::size_t>(pos)];
+                st += weight[static_cast<std::size_t>(u)] * z;
+                sum[static_cast<std::size_t>(u)] += wt * z;
             }
-            inverseLower_[static_cast<std::size_t>(t)] = -sum;
+            sum[static_cast<std::size_t>(t)] += st;
+            inverseLower_[static_cast<std::size_t>(b + t)] = -sum[static_cast<std::size_t>(t)];
         }
         double z = 1.0 / (d * d);
-        for (int u = b; u < e; ++u)
-            z -= lower_[static_cast<std::size_t>(u)] / d * inverseLower_[static_cast<std::size_t>(u)];
+        for (int t = 0; t < m; ++t)
+            z -= weight[static_cast<std::size_t>(t)] * inverseLower_[static_cast<std::size_t>(b + t)];
         inverseDiagonal_[static_cast<std::size_t>(j)] = z;
     }
 }
 
-bool RedundancyFactor::selectedEntry(int i, int j, double& value) const
+bool RedundancyFactor::selectedQuadraticForm(const std::vector<std::pair<int, double>>& g, double& value) const
 {
-    const int a = permutation_[static_cast<std::size_t>(i)];
-    const int b = permutation_[static_cast<std::size_t>(j)];
-    double z = 0.0;
-    if (a == b)
-        z = inverseDiagonal_[static_cast<std::size_t>(a)];
-    else if (!patternEntry(std::max(a, b), std::min(a, b), z))
-        return false;
-    value = z * scale_[i] * scale_[j];
+    // g' P^-1 g = sum of w_p w_q Z(a_p, a_q) over the factor positions a_p of
+    // g's rows, w = g scaled; each pair once, found in the column of the
+    // smaller position.
+    std::vector<std::pair<int, double>>& terms = selectTerms_;
+    terms.clear();
+    for (auto [i, x] : g)
+        terms.emplace_back(permutation_[static_cast<std::size_t>(i)], x * scale_[i]);
+    std::sort(terms.begin(), terms.end());
+    double sum = 0.0;
+    for (std::size_t p = 0; p < terms.size(); ++p) {
+        const auto [a, w] = terms[p];
+        double cross = 0.0;
+        int pos = colStart_[static_cast<std::size_t>(a)];
+        for (std::size_t q = p + 1; q < terms.size(); ++q) {
+            pos = findInColumn(a, pos, terms[q].first);
+            if (pos < 0)
+                return false;
+            cross += inverseLower_[static_cast<std::size_t>(pos)] * terms[q].second;
+        }
+        sum += w * (w * inverseDiagonal_[static_cast<std::size_t>(a)] + 2.0 * cross);
+    }
+    value = sum;
     return true;
 }
 
@@ -228,21 +281,9 @@ double RedundancyFactor::quadraticForm(const std::vector<std::pair<int, double>>
     if (pairs <= 4.0 * static_cast<double>(lower_.size() + diagonal_.size()) + 64.0) {
         if (!selected_)
             selectInverse();
-        if (selectedComplete_) {
-            double sum = 0.0;
-            bool complete = true;
-            for (std::size_t p = 0; p < g.size() && complete; ++p)
-                for (std::size_t q = 0; q < g.size(); ++q) {
-                    double z = 0.0;
-                    if (!selectedEntry(g[p].first, g[q].first, z)) {
-                        complete = false;
-                        break;
-                    }
-                    sum += g[p].second * z * g[q].second;
-                }
-            if (complete)
-                return sum;
-        }
+        double value = 0.0;
+        if (selectedComplete_ && selectedQuadraticForm(g, value))
+            return value;
     }
     return forwardNormSquared(g);
 }

@@ -8,6 +8,7 @@
 // definiteness test is made on P scaled to a unit diagonal, so it does not
 // depend on the units of the variables.
 
+#include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 
@@ -17,6 +18,29 @@
 namespace voran::engine {
 
 struct EliminatedSystem;
+
+// Approximate minimum degree order for the simplicial factorisation. The
+// factorisation hands its ordering the full symmetric pattern already, so
+// the pattern is ordered as it stands; Eigen's AMDOrdering would form
+// A + A' from it once more, growing its storage entry by entry, which cost
+// more than the ordering itself. The order is the same.
+template <typename StorageIndex>
+struct SymmetricPatternAmdOrdering {
+    using PermutationType = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, StorageIndex>;
+
+    template <typename MatrixType>
+    void operator()(const MatrixType& symmetric, PermutationType& perm) const
+    {
+        // The ordering uses its argument as workspace and grows it to
+        // nnz + nnz/5 + 2n entries; reserved here, the copy is the only one.
+        const Eigen::Index n = symmetric.cols();
+        const Eigen::Index nnz = symmetric.nonZeros();
+        Eigen::SparseMatrix<typename MatrixType::Scalar, Eigen::ColMajor, StorageIndex> work(n, n);
+        work.reserve(nnz + nnz / 5 + 2 * n + 1);
+        work = symmetric;
+        Eigen::internal::minimum_degree_ordering(work, perm);
+    }
+};
 
 class RedundancyFactor {
 public:
@@ -33,7 +57,7 @@ public:
     long long matrixEntries() const { return matrix_.nonZeros(); }
     long long factorEntries() const { return static_cast<long long>(lower_.size() + diagonal_.size()); }
 
-    // P^-1 b (b indexed by redundancy row 0..order-1).
+    // P^-1 b (b indexed by redundancy row 0..order-1); 0 without a valid factor.
     Eigen::VectorXd solve(const Eigen::VectorXd& b) const;
     // g' P^-1 g for a sparse g given as (redundancy row, value) pairs. Not
     // for concurrent use of one factor.
@@ -44,20 +68,29 @@ public:
     std::vector<double> packedMatrix() const;
 
 private:
+    // True when scaled_ has the pattern the factor was last analysed for.
+    bool samePatternAsAnalysed() const;
     void selectInverse() const;
-    bool selectedEntry(int i, int j, double& value) const;
-    bool patternEntry(int high, int low, double& value) const;
+    // Position of `row` in the factor's column `column`, searched from
+    // position `from` on; -1 when the column has no such row.
+    int findInColumn(int column, int from, int row) const;
+    // g' P^-1 g from the selected inverse; false when a pair of g's rows
+    // lies outside the factor's pattern.
+    bool selectedQuadraticForm(const std::vector<std::pair<int, double>>& g, double& value) const;
     // |L^-1 g|^2 by a forward solve over the rows the sparse g reaches.
     double forwardNormSquared(const std::vector<std::pair<int, double>>& g) const;
 
     bool valid_ = false;
     int order_ = 0;
     Matrix matrix_;                 // P, lower triangle
+    Matrix scaled_;                 // P scaled to a unit diagonal (kept for its storage)
     Eigen::VectorXd scale_;         // 1/sqrt(P(i,i))
-    using Llt = Eigen::SimplicialLLT<Matrix, Eigen::Lower, Eigen::AMDOrdering<int>>;
-    // Shared, never changed after factoring: copies of the record share it.
+    using Llt = Eigen::SimplicialLLT<Matrix, Eigen::Lower, SymmetricPatternAmdOrdering<int>>;
+    // Copies of the record share it; a shared factor is never changed.
     std::shared_ptr<Llt> llt_;
     std::vector<int> permutation_;  // row of P -> row of the factor
+    // Pattern (column starts and rows) of the matrix the factor was analysed for.
+    std::vector<int> analysedStart_, analysedRow_;
 
     // Strict lower part of the factor by columns, rows sorted, and the
     // selected inverse of the scaled P on that pattern.
@@ -69,6 +102,8 @@ private:
     mutable std::vector<double> solveWork_;
     mutable std::vector<unsigned> solveMark_;
     mutable std::vector<int> reach_;
+    mutable std::vector<double> selectWeight_, selectSum_;
+    mutable std::vector<std::pair<int, double>> selectTerms_;
     mutable unsigned solveStamp_ = 0;
     mutable bool selected_ = false;
     mutable bool selectedComplete_ = true;

@@ -19,7 +19,19 @@ KernelStatus consolidate(SparseRow& row, int columnCount, double epsA)
         if (!std::isfinite(e.value))
             return KernelStatus::NonFiniteInput;
     }
-    std::stable_sort(row.begin(), row.end(), lessColumn);
+    // Rows are short: an insertion sort keeps equal columns in the order they
+    // were added, like a stable sort, without a temporary buffer per row.
+    if (row.size() <= 32) {
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            const SparseEntry e = row[i];
+            std::size_t j = i;
+            for (; j > 0 && e.column < row[j - 1].column; --j)
+                row[j] = row[j - 1];
+            row[j] = e;
+        }
+    } else {
+        std::stable_sort(row.begin(), row.end(), lessColumn);
+    }
     std::size_t out = 0;
     for (std::size_t i = 0; i < row.size();) {
         SparseEntry sum = row[i];
@@ -59,17 +71,49 @@ void SparseJacobian::reset(int rowCount, int measuredCount, int unmeasuredCount)
 {
     measuredCount_ = measuredCount;
     unmeasuredCount_ = unmeasuredCount;
-    xRows_.assign(static_cast<std::size_t>(rowCount), {});
-    yRows_.assign(static_cast<std::size_t>(rowCount), {});
     residuals_.assign(static_cast<std::size_t>(rowCount), 0.0);
+    for (std::size_t r = 0; r < residuals_.size(); ++r) {
+        openRow(xRows_, r);
+        openRow(yRows_, r);
+    }
+}
+
+void SparseJacobian::openRow(std::vector<SparseRow>& rows, std::size_t row)
+{
+    if (row < rows.size())
+        rows[row].clear();
+    else
+        rows.resize(row + 1);
 }
 
 int SparseJacobian::addRow()
 {
-    xRows_.emplace_back();
-    yRows_.emplace_back();
+    const std::size_t row = residuals_.size();
+    openRow(xRows_, row);
+    openRow(yRows_, row);
     residuals_.push_back(0.0);
     return rowCount() - 1;
+}
+
+std::vector<SparseRow> SparseJacobian::takeMeasuredRows()
+{
+    xRows_.resize(residuals_.size());
+    return std::move(xRows_);
+}
+
+std::vector<SparseRow> SparseJacobian::takeUnmeasuredRows()
+{
+    yRows_.resize(residuals_.size());
+    return std::move(yRows_);
+}
+
+void SparseJacobian::recycleRows(std::vector<SparseRow>&& measured, std::vector<SparseRow>&& unmeasured)
+{
+    if (xRows_.empty())
+        xRows_ = std::move(measured);
+    if (yRows_.empty())
+        yRows_ = std::move(unmeasured);
+    residuals_.clear();
 }
 
 void SparseJacobian::addMeasured(int row, int column, double value)
@@ -87,11 +131,11 @@ KernelStatus SparseJacobian::finish(double epsA)
     for (double r : residuals_)
         if (!std::isfinite(r))
             return KernelStatus::NonFiniteInput;
-    for (SparseRow& row : xRows_)
-        if (KernelStatus s = consolidate(row, measuredCount_, epsA); s != KernelStatus::Ok)
+    for (std::size_t r = 0; r < residuals_.size(); ++r)
+        if (KernelStatus s = consolidate(xRows_[r], measuredCount_, epsA); s != KernelStatus::Ok)
             return s;
-    for (SparseRow& row : yRows_)
-        if (KernelStatus s = consolidate(row, unmeasuredCount_, epsA); s != KernelStatus::Ok)
+    for (std::size_t r = 0; r < residuals_.size(); ++r)
+        if (KernelStatus s = consolidate(yRows_[r], unmeasuredCount_, epsA); s != KernelStatus::Ok)
             return s;
     return KernelStatus::Ok;
 }

@@ -57,12 +57,21 @@ public:
     const std::vector<double>& residuals() const { return residuals_; }
 
     // Moves the rows out (the elimination works on them in place).
-    std::vector<SparseRow> takeMeasuredRows() { return std::move(xRows_); }
-    std::vector<SparseRow> takeUnmeasuredRows() { return std::move(yRows_); }
+    std::vector<SparseRow> takeMeasuredRows();
+    std::vector<SparseRow> takeUnmeasuredRows();
+    // Takes rows that are no longer needed (those of the previous eliminated
+    // system) as storage for the rows of the next assembly, so that an
+    // iteration like the last one allocates no row. Only after the rows were
+    // taken out.
+    void recycleRows(std::vector<SparseRow>&& measured, std::vector<SparseRow>&& unmeasured);
 
 private:
+    // Makes row `row` an empty row, reusing stored row storage.
+    void openRow(std::vector<SparseRow>& rows, std::size_t row);
+
     int measuredCount_ = 0;
     int unmeasuredCount_ = 0;
+    // Rows 0..rowCount()-1 are the equations; rows beyond are spare storage.
     std::vector<SparseRow> xRows_;
     std::vector<SparseRow> yRows_;
     std::vector<double> residuals_;
