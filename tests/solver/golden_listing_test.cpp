@@ -16,9 +16,9 @@
 //
 // A golden file is regenerated only when the listing must change, and then
 // read line by line before it is committed:
-//   cd build && VORAN_UPDATE_GOLDEN=1 tests/test_solver --gtest_filter='*GoldenListing*'
-// (or with VORAN_SOURCE_DIR set to the source tree) rewrites the files from
-// the current code.
+//   VORAN_UPDATE_GOLDEN=1 ctest --test-dir build -R GoldenListing
+// (or, from the build folder, VORAN_UPDATE_GOLDEN=1 tests/test_solver
+// --gtest_filter='*GoldenListing*') rewrites the files from the current code.
 
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
