@@ -11,6 +11,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/messages/status_line.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/date_text.h"
@@ -43,21 +44,6 @@ struct RunState {
 };
 
 bool interactive() { return !gAppState.unattended(); }
-
-// The balance interval in seconds: the period when the task has stock
-// streams, else 1; BalanceStart becomes the start of the period.
-double intervalSeconds()
-{
-    TaskModel& t = gTask;
-    double factor = t.StockCount > 0 ? t.BalancingPeriod * 60.0 : 1.0;
-    factor = std::max(factor, 1.0);
-    t.BalanceStart.clear();
-    bool ok = false;
-    const double end = ParseDateTimeText(t.BalanceEnd.left(16), ok);
-    if (!t.BalanceEnd.trimmed().isEmpty() && ok)
-        t.BalanceStart = FormatDateTime16(factor > 1 ? end - factor / 86400.0 : end, true);
-    return factor;
-}
 
 void restoreBeforeRun(const TaskModel& before)
 {
@@ -95,7 +81,8 @@ bool prepareAndSolve(RunState& r, int meterMode, StockStartValues& meters, int t
     }
     if (!EvaluateUdfValues())
         return true;
-    t.PeriodFactor = intervalSeconds();
+    // The rate factor of the period; BalanceStart becomes its start.
+    t.PeriodFactor = GetIntervalSeconds(t.BalanceStart);
     if (AddStockCompanions(meterMode, meters) != -1)
         return true;
     gFactorMassFlow *= t.PeriodFactor;

@@ -2,8 +2,12 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/config/run_flags.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/variable_access.h"
 #include "core/util/zero_tolerance.h"
+#include "properties/units/kind_conversion.h"
+#include "properties/units/task_units.h"
+#include "properties/units/unit_conversion.h"
 #include "solver/equation_system.h"
 #include "solver/task_queries.h"
 
@@ -78,6 +82,26 @@ void swapAt(QList<T>& a, int i, QList<T>& b, int s)
 {
     if (i < a.size() && s < b.size())
         std::swap(a[i], b[s]);
+}
+
+// The stream and component of a generated auxiliary's name: "[S<s>]" gives
+// (s, 0), "[C<s:c>]" gives (s, c). False for any other name.
+bool parseGeneratedName(const QString& name, int& stream, int& component)
+{
+    const QString n = name.trimmed().toUpper();
+    const bool flow = n.startsWith(QLatin1String("[S<"));
+    const bool concentration = n.startsWith(QLatin1String("[C<"));
+    if (!(flow || concentration) || !n.endsWith(QLatin1String(">]")))
+        return false;
+    ParseTokenIndices(n, stream, component);
+    if (stream <= 0)
+        return false;
+    return flow ? component == 0 && !n.contains(QLatin1Char(':')) : component > 0;
+}
+
+QString skippedLine(int n, const QString& name, const char* reason)
+{
+    return QStringLiteral("[V<%1>] \"%2\": %3").arg(n).arg(name, QString::fromLatin1(reason));
 }
 
 }  // namespace
@@ -180,6 +204,68 @@ void SyncVirtualAuxiliaries()
             swapAt(a.CalculatedError, n, st.CalculatedError, s);
         }
     }
+}
+
+VirtualCopyResult CopyVirtualConcentrations(bool convert)
+{
+    const TaskModel& solved = gTaskSolved;
+    TaskModel& t = gTask;
+    const VariableList& a = solved.Auxiliaries;
+    VirtualCopyResult result;
+    const int last = a.Count + solved.GeneratedEquationCount;
+    for (int n = a.Count + 1; n <= last; ++n) {
+        if (n >= a.Name.size() || n >= a.CalculatedValue.size()) {
+            result.skipped << skippedLine(n, QString(), "beyond the auxiliary list");
+            continue;
+        }
+        const QString& name = a.Name[n];
+        int s = 0, c = 0;
+        if (!parseGeneratedName(name, s, c)) {
+            result.skipped << skippedLine(n, name, "not a stream or concentration token");
+            continue;
+        }
+        double value = a.CalculatedValue[n];
+        if (c != 0) {
+            const int m = ValueAt(solved.Master, s);
+            if (s > solved.Streams.Count || m < 1 || m > t.Streams.Count || s > t.Streams.Count ||
+                s >= t.ConcBasis.size() || c > t.Components.Count || !t.Components.ConcCalculated.Contains(m, c)) {
+                result.skipped << skippedLine(n, name, "no such stream or component");
+                continue;
+            }
+            if (convert) {
+                const UnitValue v = ConvertConcentration(GetDefaultUnit(solved, QStringLiteral("C")),
+                                                         solved.Units.Concentration, value);
+                if (!v) {
+                    result.skipped << skippedLine(n, name, "no conversion into the task's unit");
+                    continue;
+                }
+                value = v.value();
+            }
+            t.Components.ConcCalculated(m, c) = value;
+            t.ConcBasis[s] = t.BalanceBasis;
+        } else {
+            if (s > t.Streams.Count || s >= t.Streams.CalculatedValue.size() || s >= t.FlowBasis.size()) {
+                result.skipped << skippedLine(n, name, "no such stream");
+                continue;
+            }
+            if (convert) {
+                QString start;
+                const double seconds =
+                    IntervalSeconds(solved.BalancingPeriod, solved.StockCount, solved.BalanceEnd, start);
+                const UnitValue v =
+                    ConvertToTaskUnit(QStringLiteral("MF"), GetDefaultUnit(t, QStringLiteral("MF")), value / seconds, s);
+                if (!v) {
+                    result.skipped << skippedLine(n, name, "no conversion into the task's unit");
+                    continue;
+                }
+                value = v.value();
+            }
+            t.Streams.CalculatedValue[s] = value;
+            t.FlowBasis[s] = t.BalanceBasis;
+        }
+        ++result.copied;
+    }
+    return result;
 }
 
 void CopyResultStatuses(const TaskModel& record, bool restoreMeasured)

@@ -9,6 +9,7 @@
 #include "core/task/task_model.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace voran {
 
@@ -31,6 +32,24 @@ int ParseTokenIndex(const QString& token);
 // concentration it stands for (type, measured and calculated value,
 // tolerance and calculated error); calling it twice restores the task.
 void SyncVirtualAuxiliaries();
+// What CopyVirtualConcentrations did: how many results it copied, and one
+// line for each generated auxiliary it left alone because its name is not a
+// stream or concentration token, or names a stream or component that gTask
+// does not have, or because its value could not be converted.
+struct VirtualCopyResult {
+    int copied = 0;
+    QStringList skipped;
+    bool complete() const { return skipped.isEmpty(); }
+};
+// For each generated auxiliary of gTaskSolved ("[S<s>]" a stream flow,
+// "[C<s:c>]" a concentration): its calculated value, which is in the balance
+// basis, becomes the calculated flow of stream s (and its flow basis the
+// balance basis), or the calculated concentration c of the master of s (and
+// the concentration basis of s the balance basis) in gTask. With convert the
+// value goes from the default unit into the task's unit: a concentration
+// directly, a flow after division by the seconds of gTaskSolved's balance
+// interval. Nothing is read or written outside the records' lists.
+VirtualCopyResult CopyVirtualConcentrations(bool convert);
 // Copies flow and concentration bases, types and tolerances of the record's
 // variables into gTask; with restoreMeasured also the measured values (not
 // those of measured variables during a Monte Carlo run), and an unmeasured

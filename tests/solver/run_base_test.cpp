@@ -300,3 +300,25 @@ TEST_F(RunBaseTest, ToleranceOfTheProgramConfigurationWhenTheTaskHasNone)
 
 }  // namespace
 }  // namespace voran
+
+namespace voran {
+namespace {
+
+TEST_F(RunBaseTest, TheRateFactorAndTheStartFollowTheBalanceInterval)
+{
+    // Without stock streams the period does not divide the flows, and the
+    // start of the interval is its end.
+    gTask.BalanceEnd = QStringLiteral("02.01.2024 06:00");
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_EQ(gTaskSolvedInternal.PeriodFactor, 1.0);
+    EXPECT_EQ(gTaskSolvedInternal.BalanceStart, QStringLiteral("02.01.2024 06:00"));
+    gTask.BalanceEnd = QStringLiteral("02.01.2024 00:00");
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_EQ(gTaskSolvedInternal.BalanceStart, QStringLiteral("01.01.2024 24:00"));
+    gTask.BalanceEnd.clear();
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_EQ(gTaskSolvedInternal.BalanceStart, QString());
+}
+
+}  // namespace
+}  // namespace voran

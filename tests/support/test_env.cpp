@@ -43,9 +43,11 @@ QString freshFolder(const QString& name)
 
 QString sourceDir()
 {
+    // The environment (set by CTest) first; a test program started by hand
+    // from any folder falls back to the tree it was built from.
     QString dir = qEnvironmentVariable("VORAN_SOURCE_DIR");
     if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/..");
+        dir = QStringLiteral(VORAN_TEST_SOURCE_DIR);
     return QDir::cleanPath(dir) + QLatin1Char('/');
 }
 

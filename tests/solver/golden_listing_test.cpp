@@ -1,0 +1,172 @@
+// The results listing of the example tasks, compared byte for byte with the
+// golden files under tests/solver/golden/.
+//
+// Each example is opened as the program opens a task (OpenTask: its
+// configuration is created from the program's settings), given the balance
+// switches that the program proposes for its content (PrepareSolverSettings
+// with components and heat) and calculated with RunBase; then the task's
+// ".RES" is read. Only what differs from run to run is masked before the
+// comparison:
+//   - the program caption with its version (first line of the title block);
+//   - the values of the timing block: the solve duration and the date and
+//     time at which the listing was finished. Their labels and the line
+//     widths are still compared.
+// Everything else (the iteration table, the summary, the run
+// characteristics, the warnings, the tables with every value) must match.
+//
+// A golden file is regenerated only when the listing must change, and then
+// read line by line before it is committed:
+//   VORAN_UPDATE_GOLDEN=1 ctest --test-dir build -R GoldenListing
+// (or, from the build folder, VORAN_UPDATE_GOLDEN=1 tests/test_solver
+// --gtest_filter='*GoldenListing*') rewrites the files from the current code.
+
+#include "solver/equation_system.h"
+#include "solver/run_base.h"
+#include "solver/solve.h"
+
+#include "core/config/app_state.h"
+#include "core/config/program_config.h"
+#include "core/config/task_config.h"
+#include "core/config/run_flags.h"
+#include "core/messages/captions.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/task/solver_settings.h"
+#include "core/task/task_model.h"
+#include "core/util/text_utils.h"
+#include "support/test_env.h"
+#include "taskfile/task_open.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace voran {
+namespace {
+
+// Replaces the value field that follows a label field by asterisks of the
+// same length, so that the line keeps its width.
+void maskValueAfter(QByteArray& line, const QByteArray& labelField)
+{
+    if (line.startsWith(labelField))
+        line = labelField + QByteArray(line.size() - labelField.size(), '*');
+}
+
+// The listing with the values that change from run to run masked.
+QByteArray maskRunDependent(const QByteArray& listing)
+{
+    QList<QByteArray> lines = listing.split('\n');
+    const QByteArray caption = " " + GetProgramCaption().toUtf8();
+    const QByteArray duration = " " + PadTextField(GetText(1246), 32, true).toUtf8();
+    const QByteArray finished = " " + PadTextField(GetText(1247), 25, true).toUtf8();
+    for (QByteArray& line : lines) {
+        const bool crlf = line.endsWith('\r');
+        if (crlf)
+            line.chop(1);
+        if (line == caption)
+            line = " <program caption>";
+        maskValueAfter(line, duration);
+        maskValueAfter(line, finished);
+        if (crlf)
+            line += '\r';
+    }
+    return lines.join('\n');
+}
+
+QString goldenPath(const QString& task)
+{
+    return test::sourceDir() + QStringLiteral("tests/solver/golden/") + task + QStringLiteral(".RES");
+}
+
+// A copy of the example in a fresh folder, opened as the current task.
+void openExample(const QString& task)
+{
+    const QString folder = test::freshFolder(QStringLiteral("golden_") + task);
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("examples/") + task + QStringLiteral(".BDT"),
+                            folder + task + QStringLiteral(".BDT")));
+    gAppState.AutomaticMode = false;
+    gAppState.LibraryMode = false;
+    gSilentRun = false;
+    gTaskFile.Folder = folder;
+    gTaskFile.Name = task;
+    gTaskFile.Extension = QStringLiteral(".BDT");
+    ASSERT_TRUE(OpenTask());
+    PrepareSolverSettings(0, 1, true);
+    gRunFiles.RunLog = folder + QStringLiteral("RUN.LOG");
+}
+
+// The settings that opening and calculating an example change are put back
+// for the tests that follow in the same process.
+class KeptSettings {
+public:
+    ~KeptSettings()
+    {
+        gCfg = cfg_;
+        gSolverLimits = limits_;
+        gAppState = app_;
+        gTaskFile = taskFile_;
+        gRunFiles = runFiles_;
+        EquationSystem& s = gSolver;
+        s.HeatBalance = solver_.HeatBalance;
+        s.KineticEnergyBalance = solver_.KineticEnergyBalance;
+        s.ComponentBalance = solver_.ComponentBalance;
+        s.HydraulicCalculation = solver_.HydraulicCalculation;
+        s.UserFunctions = solver_.UserFunctions;
+        s.WithoutNormalization = solver_.WithoutNormalization;
+    }
+
+private:
+    TypeCFG cfg_ = gCfg;
+    SolverLimits limits_ = gSolverLimits;
+    AppState app_ = gAppState;
+    TaskFileSpec taskFile_ = gTaskFile;
+    RunFileNames runFiles_ = gRunFiles;
+    EquationSystem solver_ = gSolver;
+};
+
+class GoldenListing : public ::testing::TestWithParam<const char*> {
+    KeptSettings kept_;
+};
+
+TEST_P(GoldenListing, ResultsListingIsTheGoldenOne)
+{
+    const QString task = QString::fromLatin1(GetParam());
+    openExample(task);
+    ASSERT_EQ(RunBase(), 0);
+    ASSERT_TRUE(RunSolved());
+    const QByteArray masked = maskRunDependent(test::readFile(gRunFiles.ResultListing));
+    ASSERT_FALSE(masked.isEmpty());
+    const QString golden = goldenPath(task);
+    if (qEnvironmentVariableIntValue("VORAN_UPDATE_GOLDEN") == 1) {
+        QDir().mkpath(QFileInfo(golden).path());
+        QFile out(golden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(masked), masked.size());
+    }
+    EXPECT_EQ(masked.toStdString(), test::readFile(golden).toStdString()) << golden.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("MASSBAL", "STEAM"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The furnace has five components: with component balances on, the run stops
+// in the preparation (the component rows are not built yet), before the
+// results listing is begun, so no ".RES" is written and there is nothing to
+// compare. Its run log is checked instead, line for line.
+TEST(GoldenListingWithoutResults, FurnaceEndsWithTheRunErrorInItsLog)
+{
+    const KeptSettings kept;
+    openExample(QStringLiteral("FURNACE"));
+    EXPECT_EQ(RunBase(), kRunErrorEquations);
+    EXPECT_FALSE(RunSolved());
+    EXPECT_FALSE(QFileInfo::exists(gRunFiles.ResultListing));
+    EXPECT_EQ(test::readFile(gRunFiles.RunLog).toStdString(),
+              "Component balances is not available in this build.\r\n"
+              "Error when creating balance equtions\r\n"
+              "Interrupted due to error !\r\n");
+}
+
+}  // namespace
+}  // namespace voran
