@@ -72,6 +72,7 @@ protected:
         ASSERT_TRUE(RunSolved());
         gTask = gTaskSolvedInternal;
         gSolver.GrossErrorLevel = 0.001;
+        test::recorder().clear();
     }
     QString report() const { return folder_ + QStringLiteral("REPORT.GER"); }
 
@@ -207,15 +208,30 @@ TEST_F(GrossErrorAnalysis, TheUnattendedLogKeepsTheFiveLargest)
     EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({QStringLiteral("  MF  ") + GetText(1142), QString(), QString()}));
 }
 
-TEST_F(GrossErrorAnalysis, AReportThatCannotBeWrittenEndsWithARunTimeError)
+TEST_F(GrossErrorAnalysis, ARunTimeErrorEndsTheAnalysis)
 {
     gTask.Streams.MeasuredValue[FEED] = 130;
     solve();
+    const TaskModel solved = gTask;
+
+    // A report that cannot be written.
     Table2D<QString> table;
     EXPECT_EQ(AnalGErr(folder_ + QStringLiteral("NO/SUCH/REPORT.GER"), table), -75);
     EXPECT_EQ(table(0, 0), QString());
-    ASSERT_FALSE(test::recorder().shown.empty());
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_TRUE(test::recorder().shown.back().text.contains(QStringLiteral("AnalGErr")));
+
+    // A flow unit without a conversion: the report ends with the interruption.
+    gTask.Units.FlowRate = QStringLiteral("BUCKETS/FORTNIGHT");
+    gTask.Units.Mass = QStringLiteral("BUCKETS");
+    EXPECT_EQ(AnalGErr(report(), table), -11);
+    EXPECT_EQ(table.Upper1(), 0);
+    EXPECT_EQ(table(0, 0), QString()) << "no suspect is handed on";
+    const QStringList lines = linesOf(report());
+    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({QStringLiteral(" ") + GetText(1163), QString()}));
+    EXPECT_EQ(test::recorder().shown.size(), 2u);
+    EXPECT_EQ(test::recorder().busyCalls.back(), false) << "the pointer is restored";
+    gTask = solved;
 }
 
 TEST_F(GrossErrorAnalysis, KindLegendListsTheCodesOfTheColumn)
