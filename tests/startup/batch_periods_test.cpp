@@ -164,7 +164,10 @@ TEST_F(BatchPeriods, TheGrossErrorFileListsTheSuspectMeasurements)
     // The file holds the last period: its title, the heading and the table
     // of the suspects, the largest first.
     const QStringList lines = linesOf(logbook("GROSS.GER"));
-    EXPECT_TRUE(lines.contains(" Gross error analysis log")) << lines.join('\n').toStdString();
+    const qsizetype title = lines.indexOf(" Gross error analysis log");
+    ASSERT_GT(title, 0) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].contains("GROSS")) << "the task caption heads the file";
+    EXPECT_EQ(lines[title + 1], " " + QString(24, '='));
     EXPECT_EQ(lines.count(" S u s p e c t   m e a s u r e m e n t s"), 1);
     const qsizetype table = lines.indexOf(" S u s p e c t   m e a s u r e m e n t s");
     ASSERT_GT(table, 0);

@@ -1,5 +1,6 @@
 #include "core/startup/batch_periods.h"
 
+#include "analysis/listing/listing_blocks.h"
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
 #include "core/config/run_flags.h"
@@ -65,11 +66,11 @@ BatchRunResult refused(BatchRunResult result, int code, const QString& taskPath)
     return result;
 }
 
-// The gross-error file of the task: title block and the heading, text 1036
-// underlined. It always holds the latest period only.
+// The gross-error file of the task: title block, balance header and the
+// heading, text 1036 underlined. It always holds the latest period only.
 void startGrossErrorFile(const QString& path)
 {
-    StartTitledBatchFile(path, QLatin1Char(' ') + GetText(1036));
+    WriteReportTitleFile(path);
 }
 
 // The statuses, flags and tolerances of the task as opened, back in the task,
