@@ -31,8 +31,10 @@ inline constexpr double kDefaultGrossErrorLevel = 0.001;
 
 // mode 0: the normalized adjustments; any other value: the gross-error
 // analysis. Returns the result of the analysis it ran (AnalGErr), 0 also when
-// it stopped before running one. gTask, gTaskSolved and gSolver are restored
-// afterwards unless the elimination window changed the task.
+// it stopped before running one. Afterwards gTask and gTaskSolved are as
+// before, unless the elimination window changed the task (which then stays
+// current and saved, with no solution), and gSolver is as before with the
+// level chosen, which stays the last level set.
 int RunGErr(int mode);
 
 }  // namespace voran
