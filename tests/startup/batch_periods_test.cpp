@@ -1,5 +1,6 @@
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/startup/batch_periods.h"
 #include "core/task/task_model.h"
@@ -192,6 +193,23 @@ TEST_F(BatchPeriods, AFailedPeriodKeepsTheLastResultAndTheLoopGoesOn)
     EXPECT_EQ(r.periods, 3);
     EXPECT_EQ(r.calculated, 2);
     EXPECT_DOUBLE_EQ(r.qmin, 0.7);
+}
+
+TEST_F(BatchPeriods, AFailedPeriodIsNotJudgedByTheGrossErrorOfAnEarlierOne)
+{
+    qmins_ = {4.0, -1};
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "02.01.2024", 0);
+    EXPECT_EQ(r.periods, 2);
+    EXPECT_EQ(r.calculated, 1);
+    // The run's result still describes the last period that was calculated.
+    EXPECT_DOUBLE_EQ(r.qmin, 4.0);
+    // The gross-error file holds the last period only, which failed: no suspect.
+    const QString gross = QString::fromUtf8(test::readFile(logbook("MASSBAL.GER")));
+    EXPECT_FALSE(gross.contains("FUEL suspect")) << gross.toStdString();
+    EXPECT_EQ(gross_.size(), 1);
+    // The gross-error warning is written for the first period only.
+    const QString warnings = QString::fromUtf8(test::readFile(logbook("MASSBAL.WRN")));
+    EXPECT_EQ(warnings.count(GetText(543).toUpper()), 1) << warnings.toStdString();
 }
 
 TEST_F(BatchPeriods, ServicesThisBuildLacksAreNamedInTheRunLog)

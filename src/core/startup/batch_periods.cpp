@@ -218,10 +218,14 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         AppendToLog(warnings, QStringList {line, QString()});
 
         bool missing = false;
+        // The gross-error file and the warnings speak of this period only: a
+        // period that failed is not judged by the QMIN of an earlier one.
+        double periodQmin = -1;
+        bool periodSolved = false;
         if (CalculateBatchPeriod(variant, missing)) {
             ++result.calculated;
-            result.solved = gTask.Solved == -1;
-            result.qmin = GetQmin();
+            result.solved = periodSolved = gTask.Solved == -1;
+            result.qmin = periodQmin = GetQmin();
             AppendToLog(QString(), QStringLiteral(" "));
         }
         result.serviceMissing = result.serviceMissing || missing;
@@ -229,14 +233,14 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         t = daily ? t + 1 : AddMinutes(t, period);
         restoreStatuses(opened);
 
-        if (result.qmin > 1) {
+        if (periodQmin > 1) {
             analyseGrossErrors(grossErrors);
-        } else if (result.solved) {
+        } else if (periodSolved) {
             AppendLinesToFile(grossErrors, QStringList {QStringLiteral("    ") + SpaceOutText(GetText(1037)) +
                                                       QLatin1Char(' '),
                                                   QString()});
         }
-        WritePeriodWarnings(warnings, result.qmin);
+        WritePeriodWarnings(warnings, periodQmin);
         gTask.Variant.Id = 0;
         gTask.Variant.Description.clear();
         gTask.Variant.Param = 0;
