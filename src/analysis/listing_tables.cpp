@@ -1,5 +1,6 @@
 #include "analysis/listing_tables.h"
 
+#include "core/task/grid_data.h"
 #include "core/task/task_lookup.h"
 
 namespace voran {
@@ -7,6 +8,7 @@ namespace voran {
 void ClearListingTables()
 {
     gStreamOrder.clear();
+    ResetGridData();
 }
 
 }  // namespace voran

@@ -14,6 +14,7 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
+#include "support/example_run.h"
 #include "support/test_env.h"
 #include "taskfile/task_file.h"
 
@@ -39,25 +40,10 @@ protected:
     void SetUp() override
     {
         folder_ = test::freshFolder(QStringLiteral("run"));
-        const QString task = folder_ + QStringLiteral("MASSBAL.BDT");
-        ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("examples/MASSBAL.BDT"), task));
-        ASSERT_TRUE(ReadTaskFile(task));
-        gTaskFile.Folder = folder_;
-        gTaskFile.Name = QStringLiteral("MASSBAL");
-        gTaskFile.Extension = QStringLiteral(".BDT");
-        SetResultFileNames(folder_, QStringLiteral("MASSBAL"));
-        gRunFiles.RunLog = folder_ + QStringLiteral("RUN.LOG");
+        ASSERT_TRUE(test::loadExampleForRun(folder_, QStringLiteral("MASSBAL")));
         gAppState.AutomaticMode = false;
         gAppState.LibraryMode = false;
         gSilentRun = false;
-        gSolverLimits = SolverLimits{};
-        gSolverLimits.QXB = 1e-3;
-        gSolverLimits.QEB = 1e-3;
-        gSolverLimits.IterMax = 10;
-        gSolverLimits.SQP = 1;
-        gSolverLimits.EpsA = 1e-14;
-        gSolverLimits.EpsR = 1e-4;
-        gSolver.ComponentBalance = gSolver.HeatBalance = gSolver.HydraulicCalculation = gSolver.UserFunctions = 0;
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/startup/batch_periods.h"
 #include "core/task/task_model.h"
@@ -143,6 +144,47 @@ TEST_F(BatchPeriods, AGrossErrorInTheLastPeriodIsAnalysed)
     EXPECT_TRUE(gross.contains(" FUEL suspect\r\n")) << gross.toStdString();
 }
 
+TEST_F(BatchPeriods, TheGrossErrorFileListsTheSuspectMeasurements)
+{
+    // The example with a feed measured far too high, calculated for real.
+    QString task = QString::fromUtf8(test::readFile(test::sourceDir() + "examples/MASSBAL.BDT"));
+    const QString feed = "\"FEED\",\"Feed from storage\",\"M\",101.2,2,\"M:101.2:2[T/H]\"";
+    ASSERT_TRUE(task.contains(feed));
+    task.replace(feed, "\"FEED\",\"Feed from storage\",\"M\",130,2,\"M:130:2[T/H]\"");
+    QFile out(root_ + "TASK/GROSS.BDT");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(task.toUtf8());
+    out.close();
+    batchCalculationServices() = DefaultBatchCalculationServices();
+
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/GROSS.BDT", "01.01.2024", "02.01.2024", 0);
+    EXPECT_EQ(r.code, kBatchOk);
+    EXPECT_EQ(r.calculated, 2);
+    EXPECT_GT(r.qmin, 1);
+
+    // The file holds the last period: its title, the heading and the table
+    // of the suspects, the largest first.
+    const QStringList lines = linesOf(logbook("GROSS.GER"));
+    const qsizetype title = lines.indexOf(" Gross error analysis log");
+    ASSERT_GT(title, 0) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].contains("GROSS")) << "the task caption heads the file";
+    EXPECT_EQ(lines[title + 1], " " + QString(24, '='));
+    EXPECT_EQ(lines.count(" S u s p e c t   m e a s u r e m e n t s"), 1);
+    const qsizetype table = lines.indexOf(" S u s p e c t   m e a s u r e m e n t s");
+    ASSERT_GT(table, 0);
+    ASSERT_GT(lines.size(), table + 5);
+    EXPECT_TRUE(lines[table + 2].startsWith("  Kind Variable")) << lines[table + 2].toStdString();
+    QStringList suspects = {lines[table + 4], lines[table + 5]};
+    suspects.sort();
+    EXPECT_TRUE(suspects[0].startsWith("   MF  FEED ")) << suspects[0].toStdString();
+    EXPECT_TRUE(suspects[0].contains(" 130.000 "));
+    EXPECT_TRUE(suspects[1].startsWith("   MF  PRODUCT ")) << "the only other measurement of its balance";
+    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"", ""}));
+
+    const QString warnings = QString::fromUtf8(test::readFile(logbook("GROSS.WRN")));
+    EXPECT_TRUE(warnings.contains("GROSS ERROR PRESENT")) << warnings.toStdString();
+}
+
 TEST_F(BatchPeriods, AFailedPeriodKeepsTheLastResultAndTheLoopGoesOn)
 {
     qmins_ = {0.5, -1, 0.7};
@@ -151,6 +193,23 @@ TEST_F(BatchPeriods, AFailedPeriodKeepsTheLastResultAndTheLoopGoesOn)
     EXPECT_EQ(r.periods, 3);
     EXPECT_EQ(r.calculated, 2);
     EXPECT_DOUBLE_EQ(r.qmin, 0.7);
+}
+
+TEST_F(BatchPeriods, AFailedPeriodIsNotJudgedByTheGrossErrorOfAnEarlierOne)
+{
+    qmins_ = {4.0, -1};
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "02.01.2024", 0);
+    EXPECT_EQ(r.periods, 2);
+    EXPECT_EQ(r.calculated, 1);
+    // The run's result still describes the last period that was calculated.
+    EXPECT_DOUBLE_EQ(r.qmin, 4.0);
+    // The gross-error file holds the last period only, which failed: no suspect.
+    const QString gross = QString::fromUtf8(test::readFile(logbook("MASSBAL.GER")));
+    EXPECT_FALSE(gross.contains("FUEL suspect")) << gross.toStdString();
+    EXPECT_EQ(gross_.size(), 1);
+    // The gross-error warning is written for the first period only.
+    const QString warnings = QString::fromUtf8(test::readFile(logbook("MASSBAL.WRN")));
+    EXPECT_EQ(warnings.count(GetText(543).toUpper()), 1) << warnings.toStdString();
 }
 
 TEST_F(BatchPeriods, ServicesThisBuildLacksAreNamedInTheRunLog)

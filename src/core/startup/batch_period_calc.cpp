@@ -2,6 +2,7 @@
 // This is the one place where the period loop meets the calculation.
 #include "core/startup/batch_periods.h"
 
+#include "analysis/gross_errors/gross_error_report.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/batch_request.h"
 #include "core/task/task_model.h"
@@ -45,6 +46,9 @@ BatchCalculationServices DefaultBatchCalculationServices()
         }
         RunBase();
         return RunSolved();
+    };
+    services.grossErrorAnalysis = [](const QString& path, Table2D<QString>& suspects) {
+        return AnalGErr(path, suspects);
     };
     return services;
 }

@@ -1,5 +1,6 @@
 #include "core/startup/batch_periods.h"
 
+#include "analysis/listing/listing_blocks.h"
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
 #include "core/config/run_flags.h"
@@ -65,11 +66,11 @@ BatchRunResult refused(BatchRunResult result, int code, const QString& taskPath)
     return result;
 }
 
-// The gross-error file of the task: title block and the heading, text 1036
-// underlined. It always holds the latest period only.
+// The gross-error file of the task: title block, balance header and the
+// heading, text 1036 underlined. It always holds the latest period only.
 void startGrossErrorFile(const QString& path)
 {
-    StartTitledBatchFile(path, QLatin1Char(' ') + GetText(1036));
+    WriteReportTitleFile(path);
 }
 
 // The statuses, flags and tolerances of the task as opened, back in the task,
@@ -217,10 +218,14 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         AppendToLog(warnings, QStringList {line, QString()});
 
         bool missing = false;
+        // The gross-error file and the warnings speak of this period only: a
+        // period that failed is not judged by the QMIN of an earlier one.
+        double periodQmin = -1;
+        bool periodSolved = false;
         if (CalculateBatchPeriod(variant, missing)) {
             ++result.calculated;
-            result.solved = gTask.Solved == -1;
-            result.qmin = GetQmin();
+            result.solved = periodSolved = gTask.Solved == -1;
+            result.qmin = periodQmin = GetQmin();
             AppendToLog(QString(), QStringLiteral(" "));
         }
         result.serviceMissing = result.serviceMissing || missing;
@@ -228,14 +233,14 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         t = daily ? t + 1 : AddMinutes(t, period);
         restoreStatuses(opened);
 
-        if (result.qmin > 1) {
+        if (periodQmin > 1) {
             analyseGrossErrors(grossErrors);
-        } else if (result.solved) {
+        } else if (periodSolved) {
             AppendLinesToFile(grossErrors, QStringList {QStringLiteral("    ") + SpaceOutText(GetText(1037)) +
                                                       QLatin1Char(' '),
                                                   QString()});
         }
-        WritePeriodWarnings(warnings, result.qmin);
+        WritePeriodWarnings(warnings, periodQmin);
         gTask.Variant.Id = 0;
         gTask.Variant.Description.clear();
         gTask.Variant.Param = 0;

@@ -55,8 +55,8 @@ struct BatchCalculationServices {
     std::function<void(const QString& path)> writeConcentrationsOutOfRange;
 };
 BatchCalculationServices& batchCalculationServices();
-// The services this build has (the task checks and the solve); the others
-// are not installed.
+// The services this build has (the task checks, the solve and the gross-error
+// analysis); the others are not installed.
 BatchCalculationServices DefaultBatchCalculationServices();
 
 // True when some variable of the task carries a measurement definition.

@@ -3,6 +3,7 @@
 #include "core/task/index_check.h"
 #include "core/task/kind_captions.h"
 #include "core/task/kind_codes.h"
+#include "core/task/grid_data.h"
 #include "core/task/kind_units.h"
 #include "core/task/measurement_text.h"
 #include "core/task/missing_value.h"

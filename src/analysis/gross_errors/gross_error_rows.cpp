@@ -1,0 +1,226 @@
+#include "analysis/gross_errors/gross_error_rows.h"
+
+#include "core/platform/number_formats.h"
+#include "core/task/kind_units.h"
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "core/util/number_fields.h"
+#include "core/util/text_basics.h"
+#include "core/util/number_text.h"
+#include "exchange/variable_measurement.h"
+#include "properties/units/kind_conversion.h"
+#include "properties/units/task_units.h"
+#include "solver/equation_system.h"
+#include "solver/task_queries.h"
+#include "solver/variable_utilities.h"
+
+#include <cmath>
+
+namespace voran {
+
+namespace {
+
+int serialAt(const std::vector<int>& serials, int index)
+{
+    return index >= 0 && index < static_cast<int>(serials.size()) ? serials[static_cast<std::size_t>(index)] : 0;
+}
+
+double atSerial(const std::vector<double>& values, int serial)
+{
+    return serial > 0 && serial < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(serial)] : 0.0;
+}
+
+int concentrationSerial(int stream, int component)
+{
+    const auto& rows = gSolver.ConcIndex;
+    if (stream < 0 || stream >= static_cast<int>(rows.size()))
+        return 0;
+    return serialAt(rows[static_cast<std::size_t>(stream)], component);
+}
+
+// The serial number of a variable; 0 for a kind without one.
+int serialOf(const QString& kind, int index, int component)
+{
+    const EquationSystem& s = gSolver;
+    const QString k = kind.toUpper();
+    if (IsFlowKind(k))
+        return serialAt(s.FlowIndex, index);
+    if (k == QLatin1String("C"))
+        return concentrationSerial(index, component);
+    if (k == QLatin1String("T"))
+        return serialAt(s.TemperatureIndex, index);
+    if (k == QLatin1String("P"))
+        return serialAt(s.PressureIndex, index);
+    if (k == QLatin1String("X"))
+        return serialAt(s.WetnessIndex, index);
+    if (k == QLatin1String("EPS"))
+        return serialAt(s.RoughnessIndex, index);
+    if (k == QLatin1String("V"))
+        return serialAt(s.AuxiliaryIndex, index);
+    return 0;
+}
+
+bool isAddressedKind(const QString& kind)
+{
+    static const char* const kKinds[] = {"S", "MF", "HF", "M", "C", "T", "P", "X", "EPS", "V"};
+    const QString k = kind.toUpper();
+    for (const char* code : kKinds)
+        if (k == QLatin1String(code))
+            return true;
+    return false;
+}
+
+bool isMeasuredRedundantType(const QString& type) { return type.startsWith(QLatin1String("MC")); }
+
+double inTaskUnit(const QString& kind, int index, double value)
+{
+    const UnitValue v = ConvertToTaskUnit(kind, GetDefaultUnit(gTask, kind), value, index);
+    if (!v.ok())
+        throw AnalysisFailure {ErrorInfo {kUnitDivisionErrorNumber, QString::fromLatin1(kUnitDivisionErrorText)}};
+    return v.value();
+}
+
+// |r| as "00000002.962": 8 integer places and 3 decimals, padded with "0".
+QString sortKey(double r)
+{
+    return FormatNumberField(std::fabs(r), 8, 3).trimmed().rightJustified(12, QLatin1Char('0'));
+}
+
+// The label of a generated auxiliary variable is that of the stream flow or
+// concentration its token stands for.
+QString generatedAuxiliaryLabel(const QString& label)
+{
+    int first = 0, second = 0;
+    ParseTokenIndices(label, first, second);
+    return second > 0 ? GetVariableLabel(QStringLiteral("C"), first, second)
+                      : GetVariableLabel(QStringLiteral("S"), first, 0);
+}
+
+void testAndAdd(const QString& kind, int index, int component, Table2D<QString>& table, int& count)
+{
+    double r = 0, s = 0, p = 0;
+    if (TestGrossError(kind, index, component, r, s, p))
+        AddGrossErrorRow(kind, index, component, r, s, table, count);
+}
+
+}  // namespace
+
+engine::AdjustmentData GetAdjustmentData(const QString& kind, int index, int component)
+{
+    if (!isAddressedKind(kind))
+        return {};
+    const int serial = serialOf(kind, index, component);
+    engine::AdjustmentData d;
+    d.measured = GetMeasuredValue(kind, index, component);
+    d.reconciled = GetReconciledValue(kind, index, component);
+    d.measuredVariance = atSerial(gSolver.MeasuredVariance, serial);
+    d.adjustmentVariance = atSerial(gSolver.AdjustmentVariance, serial);
+    return d;
+}
+
+bool TestGrossError(const QString& kind, int index, int component, double& r, double& s, double& p)
+{
+    const EquationSystem& solver = gSolver;
+    const engine::GrossErrorFinding f = engine::testGrossError(
+        GetAdjustmentData(kind, index, component),
+        engine::GrossErrorContext {solver.SumSquares, solver.Redundancy, solver.GrossErrorLevel, solver.EPSA});
+    if (!f.suspect)
+        return false;
+    r = f.r;
+    s = f.s;
+    p = f.p;
+    return true;
+}
+
+bool IsRedundantSerial(int serial)
+{
+    const EquationSystem& s = gSolver;
+    const auto& position = s.Eliminated.xPosition;
+    if (serial < 1 || serial > s.MeasuredCount || serial > static_cast<int>(position.size()))
+        return false;
+    return position[static_cast<std::size_t>(serial - 1)] < s.MeasuredCount - s.NonRedundantCount;
+}
+
+void AddGrossErrorRow(const QString& kind, int index, int component, double r, double s, Table2D<QString>& table,
+                      int& count)
+{
+    QString code = kind.toUpper();
+    double measured = GetMeasuredValue(code, index, component);
+    double reconciled = GetReconciledValue(code, index, component);
+    if (code == QLatin1String("S")) {
+        code = GetStreamQuantityCode(index);
+        if (code != QLatin1String("M")) {
+            measured /= gTask.PeriodFactor;
+            reconciled /= gTask.PeriodFactor;
+        }
+    }
+    measured = inTaskUnit(code, index, measured);
+    reconciled = inTaskUnit(code, index, reconciled);
+
+    QString label = GetVariableLabel(code, index, component);
+    if (code == QLatin1String("V") && index > gTask.Auxiliaries.Count)
+        label = generatedAuxiliaryLabel(label);
+
+    ++count;
+    if (table.Upper1() < count || table.Upper2() < kSuspectColumns - 1)
+        table.Resize(count, kSuspectColumns - 1);
+    table(count, 0) = QStringLiteral("  ") + RTrimBlanks(label);
+    table(count, 1) = FormatAdaptive(r);
+    table(count, 2) = FormatAdaptive(s);
+    table(count, 3) = GetVariableMeasurement(code, index, component).Tag;
+    table(count, 4) = StrNumber(measured);
+    table(count, 5) = StrNumber(reconciled);
+    table(count, 6) = StrNumber(reconciled - measured);
+    table(count, 7) = GetVariableUnit(code, index);
+    table(count, 8) = GetVariableText(code, index, component);
+    table(count, kSuspectKeyColumn) = sortKey(r);
+}
+
+void AddGrossErrorRows(const QList<QString>& types, const QString& kind, const std::vector<int>& serials, int first,
+                       int last, Table2D<QString>& table, int& count)
+{
+    for (int i = first; i <= last; ++i) {
+        if (i >= types.size() || !isMeasuredRedundantType(types.at(i)))
+            continue;
+        if (IsRedundantSerial(serialAt(serials, i)))
+            testAndAdd(kind, i, 0, table, count);
+    }
+}
+
+void CollectGrossErrorSuspects(Table2D<QString>& table, int& count)
+{
+    const TaskModel& t = gTask;
+    const EquationSystem& s = gSolver;
+    AddGrossErrorRows(t.Streams.Type, QStringLiteral("S"), s.FlowIndex, 1, GetVariableCount(QStringLiteral("S")), table,
+                      count);
+    if (s.ComponentBalance == 1) {
+        const Table2D<QString>& types = t.Components.ConcType;
+        for (int stream = 1; stream <= t.Streams.Count; ++stream) {
+            if (!IsMultiComponentStream(stream))
+                continue;
+            for (int component = 1; component <= t.Components.Count; ++component) {
+                if (isMeasuredRedundantType(types.At(stream, component)) &&
+                    IsRedundantSerial(concentrationSerial(stream, component)))
+                    testAndAdd(QStringLiteral("C"), stream, component, table, count);
+            }
+        }
+    }
+    const struct {
+        const VariableList* list;
+        const char* kind;
+        const std::vector<int>* serials;
+    } lists[] = {
+        {&t.Temperatures, "T", &s.TemperatureIndex}, {&t.Pressures, "P", &s.PressureIndex},
+        {&t.Wetnesses, "X", &s.WetnessIndex},         {&t.Roughnesses, "EPS", &s.RoughnessIndex},
+        {&t.Auxiliaries, "V", &s.AuxiliaryIndex},
+    };
+    for (const auto& l : lists) {
+        const QString kind = QString::fromLatin1(l.kind);
+        AddGrossErrorRows(l.list->Type, kind, *l.serials, 1, GetVariableCount(kind), table, count);
+    }
+    const int auxiliaries = t.Auxiliaries.Count;
+    AddGrossErrorRows(t.Auxiliaries.Type, QStringLiteral("V"), s.AuxiliaryIndex, auxiliaries + 1,
+                      auxiliaries + t.GeneratedEquationCount, table, count);
+}
+
+}  // namespace voran

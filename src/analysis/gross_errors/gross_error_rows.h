@@ -1,0 +1,61 @@
+#pragma once
+// The gross-error test of the solved task's measured variables and the rows
+// of the suspect table. Everything here reads the current task gTask as the
+// solved copy in internal units (statuses "MC", "MN", "NO", "NN") and the
+// solve's record gSolver; the caller makes that copy current.
+//
+// The suspect table is indexed [row, column] with ten columns:
+//   0 two blanks and the label of the variable, 1 r, 2 s, 3 the tag of its
+//   measurement definition, 4 measured and 5 reconciled value in the
+//   variable's task unit, 6 reconciled minus measured, 7 the unit, 8 the
+//   description, 9 the sort key (|r| in 12 characters, zero-padded).
+
+#include "analysis/kernel/gross_error_test.h"
+#include "core/messages/error_report.h"
+#include "core/task/table.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace voran {
+
+inline constexpr int kSuspectColumns = 10;
+inline constexpr int kSuspectKeyColumn = 9;
+
+// A run-time error inside an analysis (a value that cannot be converted, a
+// report file that cannot be written); the analysis reports it and ends.
+struct AnalysisFailure {
+    ErrorInfo error;
+};
+
+// x, x^, F and the raw Fa of one variable: kinds "S", "MF", "HF", "M" a
+// stream flow, "C" the concentration of component `component` in stream
+// `index`, "T", "P", "X", "EPS", "V" their lists. Any other kind, and a
+// variable without a serial number, give zeros.
+engine::AdjustmentData GetAdjustmentData(const QString& kind, int index, int component);
+
+// The test of one variable at gSolver.GrossErrorLevel; r, s and p are set
+// only when it is a suspect.
+bool TestGrossError(const QString& kind, int index, int component, double& r, double& s, double& p);
+
+// True when the serial number belongs to an X column that takes part in the
+// redundancy equations.
+bool IsRedundantSerial(int serial);
+
+// Increments count and fills row count of the table (grown as needed).
+// Throws AnalysisFailure when a value cannot be converted to its task unit.
+void AddGrossErrorRow(const QString& kind, int index, int component, double r, double s, Table2D<QString>& table,
+                      int& count);
+// The suspect rows of variables first..last of one list (types and serial
+// numbers of the list).
+void AddGrossErrorRows(const QList<QString>& types, const QString& kind, const std::vector<int>& serials, int first,
+                       int last, Table2D<QString>& table, int& count);
+
+// Every suspect of the solution, in the order streams, concentrations (with
+// component balances), temperatures, pressures, wetnesses, roughnesses,
+// auxiliary variables and the generated auxiliary variables. count is -1
+// when there is none.
+void CollectGrossErrorSuspects(Table2D<QString>& table, int& count);
+
+}  // namespace voran

@@ -1,0 +1,146 @@
+#include "analysis/gross_errors/run_gross_errors.h"
+
+#include "analysis/gross_errors/gross_error_report.h"
+#include "core/appinfo/not_yet_available.h"
+#include "core/config/app_state.h"
+#include "core/messages/captions.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/task/grid_data.h"
+#include "core/task/task_model.h"
+#include "core/util/number_parse.h"
+#include "core/util/number_text.h"
+#include "core/util/zero_tolerance.h"
+#include "solver/equation_system.h"
+#include "taskfile/flowsheet_layout.h"
+#include "taskfile/task_dialogs.h"
+
+namespace voran {
+
+namespace {
+
+QString caption() { return GetFormCaption(false, false); }
+
+// Says that a window of this command is missing: in a box interactively,
+// in the run log otherwise.
+void notAvailable(const QString& what)
+{
+    if (gAppState.unattended())
+        ReportNotYetAvailable(what);
+    else
+        ShowInfo(NotYetAvailableText(what), caption());
+}
+
+// Step 2: the level of the analysis; false when the command ends here.
+bool chooseLevel(int mode)
+{
+    EquationSystem& s = gSolver;
+    if (gAppState.unattended()) {
+        s.GrossErrorLevel = kDefaultGrossErrorLevel;
+        return true;
+    }
+    if (mode != 0 && !IsPositive(s.SumSquares - s.QminCritical)) {
+        ShowInfo(GetText(1037), caption());
+        return false;
+    }
+    const auto& pick = grossErrorWindows().pickLevel;
+    if (!pick) {
+        notAvailable(QStringLiteral("Choosing the gross error level"));
+        return false;
+    }
+    const std::optional<QString> answer = pick(CStrNumber(kDefaultGrossErrorLevel));
+    if (!answer)
+        return false;
+    double level = 0;
+    if (!TryParseNumber(*answer, level)) {
+        Beep();
+        return false;
+    }
+    s.GrossErrorLevel = level;
+    return true;
+}
+
+// Step 6: what an interactive user sees of the result.
+void showResult(int result, const QString& report, TaskModel& keptTask)
+{
+    switch (result) {
+    case kGrossErrorReportWritten: {
+        BrowseTextFile(report);
+        const MsgAnswer answer = MsgBox(GetText(1186) + QLatin1Char('\n') + GetText(1187), MsgButtons::OkCancel,
+                                        MsgIcon::Question, caption());
+        if (answer != MsgAnswer::Ok)
+            return;
+        const auto& eliminate = grossErrorWindows().showElimination;
+        if (!eliminate) {
+            notAvailable(QStringLiteral("The gross error elimination"));
+            return;
+        }
+        eliminate();
+        keptTask.Solved = gTask.Solved;
+        return;
+    }
+    case kNoGrossError:
+        ShowInfo(GetText(1037), caption());
+        return;
+    case kNoSuspectFound:
+        ShowInfo(GetText(543) + QLatin1Char('\n') + GetText(601), caption());
+        return;
+    default:
+        BrowseTextFile(report);
+        return;
+    }
+}
+
+}  // namespace
+
+GrossErrorWindows& grossErrorWindows()
+{
+    static GrossErrorWindows windows;
+    return windows;
+}
+
+int RunGErr(int mode)
+{
+    WriteDebugLog(QStringList {QStringLiteral("RunGErr - in")});
+    if (mode == 0) {
+        // The normalized adjustments have no analysis in this build.
+        notAvailable(QStringLiteral("The normalized adjustments"));
+        WriteDebugLog(QStringList {QStringLiteral("RunGErr - out")});
+        return 0;
+    }
+    if (!chooseLevel(mode))
+        return 0;
+
+    gGridChangedSaved = gGridChanged;
+    gGridChanged = 0;
+    TaskModel keptTask = gTask;
+    TaskModel keptSolved = gTaskSolved;
+    const EquationSystem keptSolver = gSolver;
+    gTask = gTaskSolvedInternal;
+
+    const QString report = gRunFiles.GrossErrorReport;
+    const int result = AnalGErr(report, gGridData);
+    if (!gAppState.unattended())
+        showResult(result, report, keptTask);
+
+    if (gGridChanged != 0) {
+        keptTask = gTask;
+        gTaskSaved = gTask;
+        gLayoutSaved = gLayout;
+        keptSolved = gTaskEmpty;
+        if (grossErrorWindows().refreshMainWindow)
+            grossErrorWindows().refreshMainWindow();
+    }
+
+    gTask = keptTask;
+    gTaskSolved = keptSolved;
+    gSolver = keptSolver;
+    ResetGridData();
+    gGridChanged = gGridChangedSaved;
+    WriteDebugLog(QStringList {QStringLiteral("RunGErr - out")});
+    return result;
+}
+
+}  // namespace voran

@@ -1,0 +1,40 @@
+#pragma once
+// The Calculation menu's gross-error command: asks for the level, analyses
+// the solved copy of the task, shows the report and offers the elimination
+// of gross errors.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace voran {
+
+// The windows the command opens. Their subsystems install them; a window
+// that is not installed is not available in this build, and the command says
+// so instead of opening it.
+struct GrossErrorWindows {
+    // The item picker for the level (kind "GE") starting at `current`: the
+    // text chosen, or nullopt when it was cancelled.
+    std::function<std::optional<QString>(const QString& current)> pickLevel;
+    // The elimination window over the suspects of gGridData, modal; it sets
+    // gGridChanged to -1 when it changed the task.
+    std::function<void()> showElimination;
+    // After an accepted elimination: the flowsheet redrawn after clearing and
+    // the Calculation menu refreshed.
+    std::function<void()> refreshMainWindow;
+};
+GrossErrorWindows& grossErrorWindows();
+
+// Level the command uses without asking, and the first one it offers.
+inline constexpr double kDefaultGrossErrorLevel = 0.001;
+
+// mode 0: the normalized adjustments; any other value: the gross-error
+// analysis. Returns the result of the analysis it ran (AnalGErr), 0 also when
+// it stopped before running one. Afterwards gTask and gTaskSolved are as
+// before, unless the elimination window changed the task (which then stays
+// current and saved, with no solution), and gSolver is as before with the
+// level chosen, which stays the last level set.
+int RunGErr(int mode);
+
+}  // namespace voran
