@@ -122,6 +122,14 @@ TEST_F(BatchPeriods, ThreeDailyPeriodsLeaveTheirLogs)
     EXPECT_EQ(log[13], "");
 
     const QString warnings = QString::fromUtf8(test::readFile(logbook("MASSBAL.WRN")));
+    // The copy starts with the listing title block and its heading.
+    const QStringList head = warnings.split("\r\n");
+    ASSERT_GE(head.size(), 6);
+    EXPECT_FALSE(head[0].isEmpty());
+    EXPECT_TRUE(head[1].contains("MASSBAL", Qt::CaseInsensitive)) << head[1].toStdString();
+    EXPECT_EQ(head[2], "");
+    EXPECT_EQ(head[3], GetText(455).toUpper());
+    EXPECT_EQ(head[4], QString(head[3].size(), '='));
     for (const QString& p : periods)
         EXPECT_TRUE(warnings.contains("Balance: " + p + "\r\n\r\n")) << warnings.toStdString();
     EXPECT_TRUE(warnings.contains("GROSS ERROR PRESENT\r\n   Result = 3")) << warnings.toStdString();

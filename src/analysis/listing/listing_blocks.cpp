@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
@@ -88,22 +89,37 @@ QString ListingTaskCaption(bool withTitle, bool withBalance)
     return GetFormCaption(captionInfo(withBalance), withTitle, withBalance);
 }
 
+QStringList ListingTitleLines(const QString& prefix)
+{
+    return {prefix + GetProgramCaption(), prefix + ListingTaskCaption(true, false), QString()};
+}
+
+QStringList BalanceHeaderLines(const QString& prefix)
+{
+    if (TrimBlanks(gTask.BalanceEnd).isEmpty())
+        return {};
+    QString word = GetText(482);
+    if (word.isEmpty())
+        word = QStringLiteral("Balance");
+    return {prefix + word + QStringLiteral(": ") + FormatBalanceInterval(gTask.BalanceEnd), QString()};
+}
+
+void InstallListingTitleSource()
+{
+    runLogServices().listingTitle = [] { return ListingTitleLines(QString()); };
+    runLogServices().balanceHeader = [] { return BalanceHeaderLines(QString()); };
+}
+
 void WriteListingTitle(ListingFile& file, const QString& prefix)
 {
-    file.line(prefix + GetProgramCaption());
-    file.line(prefix + ListingTaskCaption(true, false));
-    file.empty();
+    for (const QString& line : ListingTitleLines(prefix))
+        file.line(line);
 }
 
 void WriteBalanceHeader(ListingFile& file, const QString& prefix)
 {
-    if (TrimBlanks(gTask.BalanceEnd).isEmpty())
-        return;
-    QString word = GetText(482);
-    if (word.isEmpty())
-        word = QStringLiteral("Balance");
-    file.line(prefix + word + QStringLiteral(": ") + FormatBalanceInterval(gTask.BalanceEnd));
-    file.empty();
+    for (const QString& line : BalanceHeaderLines(prefix))
+        file.line(line);
 }
 
 void WriteAnalysisTitle(ListingFile& file, const QString& prefix)

@@ -8,6 +8,7 @@
 #include "analysis/listing/listing_file.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace voran {
 
@@ -15,6 +16,12 @@ namespace voran {
 // balance interval; an empty line. A task record that holds the results of a
 // calculated variant is captioned as that variant.
 void WriteListingTitle(ListingFile& file, const QString& prefix);
+// The same blocks as lines.
+QStringList ListingTitleLines(const QString& prefix);
+QStringList BalanceHeaderLines(const QString& prefix);
+// The warnings copy of an unattended run starts with these blocks (without a
+// prefix); start-up installs them into the run-log services.
+void InstallListingTitleSource();
 // Nothing when the task has no balance end; otherwise prefix, the word
 // "Balance" (language text 482), ": " and the interval "[start; end)", then an
 // empty line.

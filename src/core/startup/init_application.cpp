@@ -1,5 +1,6 @@
 #include "core/startup/app_startup.h"
 
+#include "analysis/listing/listing_blocks.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/appinfo/program_identity.h"
 #include "core/config/app_state.h"
@@ -72,6 +73,7 @@ bool InitApplication(const QString& taskPath)
     gInfoCaption = QStringLiteral("Info...");
     gExcelCaption = QStringLiteral("Microsoft Excel [via ") + ApplicationTitle() + QStringLiteral("]");
     InstallTaskCaptionSource();
+    InstallListingTitleSource();
     InstallImageIdList();
 
     setFoldersForTask(taskPath);
