@@ -8,6 +8,7 @@
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_resolution.h"
+#include "properties/components/element_matrix_build.h"
 #include "properties/element_matrix.h"
 #include "properties/units/basis_captions.h"
 #include "properties/units/kind_conversion.h"

@@ -4,11 +4,13 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/paths.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equation_task_fixture.h"
 #include "equations/checks/check_services.h"
 #include "equations/tables/strap_tables.h"
+#include "properties/element_matrix.h"
 #include "solver/equation_system.h"
 #include "support/test_env.h"
 #include "taskfile/task_file.h"
@@ -174,6 +176,21 @@ TEST_F(TaskCheck, ComponentWithoutDatabaseNameIsOnlyAWarning)
     gTask.Components.DatabaseName[4] = "CARBON DIOXIDE";
     EXPECT_FALSE(IsTaskOK(log_, QString()));
     EXPECT_EQ(LogLines(), (QStringList {T(445) + " \"CO2\": " + T(879) + " \"CARBON DIOXIDE\" " + T(488)}));
+}
+
+TEST_F(TaskCheck, ElementMatrixIsBuiltAndLeftEmptyForTheNextUser)
+{
+    Open("MASSBAL.BDT");
+    QString text = QStringLiteral("old");
+    EXPECT_TRUE(CheckElementMatrixData(text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(gElements.ElementCount, 0);
+    EXPECT_TRUE(LogLines().isEmpty());
+
+    CloseComponentsDatabase();
+    ASSERT_TRUE(QFile::remove(paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("VFCH.MDB")))));
+    EXPECT_FALSE(CheckElementMatrixData(text));
+    EXPECT_EQ(text, T(2016) + "!");
 }
 
 TEST_F(TaskCheck, TooManyTemperaturesFailWithTheCapacityLines)

@@ -8,6 +8,7 @@
 #include "equations/language/equation_syntax.h"
 #include "properties/basis/concentration_basis.h"
 #include "properties/basis/flow_basis.h"
+#include "properties/components/element_matrix_build.h"
 #include "properties/streams/calc_error_context.h"
 
 #include <cstdlib>
@@ -111,8 +112,7 @@ bool ReactionHeatAvailable(int)
 
 int BuildElementMatrixCode()
 {
-    Unavailable("The element matrix of the components");
-    return 2;
+    return static_cast<int>(BuildElementMatrix());
 }
 
 int EnsureFormationHeatsCode()
