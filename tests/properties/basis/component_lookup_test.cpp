@@ -12,6 +12,7 @@
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
 #include "support/test_env.h"
+#include "components_database_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,37 +23,13 @@ constexpr double kTol = 1e-12;
 constexpr double kH2 = 2 * 1.008;
 constexpr double kH2O = 2 * 1.008 + 15.999;
 
-class TaskComponents : public ::testing::Test {
+class TaskComponents : public test::ComponentsDatabaseTest {
 protected:
-    void SetUp() override
-    {
-        savedData_ = gFolders.Data;
-        gFolders.Data = test::freshFolder(QStringLiteral("COMPDATA"));
-        CloseComponentsDatabase();
-        SetModelLimits();
-        gTask = gTaskEmpty;
-        ClearModel();
-        TaskModel& t = gTask;
-        t.Streams.Count = 1;
-        t.Components.Count = 4;
-        t.Auxiliaries.Count = 1;
-        ResizeModelArrays();
-        t.Master[1] = 1;
-        const char* names[] = {"", "hydrogen", "Water", "Coal", "Gas"};
-        for (int i = 1; i <= 4; ++i)
-            t.Components.DatabaseName[i] = QString::fromLatin1(names[i]);
-    }
-    void TearDown() override
-    {
-        CloseComponentsDatabase();
-        gFolders.Data = savedData_;
-    }
+    void SetUp() override { StartTask({"hydrogen", "Water", "Coal", "Gas"}); }
 
     static void MakeDatabase()
     {
-        Db db;
-        ASSERT_TRUE(CheckComponentsDatabase(db));
-        const char* rows[] = {
+        ComponentsDatabaseTest::MakeDatabase({
             "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(1,'H','Hydrogen',0,1.008,0)",
             "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(2,'O','Oxygen',0,15.999,0)",
             "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(3,'C','Carbon',0,12.011,0)",
@@ -68,13 +45,8 @@ protected:
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(3,1,14.5)",
             "INSERT INTO MIX (IDX,IDX2,FRACT) VALUES(4,1,0.6)",
             "INSERT INTO MIX (IDX,IDX2,FRACT) VALUES(4,2,0.4)",
-        };
-        for (const char* r : rows)
-            ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(r), true)) << r;
-        CloseObject(db);
+        });
     }
-
-    QString savedData_;
 };
 
 TEST_F(TaskComponents, MolarMassesFromTheDatabase)

@@ -11,6 +11,7 @@
 #include "properties/components/element_matrix_build.h"
 #include "properties/element_matrix.h"
 #include "support/test_env.h"
+#include "components_database_fixture.h"
 
 #include <QFile>
 
@@ -22,40 +23,14 @@ namespace {
 constexpr double kTol = 1e-12;
 constexpr double kH = 1.008, kO = 15.999, kC = 12.011;
 
-class ElementMatrixBuild : public ::testing::Test {
+class ElementMatrixBuild : public test::ComponentsDatabaseTest {
 protected:
-    void SetUp() override
-    {
-        savedData_ = gFolders.Data;
-        gFolders.Data = test::freshFolder(QStringLiteral("ELEMDATA"));
-        CloseComponentsDatabase();
-        gElements = ElementMatrix {};
-        SetModelLimits();
-        gTask = gTaskEmpty;
-        ClearModel();
-        TaskModel& t = gTask;
-        t.Streams.Count = 1;
-        t.Components.Count = 6;
-        t.Auxiliaries.Count = 1;
-        ResizeModelArrays();
-        t.Master[1] = 1;
-        const char* names[] = {"", "CH4", "O2", "CO2", "H2O", "Gas", "Oil"};
-        for (int i = 1; i <= 6; ++i)
-            t.Components.DatabaseName[i] = QString::fromLatin1(names[i]);
-    }
-    void TearDown() override
-    {
-        gElements = ElementMatrix {};
-        CloseComponentsDatabase();
-        gFolders.Data = savedData_;
-    }
+    void SetUp() override { StartTask({"CH4", "O2", "CO2", "H2O", "Gas", "Oil"}); }
 
     // Element COUNTs H 1, O 2, C 3: CH4 lists C before H, the matrix must not.
     static void MakeDatabase()
     {
-        Db db;
-        ASSERT_TRUE(CheckComponentsDatabase(db));
-        const char* rows[] = {
+        ComponentsDatabaseTest::MakeDatabase({
             "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(1,'H','Hydrogen',0,1.008,0)",
             "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(2,'O','Oxygen',0,15.999,0)",
             "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(3,'C','Carbon',0,12.011,0)",
@@ -76,10 +51,7 @@ protected:
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(6,1,12.5)",
             "INSERT INTO MIX (IDX,IDX2,FRACT) VALUES(5,1,0.6)",
             "INSERT INTO MIX (IDX,IDX2,FRACT) VALUES(5,3,0.4)",
-        };
-        for (const char* r : rows)
-            ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(r), true)) << r;
-        CloseObject(db);
+        });
     }
 
     void ExpectAtoms(const double expected[3][7]) const
@@ -94,7 +66,6 @@ protected:
                     << gElements.Symbols[e].toStdString() << " in " << c;
     }
 
-    QString savedData_;
 };
 
 TEST_F(ElementMatrixBuild, AtomTableFromTheDatabaseOrderedByElementCount)
