@@ -23,9 +23,7 @@ void Names(VariableList& list, const QStringList& names)
 
 void MakeEquationTask()
 {
-    SetModelLimits();
-    gTask = gTaskEmpty;
-    ClearModel();
+    test::StartEmptyTask();
     TaskModel& t = gTask;
     t.Nodes.Count = 3;
     t.Streams.Count = 4;

@@ -5,6 +5,7 @@
 #include "core/task/task_sizing.h"
 #include "exchange/measurement_definitions.h"
 #include "spec_print.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@ namespace {
 // Streams FEED, PROD; temperatures T1, T2; components N2, CO2.
 void MakeTask()
 {
-    SetModelLimits();
-    gTask = gTaskEmpty;
-    ClearModel();
+    test::StartEmptyTask();
     TaskModel& t = gTask;
     t.Streams.Count = 2;
     t.Components.Count = 2;

@@ -5,6 +5,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "exchange/variable_captions.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ class VariableCaptions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetModelLimits();
-        gTask = gTaskEmpty;
-        ClearModel();
+        test::StartEmptyTask();
         TaskModel& t = gTask;
         t.Streams.Count = 3;
         t.Components.Count = 2;

@@ -20,9 +20,7 @@ class VariableMeasurement : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetModelLimits();
-        gTask = gTaskEmpty;
-        ClearModel();
+        test::StartEmptyTask();
         TaskModel& t = gTask;
         t.Units.FlowRate = "T/H";
         t.Units.Mass = "T";

@@ -1,5 +1,8 @@
 #include "support/test_env.h"
 
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,6 +60,13 @@ QByteArray readFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+void StartEmptyTask()
+{
+    SetModelLimits();
+    gTask = gTaskEmpty;
+    ClearModel();
 }
 
 }  // namespace voran::test

@@ -18,5 +18,8 @@ QString freshFolder(const QString& name);
 QString sourceDir();
 // Reads a whole file as bytes (empty when missing).
 QByteArray readFile(const QString& path);
+// Starts every test task from the same state: the default capacity limits and
+// an empty, cleared task record.
+void StartEmptyTask();
 
 }  // namespace voran::test

@@ -25,9 +25,7 @@ protected:
         gFolders.Data = freshFolder(QStringLiteral("COMPDATA"));
         CloseComponentsDatabase();
         gElements = ElementMatrix {};
-        SetModelLimits();
-        gTask = gTaskEmpty;
-        ClearModel();
+        test::StartEmptyTask();
         TaskModel& t = gTask;
         t.Streams.Count = 1;
         t.Components.Count = int(components.size());

@@ -34,9 +34,7 @@ protected:
     {
         savedData_ = gFolders.Data;
         gFolders.Data = test::freshFolder(QStringLiteral("BASISDATA"));  // no components database
-        SetModelLimits();
-        gTask = gTaskEmpty;
-        ClearModel();
+        test::StartEmptyTask();
         TaskModel& t = gTask;
         t.Streams.Count = 2;
         t.Components.Count = 3;
