@@ -133,16 +133,4 @@ double GetLowPressureVapourDensity(double T, double P, int& status)
     return (1.0 / sat.vapour.v) * (P / pStar) * (kIceBridgeLow / T);
 }
 
-double GetSteamIdealGasEntropy(double /*T*/, int& status)
-{
-    status = kErrorMethodNotAvailable;
-    return kMissingValue;
-}
-
-double GetSteamIdealGasHeatCapacity(double /*T*/, int& status)
-{
-    status = kErrorMethodNotAvailable;
-    return kMissingValue;
-}
-
 }  // namespace voran

@@ -28,9 +28,5 @@ double GetIceDensity(double T, int& status);  // constant below 41.17 K
 double GetLowPressureVapourEnthalpy(double T, int& status);
 // Vapour density [kg/m3], scaled as an ideal gas from saturated vapour at 272.15 K.
 double GetLowPressureVapourDensity(double T, double P, int& status);
-// Ideal-gas entropy and heat capacity of steam; they come from the ideal-gas
-// component methods, which this program does not offer yet: status 214.
-double GetSteamIdealGasEntropy(double T, int& status);
-double GetSteamIdealGasHeatCapacity(double T, int& status);
 
 }  // namespace voran

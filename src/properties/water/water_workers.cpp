@@ -3,6 +3,7 @@
 #include "core/task/missing_value.h"
 #include "properties/kernel/water/steam_library.h"
 #include "properties/water/saturation_line.h"
+#include "properties/water/steam_ideal_gas.h"
 #include "properties/water/water_low_temperature.h"
 
 #include <cmath>

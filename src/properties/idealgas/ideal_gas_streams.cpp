@@ -1,0 +1,128 @@
+#include "properties/idealgas/ideal_gas_streams.h"
+
+#include "core/task/missing_value.h"
+#include "core/task/task_model.h"
+#include "core/util/zero_tolerance.h"
+#include "properties/basis/component_method_fractions.h"
+#include "properties/basis/stream_composition.h"
+#include "properties/components/component_lookup.h"
+#include "properties/components/component_tables.h"
+#include "properties/idealgas/ideal_gas_components.h"
+#include "properties/streams/stream_density.h"
+
+#include <cmath>
+
+namespace voran {
+
+namespace {
+
+constexpr int kStatusFailed = -1;
+
+// Puts the task's component list back when the method ends, whatever the outcome.
+class ComponentListGuard {
+public:
+    ComponentListGuard() : saved_(gTask.Components) {}
+    ~ComponentListGuard() { gTask.Components = saved_; }
+    ComponentListGuard(const ComponentListGuard&) = delete;
+    ComponentListGuard& operator=(const ComponentListGuard&) = delete;
+
+private:
+    ComponentList saved_;
+};
+
+struct EntropyChange {
+    double change = 0.0;     // S(T) - S(273.15 K)
+    double reference = 0.0;  // S(273.15 K)
+    bool ok = false;
+};
+
+EntropyChange componentEntropyChange(const QString& name, double T)
+{
+    EntropyChange out;
+    if (name == QLatin1String("Argon")) {
+        double meanCp = 0, h = 0, s = 0, lo = 0, hi = 0;
+        if (GetArgonProperties(name, T, meanCp, h, s, lo, hi) != 0)
+            return out;
+        double refCp = 0, refH = 0, refS = 0;
+        GetArgonProperties(name, kComponentReferenceT, refCp, refH, refS, lo, hi);
+        out.change = meanCp * std::log(T / kComponentReferenceT);
+        out.reference = refS;
+        out.ok = true;
+        return out;
+    }
+    int status = 0;
+    const double atT = GetIdealGasComponentEntropy(name, T, status);
+    if (status != 0 || IsMissingValue(atT))
+        return out;
+    const double atReference = GetIdealGasComponentEntropy(name, kComponentReferenceT, status);
+    if (status != 0 || IsMissingValue(atReference))
+        return out;
+    out.change = atT - atReference;
+    out.reference = atReference;
+    out.ok = true;
+    return out;
+}
+
+}  // namespace
+
+double GetIdealGasEntropy(int stream, double T, double P, bool measured, bool taskUnits, int& status)
+{
+    status = kStatusFailed;
+    ComponentListGuard guard;
+    if (!ExpandStreamMixtures(stream))
+        return kMissingValue;
+    Fractions x;
+    if (!GetComponentMethodFractions(stream, measured, taskUnits, T, P, 0.0, x))
+        return kMissingValue;
+    const ComponentList& c = gTask.Components;
+    // Per-kg entropies are weighted by mass (x M), so that a mixture of light
+    // and heavy gases gets the entropy of its mass, and the ideal mixing term
+    // is added; one component gives its own entropy.
+    double moles = 0.0, mass = 0.0, change = 0.0, reference = 0.0, mixing = 0.0;
+    for (int i = 1; i <= ComponentCount(x); ++i) {
+        if (!IsPositive(x[i]))
+            continue;
+        const EntropyChange s = componentEntropyChange(ValueAt(c.DatabaseName, i), T);
+        if (!s.ok)
+            return kMissingValue;
+        const double m = x[i] * ValueAt(c.MolarMass, i);
+        moles += x[i];
+        mass += m;
+        change += m * s.change;
+        reference += m * s.reference;
+    }
+    double meanMolarMass = 0.0;
+    if (!GetStreamMeanMW(stream, T, P, measured, taskUnits, meanMolarMass) || !IsPositive(meanMolarMass) ||
+        !IsPositive(mass))
+        return kMissingValue;
+    for (int i = 1; i <= ComponentCount(x); ++i)
+        if (IsPositive(x[i]))
+            mixing -= (x[i] / moles) * std::log(x[i] / moles);
+    status = 0;
+    return (reference + change) / mass + kComponentGasConstant * mixing / meanMolarMass -
+           kComponentGasConstant * std::log(P / 101325.0) / meanMolarMass;
+}
+
+double GetIdealGasDensity(const Fractions& x, double T, double P, int& status)
+{
+    status = kStatusFailed;
+    if (!EnsureTaskMolarMasses())
+        return 0.0;
+    const ComponentList& c = gTask.Components;
+    double sum = 0.0, weighted = 0.0;
+    for (int i = 1; i <= ComponentCount(x); ++i) {
+        sum += x[i];
+        weighted += x[i] * ValueAt(c.MolarMass, i);
+    }
+    double density = 0.0;
+    if (sum > 0.0) {
+        int code = 0;
+        density = weighted / sum * IdealGasMolarDensity(P, T, code);
+    }
+    if (!(density > 0.0))
+        return 0.0;
+    status = 0;
+    return density;
+}
+
+}  // namespace voran
