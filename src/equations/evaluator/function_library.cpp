@@ -9,8 +9,10 @@
 #include "equations/evaluator/function_values.h"
 #include "equations/tables/strap_tables.h"
 #include "properties/basis/stream_composition.h"
+#include "properties/element_matrix.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/stream_density.h"
+#include "properties/streams/stream_enthalpy.h"
 #include "properties/streams/water_averaging.h"
 #include "properties/units/kind_conversion.h"
 #include "properties/units/unit_factor_cache.h"
@@ -28,43 +30,81 @@ namespace {
 constexpr double kStandardPressure = 101325.0;  // Pa
 constexpr double kZeroCelsius = 273.15;         // K
 
+// The composition a property call sees. The routines read the calculated
+// concentrations of the stream's master stream: with calculated values in
+// the task's balance basis, with measured values the measured ones copied
+// over them. Everything is put back when the call ends.
+class PropertyCallComposition {
+public:
+    PropertyCallComposition(int stream, bool copyMeasured, bool balanceBasis)
+    {
+        TaskModel& t = gTask;
+        master_ = t.Master.value(stream);
+        if (gEvalMeasured && copyMeasured) {
+            savedComponents_ = t.Components;
+            savedElements_ = gElements;
+            restoreComponents_ = true;
+            ComponentList& c = t.Components;
+            for (int i = 1; i <= c.Count; ++i)
+                if (c.ConcCalculated.Contains(master_, i))
+                    c.ConcCalculated(master_, i) =
+                        c.ConcMeasured.At(master_, i) * (gEvalConvertInputs ? gFactorConcentration : 1.0);
+        } else if (!gEvalMeasured && balanceBasis && master_ >= 0 && master_ < t.ConcBasis.size()) {
+            savedBasis_ = t.ConcBasis[master_];
+            t.ConcBasis[master_] = t.BalanceBasis;
+            restoreBasis_ = true;
+        }
+    }
+    ~PropertyCallComposition()
+    {
+        TaskModel& t = gTask;
+        if (restoreComponents_) {
+            t.Components = savedComponents_;
+            gElements = savedElements_;
+        }
+        if (restoreBasis_)
+            t.ConcBasis[master_] = savedBasis_;
+    }
+    PropertyCallComposition(const PropertyCallComposition&) = delete;
+    PropertyCallComposition& operator=(const PropertyCallComposition&) = delete;
+
+private:
+    int master_ = 0;
+    bool restoreComponents_ = false;
+    bool restoreBasis_ = false;
+    int savedBasis_ = 0;
+    ComponentList savedComponents_;
+    ElementMatrix savedElements_;
+};
+
 int Index(double a)
 {
     return int(std::nearbyint(a));
-}
-
-// A property method this program does not offer yet.
-double NotAvailable(int code, int& err)
-{
-    gCalcError.ErrorCode = kErrorMethodNotAvailable;
-    err = code;
-    return 0;
 }
 
 double Enthalpy(const FunctionCall& call, int& err)
 {
     const bool ofStream = call.function == EvalFunction::GetH2;
     const int off = ofStream ? 1 : 0;
+    const int stream = ofStream ? Index(call.args[0]) : 0;
     const int method = Index(call.args[off]);
     const double T = VariableInput("T", Index(call.args[off + 1]));
-    if (method >= 1)
-        return NotAvailable(kEvalBadArgument, err);  // user heat functions
-    const int pIndex = Index(call.args[off + 2]);
-    const int xIndex = Index(call.args[off + 3]);
-    double P = VariableInput("P", pIndex);
-    const double X = VariableInput("X", xIndex);
-    if (method == -8 && (P == 0 || pIndex == 0))
-        P = kStandardPressure;
-    if (method > -1 || method < -5)
-        return NotAvailable(kEvalBadArgument, err);
     bool failed = false;
     double h = 0;
-    if (method == kModelH2OTP && xIndex > 0) {
-        h = GetWaterEnthalpyAveraged(method, T, P, X, failed);
+    if (method >= 1) {
+        // a user heat function needs the temperature alone
+        h = GetStreamEnthalpy(0, method, T, 0.0, 0.0, failed, gEvalMeasured, gEvalConvertInputs);
     } else {
-        double latent = 0;
-        int region = 0;
-        h = GetWaterEnthalpy(method, T, P, X, latent, failed, region);
+        const int pIndex = Index(call.args[off + 2]);
+        const int xIndex = Index(call.args[off + 3]);
+        double P = VariableInput("P", pIndex);
+        const double X = VariableInput("X", xIndex);
+        if (method == -8 && (P == 0 || pIndex == 0))
+            P = kStandardPressure;
+        const PropertyCallComposition composition(stream, false, true);
+        h = method == kModelH2OTP && xIndex > 0
+                ? GetStreamEnthalpyAveraged(stream, method, T, P, X, failed, gEvalMeasured, gEvalConvertInputs)
+                : GetStreamEnthalpy(stream, method, T, P, X, failed, gEvalMeasured, gEvalConvertInputs);
     }
     if (failed) {
         err = kEvalBadArgument;
@@ -215,13 +255,11 @@ double EvalStreamDensity(const FunctionCall& call, int& err)
     double T = 0, P = 0, X = 0;
     if (!PropertyState(call, true, T, P, X, err))
         return 0;
+    const int stream = Index(call.args[0]);
     const int method = Index(call.args[1]);
-    if (method > -1 || method < -5)
-        return NotAvailable(kEvalPropertyFailed, err);  // component methods
-    double wetness = 0;
-    bool failed = false;
-    const double rho = GetWaterDensity(method, T, P, X, wetness, failed);
-    if (failed) {
+    double wetness = 0, rho = 0;
+    const PropertyCallComposition composition(stream, true, true);
+    if (!GetDensityByModel(stream, method, T, P, X, wetness, rho)) {
         err = kEvalPropertyFailed;
         return 0;
     }
@@ -235,22 +273,11 @@ double EvalComponentDensity(const FunctionCall& call, int& err)
         return 0;
     const int stream = Index(call.args[0]);
     const int component = Index(call.args[1]);
-    // Measured values: the property routines read the measured composition
-    // as the calculated one, for this call only.
-    ComponentList& c = gTask.Components;
-    const Table2D<double> calculated = c.ConcCalculated;
-    if (gEvalMeasured) {
-        const int master = gTask.Master.value(stream);
-        for (int i = 1; i <= c.Count; ++i)
-            if (c.ConcCalculated.Contains(master, i))
-                c.ConcCalculated(master, i) =
-                    c.ConcMeasured.At(master, i) * (gEvalConvertInputs ? gFactorConcentration : 1.0);
-    }
+    const PropertyCallComposition composition(stream, true, false);
     double rho = 0, meanMolarMass = 0;
     const bool ok = component <= 0
                         ? GetStreamDensityFromComponents(stream, 0, false, false, T, P, X, rho, meanMolarMass)
                         : GetComponentDensityInStream(stream, component, 0, false, T, P, X, rho);
-    c.ConcCalculated = calculated;
     if (!ok) {
         err = kEvalPropertyFailed;
         return 0;
@@ -281,11 +308,11 @@ double EvalStreamEntropy(const FunctionCall& call, int& err)
     double T = 0, P = 0, X = 0;
     if (!PropertyState(call, false, T, P, X, err))
         return 0;
+    const int stream = Index(call.args[0]);
     const int method = Index(call.args[1]);
-    if (method > -1 || method < -5)
-        return NotAvailable(kEvalPropertyFailed, err);  // component entropies
     bool failed = false;
-    const double s = GetWaterEntropy(method, T, P, X, failed);
+    const PropertyCallComposition composition(stream, true, true);
+    const double s = GetStreamEntropy(stream, method, T, P, X, failed, gEvalMeasured);
     if (failed) {
         err = kEvalPropertyFailed;
         return 0;

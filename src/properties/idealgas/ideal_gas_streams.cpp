@@ -8,6 +8,7 @@
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_tables.h"
 #include "properties/idealgas/ideal_gas_components.h"
+#include "properties/streams/calc_error_context.h"
 #include "properties/streams/stream_density.h"
 
 #include <cmath>
@@ -64,6 +65,16 @@ EntropyChange componentEntropyChange(const QString& name, double T)
 }
 
 }  // namespace
+
+double GetIdealGasEnthalpy(int /*stream*/, double /*T*/, double /*P*/, bool /*measured*/, bool /*taskUnits*/,
+                           double& heatCapacity, int& status)
+{
+    // needs the composition classes of the component tables
+    heatCapacity = 0.0;
+    gCalcError.ErrorCode = kErrorMethodNotAvailable;
+    status = kStatusFailed;
+    return 0.0;
+}
 
 double GetIdealGasEntropy(int stream, double T, double P, bool measured, bool taskUnits, int& status)
 {

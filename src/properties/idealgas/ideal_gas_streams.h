@@ -8,6 +8,12 @@
 
 namespace voran {
 
+// Enthalpy [J/kg] of the stream as an ideal gas at T [K] (0 at 273.15 K),
+// with the heat capacity [J/(kg K)] beside it; P only fills the error
+// context.
+double GetIdealGasEnthalpy(int stream, double T, double P, bool measured, bool taskUnits, double& heatCapacity,
+                           int& status);
+
 // Entropy [J/(kg K)] of the stream as an ideal-gas mixture at T [K] and P
 // [Pa]: each component's entropy change from 273.15 K, mass-weighted, on the
 // components' entropies at 273.15 K, with the mixing and pressure terms.

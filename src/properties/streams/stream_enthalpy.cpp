@@ -1,0 +1,186 @@
+#include "properties/streams/stream_enthalpy.h"
+
+#include "core/messages/message_service.h"
+#include "core/task/missing_value.h"
+#include "core/task/task_model.h"
+#include "core/util/zero_tolerance.h"
+#include "properties/idealgas/ideal_gas_streams.h"
+#include "properties/streams/calc_error_context.h"
+#include "properties/streams/heat_functions.h"
+#include "properties/streams/water_averaging.h"
+#include "properties/water/water_properties.h"
+#include "solver/texts/calc_error_log.h"
+
+namespace voran {
+
+namespace {
+
+constexpr int kPetroleumFraction = -6;
+constexpr int kHydrocarbons = -7;
+constexpr int kIdealGas = -8;
+constexpr int kBrine = -10;
+
+enum class StreamProperty { Enthalpy, HeatCapacity, Entropy };
+
+void enterContext(int stream, const char* property, double T, double P)
+{
+    CalcErrorContext& c = gCalcError;
+    c.ErrorCode = 0;
+    c.PropertyName = QString::fromLatin1(property);
+    c.Temperature = T;
+    c.Pressure = P;
+    c.ItemName = ValueAt(gTask.Streams.Name, stream);
+}
+
+double leave(double value, bool failed)
+{
+    if (!failed)
+        return value;
+    LogCalcError(QString(), true);
+    return 0.0;
+}
+
+double notAvailable(bool& failed)
+{
+    gCalcError.ErrorCode = kErrorMethodNotAvailable;
+    failed = true;
+    return 0.0;
+}
+
+bool isWaterMethod(int code)
+{
+    return code <= kModelH2OPX && code >= kModelH2OVTP;
+}
+
+double componentEnthalpy(int stream, int code, double T, double P, bool& failed, bool measured, bool taskUnits)
+{
+    failed = false;
+    if (code == kIdealGas) {
+        double cp = 0.0;
+        int status = 0;
+        const double h = GetIdealGasEnthalpy(stream, T, P, measured, taskUnits, cp, status);
+        failed = status != 0;
+        return failed ? 0.0 : h;
+    }
+    return notAvailable(failed);  // petroleum fractions, hydrocarbons, SRK, brine
+}
+
+// The entropy of the component methods: the ideal gas; every other method fails.
+double componentEntropy(int stream, int code, double T, double P, bool& failed, bool measured)
+{
+    failed = true;
+    if (T <= 0.0 || P <= 0.0) {
+        Beep();
+        return 0.0;
+    }
+    double s = 0.0;
+    if (code == kIdealGas) {
+        int status = 0;
+        s = GetIdealGasEntropy(stream, T, P, measured, false, status);
+        if (status != 0 || IsMissingValue(s))
+            return 0.0;
+    } else if (code == kBrine) {
+        return notAvailable(failed);
+    } else {
+        return 0.0;
+    }
+    if (!(s > 0.0))
+        return 0.0;
+    failed = false;
+    return s;
+}
+
+}  // namespace
+
+double GetStreamEnthalpy(int stream, int code, double T, double P, double X, bool& failed, bool measured,
+                         bool taskUnits)
+{
+    enterContext(stream, "Enthalpy", T, P);
+    failed = false;
+    double h = 0.0;
+    if (code >= 1) {
+        h = GetHeatFunctionEnthalpy(code, T, P, failed);
+    } else if (isWaterMethod(code)) {
+        double latent = 0.0;
+        int region = 0;
+        h = GetWaterEnthalpy(code, T, P, X, latent, failed, region);
+    } else if (code <= kPetroleumFraction && code >= kBrine) {
+        // the petroleum methods are given the composition in internal units
+        h = componentEnthalpy(stream, code, T, P, failed, measured, code == kPetroleumFraction ? false : taskUnits);
+    } else {
+        Beep();
+        failed = true;
+    }
+    return leave(h, failed);
+}
+
+double GetStreamHeatCapacity(int stream, int code, double T, double P, double X, bool& failed, bool measured,
+                             bool taskUnits)
+{
+    enterContext(stream, "Heat capacity", T, P);
+    failed = false;
+    double cp = 0.0;
+    if (code >= 1) {
+        const double h1 = GetHeatFunctionEnthalpy(code, T, P, failed);
+        const double h0 = failed ? 0.0 : GetHeatFunctionEnthalpy(code, T - 1.0, P, failed);
+        cp = h1 - h0;
+    } else if (isWaterMethod(code)) {
+        cp = GetWaterHeatCapacity(code, T, P, X, failed);
+    } else if (code == kPetroleumFraction || code == kHydrocarbons || code == kIdealGas) {
+        const bool units = code == kPetroleumFraction ? false : taskUnits;
+        const double h1 = componentEnthalpy(stream, code, T, P, failed, measured, units);
+        const double h0 = failed ? 0.0 : componentEnthalpy(stream, code, T - 1.0, P, failed, measured, units);
+        cp = h1 - h0;
+    } else if (code <= kPetroleumFraction && code >= kBrine) {
+        cp = notAvailable(failed);  // SRK and brine
+    } else {
+        Beep();
+        failed = true;
+    }
+    return leave(cp, failed);
+}
+
+double GetStreamEntropy(int stream, int code, double T, double P, double X, bool& failed, bool measured)
+{
+    enterContext(stream, "Entropy", T, P);
+    failed = false;
+    double s = 0.0;
+    if (code >= 1) {
+        s = 0.0;
+    } else if (isWaterMethod(code)) {
+        s = GetWaterEntropy(code, T, P, X, failed);
+    } else if (code <= kPetroleumFraction && code >= kBrine) {
+        s = componentEntropy(stream, code, T, P, failed, measured);
+    } else {
+        Beep();
+        failed = true;
+    }
+    return leave(s, failed);
+}
+
+double GetStreamEnthalpyAveraged(int stream, int code, double T, double P, double X, bool& failed, bool measured,
+                                 bool taskUnits)
+{
+    return AverageTwoPhase(code, T, P, X, failed, [&](int m, double t, double p, double x, bool& f) {
+        return GetStreamEnthalpy(stream, m, t, p, x, f, measured, taskUnits);
+    });
+}
+
+double GetStreamHeatCapacityAveraged(int stream, int code, double T, double P, double X, bool& failed,
+                                     bool measured, bool taskUnits)
+{
+    auto value = [&](int m, double t, double p, double x, bool& f) {
+        return GetStreamHeatCapacity(stream, m, t, p, x, f, measured, taskUnits);
+    };
+    if (code != kModelH2OTP)
+        return value(code, T, P, X, failed);
+    if (X <= 0.0 || X >= 1.0)
+        return value(kModelH2OTP, T, P, 0.0, failed);
+    const double byPressure = value(kModelH2OPX, T, P, X, failed);
+    if (failed)
+        return 0.0;
+    const double byTemperature = value(kModelH2OTX, T, P, X, failed);
+    return failed ? 0.0 : (byPressure + byTemperature) / 2.0;
+}
+
+}  // namespace voran

@@ -1,0 +1,43 @@
+// The finite-difference step of the equation families.
+
+#include "core/util/zero_tolerance.h"
+#include "solver/equations/perturbation_step.h"
+
+#include <gtest/gtest.h>
+
+namespace voran {
+namespace {
+
+struct StepCase {
+    const char* kind;
+    double value;
+    double step;
+    double valueAfter;
+};
+
+TEST(PerturbationStep, StepsByKindAndSign)
+{
+    SetZeroTolerance(1e-10);
+    const StepCase cases[] = {
+        {"T", 300.0, 1.5, 300.0},
+        {"T", 0.0, 0.0, 0.0},
+        {"T", 1e-9, 2e-10, 1e-9},        // the step within the tolerance: twice the tolerance
+        {"S", -1e-9, -2e-10, -1e-9},
+        {"T", -400.0, 2.0, 4.0},         // a negative temperature is moved to twice the step
+        {"S", -400.0, -2.0, -400.0},     // flows and auxiliary variables keep their sign
+        {"V", -400.0, -2.0, -400.0},
+    };
+    for (const StepCase& c : cases) {
+        double value = c.value;
+        EXPECT_DOUBLE_EQ(GetPerturbationStep(QString::fromLatin1(c.kind), value, 200.0), c.step) << c.kind << c.value;
+        EXPECT_DOUBLE_EQ(value, c.valueAfter) << c.kind << c.value;
+    }
+    double T = 400.0, low = 0, high = 0;
+    GetTemperatureStepRange(T, low, high);
+    EXPECT_DOUBLE_EQ(low, 398.0);
+    EXPECT_DOUBLE_EQ(high, 402.0);
+    SetZeroTolerance(kDefaultZeroTolerance);
+}
+
+}  // namespace
+}  // namespace voran
