@@ -1,0 +1,185 @@
+#include "properties/streams/terminal_states.h"
+
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "core/util/zero_tolerance.h"
+#include "properties/basis/stream_composition.h"
+#include "properties/kernel/water/if97_constants.h"
+#include "properties/streams/property_methods.h"
+#include "properties/streams/stream_density.h"
+#include "properties/streams/water_averaging.h"
+
+namespace voran {
+
+namespace {
+
+constexpr double kEntropyWhenFailed = 1000.0;
+
+double valueOf(const VariableList& list, int index, bool measured)
+{
+    return ValueAt(measured ? list.MeasuredValue : list.CalculatedValue, index);
+}
+
+// Columns 0..4 of a terminal; `column(c)` reads one.
+template <class Column>
+TerminalState readTerminal(Column column, bool measured)
+{
+    const TaskModel& t = gTask;
+    TerminalState s;
+    s.code = column(kEndFunction);
+    s.T = valueOf(t.Temperatures, column(kEndTemperature), measured);
+    s.P = valueOf(t.Pressures, column(kEndPressure), measured);
+    s.X = valueOf(t.Wetnesses, column(kEndWetness), measured);
+    s.wetnessVariable = column(kEndWetness);
+    s.generatedVariable = column(kEndGeneratedWetness);
+    return s;
+}
+
+Table2D<int>* exchangerTerminal(const QString& terminal)
+{
+    ExchangerList& e = gTask.Exchangers;
+    if (terminal == QLatin1String("HI"))
+        return &e.HotIn;
+    if (terminal == QLatin1String("HO"))
+        return &e.HotOut;
+    if (terminal == QLatin1String("CI"))
+        return &e.ColdIn;
+    if (terminal == QLatin1String("CO"))
+        return &e.ColdOut;
+    return nullptr;
+}
+
+// Steps 2 to 7 of the wetness look-up; `cache(index)` stores the index of
+// the generated variable in the terminal.
+template <class Cache>
+double generatedWetness(TerminalState& s, bool measured, Cache cache)
+{
+    if (s.code == kModelH2OTP && (s.T >= if97::kCriticalTemperature || s.P >= if97::kCriticalPressure * 1e6)) {
+        s.wetnessVariable = 0;
+        s.generatedVariable = 0;
+        return -1.0;
+    }
+    if (s.wetnessVariable == 0 || s.code != kModelH2OTP)
+        return -1.0;
+    TaskModel& t = gTask;
+    VariableList& x = t.Wetnesses;
+    if (s.generatedVariable == 0) {
+        const QString name = QStringLiteral("[X<%1>]").arg(s.wetnessVariable);
+        s.generatedVariable = int(x.Name.indexOf(name));
+        if (s.generatedVariable < 0)
+            s.generatedVariable = 0;
+        cache(s.generatedVariable);
+    }
+    if (s.generatedVariable >= x.CalculatedValue.size())
+        ResizeWetnessArrays(s.generatedVariable);
+    QList<double>& values = measured ? x.MeasuredValue : x.CalculatedValue;
+    double value = ValueAt(values, s.generatedVariable);
+    if (s.generatedVariable > x.Count && value <= 0.0) {
+        bool failed = false;
+        const double entropy = GetWaterEntropyAveraged(kModelH2OTP, s.T, s.P, s.X, failed);
+        if (failed)
+            return kEntropyWhenFailed;
+        value = entropy;
+        values[s.generatedVariable] = value;
+        if (ValueAt(x.Type, s.generatedVariable) == QLatin1String("F"))
+            x.Type[s.generatedVariable] = QStringLiteral("N");
+    }
+    return value;
+}
+
+BasisFactors basisFactors(int stream, const TerminalState& s)
+{
+    BasisFactors f;
+    const TaskModel& t = gTask;
+    if (t.BalanceBasis == 1) {
+        double m = 0.0;
+        f.failed = !GetStreamMeanMW(stream, s.T, s.P, false, false, m);
+        f.molarMass = m;
+    } else if (t.BalanceBasis == 2) {
+        int code = -ValueAt(t.PropertyModel, stream).Variable;
+        if (code == 0)
+            code = MapEnthalpyToDensityModel(s.code);
+        double wetness = 0.0, rho = 0.0;
+        f.failed = !GetStreamDensity(stream, code, s.T, s.P, s.X, wetness, false, rho);
+        f.density = rho;
+    }
+    if (IsNearZero(f.molarMass))
+        f.molarMass = 1.0;
+    if (IsNearZero(f.density))
+        f.density = 1.0;
+    return f;
+}
+
+bool needsFactors(int stream)
+{
+    const TaskModel& t = gTask;
+    return ValueAt(t.Energy, stream) != 1 && t.BalanceBasis != 0;
+}
+
+}  // namespace
+
+TerminalState GetNodeTerminalState(int heatNode, int k, bool measured)
+{
+    const Table3D<int>& vars = gTask.HeatNodes.StreamVars;
+    return readTerminal([&](int c) { return vars.At(heatNode, k, c); }, measured);
+}
+
+bool GetExchangerTerminalState(int exchanger, QString& terminal, bool measured, TerminalState& state)
+{
+    terminal = terminal.trimmed().toUpper();
+    const Table2D<int>* columns = exchangerTerminal(terminal);
+    if (!columns)
+        return false;
+    state = readTerminal([&](int c) { return columns->At(exchanger, c); }, measured);
+    return true;
+}
+
+TerminalState GetNodeTerminalWetness(int heatNode, int k, bool measured, double& value)
+{
+    TerminalState s = GetNodeTerminalState(heatNode, k, measured);
+    value = generatedWetness(s, measured, [&](int index) {
+        Table3D<int>& vars = gTask.HeatNodes.StreamVars;
+        if (vars.Contains(heatNode, k, kEndGeneratedWetness))
+            vars(heatNode, k, kEndGeneratedWetness) = index;
+    });
+    return s;
+}
+
+bool GetExchangerTerminalWetness(int exchanger, QString& terminal, bool measured, TerminalState& state,
+                                 double& value)
+{
+    value = -1.0;
+    if (!GetExchangerTerminalState(exchanger, terminal, measured, state))
+        return false;
+    Table2D<int>* columns = exchangerTerminal(terminal);
+    value = generatedWetness(state, measured, [&](int index) {
+        if (columns->Contains(exchanger, kEndGeneratedWetness))
+            (*columns)(exchanger, kEndGeneratedWetness) = index;
+    });
+    return true;
+}
+
+BasisFactors GetNodeStreamBasisFactors(int heatNode, int stream, int k)
+{
+    if (!needsFactors(stream))
+        return {};
+    double value = 0.0;
+    const TerminalState s = GetNodeTerminalWetness(heatNode, k, false, value);
+    return basisFactors(stream, s);
+}
+
+BasisFactors GetExchangerStreamBasisFactors(int exchanger, const QString& terminal)
+{
+    QString text = terminal.trimmed().toUpper();
+    const ExchangerList& e = gTask.Exchangers;
+    const int stream = text.startsWith(QLatin1Char('H')) ? ValueAt(e.HotStream, exchanger)
+                                                         : ValueAt(e.ColdStream, exchanger);
+    if (!exchangerTerminal(text) || !needsFactors(stream))
+        return {};
+    TerminalState s;
+    double value = 0.0;
+    GetExchangerTerminalWetness(exchanger, text, false, s, value);
+    return basisFactors(stream, s);
+}
+
+}  // namespace voran
