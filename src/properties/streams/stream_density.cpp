@@ -7,6 +7,7 @@
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/stream_state.h"
 #include "properties/water/water_properties.h"
+#include "solver/texts/calc_error_log.h"
 
 namespace voran {
 
@@ -77,9 +78,11 @@ bool GetStreamDensity(int stream, int code, double T, double P, double X, double
         density = ValueAt(measured ? v.MeasuredValue : v.CalculatedValue, given.Variable);
         return true;
     }
-    if (given.Equation >= 1)
-        return Fail(kErrorMethodNotAvailable, density);
-    return GetDensityByModel(stream, code, T, P, X, wetness, density);
+    const bool ok = given.Equation >= 1 ? Fail(kErrorMethodNotAvailable, density)  // densities by user equations
+                                        : GetDensityByModel(stream, code, T, P, X, wetness, density);
+    if (!ok)
+        LogCalcError(QString(), true);
+    return ok;
 }
 
 bool GetComponentDensityInStream(int stream, int component, int code, bool measured, double T, double P, double X,

@@ -18,8 +18,8 @@ bool GetDensityByModel(int stream, int code, double T, double P, double X, doubl
 
 // The density of a stream at a state: the value of its density variable, else
 // by the method code. A density given by a user function is not offered
-// here (kErrorMethodNotAvailable). On failure the density is 0 with the
-// error context filled for the log ("Density").
+// here (kErrorMethodNotAvailable). On failure the density is 0 and the
+// failure is logged with the error context ("Density").
 bool GetStreamDensity(int stream, int code, double T, double P, double X, double& wetness, bool measured,
                       double& density);
 
