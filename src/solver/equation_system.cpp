@@ -2,6 +2,7 @@
 
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
+#include "properties/components/component_tables.h"
 
 namespace voran {
 
@@ -62,6 +63,7 @@ void InitSolverVariables()
     toMinimum(s.ReactionExtent);
     // Component properties are loaded again at the next run.
     gTask.Components.PropertiesLoaded = 0;
+    ClearComponentTables();
 }
 
 namespace {

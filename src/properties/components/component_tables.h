@@ -21,6 +21,7 @@ inline constexpr double kComponentReferenceT = 273.15;     // K, enthalpy 0 of t
 struct ComponentCriticalTable {
     int ValidCount = 0;    // rows that passed the completeness test; > 0: loaded
     int MixtureCount = 0;  // mixture components processed by the last load
+    bool NoData = false;   // a load found no valid row: not loaded again until the reset
     QList<double> Tc;      // K
     QList<double> Pc;      // Pa
     QList<double> Vc;      // m3/kmol
@@ -41,6 +42,7 @@ struct ComponentCriticalTable {
 struct ComponentIdealGasTable {
     int ValidCount = 0;
     int MixtureCount = 0;
+    bool NoData = false;   // a load found no valid row: not loaded again until the reset
     QList<double> A, B, C, D, E, F, G;
     QList<double> MolarMass;  // kg/kmol
     QList<double> Tmin, Tmax;  // K, 0 = no bound
@@ -56,6 +58,7 @@ struct ComponentIdealGasTable {
 struct PetroleumFractionTable {
     int ValidCount = 0;
     int MixtureCount = 0;
+    bool NoData = false;   // a load found no valid row: not loaded again until the reset
     QList<QString> Name;
     QList<double> SpecificGravity;
     QList<double> MeABP;                 // K
@@ -78,9 +81,20 @@ extern QList<ComponentCriticalTable> gCriticalMixtures;   // 1..components
 extern QList<ComponentIdealGasTable> gIdealGasMixtures;
 extern QList<PetroleumFractionTable> gPetroFractionMixtures;
 
-// Re-dimension every array to 1..n, zeroed, both counts 0.
+// Re-dimension every array to 1..n, zeroed, both counts 0, no "no data" mark.
 void ResizeCriticalConstantTable(int n, ComponentCriticalTable& table);
 void ResizeIdealGasTable(int n, ComponentIdealGasTable& table);
 void ResizePetroleumFractionTable(int n, PetroleumFractionTable& table);
+
+// Empties the three main tables (n = 0) and the mixtures' tables; the
+// equation-system reset calls it.
+void ClearComponentTables();
+
+// Completeness tests of a row: a name, a database identifier, a positive
+// molar mass and some constant that is not zero (critical, ideal gas); a
+// name and some value that is not zero (petroleum fraction).
+bool IsCriticalRowComplete(const ComponentCriticalTable& table, int row);
+bool IsIdealGasRowComplete(const ComponentIdealGasTable& table, int row);
+bool IsPetroleumRowComplete(const PetroleumFractionTable& table, int row);
 
 }  // namespace voran
