@@ -3,6 +3,7 @@
 // "no data" load logged once until the equation-system reset.
 
 #include "properties/components/component_table_load.h"
+#include "properties/components/component_table_mixing.h"
 #include "properties/components/component_table_rows.h"
 #include "properties/components/component_tables.h"
 #include "solver/equation_system.h"
@@ -156,6 +157,24 @@ TEST_F(ComponentTables, CriticalTableWithMixtures)
     EXPECT_EQ(t.Name[5], QStringLiteral("Nothing"));
     EXPECT_EQ(t.Tc[5], 0);
     EXPECT_TRUE(gCriticalMixtures[5].Name.isEmpty());
+}
+
+TEST_F(ComponentTables, AStreamMixedLikeTheMixtureItHolds)
+{
+    StartResolvedTask({"Alphane", "Betane", "Blend"});
+    MakeDatabase();
+    ASSERT_EQ(LoadCriticalConstantTable(), TableLoadCode::Ok);
+    const ComponentCriticalTable& t = gCritical;
+    const MixedCritical m = MixCriticalConstants({0, 0.6, 0.4, 0}, {0, 16, 30, 21.6}, t);
+    EXPECT_EQ(m.Errors, 0);
+    EXPECT_NEAR(m.Tc, t.Tc[3], kTol);
+    EXPECT_NEAR(m.Pc, t.Pc[3], 1e-6);
+    EXPECT_NEAR(m.Vc, t.Vc[3], kTol);
+    EXPECT_NEAR(m.Zc, t.Zc[3], kTol);
+    EXPECT_NEAR(m.M, t.MolarMass[3], kTol);
+    // The mixture row itself has Pc: a stream of it alone mixes without error.
+    EXPECT_EQ(MixCriticalConstants({0, 0, 0, 1}, {0, 16, 30, 21.6}, t).Errors, 0);
+    EXPECT_EQ(MixCriticalConstants({0, 0, 0, 0}, {0, 16, 30, 21.6}, t).Errors, 1);
 }
 
 TEST_F(ComponentTables, IdealGasTableWithMixtures)
