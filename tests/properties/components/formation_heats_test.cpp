@@ -17,7 +17,7 @@
 namespace voran {
 namespace {
 
-constexpr double kH = 1.008, kC = 12.011, kO = 15.999, kN = 14.007;
+constexpr double kH = 1.008, kC = 12.011;
 constexpr double kMethaneM = kC + 4 * kH;
 // J/kmol
 constexpr double kFhMethane = -74.87e6, kFhCO2 = -393.51e6, kFhSteam = -241.83e6, kFhWater = -285.83e6;
