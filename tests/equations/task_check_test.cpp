@@ -193,6 +193,46 @@ TEST_F(TaskCheck, ElementMatrixIsBuiltAndLeftEmptyForTheNextUser)
     EXPECT_EQ(text, T(2016) + "!");
 }
 
+TEST_F(TaskCheck, FormationHeatDataFromTheComponentsDatabase)
+{
+    Open("FURNACE.BDT");
+    QString text;
+    // The database knows the names but neither formulas nor heats of formation.
+    EXPECT_FALSE(CheckFormationHeatData(text));
+    EXPECT_EQ(text, T(2017) + ": " + T(1934).toLower() + "!");
+
+    CloseComponentsDatabase();
+    {
+        Db db;
+        ASSERT_TRUE(CheckComponentsDatabase(db));
+        for (const char* row : {
+                 "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(1,'C','Carbon',0,12.011,0)",
+                 "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(2,'H','Hydrogen',0,1.008,0)",
+                 "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(3,'O','Oxygen',0,15.999,0)",
+                 "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(4,'N','Nitrogen',0,14.007,0)",
+                 "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(1,1,1)", "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(1,2,4)",
+                 "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(2,3,2)", "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(3,4,2)",
+                 "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(4,1,1)", "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(4,3,2)",
+                 "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(5,2,2)", "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(5,3,1)",
+                 "INSERT INTO FHEAT (IDX,HEAT) VALUES(1,-74870)", "INSERT INTO FHEAT (IDX,HEAT) VALUES(2,0)",
+                 "INSERT INTO FHEAT (IDX,HEAT) VALUES(3,0)", "INSERT INTO FHEAT (IDX,HEAT) VALUES(4,-393510)",
+                 "INSERT INTO FHEAT (IDX,HEAT) VALUES(5,-241830)"})
+            ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(row), true)) << row;
+        CloseObject(db);
+    }
+    Open("FURNACE.BDT");
+    EXPECT_TRUE(CheckFormationHeatData(text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(gTask.Components.FormationHeat[1], -74870e3);
+
+    Open("FURNACE.BDT");
+    CloseComponentsDatabase();
+    ASSERT_TRUE(QFile::remove(paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("VFCH.MDB")))));
+    EXPECT_FALSE(CheckFormationHeatData(text));
+    EXPECT_EQ(text, T(2016) + "!");
+    EXPECT_TRUE(LogLines().isEmpty());
+}
+
 TEST_F(TaskCheck, TooManyTemperaturesFailWithTheCapacityLines)
 {
     Open("MASSBAL.BDT");

@@ -300,6 +300,8 @@ void ClearModel()
         v->AllocCount = -1;
     }
     t.Components.Count = 0;
+    // The heats of formation of the previous task's components go with them.
+    t.Components.PropertiesLoaded = 0;
     t.Nodes.Count = 0;
     t.Reactions.Count = 0;
     t.Reactors.Count = 0;

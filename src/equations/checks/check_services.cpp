@@ -9,6 +9,7 @@
 #include "properties/basis/concentration_basis.h"
 #include "properties/basis/flow_basis.h"
 #include "properties/components/element_matrix_build.h"
+#include "properties/components/formation_heats.h"
 #include "properties/streams/calc_error_context.h"
 
 #include <cstdlib>
@@ -117,8 +118,7 @@ int BuildElementMatrixCode()
 
 int EnsureFormationHeatsCode()
 {
-    Unavailable("The heats of formation of components");
-    return 2;
+    return static_cast<int>(EnsureFormationHeats(0));
 }
 
 std::function<void(int check)>& taskCheckProbe()

@@ -40,20 +40,6 @@ QList<CompositionRow> RowsOf(const ColumnTable& columns)
     return rows;
 }
 
-// "[V<v>]" inside a composition amount text: v, else 0.
-int AuxiliaryTokenIndex(const QString& text)
-{
-    const qsizetype start = text.indexOf(QLatin1String("[V<"), 0, Qt::CaseInsensitive);
-    if (start < 0)
-        return 0;
-    const qsizetype end = text.indexOf(QLatin1Char('>'), start);
-    if (end < 0)
-        return 0;
-    bool ok = false;
-    const int v = text.mid(start + 3, end - start - 3).trimmed().toInt(&ok);
-    return ok ? v : 0;
-}
-
 }  // namespace
 
 int FindComponentByName(const QString& name, int& type)
@@ -67,6 +53,33 @@ int FindComponentByName(const QString& name, int& type)
     if (!found || row.size() < 2)
         return 0;
     type = row.at(1).trimmed().toInt();
+    return row.at(0).trimmed().toInt();
+}
+
+int AuxiliaryTokenIndex(const QString& text)
+{
+    const qsizetype start = text.indexOf(QLatin1String("[V<"), 0, Qt::CaseInsensitive);
+    if (start < 0)
+        return 0;
+    const qsizetype end = text.indexOf(QLatin1Char('>'), start);
+    if (end < 0)
+        return 0;
+    bool ok = false;
+    const int v = text.mid(start + 3, end - start - 3).trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+int GetComponentTypeById(int id, QString& name)
+{
+    name.clear();
+    if (id <= 0 || !ComponentsDatabaseReady())
+        return 0;
+    bool found = false;
+    const QStringList row =
+        RetrieveRowValues_JET(gChemDb.database, SqlSelectComponentTypeById(QString::number(id)), false, &found);
+    if (!found || row.size() < 2)
+        return 0;
+    name = row.at(1).trimmed();
     return row.at(0).trimmed().toInt();
 }
 
@@ -166,8 +179,12 @@ double GetMolarMassFromComposition(const QString& name, int type, QList<Composit
             c.MolarMass[component] = m;
         return m;
     }
-    if (type >= kComponentPetroleumFraction)
-        return 0;  // the petroleum-fraction correlations are not offered yet
+    if (type >= kComponentPetroleumFraction) {
+        // The petroleum-fraction correlations are not offered yet: a molar
+        // mass the task component holds already is all there is.
+        const double own = ValueAt(gTask.Components.MolarMass, component);
+        return own > 0 ? own : 0.0;
+    }
     QList<double> e(rows.size());
     QList<bool> over(rows.size());
     double overriddenSum = 0, databaseSum = 0;

@@ -26,6 +26,10 @@ struct CompositionRow {
 // Database identifier (COUNT) of a component and its type; 0 when the name is
 // empty or unknown.
 int FindComponentByName(const QString& name, int& type);
+// Type of the component with that database identifier and its name; 0 and
+// an empty name when the identifier is unknown.
+int GetComponentTypeById(int id, QString& name);
+
 // Molar mass from the element composition or the mixture's members; 0 when
 // there is none.
 double GetComponentMWFromFormula(int id);
@@ -41,6 +45,10 @@ int FindTaskComponent(const QString& name);
 // any other component, by symbol. Empty for an unknown name or a component
 // without a database identifier.
 QList<CompositionRow> LoadComponentComposition(const QString& name);
+
+// The auxiliary variable v of a text that holds the token "[V<v>]"; 0 when
+// there is none.
+int AuxiliaryTokenIndex(const QString& text);
 
 // A composition value of a mixture's member, or the value of the auxiliary
 // variable that the task component's entry of that member names ("[V<v>]");
