@@ -9,10 +9,8 @@
 #include <cmath>
 #include <string>
 
-namespace voran
-{
-namespace
-{
+namespace voran {
+namespace {
 
 // A routine's own code c as the system's property error code.
 int wrapperCode(int own)

@@ -9,8 +9,7 @@
 
 #include <QString>
 
-namespace voran
-{
+namespace voran {
 
 // Unit systems of the library: English (R, cSt, BTU/lb) or SI (K, Pa, kg/m3,
 // m3/kmol, m2/s, J/kg).

@@ -8,10 +8,8 @@
 
 #include <cmath>
 
-namespace voran::petro
-{
-namespace
-{
+namespace voran::petro {
+namespace {
 
 TEST(PetroDataTables, EveryRowIsCompleteAndBelongsToACompound)
 {

@@ -11,10 +11,8 @@
 
 #include <cmath>
 
-namespace voran::petro
-{
-namespace
-{
+namespace voran::petro {
+namespace {
 
 // The largest fit deviation the table accepts: the polynomial's heat capacity
 // within 0.5 % of its source over the fit range (measured: steam 0.13 %,

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace voran
-{
-namespace
-{
+namespace voran {
+namespace {
 
 TEST(PetroWrappers, LibraryCodesAreRaisedBy100AndLeaveTheOutputsAlone)
 {

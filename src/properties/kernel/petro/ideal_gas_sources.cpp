@@ -7,10 +7,8 @@
 
 #include <cmath>
 
-namespace voran::petro
-{
-namespace
-{
+namespace voran::petro {
+namespace {
 
 constexpr double kReferenceT = 298.15; // K
 constexpr double kStandardPressure = 1.0e5; // Pa, the Shomate and Poling entropies

@@ -7,8 +7,7 @@
 #include "properties/kernel/petro/passut_danner.h"
 #include "properties/kernel/petro/petro_data.h"
 
-namespace voran::petro
-{
+namespace voran::petro {
 
 // The range of the steam polynomial: the temperature range of IAPWS-IF97.
 inline constexpr double kSteamFitMin = 273.15; // K

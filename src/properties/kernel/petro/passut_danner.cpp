@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace voran::petro
-{
-namespace
-{
+namespace voran::petro {
+namespace {
 
 constexpr int kFitPoints = 400;
 constexpr int kCheckPoints = 2000;

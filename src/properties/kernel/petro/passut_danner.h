@@ -9,8 +9,7 @@
 
 #include <functional>
 
-namespace voran::petro
-{
+namespace voran::petro {
 
 struct PassutDanner {
     double A = 0.0, B = 0.0, C = 0.0, D = 0.0, E = 0.0, F = 0.0, G = 0.0;

@@ -1,8 +1,7 @@
 #pragma once
 // Unit systems and result codes of the petroleum property library.
 
-namespace voran::petro
-{
+namespace voran::petro {
 
 // Unit systems of the library's inputs and results.
 // English: temperature R, pressure psia, molar volume ft3/lbmol, energy BTU/lb.

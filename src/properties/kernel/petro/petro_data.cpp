@@ -3,10 +3,8 @@
 #include <charconv>
 #include <limits>
 
-namespace voran::petro
-{
-namespace
-{
+namespace voran::petro {
+namespace {
 
 // The TSV files as the build embedded them.
 constexpr std::string_view kCompoundsTsv =

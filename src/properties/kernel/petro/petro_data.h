@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace voran::petro
-{
+namespace voran::petro {
 
 struct CompoundRecord {
     std::vector<std::string> names; // names[0] is the key of the other tables

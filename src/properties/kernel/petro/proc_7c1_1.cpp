@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-namespace voran::petro
-{
+namespace voran::petro {
 
 int PROC7C1_1(int units, std::string_view name, double T, double Tc, double& heatOfVaporization)
 {

@@ -13,8 +13,7 @@
 
 #include <string_view>
 
-namespace voran::petro
-{
+namespace voran::petro {
 
 // Heat of vaporization per kg at T of the compound name, with its critical
 // temperature Tc. SI: T, Tc in K, result J/kg; English: T, Tc in R, result

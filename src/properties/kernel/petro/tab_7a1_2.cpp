@@ -6,10 +6,8 @@
 
 #include <cmath>
 
-namespace voran::petro
-{
-namespace
-{
+namespace voran::petro {
+namespace {
 
 std::vector<IdealGasRow> buildRows()
 {

@@ -14,8 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace voran::petro
-{
+namespace voran::petro {
 
 // The seven coefficients and the range of a compound by name (matched without
 // regard to ASCII case). SI: T in K, H in J/kg, S in J/(kg K); English: T in R,

@@ -3,8 +3,7 @@
 #include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/petro_data.h"
 
-namespace voran::petro
-{
+namespace voran::petro {
 
 int TABCRIT(int units, std::string_view name, double& Tc, double& Pc, double& Vc, double& Zc, double& omega)
 {

@@ -3,8 +3,7 @@
 
 #include <string_view>
 
-namespace voran::petro
-{
+namespace voran::petro {
 
 // Tc, Pc, Vc, Zc and the acentric factor of a compound by name (matched
 // without regard to ASCII case). Units: SI K, Pa, m3/kmol; English R, psia,
