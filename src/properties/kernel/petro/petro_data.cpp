@@ -203,14 +203,18 @@ const CompoundRecord* FindCompound(std::string_view name)
     return nullptr;
 }
 
-const CriticalRecord* FindCriticalRecord(std::string_view key)
+const CriticalRecord* FindCriticalRecord(std::string_view name)
 {
+    const CompoundRecord* compound = FindCompound(name);
+    if (!compound) {
+        return nullptr;
+    }
     for (const CriticalRecord& r : CriticalRecords()) {
-        if (r.key == key) {
+        if (r.key == compound->names.front()) {
             return &r;
         }
     }
     return nullptr;
 }
 
-} // namespace voran::petro
+}  // namespace voran::petro

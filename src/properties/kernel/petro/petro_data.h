@@ -51,7 +51,7 @@ const std::vector<PolingRecord>& PolingRecords();
 // (surrounding blanks ignored); nullptr when there is none.
 const CompoundRecord* FindCompound(std::string_view name);
 
-// The critical row of a compound key; nullptr when there is none.
-const CriticalRecord* FindCriticalRecord(std::string_view key);
+// The critical row of a compound by any of its names; nullptr when there is none.
+const CriticalRecord* FindCriticalRecord(std::string_view name);
 
 } // namespace voran::petro

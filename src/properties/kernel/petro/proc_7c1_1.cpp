@@ -13,8 +13,8 @@ int PROC7C1_1(int units, std::string_view name, double T, double Tc, double& hea
         return kUnknownUnits;
     }
     const CompoundRecord* compound = FindCompound(name);
-    const CriticalRecord* critical = compound ? FindCriticalRecord(compound->names.front()) : nullptr;
-    if (!critical) {
+    const CriticalRecord* critical = FindCriticalRecord(name);
+    if (!compound || !critical) {
         return kUnknownName;
     }
     if (!(T > 0.0)) {

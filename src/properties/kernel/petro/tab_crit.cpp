@@ -10,8 +10,7 @@ int TABCRIT(int units, std::string_view name, double& Tc, double& Pc, double& Vc
     if (!IsKnownUnitSystem(units)) {
         return kUnknownUnits;
     }
-    const CompoundRecord* compound = FindCompound(name);
-    const CriticalRecord* row = compound ? FindCriticalRecord(compound->names.front()) : nullptr;
+    const CriticalRecord* row = FindCriticalRecord(name);
     if (!row) {
         return kUnknownName;
     }
