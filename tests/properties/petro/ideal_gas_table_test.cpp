@@ -73,8 +73,9 @@ TEST(IdealGasTable, ShomateRowsFollowTheirSourcesOverTheirFitRanges)
 TEST(IdealGasTable, HeatCapacitiesMatchPublishedValues)
 {
     // Heat capacity [J/(mol K)] at 298.15, 500 and 1000 K. Shomate rows: the
-    // NIST Chemistry WebBook's Shomate equation; n-butane: the WebBook's table
-    // (Chen 1975); ethane: NIST CCCBDB (Gurvich) at 298.15 K.
+    // NIST Chemistry WebBook's Shomate equation; propane and n-butane: the
+    // WebBook's tables (Chao 1973, Chen 1975); ethane: NIST CCCBDB (Gurvich)
+    // at 298.15 K.
     struct Case {
         const char* name;
         double cp298, cp500, cp1000;
@@ -91,6 +92,7 @@ TEST(IdealGasTable, HeatCapacitiesMatchPublishedValues)
         { "Ammonia", 35.647, 42.034, 56.501 },
         { "Argon", 20.786, 20.786, 20.786 },
         { "n-Butane", 98.49, 148.66, 227.36 },
+        { "Propane", 73.60, 112.59, 174.60 },
         { "Ethane", 52.49, 0.0, 0.0 },
     };
     for (const Case& c : cases) {
@@ -115,7 +117,8 @@ TEST(IdealGasTable, HydrocarbonRowsCarryTheirStandardEntropy)
         const char* name;
         double s298;
     };
-    for (const Case& c : { Case { "Ethane", 229.16 }, Case { "n-Butane", 310.23 }, Case { "Nitrogen", 191.61 } }) {
+    for (const Case& c : { Case { "Ethane", 229.16 }, Case { "Propane", 270.29 }, Case { "n-Butane", 310.23 },
+             Case { "Nitrogen", 191.61 } }) {
         const PassutDanner p = row(c.name);
         const double m = FindCompound(c.name)->molarMass;
         const double expected = c.s298 - kGasConstant / 1000.0 * std::log(1.01325);
@@ -144,7 +147,6 @@ TEST(IdealGasTable, EnglishUnitsDescribeTheSameGas)
 TEST(IdealGasTable, UnknownNamesAndUnitSystemsLeaveTheOutputsAlone)
 {
     double v[9] = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-    EXPECT_EQ(TAB7A1_2(kSIUnits, "Propane", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]), kUnknownName);
     EXPECT_EQ(TAB7A1_2(kSIUnits, "Unobtainium", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]), kUnknownName);
     EXPECT_EQ(TAB7A1_2(0, "Steam", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]), kUnknownUnits);
     for (int i = 0; i < 9; ++i) {
