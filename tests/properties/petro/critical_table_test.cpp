@@ -13,13 +13,13 @@ namespace {
 
 TEST(PetroDataTables, EveryRowIsCompleteAndBelongsToACompound)
 {
-    ASSERT_EQ(Compounds().size(), 14u);
+    ASSERT_EQ(Compounds().size(), 16u);
     for (const CompoundRecord& c : Compounds()) {
         EXPECT_FALSE(c.names.front().empty());
         EXPECT_GT(c.molarMass, 1.0) << c.names.front();
         EXPECT_NE(FindCriticalRecord(c.names.front()), nullptr) << c.names.front();
     }
-    ASSERT_EQ(CriticalRecords().size(), 14u);
+    ASSERT_EQ(CriticalRecords().size(), 16u);
     for (const CriticalRecord& r : CriticalRecords()) {
         EXPECT_NE(FindCompound(r.key), nullptr) << r.key;
         EXPECT_GT(r.Tc, 0.0) << r.key;

@@ -62,7 +62,7 @@ TEST(IdealGasTable, SteamAtLowPressureMatchesAnIf97CheckValue)
 
 TEST(IdealGasTable, ShomateRowsFollowTheirSourcesOverTheirFitRanges)
 {
-    ASSERT_EQ(ShomateRecords().size(), 10u);
+    ASSERT_EQ(ShomateRecords().size(), 12u);
     for (const ShomateRecord& r : ShomateRecords()) {
         const double m = FindCompound(r.key)->molarMass;
         expectFits(
@@ -91,6 +91,8 @@ TEST(IdealGasTable, HeatCapacitiesMatchPublishedValues)
         { "Sulfur dioxide", 39.874, 46.559, 54.471 },
         { "Ammonia", 35.647, 42.034, 56.501 },
         { "Argon", 20.786, 20.786, 20.786 },
+        { "Ethylene", 42.854, 62.394, 93.854 },
+        { "Nitric oxide", 29.857, 30.514, 34.001 },
         { "n-Butane", 98.49, 148.66, 227.36 },
         { "Propane", 73.60, 112.59, 174.60 },
         { "Ethane", 52.49, 0.0, 0.0 },
