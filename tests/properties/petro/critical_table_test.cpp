@@ -61,6 +61,7 @@ TEST(PetroDataTables, NamesMatchWithoutRegardToAsciiCase)
     EXPECT_EQ(FindCompound(" h2o "), steam);
     EXPECT_EQ(FindCompound("N-BUTANE")->names.front(), "n-Butane");
     EXPECT_EQ(FindCompound("carbon DIOXIDE")->names.front(), "Carbon dioxide");
+    EXPECT_EQ(FindCompound("Sulphur dioxide")->names.front(), "Sulfur dioxide");
     EXPECT_EQ(FindCompound("Stea"), nullptr);
     EXPECT_EQ(FindCompound(""), nullptr);
 }
