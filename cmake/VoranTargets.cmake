@@ -69,3 +69,21 @@ function(voran_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# voran_embed_text(<target> <folder below src>): every *.tsv of the folder
+# becomes <folder>/<name>.inc below the build's generated/ folder, a raw
+# string literal of the file's text that the target's sources #include; so
+# published data stay reviewed files beside the code that reads them. Editing
+# such a file re-runs the configuration.
+function(voran_embed_text target folder)
+  set(out_root ${PROJECT_BINARY_DIR}/generated)
+  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.tsv)
+  foreach(f IN LISTS files)
+    get_filename_component(name ${f} NAME)
+    file(READ ${f} content)
+    file(CONFIGURE OUTPUT ${out_root}/${folder}/${name}.inc
+      CONTENT "R\"voran_tsv(@content@)voran_tsv\"\n" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${out_root})
+endfunction()

@@ -2,9 +2,10 @@
 // The one way into the petroleum property library (our own procedures of
 // the petroleum data book, src/properties/kernel/petro). Inputs by value,
 // results by reference; the return value is a code: 0 success, 100 + the
-// routine's own code (102: below the procedure's temperature range, 116:
-// above it), negative when the call itself could not be made. On a nonzero
-// code the results are not to be used.
+// routine's own code (101: the compound is not in the library's table,
+// 102: below the procedure's temperature range, 116: above it), negative
+// when the call itself could not be made. On a nonzero code the results
+// are left as they were and are not to be used.
 
 #include <QString>
 
@@ -15,7 +16,8 @@ namespace voran {
 inline constexpr int kPetroEnglish = 1;
 inline constexpr int kPetroSI = 2;
 
-// Critical constants of a compound by its library name.
+// Critical constants of a compound by its library name (SI: K, Pa, m3/kmol;
+// English: R, psia, ft3/lbmol).
 int CallTABCRIT(int units, const QString& name, double& Tc, double& Pc, double& Vc, double& Zc, double& omega);
 
 // Ideal-gas coefficients per kg of a compound by its library name:
@@ -23,6 +25,27 @@ int CallTABCRIT(int units, const QString& name, double& Tc, double& Pc, double& 
 // S = B ln T + 2 C T + 3/2 D T^2 + 4/3 E T^3 + 5/4 F T^4 + G,
 // valid from Tmin to Tmax.
 int CallTAB7A1_2(int units, const QString& name, double& A, double& B, double& C, double& D, double& E, double& F,
-                 double& G, double& Tmin, double& Tmax);
+    double& G, double& Tmin, double& Tmax);
 
-}  // namespace voran
+// Tc [K], Pc [Pa], Vc [m3/kmol], Zc and the acentric factor of water, from the
+// library's table under "Steam" (SI); the outputs stay as they were should
+// the table not answer.
+void GetSteamCriticalConstants(double& Tc, double& Pc, double& Vc, double& Zc, double& omega);
+
+// Liquid density at 60 F from a specific gravity 60/60 F: lb/US gal for unit
+// systems below 2, kg/m3 otherwise. code 0, or 106 and result 0 when the
+// specific gravity is not positive.
+double SpecificGravityToDensity(int units, double sg, int& code);
+
+// Watson characterisation factor (MeABP in R)^(1/3) / SG; MeABP in K for unit
+// systems above 1, in R otherwise. code 0; 101 (MeABP not positive) or 105
+// (SG not positive) with result 0.
+double GetWatsonFactor(int units, double meabp, double sg, int& code);
+
+// Heat of vaporization per kg at T by procedure 7C1.1 (J/kg in SI, BTU/lb in
+// English units). When Tc is not positive it is read from the library's
+// table first. code: the procedure's, raised by 100 (101 unknown compound,
+// 116 at or above Tc); the result is 0 on failure.
+double GetHeatOfVaporization(int units, const QString& name, double T, double Tc, int& code);
+
+} // namespace voran

@@ -1,0 +1,79 @@
+#include "properties/kernel/petro/ideal_gas_sources.h"
+
+#include "properties/kernel/petro/petro_codes.h"
+#include "properties/kernel/water/if97_constants.h"
+#include "properties/kernel/water/if97_region2.h"
+#include "properties/kernel/water/if97_region5.h"
+
+#include <cmath>
+
+namespace voran::petro {
+namespace {
+
+constexpr double kReferenceT = 298.15; // K
+constexpr double kStandardPressure = 1.0e5; // Pa, the Shomate and Poling entropies
+
+// A pressure low enough that the residual parts of IF97 vanish [MPa].
+constexpr double kVanishingPressure = 1.0e-9;
+
+// From the standard pressure to the library's entropy pressure [J/(mol K)].
+double entropyPressureShift()
+{
+    return kGasConstant / 1000.0 * std::log(kEntropyPressure / kStandardPressure);
+}
+
+} // namespace
+
+IdealGasPoint SteamIdealGas(double T)
+{
+    const if97::PhaseProperties p
+        = T <= if97::kRegion25Temperature ? if97::region2(kVanishingPressure, T) : if97::region5(kVanishingPressure, T);
+    const double pMPa = kEntropyPressure * 1.0e-6;
+    IdealGasPoint out;
+    out.cp = p.cp * 1000.0;
+    out.h = p.h * 1000.0;
+    out.s = (p.s - if97::kGasConstant * std::log(pMPa / kVanishingPressure)) * 1000.0;
+    return out;
+}
+
+IdealGasPoint ShomateIdealGas(const ShomateRecord& record, double molarMass, double T)
+{
+    const ShomateSegment* seg = &record.segments.front();
+    for (const ShomateSegment& s : record.segments) {
+        seg = &s;
+        if (T <= s.tHigh) {
+            break;
+        }
+    }
+    const double t = T / 1000.0;
+    const double cp = seg->A + t * (seg->B + t * (seg->C + t * seg->D)) + seg->E / (t * t);
+    const double h = seg->A * t + seg->B * t * t / 2.0 + seg->C * t * t * t / 3.0 + seg->D * t * t * t * t / 4.0
+        - seg->E / t + seg->F - seg->H; // kJ/mol
+    const double s = seg->A * std::log(t) + seg->B * t + seg->C * t * t / 2.0 + seg->D * t * t * t / 3.0
+        - seg->E / (2.0 * t * t) + seg->G - entropyPressureShift();
+    // J/mol -> J/kg: times 1000 / M.
+    IdealGasPoint out;
+    out.cp = cp * 1000.0 / molarMass;
+    out.h = h * 1.0e6 / molarMass;
+    out.s = s * 1000.0 / molarMass;
+    return out;
+}
+
+PassutDanner PolingPolynomial(const PolingRecord& record, double molarMass)
+{
+    const double r = kGasConstant / molarMass; // J/(kg K)
+    PassutDanner p;
+    p.B = r * record.a[0];
+    p.C = r * record.a[1] / 2.0;
+    p.D = r * record.a[2] / 3.0;
+    p.E = r * record.a[3] / 4.0;
+    p.F = r * record.a[4] / 5.0;
+    p.Tmin = record.tMin;
+    p.Tmax = record.tMax;
+    p.A = -PolynomialEnthalpy(p, kReferenceT);
+    const double s298 = (record.s298 - entropyPressureShift()) * 1000.0 / molarMass;
+    p.G = s298 - PolynomialEntropy(p, kReferenceT);
+    return p;
+}
+
+} // namespace voran::petro

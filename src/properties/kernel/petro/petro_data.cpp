@@ -1,0 +1,220 @@
+#include "properties/kernel/petro/petro_data.h"
+
+#include <charconv>
+#include <limits>
+
+namespace voran::petro {
+namespace {
+
+// The TSV files as the build embedded them.
+constexpr std::string_view kCompoundsTsv =
+#include "properties/kernel/petro/data/compounds.tsv.inc"
+    ;
+constexpr std::string_view kCriticalTsv =
+#include "properties/kernel/petro/data/critical_constants.tsv.inc"
+    ;
+constexpr std::string_view kShomateTsv =
+#include "properties/kernel/petro/data/ideal_gas_shomate.tsv.inc"
+    ;
+constexpr std::string_view kPolingTsv =
+#include "properties/kernel/petro/data/ideal_gas_poling.tsv.inc"
+    ;
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\r')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// The data rows of a table: lines that are neither empty nor comments, after
+// the header line, split at tabs.
+std::vector<std::vector<std::string_view>> dataRows(std::string_view tsv)
+{
+    std::vector<std::vector<std::string_view>> rows;
+    bool header = true;
+    for (std::string_view line : split(tsv, '\n')) {
+        line = trimmed(line);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (header) {
+            header = false;
+            continue;
+        }
+        rows.push_back(split(line, '\t'));
+    }
+    return rows;
+}
+
+// A number of a cell; NaN when the cell is missing or not a number, which the
+// tables' tests refuse.
+double number(const std::vector<std::string_view>& row, size_t column)
+{
+    if (column >= row.size()) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const std::string_view cell = trimmed(row[column]);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    if (error != std::errc() || end != cell.data() + cell.size() || cell.empty()) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return value;
+}
+
+std::string text(const std::vector<std::string_view>& row, size_t column)
+{
+    return column < row.size() ? std::string(trimmed(row[column])) : std::string();
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<CompoundRecord> readCompounds()
+{
+    std::vector<CompoundRecord> out;
+    for (const auto& row : dataRows(kCompoundsTsv)) {
+        CompoundRecord record;
+        for (std::string_view name : split(row.empty() ? std::string_view() : row[0], '|')) {
+            record.names.emplace_back(trimmed(name));
+        }
+        record.molarMass = number(row, 1);
+        out.push_back(std::move(record));
+    }
+    return out;
+}
+
+std::vector<CriticalRecord> readCritical()
+{
+    std::vector<CriticalRecord> out;
+    for (const auto& row : dataRows(kCriticalTsv)) {
+        out.push_back({ text(row, 0), number(row, 1), number(row, 2), number(row, 3), number(row, 4) });
+    }
+    return out;
+}
+
+std::vector<ShomateRecord> readShomate()
+{
+    std::vector<ShomateRecord> out;
+    for (const auto& row : dataRows(kShomateTsv)) {
+        const std::string key = text(row, 0);
+        if (out.empty() || out.back().key != key) {
+            out.push_back({ key, number(row, 1), number(row, 2), {} });
+        }
+        ShomateSegment s;
+        s.tLow = number(row, 3);
+        s.tHigh = number(row, 4);
+        s.A = number(row, 5);
+        s.B = number(row, 6);
+        s.C = number(row, 7);
+        s.D = number(row, 8);
+        s.E = number(row, 9);
+        s.F = number(row, 10);
+        s.G = number(row, 11);
+        s.H = number(row, 12);
+        out.back().segments.push_back(s);
+    }
+    return out;
+}
+
+std::vector<PolingRecord> readPoling()
+{
+    std::vector<PolingRecord> out;
+    for (const auto& row : dataRows(kPolingTsv)) {
+        PolingRecord r;
+        r.key = text(row, 0);
+        r.tMin = number(row, 1);
+        r.tMax = number(row, 2);
+        for (int i = 0; i < 5; ++i) {
+            r.a[i] = number(row, 3 + size_t(i));
+        }
+        r.s298 = number(row, 8);
+        out.push_back(r);
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<CompoundRecord>& Compounds()
+{
+    static const std::vector<CompoundRecord> table = readCompounds();
+    return table;
+}
+
+const std::vector<CriticalRecord>& CriticalRecords()
+{
+    static const std::vector<CriticalRecord> table = readCritical();
+    return table;
+}
+
+const std::vector<ShomateRecord>& ShomateRecords()
+{
+    static const std::vector<ShomateRecord> table = readShomate();
+    return table;
+}
+
+const std::vector<PolingRecord>& PolingRecords()
+{
+    static const std::vector<PolingRecord> table = readPoling();
+    return table;
+}
+
+const CompoundRecord* FindCompound(std::string_view name)
+{
+    name = trimmed(name);
+    for (const CompoundRecord& c : Compounds()) {
+        for (const std::string& n : c.names) {
+            if (equalsIgnoringAsciiCase(n, name)) {
+                return &c;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const CriticalRecord* FindCriticalRecord(std::string_view name)
+{
+    const CompoundRecord* compound = FindCompound(name);
+    if (!compound) {
+        return nullptr;
+    }
+    for (const CriticalRecord& r : CriticalRecords()) {
+        if (r.key == compound->names.front()) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace voran::petro

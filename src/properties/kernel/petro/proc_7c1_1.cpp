@@ -1,0 +1,38 @@
+#include "properties/kernel/petro/proc_7c1_1.h"
+
+#include "properties/kernel/petro/petro_codes.h"
+#include "properties/kernel/petro/petro_data.h"
+
+#include <cmath>
+
+namespace voran::petro {
+
+int PROC7C1_1(int units, std::string_view name, double T, double Tc, double& heatOfVaporization)
+{
+    if (!IsKnownUnitSystem(units)) {
+        return kUnknownUnits;
+    }
+    const CompoundRecord* compound = FindCompound(name);
+    const CriticalRecord* critical = FindCriticalRecord(name);
+    if (!compound || !critical) {
+        return kUnknownName;
+    }
+    if (!(T > 0.0)) {
+        return kBelowRange;
+    }
+    if (!(Tc > 0.0)) {
+        return kBadCriticalInput;
+    }
+    if (T >= Tc) {
+        return kAboveRange;
+    }
+    const double tcK = units == kSIUnits ? Tc : Tc / kRankinePerKelvin;
+    const double reduced = 1.0 - T / Tc;
+    const double molar
+        = kGasConstant * tcK * (7.08 * std::pow(reduced, 0.354) + 10.95 * critical->omega * std::pow(reduced, 0.456));
+    const double perKg = molar / compound->molarMass; // J/kg
+    heatOfVaporization = units == kSIUnits ? perKg : perKg / kJoulePerKgPerBtuPerLb;
+    return kOk;
+}
+
+} // namespace voran::petro

@@ -1,0 +1,160 @@
+// Table 7A1.2: the steam polynomial against IAPWS-IF97's ideal gas, the
+// Shomate-based rows against their sources, the hydrocarbons against
+// published heat capacities, and the English form against the SI form.
+
+#include "properties/kernel/petro/ideal_gas_sources.h"
+#include "properties/kernel/petro/petro_codes.h"
+#include "properties/kernel/petro/petro_data.h"
+#include "properties/kernel/petro/tab_7a1_2.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace voran::petro {
+namespace {
+
+// The largest fit deviation the table accepts: the polynomial's heat capacity
+// within 0.5 % of its source over the fit range (measured: steam 0.13 %,
+// oxygen 0.49 % the largest), enthalpy and entropy within 0.1 % of their
+// span over the range.
+constexpr double kCpTolerance = 0.005;
+constexpr double kSpanTolerance = 0.001;
+
+PassutDanner row(const std::string& name, int units = kSIUnits)
+{
+    PassutDanner p;
+    EXPECT_EQ(TAB7A1_2(units, name, p.A, p.B, p.C, p.D, p.E, p.F, p.G, p.Tmin, p.Tmax), kOk) << name;
+    return p;
+}
+
+void expectFits(const std::string& name, const IdealGasSource& source, double tMin, double tMax)
+{
+    const PassutDanner p = row(name);
+    EXPECT_DOUBLE_EQ(p.Tmin, tMin) << name;
+    EXPECT_DOUBLE_EQ(p.Tmax, tMax) << name;
+    const IdealGasPoint low = source(tMin);
+    const IdealGasPoint high = source(tMax);
+    const FitDeviation d = MeasureDeviation(p, source, tMin, tMax);
+    EXPECT_LT(d.cpRelative, kCpTolerance) << name;
+    EXPECT_LT(d.h, kSpanTolerance * (high.h - low.h)) << name;
+    EXPECT_LT(d.s, kSpanTolerance * std::abs(high.s)) << name;
+}
+
+TEST(IdealGasTable, SteamFollowsTheIdealGasOfIf97OverItsWholeRange)
+{
+    for (const char* name : { "Steam", "Water", "h2o" }) {
+        expectFits(name, SteamIdealGas, kSteamFitMin, kSteamFitMax);
+    }
+}
+
+TEST(IdealGasTable, SteamAtLowPressureMatchesAnIf97CheckValue)
+{
+    // IAPWS-IF97, table 15: region 2 at 700 K and 0.0035 MPa, an all but
+    // ideal gas: h 3335.68375 kJ/kg, s 10.1749996 kJ/(kg K), cp 2.08141274
+    // kJ/(kg K). The entropy at 101325 Pa is R ln(0.101325 / 0.0035) lower.
+    const PassutDanner p = row("Steam");
+    EXPECT_NEAR(PolynomialEnthalpy(p, 700.0), 3335683.75, 2000.0);
+    EXPECT_NEAR(PolynomialHeatCapacity(p, 700.0), 2081.41, kCpTolerance * 2081.41);
+    const double s = (10.1749996 - 0.461526 * std::log(0.101325 / 0.0035)) * 1000.0;
+    EXPECT_NEAR(PolynomialEntropy(p, 700.0), s, 5.0);
+}
+
+TEST(IdealGasTable, ShomateRowsFollowTheirSourcesOverTheirFitRanges)
+{
+    ASSERT_EQ(ShomateRecords().size(), 12u);
+    for (const ShomateRecord& r : ShomateRecords()) {
+        const double m = FindCompound(r.key)->molarMass;
+        expectFits(
+            r.key, [&](double T) { return ShomateIdealGas(r, m, T); }, r.fitMin, r.fitMax);
+    }
+}
+
+TEST(IdealGasTable, HeatCapacitiesMatchPublishedValues)
+{
+    // Heat capacity [J/(mol K)] at 298.15, 500 and 1000 K. Shomate rows: the
+    // NIST Chemistry WebBook's Shomate equation; propane and n-butane: the
+    // WebBook's tables (Chao 1973, Chen 1975); ethane: NIST CCCBDB (Gurvich)
+    // at 298.15 K.
+    struct Case {
+        const char* name;
+        double cp298, cp500, cp1000;
+    };
+    const Case cases[] = {
+        { "Nitrogen", 29.124, 29.581, 32.692 },
+        { "Oxygen", 29.383, 31.079, 34.864 },
+        { "Carbon dioxide", 37.130, 44.615, 54.305 },
+        { "Carbon monoxide", 29.149, 29.819, 33.178 },
+        { "Hydrogen", 28.837, 29.262, 30.204 },
+        { "Methane", 35.648, 46.352, 71.794 },
+        { "Hydrogen sulfide", 34.197, 37.203, 45.754 },
+        { "Sulfur dioxide", 39.874, 46.559, 54.471 },
+        { "Ammonia", 35.647, 42.034, 56.501 },
+        { "Argon", 20.786, 20.786, 20.786 },
+        { "Ethylene", 42.854, 62.394, 93.854 },
+        { "Nitric oxide", 29.857, 30.514, 34.001 },
+        { "n-Butane", 98.49, 148.66, 227.36 },
+        { "Propane", 73.60, 112.59, 174.60 },
+        { "Ethane", 52.49, 0.0, 0.0 },
+    };
+    for (const Case& c : cases) {
+        const PassutDanner p = row(c.name);
+        const double m = FindCompound(c.name)->molarMass;
+        const double temperatures[] = { 298.15, 500.0, 1000.0 };
+        const double expected[] = { c.cp298, c.cp500, c.cp1000 };
+        for (int i = 0; i < 3; ++i) {
+            if (expected[i] == 0.0) {
+                continue;
+            }
+            const double perMol = PolynomialHeatCapacity(p, temperatures[i]) * m / 1000.0;
+            EXPECT_NEAR(perMol, expected[i], kCpTolerance * expected[i]) << c.name << " " << temperatures[i];
+        }
+    }
+}
+
+TEST(IdealGasTable, HydrocarbonRowsCarryTheirStandardEntropy)
+{
+    // S(298.15 K, 1 bar) [J/(mol K)], moved to 101325 Pa.
+    struct Case {
+        const char* name;
+        double s298;
+    };
+    for (const Case& c : { Case { "Ethane", 229.16 }, Case { "Propane", 270.29 }, Case { "n-Butane", 310.23 },
+             Case { "Nitrogen", 191.61 } }) {
+        const PassutDanner p = row(c.name);
+        const double m = FindCompound(c.name)->molarMass;
+        const double expected = c.s298 - kGasConstant / 1000.0 * std::log(1.01325);
+        EXPECT_NEAR(PolynomialEntropy(p, 298.15) * m / 1000.0, expected, 0.05) << c.name;
+    }
+}
+
+TEST(IdealGasTable, EnglishUnitsDescribeTheSameGas)
+{
+    for (const IdealGasRow& r : IdealGasRows()) {
+        const PassutDanner si = row(r.key, kSIUnits);
+        const PassutDanner en = row(r.key, kEnglishUnits);
+        EXPECT_NEAR(en.Tmin, si.Tmin * 1.8, 1e-9) << r.key;
+        EXPECT_NEAR(en.Tmax, si.Tmax * 1.8, 1e-9) << r.key;
+        for (double T : { 300.0, 650.0, 1000.0 }) {
+            const double h = PolynomialEnthalpy(si, T);
+            const double cp = PolynomialHeatCapacity(si, T);
+            const double s = PolynomialEntropy(si, T);
+            EXPECT_NEAR(PolynomialEnthalpy(en, T * 1.8) * 2326.0, h, 1e-9 * std::abs(h) + 1e-6) << r.key;
+            EXPECT_NEAR(PolynomialHeatCapacity(en, T * 1.8) * 4186.8, cp, 1e-9 * cp) << r.key;
+            EXPECT_NEAR(PolynomialEntropy(en, T * 1.8) * 4186.8, s, 1e-9 * std::abs(s)) << r.key;
+        }
+    }
+}
+
+TEST(IdealGasTable, UnknownNamesAndUnitSystemsLeaveTheOutputsAlone)
+{
+    double v[9] = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    EXPECT_EQ(TAB7A1_2(kSIUnits, "Unobtainium", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]), kUnknownName);
+    EXPECT_EQ(TAB7A1_2(0, "Steam", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]), kUnknownUnits);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(v[i], i + 1);
+    }
+}
+
+} // namespace
+} // namespace voran::petro

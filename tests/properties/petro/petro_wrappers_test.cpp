@@ -1,0 +1,117 @@
+// The wrappers of the petroleum property library: codes, the combining
+// procedures and the heat of vaporization.
+
+#include "properties/petro/petro_wrappers.h"
+
+#include <gtest/gtest.h>
+
+namespace voran {
+namespace {
+
+TEST(PetroWrappers, LibraryCodesAreRaisedBy100AndLeaveTheOutputsAlone)
+{
+    double v[9] = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    EXPECT_EQ(CallTABCRIT(kPetroSI, QStringLiteral("Unobtainium"), v[0], v[1], v[2], v[3], v[4]), 101);
+    EXPECT_EQ(
+        CallTAB7A1_2(kPetroSI, QStringLiteral("Unobtainium"), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]),
+        101);
+    EXPECT_EQ(CallTABCRIT(0, QStringLiteral("Steam"), v[0], v[1], v[2], v[3], v[4]), 103);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(v[i], i + 1);
+    }
+    EXPECT_EQ(CallTABCRIT(kPetroSI, QStringLiteral("nitrogen"), v[0], v[1], v[2], v[3], v[4]), 0);
+    EXPECT_DOUBLE_EQ(v[0], 126.2);
+    EXPECT_EQ(CallTAB7A1_2(kPetroSI, QStringLiteral("WATER"), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]), 0);
+    EXPECT_DOUBLE_EQ(v[7], 273.15);
+    EXPECT_DOUBLE_EQ(v[8], 2273.15);
+}
+
+TEST(PetroWrappers, SteamCriticalConstants)
+{
+    double tc = 0, pc = 0, vc = 0, zc = 0, omega = 0;
+    GetSteamCriticalConstants(tc, pc, vc, zc, omega);
+    EXPECT_DOUBLE_EQ(tc, 647.096);
+    EXPECT_DOUBLE_EQ(pc, 22.064e6);
+    EXPECT_NEAR(vc, 0.055948, 1e-6);
+    EXPECT_NEAR(zc, 0.2294, 0.0005);
+    EXPECT_DOUBLE_EQ(omega, 0.344);
+}
+
+TEST(PetroWrappers, SpecificGravityToDensity)
+{
+    struct Case {
+        int units;
+        double sg;
+        double density;
+        int code;
+    };
+    const Case cases[] = {
+        { 2, 0.85, 849.16275, 0 },
+        { 1, 0.85, 7.086603, 0 },
+        { 0, 0.85, 7.086603, 0 },
+        { 2, 0.0, 0.0, 106 },
+        { 1, -0.5, 0.0, 106 },
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        EXPECT_NEAR(SpecificGravityToDensity(c.units, c.sg, code), c.density, 1e-9) << c.units << " " << c.sg;
+        EXPECT_EQ(code, c.code) << c.units << " " << c.sg;
+    }
+}
+
+TEST(PetroWrappers, WatsonFactor)
+{
+    struct Case {
+        int units;
+        double meabp, sg;
+        double factor;
+        int code;
+    };
+    const Case cases[] = {
+        { 2, 500.0, 0.8, 12.0686, 0 }, // (900 R)^(1/3) / 0.8
+        { 1, 900.0, 0.8, 12.0686, 0 }, // already in R
+        { 2, 0.0, 0.8, 0.0, 101 }, { 2, 500.0, 0.0, 0.0, 105 },
+        { 2, -1.0, -1.0, 0.0, 101 }, // the boiling point is checked first
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        EXPECT_NEAR(GetWatsonFactor(c.units, c.meabp, c.sg, code), c.factor, 5e-5) << c.units << " " << c.meabp;
+        EXPECT_EQ(code, c.code) << c.units << " " << c.meabp;
+    }
+}
+
+TEST(PetroWrappers, HeatOfVaporizationOfWaterIsWithinTheCorrelationsAccuracy)
+{
+    // Steam tables: 2257 kJ/kg at 373.15 K. The corresponding-states form is
+    // about 3 % high there (below its range of 0.6 < Tr < 1).
+    int code = -1;
+    const double withTable = GetHeatOfVaporization(kPetroSI, QStringLiteral("Water"), 373.15, 0.0, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(withTable, 2257.0e3, 0.035 * 2257.0e3);
+    const double withTc = GetHeatOfVaporization(kPetroSI, QStringLiteral("Steam"), 373.15, 647.096, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_DOUBLE_EQ(withTc, withTable);
+    // Steam tables at 550 K (Tr 0.85): 1698 kJ/kg. Water, strongly polar, is
+    // where the form is weakest: about 9 % low there.
+    EXPECT_NEAR(GetHeatOfVaporization(kPetroSI, QStringLiteral("Steam"), 550.0, 0.0, code), 1698.0e3, 0.1 * 1698.0e3);
+    // English units: R in, BTU/lb out.
+    const double english = GetHeatOfVaporization(kPetroEnglish, QStringLiteral("Water"), 373.15 * 1.8, 0.0, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(english * 2326.0, withTable, 1e-6 * withTable);
+}
+
+TEST(PetroWrappers, HeatOfVaporizationFailures)
+{
+    int code = -1;
+    EXPECT_EQ(GetHeatOfVaporization(kPetroSI, QStringLiteral("Unobtainium"), 300.0, 0.0, code), 0.0);
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(GetHeatOfVaporization(kPetroSI, QStringLiteral("Steam"), 647.096, 0.0, code), 0.0);
+    EXPECT_EQ(code, 116);
+    EXPECT_EQ(GetHeatOfVaporization(kPetroSI, QStringLiteral("Steam"), 700.0, 647.096, code), 0.0);
+    EXPECT_EQ(code, 116);
+    EXPECT_EQ(GetHeatOfVaporization(kPetroSI, QStringLiteral("Steam"), 0.0, 647.096, code), 0.0);
+    EXPECT_EQ(code, 102);
+}
+
+} // namespace
+} // namespace voran
