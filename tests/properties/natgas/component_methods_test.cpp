@@ -220,6 +220,19 @@ TEST_F(ComponentMethods, IdealGasDensity)
     EXPECT_NEAR(rho, M * 2e6 / (8314.46 * 300.0), 2e-3 * rho);
 }
 
+TEST_F(ComponentMethods, MeasuredCompositionIsReadWhenAsked)
+{
+    // calculated: 90 % methane and ethane; measured: methane alone
+    gTask.Components.ConcMeasured(1, kMethane) = 1.0;
+    gTask.Components.ConcMeasured(1, kEthane) = 0.0;
+    int status = -1;
+    const double calculated = GetDensityByComponentMethod(1, -14, 300.0, 2e6, status, false);
+    const double measured = GetDensityByComponentMethod(1, -14, 300.0, 2e6, status, true);
+    EXPECT_DOUBLE_EQ(measured, GetNaturalGasDensity({0, 1, 0, 0}, 300.0, 2e6, status));
+    EXPECT_DOUBLE_EQ(calculated, GetNaturalGasDensity({0, 0.9, 0.1, 0}, 300.0, 2e6, status));
+    EXPECT_LT(measured, calculated);
+}
+
 TEST_F(ComponentMethods, StateAndCodeChecks)
 {
     struct Case {
