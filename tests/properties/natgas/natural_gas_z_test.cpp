@@ -34,6 +34,7 @@ TEST(NaturalGasZ, ReproducesTheStandingKatzChart)
         ASSERT_EQ(s.status, NaturalGasZStatus::Ok) << p.Tr << " " << p.Pr;
         EXPECT_EQ(s.explicitEstimate, p.estimate) << p.Tr << " " << p.Pr;
         EXPECT_EQ(s.steps == 0, p.estimate) << p.Tr << " " << p.Pr;
+        EXPECT_LE(s.steps, 80) << "a few dozen evaluations of Z(y)";
         EXPECT_NEAR(s.Z, p.Z, p.tolerance * p.Z) << p.Tr << " " << p.Pr;
         EXPECT_DOUBLE_EQ(s.reducedDensity, 0.27 * p.Pr / (p.Tr * s.Z));
     }
