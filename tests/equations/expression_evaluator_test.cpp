@@ -138,9 +138,12 @@ TEST_F(EvaluatorTask, MeasuredValuesWithBasisFactors)
     const double massMean = 1 / (0.5 / 28 + 0.25 / 18 + 0.25 / 44);
     EXPECT_NEAR(Run("[S<1>]", true).value, 100 / massMean, 1e-12);
     EXPECT_NEAR(Run("[C<1:3>]", true).value, 0.25 * massMean / 44, 1e-12);
-    // a volume stream needs the density of a component method
+    // a volume stream needs the density of a component method (HC-S, not
+    // offered)
     t.FlowBasis[1] = 2;
-    t.PropertyModel[1].Variable = 15;
+    t.PropertyModel[1].Variable = 8;
+    t.ModelTemperature[1].Variable = 1;
+    t.ModelPressure[1].Variable = 1;
     EXPECT_EQ(Run("[S<1>]", true).err, kEvalPropertyFailed);
     EXPECT_EQ(gCalcError.ErrorCode, kErrorMethodNotAvailable);
 }
@@ -243,8 +246,8 @@ TEST_F(EvaluatorTask, MolarMassAndComponentDensitiesOfAStream)
     const Table2D<double> before = t.Components.ConcCalculated;
     EXPECT_NEAR(Run("[D2<1:0:2:2:0>]", true).value, 1 / 0.00100215168, 1e-4);
     EXPECT_EQ(t.Components.ConcCalculated, before);  // the measured composition was lent for the call
-    // a component method is not offered yet
-    t.PropertyModel[1].Variable = 15;
+    // a component method not offered yet (HC-S)
+    t.PropertyModel[1].Variable = 8;
     EXPECT_EQ(Run("[D2<1:1:2:2:0>]").err, kEvalPropertyFailed);
 }
 

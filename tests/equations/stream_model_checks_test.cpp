@@ -40,9 +40,14 @@ TEST_F(StreamModelCheck, FlowAndConcentrationFactors)
     t.FlowBasis[1] = 1;
     t.ConcBasis[1] = 1;
     EXPECT_EQ(Code(1), 0);
-    // a volume stream whose density needs a component method
+    // a volume stream whose density needs a component method (HC-S, not
+    // offered)
     t.FlowBasis[1] = 2;
-    t.PropertyModel[1].Variable = 15;
+    t.PropertyModel[1].Variable = 8;
+    t.ModelTemperature[1].Variable = 1;
+    t.ModelPressure[1].Variable = 1;
+    t.Temperatures.MeasuredValue[1] = t.Temperatures.CalculatedValue[1] = 300;
+    t.Pressures.MeasuredValue[1] = t.Pressures.CalculatedValue[1] = 1e5;
     EXPECT_EQ(Code(1), 13);
     EXPECT_EQ(gCalcError.ErrorCode, kErrorMethodNotAvailable);
     // a heat stream has neither factor

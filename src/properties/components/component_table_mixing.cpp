@@ -34,6 +34,14 @@ MixedCritical MixCriticalConstants(const ComponentCriticalTable& parts)
     return mixCritical(parts.Fraction, parts.MolarMass, parts);
 }
 
+KayMixture MixKayRule(const Fractions& fractions, const Fractions& molarMasses, const ComponentCriticalTable& t)
+{
+    std::vector<KayPart> parts;
+    for (int i = 1; i <= t.count(); ++i)
+        parts.push_back({at(fractions, i), at(molarMasses, i), t.Tc[i], t.Pc[i], t.Vc[i]});
+    return MixKayParts(parts);
+}
+
 MixedIdealGas MixIdealGasConstants(const ComponentIdealGasTable& t)
 {
     std::vector<IdealGasPart> parts;

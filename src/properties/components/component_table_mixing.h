@@ -4,6 +4,7 @@
 #include "properties/components/component_tables.h"
 #include "properties/kernel/basis/fractions.h"
 #include "properties/kernel/components/component_mixing.h"
+#include "properties/kernel/components/kay_mixing.h"
 
 namespace voran {
 
@@ -16,6 +17,10 @@ MixedCritical MixCriticalConstants(const Fractions& fractions, const Fractions& 
 // The same over the table's own Fraction and MolarMass columns (a
 // mixture's parts).
 MixedCritical MixCriticalConstants(const ComponentCriticalTable& parts);
+
+// Kay's rule over the rows 1..n of a critical table, with fractions and
+// molar masses indexed like the table.
+KayMixture MixKayRule(const Fractions& fractions, const Fractions& molarMasses, const ComponentCriticalTable& table);
 
 // Pseudo ideal-gas coefficients of a mixture's parts, weighted by the
 // table's Fraction column.

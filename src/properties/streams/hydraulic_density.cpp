@@ -4,6 +4,7 @@
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/idealgas/ideal_gas_streams.h"
+#include "properties/natgas/natural_gas.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/stream_state.h"
 #include "properties/water/water_properties.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kLastMethod = -16;
 constexpr int kIdealGas = -15;
 constexpr int kBrine = -16;
+constexpr int kNaturalGas = -14;
 
 double fail(bool& failed, int code = 0)
 {
@@ -32,9 +34,15 @@ double waterDensity(double T, double P, double X, double& wetness, bool& failed)
 
 // The density of the dry part of a gas by a component method (-6..-14),
 // with x its mole fractions.
-double dryPartDensity(int /*stream*/, int /*code*/, double /*T*/, double /*P*/, const Fractions& /*x*/, bool& failed)
+double dryPartDensity(int code, double T, double P, const Fractions& x, bool& failed)
 {
-    // petroleum fractions, hydrocarbons, SRK and natural gas are not offered yet
+    if (code == kNaturalGas) {
+        int status = 0;
+        const double rho = GetNaturalGasDensity(x, T, P, status);
+        failed = status != 0;
+        return failed ? 0.0 : rho;
+    }
+    // petroleum fractions, hydrocarbons and SRK are not offered yet
     return fail(failed, kErrorMethodNotAvailable);
 }
 
@@ -80,7 +88,7 @@ double splitWaterDensity(int stream, int code, double T, double P, double X, dou
         }
         for (int i = 1; i <= ComponentCount(dry); ++i)
             dry[i] /= (1.0 - xw);
-        rhoD = dryPartDensity(stream, code, T, P, dry, failed);
+        rhoD = dryPartDensity(code, T, P, dry, failed);
         gTask.Components = saved;
     }
     if (failed)

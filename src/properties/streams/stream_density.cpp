@@ -4,7 +4,9 @@
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
+#include "properties/element_matrix.h"
 #include "properties/streams/calc_error_context.h"
+#include "properties/streams/component_methods.h"
 #include "properties/streams/stream_state.h"
 #include "properties/water/water_properties.h"
 #include "solver/texts/calc_error_log.h"
@@ -34,6 +36,63 @@ bool TaskInInternalUnits()
     return gTask.InternalUnits == -1;
 }
 
+// While it lives, the stream's composition is the pure component alone, a
+// molar fraction 1 of type "F" (in the measured or the calculated values);
+// the component list, the composition stream's basis and the element
+// matrix are as before afterwards.
+class PureComponentView {
+public:
+    PureComponentView(int stream, int component, bool measured)
+        : master_(CompositionStreamOf(stream)), components_(gTask.Components), elements_(gElements),
+          concBasis_(ValueAt(gTask.ConcBasis, master_))
+    {
+        TaskModel& t = gTask;
+        if (master_ >= 0 && master_ < t.ConcBasis.size())
+            t.ConcBasis[master_] = 1;
+        ComponentList& c = t.Components;
+        Table2D<double>& values = measured ? c.ConcMeasured : c.ConcCalculated;
+        for (int i = 1; i <= c.Count; ++i) {
+            if (values.Contains(master_, i))
+                values(master_, i) = i == component ? 1.0 : 0.0;
+            if (c.ConcType.Contains(master_, i))
+                c.ConcType(master_, i) = QStringLiteral("F");
+        }
+    }
+    ~PureComponentView()
+    {
+        TaskModel& t = gTask;
+        if (master_ >= 0 && master_ < t.ConcBasis.size())
+            t.ConcBasis[master_] = concBasis_;
+        t.Components = components_;
+        gElements = elements_;
+    }
+    PureComponentView(const PureComponentView&) = delete;
+    PureComponentView& operator=(const PureComponentView&) = delete;
+
+private:
+    int master_;
+    ComponentList components_;
+    ElementMatrix elements_;
+    int concBasis_;
+};
+
+bool IsComponentMethod(int code)
+{
+    return code <= kFirstComponentMethod && code >= kLastComponentMethod;
+}
+
+// The pure component's density by the method, its composition substituted
+// for the stream's where the method reads one.
+bool PureDensityByModel(int stream, int component, int code, bool measured, double T, double P, double X,
+                        double& density)
+{
+    double wetness = 0;
+    if (!IsComponentMethod(code))
+        return GetDensityByModel(stream, code, T, P, X, wetness, density, measured);
+    const PureComponentView pure(stream, component, measured);
+    return GetDensityByModel(stream, code, T, P, X, wetness, density, measured);
+}
+
 }  // namespace
 
 double IdealGasMolarDensity(double P, double T, int& code)
@@ -46,7 +105,8 @@ double IdealGasMolarDensity(double P, double T, int& code)
     return P / 101325.0 / 0.082053 / T;
 }
 
-bool GetDensityByModel(int, int code, double T, double P, double X, double& wetness, double& density)
+bool GetDensityByModel(int stream, int code, double T, double P, double X, double& wetness, double& density,
+                       bool measured)
 {
     wetness = 0;
     if (IsWaterMethod(code)) {
@@ -56,8 +116,11 @@ bool GetDensityByModel(int, int code, double T, double P, double X, double& wetn
             density = 0;
         return !failed;
     }
-    if (code <= kFirstComponentMethod && code >= kLastComponentMethod)
-        return Fail(kErrorMethodNotAvailable, density);
+    if (IsComponentMethod(code)) {
+        int status = 0;
+        density = GetDensityByComponentMethod(stream, code, T, P, status, measured);
+        return status == 0;
+    }
     // no method, a heat function or an unknown code: no density
     return Fail(kErrorDensityFailed, density);
 }
@@ -79,7 +142,7 @@ bool GetStreamDensity(int stream, int code, double T, double P, double X, double
         return true;
     }
     const bool ok = given.Equation >= 1 ? Fail(kErrorMethodNotAvailable, density)  // densities by user equations
-                                        : GetDensityByModel(stream, code, T, P, X, wetness, density);
+                                        : GetDensityByModel(stream, code, T, P, X, wetness, density, measured);
     if (!ok)
         LogCalcError(QString(), true);
     return ok;
@@ -117,10 +180,7 @@ bool GetComponentDensityInStream(int stream, int component, int code, bool measu
             return true;
         }
     }
-    // The water methods do not depend on the composition; the component
-    // methods, which would see the pure component alone, are not offered yet.
-    double wetness = 0;
-    return GetDensityByModel(stream, code, T, P, X, wetness, density);
+    return PureDensityByModel(stream, component, code, measured, T, P, X, density);
 }
 
 bool GetPureComponentDensity(int stream, int component, int code, bool measured, double T, double P, double X,
@@ -131,9 +191,7 @@ bool GetPureComponentDensity(int stream, int component, int code, bool measured,
         return GetDensityByModel(stream, kModelH2OTP, T, P, X, wetness, density);
     if (code == 0)
         code = GetStreamTPX(stream, measured, false).code;
-    // as in GetComponentDensityInStream, only the component methods would
-    // see the pure component's composition
-    return GetDensityByModel(stream, code, T, P, X, wetness, density);
+    return PureDensityByModel(stream, component, code, measured, T, P, X, density);
 }
 
 bool GetStreamDensityFromComponents(int stream, int code, bool measured, bool taskUnits, double T, double P, double X,

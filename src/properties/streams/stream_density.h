@@ -1,8 +1,8 @@
 #pragma once
 // Densities of a stream built from the densities of its components at the
-// stream's state. The water methods (codes -1..-5) and the ideal gas of
-// water and steam are computed; the component methods (-6..-16) report
-// kErrorMethodNotAvailable until they are offered.
+// stream's state. The water methods (codes -1..-5) are computed here; the
+// component methods (-6..-16) go to GetDensityByComponentMethod, which
+// answers kErrorMethodNotAvailable for the methods not offered yet.
 
 namespace voran {
 
@@ -11,10 +11,12 @@ namespace voran {
 double IdealGasMolarDensity(double P, double T, int& code);
 
 // The density (kg/m3) of a stream by a method code at T (K), P (Pa) and X;
-// wetness receives the liquid fraction of a water state. False with a
-// detail code in gCalcError.ErrorCode when it cannot be computed, the density
-// then 0; no logging.
-bool GetDensityByModel(int stream, int code, double T, double P, double X, double& wetness, double& density);
+// wetness receives the liquid fraction of a water state; `measured` chooses
+// the concentrations a component method reads. False with a detail code in
+// gCalcError.ErrorCode when it cannot be computed, the density then 0; no
+// logging.
+bool GetDensityByModel(int stream, int code, double T, double P, double X, double& wetness, double& density,
+                       bool measured = false);
 
 // The density of a stream at a state: the value of its density variable, else
 // by the method code. A density given by a user function is not offered
@@ -24,7 +26,9 @@ bool GetStreamDensity(int stream, int code, double T, double P, double X, double
                       double& density);
 
 // The density of pure component i at the stream's state. Code 0 takes the
-// stream's own method and state.
+// stream's own method and state. A component method sees the pure component
+// as the stream's composition for the call; the task is as before
+// afterwards.
 bool GetComponentDensityInStream(int stream, int component, int code, bool measured, double T, double P, double X,
                                  double& density);
 

@@ -6,6 +6,7 @@
 #include "properties/basis/stream_composition.h"
 #include "properties/element_matrix.h"
 #include "properties/streams/calc_error_context.h"
+#include "properties/streams/component_methods.h"
 #include "properties/streams/stream_density.h"
 #include "properties/streams/stream_state.h"
 #include "properties/water/water_properties.h"
@@ -76,7 +77,7 @@ bool isHumidGas(int stream)
 }  // namespace
 
 double GetStreamViscosity(int stream, int code, double T, double P, double X, double& wetness, double& density,
-                          bool& failed, bool /*measured*/)
+                          bool& failed, bool measured)
 {
     const TaskModel& t = gTask;
     CalcErrorContext& c = gCalcError;
@@ -106,8 +107,10 @@ double GetStreamViscosity(int stream, int code, double T, double P, double X, do
     } else if (isWaterMethod(code)) {
         mu = GetWaterViscosity(code, T, P, X, wetness, density, failed);
     } else if (code <= kFirstComponentMethod) {
-        c.ErrorCode = kErrorMethodNotAvailable;  // viscosities of the component methods
-        failed = true;
+        // the component method logs its own failure
+        int status = 0;
+        mu = GetViscosityByComponentMethod(stream, code, T, P, density, status, measured);
+        failed = status != 0;
     }
     if (failed) {
         LogCalcError(QString(), true);

@@ -154,8 +154,9 @@ TEST_F(StreamBasis, NormalVolumeIsAtTheNormalState)
 TEST_F(StreamBasis, FactorsThatNeedAMissingMethodFail)
 {
     gTask.BalanceBasis = 0;
-    // a volume stream of a component method, a stream without a method
-    Stream(2, 0, {0.5, 0.5, 0}, -15);
+    // a volume stream of a component method not offered (HC-S), a stream
+    // without a method
+    Stream(2, 0, {0.5, 0.5, 0}, -8);
     bool ok = true;
     EXPECT_EQ(Factor(ok), 1);
     EXPECT_FALSE(ok);
@@ -364,8 +365,8 @@ TEST_F(StreamFlowConversion, IntoTheStreamsTaskUnit)
     gTask.FlowBasis[1] = 1;
     ASSERT_TRUE(ConvertStreamFlowValue(1, "M3/H", 1, true, false, out));
     EXPECT_NEAR(out, kWaterDensity300K3MPa / 18, 1e-8 * kWaterDensity300K3MPa);
-    // which needs the density of a component method here
-    Stream(0, 1, {0.5, 0.5, 0}, -15);
+    // which needs the density of a component method not offered here (HC-S)
+    Stream(0, 1, {0.5, 0.5, 0}, -8);
     EXPECT_FALSE(ConvertStreamFlowValue(1, "M3/H", 1, true, false, out));
     EXPECT_EQ(out, 1);
 }

@@ -1,0 +1,168 @@
+#include "properties/streams/component_methods.h"
+
+#include "core/messages/message_service.h"
+#include "properties/basis/component_method_fractions.h"
+#include "properties/idealgas/ideal_gas_streams.h"
+#include "properties/natgas/natural_gas.h"
+#include "properties/streams/calc_error_context.h"
+#include "solver/texts/calc_error_log.h"
+
+#include <array>
+
+namespace voran {
+
+namespace {
+
+constexpr int kFirstComponentMethod = -6;
+constexpr int kLastComponentMethod = -16;
+constexpr int kLastWaterMethod = -5;
+
+using DensityMethod = double (*)(const Fractions& x, double T, double P, int& status);
+using ViscosityMethod = double (*)(const Fractions& x, double T, double P, double density, int& status);
+
+double unavailable(int& status)
+{
+    gCalcError.ErrorCode = kErrorMethodNotAvailable;
+    status = -1;
+    return 0;
+}
+
+// Petroleum fractions, hydrocarbons, SRK/API and brine need procedures that
+// this program does not offer yet.
+double densityNotAvailable(const Fractions&, double, double, int& status)
+{
+    return unavailable(status);
+}
+
+double viscosityNotAvailable(const Fractions&, double, double, double, int& status)
+{
+    return unavailable(status);
+}
+
+double naturalGasDensity(const Fractions& x, double T, double P, int& status)
+{
+    return GetNaturalGasDensity(x, T, P, status);
+}
+
+double naturalGasViscosity(const Fractions& x, double T, double, double density, int& status)
+{
+    return GetNaturalGasViscosity(x, T, density, status);
+}
+
+double idealGasDensity(const Fractions& x, double T, double P, int& status)
+{
+    const double rho = GetIdealGasDensity(x, T, P, status);
+    if (status != 0 && gCalcError.ErrorCode == 0)
+        gCalcError.ErrorCode = kErrorDensityFailed;
+    return rho;
+}
+
+struct ComponentMethod {
+    int code;
+    const char* name;
+    DensityMethod density;
+    ViscosityMethod viscosity;  // null: the method has no viscosity
+};
+
+// clang-format off
+constexpr std::array<ComponentMethod, 11> kComponentMethods {{
+    {-6,  "PF-S(T,P)",    densityNotAvailable, viscosityNotAvailable},
+    {-7,  "PF-C(T,P)",    densityNotAvailable, viscosityNotAvailable},
+    {-8,  "HC-S(T,P)",    densityNotAvailable, viscosityNotAvailable},
+    {-9,  "HC-C(T,P)",    densityNotAvailable, viscosityNotAvailable},
+    {-10, "HC-V(T,P)",    densityNotAvailable, viscosityNotAvailable},
+    {-11, "HC-G(T,P)",    densityNotAvailable, viscosityNotAvailable},
+    {-12, "NP-G(T,P)",    densityNotAvailable, viscosityNotAvailable},
+    {-13, "SRK/API(T,P)", densityNotAvailable, viscosityNotAvailable},
+    {-14, "NG(T,P)",      naturalGasDensity,   naturalGasViscosity},
+    {-15, "IG(T,P)",      idealGasDensity,     nullptr},
+    {-16, "BRINE(T,P)",   densityNotAvailable, viscosityNotAvailable},
+}};
+// clang-format on
+
+const ComponentMethod& methodOf(int code)
+{
+    return kComponentMethods[size_t(kFirstComponentMethod - code)];
+}
+
+bool isComponentMethod(int code)
+{
+    return code <= kFirstComponentMethod && code >= kLastComponentMethod;
+}
+
+// A code that names no component method: not negative, a water method
+// (with a beep) or below the list. Such a failure carries code 204.
+bool rejectCode(int code)
+{
+    if (isComponentMethod(code))
+        return false;
+    if (code < 0 && code >= kLastWaterMethod)
+        Beep();
+    gCalcError.ErrorCode = kErrorDensityFailed;
+    return true;
+}
+
+bool fractionsOf(int stream, bool measured, bool taskUnits, double T, double P, Fractions& x)
+{
+    if (GetComponentMethodFractions(stream, measured, taskUnits, T, P, 0.0, x))
+        return true;
+    if (gCalcError.ErrorCode == 0)
+        gCalcError.ErrorCode = kErrorComposition;
+    return false;
+}
+
+}  // namespace
+
+double GetDensityByComponentMethod(int stream, int code, double T, double P, int& status, bool measured,
+                                   bool taskUnits)
+{
+    status = -1;
+    if (!(T > 0) || (!(P > 0) && code != kLastComponentMethod)) {
+        gCalcError.ErrorCode = kErrorDensityFailed;
+        return 0;
+    }
+    Fractions x;
+    if (!fractionsOf(stream, measured, taskUnits, T, P, x))
+        return 0;
+    if (rejectCode(code))
+        return 0;
+    int methodStatus = -1;
+    const double rho = methodOf(code).density(x, T, P, methodStatus);
+    if (methodStatus != 0 || !(rho > 0)) {
+        if (gCalcError.ErrorCode == 0)
+            gCalcError.ErrorCode = kErrorDensityFailed;
+        return 0;
+    }
+    status = 0;
+    return rho;
+}
+
+double GetViscosityByComponentMethod(int stream, int code, double T, double P, double& density, int& status,
+                                     bool measured, bool taskUnits)
+{
+    status = -1;
+    density = 0;
+    int densityStatus = -1;
+    const double rho = GetDensityByComponentMethod(stream, code, T, P, densityStatus, measured, taskUnits);
+    Fractions x;
+    double mu = 0;
+    if (densityStatus == 0 && fractionsOf(stream, measured, taskUnits, T, P, x)) {
+        const ViscosityMethod viscosity = methodOf(code).viscosity;
+        int methodStatus = -1;
+        if (viscosity == nullptr)
+            gCalcError.ErrorCode = kErrorMethodNotAvailable;  // IG(T,P) has a density only
+        else
+            mu = viscosity(x, T, P, rho, methodStatus);
+        if (methodStatus == 0 && mu > 0) {
+            density = rho;
+            status = 0;
+            return mu;
+        }
+        if (gCalcError.ErrorCode == 0)
+            gCalcError.ErrorCode = kErrorDensityFailed;
+    }
+    LogCalcError(QString(), true);
+    return 0;
+}
+
+}  // namespace voran
