@@ -4,7 +4,10 @@
 #include "core/task/missing_value.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/kernel/idealgas/ideal_gas_fits.h"
+#include "properties/components/component_functions.h"
 #include "properties/petro/petro_wrappers.h"
+#include "properties/streams/calc_error_context.h"
+#include "properties/water/steam_ideal_gas.h"
 #include "properties/units/unit_conversion.h"
 #include "properties/water/water_low_temperature.h"
 #include "properties/water/water_properties.h"
@@ -114,6 +117,67 @@ double GetIdealGasComponentEnthalpy(int row, double T, const ComponentIdealGasTa
     return (boundedPolynomial(table, row, T) - rowPolynomial(table, row, kComponentReferenceT)) / M;
 }
 
+bool GetIdealGasComponentProperties(int row, double T, const ComponentCriticalTable& critical,
+                                    const ComponentIdealGasTable& idealGas, double& enthalpy,
+                                    double& heatOfVaporization, double& heatCapacity)
+{
+    enthalpy = heatOfVaporization = heatCapacity = 0.0;
+    if (row < 1 || row > critical.count() || row > idealGas.count())
+        return false;
+    if (IsNearZero(critical.Tc[row]))
+        return false;
+    if (IsNearZero(critical.MolarMass[row])) {
+        gCalcError.ErrorCode = kErrorMolecularWeights;
+        return false;
+    }
+    int status = 0;
+    const double h = GetIdealGasComponentEnthalpy(row, T, idealGas, status);
+    if (status != 0)
+        return false;
+    bool failed = false;
+    const double cp = GetComponentIdealGasHeatCapacity(row, T, idealGas, failed);
+    if (failed)
+        return false;
+    const QString& name = idealGas.Name[row];
+    if (name.isEmpty()) {
+        gCalcError.ErrorCode = kErrorCompoundNameMissing;
+        return false;
+    }
+    // the heat of vaporization is given where the library has it; its code does not matter here
+    int code = 0;
+    heatOfVaporization = GetHeatOfVaporization(kPetroSI, GetLibraryComponentName(name), T, critical.Tc[row], code);
+    if (code != 0)
+        heatOfVaporization = 0.0;
+    gCalcError.ErrorCode = 0;
+    enthalpy = h;
+    heatCapacity = cp;
+    return true;
+}
+
+bool GetIdealGasMixtureEnthalpy(const Fractions& x, double T, const ComponentCriticalTable& critical,
+                                const ComponentIdealGasTable& idealGas, double& enthalpy, double& heatCapacity)
+{
+    enthalpy = heatCapacity = 0.0;
+    double sum = 0.0, mass = 0.0, h = 0.0, cp = 0.0;
+    for (int i = 1; i <= ComponentCount(x); ++i) {
+        if (!(x[i] > 0.0))
+            continue;
+        double hi = 0.0, hv = 0.0, cpi = 0.0;
+        if (!GetIdealGasComponentProperties(i, T, critical, idealGas, hi, hv, cpi))
+            return false;
+        const double m = x[i] * idealGas.MolarMass[i];
+        sum += x[i];
+        mass += m;
+        h += m * hi;
+        cp += m * cpi;
+    }
+    if (!(sum > 0.0) || !(mass > 0.0))
+        return false;
+    enthalpy = h / mass;
+    heatCapacity = cp / mass;
+    return true;
+}
+
 double GetIdealGasComponentEntropy(const QString& name, double T, int& status)
 {
     status = 0;
@@ -124,7 +188,7 @@ double GetIdealGasComponentEntropy(const QString& name, double T, int& status)
         return kMissingValue;
     }
     double A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0, lo = 0, hi = 0;
-    status = CallTAB7A1_2(kPetroSI, name.trimmed(), A, B, C, D, E, F, G, lo, hi);
+    status = CallTAB7A1_2(kPetroSI, GetLibraryComponentName(name), A, B, C, D, E, F, G, lo, hi);
     if (status != 0)
         return kMissingValue;
     (void)A;

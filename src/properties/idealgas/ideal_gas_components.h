@@ -5,6 +5,7 @@
 // 273.15 K; entropies J/(kg K).
 
 #include "properties/components/component_tables.h"
+#include "properties/kernel/basis/fractions.h"
 
 #include <QString>
 
@@ -26,6 +27,20 @@ int GetArgonProperties(const QString& name, double T, double& meanHeatCapacity, 
 // vapour, "Argon" the flue-gas fit; any other row its polynomial, continued
 // linearly outside its range.
 double GetIdealGasComponentEnthalpy(int row, double T, const ComponentIdealGasTable& table, int& status);
+
+// Enthalpy [J/kg], heat of vaporization at T [J/kg] and heat capacity
+// [J/(kg K)] of row `row` of the two tables; false when the row has no
+// critical temperature, no molar mass (203), no name (202) or its enthalpy
+// or heat capacity fails.
+bool GetIdealGasComponentProperties(int row, double T, const ComponentCriticalTable& critical,
+                                    const ComponentIdealGasTable& idealGas, double& enthalpy,
+                                    double& heatOfVaporization, double& heatCapacity);
+
+// Mass-weighted enthalpy and heat capacity of the rows with a positive mole
+// fraction x (indexed like the tables); false when one row fails or the
+// fractions sum to nothing.
+bool GetIdealGasMixtureEnthalpy(const Fractions& x, double T, const ComponentCriticalTable& critical,
+                                const ComponentIdealGasTable& idealGas, double& enthalpy, double& heatCapacity);
 
 // Entropy of a compound of the library's ideal-gas table at T; 8E+29 with a
 // status on failure (101: T not positive or no positive entropy, 115: above

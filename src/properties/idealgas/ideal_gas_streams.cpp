@@ -6,7 +6,9 @@
 #include "properties/basis/component_method_fractions.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
+#include "properties/components/component_table_load.h"
 #include "properties/components/component_tables.h"
+#include "properties/components/composition_classes.h"
 #include "properties/idealgas/ideal_gas_components.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/stream_density.h"
@@ -23,7 +25,8 @@ constexpr int kStatusFailed = -1;
 class ComponentListGuard {
 public:
     ComponentListGuard() : saved_(gTask.Components) {}
-    ~ComponentListGuard() { gTask.Components = saved_; }
+    ~ComponentListGuard() { restore(); }
+    void restore() { gTask.Components = saved_; }
     ComponentListGuard(const ComponentListGuard&) = delete;
     ComponentListGuard& operator=(const ComponentListGuard&) = delete;
 
@@ -66,14 +69,61 @@ EntropyChange componentEntropyChange(const QString& name, double T)
 
 }  // namespace
 
-double GetIdealGasEnthalpy(int /*stream*/, double /*T*/, double /*P*/, bool /*measured*/, bool /*taskUnits*/,
-                           double& heatCapacity, int& status)
+double GetIdealGasEnthalpy(int stream, double T, double P, bool measured, bool taskUnits, double& heatCapacity,
+                           int& status)
 {
-    // needs the composition classes of the component tables
-    heatCapacity = 0.0;
-    gCalcError.ErrorCode = kErrorMethodNotAvailable;
     status = kStatusFailed;
-    return 0.0;
+    heatCapacity = 0.0;
+    if (stream == 0 || !(T > 0.0))
+        return 0.0;
+    CalcErrorContext& context = gCalcError;
+    context.ErrorCode = 0;
+    context.PropertyName = QStringLiteral("Enthalpy");
+    context.Temperature = T;
+    context.Pressure = P;
+    if (LoadCriticalConstantTable() != TableLoadCode::Ok || LoadIdealGasTable() != TableLoadCode::Ok)
+        return 0.0;
+    ComponentListGuard guard;
+    // Mixtures are spread onto their parts where the parts are task
+    // components; a mixture whose parts are not stays whole and is taken by
+    // its parts' rows (one mixture) or its pseudo row (with compounds).
+    if (!ExpandStreamMixtures(stream)) {
+        guard.restore();
+        gCalcError.ErrorCode = 0;
+    }
+    Fractions x;
+    if (!GetComponentMethodFractions(stream, measured, taskUnits, T, P, 0.0, x))
+        return 0.0;
+    int leading = 0;
+    const int kind = ClassifyComposition(stream, x, leading);
+    if (leading == 0)
+        return 0.0;
+    double h = 0.0, cp = 0.0;
+    bool ok = false;
+    switch (kind) {
+    case kCompositionCompound: {
+        double hv = 0.0;
+        ok = GetIdealGasComponentProperties(leading, T, gCritical, gIdealGas, h, hv, cp);
+        break;
+    }
+    case kCompositionMixture: {
+        const ComponentIdealGasTable parts = ValueAt(gIdealGasMixtures, leading);
+        const Fractions partFractions(parts.Fraction.begin(), parts.Fraction.end());
+        ok = GetIdealGasMixtureEnthalpy(partFractions, T, ValueAt(gCriticalMixtures, leading), parts, h, cp);
+        break;
+    }
+    case kCompositionCompounds:
+    case kCompositionWithMixtures:
+        ok = GetIdealGasMixtureEnthalpy(x, T, gCritical, gIdealGas, h, cp);
+        break;
+    default:
+        break;
+    }
+    if (!ok)
+        return 0.0;
+    status = 0;
+    heatCapacity = cp;
+    return h;
 }
 
 double GetIdealGasEntropy(int stream, double T, double P, bool measured, bool taskUnits, int& status)

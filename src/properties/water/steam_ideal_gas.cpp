@@ -1,6 +1,7 @@
 #include "properties/water/steam_ideal_gas.h"
 
 #include "core/util/zero_tolerance.h"
+#include "properties/components/component_functions.h"
 #include "properties/idealgas/ideal_gas_components.h"
 #include "properties/kernel/idealgas/ideal_gas_fits.h"
 #include "properties/petro/petro_wrappers.h"
@@ -44,7 +45,7 @@ double GetIdealGasHeatCapacityApi(const QString& name, double T, int& status)
         return 0.0;
     }
     double A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0, lo = 0, hi = 0;
-    status = CallTAB7A1_2(kPetroSI, name.trimmed(), A, B, C, D, E, F, G, lo, hi);
+    status = CallTAB7A1_2(kPetroSI, GetLibraryComponentName(name), A, B, C, D, E, F, G, lo, hi);
     if (status != 0)
         return 0.0;
     return EvaluatePolynomial5Derivative(B, C, D, E, F, clampToRange(T, lo, hi));
