@@ -29,55 +29,6 @@ double FractionAsConcentration(double value)
     return v.ok() ? v.value() : value;
 }
 
-// What a humid gas's conversion changes of the task, put back on leaving.
-class HumidGasScope {
-public:
-    explicit HumidGasScope(int stream)
-        : stream_(stream), master_(CompositionStreamOf(stream)), components_(gTask.Components),
-          elements_(gElements), balanceBasis_(gTask.BalanceBasis), flowBasis_(ValueAt(gTask.FlowBasis, stream)),
-          concBasis_(ValueAt(gTask.ConcBasis, master_))
-    {
-    }
-    ~HumidGasScope()
-    {
-        TaskModel& t = gTask;
-        if (master_ < t.ConcBasis.size())
-            t.ConcBasis[master_] = concBasis_;
-        if (stream_ < t.FlowBasis.size())
-            t.FlowBasis[stream_] = flowBasis_;
-        t.BalanceBasis = balanceBasis_;
-        gElements = elements_;
-        t.Components = components_;
-    }
-    HumidGasScope(const HumidGasScope&) = delete;
-    HumidGasScope& operator=(const HumidGasScope&) = delete;
-
-private:
-    int stream_;
-    int master_;
-    ComponentList components_;
-    ElementMatrix elements_;
-    int balanceBasis_;
-    int flowBasis_;
-    int concBasis_;
-};
-
-// The humid gas in the task's basis (taskBasis 0 mass, 1 mole) as the
-// composition stream's own, with its flow in moles.
-bool ConvertHumidGasInto(int stream, int taskBasis, bool measured, bool taskUnits)
-{
-    TaskModel& t = gTask;
-    const int master = CompositionStreamOf(stream);
-    if (stream >= t.FlowBasis.size() || master >= t.ConcBasis.size())
-        return false;
-    t.BalanceBasis = taskBasis;
-    t.FlowBasis[stream] = 1;
-    if (!ConvertHumidGasConcentrations(stream, measured, taskUnits))
-        return false;
-    t.ConcBasis[master] = taskBasis;
-    return true;
-}
-
 // Mole fractions of mixture members as mass fractions, as a mass-balanced
 // task stores them; unchanged where they cannot be weighted.
 bool MixtureRowsInTaskBasis(QList<CompositionRow>& rows)
@@ -101,6 +52,41 @@ bool MixtureRowsInTaskBasis(QList<CompositionRow>& rows)
 }
 
 }  // namespace
+
+HumidGasScope::HumidGasScope(int stream)
+    : stream_(stream), master_(CompositionStreamOf(stream)), components_(gTask.Components), elements_(gElements),
+      balanceBasis_(gTask.BalanceBasis), flowBasis_(ValueAt(gTask.FlowBasis, stream)),
+      concBasis_(ValueAt(gTask.ConcBasis, master_))
+{
+}
+
+HumidGasScope::~HumidGasScope()
+{
+    TaskModel& t = gTask;
+    if (master_ < t.ConcBasis.size())
+        t.ConcBasis[master_] = concBasis_;
+    if (stream_ < t.FlowBasis.size())
+        t.FlowBasis[stream_] = flowBasis_;
+    t.BalanceBasis = balanceBasis_;
+    gElements = elements_;
+    t.Components = components_;
+}
+
+// The humid gas in the task's basis (taskBasis 0 mass, 1 mole) as the
+// composition stream's own, with its flow in moles.
+bool ConvertHumidGasInto(int stream, int taskBasis, bool measured, bool taskUnits)
+{
+    TaskModel& t = gTask;
+    const int master = CompositionStreamOf(stream);
+    if (stream >= t.FlowBasis.size() || master >= t.ConcBasis.size())
+        return false;
+    t.BalanceBasis = taskBasis;
+    t.FlowBasis[stream] = 1;
+    if (!ConvertHumidGasConcentrations(stream, measured, taskUnits))
+        return false;
+    t.ConcBasis[master] = taskBasis;
+    return true;
+}
 
 bool VolumeToMoleFractionsByPureDensity(int stream, double T, double P, double X, const Fractions& phi, Fractions& x,
                                         double& meanMolarMass)

@@ -4,6 +4,8 @@
 // rewriting of a stream's stored composition: a humid gas into the task's
 // basis, mixtures into their members.
 
+#include "core/task/task_model.h"
+#include "properties/element_matrix.h"
 #include "properties/kernel/basis/fractions.h"
 
 namespace voran {
@@ -25,6 +27,30 @@ bool VolumeToMoleFractionsByPureDensity(int stream, double T, double P, double X
 // every component. False when a factor cannot be computed; nothing is
 // written then.
 bool ConvertHumidGasConcentrations(int stream, bool measured, bool taskUnits);
+
+// What the conversion of a humid gas changes of the task (the bases of the
+// task, the stream and its composition stream, the components and the
+// element matrix), put back when the scope ends.
+class HumidGasScope {
+public:
+    explicit HumidGasScope(int stream);
+    ~HumidGasScope();
+    HumidGasScope(const HumidGasScope&) = delete;
+    HumidGasScope& operator=(const HumidGasScope&) = delete;
+
+private:
+    int stream_;
+    int master_;
+    ComponentList components_;
+    ElementMatrix elements_;
+    int balanceBasis_;
+    int flowBasis_;
+    int concBasis_;
+};
+
+// The humid gas in the task's basis (taskBasis 0 mass, 1 mole) as the
+// composition stream's own, with its flow in moles. Inside a HumidGasScope.
+bool ConvertHumidGasInto(int stream, int taskBasis, bool measured, bool taskUnits);
 
 // Rewrites the composition stream's calculated concentrations with every
 // mixture expanded into its members (as mass fractions in a mass-balanced

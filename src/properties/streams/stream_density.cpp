@@ -19,11 +19,6 @@ constexpr int kFirstComponentMethod = -6;
 constexpr int kLastComponentMethod = -16;
 constexpr int kIdealGasMethod = -15;
 
-bool IsWaterMethod(int code)
-{
-    return code <= kModelH2OPX && code >= kModelH2OVTP;
-}
-
 bool Fail(int detail, double& density)
 {
     gCalcError.ErrorCode = detail;

@@ -47,11 +47,6 @@ double notAvailable(bool& failed)
     return 0.0;
 }
 
-bool isWaterMethod(int code)
-{
-    return code <= kModelH2OPX && code >= kModelH2OVTP;
-}
-
 double componentEnthalpy(int stream, int code, double T, double P, bool& failed, bool measured, bool taskUnits)
 {
     failed = false;
@@ -100,7 +95,7 @@ double GetStreamEnthalpy(int stream, int code, double T, double P, double X, boo
     double h = 0.0;
     if (code >= 1) {
         h = GetHeatFunctionEnthalpy(code, T, P, failed);
-    } else if (isWaterMethod(code)) {
+    } else if (IsWaterMethod(code)) {
         double latent = 0.0;
         int region = 0;
         h = GetWaterEnthalpy(code, T, P, X, latent, failed, region);
@@ -124,7 +119,7 @@ double GetStreamHeatCapacity(int stream, int code, double T, double P, double X,
         const double h1 = GetHeatFunctionEnthalpy(code, T, P, failed);
         const double h0 = failed ? 0.0 : GetHeatFunctionEnthalpy(code, T - 1.0, P, failed);
         cp = h1 - h0;
-    } else if (isWaterMethod(code)) {
+    } else if (IsWaterMethod(code)) {
         cp = GetWaterHeatCapacity(code, T, P, X, failed);
     } else if (code == kPetroleumFraction || code == kHydrocarbons || code == kIdealGas) {
         const bool units = code == kPetroleumFraction ? false : taskUnits;
@@ -147,7 +142,7 @@ double GetStreamEntropy(int stream, int code, double T, double P, double X, bool
     double s = 0.0;
     if (code >= 1) {
         s = 0.0;
-    } else if (isWaterMethod(code)) {
+    } else if (IsWaterMethod(code)) {
         s = GetWaterEntropy(code, T, P, X, failed);
     } else if (code <= kPetroleumFraction && code >= kBrine) {
         s = componentEntropy(stream, code, T, P, failed, measured);

@@ -4,7 +4,6 @@
 #include "core/task/task_model.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/basis/stream_composition.h"
-#include "properties/element_matrix.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/component_methods.h"
 #include "properties/streams/stream_density.h"
@@ -18,54 +17,6 @@ namespace {
 
 constexpr int kLastMethod = -16;
 constexpr int kFirstComponentMethod = -6;
-
-bool isWaterMethod(int code)
-{
-    return code <= kModelH2OPX && code >= kModelH2OVTP;
-}
-
-// While it lives, a humid-gas stream is seen in a molar basis with its water
-// among the components; everything it changed is put back at the end.
-class HumidGasView {
-public:
-    HumidGasView(int stream, bool measured, bool taskUnits)
-        : stream_(stream), master_(CompositionStreamOf(stream)), components_(gTask.Components), elements_(gElements),
-          balanceBasis_(gTask.BalanceBasis), flowBasis_(ValueAt(gTask.FlowBasis, stream)),
-          concBasis_(ValueAt(gTask.ConcBasis, master_))
-    {
-        TaskModel& t = gTask;
-        t.BalanceBasis = 1;
-        if (stream_ >= 0 && stream_ < t.FlowBasis.size())
-            t.FlowBasis[stream_] = 1;
-        ok_ = ConvertHumidGasConcentrations(stream, measured, taskUnits);
-        if (master_ >= 0 && master_ < t.ConcBasis.size())
-            t.ConcBasis[master_] = 1;
-    }
-    ~HumidGasView()
-    {
-        TaskModel& t = gTask;
-        if (stream_ >= 0 && stream_ < t.FlowBasis.size())
-            t.FlowBasis[stream_] = flowBasis_;
-        if (master_ >= 0 && master_ < t.ConcBasis.size())
-            t.ConcBasis[master_] = concBasis_;
-        t.BalanceBasis = balanceBasis_;
-        t.Components = components_;
-        gElements = elements_;
-    }
-    HumidGasView(const HumidGasView&) = delete;
-    HumidGasView& operator=(const HumidGasView&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    int stream_;
-    int master_;
-    ComponentList components_;
-    ElementMatrix elements_;
-    int balanceBasis_;
-    int flowBasis_;
-    int concBasis_;
-    bool ok_ = false;
-};
 
 bool isHumidGas(int stream)
 {
@@ -104,7 +55,7 @@ double GetStreamViscosity(int stream, int code, double T, double P, double X, do
     } else if (code == 0) {
         Beep();
         failed = true;
-    } else if (isWaterMethod(code)) {
+    } else if (IsWaterMethod(code)) {
         mu = GetWaterViscosity(code, T, P, X, wetness, density, failed);
     } else if (code <= kFirstComponentMethod) {
         // the component method logs its own failure
@@ -127,8 +78,9 @@ double GetStreamDensityHumidGas(int stream, double T, double P, double X, bool m
     const int code = -position;
     double wetness = 0.0, density = 0.0;
     if (isHumidGas(stream) && !(position >= 1 && position <= 5)) {
-        HumidGasView view(stream, measured, taskUnits);
-        failed = !view.ok() || !GetStreamDensity(stream, code, T, P, X, wetness, measured, density);
+        const HumidGasScope scope(stream);
+        failed = !ConvertHumidGasInto(stream, 1, measured, taskUnits) ||
+                 !GetStreamDensity(stream, code, T, P, X, wetness, measured, density);
     } else {
         failed = !GetStreamDensity(stream, code, T, P, X, wetness, measured, density);
     }
@@ -140,9 +92,9 @@ double GetStreamViscosityHumidGas(int stream, bool measured, bool taskUnits, dou
     const StreamState s = GetStreamTPX(stream, measured, taskUnits);
     double wetness = 0.0, mu = 0.0;
     density = 0.0;
-    if (isHumidGas(stream) && !isWaterMethod(s.code)) {
-        HumidGasView view(stream, measured, taskUnits);
-        failed = !view.ok();
+    if (isHumidGas(stream) && !IsWaterMethod(s.code)) {
+        const HumidGasScope scope(stream);
+        failed = !ConvertHumidGasInto(stream, 1, measured, taskUnits);
         if (!failed)
             mu = GetStreamViscosity(stream, s.code, s.T, s.P, s.X, wetness, density, failed, measured);
     } else {

@@ -13,6 +13,12 @@ inline constexpr int kModelH2OTP = -3;
 inline constexpr int kModelH2OLTP = -4;
 inline constexpr int kModelH2OVTP = -5;
 
+// One of the five water methods.
+inline bool IsWaterMethod(int code)
+{
+    return code <= kModelH2OPX && code >= kModelH2OVTP;
+}
+
 // `latentHeat`: vapour minus condensed enthalpy of the saturated pair used, 0
 // when the state was not taken from the saturation line. `region`: the IF97
 // region of the library's state call (models -3..-5), else 0.
