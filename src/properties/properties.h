@@ -1,11 +1,14 @@
 #pragma once
 // Engineering units and thermophysical properties.
 
+#include "properties/basis/component_list_guard.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/basis/concentration_basis.h"
 #include "properties/basis/flow_basis.h"
 #include "properties/basis/flow_conversion.h"
 #include "properties/basis/stream_composition.h"
+#include "properties/brine/brine_properties.h"
+#include "properties/brine/brine_salinity.h"
 #include "properties/components/combustion_heats.h"
 #include "properties/components/component_functions.h"
 #include "properties/components/component_lookup.h"
@@ -23,6 +26,9 @@
 #include "properties/idealgas/ideal_gas_streams.h"
 #include "properties/kernel/basis/basis_factors.h"
 #include "properties/kernel/basis/fractions.h"
+#include "properties/kernel/brine/brine_correlations.h"
+#include "properties/kernel/brine/pure_water_reference.h"
+#include "properties/kernel/brine/temperature_scales.h"
 #include "properties/kernel/components/component_mixing.h"
 #include "properties/kernel/components/kay_mixing.h"
 #include "properties/kernel/idealgas/ideal_gas_fits.h"

@@ -193,9 +193,12 @@ TEST_F(EvaluatorTask, WaterFunctions)
     t.PipeTemperature2[2] = 4;
     t.Temperatures.CalculatedValue[4] = 373.124;
     EXPECT_NEAR(Run("[SP2<2>]").value, 101325, 30);
-    // brine saturation is not offered yet
+    // brine of a stream without salt: no vapour pressure, and the saturation
+    // temperature of water (no boiling-point elevation)
     EXPECT_EQ(Run("[SPB<1:1>]").err, kEvalBadArgument);
-    EXPECT_EQ(Run("[STB<1:1>]").err, kEvalBadArgument);
+    const EvaluationResult stb = Run("[STB<1:1>]");
+    EXPECT_EQ(stb.err, 0);
+    EXPECT_NEAR(stb.value, 373.124, 0.01);
     // liquid water at 300 K and 3 MPa (IAPWS-IF97 table 5: v = 0.00100215168 m3/kg,
     // h = 115.331273 kJ/kg, s = 0.392294792 kJ/(kg K))
     EXPECT_NEAR(Run("[WD4<2:2>]").value, 1 / 0.00100215168, 1e-4);

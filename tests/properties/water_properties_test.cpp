@@ -238,9 +238,18 @@ TEST(SaturationLine, FailuresAndOtherFluids)
     EXPECT_EQ(GetSaturationTemperature(0, kWaterModelPX, 3e7, failed, status), 0.0);
     EXPECT_TRUE(failed);
     EXPECT_EQ(status, statusCode(SteamStatus::SaturationOutOfRange));
-    GetSaturationTemperature(1, kBrineModel, 1e5, failed, status);
+    // Brine of a stream without salt: its vapour pressure fails with the
+    // composition's code, its saturation temperature is the water's.
+    test::StartEmptyTask();
+    EXPECT_EQ(GetSaturationPressure(1, kBrineModel, 300.0, failed, status), 0.0);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(gCalcError.ErrorCode, kErrorMethodNotAvailable);
+    EXPECT_EQ(status, kErrorComposition);
+    EXPECT_EQ(gCalcError.ErrorCode, kErrorComposition);
+    EXPECT_NEAR(GetSaturationTemperature(1, kBrineModel, 1e5, failed, status), 372.755919, 1e-6);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(gCalcError.ErrorCode, 0);
+    EXPECT_EQ(rec.beeps, 1);
     EXPECT_EQ(CalcErrorText(kErrorMethodNotAvailable), "Property method not available");
 }
 

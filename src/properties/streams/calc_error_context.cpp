@@ -42,6 +42,7 @@ const char* ownText(int code)
     case 212: return "Enthalpy - calculations failed";
     case 213: return "Heat function - unknown type";
     case 214: return "Property method not available";
+    case 215: return "Brine - salinity or state outside the range of the correlations";
     default: return nullptr;
     }
 }

@@ -43,6 +43,7 @@ enum CalcErrorCode : int {
     kErrorEnthalpyFailed = 212,
     kErrorHeatFunctionType = 213,
     kErrorMethodNotAvailable = 214,  // a property method this program does not offer yet
+    kErrorBrineOutOfRange = 215,     // brine: salinity or state outside every correlation
 };
 
 // The English text of a detail code as the run log prints it: the water

@@ -2,6 +2,7 @@
 
 #include "core/messages/message_service.h"
 #include "properties/basis/component_method_fractions.h"
+#include "properties/brine/brine_properties.h"
 #include "properties/idealgas/ideal_gas_streams.h"
 #include "properties/natgas/natural_gas.h"
 #include "properties/streams/calc_error_context.h"
@@ -27,8 +28,8 @@ double unavailable(int& status)
     return 0;
 }
 
-// Petroleum fractions, hydrocarbons, SRK/API and brine need procedures that
-// this program does not offer yet.
+// Petroleum fractions, hydrocarbons and SRK/API need procedures that this
+// program does not offer yet.
 double densityNotAvailable(const Fractions&, double, double, int& status)
 {
     return unavailable(status);
@@ -60,8 +61,8 @@ double idealGasDensity(const Fractions& x, double T, double P, int& status)
 struct ComponentMethod {
     int code;
     const char* name;
-    DensityMethod density;
-    ViscosityMethod viscosity;  // null: the method has no viscosity
+    DensityMethod density;      // null: brine, by the stream's salinity
+    ViscosityMethod viscosity;  // null: no viscosity (IG), or brine by its salinity
 };
 
 // clang-format off
@@ -76,9 +77,26 @@ constexpr std::array<ComponentMethod, 11> kComponentMethods {{
     {-13, "SRK/API(T,P)", densityNotAvailable, viscosityNotAvailable},
     {-14, "NG(T,P)",      naturalGasDensity,   naturalGasViscosity},
     {-15, "IG(T,P)",      idealGasDensity,     nullptr},
-    {-16, "BRINE(T,P)",   densityNotAvailable, viscosityNotAvailable},
+    {-16, "BRINE(T,P)",   nullptr,             nullptr},
 }};
 // clang-format on
+
+// Brine reads the stream's salinity, not its mole fractions.
+double brineDensity(int stream, double T, double P, bool measured, int& status)
+{
+    bool failed = false;
+    const double rho = GetBrineDensity(stream, T, P, failed, measured);
+    status = failed ? -1 : 0;
+    return rho;
+}
+
+double brineViscosity(int stream, double T, bool measured, int& status)
+{
+    bool failed = false;
+    const double mu = GetBrineViscosity(stream, T, failed, measured);
+    status = failed ? -1 : 0;
+    return mu;
+}
 
 const ComponentMethod& methodOf(int code)
 {
@@ -127,7 +145,8 @@ double GetDensityByComponentMethod(int stream, int code, double T, double P, int
     if (rejectCode(code))
         return 0;
     int methodStatus = -1;
-    const double rho = methodOf(code).density(x, T, P, methodStatus);
+    const double rho = code == kLastComponentMethod ? brineDensity(stream, T, P, measured, methodStatus)
+                                                    : methodOf(code).density(x, T, P, methodStatus);
     if (methodStatus != 0 || !(rho > 0)) {
         if (gCalcError.ErrorCode == 0)
             gCalcError.ErrorCode = kErrorDensityFailed;
@@ -149,7 +168,9 @@ double GetViscosityByComponentMethod(int stream, int code, double T, double P, d
     if (densityStatus == 0 && fractionsOf(stream, measured, taskUnits, T, P, x)) {
         const ViscosityMethod viscosity = methodOf(code).viscosity;
         int methodStatus = -1;
-        if (viscosity == nullptr)
+        if (code == kLastComponentMethod)
+            mu = brineViscosity(stream, T, measured, methodStatus);
+        else if (viscosity == nullptr)
             gCalcError.ErrorCode = kErrorMethodNotAvailable;  // IG(T,P) has a density only
         else
             mu = viscosity(x, T, P, rho, methodStatus);

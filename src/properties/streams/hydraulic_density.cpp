@@ -3,6 +3,7 @@
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/stream_composition.h"
+#include "properties/brine/brine_properties.h"
 #include "properties/idealgas/ideal_gas_streams.h"
 #include "properties/natgas/natural_gas.h"
 #include "properties/streams/calc_error_context.h"
@@ -142,8 +143,10 @@ double GetStreamDensityByModel(int stream, int code, double T, double P, double 
         failed = status != 0;
         return failed ? 0.0 : rho;
     }
-    if (code == kBrine)
-        return fail(failed, kErrorMethodNotAvailable);
+    if (code == kBrine) {
+        const double rho = GetBrineDensity(stream, T, P, failed, measured);
+        return failed ? 0.0 : rho;
+    }
     return splitWaterDensity(stream, code, T, P, X, wetness, failed, measured);
 }
 

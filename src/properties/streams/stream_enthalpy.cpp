@@ -1,9 +1,8 @@
 #include "properties/streams/stream_enthalpy.h"
 
 #include "core/messages/message_service.h"
-#include "core/task/missing_value.h"
 #include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "properties/brine/brine_properties.h"
 #include "properties/idealgas/ideal_gas_streams.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/heat_functions.h"
@@ -57,32 +56,9 @@ double componentEnthalpy(int stream, int code, double T, double P, bool& failed,
         failed = status != 0;
         return failed ? 0.0 : h;
     }
-    return notAvailable(failed);  // petroleum fractions, hydrocarbons, SRK, brine
-}
-
-// The entropy of the component methods: the ideal gas; every other method fails.
-double componentEntropy(int stream, int code, double T, double P, bool& failed, bool measured)
-{
-    failed = true;
-    if (T <= 0.0 || P <= 0.0) {
-        Beep();
-        return 0.0;
-    }
-    double s = 0.0;
-    if (code == kIdealGas) {
-        int status = 0;
-        s = GetIdealGasEntropy(stream, T, P, measured, false, status);
-        if (status != 0 || IsMissingValue(s))
-            return 0.0;
-    } else if (code == kBrine) {
-        return notAvailable(failed);
-    } else {
-        return 0.0;
-    }
-    if (!(s > 0.0))
-        return 0.0;
-    failed = false;
-    return s;
+    if (code == kBrine)
+        return GetBrineEnthalpy(stream, T, failed, measured);
+    return notAvailable(failed);  // petroleum fractions, hydrocarbons, SRK
 }
 
 }  // namespace
@@ -126,8 +102,10 @@ double GetStreamHeatCapacity(int stream, int code, double T, double P, double X,
         const double h1 = componentEnthalpy(stream, code, T, P, failed, measured, units);
         const double h0 = failed ? 0.0 : componentEnthalpy(stream, code, T - 1.0, P, failed, measured, units);
         cp = h1 - h0;
+    } else if (code == kBrine) {
+        cp = GetBrineHeatCapacity(stream, T, failed, measured);
     } else if (code <= kPetroleumFraction && code >= kBrine) {
-        cp = notAvailable(failed);  // SRK and brine
+        cp = notAvailable(failed);  // SRK
     } else {
         Beep();
         failed = true;
@@ -145,7 +123,7 @@ double GetStreamEntropy(int stream, int code, double T, double P, double X, bool
     } else if (IsWaterMethod(code)) {
         s = GetWaterEntropy(code, T, P, X, failed);
     } else if (code <= kPetroleumFraction && code >= kBrine) {
-        s = componentEntropy(stream, code, T, P, failed, measured);
+        s = GetComponentEntropyByModel(stream, code, T, P, failed, measured);
     } else {
         Beep();
         failed = true;

@@ -2,6 +2,7 @@
 
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
+#include "properties/brine/brine_properties.h"
 #include "properties/kernel/water/steam_library.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/units/task_units.h"
@@ -105,27 +106,38 @@ double WaterSaturationTemperature(double P, int& status)
     return t;
 }
 
-double GetSaturationPressure(int /*stream*/, int model, double T, bool& failed, int& status)
+double GetSaturationPressure(int stream, int model, double T, bool& failed, int& status)
 {
     if (model == kWaterModelTX) {
         int s = 0;
         const double p = WaterSaturationPressure(T, s);
         return finish(p, s, failed, status);
     }
-    // The brine vapour pressure joins with the brine property methods.
-    if (model == kBrineModel) return finish(0.0, kErrorMethodNotAvailable, failed, status);
+    if (model == kBrineModel) {
+        bool brineFailed = false;
+        const double p = GetBrineVapourPressure(stream, T, brineFailed, false);
+        return finish(p, brineFailed ? gCalcError.ErrorCode : 0, failed, status);
+    }
     return unknownModel(failed, status);
 }
 
-double GetSaturationTemperature(int /*stream*/, int model, double P, bool& failed, int& status)
+double GetSaturationTemperature(int stream, int model, double P, bool& failed, int& status)
 {
     if (model == kWaterModelPX) {
         int s = 0;
         const double t = WaterSaturationTemperature(P, s);
         return finish(t, s, failed, status);
     }
-    // The boiling-point elevation of brine joins with the brine property methods.
-    if (model == kBrineModel) return finish(0.0, kErrorMethodNotAvailable, failed, status);
+    if (model == kBrineModel) {
+        int s = 0;
+        const double t = WaterSaturationTemperature(P, s);
+        if (s != 0) return finish(0.0, s, failed, status);
+        // No elevation (zero salinity, a state outside the correlations)
+        // leaves the water's saturation temperature.
+        bool noElevation = false;
+        const double elevation = GetBrineBoilingPointElevation(stream, t, noElevation, false);
+        return finish(t + (noElevation ? 0.0 : elevation), 0, failed, status);
+    }
     return unknownModel(failed, status);
 }
 

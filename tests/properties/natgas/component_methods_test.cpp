@@ -173,7 +173,7 @@ constexpr DispatchCase kDispatch[] = {
     {-10, false, false, kErrorMethodNotAvailable}, {-11, false, false, kErrorMethodNotAvailable},
     {-12, false, false, kErrorMethodNotAvailable}, {-13, false, false, kErrorMethodNotAvailable},
     {-14, true, true, 0},                          {-15, true, false, kErrorMethodNotAvailable},
-    {-16, false, false, kErrorMethodNotAvailable},
+    {-16, false, false, kErrorComposition},  // brine: a gas has no salinity
 };
 
 TEST_F(ComponentMethods, EveryCodeAnswersAsTheTableSays)
@@ -244,7 +244,7 @@ TEST_F(ComponentMethods, StateAndCodeChecks)
     const Case cases[] = {
         {-14, 0.0, 1e6, kErrorDensityFailed, 0},
         {-14, 300.0, 0.0, kErrorDensityFailed, 0},
-        {-16, 300.0, 0.0, kErrorMethodNotAvailable, 0},  // only the brine method accepts P 0
+        {-16, 300.0, 0.0, kErrorComposition, 0},  // only the brine method accepts P 0; a gas has no salt
         {-3, 300.0, 1e6, kErrorDensityFailed, 1},        // a water code
         {1, 300.0, 1e6, kErrorDensityFailed, 0},
         {-17, 300.0, 1e6, kErrorDensityFailed, 0},

@@ -1,0 +1,108 @@
+#include "properties/brine/brine_salinity.h"
+
+#include "core/task/task_model.h"
+#include "core/util/zero_tolerance.h"
+#include "properties/basis/component_list_guard.h"
+#include "properties/basis/component_method_fractions.h"
+#include "properties/basis/stream_composition.h"
+#include "properties/components/component_lookup.h"
+#include "properties/streams/calc_error_context.h"
+
+#include <cmath>
+
+namespace voran {
+
+namespace {
+
+constexpr int kMassBasis = 0;
+constexpr int kMoleBasis = 1;
+
+bool MoleToMass(const Fractions& x, Fractions& w)
+{
+    const Fractions m = TaskMolarMasses();
+    const int n = ComponentCount(x);
+    w.assign(x.size(), 0.0);
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (x[i] != 0 && !(m[i] > 0))
+            return false;
+        w[i] = x[i] * m[i];
+        sum += w[i];
+    }
+    if (!(sum > 0)) {
+        gCalcError.ErrorCode = kErrorComposition;
+        return false;
+    }
+    for (int i = 1; i <= n; ++i)
+        w[i] /= sum;
+    return true;
+}
+
+}  // namespace
+
+void GetStreamMassFractions(int stream, Fractions& w, bool& failed, bool measured)
+{
+    const ComponentList& c = gTask.Components;
+    w.assign(size_t(std::max(c.Count, 0)) + 1, 0.0);
+    failed = true;
+    if (c.Count == 1) {
+        w[1] = 1;
+        failed = !(ValueAt(c.MolarMass, 1) > 0);
+        return;
+    }
+    const Fractions conc = GetStreamConcentrations(stream, measured);
+    switch (ValueAt(gTask.ConcBasis, CompositionStreamOf(stream))) {
+    case kMassBasis: {
+        double sum = 0;
+        for (int i = 1; i <= ComponentCount(conc); ++i)
+            sum += conc[i];
+        w = conc;
+        failed = !(sum > 0);
+        return;
+    }
+    case kMoleBasis:
+        failed = !MoleToMass(conc, w);
+        return;
+    default:
+        return;
+    }
+}
+
+bool GetStreamSalinity(int stream, double& S, bool measured)
+{
+    S = 0;
+    const TaskModel& t = gTask;
+    if (ValueAt(t.Energy, stream) == 1 || t.Components.Count <= 1)
+        return false;
+    const int sodiumChloride = FindTaskComponent(QStringLiteral("Sodium chloride"));
+    const int salinity = FindTaskComponent(QStringLiteral("Salinity"));
+    if (sodiumChloride == 0 && salinity == 0)
+        return false;
+    const int water = GetWaterComponentIndex();
+    if (water == 0)
+        return false;
+
+    ComponentListGuard restore;  // the expansion of mixtures rewrites the list
+    if (!ExpandStreamMixtures(stream))
+        return false;
+    Fractions w;
+    bool failed = false;
+    GetStreamMassFractions(stream, w, failed, measured);
+    if (failed)
+        return false;
+    const double salt = w[sodiumChloride] + w[salinity];  // entry 0 holds nothing
+    if (IsNearZero(w[water]) || IsNearZero(salt))
+        return false;
+    double m = 0;
+    for (int i = 1; i <= ComponentCount(w); ++i)
+        if (i != water)
+            m += w[i];
+    S = 1000 * m / (m + w[water]);
+    if (!std::isfinite(S)) {
+        S = 0;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace voran
