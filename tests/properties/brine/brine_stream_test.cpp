@@ -207,6 +207,11 @@ TEST_F(BrineStream, FailuresCarryACodeAndNoNaN)
     EXPECT_EQ(GetBrineEnthalpy(1, 300, failed, false), 0.0);
     EXPECT_TRUE(failed);
     EXPECT_EQ(gCalcError.ErrorCode, kErrorComposition);
+    for (int stream : {0, 4, -1}) {  // no stream of the task
+        EXPECT_EQ(GetBrineDensity(stream, 300, 101325, failed, false), 0.0);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(gCalcError.ErrorCode, kErrorComposition);
+    }
     Composition(1, 0, 965, 35);
     for (double T : {0.0, -10.0, 150 + kC + 400, std::nan("")}) {
         SCOPED_TRACE(T);
