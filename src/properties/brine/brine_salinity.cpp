@@ -9,6 +9,7 @@
 #include "properties/streams/calc_error_context.h"
 
 #include <cmath>
+#include <optional>
 
 namespace voran {
 
@@ -36,6 +37,17 @@ bool MoleToMass(const Fractions& x, Fractions& w)
     for (int i = 1; i <= n; ++i)
         w[i] /= sum;
     return true;
+}
+
+// A mixture, or a component whose database entry is not known yet and may be
+// one.
+bool MayHoldMixtures()
+{
+    const ComponentList& c = gTask.Components;
+    for (int i = 1; i <= c.Count; ++i)
+        if (ValueAt(c.DatabaseType, i) < 0 || ValueAt(c.DatabaseId, i) == 0)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -82,9 +94,14 @@ bool GetStreamSalinity(int stream, double& S, bool measured)
     if (water == 0)
         return false;
 
-    ComponentListGuard restore;  // the expansion of mixtures rewrites the list
-    if (!ExpandStreamMixtures(stream))
-        return false;
+    // The expansion of mixtures rewrites the component list for the moment of
+    // the call; a task without mixtures is read as it stands.
+    std::optional<ComponentListGuard> restore;
+    if (MayHoldMixtures()) {
+        restore.emplace();
+        if (!ExpandStreamMixtures(stream))
+            return false;
+    }
     Fractions w;
     bool failed = false;
     GetStreamMassFractions(stream, w, failed, measured);
