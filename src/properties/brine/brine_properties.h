@@ -25,9 +25,10 @@ double GetBrineDensityAtSalinity(double S, double T, double P, bool& failed);
 double GetBrineViscosity(int stream, double T, bool& failed, bool measured);
 
 // The entropy of the component methods: -10 "BRINE(T,P)" and -8 "IG(T,P)".
-// The other component methods (-6..-10) and T or P not positive beep and
-// fail; so do the water methods (-1..-5); other codes fail. A result that is
-// not positive fails. Every failure leaves a detail code.
+// A component method (-6..-10) at T or P not positive beeps and fails, as
+// does a water method (-1..-5); -6, -7, -9 and every other code fail
+// (214). A result that is not positive fails. Every failure leaves a detail
+// code.
 double GetComponentEntropyByModel(int stream, int model, double T, double P, bool& failed, bool measured);
 
 }  // namespace voran
