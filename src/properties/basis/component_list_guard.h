@@ -10,7 +10,9 @@ namespace voran {
 class ComponentListGuard {
 public:
     ComponentListGuard() : saved_(gTask.Components) {}
-    ~ComponentListGuard() { gTask.Components = saved_; }
+    ~ComponentListGuard() { restore(); }
+    // Puts the list back now; the guard puts it back again when it ends.
+    void restore() { gTask.Components = saved_; }
     ComponentListGuard(const ComponentListGuard&) = delete;
     ComponentListGuard& operator=(const ComponentListGuard&) = delete;
 

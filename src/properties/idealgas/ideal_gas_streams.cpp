@@ -3,6 +3,7 @@
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
+#include "properties/basis/component_list_guard.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
@@ -20,19 +21,6 @@ namespace voran {
 namespace {
 
 constexpr int kStatusFailed = -1;
-
-// Puts the task's component list back when the method ends, whatever the outcome.
-class ComponentListGuard {
-public:
-    ComponentListGuard() : saved_(gTask.Components) {}
-    ~ComponentListGuard() { restore(); }
-    void restore() { gTask.Components = saved_; }
-    ComponentListGuard(const ComponentListGuard&) = delete;
-    ComponentListGuard& operator=(const ComponentListGuard&) = delete;
-
-private:
-    ComponentList saved_;
-};
 
 struct EntropyChange {
     double change = 0.0;     // S(T) - S(273.15 K)
