@@ -49,6 +49,7 @@
 #include "properties/streams/component_methods.h"
 #include "properties/streams/heat_functions.h"
 #include "properties/streams/hydraulic_density.h"
+#include "properties/streams/phase_check.h"
 #include "properties/streams/property_methods.h"
 #include "properties/streams/stream_density.h"
 #include "properties/streams/stream_enthalpy.h"

@@ -18,6 +18,7 @@
 #include "core/util/file_utils.h"
 #include "equations/checks/task_lookups.h"
 #include "equations/tables/strap_tables.h"
+#include "properties/streams/phase_check.h"
 #include "properties/units/task_conversion.h"
 #include "properties/units/unit_factor_cache.h"
 #include "reports/report_templates.h"
@@ -98,8 +99,10 @@ bool prepareAndSolve(RunState& r, int meterMode, StockStartValues& meters, int t
 
     r.mark = QStringLiteral("5");
     r.code = Solve(timeLimit);
-    if (r.code == 0)
+    if (r.code == 0) {
         t.Solved = -1;
+        CheckStreamPhase();
+    }
     return true;
 }
 

@@ -1,0 +1,194 @@
+#include "properties/streams/phase_check.h"
+
+#include "core/messages/language_texts.h"
+#include "core/task/task_lookup.h"
+#include "core/task/task_model.h"
+#include "properties/streams/calc_error_context.h"
+#include "properties/streams/property_methods.h"
+#include "properties/streams/stream_state.h"
+#include "properties/streams/terminal_states.h"
+#include "properties/water/forced_phase_warning.h"
+#include "properties/water/water_properties.h"
+#include "solver/equation_system.h"
+
+#include <array>
+
+namespace voran {
+
+namespace {
+
+// The water-region check: a forced liquid or vapour method on the other side
+// of the saturation line is warned.
+void checkWaterRegion(const TerminalState& s)
+{
+    if (s.code == kModelH2OLTP || s.code == kModelH2OVTP)
+        WarnForcedPhaseState(s.code, s.T, s.P);
+}
+
+void checkExchangers(int stream)
+{
+    const TaskModel& t = gTask;
+    CalcErrorContext& c = gCalcError;
+    c.ObjectKind = QStringLiteral("E");
+    c.PropertyName = QStringLiteral("Enthalpy");
+    const ExchangerList& e = t.Exchangers;
+    for (int x = 1; x <= e.Count; ++x) {
+        if (ValueAt(e.Balancing, x) != 1)
+            continue;
+        c.ObjectName = ValueAt(e.Id, x);
+        QStringList terminals;
+        if (ValueAt(e.HotStream, x) == stream)
+            terminals << QStringLiteral("HI") << QStringLiteral("HO");
+        if (ValueAt(e.ColdStream, x) == stream)
+            terminals << QStringLiteral("CI") << QStringLiteral("CO");
+        for (QString terminal : terminals) {
+            TerminalState s;
+            double value = 0.0;
+            if (GetExchangerTerminalWetness(x, terminal, false, s, value))
+                checkWaterRegion(s);
+        }
+    }
+}
+
+void checkHeatNodes(int stream)
+{
+    const TaskModel& t = gTask;
+    CalcErrorContext& c = gCalcError;
+    c.ObjectKind = QStringLiteral("HN");
+    c.PropertyName = QStringLiteral("Enthalpy");
+    for (int h = 1; h <= t.HeatNodes.Count; ++h) {
+        const int node = ValueAt(t.HeatNodes.Node, h);
+        if (ValueAt(t.Nodes.Balancing, node) != 1)
+            continue;
+        c.ObjectName = ValueAt(t.Nodes.Id, node);
+        for (int k = 1; k <= ValueAt(t.Nodes.StreamCount, node); ++k) {
+            if (std::abs(t.Nodes.Streams.At(node, k)) != stream)
+                continue;
+            double value = 0.0;
+            checkWaterRegion(GetNodeTerminalWetness(h, k, false, value));
+        }
+    }
+}
+
+void checkHydraulicStream(int stream)
+{
+    const TaskModel& t = gTask;
+    if (ValueAt(t.Hydraulic, stream) == 0 || ValueAt(t.Reduction, stream) != 0 || ValueAt(t.FromNode, stream) == 0 ||
+        ValueAt(t.ToNode, stream) == 0)
+        return;
+    CalcErrorContext& c = gCalcError;
+    c.ObjectKind = QStringLiteral("HS");
+    c.PropertyName = QStringLiteral("Density");
+    const StreamState s = GetStreamTPX(stream, false, false);
+    CheckStreamVlePhase(stream, s.code, s.T, s.P);
+}
+
+double calculated(const VariableList& list, const QString& index)
+{
+    return ValueAt(list.CalculatedValue, index.trimmed().toInt());
+}
+
+struct CallForm {
+    const char* prefix;
+    int code;           // 0: the code is the call's second field
+    bool density;
+    bool waterName;     // the item is "ASME97(<water or steam>)"
+};
+
+constexpr std::array<CallForm, 6> kCallForms = {{
+    {"[F<-4:", -4, false, true},
+    {"[F<-5:", -5, false, true},
+    {"[WD4<", -4, true, true},
+    {"[WD5<", -5, true, true},
+    {"[F2<", 0, false, false},
+    {"[D<", 0, true, false},
+}};
+
+// One property call of an equation: its state passes the water-region and
+// vapour-liquid checks.
+void checkPropertyCall(const CallForm& form, const QStringList& fields)
+{
+    const TaskModel& t = gTask;
+    CalcErrorContext& c = gCalcError;
+    c.PropertyName = form.density ? QStringLiteral("Density") : QStringLiteral("Enthalpy");
+    int stream = 0;
+    int code = form.code;
+    int first = 0;
+    if (form.waterName) {
+        c.ItemName = QStringLiteral("ASME97(") + GetText(code == kModelH2OLTP ? 515 : 517) + QLatin1Char(')');
+    } else {
+        stream = fields.value(0).trimmed().toInt();
+        code = fields.value(1).trimmed().toInt();
+        first = 2;
+        EnsurePropertyMethods();
+        const QStringList& names = form.density ? gMethodsF3.Names : gMethodsF2.Names;
+        c.ItemName = names.value(-code);
+    }
+    TerminalState s;
+    s.code = code;
+    s.T = calculated(t.Temperatures, fields.value(first));
+    s.P = calculated(t.Pressures, fields.value(first + 1));
+    s.X = calculated(t.Wetnesses, fields.value(first + 2));
+    checkWaterRegion(s);
+    CheckStreamVlePhase(stream, code, s.T, s.P);
+}
+
+void checkEquation(const QString& code)
+{
+    for (const CallForm& form : kCallForms) {
+        const QString prefix = QString::fromLatin1(form.prefix);
+        QString text = code;
+        for (;;) {
+            const int at = int(text.indexOf(prefix));
+            if (at < 0)
+                break;
+            const int end = int(text.indexOf(QStringLiteral(">]"), at + prefix.size()));
+            if (end < 0)
+                break;
+            checkPropertyCall(form, text.mid(at + prefix.size(), end - at - prefix.size()).split(QLatin1Char(':')));
+            text = text.left(at).trimmed() + text.mid(end + 2).trimmed();
+        }
+    }
+}
+
+}  // namespace
+
+void CheckStreamVlePhase(int /*stream*/, int code, double /*T*/, double /*P*/)
+{
+    if (code > -6 || code < -15)
+        return;
+    // The vapour-liquid equilibrium of the component methods is not offered
+    // yet; the check ends silently as it does without its data files.
+}
+
+void CheckStreamPhase()
+{
+    CalcErrorContext& c = gCalcError;
+    const int silent = c.Silent;
+    c.Silent = 0;
+    c.Iteration = gSolver.Iteration;
+    const TaskModel& t = gTask;
+    SortStreamsByName();
+    for (int stream : gStreamOrder) {
+        if (stream < 1 || stream > t.Streams.Count || ValueAt(t.Energy, stream) == 1)
+            continue;
+        c.ItemName = ValueAt(t.Streams.Name, stream);
+        if (gSolver.HeatBalance == 1) {
+            checkExchangers(stream);
+            checkHeatNodes(stream);
+        }
+        if (gSolver.HydraulicCalculation == 1)
+            checkHydraulicStream(stream);
+    }
+    c.ObjectKind = QStringLiteral("UE");
+    const EquationList& e = t.Equations;
+    for (int i = 1; i <= e.Count; ++i) {
+        if (ValueAt(e.Kind, i) != 1)
+            continue;
+        c.ObjectName = ValueAt(e.Name, i);
+        checkEquation(ValueAt(e.Code, i));
+    }
+    c.Silent = silent;
+}
+
+}  // namespace voran
