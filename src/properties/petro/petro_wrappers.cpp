@@ -1,7 +1,10 @@
 #include "properties/petro/petro_wrappers.h"
 
 #include "core/util/zero_tolerance.h"
+#include "properties/kernel/petro/fraction_characterisation.h"
+#include "properties/kernel/petro/fraction_viscosity.h"
 #include "properties/kernel/petro/proc_7c1_1.h"
+#include "properties/kernel/petro/tab_6a2_14.h"
 #include "properties/kernel/petro/tab_7a1_2.h"
 #include "properties/kernel/petro/tab_crit.h"
 #include "properties/units/unit_conversion.h"
@@ -30,6 +33,20 @@ constexpr int kSpecificGravityNotPositive = 106;
 constexpr int kBoilingPointNotPositive = 101;
 constexpr int kWatsonGravityNotPositive = 105;
 
+// The two points of the viscosity-temperature line, 100 F and 210 F, in R.
+constexpr double k100FRankine = 559.67;
+constexpr double k210FRankine = 669.67;
+
+double kelvinToRankine(double T)
+{
+    return ConvertTemperature(QStringLiteral("K"), QStringLiteral("R"), T);
+}
+
+double m2PerSToCentistokes(double kv)
+{
+    return ConvertKinematicViscosity(QStringLiteral("M^2/S"), QStringLiteral("CST"), kv).value();
+}
+
 } // namespace
 
 int CallTABCRIT(int units, const QString& name, double& Tc, double& Pc, double& Vc, double& Zc, double& omega)
@@ -41,6 +58,83 @@ int CallTAB7A1_2(int units, const QString& name, double& A, double& B, double& C
     double& G, double& Tmin, double& Tmax)
 {
     return wrapperCode(petro::TAB7A1_2(units, libraryName(name), A, B, C, D, E, F, G, Tmin, Tmax));
+}
+
+int CallTAB6A2_14(int units, const QString& name, double& rackettZ, double& srkOmega, double& characteristicVolume)
+{
+    return wrapperCode(petro::TAB6A2_14(units, libraryName(name), rackettZ, srkOmega, characteristicVolume));
+}
+
+int CallPROC2B2_1(int units, double meabp, double sg, double zero, double& molarMass)
+{
+    return wrapperCode(petro::PROC2B2_1(units, meabp, sg, zero, molarMass));
+}
+
+int CallPROC2B2_3(int units, double kv100, double kv210, double sg, double zero, double& molarMass)
+{
+    return wrapperCode(petro::PROC2B2_3(units, kv100, kv210, sg, zero, molarMass));
+}
+
+int CallPROC2B3_1(int units, double meabp, double sg, double zero, double& omega)
+{
+    return wrapperCode(petro::PROC2B3_1(units, meabp, sg, zero, omega));
+}
+
+int CallPROC4D3_1(int unitsIn, int unitsOut, double meabp, double sg, double& Tc)
+{
+    return wrapperCode(petro::PROC4D3_1(unitsIn, unitsOut, meabp, sg, Tc));
+}
+
+int CallPROC4D4_1(int unitsIn, int unitsOut, double meabp, double sg, double& Pc)
+{
+    return wrapperCode(petro::PROC4D4_1(unitsIn, unitsOut, meabp, sg, Pc));
+}
+
+int CallPROC11A4_1(int unitsIn, int unitsOut, double T, double kv100, double& kv)
+{
+    return wrapperCode(petro::PROC11A4_1(unitsIn, unitsOut, T, kv100, kv));
+}
+
+int CallPROC11A4_2(int unitsIn, int unitsOut, double meabp, double sg, double& kv100)
+{
+    return wrapperCode(petro::PROC11A4_2(unitsIn, unitsOut, meabp, sg, kv100));
+}
+
+int CallPROC11A4_2B(int unitsIn, int unitsOut, double meabp, double sg, double& kv210)
+{
+    return wrapperCode(petro::PROC11A4_2B(unitsIn, unitsOut, meabp, sg, kv210));
+}
+
+double GetViscosityFromTwoPoints(int unitsIn, int unitsOut, double kv100, double kv210, double T, int& code)
+{
+    if (unitsIn > kPetroEnglish) {
+        T = kelvinToRankine(T);
+        kv100 = m2PerSToCentistokes(kv100);
+        kv210 = m2PerSToCentistokes(kv210);
+    }
+    double result = 0.0;
+    code = wrapperCode(
+        petro::PROC11A4_4(kPetroEnglish, unitsOut, T, k100FRankine, kv100, k210FRankine, kv210, result));
+    return code == 0 ? result : 0.0;
+}
+
+double GetViscosityFromBoilingPoint(int unitsIn, int unitsOut, double meabp, double sg, double T, int& code)
+{
+    if (unitsIn > kPetroEnglish) {
+        meabp = kelvinToRankine(meabp);
+    }
+    double kv100 = 0.0, kv210 = 0.0;
+    code = CallPROC11A4_2(kPetroEnglish, kPetroEnglish, meabp, sg, kv100);
+    if (code == 0) {
+        code = CallPROC11A4_2B(kPetroEnglish, kPetroEnglish, meabp, sg, kv210);
+    }
+    if (code != 0) {
+        return 0.0;
+    }
+    if (unitsIn > kPetroEnglish) {
+        T = kelvinToRankine(T);
+    }
+    return GetViscosityFromTwoPoints(kPetroEnglish, unitsOut, kv100, kv210, T, code);
 }
 
 void GetSteamCriticalConstants(double& Tc, double& Pc, double& Vc, double& Zc, double& omega)

@@ -27,6 +27,45 @@ int CallTABCRIT(int units, const QString& name, double& Tc, double& Pc, double& 
 int CallTAB7A1_2(int units, const QString& name, double& A, double& B, double& C, double& D, double& E, double& F,
     double& G, double& Tmin, double& Tmax);
 
+// Liquid-density parameters of a compound by its library name: Rackett's
+// ZRA, omegaSRK and the characteristic volume V* (SI m3/kmol); -1 for a
+// value the table has none of.
+int CallTAB6A2_14(int units, const QString& name, double& rackettZ, double& srkOmega, double& characteristicVolume);
+
+// Characterisation of a petroleum fraction from its mean average boiling
+// point (K in SI, R in English units) and specific gravity 60/60 F. The
+// further input `zero` is passed on as the callers give it (0). Molar mass
+// [kg/kmol] by procedure 2B2.1, or by 2B2.3 from the kinematic viscosities at
+// 100 F and 210 F (m2/s in SI, cSt in English units); acentric factor by
+// 2B3.1; critical temperature (K or R) by 4D3.1 and critical pressure (Pa or
+// psia) by 4D4.1, in the result system. 102 / 116: the boiling point lies
+// below / above the correlations' range.
+int CallPROC2B2_1(int units, double meabp, double sg, double zero, double& molarMass);
+int CallPROC2B2_3(int units, double kv100, double kv210, double sg, double zero, double& molarMass);
+int CallPROC2B3_1(int units, double meabp, double sg, double zero, double& omega);
+int CallPROC4D3_1(int unitsIn, int unitsOut, double meabp, double sg, double& Tc);
+int CallPROC4D4_1(int unitsIn, int unitsOut, double meabp, double sg, double& Pc);
+
+// Kinematic viscosity of a petroleum fraction (m2/s in SI, cSt in English
+// units): at T from the viscosity at 100 F (11A4.1; 102 / 116 outside -30 F
+// to 450 F), and at 100 F and 210 F from the mean average boiling point and
+// the specific gravity (11A4.2, 11A4.2B).
+int CallPROC11A4_1(int unitsIn, int unitsOut, double T, double kv100, double& kv);
+int CallPROC11A4_2(int unitsIn, int unitsOut, double meabp, double sg, double& kv100);
+int CallPROC11A4_2B(int unitsIn, int unitsOut, double meabp, double sg, double& kv210);
+
+// Kinematic viscosity at T through the viscosities at 100 F and 210 F
+// (procedure 11A4.4). Inputs in the input system (unitsIn above 1: T in K,
+// viscosities in m2/s; otherwise R and cSt), the result in the result
+// system. code: the procedure's raised by 100; the result is 0 on failure.
+double GetViscosityFromTwoPoints(int unitsIn, int unitsOut, double kv100, double kv210, double T, int& code);
+
+// Kinematic viscosity at T of a fraction known by its mean average boiling
+// point and specific gravity: its viscosities at 100 F and 210 F (11A4.2,
+// 11A4.2B) through GetViscosityFromTwoPoints. code: that of the first step
+// that failed; the result is 0 on failure.
+double GetViscosityFromBoilingPoint(int unitsIn, int unitsOut, double meabp, double sg, double T, int& code);
+
 // Tc [K], Pc [Pa], Vc [m3/kmol], Zc and the acentric factor of water, from the
 // library's table under "Steam" (SI); the outputs stay as they were should
 // the table not answer.

@@ -15,6 +15,8 @@ inline constexpr int kUnknownName = 1; // the compound is not in the routine's t
 inline constexpr int kBelowRange = 2; // the temperature lies below the routine's range
 inline constexpr int kUnknownUnits = 3; // a unit system other than 1 or 2
 inline constexpr int kBadCriticalInput = 4; // a critical temperature that is not positive
+inline constexpr int kNotPositiveInput = 5; // a boiling point, gravity or viscosity that is not positive
+inline constexpr int kEqualTemperatures = 6; // two reference temperatures that coincide
 inline constexpr int kAboveRange = 16; // the temperature lies above the routine's range
 
 inline bool IsKnownUnitSystem(int units)
@@ -28,6 +30,7 @@ inline constexpr double kJoulePerKgPerBtuPerLb = 2326.0; // 1 BTU/lb (IT)
 inline constexpr double kJoulePerKgKPerBtuPerLbR = 4186.8; // 1 BTU/(lb R)
 inline constexpr double kPascalPerPsi = 6894.757293168361; // 1 lbf/in2
 inline constexpr double kM3PerKmolPerFt3PerLbmol = 0.028316846592 / 0.45359237;
+inline constexpr double kM2PerSPerCentistoke = 1e-6; // 1 cSt = 1 mm2/s
 
 // Molar gas constant [J/(kmol K)] (CODATA 2018).
 inline constexpr double kGasConstant = 8314.462618;

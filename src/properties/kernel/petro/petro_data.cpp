@@ -19,6 +19,9 @@ constexpr std::string_view kShomateTsv =
 constexpr std::string_view kPolingTsv =
 #include "properties/kernel/petro/data/ideal_gas_poling.tsv.inc"
     ;
+constexpr std::string_view kLiquidDensityTsv =
+#include "properties/kernel/petro/data/liquid_density_parameters.tsv.inc"
+    ;
 
 std::vector<std::string_view> split(std::string_view text, char separator)
 {
@@ -164,6 +167,15 @@ std::vector<PolingRecord> readPoling()
     return out;
 }
 
+std::vector<LiquidDensityRecord> readLiquidDensity()
+{
+    std::vector<LiquidDensityRecord> out;
+    for (const auto& row : dataRows(kLiquidDensityTsv)) {
+        out.push_back({ text(row, 0), number(row, 1), number(row, 2), number(row, 3) });
+    }
+    return out;
+}
+
 } // namespace
 
 const std::vector<CompoundRecord>& Compounds()
@@ -190,6 +202,12 @@ const std::vector<PolingRecord>& PolingRecords()
     return table;
 }
 
+const std::vector<LiquidDensityRecord>& LiquidDensityRecords()
+{
+    static const std::vector<LiquidDensityRecord> table = readLiquidDensity();
+    return table;
+}
+
 const CompoundRecord* FindCompound(std::string_view name)
 {
     name = trimmed(name);
@@ -210,6 +228,20 @@ const CriticalRecord* FindCriticalRecord(std::string_view name)
         return nullptr;
     }
     for (const CriticalRecord& r : CriticalRecords()) {
+        if (r.key == compound->names.front()) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+const LiquidDensityRecord* FindLiquidDensityRecord(std::string_view name)
+{
+    const CompoundRecord* compound = FindCompound(name);
+    if (!compound) {
+        return nullptr;
+    }
+    for (const LiquidDensityRecord& r : LiquidDensityRecords()) {
         if (r.key == compound->names.front()) {
             return &r;
         }

@@ -42,10 +42,19 @@ struct PolingRecord {
     double s298 = 0.0; // J/(mol K) at 298.15 K and 1 bar
 };
 
+// Liquid-density parameters; -1 where the source gives none.
+struct LiquidDensityRecord {
+    std::string key;
+    double rackettZ = -1.0; // ZRA
+    double srkOmega = -1.0; // omegaSRK
+    double characteristicVolume = -1.0; // V*, m3/kmol
+};
+
 const std::vector<CompoundRecord>& Compounds();
 const std::vector<CriticalRecord>& CriticalRecords();
 const std::vector<ShomateRecord>& ShomateRecords();
 const std::vector<PolingRecord>& PolingRecords();
+const std::vector<LiquidDensityRecord>& LiquidDensityRecords();
 
 // The compound one of whose names equals name without regard to ASCII case
 // (surrounding blanks ignored); nullptr when there is none.
@@ -53,5 +62,8 @@ const CompoundRecord* FindCompound(std::string_view name);
 
 // The critical row of a compound by any of its names; nullptr when there is none.
 const CriticalRecord* FindCriticalRecord(std::string_view name);
+
+// The liquid-density row of a compound by any of its names; nullptr when there is none.
+const LiquidDensityRecord* FindLiquidDensityRecord(std::string_view name);
 
 } // namespace voran::petro
