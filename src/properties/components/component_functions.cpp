@@ -2,6 +2,8 @@
 
 #include "core/util/zero_tolerance.h"
 #include "properties/components/component_tables.h"
+#include "properties/petro/petro_wrappers.h"
+#include "properties/streams/calc_error_context.h"
 
 #include <cmath>
 
@@ -17,6 +19,28 @@ QString GetLibraryComponentName(const QString& name)
         return trimmed;
     const qsizetype close = trimmed.size() - 1;
     return trimmed.mid(open + 1, close - open - 1).trimmed() + trimmed.left(open).trimmed();
+}
+
+double GetPetroleumFractionMW(double meabp, double sg, double kv100, double kv210)
+{
+    double molarMass = 0;
+    int code = CallPROC2B2_1(kPetroSI, meabp, sg, 0, molarMass);
+    if (code != 0) {
+        molarMass = 0;
+        if (IsPositive(meabp) && IsPositive(sg)) {
+            code = 0;
+            if (!IsPositive(kv100))
+                code = CallPROC11A4_2(kPetroSI, kPetroSI, meabp, sg, kv100);
+            if (code == 0 && !IsPositive(kv210))
+                code = CallPROC11A4_2B(kPetroSI, kPetroSI, meabp, sg, kv210);
+            if (code == 0)
+                code = CallPROC2B2_3(kPetroSI, kv100, kv210, sg, 0, molarMass);
+            if (code != 0)
+                molarMass = 0;
+        }
+    }
+    gCalcError.ErrorCode = code;
+    return molarMass;
 }
 
 double GetBoilingTemperatureAtPressure(double Tb, double heatOfVaporization, double P)

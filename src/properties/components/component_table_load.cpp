@@ -27,10 +27,11 @@ struct CriticalTableKind {
     }
     static bool complete(const Table& t, int row) { return IsCriticalRowComplete(t, row); }
     static constexpr int kNoDataCode = kErrorCriticalConstants;
+    static constexpr bool kResolvesComponents = true;
 
     // Writes the pseudo values of a mixture's parts into row k; false when
     // the mixing rule counted an error.
-    static bool writeMixture(const Table& parts, int k, Table& t)
+    static bool writeMixture(const Table& parts, const QList<CompositionRow>&, int k, Table& t)
     {
         const MixedCritical m = MixCriticalConstants(parts);
         if (m.Errors != 0)
@@ -56,8 +57,9 @@ struct IdealGasTableKind {
     }
     static bool complete(const Table& t, int row) { return IsIdealGasRowComplete(t, row); }
     static constexpr int kNoDataCode = kErrorThermalProperties;
+    static constexpr bool kResolvesComponents = true;
 
-    static bool writeMixture(const Table& parts, int k, Table& t)
+    static bool writeMixture(const Table& parts, const QList<CompositionRow>&, int k, Table& t)
     {
         const MixedIdealGas m = MixIdealGasConstants(parts);
         if (m.Errors != 0)
@@ -76,6 +78,39 @@ struct IdealGasTableKind {
     }
 };
 
+// The petroleum table has no identity columns beyond the name and is
+// filled without resolving the task's components.
+struct PetroleumTableKind {
+    using Table = PetroleumFractionTable;
+    static Table& main() { return gPetroFractions; }
+    static QList<Table>& mixtures() { return gPetroFractionMixtures; }
+    static void resize(int n, Table& t) { ResizePetroleumFractionTable(n, t); }
+    static void loadRow(const QString& name, int row, double, Table& t)
+    {
+        LoadPetroleumFractionData(name, row, gChemDb.database, t);
+    }
+    static bool complete(const Table& t, int row) { return IsPetroleumRowComplete(t, row); }
+    static constexpr int kNoDataCode = kErrorApiConstants;
+    static constexpr bool kResolvesComponents = false;
+
+    // The mixing rule weighs the parts by the mixture's composition.
+    static bool writeMixture(const Table& parts, const QList<CompositionRow>& composition, int k, Table& t)
+    {
+        Fractions x(size_t(composition.size()) + 1, 0.0), M(size_t(composition.size()) + 1, 0.0);
+        for (int j = 1; j <= int(composition.size()); ++j) {
+            x[size_t(j)] = composition[j - 1].fraction;
+            M[size_t(j)] = composition[j - 1].molarMass;
+        }
+        const MixedPetroleum m = MixPetroleumFractionConstants(x, M, parts);
+        if (m.Errors != 0)
+            return false;
+        t.RackettZ[k] = m.RackettZ;
+        t.SrkOmega[k] = m.SrkOmega;
+        t.CharacteristicVolume[k] = m.V;
+        return true;
+    }
+};
+
 template <typename Table>
 void setIdentity(Table& t, int row, const QString& name, double fraction, double molarMass, int id, int type)
 {
@@ -84,6 +119,33 @@ void setIdentity(Table& t, int row, const QString& name, double fraction, double
     t.MolarMass[row] = molarMass;
     t.DatabaseId[row] = id;
     t.DatabaseType[row] = type;
+}
+
+void setIdentity(PetroleumFractionTable& t, int row, const QString& name, double, double, int, int)
+{
+    t.Name[row] = name;
+}
+
+template <typename Table>
+void setDatabaseIdentity(Table& t, int row, int id, int type)
+{
+    t.DatabaseId[row] = id;
+    t.DatabaseType[row] = type;
+}
+
+void setDatabaseIdentity(PetroleumFractionTable&, int, int, int) {}
+
+template <typename Table>
+void markMixtureRow(Table& t, int row, const QString& name, int id, int type)
+{
+    t.Name[row] = name;
+    t.Fraction[row] = -1;
+    setDatabaseIdentity(t, row, id, type);
+}
+
+void markMixtureRow(PetroleumFractionTable& t, int row, const QString& name, int, int)
+{
+    t.Name[row] = name;
 }
 
 // The parts of mixture component k into its table and, when the mixing
@@ -103,16 +165,11 @@ void loadMixture(int k, const QString& name, int id, int type)
         const int partId = FindComponentByName(part.name, partType);
         setIdentity(partTable, j, part.name, part.fraction, part.molarMass, partId, partType);
         Kind::loadRow(part.name, j, part.molarMass, partTable);
-        partTable.DatabaseId[j] = partId;
-        partTable.DatabaseType[j] = partType;
+        setDatabaseIdentity(partTable, j, partId, partType);
     }
     Table& t = Kind::main();
-    if (Kind::writeMixture(partTable, k, t)) {
-        t.Name[k] = name;
-        t.Fraction[k] = -1;
-        t.DatabaseId[k] = id;
-        t.DatabaseType[k] = type;
-    }
+    if (Kind::writeMixture(partTable, parts, k, t))
+        markMixtureRow(t, k, name, id, type);
     ++t.MixtureCount;
 }
 
@@ -129,7 +186,7 @@ TableLoadCode loadTable()
     Kind::mixtures() = QList<Table>(qsizetype(n) + 1);
     if (!OpenComponentsDatabase())
         return TableLoadCode::DatabaseMissing;
-    if (n >= 1 && IsNearZero(ValueAt(c.MolarMass, 1))) {
+    if (Kind::kResolvesComponents && n >= 1 && IsNearZero(ValueAt(c.MolarMass, 1))) {
         ResolveCode code = ResolveCode::Ok;
         ResolveTaskComponents(code);
         if (code != ResolveCode::Ok)
@@ -146,8 +203,7 @@ TableLoadCode loadTable()
             const double molarMass = ValueAt(c.MolarMass, k);
             setIdentity(t, k, name, -1, molarMass, id, type);
             Kind::loadRow(name, k, molarMass, t);
-            t.DatabaseId[k] = id;
-            t.DatabaseType[k] = type;
+            setDatabaseIdentity(t, k, id, type);
         } else if (type == kComponentMixture) {
             loadMixture<Kind>(k, name, id, type);
         } else {
@@ -174,6 +230,11 @@ TableLoadCode LoadCriticalConstantTable()
 TableLoadCode LoadIdealGasTable()
 {
     return loadTable<IdealGasTableKind>();
+}
+
+TableLoadCode LoadPetroleumFractionTable()
+{
+    return loadTable<PetroleumTableKind>();
 }
 
 }  // namespace voran

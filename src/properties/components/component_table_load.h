@@ -18,5 +18,8 @@ enum class TableLoadCode : int {
 TableLoadCode LoadCriticalConstantTable();
 // gIdealGas and gIdealGasMixtures; no valid row: detail code 211.
 TableLoadCode LoadIdealGasTable();
+// gPetroFractions and gPetroFractionMixtures, without resolving the task's
+// components first; no valid row: detail code 209.
+TableLoadCode LoadPetroleumFractionTable();
 
 }  // namespace voran

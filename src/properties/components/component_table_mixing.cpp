@@ -51,4 +51,13 @@ MixedIdealGas MixIdealGasConstants(const ComponentIdealGasTable& t)
     return MixIdealGasParts(parts, ZeroTolerance());
 }
 
+MixedPetroleum MixPetroleumFractionConstants(const Fractions& fractions, const Fractions& molarMasses,
+                                             const PetroleumFractionTable& t)
+{
+    std::vector<PetroleumPart> parts;
+    for (int i = 1; i <= t.count(); ++i)
+        parts.push_back({at(fractions, i), at(molarMasses, i), t.CharacteristicVolume[i], t.RackettZ[i], t.SrkOmega[i]});
+    return MixPetroleumParts(parts, ZeroTolerance());
+}
+
 }  // namespace voran

@@ -26,4 +26,10 @@ KayMixture MixKayRule(const Fractions& fractions, const Fractions& molarMasses, 
 // table's Fraction column.
 MixedIdealGas MixIdealGasConstants(const ComponentIdealGasTable& parts);
 
+// Pseudo liquid-density parameters (RackettZ, SrkOmega, CharacteristicVolume)
+// of a mixture's parts: fractions and molar masses indexed like the table
+// (the mixture's composition).
+MixedPetroleum MixPetroleumFractionConstants(const Fractions& fractions, const Fractions& molarMasses,
+                                             const PetroleumFractionTable& parts);
+
 }  // namespace voran

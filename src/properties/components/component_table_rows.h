@@ -12,9 +12,23 @@ namespace voran {
 
 // Critical constants by name: the components database's CRIT row (Pc stored
 // in MPa; Vc = R Tc Zc / Pc), else the library's critical-constant table
-// under the library name form. Tc, Pc, Vc, Zc, Omega, DatabaseId and
-// DatabaseType are zeroed first; false when no source answered.
+// under the library name form, else, for a petroleum fraction (the row's
+// DatabaseType 2 on entry), Tc, Pc and Omega from its MeABP and specific
+// gravity in gPetroFractions (loaded first; a mixture part's own row) by
+// procedures 4D3.1, 4D4.1 and 2B3.1, with Vc and Zc 0. Tc, Pc, Vc, Zc,
+// Omega, DatabaseId and DatabaseType are zeroed first; false when no source
+// answered.
 bool LoadComponentCriticalConstants(const QString& name, int row, const Db& database, ComponentCriticalTable& table);
+
+// Petroleum-fraction data: the component's PETRO row in the components
+// database (specific gravity, MeABP in K, the kinematic viscosities stored in
+// cSt as m2/s, the liquid density at 60 F from the specific gravity), and,
+// apart from it, the liquid-density parameters of the library's table 6A2.14
+// under the library name form; a parameter that table has none of (-1) comes
+// from the library's critical constants (RackettZ from Zc, SrkOmega from
+// Omega, CharacteristicVolume from Vc), else from the database's CRIT row.
+// The row's numbers are zeroed first; false when no source answered.
+bool LoadPetroleumFractionData(const QString& name, int row, const Db& database, PetroleumFractionTable& table);
 
 // Ideal-gas enthalpy coefficients per kmol: the library's table 7A1.2 (per
 // kg, times molarMass), else the first VAPORCP row of the component (the

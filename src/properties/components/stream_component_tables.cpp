@@ -40,6 +40,19 @@ int appendRow(const ComponentIdealGasTable& from, int i, ComponentIdealGasTable&
     return to.count();
 }
 
+int appendRow(const PetroleumFractionTable& from, int i, PetroleumFractionTable& to)
+{
+    for (auto column : {&PetroleumFractionTable::SpecificGravity, &PetroleumFractionTable::MeABP,
+                        &PetroleumFractionTable::KV100, &PetroleumFractionTable::KV210,
+                        &PetroleumFractionTable::LiquidDensity, &PetroleumFractionTable::CharacteristicVolume,
+                        &PetroleumFractionTable::RackettZ, &PetroleumFractionTable::SrkOmega}) {
+        const QList<double>& values = from.*column;
+        (to.*column).append(i >= 1 && i < int(values.size()) ? values[i] : 0.0);
+    }
+    to.Name.append(i >= 1 && i < int(from.Name.size()) ? from.Name[i] : QString());
+    return to.count();
+}
+
 int findRow(const QString& name, const QList<QString>& names)
 {
     for (int r = 1; r < int(names.size()); ++r)
@@ -84,6 +97,37 @@ void buildStreamTable(int stream, const Table& main, const QList<Table>& mixture
 }
 
 }  // namespace
+
+bool BuildStreamPetroleumTable(int stream, PetroleumFractionTable& table)
+{
+    ResizePetroleumFractionTable(0, table);
+    if (LoadPetroleumFractionTable() != TableLoadCode::Ok || LoadCriticalConstantTable() != TableLoadCode::Ok)
+        return false;
+    const ComponentList& c = gTask.Components;
+    const int master = ValueAt(gTask.Master, stream);
+    const int n = std::min(c.Count, gPetroFractions.count());
+    for (int k = 1; k <= n; ++k) {
+        if (ValueAt(c.DatabaseType, k) < 0 || IsNearZero(c.ConcCalculated.At(master, k)))
+            continue;
+        const int r = appendRow(gPetroFractions, k, table);
+        table.Name[r] = ValueAt(c.DatabaseName, k);
+    }
+    static const PetroleumFractionTable kNoParts;
+    for (int j = 1; j <= n; ++j) {
+        if (ValueAt(c.DatabaseType, j) >= 0 || j >= int(gCriticalMixtures.size()))
+            continue;
+        const ComponentCriticalTable& names = gCriticalMixtures[j];
+        const PetroleumFractionTable& values =
+            j < int(gPetroFractionMixtures.size()) ? gPetroFractionMixtures[j] : kNoParts;
+        for (int i = 1; i <= names.count(); ++i) {
+            if (IsNearZero(names.Fraction[i]) || findRow(names.Name[i], table.Name) != 0)
+                continue;
+            const int r = appendRow(values, i, table);
+            table.Name[r] = names.Name[i];
+        }
+    }
+    return true;
+}
 
 bool BuildSingleCriticalTable(int component, ComponentCriticalTable& table)
 {

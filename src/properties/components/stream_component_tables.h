@@ -22,4 +22,12 @@ bool BuildSingleCriticalTable(int component, ComponentCriticalTable& table);
 bool BuildStreamCriticalTable(int stream, ComponentCriticalTable& table, bool includeAll);
 bool BuildStreamIdealGasTable(int stream, ComponentIdealGasTable& table, bool includeAll);
 
+// The stream's petroleum table: the rows of gPetroFractions of the task's
+// own components present in the stream, then the parts of its mixtures
+// (names from gCriticalMixtures, values from gPetroFractionMixtures) whose
+// fraction is not zero and that are not in the table yet. No fractions are
+// kept. Loads gPetroFractions and then gCritical; false, with an empty
+// table, when either cannot be loaded.
+bool BuildStreamPetroleumTable(int stream, PetroleumFractionTable& table);
+
 }  // namespace voran

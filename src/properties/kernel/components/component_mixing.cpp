@@ -114,4 +114,34 @@ MixedIdealGas MixIdealGasParts(const std::vector<IdealGasPart>& parts, double ep
     return m;
 }
 
+MixedPetroleum MixPetroleumParts(const std::vector<PetroleumPart>& parts, double eps)
+{
+    MixedPetroleum m;
+    double S = 0, sumV = 0, sumV23 = 0, sumV13 = 0;
+    for (const PetroleumPart& p : parts) {
+        if (!positive(p.x, eps))
+            continue;
+        if (IsNearZero(p.M, eps))
+            ++m.Errors;
+        S += p.x;
+        m.RackettZ += p.x * p.RackettZ;
+        m.SrkOmega += p.x * p.SrkOmega;
+        if (IsNearZero(p.V, eps)) {
+            ++m.Errors;
+            continue;
+        }
+        sumV += p.x * p.V;
+        sumV23 += p.x * std::pow(p.V, 2.0 / 3.0);
+        sumV13 += p.x * std::cbrt(p.V);
+    }
+    if (IsNearZero(S, eps)) {
+        ++m.Errors;
+        return m;
+    }
+    m.RackettZ /= S;
+    m.SrkOmega /= S;
+    m.V = (sumV + 3 * sumV23 * sumV13) / 4 / S;
+    return m;
+}
+
 }  // namespace voran

@@ -57,4 +57,23 @@ struct MixedIdealGas {
 // Every coefficient and M are fraction-weighted means.
 MixedIdealGas MixIdealGasParts(const std::vector<IdealGasPart>& parts, double eps);
 
+struct PetroleumPart {
+    double x = 0;
+    double M = 0;
+    double V = 0;         // characteristic volume V*, m3/kmol
+    double RackettZ = 0;
+    double SrkOmega = 0;
+};
+
+struct MixedPetroleum {
+    double V = 0, RackettZ = 0, SrkOmega = 0;
+    // Parts without molar mass, parts without V* (left out of the volume
+    // sums), plus one for S zero.
+    int Errors = 0;
+};
+
+// ZRA and omegaSRK are fraction-weighted means; V* mixes as
+// (sum x V + 3 (sum x V^(2/3)) (sum x V^(1/3))) / 4 / S.
+MixedPetroleum MixPetroleumParts(const std::vector<PetroleumPart>& parts, double eps);
+
 }  // namespace voran
