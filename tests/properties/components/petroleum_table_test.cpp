@@ -32,6 +32,7 @@ protected:
         test::ComponentsDatabaseTest::MakeDatabase({
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,MW,USER_DEF) VALUES(20,'Butane (n-)',0,58.12,0)",
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,MW,USER_DEF) VALUES(21,'Gas oil',2,0,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,MW,USER_DEF) VALUES(22,'Ethylene',0,28.054,0)",
             "INSERT INTO PETRO (IDX,SPGR,MEABP,KV100,KV210) VALUES(9,0.75,400,1.2,0.7)",
             "INSERT INTO PETRO (IDX,SPGR,MEABP,KV100,KV210) VALUES(21,0.92,700,NULL,NULL)",
         });
@@ -56,7 +57,7 @@ TEST_F(PetroleumTable, RowBySource)
     MakePetroleumDatabase();
     ASSERT_TRUE(OpenComponentsDatabase());
     double tc = 0, pc = 0, vc = 0, zc = 0, omega = 0;
-    ASSERT_EQ(CallTABCRIT(kPetroSI, QStringLiteral("n-Butane"), tc, pc, vc, zc, omega), 0);
+    ASSERT_EQ(CallTABCRIT(kPetroSI, QStringLiteral("Ethylene"), tc, pc, vc, zc, omega), 0);
     struct Case {
         const char* name;
         bool answered;
@@ -68,8 +69,10 @@ TEST_F(PetroleumTable, RowBySource)
         {"Naphtha", true, 0.75, 400, 1.2, 0.7, 0, 0, 0},
         // No PETRO row: the parameters from the database's critical row.
         {"Alphane", true, 0, 0, 0, 0, 0.28, 0.1, kR * 400 * 0.28 / 4e6},
-        // ... or from the library's critical table under the library name.
-        {"Butane (n-)", true, 0, 0, 0, 0, zc, omega, vc},
+        // The library's table under the library name form (Hankinson-Thomson).
+        {"Butane (n-)", true, 0, 0, 0, 0, 0.273, 0.2008, 0.2544},
+        // A value that table has none of: from the library's critical table.
+        {"Ethylene", true, 0, 0, 0, 0, 0.2815, omega, 0.131},
         // Missing viscosities stay 0.
         {"Gas oil", true, 0.92, 700, 0, 0, 0, 0, 0},
         {"Nothing", false, 0, 0, 0, 0, 0, 0, 0},

@@ -175,12 +175,23 @@ TEST(FractionProcedures, ViscosityFromBoilingPointGoesThroughTheCorrelatedPoints
     EXPECT_EQ(code, 105);
 }
 
-TEST(FractionProcedures, LiquidDensityTableHasNoRowForAnUnknownName)
+// Hankinson and Thomson (1979): methane ZRA 0.2892, omegaSRK 0.0074,
+// V* 0.09939 m3/kmol (1.5921 ft3/lbmol); ethylene's omegaSRK is left out.
+TEST(FractionProcedures, LiquidDensityTable)
 {
     double z = 1, w = 2, v = 3;
     EXPECT_EQ(CallTAB6A2_14(kPetroSI, QStringLiteral("Unobtainium"), z, w, v), 101);
     EXPECT_EQ(CallTAB6A2_14(7, QStringLiteral("Methane"), z, w, v), 103);
+    EXPECT_EQ(CallTAB6A2_14(kPetroSI, QStringLiteral("Argon"), z, w, v), 101);
     EXPECT_EQ(z + w + v, 6);
+    ASSERT_EQ(CallTAB6A2_14(kPetroSI, QStringLiteral("CH4"), z, w, v), 0);
+    EXPECT_EQ(z, 0.2892);
+    EXPECT_EQ(w, 0.0074);
+    EXPECT_EQ(v, 0.09939);
+    ASSERT_EQ(CallTAB6A2_14(kPetroEnglish, QStringLiteral("methane"), z, w, v), 0);
+    EXPECT_NEAR(v, 1.5921, 5e-5);
+    ASSERT_EQ(CallTAB6A2_14(kPetroEnglish, QStringLiteral("Ethene"), z, w, v), 0);
+    EXPECT_EQ(w, -1);
 }
 
 } // namespace
