@@ -125,7 +125,8 @@ bool LoadPetroleumFractionData(const QString& name, int row, const Db& database,
         (*column)[row] = 0;
 
     double stored[4] = {};
-    const bool fromDatabase = petroleumFromDatabase(database, databaseIdOf(database, name), stored);
+    const bool fromDatabase =
+        database.isOpen() && petroleumFromDatabase(database, databaseIdOf(database, name), stored);
     if (fromDatabase) {
         t.SpecificGravity[row] = stored[0];
         t.MeABP[row] = stored[1];
@@ -161,7 +162,7 @@ bool LoadComponentCriticalConstants(const QString& name, int row, const Db& data
 {
     if (row < 1 || row > t.count())
         return false;
-    const int type = t.DatabaseType[row];
+    int type = t.DatabaseType[row];
     t.Tc[row] = t.Pc[row] = t.Vc[row] = t.Zc[row] = t.Omega[row] = 0;
     t.DatabaseId[row] = t.DatabaseType[row] = 0;
     double Tc = 0, Pc = 0, Vc = 0, Zc = 0, omega = 0;
@@ -172,6 +173,10 @@ bool LoadComponentCriticalConstants(const QString& name, int row, const Db& data
     } else {
         answered = CallTABCRIT(kPetroSI, GetLibraryComponentName(name), Tc, Pc, Vc, Zc, omega) == 0;
     }
+    // A row filled outside the table loaders (the component editor) does not
+    // know its type: the database tells it.
+    if (!answered && type == 0 && database.isOpen())
+        FindComponentByName(name, type);
     if (!answered && type == kComponentPetroleumFraction) {
         // What the failed look-ups left: the library leaves its outputs alone.
         Tc = Pc = Vc = Zc = omega = 0;

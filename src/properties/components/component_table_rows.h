@@ -13,7 +13,8 @@ namespace voran {
 // Critical constants by name: the components database's CRIT row (Pc stored
 // in MPa; Vc = R Tc Zc / Pc), else the library's critical-constant table
 // under the library name form, else, for a petroleum fraction (the row's
-// DatabaseType 2 on entry), Tc, Pc and Omega from its MeABP and specific
+// DatabaseType 2 on entry, or the database's type of the name when the row
+// has none), Tc, Pc and Omega from its MeABP and specific
 // gravity in gPetroFractions (loaded first; a mixture part's own row) by
 // procedures 4D3.1, 4D4.1 and 2B3.1, with Vc and Zc 0. Tc, Pc, Vc, Zc,
 // Omega, DatabaseId and DatabaseType are zeroed first; false when no source

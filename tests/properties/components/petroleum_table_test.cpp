@@ -170,6 +170,14 @@ TEST_F(PetroleumTable, CriticalRowOfAFractionFromItsBoilingPointAndGravity)
     EXPECT_EQ(t.DatabaseType[1], 2);
     EXPECT_NEAR(t.Tc[2], 400, kTol);  // a compound keeps its own row
     EXPECT_GT(gPetroFractions.ValidCount, 0);
+
+    // A row filled outside the loaders (the component editor) learns the
+    // fraction's type from the database.
+    ComponentCriticalTable single;
+    ResizeCriticalConstantTable(1, single);
+    EXPECT_TRUE(LoadComponentCriticalConstants(QStringLiteral("naphtha"), 1, gChemDb.database, single));
+    EXPECT_NEAR(single.Tc[1], tc, kTol);
+    EXPECT_TRUE(gTask == before);
 }
 
 TEST_F(PetroleumTable, MolarMassOfAFraction)
@@ -229,10 +237,13 @@ TEST_F(PetroleumTable, WithoutDatabaseTheStreamTableIsEmpty)
 {
     StartResolvedTask({"Naphtha"});
     gTask.Components.ConcCalculated(1, 1) = 1;
+    const TaskModel before = gTask;
     PetroleumFractionTable t;
     EXPECT_FALSE(BuildStreamPetroleumTable(1, t));
     EXPECT_EQ(t.count(), 0);
     EXPECT_EQ(LoadPetroleumFractionTable(), TableLoadCode::DatabaseMissing);
+    EXPECT_EQ(GetPetroleumFractionMW(0, 0, 0, 0), 0.0);
+    EXPECT_TRUE(gTask == before);
 }
 
 }  // namespace
