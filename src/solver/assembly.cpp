@@ -8,8 +8,10 @@
 #include "core/util/file_utils.h"
 #include "properties/streams/calc_error_context.h"
 #include "solver/equation_system.h"
+#include "solver/equations/component_balances.h"
 #include "solver/equations/mass_balances.h"
 #include "solver/stage_errors.h"
+#include "solver/task_queries.h"
 
 #include <cmath>
 
@@ -22,6 +24,11 @@ bool writesTotalMassBalances()
 {
     const EquationSystem& s = gSolver;
     return s.ComponentBalance == 0 || gTask.Components.Count == 1 || s.WithoutNormalization == 1;
+}
+
+bool writesComponentBalances()
+{
+    return gSolver.ComponentBalance == 1 && gTask.Components.Count > 1;
 }
 
 void resetCalcErrorContext(bool silent)
@@ -47,6 +54,19 @@ void clearVector(std::vector<T>& v, int upper)
     v.assign(static_cast<std::size_t>(std::max(0, upper) + 1), T{});
 }
 
+// The component, element and normalization rows. Their entries are summed
+// per variable as they are written, so the rows that hold a dependent stream
+// need no second pass.
+int runComponentFamilies(int mode, int& counter)
+{
+    if (!writesComponentBalances())
+        return 0;
+    bool dependentStream = false;
+    if (const int rc = EqMulti(mode, dependentStream, counter); rc != 0)
+        return rc;
+    return EqNorm(mode, counter);
+}
+
 }  // namespace
 
 QString UnbuiltEquationFamily()
@@ -54,7 +74,9 @@ QString UnbuiltEquationFamily()
     const EquationSystem& s = gSolver;
     const TaskModel& t = gTask;
     if (s.ComponentBalance == 1 && t.Components.Count > 1)
-        return QStringLiteral("Component balances");
+        for (int i = 1; i <= t.Streams.Count; ++i)
+            if (IsMultiComponentStream(i) && ValueAt(t.ConcBasis, i) != t.BalanceBasis)
+                return QStringLiteral("Concentrations in another basis than the balance basis");
     if (s.HeatBalance == 1 && (t.HeatNodes.Count > 0 || t.Exchangers.Count > 0))
         return QStringLiteral("Energy balances");
     if (s.HydraulicCalculation == 1 && t.HydraulicCount > 0)
@@ -85,6 +107,9 @@ int BilEqp()
         if (const int rc = EqSingle(0, counter); rc != 0)
             return rc;
     }
+    clearFamilyContext(QStringLiteral("N"));
+    if (const int rc = runComponentFamilies(0, counter); rc != 0)
+        return rc;
     clearFamilyContext(QString());
 
     if (const engine::KernelStatus st = s.Jacobian.finish(s.EPSA); st != engine::KernelStatus::Ok)
@@ -111,6 +136,9 @@ int RHS()
         if (const int rc = EqSingle(-1, counter); rc != 0)
             return rc;
     }
+    clearFamilyContext(QStringLiteral("N"));
+    if (const int rc = runComponentFamilies(-1, counter); rc != 0)
+        return rc;
     clearFamilyContext(QString());
     s.EquationCount = counter;
     if (counter > 0) {

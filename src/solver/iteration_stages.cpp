@@ -6,8 +6,10 @@
 #include "solver/equation_system.h"
 #include "solver/kernel/result_statuses.h"
 #include "solver/stage_errors.h"
+#include "solver/task_queries.h"
 #include "solver/texts/run_error_texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace voran {
@@ -116,7 +118,23 @@ void forEachVariable(F f)
                           list.CalculatedError[i], index[static_cast<std::size_t>(i)]},
               roughness);
     };
-    visit(t.Streams, t.Streams.Count, s.FlowIndex, false);
+    const int streams = std::min({t.Streams.Count, static_cast<int>(t.Streams.Type.size()) - 1,
+                                  static_cast<int>(s.FlowIndex.size()) - 1});
+    ComponentList& c = t.Components;
+    for (int i = 1; i <= streams; ++i) {
+        VariableList& list = t.Streams;
+        f(VariableRef{list.Type[i], list.CalculatedValue[i], list.MeasuredValue[i], list.MaxError[i],
+                      list.CalculatedError[i], s.FlowIndex[static_cast<std::size_t>(i)]},
+          false);
+        if (s.ComponentBalance != 1 || !IsMultiComponentStream(i) || static_cast<std::size_t>(i) >= s.ConcIndex.size())
+            continue;
+        const std::vector<int>& index = s.ConcIndex[static_cast<std::size_t>(i)];
+        for (int j = 1; j <= c.Count && static_cast<std::size_t>(j) < index.size(); ++j)
+            if (c.ConcType.Contains(i, j) && c.ConcCalculatedError.Contains(i, j))
+                f(VariableRef{c.ConcType(i, j), c.ConcCalculated(i, j), c.ConcMeasured.At(i, j),
+                              c.ConcMaxError.At(i, j), c.ConcCalculatedError(i, j), index[static_cast<std::size_t>(j)]},
+                  false);
+    }
     visit(t.Temperatures, t.Temperatures.Count, s.TemperatureIndex, false);
     visit(t.Pressures, t.Pressures.Count, s.PressureIndex, false);
     visit(t.Wetnesses, t.Wetnesses.Count + t.GeneratedWetnessCount, s.WetnessIndex, false);
@@ -188,10 +206,32 @@ int Coapt()
     return 0;
 }
 
+// The extents of the reactions accumulate their changes; the reaction nodes
+// show them.
+void adjoinReactionExtents()
+{
+    EquationSystem& s = gSolver;
+    TaskModel& t = gTask;
+    if (s.ComponentBalance != 1 || t.Reactions.Count <= 0)
+        return;
+    for (std::size_t r = 1; r < s.ExtentIndex.size() && r < s.ReactionExtent.size(); ++r)
+        for (std::size_t k = 1; k < s.ExtentIndex[r].size() && k < s.ReactionExtent[r].size(); ++k) {
+            const int serial = s.ExtentIndex[r][k];
+            // An extent that the equations do not determine keeps its value.
+            if (serial <= 0 || static_cast<std::size_t>(serial) >= s.UnmeasuredChange.size() ||
+                engine::unmeasuredStatus(s.Eliminated, serial - 1) != ResultStatus::NO)
+                continue;
+            s.ReactionExtent[r][k] += s.UnmeasuredChange[static_cast<std::size_t>(serial)];
+            if (t.Reactors.Extent.Contains(static_cast<int>(r), static_cast<int>(k)))
+                t.Reactors.Extent(static_cast<int>(r), static_cast<int>(k)) = s.ReactionExtent[r][k];
+        }
+}
+
 int AdJoin()
 {
     gSolver.SumSquares = 0;
     forEachVariable([](VariableRef v, bool roughness) { adjoinVariable(v, roughness); });
+    adjoinReactionExtents();
     return 0;
 }
 

@@ -4,7 +4,10 @@
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
+#include "solver/component_preparation.h"
 #include "solver/equation_system.h"
+#include "solver/task_queries.h"
+#include "solver/variable_utilities.h"
 
 #include <algorithm>
 
@@ -71,17 +74,60 @@ void forEachListVariable(F f)
             f(*list, i);
 }
 
-// Measured variables in serial order: f(list, index).
+// The concentrations of a stream are variables of the run.
+bool hasConcentrationVariables(int stream)
+{
+    return gSolver.ComponentBalance == 1 && IsMultiComponentStream(stream);
+}
+
+// Measured variables in serial order: f(measured value, calculated value,
+// tolerance).
 template <typename F>
 void forEachMeasured(F f)
 {
-    for (int i = 1; i <= gTask.Streams.Count; ++i)
-        if (hasType(gTask.Streams.Type[i], gTypeM))
-            f(gTask.Streams, i);
+    TaskModel& t = gTask;
+    ComponentList& c = t.Components;
+    for (int i = 1; i <= t.Streams.Count; ++i) {
+        if (hasType(t.Streams.Type[i], gTypeM))
+            f(t.Streams.MeasuredValue[i], t.Streams.CalculatedValue[i], t.Streams.MaxError[i]);
+        if (!hasConcentrationVariables(i))
+            continue;
+        for (int j = 1; j <= c.Count; ++j)
+            if (c.ConcType.Contains(i, j) && hasType(c.ConcType(i, j), gTypeM))
+                f(c.ConcMeasured(i, j), c.ConcCalculated(i, j), c.ConcMaxError.At(i, j));
+    }
     forEachListVariable([&](VariableList& list, int i) {
         if (hasType(list.Type[i], gTypeM))
-            f(list, i);
+            f(list.MeasuredValue[i], list.CalculatedValue[i], list.MaxError[i]);
     });
+}
+
+// Own-master streams start from their measured concentrations.
+void copyConcentrationStartValues()
+{
+    TaskModel& t = gTask;
+    ComponentList& c = t.Components;
+    for (int i = 1; i <= t.Streams.Count; ++i) {
+        if (!IsOwnMasterStream(i))
+            continue;
+        for (int j = 1; j <= c.Count; ++j)
+            if (c.ConcCalculated.Contains(i, j) && c.ConcMeasured.Contains(i, j))
+                c.ConcCalculated(i, j) = c.ConcMeasured(i, j);
+    }
+}
+
+// Rows of the component and normalization families, or of the total mass
+// balances, as the assembly will write them.
+int countMaterialRows(int balancedNodes)
+{
+    const EquationSystem& s = gSolver;
+    const bool componentRows = s.ComponentBalance == 1 && gTask.Components.Count > 1;
+    int rows = 0;
+    if (!componentRows || s.WithoutNormalization == 1)
+        rows += balancedNodes;
+    if (componentRows)
+        rows += CountComponentRows();
+    return rows;
 }
 
 }  // namespace
@@ -91,6 +137,7 @@ int PrepareOutV()
     TaskModel& t = gTask;
     copyStartValues(t.Streams, t.Streams.Count);
     forEachListVariable([](VariableList& list, int i) { list.CalculatedValue[i] = list.MeasuredValue[i]; });
+    copyConcentrationStartValues();
     if (t.Components.Count == 1)
         for (int i = 1; i <= t.Streams.Count; ++i)
             if (t.Components.ConcCalculated.Contains(i, 1) && ValueAt(t.Master, i) == i)
@@ -114,7 +161,9 @@ int Prepare()
     int x = 0, y = 0;
     VariableList& streams = t.Streams;
     s.FlowIndex.assign(static_cast<std::size_t>(streams.Count + 1), 0);
-    s.ConcIndex.assign(static_cast<std::size_t>(streams.Count + 1), std::vector<int>(2, 0));
+    const int componentColumns = s.ComponentBalance == 1 ? std::max(1, t.Components.Count) : 1;
+    s.ConcIndex.assign(static_cast<std::size_t>(streams.Count + 1),
+                       std::vector<int>(static_cast<std::size_t>(componentColumns + 1), 0));
     for (int i = 1; i <= streams.Count; ++i) {
         QString& type = streams.Type[i];
         if ((hasType(type, gTypeN) && IsNearZero(streams.MeasuredValue[i])) || hasType(type, gTypeZ)) {
@@ -123,9 +172,13 @@ int Prepare()
         }
         s.FlowIndex[static_cast<std::size_t>(i)] =
             numberVariable(type, streams.MeasuredValue[i], streams.MaxError[i], x, y);
+        if (hasConcentrationVariables(i))
+            NumberStreamConcentrations(i, x, y);
     }
     s.ExtentIndex.assign(1, std::vector<int>(1, 0));
     s.ReactionExtent.assign(1, std::vector<double>(1, 0.0));
+    if (s.ComponentBalance == 1)
+        NumberReactionExtents(y);
     numberListVariables(t.Temperatures, 0, s.TemperatureIndex, x, y);
     numberListVariables(t.Pressures, 0, s.PressureIndex, x, y);
     numberListVariables(t.Wetnesses, t.GeneratedWetnessCount, s.WetnessIndex, x, y);
@@ -138,11 +191,11 @@ int Prepare()
     for (int node = 1; node <= t.Nodes.Count; ++node)
         if (ValueAt(t.Nodes.Balancing, node) == 1 && hasMaterialStream(node))
             ++s.BalancedNodeCount;
-    s.EquationCount = s.BalancedNodeCount;
+    s.EquationCount = countMaterialRows(s.BalancedNodeCount);
 
     s.MeasuredVariance.assign(static_cast<std::size_t>(x + 1), 0.0);
     std::size_t k = 0;
-    forEachMeasured([&](VariableList& list, int i) { s.MeasuredVariance[++k] = list.MaxError[i] * list.MaxError[i]; });
+    forEachMeasured([&](double, double, double tolerance) { s.MeasuredVariance[++k] = tolerance * tolerance; });
     s.CurrentEquation = s.EquationCount;
     return 0;
 }
@@ -155,10 +208,10 @@ int Prepare2()
     s.ReconciledValues.assign(m, 0.0);
     s.StepDifference.assign(m, 0.0);
     std::size_t k = 0;
-    forEachMeasured([&](VariableList& list, int i) {
+    forEachMeasured([&](double measured, double calculated, double) {
         ++k;
-        s.MeasuredValues[k] = list.MeasuredValue[i];
-        s.ReconciledValues[k] = list.CalculatedValue[i];
+        s.MeasuredValues[k] = measured;
+        s.ReconciledValues[k] = calculated;
     });
     return 0;
 }

@@ -148,25 +148,8 @@ TEST_P(GoldenListing, ResultsListingIsTheGoldenOne)
     EXPECT_EQ(masked.toStdString(), test::readFile(golden).toStdString()) << golden.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("MASSBAL", "STEAM"),
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("FURNACE", "MASSBAL", "STEAM"),
                          [](const auto& info) { return std::string(info.param); });
-
-// The furnace has five components: with component balances on, the run stops
-// in the preparation (the component rows are not built yet), before the
-// results listing is begun, so no ".RES" is written and there is nothing to
-// compare. Its run log is checked instead, line for line.
-TEST(GoldenListingWithoutResults, FurnaceEndsWithTheRunErrorInItsLog)
-{
-    const KeptSettings kept;
-    openExample(QStringLiteral("FURNACE"));
-    EXPECT_EQ(RunBase(), kRunErrorEquations);
-    EXPECT_FALSE(RunSolved());
-    EXPECT_FALSE(QFileInfo::exists(gRunFiles.ResultListing));
-    EXPECT_EQ(test::readFile(gRunFiles.RunLog).toStdString(),
-              "Component balances is not available in this build.\r\n"
-              "Error when creating balance equtions\r\n"
-              "Interrupted due to error !\r\n");
-}
 
 }  // namespace
 }  // namespace voran

@@ -1,0 +1,188 @@
+#include "solver/component_preparation.h"
+
+#include "core/appinfo/fixed_words.h"
+#include "core/messages/message_service.h"
+#include "core/task/task_model.h"
+#include "core/util/zero_tolerance.h"
+#include "equations/node_entries.h"
+#include "properties/components/element_matrix_build.h"
+#include "properties/element_matrix.h"
+#include "solver/equation_system.h"
+#include "solver/task_queries.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace voran {
+
+std::vector<NodeMaterialStream> NodeMaterialStreams(int node)
+{
+    const TaskModel& t = gTask;
+    std::vector<NodeMaterialStream> out;
+    for (int k = 1; k <= ValueAt(t.Nodes.StreamCount, node); ++k) {
+        const int entry = t.Nodes.Streams.At(node, k);
+        const int s = std::abs(entry);
+        if (s == 0 || ValueAt(t.Energy, s) != 0)
+            continue;
+        out.push_back({s, entry > 0 ? 1.0 : -1.0, ValueAt(t.Master, s)});
+    }
+    return out;
+}
+
+std::vector<int> CompositionMasters(const std::vector<NodeMaterialStream>& streams)
+{
+    std::vector<int> masters;
+    for (const NodeMaterialStream& s : streams) {
+        bool seen = false;
+        for (int m : masters)
+            seen = seen || m == s.master;
+        if (!seen)
+            masters.push_back(s.master);
+    }
+    return masters;
+}
+
+bool IsBalancedMaterialNode(int node)
+{
+    return ValueAt(gTask.Nodes.Balancing, node) == 1 && !NodeMaterialStreams(node).empty();
+}
+
+bool IsCompositionGroupNode(int node, int& groups)
+{
+    groups = 0;
+    if (ValueAt(gTask.Nodes.Balancing, node) != 1)
+        return false;
+    const std::vector<NodeMaterialStream> streams = NodeMaterialStreams(node);
+    if (streams.empty())
+        return false;
+    const std::size_t n = streams.size();
+    std::vector<bool> marked(n, false);
+    // Streams on the same side as the first one and of its composition pair
+    // with it.
+    for (std::size_t f = 1; f < n; ++f)
+        if (streams[f].master == streams[0].master && streams[f].sign == streams[0].sign)
+            marked[f] = true;
+    for (std::size_t pass = 0; pass < n; ++pass) {
+        std::size_t s = 0;
+        while (s < n && marked[s])
+            ++s;
+        if (s == n)
+            break;
+        for (std::size_t f = s + 1; f < n; ++f) {
+            if (marked[f] || streams[f].master != streams[s].master)
+                continue;
+            marked[s] = marked[f] = true;
+            if (streams[f].sign == streams[s].sign)
+                Beep();
+        }
+    }
+    for (bool m : marked)
+        if (!m)
+            return false;
+    groups = static_cast<int>(CompositionMasters(streams).size());
+    return true;
+}
+
+bool NodeHasComponentBalance(int node, int k)
+{
+    const ComponentList& c = gTask.Components;
+    for (const NodeMaterialStream& s : NodeMaterialStreams(node))
+        if (!c.ConcType.At(s.master, k).startsWith(gTypeF) || !IsNearZero(c.ConcCalculated.At(s.master, k)))
+            return true;
+    return false;
+}
+
+bool NeedsNormalizationRow(int stream)
+{
+    const TaskModel& t = gTask;
+    if (ValueAt(t.Energy, stream) != 0 || ValueAt(t.Master, stream) != stream)
+        return false;
+    for (int i = 1; i <= t.Components.Count; ++i)
+        if (!t.Components.ConcType.At(stream, i).startsWith(gTypeF))
+            return true;
+    return false;
+}
+
+int CountComponentRows()
+{
+    TaskModel& t = gTask;
+    int rows = 0;
+    for (int node = 1; node <= t.Nodes.Count; ++node) {
+        if (t.Nodes.Streams.Contains(node, 0))
+            t.Nodes.Streams(node, 0) = 0;
+        if (!IsBalancedMaterialNode(node))
+            continue;
+        int groups = 0, reactor = 0;
+        if (IsCompositionGroupNode(node, groups)) {
+            t.Nodes.Streams(node, 0) = 2;
+            rows += groups;
+        } else if (FindInvariantBalanceNode(node, reactor)) {
+            BuildElementMatrix();
+            rows += gElements.ElementCount;
+        } else {
+            for (int k = 1; k <= t.Components.Count; ++k)
+                rows += NodeHasComponentBalance(node, k) ? 1 : 0;
+        }
+    }
+    if (gSolver.WithoutNormalization != 1)
+        for (int s = 1; s <= t.Streams.Count; ++s)
+            rows += NeedsNormalizationRow(s) ? 1 : 0;
+    return rows;
+}
+
+void NumberStreamConcentrations(int stream, int& x, int& y)
+{
+    ComponentList& c = gTask.Components;
+    std::vector<int>& index = gSolver.ConcIndex[static_cast<std::size_t>(stream)];
+    for (int j = 1; j <= c.Count; ++j) {
+        if (!c.ConcType.Contains(stream, j))
+            continue;
+        QString& type = c.ConcType(stream, j);
+        if (type.startsWith(gTypeM) && (IsNearZero(c.ConcMaxError.At(stream, j)) || IsNearZero(c.ConcMeasured.At(stream, j))))
+            type = gTypeF;
+        if (type.startsWith(gTypeM))
+            index[static_cast<std::size_t>(j)] = ++x;
+        else if (type.startsWith(gTypeN))
+            index[static_cast<std::size_t>(j)] = ++y;
+    }
+}
+
+void NumberReactionExtents(int& y)
+{
+    const TaskModel& t = gTask;
+    EquationSystem& s = gSolver;
+    const int reactors = std::max(0, t.Reactors.Count);
+    const int reactions = std::max(0, t.Reactions.Count);
+    s.ExtentIndex.assign(static_cast<std::size_t>(reactors + 1), std::vector<int>(static_cast<std::size_t>(reactions + 1), 0));
+    s.ReactionExtent.assign(static_cast<std::size_t>(reactors + 1),
+                            std::vector<double>(static_cast<std::size_t>(reactions + 1), 0.0));
+    if (t.Reactions.Count <= 0)
+        return;
+    for (int r = 1; r <= reactors; ++r)
+        for (int k = 1; k <= std::min(ValueAt(t.Reactors.ReactionCount, r), reactions); ++k)
+            s.ExtentIndex[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = ++y;
+}
+
+int SerialAt(const std::vector<int>& index, int i)
+{
+    return i >= 0 && static_cast<std::size_t>(i) < index.size() ? index[static_cast<std::size_t>(i)] : 0;
+}
+
+int ConcSerial(int master, int component)
+{
+    const auto& index = gSolver.ConcIndex;
+    if (master < 0 || static_cast<std::size_t>(master) >= index.size())
+        return 0;
+    return SerialAt(index[static_cast<std::size_t>(master)], component);
+}
+
+double GetStoichCoefficient(int reaction, int component, bool measured)
+{
+    const TaskModel& t = gTask;
+    const int variable = t.Reactions.CoefVar.At(reaction, component);
+    if (variable >= 1)
+        return ValueAt(measured ? t.Auxiliaries.MeasuredValue : t.Auxiliaries.CalculatedValue, variable);
+    return t.Reactions.Coef.At(reaction, component);
+}
+
+}  // namespace voran

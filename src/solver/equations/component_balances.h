@@ -1,0 +1,30 @@
+#pragma once
+// Component rows of the balanced nodes (EqMulti) and the normalization rows
+// of the streams with their own composition (EqNorm), with the mode and
+// counter of every equation family (solver/equations/family_rows.h).
+//
+// EqMulti writes, for every balanced node with a material stream, one of:
+// a total mass balance per composition group at a composition-group node
+// (EqCompositionGroups); element balances at a reaction node with invariant
+// balance (EqElementBalances, element_balances.h); or one balance per
+// component present at the node, with the extents of the node's reactions at
+// a reaction node (EqComponentBalances). Rows are inlets minus outlets (and
+// minus nu times the extent of each reaction).
+// dependentStream is set when a row of the assembly pass holds a stream whose
+// composition is its master's; the entries of such a row are summed per
+// variable as they are written, so no second pass is needed.
+// EqNorm: one row per own-master material stream with a concentration that
+// is not fixed: the sum of its concentrations minus 1. Only with
+// normalization on.
+// Results 0.
+
+namespace voran {
+
+int EqMulti(int mode, bool& dependentStream, int& counter);
+int EqNorm(int mode, int& counter);
+
+class FamilyRows;
+void EqCompositionGroups(int node, FamilyRows& rows);
+void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream);
+
+}  // namespace voran

@@ -1,0 +1,353 @@
+// Component, element, reaction-extent and normalization rows of small tasks,
+// compared with the rows written out by hand, and a reconciliation whose
+// component balances close after the run.
+
+#include "solver/component_preparation.h"
+#include "solver/equation_system.h"
+#include "solver/equations/component_balances.h"
+#include "solver/equations/mass_balances.h"
+#include "solver/preparation.h"
+#include "solver/solve.h"
+
+#include "core/appinfo/fixed_words.h"
+#include "core/config/app_state.h"
+#include "core/config/run_flags.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "properties/element_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+namespace voran {
+namespace {
+
+struct Conc {
+    const char* type;
+    double value;
+    double tolerance = 0.0;
+};
+
+struct StreamRow {
+    const char* type;
+    int from, to;
+    double value, tolerance;
+    int master;  // 0: its own
+    std::vector<Conc> conc;
+};
+
+// Nodes 1..nodes (all balanced), mass basis, components A, B, C...
+void buildTask(int nodes, int components, const std::vector<StreamRow>& rows)
+{
+    BuildFixedWords();
+    gTask = gTaskEmpty;
+    gElements = ElementMatrix{};
+    const int n = static_cast<int>(rows.size());
+    ResizeStreamArrays(n);
+    ResizeNodeArrays(nodes);
+    ResizeComponentArrays(n, components);
+    gTask.Streams.Count = n;
+    gTask.Nodes.Count = nodes;
+    gTask.Components.Count = components;
+    gTask.BalanceBasis = 0;
+    for (int j = 1; j <= components; ++j)
+        gTask.Components.Name[j] = QString(QChar('A' + j - 1));
+    for (int node = 1; node <= nodes; ++node)
+        gTask.Nodes.Balancing[node] = 1;
+    for (int i = 1; i <= n; ++i) {
+        const StreamRow& r = rows[static_cast<std::size_t>(i - 1)];
+        gTask.Streams.Type[i] = r.type;
+        gTask.Streams.MeasuredValue[i] = r.value;
+        gTask.Streams.MaxError[i] = r.tolerance;
+        gTask.FromNode[i] = r.from;
+        gTask.ToNode[i] = r.to;
+        gTask.Master[i] = r.master == 0 ? i : r.master;
+        for (int j = 1; j <= components; ++j) {
+            const Conc c = j <= static_cast<int>(r.conc.size()) ? r.conc[static_cast<std::size_t>(j - 1)]
+                                                                : Conc{"F", 0.0};
+            gTask.Components.ConcType(i, j) = c.type;
+            gTask.Components.ConcMeasured(i, j) = c.value;
+            gTask.Components.ConcMaxError(i, j) = c.tolerance;
+        }
+    }
+    gSolver.ComponentBalance = 1;
+    gSolver.WithoutNormalization = 0;
+    gSolver.HeatBalance = gSolver.HydraulicCalculation = gSolver.UserFunctions = 0;
+    gSolver.EPSA = 1e-14;
+}
+
+// One reaction node at `node` with the reactions given by their
+// coefficients per component.
+void addReactionNode(int node, int invariant, const std::vector<std::vector<double>>& coefficients)
+{
+    const int reactions = static_cast<int>(coefficients.size());
+    ResizeReactionList(reactions, gTask.Components.Count);
+    ResizeReactorArrays(1, std::max(1, reactions));
+    gTask.Reactions.Count = reactions;
+    gTask.Reactors.Count = 1;
+    gTask.Reactors.Node[1] = node;
+    gTask.Reactors.InvariantBalance[1] = invariant;
+    gTask.Reactors.ReactionCount[1] = invariant == 1 ? 0 : reactions;
+    for (int r = 1; r <= reactions; ++r) {
+        gTask.Reactions.Name[r] = QStringLiteral("R%1").arg(r);
+        gTask.Reactors.Reactions(1, r) = r;
+        for (int j = 1; j <= gTask.Components.Count; ++j)
+            gTask.Reactions.Coef(r, j) = coefficients[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(j - 1)];
+    }
+}
+
+// Every test leaves the engine's switches and the task as it found them.
+class ComponentBalanceAssembly : public ::testing::Test {
+protected:
+    ~ComponentBalanceAssembly() override
+    {
+        gSolver = solver_;
+        gTask = task_;
+        gElements = elements_;
+        gAppState = app_;
+        gSilentRun = silent_;
+    }
+
+private:
+    EquationSystem solver_ = gSolver;
+    TaskModel task_ = gTask;
+    ElementMatrix elements_ = gElements;
+    AppState app_ = gAppState;
+    bool silent_ = gSilentRun;
+};
+
+// (row, 'X' or 'Y', column from 1) -> value.
+using Entries = std::map<std::tuple<int, char, int>, double>;
+
+// Runs the material families of an assembly pass as BilEqp does.
+Entries assemble()
+{
+    EquationSystem& s = gSolver;
+    s.Jacobian.reset(0, s.MeasuredCount, s.UnmeasuredCount);
+    s.RHS.assign(1, 0.0);
+    s.CurrentEquation = 0;
+    int counter = 0;
+    if (s.WithoutNormalization == 1) {
+        EXPECT_EQ(EqSingle(0, counter), 0);
+    }
+    bool dependent = false;
+    EXPECT_EQ(EqMulti(0, dependent, counter), 0);
+    EXPECT_EQ(EqNorm(0, counter), 0);
+    EXPECT_EQ(s.Jacobian.finish(1e-14), engine::KernelStatus::Ok);
+    Entries e;
+    for (int r = 0; r < s.Jacobian.rowCount(); ++r) {
+        for (const engine::SparseEntry& x : s.Jacobian.measuredRow(r))
+            e[{r + 1, 'X', x.column + 1}] = x.value;
+        for (const engine::SparseEntry& y : s.Jacobian.unmeasuredRow(r))
+            e[{r + 1, 'Y', y.column + 1}] = y.value;
+    }
+    return e;
+}
+
+void expectEntries(const Entries& actual, const Entries& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (const auto& [key, value] : expected) {
+        const auto it = actual.find(key);
+        ASSERT_NE(it, actual.end()) << "row " << std::get<0>(key) << " " << std::get<1>(key) << std::get<2>(key);
+        EXPECT_NEAR(it->second, value, 1e-12) << "row " << std::get<0>(key) << " " << std::get<1>(key)
+                                              << std::get<2>(key);
+    }
+}
+
+// A mixer: S1 measured 10 (A 0.4, B 0.6 measured), S2 unmeasured 5
+// (A 0.8, B 0.2 measured), S3 unmeasured 15 leaving (A, B unmeasured 0.5).
+std::vector<StreamRow> mixer()
+{
+    return {{"M", 0, 1, 10.0, 1.0, 0, {{"M", 0.4, 0.01}, {"M", 0.6, 0.01}}},
+            {"N", 0, 1, 5.0, 0.0, 0, {{"M", 0.8, 0.01}, {"M", 0.2, 0.01}}},
+            {"N", 1, 0, 15.0, 0.0, 0, {{"N", 0.5}, {"N", 0.5}}}};
+}
+
+TEST_F(ComponentBalanceAssembly, ComponentAndNormalizationRowsAsWrittenByHand)
+{
+    buildTask(1, 2, mixer());
+    ASSERT_EQ(Prepare(), 0);
+    const EquationSystem& s = gSolver;
+    // X: F1 1, c11 2, c12 3, c21 4, c22 5; Y: F2 1, F3 2, c31 3, c32 4.
+    EXPECT_EQ(s.FlowIndex, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(s.ConcIndex[1], (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(s.ConcIndex[2], (std::vector<int>{0, 4, 5}));
+    EXPECT_EQ(s.ConcIndex[3], (std::vector<int>{0, 3, 4}));
+    EXPECT_EQ(s.MeasuredCount, 5);
+    EXPECT_EQ(s.UnmeasuredCount, 4);
+    EXPECT_EQ(s.MeasuredVariance, (std::vector<double>{0.0, 1.0, 1e-4, 1e-4, 1e-4, 1e-4}));
+    // Two component rows, three normalization rows.
+    EXPECT_EQ(s.EquationCount, 5);
+
+    const Entries e = assemble();
+    expectEntries(e, {// A: 10*0.4 + 5*0.8 - 15*0.5
+                      {{1, 'X', 1}, 0.4}, {{1, 'X', 2}, 10.0}, {{1, 'X', 4}, 5.0},
+                      {{1, 'Y', 1}, 0.8}, {{1, 'Y', 2}, -0.5}, {{1, 'Y', 3}, -15.0},
+                      // B: 10*0.6 + 5*0.2 - 15*0.5
+                      {{2, 'X', 1}, 0.6}, {{2, 'X', 3}, 10.0}, {{2, 'X', 5}, 5.0},
+                      {{2, 'Y', 1}, 0.2}, {{2, 'Y', 2}, -0.5}, {{2, 'Y', 4}, -15.0},
+                      // sums of the concentrations of S1, S2, S3
+                      {{3, 'X', 2}, 1.0}, {{3, 'X', 3}, 1.0},
+                      {{4, 'X', 4}, 1.0}, {{4, 'X', 5}, 1.0},
+                      {{5, 'Y', 3}, 1.0}, {{5, 'Y', 4}, 1.0}});
+    EXPECT_DOUBLE_EQ(s.Jacobian.residual(0), 4.0 + 4.0 - 7.5);
+    EXPECT_DOUBLE_EQ(s.Jacobian.residual(1), 6.0 + 1.0 - 7.5);
+    EXPECT_NEAR(s.Jacobian.residual(2), 0.0, 1e-15);
+    EXPECT_EQ(s.CurrentEquation, 5);
+}
+
+TEST_F(ComponentBalanceAssembly, WithoutNormalizationTheMassRowKeepsItsEntries)
+{
+    buildTask(1, 2, mixer());
+    gSolver.WithoutNormalization = 1;
+    ASSERT_EQ(Prepare(), 0);
+    EXPECT_EQ(gSolver.EquationCount, 3);
+    const Entries e = assemble();
+    EXPECT_EQ(gSolver.Jacobian.rowCount(), 3);
+    // Row 1: the total mass balance F1 + F2 - F3.
+    EXPECT_DOUBLE_EQ(e.at({1, 'X', 1}), 1.0);
+    EXPECT_DOUBLE_EQ(e.at({1, 'Y', 1}), 1.0);
+    EXPECT_DOUBLE_EQ(e.at({1, 'Y', 2}), -1.0);
+    EXPECT_DOUBLE_EQ(e.at({2, 'X', 2}), 10.0);
+    EXPECT_DOUBLE_EQ(e.at({3, 'Y', 4}), -15.0);
+}
+
+TEST_F(ComponentBalanceAssembly, DependentStreamConcentrationIsOneSummedEntry)
+{
+    // S1 enters with its own composition; S2 leaves with S1's; S3 leaves with
+    // its own: no composition-group node, and the concentrations of S1 occur
+    // twice in each component row.
+    buildTask(1, 2,
+              {{"N", 0, 1, 10.0, 0.0, 0, {{"N", 0.3}, {"N", 0.7}}},
+               {"M", 1, 0, 4.0, 0.5, 1, {}},
+               {"M", 1, 0, 6.0, 0.5, 0, {{"M", 0.3, 0.01}, {"M", 0.7, 0.01}}}});
+    ASSERT_EQ(Prepare(), 0);
+    int groups = 0;
+    EXPECT_FALSE(IsCompositionGroupNode(1, groups));
+    // X: F2 1, F3 2, c31 3, c32 4; Y: F1 1, c11 2, c12 3.
+    EXPECT_EQ(gSolver.EquationCount, 2 + 2);  // S2 has no normalization row
+    const Entries e = assemble();
+    EXPECT_DOUBLE_EQ(e.at({1, 'Y', 2}), 10.0 - 4.0);
+    EXPECT_DOUBLE_EQ(e.at({2, 'Y', 3}), 10.0 - 4.0);
+    EXPECT_DOUBLE_EQ(e.at({1, 'X', 1}), -0.3);
+}
+
+TEST_F(ComponentBalanceAssembly, SplitterIsOneCompositionGroupAndMixerIsNot)
+{
+    buildTask(1, 2,
+              {{"M", 0, 1, 10.0, 1.0, 0, {{"M", 0.3, 0.01}, {"M", 0.7, 0.01}}},
+               {"N", 1, 0, 4.0, 0.0, 1, {}},
+               {"M", 1, 0, 6.0, 0.5, 1, {}}});
+    ASSERT_EQ(Prepare(), 0);
+    int groups = 0;
+    EXPECT_TRUE(IsCompositionGroupNode(1, groups));
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(gTask.Nodes.Streams(1, 0), 2);
+    EXPECT_EQ(gSolver.EquationCount, 1 + 1);
+    const Entries e = assemble();
+    // The group's mass balance F1 - F2 - F3, then S1's normalization.
+    expectEntries(e, {{{1, 'X', 1}, 1.0}, {{1, 'Y', 1}, -1.0}, {{1, 'X', 4}, -1.0},
+                      {{2, 'X', 2}, 1.0}, {{2, 'X', 3}, 1.0}});
+
+    buildTask(1, 2, mixer());
+    ASSERT_EQ(Prepare(), 0);
+    EXPECT_FALSE(IsCompositionGroupNode(1, groups));
+    EXPECT_EQ(gTask.Nodes.Streams(1, 0), 0);
+}
+
+TEST_F(ComponentBalanceAssembly, ReactionExtentsEnterWithMinusNu)
+{
+    // A -> 2 B at node 1; C fixed at zero everywhere gets no row.
+    buildTask(1, 3,
+              {{"M", 0, 1, 10.0, 1.0, 0, {{"F", 1.0}, {"F", 0.0}, {"F", 0.0}}},
+               {"N", 1, 0, 10.0, 0.0, 0, {{"M", 0.2, 0.01}, {"M", 0.8, 0.01}, {"F", 0.0}}}});
+    addReactionNode(1, 0, {{-1.0, 2.0, 0.0}});
+    ASSERT_EQ(Prepare(), 0);
+    const EquationSystem& s = gSolver;
+    // X: F1 1, c21 2, c22 3; Y: F2 1, extent 2.
+    ASSERT_EQ(s.ExtentIndex.size(), 2u);
+    EXPECT_EQ(s.ExtentIndex[1][1], 2);
+    EXPECT_EQ(s.EquationCount, 2 + 1);
+    gSolver.ReactionExtent[1][1] = -4.0;
+    const Entries e = assemble();
+    expectEntries(e, {// A: F1 - F2 c21 - (-1) x
+                      {{1, 'X', 1}, 1.0}, {{1, 'Y', 1}, -0.2}, {{1, 'X', 2}, -10.0}, {{1, 'Y', 2}, 1.0},
+                      // B: -F2 c22 - 2 x
+                      {{2, 'Y', 1}, -0.8}, {{2, 'X', 3}, -10.0}, {{2, 'Y', 2}, -2.0},
+                      // S2's normalization
+                      {{3, 'X', 2}, 1.0}, {{3, 'X', 3}, 1.0}});
+    EXPECT_DOUBLE_EQ(s.Jacobian.residual(0), 10.0 - 2.0 - 4.0);
+    EXPECT_DOUBLE_EQ(s.Jacobian.residual(1), -8.0 + 8.0);
+}
+
+TEST_F(ComponentBalanceAssembly, ElementRowsOfAReactionNodeWithInvariantBalance)
+{
+    // Element 1 makes up all of A and a quarter of B, element 2 the rest of B.
+    // S3 leaves with no flow: no concentration entries, its flow entry is the
+    // element content of a unit flow.
+    buildTask(1, 2,
+              {{"M", 0, 1, 10.0, 1.0, 0, {{"M", 0.6, 0.01}, {"M", 0.4, 0.01}}},
+               {"N", 1, 0, 10.0, 0.0, 0, {{"N", 0.2}, {"N", 0.8}}},
+               {"N", 1, 0, 1.0, 0.0, 0, {{"F", 0.5}, {"F", 0.5}}}});
+    addReactionNode(1, 1, {{-1.0, 1.0}});
+    ElementMatrix& m = gElements;
+    ResizeReactionArrays(2, 2, m);
+    m.ElementCount = 2;
+    m.Symbols[1] = QStringLiteral("E1");
+    m.Symbols[2] = QStringLiteral("E2");
+    m.MassFractions(1, 1) = 1.0;
+    m.MassFractions(1, 2) = 0.25;
+    m.MassFractions(2, 2) = 0.75;
+    ASSERT_EQ(Prepare(), 0);
+    // X: F1 1, c11 2, c12 3; Y: F2 1, c21 2, c22 3, F3 4; no extents.
+    EXPECT_EQ(gSolver.EquationCount, 2 + 2);
+    gTask.Streams.CalculatedValue[3] = 0.0;
+    const Entries e = assemble();
+    expectEntries(e, {// E1: F1 (c11 + c12/4) - F2 (c21 + c22/4) - F3 (0.5 + 0.5/4)
+                      {{1, 'X', 1}, 0.6 + 0.1}, {{1, 'X', 2}, 10.0}, {{1, 'X', 3}, 2.5},
+                      {{1, 'Y', 1}, -(0.2 + 0.2)}, {{1, 'Y', 2}, -10.0}, {{1, 'Y', 3}, -2.5},
+                      {{1, 'Y', 4}, -0.625},
+                      // E2: 3/4 of B
+                      {{2, 'X', 1}, 0.3}, {{2, 'X', 3}, 7.5}, {{2, 'Y', 1}, -0.6}, {{2, 'Y', 3}, -7.5},
+                      {{2, 'Y', 4}, -0.375},
+                      // normalization of S1 and S2
+                      {{3, 'X', 2}, 1.0}, {{3, 'X', 3}, 1.0}, {{4, 'Y', 2}, 1.0}, {{4, 'Y', 3}, 1.0}});
+    EXPECT_DOUBLE_EQ(gSolver.Jacobian.residual(0), 7.0 - 4.0);
+    EXPECT_DOUBLE_EQ(gSolver.Jacobian.residual(1), 3.0 - 6.0);
+}
+
+TEST_F(ComponentBalanceAssembly, ReconciledCompositionsCloseTheComponentBalances)
+{
+    buildTask(1, 2,
+              {{"M", 0, 1, 10.0, 0.2, 0, {{"M", 0.42, 0.02}, {"M", 0.6, 0.02}}},
+               {"M", 0, 1, 5.2, 0.2, 0, {{"M", 0.8, 0.02}, {"M", 0.21, 0.02}}},
+               {"M", 1, 0, 14.7, 0.3, 0, {{"M", 0.52, 0.02}, {"M", 0.47, 0.02}}}});
+    gSilentRun = true;
+    gAppState.LibraryMode = true;
+    EquationSystem& s = gSolver;
+    s.ITERMAX = 30;
+    s.ITERTWICE = 0;
+    s.SQPD = 0;
+    s.QEB = 1e-12;
+    s.QXB = 1e-10;
+    ASSERT_EQ(Solve(0), 0);
+    EXPECT_EQ(s.SolvedFlag, -1);
+    EXPECT_EQ(s.Redundancy, 5 - 0);
+    const VariableList& f = gTask.Streams;
+    const ComponentList& c = gTask.Components;
+    for (int j = 1; j <= 2; ++j) {
+        const double in = f.CalculatedValue[1] * c.ConcCalculated(1, j) + f.CalculatedValue[2] * c.ConcCalculated(2, j);
+        EXPECT_NEAR(in, f.CalculatedValue[3] * c.ConcCalculated(3, j), 1e-9) << j;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(c.ConcCalculated(i, 1) + c.ConcCalculated(i, 2), 1.0, 1e-9) << i;
+        EXPECT_EQ(c.ConcType(i, 1), gTypeMC);
+    }
+    EXPECT_NEAR(f.CalculatedValue[1] + f.CalculatedValue[2], f.CalculatedValue[3], 1e-9);
+}
+
+}  // namespace
+}  // namespace voran
