@@ -10,8 +10,10 @@
 #include "solver/equation_system.h"
 #include "solver/equations/component_balances.h"
 #include "solver/equations/mass_balances.h"
+#include "solver/equations/user_equation_rows.h"
 #include "solver/stage_errors.h"
 #include "solver/task_queries.h"
+#include "solver/virtual_variables.h"
 
 #include <cmath>
 
@@ -67,16 +69,26 @@ int runComponentFamilies(int mode, int& counter)
     return EqNorm(mode, counter);
 }
 
+// The model equations: the generated ones of the run, and the user's own when
+// the run calculates them.
+int runModelEquations(int mode, int& counter)
+{
+    const TaskModel& t = gTask;
+    const bool user = gSolver.UserFunctions == 1 && t.Equations.Count > 0;
+    if (!user && t.GeneratedEquationCount <= 0 && t.GeneratedWetnessCount <= 0)
+        return 0;
+    clearFamilyContext(QStringLiteral("UE"));
+    return EqUDE(mode, counter);
+}
+
 }  // namespace
 
 QString UnbuiltEquationFamily()
 {
     const EquationSystem& s = gSolver;
     const TaskModel& t = gTask;
-    if (s.ComponentBalance == 1 && t.Components.Count > 1)
-        for (int i = 1; i <= t.Streams.Count; ++i)
-            if (IsMultiComponentStream(i) && ValueAt(t.ConcBasis, i) != t.BalanceBasis)
-                return QStringLiteral("Concentrations in another basis than the balance basis");
+    if (const QString basis = UnsupportedBasisConversion(); !basis.isEmpty())
+        return basis;
     if (s.HeatBalance == 1 && (t.HeatNodes.Count > 0 || t.Exchangers.Count > 0))
         return QStringLiteral("Energy balances");
     if (s.HydraulicCalculation == 1 && t.HydraulicCount > 0)
@@ -110,6 +122,8 @@ int BilEqp()
     clearFamilyContext(QStringLiteral("N"));
     if (const int rc = runComponentFamilies(0, counter); rc != 0)
         return rc;
+    if (const int rc = runModelEquations(0, counter); rc != 0)
+        return rc;
     clearFamilyContext(QString());
 
     if (const engine::KernelStatus st = s.Jacobian.finish(s.EPSA); st != engine::KernelStatus::Ok)
@@ -138,6 +152,8 @@ int RHS()
     }
     clearFamilyContext(QStringLiteral("N"));
     if (const int rc = runComponentFamilies(-1, counter); rc != 0)
+        return rc;
+    if (const int rc = runModelEquations(-1, counter); rc != 0)
         return rc;
     clearFamilyContext(QString());
     s.EquationCount = counter;

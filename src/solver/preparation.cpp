@@ -8,6 +8,7 @@
 #include "solver/equation_system.h"
 #include "solver/task_queries.h"
 #include "solver/variable_utilities.h"
+#include "solver/virtual_variables.h"
 
 #include <algorithm>
 
@@ -157,6 +158,7 @@ int Prepare()
         for (int i = 1; i <= t.Streams.Count && i < t.Master.size(); ++i)
             t.Master[i] = i;
     PrepareOutV();
+    AddVirtualVariables();
 
     int x = 0, y = 0;
     VariableList& streams = t.Streams;
@@ -191,7 +193,7 @@ int Prepare()
     for (int node = 1; node <= t.Nodes.Count; ++node)
         if (ValueAt(t.Nodes.Balancing, node) == 1 && hasMaterialStream(node))
             ++s.BalancedNodeCount;
-    s.EquationCount = countMaterialRows(s.BalancedNodeCount);
+    s.EquationCount = countMaterialRows(s.BalancedNodeCount) + t.GeneratedEquationCount;
 
     s.MeasuredVariance.assign(static_cast<std::size_t>(x + 1), 0.0);
     std::size_t k = 0;

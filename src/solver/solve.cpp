@@ -18,6 +18,7 @@
 #include "properties/element_matrix.h"
 #include "solver/assembly.h"
 #include "solver/equation_system.h"
+#include "solver/equations/user_equation_rows.h"
 #include "solver/iteration_stages.h"
 #include "solver/kernel/quality_measure.h"
 #include "solver/preparation.h"
@@ -219,6 +220,9 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
 
         s.SqpBaseIteration = passBase;
         s.SolvedFlag = IsConverged(s.QEB, s.QXB, s.QXB);
+        // Rows whose equations could not be evaluated were not satisfied.
+        if (gUdeFailures > 0)
+            s.SolvedFlag = 0;
         s.TooManyIterations = WriteIterationLine(sqpStep, s.SolvedFlag);
 
         if (s.SQPD == 0) {

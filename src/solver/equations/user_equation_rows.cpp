@@ -1,0 +1,178 @@
+#include "solver/equations/user_equation_rows.h"
+
+#include "core/appinfo/fixed_words.h"
+#include "core/messages/message_service.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "core/util/zero_tolerance.h"
+#include "equations/checks/where_used.h"
+#include "equations/evaluator/expression_evaluator.h"
+#include "equations/language/token_references.h"
+#include "properties/streams/calc_error_context.h"
+#include "solver/component_preparation.h"
+#include "solver/equation_system.h"
+#include "solver/equations/family_rows.h"
+#include "solver/equations/generated_equations.h"
+#include "solver/texts/calc_error_log.h"
+
+namespace voran {
+
+int gUdeFailures = 0;
+
+namespace {
+
+// One variable that an equation may use: its value, type and serial number.
+struct UdeVariable {
+    const char* kind;
+    double* value;
+    QString type;
+    int serial;
+    bool belowOne;  // a fraction: the step goes downwards where it would pass 1
+};
+
+bool isFree(const QString& type) { return type.startsWith(gTypeM) || type.startsWith(gTypeN); }
+
+bool usesVariable(const QString& code, const char* kind, int n)
+{
+    int nr = 0;
+    return IsVariableInEquationText(code, QLatin1String(kind), n, nr);
+}
+
+bool hasStreamPropertyToken(const QString& code, int stream)
+{
+    for (const char* prefix : {"[D<", "[D2<", "[F2<", "[MW<"})
+        for (const char* end : {":", ">"})
+            if (code.contains(QLatin1String(prefix) + QString::number(stream) + QLatin1String(end), Qt::CaseInsensitive))
+                return true;
+    return false;
+}
+
+// The variables of the task in the order of the derivative terms, with the
+// test whether equation j uses each; f(variable).
+template <typename F>
+void forEachUsedVariable(int j, const QString& code, F f)
+{
+    TaskModel& t = gTask;
+    EquationSystem& s = gSolver;
+    ComponentList& c = t.Components;
+    VariableList& streams = t.Streams;
+    const bool concentrations = s.ComponentBalance == 1 && c.Count > 1;
+    for (int k = 1; k <= streams.Count; ++k) {
+        if (isFree(streams.Type[k]) && usesVariable(code, "S", k))
+            f(UdeVariable{"S", &streams.CalculatedValue[k], streams.Type[k], SerialAt(s.FlowIndex, k), false});
+        if (!concentrations)
+            continue;
+        const int m = ValueAt(t.Master, k);
+        const bool property = hasStreamPropertyToken(code, k);
+        for (int i = 1; i <= c.Count; ++i) {
+            if (!c.ConcType.Contains(m, i) || !isFree(c.ConcType(m, i)))
+                continue;
+            if (property || UdeHasComponentToken(j, k, i))
+                f(UdeVariable{"C", &c.ConcCalculated(m, i), c.ConcType(m, i), ConcSerial(m, i), true});
+        }
+    }
+    struct ListRef {
+        const char* kind;
+        VariableList* list;
+        int generated;
+        const std::vector<int>* index;
+    };
+    const ListRef lists[] = {{"T", &t.Temperatures, 0, &s.TemperatureIndex},
+                             {"P", &t.Pressures, 0, &s.PressureIndex},
+                             {"X", &t.Wetnesses, t.GeneratedWetnessCount, &s.WetnessIndex},
+                             {"EPS", &t.Roughnesses, 0, &s.RoughnessIndex},
+                             {"V", &t.Auxiliaries, t.GeneratedEquationCount, &s.AuxiliaryIndex}};
+    for (const ListRef& l : lists) {
+        VariableList& list = *l.list;
+        const int last = std::min(list.Count + l.generated, static_cast<int>(list.Type.size()) - 1);
+        for (int n = 1; n <= last; ++n)
+            if (isFree(list.Type[n]) && usesVariable(code, l.kind, n))
+                f(UdeVariable{l.kind, &list.CalculatedValue[n], list.Type[n], SerialAt(*l.index, n),
+                              l.list == &t.Wetnesses && n <= list.Count});
+    }
+}
+
+void derivativeTerm(FamilyRows& rows, int j, double f0, const UdeVariable& v)
+{
+    const double value = *v.value;
+    const double h = GetUdeStep(v.kind, value);
+    double moved = value + h;
+    if (v.belowOne && moved > 1 && !IsNearZero(moved - 1))
+        moved = value - h;
+    if (IsNearZero(moved - value))
+        return;
+    *v.value = moved;
+    bool failed = false;
+    const double f1 = EvaluateUde(j, failed);
+    *v.value = value;
+    if (!failed)
+        rows.derivative(v.type, v.serial, (f1 - f0) / (moved - value));
+}
+
+void setEquationContext(int j)
+{
+    gCalcError.ObjectName = ValueAt(gTask.Equations.Name, j);
+    gCalcError.ItemName = QStringLiteral("UDE");
+    gCalcError.Temperature = kNotPrinted;
+    gCalcError.Pressure = kNotPrinted;
+}
+
+}  // namespace
+
+double GetUdeStep(const char* kind, double value)
+{
+    if (IsNearZero(value))
+        return 1e-6;
+    const double h = value / 200.0;
+    const QLatin1String k(kind);
+    if (k != QLatin1String("S") && k != QLatin1String("V") && h < 0)
+        return -h;
+    return h;
+}
+
+double EvaluateUde(int n, bool& failed)
+{
+    EvaluationOptions options;
+    options.convertInputs = false;
+    options.keepInternal = true;
+    options.measured = false;
+    const EvaluationResult r = EvaluateExpressionValue(ValueAt(gTask.Equations.Code, n), options);
+    failed = r.empty || r.err != 0;
+    gCalcError.ErrorCode = r.empty ? kEvalMissingFormula : r.err;
+    LogCalcError(QString(), failed);
+    return failed ? 0.0 : r.value;
+}
+
+int EqUDE(int mode, int& counter)
+{
+    TaskModel& t = gTask;
+    FamilyRows rows(mode, counter);
+    if (rows.assembly())
+        gUdeFailures = 0;
+    const int first = gSolver.UserFunctions == 1 ? 1 : t.Equations.Count + 1;
+    const int upper = t.Equations.Count + t.GeneratedEquationCount + 2 * t.GeneratedWetnessCount;
+    if (upper >= t.Equations.Code.size())
+        ResizeEquationArrays(upper);
+    AddGeneratedEquations();
+    const EquationList& e = t.Equations;
+    for (int j = first; j < e.Code.size(); ++j) {
+        if (e.Kind[j] != kEquationBalance)
+            continue;
+        if (rows.assembly())
+            setEquationContext(j);
+        rows.open();
+        bool failed = false;
+        const double f0 = EvaluateUde(j, failed);
+        rows.close(f0);
+        if (failed) {
+            if (rows.assembly())
+                ++gUdeFailures;
+            continue;
+        }
+        if (rows.assembly())
+            forEachUsedVariable(j, e.Code[j], [&](const UdeVariable& v) { derivativeTerm(rows, j, f0, v); });
+    }
+    return 0;
+}
+
+}  // namespace voran
