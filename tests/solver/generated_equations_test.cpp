@@ -1,0 +1,132 @@
+// Generated variables of flows and compositions given in another basis, the
+// texts of their model equations and the rows those equations give.
+
+#include "component_task.h"
+
+#include "solver/equations/generated_equations.h"
+#include "solver/preparation.h"
+#include "solver/virtual_variables.h"
+
+#include <gtest/gtest.h>
+
+namespace voran {
+namespace {
+
+using test::buildTask;
+using test::Conc;
+using test::Entries;
+
+class GeneratedEquations : public test::ComponentTaskTest {
+protected:
+    // Components A (2 kg/kmol) and B (32 kg/kmol), mass-balanced.
+    void molarMasses()
+    {
+        gTask.Components.MolarMass[1] = 2.0;
+        gTask.Components.MolarMass[2] = 32.0;
+    }
+};
+
+// S1 enters node 1 measured as 5 kmol with the mass fractions 0.2 and 0.8
+// (mean molar mass 8); S2 leaves with S1's composition; S3 runs from the
+// surroundings to the surroundings, measured in kmol too.
+void moleMeasuredFeed()
+{
+    buildTask(1, 2,
+              {{"M", 0, 1, 5.0, 0.1, 0, {{"F", 0.2}, {"F", 0.8}}},
+               {"N", 1, 0, 30.0, 0.0, 1, {}},
+               {"M", 0, 0, 7.0, 0.1, 0, {{"F", 0.2}, {"F", 0.8}}}});
+    gTask.FlowBasis[1] = gTask.FlowBasis[3] = 1;
+}
+
+TEST_F(GeneratedEquations, MolarFlowInAMassBalanceGetsItsAuxiliaryEquationAndRow)
+{
+    moleMeasuredFeed();
+    molarMasses();
+    ASSERT_EQ(Prepare(), 0);
+    const TaskModel& t = gTask;
+    ASSERT_EQ(t.GeneratedEquationCount, 2);
+    const VariableList& a = t.Auxiliaries;
+    EXPECT_EQ(a.Name[1], QStringLiteral("[S<1>]"));
+    EXPECT_EQ(a.Type[1], gTypeM);
+    EXPECT_DOUBLE_EQ(a.MeasuredValue[1], 5.0);
+    EXPECT_DOUBLE_EQ(a.MaxError[1], 0.1);
+    // The stream itself is computed, from 5 kmol x 8 kg/kmol.
+    EXPECT_EQ(t.Streams.Type[1], gTypeN);
+    EXPECT_DOUBLE_EQ(t.Streams.CalculatedValue[1], 40.0);
+    EXPECT_EQ(BuildFlowBasisEquation(1, 1), QStringLiteral("[S<1>]-[V<1>]/([C<1:1>]/2+[C<1:2>]/32+0)"));
+
+    // Y: S1 1, S2 2, S3 3; X: V1 1, V2 2. The composition group's mass
+    // balance, then the generated row of S1; S3 is at no balanced node: its
+    // equation is not used.
+    const Entries e = test::assemble();
+    EXPECT_EQ(t.Equations.Kind[1], kEquationBalance);
+    EXPECT_EQ(t.Equations.Kind[2], kEquationBalanceUnused);
+    EXPECT_EQ(t.Equations.Name[1], QStringLiteral("UDE<1>"));
+    EXPECT_EQ(t.Equations.Description[1], QStringLiteral("virtual"));
+    ASSERT_EQ(gSolver.Jacobian.rowCount(), 2);
+    EXPECT_NEAR(gSolver.Jacobian.residual(1), 0.0, 1e-12);
+    test::expectEntries(e, {{{1, 'Y', 1}, 1.0}, {{1, 'Y', 2}, -1.0}, {{2, 'Y', 1}, 1.0}, {{2, 'X', 1}, -8.0}});
+}
+
+TEST_F(GeneratedEquations, PeriodFactorAndDensityEquationEnterTheFlowText)
+{
+    moleMeasuredFeed();
+    molarMasses();
+    gTask.FlowBasis[1] = 2;
+    ResizeEquationArrays(1);
+    gTask.Equations.Count = 1;
+    gTask.Equations.Code[1] = QStringLiteral("1000+[T<1>]");
+    gTask.Density[1].Equation = 1;
+    gTask.PeriodFactor = 3600;
+    EXPECT_EQ(BuildFlowBasisEquation(4, 1), QStringLiteral("[S<1>]-[V<4>]/3600*(1000+[T<1>])"));
+    gTask.Density[1].Equation = 0;
+    gTask.Density[1].Variable = 3;
+    gTask.Stock[1] = 1;
+    EXPECT_EQ(BuildFlowBasisEquation(4, 1), QStringLiteral("[S<1>]-[V<4>]*[V<3>]"));
+}
+
+TEST_F(GeneratedEquations, MoleFractionsInAMassBalanceStartAsMassFractions)
+{
+    buildTask(1, 2,
+              {{"M", 0, 1, 10.0, 0.2, 0, {{"M", 0.5, 0.01}, {"M", 0.5, 0.01}}},
+               {"N", 1, 0, 10.0, 0.0, 1, {}}});
+    molarMasses();
+    gTask.ConcBasis[1] = 1;
+    ASSERT_EQ(Prepare(), 0);
+    const TaskModel& t = gTask;
+    ASSERT_EQ(t.GeneratedEquationCount, 2);
+    EXPECT_EQ(t.Auxiliaries.Name[1], QStringLiteral("[C<1:1>]"));
+    EXPECT_EQ(t.Auxiliaries.Name[2], QStringLiteral("[C<1:2>]"));
+    EXPECT_EQ(t.Auxiliaries.Type[2], gTypeM);
+    EXPECT_NEAR(t.Components.ConcCalculated(1, 1), 1.0 / 17.0, 1e-12);
+    EXPECT_NEAR(t.Components.ConcCalculated(1, 2), 16.0 / 17.0, 1e-12);
+    EXPECT_EQ(t.Components.ConcType(1, 1), gTypeN);
+    EXPECT_EQ(BuildConcBasisEquation(1, 1, 1), QStringLiteral("[C<1:1>]-[V<1>]*2*([C<1:1>]/2+[C<1:2>]/32+0)"));
+
+    // Y: c11 1, c12 2, S2 3; X: S1 1, V1 2, V2 3. Rows: the group's mass
+    // balance, S1's normalization, the two generated rows (residual 0 at the
+    // start values).
+    const Entries e = test::assemble();
+    ASSERT_EQ(gSolver.Jacobian.rowCount(), 4);
+    EXPECT_NEAR(gSolver.Jacobian.residual(2), 0.0, 1e-12);
+    EXPECT_NEAR(gSolver.Jacobian.residual(3), 0.0, 1e-12);
+    // d/dV1 of c11 - V1 * 2 * (c11/2 + c12/32) = -2 * (1/34 + 1/34).
+    EXPECT_NEAR(e.at({3, 'X', 2}), -4.0 / 34.0, 1e-9);
+    // d/dc11 = 1 - V1 = 0.5 and d/dc12 = -V1 * 2 / 32, by differences.
+    EXPECT_NEAR(e.at({3, 'Y', 1}), 0.5, 1e-6);
+    EXPECT_NEAR(e.at({3, 'Y', 2}), -1.0 / 32.0, 1e-6);
+}
+
+TEST_F(GeneratedEquations, UnsupportedConversionsAreNamedBeforeTheRun)
+{
+    moleMeasuredFeed();
+    EXPECT_TRUE(UnsupportedBasisConversion().isEmpty());
+    gTask.FlowBasis[1] = 4;
+    EXPECT_FALSE(UnsupportedBasisConversion().isEmpty());
+    gTask.FlowBasis[1] = 1;
+    gTask.ConcBasis[1] = 12;
+    EXPECT_FALSE(UnsupportedBasisConversion().isEmpty());
+}
+
+}  // namespace
+}  // namespace voran
