@@ -7,6 +7,7 @@
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "properties/streams/calc_error_context.h"
+#include "properties/element_matrix.h"
 #include "solver/equation_system.h"
 #include "solver/equations/component_balances.h"
 #include "solver/equations/mass_balances.h"
@@ -75,7 +76,8 @@ int runModelEquations(int mode, int& counter)
 {
     const TaskModel& t = gTask;
     const bool user = gSolver.UserFunctions == 1 && t.Equations.Count > 0;
-    if (!user && t.GeneratedEquationCount <= 0 && t.GeneratedWetnessCount <= 0)
+    const bool elementSums = t.Auxiliaries.Count > 0 && gElements.ElementCount > 0;
+    if (!user && !elementSums && t.GeneratedEquationCount <= 0 && t.GeneratedWetnessCount <= 0)
         return 0;
     clearFamilyContext(QStringLiteral("UE"));
     return EqUDE(mode, counter);
@@ -93,8 +95,6 @@ QString UnbuiltEquationFamily()
         return QStringLiteral("Energy balances");
     if (s.HydraulicCalculation == 1 && t.HydraulicCount > 0)
         return QStringLiteral("Hydraulic equations");
-    if (s.UserFunctions == 1 && t.Equations.Count > 0)
-        return QStringLiteral("User-defined equations");
     return QString();
 }
 

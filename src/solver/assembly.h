@@ -4,11 +4,12 @@
 // (RHS: residuals, row count and QualityEquations). Both run the equation
 // families in one fixed order, so a row keeps its number between the passes.
 //
-// Built so far: the total mass balances and the component, element and
-// normalization rows. A task that needs a family that is not built here yet
-// (energy, hydraulic or user-equation rows, the generated rows of
-// concentrations given in another basis) is refused before the first
-// iteration (UnbuiltEquationFamily), never solved without those rows.
+// Built so far: the total mass balances, the component, element and
+// normalization rows, and the rows of the model equations (generated and
+// the user's). A task that needs a family that is not built here yet (energy
+// or hydraulic rows, a basis conversion without a generated equation) is
+// refused before the first iteration (UnbuiltEquationFamily), never solved
+// without those rows.
 
 #include <QString>
 

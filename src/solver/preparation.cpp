@@ -2,6 +2,7 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/task/node_incidence.h"
+#include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
 #include "solver/component_preparation.h"
@@ -194,6 +195,8 @@ int Prepare()
         if (ValueAt(t.Nodes.Balancing, node) == 1 && hasMaterialStream(node))
             ++s.BalancedNodeCount;
     s.EquationCount = countMaterialRows(s.BalancedNodeCount) + t.GeneratedEquationCount;
+    if (s.UserFunctions == 1)
+        s.EquationCount += CountActiveEquations();
 
     s.MeasuredVariance.assign(static_cast<std::size_t>(x + 1), 0.0);
     std::size_t k = 0;

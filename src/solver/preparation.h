@@ -6,12 +6,12 @@
 // reconciled values into the vectors of the step. Works on gTask (in internal
 // units) and gSolver. Results: 0, or a negated error number.
 //
-// Built so far: the total mass balances and the component, element and
+// Built so far: the total mass balances, the component, element and
 // normalization rows with the concentrations and reaction extents they
-// number. Generated variables (flows and compositions measured in another
-// basis, two-phase state variables) and the rows of the energy, hydraulic
-// and user-equation families are counted by their own families when those
-// exist.
+// number, the generated variables of flows and compositions given in another
+// basis with their model equations, and the user's model equations.
+// Two-phase state variables and the rows of the energy and hydraulic
+// families are counted by their own families when those exist.
 
 namespace voran {
 

@@ -128,5 +128,67 @@ TEST_F(GeneratedEquations, UnsupportedConversionsAreNamedBeforeTheRun)
     EXPECT_FALSE(UnsupportedBasisConversion().isEmpty());
 }
 
+TEST_F(GeneratedEquations, ElementContentsGivenByVariablesAddUpToWhatTheOthersLeave)
+{
+    buildTask(1, 2, {{"M", 0, 1, 5.0, 0.1, 0, {{"F", 1.0}, {"F", 0.0}}}});
+    TaskModel& t = gTask;
+    ResizeAuxiliaryArrays(3);
+    t.Auxiliaries.Count = 3;
+    t.Auxiliaries.Type[1] = gTypeN;
+    t.Auxiliaries.Type[2] = gTypeN;
+    t.Auxiliaries.Type[3] = gTypeF;
+    t.Components.DatabaseType[1] = 1;
+    t.Components.CompositionCount[1] = 3;
+    ElementMatrix& m = gElements;
+    ResizeReactionArrays(2, 4, m);
+    m.ElementCount = 4;
+    const double shares[] = {0.5, 0.3, 0.15, 0.05};
+    for (int e = 1; e <= 4; ++e)
+        m.MassFractions(e, 1) = shares[e - 1];
+    m.FractionVariables(1, 1) = 1;
+    m.FractionVariables(2, 1) = 2;
+    m.FractionVariables(3, 1) = 3;  // fixed: its share stays in the rest
+    ResizeEquationArrays(0);
+    AddElementSumEquations();
+    ASSERT_EQ(t.Equations.Code.size(), 2);
+    EXPECT_EQ(t.Equations.Code[1], QStringLiteral("[V<1>]+[V<2>]-80"));
+    EXPECT_EQ(t.Equations.Kind[1], kEquationBalance);
+}
+
+TEST_F(GeneratedEquations, UserModelEquationIsARowWithDifferenceDerivatives)
+{
+    // S1 = 2 S2 at start values 10 and 4; component balancing off.
+    buildTask(1, 1, {{"M", 0, 1, 10.0, 0.5, 0, {}}, {"N", 1, 0, 4.0, 0.0, 0, {}}, {"N", 1, 0, 6.0, 0.0, 0, {}}});
+    gSolver.ComponentBalance = 0;
+    gSolver.UserFunctions = 1;
+    TaskModel& t = gTask;
+    ResizeEquationArrays(2);
+    t.Equations.Count = 2;
+    t.Equations.Code[1] = QStringLiteral("[S<1>]-2*[S<2>]");
+    t.Equations.Kind[1] = kEquationBalance;
+    t.Equations.Code[2] = QStringLiteral("[S<3>]-1");
+    t.Equations.Kind[2] = kEquationBalanceUnused;
+    ASSERT_EQ(Prepare(), 0);
+    EXPECT_EQ(gSolver.EquationCount, 1 + 1);
+    gSolver.Jacobian.reset(0, gSolver.MeasuredCount, gSolver.UnmeasuredCount);
+    gSolver.CurrentEquation = 0;
+    int counter = 0;
+    ASSERT_EQ(EqUDE(0, counter), 0);
+    ASSERT_EQ(gSolver.Jacobian.finish(1e-14), engine::KernelStatus::Ok);
+    ASSERT_EQ(gSolver.Jacobian.rowCount(), 1);
+    EXPECT_NEAR(gSolver.Jacobian.residual(0), 2.0, 1e-12);
+    EXPECT_NEAR(engine::entryValue(gSolver.Jacobian.measuredRow(0), 0), 1.0, 1e-9);
+    EXPECT_NEAR(engine::entryValue(gSolver.Jacobian.unmeasuredRow(0), 0), -2.0, 1e-9);
+    EXPECT_EQ(gSolver.Jacobian.unmeasuredRow(0).size(), 1u);
+    EXPECT_EQ(gUdeFailures, 0);
+
+    // Without the option the user's equation gives no row.
+    gSolver.UserFunctions = 0;
+    gSolver.Jacobian.reset(0, gSolver.MeasuredCount, gSolver.UnmeasuredCount);
+    gSolver.CurrentEquation = 0;
+    ASSERT_EQ(EqUDE(0, counter), 0);
+    EXPECT_EQ(gSolver.Jacobian.rowCount(), 0);
+}
+
 }  // namespace
 }  // namespace voran

@@ -10,6 +10,8 @@
 #include "equations/checks/where_used.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
+#include "properties/element_matrix.h"
+#include "solver/equations/element_balances.h"
 #include "solver/variable_utilities.h"
 
 namespace voran {
@@ -273,6 +275,43 @@ void AddGeneratedEquations()
     }
     if (n < t.Equations.Code.size() - 1)
         ResizeEquationArrays(n);
+}
+
+}  // namespace voran
+
+namespace voran {
+
+bool GetReactionAuxiliaries(int component, QList<int>& variables, QList<int>& elements)
+{
+    variables.clear();
+    elements.clear();
+    for (int e = 1; e <= gElements.ElementCount; ++e) {
+        const int v = GetElementAuxiliary(e, component);
+        if (v > 0 && !ValueAt(gTask.Auxiliaries.Type, v).startsWith(gTypeF)) {
+            variables.append(v);
+            elements.append(e);
+        }
+    }
+    return !variables.isEmpty();
+}
+
+void AddElementSumEquations()
+{
+    const TaskModel& t = gTask;
+    int n = static_cast<int>(t.Equations.Code.size()) - 1;
+    for (int j = 1; j <= t.Components.Count; ++j) {
+        QList<int> variables, elements;
+        if (!GetReactionAuxiliaries(j, variables, elements))
+            continue;
+        double rest = 1.0;
+        QStringList tokens;
+        for (int e = 1; e <= gElements.ElementCount; ++e)
+            if (!elements.contains(e))
+                rest -= gElements.MassFractions.At(e, j);
+        for (int v : variables)
+            tokens << token("V", v);
+        writeEquation(++n, tokens.join(QStringLiteral("+")) + QStringLiteral("-") + num(100.0 * rest), kEquationBalance);
+    }
 }
 
 }  // namespace voran

@@ -154,6 +154,8 @@ int EqUDE(int mode, int& counter)
     if (upper >= t.Equations.Code.size())
         ResizeEquationArrays(upper);
     AddGeneratedEquations();
+    const int kept = static_cast<int>(t.Equations.Code.size()) - 1;
+    AddElementSumEquations();
     const EquationList& e = t.Equations;
     for (int j = first; j < e.Code.size(); ++j) {
         if (e.Kind[j] != kEquationBalance)
@@ -172,6 +174,8 @@ int EqUDE(int mode, int& counter)
         if (rows.assembly())
             forEachUsedVariable(j, e.Code[j], [&](const UdeVariable& v) { derivativeTerm(rows, j, f0, v); });
     }
+    if (e.Code.size() - 1 > kept)
+        ResizeEquationArrays(kept);
     return 0;
 }
 
