@@ -17,10 +17,6 @@ class BasisReconciliation : public test::ComponentsDatabaseTest {
 protected:
     void SetUp() override
     {
-        MakeDatabaseOnce();
-    }
-    void MakeDatabaseOnce()
-    {
         StartTask({"CH4", "O2"});
         MakeDatabase({
             "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES(1,'H','Hydrogen',0,1.008,0)",
@@ -33,20 +29,10 @@ protected:
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(2,2,2)",
         });
     }
-    void TearDown() override
-    {
-        ComponentsDatabaseTest::TearDown();
-        gSolver = solver_;
-        gTask = task_;
-        gAppState = app_;
-        gSilentRun = silent_;
-    }
+    void TearDown() override { ComponentsDatabaseTest::TearDown(); }
 
 private:
-    EquationSystem solver_ = gSolver;
-    TaskModel task_ = gTask;
-    AppState app_ = gAppState;
-    bool silent_ = gSilentRun;
+    test::KeptEngineState kept_;
 };
 
 TEST_F(BasisReconciliation, MoleFractionsMeasuredInAMassBalance)
@@ -60,15 +46,8 @@ TEST_F(BasisReconciliation, MoleFractionsMeasuredInAMassBalance)
     gTask.Components.DatabaseName[1] = QStringLiteral("CH4");
     gTask.Components.DatabaseName[2] = QStringLiteral("O2");
     gTask.ConcBasis[3] = 1;
-    gSilentRun = true;
-    gAppState.LibraryMode = true;
-    EquationSystem& s = gSolver;
-    s.ITERMAX = 30;
-    s.ITERTWICE = 0;
-    s.SQPD = 0;
-    s.QEB = 1e-12;
-    s.QXB = 1e-10;
-    ASSERT_EQ(Solve(0), 0);
+    ASSERT_EQ(test::solveQuietly(), 0);
+    const EquationSystem& s = gSolver;
     EXPECT_EQ(s.SolvedFlag, -1);
     const TaskModel& t = gTask;
     ASSERT_EQ(t.GeneratedEquationCount, 2);

@@ -205,15 +205,8 @@ TEST_F(ComponentBalanceAssembly, ReconciledCompositionsCloseTheComponentBalances
               {{"M", 0, 1, 10.0, 0.2, 0, {{"M", 0.42, 0.02}, {"M", 0.6, 0.02}}},
                {"M", 0, 1, 5.2, 0.2, 0, {{"M", 0.8, 0.02}, {"M", 0.21, 0.02}}},
                {"M", 1, 0, 14.7, 0.3, 0, {{"M", 0.52, 0.02}, {"M", 0.47, 0.02}}}});
-    gSilentRun = true;
-    gAppState.LibraryMode = true;
-    EquationSystem& s = gSolver;
-    s.ITERMAX = 30;
-    s.ITERTWICE = 0;
-    s.SQPD = 0;
-    s.QEB = 1e-12;
-    s.QXB = 1e-10;
-    ASSERT_EQ(Solve(0), 0);
+    ASSERT_EQ(test::solveQuietly(), 0);
+    const EquationSystem& s = gSolver;
     EXPECT_EQ(s.SolvedFlag, -1);
     EXPECT_EQ(s.Redundancy, 5 - 0);
     const VariableList& f = gTask.Streams;

@@ -7,6 +7,7 @@
 #include "solver/equations/component_balances.h"
 #include "solver/equations/mass_balances.h"
 #include "solver/equations/user_equation_rows.h"
+#include "solver/solve.h"
 
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
@@ -99,10 +100,11 @@ inline void addReactionNode(int node, int invariant, const std::vector<std::vect
     }
 }
 
-// Every test leaves the engine's switches and the task as it found them.
-class ComponentTaskTest : public ::testing::Test {
-protected:
-    ~ComponentTaskTest() override
+// The engine's switches, the task and the run flags as a test found them,
+// put back when it ends.
+class KeptEngineState {
+public:
+    ~KeptEngineState()
     {
         gSolver = solver_;
         gTask = task_;
@@ -118,6 +120,24 @@ private:
     AppState app_ = gAppState;
     bool silent_ = gSilentRun;
 };
+
+class ComponentTaskTest : public ::testing::Test {
+    KeptEngineState kept_;
+};
+
+// Solves the task without a listing, to tight limits; the run code.
+inline int solveQuietly()
+{
+    gSilentRun = true;
+    gAppState.LibraryMode = true;
+    EquationSystem& s = gSolver;
+    s.ITERMAX = 30;
+    s.ITERTWICE = 0;
+    s.SQPD = 0;
+    s.QEB = 1e-12;
+    s.QXB = 1e-10;
+    return Solve(0);
+}
 
 // (row, 'X' or 'Y', column from 1) -> value.
 using Entries = std::map<std::tuple<int, char, int>, double>;
