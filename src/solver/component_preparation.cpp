@@ -1,6 +1,7 @@
 #include "solver/component_preparation.h"
 
 #include "core/appinfo/fixed_words.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
@@ -103,10 +104,10 @@ bool NeedsNormalizationRow(int stream)
     return false;
 }
 
-int CountComponentRows()
+bool CountComponentRows(int& rows, QString& failure)
 {
     TaskModel& t = gTask;
-    int rows = 0;
+    rows = 0;
     for (int node = 1; node <= t.Nodes.Count; ++node) {
         if (t.Nodes.Streams.Contains(node, 0))
             t.Nodes.Streams(node, 0) = 0;
@@ -117,7 +118,11 @@ int CountComponentRows()
             t.Nodes.Streams(node, 0) = 2;
             rows += groups;
         } else if (FindInvariantBalanceNode(node, reactor)) {
-            BuildElementMatrix();
+            const ElementMatrixCode code = BuildElementMatrix();
+            if (code != ElementMatrixCode::Ok || gElements.ElementCount <= 0) {
+                failure = GetText(code == ElementMatrixCode::DatabaseMissing ? 2016 : 2003);
+                return false;
+            }
             rows += gElements.ElementCount;
         } else {
             for (int k = 1; k <= t.Components.Count; ++k)
@@ -127,7 +132,7 @@ int CountComponentRows()
     if (gSolver.WithoutNormalization != 1)
         for (int s = 1; s <= t.Streams.Count; ++s)
             rows += NeedsNormalizationRow(s) ? 1 : 0;
-    return rows;
+    return true;
 }
 
 void NumberStreamConcentrations(int stream, int& x, int& y)

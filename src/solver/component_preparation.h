@@ -4,6 +4,8 @@
 // the serial numbers of the concentrations and reaction extents. Works on
 // gTask and gSolver.
 
+#include <QString>
+
 #include <vector>
 
 namespace voran {
@@ -35,8 +37,10 @@ bool IsBalancedMaterialNode(int node);
 
 // Marks the composition-group nodes (Nodes.Streams(node, 0) = 2, else 0) and
 // counts the rows of the component, element and normalization families;
-// builds the element matrix for a reaction node with element balance.
-int CountComponentRows();
+// builds the element matrix for a reaction node with element balance. False
+// when that matrix cannot be built (its node would have no rows at all);
+// failure then holds the reason in the system's words.
+bool CountComponentRows(int& rows, QString& failure);
 
 // Serial numbers of the concentrations of a multi-component own-master
 // stream (gSolver.ConcIndex must be sized): a measured concentration with

@@ -2,9 +2,11 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/task/node_incidence.h"
+#include "core/messages/error_report.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
+#include "solver/assembly.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/task_queries.h"
@@ -119,17 +121,25 @@ void copyConcentrationStartValues()
 }
 
 // Rows of the component and normalization families, or of the total mass
-// balances, as the assembly will write them.
-int countMaterialRows(int balancedNodes)
+// balances, as the assembly will write them; false (after the report) when
+// a node's element balance cannot be written.
+bool countMaterialRows(int balancedNodes, int& rows)
 {
     const EquationSystem& s = gSolver;
     const bool componentRows = s.ComponentBalance == 1 && gTask.Components.Count > 1;
-    int rows = 0;
+    rows = 0;
     if (!componentRows || s.WithoutNormalization == 1)
         rows += balancedNodes;
-    if (componentRows)
-        rows += CountComponentRows();
-    return rows;
+    if (!componentRows)
+        return true;
+    int componentCount = 0;
+    QString failure;
+    if (!CountComponentRows(componentCount, failure)) {
+        ShowRuntimeError(QStringLiteral("Prepare"), ErrorInfo{kErrorInvalidCall, failure});
+        return false;
+    }
+    rows += componentCount;
+    return true;
 }
 
 }  // namespace
@@ -194,7 +204,10 @@ int Prepare()
     for (int node = 1; node <= t.Nodes.Count; ++node)
         if (ValueAt(t.Nodes.Balancing, node) == 1 && hasMaterialStream(node))
             ++s.BalancedNodeCount;
-    s.EquationCount = countMaterialRows(s.BalancedNodeCount) + t.GeneratedEquationCount;
+    int materialRows = 0;
+    if (!countMaterialRows(s.BalancedNodeCount, materialRows))
+        return -kErrorInvalidCall;
+    s.EquationCount = materialRows + t.GeneratedEquationCount;
     if (s.UserFunctions == 1)
         s.EquationCount += CountActiveEquations();
 

@@ -199,6 +199,17 @@ TEST_F(ComponentBalanceAssembly, ElementRowsOfAReactionNodeWithInvariantBalance)
     EXPECT_DOUBLE_EQ(gSolver.Jacobian.residual(1), 3.0 - 6.0);
 }
 
+TEST_F(ComponentBalanceAssembly, ElementBalanceWithoutElementMatrixStopsThePreparation)
+{
+    // No components database here: the node's element rows cannot be
+    // written, and the run must not go on without them.
+    buildTask(1, 2,
+              {{"M", 0, 1, 10.0, 1.0, 0, {{"M", 0.6, 0.01}, {"M", 0.4, 0.01}}},
+               {"N", 1, 0, 10.0, 0.0, 0, {{"N", 0.2}, {"N", 0.8}}}});
+    addReactionNode(1, 1, {{-1.0, 1.0}});
+    EXPECT_LT(Prepare(), 0);
+}
+
 TEST_F(ComponentBalanceAssembly, ReconciledCompositionsCloseTheComponentBalances)
 {
     buildTask(1, 2,
