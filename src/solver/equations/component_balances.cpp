@@ -2,6 +2,7 @@
 
 #include "core/task/task_model.h"
 #include "equations/node_entries.h"
+#include "properties/basis/component_list_guard.h"
 #include "properties/basis/component_method_fractions.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
@@ -82,9 +83,9 @@ void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream)
     const bool reacting = t.Reactions.Count > 0 && FindReactionNodeWithReactions(node, reactor);
     // Mixtures take part in reactions by their members; the component list is
     // put back when the node is done.
-    std::optional<ComponentList> kept;
+    std::optional<ComponentListGuard> kept;
     if (reacting && hasMixtureComponent()) {
-        kept = t.Components;
+        kept.emplace();
         for (const NodeMaterialStream& s : streams)
             ExpandStreamMixtures(s.stream);
     }
@@ -107,8 +108,6 @@ void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream)
             residual += reactionTerms(rows, reactor, i);
         rows.close(residual);
     }
-    if (kept)
-        t.Components = *kept;
 }
 
 int EqMulti(int mode, bool& dependentStream, int& counter)
