@@ -89,23 +89,27 @@ void startHumidWater(int j, int water, int steam)
     }
 }
 
+// Every concentration's measurement goes into its generated variable before
+// the water of a humid gas gets its start value, so that a water content
+// measured after another component is kept.
 void addCompositionVariables(int j, int water, int steam)
 {
     TaskModel& t = gTask;
     ComponentList& c = t.Components;
+    int last = 0;
     for (int i = 1; i <= c.Count; ++i) {
         if (!c.ConcType.Contains(j, i))
             continue;
         QString type = typeLetter(c.ConcType(j, i));
         if (type == gTypeM && (IsNearZero(c.ConcMaxError.At(j, i)) || IsNearZero(c.ConcMeasured(j, i))))
             type = gTypeF;
-        const int n = appendGenerated(QStringLiteral("[C<%1:%2>]").arg(j).arg(i), ValueAt(c.Name, i),
-                                      {type, c.ConcMeasured(j, i), c.ConcCalculated(j, i), c.ConcMaxError.At(j, i),
-                                       c.ConcCalculatedError.At(j, i)});
-        if (isHumidGas(ValueAt(t.ConcBasis, j)))
-            startHumidWater(j, water, steam);
-        PrepareVirtualComposition(j, i, n);
+        last = appendGenerated(QStringLiteral("[C<%1:%2>]").arg(j).arg(i), ValueAt(c.Name, i),
+                               {type, c.ConcMeasured(j, i), c.ConcCalculated(j, i), c.ConcMaxError.At(j, i),
+                                c.ConcCalculatedError.At(j, i)});
     }
+    if (isHumidGas(ValueAt(t.ConcBasis, j)))
+        startHumidWater(j, water, steam);
+    PrepareVirtualComposition(j, c.Count, last);
 }
 
 // The start value of a flow given in another basis, in the balance basis.

@@ -117,6 +117,53 @@ TEST_F(GeneratedEquations, MoleFractionsInAMassBalanceStartAsMassFractions)
     EXPECT_NEAR(e.at({3, 'Y', 2}), -1.0 / 32.0, 1e-6);
 }
 
+TEST_F(GeneratedEquations, HumidGasTextsByBasisAndKindOfStream)
+{
+    // N2 28, Steam 18, Water 18; the stream's model T is T1, its P is P2.
+    const QString mass = QStringLiteral("([C<1:1>]/28+[C<1:2>]/18+[C<1:3>]/18+0)");
+    const QString moles = QStringLiteral("([C<1:1>]*28+[C<1:2>]*18+[C<1:3>]*18+0)");
+    struct Case {
+        int balance, basis;
+        bool saturated;
+        int liquid, wetness, component;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, 10, false, 0, 0, 2, "[C<1:2>]-[V<10>]"},
+        {0, 10, false, 0, 0, 1, "[C<1:1>]-[V<10>]*(1-[C<1:2>])"},
+        {0, 10, true, 0, 4, 2, "[C<1:2>]-[SP<1>]/[P<2>]*18*" + mass + "*[X<4>]"},
+        {0, 10, false, 3, 0, 3, "[C<1:3>]-[X<3>]"},
+        {0, 11, false, 3, 0, 3, "[C<1:3>]-[X<3>]*18*" + mass},
+        {0, 11, false, 0, 0, 1, "[C<1:1>]-[V<10>]*(1-[V<11>])*28*" + mass},
+        {0, 11, true, 0, 4, 1, "[C<1:1>]-[V<10>]*(1-[SP<1>]/[P<2>]*[X<4>])*28*" + mass},
+        {1, 10, true, 0, 4, 1, "[C<1:1>]-[V<10>]*(1-[SP<1>]/[P<2>]*18/" + moles + "*[X<4>])"},
+        {1, 10, false, 3, 0, 3, "[C<1:3>]-[X<3>]/18*" + moles},
+        {1, 10, false, 0, 0, 2, "[C<1:2>]-[V<10>]*" + moles + "/18"},
+        {1, 11, false, 3, 0, 3, "[C<1:3>]-([X<3>])"},
+        {1, 11, true, 0, 0, 2, "[C<1:2>]-[SP<1>]/[P<2>]"},
+        {1, 11, false, 0, 0, 1, "[C<1:1>]-[V<10>]*(1-[C<1:2>])"},
+    };
+    for (const Case& k : cases) {
+        buildTask(1, 3, {{"M", 0, 1, 5.0, 0.1, 0, {{"M", 0.7, 0.01}, {"M", 0.2, 0.01}, {"M", 0.1, 0.01}}}});
+        TaskModel& t = gTask;
+        const char* names[] = {"N2", "Steam", "Water"};
+        const double weights[] = {28, 18, 18};
+        for (int i = 1; i <= 3; ++i) {
+            t.Components.DatabaseName[i] = QString::fromLatin1(names[i - 1]);
+            t.Components.MolarMass[i] = weights[i - 1];
+        }
+        t.BalanceBasis = k.balance;
+        t.ConcBasis[1] = k.basis;
+        t.SaturatedSteam[1] = k.saturated ? QStringLiteral("S") : QString();
+        t.LiquidWater[1] = k.liquid;
+        t.ModelTemperature[1].Variable = 1;
+        t.ModelPressure[1].Variable = 2;
+        t.ModelWetness[1].Variable = k.wetness;
+        EXPECT_EQ(BuildConcBasisEquation(10, 1, k.component), k.text)
+            << k.balance << " " << k.basis << " " << k.component;
+    }
+}
+
 TEST_F(GeneratedEquations, UnsupportedConversionsAreNamedBeforeTheRun)
 {
     moleMeasuredFeed();
