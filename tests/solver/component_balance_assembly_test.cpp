@@ -8,6 +8,7 @@
 #include "solver/equation_system.h"
 #include "solver/equations/component_balances.h"
 #include "solver/equations/mass_balances.h"
+#include "solver/assembly.h"
 #include "solver/preparation.h"
 #include "solver/solve.h"
 
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -77,6 +79,24 @@ TEST_F(ComponentBalanceAssembly, ComponentAndNormalizationRowsAsWrittenByHand)
     EXPECT_DOUBLE_EQ(s.Jacobian.residual(1), 6.0 + 1.0 - 7.5);
     EXPECT_NEAR(s.Jacobian.residual(2), 0.0, 1e-15);
     EXPECT_EQ(s.CurrentEquation, 5);
+}
+
+TEST_F(ComponentBalanceAssembly, AssemblyAndResidualPassesWriteTheSameRows)
+{
+    buildTask(1, 2, mixer());
+    ASSERT_EQ(Prepare(), 0);
+    EquationSystem& s = gSolver;
+    s.Iteration = 1;
+    ASSERT_EQ(BilEqp(), 0);
+    EXPECT_EQ(s.EquationCount, 5);
+    EXPECT_EQ(s.Jacobian.rowCount(), 5);
+    const std::vector<double> residuals = s.Jacobian.residuals();
+    ASSERT_EQ(RHS(), 0);
+    EXPECT_EQ(s.EquationCount, 5);
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_DOUBLE_EQ(s.RHS[static_cast<std::size_t>(r)], residuals[static_cast<std::size_t>(r - 1)]) << r;
+    // sqrt(0.5^2 + 0.5^2) / 5 rows
+    EXPECT_NEAR(s.QualityEquations, std::sqrt(0.5) / 5.0, 1e-12);
 }
 
 TEST_F(ComponentBalanceAssembly, WithoutNormalizationTheMassRowKeepsItsEntries)
