@@ -39,6 +39,28 @@ lxw_error writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& v
     return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), nullptr);
 }
 
+// Column formats, frozen heads and the filter over the table below them.
+lxw_error writeLayout(lxw_workbook* book, lxw_worksheet* sheet, const XlsxSheet& cells)
+{
+    for (int c = 0; c < cells.columnFormats.size(); ++c) {
+        if (cells.columnFormats[c].isEmpty())
+            continue;
+        lxw_format* format = workbook_add_format(book);
+        format_set_num_format(format, cells.columnFormats[c].toUtf8().constData());
+        const lxw_error e = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, format);
+        if (e != LXW_NO_ERROR)
+            return e;
+    }
+    if (cells.headRow < 0 || cells.headRow >= cells.rows.size())
+        return LXW_NO_ERROR;
+    worksheet_freeze_panes(sheet, lxw_row_t(cells.headRow + 1), 0);
+    const qsizetype width = cells.rows[cells.headRow].size();
+    if (width == 0)
+        return LXW_NO_ERROR;
+    return worksheet_autofilter(sheet, lxw_row_t(cells.headRow), 0, lxw_row_t(cells.rows.size() - 1),
+                                lxw_col_t(width - 1));
+}
+
 }  // namespace
 
 bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, QString* error)
@@ -69,6 +91,11 @@ bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, QStr
         }
         if (!why.isEmpty())
             break;
+        const lxw_error layout = writeLayout(book, ws, sheet);
+        if (layout != LXW_NO_ERROR) {
+            why = QStringLiteral("The layout of sheet %1 cannot be written: %2").arg(sheet.name, reason(layout));
+            break;
+        }
     }
     const lxw_error closed = workbook_close(book);
     if (why.isEmpty() && closed != LXW_NO_ERROR)
