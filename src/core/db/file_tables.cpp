@@ -370,8 +370,7 @@ bool SaveWorkbookTables(const QString& xlsxPath, const Db& memory, const Workboo
 {
     QList<XlsxSheet> sheets;
     for (int i = 0; i < layout.sheets.size(); ++i) {
-        XlsxSheet sheet;
-        sheet.name = layout.sheets[i];
+        XlsxSheet sheet{layout.sheets[i], {}};
         QVariantList captions;
         for (const QString& c : layout.captions.value(i))
             captions.append(c.isEmpty() ? QVariant() : QVariant(c));

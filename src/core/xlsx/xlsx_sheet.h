@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 namespace voran {
@@ -14,11 +13,6 @@ namespace voran {
 struct XlsxSheet {
     QString name;
     QList<QVariantList> rows;
-    // Written only: the number format of each column ("@" text, empty for
-    // the general format), and the row of the table's column heads (-1 for
-    // none), below which the sheet is frozen and filtered.
-    QStringList columnFormats;
-    int headRow = -1;
 };
 
 }  // namespace voran

@@ -40,30 +40,36 @@ lxw_error writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& v
 }
 
 // Column formats, frozen heads and the filter over the table below them.
-lxw_error writeLayout(lxw_workbook* book, lxw_worksheet* sheet, const XlsxSheet& cells)
+lxw_error writeLayout(lxw_workbook* book, lxw_worksheet* sheet, const XlsxSheet& cells, const XlsxSheetLayout& layout)
 {
-    for (int c = 0; c < cells.columnFormats.size(); ++c) {
-        if (cells.columnFormats[c].isEmpty())
+    for (int c = 0; c < layout.columnFormats.size(); ++c) {
+        if (layout.columnFormats[c].isEmpty())
             continue;
         lxw_format* format = workbook_add_format(book);
-        format_set_num_format(format, cells.columnFormats[c].toUtf8().constData());
+        format_set_num_format(format, layout.columnFormats[c].toUtf8().constData());
         const lxw_error e = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, format);
         if (e != LXW_NO_ERROR)
             return e;
     }
-    if (cells.headRow < 0 || cells.headRow >= cells.rows.size())
+    if (layout.headRow < 0 || layout.headRow >= cells.rows.size())
         return LXW_NO_ERROR;
-    worksheet_freeze_panes(sheet, lxw_row_t(cells.headRow + 1), 0);
-    const qsizetype width = cells.rows[cells.headRow].size();
+    worksheet_freeze_panes(sheet, lxw_row_t(layout.headRow + 1), 0);
+    const qsizetype width = cells.rows[layout.headRow].size();
     if (width == 0)
         return LXW_NO_ERROR;
-    return worksheet_autofilter(sheet, lxw_row_t(cells.headRow), 0, lxw_row_t(cells.rows.size() - 1),
+    return worksheet_autofilter(sheet, lxw_row_t(layout.headRow), 0, lxw_row_t(cells.rows.size() - 1),
                                 lxw_col_t(width - 1));
 }
 
 }  // namespace
 
 bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, QString* error)
+{
+    return WriteXlsxWorkbook(path, sheets, {}, error);
+}
+
+bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, const QList<XlsxSheetLayout>& layouts,
+                       QString* error)
 {
     if (sheets.isEmpty())
         return fail(error, QStringLiteral("A workbook needs at least one sheet."));
@@ -74,7 +80,8 @@ bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, QStr
     if (!book)
         return fail(error, QStringLiteral("The file cannot be written: %1").arg(path));
     QString why;
-    for (const XlsxSheet& sheet : sheets) {
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const XlsxSheet& sheet = sheets[i];
         const QByteArray name = sheet.name.toUtf8();
         const lxw_error nameCheck = workbook_validate_sheet_name(book, name.constData());
         lxw_worksheet* ws = nameCheck == LXW_NO_ERROR ? workbook_add_worksheet(book, name.constData()) : nullptr;
@@ -91,7 +98,7 @@ bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, QStr
         }
         if (!why.isEmpty())
             break;
-        const lxw_error layout = writeLayout(book, ws, sheet);
+        const lxw_error layout = writeLayout(book, ws, sheet, layouts.value(i));
         if (layout != LXW_NO_ERROR) {
             why = QStringLiteral("The layout of sheet %1 cannot be written: %2").arg(sheet.name, reason(layout));
             break;

@@ -44,11 +44,12 @@ QString ExportH2OResults(const H2OCalculator& calculator, const QString& folder,
                                    QStringLiteral(" ]")});
     while (sheet.rows.size() < kH2OExportHeadRow - 1)
         sheet.rows.append(QVariantList());
-    sheet.headRow = int(sheet.rows.size());
+    XlsxSheetLayout layout;
+    layout.headRow = int(sheet.rows.size());
     sheet.rows.append(QVariantList{QStringLiteral("Variable"), QStringLiteral("Value"), QStringLiteral("Unit")});
     for (const auto& row : calculator.GetResultArray())
         sheet.rows.append(QVariantList{TextCell(row[0]), ValueCell(row[1]), TextCell(row[2])});
-    sheet.columnFormats = {QStringLiteral("@"), QString(), QStringLiteral("@")};
+    layout.columnFormats = {QStringLiteral("@"), QString(), QStringLiteral("@")};
 
     if (folder.trimmed().isEmpty()) {
         if (error)
@@ -60,7 +61,7 @@ QString ExportH2OResults(const H2OCalculator& calculator, const QString& folder,
         base += QLatin1Char('/');
     QDir().mkpath(base);
     const QString path = paths::workbookFile(base + QStringLiteral("PRINT.XLS"));
-    if (!WriteXlsxWorkbook(path, {sheet}, error))
+    if (!WriteXlsxWorkbook(path, {sheet}, {layout}, error))
         return {};
     return path;
 }
