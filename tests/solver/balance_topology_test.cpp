@@ -6,6 +6,7 @@
 #include "solver/topology/balance_topology.h"
 #include "solver/topology/topology_reports.h"
 
+#include "core/config/app_state.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -243,6 +244,48 @@ TEST_F(BalanceTopology, NodeImbalanceReportInFull)
         QString(),
     };
     EXPECT_EQ(log, expected) << log.join(u'\n').toStdString();
+}
+
+// A stock stream counts with its change over the period; its opening-stock
+// companion adds nothing and is not listed.
+TEST_F(BalanceTopology, StockStreamsCountWithTheirChange)
+{
+    buildTask({"A"}, {{"S1", "", "A", "M", 100, 2},
+                      {"TANK", "A", "", "M", 60, 2},
+                      {"TANK&PZ", "", "A", "M", 10, 0},
+                      {"S2", "A", "", "M", 45, 2}});
+    gTask.StockCount = 1;
+    gTask.Stock[2] = 1;
+    gTask.Stock[3] = 1;
+    QStringList groups;
+    const QStringList log = analyze(groups);
+    EXPECT_TRUE(hasLine(log, QStringLiteral("TANK       A          ENVIRON                   50                2 KG/S")))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(hasLine(log, QStringLiteral("           Inputs:                             100")));
+    EXPECT_TRUE(hasLine(log, QStringLiteral("           Outputs:                             95")));
+    EXPECT_TRUE(hasLine(log, QStringLiteral("           Normalized imbalance:             2.829")));
+    EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("TANK&PZ")));
+}
+
+// Without a run log each report with a finding stays as a file of its own,
+// headed like a run log; one without a finding is removed.
+TEST_F(BalanceTopology, StandAloneReportFiles)
+{
+    const AppState kept = gAppState;
+    gAppState.AutomaticMode = true;  // nothing is shown
+    buildTask({"A"}, {{"S1", "", "A", "M", 100, 2}, {"S2", "A", "", "M", 95, 2}});
+    const TaskModel before = gTask;
+    QStringList groups;
+    AnalyzeBalanceTopology(QString(), true, groups);
+    gAppState = kept;
+    EXPECT_TRUE(gTask == before);
+    EXPECT_FALSE(QFileInfo::exists(gRunFiles.TopologyReport));
+    EXPECT_FALSE(QFileInfo::exists(gRunFiles.FixedReport));
+    const QString text = readText(gRunFiles.ImbalanceReport);
+    EXPECT_TRUE(text.contains(QStringLiteral("N O D E   I M B A L A N C E S\r\n=============================\r\n\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nINLET STREAMS:\r\n"))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(log_));
 }
 
 TEST_F(BalanceTopology, NoFindingLeavesNoReport)
