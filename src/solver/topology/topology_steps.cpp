@@ -148,8 +148,8 @@ void reportFixedGroup(const TopologyRun& run, const std::vector<R4>& records,
 }
 
 // One side of a significant node: its streams without the opening-stock
-// companions and their sum, or "none".
-void imbalanceSide(const TopologyRun& run, const std::vector<R4>& records, int node, bool entering, double sum,
+// companions and their sum, or "none"; false for "none".
+bool imbalanceSide(const TopologyRun& run, const std::vector<R4>& records, int node, bool entering, double sum,
                    QStringList& lines)
 {
     const engine::TopologyPositions& p = run.positions;
@@ -163,22 +163,26 @@ void imbalanceSide(const TopologyRun& run, const std::vector<R4>& records, int n
     lines << (GetText(entering ? 2220 : 2221) + u':').toUpper();
     if (streamLines.isEmpty()) {
         lines << GetText(2074) << QString();
-        return;
+        return false;
     }
     const QString& h2 = gTopologyHeadingWithTolerance;
     lines << h2 << dashes(static_cast<int>(h2.size())) << streamLines;
     lines << TopologySumBlock(entering ? 2212 : 2213, sum, static_cast<int>(h2.size()));
     if (entering)
         lines << QString();
+    return true;
 }
 
 void reportSignificantNode(const TopologyRun& run, const std::vector<R4>& records, const engine::NodeImbalance& e,
                            int count, const QString& group, const QString& file)
 {
     QStringList lines {(GetText(count == 1 ? 50 : 51) + u':').toUpper(), QStringLiteral("  ") + group, QString()};
-    imbalanceSide(run, records, e.node, true, e.inSum, lines);
-    imbalanceSide(run, records, e.node, false, e.outSum, lines);
-    // Both sides are written, as streams or as "none".
+    const bool inlets = imbalanceSide(run, records, e.node, true, e.inSum, lines);
+    const bool outlets = imbalanceSide(run, records, e.node, false, e.outSum, lines);
+    if (!inlets && !outlets) {
+        WriteTopologyLines(file, lines);
+        return;
+    }
     const int l = TopologyHeadingLength();
     const int width = l + 17;
     const int labelAt = gTopologyStreamWidth + 2;
