@@ -63,7 +63,9 @@ struct StreamAtNode {
     int otherEnd = 0;
 };
 // The streams entering (entering = true) or leaving a position, in stream
-// order, then stably sorted by the other end.
+// order, then stably sorted by the other end, so that streams with the same
+// other end keep their stream order in the reports (earlier versions left
+// that order to a randomly pivoted sort).
 std::vector<StreamAtNode> StreamsAtNode(const TopologyPositions& p, int position, bool entering);
 
 // What is left when every measured stream with a tolerance is merged away:
