@@ -1,6 +1,7 @@
 #pragma once
 // Reconciliation engine: what the subsystem offers.
 
+#include "solver/kernel/balance_topology.h"
 #include "solver/kernel/elimination.h"
 #include "solver/kernel/kernel_status.h"
 #include "solver/kernel/quality_measure.h"
@@ -31,6 +32,10 @@
 #include "solver/equations/family_rows.h"
 #include "solver/equations/mass_balances.h"
 #include "solver/preparation.h"
+#include "solver/results/errors_warnings.h"
 #include "solver/results/result_status.h"
 #include "solver/results/stream_properties.h"
 #include "solver/task_queries.h"
+#include "solver/topology/balance_topology.h"
+#include "solver/topology/topology_reports.h"
+#include "solver/topology/topology_steps.h"

@@ -151,5 +151,32 @@ TEST_P(GoldenListing, ResultsListingIsTheGoldenOne)
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("FURNACE", "MASSBAL", "STEAM"),
                          [](const auto& info) { return std::string(info.param); });
 
+// The listing ends with the topology pre-analysis: a measured flow far off
+// its balance is reported into the run log, which is then copied over the
+// task's warnings file.
+TEST(GoldenListingTopology, ImbalanceReportReachesTheRunLogAndWarnings)
+{
+    const KeptSettings kept;
+    openExample(QStringLiteral("MASSBAL"));
+    const QString folder = QFileInfo(gRunFiles.RunLog).path() + QLatin1Char('/');
+    gRunFiles.TopologyReport = folder + QStringLiteral("REPORT.TOP");
+    gRunFiles.FixedReport = folder + QStringLiteral("REPORT.FIX");
+    gRunFiles.ImbalanceReport = folder + QStringLiteral("REPORT.IMB");
+    int measured = 0;
+    for (int s = 1; s <= gTask.Streams.Count && measured == 0; ++s)
+        if (gTask.Streams.Type[s].startsWith(u'M') && gTask.Streams.MaxError[s] > 0 && gTask.Energy[s] == 0)
+            measured = s;
+    ASSERT_GT(measured, 0);
+    gTask.Streams.MeasuredValue[measured] *= 3;
+    ASSERT_EQ(RunBase(), 0);
+    ASSERT_TRUE(RunSolved());
+    const QByteArray log = test::readFile(gRunFiles.RunLog);
+    EXPECT_TRUE(log.contains("N O D E   I M B A L A N C E S\r\n")) << log.toStdString();
+    // The copy is taken when the listing ends; the run may log more after it.
+    const QByteArray warnings = test::readFile(gRunFiles.Warnings);
+    EXPECT_FALSE(warnings.isEmpty());
+    EXPECT_TRUE(log.startsWith(warnings)) << warnings.toStdString();
+}
+
 }  // namespace
 }  // namespace voran

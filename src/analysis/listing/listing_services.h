@@ -16,7 +16,8 @@ struct ListingServices {
     // listing counts the task's variables of status "NN".
     std::function<std::optional<int>()> countUnobservable;
     // The topology pre-analysis of the task with the given run log and its
-    // reports. Without it the listing writes no topology part.
+    // reports (the balance topology analysis unless a caller replaces it).
+    // Without it the listing writes no topology part.
     std::function<void(const QString& runLog)> analyzeTopology;
 };
 

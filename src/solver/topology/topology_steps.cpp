@@ -1,0 +1,345 @@
+#include "solver/topology/topology_steps.h"
+
+#include "analysis/listing/listing_blocks.h"
+#include "core/config/app_state.h"
+#include "core/db/db_report.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/task/table.h"
+#include "core/task/task_model.h"
+#include "core/util/zero_tolerance.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace voran {
+
+namespace {
+
+// Runs a step's body; an error ends the step, reported in interactive use.
+template <class Body>
+bool runStep(const char* name, const QString& explanation, Body body)
+{
+    BusyPointer busy;
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        if (!gAppState.unattended())
+            ReportError(QString::fromLatin1(name), explanation, ErrorInfo{0, QString::fromUtf8(e.what())});
+        return false;
+    }
+}
+
+QString interrupted(const char* when)
+{
+    return gTopologyInterrupted + QString::fromLatin1(when);
+}
+
+bool isCompanion(const R4& record)
+{
+    return record.StreamLabel.contains(QLatin1String(kStockCompanionMarker), Qt::CaseInsensitive);
+}
+
+QString nodeName(int node)
+{
+    return ValueAt(gTask.Nodes.Id, node).toUpper();
+}
+
+int positionOf(const QStringList& names, int node)
+{
+    if (node == 0)
+        return 0;
+    if (ValueAt(gTask.Nodes.Balancing, node) != 1)
+        return 0;
+    const auto it = std::lower_bound(names.begin() + 1, names.end(), nodeName(node));
+    return static_cast<int>(it - names.begin());
+}
+
+QString dashes(int n)
+{
+    return QString(n, u'-');
+}
+
+std::vector<double> flowsOf(const std::vector<R4>& records)
+{
+    std::vector<double> f(records.size());
+    for (std::size_t k = 1; k < records.size(); ++k)
+        f[k] = records[k].MeasuredFlow;
+    return f;
+}
+
+std::vector<double> variancesOf(const std::vector<R4>& records)
+{
+    std::vector<double> v(records.size());
+    for (std::size_t k = 1; k < records.size(); ++k)
+        v[k] = records[k].MeasuredFlowVariance;
+    return v;
+}
+
+// The report of a node that only receives (entering) or only sends material.
+void reportOneSidedNode(const TopologyRun& run, const std::vector<R4>& records, const std::vector<int>& kinds,
+                        int position, bool entering, const QString& file)
+{
+    const QString& h1 = gTopologyHeading;
+    const int l = TopologyHeadingLength();
+    QStringList lines {GetText(50) + QStringLiteral(" [ ") + run.names.value(position) + QStringLiteral(" ] ") +
+                           GetText(entering ? 2211 : 2215) + u':',
+                       QString(), h1, dashes(l)};
+    const std::vector<engine::StreamAtNode> streams = engine::StreamsAtNode(run.positions, position, entering);
+    double sum = 0;
+    for (const engine::StreamAtNode& s : streams) {
+        lines << TopologyStreamLine(kLineUnit, records[static_cast<std::size_t>(s.material)]);
+        sum += records[static_cast<std::size_t>(s.material)].MeasuredFlow;
+    }
+    lines << TopologySumBlock(entering ? 2212 : 2213, sum, static_cast<int>(h1.size()));
+    // Runs of streams from (to) the environment or a node that only sends
+    // (receives): the same source (destination) on the other side.
+    const int otherKind = entering ? engine::kOnlyLeaving : engine::kOnlyEntering;
+    for (std::size_t i = 0; i < streams.size();) {
+        std::size_t j = i;
+        while (j < streams.size() && streams[j].otherEnd == streams[i].otherEnd)
+            ++j;
+        const int other = streams[i].otherEnd;
+        if (other == 0 || kinds[static_cast<std::size_t>(other)] == otherKind) {
+            lines << GetText(2216) + u':';
+            for (std::size_t r = i; r < j; ++r)
+                lines << TopologyStreamLine(kLineUnit, records[static_cast<std::size_t>(streams[r].material)]);
+        }
+        i = j;
+    }
+    lines << QString();
+    WriteTopologyLines(file, lines);
+}
+
+void reportRecycleStreams(const TopologyRun& run, const std::vector<int>& recycles, const QString& file)
+{
+    QStringList lines;
+    QString previous;
+    bool first = true;
+    for (int k : recycles) {
+        const int s = run.streamOf[static_cast<std::size_t>(k)];
+        const QString node = ValueAt(gTask.Nodes.Id, ValueAt(gTask.FromNode, s));
+        if (first || node != previous)
+            lines << GetText(50) + QStringLiteral(" [ ") + node + QStringLiteral(" ] ") + GetText(2210);
+        first = false;
+        previous = node;
+        lines << QStringLiteral("... ") + GetText(132) + QStringLiteral(" [ ") + ValueAt(gTask.Streams.Name, s) +
+                     QStringLiteral(" ]");
+    }
+    if (!recycles.empty())
+        lines << QString();
+    WriteTopologyLines(file, lines);
+}
+
+void reportFixedGroup(const TopologyRun& run, const std::vector<R4>& records,
+                      const engine::FixedStreamGroups& fixed, int position, int count, const QString& group,
+                      const QString& file)
+{
+    const QString& h1 = gTopologyHeading;
+    QStringList lines {GetText(count == 1 ? 50 : 51), QStringLiteral("  ") + group, GetText(2217) + u':',
+                       QString(), h1, dashes(TopologyHeadingLength())};
+    for (int k = 1; k <= run.materialCount(); ++k)
+        if (!fixed.positions.dropped(k) && fixed.positions.touches(k, position))
+            lines << TopologyStreamLine(kLineUnit, records[static_cast<std::size_t>(k)]);
+    lines << TopologySumBlock(2218, fixed.imbalance[static_cast<std::size_t>(position)], static_cast<int>(h1.size()));
+    lines << QString();
+    WriteTopologyLines(file, lines);
+}
+
+// One side of a significant node: its streams without the opening-stock
+// companions and their sum, or "none"; false for "none".
+bool imbalanceSide(const TopologyRun& run, const std::vector<R4>& records, int node, bool entering, double sum,
+                   QStringList& lines)
+{
+    const engine::TopologyPositions& p = run.positions;
+    QStringList streamLines;
+    for (int i = 1; i <= run.reduced.streamCount; ++i) {
+        const int k = run.reduced.order[static_cast<std::size_t>(i)];
+        const R4& r = records[static_cast<std::size_t>(k)];
+        if ((entering ? p.to[k] : p.from[k]) == node && !isCompanion(r))
+            streamLines << TopologyStreamLine(kLineToleranceFromVariance | kLineToleranceColumn | kLineUnit, r);
+    }
+    lines << (GetText(entering ? 2220 : 2221) + u':').toUpper();
+    if (streamLines.isEmpty()) {
+        lines << GetText(2074) << QString();
+        return false;
+    }
+    const QString& h2 = gTopologyHeadingWithTolerance;
+    lines << h2 << dashes(static_cast<int>(h2.size())) << streamLines;
+    lines << TopologySumBlock(entering ? 2212 : 2213, sum, static_cast<int>(h2.size()));
+    if (entering)
+        lines << QString();
+    return true;
+}
+
+void reportSignificantNode(const TopologyRun& run, const std::vector<R4>& records, const engine::NodeImbalance& e,
+                           int count, const QString& group, const QString& file)
+{
+    QStringList lines {(GetText(count == 1 ? 50 : 51) + u':').toUpper(), QStringLiteral("  ") + group, QString()};
+    const bool inlets = imbalanceSide(run, records, e.node, true, e.inSum, lines);
+    const bool outlets = imbalanceSide(run, records, e.node, false, e.outSum, lines);
+    if (!inlets && !outlets) {
+        WriteTopologyLines(file, lines);
+        return;
+    }
+    const int l = TopologyHeadingLength();
+    const int width = l + 17;
+    const int labelAt = gTopologyStreamWidth + 2;
+    QString difference(width, u' ');
+    PutAt(difference, labelAt, GetText(2218) + u':');
+    PutAt(difference, l - 15, FormatTopologyNumber(e.imbalance, QString::fromLatin1(kTopologyPattern16)));
+    PutAt(difference, l + 2,
+          u'(' + FormatTopologyNumber(e.percent, QString::fromLatin1(kTopologyPercentPattern)).trimmed() +
+              QStringLiteral("%)"));
+    QString normalized(width, u' ');
+    PutAt(normalized, labelAt, GetText(2214) + u':');
+    PutAt(normalized, l - 14, FormatTopologyNumber(e.normalized, QString::fromLatin1(kTopologyPattern15)));
+    lines << QString() << difference << normalized << QString();
+    WriteTopologyLines(file, lines);
+}
+
+}  // namespace
+
+bool BuildTopologyNodeList(TopologyRun& run)
+{
+    return runStep("SeznamUzlu", QString(), [&] {
+        const TaskModel& t = gTask;
+        run.streamOf.assign(1, 0);
+        QStringList names;
+        for (int s = 1; s <= t.Streams.Count; ++s) {
+            if (ValueAt(t.Energy, s) != 0)
+                continue;
+            run.streamOf.push_back(s);
+            names << nodeName(ValueAt(t.FromNode, s)) << nodeName(ValueAt(t.ToNode, s));
+        }
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        names.prepend(QString());
+        run.names = names;
+        const int m = run.materialCount();
+        engine::TopologyPositions& p = run.positions;
+        p.from.assign(static_cast<std::size_t>(m + 1), 0);
+        p.to.assign(static_cast<std::size_t>(m + 1), 0);
+        p.links.assign(static_cast<std::size_t>(run.nodeCount() + 1), -1);
+        for (int k = 1; k <= m; ++k) {
+            const int s = run.streamOf[static_cast<std::size_t>(k)];
+            const int from = ValueAt(t.FromNode, s);
+            const int to = ValueAt(t.ToNode, s);
+            const bool balanced = ValueAt(t.Nodes.Balancing, from) == 1 || ValueAt(t.Nodes.Balancing, to) == 1;
+            if (!balanced || (from == 0 && to == 0)) {
+                p.from[k] = p.to[k] = engine::kTopologyDropped;
+                continue;
+            }
+            p.from[k] = positionOf(names, from);
+            p.to[k] = positionOf(names, to);
+        }
+    });
+}
+
+bool ClassifyTopology(TopologyRun& run, const QString& reportFile, bool& written)
+{
+    written = false;
+    return runStep("Topologie", QString(), [&] {
+        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        const std::vector<int> recycles = engine::FindRecycleStreams(run.positions);
+        bool finding = !recycles.empty();
+        reportRecycleStreams(run, recycles, reportFile);
+        const std::vector<int> kinds = engine::TopologyNodeKinds(run.positions, run.nodeCount());
+        for (int i = 1; i <= run.nodeCount(); ++i) {
+            const int kind = kinds[static_cast<std::size_t>(i)];
+            if (kind != engine::kOnlyEntering && kind != engine::kOnlyLeaving)
+                continue;
+            finding = true;
+            reportOneSidedNode(run, records, kinds, i, kind == engine::kOnlyEntering, reportFile);
+        }
+        if (finding) {
+            engine::TreatOneSidedNodesAsEnvironment(kinds, run.positions);
+            written = true;
+        }
+    });
+}
+
+bool EliminateUnmeasuredTopology(TopologyRun& run)
+{
+    return runStep("EliminatorN", interrupted("when eliminating non-measured streams"), [&] {
+        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        std::vector<double> flow = flowsOf(records);
+        for (int k = 1; k <= run.materialCount(); ++k)
+            if (ValueAt(gTask.Streams.Type, run.streamOf[static_cast<std::size_t>(k)]).startsWith(u'N'))
+                flow[static_cast<std::size_t>(k)] = engine::kTopologyUnmeasured;
+        engine::EliminateUnmeasuredStreams(flow, run.positions);
+    });
+}
+
+bool CheckFixedTopologyStreams(TopologyRun& run, const QString& reportFile, bool& written, QStringList& groups)
+{
+    written = false;
+    return runStep("ElimFixni", interrupted("when checking fixed streams"), [&] {
+        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        const engine::FixedStreamGroups fixed =
+            engine::CheckFixedStreams(flowsOf(records), variancesOf(records), run.positions);
+        if (!fixed.anyMarked)
+            return;
+        std::vector<bool> taken(static_cast<std::size_t>(run.materialCount() + 1));
+        for (int j = 1; j <= run.nodeCount(); ++j) {
+            if (!fixed.marked[static_cast<std::size_t>(j)])
+                continue;
+            if (fixed.anyImbalance && fixed.imbalance[static_cast<std::size_t>(j)] == 0)
+                continue;
+            int count = 0;
+            const QString group = GetNodeGroupText(j, fixed.positions.links, run.names, count);
+            if (count > 1)
+                groups << group;
+            if (fixed.anyImbalance) {
+                reportFixedGroup(run, records, fixed, j, count, group, reportFile);
+                written = true;
+                continue;
+            }
+            // The group balances: one of its fixed streams becomes adjustable.
+            for (int k = 1; k <= run.materialCount(); ++k) {
+                if (taken[static_cast<std::size_t>(k)] || fixed.positions.dropped(k) || !fixed.positions.touches(k, j))
+                    continue;
+                taken[static_cast<std::size_t>(k)] = true;
+                const int s = run.streamOf[static_cast<std::size_t>(k)];
+                if (s < gTask.Streams.MaxError.size())
+                    gTask.Streams.MaxError[s] = 1;
+                break;
+            }
+        }
+    });
+}
+
+bool PrepareReducedBalance(TopologyRun& run)
+{
+    if (run.materialCount() < 1)
+        return false;
+    return runStep("KonecnaUprava", interrupted("when preparing data for mass balance"), [&] {
+        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        run.reduced = engine::ReduceBalance(variancesOf(records), ZeroTolerance(), run.positions);
+    });
+}
+
+bool ReportNodeImbalances(TopologyRun& run, const QString& reportFile, bool& written, QStringList& groups)
+{
+    written = false;
+    // The message keeps the wording of the program's earlier versions.
+    return runStep("BilancniSchodky", interrupted("when analyzing node imabalances"), [&] {
+        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        const std::vector<engine::NodeImbalance> nodes = engine::ComputeNodeImbalances(
+            run.reduced, run.positions, flowsOf(records), variancesOf(records), ZeroTolerance());
+        for (const engine::NodeImbalance& e : nodes) {
+            int count = 0;
+            const int position = run.reduced.reducedNodes[static_cast<std::size_t>(e.node)];
+            const QString group = GetNodeGroupText(position, run.positions.links, run.names, count);
+            if (count > 1)
+                groups << group;
+            if (!e.significant)
+                continue;
+            reportSignificantNode(run, records, e, count, group, reportFile);
+            written = true;
+        }
+    });
+}
+
+}  // namespace voran
