@@ -54,6 +54,7 @@
 #include "properties/streams/hydraulic_density.h"
 #include "properties/streams/phase_check.h"
 #include "properties/streams/property_methods.h"
+#include "properties/streams/reaction_heats.h"
 #include "properties/streams/stream_density.h"
 #include "properties/streams/stream_enthalpy.h"
 #include "properties/streams/stream_state.h"

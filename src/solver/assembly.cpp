@@ -10,6 +10,8 @@
 #include "properties/element_matrix.h"
 #include "solver/equation_system.h"
 #include "solver/equations/component_balances.h"
+#include "solver/equations/exchanger_balances.h"
+#include "solver/equations/heat_node_balances.h"
 #include "solver/equations/mass_balances.h"
 #include "solver/equations/user_equation_rows.h"
 #include "solver/stage_errors.h"
@@ -49,6 +51,16 @@ void clearFamilyContext(const QString& kind)
     gCalcError.Iteration = iteration;
     gCalcError.Silent = silent;
     gCalcError.ObjectKind = kind;
+}
+
+// The exchanger rows ("E") and the heat-node rows ("HN"), in that order.
+int runEnergyFamilies(int mode, int& counter)
+{
+    clearFamilyContext(QStringLiteral("E"));
+    if (const int rc = EqHE(mode, counter); rc != 0)
+        return rc;
+    clearFamilyContext(QStringLiteral("HN"));
+    return EqHN(mode, counter);
 }
 
 template <typename T>
@@ -91,8 +103,8 @@ QString UnbuiltEquationFamily()
     const TaskModel& t = gTask;
     if (const QString basis = UnsupportedBasisConversion(); !basis.isEmpty())
         return basis;
-    if (s.HeatBalance == 1 && (t.HeatNodes.Count > 0 || t.Exchangers.Count > 0))
-        return QStringLiteral("Energy balances");
+    if (s.HeatBalance == 1 && t.GeneratedWetnessCount > 0)
+        return QStringLiteral("Two-phase state equations");
     if (s.HydraulicCalculation == 1 && t.HydraulicCount > 0)
         return QStringLiteral("Hydraulic equations");
     return QString();
@@ -121,6 +133,9 @@ int BilEqp()
     }
     clearFamilyContext(QStringLiteral("N"));
     if (const int rc = runComponentFamilies(0, counter); rc != 0)
+        return rc;
+    s.FailedEnergyTerms = 0;
+    if (const int rc = runEnergyFamilies(0, counter); rc != 0)
         return rc;
     if (const int rc = runModelEquations(0, counter); rc != 0)
         return rc;
@@ -152,6 +167,8 @@ int RHS()
     }
     clearFamilyContext(QStringLiteral("N"));
     if (const int rc = runComponentFamilies(-1, counter); rc != 0)
+        return rc;
+    if (const int rc = runEnergyFamilies(-1, counter); rc != 0)
         return rc;
     if (const int rc = runModelEquations(-1, counter); rc != 0)
         return rc;

@@ -105,6 +105,9 @@ struct EquationSystem {
     int SolvedFlag = 0;         // -1: the convergence test of the last iteration passed
     int TooManyIterations = 0;  // -1: the iteration limit was reached without convergence
     int RefusedSteps = 0;       // iterations whose A F A' was not positive definite
+    // Terms of energy rows whose properties could not be evaluated in the
+    // last assembly (they entered their rows as 0).
+    int FailedEnergyTerms = 0;
 };
 
 // The live record, the copy kept with a solution snapshot, and an empty one.

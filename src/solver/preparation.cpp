@@ -12,6 +12,7 @@
 #include "solver/task_queries.h"
 #include "solver/variable_utilities.h"
 #include "solver/virtual_variables.h"
+#include "solver/two_phase_variables.h"
 
 #include <algorithm>
 
@@ -142,6 +143,14 @@ bool countMaterialRows(int balancedNodes, int& rows)
     return true;
 }
 
+// Rows of the exchangers and of the heat nodes of balanced nodes.
+int countEnergyRows()
+{
+    if (gSolver.HeatBalance != 1)
+        return 0;
+    return CountBalancedExchangers() + CountBalancedHeatNodes();
+}
+
 }  // namespace
 
 int PrepareOutV()
@@ -170,6 +179,7 @@ int Prepare()
             t.Master[i] = i;
     PrepareOutV();
     AddVirtualVariables();
+    AddTwoPhaseStateVariables();
 
     int x = 0, y = 0;
     VariableList& streams = t.Streams;
@@ -207,7 +217,7 @@ int Prepare()
     int materialRows = 0;
     if (!countMaterialRows(s.BalancedNodeCount, materialRows))
         return -kErrorInvalidCall;
-    s.EquationCount = materialRows + t.GeneratedEquationCount;
+    s.EquationCount = materialRows + countEnergyRows() + t.GeneratedEquationCount;
     if (s.UserFunctions == 1)
         s.EquationCount += CountActiveEquations();
 

@@ -220,8 +220,9 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
 
         s.SqpBaseIteration = passBase;
         s.SolvedFlag = IsConverged(s.QEB, s.QXB, s.QXB);
-        // Rows whose equations could not be evaluated were not satisfied.
-        if (gUdeFailures > 0)
+        // Rows whose equations could not be evaluated, and energy rows with a
+        // term that entered as 0, were not satisfied.
+        if (gUdeFailures > 0 || s.FailedEnergyTerms > 0)
             s.SolvedFlag = 0;
         s.TooManyIterations = WriteIterationLine(sqpStep, s.SolvedFlag);
 

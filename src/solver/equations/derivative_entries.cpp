@@ -1,0 +1,69 @@
+#include "solver/equations/derivative_entries.h"
+
+#include "core/appinfo/fixed_words.h"
+#include "core/util/zero_tolerance.h"
+#include "solver/equation_system.h"
+#include "solver/equations/perturbation_step.h"
+#include "solver/kernel/reconciliation.h"
+
+#include <cmath>
+
+namespace voran {
+
+namespace {
+
+// Relative floor of the step of a variable at or near 0.
+constexpr double kMinimumStep = 1e-6;
+
+}  // namespace
+
+void AccumulateDerivative(const QString& type, double value, int serial)
+{
+    EquationSystem& s = gSolver;
+    if (serial < 1 || IsNearZero(value) || !std::isfinite(value))
+        return;
+    const int row = s.Jacobian.rowCount() - 1;
+    if (row < 0)
+        return;
+    if (type.startsWith(gTypeM))
+        s.Jacobian.addMeasured(row, serial - 1, value);
+    else if (type.startsWith(gTypeN))
+        s.Jacobian.addUnmeasured(row, serial - 1, value);
+}
+
+int FlowSerial(int stream)
+{
+    const std::vector<int>& index = gSolver.FlowIndex;
+    return stream > 0 && stream < static_cast<int>(index.size()) ? index[static_cast<std::size_t>(stream)] : 0;
+}
+
+double GetDerivativeStep(const QString& kind, double value, double divisor)
+{
+    double working = value;
+    const double h = std::fabs(GetPerturbationStep(kind, working, divisor));
+    return std::max(h, kMinimumStep);
+}
+
+int BeginEquationRow(bool assembly)
+{
+    EquationSystem& s = gSolver;
+    const int row = ++s.CurrentEquation;
+    if (s.RHS.size() <= static_cast<std::size_t>(row))
+        s.RHS.resize(static_cast<std::size_t>(row) + 1, 0.0);
+    s.RHS[static_cast<std::size_t>(row)] = 0.0;
+    if (assembly)
+        s.Jacobian.addRow();
+    return row;
+}
+
+void SetRowResidual(int row, double value, bool assembly)
+{
+    EquationSystem& s = gSolver;
+    s.RHS[static_cast<std::size_t>(row)] = value;
+    if (assembly)
+        s.Jacobian.setResidual(s.Jacobian.rowCount() - 1, value);
+    else
+        s.QualityEquations = engine::addSquare(s.QualityEquations, value);
+}
+
+}  // namespace voran

@@ -1,0 +1,249 @@
+#include "solver/equations/exchanger_balances.h"
+
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "core/util/zero_tolerance.h"
+#include "equations/checks/task_lookups.h"
+#include "properties/streams/calc_error_context.h"
+#include "properties/streams/property_methods.h"
+#include "properties/streams/stream_enthalpy.h"
+#include "properties/streams/stream_state.h"
+#include "properties/streams/terminal_states.h"
+#include "properties/water/isentropic_states.h"
+#include "solver/equation_system.h"
+#include "solver/equations/derivative_entries.h"
+#include "solver/equations/energy_support.h"
+#include "solver/equations/kinetic_energy.h"
+#include "solver/texts/calc_error_log.h"
+
+#include <algorithm>
+
+namespace voran {
+
+namespace {
+
+constexpr double kStateStepDivisor = 20000.0;
+
+enum class Side { Hot, Cold };
+
+struct SideTerminals {
+    int stream = 0;
+    const char* in = "";
+    const char* out = "";
+    Table2D<int>* inColumns = nullptr;
+    Table2D<int>* outColumns = nullptr;
+};
+
+SideTerminals sideOf(int exchanger, Side side)
+{
+    ExchangerList& e = gTask.Exchangers;
+    if (side == Side::Hot)
+        return {ValueAt(e.HotStream, exchanger), "HI", "HO", &e.HotIn, &e.HotOut};
+    return {ValueAt(e.ColdStream, exchanger), "CI", "CO", &e.ColdIn, &e.ColdOut};
+}
+
+// Enthalpy and kinetic energy of one terminal.
+bool terminalEnergy(int exchanger, int stream, const char* name, bool measured, double& h, double& e)
+{
+    QString text = QString::fromLatin1(name);
+    TerminalState s;
+    double entropy = -1.0;
+    GetExchangerTerminalWetness(exchanger, text, measured, s, entropy);
+    bool failed = false;
+    if (entropy >= 0.0) {
+        h = GetSteamEnthalpyFromPS(s.P, entropy, failed);
+        if (failed && gCalcError.ErrorCode == 0)
+            gCalcError.ErrorCode = kErrorEnthalpyFailed;
+    } else {
+        h = GetStreamEnthalpy(stream, s.code, s.T, s.P, s.X, failed, measured, false);
+    }
+    if (failed)
+        return false;
+    e = 0.0;
+    if (measured || IsNotPositive(GetStreamPipeParameter(stream)))
+        return true;
+    int model = GetStreamTPX(stream, false, false).code;
+    if (model == 0)
+        model = MapEnthalpyToDensityModel(s.code);
+    double density = 0.0;
+    bool done = false;
+    e = GetStreamKineticEnergy(stream, model, 1.0, s.T, s.P, s.X, false, density, done);
+    return done;
+}
+
+// Inlet minus outlet of a side: the enthalpy part and the kinetic part.
+bool sideChange(int exchanger, Side side, bool measured, double& enthalpyPart, double& kineticPart)
+{
+    const SideTerminals t = sideOf(exchanger, side);
+    double hIn = 0.0, eIn = 0.0, hOut = 0.0, eOut = 0.0;
+    if (!terminalEnergy(exchanger, t.stream, t.in, measured, hIn, eIn) ||
+        !terminalEnergy(exchanger, t.stream, t.out, measured, hOut, eOut))
+        return false;
+    enthalpyPart = hIn - hOut;
+    kineticPart = eIn - eOut;
+    return true;
+}
+
+double enthalpyChange(int exchanger, Side side, bool measured, bool& failed)
+{
+    double h = 0.0, e = 0.0;
+    failed = !sideChange(exchanger, side, measured, h, e);
+    return failed ? 0.0 : h + e;
+}
+
+// F * fM * frho of a side: its net flow in the balance basis.
+bool sideFlow(int exchanger, Side side, double& flow, BasisFactors& f)
+{
+    const SideTerminals t = sideOf(exchanger, side);
+    f = GetExchangerStreamBasisFactors(exchanger, QString::fromLatin1(t.in));
+    flow = GetNetStreamValue(t.stream, false);
+    return !f.failed;
+}
+
+double sideTerm(int exchanger, Side side, double factor, double& change, bool& failed)
+{
+    const SideTerminals t = sideOf(exchanger, side);
+    const BalanceBasisComposition basis(t.stream);
+    change = enthalpyChange(exchanger, side, false, failed);
+    double flow = 0.0;
+    BasisFactors f;
+    if (!failed)
+        failed = !sideFlow(exchanger, side, flow, f);
+    if (failed) {
+        gCalcError.ItemName = ValueAt(gTask.Streams.Name, t.stream);
+        LogCalcError(QString(), true);
+        return 0.0;
+    }
+    return factor * flow * f.molarMass * f.density * change;
+}
+
+void addFlowDerivative(int exchanger, Side side)
+{
+    const SideTerminals t = sideOf(exchanger, side);
+    if (t.stream == 0)
+        return;
+    const BalanceBasisComposition basis(t.stream);
+    double h = 0.0, e = 0.0, flow = 0.0;
+    BasisFactors f;
+    if (!sideChange(exchanger, side, false, h, e) || !sideFlow(exchanger, side, flow, f))
+        return;
+    // e grows with the square of the flow, so F e with its cube.
+    const double value = h + 3.0 * e;
+    if (IsNearZero(value))
+        return;
+    AccumulateDerivative(gTask.Streams.Type[t.stream], value * f.molarMass * f.density,
+                         FlowSerial(t.stream));
+}
+
+// A variable of a side's terminals by which the side term is derived.
+struct StateVariable {
+    EnergyVariable variable;
+    bool belowOne = false;
+};
+
+void collectTerminal(int exchanger, const char* name, const Table2D<int>& columns, std::vector<StateVariable>& out)
+{
+    QString text = QString::fromLatin1(name);
+    TerminalState s;
+    double entropy = -1.0;
+    GetExchangerTerminalWetness(exchanger, text, false, s, entropy);
+    const int code = columns.At(exchanger, kEndFunction);
+    const bool twoPhase = s.generatedVariable >= 1;
+    const int tv = columns.At(exchanger, kEndTemperature);
+    if (tv != 0 && EnthalpyDependsOnTemperature(code) && !twoPhase)
+        out.push_back({TemperatureVariable(tv), false});
+    const int pv = columns.At(exchanger, kEndPressure);
+    if (pv != 0 && EnthalpyDependsOnPressure(code))
+        out.push_back({PressureVariable(pv), false});
+    if (code < 0) {
+        const int xv = code == -3 ? s.generatedVariable : columns.At(exchanger, kEndWetness);
+        if (xv != 0)
+            out.push_back({WetnessVariable(xv), !twoPhase});
+    }
+}
+
+// Each variable once per side: a variable at both terminals of a side (a
+// pressure without drop) moves both in one evaluation of the side term.
+void addStateDerivatives(int exchanger, Side side, double term)
+{
+    const SideTerminals t = sideOf(exchanger, side);
+    std::vector<StateVariable> vars;
+    collectTerminal(exchanger, t.in, *t.inColumns, vars);
+    collectTerminal(exchanger, t.out, *t.outColumns, vars);
+    auto evaluate = [&](bool& failed) {
+        double change = 0.0;
+        return sideTerm(exchanger, side, 1.0, change, failed);
+    };
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        const EnergyVariable& v = vars[i].variable;
+        const bool seen = std::any_of(vars.begin(), vars.begin() + static_cast<std::ptrdiff_t>(i),
+                                      [&](const StateVariable& w) {
+                                          return w.variable.kind == v.kind && w.variable.index == v.index;
+                                      });
+        if (!seen)
+            AddPerturbedDerivative(v, kStateStepDivisor, vars[i].belowOne, term, 1.0, evaluate);
+    }
+    if (gSolver.ComponentBalance != 1 || gTask.Components.Count <= 1 || t.stream == 0)
+        return;
+    for (int j = 1; j <= gTask.Components.Count; ++j)
+        AddConcentrationDerivative(t.stream, j, term, 1.0, evaluate);
+}
+
+}  // namespace
+
+double GetExchangerHotEnthalpyChange(int exchanger, bool measured, bool& failed)
+{
+    return enthalpyChange(exchanger, Side::Hot, measured, failed);
+}
+
+double GetExchangerColdEnthalpyChange(int exchanger, bool measured, bool& failed)
+{
+    return enthalpyChange(exchanger, Side::Cold, measured, failed);
+}
+
+double GetExchangerHotTerm(int exchanger, double factor, double& enthalpyChange, bool& failed)
+{
+    return sideTerm(exchanger, Side::Hot, factor, enthalpyChange, failed);
+}
+
+double GetExchangerColdTerm(int exchanger, double factor, double& enthalpyChange, bool& failed)
+{
+    return sideTerm(exchanger, Side::Cold, factor, enthalpyChange, failed);
+}
+
+int EqHE(int mode, int& counter)
+{
+    EquationSystem& s = gSolver;
+    const ExchangerList& e = gTask.Exchangers;
+    const bool assembly = mode == 0;
+    const int kept = s.CurrentEquation;
+    if (!assembly)
+        s.CurrentEquation = counter;
+    for (int i = 1; i <= e.Count && s.HeatBalance == 1; ++i) {
+        if (ValueAt(e.Balancing, i) != 1)
+            continue;
+        if (assembly)
+            gCalcError.ObjectName = ValueAt(e.Id, i);
+        const int row = BeginEquationRow(assembly);
+        double hotChange = 0.0, coldChange = 0.0;
+        bool failed = false;
+        const double hot = GetExchangerHotTerm(i, 1.0, hotChange, failed);
+        const double cold = failed ? 0.0 : GetExchangerColdTerm(i, 1.0, coldChange, failed);
+        if (failed && assembly)
+            ++s.FailedEnergyTerms;
+        SetRowResidual(row, failed ? 0.0 : hot + cold, assembly);
+        if (!assembly || failed)
+            continue;
+        addFlowDerivative(i, Side::Cold);
+        addFlowDerivative(i, Side::Hot);
+        addStateDerivatives(i, Side::Cold, cold);
+        addStateDerivatives(i, Side::Hot, hot);
+    }
+    if (!assembly) {
+        counter = s.CurrentEquation;
+        s.CurrentEquation = kept;
+    }
+    return 0;
+}
+
+}  // namespace voran
