@@ -149,6 +149,19 @@ const engine::SparseJacobian& assemble()
     return gSolver.Jacobian;
 }
 
+// A run over the task in internal units, without listing.
+int solve()
+{
+    gAppState.LibraryMode = true;
+    gSolver.ITERMAX = 30;
+    gSolver.QXB = 1e-6;
+    gSolver.QEB = 1e-3;
+    gSolver.SQP = 1;
+    const int rc = Solve(0);
+    gAppState.LibraryMode = false;
+    return rc;
+}
+
 double x(int row, int column) { return engine::entryValue(gSolver.Jacobian.measuredRow(row), column); }
 double y(int row, int column) { return engine::entryValue(gSolver.Jacobian.unmeasuredRow(row), column); }
 
@@ -244,6 +257,49 @@ TEST(HeatNodeRows, KineticEnergyOfAStreamInAPipe)
     EXPECT_NEAR(GetSpecificKineticEnergy(10.0, 1000.0, 0.1), v * v / 2.0, 1e-9);
     EXPECT_EQ(GetSpecificKineticEnergy(10.0, 0.0, 0.1), 0.0);
     EXPECT_EQ(GetSpecificKineticEnergy(10.0, 1000.0, 0.0), 0.0);
+}
+
+TEST(HeatNodeRows, StreamInAPipeCarriesItsKineticEnergy)
+{
+    // S1 water in, 10 kg/s through a pipe of 0.05 m; S2 out without pipe.
+    buildTask({{"M", 0, 1, 10.0, 0.2}, {"M", 1, 0, 10.0, 0.2}}, {{"M", 300.0, 1.0}}, {{"M", 5e5, 1e4}});
+    gTask.Diameter[1].Value = 0.05;
+    addHeatNode({{1, -3, 1, 1, 0}, {2, -3, 1, 1, 0}});
+    ASSERT_EQ(Prepare(), 0);
+    double density = 0.0;
+    bool failed = true;
+    const double e = GetTerminalKineticEnergy(1, 1, positionOf(1), 1.0, density, failed, false);
+    ASSERT_FALSE(failed);
+    EXPECT_NEAR(density, 996.5, 0.5);
+    const double v = 4.0 * 10.0 / (density * 3.14159265358979 * 0.05 * 0.05);
+    EXPECT_NEAR(e, v * v / 2.0, 1e-9);
+    const double h = water(300.0, 5e5);
+    const engine::SparseJacobian& j = assemble();
+    EXPECT_NEAR(j.residual(1), 10.0 * (h + e) - 10.0 * h, 1e-6);
+    // F e grows with the cube of the flow.
+    EXPECT_NEAR(x(1, 0), h + 3.0 * e, 1e-9);
+    EXPECT_DOUBLE_EQ(x(1, 1), -h);
+}
+
+TEST(HeatNodeRows, TerminalThatCannotBeEvaluatedIsCountedAndTheRunDoesNotSolve)
+{
+    // S2's heat function has a type that does not exist.
+    buildTask({{"M", 0, 1, 5.0, 0.1}, {"M", 1, 0, 5.0, 0.1}, {"M", 1, 0, 1e5, 1e4, 1}},
+              {{"M", 350.0, 1.0}, {"M", 330.0, 1.0}}, {});
+    addHeatFunction();
+    ResizeHeatFunctionArrays(2);
+    gTask.HeatFunctions.Count = 2;
+    gTask.HeatFunctions.Coef(2, 0) = 99;
+    addHeatNode({{1, 1, 1, 0, 0}, {2, 2, 2, 0, 0}});
+    ASSERT_EQ(Prepare(), 0);
+    const engine::SparseJacobian& j = assemble();
+    EXPECT_EQ(gSolver.FailedEnergyTerms, 1);
+    EXPECT_NEAR(j.residual(1), 5.0 * functionEnthalpy(350.0) - 1e5, 1e-6);
+    EXPECT_EQ(y(1, 0), 0.0);
+    EXPECT_EQ(x(1, 1), 0.0);  // no flow derivative of the failed terminal
+    ASSERT_EQ(solve(), 0);
+    EXPECT_EQ(gSolver.SolvedFlag, 0);
+    EXPECT_EQ(gSolver.TooManyIterations, -1);
 }
 
 TEST(HeatNodeRows, TwoTerminalsSharingTheirVariablesMakeOneStateVariable)
@@ -351,19 +407,6 @@ TEST(MeanTemperatureDifference, CasesWorkedOutByHand)
     bool accepted = false;
     EXPECT_NEAR(GetApproximateLmtdCorrectionFactor(100, 60, 20, 50, 1, accepted), 0.9547, 1e-12);
     EXPECT_TRUE(accepted);
-}
-
-// A run over the task in internal units, without listing.
-int solve()
-{
-    gAppState.LibraryMode = true;
-    gSolver.ITERMAX = 30;
-    gSolver.QXB = 1e-6;
-    gSolver.QEB = 1e-3;
-    gSolver.SQP = 1;
-    const int rc = Solve(0);
-    gAppState.LibraryMode = false;
-    return rc;
 }
 
 TEST(EnergyReconciliation, HeatNodeBalanceClosesWithinTheTolerances)
