@@ -148,7 +148,7 @@ TEST_P(GoldenListing, ResultsListingIsTheGoldenOne)
     EXPECT_EQ(masked.toStdString(), test::readFile(golden).toStdString()) << golden.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("FURNACE", "MASSBAL", "STEAM"),
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("FURNACE", "MASSBAL", "STEAM", "HEATER"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The listing ends with the topology pre-analysis: a measured flow far off
