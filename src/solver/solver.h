@@ -4,7 +4,6 @@
 #include "solver/kernel/balance_topology.h"
 #include "solver/kernel/elimination.h"
 #include "solver/kernel/kernel_status.h"
-#include "solver/kernel/mean_temperature_difference.h"
 #include "solver/kernel/quality_measure.h"
 #include "solver/kernel/reconciliation.h"
 #include "solver/kernel/redundancy_factor.h"

@@ -6,7 +6,7 @@
 #include "solver/equation_system.h"
 #include "solver/equations/exchanger_balances.h"
 #include "solver/equations/kinetic_energy.h"
-#include "solver/kernel/mean_temperature_difference.h"
+#include "equations/kernel/mean_temperature_difference.h"
 #include "solver/preparation.h"
 #include "solver/solve.h"
 
@@ -386,7 +386,6 @@ TEST(ExchangerRows, BalancedExchangerHasNoResidual)
 
 TEST(MeanTemperatureDifference, CasesWorkedOutByHand)
 {
-    using namespace engine;
     EXPECT_NEAR(GetLogMeanDifference(50.0, 40.0), 10.0 / std::log(1.25), 1e-12);
     EXPECT_DOUBLE_EQ(GetLogMeanDifference(30.0, 30.5), 30.25);
     EXPECT_DOUBLE_EQ(GetLogMeanDifference(0.05, 20.0), 10.025);

@@ -44,25 +44,27 @@ double GetApproximateLmtdCorrectionFactor(double T1, double T2, double t1, doubl
     return Clamp(F);
 }
 
+// The exact relation of one shell pass (two or more tube passes), applied to
+// the effectiveness P1 of each of N shells in series (Bowman): Z takes the
+// N-th root, and R = 1 inverts P = N P1 / (N P1 - P1 + 1). The straight-line
+// approximation is not used; it strays far from the exact value.
 double GetLmtdCorrectionFactor(double T1, double T2, double t1, double t2, int passes)
 {
-    if (passes == 0 || std::fabs(T1 - T2) < 0.001 || std::fabs(t1 - t2) < 0.001)
+    if (passes <= 0 || std::fabs(T1 - T2) < 0.001 || std::fabs(t1 - t2) < 0.001 || T1 - t1 == 0)
         return 1;
-    bool accepted = false;
-    const double approximate = GetApproximateLmtdCorrectionFactor(T1, T2, t1, t2, passes, accepted);
-    if (accepted)
-        return approximate;
     const double R = (T1 - T2) / (t2 - t1);
     const double P = (t2 - t1) / (T1 - t1);
     const double S = std::sqrt(R * R + 1);
+    const double N = passes;
     double P1 = P;
     if (passes >= 2) {
         if (R == 1) {
-            P1 = passes * P / (passes * P - P + 1);
+            P1 = P / (N - N * P + P);
         } else {
-            if (passes >= 3 && P == 1)
+            const double base = (1 - R * P) / (1 - P);
+            if (!(base > 0))
                 return 1;
-            const double Z = std::pow((1 - R * P) / (1 - P), passes);
+            const double Z = std::pow(base, 1 / N);
             if (R - Z == 0)
                 return 1;
             P1 = (1 - Z) / (R - Z);

@@ -3,7 +3,7 @@
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/water/saturation_line.h"
-#include "solver/kernel/mean_temperature_difference.h"
+#include "equations/kernel/mean_temperature_difference.h"
 
 #include <algorithm>
 
@@ -19,9 +19,9 @@ bool correctedDifference(int exchanger, const EndTemperatures& t, double& lmtd, 
 {
     const double d1 = t.hotIn - t.coldOut;
     const double d2 = t.hotOut - t.coldIn;
-    const double mean = engine::GetLogMeanDifference(d1, d2);
+    const double mean = GetLogMeanDifference(d1, d2);
     minDifference = std::min(d1, d2);
-    const double f = engine::GetLmtdCorrectionFactor(t.hotIn, t.hotOut, t.coldIn, t.coldOut,
+    const double f = GetLmtdCorrectionFactor(t.hotIn, t.hotOut, t.coldIn, t.coldOut,
                                                      ValueAt(gTask.Exchangers.TubePasses, exchanger));
     lmtd = mean * f;
     return IsNotNearZero(lmtd);
