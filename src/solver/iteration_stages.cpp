@@ -4,6 +4,7 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
+#include "solver/equations/exchanger_balances.h"
 #include "solver/kernel/result_statuses.h"
 #include "solver/stage_errors.h"
 #include "solver/task_queries.h"
@@ -232,6 +233,8 @@ int AdJoin()
     gSolver.SumSquares = 0;
     forEachVariable([](VariableRef v, bool roughness) { adjoinVariable(v, roughness); });
     adjoinReactionExtents();
+    if (gSolver.HeatBalance == 1)
+        AdjoinExchangerDuties();
     return 0;
 }
 

@@ -450,6 +450,26 @@ TEST(EnergyReconciliation, ExchangerDutiesAgreeAfterTheRun)
     EXPECT_FALSE(failed);
     EXPECT_NEAR(gTask.Streams.CalculatedValue[1] * hot, -gTask.Streams.CalculatedValue[2] * cold, 1.0);
     EXPECT_NEAR(gTask.Streams.CalculatedValue[2], 10.0 * hot / (functionEnthalpy(330) - functionEnthalpy(300)), 1e-6 * 2e2);
+    // The duty is what the cold side took up; without area no coefficient.
+    const ExchangerList& e = gTask.Exchangers;
+    EXPECT_NEAR(e.HeatDuty[1], -gTask.Streams.CalculatedValue[2] * cold, 1e-6);
+    EXPECT_EQ(e.Htc[1], 0.0);
+}
+
+TEST(EnergyReconciliation, HeatTransferCoefficientFromDutyAreaAndMeanDifference)
+{
+    buildExchanger(10.0, 20.0);
+    gTask.Streams.Type[2] = QStringLiteral("N");
+    gTask.Exchangers.Area[1] = 25.0;
+    gTask.Exchangers.TubePasses[1] = 1;
+    ASSERT_EQ(solve(), 0);
+    const VariableList& T = gTask.Temperatures;
+    const double T1 = T.CalculatedValue[1], T2 = T.CalculatedValue[2], t1 = T.CalculatedValue[3],
+                 t2 = T.CalculatedValue[4];
+    const double lmtd = GetLogMeanDifference(T1 - t2, T2 - t1) * GetLmtdCorrectionFactor(T1, T2, t1, t2, 1);
+    const ExchangerList& e = gTask.Exchangers;
+    EXPECT_GT(e.HeatDuty[1], 1e6);
+    EXPECT_NEAR(e.Htc[1], e.HeatDuty[1] / 25.0 / lmtd, 1e-9 * e.Htc[1]);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "solver/equation_system.h"
 #include "solver/equations/derivative_entries.h"
 #include "solver/equations/energy_support.h"
+#include "solver/equations/exchanger_temperatures.h"
 #include "solver/equations/kinetic_energy.h"
 #include "solver/texts/calc_error_log.h"
 
@@ -209,6 +210,31 @@ double GetExchangerHotTerm(int exchanger, double factor, double& enthalpyChange,
 double GetExchangerColdTerm(int exchanger, double factor, double& enthalpyChange, bool& failed)
 {
     return sideTerm(exchanger, Side::Cold, factor, enthalpyChange, failed);
+}
+
+void AdjoinExchangerDuties()
+{
+    TaskModel& t = gTask;
+    const double period = IsNearZero(t.PeriodFactor) ? 1.0 : t.PeriodFactor;
+    const int silent = gCalcError.Silent;
+    gCalcError.Silent = 1;
+    for (int i = 1; i <= t.Exchangers.Count; ++i) {
+        if (ValueAt(t.Exchangers.Balancing, i) != 1 || i >= t.Exchangers.HeatDuty.size())
+            continue;
+        double change = 0.0;
+        bool failed = false;
+        double duty = -GetExchangerColdTerm(i, 1.0 / period, change, failed);
+        if (failed)
+            duty = GetExchangerHotTerm(i, 1.0 / period, change, failed);
+        ExchangerList& e = gTask.Exchangers;
+        e.HeatDuty[i] = failed ? 0.0 : duty;
+        e.Htc[i] = 0.0;
+        double lmtd = 0.0, minDifference = 0.0;
+        const double area = ValueAt(e.Area, i);
+        if (!failed && IsPositive(area) && GetExchangerLmtd(i, lmtd, minDifference, false))
+            e.Htc[i] = e.HeatDuty[i] / area / lmtd;
+    }
+    gCalcError.Silent = silent;
 }
 
 int EqHE(int mode, int& counter)

@@ -21,4 +21,11 @@ double GetExchangerColdEnthalpyChange(int exchanger, bool measured, bool& failed
 double GetExchangerHotTerm(int exchanger, double factor, double& enthalpyChange, bool& failed);
 double GetExchangerColdTerm(int exchanger, double factor, double& enthalpyChange, bool& failed);
 
+// After each iteration's adjoining, with HeatBalance on: the heat duty of
+// every balanced exchanger from its reconciled cold side (the hot side when
+// the cold one cannot be evaluated), per second, and its heat transfer
+// coefficient from the duty, the area and the corrected mean temperature
+// difference; 0 for an exchanger without area or usable difference.
+void AdjoinExchangerDuties();
+
 }  // namespace voran
