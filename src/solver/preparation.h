@@ -9,9 +9,10 @@
 // Built so far: the total mass balances, the component, element and
 // normalization rows with the concentrations and reaction extents they
 // number, the generated variables of flows and compositions given in another
-// basis with their model equations, and the user's model equations.
-// Two-phase state variables and the rows of the energy and hydraulic
-// families are counted by their own families when those exist.
+// basis with their model equations, the user's model equations, the energy
+// rows of exchangers and heat nodes and the two-phase state variables of
+// their water terminals. The rows of the hydraulic family are counted by it
+// when it exists.
 
 namespace voran {
 

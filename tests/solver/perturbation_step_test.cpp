@@ -1,6 +1,7 @@
 // The finite-difference step of the equation families.
 
 #include "core/util/zero_tolerance.h"
+#include "solver/equations/derivative_entries.h"
 #include "solver/equations/perturbation_step.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,18 @@ TEST(PerturbationStep, StepsByKindAndSign)
     EXPECT_DOUBLE_EQ(low, 398.0);
     EXPECT_DOUBLE_EQ(high, 402.0);
     SetZeroTolerance(kDefaultZeroTolerance);
+}
+
+TEST(PerturbationStep, DerivativeStepsNeverVanishNorMoveTheVariable)
+{
+    SetZeroTolerance(1e-14);
+    // A variable at 0 (a concentration, a heat flow) still gets a step.
+    EXPECT_EQ(GetDerivativeStep(QStringLiteral("C"), 0.0, 200.0), 1e-6);
+    EXPECT_EQ(GetDerivativeStep(QStringLiteral("T"), 300.0, 20000.0), 300.0 / 20000.0);
+    // A negative pressure keeps its value: the step goes upwards from it.
+    double p = -400.0;
+    EXPECT_EQ(GetDerivativeStep(QStringLiteral("P"), p, 200.0), 2.0);
+    EXPECT_EQ(p, -400.0);
 }
 
 }  // namespace
