@@ -181,13 +181,4 @@ int ConcSerial(int master, int component)
     return SerialAt(index[static_cast<std::size_t>(master)], component);
 }
 
-double GetStoichCoefficient(int reaction, int component, bool measured)
-{
-    const TaskModel& t = gTask;
-    const int variable = t.Reactions.CoefVar.At(reaction, component);
-    if (variable >= 1)
-        return ValueAt(measured ? t.Auxiliaries.MeasuredValue : t.Auxiliaries.CalculatedValue, variable);
-    return t.Reactions.Coef.At(reaction, component);
-}
-
 }  // namespace voran

@@ -4,6 +4,7 @@
 // the serial numbers of the concentrations and reaction extents. Works on
 // gTask and gSolver.
 
+#include "properties/streams/reaction_heats.h"
 #include <QString>
 
 #include <vector>
@@ -56,9 +57,7 @@ void NumberReactionExtents(int& y);
 int SerialAt(const std::vector<int>& index, int i);
 int ConcSerial(int master, int component);
 
-// The stoichiometric coefficient of a component in a reaction: the value of
-// its auxiliary variable when one gives it (reconciled, or measured), else
-// the constant.
-double GetStoichCoefficient(int reaction, int component, bool measured);
+// GetStoichCoefficient, the stoichiometric coefficient of a component in a
+// reaction, is offered by properties/streams/reaction_heats.h.
 
 }  // namespace voran

@@ -2,6 +2,7 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/util/zero_tolerance.h"
+#include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/perturbation_step.h"
 #include "solver/kernel/reconciliation.h"
@@ -33,8 +34,7 @@ void AccumulateDerivative(const QString& type, double value, int serial)
 
 int FlowSerial(int stream)
 {
-    const std::vector<int>& index = gSolver.FlowIndex;
-    return stream > 0 && stream < static_cast<int>(index.size()) ? index[static_cast<std::size_t>(stream)] : 0;
+    return SerialAt(gSolver.FlowIndex, stream);
 }
 
 double GetDerivativeStep(const QString& kind, double value, double divisor)

@@ -3,6 +3,7 @@
 #include "core/appinfo/fixed_words.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/streams/property_methods.h"
+#include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/derivative_entries.h"
 
@@ -134,11 +135,7 @@ bool AddConcentrationDerivative(int stream, int component, double base, double s
     const QString type = c.ConcType(master, component);
     if (!isFreeType(type))
         return true;
-    const std::vector<std::vector<int>>& index = gSolver.ConcIndex;
-    const int serial = master < static_cast<int>(index.size()) &&
-                               component < static_cast<int>(index[static_cast<std::size_t>(master)].size())
-                           ? index[static_cast<std::size_t>(master)][static_cast<std::size_t>(component)]
-                           : 0;
+    const int serial = ConcSerial(master, component);
     double moved = 0.0;
     const double delta = stepTo(c.ConcCalculated(master, component), 200.0, true, QStringLiteral("C"), moved);
     auto slot = [&]() -> double& { return gTask.Components.ConcCalculated(master, component); };

@@ -7,6 +7,7 @@
 #include "properties/streams/stream_enthalpy.h"
 #include "properties/streams/terminal_states.h"
 #include "properties/water/isentropic_states.h"
+#include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/derivative_entries.h"
 #include "solver/equations/energy_support.h"
@@ -97,23 +98,6 @@ void addStateDerivatives(const Terminal& t)
     }
 }
 
-// True when some material stream of the node carries component j as a
-// variable or at a concentration that is not zero.
-bool nodeCarriesComponent(int node, int component)
-{
-    const TaskModel& t = gTask;
-    for (int k = 1; k <= ValueAt(t.Nodes.StreamCount, node); ++k) {
-        const int s = std::abs(t.Nodes.Streams.At(node, k));
-        if (s == 0 || isEnergyStream(s))
-            continue;
-        const int m = ValueAt(t.Master, s);
-        if (!t.Components.ConcType.At(m, component).startsWith(QLatin1Char('F')) ||
-            !IsNearZero(t.Components.ConcCalculated.At(m, component)))
-            return true;
-    }
-    return false;
-}
-
 void addConcentrationDerivatives(const Terminal& t, int node)
 {
     if (gSolver.ComponentBalance != 1 || gTask.Components.Count <= 1)
@@ -121,7 +105,7 @@ void addConcentrationDerivatives(const Terminal& t, int node)
     const ComponentList kept = gTask.Components;
     {
         for (int j = 1; j <= kept.Count; ++j) {
-            if (!nodeCarriesComponent(node, j))
+            if (!NodeHasComponentBalance(node, j))
                 continue;
             AddConcentrationDerivative(t.stream, j, t.sign * t.term, 1.0, [&](bool& failed) {
                 double h = 0.0, e = 0.0;

@@ -7,6 +7,7 @@
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/reaction_heats.h"
 #include "properties/streams/terminal_states.h"
+#include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/derivative_entries.h"
 #include "solver/equations/energy_support.h"
@@ -16,15 +17,6 @@
 namespace voran {
 
 namespace {
-
-int concentrationSerial(int master, int component)
-{
-    const std::vector<std::vector<int>>& index = gSolver.ConcIndex;
-    if (master < 0 || master >= static_cast<int>(index.size()))
-        return 0;
-    const std::vector<int>& row = index[static_cast<std::size_t>(master)];
-    return component >= 0 && component < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(component)] : 0;
-}
 
 // The heat of formation of component j in stream s, from its heating value
 // when it names one (the stored heat of formation is set aside for that).
@@ -81,7 +73,7 @@ double addTerminal(const FormationTerminal& t, bool assembly)
             continue;
         const QString type = kept.ConcType.At(master, j);
         if (!IsNearZero(v))
-            AccumulateDerivative(type, v * hf, concentrationSerial(master, j));
+            AccumulateDerivative(type, v * hf, ConcSerial(master, j));
         addHeatingValueDerivative(t, j, hf, x, v);
         gTask.Components = kept;
     }
