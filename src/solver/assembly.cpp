@@ -103,8 +103,6 @@ QString UnbuiltEquationFamily()
     const TaskModel& t = gTask;
     if (const QString basis = UnsupportedBasisConversion(); !basis.isEmpty())
         return basis;
-    if (s.HeatBalance == 1 && t.GeneratedWetnessCount > 0)
-        return QStringLiteral("Two-phase state equations");
     if (s.HydraulicCalculation == 1 && t.HydraulicCount > 0)
         return QStringLiteral("Hydraulic equations");
     return QString();

@@ -8,7 +8,7 @@
 // normalization rows, the energy rows of exchangers and heat nodes, and the
 // rows of the model equations (generated and the user's). A task that needs a
 // family that is not built here yet (hydraulic rows, a basis conversion
-// without a generated equation, two-phase state rows) is
+// without a generated equation) is
 // refused before the first iteration (UnbuiltEquationFamily), never solved
 // without those rows.
 

@@ -315,8 +315,7 @@ TEST(HeatNodeRows, TwoTerminalsSharingTheirVariablesMakeOneStateVariable)
     EXPECT_EQ(gTask.Wetnesses.Name[2], QStringLiteral("[X<1>]"));
     EXPECT_EQ(gTask.Wetnesses.Description[2], QStringLiteral("[X<1>]-[XPS<1:2>]&[T<1>]-[TPS<1:2>]"));
     EXPECT_GT(gTask.Wetnesses.MeasuredValue[2], 1000.0);
-    // Its equations are not written by this build: the run is refused.
-    EXPECT_EQ(UnbuiltEquationFamily(), QStringLiteral("Two-phase state equations"));
+    EXPECT_EQ(UnbuiltEquationFamily(), QString());
 }
 
 // Exchanger 1: hot stream 1 (water, HI T1 400 K, HO T2 350 K, one pressure
@@ -433,6 +432,36 @@ TEST(EnergyReconciliation, HeatNodeBalanceClosesWithinTheTolerances)
             EXPECT_NE(list->CalculatedValue[i], before.MeasuredValue[i]) << i;
         }
     EXPECT_GT(gSolver.SumSquares, 0.0);
+}
+
+TEST(EnergyReconciliation, WetSteamTerminalIsReconciledThroughItsStateVariable)
+{
+    // Wet steam (liquid fraction X1, unmeasured) at 2 bar condenses to water at
+    // 350 K; the heat leaves through S3.
+    buildTask({{"M", 0, 1, 5.0, 0.1}, {"M", 1, 0, 5.0, 0.1}, {"M", 1, 0, 10.8e6, 3e5, 1}},
+              {{"M", 393.36, 1.0}, {"M", 350.0, 1.0}}, {{"M", 2e5, 5e3}});
+    gTask.Wetnesses.Count = 1;
+    gTask.Wetnesses.Name[1] = QStringLiteral("X1");
+    gTask.Wetnesses.Type[1] = QStringLiteral("N");
+    gTask.Wetnesses.MeasuredValue[1] = 0.2;
+    addHeatNode({{1, -3, 1, 1, 1}, {2, -3, 2, 1, 0}});
+    ASSERT_EQ(solve(), 0);
+    EXPECT_EQ(gSolver.SolvedFlag, -1);
+    // The state variable ties the wetness to temperature and pressure: the
+    // inlet enthalpy is that of the saturated mixture at the reconciled state.
+    const double X = gTask.Wetnesses.CalculatedValue[1];
+    const double T1 = gTask.Temperatures.CalculatedValue[1], P = gTask.Pressures.CalculatedValue[1];
+    double latent = 0.0;
+    bool failed = false;
+    int region = 0;
+    const double hIn = GetWaterEnthalpy(-1, T1, P, X, latent, failed, region);
+    ASSERT_FALSE(failed);
+    const VariableList& s = gTask.Streams;
+    EXPECT_GT(X, 0.05);
+    EXPECT_LT(X, 0.2);
+    EXPECT_NEAR(s.CalculatedValue[1] * hIn - s.CalculatedValue[2] * water(gTask.Temperatures.CalculatedValue[2], P) -
+                    s.CalculatedValue[3],
+                0.0, 1e-4 * s.CalculatedValue[3]);
 }
 
 TEST(EnergyReconciliation, ExchangerDutiesAgreeAfterTheRun)
