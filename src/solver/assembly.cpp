@@ -10,6 +10,7 @@
 #include "properties/element_matrix.h"
 #include "solver/equation_system.h"
 #include "solver/equations/component_balances.h"
+#include "solver/equations/hydraulic_equations.h"
 #include "solver/equations/mass_balances.h"
 #include "solver/equations/user_equation_rows.h"
 #include "solver/stage_errors.h"
@@ -49,6 +50,13 @@ void clearFamilyContext(const QString& kind)
     gCalcError.Iteration = iteration;
     gCalcError.Silent = silent;
     gCalcError.ObjectKind = kind;
+}
+
+// The hydraulic rows, after the balance and heat rows.
+int runHydraulicFamily(int mode, int& counter)
+{
+    clearFamilyContext(QStringLiteral("HS"));
+    return EqHyS(mode, counter);
 }
 
 template <typename T>
@@ -93,8 +101,6 @@ QString UnbuiltEquationFamily()
         return basis;
     if (s.HeatBalance == 1 && (t.HeatNodes.Count > 0 || t.Exchangers.Count > 0))
         return QStringLiteral("Energy balances");
-    if (s.HydraulicCalculation == 1 && t.HydraulicCount > 0)
-        return QStringLiteral("Hydraulic equations");
     return QString();
 }
 
@@ -121,6 +127,8 @@ int BilEqp()
     }
     clearFamilyContext(QStringLiteral("N"));
     if (const int rc = runComponentFamilies(0, counter); rc != 0)
+        return rc;
+    if (const int rc = runHydraulicFamily(0, counter); rc != 0)
         return rc;
     if (const int rc = runModelEquations(0, counter); rc != 0)
         return rc;
@@ -152,6 +160,8 @@ int RHS()
     }
     clearFamilyContext(QStringLiteral("N"));
     if (const int rc = runComponentFamilies(-1, counter); rc != 0)
+        return rc;
+    if (const int rc = runHydraulicFamily(-1, counter); rc != 0)
         return rc;
     if (const int rc = runModelEquations(-1, counter); rc != 0)
         return rc;

@@ -142,6 +142,9 @@ bool countMaterialRows(int balancedNodes, int& rows)
     return true;
 }
 
+// One pressure-drop row per connected pipe while hydraulics are calculated.
+int countHydraulicRows() { return gSolver.HydraulicCalculation == 1 ? CountConnectedHydraulicStreams() : 0; }
+
 }  // namespace
 
 int PrepareOutV()
@@ -207,7 +210,7 @@ int Prepare()
     int materialRows = 0;
     if (!countMaterialRows(s.BalancedNodeCount, materialRows))
         return -kErrorInvalidCall;
-    s.EquationCount = materialRows + t.GeneratedEquationCount;
+    s.EquationCount = materialRows + countHydraulicRows() + t.GeneratedEquationCount;
     if (s.UserFunctions == 1)
         s.EquationCount += CountActiveEquations();
 

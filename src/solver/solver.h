@@ -8,6 +8,7 @@
 #include "solver/kernel/reconciliation.h"
 #include "solver/kernel/redundancy_factor.h"
 #include "solver/kernel/result_statuses.h"
+#include "solver/kernel/pipe_friction.h"
 #include "solver/kernel/single_step_solve.h"
 #include "solver/kernel/sparse_jacobian.h"
 
@@ -30,7 +31,9 @@
 #include "solver/equations/component_balances.h"
 #include "solver/equations/element_balances.h"
 #include "solver/equations/family_rows.h"
+#include "solver/equations/hydraulic_equations.h"
 #include "solver/equations/mass_balances.h"
+#include "solver/equations/pipe_pressure_drop.h"
 #include "solver/preparation.h"
 #include "solver/results/errors_warnings.h"
 #include "solver/results/result_status.h"
