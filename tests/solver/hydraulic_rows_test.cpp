@@ -346,11 +346,30 @@ TEST(HydraulicRows, HydraulicStep)
         EXPECT_DOUBLE_EQ(GetHydraulicStep(c.x), c.h) << c.x;
 }
 
-TEST(HydraulicReconciliation, TwoPipesInSeriesClose)
+// Runs the reconciliation quietly with tight limits; the run code.
+int reconcile(int iterationLimit)
 {
-    // Node 1 (P1 measured) -> S1 (measured) -> node 2 (balanced, P2
-    // unmeasured) -> S2 (unmeasured) -> node 3 (P3 measured), all level.
-    PipeTask task(2);
+    EquationSystem& s = gSolver;
+    s.QXB = 1e-6;
+    s.QEB = 1e-6;
+    s.ITERMAX = iterationLimit;
+    s.EPSR = 1e-6;
+    s.STATUSMAX = 1e-4;
+    s.SQPD = 0;
+    const bool silent = gSilentRun;
+    const AppState app = gAppState;
+    gSilentRun = true;
+    gAppState.LibraryMode = true;
+    const int code = RunSolverIterations(nullptr, 0);
+    gSilentRun = silent;
+    gAppState = app;
+    return code;
+}
+
+// Node 1 (P1 measured) -> S1 (measured) -> node 2 (balanced, P2
+// unmeasured) -> S2 (unmeasured) -> node 3 (P3 measured), all level.
+void seriesPipes(PipeTask& task)
+{
     gTask.Nodes.Elevation[1] = 0.0;
     task.pipe(1, 1, 2, {"M", 5.0, 0.1});
     task.pipe(2, 2, 3, {"N", 4.0});
@@ -359,22 +378,15 @@ TEST(HydraulicReconciliation, TwoPipesInSeriesClose)
     setVariable(gTask.Pressures, 1, {"M", 400000.0, 2000.0});
     setVariable(gTask.Pressures, 2, {"N", 350000.0});
     setVariable(gTask.Pressures, 3, {"M", 391500.0, 2000.0});
-    EquationSystem& s = gSolver;
-    s.QXB = 1e-6;
-    s.QEB = 1e-6;
-    s.ITERMAX = 30;
-    s.EPSR = 1e-6;
-    s.STATUSMAX = 1e-4;
-    s.SQPD = 0;
-    const bool silent = gSilentRun;
-    const AppState app = gAppState;
-    gSilentRun = true;
-    gAppState.LibraryMode = true;
+}
+
+TEST(HydraulicReconciliation, TwoPipesInSeriesClose)
+{
+    PipeTask task(2);
+    seriesPipes(task);
     EXPECT_EQ(UnbuiltEquationFamily(), QString());
-    const int code = RunSolverIterations(nullptr, 0);
-    gSilentRun = silent;
-    gAppState = app;
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(reconcile(30), 0);
+    const EquationSystem& s = gSolver;
     EXPECT_NE(s.SolvedFlag, 0);
     EXPECT_EQ(s.EquationCount, 3);
     EXPECT_EQ(HydraulicCalcErrorCount(), 0);
@@ -391,6 +403,17 @@ TEST(HydraulicReconciliation, TwoPipesInSeriesClose)
     // The measurements moved towards each other.
     EXPECT_LT(p[1], 400000.0);
     EXPECT_GT(p[3], 391500.0);
+}
+
+TEST(HydraulicReconciliation, FailingPipeIsNeverReportedConverged)
+{
+    PipeTask task(2);
+    seriesPipes(task);
+    setVariable(gTask.Auxiliaries, 2, {"F", 0.0});  // no viscosity: every pipe loss fails
+    ASSERT_EQ(reconcile(3), 0);
+    EXPECT_EQ(gSolver.SolvedFlag, 0);
+    EXPECT_NE(gSolver.TooManyIterations, 0);
+    EXPECT_EQ(HydraulicCalcErrorCount(), 2);
 }
 
 }  // namespace
