@@ -12,6 +12,7 @@
 #include "solver/equations/component_balances.h"
 #include "solver/equations/exchanger_balances.h"
 #include "solver/equations/heat_node_balances.h"
+#include "solver/equations/hydraulic_equations.h"
 #include "solver/equations/mass_balances.h"
 #include "solver/equations/user_equation_rows.h"
 #include "solver/stage_errors.h"
@@ -63,6 +64,13 @@ int runEnergyFamilies(int mode, int& counter)
     return EqHN(mode, counter);
 }
 
+// The hydraulic rows, after the balance and heat rows.
+int runHydraulicFamily(int mode, int& counter)
+{
+    clearFamilyContext(QStringLiteral("HS"));
+    return EqHyS(mode, counter);
+}
+
 template <typename T>
 void clearVector(std::vector<T>& v, int upper)
 {
@@ -99,12 +107,8 @@ int runModelEquations(int mode, int& counter)
 
 QString UnbuiltEquationFamily()
 {
-    const EquationSystem& s = gSolver;
-    const TaskModel& t = gTask;
     if (const QString basis = UnsupportedBasisConversion(); !basis.isEmpty())
         return basis;
-    if (s.HydraulicCalculation == 1 && t.HydraulicCount > 0)
-        return QStringLiteral("Hydraulic equations");
     return QString();
 }
 
@@ -134,6 +138,8 @@ int BilEqp()
         return rc;
     s.FailedEnergyTerms = 0;
     if (const int rc = runEnergyFamilies(0, counter); rc != 0)
+        return rc;
+    if (const int rc = runHydraulicFamily(0, counter); rc != 0)
         return rc;
     if (const int rc = runModelEquations(0, counter); rc != 0)
         return rc;
@@ -167,6 +173,8 @@ int RHS()
     if (const int rc = runComponentFamilies(-1, counter); rc != 0)
         return rc;
     if (const int rc = runEnergyFamilies(-1, counter); rc != 0)
+        return rc;
+    if (const int rc = runHydraulicFamily(-1, counter); rc != 0)
         return rc;
     if (const int rc = runModelEquations(-1, counter); rc != 0)
         return rc;

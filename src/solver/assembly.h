@@ -5,10 +5,10 @@
 // families in one fixed order, so a row keeps its number between the passes.
 //
 // Built so far: the total mass balances, the component, element and
-// normalization rows, the energy rows of exchangers and heat nodes, and the
-// rows of the model equations (generated and the user's). A task that needs a
-// family that is not built here yet (hydraulic rows, a basis conversion
-// without a generated equation) is
+// normalization rows, the energy rows of exchangers and heat nodes, the
+// hydraulic rows and the rows of the model equations (generated and the
+// user's). A task that needs a conversion that is not built here yet (a
+// basis conversion without a generated equation) is
 // refused before the first iteration (UnbuiltEquationFamily), never solved
 // without those rows.
 

@@ -151,6 +151,9 @@ int countEnergyRows()
     return CountBalancedExchangers() + CountBalancedHeatNodes();
 }
 
+// One pressure-drop row per connected pipe while hydraulics are calculated.
+int countHydraulicRows() { return gSolver.HydraulicCalculation == 1 ? CountConnectedHydraulicStreams() : 0; }
+
 }  // namespace
 
 int PrepareOutV()
@@ -217,7 +220,7 @@ int Prepare()
     int materialRows = 0;
     if (!countMaterialRows(s.BalancedNodeCount, materialRows))
         return -kErrorInvalidCall;
-    s.EquationCount = materialRows + countEnergyRows() + t.GeneratedEquationCount;
+    s.EquationCount = materialRows + countEnergyRows() + countHydraulicRows() + t.GeneratedEquationCount;
     if (s.UserFunctions == 1)
         s.EquationCount += CountActiveEquations();
 

@@ -19,6 +19,7 @@
 #include "solver/assembly.h"
 #include "solver/equation_system.h"
 #include "solver/equations/user_equation_rows.h"
+#include "solver/equations/hydraulic_equations.h"
 #include "solver/iteration_stages.h"
 #include "solver/kernel/quality_measure.h"
 #include "solver/preparation.h"
@@ -175,6 +176,7 @@ int WriteIterationLine(bool sqpStep, int converged)
     return warn ? -1 : 0;
 }
 
+
 double ChiSquareCritical(int degrees) { return engine::chiSquareCritical(degrees); }
 
 int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
@@ -220,9 +222,10 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
 
         s.SqpBaseIteration = passBase;
         s.SolvedFlag = IsConverged(s.QEB, s.QXB, s.QXB);
-        // Rows whose equations could not be evaluated, and energy rows with a
-        // term that entered as 0, were not satisfied.
-        if (gUdeFailures > 0 || s.FailedEnergyTerms > 0)
+        // Rows whose equations could not be evaluated, energy rows with a term
+        // that entered as 0 and pipe rows whose loss could not be computed
+        // were not satisfied.
+        if (gUdeFailures > 0 || s.FailedEnergyTerms > 0 || HydraulicCalcErrorCount() > 0)
             s.SolvedFlag = 0;
         s.TooManyIterations = WriteIterationLine(sqpStep, s.SolvedFlag);
 

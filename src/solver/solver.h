@@ -8,6 +8,7 @@
 #include "solver/kernel/reconciliation.h"
 #include "solver/kernel/redundancy_factor.h"
 #include "solver/kernel/result_statuses.h"
+#include "solver/kernel/pipe_friction.h"
 #include "solver/kernel/single_step_solve.h"
 #include "solver/kernel/sparse_jacobian.h"
 
@@ -35,8 +36,10 @@
 #include "solver/equations/exchanger_balances.h"
 #include "solver/equations/exchanger_temperatures.h"
 #include "solver/equations/heat_node_balances.h"
+#include "solver/equations/hydraulic_equations.h"
 #include "solver/equations/kinetic_energy.h"
 #include "solver/equations/mass_balances.h"
+#include "solver/equations/pipe_pressure_drop.h"
 #include "solver/equations/reaction_heat_terms.h"
 #include "solver/preparation.h"
 #include "solver/results/errors_warnings.h"

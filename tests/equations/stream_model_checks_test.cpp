@@ -60,4 +60,27 @@ TEST_F(StreamModelCheck, FlowAndConcentrationFactors)
     EXPECT_EQ(Code(1), 14);
 }
 
+TEST_F(StreamModelCheck, ReducedPipeNeedsItsPressureDrop)
+{
+    TaskModel& t = gTask;
+    t.Hydraulic[1] = 1;
+    t.Reduction[1] = 1;
+    t.FromNode[1] = 1;
+    t.ToNode[1] = 2;
+    t.PipeLength[1] = 100;
+    t.PipeDiameter[1] = 0.1;
+    t.Density[1].Variable = 1;
+    t.Viscosity[1].Variable = 2;
+    t.Auxiliaries.MeasuredValue[1] = t.Auxiliaries.CalculatedValue[1] = 1000;
+    t.Auxiliaries.MeasuredValue[2] = t.Auxiliaries.CalculatedValue[2] = 1e-3;
+    t.Streams.MeasuredValue[1] = t.Streams.CalculatedValue[1] = 2;
+    EXPECT_EQ(Code(1), 0);
+    // no viscosity: no Reynolds number, no drop
+    t.Auxiliaries.MeasuredValue[2] = t.Auxiliaries.CalculatedValue[2] = 0;
+    EXPECT_EQ(Code(1), 12);
+    // a pipe that is not reduced is not checked here
+    t.Reduction[1] = 0;
+    EXPECT_EQ(Code(1), 0);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "properties/components/element_matrix_build.h"
 #include "properties/components/formation_heats.h"
 #include "properties/streams/calc_error_context.h"
+#include "solver/equations/pipe_pressure_drop.h"
 
 #include <cstdlib>
 
@@ -77,9 +78,9 @@ bool ComponentBasisFactorsAvailable(int stream, int component)
     return FactorComputed(GetComponentBasisFactors(stream, component, factors, true, false));
 }
 
-bool PipePressureDropAvailable(int)
+bool PipePressureDropAvailable(int stream)
 {
-    return Unavailable("The pipe pressure drop");
+    return !GetPipePressureDrop(stream).failed;
 }
 
 bool PipeEndPropertiesAvailable(int)
