@@ -1,11 +1,10 @@
 #include "solver/equations/derivative_entries.h"
 
-#include "core/appinfo/fixed_words.h"
 #include "core/util/zero_tolerance.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
+#include "solver/equations/family_rows.h"
 #include "solver/equations/perturbation_step.h"
-#include "solver/kernel/reconciliation.h"
 
 #include <cmath>
 
@@ -24,12 +23,8 @@ void AccumulateDerivative(const QString& type, double value, int serial)
     if (serial < 1 || IsNearZero(value) || !std::isfinite(value))
         return;
     const int row = s.Jacobian.rowCount() - 1;
-    if (row < 0)
-        return;
-    if (type.startsWith(gTypeM))
-        s.Jacobian.addMeasured(row, serial - 1, value);
-    else if (type.startsWith(gTypeN))
-        s.Jacobian.addUnmeasured(row, serial - 1, value);
+    if (row >= 0)
+        AddJacobianEntry(row, type, serial, value);
 }
 
 int FlowSerial(int stream)
@@ -58,12 +53,7 @@ int BeginEquationRow(bool assembly)
 
 void SetRowResidual(int row, double value, bool assembly)
 {
-    EquationSystem& s = gSolver;
-    s.RHS[static_cast<std::size_t>(row)] = value;
-    if (assembly)
-        s.Jacobian.setResidual(s.Jacobian.rowCount() - 1, value);
-    else
-        s.QualityEquations = engine::addSquare(s.QualityEquations, value);
+    StoreRowResidual(row, gSolver.Jacobian.rowCount() - 1, value, assembly);
 }
 
 }  // namespace voran

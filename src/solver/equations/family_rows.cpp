@@ -7,6 +7,27 @@
 
 namespace voran {
 
+void AddJacobianEntry(int jacobianRow, const QString& type, int serial, double value)
+{
+    if (type.startsWith(gTypeM))
+        gSolver.Jacobian.addMeasured(jacobianRow, serial - 1, value);
+    else if (type.startsWith(gTypeN))
+        gSolver.Jacobian.addUnmeasured(jacobianRow, serial - 1, value);
+}
+
+void StoreRowResidual(int row, int jacobianRow, double value, bool assembly)
+{
+    EquationSystem& s = gSolver;
+    const auto at = static_cast<std::size_t>(row);
+    if (s.RHS.size() <= at)
+        s.RHS.resize(at + 1, 0.0);
+    s.RHS[at] = value;
+    if (assembly)
+        s.Jacobian.setResidual(jacobianRow, value);
+    else
+        s.QualityEquations = engine::addSquare(s.QualityEquations, value);
+}
+
 FamilyRows::FamilyRows(int mode, int& counter) : assembly_(mode == 0), counter_(counter)
 {
     if (!assembly_) {
@@ -33,25 +54,14 @@ void FamilyRows::open()
 
 void FamilyRows::close(double residual)
 {
-    EquationSystem& s = gSolver;
-    const auto row = static_cast<std::size_t>(s.CurrentEquation);
-    if (s.RHS.size() <= row)
-        s.RHS.resize(row + 1, 0.0);
-    s.RHS[row] = residual;
-    if (assembly_)
-        s.Jacobian.setResidual(jacobianRow_, residual);
-    else
-        s.QualityEquations = engine::addSquare(s.QualityEquations, residual);
+    StoreRowResidual(gSolver.CurrentEquation, jacobianRow_, residual, assembly_);
 }
 
 void FamilyRows::derivative(const QString& type, int serial, double value)
 {
     if (!assembly_ || serial <= 0 || IsNearZero(value))
         return;
-    if (type.startsWith(gTypeM))
-        gSolver.Jacobian.addMeasured(jacobianRow_, serial - 1, value);
-    else if (type.startsWith(gTypeN))
-        gSolver.Jacobian.addUnmeasured(jacobianRow_, serial - 1, value);
+    AddJacobianEntry(jacobianRow_, type, serial, value);
 }
 
 void FamilyRows::unmeasuredDerivative(int serial, double value)

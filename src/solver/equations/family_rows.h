@@ -17,6 +17,15 @@
 
 namespace voran {
 
+// The entry writers that every family shares. Adds `value` to Jacobian row
+// `jacobianRow` at the variable with that serial number (from 1), routed by
+// the first letter of its type: "M" measured, "N" unmeasured, anything else
+// no entry.
+void AddJacobianEntry(int jacobianRow, const QString& type, int serial, double value);
+// The residual of equation `row`: into RHS, and into Jacobian row
+// `jacobianRow` (assembly pass) or the sum of squares (residual pass).
+void StoreRowResidual(int row, int jacobianRow, double value, bool assembly);
+
 class FamilyRows {
 public:
     FamilyRows(int mode, int& counter);
