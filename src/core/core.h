@@ -19,6 +19,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/db_form_helpers.h"
 #include "core/messages/form_helpers.h"
+#include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
