@@ -1,15 +1,15 @@
 #pragma once
 // Program entry, start-up and shutdown of the application.
 
-#include "core/startup/app_startup.h"
-#include "core/startup/batch_modes.h"
-#include "core/startup/batch_periods.h"
-#include "core/startup/command_line.h"
-#include "core/startup/entry_steps.h"
-#include "core/startup/login.h"
-#include "core/startup/mode_parsers.h"
-#include "core/startup/personality.h"
-#include "core/startup/program_windows.h"
+#include "startup/app_startup.h"
+#include "startup/batch_modes.h"
+#include "startup/batch_periods.h"
+#include "startup/command_line.h"
+#include "startup/entry_steps.h"
+#include "startup/login.h"
+#include "startup/mode_parsers.h"
+#include "startup/personality.h"
+#include "startup/program_windows.h"
 
 namespace voran {
 
