@@ -1,6 +1,5 @@
 // The delegated sections of the task-file reader: units, streams, nodes,
 // reactions and reaction nodes.
-#include "core/task/measurement_text.h"
 #include "core/task/value_range.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
@@ -167,11 +166,24 @@ bool CheckStoredValueText(TaskFileItemReader& r, const QString& text, int lineFi
             r.fail(why);
         return false;
     };
-    ParsedValueText parsed;
-    if (!SplitValueText(text, parsed))
+    // Type, ":", value, and for a type beginning with "M" an error after a
+    // second ":" where the text holds one (a result status such as "MC" is
+    // written without), then the unit in "[" "]".
+    const qsizetype colon = text.indexOf(u':');
+    const QString rest = text.mid(colon + 1);
+    const bool measured = text.left(colon).trimmed().startsWith(u'M', Qt::CaseInsensitive);
+    const qsizetype second = measured ? rest.indexOf(u':') : -1;
+    const auto beforeUnit = [](const QString& part) {
+        const qsizetype open = part.indexOf(u'[');
+        return (open < 0 ? part : part.left(open)).trimmed();
+    };
+    const QString value = second < 0 ? beforeUnit(rest) : rest.left(second).trimmed();
+    const QString error = second < 0 ? QString() : beforeUnit(rest.mid(second + 1));
+    double v = 0, e = 0;
+    if (!TryParseNumber(value, v) || (!error.isEmpty() && !TryParseNumber(error, e)))
         return refuse(QStringLiteral("The measurement text %1 holds a value or an error that is not a finite number.")
                           .arg(EchoedText(text)));
-    if (!IsWithinTaskValueRange(parsed.value) || !IsWithinTaskValueRange(parsed.error))
+    if (!IsWithinTaskValueRange(v) || !IsWithinTaskValueRange(e))
         return refuse(QStringLiteral("The measurement text %1 holds a value or an error larger than any unit can hold.")
                           .arg(EchoedText(text)));
     return true;

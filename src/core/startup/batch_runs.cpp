@@ -7,6 +7,7 @@
 #include "core/startup/app_startup.h"
 #include "core/startup/batch_periods.h"
 #include "core/startup/entry_steps.h"
+#include "core/startup/run_signals.h"
 #include "core/util/echoed_text.h"
 #include "solver/texts/run_error_texts.h"
 
@@ -38,6 +39,9 @@ int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& tas
     gAppState.LibraryMode = false;
     gAppState.AutomaticMode = true;
 
+    // From here on a signal ends the run between two periods, also when it
+    // comes while the task is still being opened.
+    const BatchSignalGuard stopSignals;
     BatchRunResult result;
     try {
         result = RunBatchPeriods(variant, path, batch.StartText, batch.EndText, batch.Step);

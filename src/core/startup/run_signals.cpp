@@ -18,11 +18,15 @@ extern "C" void recordStopSignal(int signal)
 
 struct sigaction gPreviousInt;
 struct sigaction gPreviousTerm;
+// Guards nest: the outermost one installs the handler and puts the old one back.
+int gGuardDepth = 0;
 
 }  // namespace
 
 BatchSignalGuard::BatchSignalGuard()
 {
+    if (gGuardDepth++ > 0)
+        return;
     gStopSignal = 0;
     struct sigaction action {};
     action.sa_handler = recordStopSignal;
@@ -35,6 +39,8 @@ BatchSignalGuard::BatchSignalGuard()
 
 BatchSignalGuard::~BatchSignalGuard()
 {
+    if (--gGuardDepth > 0)
+        return;
     sigaction(SIGINT, &gPreviousInt, nullptr);
     sigaction(SIGTERM, &gPreviousTerm, nullptr);
 }

@@ -6,7 +6,7 @@
 namespace voran {
 
 // Records SIGINT and SIGTERM while it lives; the handlers that were installed
-// before are put back afterwards.
+// before are put back afterwards. Guards nest: an inner one changes nothing.
 class BatchSignalGuard {
 public:
     BatchSignalGuard();
