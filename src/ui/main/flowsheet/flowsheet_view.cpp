@@ -135,13 +135,18 @@ void SetFitScale(FlowsheetView& v, const AvailableArea& area, double statusBarHe
     v.ScaleX = v.ScaleY = v.FitScale = s;
 }
 
-void SetFirstMaximiseView(FlowsheetView& v, const AvailableArea& area, double statusBarHeight)
+void SetUpWorkingArea(FlowsheetView& v)
 {
     v.ScreenMode = 1;
     v.ScrollBars = -1;
     v.Gridlines = 0;
     v.AreaScreens = 5;
     v.AspectRatio = 0.75;
+}
+
+void SetFirstMaximiseView(FlowsheetView& v, const AvailableArea& area, double statusBarHeight)
+{
+    SetUpWorkingArea(v);
     SetFitScale(v, area, statusBarHeight);
     SetWorkingAreaScale(v, area);
     SetNormalScale(v, area);

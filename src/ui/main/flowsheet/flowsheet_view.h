@@ -126,9 +126,11 @@ void SetWorkingAreaScale(FlowsheetView& v, const AvailableArea& area);
 // in pixels is added to the height as layout units (an empty drawing shows a
 // whole screen of 800 x 600).
 void SetFitScale(FlowsheetView& v, const AvailableArea& area, double statusBarHeight);
-// The first maximise of the task view: the working area of 5 x 5 screens,
-// aspect 0.75, normal size, scroll bars on, no grid, then the fit, working
-// area and normal scales in that order (the extents must be current).
+// What the first maximise of the task view sets: the working area of 5 x 5
+// screens, aspect 0.75, normal size, scroll bars on, no grid.
+void SetUpWorkingArea(FlowsheetView& v);
+// SetUpWorkingArea, then the fit, working area and normal scales in that
+// order (the extents must be current).
 void SetFirstMaximiseView(FlowsheetView& v, const AvailableArea& area, double statusBarHeight);
 // What opening or creating a task resets.
 void ResetViewForTask(FlowsheetView& v);
