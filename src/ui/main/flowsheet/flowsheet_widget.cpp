@@ -14,7 +14,7 @@ namespace voran {
 FlowsheetWidget::FlowsheetWidget(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("flowsheet"));
+    setObjectName(QStringLiteral("picFlowsheet"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
 }
@@ -55,6 +55,20 @@ void FlowsheetWidget::redraw()
     EndExtents(gView);
 }
 
+namespace {
+
+// A control of the main window by name; a hidden one counts with the size it
+// takes when shown.
+QSize ControlSize(const QWidget* window, const char* name)
+{
+    const QWidget* w = window->findChild<QWidget*>(QLatin1String(name));
+    if (!w)
+        return QSize(0, 0);
+    return w->isHidden() ? w->sizeHint() : w->size();
+}
+
+}  // namespace
+
 WindowMetrics FlowsheetWidget::metrics() const
 {
     WindowMetrics m;
@@ -62,9 +76,19 @@ WindowMetrics FlowsheetWidget::metrics() const
     const QSize screenSize = s ? s->geometry().size() : QSize(800, 600);
     m.ScreenWidth = screenSize.width();
     m.ScreenHeight = screenSize.height();
-    m.ClientWidth = width();
-    m.ClientHeight = height();
-    m.Maximised = window()->isMaximized();
+    const QWidget* top = window();
+    m.Maximised = top->isMaximized();
+    // The client area of the main window holds the flowsheet, its scroll
+    // bars and the status bar; standing alone, the widget is all of it.
+    const QWidget* client = top->findChild<QWidget*>(QLatin1String("frmGUIClient"));
+    const QSize clientSize = client ? client->size() : size();
+    m.ClientWidth = clientSize.width();
+    m.ClientHeight = clientSize.height();
+    m.VScrollWidth = ControlSize(top, "vsbGui").width();
+    m.HScrollHeight = ControlSize(top, "hsbGui").height();
+    m.StatusBarHeight = ControlSize(top, "sbrHelp").height();
+    // The vertical bar runs from the top down to the status bar.
+    m.VScrollHeight = m.ClientHeight - m.StatusBarHeight;
     return m;
 }
 

@@ -35,8 +35,9 @@ public:
     // the stream routes and the nodes; the extents of gView are recomputed.
     void redraw();
 
-    // The metrics the scales are computed for: the screen of this window and
-    // the window's own size, without scroll bars or status bar of its own.
+    // The metrics the scales are computed for: the screen of this window, the
+    // client area of the main window with its scroll bars and status bar (or
+    // the widget's own size when it stands alone).
     WindowMetrics metrics() const;
     // The first maximise of the task view: extents, working area, fit and
     // normal scales; the drawing is redrawn at normal size.
