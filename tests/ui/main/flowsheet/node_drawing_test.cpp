@@ -157,8 +157,9 @@ TEST(FlowsheetNodes, NamesAreUprightOnlyWhenThatIsStrictlyLarger)
         } else {
             // Upright text starts at the bottom-left corner of its box.
             EXPECT_DOUBLE_EQ(name.Height, -label.height());
-            EXPECT_EQ(texts[0].points[0], QPointF(std::nearbyint(centre.x() - label.height() / 2),
-                                                  std::nearbyint(centre.y() + label.width() / 2)));
+            EXPECT_NEAR(name.X, centre.x() - label.height() / 2, 1e-9);
+            EXPECT_NEAR(name.Y, centre.y() + label.width() / 2, 1e-9);
+            EXPECT_EQ(texts[0].points[0], QPointF(std::nearbyint(name.X), std::nearbyint(name.Y)));
         }
     }
     // Both fit at the largest size (FNode 5 x 3 x scale 1 = 15 points):
@@ -181,7 +182,7 @@ TEST(FlowsheetNodes, FittingFallsBackToSizeOneAndStartsAtTwelve)
     TextMeasurer m;
     FlowsheetPainter painter(canvas, gView, gLayout, m);
     EXPECT_EQ(painter.GetNodeNameLayout(1).Size, 1);
-    EXPECT_EQ(painter.FitFontSize("REACTOR", 20, 0, 0, 5, 5, 0), 1);
+    EXPECT_EQ(painter.FitFontSize("REACTOR", 20, 0, 0, 1, 1, 0), 1);
     // No largest size: the search starts at 12 points (16 pixels, 12 / 1.05).
     EXPECT_EQ(painter.FitFontSize("A", 0, 0, 0, 500, 500, 0), 11);
     // A text turned by 90 degrees needs its width upwards.
