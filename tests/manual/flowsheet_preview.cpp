@@ -42,6 +42,9 @@ int main(int argc, char** argv)
 
     FlowsheetWidget view;
     view.setWindowTitle(QStringLiteral("Flowsheet: ") + QFileInfo(args.first()).fileName());
+    // Without a window manager (Xvfb) a maximise request is not granted: the
+    // window takes the whole screen itself.
+    view.setGeometry(QGuiApplication::primaryScreen()->geometry());
     view.showMaximized();
     QString shot;
     QTimer::singleShot(300, [&] {
