@@ -87,10 +87,7 @@ AboutForm::AboutForm(const QString& formName, const AboutTexts& texts, QWidget* 
     buttons->addWidget(cmdOK);
     layout->addLayout(buttons);
     LoadForm(texts.helpContextId);
-    if (texts.helpContextId > 0)
-        setWindowTitle(GetText(796));
-    else
-        setWindowTitle(texts.title);
+    setWindowTitle(GetText(796));
     messages().setBusy(false);
 }
 
