@@ -26,7 +26,7 @@ namespace {
 bool shoot(QWidget& form, const QString& path)
 {
     form.show();
-    QTest::qWait(300);
+    QTest::qWait(1500);
     const bool saved = form.grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     form.close();

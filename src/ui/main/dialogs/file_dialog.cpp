@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -235,6 +236,9 @@ void frmLoad::BuildForm()
     grid->addWidget(Dir1_, 3, 1);
     grid->addWidget(Label1_[3], 4, 1);
     grid->addWidget(Drive1_, 5, 1);
+    // Both columns take the same width, whatever their contents ask for.
+    for (QWidget* w : std::initializer_list<QWidget*> {txtFileName_, File1_, Dir1_, Drive1_, chkDefault_})
+        w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
@@ -248,6 +252,10 @@ void frmLoad::BuildForm()
     connect(Dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
         if (!busy_ && index.isValid())
             SetFolder(folders_->filePath(index));
+    });
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (folder_.startsWith(paths::withSlash(loaded)))
+            QTimer::singleShot(0, this, &frmLoad::KeepFolderInView);
     });
     connect(Drive1_, &QComboBox::activated, this, &frmLoad::ChoosePlace);
     connect(Option1_, &QPushButton::clicked, this, [this] {
@@ -293,10 +301,7 @@ bool frmLoad::SetFolder(const QString& folder)
         return false;
     folder_ = target;
     busy_ = true;
-    const QModelIndex index = folders_->index(folder_);
-    Dir1_->setCurrentIndex(index);
-    Dir1_->scrollTo(index);
-    Dir1_->expand(index);
+    ShowFolderInTree();
     const int place = Drive1_->findData(folder_);
     if (place >= 0)
         Drive1_->setCurrentIndex(place);
@@ -306,6 +311,30 @@ bool frmLoad::SetFolder(const QString& folder)
         SelectFirstFile();
     FollowOptions();
     return true;
+}
+
+void frmLoad::ShowFolderInTree()
+{
+    // The tree reads folders in the background: every ancestor is opened, and
+    // again once its contents arrived, so that the folder shown stays in view.
+    const QModelIndex index = folders_->index(QDir::cleanPath(folder_));
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        Dir1_->expand(up);
+    Dir1_->setCurrentIndex(index);
+    Dir1_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void frmLoad::KeepFolderInView()
+{
+    busy_ = true;
+    ShowFolderInTree();
+    busy_ = false;
+}
+
+void frmLoad::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    QTimer::singleShot(0, this, &frmLoad::KeepFolderInView);
 }
 
 void frmLoad::FillFiles()

@@ -55,6 +55,7 @@ public:
 protected:
     void DescForm() override;
     void done(int result) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -62,6 +63,8 @@ private:
     void Ok();
     void RunFileManager();
     bool CheckFolderAllowed();
+    void ShowFolderInTree();
+    void KeepFolderInView();
     void FillFiles();
     void SelectFirstFile();
     void ShowFileName(int row);
