@@ -4,7 +4,7 @@
 // question box with its option box. Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
-#include "core/startup/login.h"
+#include "startup/login.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
 #include "taskfile/task_texts.h"

@@ -2,8 +2,8 @@
 
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
-#include "core/startup/login.h"
-#include "core/startup/program_windows.h"
+#include "startup/login.h"
+#include "startup/program_windows.h"
 #include "ui/main/window_helpers.h"
 
 #include <QAbstractButton>

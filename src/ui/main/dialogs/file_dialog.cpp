@@ -4,7 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
-#include "core/startup/login.h"
+#include "startup/login.h"
 #include "core/util/file_utils.h"
 #include "equations/item_names.h"
 #include "taskfile/dialog_requests.h"

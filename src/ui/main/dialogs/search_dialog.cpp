@@ -2,7 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
-#include "core/startup/login.h"
+#include "startup/login.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/main/window_helpers.h"
 

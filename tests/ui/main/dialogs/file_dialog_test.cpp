@@ -3,7 +3,7 @@
 // manager.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
-#include "core/startup/login.h"
+#include "startup/login.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/main/dialogs/file_dialog.h"

@@ -3,7 +3,7 @@
 #include "core/config/program_config.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
-#include "core/startup/login.h"
+#include "startup/login.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/main/dialogs/about_box.h"
