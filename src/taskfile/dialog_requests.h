@@ -48,6 +48,21 @@ extern NameDialogIO gNameDialog;
 extern OkNoDialogIO gQuestion;
 // Set by the form that was shown: true when it was cancelled.
 extern bool gCancelled;
+// True when the last editor accepted changes that made the task differ from
+// its state before (the caller then redraws or recalculates).
+extern bool gEditAccepted;
+// The grid search block: the searchable columns (an empty name is not
+// offered) with the most characters a searched text may have (0 no limit),
+// the chosen column (in and out) and the text searched for (out). The search
+// dialog answers in gLoginCancelled: false after OK.
+struct SearchRequest {
+    QStringList Columns;
+    QList<int> MaxLengths;
+    int Column = 0;
+    QString Text;
+};
+extern SearchRequest gSearch;
+
 // The text file the text browser shows.
 extern QString gBrowsePath;
 

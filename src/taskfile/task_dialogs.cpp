@@ -16,7 +16,10 @@ EditContext gEdit;
 NameDialogIO gNameDialog;
 OkNoDialogIO gQuestion;
 bool gCancelled = false;
+bool gEditAccepted = false;
+int gGuiMode = 0;
 QString gBrowsePath;
+SearchRequest gSearch;
 
 namespace {
 
@@ -321,20 +324,41 @@ bool AskFileName(int mode, const QString& caption, const QString& okCaption, con
     return f.DialogResult;
 }
 
+namespace {
+
+// The logged-in user's rights rank; 0 when nobody is logged in or the rank is unknown.
+int userRank()
+{
+    if (gUser.Id.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const int rights = gUser.Rights.trimmed().toInt(&ok);
+    return ok ? rights : 0;
+}
+
+bool isOwnFolder(const QString& folder)
+{
+    const QString own = paths::withSlash(paths::fromStored(gFolders.User));
+    return !own.isEmpty() && paths::withSlash(paths::fromStored(folder)) == own;
+}
+
+}  // namespace
+
 // The table covers every rights level, so the requested mode never passes unchecked.
 int LimitEditModeByRights(int /*mode*/)
 {
-    if (gUser.Id.trimmed().isEmpty())
-        return kModeView;
-    bool ok = false;
-    const int rights = gUser.Rights.trimmed().toInt(&ok);
-    if (!ok || rights <= 2)
-        return kModeView;  // rights 1, 2 and unknown ones: view only
-    if (rights == 3) {
-        const QString own = paths::withSlash(paths::fromStored(gFolders.User));
-        return paths::withSlash(paths::fromStored(gTaskFile.Folder)) == own ? kModeNodes : kModeView;
-    }
+    const int rights = userRank();
+    if (rights <= 2)
+        return kModeView;  // nobody, rights 1, 2 and unknown ones: view only
+    if (rights == 3)
+        return isOwnFolder(gTaskFile.Folder) ? kModeNodes : kModeView;
     return kModeGeneral;
+}
+
+bool MayEditTasksIn(const QString& folder)
+{
+    const int rights = userRank();
+    return rights >= 4 || (rights == 3 && isOwnFolder(folder));
 }
 
 void BrowseTextFile(const QString& path)

@@ -9,7 +9,17 @@
 namespace voran {
 
 // Flowsheet modes.
-enum FlowsheetMode : int { kModeGeneral = 1, kModeNodes = 2, kModeStreams = 3, kModeExchangers = 4, kModeView = 6 };
+enum FlowsheetMode : int {
+    kModeGeneral = 1,
+    kModeNodes = 2,
+    kModeStreams = 3,
+    kModeExchangers = 4,
+    kModeView = 6,
+    kModeVariant = 7
+};
+// The flowsheet mode of the main window (0 none); the editors and the rename
+// dialog take it as theirs (view and variant modes change no task item).
+extern int gGuiMode;
 
 // Editors; true unless the editor was cancelled (or not opened).
 bool EditHeatFunctions();
@@ -46,6 +56,9 @@ bool AskFileName(int mode, const QString& caption, const QString& okCaption, con
 
 // The flowsheet mode the current user may use.
 int LimitEditModeByRights(int mode);
+// True when the current user may change the tasks of the folder: rights 4
+// and above anywhere, rights 3 in the own folder only, nobody else.
+bool MayEditTasksIn(const QString& folder);
 // Shows the text browser for a file that exists.
 void BrowseTextFile(const QString& path);
 

@@ -5,6 +5,7 @@
 #include "properties/ui/h2o_export.h"
 #include "properties/units/task_units.h"
 #include "ui/main/key_field_filter.h"
+#include "ui/main/window_helpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,11 +28,6 @@ const char* const kLetters[kH2OInputCount] = {"T", "P", "X"};
 const char* const kInputCaptions[kH2OInputCount] = {"Temperature T:", "Pressure P:", "Wetness X:"};
 // The value labels that take the colour of each input row.
 const std::vector<int> kRowValueLabels[kH2OInputCount] = {{0, 5}, {1, 6}, {2}};
-
-QString Indexed(const char* name, int k)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k);
-}
 
 TaskModel TaskUnitsOfLoadedTask()
 {
@@ -95,7 +91,7 @@ QGroupBox* frmH2O::BuildDataFrame()
     models->addWidget(lblF_);
     for (int k = 1; k <= 3; ++k) {
         auto* option = new QRadioButton(H2OCalculator::ModelCaption(k), frame);
-        option->setObjectName(Indexed("optF", k));
+        option->setObjectName(IndexedName("optF", k));
         optF_[size_t(k - 1)] = option;
         models->addWidget(option);
         connect(option, &QRadioButton::toggled, this, [this, k](bool checked) {
@@ -136,13 +132,13 @@ QGroupBox* frmH2O::BuildResultsFrame()
     auto* grid = new QGridLayout(fraResults_);
     for (int k = 0; k < kH2OResultRows; ++k) {
         lbL_[size_t(k)] = new QLabel(fraResults_);
-        lbL_[size_t(k)]->setObjectName(Indexed("lbL", k));
+        lbL_[size_t(k)]->setObjectName(IndexedName("lbL", k));
         lblV_[size_t(k)] = new QLabel(fraResults_);
-        lblV_[size_t(k)]->setObjectName(Indexed("lblV", k));
+        lblV_[size_t(k)]->setObjectName(IndexedName("lblV", k));
         lblV_[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblV_[size_t(k)]->setMinimumWidth(120);
         lblU_[size_t(k)] = new QLabel(fraResults_);
-        lblU_[size_t(k)]->setObjectName(Indexed("lblU", k));
+        lblU_[size_t(k)]->setObjectName(IndexedName("lblU", k));
         grid->addWidget(lbL_[size_t(k)], k, 0);
         grid->addWidget(lblV_[size_t(k)], k, 1);
         grid->addWidget(lblU_[size_t(k)], k, 2);

@@ -6,7 +6,12 @@
 namespace voran {
 
 KeyFieldFilter::KeyFieldFilter(KeyFieldKind kind, const QString& extra, QObject* parent)
-    : QObject(parent), kind_(kind), extra_(extra)
+    : QObject(parent), kind_(kind),
+      filter_([kind, extra](int code, const QString& text) { return FilterKey(kind, code, text, extra); })
+{
+}
+
+KeyFieldFilter::KeyFieldFilter(KeyFilterFunction filter, QObject* parent) : QObject(parent), filter_(std::move(filter))
 {
 }
 
@@ -15,6 +20,13 @@ KeyFieldFilter* KeyFieldFilter::install(QLineEdit* field, KeyFieldKind kind, con
     auto* filter = new KeyFieldFilter(kind, extra, field);
     field->installEventFilter(filter);
     return filter;
+}
+
+KeyFieldFilter* KeyFieldFilter::install(QLineEdit* field, KeyFilterFunction filter)
+{
+    auto* keyFilter = new KeyFieldFilter(std::move(filter), field);
+    field->installEventFilter(keyFilter);
+    return keyFilter;
 }
 
 int TypedKeyCode(int key, const QString& text, Qt::KeyboardModifiers modifiers)
@@ -37,7 +49,7 @@ bool KeyFieldFilter::eventFilter(QObject* watched, QEvent* event)
     const int code = TypedKeyCode(key->key(), key->text(), key->modifiers());
     if (!field || code == 0)
         return false;
-    const int typed = ApplyKeyFilter(FilterKey(kind_, code, field->text(), extra_));
+    const int typed = ApplyKeyFilter(filter_(code, field->text()));
     if (typed == code)
         return false;
     if (typed != 0)

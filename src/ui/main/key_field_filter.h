@@ -9,17 +9,25 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace voran {
+
+// A window's own rule for a field: the typed character code and the field's
+// text in, the filter's answer out.
+using KeyFilterFunction = std::function<KeyFilterResult(int keyCode, const QString& text)>;
 
 class KeyFieldFilter : public QObject {
     Q_OBJECT
 public:
     KeyFieldFilter(KeyFieldKind kind, const QString& extra, QObject* parent = nullptr);
+    KeyFieldFilter(KeyFilterFunction filter, QObject* parent = nullptr);
 
     // Filters the keys typed into the field; the filter belongs to the field.
     static KeyFieldFilter* install(QLineEdit* field, KeyFieldKind kind, const QString& extra = QString());
+    static KeyFieldFilter* install(QLineEdit* field, KeyFilterFunction filter);
 
     KeyFieldKind kind() const { return kind_; }
 
@@ -27,8 +35,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    KeyFieldKind kind_;
-    QString extra_;
+    KeyFieldKind kind_ = KeyFieldKind::UpperCase;
+    KeyFilterFunction filter_;
 };
 
 // The character code the key filters see for a typed key: 8 for backspace,

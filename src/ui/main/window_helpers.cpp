@@ -30,6 +30,11 @@ double twipsPerPixel(bool horizontal)
 
 }  // namespace
 
+QString IndexedName(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
 QList<QWidget*> FormControls(QWidget* window)
 {
     QList<QWidget*> controls;

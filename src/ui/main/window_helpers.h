@@ -11,6 +11,9 @@ namespace voran {
 // The object name of the main window, whose monitor dialogs are centred on.
 inline constexpr const char* kMainWindowName = "frmGUI";
 
+// The object name of element `index` of a control array: "name(index)".
+QString IndexedName(const char* name, int index);
+
 // The controls of a window: its descendant widgets that carry a name of
 // their own (the widgets a form names), not the inner parts of composite
 // widgets.

@@ -1,0 +1,38 @@
+#include "ui/main/shared_dialogs.h"
+
+#include "core/messages/form_registry.h"
+#include "ui/main/dialogs/about_box.h"
+#include "ui/main/dialogs/file_dialog.h"
+#include "ui/main/dialogs/name_dialogs.h"
+#include "ui/main/dialogs/question_box.h"
+#include "ui/main/dialogs/search_dialog.h"
+
+#include <QApplication>
+
+namespace voran {
+
+namespace {
+
+template <class Form>
+void registerForm(const char* name)
+{
+    registerModalForm(QLatin1String(name), [] {
+        Form form(QApplication::activeWindow());
+        form.exec();
+    });
+}
+
+}  // namespace
+
+void registerSharedDialogs()
+{
+    registerForm<frmLoad>("frmLoad");
+    registerForm<frmName>("frmName");
+    registerForm<frmRenam>("frmRenam");
+    registerForm<frmOkNo>("frmOkNo");
+    registerForm<frmLook>("frmLook");
+    registerForm<frmAbout>("frmAbout");
+    registerForm<frmQiRAbout>("frmQiRAbout");
+}
+
+}  // namespace voran

@@ -1,0 +1,97 @@
+// Shows the shared dialogs one after the other in the states worth looking at
+// and writes a picture of each into the folder given: the file dialog opening
+// a task among the shipped examples, the rename dialog of a stream and the
+// question box with its option box. Run under a display (Xvfb); not a test.
+#include "core/config/app_state.h"
+#include "core/messages/language_texts.h"
+#include "startup/login.h"
+#include "taskfile/dialog_requests.h"
+#include "taskfile/task_dialogs.h"
+#include "taskfile/task_texts.h"
+#include "ui/main/dialogs/file_dialog.h"
+#include "ui/main/dialogs/name_dialogs.h"
+#include "ui/main/dialogs/question_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace voran;
+
+namespace {
+
+bool shoot(QWidget& form, const QString& path)
+{
+    form.show();
+    QTest::qWait(1500);
+    const bool saved = form.grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    form.close();
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: dialog_shots <examples folder> <output folder>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("VORAN_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    EnsureLanguageDatabase(LanguageDatabasePath());
+    const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
+    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
+    QDir().mkpath(out);
+
+    gFolders.Task = examples;
+    gFolders.User = home.path() + QStringLiteral("/USER/ENGINEER/");
+    QDir().mkpath(gFolders.User);
+    gUser.Id = QStringLiteral("ENGINEER");
+    gUser.Rights = QStringLiteral("7");
+    gUserRights.Rank = 7;
+    bool ok = true;
+
+    // Task > Open: what AskFileName puts into the request.
+    gTaskFile.DialogMode = kFileOpen;
+    gTaskFile.DialogCaption = QStringLiteral("Open task");
+    gTaskFile.DialogPrompt1 = GetText(450);
+    gTaskFile.DialogPrompt2 = GetText(794);
+    gTaskFile.DialogList = {GetText(36), GetText(33), GetText(34), GetText(32)};
+    gTaskFile.OkCaption = GetText(625);
+    gTaskFile.CancelCaption = GetText(619);
+    gTaskFile.Folder = examples;
+    gTaskFile.Name = QStringLiteral("STEAM");
+    gTaskFile.Extension = QStringLiteral(".BDT");
+    gTaskFile.FilePattern = QStringLiteral("*.BDT");
+    {
+        frmLoad form;
+        ok &= shoot(form, out + QStringLiteral("file_dialog_open.png"));
+    }
+
+    gNameDialog.KindCode = QStringLiteral("S");
+    gNameDialog.Item = 3;
+    gNameDialog.Name = QStringLiteral("FEED-2");
+    gNameDialog.MaxLength = 16;
+    gNameDialog.Texts = {QStringLiteral("RENAME STREAM"), TaskText(284), TaskText(285), GetNameLengthHint(16), QString()};
+    {
+        frmRenam form;
+        ok &= shoot(form, out + QStringLiteral("rename_dialog.png"));
+    }
+
+    gQuestion.Title = QStringLiteral("Task: MASSBAL");
+    gQuestion.Lines = {QStringLiteral("The task was changed. Save it before the calculation?")};
+    gQuestion.OkCaption = GetText(617);
+    gQuestion.NoCaption = GetText(618);
+    gQuestion.Option = 1;
+    {
+        frmOkNo form;
+        ok &= shoot(form, out + QStringLiteral("question_box.png"));
+    }
+    return ok ? 0 : 1;
+}
