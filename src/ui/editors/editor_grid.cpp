@@ -325,7 +325,7 @@ void EditorGrid::commitCurrentCell()
     }
     if (!table())
         return;
-    int newItem = 0;
+    bool newItem = false;
     CommitGridCell(this, *table(), kind_, newItem, 0);
 }
 

@@ -3,6 +3,7 @@
 // open, Yes puts the saved task back; OK checks, writes and ends accepted
 // even after a nested picker was cancelled.
 #include "core/config/app_state.h"
+#include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "support/test_env.h"

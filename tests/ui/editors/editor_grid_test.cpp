@@ -2,9 +2,11 @@
 // names that rename their items at once, rows typed below the table that
 // become items, the fixed columns of a grid scrolled sideways, and the checks
 // before OK.
+#include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "support/test_env.h"
+#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/editors/grid_routines.h"
 
