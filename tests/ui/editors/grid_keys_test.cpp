@@ -56,7 +56,8 @@ const KeyCase kKeyCases[] = {
     {"HTAB", 5, "n", "N", 0},
     {"IMP IMPC", 1, "x", "", 1},
     // values: digits + - ., a comma becomes the point, letters refused
-    {"ZRATE CONC RATE T P X EPS V MISS STOCK", 3, "12,5", "12.5", 0},
+    {"ZRATE CONC RATE T P X EPS V", 3, "12,5", "12.5", 0},
+    {"MISS STOCK", 4, "12,5", "12.5", 0},
     {"ZRATE CONC RATE T P X EPS V", 3, "1a", "1", 1},
     {"PIPE", 0, "-0.5", "-0.5", 0},
     {"PIPE", 1, "7", "7", 0},
@@ -179,8 +180,8 @@ TEST(GridKeys, EnterRunsAlongTheRowThenToTheFirstEditColumn)
         {kKeyEnter, 0, 1, "x", kKeyRight, 0, 2, false},
         {kKeyEnter, 0, 4, "x", kKeyDown, 1, 1, false},  // first edit column 1
         {kKeyEnter, 2, 4, "x", kKeyDown, 2, 4, true},   // last row: beep, stays
-        {kKeyBackspace, 0, 2, "", kKeyBackspace, 0, 3, true},
-        {kKeyBackspace, 1, 4, "", kKeyBackspace, 2, 1, true},
+        {kKeyBackspace, 0, 2, "", kKeyRight, 0, 3, true},
+        {kKeyBackspace, 1, 4, "", kKeyDown, 2, 1, true},
         {kKeyBackspace, 0, 2, "a", kKeyBackspace, 0, 2, false},
         {kKeyDelete, 0, 2, "", 0, 0, 2, true},
         {kKeyDelete, 0, 2, "a", kKeyDelete, 0, 2, false},
