@@ -38,7 +38,7 @@ protected:
     {
         gGridData = StringTable(2, 4);
         for (int r = 0; r < 3; ++r) {
-            gGridData(r, 0) = gTask.Temperatures.Name[r + 1];
+            gGridData(r, 0) = ValueAt(gTask.Temperatures.Name, r + 1);
             gGridData(r, 2) = QStringLiteral("M");
             gGridData(r, 3) = QStringLiteral("300");
             gGridData(r, 4) = QStringLiteral("1");
