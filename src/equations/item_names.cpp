@@ -135,6 +135,17 @@ bool IsNameUnique(const QString& name, const QString& kind, int ownIndex, bool s
     return unique;
 }
 
+QString GetFreeItemName(const QString& kind)
+{
+    const QString k = kind.trimmed().toUpper();
+    QStringList names;
+    if (!NamesOfKind(k, names)) {
+        Beep();
+        return QString();
+    }
+    return GetFreeNumberedName(k, names);
+}
+
 QString GetFreeNumberedName(const QString& prefix, const QStringList& names, int ownIndex)
 {
     std::set<int> taken;

@@ -43,6 +43,11 @@ bool IsNameUnique(const QString& name, const QString& kind, int ownIndex, bool s
 // the prefix as kind (no message).
 QString GetFreeNumberedName(const QString& prefix, const QStringList& names, int ownIndex = 0);
 
+// A free numbered name of a kind's list (C, R, F, T, P, X, EPS, V, S, N, E, G,
+// Y): the kind code followed by the first free number, as GetFreeNumberedName.
+// Any other kind sounds the signal and gives "".
+QString GetFreeItemName(const QString& kind);
+
 // The first of prefix + 1 .. prefix + (count + 1) that names does not hold
 // (compared without regard to case).
 QString GetFreeNameInArray(const QString& prefix, const QStringList& names, int count);

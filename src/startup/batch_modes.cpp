@@ -133,7 +133,7 @@ int runPortalMode(const BatchLine& line)
         return modeNotAvailable(QStringLiteral("The report manager (PAVO)"));
     if (!CreatePortalFolders())
         return kExitFailed;
-    gEdit.CallingMode = 8;
+    gEdit.Mode = 8;
     return show() ? QCoreApplication::exec() : kExitFailed;
 }
 

@@ -9,19 +9,25 @@
 
 namespace voran {
 
-// The editor request block.
+// The editor request block: the caller fills it before it opens an editor,
+// a nested dialog that reads it too runs between a copy into gEditSaved and
+// the copy back.
 struct EditContext {
-    int Kind = 0;          // 1 reactions, 2 node, 3 exchanger
-    int CallingMode = 0;   // flowsheet mode the editor was opened from; 8 report manager view
-    QString KindCode;
-    int Item = 0;
-    QString Caption;
+    int Kind = 0;          // page or kind of the dialog: 1 reactions, 2 node, 3 exchanger, ...
+    QString Code;          // a text handed to a nested dialog and back (a picture name)
+    int Mode = 0;          // flowsheet mode the editor was opened from; 6 view only, 7 variant,
+                           // 8 report manager view
+    QString GridKind;      // kind code of the list or grid edited (S, T, P, X, EPS, V, R, STOCK ...)
+    int Index = 0;         // 1-based item of its task list
+    QString CaptionPrefix; // the item's name as the caller shows it
     QString Description;
-    QString Status;
-    QString MeasurementText;
-    QString ToleranceText;
-    QString FromNodeName;
-    QString ToNodeName;
+    QString Status;        // upper case
+    QString Measurement;
+    QString Tolerance;     // FormatTolerance(Status, tolerance)
+    QString FromNode;
+    QString ToNode;
+
+    bool operator==(const EditContext&) const = default;
 };
 
 // The name dialog block.
@@ -44,6 +50,8 @@ struct OkNoDialogIO {
 };
 
 extern EditContext gEdit;
+// The caller's request while a nested dialog that reads gEdit runs.
+extern EditContext gEditSaved;
 extern NameDialogIO gNameDialog;
 extern OkNoDialogIO gQuestion;
 // Set by the form that was shown: true when it was cancelled.
@@ -63,6 +71,19 @@ struct SearchRequest {
 };
 extern SearchRequest gSearch;
 
+// True while code fills or changes controls itself, and while a form closes
+// after OK: the handlers that would react to such a change return at once.
+extern bool gBusy;
+// gBusy around a programmatic change, restored afterwards.
+extern bool gBusySaved;
+// The task-modified flag as it was when the open editor was loaded; a
+// cancelled editor puts it back.
+extern bool gTaskModifiedSaved;
+
+// Clears the grid state after a grid editor closed: gEdit.GridKind, the
+// changed flag, current row and column, the query text, and gGridData back
+// to the empty table.
+void ResetEditGrid();
 // The text file the text browser shows.
 extern QString gBrowsePath;
 

@@ -2,7 +2,9 @@
 
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
+#include "core/platform/number_formats.h"
 #include "core/platform/paths.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "equations/item_names.h"
@@ -13,11 +15,15 @@
 namespace voran {
 
 EditContext gEdit;
+EditContext gEditSaved;
 NameDialogIO gNameDialog;
 OkNoDialogIO gQuestion;
 bool gCancelled = false;
 bool gEditAccepted = false;
 int gGuiMode = 0;
+bool gBusy = false;
+bool gBusySaved = false;
+bool gTaskModifiedSaved = false;
 QString gBrowsePath;
 SearchRequest gSearch;
 
@@ -39,6 +45,16 @@ QString taskCaptionWith(int text)
 
 }  // namespace
 
+void ResetEditGrid()
+{
+    gEdit.GridKind.clear();
+    gGridChanged = 0;
+    gGridRow = 0;
+    gGridCol = 0;
+    gGridSql.clear();
+    ResetGridData();
+}
+
 bool EditHeatFunctions()
 {
     return showForm(QStringLiteral("frmFunc"));
@@ -51,25 +67,25 @@ bool EditComponents()
 
 bool EditVariableList(const QString& kind)
 {
-    gEdit.KindCode = kind;
+    gEdit.GridKind = kind;
     return showForm(QStringLiteral("frmList"));
 }
 
 bool EditReactions()
 {
     gEdit.Kind = 1;
-    gEdit.KindCode = QStringLiteral("R");
+    gEdit.GridKind = QStringLiteral("R");
     return showForm(QStringLiteral("frmReac"));
 }
 
 bool EditNode(const QString& caption, int node, int mode)
 {
-    gEdit.Caption = caption;
+    gEdit.CaptionPrefix = caption;
     gEdit.Description = ValueAt(gTask.Nodes.FullName, node);
-    gEdit.Item = node;
+    gEdit.Index = node;
     gEdit.Kind = 2;
-    gEdit.KindCode.clear();
-    gEdit.CallingMode = mode;
+    gEdit.GridKind.clear();
+    gEdit.Mode = mode;
     const bool accepted = showForm(QStringLiteral("frmNode"));
     if (accepted && mode == kModeGeneral && node >= 0 && node < gTask.Nodes.Balancing.size())
         gTask.Nodes.Balancing[node] = 1;
@@ -80,32 +96,27 @@ bool EditExchanger(const QString& caption, int exchanger, int mode)
 {
     if (mode != kModeExchangers)
         return false;
-    gEdit.Caption = caption;
+    gEdit.CaptionPrefix = caption;
     gEdit.Description = ValueAt(gTask.Exchangers.Description, exchanger);
-    gEdit.Item = exchanger;
+    gEdit.Index = exchanger;
     gEdit.Kind = 3;
-    gEdit.KindCode.clear();
-    gEdit.CallingMode = kModeExchangers;
+    gEdit.GridKind.clear();
+    gEdit.Mode = kModeExchangers;
     return showForm(QStringLiteral("frmExch"));
 }
 
 bool EditStream(const QString& caption, const QString& status, const QString& measurementText, int stream,
                 int mode, double tolerance)
 {
-    gEdit.Caption = caption;
+    gEdit.CaptionPrefix = caption;
     gEdit.Status = status.toUpper();
-    gEdit.MeasurementText = measurementText;
-    // The tolerance as the stream editor shows it: relative tolerances in per cent.
-    const QString s = status.trimmed().toUpper();
-    if (s.startsWith(u'M'))
-        gEdit.ToleranceText = tolerance < 0 ? QString::number(-tolerance) + u'%' : QString::number(tolerance);
-    else
-        gEdit.ToleranceText.clear();
-    gEdit.FromNodeName = ValueAt(gTask.Nodes.Id, ValueAt(gTask.FromNode, stream));
-    gEdit.ToNodeName = ValueAt(gTask.Nodes.Id, ValueAt(gTask.ToNode, stream));
-    gEdit.Item = stream;
-    gEdit.CallingMode = mode;
-    gEdit.KindCode.clear();
+    gEdit.Measurement = measurementText;
+    gEdit.Tolerance = FormatTolerance(gEdit.Status, tolerance);
+    gEdit.FromNode = ValueAt(gTask.Nodes.Id, ValueAt(gTask.FromNode, stream));
+    gEdit.ToNode = ValueAt(gTask.Nodes.Id, ValueAt(gTask.ToNode, stream));
+    gEdit.Index = stream;
+    gEdit.Mode = mode;
+    gEdit.GridKind.clear();
     return showForm(QStringLiteral("frmStrm"));
 }
 
@@ -114,7 +125,7 @@ void AskEditStocks(bool& ok)
     ok = false;
     if (!AskYesNo(TaskText(1804) + QStringLiteral("\n") + TaskText(1170), TaskCaption(), 0))
         return;
-    gEdit.KindCode = QStringLiteral("STOCK");
+    gEdit.GridKind = QStringLiteral("STOCK");
     ok = showForm(QStringLiteral("frmEdit"));
 }
 

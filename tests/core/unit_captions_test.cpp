@@ -43,7 +43,7 @@ TEST_F(UnitCaptions, ListEditorCaptionFollowsTheStreamsSortAndBasis)
     t.Stock[5] = 1;
     EXPECT_EQ(GetListUnitCaption("S", 5), "");
     EXPECT_EQ(GetListUnitCaption("V", 1), "[%]");
-    gEdit.KindCode = "T";
+    gEdit.GridKind = "T";
     EXPECT_EQ(GetListUnitCaption("T", 1), " [C]");
     EXPECT_EQ(GetListUnitCaption("P", 1), " [C]");  // the editor's kind decides
 }

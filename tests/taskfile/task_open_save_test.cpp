@@ -295,7 +295,7 @@ TEST(TaskDialogs, QuestionsBeforeEditors)
     test::recorder().scriptAnswer(MsgAnswer::Yes);
     AskEditStocks(ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(gEdit.KindCode, QStringLiteral("STOCK"));
+    EXPECT_EQ(gEdit.GridKind, QStringLiteral("STOCK"));
     EXPECT_EQ(test::recorder().modalsShown, (QStringList {QStringLiteral("frmMan"), QStringLiteral("frmEdit")}));
 }
 

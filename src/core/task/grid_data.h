@@ -15,7 +15,14 @@ extern int gGridChanged;
 // gGridChanged of the caller while a nested tool runs.
 extern int gGridChangedSaved;
 
-// gGridData shrunk to a single empty cell.
+// The current row (index into gGridData) and column of the grid being
+// edited; -1 when no row is current.
+extern int gGridRow;
+extern int gGridCol;
+// The query behind the last grid or list that was filled from a database.
+extern QString gGridSql;
+
+// gGridData shrunk to a single empty cell: the empty table.
 void ResetGridData();
 
 }  // namespace voran

@@ -47,7 +47,7 @@ QString GetListUnitCaption(const QString& kind, int first)
     case Kind::V:
         return GetAuxiliaryVariableTag(ValueAt(gTask.Auxiliaries.Name, first), QString());
     default:
-        return GetKindUnit(gEdit.KindCode, true);
+        return GetKindUnit(gEdit.GridKind, true);
     }
 }
 

@@ -1,0 +1,121 @@
+#pragma once
+// The base of every modal task editor: the life cycle that all editors share.
+//
+//  1. Load (run): busy pointer; the task-modified flag kept in
+//     gTaskModifiedSaved; gEditAccepted, gCancelled and gGridChanged cleared;
+//     a complete copy of gTask kept; the editor fills itself (fillEditor),
+//     gBusy cleared, captions set (describeForm), the window centred.
+//  2. First activation: firstActivation (focus the grid, scroll to the top).
+//  3. Editing changes the editor's rows; adding, deleting and renaming items
+//     change gTask at once (other items refer to them by index); the saved
+//     copy makes that reversible.
+//  4. OK: checkEntries (the first failure shows one message and leaves the
+//     editor open); acceptEntries writes the entries into gTask. Editors of
+//     one item (stream, node, exchanger) also set the task-modified flag from
+//     the comparison with the saved copy and, when the task changed, mark it
+//     unsolved and reset the equation system. An accepted OK always ends with
+//     gCancelled cleared, whatever a nested picker left there.
+//  5. Cancel, Esc and the window's close box take one path: unless the task
+//     is unchanged (the list editors also ask after any typed change), a
+//     Yes/No question (language texts 894 and 938); No keeps the editor open,
+//     Yes or no change puts the saved copy back into gTask, sets gCancelled
+//     and restores the task-modified flag.
+//  6. Unload: the grid state is reset (ResetEditGrid), the saved copy
+//     dropped, gBusy cleared.
+//  F1 (on key release) and the Help button show the form's help.
+//
+// run() returns the outcome explicitly; gCancelled and gEditAccepted carry
+// the same answer for callers that read the globals.
+
+#include "core/task/task_model.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QPushButton;
+
+namespace voran {
+
+struct EditorOutcome {
+    bool accepted = false;  // OK took the entries
+    bool changed = false;   // the task differs from its state when the editor opened
+    bool operator==(const EditorOutcome&) const = default;
+};
+
+// Who shows a form's help topic (F1 and the Help buttons of the editors).
+// Until a help system is installed the user is told that help is not
+// available.
+using FormHelpHandler = std::function<void(QWidget* form, int helpContextId)>;
+FormHelpHandler& formHelpHandler();
+
+class EditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit EditorDialog(QWidget* parent = nullptr);
+    ~EditorDialog() override;
+
+    // Loads the editor, shows it modally and returns how it ended.
+    EditorOutcome run();
+    EditorOutcome outcome() const { return outcome_; }
+
+    // The copy of the task taken when the editor was loaded.
+    const TaskModel& savedTask() const { return saved_; }
+
+    // The title text: the window title and the start of the closing question's title.
+    QString titleText() const { return titleText_; }
+    void setTitleText(const QString& text);
+    int helpContextId() const { return helpContextId_; }
+    void setHelpContextId(int id) { helpContextId_ = id; }
+
+    // The standard buttons (cmdOK, cmdCancel, cmdHelp); each editor puts them
+    // into its layout.
+    QPushButton* okButton() const { return cmdOK_; }
+    QPushButton* cancelButton() const { return cmdCancel_; }
+    QPushButton* helpButton() const { return cmdHelp_; }
+
+    // OK, as the button runs it.
+    void tryAccept();
+    // Cancel, Esc and the close box.
+    void reject() override;
+
+protected:
+    // The editor's own parts of the cycle.
+    virtual void fillEditor() {}
+    virtual void describeForm() {}
+    virtual void firstActivation() {}
+    virtual bool checkEntries() { return true; }
+    virtual void acceptEntries() {}
+    // Editors of one item take their entries into gTask before the closing
+    // comparison (never in view-only mode).
+    virtual bool takesEntriesOnClose() const { return false; }
+    virtual void takeEntries() {}
+    // The list editors also ask when anything was typed (gGridChanged).
+    virtual bool asksWhenGridChanged() const { return false; }
+    // The stream, node and exchanger editors set the task-modified flag, mark
+    // the task unsolved and reset the equation system after a changing OK.
+    virtual bool marksTaskOnAccept() const { return false; }
+    // The title of the closing question: the title text, ": " and the item's name.
+    virtual QString questionTitle() const;
+    virtual void unloadEditor() {}
+
+    void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void load();
+    bool queryClose();
+    void showHelp();
+    void unload();
+
+    TaskModel saved_;
+    EditorOutcome outcome_;
+    QString titleText_;
+    int helpContextId_ = 0;
+    bool activated_ = false;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancel_;
+    QPushButton* cmdHelp_;
+};
+
+}  // namespace voran

@@ -1,0 +1,349 @@
+#include "ui/editors/grid_kinds.h"
+
+#include "core/messages/message_service.h"
+#include "core/task/task_model.h"
+#include "equations/item_names.h"
+#include "equations/rules/field_input.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace voran {
+
+namespace {
+
+QString Upper(const QString& kind) { return kind.trimmed().toUpper(); }
+
+bool InKinds(const QString& k, const char* kinds)
+{
+    return QString::fromLatin1(kinds).split(u' ').contains(k);
+}
+
+// ---- Layouts ---------------------------------------------------------------
+
+struct LayoutRow {
+    const char* kinds;
+    QList<int> widths;
+    QList<int> fixed;
+    int visibleRows;
+};
+
+const LayoutRow kLayouts[] = {
+    {"C", {1500, 2850}, {}, 8},
+    {"C2", {1000, 3000, 1000}, {}, 8},
+    {"R", {1000, 2000, 1000}, {0}, 8},
+    {"F", {1000, 2000, 700, 630, 700, 700, 700}, {}, 8},
+    {"S T P X EPS V", {2000, 800, 1500, 1500}, {}, 8},
+    {"RNODE NREAC", {1800}, {}, 8},
+    {"HNODE", {1570}, {}, 8},
+    {"NSTRM", {1500, 1515, 1515}, {0}, 8},
+    {"RATE", {1500, 2170, 900, 1300, 1300}, {0}, 1},
+    {"CONC", {1500, 2170, 900, 1300, 1300}, {0, 1}, 4},
+    {"PIPE PUMP", {1420, 1450, 1450, 1450, 1450}, {}, 1},
+    {"EXCH", {1200, 1200, 1200, 1200, 1200}, {0}, 2},
+    {"SRC", {}, {}, 10},
+    {"IMP", {1340, 600, 1135, 750, 2200, 950}, {0}, 12},
+    {"IMPC", {1340, 600, 1135, 750, 2200, 950}, {0}, 6},
+    {"MISS STOCK", {2200, 2200, 750, 700, 1200, 950}, {0, 1, 2}, 15},
+    {"ZERO", {2200, 2200, 750, 700, 1200, 950}, {0, 1, 2}, 8},
+    {"IMPROP", {2200, 2200, 750, 700, 1200, 950}, {0, 1, 2, 3}, 8},
+    {"HTAB", {800, 2200, 800, 700, 1200, 750, 500, 750}, {0, 1, 2, 3, 4}, 15},
+};
+const LayoutRow kOtherLayout = {"", {1000, 6950}, {0}, 8};
+
+const LayoutRow& LayoutOf(const QString& k)
+{
+    for (const LayoutRow& r : kLayouts)
+        if (InKinds(k, r.kinds))
+            return r;
+    return kOtherLayout;
+}
+
+// ---- Keys and checks -------------------------------------------------------
+
+// Column rules 0..7 and the rule of every further column.
+constexpr int kListed = 8;
+
+struct KeyRow {
+    const char* kinds;
+    std::array<const char*, kListed> columns;  // field code, "+" appended for the text check
+    const char* further;
+};
+
+const KeyRow kKeyRows[] = {
+    {"N S E", {"N", "T", "", "", "", "", "", ""}, ""},
+    {"ZRATE", {"N", "T", "TPZ", "V+", "E+", "", "", ""}, ""},
+    {"CONC RATE", {"N", "T", "TP", "V+", "E+", "", "", ""}, ""},
+    {"PIPE", {"V+", "V+", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER"}, "ENTER"},
+    {"PUMP", {"I", "V+", "V+", "V+", "V+", "V+", "V+", "V+"}, "V+"},
+    {"EXCH", {"ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER"}, "ENTER"},
+    {"C", {"CN", "T", "", "", "", "", "", ""}, ""},
+    {"R", {"N", "T", "V+", "V+", "V+", "V+", "V+", "V+"}, "V+"},
+    {"R2", {"REFUSE", "V+", "REFUSE", "REFUSE", "REFUSE", "REFUSE", "REFUSE", "REFUSE"}, "REFUSE"},
+    {"F", {"N", "T", "F123", "V", "V", "V", "V", "V"}, "V"},
+    {"T P X EPS V", {"N", "T", "TP", "V+", "E+", "", "", ""}, ""},
+    {"SRC", {"N", "", "", "", "", "", "", ""}, ""},
+    {"MISS STOCK", {"", "", "", "TP", "V+", "E+", "", ""}, ""},
+    {"HTAB", {"", "", "", "", "", "TP", "", ""}, ""},
+    {"IMP IMPC", {"", "TP", "V+", "E+", "", "", "", "V+"}, ""},
+};
+
+// Checks: "" none, "#" number, "%" tolerance, else the name kind of the length limit.
+struct CheckRow {
+    const char* kinds;
+    std::array<const char*, kListed> columns;
+    const char* further;
+};
+
+// Length limits as name kinds of GetNameMaxLength: N 16, LN 40, TP 1, 3 3,
+// C 10, T 18, 90 90.
+const CheckRow kCheckRows[] = {
+    {"N S E", {"N", "LN", "", "", "", "", "", ""}, ""},
+    {"ZRATE", {"", "LN", "", "#", "%", "", "", ""}, ""},
+    {"CONC RATE", {"", "LN", "TP", "#", "%", "", "", ""}, ""},
+    {"PIPE", {"#", "#", "", "", "", "", "", ""}, ""},
+    {"PUMP", {"3", "#", "#", "#", "#", "#", "#", "#"}, "#"},
+    {"EXCH", {"", "", "", "", "", "", "", ""}, ""},
+    {"C", {"C", "LN", "LN", "LN", "LN", "LN", "LN", "LN"}, "LN"},
+    {"R", {"C", "LN", "#", "#", "#", "#", "#", "#"}, "#"},
+    {"R2", {"", "#", "", "", "", "", "", ""}, ""},
+    {"F", {"C", "LN", "TP", "#", "#", "#", "#", ""}, ""},
+    {"T P X EPS V", {"T", "LN", "TP", "#", "%", "", "", ""}, ""},
+    {"SRC", {"C", "90", "90", "90", "90", "90", "90", "90"}, "90"},
+    {"MISS STOCK", {"", "", "", "TP", "#", "%", "", ""}, ""},
+    {"HTAB", {"", "", "", "", "", "TP", "", ""}, ""},
+    {"IMP IMPC", {"", "TP", "#", "%", "", "", "", "#"}, ""},
+};
+
+template <class Row>
+const Row* RowOf(const Row* rows, size_t n, const QString& k)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (InKinds(k, rows[i].kinds))
+            return &rows[i];
+    return nullptr;
+}
+
+template <class Row>
+QString CellOf(const Row& row, int column)
+{
+    if (column < 0)
+        return QString();
+    return QString::fromLatin1(column < kListed ? row.columns[size_t(column)] : row.further);
+}
+
+bool IsFormKey(int c)
+{
+    return c == '1' || c == '2' || c == '3' || c == '.' || c == kKeyBackspace || c == kKeyEnter || c == kKeyEsc;
+}
+
+// The text check of a value or error column: true when the text passes (a
+// refusal sounds the signal once).
+bool NumberTextPasses(const QString& field, const QString& text)
+{
+    int key = 1;
+    int count = 0;
+    if (field == QLatin1String("E"))
+        CheckToleranceText(text, key, count);
+    else
+        CheckNumberText(text, key, count);
+    return key != 0;
+}
+
+}  // namespace
+
+GridLayout GridLayoutFor(const QString& kind, int columns)
+{
+    const QString k = Upper(kind);
+    const LayoutRow& row = LayoutOf(k);
+    GridLayout layout;
+    layout.widths = row.widths;
+    if (k == QLatin1String("R"))
+        for (int c = 0; c < gTask.Components.Count; ++c)
+            layout.widths.append(800);
+    layout.fixed = row.fixed;
+    if (columns > 0)
+        layout.widths.resize(columns, 0);
+    layout.fixed.removeIf([columns](int c) { return c < 0 || (columns > 0 && c >= columns); });
+    return layout;
+}
+
+int GetGridVisibleRows(const QString& kind)
+{
+    return LayoutOf(Upper(kind)).visibleRows;
+}
+
+GridKeyRule GridKeyRuleFor(const QString& kind, int column)
+{
+    const KeyRow* row = RowOf(kKeyRows, std::size(kKeyRows), Upper(kind));
+    if (!row)
+        return {QStringLiteral("?"), false};
+    QString code = CellOf(*row, column);
+    const bool check = code.endsWith(u'+');
+    if (check)
+        code.chop(1);
+    return {code, check};
+}
+
+GridCheckRule GridCheckRuleFor(const QString& kind, int column)
+{
+    const CheckRow* row = RowOf(kCheckRows, std::size(kCheckRows), Upper(kind));
+    if (!row)
+        return {GridTextCheck::Unknown, QString()};
+    const QString code = CellOf(*row, column);
+    if (code.isEmpty())
+        return {};
+    if (code == QLatin1String("#"))
+        return {GridTextCheck::Number, QString()};
+    if (code == QLatin1String("%"))
+        return {GridTextCheck::Tolerance, QString()};
+    return {GridTextCheck::Length, code};
+}
+
+int GridColumnMaxLength(const QString& kind, int column)
+{
+    const GridCheckRule rule = GridCheckRuleFor(kind, column);
+    return rule.check == GridTextCheck::Length ? GetNameMaxLength(rule.lengthKind) : 0;
+}
+
+QStringList GridKeyKinds()
+{
+    QStringList kinds;
+    for (const KeyRow& r : kKeyRows)
+        kinds += QString::fromLatin1(r.kinds).split(u' ');
+    return kinds;
+}
+
+QStringList GridLayoutKinds()
+{
+    QStringList kinds;
+    for (const LayoutRow& r : kLayouts)
+        kinds += QString::fromLatin1(r.kinds).split(u' ');
+    return kinds;
+}
+
+CellEdit TypeIntoCell(const CellEdit& cell, int keyCode)
+{
+    CellEdit out = cell;
+    QString& t = out.text;
+    int at = std::clamp(cell.cursor, 0, int(t.size()));
+    if (cell.selectionStart >= 0 && cell.selectionLength > 0) {
+        const int start = std::clamp(cell.selectionStart, 0, int(t.size()));
+        t.remove(start, std::min(cell.selectionLength, int(t.size()) - start));
+        at = start;
+        if (keyCode == kKeyBackspace) {
+            out.cursor = at;
+            out.selectionStart = -1;
+            out.selectionLength = 0;
+            return out;
+        }
+    } else if (keyCode == kKeyBackspace) {
+        if (at > 0)
+            t.remove(--at, 1);
+        out.cursor = at;
+        return out;
+    }
+    if (keyCode > 0 && keyCode != kKeyBackspace) {
+        t.insert(at, QChar(keyCode));
+        ++at;
+    }
+    out.cursor = at;
+    out.selectionStart = -1;
+    out.selectionLength = 0;
+    return out;
+}
+
+int FilterGridKey(const QString& kind, int column, int keyCode, const CellEdit& cell)
+{
+    const GridKeyRule rule = GridKeyRuleFor(kind, column);
+    const QString& f = rule.field;
+    if (f == QLatin1String("?")) {
+        Beep();
+        return keyCode;
+    }
+    if (f.isEmpty())
+        return keyCode;
+    if (f == QLatin1String("ENTER")) {
+        if (keyCode == kKeyEnter)
+            return keyCode;
+        Beep();
+        return 0;
+    }
+    if (f == QLatin1String("REFUSE")) {
+        Beep();
+        return 0;
+    }
+    if (f == QLatin1String("F123")) {
+        if (IsFormKey(keyCode))
+            return keyCode;
+        Beep();
+        return 0;
+    }
+    const int key = ApplyKeyFilter(FilterKeyForField(f, keyCode));
+    if (key == 0 || !rule.checkText || key == kKeyEnter || key == kKeyEsc)
+        return key;
+    // The number checks sound the signal themselves when they refuse.
+    return NumberTextPasses(f, TypeIntoCell(cell, key).text) ? key : 0;
+}
+
+QString ValidateGridCellText(const QString& kind, int column, int& keyCode, QString& savedText,
+                             const QString& cellText)
+{
+    const GridCheckRule rule = GridCheckRuleFor(kind, column);
+    if (rule.check == GridTextCheck::Unknown) {
+        Beep();
+        return cellText;
+    }
+    if (cellText.trimmed().isEmpty() || rule.check == GridTextCheck::None)
+        return cellText;
+    QString text = cellText;
+    int count = 0;
+    switch (rule.check) {
+    case GridTextCheck::Length:
+        TruncateToNameLength(rule.lengthKind, text, savedText, keyCode);
+        break;
+    case GridTextCheck::Number:
+        CheckNumberText(text, keyCode, count);
+        break;
+    case GridTextCheck::Tolerance:
+        CheckToleranceText(text, keyCode, count);
+        break;
+    default:
+        break;
+    }
+    return keyCode == 0 ? savedText : cellText;
+}
+
+GridKeyMove GridKeyDownMove(int keyCode, int row, int column, int lastRow, int lastColumn, int firstColumn,
+                            const QString& cellText)
+{
+    GridKeyMove move {keyCode, row, column, false};
+    if (keyCode == kKeyDelete && cellText.isEmpty()) {
+        move.keyCode = 0;
+        move.beep = true;
+        return move;
+    }
+    if (keyCode == kKeyBackspace && cellText.isEmpty()) {
+        move.beep = true;
+        keyCode = kKeyEnter;
+    }
+    if (keyCode != kKeyEnter)
+        return move;
+    if (column >= lastColumn) {
+        move.keyCode = kKeyDown;
+        if (row < lastRow) {
+            move.row = row + 1;
+            move.column = firstColumn;
+        } else {
+            move.column = lastColumn;
+            move.beep = true;
+        }
+    } else {
+        move.keyCode = kKeyRight;
+        move.column = column + 1;
+    }
+    return move;
+}
+
+}  // namespace voran

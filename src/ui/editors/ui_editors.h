@@ -1,0 +1,11 @@
+#pragma once
+// What the window library of the task editors offers: the editor grid with
+// its grid routines and the base of the modal editors.
+
+#include "ui/editors/editor_dialog.h"
+#include "ui/editors/editor_grid.h"
+#include "ui/editors/grid_kinds.h"
+#include "ui/editors/grid_model.h"
+#include "ui/editors/grid_routines.h"
+#include "ui/editors/pick_button_delegate.h"
+#include "ui/editors/string_table.h"

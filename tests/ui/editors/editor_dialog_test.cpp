@@ -1,0 +1,184 @@
+// The life cycle every task editor shares, through a small list editor:
+// Cancel, Esc and the close box ask only after a change, No keeps the editor
+// open, Yes puts the saved task back; OK checks, writes and ends accepted
+// even after a nested picker was cancelled.
+#include "core/config/app_state.h"
+#include "core/messages/language_texts.h"
+#include "core/task/grid_data.h"
+#include "core/task/task_model.h"
+#include "support/test_env.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/editors/editor_test_support.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace voran;
+
+namespace {
+
+class EditorDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::UseNumberedTexts();
+        test::TaskWithTemperatures({QStringLiteral("T1"), QStringLiteral("T2")});
+        gAppState.TaskModified = false;
+        gCancelled = false;
+        test::recorder().clear();
+    }
+    void TearDown() override
+    {
+        test::recorder().modalHandlers.clear();
+        ResetLanguageTexts();
+    }
+
+    // Runs the editor; `drive` acts on it once it shows. A safety net hides
+    // an editor that a failing test left open.
+    static EditorOutcome Run(test::TemperatureListEditor& editor, std::function<void()> drive)
+    {
+        QTimer::singleShot(0, &editor, drive);
+        QTimer::singleShot(5000, &editor, [&editor] { editor.hide(); });
+        return editor.run();
+    }
+
+    static void Rename(test::TemperatureListEditor& editor, int row, const QString& name)
+    {
+        editor.grid()->setFocus();
+        editor.grid()->setCurrentCell(row, 0);
+        test::TypeIntoGrid(editor.grid(), name);
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorDialogTest, CancelRightAfterOpeningAsksNothing)
+{
+    const TaskModel before = gTask;
+    test::TemperatureListEditor editor;
+    const EditorOutcome outcome = Run(editor, [&] { QTest::mouseClick(editor.cancelButton(), Qt::LeftButton); });
+    EXPECT_EQ(outcome, (EditorOutcome {false, false}));
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_TRUE(gCancelled);
+    EXPECT_EQ(gTask, before);
+    EXPECT_TRUE(IsEmptyTable(gGridData));  // the grid state is reset
+}
+
+TEST_F(EditorDialogTest, AfterAChangeNoStaysAndYesRestoresTheSavedTask)
+{
+    test::TemperatureListEditor editor;
+    bool stayedOpen = false;
+    const EditorOutcome outcome = Run(editor, [&] {
+        Rename(editor, 0, QStringLiteral("TIN"));
+        ASSERT_EQ(gTask.Temperatures.Name[1], QStringLiteral("TIN"));
+        gAppState.TaskModified = true;
+        test::recorder().scriptAnswer(MsgAnswer::No);
+        QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+        stayedOpen = editor.isVisible();
+        test::recorder().scriptAnswer(MsgAnswer::Yes);
+        QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(outcome.accepted);
+    ASSERT_EQ(test::recorder().shown.size(), 2u);
+    EXPECT_EQ(test::recorder().shown[0].text, QStringLiteral("«894»\n«938»"));
+    EXPECT_EQ(test::recorder().shown[0].title, QStringLiteral("Temperatures:"));
+    EXPECT_EQ(test::recorder().shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(gTask.Temperatures.Name[1], QStringLiteral("T1"));
+    EXPECT_FALSE(gAppState.TaskModified);
+    EXPECT_TRUE(gCancelled);
+}
+
+TEST_F(EditorDialogTest, EscAndTheCloseBoxTakeTheClosingPath)
+{
+    for (bool closeBox : {false, true}) {
+        SetUp();
+        test::TemperatureListEditor editor;
+        bool stayedOpen = false;
+        Run(editor, [&] {
+            Rename(editor, 1, QStringLiteral("X"));
+            test::TypeIntoGrid(editor.grid(), QStringLiteral("\r"));
+            test::recorder().scriptAnswer(MsgAnswer::No);
+            if (closeBox)
+                editor.close();
+            else
+                QTest::keyClick(&editor, Qt::Key_Escape);
+            stayedOpen = editor.isVisible();
+            test::recorder().scriptAnswer(MsgAnswer::Yes);
+            editor.close();
+        });
+        EXPECT_TRUE(stayedOpen) << closeBox;
+        EXPECT_EQ(test::recorder().shown.size(), 2u) << closeBox;
+        EXPECT_EQ(gTask.Temperatures.Name[2], QStringLiteral("T2")) << closeBox;
+    }
+}
+
+TEST_F(EditorDialogTest, TypedBackToTheOldNameStillAsks)
+{
+    test::TemperatureListEditor editor;
+    Run(editor, [&] {
+        Rename(editor, 0, QStringLiteral("T9\b1"));
+        test::recorder().scriptAnswer(MsgAnswer::Yes);
+        QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(test::recorder().shown.size(), 1u);
+}
+
+TEST_F(EditorDialogTest, OkAfterACancelledNestedPickerReportsAccepted)
+{
+    test::recorder().onModal(QStringLiteral("frmSelec"), [] { gCancelled = true; });
+    test::TemperatureListEditor editor;
+    const EditorOutcome outcome = Run(editor, [&] {
+        editor.grid()->setFocus();
+        editor.grid()->setCurrentCell(0, 3);
+        test::TypeIntoGrid(editor.grid(), QStringLiteral("250"));
+        QTest::mouseClick(editor.pickButton(), Qt::LeftButton);
+        ASSERT_TRUE(gCancelled);
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(outcome, (EditorOutcome {true, true}));
+    EXPECT_FALSE(gCancelled);
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_EQ(gTask.Temperatures.MeasuredValue[1], 250.0);
+    EXPECT_TRUE(IsEmptyTable(gGridData));
+}
+
+TEST_F(EditorDialogTest, FailedCheckKeepsTheEditorOpenOnTheCell)
+{
+    test::TemperatureListEditor editor;
+    bool stayedOpen = false;
+    int row = -1, column = -1;
+    Run(editor, [&] {
+        editor.grid()->setFocus();
+        editor.grid()->setCurrentCell(1, 4);
+        test::TypeIntoGrid(editor.grid(), QStringLiteral("\b"));  // the error 1 erased
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+        stayedOpen = editor.isVisible();
+        row = editor.grid()->currentRow();
+        column = editor.grid()->currentColumn();
+        test::recorder().scriptAnswer(MsgAnswer::Yes);
+        editor.close();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 4);
+    EXPECT_TRUE(test::recorder().shown.at(0).text.endsWith(QStringLiteral("«7» «6».")));
+    EXPECT_EQ(gTask.Temperatures.MaxError[2], 1.0);
+}
+
+TEST_F(EditorDialogTest, F1AsksForTheFormsHelp)
+{
+    int helpShown = 0;
+    const FormHelpHandler before = formHelpHandler();
+    formHelpHandler() = [&](QWidget*, int id) { helpShown = id; };
+    test::TemperatureListEditor editor;
+    editor.setHelpContextId(16);
+    Run(editor, [&] {
+        QTest::keyClick(&editor, Qt::Key_F1);
+        QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+    });
+    formHelpHandler() = before;
+    EXPECT_EQ(helpShown, 16);
+}

@@ -1,0 +1,94 @@
+// Saves a PNG of each window state in the table below, for a person to look
+// at: run under a virtual display by scripts/window-shots.sh. Each window
+// adds its states here.
+#include "core/task/grid_data.h"
+#include "ui/editors/grid_routines.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace voran;
+
+namespace {
+
+struct Shot {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> build;
+};
+
+// The composition grid of a stream scrolled to the right: component and
+// description stay in view, the type and pre-processing columns show their
+// pick buttons.
+std::unique_ptr<QWidget> ConcentrationGridScrolled()
+{
+    const char* rows[][5] = {
+        {"CH4", "Methane", "M", "92.5", "2%"},      {"C2H6", "Ethane", "M", "3.8", "0.2"},
+        {"C3H8", "Propane", "N", "1.1", ""},         {"N2", "Nitrogen", "F", "2.1", ""},
+        {"CO2", "Carbon dioxide", "M", "0.5", "5%"},
+    };
+    gGridData = StringTable(4, 5);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            gGridData(r, c) = QString::fromLatin1(rows[r][c]);
+    gGridData(0, 5) = QStringLiteral("UF1");
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(QStringLiteral("Stream FEED"));
+    auto* layout = new QVBoxLayout(window.get());
+    auto* grid = new EditorGrid(window.get());
+    grid->setObjectName(QStringLiteral("grdConc"));
+    grid->setTable(&gGridData);
+    DescGridColumns(grid, gGridData, QStringLiteral("CONC"), 6);
+    const char* captions[] = {"Component", "Description", "Type", "Measured value [%]", "Max. error", "Pre-processing"};
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnCaption(c, QLatin1String(captions[c]));
+    grid->setColumnWidthTwips(5, 1500);
+    grid->setColumnButton(2, true);
+    grid->setColumnButton(5, true);
+    grid->setColumnLocked(5, true);
+    grid->setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    grid->setColumnAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(grid);
+    grid->setFixedWidth(560);
+    ResizeGridToRows(grid, gGridData, QStringLiteral("CONC"));
+    window->show();
+    QApplication::processEvents();
+    grid->setFocus();
+    grid->setCurrentCell(1, 3);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    return window;
+}
+
+const Shot kShots[] = {
+    {"grid_conc_scrolled", ConcentrationGridScrolled},
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
+    QDir().mkpath(folder);
+    int failures = 0;
+    for (const Shot& shot : kShots) {
+        std::unique_ptr<QWidget> window = shot.build();
+        window->show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QString path = folder + u'/' + QLatin1String(shot.name) + QStringLiteral(".png");
+        if (!window->grab().save(path)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return failures == 0 ? 0 : 1;
+}
