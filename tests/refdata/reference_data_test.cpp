@@ -189,9 +189,11 @@ TEST(ReferenceData, EveryNameAndSymbolTheProgramUsesIsThere)
         EXPECT_GT(aw.value(symbol), 0.0) << symbol;
     // Every compound has its heat of formation; elements in their reference state 0.
     const ReferenceTable t = LoadReferenceTable(QStringLiteral("CHEMCOMP"));
-    for (const QStringList& row : t.rows)
-        if (t.cell(row, "TYPE") == QLatin1String("0"))
+    for (const QStringList& row : t.rows) {
+        if (t.cell(row, "TYPE") == QLatin1String("0")) {
             EXPECT_TRUE(heats.contains(t.cell(row, "NAME"))) << t.cell(row, "NAME").toStdString();
+        }
+    }
     const ReferenceTable fheat = LoadReferenceTable(QStringLiteral("FHEAT"));
     for (const char* element : {"Oxygen", "Nitrogen", "Hydrogen", "Argon", "Chlorine", "Bromine"})
         EXPECT_EQ(fheat.cell(heats.value(element), "HEAT"), "0") << element;
