@@ -128,7 +128,8 @@ TEST(ReferenceData, FormulasGiveThePublishedMolarMasses)
         }
         EXPECT_EQ(fromFormula, composition.value(name)) << name.toStdString();
         double mw = 0;
-        for (auto it = composition.value(name).begin(); it != composition.value(name).end(); ++it) {
+        const QHash<QString, double> atoms = composition.value(name);
+        for (auto it = atoms.begin(); it != atoms.end(); ++it) {
             ASSERT_TRUE(aw.contains(it.key())) << name.toStdString() << " " << it.key().toStdString();
             mw += it.value() * aw.value(it.key());
         }
