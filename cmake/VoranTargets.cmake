@@ -70,14 +70,19 @@ function(voran_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# voran_embed_text(<target> <folder below src>): every *.tsv of the folder
-# becomes <folder>/<name>.inc below the build's generated/ folder, a raw
-# string literal of the file's text that the target's sources #include; so
-# published data stay reviewed files beside the code that reads them. Editing
-# such a file re-runs the configuration.
+# voran_embed_text(<target> <folder below src> [FROM <root>]): every *.tsv of
+# the folder becomes <folder>/<name>.inc below the build's generated/ folder, a
+# raw string literal of the file's text that the target's sources #include; so
+# published data stay reviewed files beside the code that reads them. FROM
+# names another root than src (the shipped reference data below data/).
+# Editing such a file re-runs the configuration.
 function(voran_embed_text target folder)
+  cmake_parse_arguments(A "" "FROM" "" ${ARGN})
+  if(NOT A_FROM)
+    set(A_FROM ${PROJECT_SOURCE_DIR}/src)
+  endif()
   set(out_root ${PROJECT_BINARY_DIR}/generated)
-  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.tsv)
+  file(GLOB files CONFIGURE_DEPENDS ${A_FROM}/${folder}/*.tsv)
   foreach(f IN LISTS files)
     get_filename_component(name ${f} NAME)
     file(READ ${f} content)

@@ -16,6 +16,7 @@
 #include "core/task/task_sizing.h"
 #include "history/history_db.h"
 #include "properties/streams/property_methods.h"
+#include "refdata/components_seed.h"
 #include "solver/equation_system.h"
 #include "sources/sources.h"
 
@@ -84,6 +85,8 @@ bool InitApplication(const QString& taskPath)
     SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
 
     CreateProgramFolders();
+    // A new installation gets its components database from the shipped data.
+    EnsureComponentsDatabase();
 
     if (gAppState.unattended())
         startBatchLogs();

@@ -1,4 +1,5 @@
 // The built program, started as a separate process on a fresh root.
+#include "core/db/db_access.h"
 #include "support/test_env.h"
 
 #include <QDate>
@@ -129,4 +130,38 @@ TEST(Program, CalculationModeRunsThePeriodsOfATask)
     // Import, history and export are switched off, so every period is calculated: 0. A warning of
     // the task check about a service that is not built does not stop a period.
     EXPECT_EQ(run.exitCode, 0) << log.toStdString();
+}
+
+// A new root gets the components database of the shipped reference data; a
+// database that is there, edited or not, stays as it is.
+TEST(Program, ANewRootGetsTheComponentsDatabaseAndItsEditsStay)
+{
+    const QString home = test::freshFolder("app-vfch");
+    ASSERT_EQ(runProgram("voran", home).exitCode, 0);
+    const QString file = home + "DATA/VFCH.DB";
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    {
+        Db db = Db::openFile(file, false);
+        EXPECT_EQ(RetrieveStrValue(db, SqlStatement("SELECT TYPE FROM CHEMCOMP WHERE NAME=?", {"Methane"}), false), "0");
+        ASSERT_TRUE(ExecuteDML(db, SqlStatement("UPDATE CHEMCOMP SET MW=? WHERE NAME=?", {17.5, "Methane"}), true));
+        CloseObject(db);
+    }
+    const QByteArray edited = test::readFile(file);
+    ASSERT_EQ(runProgram("voran", home).exitCode, 0);
+    EXPECT_EQ(test::readFile(file), edited);
+}
+
+// The furnace example needs nothing but what a new root brings.
+TEST(Program, TheFurnaceCalculatesOnANewRoot)
+{
+    const QString home = test::freshFolder("app-furnace");
+    QDir().mkpath(home + "TASK");
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + "examples/FURNACE.BDT", home + "TASK/FURNACE.BDT"));
+    const ProgramRun run = runProgram("voran", home,
+                                      {"/A=AC", "/tN=" + home + "TASK/FURNACE.BDT", "/d1=01.01.2024", "/d2=01.01.2024",
+                                       "/nI", "/nH", "/nE"});
+    const QString log = QString::fromUtf8(
+        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_FURNACE.LOG"));
+    EXPECT_TRUE(QFileInfo(home + "DATA/VFCH.DB").isFile());
+    EXPECT_EQ(run.exitCode, 0) << log.toStdString() << run.errors.toStdString();
 }

@@ -52,7 +52,7 @@ protected:
         Db db;
         ASSERT_TRUE(CheckComponentsDatabase(db));
         int count = 0;
-        for (const char* name : {"CH4", "O2", "N2", "CO2", "H2O"})
+        for (const char* name : {"Methane", "Oxygen", "Nitrogen", "Carbon dioxide", "Steam"})
             ExecuteDML(db,
                        SqlStatement(QStringLiteral("INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES (?,?,0,0)"),
                                     {++count, QString::fromLatin1(name)}),
@@ -173,9 +173,9 @@ TEST_F(TaskCheck, ComponentWithoutDatabaseNameIsOnlyAWarning)
     EXPECT_TRUE(IsTaskOK(log_, QString()));
     EXPECT_EQ(LogLines(), (QStringList {T(445) + " \"CO2\": " + T(879) + " - " + T(1611)}));
     QFile::remove(log_);
-    gTask.Components.DatabaseName[4] = "CARBON DIOXIDE";
+    gTask.Components.DatabaseName[4] = "CARBON MONOXIDE";
     EXPECT_FALSE(IsTaskOK(log_, QString()));
-    EXPECT_EQ(LogLines(), (QStringList {T(445) + " \"CO2\": " + T(879) + " \"CARBON DIOXIDE\" " + T(488)}));
+    EXPECT_EQ(LogLines(), (QStringList {T(445) + " \"CO2\": " + T(879) + " \"CARBON MONOXIDE\" " + T(488)}));
 }
 
 TEST_F(TaskCheck, ElementMatrixIsBuiltAndLeftEmptyForTheNextUser)

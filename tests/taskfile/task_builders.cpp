@@ -266,8 +266,12 @@ void BuildReactionExample()
     const QString flow = QStringLiteral("KMOL/H");
     const char* const names[] = {"CH4", "O2", "N2", "CO2", "H2O"};
     const char* const descriptions[] = {"Methane", "Oxygen", "Nitrogen", "Carbon dioxide", "Water vapour"};
-    for (int c = 0; c < 5; ++c)
-        AddComponent(QString::fromLatin1(names[c]), QString::fromLatin1(descriptions[c]));
+    // The names of the components database that a new installation brings.
+    const char* const databaseNames[] = {"Methane", "Oxygen", "Nitrogen", "Carbon dioxide", "Steam"};
+    for (int c = 0; c < 5; ++c) {
+        const int i = AddComponent(QString::fromLatin1(names[c]), QString::fromLatin1(descriptions[c]));
+        gTask.Components.DatabaseName[i] = QString::fromLatin1(databaseNames[c]);
+    }
 
     const int furnace = AddNode(QStringLiteral("FURNACE"), QStringLiteral("Fired heater"));
     const int stack = AddNode(QStringLiteral("STACK"), QStringLiteral("Stack and analyser"));

@@ -65,7 +65,7 @@ std::vector<TableDef> buildDefs()
     }
     // Chemical components file.
     t.push_back({"CHEMCOMP",
-                 {num("COUNT", K::Counter), text("NAME", 50, true), text("CAS", 10), num("MW", K::Double),
+                 {num("COUNT", K::Counter), text("NAME", 50, true), text("CAS", 12), num("MW", K::Double),
                   num("TYPE", K::Short, true), text("TP_DESC", 25), num("USER_DEF", K::Short, true),
                   text("FORMULA", 50)},
                  {"NAME"}});

@@ -10,8 +10,12 @@ namespace {
 constexpr std::string_view kCompoundsTsv =
 #include "properties/kernel/petro/data/compounds.tsv.inc"
     ;
+// The components database's reference data, shared with the library.
+constexpr std::string_view kChemCompTsv =
+#include "refdata/CHEMCOMP.tsv.inc"
+    ;
 constexpr std::string_view kCriticalTsv =
-#include "properties/kernel/petro/data/critical_constants.tsv.inc"
+#include "refdata/CRIT.tsv.inc"
     ;
 constexpr std::string_view kShomateTsv =
 #include "properties/kernel/petro/data/ideal_gas_shomate.tsv.inc"
@@ -103,25 +107,50 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// The first row of a reference table whose name column equals the key; null
+// when there is none.
+const std::vector<std::string_view>* referenceRow(const std::vector<std::vector<std::string_view>>& rows,
+                                                  std::string_view key)
+{
+    for (const auto& row : rows) {
+        if (!row.empty() && trimmed(row[0]) == key) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Columns of the reference tables (data/refdata).
+constexpr size_t kChemCompMW = 4; // NAME CAS TYPE FORMULA MW SOURCE
+constexpr size_t kCritTc = 1, kCritPc = 2, kCritVc = 3, kCritOmega = 5; // NAME TC PC[MPa] VC ZC OMEGA SOURCE
+
 std::vector<CompoundRecord> readCompounds()
 {
+    const auto components = dataRows(kChemCompTsv);
     std::vector<CompoundRecord> out;
     for (const auto& row : dataRows(kCompoundsTsv)) {
         CompoundRecord record;
         for (std::string_view name : split(row.empty() ? std::string_view() : row[0], '|')) {
             record.names.emplace_back(trimmed(name));
         }
-        record.molarMass = number(row, 1);
+        const auto* component = referenceRow(components, record.names.front());
+        record.molarMass = component ? number(*component, kChemCompMW) : std::numeric_limits<double>::quiet_NaN();
         out.push_back(std::move(record));
     }
     return out;
 }
 
+// The critical rows of the library's compounds, Pc from MPa to Pa.
 std::vector<CriticalRecord> readCritical()
 {
+    const auto rows = dataRows(kCriticalTsv);
     std::vector<CriticalRecord> out;
-    for (const auto& row : dataRows(kCriticalTsv)) {
-        out.push_back({ text(row, 0), number(row, 1), number(row, 2), number(row, 3), number(row, 4) });
+    for (const CompoundRecord& compound : Compounds()) {
+        const std::string& key = compound.names.front();
+        if (const auto* row = referenceRow(rows, key)) {
+            out.push_back({ key, number(*row, kCritTc), number(*row, kCritPc) * 1.0e6, number(*row, kCritVc),
+                            number(*row, kCritOmega) });
+        }
     }
     return out;
 }

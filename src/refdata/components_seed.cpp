@@ -1,0 +1,250 @@
+#include "refdata/components_seed.h"
+
+#include "core/config/app_state.h"
+#include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_report.h"
+#include "core/messages/language_texts.h"
+#include "core/platform/paths.h"
+#include "refdata/reference_tables.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace voran {
+
+namespace {
+
+const QStringList kTables = {"CHEMCOMP", "CHEMELEM", "ELEM",  "MIX",  "CRIT",
+                             "VAPORCP",  "FHEAT",    "PETRO", "ALIAS"};
+
+// The type descriptions the editors write (language 0): -1 mixture, 0..2 the
+// kinds of pure components.
+QString typeDescription(int type)
+{
+    const int number = type < 0 ? 1843 : 1844 + qMin(type, 2);
+    return GetText(number, 0).left(25);
+}
+
+QVariant numberOrNull(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? QVariant(value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+QVariant textOrNull(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text.trimmed());
+}
+
+QString remark(const QString& text)
+{
+    return text.left(50);
+}
+
+// Writes the rows; false at the first refused row or unknown reference.
+class Writer {
+public:
+    explicit Writer(const Db& db) : db_(db) {}
+
+    bool run()
+    {
+        return elements() && components() && composition() && mixtures() && heats() && critical() &&
+               heatCapacities();
+    }
+
+    QString failedTable() const { return failed_; }
+
+private:
+    bool insert(const QString& table, const QString& sql, const QVariantList& values)
+    {
+        if (ExecuteDML(db_, SqlStatement(sql, values), true))
+            return true;
+        failed_ = table;
+        return false;
+    }
+
+    bool unknown(const QString& table)
+    {
+        failed_ = table;
+        return false;
+    }
+
+    bool elements()
+    {
+        const ReferenceTable t = LoadReferenceTable(QStringLiteral("CHEMELEM"));
+        int count = 0;
+        for (const QStringList& row : t.rows) {
+            const QString id = t.cell(row, "ID");
+            elementCounts_.insert(id.toCaseFolded(), ++count);
+            elementIds_.insert(id.toCaseFolded(), id);
+            if (!insert(t.name,
+                        "INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,TP_DESC,AW,USER_DEF) VALUES (?,?,?,0,?,?,0)",
+                        {count, id, t.cell(row, "NAME"), typeDescription(0), numberOrNull(t.cell(row, "AW"))}))
+                return false;
+        }
+        return true;
+    }
+
+    bool components()
+    {
+        const ReferenceTable t = LoadReferenceTable(QStringLiteral("CHEMCOMP"));
+        int count = 0;
+        for (const QStringList& row : t.rows) {
+            const QString name = t.cell(row, "NAME");
+            const int type = t.cell(row, "TYPE").toInt();
+            componentCounts_.insert(name, ++count);
+            if (!insert(t.name,
+                        "INSERT INTO CHEMCOMP (COUNT,NAME,CAS,MW,TYPE,TP_DESC,USER_DEF,FORMULA) "
+                        "VALUES (?,?,?,?,?,?,0,?)",
+                        {count, name, textOrNull(t.cell(row, "CAS")), numberOrNull(t.cell(row, "MW")), type,
+                         typeDescription(type), textOrNull(t.cell(row, "FORMULA"))}))
+                return false;
+        }
+        return true;
+    }
+
+    bool composition()
+    {
+        const ReferenceTable t = LoadReferenceTable(QStringLiteral("ELEM"));
+        for (const QStringList& row : t.rows) {
+            const int component = componentCounts_.value(t.cell(row, "COMPONENT"));
+            const QString symbol = t.cell(row, "ELEMENT").toCaseFolded();
+            const int element = elementCounts_.value(symbol);
+            if (component == 0 || element == 0)
+                return unknown(t.name);
+            if (!insert(t.name, "INSERT INTO ELEM (IDX,IDX2,ID,ATOMS) VALUES (?,?,?,?)",
+                        {component, element, elementIds_.value(symbol), numberOrNull(t.cell(row, "ATOMS"))}))
+                return false;
+        }
+        return true;
+    }
+
+    bool mixtures()
+    {
+        const ReferenceTable t = LoadReferenceTable(QStringLiteral("MIX"));
+        for (const QStringList& row : t.rows) {
+            const int mixture = componentCounts_.value(t.cell(row, "MIXTURE"));
+            const QString memberName = t.cell(row, "MEMBER");
+            const int member = componentCounts_.value(memberName);
+            if (mixture == 0 || member == 0)
+                return unknown(t.name);
+            if (!insert(t.name, "INSERT INTO MIX (IDX,IDX2,NAME,FRACT) VALUES (?,?,?,?)",
+                        {mixture, member, memberName, numberOrNull(t.cell(row, "FRACT"))}))
+                return false;
+        }
+        return true;
+    }
+
+    bool heats()
+    {
+        const ReferenceTable t = LoadReferenceTable(QStringLiteral("FHEAT"));
+        for (const QStringList& row : t.rows) {
+            const QString name = t.cell(row, "NAME");
+            const int idx = componentCounts_.value(name);
+            if (idx == 0)
+                return unknown(t.name);
+            if (!insert(t.name, "INSERT INTO FHEAT (IDX,NAME,HEAT,REMARK) VALUES (?,?,?,?)",
+                        {idx, name, numberOrNull(t.cell(row, "HEAT")), remark(SourceRemark(t.cell(row, "SOURCE")))}))
+                return false;
+        }
+        return true;
+    }
+
+    bool critical()
+    {
+        const ReferenceTable t = LoadReferenceTable(QStringLiteral("CRIT"));
+        for (const QStringList& row : t.rows) {
+            const QString name = t.cell(row, "NAME");
+            const int idx = componentCounts_.value(name);
+            if (idx == 0)
+                return unknown(t.name);
+            if (!insert(t.name, "INSERT INTO CRIT (IDX,NAME,TC,PC,VC,ZC,OMEGA,REMARK) VALUES (?,?,?,?,?,?,?,?)",
+                        {idx, name, numberOrNull(t.cell(row, "TC")), numberOrNull(t.cell(row, "PC")),
+                         numberOrNull(t.cell(row, "VC")), numberOrNull(t.cell(row, "ZC")),
+                         numberOrNull(t.cell(row, "OMEGA")), remark(SourceRemark(t.cell(row, "SOURCE")))}))
+                return false;
+        }
+        return true;
+    }
+
+    bool heatCapacities()
+    {
+        const ReferenceTable t = LoadReferenceTable(QStringLiteral("VAPORCP"));
+        for (const QStringList& row : t.rows) {
+            const QString name = t.cell(row, "NAME");
+            const int idx = componentCounts_.value(name);
+            if (idx == 0)
+                return unknown(t.name);
+            // The range and the deviation of the fit go with the coefficients.
+            const QString note = SourceRemark(t.cell(row, "SOURCE")) + QStringLiteral(" %1-%2 K, dev %3")
+                                                                           .arg(t.cell(row, "TMIN"), t.cell(row, "TMAX"),
+                                                                                t.cell(row, "MAXDEV"));
+            if (!insert(t.name, "INSERT INTO VAPORCP (IDX,NAME,A,B,C,D,E,REMARK) VALUES (?,?,?,?,?,?,?,?)",
+                        {idx, name, numberOrNull(t.cell(row, "A")), numberOrNull(t.cell(row, "B")),
+                         numberOrNull(t.cell(row, "C")), numberOrNull(t.cell(row, "D")),
+                         numberOrNull(t.cell(row, "E")), remark(note)}))
+                return false;
+        }
+        return true;
+    }
+
+    Db db_;
+    QString failed_;
+    QHash<QString, int> elementCounts_;  // by folded symbol
+    QHash<QString, QString> elementIds_;
+    QHash<QString, int> componentCounts_;
+};
+
+void reportFailure(const QString& table)
+{
+    dbReport().showError(GetText(1834) + QStringLiteral(" - ") + table, QStringLiteral("VFCH.MDB"));
+}
+
+}  // namespace
+
+bool WriteComponentsDatabase(const QString& path)
+{
+    const QString file = paths::databaseFile(path);
+    if (QFileInfo::exists(file))
+        return false;
+    // Built under a name of its own and renamed when complete: an interrupted
+    // start leaves no half-filled database that would then count as existing.
+    const QString building = file + QStringLiteral(".NEW");
+    QFile::remove(building);
+    Db db;
+    for (const QString& table : kTables) {
+        if (!OpenOrCreateDatabase(building, table, db, false)) {
+            CloseObject(db);
+            QFile::remove(building);
+            return false;
+        }
+    }
+    Writer writer(db);
+    QSqlDatabase connection = db.connection();
+    connection.transaction();
+    const bool written = writer.run();
+    const bool committed = written && connection.commit();
+    if (!written)
+        connection.rollback();
+    CloseObject(db);
+    if (!committed || !QFile::rename(building, file)) {
+        if (!written)
+            reportFailure(writer.failedTable());
+        QFile::remove(building);
+        return false;
+    }
+    return true;
+}
+
+bool EnsureComponentsDatabase()
+{
+    const QString path = paths::join(gFolders.Data, QStringLiteral("VFCH.MDB"));
+    if (QFileInfo::exists(paths::databaseFile(path)))
+        return true;
+    return WriteComponentsDatabase(path);
+}
+
+}  // namespace voran
