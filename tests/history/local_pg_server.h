@@ -4,6 +4,7 @@
 // goes. Needs the server programs of the system's PostgreSQL packages.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace voran::test {
@@ -21,6 +22,9 @@ public:
     int port() const { return port_; }
     // The superuser of the cluster (trusted on loopback, no password).
     static QString user() { return QStringLiteral("voran"); }
+    // The statements that (re)create the tables of a shared history: HIST1
+    // with the tasks and the prefixed HIST to HIST5, keys as in a task's file.
+    static QStringList sharedHistorySchema();
 
 private:
     bool run(const QString& program, const QStringList& arguments, QString& why) const;
