@@ -12,6 +12,7 @@
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_tasks.h"
+#include "history/history_test_state.h"
 #include "history/local_pg_server.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
@@ -19,10 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSqlDatabase>
 
 #include <functional>
-#include <memory>
 
 namespace voran {
 namespace {
@@ -95,20 +94,10 @@ class OwnHistoryInfo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::recorder().clear();
-        gAppState = AppState {};
-        gTaskData = TaskDataSettings {};
-        gHistoryDb = HistoryDbState {};
         test::BuildMassBalanceExample();
-        folder = test::freshFolder(QStringLiteral("hist_info"));
-        gTaskFile.Folder = folder;
-        gTaskFile.Name = QStringLiteral("PLANT");
+        folder = test::StartWithNoHistory(QStringLiteral("hist_info"), QStringLiteral("PLANT"));
     }
-    void TearDown() override
-    {
-        CloseHistoryDb(false);
-        gHistoryDb = HistoryDbState {};
-    }
+    void TearDown() override { test::EndWithNoHistory(); }
     QString folder;
 };
 
@@ -146,46 +135,22 @@ TEST_F(OwnHistoryInfo, WithoutAHistoryNothingIsStoredAndSavingBeeps)
 
 class SharedHistoryInfo : public OwnHistoryInfo {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-            skipReason = "the Qt driver QPSQL is not installed";
-            return;
-        }
-        server = std::make_unique<test::LocalPgServer>();
-        QString why;
-        if (!server->start(why)) {
-            skipReason = "no PostgreSQL server: " + why.toStdString();
-            server.reset();
-        }
-    }
-    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override
     {
+        std::string why;
+        test::LocalPgServer* server = test::LocalPgServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << skipReason;
+            GTEST_SKIP() << why;
         OwnHistoryInfo::SetUp();
-        login.host = QStringLiteral("127.0.0.1");
-        login.port = server->port();
-        login.database = QStringLiteral("postgres");
-        login.user = test::LocalPgServer::user();
-        Db setup = Db::openServer(login);
-        ASSERT_TRUE(setup.isOpen());
-        for (const QString& statement : test::LocalPgServer::sharedHistorySchema())
-            ASSERT_TRUE(ExecuteDML(setup, statement, true)) << statement.toStdString();
+        QString failure;
+        ASSERT_TRUE(server->resetSharedHistory(failure)) << failure.toStdString();
+        login = server->login();
         gTaskData.HistoryDtb = QStringLiteral("SHARED");
         QString message;
         ASSERT_TRUE(ConnectHistoryServer(QStringLiteral("SHARED"), login, message)) << message.toStdString();
         gHistoryDb.ExistsAtOpen = true;
         ASSERT_GT(GetHistTaskId(QStringLiteral("PLANT"), gTask.Title, QString(), true), 0);
     }
-    void TearDown() override
-    {
-        OwnHistoryInfo::TearDown();
-        gTaskData = TaskDataSettings {};
-    }
-    static inline std::unique_ptr<test::LocalPgServer> server;
-    static inline std::string skipReason;
     ServerLogin login;
 };
 

@@ -1,15 +1,20 @@
 #include "history/local_pg_server.h"
 
+#include "core/db/db_access.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <memory>
 
 namespace voran::test {
 
@@ -140,6 +145,55 @@ QStringList LocalPgServer::sharedHistorySchema()
         "USR VARCHAR(16) NOT NULL, QUT VARCHAR(16), MTP VARCHAR(1), MVAL DOUBLE PRECISION, MERR DOUBLE PRECISION, "
         "COMM VARCHAR(90), DTM2 TIMESTAMP, USR2 VARCHAR(16), UNIQUE (IDX,NUM,DTM))",
     };
+}
+
+LocalPgServer* LocalPgServer::processServer(std::string& why)
+{
+    static std::unique_ptr<LocalPgServer> server;
+    static std::string reason;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            reason = "the Qt driver QPSQL is not installed";
+        } else {
+            server = std::make_unique<LocalPgServer>();
+            QString failure;
+            if (!server->start(failure)) {
+                reason = "no PostgreSQL server: " + failure.toStdString();
+                server.reset();
+            }
+        }
+    }
+    why = reason;
+    return server.get();
+}
+
+ServerLogin LocalPgServer::login() const
+{
+    ServerLogin login;
+    login.host = QStringLiteral("127.0.0.1");
+    login.port = port_;
+    login.database = QStringLiteral("postgres");
+    login.user = user();
+    return login;
+}
+
+bool LocalPgServer::resetSharedHistory(QString& why) const
+{
+    Db setup = Db::openServer(login());
+    if (!setup.isOpen()) {
+        why = QStringLiteral("the server cannot be reached");
+        return false;
+    }
+    for (const QString& statement : sharedHistorySchema()) {
+        const ExecResult r = RunStatement(setup, statement);
+        if (r.error.failed()) {
+            why = statement + QStringLiteral(": ") + r.error.description;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace voran::test

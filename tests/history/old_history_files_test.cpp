@@ -13,6 +13,7 @@
 #include "core/task/task_model.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
+#include "history/history_test_state.h"
 #include "history/history_variables.h"
 #include "history/old_history_files.h"
 #include "support/test_env.h"
@@ -29,14 +30,9 @@ class OldHistoryFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::recorder().clear();
-        gAppState = AppState {};
-        gTaskData = TaskDataSettings {};
-        gHistoryDb = HistoryDbState {};
         gTask.BalancingPeriod = 60;
-        folder = test::freshFolder(QStringLiteral("old_history"));
+        folder = test::StartWithNoHistory(QStringLiteral("old_history"), QString());
         tools = test::freshFolder(QStringLiteral("old_history_tools"));
-        gTaskFile.Folder = folder;
         gRunFiles.RunLog = folder + QStringLiteral("RUN.LOG");
         // Stand-ins of mdb-tables and mdb-export: the tables of "X.MDB" are
         // the files of the folder "X.MDB.tables"; each call is noted.
@@ -49,11 +45,9 @@ protected:
     }
     void TearDown() override
     {
-        CloseHistoryDb(false);
-        gHistoryDb = HistoryDbState {};
+        test::EndWithNoHistory();
         gMdbToolsFolder.clear();
         gRunFiles.RunLog.clear();
-        gAppState = AppState {};
     }
     void WriteTool(const QString& name, const char* script)
     {

@@ -36,35 +36,15 @@ const QDateTime kPeriod(QDate(2026, 3, 7), QTime(14, 0));
 
 class SharedHistoryFamily : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-            skipReason = "the Qt driver QPSQL is not installed";
-            return;
-        }
-        server = std::make_unique<test::LocalPgServer>();
-        QString why;
-        if (!server->start(why)) {
-            skipReason = "no PostgreSQL server: " + why.toStdString();
-            server.reset();
-        }
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override
     {
+        std::string why;
+        server = test::LocalPgServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << skipReason;
-        login.host = QStringLiteral("127.0.0.1");
-        login.port = server->port();
-        login.database = QStringLiteral("postgres");
-        login.user = test::LocalPgServer::user();
-        {
-            Db setup = Db::openServer(login);
-            ASSERT_TRUE(setup.isOpen());
-            for (const QString& statement : test::LocalPgServer::sharedHistorySchema())
-                ASSERT_TRUE(ExecuteDML(setup, statement, true)) << statement.toStdString();
-        }
+            GTEST_SKIP() << why;
+        login = server->login();
+        QString failure;
+        ASSERT_TRUE(server->resetSharedHistory(failure)) << failure.toStdString();
         folder = test::freshFolder(QStringLiteral("shared_history"));
         gFolders.Conf = test::freshFolder(QStringLiteral("shared_history_conf"));
         gFolders.Task = folder;
@@ -168,8 +148,7 @@ protected:
         return rows;
     }
 
-    static inline std::unique_ptr<test::LocalPgServer> server;
-    static inline std::string skipReason;
+    test::LocalPgServer* server = nullptr;
     ServerLogin login;
     QString folder;
 };

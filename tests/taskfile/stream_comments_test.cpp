@@ -22,9 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSqlDatabase>
-
-#include <memory>
 
 namespace voran {
 namespace {
@@ -162,34 +159,16 @@ TEST_F(StreamComments, LoadingKeepsOwnCommentsAndAStreamOfAnotherKindIsLeftAlone
 
 class SharedStreamComments : public StreamComments {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-            skipReason = "the Qt driver QPSQL is not installed";
-            return;
-        }
-        server = std::make_unique<test::LocalPgServer>();
-        QString why;
-        if (!server->start(why)) {
-            skipReason = "no PostgreSQL server: " + why.toStdString();
-            server.reset();
-        }
-    }
-    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override
     {
+        std::string why;
+        test::LocalPgServer* server = test::LocalPgServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << skipReason;
+            GTEST_SKIP() << why;
         StreamComments::SetUp();
-        ServerLogin login;
-        login.host = QStringLiteral("127.0.0.1");
-        login.port = server->port();
-        login.database = QStringLiteral("postgres");
-        login.user = test::LocalPgServer::user();
-        Db setup = Db::openServer(login);
-        ASSERT_TRUE(setup.isOpen());
-        for (const QString& statement : test::LocalPgServer::sharedHistorySchema())
-            ASSERT_TRUE(ExecuteDML(setup, statement, true)) << statement.toStdString();
+        QString failure;
+        ASSERT_TRUE(server->resetSharedHistory(failure)) << failure.toStdString();
+        const ServerLogin login = server->login();
         gProgramCfg.HistoryDtb = QStringLiteral("SHARED");
         gTaskData.HistoryDtb = QStringLiteral("SHARED");
         QString message;
@@ -209,8 +188,6 @@ protected:
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("[HISTORY]\r\nDTB=SHARED\r\n");
     }
-    static inline std::unique_ptr<test::LocalPgServer> server;
-    static inline std::string skipReason;
 };
 
 TEST_F(SharedStreamComments, TypedCommentsSurviveSaveAndReopenInASharedHistory)
