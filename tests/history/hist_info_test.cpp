@@ -13,6 +13,7 @@
 #include "history/history_db.h"
 #include "history/history_tasks.h"
 #include "history/history_test_state.h"
+#include "history/history_variables.h"
 #include "history/local_pg_server.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
