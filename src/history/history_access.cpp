@@ -4,8 +4,10 @@
 #include "core/db/db_files.h"
 #include "core/db/db_report.h"
 #include "history/history_db.h"
+#include "history/old_history_files.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 
 namespace voran {
@@ -13,6 +15,36 @@ namespace voran {
 namespace {
 
 const char* const kHistoryTables[] = {"HIST", "HIST2", "HIST3", "HIST4", "HIST5"};
+
+// Servers fold unquoted names to their own letter case.
+bool ServerHasTable(const Db& server, const QString& table)
+{
+    for (const QString& name : server.connection().tables()) {
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A file is checked when it is first opened by this run of the program, not at
+// every opening (the check reads the whole file).
+QSet<QString>& CheckedFiles()
+{
+    static QSet<QString> checked;
+    return checked;
+}
+
+// Checks the file unless it passed before; a damaged file is rebuilt.
+bool IsSoundOrRecovered(const QString& path)
+{
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (CheckedFiles().contains(key))
+        return true;
+    if (!IsHistoryFileSound(path) && !RecoverHistoryFile(path))
+        return false;
+    CheckedFiles().insert(key);
+    return true;
+}
 
 }  // namespace
 
@@ -29,6 +61,14 @@ const Db& HistoryHandle()
 QString HistTableName(const QString& name)
 {
     return IsSharedHistory() ? QStringLiteral("VORAN") + name : name;
+}
+
+bool HistTableExists(const QString& table)
+{
+    const Db& db = HistoryHandle();
+    if (!db.isOpen())
+        return false;
+    return db.route() == DbRoute::Connection ? ServerHasTable(db, table) : TableExists(db, table);
 }
 
 bool ExecuteHistoryDML(const SqlStatement& statement, bool report)
@@ -52,21 +92,34 @@ void RetrieveHistory3StrValues(const SqlStatement& statement, bool report, QStri
     Retrieve3StrValues(HistoryHandle(), statement, report, first, second, third, found);
 }
 
+bool CreateHistoryTables(const QString& path, Db& handle)
+{
+    CloseObject(handle);
+    for (const char* table : kHistoryTables) {
+        if (!OpenOrCreateDatabase(path, QString::fromLatin1(table), handle, false)) {
+            CloseObject(handle);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool OpenHistoryFile(const QString& folder, const QString& task, bool create)
 {
     const QString path = HistoryDbFile(folder, task);
-    if (!create && !QFileInfo(path).isFile())
-        return false;
     CloseObject(gHistoryDb.Database);
     gHistoryDb.Path.clear();
+    if (!QFileInfo(path).isFile()) {
+        const QString old = OldHistoryFile(folder, task);
+        if (old.isEmpty() ? !create : !ImportOldHistoryFile(old, path))
+            return false;
+    } else if (!IsSoundOrRecovered(path)) {
+        return false;
+    }
     Db handle;
     if (create) {
-        for (const char* table : kHistoryTables) {
-            if (!OpenOrCreateDatabase(path, QString::fromLatin1(table), handle, false)) {
-                CloseObject(handle);
-                return false;
-            }
-        }
+        if (!CreateHistoryTables(path, handle))
+            return false;
     } else {
         DbError error;
         handle = Db::openFile(path, false, &error);
@@ -75,6 +128,10 @@ bool OpenHistoryFile(const QString& folder, const QString& task, bool create)
             dbReport().reportError(QStringLiteral("OpenHistoryFile"), path);
             return false;
         }
+    }
+    if (!ConvertRecHist(handle, task)) {
+        CloseObject(handle);
+        return false;
     }
     gHistoryDb.Database = handle;
     gHistoryDb.Path = path;
@@ -91,10 +148,7 @@ bool ConnectHistoryServer(const QString& sourceId, const ServerLogin& login, QSt
         message = dbReport().text(881) + QLatin1Char(' ') + sourceId + QStringLiteral(" ! ");
         return false;
     }
-    bool found = false;
-    for (const QString& table : server.connection().tables())
-        found = found || table.compare(QLatin1String("VORANHIST"), Qt::CaseInsensitive) == 0;
-    if (!found) {
+    if (!ServerHasTable(server, QStringLiteral("VORANHIST"))) {
         message = dbReport().text(979) + QLatin1Char(' ') + sourceId + QStringLiteral(": \r\n") + dbReport().text(1428) +
                   QStringLiteral("VORANHIST' !");
         CloseObject(server);

@@ -19,6 +19,9 @@ bool IsSharedHistory();
 // A history table's name: "VORAN" + name in the shared database, else the name.
 QString HistTableName(const QString& name);
 
+// True when the open history holds the table (named as HistTableName gives it).
+bool HistTableExists(const QString& table);
+
 // True when the statement ran and (on the task's own file) changed a row.
 bool ExecuteHistoryDML(const SqlStatement& statement, bool report);
 // The first field of the first record, trimmed; found only when delivered.
@@ -29,10 +32,18 @@ ColumnTable RetrieveHistoryColumnValues(const SqlStatement& statement, bool repo
 void RetrieveHistory3StrValues(const SqlStatement& statement, bool report, QString& first, QString& second,
                                QString& third, bool& found);
 
+// Opens or creates the history file at `path` into `handle` with every
+// history table (HIST to HIST5) that it lacks. False (handle closed) when one
+// cannot be created, which has been reported.
+bool CreateHistoryTables(const QString& path, Db& handle);
+
 // Opens the task's own history file (HistoryDbFile) into gHistoryDb.Database.
 // With `create` a missing file is made and every history table (HIST to
 // HIST5) that the file lacks is created; without it a missing file gives
-// false. Failures other than a missing file have been reported.
+// false. A task whose history is still an old Access file gets its history
+// file from it; a file that fails the integrity check when it is first opened
+// is rebuilt; an old REC_HIST table is converted. Failures other than a
+// missing file have been reported.
 bool OpenHistoryFile(const QString& folder, const QString& task, bool create);
 
 // Connects the shared history database into gHistoryDb.Connection. False

@@ -6,6 +6,7 @@
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_tasks.h"
+#include "history/old_history_files.h"
 
 #include <QFileInfo>
 
@@ -24,8 +25,8 @@ bool OpenOwnHistoryFile()
 {
     if (gHistoryDb.Database.isOpen())
         return true;
-    const QString path = HistoryDbFile(gTaskFile.Folder, gTaskFile.Name);
-    if (!QFileInfo(path).isFile()) {
+    if (!HistoryFileExists(gTaskFile.Folder, gTaskFile.Name)) {
+        const QString path = HistoryDbFile(gTaskFile.Folder, gTaskFile.Name);
         WriteDebugLog({QStringLiteral("IsHistOpen: File \"") + path + QStringLiteral("\" not found")});
         return false;
     }

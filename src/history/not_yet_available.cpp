@@ -4,21 +4,8 @@
 #include "history/error_management.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
-#include "history/stream_comments.h"
 
 namespace voran {
-
-// No history database exists before the history is built: nothing can be
-// stored or brought back, and the callers are told so.
-bool SaveStreamCommentsToHistory(const QString&)
-{
-    return false;
-}
-
-bool LoadStreamCommentsFromHistory(const QString&)
-{
-    return false;
-}
 
 // The date list and the report record arrive with the history dialogs:
 // closing closes the history's handles and clears the flags.

@@ -5,6 +5,7 @@
 #include "core/config/task_config.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
+#include "history/old_history_files.h"
 #include "history/history_tasks.h"
 #include "scenarios/variants_db.h"
 #include "core/messages/message_service.h"
@@ -162,7 +163,7 @@ bool HistoryDbExists(QString& task)
             gHistoryDb.TaskId = id;
         return true;
     }
-    return QFileInfo(HistoryDbFile(gTaskFile.Folder, task)).isFile();
+    return HistoryFileExists(gTaskFile.Folder, task);
 }
 
 bool HistoryDbExists()

@@ -1,15 +1,20 @@
 #include "history/local_pg_server.h"
 
+#include "core/db/db_access.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <memory>
 
 namespace voran::test {
 
@@ -115,6 +120,80 @@ void LocalPgServer::stop()
          QStringLiteral("-w"), QStringLiteral("stop")},
         ignored);
     running_ = false;
+}
+
+QStringList LocalPgServer::sharedHistorySchema()
+{
+    return {
+        "SET client_min_messages TO WARNING",
+        "DROP TABLE IF EXISTS VORANHIST1, VORANHIST, VORANHIST2, VORANHIST3, VORANHIST4, VORANHIST5",
+        "CREATE TABLE VORANHIST1 (COUNT SERIAL PRIMARY KEY, TASKNM VARCHAR(64) NOT NULL, TASKDSC VARCHAR(255), "
+        "TASKPRFX VARCHAR(16), USR VARCHAR(16), DTM TIMESTAMP, BDT VARCHAR(255))",
+        "CREATE TABLE VORANHIST (COUNT SERIAL PRIMARY KEY, TID INTEGER NOT NULL, QTP VARCHAR(4) NOT NULL, "
+        "QID INTEGER NOT NULL, QNM VARCHAR(16), CID INTEGER NOT NULL, CNM VARCHAR(16), UNIQUE (TID,QTP,QID,CID))",
+        "CREATE TABLE VORANHIST2 (IDX INTEGER NOT NULL, DTM TIMESTAMP NOT NULL, CD INTEGER NOT NULL, QUT VARCHAR(16), "
+        "MTP VARCHAR(1), MTAG VARCHAR(64), MVAL DOUBLE PRECISION, RVAL DOUBLE PRECISION, MERR DOUBLE PRECISION, "
+        "UNIQUE (IDX,DTM,CD))",
+        "CREATE TABLE VORANHIST3 (IDX INTEGER NOT NULL, DTM TIMESTAMP NOT NULL, CD INTEGER NOT NULL, COMM VARCHAR(255), "
+        "UNIQUE (IDX,DTM,CD))",
+        "CREATE TABLE VORANHIST4 (IDX INTEGER NOT NULL, DTM TIMESTAMP NOT NULL, CD INTEGER NOT NULL, TP INTEGER NOT NULL, "
+        "QUT VARCHAR(16), VAL1 DOUBLE PRECISION, VAL2 DOUBLE PRECISION, VAL3 DOUBLE PRECISION, VAL4 DOUBLE PRECISION, "
+        "VAL5 DOUBLE PRECISION, VAL6 DOUBLE PRECISION, VAL7 DOUBLE PRECISION, VAL8 DOUBLE PRECISION, "
+        "VAL9 DOUBLE PRECISION, TXT1 VARCHAR(64), TXT2 VARCHAR(64), TXT3 VARCHAR(64), TXT4 VARCHAR(64), "
+        "TXT5 VARCHAR(64), UNIQUE (IDX,DTM,CD))",
+        "CREATE TABLE VORANHIST5 (IDX INTEGER NOT NULL, NUM INTEGER NOT NULL, DTM TIMESTAMP NOT NULL, "
+        "USR VARCHAR(16) NOT NULL, QUT VARCHAR(16), MTP VARCHAR(1), MVAL DOUBLE PRECISION, MERR DOUBLE PRECISION, "
+        "COMM VARCHAR(90), DTM2 TIMESTAMP, USR2 VARCHAR(16), UNIQUE (IDX,NUM,DTM))",
+    };
+}
+
+LocalPgServer* LocalPgServer::processServer(std::string& why)
+{
+    static std::unique_ptr<LocalPgServer> server;
+    static std::string reason;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            reason = "the Qt driver QPSQL is not installed";
+        } else {
+            server = std::make_unique<LocalPgServer>();
+            QString failure;
+            if (!server->start(failure)) {
+                reason = "no PostgreSQL server: " + failure.toStdString();
+                server.reset();
+            }
+        }
+    }
+    why = reason;
+    return server.get();
+}
+
+ServerLogin LocalPgServer::login() const
+{
+    ServerLogin login;
+    login.host = QStringLiteral("127.0.0.1");
+    login.port = port_;
+    login.database = QStringLiteral("postgres");
+    login.user = user();
+    return login;
+}
+
+bool LocalPgServer::resetSharedHistory(QString& why) const
+{
+    Db setup = Db::openServer(login());
+    if (!setup.isOpen()) {
+        why = QStringLiteral("the server cannot be reached");
+        return false;
+    }
+    for (const QString& statement : sharedHistorySchema()) {
+        const ExecResult r = RunStatement(setup, statement);
+        if (r.error.failed()) {
+            why = statement + QStringLiteral(": ") + r.error.description;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace voran::test

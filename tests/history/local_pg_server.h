@@ -3,8 +3,13 @@
 // folder, listening on a free loopback port, stopped again when the object
 // goes. Needs the server programs of the system's PostgreSQL packages.
 
+#include "core/db/db_handle.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <string>
 
 namespace voran::test {
 
@@ -21,6 +26,17 @@ public:
     int port() const { return port_; }
     // The superuser of the cluster (trusted on loopback, no password).
     static QString user() { return QStringLiteral("voran"); }
+    // The statements that (re)create the tables of a shared history: HIST1
+    // with the tasks and the prefixed HIST to HIST5, keys as in a task's file.
+    static QStringList sharedHistorySchema();
+
+    // The server of this test process, started on its first use and stopped
+    // when the process ends; nullptr (with the reason) where none can run.
+    static LocalPgServer* processServer(std::string& why);
+    // The superuser's login on loopback, to the database "postgres".
+    ServerLogin login() const;
+    // Creates the tables of an empty shared history (old ones are dropped).
+    bool resetSharedHistory(QString& why) const;
 
 private:
     bool run(const QString& program, const QStringList& arguments, QString& why) const;

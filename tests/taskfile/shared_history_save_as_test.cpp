@@ -32,61 +32,19 @@
 namespace voran {
 namespace {
 
-const char* const kSharedSchema[] = {
-    "SET client_min_messages TO WARNING",
-    "DROP TABLE IF EXISTS VORANHIST1, VORANHIST, VORANHIST2, VORANHIST3, VORANHIST4, VORANHIST5",
-    "CREATE TABLE VORANHIST1 (COUNT SERIAL PRIMARY KEY, TASKNM VARCHAR(64) NOT NULL, TASKDSC VARCHAR(255), "
-    "TASKPRFX VARCHAR(16), USR VARCHAR(16), DTM TIMESTAMP, BDT VARCHAR(255))",
-    "CREATE TABLE VORANHIST (COUNT SERIAL PRIMARY KEY, TID INTEGER NOT NULL, QTP VARCHAR(4) NOT NULL, "
-    "QID INTEGER NOT NULL, QNM VARCHAR(16), CID INTEGER NOT NULL, CNM VARCHAR(16), UNIQUE (TID,QTP,QID,CID))",
-    "CREATE TABLE VORANHIST2 (IDX INTEGER NOT NULL, DTM TIMESTAMP NOT NULL, CD INTEGER NOT NULL, QUT VARCHAR(16), "
-    "MTP VARCHAR(1), MTAG VARCHAR(64), MVAL DOUBLE PRECISION, RVAL DOUBLE PRECISION, MERR DOUBLE PRECISION, "
-    "UNIQUE (IDX,DTM,CD))",
-    "CREATE TABLE VORANHIST3 (IDX INTEGER NOT NULL, DTM TIMESTAMP NOT NULL, CD INTEGER NOT NULL, COMM VARCHAR(255), "
-    "UNIQUE (IDX,DTM,CD))",
-    "CREATE TABLE VORANHIST4 (IDX INTEGER NOT NULL, DTM TIMESTAMP NOT NULL, CD INTEGER NOT NULL, TP INTEGER NOT NULL, "
-    "QUT VARCHAR(16), VAL1 DOUBLE PRECISION, VAL2 DOUBLE PRECISION, VAL3 DOUBLE PRECISION, VAL4 DOUBLE PRECISION, "
-    "VAL5 DOUBLE PRECISION, VAL6 DOUBLE PRECISION, VAL7 DOUBLE PRECISION, VAL8 DOUBLE PRECISION, "
-    "VAL9 DOUBLE PRECISION, TXT1 VARCHAR(64), TXT2 VARCHAR(64), TXT3 VARCHAR(64), TXT4 VARCHAR(64), "
-    "TXT5 VARCHAR(64), UNIQUE (IDX,DTM,CD))",
-    "CREATE TABLE VORANHIST5 (IDX INTEGER NOT NULL, NUM INTEGER NOT NULL, DTM TIMESTAMP NOT NULL, "
-    "USR VARCHAR(16) NOT NULL, QUT VARCHAR(16), MTP VARCHAR(1), MVAL DOUBLE PRECISION, MERR DOUBLE PRECISION, "
-    "COMM VARCHAR(90), DTM2 TIMESTAMP, USR2 VARCHAR(16), UNIQUE (IDX,NUM,DTM))",
-};
-
 const QDateTime kPeriod(QDate(2026, 3, 7), QTime(14, 0));
 
 class SharedHistoryFamily : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-            skipReason = "the Qt driver QPSQL is not installed";
-            return;
-        }
-        server = std::make_unique<test::LocalPgServer>();
-        QString why;
-        if (!server->start(why)) {
-            skipReason = "no PostgreSQL server: " + why.toStdString();
-            server.reset();
-        }
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override
     {
+        std::string why;
+        server = test::LocalPgServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << skipReason;
-        login.host = QStringLiteral("127.0.0.1");
-        login.port = server->port();
-        login.database = QStringLiteral("postgres");
-        login.user = test::LocalPgServer::user();
-        {
-            Db setup = Db::openServer(login);
-            ASSERT_TRUE(setup.isOpen());
-            for (const char* statement : kSharedSchema)
-                ASSERT_TRUE(ExecuteDML(setup, QString::fromLatin1(statement), true)) << statement;
-        }
+            GTEST_SKIP() << why;
+        login = server->login();
+        QString failure;
+        ASSERT_TRUE(server->resetSharedHistory(failure)) << failure.toStdString();
         folder = test::freshFolder(QStringLiteral("shared_history"));
         gFolders.Conf = test::freshFolder(QStringLiteral("shared_history_conf"));
         gFolders.Task = folder;
@@ -190,8 +148,7 @@ protected:
         return rows;
     }
 
-    static inline std::unique_ptr<test::LocalPgServer> server;
-    static inline std::string skipReason;
+    test::LocalPgServer* server = nullptr;
     ServerLogin login;
     QString folder;
 };

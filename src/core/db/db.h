@@ -2,6 +2,7 @@
 // The program's own databases: the access layer, the file schemas and
 // openers, the statements, the users file and the password cipher.
 
+#include "core/db/access_file.h"
 #include "core/db/db_access.h"
 #include "core/db/db_error.h"
 #include "core/db/db_files.h"

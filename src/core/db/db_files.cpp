@@ -248,6 +248,16 @@ bool RunSqlStatement(const QString& path, const QString& table, const QString& c
     return ok;
 }
 
+bool PassesIntegrityCheck(const QString& path)
+{
+    Db db = Db::openFile(path, false, nullptr, true);
+    if (!db.isOpen())
+        return false;
+    const Recordset check = OpenRecordset(db, QStringLiteral("PRAGMA integrity_check"));
+    db.close();
+    return check.valid && check.recordCount() == 1 && ValueText(check.rows[0].value(0)) == QLatin1String("ok");
+}
+
 void RepairAndCompactDatabase(const QString& path)
 {
     const QString file = paths::databaseFile(path);
@@ -276,14 +286,9 @@ void RepairAndCompactDatabase(const QString& path)
             return;
         }
     }
-    {
-        Db copy = Db::openFile(temp, false);
-        const Recordset check = OpenRecordset(copy, QStringLiteral("PRAGMA integrity_check"));
-        copy.close();
-        if (!check.valid || check.recordCount() != 1 || ValueText(check.rows[0].value(0)) != QLatin1String("ok")) {
-            fail(QStringLiteral("integrity check failed"));
-            return;
-        }
+    if (!PassesIntegrityCheck(temp)) {
+        fail(QStringLiteral("integrity check failed"));
+        return;
     }
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData()) != 0)
         fail(QStringLiteral("rename failed"));

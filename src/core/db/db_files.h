@@ -38,6 +38,9 @@ bool AddColumnIfMissing(const QString& path, const QString& table, const QString
 bool RunSqlStatement(const QString& path, const QString& table, const QString& column, const QString& typeWord,
                      int size);
 
+// True when the file is a database of ours that passes SQLite's integrity check.
+bool PassesIntegrityCheck(const QString& path);
+
 // Repairs and compacts a database file: a compacted copy is made beside it
 // ("X.DB" through "X.DN"), checked, and put in its place in one rename; the
 // original stays untouched when any step fails (reported as "CompactDtb").

@@ -24,13 +24,13 @@ SqlStatement SqlDeleteImage(const QString& id)
 
 SqlStatement SqlCopyHistVariablesFromRecHist()
 {
-    return QStringLiteral("INSERT INTO HIST (QTP,QID,QNM,CID,CNM) SELECT DISTINCT A.QTP,A.QID,A.QNM,A.CID,A.CNM FROM REC_HIST A");
+    return QStringLiteral("INSERT OR IGNORE INTO HIST (QTP,QID,QNM,CID,CNM) SELECT DISTINCT A.QTP,A.QID,A.QNM,A.CID,A.CNM FROM REC_HIST A");
 }
 
 SqlStatement SqlCopyHistValuesFromRecHist()
 {
     return QStringLiteral(
-        "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MTAG,MVAL,RVAL,MERR) SELECT H.COUNT,"
+        "INSERT OR IGNORE INTO HIST2 (IDX,DTM,CD,QUT,MTP,MTAG,MVAL,RVAL,MERR) SELECT H.COUNT,"
         "CASE WHEN A.CD='H' THEN datetime(A.DTM, printf('%+d hours', CAST(A.HR AS INTEGER)-1)) ELSE datetime(A.DTM) END,"
         "CASE WHEN A.CD='H' THEN 60 ELSE 1440 END,A.QUT,A.MTP,A.MTAG,"
         "CASE WHEN trim(A.MVAL)<>'' THEN CAST(A.MVAL AS REAL) END,"

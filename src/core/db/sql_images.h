@@ -12,6 +12,8 @@ namespace voran {
 SqlStatement SqlSelectImages(const QString& idPattern, QString& columns);
 SqlStatement SqlDeleteImage(const QString& id);
 
+// The copies skip a row whose key is there already (an item stored under two
+// names keeps the first), as the old engine's copy did.
 SqlStatement SqlCopyHistVariablesFromRecHist();
 // Hourly rows (CD "H") are stored at DTM plus HR - 1 hours with CD 60, any
 // other row at DTM with CD 1440; value texts empty after trimming become Null.

@@ -1,0 +1,271 @@
+// Older history files stay usable: an old Access history beside the task is
+// read through mdbtools (here stand-in programs that print fixtures shaped
+// like mdb-export output, since no Access file can be written here), an old
+// single-table history is converted, and a damaged history file is rebuilt.
+
+#include "core/config/app_state.h"
+#include "core/config/task_config.h"
+#include "core/db/access_file.h"
+#include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_schema.h"
+#include "core/messages/run_log.h"
+#include "core/task/task_model.h"
+#include "history/history_access.h"
+#include "history/history_db.h"
+#include "history/history_test_state.h"
+#include "history/history_variables.h"
+#include "history/old_history_files.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace voran {
+namespace {
+
+class OldHistoryFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gTask.BalancingPeriod = 60;
+        folder = test::StartWithNoHistory(QStringLiteral("old_history"), QString());
+        tools = test::freshFolder(QStringLiteral("old_history_tools"));
+        gRunFiles.RunLog = folder + QStringLiteral("RUN.LOG");
+        // Stand-ins of mdb-tables and mdb-export: the tables of "X.MDB" are
+        // the files of the folder "X.MDB.tables"; each call is noted.
+        WriteTool(QStringLiteral("mdb-tables"),
+                  "#!/bin/sh\necho \"$@\" >> \"$0.args\"\n"
+                  "for f in \"$2.tables\"/*.csv; do [ -e \"$f\" ] && basename \"$f\" .csv; done\nexit 0\n");
+        WriteTool(QStringLiteral("mdb-export"),
+                  "#!/bin/sh\necho \"$@\" >> \"$0.args\"\nshift 4\ncat \"$1.tables/$2.csv\"\n");
+        gMdbToolsFolder = tools;
+    }
+    void TearDown() override
+    {
+        test::EndWithNoHistory();
+        gMdbToolsFolder.clear();
+        gRunFiles.RunLog.clear();
+    }
+    void WriteTool(const QString& name, const char* script)
+    {
+        QFile f(tools + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // An old Access history of the task from the fixtures.
+    void PutOldFile(const QString& task)
+    {
+        const QString source = test::sourceDir() + QStringLiteral("tests/history/fixtures/old_history/") + task +
+                               QStringLiteral(".MDB.tables/");
+        QDir().mkpath(folder + task + QStringLiteral(".MDB.tables"));
+        for (const QString& file : QDir(source).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source + file, folder + task + QStringLiteral(".MDB.tables/") + file));
+        QFile mdb(folder + task + QStringLiteral(".MDB"));
+        ASSERT_TRUE(mdb.open(QIODevice::WriteOnly));
+        mdb.write(QByteArray("\0\1\0\0Standard Jet DB", 19));
+    }
+    static QStringList Rows(const QString& sql)
+    {
+        QStringList out;
+        for (const QStringList& row : RecordsetToArray(OpenRecordset(HistoryHandle(), sql)))
+            out.append(row.join(u'|'));
+        return out;
+    }
+    QString folder;
+    QString tools;
+};
+
+TEST_F(OldHistoryFiles, AnOldAccessHistoryIsReadAsItIs)
+{
+    PutOldFile(QStringLiteral("PLANT"));
+    const QByteArray oldBytes = test::readFile(folder + QStringLiteral("PLANT.MDB"));
+    gTaskFile.Name = QStringLiteral("PLANT");
+    EXPECT_TRUE(HistoryFileExists(folder, QStringLiteral("PLANT")));
+    ASSERT_TRUE(IsHistOpen());
+    EXPECT_TRUE(QFile::exists(HistoryDbFile(folder, QStringLiteral("PLANT"))));
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("PLANT.MDB")), oldBytes);
+    // The programs get an argument list; dates come in the history's form.
+    EXPECT_EQ(test::readFile(tools + QStringLiteral("mdb-tables.args")),
+              ("-1 " + folder + "PLANT.MDB\n").toUtf8());
+    EXPECT_TRUE(test::readFile(tools + QStringLiteral("mdb-export.args"))
+                    .startsWith(("-D %Y-%m-%d %H:%M:%S -T %Y-%m-%d %H:%M:%S " + folder + "PLANT.MDB HIST").toUtf8()));
+
+    // Every row as it was, keys, missing values and texts included.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT,QTP,QID,QNM,CID,CNM,CNM IS NULL FROM HIST ORDER BY COUNT")),
+              QStringList({"3|MF|1|FEED|0||0", "7|C|1|FEED|2|Water, pure|0", "9|T|4|T\"hot\"|0||1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,DTM,CD,QUT,MTP,MTAG,MVAL,RVAL,MERR,MVAL IS NULL FROM HIST2 ORDER BY IDX,CD")),
+              QStringList({"3|2005-03-07 14:00:00|60|T/H|M|FI101.PV|101.25|100.5|0.75|0",
+                           "3|2005-03-07 00:00:00|1440|T/H|M|FI101.PV||99.5||1",
+                           "7|2005-03-07 14:00:00|60|%|F||100|100|0|0", "9|2005-03-07 14:00:00|60|C|N|||151.5|-1|1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,DTM,CD,COMM FROM HIST3")),
+              QStringList({"3|2005-03-07 14:00:00|60|pump 2 off,\nvalve \"A\" shut"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,CD,TP,VAL1,VAL2 IS NULL,VAL9,TXT1,TXT2 IS NULL FROM HIST4")),
+              QStringList({"3|1440|1|1.5|1|-3|Steel|1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,NUM,USR,MVAL,MERR,DTM2 FROM HIST5")),
+              QStringList({"7|0|original|99.5|-2|2005-03-07 14:00:00"}));
+    // New variables continue after the old keys.
+    ASSERT_TRUE(ExecuteHistoryDML(SqlInsertHistVariable(QStringLiteral("P"), 1, QStringLiteral("P1"), 0, QString()), true));
+    EXPECT_EQ(GetHistVarIndex(QStringLiteral("P"), 1, 0), 10);
+    EXPECT_TRUE(test::recorder().shown.empty());
+}
+
+TEST_F(OldHistoryFiles, AnOldSingleTableHistoryIsConverted)
+{
+    PutOldFile(QStringLiteral("OLD"));
+    gTaskFile.Name = QStringLiteral("OLD");
+    test::recorder().scriptAnswer(MsgAnswer::Yes);
+    ASSERT_TRUE(IsHistOpen());
+    ASSERT_EQ(test::recorder().shown.size(), 2u);
+    EXPECT_TRUE(test::recorder().shown[0].text.endsWith(QStringLiteral(": OLD.MDB\n The file holds the history in an "
+                                                                       "older form. Convert it now?")));
+    EXPECT_EQ(test::recorder().shown[1].text, QStringLiteral("History database: OLD.MDB\nThe history has been converted."));
+    EXPECT_FALSE(TableExists(HistoryHandle(), QStringLiteral("REC_HIST")));
+    // The statistics are the QMIN rows 1 to 4.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT QTP,QID,QNM,CID FROM HIST ORDER BY QTP,QID")),
+              QStringList({"MF|1|FEED|0", "QMIN|1|QREL|0", "QMIN|2|CHI|0", "QMIN|3|IT|0", "QMIN|4|STAT|0"}));
+    // Hour 24 is the last hour of its day, hour 1 its first; a daily row
+    // starts at its day.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT H2.DTM,H2.CD,H2.MVAL,H2.RVAL,H2.MERR IS NULL FROM HIST2 H2, HIST H "
+                                  "WHERE H2.IDX=H.COUNT AND H.QTP='MF' ORDER BY H2.DTM")),
+              QStringList({"2005-03-07 00:00:00|60||99|1", "2005-03-07 23:00:00|60|101.5|100.25|0",
+                           "2005-03-08 00:00:00|1440|98.5|98|0"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT H.QID,H2.DTM,H2.CD,H2.RVAL FROM HIST2 H2, HIST H WHERE H2.IDX=H.COUNT AND "
+                                  "H.QTP='QMIN' ORDER BY H.QID")),
+              QStringList({"1|2005-03-07 23:00:00|60|0.8", "2|2005-03-07 23:00:00|60|3.84", "3|2005-03-07 23:00:00|60|4",
+                           "4|2005-03-07 23:00:00|60|1"}));
+}
+
+TEST_F(OldHistoryFiles, ADeclinedConversionKeepsTheOldTableAndAsksAgain)
+{
+    PutOldFile(QStringLiteral("OLD"));
+    gTaskFile.Name = QStringLiteral("OLD");
+    test::recorder().scriptAnswer(MsgAnswer::No);
+    EXPECT_FALSE(IsHistOpen());
+    CloseHistoryDb(false);
+    Db file = Db::openFile(HistoryDbFile(folder, QStringLiteral("OLD")), false);
+    EXPECT_EQ(RetrieveStrValue(file, QStringLiteral("SELECT count(*) FROM REC_HIST"), true), QStringLiteral("7"));
+    EXPECT_EQ(RetrieveStrValue(file, QStringLiteral("SELECT count(*) FROM HIST"), true), QStringLiteral("0"));
+    file.close();
+    // Unattended, it is converted without a question.
+    gAppState.AutomaticMode = true;
+    test::recorder().clear();
+    ASSERT_TRUE(IsHistOpen());
+    EXPECT_EQ(RetrieveHistoryValue(QStringLiteral("SELECT count(*) FROM HIST2"), true), QStringLiteral("7"));
+    EXPECT_TRUE(test::recorder().shown.empty());
+}
+
+TEST_F(OldHistoryFiles, NothingIsConvertedWhenTheHistoryHoldsVariables)
+{
+    Db db;
+    const QString path = HistoryDbFile(folder, QStringLiteral("MIXED"));
+    ASSERT_TRUE(CreateHistoryTables(path, db));
+    ASSERT_TRUE(ExecuteSql(db, QStringLiteral("CREATE TABLE REC_HIST (QTP TEXT,QID TEXT,QNM TEXT,CID TEXT,CNM TEXT,"
+                                              "DTM TEXT,HR TEXT,CD TEXT,QUT TEXT,MTP TEXT,MTAG TEXT,MVAL TEXT,RVAL TEXT,MERR TEXT)")));
+    ASSERT_TRUE(ExecuteDML(db, QStringLiteral("INSERT INTO REC_HIST (QTP,QID,CID,DTM,HR,CD) VALUES('MF','1','0','2005-03-07','1','H')"), true));
+    ASSERT_TRUE(ExecuteDML(db, QStringLiteral("INSERT INTO HIST (QTP,QID,CID) VALUES('T',1,0)"), true));
+    EXPECT_TRUE(ConvertRecHist(db, QStringLiteral("MIXED")));
+    EXPECT_EQ(RetrieveStrValue(db, QStringLiteral("SELECT count(*) FROM REC_HIST"), true), QStringLiteral("1"));
+    EXPECT_EQ(RetrieveStrValue(db, QStringLiteral("SELECT count(*) FROM HIST2"), true), QStringLiteral("0"));
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_EQ(test::recorder().beeps, 0);
+}
+
+TEST_F(OldHistoryFiles, WithoutMdbtoolsTheHistoryStaysClosedAndTheRunLogSaysWhy)
+{
+    PutOldFile(QStringLiteral("PLANT"));
+    gTaskFile.Name = QStringLiteral("PLANT");
+    gMdbToolsFolder = test::freshFolder(QStringLiteral("no_tools"));
+    EXPECT_FALSE(IsHistOpen());
+    EXPECT_FALSE(QFile::exists(HistoryDbFile(folder, QStringLiteral("PLANT"))));
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.new")}).isEmpty());
+    const QString log = QString::fromUtf8(test::readFile(gRunFiles.RunLog));
+    EXPECT_TRUE(log.contains(QStringLiteral("PLANT.MDB\" cannot be read: mdb-tables cannot be started (mdbtools is not installed)")))
+        << log.toStdString();
+}
+
+// A history file with variables numbered with gaps, rows of two period
+// lengths in every table, and an index that no longer matches its table
+// (the integrity check fails).
+class DamagedHistory : public OldHistoryFiles {
+protected:
+    void MakeDamagedFile(bool unreadableComments)
+    {
+        path = HistoryDbFile(folder, QStringLiteral("PLANT"));
+        Db db;
+        ASSERT_TRUE(CreateHistoryTables(path, db));
+        const char* const statements[] = {
+            "INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(2,'MF',1,'FEED',0,'')",
+            "INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(5,'T',1,'T1',0,'')",
+            "INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(9,'C',1,'FEED',2,'Water')",
+            "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(5,'2005-03-07 14:00:00',60,'C','M',151,150)",
+            "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2005-03-07 14:00:00',60,'T/H','M',101,100)",
+            "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2005-03-07 00:00:00',1440,'T/H','M',99,98)",
+            "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(9,'2005-03-07 00:00:00',1440,'%','F',100,100)",
+            "INSERT INTO HIST3 (IDX,DTM,CD,COMM) VALUES(2,'2005-03-07 14:00:00',60,'pump 2 off')",
+            "INSERT INTO HIST4 (IDX,DTM,CD,TP,VAL1,TXT1) VALUES(2,'2005-03-07 00:00:00',1440,1,1.5,'Steel')",
+            "INSERT INTO HIST5 (IDX,NUM,DTM,USR,MTP,COMM) VALUES(9,0,'2005-03-07 14:00:00','JOE','M','original')",
+            "INSERT INTO HIST5 (IDX,NUM,DTM,USR,MTP,COMM) VALUES(9,1,'2005-03-07 15:00:00','JOE','N','drifts')",
+        };
+        for (const char* s : statements)
+            ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(s), true)) << s;
+        if (unreadableComments) {
+            ASSERT_TRUE(ExecuteSql(db, QStringLiteral("DROP TABLE HIST3")));
+            ASSERT_TRUE(ExecuteSql(db, QStringLiteral("CREATE TABLE HIST3 (IDX SMALLINT, DTM DATETIME)")));
+        }
+        // The index of the values now claims another column order than its
+        // entries have.
+        const QString index = LineIdIndexName(QStringLiteral("HIST2"));
+        ASSERT_TRUE(ExecuteSql(db, QStringLiteral("PRAGMA writable_schema=ON")));
+        ASSERT_TRUE(ExecuteSql(db, SqlStatement(QStringLiteral("UPDATE sqlite_master SET sql=? WHERE name=?"),
+                                                {QStringLiteral("CREATE UNIQUE INDEX \"%1\" ON \"HIST2\" (\"CD\",\"IDX\",\"DTM\")").arg(index),
+                                                 index})));
+        db.close();
+        ASSERT_FALSE(PassesIntegrityCheck(path));
+        QFile taskBackup(folder + QStringLiteral("PLANT.BAK"));
+        ASSERT_TRUE(taskBackup.open(QIODevice::WriteOnly));
+        taskBackup.write("the task file's backup");
+        gTaskFile.Name = QStringLiteral("PLANT");
+    }
+    QString path;
+};
+
+TEST_F(DamagedHistory, IsRebuiltWithItsVariablesRenumberedInTheirOrder)
+{
+    MakeDamagedFile(false);
+    const QByteArray damaged = test::readFile(path);
+    ASSERT_TRUE(IsHistOpen());
+    EXPECT_TRUE(PassesIntegrityCheck(path));
+    EXPECT_EQ(test::readFile(HistoryBackupFile(path)), damaged);
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("PLANT.BAK")), QByteArray("the task file's backup"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT,QTP,QID,QNM,CID,CNM FROM HIST ORDER BY COUNT")),
+              QStringList({"1|MF|1|FEED|0|", "2|T|1|T1|0|", "3|C|1|FEED|2|Water"}));
+    // Every row follows its variable and keeps its own period length.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,DTM,CD,QUT,MVAL,RVAL FROM HIST2 ORDER BY IDX,CD")),
+              QStringList({"1|2005-03-07 14:00:00|60|T/H|101|100", "1|2005-03-07 00:00:00|1440|T/H|99|98",
+                           "2|2005-03-07 14:00:00|60|C|151|150", "3|2005-03-07 00:00:00|1440|%|100|100"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,CD,COMM FROM HIST3")), QStringList({"1|60|pump 2 off"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,CD,TP,VAL1,TXT1 FROM HIST4")), QStringList({"1|1440|1|1.5|Steel"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,NUM,DTM,COMM FROM HIST5 ORDER BY NUM")),
+              QStringList({"3|0|2005-03-07 14:00:00|original", "3|1|2005-03-07 15:00:00|drifts"}));
+    EXPECT_EQ(test::recorder().beeps, 0);
+}
+
+TEST_F(DamagedHistory, AFailedRebuildLeavesTheFileAsItWas)
+{
+    MakeDamagedFile(true);
+    const QByteArray damaged = test::readFile(path);
+    EXPECT_FALSE(IsHistOpen());
+    EXPECT_EQ(test::readFile(path), damaged);
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.new")}).isEmpty());
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("PLANT.BAK")), QByteArray("the task file's backup"));
+    EXPECT_GE(test::recorder().beeps, 1);
+    EXPECT_TRUE(QString::fromUtf8(test::readFile(gRunFiles.RunLog)).contains(QStringLiteral("is damaged and cannot be rebuilt")));
+}
+
+}  // namespace
+}  // namespace voran
