@@ -1,4 +1,5 @@
 // The built program, started as a separate process on a fresh root.
+#include "support/example_components.h"
 #include "support/test_env.h"
 
 #include <QDate>
@@ -48,16 +49,24 @@ QStringList foldersBelow(const QString& root)
 
 }  // namespace
 
+// Without a main window a plain start prepares the folder tree and ends with
+// the status of a mode that is not available; it writes no run-log line that
+// says something built is missing.
 TEST(Program, StartOnAnEmptyRootMakesTheFolderTreeAndEndsCleanly)
 {
     const QString home = test::freshFolder("app-empty");
     const ProgramRun run = runProgram("voran", home);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("the main window is not available in this build")) << run.errors.toStdString();
     EXPECT_EQ(foldersBelow(home), (QStringList{"LOGBOOK", "TASK", "CONF", "DATA", "DATA-EXCEL", "DOCS", "SHARED",
                                                "SHARED/REPORT", "SHARED/YIELD", "USER"}));
     EXPECT_TRUE(QFileInfo(home + "DATA/VORAN.DB").isFile());
-    // A second start on the same tree ends as cleanly.
-    EXPECT_EQ(runProgram("voran", home).exitCode, 0);
+    // A second start on the same tree ends the same way.
+    EXPECT_EQ(runProgram("voran", home).exitCode, 2);
+    for (const QString& log : QDir(home + "LOGBOOK").entryList(QDir::Files)) {
+        const QString text = QString::fromUtf8(test::readFile(home + "LOGBOOK/" + log));
+        EXPECT_FALSE(text.contains("not available")) << log.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 TEST(Program, WhatIfPersonality)
@@ -129,4 +138,30 @@ TEST(Program, CalculationModeRunsThePeriodsOfATask)
     // Import, history and export are switched off, so every period is calculated: 0. A warning of
     // the task check about a service that is not built does not stop a period.
     EXPECT_EQ(run.exitCode, 0) << log.toStdString();
+}
+
+// Each shipped example copied into an empty root and calculated by the batch
+// command as the README shows it (the furnace with a components database that
+// knows its components): the run ends with 0, solves its period without a
+// gross error and names nothing as missing.
+TEST(Program, EveryShippedExampleCalculatesInBatch)
+{
+    for (const char* task : {"MASSBAL", "STEAM", "HEATER", "FURNACE"}) {
+        const QString home = test::freshFolder(QString("app-") + task);
+        QDir().mkpath(home + "TASK");
+        ASSERT_TRUE(QFile::copy(test::sourceDir() + "examples/" + task + ".BDT", home + "TASK/" + task + ".BDT"));
+        if (QString(task) == "FURNACE") {
+            QDir().mkpath(home + "DATA");
+            ASSERT_TRUE(test::WriteExampleComponentsDatabase(home + "DATA/"));
+        }
+        const ProgramRun run = runProgram("voran", home,
+                                          {"/A=AC", "/tN=" + home + "TASK/" + task + ".BDT", "/d1=01.01.2024",
+                                           "/d2=01.01.2024", "/nI", "/nH", "/nE"});
+        const QString log = QString::fromUtf8(test::readFile(
+            home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG"));
+        EXPECT_EQ(run.exitCode, 0) << task << "\n" << log.toStdString() << run.errors.toStdString();
+        EXPECT_FALSE(log.contains("not available")) << task << "\n" << log.toStdString();
+        const QString gross = QString::fromUtf8(test::readFile(home + "LOGBOOK/" + task + ".GER"));
+        EXPECT_TRUE(gross.contains("N o   g r o s s   e r r o r")) << task << "\n" << gross.toStdString();
+    }
 }

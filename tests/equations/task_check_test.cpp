@@ -12,6 +12,7 @@
 #include "equations/tables/strap_tables.h"
 #include "properties/element_matrix.h"
 #include "solver/equation_system.h"
+#include "support/example_components.h"
 #include "support/test_env.h"
 #include "taskfile/task_file.h"
 
@@ -48,16 +49,7 @@ protected:
     // A components database that knows the components of the furnace example.
     static void MakeComponentsDatabase()
     {
-        CloseComponentsDatabase();
-        Db db;
-        ASSERT_TRUE(CheckComponentsDatabase(db));
-        int count = 0;
-        for (const char* name : {"CH4", "O2", "N2", "CO2", "H2O"})
-            ExecuteDML(db,
-                       SqlStatement(QStringLiteral("INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES (?,?,0,0)"),
-                                    {++count, QString::fromLatin1(name)}),
-                       true);
-        CloseObject(db);
+        ASSERT_TRUE(test::WriteExampleComponentsDatabase(gFolders.Data));
     }
 
     static void Open(const char* example)
@@ -93,7 +85,7 @@ protected:
 
 TEST_F(TaskCheck, EveryExamplePassesAndIsLeftUnchanged)
 {
-    for (const char* example : {"MASSBAL.BDT", "STEAM.BDT", "FURNACE.BDT"}) {
+    for (const char* example : {"MASSBAL.BDT", "STEAM.BDT", "FURNACE.BDT", "HEATER.BDT"}) {
         Open(example);
         const TaskModel before = gTask;
         gSolver.ComponentBalance = 7;
