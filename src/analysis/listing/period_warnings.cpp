@@ -83,32 +83,34 @@ void WritePeriodUnobservableVariables(const QString& path)
     file.empty();
 }
 
-void WritePeriodNegativeFlows(const QString& path)
+namespace {
+
+// The upper-cased heading (language text `heading`), an empty line and the
+// rows of `writer`, when the writer finds any.
+void writeListedBlock(const QString& path, int heading, void (*writer)(ListingFile&, int, int&))
 {
     ListingFile counting;
     int count = 0;
-    WriteNegativeFlowStreams(counting, 1, count);
+    writer(counting, 1, count);
     if (count == 0)
         return;
     ListingFile file = ListingFile::append(path);
-    file.line(GetText(189).toUpper());
+    file.line(GetText(heading).toUpper());
     file.empty();
-    WriteNegativeFlowStreams(file, 1, count);
+    writer(file, 1, count);
+}
+
+}  // namespace
+
+void WritePeriodNegativeFlows(const QString& path)
+{
+    writeListedBlock(path, 189, WriteNegativeFlowStreams);
 }
 
 void WritePeriodConcentrationsOutOfRange(const QString& path)
 {
-    if (gTask.Components.Count < 2)
-        return;
-    ListingFile counting;
-    int count = 0;
-    WriteConcentrationsOutOfRange(counting, 1, count);
-    if (count == 0)
-        return;
-    ListingFile file = ListingFile::append(path);
-    file.line(GetText(208).toUpper());
-    file.empty();
-    WriteConcentrationsOutOfRange(file, 1, count);
+    if (gTask.Components.Count >= 2)
+        writeListedBlock(path, 208, WriteConcentrationsOutOfRange);
 }
 
 }  // namespace voran
