@@ -66,11 +66,16 @@ QHash<QString, double> listingValues(const QString& path)
         const QStringList cells = line.simplified().split(' ');
         bool number = false;
         const int component = cells.value(0).toInt(&number);
+        // an unobservable variable shows no reconciled value
+        bool reconciled = false;
+        const double value = cells.value(kind == "C" ? 4 : 3).toDouble(&reconciled);
+        if (!reconciled)
+            continue;
         if (kind == "C") {
             if (number)
-                values.insert("C:" + stream + ":" + QString::number(component), cells.value(4).toDouble());
+                values.insert("C:" + stream + ":" + QString::number(component), value);
         } else {
-            values.insert(kind + ":" + cells.value(0), cells.value(3).toDouble());
+            values.insert(kind + ":" + cells.value(0), value);
         }
     }
     return values;
@@ -258,7 +263,9 @@ TEST_P(BatchWarnings, ANegativeFlowIsListed)
     const QString text = warnings();
     const qsizetype at = text.indexOf("NEGATIVE FLOWS\r\n\r\n");
     ASSERT_GE(at, 0) << text.toStdString();
-    EXPECT_TRUE(text.mid(at).section("\r\n", 2, 2).trimmed().startsWith("TOB")) << text.toStdString();
+    // line B's two streams, in name order
+    EXPECT_TRUE(text.mid(at).section("\r\n", 2, 2).trimmed().startsWith("FROMB")) << text.toStdString();
+    EXPECT_TRUE(text.mid(at).section("\r\n", 3, 3).trimmed().startsWith("TOB")) << text.toStdString();
     EXPECT_FALSE(text.contains("UNOBSERVABLE")) << text.toStdString();
 }
 
