@@ -2,7 +2,7 @@
 #include "core/config/batch_request.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
-#include "core/startup/batch_periods.h"
+#include "startup/batch_periods.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
 #include "support/test_env.h"

@@ -1,7 +1,7 @@
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
-#include "core/startup/command_line.h"
-#include "core/startup/mode_parsers.h"
+#include "startup/command_line.h"
+#include "startup/mode_parsers.h"
 #include "core/util/date_text.h"
 #include "support/test_env.h"
 

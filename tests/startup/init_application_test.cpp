@@ -3,7 +3,7 @@
 #include "core/config/program_config.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
-#include "core/startup/app_startup.h"
+#include "startup/app_startup.h"
 #include "support/test_env.h"
 
 #include <QDate>

@@ -5,7 +5,7 @@
 #include "core/db/sql_users.h"
 #include "core/db/users_db.h"
 #include "core/platform/cipher.h"
-#include "core/startup/login.h"
+#include "startup/login.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/startup/personality.h"
+#include "startup/personality.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

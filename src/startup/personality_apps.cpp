@@ -1,12 +1,12 @@
-#include "core/startup/entry_steps.h"
+#include "startup/entry_steps.h"
 
 #include "core/appinfo/program_identity.h"
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
-#include "core/startup/app_startup.h"
-#include "core/startup/login.h"
-#include "core/startup/personality.h"
-#include "core/startup/program_windows.h"
+#include "startup/app_startup.h"
+#include "startup/login.h"
+#include "startup/personality.h"
+#include "startup/program_windows.h"
 #include "history/error_management.h"
 
 #include <QCoreApplication>

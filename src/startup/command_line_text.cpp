@@ -1,4 +1,4 @@
-#include "core/startup/entry_steps.h"
+#include "startup/entry_steps.h"
 
 namespace voran {
 

@@ -1,9 +1,9 @@
-#include "core/startup/mode_parsers.h"
+#include "startup/mode_parsers.h"
 
 #include "core/db/users_db.h"
 #include "core/platform/paths.h"
-#include "core/startup/app_startup.h"
-#include "core/startup/command_line.h"
+#include "startup/app_startup.h"
+#include "startup/command_line.h"
 #include "core/util/number_parse.h"
 
 #include <QDir>

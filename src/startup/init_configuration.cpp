@@ -1,4 +1,4 @@
-#include "core/startup/app_startup.h"
+#include "startup/app_startup.h"
 
 #include "core/config/app_state.h"
 #include "core/config/config_conversion.h"

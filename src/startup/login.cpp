@@ -1,4 +1,4 @@
-#include "core/startup/login.h"
+#include "startup/login.h"
 
 #include "core/config/config_conversion.h"
 #include "core/config/ini_file.h"

@@ -1,4 +1,4 @@
-#include "core/startup/startup.h"
+#include "startup/startup.h"
 
 #include "core/appinfo/program_identity.h"
 #include "core/config/app_state.h"
@@ -8,11 +8,11 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
-#include "core/startup/app_startup.h"
-#include "core/startup/batch_modes.h"
-#include "core/startup/command_line.h"
-#include "core/startup/entry_steps.h"
-#include "core/startup/program_windows.h"
+#include "startup/app_startup.h"
+#include "startup/batch_modes.h"
+#include "startup/command_line.h"
+#include "startup/entry_steps.h"
+#include "startup/program_windows.h"
 #include "desktop/desktop.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "core/startup/command_line.h"
+#include "startup/command_line.h"
 
-#include "core/startup/entry_steps.h"
+#include "startup/entry_steps.h"
 
 #include <QRegularExpression>
 

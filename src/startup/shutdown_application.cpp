@@ -1,4 +1,4 @@
-#include "core/startup/app_startup.h"
+#include "startup/app_startup.h"
 
 #include "analysis/listing_tables.h"
 #include "core/db/db_openers.h"

@@ -1,4 +1,4 @@
-#include "core/startup/app_startup.h"
+#include "startup/app_startup.h"
 
 #include "analysis/listing/listing_blocks.h"
 #include "core/appinfo/fixed_words.h"

@@ -1,6 +1,6 @@
 // The work of one batch period: import, checks, solve, history and export.
 // This is the one place where the period loop meets the calculation.
-#include "core/startup/batch_periods.h"
+#include "startup/batch_periods.h"
 
 #include "analysis/gross_errors/gross_error_report.h"
 #include "analysis/listing/period_warnings.h"

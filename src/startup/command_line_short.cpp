@@ -1,5 +1,5 @@
 // The short forms of the command line and their canonical tokens.
-#include "core/startup/command_line.h"
+#include "startup/command_line.h"
 
 #include "core/folders/task_path.h"
 #include "core/platform/paths.h"

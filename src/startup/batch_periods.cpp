@@ -1,4 +1,4 @@
-#include "core/startup/batch_periods.h"
+#include "startup/batch_periods.h"
 
 #include "analysis/listing/listing_blocks.h"
 #include "core/config/app_state.h"
@@ -12,7 +12,7 @@
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/paths.h"
-#include "core/startup/app_startup.h"
+#include "startup/app_startup.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "core/platform/number_formats.h"

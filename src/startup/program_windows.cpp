@@ -1,4 +1,4 @@
-#include "core/startup/program_windows.h"
+#include "startup/program_windows.h"
 
 namespace voran {
 

@@ -1,6 +1,6 @@
 #pragma once
 // One parser per batch mode over the canonical command line
-// (core/startup/command_line.h). A parser resets its outputs, refuses a line
+// (startup/command_line.h). A parser resets its outputs, refuses a line
 // without keys and a line whose mode word is not its own, and then reads its
 // keys; a value is kept as given. Parsers report nothing: the entry procedure
 // decides what a refusal means.

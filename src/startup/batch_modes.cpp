@@ -1,5 +1,5 @@
 // The batch modes of the command line: each mode's parser, then its work.
-#include "core/startup/batch_modes.h"
+#include "startup/batch_modes.h"
 
 #include "core/appinfo/not_yet_available.h"
 #include "core/appinfo/program_identity.h"
@@ -10,12 +10,12 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
-#include "core/startup/app_startup.h"
-#include "core/startup/command_line.h"
-#include "core/startup/entry_steps.h"
-#include "core/startup/login.h"
-#include "core/startup/mode_parsers.h"
-#include "core/startup/program_windows.h"
+#include "startup/app_startup.h"
+#include "startup/command_line.h"
+#include "startup/entry_steps.h"
+#include "startup/login.h"
+#include "startup/mode_parsers.h"
+#include "startup/program_windows.h"
 #include "taskfile/dialog_requests.h"
 
 #include <QCoreApplication>

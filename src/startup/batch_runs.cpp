@@ -1,12 +1,12 @@
 // The AC run of a parsed batch request.
-#include "core/startup/batch_modes.h"
+#include "startup/batch_modes.h"
 
 #include "core/folders/task_path.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
-#include "core/startup/app_startup.h"
-#include "core/startup/batch_periods.h"
-#include "core/startup/entry_steps.h"
+#include "startup/app_startup.h"
+#include "startup/batch_periods.h"
+#include "startup/entry_steps.h"
 #include "solver/texts/run_error_texts.h"
 
 #include <exception>

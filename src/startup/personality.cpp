@@ -1,4 +1,4 @@
-#include "core/startup/personality.h"
+#include "startup/personality.h"
 
 #include "core/appinfo/program_identity.h"
 #include "core/messages/message_service.h"

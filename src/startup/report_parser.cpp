@@ -1,10 +1,10 @@
 // The parser of the report mode AR.
-#include "core/startup/mode_parsers.h"
+#include "startup/mode_parsers.h"
 
 #include "core/folders/folder_tree.h"
 #include "core/platform/paths.h"
-#include "core/startup/app_startup.h"
-#include "core/startup/command_line.h"
+#include "startup/app_startup.h"
+#include "startup/command_line.h"
 #include "core/util/date_text.h"
 #include "core/util/file_utils.h"
 #include "core/util/number_parse.h"
