@@ -5,7 +5,7 @@
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
 #include "core/messages/run_log.h"
-#include "core/startup/batch_periods.h"
+#include "startup/batch_periods.h"
 #include "core/task/solver_settings.h"
 #include "core/task/task_model.h"
 #include "properties/streams/calc_error_context.h"
