@@ -8,6 +8,7 @@
 #include "equations/checks/model_checks.h"
 #include "equation_task_fixture.h"
 #include "properties/units/task_conversion.h"
+#include "properties/units/unit_factor_cache.h"
 #include "properties/water/water_properties.h"
 #include "solver/preparation.h"
 #include "support/test_env.h"
@@ -134,6 +135,7 @@ protected:
         const QString folder = test::freshFolder(QStringLiteral("HNODECHECK"));
         log_ = folder + QStringLiteral("RUN.LOG");
         ASSERT_TRUE(ReadTaskFile(test::sourceDir() + QStringLiteral("examples/HEATER.BDT")));
+        PrepareUnitFactors();
         ASSERT_TRUE(ConvertTaskValues(gTask, true, true));
         ASSERT_EQ(PrepareOutV(), 0);
     }
