@@ -3,8 +3,10 @@
 #include "startup/batch_periods.h"
 
 #include "analysis/gross_errors/gross_error_report.h"
+#include "analysis/listing/period_warnings.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/batch_request.h"
+#include "core/task/solver_settings.h"
 #include "core/task/task_model.h"
 #include "equations/checks/task_check.h"
 #include "solver/run_base.h"
@@ -50,6 +52,9 @@ BatchCalculationServices DefaultBatchCalculationServices()
     services.grossErrorAnalysis = [](const QString& path, Table2D<QString>& suspects) {
         return AnalGErr(path, suspects);
     };
+    services.writeClassification = WritePeriodUnobservableVariables;
+    services.writeNegativeFlows = WritePeriodNegativeFlows;
+    services.writeConcentrationsOutOfRange = WritePeriodConcentrationsOutOfRange;
     return services;
 }
 
@@ -94,6 +99,10 @@ bool CalculateBatchPeriod(int variant, bool& serviceMissing)
     } else if (!services.checkTask()) {
         return false;
     }
+    // The balances the task asks for, as an interactive calculation proposes
+    // them: component balances with more than one component, heat balances
+    // with energy streams, heat nodes or exchangers.
+    PrepareSolverSettings(variant, gTask.Components.Count > 1 ? 1 : 0, true);
     if (!services.solve) {
         ReportNotYetAvailable(QStringLiteral("Solving the task"));
         serviceMissing = true;

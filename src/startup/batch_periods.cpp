@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <cmath>
+#include <exception>
 
 namespace voran {
 
@@ -323,13 +324,24 @@ void WritePeriodWarnings(const QString& warningsFile, double qmin)
                                                    FormatAdaptive(qmin),
                                                QString()});
     }
+    // The lists speak of this period's solution: a period that was not
+    // calculated has none (qmin -1), and the last one would mislead.
+    if (qmin < 0)
+        return;
     const BatchCalculationServices& services = batchCalculationServices();
-    if (services.writeClassification)
-        services.writeClassification(warningsFile);
-    if (services.writeNegativeFlows)
-        services.writeNegativeFlows(warningsFile);
-    if (services.writeConcentrationsOutOfRange)
-        services.writeConcentrationsOutOfRange(warningsFile);
+    const TaskModel kept = gTask;
+    gTask = gTaskSolvedInternal;
+    for (const auto* write : {&services.writeClassification, &services.writeNegativeFlows,
+                              &services.writeConcentrationsOutOfRange}) {
+        if (!*write)
+            continue;
+        try {
+            (*write)(warningsFile);
+        } catch (const std::exception&) {
+            // a list that cannot be written leaves the others and the run alone
+        }
+    }
+    gTask = kept;
 }
 
 }  // namespace voran

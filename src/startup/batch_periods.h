@@ -61,8 +61,8 @@ struct BatchCalculationServices {
     std::function<void(const QString& path)> writeConcentrationsOutOfRange;
 };
 BatchCalculationServices& batchCalculationServices();
-// The services this build has (the task checks, the solve and the gross-error
-// analysis); the others are not installed.
+// The services this build has (the task checks, the solve, the gross-error
+// analysis and the lists of the warnings file); the others are not installed.
 BatchCalculationServices DefaultBatchCalculationServices();
 
 // True when some variable of the task carries a measurement definition.
@@ -79,9 +79,10 @@ bool CalculateBatchPeriod(int variant, bool& serviceMissing);
 BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QString& startText,
                                const QString& endText, int step);
 
-// Appends the period's warnings to the warnings file: the QMIN above 1, the
-// classification when variables are not observable, negative flows and
-// concentrations out of range.
+// Appends the period's warnings to the warnings file: the QMIN above 1, and
+// for a calculated period (qmin not negative), on its solution in internal
+// units, the unobservable variables, negative flows and concentrations out of
+// range.
 void WritePeriodWarnings(const QString& warningsFile, double qmin);
 
 }  // namespace voran

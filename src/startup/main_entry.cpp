@@ -39,13 +39,14 @@ int StartInteractive()
         return show() ? QCoreApplication::exec() : kExitFailed;
 
     // Without the main window the start does what the window's load does,
-    // says that the window is missing and ends.
+    // says that the window is missing and ends as every mode that is not
+    // available does: a start that could do nothing is no success.
     if (!InitApplication(QString()))
         return kExitFailed;
     std::fprintf(stderr, "%s: the main window is not available in this build; the folder tree is ready below %s\n",
                  qPrintable(ExecutableName()), qPrintable(QDir::toNativeSeparators(gFolders.Root)));
     ShutdownApplication();
-    return kExitOk;
+    return kExitNotAvailable;
 }
 
 int Main(int argc, char* argv[])

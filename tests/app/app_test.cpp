@@ -49,16 +49,24 @@ QStringList foldersBelow(const QString& root)
 
 }  // namespace
 
+// Without a main window a plain start prepares the folder tree and ends with
+// the status of a mode that is not available; it writes no run-log line that
+// says something built is missing.
 TEST(Program, StartOnAnEmptyRootMakesTheFolderTreeAndEndsCleanly)
 {
     const QString home = test::freshFolder("app-empty");
     const ProgramRun run = runProgram("voran", home);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("the main window is not available in this build")) << run.errors.toStdString();
     EXPECT_EQ(foldersBelow(home), (QStringList{"LOGBOOK", "TASK", "CONF", "DATA", "DATA-EXCEL", "DOCS", "SHARED",
                                                "SHARED/REPORT", "SHARED/YIELD", "USER"}));
     EXPECT_TRUE(QFileInfo(home + "DATA/VORAN.DB").isFile());
-    // A second start on the same tree ends as cleanly.
-    EXPECT_EQ(runProgram("voran", home).exitCode, 0);
+    // A second start on the same tree ends the same way.
+    EXPECT_EQ(runProgram("voran", home).exitCode, 2);
+    for (const QString& log : QDir(home + "LOGBOOK").entryList(QDir::Files)) {
+        const QString text = QString::fromUtf8(test::readFile(home + "LOGBOOK/" + log));
+        EXPECT_FALSE(text.contains("not available")) << log.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 TEST(Program, WhatIfPersonality)
@@ -137,7 +145,11 @@ TEST(Program, CalculationModeRunsThePeriodsOfATask)
 TEST(Program, ANewRootGetsTheComponentsDatabaseAndItsEditsStay)
 {
     const QString home = test::freshFolder("app-vfch");
-    ASSERT_EQ(runProgram("voran", home).exitCode, 0);
+    QDir().mkpath(home + "TASK");
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + "examples/MASSBAL.BDT", home + "TASK/MASSBAL.BDT"));
+    const QStringList calculate{"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/d2=01.01.2024",
+                                "/nI", "/nH", "/nE"};
+    ASSERT_EQ(runProgram("voran", home, calculate).exitCode, 0);
     const QString file = home + "DATA/VFCH.DB";
     ASSERT_TRUE(QFileInfo(file).isFile());
     {
@@ -147,21 +159,28 @@ TEST(Program, ANewRootGetsTheComponentsDatabaseAndItsEditsStay)
         CloseObject(db);
     }
     const QByteArray edited = test::readFile(file);
-    ASSERT_EQ(runProgram("voran", home).exitCode, 0);
+    ASSERT_EQ(runProgram("voran", home, calculate).exitCode, 0);
     EXPECT_EQ(test::readFile(file), edited);
 }
 
-// The furnace example needs nothing but what a new root brings.
-TEST(Program, TheFurnaceCalculatesOnANewRoot)
+// Each shipped example copied into an empty root and calculated by the batch
+// command as the README shows it (the furnace with the components database that
+// a new root gets): the run ends with 0, solves its period without a
+// gross error and names nothing as missing.
+TEST(Program, EveryShippedExampleCalculatesInBatch)
 {
-    const QString home = test::freshFolder("app-furnace");
-    QDir().mkpath(home + "TASK");
-    ASSERT_TRUE(QFile::copy(test::sourceDir() + "examples/FURNACE.BDT", home + "TASK/FURNACE.BDT"));
-    const ProgramRun run = runProgram("voran", home,
-                                      {"/A=AC", "/tN=" + home + "TASK/FURNACE.BDT", "/d1=01.01.2024", "/d2=01.01.2024",
-                                       "/nI", "/nH", "/nE"});
-    const QString log = QString::fromUtf8(
-        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_FURNACE.LOG"));
-    EXPECT_TRUE(QFileInfo(home + "DATA/VFCH.DB").isFile());
-    EXPECT_EQ(run.exitCode, 0) << log.toStdString() << run.errors.toStdString();
+    for (const char* task : {"MASSBAL", "STEAM", "HEATER", "FURNACE"}) {
+        const QString home = test::freshFolder(QString("app-") + task);
+        QDir().mkpath(home + "TASK");
+        ASSERT_TRUE(QFile::copy(test::sourceDir() + "examples/" + task + ".BDT", home + "TASK/" + task + ".BDT"));
+        const ProgramRun run = runProgram("voran", home,
+                                          {"/A=AC", "/tN=" + home + "TASK/" + task + ".BDT", "/d1=01.01.2024",
+                                           "/d2=01.01.2024", "/nI", "/nH", "/nE"});
+        const QString log = QString::fromUtf8(test::readFile(
+            home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG"));
+        EXPECT_EQ(run.exitCode, 0) << task << "\n" << log.toStdString() << run.errors.toStdString();
+        EXPECT_FALSE(log.contains("not available")) << task << "\n" << log.toStdString();
+        const QString gross = QString::fromUtf8(test::readFile(home + "LOGBOOK/" + task + ".GER"));
+        EXPECT_TRUE(gross.contains("N o   g r o s s   e r r o r")) << task << "\n" << gross.toStdString();
+    }
 }

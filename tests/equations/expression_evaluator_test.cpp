@@ -6,6 +6,7 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "equations/evaluator/expression_evaluator.h"
 #include "equations/kernel/mean_temperature_difference.h"
@@ -14,6 +15,7 @@
 #include "support/test_env.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/units/unit_factor_cache.h"
+#include "solver/texts/run_error_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -341,9 +343,22 @@ TEST_F(EvaluatorTask, SensitivityAndTablesWithoutData)
     EXPECT_EQ(Run("[#NOAUX<1>]").err, kEvalBadArgument);
     EXPECT_EQ(Run("[@NOTANK<1>]").err, kEvalBadArgument);
     EXPECT_EQ(Run("[~NOVISC<1>]").err, kEvalBadArgument);
-    EXPECT_EQ(Run("[IEE([T<1>];[T<2>];[P<1>];[P<2>])]").err, kEvalUnknownName);
     CloseStrapTables();
     gFolders.Data = saved;
+}
+
+TEST_F(EvaluatorTask, AggregatesSayTheyAreNotAvailable)
+{
+    const QString savedLog = gRunFiles.RunLog;
+    gRunFiles.RunLog = test::freshFolder(QStringLiteral("AGGLOG")) + QStringLiteral("RUN.LOG");
+    EXPECT_EQ(Run("[IEE([T<1>];[T<2>];[P<1>];[P<2>])]").err, kEvalNotAvailable);
+    EXPECT_EQ(Run("[AVG([T<1>];[T<2>])]").err, kEvalNotAvailable);
+    EXPECT_EQ(GetExpressionErrorText(kEvalNotAvailable), QStringLiteral("Not available in this build"));
+    const QString log = QString::fromUtf8(test::readFile(gRunFiles.RunLog));
+    EXPECT_EQ(log.count(QStringLiteral("Evaluating the history aggregates IEE, AVG and AVGT is not available in this build.")),
+              1)
+        << log.toStdString();
+    gRunFiles.RunLog = savedLog;
 }
 
 TEST_F(EvaluatorTask, CommaLocaleChangesNothing)

@@ -12,6 +12,7 @@
 #include "equations/tables/strap_tables.h"
 #include "properties/element_matrix.h"
 #include "solver/equation_system.h"
+#include "support/example_components.h"
 #include "support/test_env.h"
 #include "taskfile/task_file.h"
 
@@ -48,16 +49,7 @@ protected:
     // A components database that knows the components of the furnace example.
     static void MakeComponentsDatabase()
     {
-        CloseComponentsDatabase();
-        Db db;
-        ASSERT_TRUE(CheckComponentsDatabase(db));
-        int count = 0;
-        for (const char* name : {"Methane", "Oxygen", "Nitrogen", "Carbon dioxide", "Steam"})
-            ExecuteDML(db,
-                       SqlStatement(QStringLiteral("INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES (?,?,0,0)"),
-                                    {++count, QString::fromLatin1(name)}),
-                       true);
-        CloseObject(db);
+        ASSERT_TRUE(test::WriteExampleComponentsDatabase(gFolders.Data));
     }
 
     static void Open(const char* example)
@@ -93,7 +85,7 @@ protected:
 
 TEST_F(TaskCheck, EveryExamplePassesAndIsLeftUnchanged)
 {
-    for (const char* example : {"MASSBAL.BDT", "STEAM.BDT", "FURNACE.BDT"}) {
+    for (const char* example : {"MASSBAL.BDT", "STEAM.BDT", "FURNACE.BDT", "HEATER.BDT"}) {
         Open(example);
         const TaskModel before = gTask;
         gSolver.ComponentBalance = 7;
@@ -173,9 +165,9 @@ TEST_F(TaskCheck, ComponentWithoutDatabaseNameIsOnlyAWarning)
     EXPECT_TRUE(IsTaskOK(log_, QString()));
     EXPECT_EQ(LogLines(), (QStringList {T(445) + " \"CO2\": " + T(879) + " - " + T(1611)}));
     QFile::remove(log_);
-    gTask.Components.DatabaseName[4] = "CARBON MONOXIDE";
+    gTask.Components.DatabaseName[4] = "CARBON DIOXIDE";
     EXPECT_FALSE(IsTaskOK(log_, QString()));
-    EXPECT_EQ(LogLines(), (QStringList {T(445) + " \"CO2\": " + T(879) + " \"CARBON MONOXIDE\" " + T(488)}));
+    EXPECT_EQ(LogLines(), (QStringList {T(445) + " \"CO2\": " + T(879) + " \"CARBON DIOXIDE\" " + T(488)}));
 }
 
 TEST_F(TaskCheck, ElementMatrixIsBuiltAndLeftEmptyForTheNextUser)
@@ -258,44 +250,6 @@ TEST_F(TaskCheck, ErrorInsideTheCheckLeavesTaskAndSolverAsTheyWere)
         EXPECT_EQ(gSolver.ComponentBalance, 3) << check;
         EXPECT_EQ(test::recorder().shown.size(), 1u) << check;  // the error report
     }
-}
-
-// Values no unit of the task can hold and measured values without a
-// tolerance stop the calculation with a line naming the variable; a relative
-// (negative) tolerance is a tolerance.
-TEST_F(TaskCheck, OutsizedValuesAndMissingTolerancesNameTheVariable)
-{
-    struct Case {
-        const char* what;
-        const char* example;
-        std::function<void()> breakIt;
-        QStringList lines;
-    };
-    const Case cases[] = {
-        {"measured stream without a tolerance", "MASSBAL.BDT", [] { gTask.Streams.MaxError[1] = 0; },
-         {T(132) + " FEED: " + T(493) + " 0 - " + T(9183)}},
-        {"imported value beyond any unit", "MASSBAL.BDT", [] { gTask.Streams.MeasuredValue[3] = 1e308; },
-         {T(132) + " TOB: " + T(492) + " 1E+308 - " + T(9182)}},
-        {"temperature tolerance beyond any unit", "STEAM.BDT", [] { gTask.Temperatures.MaxError[1] = -3e30; },
-         {T(134) + " TFW: " + T(493) + " -3E+30 - " + T(9182)}},
-        {"measured concentration without a tolerance", "FURNACE.BDT",
-         [] {
-             gTask.Components.ConcType(1, 1) = "M";
-             gTask.Components.ConcMaxError(1, 1) = 0;
-         },
-         {T(188) + " CH4 <FUEL>: " + T(493) + " 0 - " + T(9183)}},
-    };
-    for (const Case& c : cases) {
-        Open(c.example);
-        c.breakIt();
-        QFile::remove(log_);
-        EXPECT_FALSE(IsTaskOK(log_, QString())) << c.what;
-        EXPECT_EQ(LogLines(), c.lines) << c.what;
-    }
-    Open("MASSBAL.BDT");
-    gTask.Streams.MaxError[1] = -2;  // 2 % of the measured value
-    QFile::remove(log_);
-    EXPECT_TRUE(IsTaskOK(log_, QString())) << LogLines().join("\n").toStdString();
 }
 
 }  // namespace

@@ -59,8 +59,14 @@ TEST_F(StreamViscosity, ByVariableAndByCode)
     EXPECT_EQ(GetStreamViscosity(1, 0, 300.0, 2e5, 0, wetness, density, failed, false), 0.0);
     EXPECT_TRUE(failed);
     EXPECT_EQ(rec.beeps, 1);
+    // a code the program does not know is a failure, not a viscosity of 0
     EXPECT_EQ(GetStreamViscosity(1, -20, 300.0, 2e5, 0, wetness, density, failed, false), 0.0);
-    EXPECT_FALSE(failed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(gCalcError.ErrorCode, kErrorViscosityFailed);
+    EXPECT_EQ(rec.beeps, 2);
+    failed = false;
+    EXPECT_EQ(GetStreamViscosity(1, 3, 300.0, 2e5, 0, wetness, density, failed, false), 0.0);
+    EXPECT_TRUE(failed);
     EXPECT_EQ(rec.beeps, 2);
     // a viscosity variable gives its calculated value, a density variable the density
     gTask.Viscosity[1].Variable = 1;

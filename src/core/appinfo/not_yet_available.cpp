@@ -14,4 +14,9 @@ void ReportNotYetAvailable(const QString& service)
     AppendReportToRunLog(NotYetAvailableText(service));
 }
 
+void ReportNotYetAvailableOnce(const QString& service)
+{
+    AppendReportToRunLogOnce(NotYetAvailableText(service));
+}
+
 }  // namespace voran

@@ -9,6 +9,9 @@ namespace voran {
 
 // Writes "<service> is not available in this build." as one run-log line.
 void ReportNotYetAvailable(const QString& service);
+// The same line, written once per run log (for services asked again and
+// again during one calculation).
+void ReportNotYetAvailableOnce(const QString& service);
 // The sentence itself: "<service> is not available in this build."
 QString NotYetAvailableText(const QString& service);
 

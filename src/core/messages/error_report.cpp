@@ -8,6 +8,7 @@
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
 
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -48,6 +49,16 @@ void AppendReportToRunLog(const QString& entry)
         gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_VORAN.LOG");
     QDir().mkpath(gFolders.Logbook);
     AppendToLog(fallback, entry);
+}
+
+void AppendReportToRunLogOnce(const QString& entry)
+{
+    static QSet<QString> written;
+    const QString key = gRunFiles.RunLog + QLatin1Char('\n') + entry;
+    if (written.contains(key))
+        return;
+    written.insert(key);
+    AppendReportToRunLog(entry);
 }
 
 QString ErrorReportText(const QString& procedure, const QString& extra, const ErrorInfo& error)

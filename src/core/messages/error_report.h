@@ -53,5 +53,8 @@ QString ApplicationTitle();
 // Adds an entry to the current run log; when no run log is set, to the day's
 // program log in the log folder, so that no report of an unattended run is lost.
 void AppendReportToRunLog(const QString& entry);
+// The same, but an entry that the current run log holds already from this
+// process is not written again: for findings that every iteration would repeat.
+void AppendReportToRunLogOnce(const QString& entry);
 
 }  // namespace voran

@@ -2,6 +2,7 @@
 
 #include "core/appinfo/not_yet_available.h"
 #include "core/messages/language_texts.h"
+#include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/util/text_utils.h"
 #include "equations/evaluator/expression_evaluator.h"
@@ -11,27 +12,17 @@
 #include "properties/components/element_matrix_build.h"
 #include "properties/components/formation_heats.h"
 #include "properties/streams/calc_error_context.h"
+#include "properties/streams/property_methods.h"
+#include "properties/streams/reaction_heats.h"
+#include "properties/streams/stream_state.h"
+#include "properties/streams/stream_viscosity.h"
+#include "solver/equations/heat_node_balances.h"
+#include "solver/equations/kinetic_energy.h"
 #include "solver/equations/pipe_pressure_drop.h"
 
 #include <cstdlib>
 
 namespace voran {
-
-namespace {
-
-// Fails with one run-log line naming the service.
-bool Unavailable(const char* service)
-{
-    ReportNotYetAvailable(QString::fromLatin1(service));
-    return false;
-}
-
-bool IsHeatStream(int stream)
-{
-    return ValueAt(gTask.Energy, stream) == 1;
-}
-
-}  // namespace
 
 QString EquationTextReason(const QString& code)
 {
@@ -83,33 +74,54 @@ bool PipePressureDropAvailable(int stream)
     return !GetPipePressureDrop(stream).failed;
 }
 
-bool PipeEndPropertiesAvailable(int)
+bool GetPipeEndProperties(int stream, PipeEndProperties& ends)
 {
-    return Unavailable("The density and viscosity at pipe ends");
+    const PipeEndValues e = GetPipeEndValues(stream, false);
+    ends = PipeEndProperties {};
+    ends.code = e.code;
+    bool failed1 = false, failed2 = false;
+    GetStreamViscosity(stream, e.code, e.T1, e.P1, e.X, ends.phase1, ends.density1, failed1, false);
+    GetStreamViscosity(stream, e.code, e.T2, e.P2, e.X, ends.phase2, ends.density2, failed2, false);
+    return !failed1 && !failed2;
 }
 
-bool TerminalDensityAvailable(int, int)
+bool GetTerminalDensity(int stream, int heatNode, double& density, int& model)
 {
-    return Unavailable("The density of a stream at a heat-node terminal");
+    density = 0;
+    model = 0;
+    const int node = ValueAt(gTask.HeatNodes.Node, heatNode);
+    const int k = FindStreamOfNode(ValueAt(gTask.Streams.Name, stream), node);
+    if (k == 0)
+        return false;
+    bool failed = false;
+    GetTerminalKineticEnergy(heatNode, stream, k, 1.0, density, failed, false);
+    model = GetStreamTPX(stream, false, false).code;
+    if (model == 0)
+        model = MapEnthalpyToDensityModel(gTask.HeatNodes.StreamVars.At(heatNode, k, kEndFunction));
+    return !failed;
 }
 
 bool NodeTerminalEnthalpyAvailable(int heatNode, int position)
 {
     const int node = ValueAt(gTask.HeatNodes.Node, heatNode);
     const int stream = std::abs(gTask.Nodes.Streams.At(node, position));
-    if (IsHeatStream(stream))
-        return true;  // a heat stream's value is its heat flow
-    return Unavailable("The enthalpy of streams at heat-node terminals");
+    bool failed = false;
+    GetNodeTerminalEnthalpy(heatNode, stream, position, false, failed);
+    return !failed;
 }
 
-bool FormationHeatAvailable(int)
+bool FormationHeatAvailable(int stream, int component)
 {
-    return Unavailable("The heats of formation of components");
+    bool failed = false;
+    GetFormationHeat(stream, component, failed, true);
+    return !failed;
 }
 
-bool ReactionHeatAvailable(int)
+bool ReactionHeatAvailable(int reactionNode, int position)
 {
-    return Unavailable("The heats of reactions");
+    bool failed = false;
+    GetReactionHeat(reactionNode, position, failed);
+    return !failed;
 }
 
 int BuildElementMatrixCode()

@@ -1,9 +1,8 @@
 #pragma once
 // The services of other parts of the program that the task check and the
-// property-model checks call, in one place. A service whose part is not built
-// yet answers as a failure and names itself in the run log as not available
-// (ReportNotYetAvailable); its body here becomes the call of the real service
-// once that is built, and nothing else in the checks changes.
+// property-model checks call, in one place, so that the checks themselves
+// read as the rules they apply. The property services are asked at the
+// values the calculation will start from (the task in internal units).
 
 #include <QString>
 
@@ -31,15 +30,29 @@ bool StreamFlowFactorAvailable(int stream);
 bool ComponentBasisFactorsAvailable(int stream, int component);
 // The pipe pressure drop of a hydraulic stream can be computed.
 bool PipePressureDropAvailable(int stream);
-// The densities (and phases) at the two pipe ends of a hydraulic stream.
-bool PipeEndPropertiesAvailable(int stream);
-// The density of a stream at its terminal of a heat node.
-bool TerminalDensityAvailable(int stream, int heatNode);
+
+// The state of a hydraulic stream at the two ends of its pipe: its property
+// method, and at each end the density and the liquid fraction of a water
+// state (0 for the other methods).
+struct PipeEndProperties {
+    int code = 0;
+    double density1 = 0, density2 = 0;
+    double phase1 = 0, phase2 = 0;
+};
+// False when the density or viscosity fails at either end.
+bool GetPipeEndProperties(int stream, PipeEndProperties& ends);
+
+// The density of a stream at its terminal of a heat node, and the density
+// method that gives it: the stream's own property method, else the one that
+// belongs to the terminal's enthalpy method. False when it cannot be computed.
+bool GetTerminalDensity(int stream, int heatNode, double& density, int& model);
+
 // The enthalpy of the stream at position k of a heat node's node.
 bool NodeTerminalEnthalpyAvailable(int heatNode, int position);
-// The heat of formation of a component, the heat of a reaction.
-bool FormationHeatAvailable(int component);
-bool ReactionHeatAvailable(int reaction);
+// The heat of formation of a component in a stream; the heat of the reaction
+// at position k of a reaction node's list.
+bool FormationHeatAvailable(int stream, int component);
+bool ReactionHeatAvailable(int reactionNode, int position);
 // The element matrix of the task's components: 0 when it can be built, 1
 // when the components database is missing, another code otherwise.
 int BuildElementMatrixCode();

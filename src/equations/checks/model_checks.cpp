@@ -7,8 +7,10 @@
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/check_services.h"
 #include "equations/node_entries.h"
+#include "properties/water/water_properties.h"
 #include "solver/equation_system.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace voran {
@@ -24,6 +26,12 @@ bool IsGiven(const StreamProperty& p)
 {
     return p.Variable > 0 || p.Equation > 0;
 }
+
+// Two ends of a pipe are in different phases when the liquid fractions of a
+// water state differ by more than this, or when one density is more than
+// this ratio times the other.
+constexpr double kPhaseTolerance = 0.05;
+constexpr double kDensityRatioLimit = 2.0;
 
 }  // namespace
 
@@ -55,6 +63,17 @@ bool IsStrmModelAvailable(int stream, int& code)
     return code == 0;
 }
 
+int PipeEndsCompatibility(int code, double density1, double density2, double phase1, double phase2)
+{
+    if (IsWaterMethod(code))
+        return std::fabs(phase1 - phase2) > kPhaseTolerance ? 7 : 0;
+    // A density computed without an error is expected to be positive; one
+    // that is not cannot be compared and counts as a failed calculation.
+    if (density1 <= 0 || density2 <= 0)
+        return 16;
+    return density1 > kDensityRatioLimit * density2 || density2 > kDensityRatioLimit * density1 ? 7 : 0;
+}
+
 bool IsStrmModelCompatible(int stream, int& code)
 {
     code = 0;
@@ -65,21 +84,32 @@ bool IsStrmModelCompatible(int stream, int& code)
         if (ValueAt(t.Reduction, stream) == 1
             || (IsGiven(ValueAt(t.Density, stream)) && IsGiven(ValueAt(t.Viscosity, stream))))
             return true;
-        if (!PipeEndPropertiesAvailable(stream))
-            code = 16;
+        PipeEndProperties ends;
+        code = GetPipeEndProperties(stream, ends)
+            ? PipeEndsCompatibility(ends.code, ends.density1, ends.density2, ends.phase1, ends.phase2)
+            : 16;
         return code == 0;
     }
     if (!IsPositive(ValueAt(t.Diameter, stream).Value) || IsGiven(ValueAt(t.Density, stream)))
         return true;
-    // The density at each end whose node is a heat node.
+    // The density at each end whose node is a heat node, and the kind of
+    // method that gives it there.
+    double densities[2] = {0, 0};
+    int models[2] = {0, 0};
+    int e = 0;
     for (int node : {ValueAt(t.FromNode, stream), ValueAt(t.ToNode, stream)}) {
         int heatNode = 0;
-        if (FindHeatNodeOfNode(node, heatNode) && !TerminalDensityAvailable(stream, heatNode)) {
+        if (FindHeatNodeOfNode(node, heatNode) && !GetTerminalDensity(stream, heatNode, densities[e], models[e])) {
             code = 4;
             return false;
         }
+        ++e;
     }
-    return true;
+    // One end by a water method, the other by a component method.
+    if (densities[0] > 0 && densities[1] > 0 && models[0] != 0 && models[1] != 0
+        && IsWaterMethod(models[0]) != IsWaterMethod(models[1]))
+        code = 8;
+    return code == 0;
 }
 
 namespace {
@@ -133,7 +163,7 @@ bool IsHNodeModelAvailable(int heatNode, const QString& logPath, QString& reason
             return false;
         if (multiComponent && databaseHeats && !IsHeatStream(stream)) {
             for (int c = 1; c <= t.Components.Count; ++c) {
-                if (!FormationHeatAvailable(c)) {
+                if (!FormationHeatAvailable(stream, c)) {
                     if (failures.add(GetText(1649)))
                         return false;
                     break;
@@ -148,7 +178,7 @@ bool IsHNodeModelAvailable(int heatNode, const QString& logPath, QString& reason
         && FindReactionNodeWithReactions(node, reactor)) {
         for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, reactor); ++k) {
             const int reaction = t.Reactors.Reactions.At(reactor, k);
-            if (reaction <= 0 || ReactionHeatAvailable(reaction))
+            if (reaction <= 0 || ReactionHeatAvailable(reactor, k))
                 continue;
             if (failures.add(GetText(105) + QLatin1Char(' ') + ValueAt(t.Reactions.Name, reaction)
                              + QStringLiteral(" - Can't calculate reaction heat")))

@@ -19,6 +19,11 @@ bool IsStrmModelAvailable(int stream, int& code);
 // property calculation? True when the code stays 0.
 bool IsStrmModelCompatible(int stream, int& code);
 
+// The verdict on the two ends of a pipe (code 0 or 7): for a water method
+// the liquid fractions may differ by at most 0.05, for any other method the
+// densities by at most a factor of 2. A density that is not positive gives 16.
+int PipeEndsCompatibility(int code, double density1, double density2, double phase1, double phase2);
+
 // Can the enthalpies, formation heats and reaction heats of a heat node be
 // computed? True when the reason is empty after trimming. Without a log path
 // the first failure ends the check and is the reason; with one every failure

@@ -2,6 +2,7 @@
 // mean temperature differences, the parametric sensitivity, the mean pipe
 // pressure, steam states from pressure and entropy, and the aggregates.
 
+#include "core/appinfo/not_yet_available.h"
 #include "core/task/task_model.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/evaluator/expression_evaluator.h"
@@ -145,7 +146,10 @@ void SetAggregateEvaluator(AggregateEvaluator evaluator)
 double EvalAggregate(const QString& aggregateText, int& err)
 {
     if (gAggregateEvaluator == nullptr) {
-        err = kEvalUnknownName;
+        // The history aggregates are not built yet: a plain "not available",
+        // never an unknown identifier in a correct text.
+        ReportNotYetAvailableOnce(QStringLiteral("Evaluating the history aggregates IEE, AVG and AVGT"));
+        err = kEvalNotAvailable;
         return 0;
     }
     return gAggregateEvaluator(aggregateText, gEvalMeasured, err);

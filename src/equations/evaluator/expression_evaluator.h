@@ -90,7 +90,8 @@ QString EvaluateConditions(const QString& text, int& err);
 double EvaluateArithmetic(const QString& text, int& err);
 
 // An aggregate (IEE, AVG, AVGT) is computed by the evaluator installed here
-// (the aggregates module installs one); without one an aggregate gives -9.
+// (the aggregates module installs one); without one an aggregate gives
+// kEvalNotAvailable and the run log says once that it is not available.
 using AggregateEvaluator = double (*)(const QString& aggregateText, bool measured, int& err);
 void SetAggregateEvaluator(AggregateEvaluator evaluator);
 

@@ -21,6 +21,7 @@ enum EvalCode : int {
     kEvalMissingFormula = -12,    // "Missing formula"
     kEvalPropertyFailed = -13,    // "Property calculations failed"
     kEvalConditionUnreduced = -14,
+    kEvalNotAvailable = -15,      // a function this build does not offer yet
     kEvalNoSensitivity = 110,
 };
 

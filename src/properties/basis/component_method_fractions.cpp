@@ -227,10 +227,9 @@ bool ExpandStreamMixtures(int stream)
         for (const CompositionRow& row : rows) {
             const int member = FindTaskComponent(row.name);
             if (member == 0) {
-                if (row.fraction != 0 && own != 0) {
-                    gCalcError.ErrorCode = kErrorComposition;
-                    return false;
-                }
+                // its share is left out; the rest is normalised below
+                if (row.fraction != 0 && own != 0)
+                    ReportMixtureMemberLeftOut(ValueAt(c.DatabaseName, i), row.name);
                 continue;
             }
             expanded[member] += own * row.fraction;

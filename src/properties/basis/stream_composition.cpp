@@ -31,8 +31,9 @@ bool FailWith(int detail)
 }
 
 // Mixture components give their fractions to their members. A member that
-// is no task component would take its share out of the composition.
-bool ExpandMixtures(Fractions& x)
+// is no task component takes its share out of the composition (the run log
+// names it).
+void ExpandMixtures(Fractions& x)
 {
     const ComponentList& c = gTask.Components;
     const int n = ComponentCount(x);
@@ -41,20 +42,19 @@ bool ExpandMixtures(Fractions& x)
         if (ValueAt(c.DatabaseType, i) < 0)
             mixtures += x[i];
     if (mixtures == 0)
-        return true;
+        return;
     for (int i = 1; i <= n; ++i) {
         if (ValueAt(c.DatabaseType, i) >= 0 || x[i] == 0)
             continue;
         for (const CompositionRow& row : LoadComponentComposition(ValueAt(c.DatabaseName, i))) {
             const int member = FindTaskComponent(row.name);
             if (member == 0 && row.fraction != 0)
-                return FailWith(kErrorComposition);
+                ReportMixtureMemberLeftOut(ValueAt(c.DatabaseName, i), row.name);
             if (member != 0)
                 x[member] += x[i] * row.fraction;
         }
         x[i] = 0;
     }
-    return true;
 }
 
 }  // namespace
@@ -189,7 +189,8 @@ bool GetStreamMoleFractions(int stream, bool measured, Fractions& x)
         x = c;
         break;
     }
-    return ExpandMixtures(x);
+    ExpandMixtures(x);
+    return true;
 }
 
 double GetHumidGasSteamFraction(int stream, bool measured, bool taskUnits, int& steam, bool& failed)

@@ -3,9 +3,13 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_components.h"
+#include "core/messages/error_report.h"
 #include "core/task/task_model.h"
 #include "core/util/number_parse.h"
 #include "core/util/zero_tolerance.h"
+#include "properties/components/component_functions.h"
+#include "properties/components/component_table_rows.h"
+#include "properties/components/component_tables.h"
 
 #include <cstdlib>
 
@@ -93,8 +97,18 @@ double GetComponentMWFromFormula(int id)
 
 double GetComponentMW(const QString& name, int type, int id)
 {
-    if (!ComponentsDatabaseReady() || type >= kComponentPetroleumFraction)
+    if (!ComponentsDatabaseReady())
         return 0;
+    if (type >= kComponentPetroleumFraction) {
+        // From the fraction's boiling point, specific gravity and viscosities.
+        PetroleumFractionTable fraction;
+        ResizePetroleumFractionTable(1, fraction);
+        if (!LoadPetroleumFractionData(name, 1, gChemDb.database, fraction))
+            return 0;
+        const double m = GetPetroleumFractionMW(fraction.MeABP[1], fraction.SpecificGravity[1], fraction.KV100[1],
+                                                fraction.KV210[1]);
+        return m > 0 ? m : 0.0;
+    }
     if (id <= 0) {
         int foundType = 0;
         id = FindComponentByName(name, foundType);
@@ -113,6 +127,13 @@ int FindTaskComponent(const QString& name)
         if (ValueAt(c.DatabaseName, i).trimmed().compare(key, Qt::CaseInsensitive) == 0)
             return i;
     return 0;
+}
+
+void ReportMixtureMemberLeftOut(const QString& mixture, const QString& member)
+{
+    AppendReportToRunLogOnce(QStringLiteral("Mixture ") + mixture.trimmed() + QStringLiteral(": its member ")
+                             + member.trimmed()
+                             + QStringLiteral(" is not a component of the task; its share is left out."));
 }
 
 QList<CompositionRow> LoadComponentComposition(const QString& name)
@@ -180,10 +201,14 @@ double GetMolarMassFromComposition(const QString& name, int type, QList<Composit
         return m;
     }
     if (type >= kComponentPetroleumFraction) {
-        // The petroleum-fraction correlations are not offered yet: a molar
-        // mass the task component holds already is all there is.
-        const double own = ValueAt(gTask.Components.MolarMass, component);
-        return own > 0 ? own : 0.0;
+        ComponentList& c = gTask.Components;
+        const double own = ValueAt(c.MolarMass, component);
+        if (own > 0)
+            return own;
+        const double m = GetComponentMW(name, type, ValueAt(c.DatabaseId, component));
+        if (component >= 1 && component < c.MolarMass.size())
+            c.MolarMass[component] = m;
+        return m;
     }
     QList<double> e(rows.size());
     QList<bool> over(rows.size());

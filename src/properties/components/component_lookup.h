@@ -33,8 +33,9 @@ int GetComponentTypeById(int id, QString& name);
 // Molar mass from the element composition or the mixture's members; 0 when
 // there is none.
 double GetComponentMWFromFormula(int id);
-// Molar mass in kg/kmol of a database component; 0 when unknown and for
-// petroleum fractions, whose correlations this program does not offer yet.
+// Molar mass in kg/kmol of a database component: from the formula or the
+// mixture's members, for a petroleum fraction (type 2 and above) from its
+// petroleum data; 0 when unknown.
 double GetComponentMW(const QString& name, int type, int id);
 
 // Index of the task component with that database name, 0 when absent.
@@ -45,6 +46,11 @@ int FindTaskComponent(const QString& name);
 // any other component, by symbol. Empty for an unknown name or a component
 // without a database identifier.
 QList<CompositionRow> LoadComponentComposition(const QString& name);
+
+// A member of a database mixture that is not a task component: its share
+// is left out of the composition, and the current run log says so once per
+// mixture and member.
+void ReportMixtureMemberLeftOut(const QString& mixture, const QString& member);
 
 // The auxiliary variable v of a text that holds the token "[V<v>]"; 0 when
 // there is none.

@@ -43,6 +43,7 @@ const char* ownText(int code)
     case 213: return "Heat function - unknown type";
     case 214: return "Property method not available";
     case 215: return "Brine - salinity or state outside the range of the correlations";
+    case 216: return "Viscosity - calculations failed";
     default: return nullptr;
     }
 }

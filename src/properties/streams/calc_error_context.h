@@ -44,6 +44,7 @@ enum CalcErrorCode : int {
     kErrorHeatFunctionType = 213,
     kErrorMethodNotAvailable = 214,  // a property method this program does not offer yet
     kErrorBrineOutOfRange = 215,     // brine: salinity or state outside every correlation
+    kErrorViscosityFailed = 216,     // no viscosity method for the code
 };
 
 // The English text of a detail code as the run log prints it: the water

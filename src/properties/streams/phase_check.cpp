@@ -1,5 +1,7 @@
 #include "properties/streams/phase_check.h"
 
+#include "core/appinfo/not_yet_available.h"
+
 #include "core/messages/language_texts.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -158,7 +160,8 @@ void CheckStreamVlePhase(int /*stream*/, int code, double /*T*/, double /*P*/)
     if (code > -6 || code < -15)
         return;
     // The vapour-liquid equilibrium of the component methods is not offered
-    // yet; the check ends silently as it does without its data files.
+    // yet: the run log says once that these states were not checked.
+    ReportNotYetAvailableOnce(QStringLiteral("The phase check of states by component methods"));
 }
 
 void CheckStreamPhase()

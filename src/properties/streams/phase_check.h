@@ -11,9 +11,8 @@ namespace voran {
 void CheckStreamPhase();
 
 // The vapour-liquid check of one state for the component methods (-6..-15).
-// It needs the vapour-liquid equilibrium data files ("Wilson" and
-// "ChaoSead" workbooks in the data folder) and the equilibrium computation;
-// without them nothing is written.
+// It needs the vapour-liquid equilibrium computation, which is not offered
+// yet: the run log says so once instead.
 void CheckStreamVlePhase(int stream, int code, double T, double P);
 
 }  // namespace voran

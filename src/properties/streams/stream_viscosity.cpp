@@ -48,10 +48,11 @@ double GetStreamViscosity(int stream, int code, double T, double P, double X, do
         c.ErrorCode = kErrorMethodNotAvailable;  // viscosities given by user equations
         failed = true;
     } else if (code > 0 || code < kLastMethod) {
-        if (code > 0)
-            return 0.0;
-        Beep();
-        return 0.0;
+        // a heat function or a code below the list has no viscosity
+        if (code < kLastMethod)
+            Beep();
+        c.ErrorCode = kErrorViscosityFailed;
+        failed = true;
     } else if (code == 0) {
         Beep();
         failed = true;

@@ -54,6 +54,7 @@ const NumberedText kExpressionTexts[] = {
     {-11, 1281, "Division by zero"},
     {-12, 1282, "Missing formula"},
     {-13, 1471, "Property calculations failed"},
+    {-15, 0, "Not available in this build"},
 };
 
 struct ApiText {

@@ -6,6 +6,7 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "properties/basis/component_method_fractions.h"
@@ -114,10 +115,22 @@ TEST_F(TaskComponents, MixtureExpandsIntoItsMembers)
     double m = 0;
     ASSERT_TRUE(GetStreamMeanMW(1, 300, 1e5, true, false, m));
     EXPECT_NEAR(m, 0.5 * kH2 + 0.5 * kH2O, kTol);
-    // a member that is no task component would take its share away
+    // a member that is no task component takes its share away, and the run
+    // log names mixture and member once
+    const QString savedLog = gRunFiles.RunLog;
+    gRunFiles.RunLog = test::freshFolder(QStringLiteral("MIXLOG")) + QStringLiteral("RUN.LOG");
     t.Components.DatabaseName[2] = "Steam";
     t.Components.DatabaseId[2] = 0;
-    EXPECT_FALSE(GetStreamMoleFractions(1, true, f));
+    ASSERT_TRUE(GetStreamMoleFractions(1, true, f));
+    EXPECT_NEAR(f[1], 0.2 + 0.5 * 0.6, kTol);
+    EXPECT_NEAR(f[2], 0.3, kTol);
+    ASSERT_TRUE(GetStreamMoleFractions(1, true, f));
+    const QString log = QString::fromUtf8(test::readFile(gRunFiles.RunLog));
+    EXPECT_EQ(log.count(QStringLiteral("Mixture Gas: its member Water is not a component of the task; its share is "
+                                       "left out.")),
+              1)
+        << log.toStdString();
+    gRunFiles.RunLog = savedLog;
 }
 
 TEST_F(TaskComponents, StoredMixturesExpandIntoTheirMembers)

@@ -5,6 +5,7 @@
 // mass of a fraction, and the per-stream petroleum table.
 
 #include "properties/components/component_functions.h"
+#include "properties/components/component_lookup.h"
 #include "properties/components/component_table_load.h"
 #include "properties/components/component_table_rows.h"
 #include "properties/components/component_tables.h"
@@ -206,6 +207,16 @@ TEST_F(PetroleumTable, MolarMassOfAFraction)
     // No gravity: 0 and the library's code.
     EXPECT_EQ(GetPetroleumFractionMW(700, 0, 0, 0), 0.0);
     EXPECT_EQ(gCalcError.ErrorCode, 105);
+}
+
+TEST_F(PetroleumTable, DatabaseFractionGetsItsMolarMassFromItsPetroleumData)
+{
+    MakePetroleumDatabase();
+    const double expected = GetPetroleumFractionMW(700, 0.92, 0, 0);
+    ASSERT_GT(expected, 0);
+    EXPECT_NEAR(GetComponentMW(QStringLiteral("Gas oil"), kComponentPetroleumFraction, 21), expected, kTol);
+    // a fraction without petroleum data has none
+    EXPECT_EQ(GetComponentMW(QStringLiteral("Nothing"), kComponentPetroleumFraction, 0), 0.0);
 }
 
 TEST_F(PetroleumTable, StreamTableTakesEachPartOnce)
