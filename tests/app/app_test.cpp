@@ -25,6 +25,9 @@ ProgramRun runProgram(const QString& name, const QString& home, const QStringLis
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VORAN_HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // No display: a start without a batch mode must not open a window here.
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
     p.setProcessEnvironment(env);
     p.start(exe, arguments);
     ProgramRun run;
@@ -48,16 +51,17 @@ QStringList foldersBelow(const QString& root)
 
 }  // namespace
 
-TEST(Program, StartOnAnEmptyRootMakesTheFolderTreeAndEndsCleanly)
+TEST(Program, EmptyCommandLineWithoutADisplaySaysSoInOneLineAndFails)
 {
     const QString home = test::freshFolder("app-empty");
     const ProgramRun run = runProgram("voran", home);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(foldersBelow(home), (QStringList{"LOGBOOK", "TASK", "CONF", "DATA", "DATA-EXCEL", "DOCS", "SHARED",
-                                               "SHARED/REPORT", "SHARED/YIELD", "USER"}));
-    EXPECT_TRUE(QFileInfo(home + "DATA/VORAN.DB").isFile());
-    // A second start on the same tree ends as cleanly.
-    EXPECT_EQ(runProgram("voran", home).exitCode, 0);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitCode, -1) << "did not end";
+    EXPECT_EQ(run.errors.trimmed().count('\n'), 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("no display")) << run.errors.toStdString();
+    // A line that names no batch mode is an interactive start as well.
+    const ProgramRun word = runProgram("voran", home, {"hello"});
+    EXPECT_EQ(word.exitCode, run.exitCode) << word.errors.toStdString();
 }
 
 TEST(Program, WhatIfPersonality)

@@ -1,0 +1,11 @@
+#include "ui/main/gui_state.h"
+
+namespace voran {
+
+int gGuiMode = GuiModeNone;
+int gGuiAction = ActNone;
+TaskFileSpec gTaskFileSaved;
+bool gStopImport = false;
+int gOutlineColour = 0;
+
+}  // namespace voran
