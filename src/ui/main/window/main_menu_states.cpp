@@ -57,13 +57,13 @@ bool componentsLeftOut()
     return gTask.Components.Count > 1 && gSolver.ComponentBalance == 0;
 }
 
-void enable(MenuArray& array, int index, bool on)
+void enableItem(MenuArray& array, int index, bool on)
 {
     if (QAction* a = array.at(index))
         a->setEnabled(on);
 }
 
-void show(MenuArray& array, int index, bool on)
+void showItem(MenuArray& array, int index, bool on)
 {
     if (QAction* a = array.at(index))
         a->setVisible(on);
@@ -81,17 +81,17 @@ void frmGUI::RefreshMenuStates()
     MenuArray& top = menuArray(QStringLiteral("mnuGUI"));
     const bool viewOnly = gGuiMode == GuiModeViewOnly;
     menuArray(QStringLiteral("mnuProgram")).menu->menuAction()->setVisible(!gVariantMode);
-    show(top, menu::kTask, !gVariantMode);
-    show(top, menu::kFlowsheet, true);
+    showItem(top, menu::kTask, !gVariantMode);
+    showItem(top, menu::kFlowsheet, true);
     for (int i = menu::kNodes; i <= menu::kOptions; ++i) {
-        show(top, i, !viewOnly);
-        enable(top, i, !viewOnly && (!gVariantMode || gTask.Variant.Id >= 1));
+        showItem(top, i, !viewOnly);
+        enableItem(top, i, !viewOnly && (!gVariantMode || gTask.Variant.Id >= 1));
     }
-    show(top, menu::kComments, !viewOnly && !gVariantMode);
-    show(top, menu::kCalculation, !gVariantMode);
-    show(top, menu::kVariants, gVariantMode);
+    showItem(top, menu::kComments, !viewOnly && !gVariantMode);
+    showItem(top, menu::kCalculation, !gVariantMode);
+    showItem(top, menu::kVariants, gVariantMode);
     for (int i : {menu::kInterrupt, menu::kPopup, menu::kStopImporting, menu::kStopMoving})
-        show(top, i, false);
+        showItem(top, i, false);
     UpdateProgramMenu();
     UpdateTaskMenu();
     UpdateCalculationMenu();
@@ -102,15 +102,15 @@ void frmGUI::RefreshMenuStates()
 void frmGUI::UpdateProgramMenu()
 {
     MenuArray& program = menuArray(QStringLiteral("mnuProgram"));
-    enable(program, 0, true);
-    enable(program, 1, true);
-    enable(program, 2, !gUser.Id.isEmpty());
-    enable(program, 3, MayOpenAdministration());
+    enableItem(program, 0, true);
+    enableItem(program, 1, true);
+    enableItem(program, 2, !gUser.Id.isEmpty());
+    enableItem(program, 3, MayOpenAdministration());
     MenuArray& admin = menuArray(QStringLiteral("mnuProgramAdmin"));
     for (int i = 0; i <= 13; ++i)
-        enable(admin, i, MayAdministerProgramData());
-    enable(admin, 15, MayChangeProgramLimits());
-    enable(admin, 16, MayChangeProgramLimits());
+        enableItem(admin, i, MayAdministerProgramData());
+    enableItem(admin, 15, MayChangeProgramLimits());
+    enableItem(admin, 16, MayChangeProgramLimits());
 }
 
 void frmGUI::UpdateTaskMenu()
@@ -121,31 +121,31 @@ void frmGUI::UpdateTaskMenu()
     for (QAction* a : task.items)
         a->setEnabled(!viewOnly);
     if (viewOnly) {
-        enable(task, 1, true);
+        enableItem(task, 1, true);
         for (int i = menu::kTaskRecentFirst; i <= menu::kTaskRecentLast; ++i)
-            enable(task, i, true);
-        enable(task, menu::kTaskExit, true);
+            enableItem(task, i, true);
+        enableItem(task, menu::kTaskExit, true);
         return;
     }
-    enable(task, menu::kTaskImport, true);
+    enableItem(task, menu::kTaskImport, true);
     UpdateImportMenu();
-    enable(task, menu::kTaskExportTarget, true);
+    enableItem(task, menu::kTaskExportTarget, true);
     UpdateHistoryMenu();
-    enable(task, menu::kTaskHistory, true);
-    enable(task, menu::kTaskReports, true);
+    enableItem(task, menu::kTaskHistory, true);
+    enableItem(task, menu::kTaskReports, true);
     for (int i : {menu::kTaskYields, menu::kTaskViewInExcel, menu::kTaskViewTrends, menu::kTaskStatistics})
-        enable(task, i, history);
+        enableItem(task, i, history);
 }
 
 void frmGUI::UpdateImportMenu()
 {
     MenuArray& import = menuArray(QStringLiteral("mnuTaskImport"));
     for (int i : {0, 1, 3})
-        enable(import, i, true);
+        enableItem(import, i, true);
     const int variables = gTask.Streams.Count + gTask.Temperatures.Count + gTask.Pressures.Count +
                           gTask.Wetnesses.Count + gTask.EnergyCount + gTask.Auxiliaries.Count;
     for (int i : {4, 6, 7})
-        enable(import, i, variables > 0);
+        enableItem(import, i, variables > 0);
 }
 
 void frmGUI::UpdateHistoryMenu()
@@ -153,12 +153,12 @@ void frmGUI::UpdateHistoryMenu()
     const bool exists = HistoryDbExists();
     const bool shared = !gTaskData.HistoryDtb.trimmed().isEmpty();
     MenuArray& history = menuArray(QStringLiteral("mnuTaskHistory"));
-    enable(history, 0, taskOpen() && !shared && !exists);
-    enable(history, 1, exists && taskSolved());
-    enable(history, 2, exists);
-    enable(history, 3, exists || shared);
-    enable(history, 4, exists && !shared);
-    enable(history, 6, exists && !gUser.Id.isEmpty());
+    enableItem(history, 0, taskOpen() && !shared && !exists);
+    enableItem(history, 1, exists && taskSolved());
+    enableItem(history, 2, exists);
+    enableItem(history, 3, exists || shared);
+    enableItem(history, 4, exists && !shared);
+    enableItem(history, 6, exists && !gUser.Id.isEmpty());
 }
 
 void frmGUI::UpdateCalculationMenu()
@@ -166,35 +166,35 @@ void frmGUI::UpdateCalculationMenu()
     const bool history = HistoryDbExists();
     const bool solved = taskSolved();
     MenuArray& calc = menuArray(QStringLiteral("mnuSolver"));
-    enable(calc, 0, taskOpen());
-    enable(calc, 2, FileExists(gRunFiles.ResultListing));
-    enable(calc, 3, solved);
+    enableItem(calc, 0, taskOpen());
+    enableItem(calc, 2, FileExists(gRunFiles.ResultListing));
+    enableItem(calc, 3, solved);
     MenuArray& report = menuArray(QStringLiteral("mnuSolverReport"));
     const bool templateThere = FileExists(paths::workbookFile(taskFile(QStringLiteral(".XLT"))));
     for (int i : {2, 3, 4})
-        enable(report, i, solved && templateThere);
-    enable(report, 5, solved && FileExists(paths::workbookFile(taskFile(QStringLiteral(".XLS")))));
-    enable(calc, 4, solved && editable() && history && !componentsLeftOut());
-    enable(calc, 5, solved && editable() && !gTask.Target.trimmed().isEmpty() && !componentsLeftOut());
-    enable(calc, 6, FileExists(gRunFiles.Warnings));
+        enableItem(report, i, solved && templateThere);
+    enableItem(report, 5, solved && FileExists(paths::workbookFile(taskFile(QStringLiteral(".XLS")))));
+    enableItem(calc, 4, solved && editable() && history && !componentsLeftOut());
+    enableItem(calc, 5, solved && editable() && !gTask.Target.trimmed().isEmpty() && !componentsLeftOut());
+    enableItem(calc, 6, FileExists(gRunFiles.Warnings));
     const bool analyses = solved && gVariantResult.Variant.Id == 0;
     for (int i : {8, 9, 10, 11, 12, 13, 15, 16, 17})
-        enable(calc, i, analyses);
-    enable(calc, 19, analyses && editable());
-    enable(calc, 20, analyses && editable());
-    show(calc, 21, IsBuiltInAdministrator() && editable());
-    show(calc, 22, IsBuiltInAdministrator() && editable());
+        enableItem(calc, i, analyses);
+    enableItem(calc, 19, analyses && editable());
+    enableItem(calc, 20, analyses && editable());
+    showItem(calc, 21, IsBuiltInAdministrator() && editable());
+    showItem(calc, 22, IsBuiltInAdministrator() && editable());
 }
 
 void frmGUI::UpdateVariantMenu()
 {
     const int count = variantCount();
     MenuArray& variants = menuArray(QStringLiteral("mnuVariants"));
-    enable(variants, 1, gTask.Variant.Id >= 1);
-    enable(variants, 2, gTask.Variant.Id >= 1);
-    enable(variants, 3, count > 0);
-    enable(variants, 4, count > 0);
-    enable(variants, 6, count > 0 && !gTask.Target.trimmed().isEmpty());
+    enableItem(variants, 1, gTask.Variant.Id >= 1);
+    enableItem(variants, 2, gTask.Variant.Id >= 1);
+    enableItem(variants, 3, count > 0);
+    enableItem(variants, 4, count > 0);
+    enableItem(variants, 6, count > 0 && !gTask.Target.trimmed().isEmpty());
 }
 
 void frmGUI::UpdateVariantRunMenu(int count, int which)
@@ -202,13 +202,13 @@ void frmGUI::UpdateVariantRunMenu(int count, int which)
     MenuArray& run = menuArray(which == 3 ? QStringLiteral("mnuVariSolver") : QStringLiteral("mnuVariSolver2"));
     if (count < 0)
         count = variantCount();
-    enable(run, 0, count > 0);
+    enableItem(run, 0, count > 0);
     const bool held = count > 0 && gVariantResult.Variant.Id > 0 && gTask.Variant.Id > 0 && gTaskSolved.Solved != 0 &&
                       run.at(0)->property("tag").toString() == QString::number(which);
     for (int i = 1; i <= run.upperBound(); ++i) {
         if ((i >= 3 && i <= 5) || (i >= 14 && i <= 19) || run.at(i)->isSeparator())
             continue;
-        enable(run, i, held);
+        enableItem(run, i, held);
     }
 }
 
@@ -219,28 +219,28 @@ void frmGUI::UpdateEditMenus()
                       top.at(menu::kStopMoving)->isVisible();
     MenuArray& flowsheet = menuArray(QStringLiteral("mnuSystem"));
     for (int i = 0; i <= flowsheet.upperBound(); ++i)
-        enable(flowsheet, i, !busy && !((i == 5 || i == 18) && gGuiMode == GuiModeVariant));
+        enableItem(flowsheet, i, !busy && !((i == 5 || i == 18) && gGuiMode == GuiModeVariant));
     UpdateViewValuesMenu();
 
     const bool edit = editableInView();
     const auto itemMenu = [&](const char* name, int count, int limit, int last, std::initializer_list<int> always) {
         MenuArray& m = menuArray(QLatin1String(name));
-        enable(m, 0, edit && count < limit);
+        enableItem(m, 0, edit && count < limit);
         for (int i = 1; i <= last; ++i)
-            enable(m, i, edit && count > 0);
+            enableItem(m, i, edit && count > 0);
         for (int i : always)
-            enable(m, i, count > 0);
+            enableItem(m, i, count > 0);
     };
     itemMenu("mnuNodes", gTask.Nodes.Count, gLimits.MaxNodes, 16, {4, 9, 12, 14, 15, 16});
     itemMenu("mnuStreams", gTask.Streams.Count, gLimits.MaxStreams, 14, {6, 10, 12, 13, 14});
     itemMenu("mnuExchangers", gTask.Exchangers.Count, gLimits.MaxExchangers, 13, {4, 6, 9, 11, 12, 13});
     if (gVariantMode)
-        enable(menuArray(QStringLiteral("mnuExchangers")), 4, false);
+        enableItem(menuArray(QStringLiteral("mnuExchangers")), 4, false);
 
     MenuArray& comments = menuArray(QStringLiteral("mnuDesc"));
-    enable(comments, 0, !gVariantMode);
+    enableItem(comments, 0, !gVariantMode);
     for (int i = 1; i <= comments.upperBound(); ++i)
-        enable(comments, i, gTask.Comments.Count > 0 && !gVariantMode);
+        enableItem(comments, i, gTask.Comments.Count > 0 && !gVariantMode);
 
     // Lists that may be looked at without editing the task.
     const std::pair<int, bool> lists[] = {{3, gTask.Temperatures.Count > 0}, {4, gTask.Pressures.Count > 0},
@@ -249,33 +249,33 @@ void frmGUI::UpdateEditMenus()
     const bool equations = gTask.Equations.Count > 0;
     MenuArray& accessories = menuArray(QStringLiteral("mnuAccessories"));
     for (int i = 0; i <= accessories.upperBound(); ++i)
-        enable(accessories, i, edit);
+        enableItem(accessories, i, edit);
     if (!edit) {
         for (auto [i, filled] : lists)
-            enable(accessories, i, filled);
-        enable(accessories, 9, equations);
+            enableItem(accessories, i, filled);
+        enableItem(accessories, 9, equations);
     }
 
     MenuArray& options = menuArray(QStringLiteral("mnuOptions"));
     for (int i = 0; i <= options.upperBound(); ++i)
-        enable(options, i, true);
+        enableItem(options, i, true);
     for (int i : {1, 2, 3, 4, 10})
-        enable(options, i, edit);
+        enableItem(options, i, edit);
 
     MenuArray& popup = menuArray(QStringLiteral("mnuRM"));
-    enable(popup, 0, edit && gTask.Nodes.Count < gLimits.MaxNodes);
-    enable(popup, 1, edit && gTask.Streams.Count < gLimits.MaxStreams);
-    enable(popup, 2, edit && gTask.Exchangers.Count < gLimits.MaxExchangers);
+    enableItem(popup, 0, edit && gTask.Nodes.Count < gLimits.MaxNodes);
+    enableItem(popup, 1, edit && gTask.Streams.Count < gLimits.MaxStreams);
+    enableItem(popup, 2, edit && gTask.Exchangers.Count < gLimits.MaxExchangers);
     for (int i = 3; i <= popup.upperBound(); ++i)
-        enable(popup, i, edit);
+        enableItem(popup, i, edit);
     if (!edit) {
         for (auto [i, filled] : lists)
-            enable(popup, i + 5, filled);
+            enableItem(popup, i + 5, filled);
         for (int i : {14, 15, 16})
-            enable(popup, i, equations);
+            enableItem(popup, i, equations);
     }
     for (int i = 18; i <= 22; ++i)
-        enable(popup, i, true);
+        enableItem(popup, i, true);
 }
 
 void frmGUI::UpdateViewValuesMenu()
@@ -284,9 +284,9 @@ void frmGUI::UpdateViewValuesMenu()
     const bool values[] = {gTask.Streams.Count > 0, gTask.Temperatures.Count > 0, gTask.Pressures.Count > 0,
                            gTask.Wetnesses.Count > 0};
     for (int i = 0; i < 4; ++i)
-        enable(flowsheet, 10 + i, values[i]);
-    enable(flowsheet, 14, values[0] || values[1] || values[2] || values[3]);
-    enable(flowsheet, 16, gTask.Streams.Count > 0 && gTask.Components.Count > 0 && pctDesc1_->isHidden() &&
+        enableItem(flowsheet, 10 + i, values[i]);
+    enableItem(flowsheet, 14, values[0] || values[1] || values[2] || values[3]);
+    enableItem(flowsheet, 16, gTask.Streams.Count > 0 && gTask.Components.Count > 0 && pctDesc1_->isHidden() &&
                               gGuiMode != GuiModeVariant && taskSolved());
     refresh();
     bool* flags[] = {&viewValues_.ShowFlows, &viewValues_.ShowTemperatures, &viewValues_.ShowPressures,
@@ -333,10 +333,10 @@ void frmGUI::UpdateScreenMenuChecks()
             p->setChecked(i == mode);
         }
     }
-    show(screen, 2, mode != 2);
-    show(popup, 20, mode != 2);
-    show(popup, 21, screen.at(3)->isVisible());
-    enable(screen, 6, editableInView());
+    showItem(screen, 2, mode != 2);
+    showItem(popup, 20, mode != 2);
+    showItem(popup, 21, screen.at(3)->isVisible());
+    enableItem(screen, 6, editableInView());
 }
 
 void frmGUI::ApplyAccessMode()
@@ -347,10 +347,10 @@ void frmGUI::ApplyAccessMode()
     if (gGuiMode == GuiModeViewOnly) {
         gGuiAction = ActViewParameters;
         for (int i = menu::kTask; i < menu::kStopImporting; ++i)
-            enable(top, i, false);
+            enableItem(top, i, false);
         for (int i : {menu::kTask, menu::kFlowsheet, menu::kCalculation})
-            enable(top, i, true);
-        show(top, menu::kVariants, false);
+            enableItem(top, i, true);
+        showItem(top, menu::kVariants, false);
     }
     MenuArray& options = menuArray(QStringLiteral("mnuOptions"));
     for (int i : {6, 7, 8})
@@ -362,24 +362,24 @@ void frmGUI::LockMenusForStreamDrawing(bool on)
 {
     MenuArray& top = menuArray(QStringLiteral("mnuGUI"));
     for (int i = menu::kTask; i <= menu::kCalculation; ++i)
-        enable(top, i, !on);
-    show(top, menu::kInterrupt, on);
+        enableItem(top, i, !on);
+    showItem(top, menu::kInterrupt, on);
 }
 
 void frmGUI::LockMenusForMoving(bool on)
 {
     MenuArray& top = menuArray(QStringLiteral("mnuGUI"));
     for (int i = menu::kTask; i <= menu::kCalculation; ++i)
-        enable(top, i, !on);
-    show(top, menu::kStopMoving, on);
+        enableItem(top, i, !on);
+    showItem(top, menu::kStopMoving, on);
 }
 
 void frmGUI::LockMenusForImport(bool on)
 {
     MenuArray& top = menuArray(QStringLiteral("mnuGUI"));
     for (int i = menu::kTask; i <= menu::kCalculation; ++i)
-        enable(top, i, !on);
-    show(top, menu::kStopImporting, on);
+        enableItem(top, i, !on);
+    showItem(top, menu::kStopImporting, on);
 }
 
 }  // namespace voran

@@ -189,7 +189,7 @@ void frmGUI::SetCalculationMenuCaptions()
 void frmGUI::BuildVariantRunMenus()
 {
     const MenuArray& calc = menuArray(QStringLiteral("mnuSolver"));
-    for (const QString name : {QStringLiteral("mnuVariSolver"), QStringLiteral("mnuVariSolver2")}) {
+    for (const QString& name : {QStringLiteral("mnuVariSolver"), QStringLiteral("mnuVariSolver2")}) {
         MenuArray& run = menuArray(name);
         while (run.items.size() > 1) {
             QAction* last = run.items.takeLast();
