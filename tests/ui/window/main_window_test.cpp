@@ -4,6 +4,7 @@
 #include "core/folders/folder_tree.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
+#include "equations/checks/task_check.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/window_helpers.h"
@@ -119,7 +120,11 @@ TEST_F(MainWindowTest, ClosingAConsistentModifiedTaskSavesItOnceAfterABackup)
 TEST_F(MainWindowTest, ClosingAnInconsistentModifiedTaskAsksTwiceAndTheSecondNoKeepsTheWindow)
 {
     openExample();
-    gTask.FromNode[1] = 99;  // a stream from a node that does not exist
+    // The feed turned round: the splitter has no inlet any more.
+    const int from = gTask.FromNode[1];
+    gTask.FromNode[1] = gTask.ToNode[1];
+    gTask.ToNode[1] = from;
+    ASSERT_FALSE(IsTaskOK(QString(), QString()));
     // Do not save; then do not throw the changes away.
     recorder().scriptAnswer(MsgAnswer::No);
     recorder().scriptAnswer(MsgAnswer::No);
@@ -128,7 +133,7 @@ TEST_F(MainWindowTest, ClosingAnInconsistentModifiedTaskAsksTwiceAndTheSecondNoK
     EXPECT_EQ(recorder().shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(recorder().shown[0].text.startsWith(GetText(775)));
     EXPECT_EQ(recorder().shown[1].text, GetText(448) + "\r\n" + GetText(938));
-    EXPECT_EQ(gTask.FromNode[1], 99);
+    EXPECT_EQ(gTask.ToNode[1], from);
     EXPECT_TRUE(window->isVisible());
 
     // Yes to the second question puts the task back as it was opened (the
@@ -139,7 +144,7 @@ TEST_F(MainWindowTest, ClosingAnInconsistentModifiedTaskAsksTwiceAndTheSecondNoK
         recorder().scriptAnswer(a);
     EXPECT_FALSE(closeWindow());
     EXPECT_EQ(recorder().shown.size(), 3u);
-    EXPECT_NE(gTask.FromNode.value(1), 99);
+    EXPECT_EQ(gTask.FromNode.value(1), from);
     EXPECT_FALSE(gAppState.TaskModified);
 }
 

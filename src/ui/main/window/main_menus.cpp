@@ -95,7 +95,7 @@ void frmGUI::caption(const QString& array, int index, const QString& text)
 
 void frmGUI::SetMainMenuCaptions()
 {
-    setWindowTitle(!gTaskFile.Name.isEmpty() && mTaskShown ? GetFormCaption(true, true) : GetProgramCaption(true));
+    setWindowTitle(!gTaskFile.Name.isEmpty() ? GetFormCaption(true, true) : GetProgramCaption(true));
 
     // Every item whose caption is one language text.
     for (const MenuArrayDef& def : MainMenuTree()) {
