@@ -137,6 +137,8 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 (n == "mnuTask" && (i >= 18 || i == 24)))
                 continue;
             const size_t before = recorder().shown.size() + size_t(recorder().modalsShown.size());
+            // States aside (a disabled item ignores a trigger): the item's handler answers.
+            a->setEnabled(true);
             a->trigger();
             // The about box is not there yet: its command says so.
             const size_t events = n == "mnuProgram" && i == 5 ? 2 : 1;
