@@ -16,7 +16,8 @@ TEST_F(MainWindowTest, AViewOnlyUserSeesTaskFlowsheetAndCalculationAndOpensTasks
     openExample();
     EXPECT_EQ(gGuiMode, GuiModeViewOnly);
     EXPECT_EQ(visibleItems("mnuGUI"), (QList<int> {0, 1, 8}));
-    EXPECT_EQ(enabledItems("mnuTask"), (QList<int> {1, 18, 19, 20, 21, 22, 24}));
+    // The recent items without an entry are hidden, which disables them too.
+    EXPECT_EQ(enabledItems("mnuTask"), (QList<int> {1, 18, 24}));
     EXPECT_FALSE(MayEditTask());
     // Their states still let the items that only look be reached.
     window->UpdateEditMenus();

@@ -100,6 +100,7 @@ TEST_F(MainWindowTest, RestoredWindowsBelowTheirLeastSizeSnapBack)
 
 TEST_F(MainWindowTest, ClosingAConsistentModifiedTaskSavesItOnceAfterABackup)
 {
+    logIn("KELPO", "7");
     openExample();
     modifyTask();
     registerModalForm("frmOkNo", [] {});
@@ -119,6 +120,7 @@ TEST_F(MainWindowTest, ClosingAConsistentModifiedTaskSavesItOnceAfterABackup)
 
 TEST_F(MainWindowTest, ClosingAnInconsistentModifiedTaskAsksTwiceAndTheSecondNoKeepsTheWindow)
 {
+    logIn("KELPO", "7");
     openExample();
     // The feed turned round: the splitter has no inlet any more.
     const int from = gTask.FromNode[1];
@@ -138,7 +140,6 @@ TEST_F(MainWindowTest, ClosingAnInconsistentModifiedTaskAsksTwiceAndTheSecondNoK
 
     // Yes to the second question puts the task back as it was opened (the
     // logout question then keeps the window, so the task can be looked at).
-    logIn("KELPO", "7");
     recorder().clear();
     for (MsgAnswer a : {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::No})
         recorder().scriptAnswer(a);
@@ -150,6 +151,7 @@ TEST_F(MainWindowTest, ClosingAnInconsistentModifiedTaskAsksTwiceAndTheSecondNoK
 
 TEST_F(MainWindowTest, AFailingSaveKeepsTheWindowAndTheModifiedFlag)
 {
+    logIn("KELPO", "7");
     openExample();
     modifyTask();
     // The task file cannot be written: a folder stands in its place.
@@ -165,6 +167,7 @@ TEST_F(MainWindowTest, AFailingSaveKeepsTheWindowAndTheModifiedFlag)
 
 TEST_F(MainWindowTest, ClosingTheVariantViewLeavesItInstead)
 {
+    logIn("KELPO", "7");
     openExample();
     gGuiMode = GuiModeVariant;
     EXPECT_FALSE(closeWindow());

@@ -221,6 +221,11 @@ void frmGUI::UpdateEditMenus()
     for (int i = 0; i <= flowsheet.upperBound(); ++i)
         enableItem(flowsheet, i, !busy && !((i == 5 || i == 18) && gGuiMode == GuiModeVariant));
     UpdateViewValuesMenu();
+    // While a stream is drawn, an import runs or a block moves, no Flowsheet
+    // item runs, the values shown included.
+    if (busy)
+        for (int i = 10; i <= 16; ++i)
+            enableItem(flowsheet, i, false);
 
     const bool edit = editableInView();
     const auto itemMenu = [&](const char* name, int count, int limit, int last, std::initializer_list<int> always) {
