@@ -38,17 +38,6 @@ ProgramRun runProgram(const QString& name, const QString& home, const QStringLis
     return run;
 }
 
-QStringList foldersBelow(const QString& root)
-{
-    QStringList found;
-    for (const char* f : {"LOGBOOK", "TASK", "CONF", "DATA", "DATA-EXCEL", "DOCS", "SHARED", "SHARED/REPORT",
-                          "SHARED/YIELD", "USER"}) {
-        if (QFileInfo(root + f).isDir())
-            found << f;
-    }
-    return found;
-}
-
 }  // namespace
 
 TEST(Program, EmptyCommandLineWithoutADisplaySaysSoInOneLineAndFails)
