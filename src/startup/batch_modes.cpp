@@ -16,6 +16,7 @@
 #include "startup/login.h"
 #include "startup/mode_parsers.h"
 #include "startup/program_windows.h"
+#include "core/util/echoed_text.h"
 #include "taskfile/dialog_requests.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,6 @@
 namespace voran {
 
 namespace {
-
-void toStandardError(const QString& text)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(ExecutableName()), qPrintable(text));
-}
 
 // The day's run log of the current task, or of "???", below the root.
 void ensureRunLog()
@@ -47,11 +43,22 @@ void ensureRunLog()
 }
 
 // The work of a mode belongs to a part of the program this build lacks.
+// A login with an initial password is for the window only, where the new
+// password is asked for; a batch mode refuses it with its own line.
+int refusePasswordToChange()
+{
+    ensureRunLog();
+    const QString line = GetText(9187);
+    AppendToLog(QString(), line);
+    WriteToStandardError(line);
+    return kExitFailed;
+}
+
 int modeNotAvailable(const QString& service)
 {
     ensureRunLog();
     ReportNotYetAvailable(service);
-    toStandardError(service + QStringLiteral(" is not available in this build."));
+    WriteToStandardError(service + QStringLiteral(" is not available in this build."));
     return kExitNotAvailable;
 }
 
@@ -106,9 +113,11 @@ int runPortalMode(const BatchLine& line)
     if (!CheckUserPassword(request.UserId, request.Password, rights)) {
         ensureRunLog();
         AppendToLog(QString(), QStringLiteral("The user is not authorized for the given operation."));
-        toStandardError(QStringLiteral("The user is not authorized for the given operation."));
+        WriteToStandardError(QStringLiteral("The user is not authorized for the given operation."));
         return kExitFailed;
     }
+    if (gPasswordChangeRequired)
+        return refusePasswordToChange();
     gUser.Id = request.UserId.trimmed().toUpper();
     gUser.Password.clear();
     gUser.Rights = rights;
@@ -166,12 +175,14 @@ int runGrossErrorMode(const BatchLine& line)
     const bool known = CheckUserPassword(gUser.Id, gUser.Password, rights);
     gUser.Password.clear();
     gUser.Rights = rights;
+    if (known && gPasswordChangeRequired)
+        return refusePasswordToChange();
     if (!known || rights != QLatin1String("7")) {
         ensureRunLog();
         const QStringList lines {QStringLiteral("The user is not authorized for the given operation."),
                                  QStringLiteral("Operation canceld.")};
         AppendToLog(QString(), lines);
-        toStandardError(lines.join(QLatin1Char(' ')));
+        WriteToStandardError(lines.join(QLatin1Char(' ')));
         return kExitFailed;
     }
     return modeNotAvailable(QStringLiteral("The gross error elimination (GEE)"));
@@ -190,12 +201,17 @@ int runSimulationMode(const BatchLine& line)
 
 }  // namespace
 
+void WriteToStandardError(const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ExecutableName()), qPrintable(text));
+}
+
 int RefuseCommandLine(const BatchLine& line)
 {
     ensureRunLog();
-    const QString entry = GetText(94) + QStringLiteral(" \"") + line.logged + QLatin1Char('"');
+    const QString entry = GetText(94) + QStringLiteral(" \"") + EchoedText(line.logged) + QLatin1Char('"');
     AppendToLog(QString(), entry);
-    toStandardError(entry);
+    WriteToStandardError(entry);
     return kExitFailed;
 }
 

@@ -20,17 +20,22 @@ struct BatchLine {
 // mode, or whose mode's parser refuses it, is refused.
 int DispatchCommandLine(const BatchLine& line);
 
+// One line on standard error: the program's name, ": " and the text.
+void WriteToStandardError(const QString& text);
+
 // Writes the line of an unaccepted command line (language text 94 and the
 // logged line between double quotes) to the day's run log and returns
 // kExitFailed.
 int RefuseCommandLine(const BatchLine& line);
 
 // The AC run of a parsed request: the batch switches are set, the range of
-// periods is calculated, and a failure leaves the logged line and the reason
+// periods is calculated, and a refusal leaves its reason (what was refused)
 // in the run log. Returns the exit status: 0 when every period was
 // calculated, kExitNotAvailable when a period needed a service this build
 // lacks, kExitFailed when a period failed, 10 + the run code when the run was
-// refused (11 unknown file, 12 bad path, 13 opening failed, 14 bad dates).
+// refused (11 unknown file, 12 bad path, 13 opening failed, 14 bad dates,
+// 19 another run holds the task), 128 + the signal when SIGINT or SIGTERM
+// ended it (130, 143). Every status but 0 also leaves a line on standard error.
 int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile, const QString& loggedLine);
 
 }  // namespace voran

@@ -13,15 +13,18 @@
 #include "core/platform/balance_intervals.h"
 #include "core/platform/paths.h"
 #include "startup/app_startup.h"
+#include "startup/run_signals.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "core/platform/number_formats.h"
+#include "core/util/echoed_text.h"
 #include "core/util/text_utils.h"
 #include "solver/batch/batch_dates.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
 #include "solver/texts/run_error_texts.h"
 #include "taskfile/flowsheet_layout.h"
+#include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
 
 #include <QDir>
@@ -114,17 +117,32 @@ void analyseGrossErrors(const QString& path)
     gSolver = keptSolver;
 }
 
-// Start and end of the range; false for a text that is no date-time or a
-// start in the future. Without either text the range is the last complete
-// period.
-bool readRange(const QString& startText, const QString& endText, double& start, double& end)
+// The first year a date text of a batch run may name: the calendar of the
+// program's date-time values begins with the last days of 1899.
+constexpr int kFirstAcceptedYear = 1900;
+
+// A date-time text of a batch run: "dd.mm.yyyy" (or "yyyy.mm.dd") with a real
+// calendar date of a four-digit year from 1900 on, and a time from the twelfth
+// character on. A fifth digit of the year is refused, not read as a time.
+bool readBatchDateTime(const QString& text, double& value)
 {
-    bool startOk = true, endOk = true;
-    if (!startText.isEmpty())
-        start = ParseDateTimeText(startText, startOk);
-    if (!endText.isEmpty())
-        end = ParseDateTimeText(endText, endOk);
-    if (!startOk || !endOk)
+    if (text.size() > 10 && text.at(10).isDigit())
+        return false;
+    bool ok = false;
+    value = ParseDateTimeText(text, ok);
+    return ok && DatePartsOf(value).year >= kFirstAcceptedYear;
+}
+
+// Start and end of the range; false for a text that is no accepted
+// date-time or a start in the future. Without either text `given` is false
+// and the range is settled once the task's period is known (the last
+// complete period).
+bool readRange(const QString& startText, const QString& endText, double& start, double& end, bool& given)
+{
+    given = !startText.isEmpty() || !endText.isEmpty();
+    if (!startText.isEmpty() && !readBatchDateTime(startText, start))
+        return false;
+    if (!endText.isEmpty() && !readBatchDateTime(endText, end))
         return false;
     if (!startText.isEmpty() && !endText.isEmpty()) {
         if (start > end)
@@ -134,7 +152,7 @@ bool readRange(const QString& startText, const QString& endText, double& start, 
     } else if (!endText.isEmpty()) {
         start = end;
     } else {
-        start = end = -1;  // settled once the task's period is known
+        return true;
     }
     return start <= NowDateTime();
 }
@@ -155,11 +173,32 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     if (LocateBatchTask(path, paths::programRoot()).root.isEmpty())
         return refused(result, kBatchBadPath, path);
     double start = 0, end = 0;
-    if (!readRange(startTrimmed, endTrimmed, start, end))
+    bool datesGiven = false;
+    if (!readRange(startTrimmed, endTrimmed, start, end, datesGiven))
         return refused(result, kBatchBadDates, path);
 
-    if (!InitApplication(path))
-        return refused(result, kBatchOpenFailed, path);
+    // One run per task: a second run must not start the logs of the first anew.
+    const BatchSignalGuard stopSignals;
+    TaskRunLock lock(path);
+    const TaskRunLock::Outcome locked = lock.acquire(kTaskLockWaitSeconds * 1000);
+    if (locked == TaskRunLock::Outcome::Held) {
+        result = refused(result, kBatchTaskHeld, path);
+        result.stopLine = GetText(9184) + QStringLiteral(" (") + lock.holder()
+            + QStringLiteral("): this run waited %1 s for it and ends.").arg(kTaskLockWaitSeconds);
+        AppendToLog(QString(), result.stopLine);
+        return result;
+    }
+
+    if (!InitApplication(path)) {
+        result = refused(result, kBatchOpenFailed, path);
+        result.stopLine = GetRunErrorText(kBatchOpenFailed);
+        AppendToLog(QString(), result.stopLine);
+        return result;
+    }
+    if (locked == TaskRunLock::Outcome::NotPossible)
+        AppendToLog(QString(), QStringLiteral("The lock file %1 cannot be made: another run of this task is not "
+                                              "kept out.")
+                                   .arg(EchoedText(lock.path())));
     startGrossErrorFile(gRunFilesLog.GrossErrorReport);
 
     result.code = kBatchOpenFailed;
@@ -171,11 +210,14 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         AppendLinesToFile(gRunFilesLog.GrossErrorReport, QStringList {GetText(1367)});
         gAppState.TaskModified = false;
         ShutdownApplication();
+        result.stopLine = GetRunErrorText(kBatchOpenFailed) + QStringLiteral(": ")
+            + EchoedText(QString(gTaskOpenFailure).replace(u'\n', u' '));
         return result;
     }
     const int period = gTask.BalancingPeriod;
     if (period < 1) {
-        AppendToLog(QString(), QStringLiteral("The task has no balancing period."));
+        result.stopLine = QStringLiteral("The task has no balancing period.");
+        AppendToLog(QString(), result.stopLine);
         gAppState.TaskModified = false;
         ShutdownApplication();
         return result;
@@ -195,7 +237,7 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     gTaskSaved = gTask;
     gLayoutSaved = gLayout;
 
-    if (start < 0) {
+    if (!datesGiven) {
         end = AddMinutes(LastIntervalEnd(period, gTask.StartingHour, 0, 0), -period);
         start = end;
     }
@@ -208,12 +250,28 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     const SilentRun silent;
     // Compared to the whole second.
     const auto notLater = [](double a, double b) { return std::llround(a * 86400.0) <= std::llround(b * 86400.0); };
-    for (double t = start; notLater(t, end);) {
+    QString lastPeriod;
+    // SIGINT or SIGTERM: the run ends between two periods, saying after which.
+    const auto stoppedBySignal = [&] {
+        const int signal = PendingStopSignal();
+        if (signal == 0 || result.interruptedBy != 0)
+            return result.interruptedBy != 0;
+        result.interruptedBy = signal;
+        result.stopLine = QStringLiteral("interrupted by signal %1 ").arg(signal)
+            + (lastPeriod.isEmpty() ? QStringLiteral("before the first period")
+                                    : QStringLiteral("after period ") + lastPeriod);
+        AppendToLog(QString(), QStringList {QString(), result.stopLine});
+        // The warnings copy leaves out lines that show a period; this one belongs there.
+        AppendLinesToFile(warnings, QStringList {result.stopLine, QString()});
+        return true;
+    };
+    for (double t = start; notLater(t, end) && !stoppedBySignal();) {
         ++result.periods;
         gAppState.DataTime = FormatDateTime16(AddMinutes(t, period), true);
         gTask.BalanceEnd = gAppState.DataTime;
         startGrossErrorFile(grossErrors);
-        const QString line = word + QStringLiteral(": ") + FormatBalanceInterval(gAppState.DataTime, period);
+        lastPeriod = FormatBalanceInterval(gAppState.DataTime, period);
+        const QString line = word + QStringLiteral(": ") + lastPeriod;
         AppendToLog(QString(), QStringList {QString(), line});
         AppendToLog(warnings, QStringList {line, QString()});
 
@@ -244,7 +302,9 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         gTask.Variant.Id = 0;
         gTask.Variant.Description.clear();
         gTask.Variant.Param = 0;
+        RaiseTestSignalAfterPeriod(result.periods);
     }
+    stoppedBySignal();
 
     AppendToLog(QString(), QStringList {LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") +
                                             gTaskFile.Name + QStringLiteral(" - ") + runWord("End", 512),

@@ -19,6 +19,7 @@ enum BatchRunCode : int {
     kBatchBadPath = 2,        // the task path lies below neither TASK nor USER
     kBatchOpenFailed = 3,     // opening the task failed
     kBatchBadDates = 4,       // a date text is no date-time, or the start lies in the future
+    kBatchTaskHeld = 9,       // another batch run holds the task
 };
 
 // What one batch run did.
@@ -31,6 +32,11 @@ struct BatchRunResult {
     // A period needed a service that this build does not have (import,
     // history, export, checks, solver); its run-log line says which.
     bool serviceMissing = false;
+    // SIGINT or SIGTERM ended the run after the period it was in; 0 when none.
+    int interruptedBy = 0;
+    // The line the run wrote itself about why it stopped (a held task, an
+    // interruption), for standard error.
+    QString stopLine;
 };
 
 // The calculation services a period joins. The subsystems that own them

@@ -7,6 +7,8 @@
 #include "startup/app_startup.h"
 #include "startup/batch_periods.h"
 #include "startup/entry_steps.h"
+#include "startup/run_signals.h"
+#include "core/util/echoed_text.h"
 #include "solver/texts/run_error_texts.h"
 
 #include <exception>
@@ -22,7 +24,7 @@ QString quoted(const QString& text)
 
 }  // namespace
 
-int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile, const QString& loggedLine)
+int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile, const QString& /*loggedLine*/)
 {
     QString name = taskFile.Name;
     int variant = 0;
@@ -37,6 +39,9 @@ int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& tas
     gAppState.LibraryMode = false;
     gAppState.AutomaticMode = true;
 
+    // From here on a signal ends the run between two periods, also when it
+    // comes while the task is still being opened.
+    const BatchSignalGuard stopSignals;
     BatchRunResult result;
     try {
         result = RunBatchPeriods(variant, path, batch.StartText, batch.EndText, batch.Step);
@@ -46,18 +51,32 @@ int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& tas
 
     int status = kExitOk;
     if (result.code != kBatchOk) {
-        QString reason = result.code < 0 ? QString() : GetRunErrorText(result.code);
+        // The command line was accepted: the refusal names what was refused.
+        QString reason = result.code < 0 ? QStringLiteral("Error #%1").arg(result.code) : GetRunErrorText(result.code);
         if (result.code == kBatchUnknownFile && !path.isEmpty())
-            reason += QLatin1Char(' ') + quoted(path);
+            reason += QLatin1Char(' ') + quoted(EchoedText(path));
         else if (result.code == kBatchBadPath && !taskFile.Folder.isEmpty())
-            reason += QLatin1Char(' ') + quoted(taskFile.Folder);
-        AppendToLog(QString(), QStringList {GetText(94) + QLatin1Char(' ') + quoted(loggedLine), reason});
+            reason += QLatin1Char(' ') + quoted(EchoedText(taskFile.Folder));
+        else if (result.code == kBatchBadDates)
+            for (const QString& date : {batch.StartText, batch.EndText})
+                if (!date.trimmed().isEmpty())
+                    reason += QLatin1Char(' ') + quoted(EchoedText(date.trimmed()));
+        // A run that stopped with a line of its own (opening failed, a held
+        // task) has said why.
+        if (result.stopLine.isEmpty())
+            AppendToLog(QString(), reason);
+        WriteToStandardError(result.stopLine.isEmpty() ? reason : result.stopLine);
         ShutdownApplication();
         status = result.code > 0 ? 10 + result.code : kExitFailed;
-    } else if (result.serviceMissing) {
-        status = kExitNotAvailable;
-    } else if (result.calculated < result.periods) {
-        status = kExitFailed;
+    } else if (result.interruptedBy != 0) {
+        WriteToStandardError(result.stopLine);
+        status = 128 + result.interruptedBy;
+    } else if (result.serviceMissing || result.calculated < result.periods) {
+        WriteToStandardError(QStringLiteral("%1 of %2 periods were calculated; the run log says why: %3")
+                                 .arg(result.calculated)
+                                 .arg(result.periods)
+                                 .arg(gRunFiles.RunLog));
+        status = result.serviceMissing ? kExitNotAvailable : kExitFailed;
     }
     gBatchNoExport = false;
     gBatchNoHistory = false;

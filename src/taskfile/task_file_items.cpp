@@ -3,7 +3,9 @@
 #include "core/task/missing_value.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
+#include "core/util/echoed_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -130,12 +132,61 @@ TaskFileItemReader::TaskFileItemReader(QString text)
 {
 }
 
+bool IsSectionHeaderItem(const QString& item)
+{
+    if (item.size() < 3 || !item.startsWith(u'[') || !item.endsWith(u']'))
+        return false;
+    for (qsizetype i = 1; i + 1 < item.size(); ++i)
+        if (!item.at(i).isLetterOrNumber() && item.at(i) != u'_')
+            return false;
+    return true;
+}
+
 void TaskFileItemReader::fail(const QString& why)
 {
-    if (!failed_) {
-        failed_ = true;
-        failure_ = why;
+    if (failed_)
+        return;
+    failed_ = true;
+    failure_ = why;
+    // The line from 1, and the field: commas outside quotes before the item.
+    const qsizetype at = std::min(itemStart_, s_.size());
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < at; ++i) {
+        const QChar c = s_.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= s_.size() || s_.at(i + 1) != u'\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
     }
+    int field = 1;
+    bool inQuotes = false;
+    for (qsizetype i = lineStart; i < at; ++i) {
+        const QChar c = s_.at(i);
+        if (c == u'"')
+            inQuotes = !inQuotes;
+        else if (c == u',' && !inQuotes)
+            ++field;
+    }
+    failureLine_ = line;
+    failureField_ = field;
+}
+
+QString TaskFileItemReader::failureDescription() const
+{
+    if (!failed_)
+        return QString();
+    return QStringLiteral("line %1, field %2: %3").arg(failureLine_).arg(failureField_).arg(failure_);
+}
+
+bool TaskFileItemReader::refuseHeaderItem(const QString& item, bool quoted)
+{
+    if (quoted || !IsSectionHeaderItem(item))
+        return false;
+    fail(QStringLiteral("The section header %1 stands where a record belongs: the count of the section "
+                        "does not match its records.")
+             .arg(EchoedText(item)));
+    return true;
 }
 
 void TaskFileItemReader::skipBlanks()
@@ -175,6 +226,7 @@ bool TaskFileItemReader::readItem(QString& value, bool& quoted, End& end)
     quoted = false;
     if (failed_)
         return false;
+    itemStart_ = pos_;
     if (pos_ >= s_.size()) {
         fail(QStringLiteral("The file ends before the item."));
         return false;
@@ -225,6 +277,22 @@ bool TaskFileItemReader::readText(QString& value)
     skipBlanksAndLineEnds();
     bool quoted = false;
     End end {};
+    if (!readItem(value, quoted, end))
+        return false;
+    if (quotedTexts_ && !quoted) {
+        if (!refuseHeaderItem(value, quoted))
+            fail(QStringLiteral("The text %1 is not in double quotes.").arg(EchoedText(value)));
+        value.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TaskFileItemReader::readHeader(QString& value)
+{
+    skipBlanksAndLineEnds();
+    bool quoted = false;
+    End end {};
     return readItem(value, quoted, end);
 }
 
@@ -237,8 +305,11 @@ bool TaskFileItemReader::readDouble(double& value)
     End end {};
     if (!readItem(item, quoted, end))
         return false;
+    if (refuseHeaderItem(item, quoted))
+        return false;
     if (item.isEmpty() || !TryParseNumber(item, value)) {
-        fail(QStringLiteral("'%1' is not a number.").arg(item));
+        // The parser refuses infinities and numbers beyond the double range.
+        fail(QStringLiteral("'%1' is not a finite number.").arg(EchoedText(item)));
         value = 0;
         return false;
     }
@@ -271,13 +342,16 @@ bool TaskFileItemReader::readCount(int& value)
     return true;
 }
 
-bool TaskFileItemReader::readLineItems(QStringList& items)
+bool TaskFileItemReader::readLineItems(QStringList& items, QList<bool>* quotedItems)
 {
     items.clear();
+    if (quotedItems)
+        quotedItems->clear();
     if (failed_)
         return false;
     skipBlanks();
     if (pos_ >= s_.size() || isLineEnd(s_.at(pos_))) {
+        itemStart_ = pos_;
         fail(QStringLiteral("A record line is missing."));
         return false;
     }
@@ -288,10 +362,48 @@ bool TaskFileItemReader::readLineItems(QStringList& items)
         End end {};
         if (!readItem(item, quoted, end))
             return false;
+        if (items.isEmpty() && refuseHeaderItem(item, quoted))
+            return false;
         items.append(item);
+        if (quotedItems)
+            quotedItems->append(quoted);
         if (end == End::LineEnd)
             return true;
     }
+}
+
+bool TaskFileItemReader::expectQuotedLineItem(const QList<bool>& quoted, int index, const QStringList& items)
+{
+    if (failed_)
+        return false;
+    if (!quotedTexts_ || index >= quoted.size() || quoted.at(index))
+        return true;
+    failAtLineField(index, QStringLiteral("The text %1 is not in double quotes.").arg(EchoedText(items.value(index))));
+    return false;
+}
+
+void TaskFileItemReader::failAtLineField(int index, const QString& why)
+{
+    if (failed_)
+        return;
+    const qsizetype lineStart = [&] {
+        qsizetype i = std::min(itemStart_, s_.size());
+        while (i > 0 && !isLineEnd(s_.at(i - 1)))
+            --i;
+        return i;
+    }();
+    qsizetype at = lineStart;
+    bool inQuotes = false;
+    for (int field = 0; at < s_.size() && !isLineEnd(s_.at(at)); ++at) {
+        if (field == index)
+            break;
+        if (s_.at(at) == u'"')
+            inQuotes = !inQuotes;
+        else if (s_.at(at) == u',' && !inQuotes)
+            ++field;
+    }
+    itemStart_ = at;
+    fail(why);
 }
 
 bool TaskFileItemReader::atEnd()

@@ -40,8 +40,8 @@ static bool readVariableList(TaskFileItemReader& r, VariableList& v, QList<int>&
         int reserved = 0;
         QString reservedText;
         if (!(r.readText(v.Name[i]) && r.readText(v.Description[i]) && r.readText(v.Type[i])
-              && r.readDouble(v.MeasuredValue[i]) && r.readDouble(v.MaxError[i]) && r.readText(v.ValueText[i])
-              && r.readText(v.Source[i]) && r.readText(v.ExportTag[i]) && r.readInt16(reserved)
+              && ReadMeasuredNumber(r, v.MeasuredValue[i]) && ReadMeasuredNumber(r, v.MaxError[i])
+              && r.readText(v.ValueText[i]) && CheckStoredValueText(r, v.ValueText[i]) && r.readText(v.Source[i]) && r.readText(v.ExportTag[i]) && r.readInt16(reserved)
               && r.readText(reservedText)))
             return false;
         preproc[i] = 0;
@@ -331,7 +331,7 @@ static bool readSections(TaskFileItemReader& r)
     ClearModel();
     for (int pass = 0; pass < gTaskSections.size(); ++pass) {
         QString header;
-        if (!r.readText(header))
+        if (!r.readHeader(header))
             return false;
         gTaskReadSection = header;
         const int n = gTaskSections.indexOf(header);
@@ -368,6 +368,7 @@ bool ReadTaskFileText(const QString& text)
     gTaskReadAboveLimit = false;
 
     TaskFileItemReader r(text);
+    r.requireQuotedTexts(true);
     bool ok = readSections(r);
     if (ok) {
         RecountDerivedFields();
@@ -382,7 +383,7 @@ bool ReadTaskFileText(const QString& text)
         gTaskReadSection.clear();
     }
     if (!ok) {
-        gTaskReadFailure = r.failure();
+        gTaskReadFailure = r.failureDescription();
         gTask = keptTask;
         gLayout = keptLayout;
         gTaskResults = keptResults;

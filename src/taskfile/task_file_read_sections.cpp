@@ -1,9 +1,11 @@
 // The delegated sections of the task-file reader: units, streams, nodes,
 // reactions and reaction nodes.
+#include "core/task/value_range.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/number_parse.h"
+#include "core/util/echoed_text.h"
 #include "properties/units/unit_conversion.h"
 #include "solver/task_queries.h"
 #include "taskfile/task_file_sections.h"
@@ -30,8 +32,8 @@ bool readStreamMain(TaskFileItemReader& r, int i)
     QString reservedText;
     int reserved = 0;
     return r.readText(s.Name[i]) && r.readText(s.Description[i]) && r.readText(s.Type[i])
-        && r.readDouble(s.MeasuredValue[i]) && r.readDouble(s.MaxError[i]) && r.readText(s.ValueText[i])
-        && r.readText(s.Source[i]) && r.readText(s.ExportTag[i]) && r.readInt16(t.FromNode[i])
+        && ReadMeasuredNumber(r, s.MeasuredValue[i]) && ReadMeasuredNumber(r, s.MaxError[i])
+        && r.readText(s.ValueText[i]) && CheckStoredValueText(r, s.ValueText[i]) && r.readText(s.Source[i]) && r.readText(s.ExportTag[i]) && r.readInt16(t.FromNode[i])
         && r.readInt16(t.ToNode[i]) && r.readInt16(t.Master[i]) && r.readInt16(t.Energy[i])
         && r.readInt16(t.Hydraulic[i]) && r.readInt16(t.Stock[i]) && r.readInt16(t.ConcBasis[i])
         && r.readInt16(t.FlowBasis[i]) && r.readInt16(t.LiquidWater[i]) && r.readText(t.SaturatedSteam[i])
@@ -75,15 +77,24 @@ bool readPropertyRecord(TaskFileItemReader& r, int i)
     return true;
 }
 
-// A numeric field of a concentration record: 0 when empty.
-bool concNumber(TaskFileItemReader& r, const QStringList& f, int k, double& value)
+// A numeric field of a concentration record: 0 when empty. Measured values
+// and tolerances must be of a size a unit can hold.
+bool concNumber(TaskFileItemReader& r, const QStringList& f, int k, double& value, bool measured = true)
 {
     value = 0;
     const QString text = f.value(k);
     if (text.isEmpty())
         return true;
     if (!TryParseNumber(text, value)) {
-        r.fail(QStringLiteral("'%1' is not a number.").arg(text));
+        r.failAtLineField(k, QStringLiteral("Field %1 of the concentration record, '%2', is not a finite number.")
+                                 .arg(k + 1)
+                                 .arg(EchoedText(text)));
+        return false;
+    }
+    if (measured && !IsWithinTaskValueRange(value)) {
+        r.failAtLineField(k, QStringLiteral("Field %1 of the concentration record, %2, is larger than any unit can hold.")
+                                 .arg(k + 1)
+                                 .arg(EchoedText(text)));
         return false;
     }
     return true;
@@ -95,10 +106,15 @@ bool readConcentration(TaskFileItemReader& r, int i, int c)
     TaskModel& t = gTask;
     ComponentList& m = t.Components;
     QStringList f;
-    if (!r.readLineItems(f))
+    QList<bool> quoted;
+    if (!r.readLineItems(f, &quoted))
         return false;
+    for (int text : {0, 3, 4, 5})
+        if (!r.expectQuotedLineItem(quoted, text, f))
+            return false;
     double measured = 0, maxError = 0, preproc = 0;
-    if (!concNumber(r, f, 1, measured) || !concNumber(r, f, 2, maxError) || !concNumber(r, f, 6, preproc))
+    if (!concNumber(r, f, 1, measured) || !concNumber(r, f, 2, maxError) || !concNumber(r, f, 6, preproc, false)
+        || !CheckStoredValueText(r, f.value(3), 3))
         return false;
     m.ConcType(i, c) = f.value(0);
     m.ConcMeasured(i, c) = measured;
@@ -123,6 +139,55 @@ void setSingleComponent(int streams)
 }
 
 }  // namespace
+
+bool ReadMeasuredNumber(TaskFileItemReader& r, double& value)
+{
+    if (!r.readDouble(value))
+        return false;
+    if (!IsWithinTaskValueRange(value)) {
+        r.fail(QStringLiteral("The value %1 is larger than any unit of the task can hold.")
+                   .arg(TaskFileNumberText(value)));
+        value = 0;
+        return false;
+    }
+    return true;
+}
+
+bool CheckStoredValueText(TaskFileItemReader& r, const QString& text, int lineField)
+{
+    if (r.failed())
+        return false;
+    if (!text.contains(u':'))
+        return true;
+    const auto refuse = [&](const QString& why) {
+        if (lineField >= 0)
+            r.failAtLineField(lineField, why);
+        else
+            r.fail(why);
+        return false;
+    };
+    // Type, ":", value, and for a type beginning with "M" an error after a
+    // second ":" where the text holds one (a result status such as "MC" is
+    // written without), then the unit in "[" "]".
+    const qsizetype colon = text.indexOf(u':');
+    const QString rest = text.mid(colon + 1);
+    const bool measured = text.left(colon).trimmed().startsWith(u'M', Qt::CaseInsensitive);
+    const qsizetype second = measured ? rest.indexOf(u':') : -1;
+    const auto beforeUnit = [](const QString& part) {
+        const qsizetype open = part.indexOf(u'[');
+        return (open < 0 ? part : part.left(open)).trimmed();
+    };
+    const QString value = second < 0 ? beforeUnit(rest) : rest.left(second).trimmed();
+    const QString error = second < 0 ? QString() : beforeUnit(rest.mid(second + 1));
+    double v = 0, e = 0;
+    if (!TryParseNumber(value, v) || (!error.isEmpty() && !TryParseNumber(error, e)))
+        return refuse(QStringLiteral("The measurement text %1 holds a value or an error that is not a finite number.")
+                          .arg(EchoedText(text)));
+    if (!IsWithinTaskValueRange(v) || !IsWithinTaskValueRange(e))
+        return refuse(QStringLiteral("The measurement text %1 holds a value or an error larger than any unit can hold.")
+                          .arg(EchoedText(text)));
+    return true;
+}
 
 bool ReadListCount(TaskFileItemReader& r, int limit, int& count)
 {

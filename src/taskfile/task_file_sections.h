@@ -48,6 +48,14 @@ void GrowLayoutToTask();
 // companions, which stand at the end of the list.
 int CountWrittenStreams();
 
+// A measured value or tolerance of the current format: a finite number whose
+// size a unit of the task can hold.
+bool ReadMeasuredNumber(TaskFileItemReader& r, double& value);
+// Refuses a stored value text ("M:12.5:.3[T/H]") whose value or error is not
+// such a number, naming the item read last (or field `lineField` of the line
+// read last). A text without ":" holds no number and passes.
+bool CheckStoredValueText(TaskFileItemReader& r, const QString& text, int lineField = -1);
+
 // Reads a list count. A count above the list's capacity stops the read (the
 // reader fails) and sets gTaskReadAboveLimit: the task is refused as too
 // large rather than sized to a count that may be damaged.

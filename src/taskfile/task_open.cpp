@@ -23,6 +23,7 @@
 #include "taskfile/task_file.h"
 #include "taskfile/task_file_items.h"
 #include "taskfile/task_file_version.h"
+#include "taskfile/task_lock.h"
 #include "taskfile/task_texts.h"
 
 #include <QFile>
@@ -125,6 +126,8 @@ void settleOpenedTask(const QString& folder, const QString& name)
     const QString config = TaskConfigPath(folder, name);
     if (!paths::exists(config))
         CreateTaskConfig(config);
+    // Whether a batch run holds the new task is the interactive opener's question.
+    gTaskViewOnly = false;
     gTask.Nodes.Id[0] = QString::fromLatin1(kEnvironmentNodeName);
     gTask.BalanceStart = FormatPrevIntervalTime(gTask.BalanceEnd);
     ResetTagCache();
@@ -144,6 +147,7 @@ void settleOpenedTask(const QString& folder, const QString& name)
 
 void reportFailure(QString message)
 {
+    gTaskOpenFailure = message.isEmpty() ? gTaskReadFailure : message;
     if (gAppState.UnattendedReport) {
         message.remove(u'\n');
         AddReportLogLines({message});
@@ -160,6 +164,8 @@ void reportFailure(QString message)
 }
 
 }  // namespace
+
+QString gTaskOpenFailure;
 
 int TaskFileVersion(const QString& firstItem, const QString& secondItem)
 {
@@ -183,8 +189,12 @@ bool OpenTask()
     bool opened = false;
     QString first, second;
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0) {
+    if (!info.isFile()) {
         message = (gAppState.LibraryMode ? QStringLiteral("Main file of the task not found.") : TaskText(459))
+            + QStringLiteral("\n") + path;
+    } else if (info.size() == 0) {
+        // A file that is there but empty is not a missing file.
+        message = (gAppState.LibraryMode ? QStringLiteral("The task file is empty.") : TaskText(9181))
             + QStringLiteral("\n") + path;
     } else if (!readFirstItems(path, first, second)) {
         gTaskReadSection = QStringLiteral("START");
@@ -205,6 +215,7 @@ bool OpenTask()
     }
 
     if (opened) {
+        gTaskOpenFailure.clear();
         settleOpenedTask(folder, name);
         messages().setBusy(false);
         return true;
@@ -212,6 +223,9 @@ bool OpenTask()
     if (message.isEmpty()) {
         if (!gTaskReadSection.isEmpty())
             message = gTaskReadSection + QStringLiteral(":\n");
+        // Where the file is damaged: line, field and what was found there.
+        if (!gTaskReadFailure.isEmpty() && !gTaskReadSection.isEmpty())
+            message += gTaskReadFailure + QStringLiteral("\n");
         if (!gAppState.LibraryMode)
             message += TaskText(427);
     }

@@ -14,6 +14,10 @@ namespace voran {
 // legacy import definitions and the task settings are back in place.
 bool OpenTask();
 
+// The message of the last opening that failed, as it was reported (empty
+// after a successful opening).
+extern QString gTaskOpenFailure;
+
 // The version number a file's first two items give: VersionToNumber of the
 // first; a file above 8201 whose second item is not "[TITLE]" counts as 8106.
 int TaskFileVersion(const QString& firstItem, const QString& secondItem);

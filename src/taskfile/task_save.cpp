@@ -22,6 +22,7 @@
 #include "taskfile/task_dialogs.h"
 #include "taskfile/task_family.h"
 #include "taskfile/task_file.h"
+#include "taskfile/task_lock.h"
 #include "taskfile/task_texts.h"
 
 #include <QFile>
@@ -136,6 +137,8 @@ bool ApplyDeletionsToVariants()
 
 bool SaveTask()
 {
+    if (!MayTaskBeSaved())
+        return false;
     messages().setBusy(true);
     const QString folder = taskFolder();
     const QString name = gTaskFile.Name;
@@ -184,6 +187,12 @@ bool SaveTaskAs()
     const QString newName = gTaskFile.Name;
     const bool same = newFolder == oldFolder && newName == oldName;
     const bool option = gTaskFile.OptionFlag;
+    QString holder;
+    if (IsTaskHeldByBatchRun(taskFilePath(newFolder, newName), &holder)) {
+        ShowTaskError(TaskText(9184) + QStringLiteral(" (") + holder + QStringLiteral(").\n") + TaskText(9186));
+        keepOldName();
+        return false;
+    }
     if (QFile::exists(taskFilePath(newFolder, newName))) {
         if (!confirmReplace(same, newName)) {
             keepOldName();

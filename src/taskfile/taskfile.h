@@ -13,5 +13,6 @@
 #include "taskfile/task_file.h"
 #include "taskfile/task_file_items.h"
 #include "taskfile/task_file_version.h"
+#include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"

@@ -260,5 +260,43 @@ TEST_F(TaskCheck, ErrorInsideTheCheckLeavesTaskAndSolverAsTheyWere)
     }
 }
 
+// Values no unit of the task can hold and measured values without a
+// tolerance stop the calculation with a line naming the variable; a relative
+// (negative) tolerance is a tolerance.
+TEST_F(TaskCheck, OutsizedValuesAndMissingTolerancesNameTheVariable)
+{
+    struct Case {
+        const char* what;
+        const char* example;
+        std::function<void()> breakIt;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"measured stream without a tolerance", "MASSBAL.BDT", [] { gTask.Streams.MaxError[1] = 0; },
+         {T(132) + " FEED: " + T(493) + " 0 - " + T(9183)}},
+        {"imported value beyond any unit", "MASSBAL.BDT", [] { gTask.Streams.MeasuredValue[3] = 1e308; },
+         {T(132) + " TOB: " + T(492) + " 1E+308 - " + T(9182)}},
+        {"temperature tolerance beyond any unit", "STEAM.BDT", [] { gTask.Temperatures.MaxError[1] = -3e30; },
+         {T(134) + " TFW: " + T(493) + " -3E+30 - " + T(9182)}},
+        {"measured concentration without a tolerance", "FURNACE.BDT",
+         [] {
+             gTask.Components.ConcType(1, 1) = "M";
+             gTask.Components.ConcMaxError(1, 1) = 0;
+         },
+         {T(188) + " CH4 <FUEL>: " + T(493) + " 0 - " + T(9183)}},
+    };
+    for (const Case& c : cases) {
+        Open(c.example);
+        c.breakIt();
+        QFile::remove(log_);
+        EXPECT_FALSE(IsTaskOK(log_, QString())) << c.what;
+        EXPECT_EQ(LogLines(), c.lines) << c.what;
+    }
+    Open("MASSBAL.BDT");
+    gTask.Streams.MaxError[1] = -2;  // 2 % of the measured value
+    QFile::remove(log_);
+    EXPECT_TRUE(IsTaskOK(log_, QString())) << LogLines().join("\n").toStdString();
+}
+
 }  // namespace
 }  // namespace voran

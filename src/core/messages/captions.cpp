@@ -3,10 +3,15 @@
 #include "core/config/app_state.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
+#include "core/util/echoed_text.h"
 
 namespace voran {
 
 namespace {
+
+// The most characters of a task title that a caption shows.
+constexpr int kPrintedTitleLength = 200;
+
 std::function<TaskCaptionInfo()>& captionSource()
 {
     static std::function<TaskCaptionInfo()> source;
@@ -37,8 +42,10 @@ QString GetFormCaption(const TaskCaptionInfo& task, bool withTitle, bool withBal
     if (variant)
         caption += QStringLiteral(" /#") + QString::number(task.variantNumber);
     if (withTitle) {
+        // A title longer than a caption or a listing line shows is cut there;
+        // the task keeps it whole.
         if (!task.title.trimmed().isEmpty())
-            caption += QStringLiteral(" (") + task.title + QLatin1Char(')');
+            caption += QStringLiteral(" (") + PrintedText(task.title, kPrintedTitleLength) + QLatin1Char(')');
         if (withBalance && !task.balanceInterval.trimmed().isEmpty()) {
             const QString balance = gAppState.LibraryMode ? QStringLiteral("Balance") : GetText(482);
             caption += QStringLiteral(" ... ") + balance + QLatin1Char(' ') + task.balanceInterval;

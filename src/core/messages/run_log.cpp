@@ -7,6 +7,7 @@
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -31,12 +32,16 @@ const char* const kLineEnd = "\r\n";
 void appendLines(const QString& path, const QStringList& lines)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return;
+    // One write per call: lines that another process appends to the same log
+    // at the same time fall between blocks, never into a line.
+    QByteArray block;
     for (const QString& line : lines) {
-        if (f.write(line.toUtf8()) < 0 || f.write(kLineEnd) < 0)
-            return;
+        block += line.toUtf8();
+        block += kLineEnd;
     }
+    f.write(block);
 }
 
 // A dd.mm.yyyy date, optionally followed from the twelfth character by a time.
@@ -161,12 +166,45 @@ void SetResultFileNames(const QString& folder, const QString& task)
     }
 }
 
+namespace {
+
+// The file name of a day's run log: "yyyymmdd_" + task + ".LOG". StartRunLog
+// says in the log when the name had to be shortened.
+QString runLogFileName(const QDate& date, const QString& task, bool* shortened)
+{
+    const QString head = date.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_');
+    const QString tail = QStringLiteral(".LOG");
+    QString name = task;
+    // A file name holds at most 255 bytes. A longer task name keeps its
+    // beginning and gets a mark of the whole name, so that two long names
+    // still have logs of their own.
+    constexpr qsizetype kFileNameBytes = 255;
+    const bool tooLong = (head + name + tail).toUtf8().size() > kFileNameBytes;
+    if (tooLong) {
+        const QString mark = QLatin1Char('~')
+            + QString::fromLatin1(QCryptographicHash::hash(task.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+        while (!name.isEmpty() && (head + name + mark + tail).toUtf8().size() > kFileNameBytes)
+            name.chop(std::max<qsizetype>(1, name.size() / 8));
+        name += mark;
+    }
+    if (shortened)
+        *shortened = tooLong;
+    return head + name + tail;
+}
+
+}  // namespace
+
 void StartRunLog(const QDate& date, const QString& task)
 {
     const QString name = task.isEmpty() ? gTaskFile.Name : task;
-    gRunFiles.RunLog = gFolders.Logbook + date.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + name
-        + QStringLiteral(".LOG");
-    AppendToLog(gRunFiles.RunLog, QStringList {QString(80, u'-'), QString()});
+    bool shortened = false;
+    gRunFiles.RunLog = gFolders.Logbook + runLogFileName(date, name, &shortened);
+    QStringList lines {QString(80, u'-'), QString()};
+    if (shortened)
+        lines << QStringLiteral("The task name (%1 characters) is too long for the name of a run log: this log "
+                                "has a shortened name.")
+                     .arg(name.size());
+    AppendToLog(gRunFiles.RunLog, lines);
 }
 
 void AppendToLog(const QString& path, const QStringList& lines)

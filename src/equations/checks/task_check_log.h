@@ -36,5 +36,8 @@ private:
 // concentrations, T, P, X, EPS and V values), in this order.
 void CheckTaskStructure(TaskCheckLog& log);
 void CheckTaskValues(TaskCheckLog& log);
+// Values no unit of the task can hold (|x| above 1E+30) and measured values
+// without a tolerance, each naming its variable.
+void CheckMeasurementSizes(TaskCheckLog& log);
 
 }  // namespace voran

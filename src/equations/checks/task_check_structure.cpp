@@ -243,6 +243,7 @@ void CheckTaskValues(TaskCheckLog& log)
 {
     CheckConcentrations(log);
     CheckVariableValues(log);
+    CheckMeasurementSizes(log);
 }
 
 }  // namespace voran

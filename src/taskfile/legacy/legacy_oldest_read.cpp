@@ -449,7 +449,7 @@ bool readOldest(const QString& path, int format)
         gTaskReadSection.clear();
         ShowError(TaskText(562));
     }
-    gTaskReadFailure = r.failure();
+    gTaskReadFailure = r.failureDescription();
     gTask = keptTask;
     gLayout = keptLayout;
     gTaskSizes = keptSizes;

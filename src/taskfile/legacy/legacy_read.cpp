@@ -288,7 +288,7 @@ bool ReadLegacyTaskFile(const QString& path, int group)
         ShowError(TaskText(562), f.from(8202) ? TaskCaption() : QString());
     }
     if (!ok) {
-        gTaskReadFailure = r.failed() ? r.failure() : QString();
+        gTaskReadFailure = r.failureDescription();
         gTask = keptTask;
         gLayout = keptLayout;
         gTaskSizes = keptSizes;

@@ -1,0 +1,163 @@
+#include "ui/main/flowsheet/flowsheet_widget.h"
+
+#include "core/config/program_config.h"
+#include "core/task/task_model.h"
+#include "ui/main/flowsheet/colours.h"
+#include "ui/main/flowsheet/text_measure.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace voran {
+
+FlowsheetWidget::FlowsheetWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("picFlowsheet"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+}
+
+void FlowsheetWidget::draw(const std::function<void(FlowsheetPainter&)>& work)
+{
+    if (image_.isNull())
+        return;
+    QPainter p(&image_);
+    PainterCanvas canvas(p);
+    FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+    painter.setOverlay(&overlay_, [this] { refresh(); });
+    painter.setBackColour(gCfg.BColor);
+    work(painter);
+    p.end();
+    update();
+}
+
+void FlowsheetWidget::refresh()
+{
+    overlay_.reset();
+    update();
+}
+
+void FlowsheetWidget::redraw()
+{
+    StartExtents(gView);
+    draw([](FlowsheetPainter& p) {
+        p.canvas().clear(gCfg.BColor);
+        p.DrawGrid();
+        for (int n = 1; n <= gTask.Nodes.Count; ++n)
+            p.DrawNode(n);
+        for (int s = 1; s <= gTask.Streams.Count; ++s) {
+            p.DrawStrmParts(s, LineStyle::Solid);
+            p.DrawOpenStreamEnds(s);
+        }
+    });
+    EndExtents(gView);
+}
+
+namespace {
+
+// A control of the main window by name; a hidden one counts with the size it
+// takes when shown.
+QSize ControlSize(const QWidget* window, const char* name)
+{
+    const QWidget* w = window->findChild<QWidget*>(QLatin1String(name));
+    if (!w)
+        return QSize(0, 0);
+    return w->isHidden() ? w->sizeHint() : w->size();
+}
+
+}  // namespace
+
+WindowMetrics FlowsheetWidget::metrics() const
+{
+    WindowMetrics m;
+    const QScreen* s = screen();
+    const QSize screenSize = s ? s->geometry().size() : QSize(800, 600);
+    m.ScreenWidth = screenSize.width();
+    m.ScreenHeight = screenSize.height();
+    const QWidget* top = window();
+    m.Maximised = top->isMaximized();
+    // The client area of the main window holds the flowsheet, its scroll
+    // bars and the status bar; standing alone, the widget is all of it.
+    const QWidget* client = top->findChild<QWidget*>(QLatin1String("frmGUIClient"));
+    const QSize clientSize = client ? client->size() : size();
+    m.ClientWidth = clientSize.width();
+    m.ClientHeight = clientSize.height();
+    m.VScrollWidth = ControlSize(top, "vsbGui").width();
+    m.HScrollHeight = ControlSize(top, "hsbGui").height();
+    m.StatusBarHeight = ControlSize(top, "sbrHelp").height();
+    // The vertical bar runs from the top down to the status bar.
+    m.VScrollHeight = m.ClientHeight - m.StatusBarHeight;
+    return m;
+}
+
+void FlowsheetWidget::setFirstMaximiseView(const AvailableArea& area, double statusBarHeight)
+{
+    // The extents come from drawing the layout; any scale serves for that.
+    if (gView.ScaleX <= 0 || gView.ScaleY <= 0)
+        SetNormalScale(gView, area);
+    redraw();
+    SetFirstMaximiseView(gView, area, statusBarHeight);
+    redraw();
+}
+
+void FlowsheetWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+    if (!overlay_.isEmpty()) {
+        PainterCanvas canvas(p);
+        overlay_.replayOn(canvas);
+    }
+}
+
+void FlowsheetWidget::resizeEvent(QResizeEvent*)
+{
+    const QSize s = size();
+    if (image_.size() == s)
+        return;
+    image_ = QImage(s.isEmpty() ? QSize(1, 1) : s, QImage::Format_RGB32);
+    image_.fill(WinToQColor(gCfg.BColor));
+    redraw();
+}
+
+void FlowsheetWidget::mousePressEvent(QMouseEvent* event)
+{
+    // Control and the left button drag the drawing.
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+        pan_ = PanState{};
+        panning_ = true;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void FlowsheetWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!panning_ || gView.ScaleX <= 0 || gView.ScaleY <= 0) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    // The origin stays within the working area (or the drawing, where it
+    // reaches further) less what the window shows.
+    const double areaWidth = std::max(gView.AreaScreens * 800.0, gView.MaxX);
+    const double areaHeight = std::max(gView.AreaScreens * 600.0, gView.MaxY);
+    const double maxX = areaWidth - width() / gView.ScaleX;
+    const double maxY = areaHeight - height() / gView.ScaleY;
+    GUI_MoveScreen(gView, pan_, float(event->position().x()), float(event->position().y()), maxX, maxY);
+    redraw();
+}
+
+void FlowsheetWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (panning_ && event->button() == Qt::LeftButton) {
+        panning_ = false;
+        pan_ = PanState{};
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace voran

@@ -1,0 +1,60 @@
+#pragma once
+// The drawing surface of the task view. What is drawn lasts in a retained
+// image that a repaint only copies; rubber figures and hover boxes are
+// overlays painted over it and removed by refresh(), so they never change the
+// image. The widget draws the open task (gTask, gLayout) through gView.
+
+#include "ui/main/flowsheet/canvas.h"
+#include "ui/main/flowsheet/flowsheet_painter.h"
+#include "ui/main/flowsheet/flowsheet_view.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+namespace voran {
+
+class FlowsheetWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit FlowsheetWidget(QWidget* parent = nullptr);
+
+    // The retained image (the persistent drawing).
+    const QImage& image() const { return image_; }
+    // The overlay figures painted over the image until the next refresh.
+    const RecordingCanvas& overlay() const { return overlay_; }
+
+    // Draws into the retained image (and rubber figures into the overlay)
+    // and schedules a repaint.
+    void draw(const std::function<void(FlowsheetPainter&)>& work);
+    // Removes the overlays.
+    void refresh();
+
+    // Draws what is built of the flowsheet anew: the background, the grid,
+    // the stream routes and the nodes; the extents of gView are recomputed.
+    void redraw();
+
+    // The metrics the scales are computed for: the screen of this window, the
+    // client area of the main window with its scroll bars and status bar (or
+    // the widget's own size when it stands alone).
+    WindowMetrics metrics() const;
+    // The first maximise of the task view: extents, working area, fit and
+    // normal scales; the drawing is redrawn at normal size.
+    void setFirstMaximiseView(const AvailableArea& area, double statusBarHeight);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+    RecordingCanvas overlay_;
+    PanState pan_;
+    bool panning_ = false;
+};
+
+}  // namespace voran

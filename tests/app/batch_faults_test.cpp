@@ -1,0 +1,260 @@
+// Batch runs of the built program under faults: a second run of a running
+// task, dates out of range, damaged and empty task files, signals, long names
+// and a password that must be changed.
+#include "support/test_env.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace voran;
+
+namespace {
+
+struct Finished {
+    int exitCode = -1;
+    QString errors;
+};
+
+// A fresh root with the example task in its TASK folder under `name`.
+QString rootWithTask(const QString& folder, const QString& name = QStringLiteral("MASSBAL"))
+{
+    const QString home = test::freshFolder(folder);
+    QDir().mkpath(home + "TASK");
+    EXPECT_TRUE(QFile::copy(test::sourceDir() + "examples/MASSBAL.BDT", home + "TASK/" + name + ".BDT"));
+    return home;
+}
+
+void startProgram(QProcess& p, const QString& home, const QStringList& arguments,
+                  const QString& signalAfterPeriod = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORAN_HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("VORAN_TEST_SIGNAL_AFTER_PERIOD");
+    if (!signalAfterPeriod.isEmpty())
+        env.insert("VORAN_TEST_SIGNAL_AFTER_PERIOD", signalAfterPeriod);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VORAN_EXE), arguments);
+    EXPECT_TRUE(p.waitForStarted());
+}
+
+Finished finish(QProcess& p)
+{
+    Finished f;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return f;
+    f.exitCode = p.exitCode();
+    f.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    return f;
+}
+
+Finished runProgram(const QString& home, const QStringList& arguments, const QString& signalAfterPeriod = QString())
+{
+    QProcess p;
+    startProgram(p, home, arguments, signalAfterPeriod);
+    return finish(p);
+}
+
+QStringList calculation(const QString& home, const QString& d1, const QString& d2, const QString& name = "MASSBAL")
+{
+    return {"/A=AC", "/tN=" + home + "TASK/" + name + ".BDT", "/d1=" + d1, "/d2=" + d2, "/nI", "/nH", "/nE"};
+}
+
+QString runLog(const QString& home, const QString& task = QStringLiteral("MASSBAL"))
+{
+    return QString::fromUtf8(
+        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG"));
+}
+
+QString logbookFile(const QString& home, const QString& name)
+{
+    return QString::fromUtf8(test::readFile(home + "LOGBOOK/" + name));
+}
+
+// True once the process has stopped itself (state "T" in /proc).
+bool waitUntilStopped(qint64 pid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const qsizetype close = text.lastIndexOf(')');
+            if (close > 0 && text.mid(close + 2, 1) == "T")
+                return true;
+        }
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+}  // namespace
+
+// The first run stops itself after its first period; a second run of the same
+// task meanwhile waits for the lock, gives up with its line and a status of
+// its own; the first run then goes on and its logs are whole.
+TEST(BatchFaults, SecondRunOfARunningTaskIsRefused)
+{
+    const QString home = rootWithTask("batch-lock");
+    QProcess first;
+    startProgram(first, home, calculation(home, "01.01.2024", "03.01.2024"), QStringLiteral("1:%1").arg(SIGSTOP));
+    ASSERT_TRUE(waitUntilStopped(first.processId()));
+    EXPECT_TRUE(QFileInfo::exists(home + "TASK/MASSBAL.LCK"));
+
+    const Finished second = runProgram(home, calculation(home, "01.01.2024", "03.01.2024"));
+    EXPECT_EQ(second.exitCode, 19) << second.errors.toStdString();
+    EXPECT_TRUE(second.errors.contains("A batch calculation of this task is running (process "))
+        << second.errors.toStdString();
+    EXPECT_TRUE(second.errors.contains("this run waited 3 s for it and ends.")) << second.errors.toStdString();
+
+    ::kill(pid_t(first.processId()), SIGCONT);
+    const Finished done = finish(first);
+    EXPECT_EQ(done.exitCode, 0) << done.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "TASK/MASSBAL.LCK"));
+
+    const QString log = runLog(home);
+    EXPECT_EQ(log.count("A batch calculation of this task is running (process "), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains("Unknown command line"));
+    EXPECT_EQ(log.count(": MASSBAL - End\r\n"), 1);
+    // The warnings file holds the first run's three periods, in order.
+    const QString warnings = logbookFile(home, "MASSBAL.WRN");
+    const qsizetype p1 = warnings.indexOf("Balance: [01.01.2024 06:00; 02.01.2024 06:00)");
+    const qsizetype p3 = warnings.indexOf("Balance: [03.01.2024 06:00; 04.01.2024 06:00)");
+    EXPECT_TRUE(p1 >= 0 && p3 > p1) << warnings.toStdString();
+    EXPECT_EQ(warnings.count("Balance: ["), 3);
+    EXPECT_TRUE(logbookFile(home, "MASSBAL.GER").contains("N o   g r o s s   e r r o r"));
+}
+
+// A lock left by a run that no longer exists is taken over.
+TEST(BatchFaults, LockOfAVanishedRunIsTakenOver)
+{
+    const QString home = rootWithTask("batch-stale");
+    QProcess first;
+    startProgram(first, home, calculation(home, "01.01.2024", "02.01.2024"), QStringLiteral("1:%1").arg(SIGKILL));
+    first.waitForFinished(60000);
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(QFileInfo::exists(home + "TASK/MASSBAL.LCK"));
+    const Finished next = runProgram(home, calculation(home, "01.01.2024", "02.01.2024"));
+    EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
+}
+
+// Dates the date texts do not accept are refused; no default period is calculated.
+TEST(BatchFaults, DatesOutOfRangeAreRefused)
+{
+    const struct {
+        const char* d1;
+        const char* d2;
+    } cases[] = {{"01.01.2024", "02.01.10000"}, {"", "01.01.1899"}, {"01.01.1899", ""},
+                 {"01.01.2024", "31.02.2024"}, {"31.12.9999", ""}};
+    for (const auto& c : cases) {
+        const QString home = rootWithTask("batch-dates");
+        const Finished run = runProgram(home, calculation(home, c.d1, c.d2));
+        const QString which = QStringLiteral("%1 / %2").arg(c.d1, c.d2);
+        EXPECT_EQ(run.exitCode, 14) << which.toStdString();
+        const QString log = runLog(home);
+        EXPECT_TRUE(log.contains("Inacceptable date(s)")) << which.toStdString() << log.toStdString();
+        EXPECT_TRUE(run.errors.contains("Inacceptable date(s)")) << which.toStdString();
+        EXPECT_FALSE(log.contains("Balance: ")) << which.toStdString();
+        EXPECT_FALSE(log.contains("Unknown command line")) << which.toStdString();
+    }
+}
+
+// SIGTERM and SIGINT end the run after the period it is in.
+TEST(BatchFaults, SignalEndsTheRunAfterThePeriod)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const QString home = rootWithTask("batch-signal");
+        const Finished run =
+            runProgram(home, calculation(home, "01.01.2024", "05.01.2024"), QStringLiteral("2:%1").arg(signal));
+        EXPECT_EQ(run.exitCode, 128 + signal) << run.errors.toStdString();
+        const QString line = QStringLiteral("interrupted by signal %1 after period [02.01.2024 06:00; 03.01.2024 06:00)")
+                                 .arg(signal);
+        const QString log = runLog(home);
+        EXPECT_TRUE(log.contains(line + "\r\n")) << log.toStdString();
+        EXPECT_TRUE(run.errors.contains(line)) << run.errors.toStdString();
+        EXPECT_FALSE(log.contains("[03.01.2024 06:00;"));
+        EXPECT_TRUE(log.contains(": MASSBAL - End\r\n"));
+        const QString warnings = logbookFile(home, "MASSBAL.WRN");
+        EXPECT_EQ(warnings.count("Balance: ["), 2) << warnings.toStdString();
+        EXPECT_TRUE(warnings.contains(line + "\r\n"));
+        // The gross-error file holds the last finished period, whole.
+        EXPECT_TRUE(logbookFile(home, "MASSBAL.GER").contains("N o   g r o s s   e r r o r"));
+        EXPECT_FALSE(QFileInfo::exists(home + "TASK/MASSBAL.LCK"));
+    }
+}
+
+// Damaged and empty task files are refused with what is wrong and where, and
+// the command line is not called unknown.
+TEST(BatchFaults, DamagedTaskFilesSayWhereAndWhat)
+{
+    {
+        const QString home = rootWithTask("batch-empty");
+        QFile(home + "TASK/MASSBAL.BDT").resize(0);
+        const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
+        EXPECT_EQ(run.exitCode, 13);
+        const QString log = runLog(home);
+        EXPECT_TRUE(log.contains("The task file is empty.")) << log.toStdString();
+        EXPECT_FALSE(log.contains("Main file of the task not found."));
+        EXPECT_FALSE(log.contains("Unknown command line"));
+        EXPECT_FALSE(run.errors.isEmpty());
+    }
+    {
+        const QString home = rootWithTask("batch-damaged");
+        QByteArray bytes = test::readFile(home + "TASK/MASSBAL.BDT");
+        bytes.replace("\"M:101.2:2[T/H]\"", "\"M:inf:2[T/H]\"");
+        QFile file(home + "TASK/MASSBAL.BDT");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
+        EXPECT_EQ(run.exitCode, 13);
+        const QString log = runLog(home);
+        EXPECT_TRUE(log.contains("[STREAMS]:")) << log.toStdString();
+        EXPECT_TRUE(log.contains("line 12, field 6: The measurement text M:inf:2[T/H]")) << log.toStdString();
+        EXPECT_FALSE(log.contains("Unknown command line"));
+        EXPECT_EQ(test::readFile(home + "TASK/MASSBAL.BDT"), bytes);
+    }
+}
+
+// A task name too long for a dated log name gets a shortened log that says so;
+// a refused run's path is echoed cut.
+TEST(BatchFaults, LongNamesStillLeaveALog)
+{
+    const QString name = QString(250, u'L');
+    const QString home = rootWithTask("batch-long", name);
+    const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024", name));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList logs = QDir(home + "LOGBOOK").entryList({"*.LOG"});
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_LE(logs.first().toUtf8().size(), 255);
+    const QString log = logbookFile(home, logs.first());
+    EXPECT_TRUE(log.contains("The task name (250 characters) is too long for the name of a run log")) << log.toStdString();
+    EXPECT_TRUE(log.contains(" - End\r\n"));
+
+    const QString missing = home + "TASK/" + QString(100000, u'x') + ".BDT";
+    const Finished refused = runProgram(home, {"/A=AC", "/tN=" + missing, "/d1=01.01.2024", "/nI"});
+    EXPECT_EQ(refused.exitCode, 11);
+    EXPECT_TRUE(refused.errors.contains("Unknown file")) << refused.errors.left(400).toStdString();
+    EXPECT_LT(refused.errors.size(), 1000);
+}
+
+// The built-in administrator with its initial password may not run a batch mode.
+TEST(BatchFaults, PasswordThatMustBeChangedIsRefused)
+{
+    const QString home = rootWithTask("batch-password");
+    const Finished run = runProgram(home, {"/A=GEE", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/uN=KELPO",
+                                           "/uP=KELPO"});
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("The password of this user must be changed first")) << run.errors.toStdString();
+}

@@ -1,0 +1,62 @@
+#include "flowsheet_fixture.h"
+
+#include "support/test_env.h"
+#include "core/appinfo/fixed_words.h"
+#include "core/config/program_config.h"
+#include "core/config/task_config.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "taskfile/flowsheet_layout.h"
+
+namespace voran::test {
+
+void StartFlowsheetTask(int nodes, int streams, double scale)
+{
+    StartEmptyTask();
+    SetConfigDefaults();
+    gTaskSizes = TaskSizes{gCfg.SThick, gCfg.FNode, gCfg.FStrm, gCfg.FCom};
+    gHitMargin = 4;
+    gExchangerMargin = 4;
+    gLayout = gLayoutEmpty;
+    gTask.Nodes.Count = nodes;
+    ResizeNodeArrays(nodes);
+    for (int n = 1; n <= nodes; ++n) {
+        gTask.Nodes.Id[n] = QStringLiteral("N%1").arg(n);
+        gTask.Nodes.Balancing[n] = 1;
+    }
+    gTask.Streams.Count = streams;
+    ResizeStreamArrays(streams);
+    ResizeLayoutSegmentTables(streams, gCfg.FractMax);
+    for (int s = 1; s <= streams; ++s) {
+        gTask.Streams.Name[s] = QStringLiteral("S%1").arg(s);
+        gTask.FromNode[s] = 1;
+        gTask.ToNode[s] = 2;
+    }
+    gView = FlowsheetView{};
+    gView.ScaleX = gView.ScaleY = gView.NormalScaleX = gView.NormalScaleY = scale;
+}
+
+void SetNodeRect(int node, int left, int top, int right, int bottom)
+{
+    gLayout.NodeX1[node] = left;
+    gLayout.NodeY1[node] = top;
+    gLayout.NodeX2[node] = right;
+    gLayout.NodeY2[node] = bottom;
+}
+
+void SetRoute(int stream, const QList<QPoint>& points, int direction)
+{
+    const int segments = int(points.size()) - 1;
+    if (segments > gLayout.SegmentX1.Upper2())
+        ResizeLayoutSegmentTables(gTask.Streams.Count, segments);
+    gLayout.SegmentCount[stream] = segments;
+    gLayout.StreamDirection[stream] = direction;
+    for (int j = 1; j <= segments; ++j) {
+        gLayout.SegmentX1(stream, j) = points[j - 1].x();
+        gLayout.SegmentY1(stream, j) = points[j - 1].y();
+        gLayout.SegmentX2(stream, j) = points[j].x();
+        gLayout.SegmentY2(stream, j) = points[j].y();
+    }
+}
+
+}  // namespace voran::test
