@@ -6,6 +6,5 @@ int gGuiMode = GuiModeNone;
 int gGuiAction = ActNone;
 TaskFileSpec gTaskFileSaved;
 bool gStopImport = false;
-int gOutlineColour = 0;
 
 }  // namespace voran

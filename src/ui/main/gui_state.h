@@ -54,7 +54,5 @@ extern int gGuiAction;
 extern TaskFileSpec gTaskFileSaved;
 // Set by the menu command Stop importing; the import tests it.
 extern bool gStopImport;
-// Colour of outlines, names and values on the flowsheet.
-extern int gOutlineColour;
 
 }  // namespace voran

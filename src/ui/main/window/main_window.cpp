@@ -17,6 +17,7 @@
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/main_status.h"
 #include "taskfile/task_dialogs.h"
+#include "ui/main/flowsheet/colours.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/title_picture.h"
