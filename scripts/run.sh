@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds voran and runs it on the shipped example:
-# without arguments a batch calculation (mode AC) of the example task over
-# three daily balancing periods; with arguments the program with those.
+# Installs what is missing, builds voran and runs it on the shipped example.
+# Without arguments: when a display is there, the main window, with the
+# example task first in its list of recent tasks (Task menu); without one, a
+# batch calculation (mode AC) of the example task over three daily balancing
+# periods. With arguments: the program with those.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/deps.sh" || exit 1
 VORAN_CMAKE_ARGS="-DVORAN_BUILD_TESTS=OFF -DVORAN_BUILD_BENCH=OFF" bash "$here/scripts/build.sh" voran || exit 1
 bdir=${VORAN_BUILD_DIR:-$here/build}
 export VORAN_HOME=${VORAN_HOME:-$here/build/home}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+display=no
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  display=yes
+fi
 mkdir -p "$VORAN_HOME/TASK"
 echo "voran home: $VORAN_HOME"
 if [ $# -gt 0 ]; then
@@ -20,6 +25,18 @@ if [ $# -gt 0 ]; then
 fi
 task=MASSBAL
 cp "$here/examples/$task.BDT" "$VORAN_HOME/TASK/$task.BDT"
+if [ $display = yes ]; then
+  # The example first in the recent tasks (CONF/VORAN.TSK, one path a line).
+  mkdir -p "$VORAN_HOME/CONF"
+  list="$VORAN_HOME/CONF/VORAN.TSK"
+  path="$VORAN_HOME/TASK/$task.BDT"
+  { printf '%s\r\n' "$path"; [ -f "$list" ] && grep -avxF "$(printf '%s\r' "$path")" "$list"; } > "$list.new" || true
+  mv "$list.new" "$list"
+  echo "main window: the example task is the first recent task of the Task menu"
+  "$bdir/app/voran"
+  exit $?
+fi
+export QT_QPA_PLATFORM=offscreen
 echo "batch calculation: $task over 01.01.2024 to 03.01.2024 (no import, history or export)"
 "$bdir/app/voran" /A=AC "/tN=$VORAN_HOME/TASK/$task.BDT" /d1=01.01.2024 /d2=03.01.2024 /nI /nH /nE
 status=$?

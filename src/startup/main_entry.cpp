@@ -12,6 +12,7 @@
 #include "startup/batch_modes.h"
 #include "startup/command_line.h"
 #include "startup/entry_steps.h"
+#include "startup/personality.h"
 #include "startup/program_windows.h"
 #include "desktop/desktop.h"
 
@@ -34,8 +35,17 @@ void ResetEntryGlobals()
 
 int StartInteractive()
 {
+    // The interactive program is its main window; without a display there is
+    // nothing to show it on.
+    if (!WindowDisplayAvailable()) {
+        std::fprintf(stderr,
+                     "%s: no display to open the main window on (set DISPLAY or WAYLAND_DISPLAY, or give a "
+                     "batch mode on the command line)\n",
+                     qPrintable(ExecutableName()));
+        return kExitFailed;
+    }
     const auto& show = programWindows().showMainWindow;
-    if (show)
+    if (show && QCoreApplication::instance()->inherits("QApplication"))
         return show() ? QCoreApplication::exec() : kExitFailed;
 
     // Without the main window the start does what the window's load does,
@@ -49,12 +59,40 @@ int StartInteractive()
     return kExitNotAvailable;
 }
 
+namespace {
+
+// The arguments as the shell handed them over, before any application object exists.
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// A start that shows a window gets a window application when a display is
+// there; every other start a plain one, so that batch runs need no display.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
+{
+    const auto& make = programWindows().makeWindowApplication;
+    const QStringList arguments = argumentsOf(argc, argv);
+    const QString personality = GetProgramPersonality();
+    const bool interactive = personality == kPersonalityWhatIf ||
+        (personality != kPersonalityErrorManagement && !IsMalformedCommandLine(arguments) &&
+         NormalizeCommandLine(arguments).isEmpty());
+    if (make && interactive && WindowDisplayAvailable())
+        return make(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+}  // namespace
+
 int Main(int argc, char* argv[])
 {
+    SetExecutableName(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
     std::unique_ptr<QCoreApplication> ownApp;
     if (!QCoreApplication::instance())
-        ownApp = std::make_unique<QCoreApplication>(argc, argv);
-    SetExecutableName(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+        ownApp = makeApplication(argc, argv);
     InstallDesktopServices();
     ResetEntryGlobals();
 

@@ -1,5 +1,8 @@
 #include "startup/program_windows.h"
 
+#include <QString>
+#include <QtGlobal>
+
 namespace voran {
 
 bool gKeyPreview = false;
@@ -8,6 +11,14 @@ ProgramWindows& programWindows()
 {
     static ProgramWindows windows;
     return windows;
+}
+
+bool WindowDisplayAvailable()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").trimmed();
+    if (!platform.isEmpty())
+        return !platform.startsWith(QLatin1String("offscreen"), Qt::CaseInsensitive);
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 }  // namespace voran

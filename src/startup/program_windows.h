@@ -4,6 +4,9 @@
 // build, and the entry procedure says so instead of opening it.
 
 #include <functional>
+#include <memory>
+
+class QCoreApplication;
 
 namespace voran {
 
@@ -15,9 +18,16 @@ struct ProgramWindows {
     std::function<bool()> showWhatIfWindow;
     // The report manager, shown modeless in its view mode (portal start).
     std::function<bool()> showReportManager;
+    // Makes the application object of a start that shows a window (a
+    // QApplication); the window library installs it with the main window.
+    std::function<std::unique_ptr<QCoreApplication>(int& argc, char** argv)> makeWindowApplication;
 };
 
 ProgramWindows& programWindows();
+
+// True when a window can be shown: DISPLAY or WAYLAND_DISPLAY is set, or
+// QT_QPA_PLATFORM names a platform other than offscreen.
+bool WindowDisplayAvailable();
 
 // True when the forms handle the help key themselves (HTML help); set by the
 // main window's load, reset by the entry procedure.

@@ -26,6 +26,9 @@ ProgramRun runProgram(const QString& name, const QString& home, const QStringLis
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VORAN_HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // No display: a start without a batch mode must not open a window here.
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
     p.setProcessEnvironment(env);
     p.start(exe, arguments);
     ProgramRun run;
@@ -36,37 +39,19 @@ ProgramRun runProgram(const QString& name, const QString& home, const QStringLis
     return run;
 }
 
-QStringList foldersBelow(const QString& root)
-{
-    QStringList found;
-    for (const char* f : {"LOGBOOK", "TASK", "CONF", "DATA", "DATA-EXCEL", "DOCS", "SHARED", "SHARED/REPORT",
-                          "SHARED/YIELD", "USER"}) {
-        if (QFileInfo(root + f).isDir())
-            found << f;
-    }
-    return found;
-}
-
 }  // namespace
 
-// Without a main window a plain start prepares the folder tree and ends with
-// the status of a mode that is not available; it writes no run-log line that
-// says something built is missing.
-TEST(Program, StartOnAnEmptyRootMakesTheFolderTreeAndEndsCleanly)
+TEST(Program, EmptyCommandLineWithoutADisplaySaysSoInOneLineAndFails)
 {
     const QString home = test::freshFolder("app-empty");
     const ProgramRun run = runProgram("voran", home);
-    EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("the main window is not available in this build")) << run.errors.toStdString();
-    EXPECT_EQ(foldersBelow(home), (QStringList{"LOGBOOK", "TASK", "CONF", "DATA", "DATA-EXCEL", "DOCS", "SHARED",
-                                               "SHARED/REPORT", "SHARED/YIELD", "USER"}));
-    EXPECT_TRUE(QFileInfo(home + "DATA/VORAN.DB").isFile());
-    // A second start on the same tree ends the same way.
-    EXPECT_EQ(runProgram("voran", home).exitCode, 2);
-    for (const QString& log : QDir(home + "LOGBOOK").entryList(QDir::Files)) {
-        const QString text = QString::fromUtf8(test::readFile(home + "LOGBOOK/" + log));
-        EXPECT_FALSE(text.contains("not available")) << log.toStdString() << "\n" << text.toStdString();
-    }
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitCode, -1) << "did not end";
+    EXPECT_EQ(run.errors.trimmed().count('\n'), 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("no display")) << run.errors.toStdString();
+    // A line that names no batch mode is an interactive start as well.
+    const ProgramRun word = runProgram("voran", home, {"hello"});
+    EXPECT_EQ(word.exitCode, run.exitCode) << word.errors.toStdString();
 }
 
 TEST(Program, WhatIfPersonality)

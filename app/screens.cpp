@@ -1,0 +1,91 @@
+// Shows the main window in a named state on the screen it is given (an Xvfb
+// screen of the screenshot script) and writes a picture of the whole screen:
+//   voran_screens STATE OUTPUT.png
+// States: opening-screen, task-open, task-menu, view-only.
+#include "core/config/app_state.h"
+#include "startup/login.h"
+#include "ui/main/window/main_window.h"
+#include "ui/main/window/program_start.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace voran;
+
+namespace {
+
+void logIn(frmGUI* window, const QString& id, const QString& rights)
+{
+    gUser.Id = id;
+    gUser.Rights = rights;
+    if (User_Registered(window))
+        AfterLogin(window);
+}
+
+bool openFirstRecentTask(frmGUI* window)
+{
+    window->SetMainMenuCaptions();
+    QAction* first = window->menuArray(QStringLiteral("mnuTask")).at(18);
+    if (!first || !first->isVisible())
+        return false;
+    first->trigger();
+    return window->isTaskShown();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: voran_screens STATE OUTPUT.png\n");
+        return 1;
+    }
+    const QString state = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    if (!ShowMainWindow())
+        return 1;
+    frmGUI* window = MainWindow();
+    // Without a window manager the window places itself over the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    window->setGeometry(screen.adjusted(0, 0, 0, 0));
+
+    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu")) {
+        logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
+        if (!openFirstRecentTask(window)) {
+            std::fprintf(stderr, "voran_screens: no recent task to open\n");
+            return 1;
+        }
+    } else if (state == QLatin1String("view-only")) {
+        logIn(window, QStringLiteral("VIEWER"), QStringLiteral("1"));
+        if (!openFirstRecentTask(window))
+            return 1;
+    } else if (state != QLatin1String("opening-screen")) {
+        std::fprintf(stderr, "voran_screens: unknown state %s\n", argv[1]);
+        return 1;
+    }
+    window->setGeometry(screen);
+    if (state == QLatin1String("task-menu")) {
+        QMenu* task = window->menuArray(QStringLiteral("mnuTask")).menu;
+        QTimer::singleShot(300, window, [window, task] {
+            const QRect bar = window->menuBar()->actionGeometry(task->menuAction());
+            task->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
+        });
+    }
+    int status = 1;
+    QTimer::singleShot(1200, &app, [&] {
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        status = shot.save(output) ? 0 : 1;
+        if (status != 0)
+            std::fprintf(stderr, "voran_screens: cannot write %s\n", argv[2]);
+        QApplication::exit(status);
+    });
+    app.exec();
+    return status;
+}

@@ -1,0 +1,10 @@
+#include "ui/main/gui_state.h"
+
+namespace voran {
+
+int gGuiMode = GuiModeNone;
+int gGuiAction = ActNone;
+TaskFileSpec gTaskFileSaved;
+bool gStopImport = false;
+
+}  // namespace voran

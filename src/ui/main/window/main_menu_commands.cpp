@@ -1,0 +1,183 @@
+// The menu handlers of the main window, one per menu array, each with the
+// index of the chosen item. Commands whose work comes with later parts of
+// the program say that they are not available yet.
+#include "core/appinfo/not_yet_available.h"
+#include "core/config/app_state.h"
+#include "core/messages/captions.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/task/task_model.h"
+#include "core/util/file_utils.h"
+#include "equations/checks/change_detection.h"
+#include "taskfile/flowsheet_layout.h"
+#include "taskfile/main_status.h"
+#include "taskfile/recent_tasks.h"
+#include "taskfile/task_open.h"
+#include "taskfile/task_save.h"
+#include "ui/main/gui_state.h"
+#include "ui/main/permissions.h"
+#include "ui/main/window/main_menu_tree.h"
+#include "ui/main/window/main_window.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+namespace voran {
+
+void frmGUI::MenuItemClicked(const QString& array, int index)
+{
+    if (array == QLatin1String("mnuProgram"))
+        mnuProgram_Click(index);
+    else if (array == QLatin1String("mnuProgramAdmin"))
+        mnuProgramAdmin_Click(index);
+    else if (array == QLatin1String("mnuTask"))
+        mnuTask_Click(index);
+    else
+        mnuSubmenu_Click(array, index);
+}
+
+void frmGUI::NotAvailableYet(const QString& command)
+{
+    QString what = command;
+    what.remove(QLatin1Char('&'));
+    while (what.endsWith(QLatin1Char('.')))
+        what.chop(1);
+    const QString title = gTaskFile.Name.isEmpty() || !mTaskShown ? GetProgramCaption(true) : GetFormCaption(false, true);
+    MsgBox(NotYetAvailableText(what.trimmed()), MsgButtons::Ok, MsgIcon::Information, title);
+}
+
+void frmGUI::mnuGUI_Click(int index)
+{
+    UpdateEditMenus();
+    UpdateScreenMenuChecks();
+    switch (index) {
+    case menu::kTask:
+        if (mTaskShown)
+            UpdateTaskMenu();
+        break;
+    case menu::kCalculation:
+        UpdateCalculationMenu();
+        break;
+    case menu::kInterrupt:
+        // Abandons the stream being drawn.
+        LockMenusForStreamDrawing(false);
+        gGuiAction = ActNone;
+        area_->redraw();
+        break;
+    case menu::kStopImporting:
+        gStopImport = true;
+        Beep();
+        refresh();
+        break;
+    case menu::kStopMoving:
+        UpdateScreenMenuChecks();
+        LockMenusForMoving(false);
+        gGuiAction = ActNone;
+        area_->redraw();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmGUI::mnuProgram_Click(int index)
+{
+    switch (index) {
+    case 5:
+        if (!messages().showModal(QStringLiteral("frmAbout")))
+            NotAvailableYet(menuArray(QStringLiteral("mnuProgram")).at(index)->text());
+        break;
+    case 7:
+        close();
+        break;
+    default:
+        if (QAction* a = menuArray(QStringLiteral("mnuProgram")).at(index))
+            NotAvailableYet(a->text());
+        break;
+    }
+}
+
+void frmGUI::mnuProgramAdmin_Click(int index)
+{
+    // The menu's state is only a mirror: a user without the rights who
+    // reaches the command all the same is refused here.
+    if (!Permitted(MayOpenAdministration()))
+        return;
+    const bool allowed = index >= 15 ? MayChangeProgramLimits() : MayAdministerProgramData();
+    if (!Permitted(allowed))
+        return;
+    if (QAction* a = menuArray(QStringLiteral("mnuProgramAdmin")).at(index))
+        NotAvailableYet(a->text());
+}
+
+void frmGUI::mnuTask_Click(int index)
+{
+    if (index >= menu::kTaskRecentFirst && index <= menu::kTaskRecentLast) {
+        OpenRecentTask(index - menu::kTaskRecentFirst);
+        return;
+    }
+    if (index == menu::kTaskExit) {
+        close();
+        return;
+    }
+    if (QAction* a = menuArray(QStringLiteral("mnuTask")).at(index))
+        NotAvailableYet(a->text());
+}
+
+void frmGUI::mnuSubmenu_Click(const QString& array, int index)
+{
+    QAction* a = menuArray(array).at(index);
+    if (!a || a->isSeparator())
+        return;
+    if (array == QLatin1String("mnuAccessories") && index == 11) {
+        if (!messages().showModal(QStringLiteral("frmH2O")))
+            NotAvailableYet(a->text());
+        return;
+    }
+    NotAvailableYet(a->text());
+}
+
+void frmGUI::OpenRecentTask(int entry)
+{
+    if (entry < 0 || entry >= gRecent.Count)
+        return;
+    const QString folder = gRecent.Folders.value(entry);
+    const QString file = gRecent.Names.value(entry);
+    const QString path = folder + file;
+    if (!FileExists(path)) {
+        ShowError(GetText(459) + QStringLiteral("\r\n") + path);
+        return;
+    }
+    if (mTaskShown && !gTaskFile.Name.isEmpty()) {
+        gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
+        if (gAppState.TaskModified) {
+            const QString question = GetText(932) + QStringLiteral("\r\n") + GetText(448);
+            if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, GetFormCaption(false, true)) == MsgAnswer::Yes) {
+                // A task that could not be saved stays open as it is.
+                if (!SaveTask())
+                    return;
+                ShowMainStatus(QString());
+            }
+            gAppState.TaskModified = false;
+        }
+    }
+    const TaskFileSpec previous = gTaskFile;
+    const QFileInfo info(file);
+    gTaskFile.Folder = folder;
+    gTaskFile.Name = info.completeBaseName();
+    gTaskFile.Extension = QLatin1Char('.') + info.suffix();
+    ShowMainStatus(GetText(770));
+    if (OpenTask()) {
+        pctDesc1_->hide();
+        ResetViewValuesMenu();
+        ShowLoadedTask();
+    } else {
+        // The task that was open stays open, under its own name.
+        gTaskFile = previous;
+    }
+    ShowMainStatus(QString());
+    gAppState.TaskModified = false;
+}
+
+}  // namespace voran

@@ -1,0 +1,40 @@
+#pragma once
+// The menu tree of the main window: every menu array with its items in index
+// order, each with its designed caption, the language text that captions it
+// at run time (0: a separator, or a caption set by its own rule), whether it
+// is hidden from the start and the array of its submenu.
+
+#include <QString>
+
+#include <vector>
+
+namespace voran {
+
+struct MenuItemDef {
+    const char* design;           // "-" for a separator
+    int text = 0;                 // language text of the caption; 0: separator or own rule
+    bool hidden = false;
+    const char* submenu = nullptr;  // name of the array the item opens
+};
+
+struct MenuArrayDef {
+    const char* name;
+    std::vector<MenuItemDef> items;
+};
+
+// Every array, the top-level array mnuGUI first.
+const std::vector<MenuArrayDef>& MainMenuTree();
+const MenuArrayDef* FindMenuArrayDef(const QString& name);
+
+// Menu indexes the window's procedures name.
+namespace menu {
+inline constexpr int kTask = 0, kFlowsheet = 1, kNodes = 2, kStreams = 3, kExchangers = 4, kComments = 5,
+                     kAccessories = 6, kOptions = 7, kCalculation = 8, kVariants = 9, kInterrupt = 10, kPopup = 11,
+                     kStopImporting = 12, kStopMoving = 13;
+inline constexpr int kTaskSave = 3, kTaskSaveAs = 4, kTaskImport = 8, kTaskExportTarget = 9, kTaskHistory = 11,
+                     kTaskReports = 12, kTaskYields = 13, kTaskViewInExcel = 14, kTaskViewTrends = 15,
+                     kTaskStatistics = 16, kTaskRecentFirst = 18, kTaskRecentLast = 22, kTaskRecentSeparator = 23,
+                     kTaskExit = 24;
+}  // namespace menu
+
+}  // namespace voran

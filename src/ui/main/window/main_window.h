@@ -1,0 +1,172 @@
+#pragma once
+// The main window frmGUI: the opening screen until the first task is shown,
+// then the task view (the flowsheet area, the scroll bars and the status bar)
+// under one menu bar whose arrays are captioned from the language texts and
+// whose states are recomputed from the state of the task, the user and the
+// view, never stored.
+
+#include "core/messages/status_line.h"
+#include "ui/main/window/flowsheet_area.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QWidget;
+
+namespace voran {
+
+// One menu array: its items in index order (each QAction carries the array's
+// name as objectName and its index in data()) and the menu that holds them.
+struct MenuArray {
+    QMenu* menu = nullptr;
+    QList<QAction*> items;
+    QAction* at(int index) const { return index >= 0 && index < items.size() ? items[index] : nullptr; }
+    int upperBound() const { return int(items.size()) - 1; }
+};
+
+// Flags of the values shown on the flowsheet (kept with the view).
+struct ViewValueFlags {
+    bool ShowFlows = false;
+    bool ShowTemperatures = false;
+    bool ShowPressures = false;
+    bool ShowWetnesses = false;
+    bool ShowAllBrief = false;
+    int TrackedComponent = 0;
+};
+
+class frmGUI : public QMainWindow, public StatusPanels {
+    Q_OBJECT
+public:
+    explicit frmGUI(QWidget* parent = nullptr);
+    ~frmGUI() override;
+
+    // The form's load: clears the stop flag, hides the stop menus and, unless
+    // a task was shown, runs Load. False when the program cannot go on.
+    bool FormLoad();
+    // The task that OpenTask or a new task left in gTask is shown in the task view.
+    void ShowLoadedTask();
+    void Opening_Form_Set(bool startForm, bool plusImage);
+    // Runs the activation handling as a window activation does.
+    void Activate();
+
+    bool isPrepared() const { return prepared_; }
+    bool isTaskShown() const { return mTaskShown; }
+    FlowsheetArea& flowsheet() { return *area_; }
+    // Replaces the stand-in flowsheet area with the real one.
+    void setFlowsheetArea(std::unique_ptr<FlowsheetArea> area);
+    ViewValueFlags& viewValues() { return viewValues_; }
+    MenuArray& menuArray(const QString& name);
+
+    // Captions (menu tree and captions).
+    void SetMainMenuCaptions();
+    void SetCalculationMenuCaptions();
+    void BuildVariantRunMenus();
+    void SetExportTargetCaption();
+    void SetHistoryMenuCaption();
+
+    // States.
+    void RefreshMenuStates();
+    void UpdateProgramMenu();
+    void UpdateTaskMenu();
+    void UpdateImportMenu();
+    void UpdateHistoryMenu();
+    void UpdateCalculationMenu();
+    void UpdateVariantMenu();
+    void UpdateVariantRunMenu(int count, int which);
+    void UpdateEditMenus();
+    void UpdateViewValuesMenu();
+    void ApplyViewValuesChecks();
+    void ResetViewValuesMenu();
+    void UpdateScreenMenuChecks();
+    void ApplyAccessMode();
+    void LockMenusForStreamDrawing(bool on);
+    void LockMenusForMoving(bool on);
+    void LockMenusForImport(bool on);
+
+    // The menu handlers, one per array, each with the item's index.
+    void mnuGUI_Click(int index);
+    void mnuProgram_Click(int index);
+    void mnuProgramAdmin_Click(int index);
+    void mnuTask_Click(int index);
+    void mnuSubmenu_Click(const QString& array, int index);
+    // Routes a chosen item to the handler of its array.
+    void MenuItemClicked(const QString& array, int index);
+
+    // StatusPanels.
+    int panelCount() const override { return 3; }
+    bool isPanelVisible(int index) const override;
+    void setPanelVisible(int index, bool visible) override;
+    void setPanelCaption(int index, const QString& text) override;
+    void setPanelGeometry(int index, int leftTwips, int widthTwips) override;
+    int innerWidthTwips() const override;
+    void refresh() override;
+    QString panelCaption(int index) const;
+    // The program's command line, which decides whether closing asks the
+    // logout question (the process's own arguments unless set).
+    void setCommandLine(const QStringList& arguments) { commandLine_ = arguments; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildForm();
+    void BuildMenus();
+    QMenu* BuildMenuArray(const QString& name, QMenu* menu);
+    void Load();
+    void GUI_Form_Load();
+    void GUI_Form_Activate();
+    void GUI_Form_Resize();
+    void SetUpOpeningScreen();
+    void ResizeOpeningScreen();
+    void EnforceMinimumSize(int minWidthTwips, int minHeightTwips);
+    bool QueryUnload();
+    bool Form_QueryUnload_Save(bool taskOk, const QString& caption, const QString& message);
+    bool Unload();
+    void OpenRecentTask(int entry);
+    // Says that the command is not available yet.
+    void NotAvailableYet(const QString& command);
+    void caption(const QString& array, int index, const QString& text);
+
+    std::map<QString, MenuArray> menus_;
+    std::unique_ptr<FlowsheetArea> area_;
+    QWidget* taskView_ = nullptr;
+    QWidget* sbrHelp_ = nullptr;
+    QLabel* panels_[4] = {};
+    QScrollBar* vsbGui_ = nullptr;
+    QScrollBar* hsbGui_ = nullptr;
+    QPushButton* cmdFocus_ = nullptr;
+    QLabel* Image1_ = nullptr;
+    QLabel* lblProg1_ = nullptr;
+    QLabel* lblProg2_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QWidget* pctDesc1_ = nullptr;
+    ViewValueFlags viewValues_;
+    bool mTaskShown = false;
+    bool mActivated = false;
+    bool mPicturePlaced = false;
+    bool prepared_ = false;
+    bool loaded_ = false;
+    bool closing_ = false;
+    bool unloadAsked_ = false;
+    int helpContext_ = 0;
+    QStringList commandLine_;
+};
+
+// The main window while one is open (nullptr otherwise).
+frmGUI* MainWindow();
+
+}  // namespace voran

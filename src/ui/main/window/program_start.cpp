@@ -1,0 +1,88 @@
+#include "ui/main/window/program_start.h"
+
+#include "core/messages/captions.h"
+#include "core/messages/form_registry.h"
+#include "properties/ui/frm_h2o.h"
+#include "reports/ui/frm_prod.h"
+#include "startup/login.h"
+#include "startup/program_windows.h"
+#include "taskfile/recent_tasks.h"
+#include "taskfile/task_delete.h"
+#include "taskfile/task_save.h"
+#include "ui/main/qt_message_service.h"
+#include "ui/main/shared_dialogs.h"
+#include "ui/main/window/main_window.h"
+
+#include <QApplication>
+
+namespace voran {
+
+namespace {
+
+void refreshAfterTaskProcedure(TaskRefresh what)
+{
+    frmGUI* w = MainWindow();
+    if (!w)
+        return;
+    w->UpdateTaskMenu();
+    if (what == TaskRefresh::SavedAs) {
+        w->UpdateCalculationMenu();
+        w->setWindowTitle(GetFormCaption(true, true));
+    }
+}
+
+void showRecentTasksAgain()
+{
+    if (frmGUI* w = MainWindow())
+        w->SetMainMenuCaptions();
+}
+
+void returnToOpeningScreen()
+{
+    if (frmGUI* w = MainWindow()) {
+        w->Opening_Form_Set(true, false);
+        w->setWindowTitle(GetProgramCaption(true));
+    }
+}
+
+}  // namespace
+
+void registerProgramForms()
+{
+    registerModalForm(QStringLiteral("frmH2O"), [] { ShowSteamCalculator(MainWindow()); });
+    registerSharedDialogs();
+    registerReportForms();
+}
+
+bool ShowMainWindow()
+{
+    InstallQtMessageService();
+    registerProgramForms();
+    SetTaskRefreshHandler(refreshAfterTaskProcedure);
+    SetRecentTasksChangedHandler(showRecentTasksAgain);
+    SetCurrentTaskDeletedHandler(returnToOpeningScreen);
+
+    auto* window = new frmGUI;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->FormLoad()) {
+        delete window;
+        return false;
+    }
+    // The process owner is logged in when a user of that name exists.
+    AutoLogin(window);
+    LoadRecentTasks(RecentTasksFile());
+    window->show();
+    window->Activate();
+    return true;
+}
+
+void InstallMainWindow()
+{
+    ProgramWindows& windows = programWindows();
+    windows.showMainWindow = ShowMainWindow;
+    windows.makeWindowApplication = [](int& argc, char** argv) -> std::unique_ptr<QCoreApplication> {
+        return std::make_unique<QApplication>(argc, argv);
+    };
+}
+
+}  // namespace voran

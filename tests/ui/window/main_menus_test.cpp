@@ -1,0 +1,153 @@
+// The menu tree: captions from the language texts, separators, the variant
+// run submenus and one handler behind every item.
+#include "main_window_fixture.h"
+
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+
+#include <QMenu>
+
+using namespace voran;
+using voran::test::MainWindowTest;
+using voran::test::recorder;
+
+namespace {
+
+// Expected captions of an array: a text number, "L<n>" for the number in
+// language 0, "-" for a separator, "=" for an item whose caption has its own
+// rule (checked apart).
+struct CaptionRow {
+    const char* array;
+    const char* items;
+};
+
+const CaptionRow kCaptions[] = {
+    {"mnuGUI", "648 730 740 746 752 664 728 736 647 2041 751 = = ="},
+    {"mnuProgram", "1317 L1319 = 1320 2009 1321 - 620"},
+    {"mnuProgramAdmin", "1400 1401 1417 - = = = - 1812 1900 1901 1867 - 2157 - 1405 1406"},
+    {"mnuTask", "655 656 - 657 658 - 661 - 651 = - = 1911 2232 697 756 816 - = = = = = - 663"},
+    {"mnuTaskImport", "689 690 - 691 768 - 1090 1633 - 1457"},
+    {"mnuTaskHistory", "694 696 757 753 1069 - 695"},
+    {"mnuTaskReports", "1913 1914 - 1912"},
+    {"mnuTaskYields", "1913 1914 - 1912"},
+    {"mnuSystem", "735 - 726 2166 2240 980 - 678 675 - = = = = = - 2285 - 1719"},
+    {"mnuSystemZoom", "727 739 738 2349 1721 - 1657"},
+    {"mnuNodes", "741 731 732 734 733 - 682 750 - 713 714 1643 1985 - 711 1723 2095"},
+    {"mnuStreams", "976 749 745 747 925 755 754 - 715 1644 1986 - 846 1724 ="},
+    {"mnuExchangers", "977 742 743 744 748 - 716 717 1645 1987 - 1446 1725 2097"},
+    {"mnuDesc", "665 666 668 667"},
+    {"mnuAccessories", "674 677 680 679 852 850 853 1049 - 1067 - ="},
+    {"mnuAccessoriesUE", "1906 - 1907 - 1897"},
+    {"mnuOptions", "L882 660 737 672 673 - 681 1160 2167 - 2308"},
+    {"mnuSolver", "= - 684 961 832 912 2238 - 685 = 687 2301 = = - 2011 2030 2248 - 2040 = = ="},
+    {"mnuSolverExport", "2099 2100"},
+    {"mnuVariants", "2043 2045 658 2046 2078 - = - 2047"},
+    {"mnuRM", "973 974 975 669 - = = = = = = = = - = = = - = = = = ="},
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, EveryItemIsCaptionedFromItsLanguageText)
+{
+    // A second language whose texts differ from English shows which items
+    // stay in language 0.
+    GetText(1);
+    for (int n = 1; n <= gTexts.highest(); ++n)
+        if (!gTexts.cell(0, n).isEmpty())
+            gTexts.set(1, n, QStringLiteral("<%1>").arg(n));
+    gUser.Language = 1;
+    window->SetMainMenuCaptions();
+    for (const CaptionRow& row : kCaptions) {
+        const QStringList expected = QString(row.items).split(' ');
+        const MenuArray& array = window->menuArray(row.array);
+        ASSERT_EQ(array.items.size(), expected.size()) << row.array;
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString& e = expected[i];
+            QAction* a = array.at(i);
+            SCOPED_TRACE(std::string(row.array) + " " + std::to_string(i));
+            EXPECT_EQ(a->isSeparator(), e == "-");
+            if (e == "-" || e == "=")
+                continue;
+            const bool english = e.startsWith('L');
+            EXPECT_EQ(a->text(), GetText(e.mid(english ? 1 : 0).toInt(), english ? 0 : 1));
+        }
+    }
+    // Captions made of several parts.
+    EXPECT_EQ(item("mnuProgram", 2)->text(), "&<1453>");
+    EXPECT_EQ(item("mnuProgramAdmin", 5)->text(), "<1835>: <242>");
+    EXPECT_EQ(item("mnuTask", 9)->text(), "<2137> [<2138>]");
+    EXPECT_EQ(item("mnuTask", 11)->text(), "<652>");
+    EXPECT_EQ(item("mnuSystem", 10)->text(), "&1 <1662> <163>");
+    EXPECT_EQ(item("mnuSystem", 14)->text(), "&5 <1662> <1963> (<2105>)");
+    EXPECT_EQ(item("mnuSolver", 0)->text(), "<683>...");
+    EXPECT_EQ(item("mnuSolver", 20)->text(), "Pinch");
+    EXPECT_EQ(item("mnuSolver", 21)->text(), "&What-if?");
+    EXPECT_EQ(item("mnuAccessories", 11)->text(), "Steam/water calculator");
+    EXPECT_EQ(item("mnuRM", 7)->text(), "<680>");
+    EXPECT_EQ(item("mnuRM", 15)->text(), "<1907>");
+    EXPECT_EQ(item("mnuRM", 22)->text(), "<1721>");
+    EXPECT_EQ(item("mnuGUI", 13)->text(), "<751>");
+    for (int i : {10, 11, 12, 13})
+        EXPECT_FALSE(item("mnuGUI", i)->isVisible()) << i;
+    gUser.Language = 0;
+
+    // A task with an export target names it.
+    gTask.Target = "PLANTDB";
+    window->SetExportTargetCaption();
+    EXPECT_EQ(item("mnuTask", 9)->text(), GetText(2137) + " [PLANTDB]");
+    gTask.Target.clear();
+}
+
+TEST_F(MainWindowTest, VariantRunSubmenusMirrorTheCalculationMenuHoweverOftenTheyAreRebuilt)
+{
+    for (int round = 0; round < 3; ++round)
+        window->SetCalculationMenuCaptions();
+    for (const char* name : {"mnuVariSolver", "mnuVariSolver2"}) {
+        const MenuArray& run = window->menuArray(name);
+        ASSERT_EQ(run.items.size(), window->menuArray("mnuSolver").items.size()) << name;
+        EXPECT_EQ(run.menu->actions().size(), run.items.size()) << name;
+        QList<int> commands;
+        for (int i : visibleItems(name))
+            if (!run.at(i)->isSeparator()) {
+                commands << i;
+                EXPECT_EQ(run.at(i)->text(), item("mnuSolver", i)->text());
+            }
+        EXPECT_EQ(commands, (QList<int> {0, 2, 6, 8, 9, 10, 11, 12, 13, 20, 21, 22})) << name;
+    }
+}
+
+TEST_F(MainWindowTest, EveryCommandReachesAHandler)
+{
+    logIn("KELPO", "7");
+    openExample();
+    recorder().clear();
+    recorder().onModal("frmH2O", [] {});
+    int commands = 0;
+    for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",
+                             "mnuTaskReports", "mnuTaskYields", "mnuSystem", "mnuSystemZoom", "mnuSystemPrint",
+                             "mnuSystemData", "mnuNodes", "mnuStreams", "mnuExchangers", "mnuDesc", "mnuAccessories",
+                             "mnuAccessoriesUE", "mnuOptions", "mnuSolver", "mnuSolverReport", "mnuSolverExport",
+                             "mnuVariants", "mnuVariSolver", "mnuVariSolver2", "mnuRM"}) {
+        const MenuArray& array = window->menuArray(name);
+        for (QAction* a : array.items) {
+            const int i = a->data().toInt();
+            const QString n = QString::fromLatin1(name);
+            // Closing and the recent tasks are tried elsewhere.
+            if (a->isSeparator() || a->menu() || (n == "mnuProgram" && i == 7) ||
+                (n == "mnuTask" && (i >= 18 || i == 24)))
+                continue;
+            const size_t before = recorder().shown.size() + size_t(recorder().modalsShown.size());
+            // States aside (a disabled item ignores a trigger): the item's handler answers.
+            a->setEnabled(true);
+            a->trigger();
+            // The about box is not there yet: its command says so.
+            const size_t events = n == "mnuProgram" && i == 5 ? 2 : 1;
+            EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
+                << name << " " << i;
+            ++commands;
+        }
+    }
+    EXPECT_GT(commands, 150);
+    EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
+    EXPECT_EQ(recorder().beeps, 0);
+}

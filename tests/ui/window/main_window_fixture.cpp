@@ -1,0 +1,91 @@
+#include "main_window_fixture.h"
+
+#include "core/config/run_flags.h"
+#include "core/folders/folder_tree.h"
+#include "solver/equation_system.h"
+#include "taskfile/recent_tasks.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace voran::test {
+
+void MainWindowTest::SetUp()
+{
+    recorder().clear();
+    gAppState.AutomaticMode = false;
+    gAppState.LibraryMode = false;
+    gUser = gUserEmpty;
+    gGuiMode = GuiModeNone;
+    gVariantMode = false;
+    gSolver.ComponentBalance = 0;
+    gTaskFile.Name.clear();
+    window = std::make_unique<frmGUI>();
+    window->setCommandLine({});
+    ASSERT_TRUE(window->FormLoad());
+    ASSERT_TRUE(window->isPrepared());
+}
+
+void MainWindowTest::TearDown()
+{
+    window.reset();
+    gUser = gUserEmpty;
+    gGuiMode = GuiModeNone;
+    gVariantMode = false;
+    gAppState.TaskModified = false;
+    recorder().clear();
+}
+
+QString MainWindowTest::examplePath() const
+{
+    return gFolders.Task + QStringLiteral("MASSBAL.BDT");
+}
+
+void MainWindowTest::openExample()
+{
+    QFile::remove(examplePath());
+    ASSERT_TRUE(QFile::copy(sourceDir() + "examples/MASSBAL.BDT", examplePath()));
+    QFile::setPermissions(examplePath(), QFile::ReadOwner | QFile::WriteOwner);
+    InitRecentTasks(RecentTasksCapacity() > 0 ? RecentTasksCapacity() : 6);
+    PrevRuns_Add(gFolders.Task, QStringLiteral("MASSBAL.BDT"));
+    WriteRecentTasks(RecentTasksFile());
+    window->SetMainMenuCaptions();
+    ASSERT_TRUE(item("mnuTask", 18)->isVisible());
+    item("mnuTask", 18)->trigger();
+    ASSERT_TRUE(window->isTaskShown()) << "the example did not open";
+    ASSERT_EQ(gTaskFile.Name, QStringLiteral("MASSBAL"));
+}
+
+void MainWindowTest::logIn(const QString& id, const QString& rights)
+{
+    gUser.Id = id;
+    gUser.Rights = rights;
+}
+
+QList<int> MainWindowTest::visibleItems(const QString& array)
+{
+    QList<int> found;
+    const MenuArray& a = window->menuArray(array);
+    for (int i = 0; i <= a.upperBound(); ++i)
+        if (a.at(i)->isVisible())
+            found << i;
+    return found;
+}
+
+QList<int> MainWindowTest::enabledItems(const QString& array, bool skipSeparators)
+{
+    QList<int> found;
+    const MenuArray& a = window->menuArray(array);
+    for (int i = 0; i <= a.upperBound(); ++i)
+        if (a.at(i)->isEnabled() && !(skipSeparators && a.at(i)->isSeparator()))
+            found << i;
+    return found;
+}
+
+bool MainWindowTest::closeWindow()
+{
+    window->show();
+    return window->close();
+}
+
+}  // namespace voran::test

@@ -1,0 +1,42 @@
+#pragma once
+// The main window on a fresh program root, with the example task one recent
+// item away.
+
+#include "core/config/app_state.h"
+#include "core/messages/form_registry.h"
+#include "core/task/task_model.h"
+#include "support/test_env.h"
+#include "ui/main/gui_state.h"
+#include "ui/main/window/main_window.h"
+
+#include <QAction>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace voran::test {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The example task copied into the task folder, first in the recent list,
+    // opened through its recent-task item.
+    void openExample();
+    // Logs a user in as the automatic login would.
+    static void logIn(const QString& id, const QString& rights);
+
+    QAction* item(const QString& array, int index) { return window->menuArray(array).at(index); }
+    // Indexes of the visible items of an array.
+    QList<int> visibleItems(const QString& array);
+    QList<int> enabledItems(const QString& array, bool skipSeparators = true);
+    // Closes the window as the title bar does; true when it closed.
+    bool closeWindow();
+    QString examplePath() const;
+
+    std::unique_ptr<frmGUI> window;
+};
+
+}  // namespace voran::test

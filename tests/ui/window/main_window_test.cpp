@@ -1,0 +1,217 @@
+// The main window's presentations, its sizes and its closing sequence.
+#include "main_window_fixture.h"
+
+#include "core/folders/folder_tree.h"
+#include "core/messages/captions.h"
+#include "core/messages/language_texts.h"
+#include "equations/checks/task_check.h"
+#include "taskfile/dialog_requests.h"
+#include "taskfile/flowsheet_layout.h"
+#include "ui/main/window_helpers.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace voran;
+using voran::test::MainWindowTest;
+using voran::test::recorder;
+
+namespace {
+
+int logbookLines(const QString& word)
+{
+    const QByteArray text = test::readFile(gFolders.Logbook + QDate::currentDate().toString("yyyyMMdd") + ".USR");
+    return int(QString::fromUtf8(text).split('\n').filter(word).size());
+}
+
+// Changes the open task so that it counts as modified.
+void modifyTask()
+{
+    gTask.Title = QStringLiteral("Changed title");
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, EmptyStartShowsTheOpeningScreen)
+{
+    window->show();
+    window->Activate();
+    EXPECT_EQ(visibleItems("mnuGUI"), QList<int> {0});
+    EXPECT_TRUE(window->menuBar()->findChild<QAction*>("mnuMain")->isVisible());
+    const QList<int> enabled = enabledItems("mnuTask");
+    for (int i : {3, 4, 8, 9, 11, 12, 13, 14, 15, 16})
+        EXPECT_FALSE(enabled.contains(i)) << "Task item " << i;
+    for (int i : {0, 1, 6})
+        EXPECT_TRUE(enabled.contains(i)) << "Task item " << i;
+    EXPECT_FALSE(item("mnuTask", 24)->isVisible());
+    EXPECT_FALSE(item("mnuTask", 23)->isVisible());
+    EXPECT_TRUE(window->findChild<QLabel*>("Image1")->isVisible());
+    EXPECT_EQ(window->windowTitle(), GetProgramCaption(true));
+}
+
+TEST_F(MainWindowTest, InAutomaticModeTheWindowIsNeverPreparedAndLeavesAtItsFirstActivation)
+{
+    gAppState.AutomaticMode = true;
+    frmGUI batch;
+    ASSERT_TRUE(batch.FormLoad());
+    EXPECT_FALSE(batch.isPrepared());
+    batch.show();
+    batch.Activate();
+    EXPECT_FALSE(batch.isVisible());
+    EXPECT_TRUE(recorder().shown.empty());
+    gAppState.AutomaticMode = false;
+}
+
+TEST_F(MainWindowTest, TheExampleOpensInTheTaskView)
+{
+    logIn("KELPO", "7");
+    openExample();
+    EXPECT_TRUE(window->windowTitle().contains("MASSBAL")) << window->windowTitle().toStdString();
+    EXPECT_FALSE(window->findChild<QLabel*>("Image1")->isVisible());
+    EXPECT_EQ(visibleItems("mnuGUI"), (QList<int> {0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(window->findChild<QLabel*>(QString("Panels(%1)").arg(i))->isVisible()) << i;
+    EXPECT_TRUE(window->panelCaption(2).contains("MASSBAL"));
+    EXPECT_TRUE(window->panelCaption(3).contains("KELPO"));
+    EXPECT_TRUE(recorder().shown.empty()) << recorder().shown.front().text.toStdString();
+}
+
+TEST_F(MainWindowTest, RestoredWindowsBelowTheirLeastSizeSnapBack)
+{
+    const int width = qRound(8500 / TwipsPerPixelX());
+    window->show();
+    window->Activate();
+    window->resize(100, 40);
+    EXPECT_GE(window->width(), width);
+    EXPECT_GE(window->height(), qRound(1600 / TwipsPerPixelY()));
+
+    openExample();
+    window->showNormal();
+    window->resize(100, 40);
+    EXPECT_GE(window->width(), width);
+    EXPECT_GE(window->height(), qRound(1300 / TwipsPerPixelY()));
+    EXPECT_LT(window->height(), qRound(1600 / TwipsPerPixelY()) + 1);
+}
+
+TEST_F(MainWindowTest, ClosingAConsistentModifiedTaskSavesItOnceAfterABackup)
+{
+    logIn("KELPO", "7");
+    openExample();
+    modifyTask();
+    registerModalForm("frmOkNo", [] {});
+    recorder().onModal("frmOkNo", [] {
+        gQuestion.Answer = -1;
+        gQuestion.Option = 1;
+    });
+    const QString bak = gFolders.Task + "MASSBAL.BAK";
+    QFile::remove(bak);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(recorder().modalsShown.count("frmOkNo"), 1);
+    EXPECT_TRUE(QFileInfo(bak).isFile());
+    EXPECT_TRUE(test::readFile(examplePath()).contains("Changed title"));
+    EXPECT_FALSE(test::readFile(bak).contains("Changed title"));
+    EXPECT_FALSE(gAppState.TaskModified);
+}
+
+TEST_F(MainWindowTest, ClosingAnInconsistentModifiedTaskAsksTwiceAndTheSecondNoKeepsTheWindow)
+{
+    logIn("KELPO", "7");
+    openExample();
+    // The feed turned round: the splitter has no inlet any more.
+    const int from = gTask.FromNode[1];
+    gTask.FromNode[1] = gTask.ToNode[1];
+    gTask.ToNode[1] = from;
+    ASSERT_FALSE(IsTaskOK(QString(), QString()));
+    // Do not save; then do not throw the changes away.
+    recorder().scriptAnswer(MsgAnswer::No);
+    recorder().scriptAnswer(MsgAnswer::No);
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(recorder().shown.size(), 2u);
+    EXPECT_EQ(recorder().shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(recorder().shown[0].text.startsWith(GetText(775)));
+    EXPECT_EQ(recorder().shown[1].text, GetText(448) + "\r\n" + GetText(938));
+    EXPECT_EQ(gTask.ToNode[1], from);
+    EXPECT_TRUE(window->isVisible());
+
+    // Yes to the second question puts the task back as it was opened (the
+    // logout question then keeps the window, so the task can be looked at).
+    recorder().clear();
+    for (MsgAnswer a : {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::No})
+        recorder().scriptAnswer(a);
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(recorder().shown.size(), 3u);
+    EXPECT_EQ(gTask.FromNode.value(1), from);
+    EXPECT_FALSE(gAppState.TaskModified);
+}
+
+TEST_F(MainWindowTest, AFailingSaveKeepsTheWindowAndTheModifiedFlag)
+{
+    logIn("KELPO", "7");
+    openExample();
+    modifyTask();
+    // The task file cannot be written: a folder stands in its place.
+    ASSERT_TRUE(QFile::remove(examplePath()));
+    ASSERT_TRUE(QDir().mkpath(examplePath()));
+    recorder().scriptAnswer(MsgAnswer::Yes);
+    EXPECT_FALSE(closeWindow());
+    EXPECT_TRUE(gAppState.TaskModified);
+    EXPECT_EQ(gTask.Title, QStringLiteral("Changed title"));
+    EXPECT_TRUE(window->isVisible());
+    QDir(examplePath()).removeRecursively();
+}
+
+TEST_F(MainWindowTest, ClosingTheVariantViewLeavesItInstead)
+{
+    logIn("KELPO", "7");
+    openExample();
+    gGuiMode = GuiModeVariant;
+    EXPECT_FALSE(closeWindow());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_TRUE(recorder().shown[0].text.contains("not available")) << recorder().shown[0].text.toStdString();
+}
+
+TEST_F(MainWindowTest, AnInteractiveLoginIsAskedToLogOutAndLeavesTwoLogbookLines)
+{
+    logIn("KELPO", "7");
+    const int before = logbookLines(GetText(1656, 0) + ": ");
+    recorder().scriptAnswer(MsgAnswer::No);
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_EQ(recorder().shown[0].text, GetText(933));
+    EXPECT_EQ(recorder().shown[0].title, "VORAN");
+
+    const int ended = logbookLines(GetText(1367, 0) + ": ");
+    recorder().clear();
+    recorder().scriptAnswer(MsgAnswer::Yes);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(logbookLines(GetText(1656, 0) + ": "), before + 1);
+    EXPECT_EQ(logbookLines(GetText(1367, 0) + ": "), ended + 1);
+}
+
+TEST_F(MainWindowTest, AUserHandedOverOnTheCommandLineIsNotAskedToLogOut)
+{
+    logIn("KELPO", "7");
+    window->setCommandLine({"VORAN_USER:kelpo", "VORAN_LANG:0"});
+    const int before = logbookLines(GetText(1656, 0));
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(recorder().shown.empty());
+    EXPECT_EQ(logbookLines(GetText(1656, 0)), before);
+}
+
+TEST_F(MainWindowTest, AViewOnlyCloseAsksNoSaveQuestionButStillLogsOut)
+{
+    logIn("VIEWER", "1");
+    openExample();
+    EXPECT_EQ(gGuiMode, GuiModeViewOnly);
+    modifyTask();
+    recorder().scriptAnswer(MsgAnswer::Yes);
+    EXPECT_TRUE(closeWindow());
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_EQ(recorder().shown[0].text, GetText(933));
+}
