@@ -25,11 +25,6 @@ namespace {
 
 constexpr int kHelpContext = 141;
 
-QString IndexedName(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
 }  // namespace
 
 frmProd::frmProd(int node, QWidget* parent) : QDialog(parent)
@@ -193,7 +188,7 @@ bool frmProd::eventFilter(QObject* watched, QEvent* event)
 void registerReportForms()
 {
     registerModalForm(QStringLiteral("frmProd"), [] {
-        frmProd form(gEdit.Item);
+        frmProd form(gEdit.Index);
         CenterForm(&form);
         form.exec();
         gCancelled = form.result() != QDialog::Accepted;

@@ -2,7 +2,7 @@
 // The production view of a node (frmProd): the node's block kind for the
 // task's balancing period with its volumes, capacities and product texts,
 // kept in the task's history. It lays out the controls and forwards their
-// events to ProductionView. Opened modally for the node of gEdit.Item.
+// events to ProductionView. Opened modally for the node of gEdit.Index.
 
 #include "reports/views/production_view.h"
 
@@ -52,7 +52,7 @@ private:
 };
 
 // Registers the forms of the report windows with the message service's form
-// registry (frmProd opens for the node of gEdit.Item).
+// registry (frmProd opens for the node of gEdit.Index).
 void registerReportForms();
 
 }  // namespace voran

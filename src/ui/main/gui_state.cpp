@@ -2,7 +2,6 @@
 
 namespace voran {
 
-int gGuiMode = GuiModeNone;
 int gGuiAction = ActNone;
 TaskFileSpec gTaskFileSaved;
 bool gStopImport = false;

@@ -46,6 +46,7 @@ enum GuiAction : int {
     ActAreaMove = 2002,
 };
 
+// The flowsheet mode (GuiMode); defined beside the task dialogs, which read it too.
 extern int gGuiMode;
 extern int gGuiAction;
 

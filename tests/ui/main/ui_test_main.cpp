@@ -2,6 +2,8 @@
 // private VORAN_HOME and a recording message service. It takes the place of
 // the support library's entry, which has only a QCoreApplication.
 #include <QApplication>
+#include "core/db/db_openers.h"
+
 #include <gtest/gtest.h>
 
 namespace voran::test {
@@ -15,5 +17,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     voran::test::installTestEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The components database stays open between look-ups; its connection
+    // must go before the application object, not among the static objects.
+    voran::CloseComponentsDatabase();
+    return result;
 }
