@@ -110,12 +110,18 @@ TEST(FlowsheetPrimitives, ALongRouteRaisesTheSegmentLimitWithoutWritingTheConfig
     test::StartFlowsheetTask(2, 1, 1);
     gCfg.FractMax = 2;
     test::SetRoute(1, {{0, 0}, {10, 0}, {10, 10}, {20, 10}});
+    // Other tests of the same program may have written the configuration:
+    // the drawing must leave it as it found it.
+    const bool configBefore = QFile::exists(ProgramConfigPath());
+    const QByteArray configText = configBefore ? test::readFile(ProgramConfigPath()) : QByteArray();
     Recorder r;
     r.painter.DrawStrmParts(1, LineStyle::Solid);
     EXPECT_EQ(r.canvas.figures().size(), 3);
     EXPECT_EQ(gCfg.FractMax, 3);
     EXPECT_GE(gLayout.SegmentX1.Upper2(), 3);
-    EXPECT_FALSE(QFile::exists(ProgramConfigPath()));
+    EXPECT_EQ(QFile::exists(ProgramConfigPath()), configBefore);
+    if (configBefore)
+        EXPECT_EQ(test::readFile(ProgramConfigPath()), configText);
 }
 
 TEST(FlowsheetPrimitives, OpenEndDotsOnlyWhereAStreamMeetsTheEnvironment)
