@@ -44,5 +44,7 @@ public:
 
 // The stand-in area: a blank surface in the configuration's background colour.
 std::unique_ptr<FlowsheetArea> MakePlainFlowsheetArea(QWidget* parent);
+// The flowsheet widget behind the interface: the task view's drawing surface.
+std::unique_ptr<FlowsheetArea> MakeFlowsheetViewArea(QWidget* parent);
 
 }  // namespace voran

@@ -126,7 +126,7 @@ void frmGUI::BuildForm()
     auto* grid = new QGridLayout(taskView_);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    area_ = MakePlainFlowsheetArea(taskView_);
+    area_ = MakeFlowsheetViewArea(taskView_);
     grid->addWidget(area_->widget(), 0, 0);
     vsbGui_ = new QScrollBar(Qt::Vertical, taskView_);
     vsbGui_->setObjectName(QStringLiteral("vsbGui"));

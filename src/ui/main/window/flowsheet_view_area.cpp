@@ -1,0 +1,50 @@
+// The flowsheet widget as the central area of the task view.
+#include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/window/flowsheet_area.h"
+
+#include "ui/main/flowsheet/flowsheet_widget.h"
+
+namespace voran {
+
+namespace {
+
+class FlowsheetViewArea : public FlowsheetArea {
+public:
+    explicit FlowsheetViewArea(QWidget* parent)
+        : widget_(new FlowsheetWidget(parent))
+    {
+    }
+    QWidget* widget() override { return widget_; }
+    int areaScreens() const override { return gView.AreaScreens; }
+    bool scrollBars() const override { return gView.ScrollBars != 0; }
+    int screenMode() const override { return gView.ScreenMode; }
+    void setUpWorkingArea() override { SetUpWorkingArea(gView); }
+    void resetView() override { gView = FlowsheetView{}; }
+    void setNormalScale() override { SetNormalScale(gView, area()); }
+    void setFitScale() override { SetFitScale(gView, area(), widget_->metrics().StatusBarHeight); }
+    void setWorkingAreaScale() override { SetWorkingAreaScale(gView, area()); }
+    void matchOneScreen() override
+    {
+        SetFitScale(gView, area(), widget_->metrics().StatusBarHeight);
+        gView.ScreenMode = 0;
+        widget_->redraw();
+    }
+    // The extents of what the widget draws: drawing recomputes them.
+    void computeExtents() override { widget_->redraw(); }
+    bool placePicture(const QString&) override { return true; }
+    void redraw() override { widget_->redraw(); }
+
+private:
+    AvailableArea area() const { return GetAvailableArea(widget_->metrics(), gFrameExtra); }
+
+    FlowsheetWidget* widget_;
+};
+
+}  // namespace
+
+std::unique_ptr<FlowsheetArea> MakeFlowsheetViewArea(QWidget* parent)
+{
+    return std::make_unique<FlowsheetViewArea>(parent);
+}
+
+}  // namespace voran
