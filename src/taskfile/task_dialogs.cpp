@@ -87,21 +87,21 @@ bool EditNode(const QString& caption, int node, int mode)
     gEdit.GridKind.clear();
     gEdit.Mode = mode;
     const bool accepted = showForm(QStringLiteral("frmNode"));
-    if (accepted && mode == kModeGeneral && node >= 0 && node < gTask.Nodes.Balancing.size())
+    if (accepted && mode == GuiModeFull && node >= 0 && node < gTask.Nodes.Balancing.size())
         gTask.Nodes.Balancing[node] = 1;
     return accepted;
 }
 
 bool EditExchanger(const QString& caption, int exchanger, int mode)
 {
-    if (mode != kModeExchangers)
+    if (mode != GuiModeExchangers)
         return false;
     gEdit.CaptionPrefix = caption;
     gEdit.Description = ValueAt(gTask.Exchangers.Description, exchanger);
     gEdit.Index = exchanger;
     gEdit.Kind = 3;
     gEdit.GridKind.clear();
-    gEdit.Mode = kModeExchangers;
+    gEdit.Mode = GuiModeExchangers;
     return showForm(QStringLiteral("frmExch"));
 }
 
@@ -360,10 +360,10 @@ int LimitEditModeByRights(int /*mode*/)
 {
     const int rights = userRank();
     if (rights <= 2)
-        return kModeView;  // nobody, rights 1, 2 and unknown ones: view only
+        return GuiModeViewOnly;  // nobody, rights 1, 2 and unknown ones: view only
     if (rights == 3)
-        return isOwnFolder(gTaskFile.Folder) ? kModeNodes : kModeView;
-    return kModeGeneral;
+        return isOwnFolder(gTaskFile.Folder) ? GuiModeNodes : GuiModeViewOnly;
+    return GuiModeFull;
 }
 
 bool MayEditTasksIn(const QString& folder)

@@ -8,15 +8,18 @@
 
 namespace voran {
 
-// Flowsheet modes.
-enum FlowsheetMode : int {
-    kModeGeneral = 1,
-    kModeNodes = 2,
-    kModeStreams = 3,
-    kModeExchangers = 4,
-    kModeView = 6,
-    kModeVariant = 7
+// Flowsheet modes of the main window.
+enum GuiMode : int {
+    GuiModeNone = 0,
+    GuiModeFull = 1,
+    GuiModeNodes = 2,
+    GuiModeStreams = 3,
+    GuiModeExchangers = 4,
+    GuiModeComments = 5,
+    GuiModeViewOnly = 6,
+    GuiModeVariant = 7,
 };
+
 // The flowsheet mode of the main window (0 none); the editors and the rename
 // dialog take it as theirs (view and variant modes change no task item).
 extern int gGuiMode;

@@ -263,15 +263,15 @@ TEST(TaskDialogs, EditorsFollowTheirModes)
     test::BuildMassBalanceExample();
     test::recorder().modalHandlers.clear();
     test::recorder().modalsShown.clear();
-    EXPECT_FALSE(EditExchanger(QStringLiteral("E"), 1, kModeView));
+    EXPECT_FALSE(EditExchanger(QStringLiteral("E"), 1, GuiModeViewOnly));
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
 
     gTask.Nodes.Balancing[2] = 0;
     test::recorder().onModal(QStringLiteral("frmNode"), [] { gCancelled = true; });
-    EXPECT_FALSE(EditNode(QStringLiteral("Node"), 2, kModeGeneral));
+    EXPECT_FALSE(EditNode(QStringLiteral("Node"), 2, GuiModeFull));
     EXPECT_EQ(gTask.Nodes.Balancing[2], 0);
     test::recorder().onModal(QStringLiteral("frmNode"), [] {});
-    EXPECT_TRUE(EditNode(QStringLiteral("Node"), 2, kModeGeneral));
+    EXPECT_TRUE(EditNode(QStringLiteral("Node"), 2, GuiModeFull));
     EXPECT_EQ(gTask.Nodes.Balancing[2], 1);
     EXPECT_EQ(gEdit.Description, QStringLiteral("Process line A"));
 }

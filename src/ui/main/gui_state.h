@@ -6,19 +6,9 @@
 // tests can use it.
 
 #include "core/config/app_state.h"
+#include "taskfile/task_dialogs.h"
 
 namespace voran {
-
-enum GuiMode : int {
-    GuiModeNone = 0,
-    GuiModeFull = 1,
-    GuiModeNodes = 2,
-    GuiModeStreams = 3,
-    GuiModeExchangers = 4,
-    GuiModeComments = 5,
-    GuiModeViewOnly = 6,
-    GuiModeVariant = 7,
-};
 
 enum GuiAction : int {
     ActNone = 0,
@@ -46,8 +36,6 @@ enum GuiAction : int {
     ActAreaMove = 2002,
 };
 
-// The flowsheet mode (GuiMode); defined beside the task dialogs, which read it too.
-extern int gGuiMode;
 extern int gGuiAction;
 
 // The file identity of the task as last opened or saved (gTaskSaved and

@@ -49,7 +49,7 @@ bool MayEditTask()
 {
     if (gTaskFile.Name.trimmed().isEmpty() || gGuiMode == GuiModeViewOnly)
         return false;
-    return LimitEditModeByRights(gGuiMode) != kModeView;
+    return LimitEditModeByRights(gGuiMode) != GuiModeViewOnly;
 }
 
 bool Permitted(bool allowed)

@@ -216,7 +216,7 @@ void frmRenam::DescForm()
     txtNew_->setMaxLength(maxLengthOf(maxChars));
     // Without a length limit the box starts with the whole old name.
     txtNew_->setText(maxChars > 0 ? gNameDialog.Name.left(maxChars) : gNameDialog.Name);
-    txtNew_->setEnabled(gGuiMode != kModeView && gGuiMode != kModeVariant);
+    txtNew_->setEnabled(gGuiMode != GuiModeViewOnly && gGuiMode != GuiModeVariant);
 }
 
 void frmRenam::ShowEmptyNameError()

@@ -25,7 +25,7 @@ protected:
         test::StartEmptyTask();
         test::recorder().clear();
         gAppState.TaskModified = false;
-        gGuiMode = kModeGeneral;
+        gGuiMode = GuiModeFull;
         const int s = ++gTask.Streams.Count;
         const int n = ++gTask.Nodes.Count;
         ResizeModelArrays();
@@ -142,7 +142,7 @@ TEST_F(NameDialogTest, AnApostropheIsRefusedOnlyInANewVariantsName)
 
 TEST_F(NameDialogTest, InViewOnlyModeTheNameCannotChangeAndCancelKeepsIt)
 {
-    gGuiMode = kModeView;
+    gGuiMode = GuiModeViewOnly;
     Ask("N", 1, QStringLiteral("N1"));
     {
         frmRenam form;
@@ -152,7 +152,7 @@ TEST_F(NameDialogTest, InViewOnlyModeTheNameCannotChangeAndCancelKeepsIt)
         EXPECT_FALSE(gCancelled);
         EXPECT_EQ(gNameDialog.Name, QStringLiteral("N1"));
     }
-    gGuiMode = kModeGeneral;
+    gGuiMode = GuiModeFull;
     Ask("N", 1, QStringLiteral("N1"));
     gCancelled = false;
     frmRenam form;
