@@ -157,7 +157,6 @@ protected:
 
 TEST_F(SharedHistoryInfo, NodeRecordsPerPeriodInASharedHistory)
 {
-    GTEST_SKIP() << "Known fault, to be mended: numbers and empty fields of information records on the shared server do not come back as stored";
     // Another task of the shared history with a record of the same node.
     ASSERT_GT(GetHistTaskId(QStringLiteral("OTHER"), QString(), QString(), true), 0);
     gTaskFile.Name = QStringLiteral("OTHER");
