@@ -13,6 +13,7 @@
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/main_status.h"
 #include "taskfile/recent_tasks.h"
+#include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
 #include "ui/main/gui_state.h"
@@ -169,6 +170,8 @@ void frmGUI::OpenRecentTask(int entry)
     gTaskFile.Extension = QLatin1Char('.') + info.suffix();
     ShowMainStatus(GetText(770));
     if (OpenTask()) {
+        // A task that a batch run holds is shown, but nothing of it can change.
+        MarkTaskViewOnlyWhenHeld();
         pctDesc1_->hide();
         ResetViewValuesMenu();
         ShowLoadedTask();
