@@ -21,7 +21,7 @@
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_menu_tree.h"
-#include "ui/main/window/title_picture.h"
+#include "ui/main/title_picture.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
