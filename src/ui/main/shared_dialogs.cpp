@@ -2,6 +2,7 @@
 
 #include "core/messages/form_registry.h"
 #include "ui/main/dialogs/about_box.h"
+#include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
@@ -33,6 +34,7 @@ void registerSharedDialogs()
     registerForm<frmLook>("frmLook");
     registerForm<frmAbout>("frmAbout");
     registerForm<frmQiRAbout>("frmQiRAbout");
+    registerDateDialog();
 }
 
 }  // namespace voran
