@@ -2,7 +2,7 @@
 // and writes a picture of each into the folder given: the file dialog opening
 // a task among the shipped examples, the rename dialog of a stream and the
 // question box with its option box, the about box and the date dialog in
-// hour mode. Run under a display (Xvfb); not a test.
+// hour mode, and the help page of the task view. Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "startup/login.h"
@@ -14,6 +14,7 @@
 #include "ui/main/dialogs/file_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
+#include "ui/main/help/context_help.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,5 +113,9 @@ int main(int argc, char** argv)
         frmDate form(request);
         ok &= shoot(form, out + QStringLiteral("date_dialog_hours.png"));
     }
+    ShowHelpTopic(nullptr, 12);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmHelp"))
+            ok &= shoot(*w, out + QStringLiteral("help_task_view.png"));
     return ok ? 0 : 1;
 }
