@@ -2,7 +2,7 @@
 // and writes a picture of each into the folder given: the file dialog opening
 // a task among the shipped examples, the rename dialog of a stream and the
 // question box with its option box, the about box and the date dialog in
-// hour mode, and the help page of the task view. Run under a display (Xvfb); not a test.
+// hour mode, the login dialog and the help page of the task view. Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "startup/login.h"
@@ -12,6 +12,7 @@
 #include "ui/main/dialogs/about_box.h"
 #include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
+#include "ui/main/dialogs/login_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/help/context_help.h"
@@ -112,6 +113,11 @@ int main(int argc, char** argv)
         request.YearsBack = 26;
         frmDate form(request);
         ok &= shoot(form, out + QStringLiteral("date_dialog_hours.png"));
+    }
+    gPasswordMode = 0;
+    {
+        frmPass form;
+        ok &= shoot(form, out + QStringLiteral("login_dialog.png"));
     }
     ShowHelpTopic(nullptr, 12);
     for (QWidget* w : QApplication::topLevelWidgets())

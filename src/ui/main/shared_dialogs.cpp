@@ -4,6 +4,7 @@
 #include "ui/main/dialogs/about_box.h"
 #include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
+#include "ui/main/dialogs/login_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/search_dialog.h"
@@ -31,6 +32,7 @@ void registerSharedDialogs()
     registerForm<frmName>("frmName");
     registerForm<frmRenam>("frmRenam");
     registerForm<frmOkNo>("frmOkNo");
+    registerForm<frmPass>("frmPass");
     registerForm<frmLook>("frmLook");
     registerForm<frmAbout>("frmAbout");
     registerForm<frmQiRAbout>("frmQiRAbout");
