@@ -376,26 +376,33 @@ bool frmUsers::Update(const UserSettings& user)
     return true;
 }
 
-void frmUsers::New()
+bool frmUsers::CheckEditRecord(const UserSettings& user)
 {
-    if (!Permitted(IsBuiltInAdministrator()))
-        return;
-    const UserSettings user = EditRecord();
     if (user.Id.isEmpty()) {
         Beep();
-        return;
+        return false;
     }
     if (!IsValidUserId(user.Id)) {
         MsgBox(GetText(1347) + QStringLiteral(" '") + user.Id + QStringLiteral("': 1 - 8 characters, none of / \\ : * ? \" < > |"),
                MsgButtons::Ok, MsgIcon::Exclamation, Title(user.Id));
-        return;
+        return false;
     }
     if (user.FullName.isEmpty()) {
         MsgBox(QStringLiteral("Missing full name !"), MsgButtons::Ok, MsgIcon::Exclamation, Title(user.Id));
         Beep();
         txtFullName_->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+void frmUsers::New()
+{
+    if (!Permitted(IsBuiltInAdministrator()))
+        return;
+    const UserSettings user = EditRecord();
+    if (!CheckEditRecord(user))
+        return;
     if (user.Id == selected_.Id) {
         Update(user);
         return;
@@ -428,21 +435,8 @@ void frmUsers::Save()
     if (!Permitted(IsBuiltInAdministrator()))
         return;
     const UserSettings user = EditRecord();
-    if (user.Id.isEmpty()) {
-        Beep();
+    if (!CheckEditRecord(user))
         return;
-    }
-    if (!IsValidUserId(user.Id)) {
-        MsgBox(GetText(1347) + QStringLiteral(" '") + user.Id + QStringLiteral("': 1 - 8 characters, none of / \\ : * ? \" < > |"),
-               MsgButtons::Ok, MsgIcon::Exclamation, Title(user.Id));
-        return;
-    }
-    if (user.FullName.isEmpty()) {
-        MsgBox(QStringLiteral("Missing full name !"), MsgButtons::Ok, MsgIcon::Exclamation, Title(user.Id));
-        Beep();
-        txtFullName_->setFocus();
-        return;
-    }
     if (user.Id == selected_.Id || selected_.Id.isEmpty()) {
         if (selected_.Id.isEmpty())
             Create(user);

@@ -45,6 +45,8 @@ private:
     void ClearEditRow();
     UserSettings EditRecord() const;
     bool Contains(const QString& id) const;
+    // An ID that may be stored and a full name; else a message and false.
+    bool CheckEditRecord(const UserSettings& user);
     QString LanguageName(int language) const;
     bool Create(UserSettings user);
     bool Update(const UserSettings& user);
