@@ -16,8 +16,8 @@ for state in "${states[@]}"; do
   home="$out/home-$state"
   rm -rf "$home"
   mkdir -p "$home/TASK" "$home/CONF"
-  cp "$here/examples/MASSBAL.BDT" "$home/TASK/MASSBAL.BDT"
-  printf '%s\r\n' "$home/TASK/MASSBAL.BDT" > "$home/CONF/VORAN.TSK"
+  cp "$here/examples/HEATER.BDT" "$home/TASK/HEATER.BDT"
+  printf '%s\r\n' "$home/TASK/HEATER.BDT" > "$home/CONF/VORAN.TSK"
   env -u QT_QPA_PLATFORM VORAN_HOME="$home" QT_FONT_DPI=96 QT_SCALE_FACTOR=1 \
     xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" "$bdir/app/voran_screens" "$state" "$out/$state.png"
   echo "$out/$state.png"

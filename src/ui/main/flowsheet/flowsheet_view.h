@@ -164,4 +164,20 @@ struct PanState {
 };
 void GUI_MoveScreen(FlowsheetView& v, PanState& pan, float x, float y, double maxOriginX, double maxOriginY);
 
+// The range of one scroll bar in layout units: its value is the origin on
+// that axis, its page what the surface shows of the layout. It reaches from
+// 0 over the working area (except in match one screen) and every drawn
+// extent, and always holds the current origin.
+struct ScrollSpan {
+    int Min = 0;
+    int Max = 0;
+    int Page = 1;
+    int Step = 1;
+    int Value = 0;
+    bool Needed = false;  // the drawing reaches beyond what the surface shows
+    bool operator==(const ScrollSpan&) const = default;
+};
+ScrollSpan HorizontalScrollSpan(const FlowsheetView& v, double surfaceWidth);
+ScrollSpan VerticalScrollSpan(const FlowsheetView& v, double surfaceHeight);
+
 }  // namespace voran
