@@ -11,7 +11,6 @@
 #include "core/task/reference_fields.h"
 #include "core/task/solver_settings.h"
 #include "core/task/stream_deletion.h"
-#include "core/task/stream_draw_style.h"
 #include "core/task/table.h"
 #include "core/task/task_caption.h"
 #include "core/task/task_defaults.h"

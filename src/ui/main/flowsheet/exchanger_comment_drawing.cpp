@@ -104,13 +104,8 @@ void FlowsheetPainter::DrawCommentText(int comment)
     const QPointF anchor = GetTextAnchor(box.Left, box.Top, box.Right, box.Bottom, 0, box.width(), box.height());
     DrawRotatedText(canvas_, anchor.x(), anchor.y(), 0, ValueAt(gTask.Comments.Text, c), measurer_.font(size),
                     comment <= 0 ? gCfg.BColor : commentColour_);
-    if (view_.ScaleX <= 0 || view_.ScaleY <= 0)
-        return;
-    const double w = std::abs(box.width()) / view_.ScaleX;
-    const double h = std::abs(box.height()) / view_.ScaleY;
-    const double x = ValueAt(layout_.CommentX, c) - w / 2;
-    const double y = ValueAt(layout_.CommentY, c) - h / 2;
-    ExtendExtents(view_, x, y, x + w, y + h);
+    const LayoutBox extent = CentredLayoutBox(view_, ValueAt(layout_.CommentX, c), ValueAt(layout_.CommentY, c), box);
+    ExtendExtents(view_, extent.X1, extent.Y1, extent.X2, extent.Y2);
 }
 
 void FlowsheetPainter::DrawCommentMark(int comment)

@@ -51,16 +51,10 @@ private:
     std::vector<Part> parts_;
 };
 
-// A text box of w x h pixels centred on (x, y), in layout units.
 void AddCentredBox(ItemExtents& e, const FlowsheetView& v, double x, double y, const PixelRect& r, double grow = 0)
 {
-    if (v.ScaleX <= 0 || v.ScaleY <= 0) {
-        e.add(x, y, x, y);
-        return;
-    }
-    const double w = std::abs(r.width()) / v.ScaleX + grow;
-    const double h = std::abs(r.height()) / v.ScaleY + grow;
-    e.add(x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h);
+    const LayoutBox b = CentredLayoutBox(v, x, y, r, grow);
+    e.add(b.X1, b.Y1, b.X2, b.Y2);
 }
 
 ItemExtents NodeExtents(const FlowsheetLayout& l, int n)
@@ -207,30 +201,27 @@ void RedrawFlowsheet(FlowsheetPainter& p, bool clear, bool variantView)
     p.setVariantView(variantView);
     p.setStreamGrossError(gFlowsheetQueries.StreamGrossError);
     const QRectF visible = VisibleArea(v, p.canvas().size());
-    const auto shown = [&visible](const ItemExtents& e) { return visible.isEmpty() || e.meets(visible); };
+    // An item outside the surface counts in the extents without being painted.
+    const auto drawOrCount = [&](const ItemExtents& e, const std::function<void()>& draw) {
+        if (visible.isEmpty() || e.meets(visible))
+            draw();
+        else
+            e.applyTo(v);
+    };
 
     if (clear)
         p.canvas().clear(FlowsheetBackColour(v, variantView));
     AddPictureExtents(v, l);
     p.DrawGrid();
 
-    for (int n = 1; n <= gTask.Nodes.Count; ++n) {
-        const ItemExtents e = NodeExtents(l, n);
-        if (!shown(e)) {
-            e.applyTo(v);
-            continue;
-        }
-        p.DrawNode(n);
-        if (Ask(gFlowsheetQueries.NodeGrossError, n))
-            p.DrawNodeFrame(n, true);
-    }
-    for (int c = 1; c <= gTask.Comments.Count; ++c) {
-        const ItemExtents e = CommentExtents(v, l, m, c);
-        if (shown(e))
-            p.DrawComment(c);
-        else
-            e.applyTo(v);
-    }
+    for (int n = 1; n <= gTask.Nodes.Count; ++n)
+        drawOrCount(NodeExtents(l, n), [&] {
+            p.DrawNode(n);
+            if (Ask(gFlowsheetQueries.NodeGrossError, n))
+                p.DrawNodeFrame(n, true);
+        });
+    for (int c = 1; c <= gTask.Comments.Count; ++c)
+        drawOrCount(CommentExtents(v, l, m, c), [&] { p.DrawComment(c); });
 
     // The companion streams a run adds for stock streams are not drawn.
     const int streams = std::min(gTask.Streams.Count, task.Streams.Count);
@@ -243,24 +234,19 @@ void RedrawFlowsheet(FlowsheetPainter& p, bool clear, bool variantView)
         gStreamMarked = carries ? 0 : -1;
         // While values are shown a label may grow into a box of values: such
         // streams are always drawn.
-        const ItemExtents e = StreamExtents(v, l, m, s, Ask(gFlowsheetQueries.StreamGrossError, s));
-        if (v.ShowValues != 0 || shown(e))
+        if (v.ShowValues != 0)
             p.DrawStrm(s);
         else
-            e.applyTo(v);
+            drawOrCount(StreamExtents(v, l, m, s, Ask(gFlowsheetQueries.StreamGrossError, s)), [&] { p.DrawStrm(s); });
     }
     gStreamMarked = 0;
 
-    for (int x = 1; x <= task.Exchangers.Count; ++x) {
-        const ItemExtents e = ExchangerExtents(l, x);
-        if (!shown(e)) {
-            e.applyTo(v);
-            continue;
-        }
-        p.DrawExchanger(x);
-        if (Ask(gFlowsheetQueries.ExchangerGrossError, x))
-            p.DrawExchangerFrame(x, true);
-    }
+    for (int x = 1; x <= task.Exchangers.Count; ++x)
+        drawOrCount(ExchangerExtents(l, x), [&] {
+            p.DrawExchanger(x);
+            if (Ask(gFlowsheetQueries.ExchangerGrossError, x))
+                p.DrawExchangerFrame(x, true);
+        });
     EndExtents(v);
 }
 

@@ -206,6 +206,15 @@ void ExtendExtents(FlowsheetView& v, double x1, double y1, double x2, double y2)
     v.MaxY = std::max(v.MaxY, y2);
 }
 
+LayoutBox CentredLayoutBox(const FlowsheetView& v, double x, double y, const PixelRect& r, double grow)
+{
+    if (v.ScaleX <= 0 || v.ScaleY <= 0)
+        return {x, y, x, y};
+    const double w = std::abs(r.width()) / v.ScaleX + grow;
+    const double h = std::abs(r.height()) / v.ScaleY + grow;
+    return {x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
+}
+
 void StartExtents(FlowsheetView& v)
 {
     v.MinX = v.MinY = 32767;

@@ -149,6 +149,16 @@ float ScaleLabelFontSize(const FlowsheetView& v, double size);
 
 // Extents: the first corner may lower the minima, the second raise the maxima.
 void ExtendExtents(FlowsheetView& v, double x1, double y1, double x2, double y2);
+// A box in layout units, as its corners are passed to ExtendExtents.
+struct LayoutBox {
+    double X1 = 0;
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+};
+// The text box r (pixels) taken back to layout units, centred on (x, y) and
+// grown by `grow` units; only the point while the view has no scale.
+LayoutBox CentredLayoutBox(const FlowsheetView& v, double x, double y, const PixelRect& r, double grow = 0);
 // A redraw starts from 32767 / 0 and ends with the minima held within
 // 0 .. the maxima (an empty drawing ends at 0, 0, 0, 0).
 void StartExtents(FlowsheetView& v);

@@ -128,13 +128,8 @@ void FlowsheetPainter::DrawStreamLabel(int stream)
             DrawThickBox(e - 2, AlarmColour(gCfg.BColor), r.Left, r.Top, r.Right, r.Bottom);
         }
     }
-    if (view_.ScaleX <= 0 || view_.ScaleY <= 0)
-        return;
-    const double w = std::abs(r.width()) / view_.ScaleX;
-    const double h = std::abs(r.height()) / view_.ScaleY;
-    const double x = ValueAt(layout_.StreamLabelX, n) - w / 2;
-    const double y = ValueAt(layout_.StreamLabelY, n) - h / 2;
-    ExtendExtents(view_, x, y, x + w, y + h);
+    const LayoutBox box = CentredLayoutBox(view_, ValueAt(layout_.StreamLabelX, n), ValueAt(layout_.StreamLabelY, n), r);
+    ExtendExtents(view_, box.X1, box.Y1, box.X2, box.Y2);
 }
 
 void FlowsheetPainter::DrawStreamName(int stream, const PixelRect& r, double angle)
