@@ -7,7 +7,9 @@
 #include "core/task/stream_draw_style.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "support/test_env.h"
 #include "taskfile/flowsheet_layout.h"
+#include "taskfile/task_file.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 
@@ -139,6 +141,12 @@ TEST(FlowsheetStreams, TaskFileReadersGiveEveryStreamItsColour)
     EXPECT_EQ(gTask.StreamColor[3], gCfg.SColorD);
     SetStreamDrawStyle(gTask, -2);
     EXPECT_EQ(gTask.StreamColor[2], gCfg.BColor);
+
+    // As the heater example is read: its heat stream QST in the colour of
+    // energy streams, the water streams in that of their own composition.
+    ASSERT_TRUE(ReadTaskFile(test::sourceDir() + QStringLiteral("examples/HEATER.BDT")));
+    EXPECT_EQ(gTask.StreamColor[3], gCfg.SColorH);
+    EXPECT_EQ(gTask.StreamColor[1], gCfg.SColorM);
 }
 
 TEST(FlowsheetStreams, AGrossErrorFramesThePlainLabelInTheAlarmColour)
