@@ -1,8 +1,9 @@
 // Shows the main window in a named state on the screen it is given (an Xvfb
 // screen of the screenshot script) and writes a picture of the whole screen:
 //   voran_screens STATE OUTPUT.png
-// States: opening-screen, task-open, task-menu, view-only, task-small (the
-// task view in a window smaller than the screen, with its scroll bars).
+// States: opening-screen, task-open, task-menu, view-only, calculated,
+// task-small (the task view in a window smaller than the screen, with its
+// scroll bars).
 #include "core/config/app_state.h"
 #include "startup/login.h"
 #include "ui/main/window/main_window.h"
@@ -57,8 +58,9 @@ int main(int argc, char* argv[])
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     window->setGeometry(screen.adjusted(0, 0, 0, 0));
 
+    const bool calculated = state == QLatin1String("calculated");
     const bool small = state == QLatin1String("task-small");
-    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || small) {
+    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -84,8 +86,16 @@ int main(int argc, char* argv[])
             task->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
         });
     }
+    if (calculated) {
+        // Calculation > Calculate, then Calculation > Results: the listing
+        // stays open in the text browser while the picture is taken.
+        QTimer::singleShot(300, window, [window] {
+            window->mnuSolver_Click(0);
+            window->mnuSolver_Click(2);
+        });
+    }
     int status = 1;
-    QTimer::singleShot(1200, &app, [&] {
+    QTimer::singleShot(calculated ? 4000 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)
