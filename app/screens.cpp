@@ -1,9 +1,14 @@
 // Shows the main window in a named state on the screen it is given (an Xvfb
 // screen of the screenshot script) and writes a picture of the whole screen:
 //   voran_screens STATE OUTPUT.png
-// States: opening-screen, task-open, task-menu, view-only.
+// States: opening-screen, task-open, task-menu, view-only, node-symbol (the
+// pointer resting on the last node of the task, which shows its equipment
+// symbol).
 #include "core/config/app_state.h"
+#include "core/task/task_model.h"
 #include "startup/login.h"
+#include "taskfile/flowsheet_layout.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/program_start.h"
 
@@ -11,6 +16,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -56,7 +62,8 @@ int main(int argc, char* argv[])
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     window->setGeometry(screen.adjusted(0, 0, 0, 0));
 
-    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu")) {
+    const bool hover = state == QLatin1String("node-symbol");
+    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || hover) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -76,6 +83,19 @@ int main(int argc, char* argv[])
         QTimer::singleShot(300, window, [window, task] {
             const QRect bar = window->menuBar()->actionGeometry(task->menuAction());
             task->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
+        });
+    }
+    if (hover) {
+        QTimer::singleShot(600, window, [window] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            const int node = gTask.Nodes.Count;
+            if (!flowsheet || node < 1)
+                return;
+            const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
+            const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            QMouseEvent move(QEvent::MouseMove, at, flowsheet->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(flowsheet, &move);
         });
     }
     int status = 1;

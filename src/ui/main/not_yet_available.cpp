@@ -1,5 +1,4 @@
-// Stand-ins of the flowsheet's values and equipment symbols until they are
-// built: no values, no symbol.
+// Stand-ins of the flowsheet's values until they are built: no values.
 #include "ui/main/flowsheet/node_extras.h"
 
 namespace voran {
@@ -12,7 +11,5 @@ QList<QStringList> BuildNodeValueLines(int)
 void DrawNodeValueTexts(FlowsheetPainter&, int, const QList<QStringList>&) {}
 
 void DrawNodeValueTable(FlowsheetPainter&, int, const QList<QStringList>&) {}
-
-void DrawEquipmentSymbol(FlowsheetCanvas&, int, const PixelRect&, WinColor, bool) {}
 
 }  // namespace voran

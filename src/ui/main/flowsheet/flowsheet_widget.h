@@ -7,6 +7,7 @@
 #include "ui/main/flowsheet/canvas.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/flowsheet/node_hover.h"
 
 #include <QImage>
 #include <QWidget>
@@ -55,6 +56,7 @@ private:
     RecordingCanvas overlay_;
     PanState pan_;
     bool panning_ = false;
+    NodeHoverState hover_;
 };
 
 }  // namespace voran

@@ -1,6 +1,6 @@
 #pragma once
-// What a node shows besides its box and name: the table of its values and
-// its equipment symbol. Drawn by the value and symbol parts of the window.
+// What a node shows besides its box and name: the table of its values. Drawn
+// by the value part of the window.
 
 #include "core/config/program_config.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
@@ -20,7 +20,5 @@ QList<QStringList> BuildNodeValueLines(int node);
 void DrawNodeValueTexts(FlowsheetPainter& painter, int node, const QList<QStringList>& lines);
 // The temporary table of the node's values under the resting pointer.
 void DrawNodeValueTable(FlowsheetPainter& painter, int node, const QList<QStringList>& lines);
-// The equipment symbol (1..51) drawn into the rectangle in the colour.
-void DrawEquipmentSymbol(FlowsheetCanvas& canvas, int symbol, const PixelRect& r, WinColor colour, bool names);
 
 }  // namespace voran
