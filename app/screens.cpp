@@ -2,7 +2,7 @@
 // screen of the screenshot script) and writes a picture of the whole screen:
 //   voran_screens STATE OUTPUT.png
 // States: opening-screen, task-open, task-menu, view-only, node-symbol (the
-// pointer resting on the last node of the task, which shows its equipment
+// pointer resting on the first node in sight, which shows its equipment
 // symbol).
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
@@ -88,11 +88,18 @@ int main(int argc, char* argv[])
     if (hover) {
         QTimer::singleShot(600, window, [window] {
             auto* flowsheet = window->findChild<FlowsheetWidget*>();
-            const int node = gTask.Nodes.Count;
-            if (!flowsheet || node < 1)
+            if (!flowsheet)
                 return;
-            const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
-            const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            // The first node whose centre shows in the drawing.
+            QPointF at(-1, -1);
+            for (int n = 1; n <= gTask.Nodes.Count && at.x() < 0; ++n) {
+                const PixelRect r = GetNodeRect(gView, gLayout, n, 0);
+                const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                if (QRectF(QPointF(0, 0), QSizeF(flowsheet->image().size())).contains(centre))
+                    at = centre;
+            }
+            if (at.x() < 0)
+                return;
             QMouseEvent move(QEvent::MouseMove, at, flowsheet->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                              Qt::NoModifier);
             QCoreApplication::sendEvent(flowsheet, &move);

@@ -18,10 +18,10 @@ for state in "${states[@]}"; do
   mkdir -p "$home/TASK" "$home/CONF"
   cp "$here/examples/MASSBAL.BDT" "$home/TASK/MASSBAL.BDT"
   if [ "$state" = node-symbol ]; then
-    # The example's nodes with equipment symbols: a vessel, an exchanger, a
-    # pump and a mixer (the pointer rests on the mixer).
-    sed -i -e 's/^\("SPLIT",.*,1,0,\)0,/\122,/' -e 's/^\("LINEA",.*,1,0,\)0,/\119,/' \
-      -e 's/^\("LINEB",.*,1,0,\)0,/\143,/' -e 's/^\("MIX",.*,1,0,\)0,/\110,/' "$home/TASK/MASSBAL.BDT"
+    # The example's nodes with equipment symbols: a pump, two exchangers and
+    # a mixer (the pointer rests on the first node in sight).
+    sed -i -e 's/^\("SPLIT",.*,1,0,\)0,/\143,/' -e 's/^\("LINEA",.*,1,0,\)0,/\119,/' \
+      -e 's/^\("LINEB",.*,1,0,\)0,/\13,/' -e 's/^\("MIX",.*,1,0,\)0,/\110,/' "$home/TASK/MASSBAL.BDT"
   fi
   printf '%s\r\n' "$home/TASK/MASSBAL.BDT" > "$home/CONF/VORAN.TSK"
   env -u QT_QPA_PLATFORM VORAN_HOME="$home" QT_FONT_DPI=96 QT_SCALE_FACTOR=1 \
