@@ -11,6 +11,18 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// The fan of an air cooler: four curved blades from the hub at the height y
+// out to a quarter of the width either side, bending first to the side
+// `first` (1 down, -1 up), then to the other.
+void DrawFanBlades(SymbolSurface& s, const SymbolBox& b, double y, double first)
+{
+    const QPointF hub = b.at(0.5, y);
+    for (const double side : {-1.0, 1.0})
+        for (const double bend : {first, -first})
+            Curve(s, hub, b.at(0.5 + 0.1 * side, y + 0.05 * bend), b.at(0.5 + 0.25 * side, y + 0.15 * bend),
+                  b.at(0.5 + 0.25 * side, y));
+}
+
 }  // namespace
 
 void DrawWaterCooler(SymbolSurface& s, float x1, float y1, float x2, float y2)
@@ -143,11 +155,7 @@ void DrawForcedAirCooler(SymbolSurface& s, float x1, float y1, float x2, float y
     s.line(b.at(0.75, 0), b.at(0.75, 0.45));
     s.line(b.at(0.25, 0.45), b.at(0.1, 1));
     s.line(b.at(0.75, 0.45), b.at(0.9, 1));
-    const QPointF hub = b.at(0.5, 0.75);
-    Curve(s, hub, b.at(0.4, 0.8), b.at(0.25, 0.9), b.at(0.25, 0.75));
-    Curve(s, hub, b.at(0.4, 0.7), b.at(0.25, 0.6), b.at(0.25, 0.75));
-    Curve(s, hub, b.at(0.6, 0.8), b.at(0.75, 0.9), b.at(0.75, 0.75));
-    Curve(s, hub, b.at(0.6, 0.7), b.at(0.75, 0.6), b.at(0.75, 0.75));
+    DrawFanBlades(s, b, 0.75, 1);
 }
 
 void DrawNaturalFlowAirCooler(SymbolSurface& s, float x1, float y1, float x2, float y2)
@@ -159,11 +167,7 @@ void DrawNaturalFlowAirCooler(SymbolSurface& s, float x1, float y1, float x2, fl
     s.line(b.at(0.8, 0.55), b.at(0.8, 1));
     s.line(b.at(0.2, 0.55), b.at(0.25, 0));
     s.line(b.at(0.8, 0.55), b.at(0.75, 0));
-    const QPointF hub = b.at(0.5, 0.25);
-    Curve(s, hub, b.at(0.4, 0.2), b.at(0.25, 0.1), b.at(0.25, 0.25));
-    Curve(s, hub, b.at(0.4, 0.3), b.at(0.25, 0.4), b.at(0.25, 0.25));
-    Curve(s, hub, b.at(0.6, 0.2), b.at(0.75, 0.1), b.at(0.75, 0.25));
-    Curve(s, hub, b.at(0.6, 0.3), b.at(0.75, 0.4), b.at(0.75, 0.25));
+    DrawFanBlades(s, b, 0.25, -1);
 }
 
 void DrawCoalBoiler(SymbolSurface& s, float x1, float y1, float x2, float y2)

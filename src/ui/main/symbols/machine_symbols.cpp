@@ -50,6 +50,13 @@ void DrawValveDot(SymbolSurface& s, QPointF centre, double radius)
     s.pen.FillKind = kept;
 }
 
+// A piston: black whatever the pen colour, outlined in the pen.
+void DrawPiston(SymbolSurface& s, QPointF a, QPointF b)
+{
+    s.filledBox(a, b, 0);
+    s.box(a, b);
+}
+
 }  // namespace
 
 void DrawFan(SymbolSurface& s, float x1, float y1, float x2, float y2)
@@ -128,9 +135,7 @@ void DrawPistonPump(SymbolSurface& s, float x1, float y1, float x2, float y2)
     SymbolBox b = GetSymbolBox(x1, y1, x2, y2);
     b.limitWidth(0.8);
     s.box(b.at(0, 0), b.at(1, 0.8));
-    // The piston is black whatever the pen colour, outlined in the pen.
-    s.filledBox(b.at(0, 0.45), b.at(1, 0.55), 0);
-    s.box(b.at(0, 0.45), b.at(1, 0.55));
+    DrawPiston(s, b.at(0, 0.45), b.at(1, 0.55));
     s.line(b.at(0.5, 0.55), b.at(0.5, 1));
 }
 
@@ -140,8 +145,7 @@ void DrawPistonPumpHorizontal(SymbolSurface& s, float x1, float y1, float x2, fl
     SymbolBox b = GetSymbolBox(x1, y1, x2, y2);
     b.limitHeight(0.8);
     s.box(b.at(0.2, 0), b.at(1, 1));
-    s.filledBox(b.at(0.5, 0), b.at(0.55, 1), 0);
-    s.box(b.at(0.5, 0), b.at(0.55, 1));
+    DrawPiston(s, b.at(0.5, 0), b.at(0.55, 1));
     s.line(b.at(0, 0.5), b.at(0.55, 0.5));
 }
 

@@ -398,3 +398,28 @@ TEST(EquipmentSymbolDrawing, ReboilerAndTubesKeepTheirProportions)
     EXPECT_EQ(bends[1].radius, 12.5);
     EXPECT_EQ(OfKind(tubes, Figure::Kind::Line).first().points, Segment(100, 0, 100, 89.5));
 }
+
+TEST(EquipmentSymbolDrawing, AirCoolerFansBendTheirBladesBothWays)
+{
+    // Forced draught: the fan below the bundle, the first blade bending down
+    // to the left; natural draught: the fan above, the first blade bending up.
+    struct Case {
+        int n;
+        QPointF hub, bladeMiddle, bladeEnd;
+    };
+    const Case cases[] = {{28, {50, 75}, {33.75, 82.5}, {25, 75}}, {29, {50, 25}, {33.75, 17.5}, {25, 25}}};
+    for (const Case& c : cases) {
+        const QList<QPolygonF> lines = Lines(SymbolFigures(c.n, 0, 0, 100, 100));
+        const qsizetype first = 4;  // after the bundle's lines and the legs or walls
+        EXPECT_EQ(lines[first].first(), c.hub) << c.n;
+        EXPECT_NEAR(lines[first + 49].last().x(), c.bladeMiddle.x(), 0.2) << c.n;
+        EXPECT_NEAR(lines[first + 49].last().y(), c.bladeMiddle.y(), 0.2) << c.n;
+        // Four blades of about a hundred segments each; the last ends right.
+        EXPECT_GE(lines.size(), first + 400) << c.n;
+        EXPECT_EQ(lines.last().last(), QPointF(75, c.hub.y())) << c.n;
+        int ends = 0;
+        for (const QPolygonF& l : lines)
+            ends += l.last() == c.bladeEnd ? 1 : 0;
+        EXPECT_EQ(ends, 2) << c.n;
+    }
+}
