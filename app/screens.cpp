@@ -1,9 +1,9 @@
 // Shows the main window in a named state on the screen it is given (an Xvfb
 // screen of the screenshot script) and writes a picture of the whole screen:
 //   voran_screens STATE OUTPUT.png
-// States: opening-screen, task-open, task-menu, view-only, node-symbol (the
-// pointer resting on the first node in sight, which shows its equipment
-// symbol).
+// States: opening-screen, task-open, task-menu, view-only, calculated,
+// node-symbol (the pointer resting on the first node in sight, which shows
+// its equipment symbol).
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "startup/login.h"
@@ -62,8 +62,9 @@ int main(int argc, char* argv[])
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     window->setGeometry(screen.adjusted(0, 0, 0, 0));
 
+    const bool calculated = state == QLatin1String("calculated");
     const bool hover = state == QLatin1String("node-symbol");
-    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || hover) {
+    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || hover) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -83,6 +84,14 @@ int main(int argc, char* argv[])
         QTimer::singleShot(300, window, [window, task] {
             const QRect bar = window->menuBar()->actionGeometry(task->menuAction());
             task->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
+        });
+    }
+    if (calculated) {
+        // Calculation > Calculate, then Calculation > Results: the listing
+        // stays open in the text browser while the picture is taken.
+        QTimer::singleShot(300, window, [window] {
+            window->mnuSolver_Click(0);
+            window->mnuSolver_Click(2);
         });
     }
     if (hover) {
@@ -106,7 +115,7 @@ int main(int argc, char* argv[])
         });
     }
     int status = 1;
-    QTimer::singleShot(1200, &app, [&] {
+    QTimer::singleShot(calculated ? 4000 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)
