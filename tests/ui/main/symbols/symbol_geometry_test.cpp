@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 using namespace voran;
 using namespace voran::test;
@@ -245,7 +246,13 @@ TEST_P(EveryShape, EverySymbolDrawsAndLeavesThePenAsItFoundIt)
 
 INSTANTIATE_TEST_SUITE_P(PreviewBoxes, EveryShape,
                          testing::Values(QRectF(456, 32, 49, 137), QRectF(416, 280, 137, 129),
-                                         QRectF(416, 200, 137, 49)));
+                                         QRectF(416, 200, 137, 49)),
+                         [](const testing::TestParamInfo<QRectF>& info) {
+                             const QRectF& r = info.param;
+                             return std::string(r.width() < r.height() ? "Tall"
+                                                : r.width() > 2 * r.height() ? "Wide"
+                                                                             : "Square");
+                         });
 
 TEST(EquipmentSymbolDrawing, MixerArcStartsAtThreePointOneFour)
 {
