@@ -8,6 +8,7 @@
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/search_dialog.h"
+#include "ui/main/dialogs/users_dialog.h"
 
 #include <QApplication>
 
@@ -33,6 +34,7 @@ void registerSharedDialogs()
     registerForm<frmRenam>("frmRenam");
     registerForm<frmOkNo>("frmOkNo");
     registerForm<frmPass>("frmPass");
+    registerForm<frmUsers>("frmUsers");
     registerForm<frmLook>("frmLook");
     registerForm<frmAbout>("frmAbout");
     registerForm<frmQiRAbout>("frmQiRAbout");
