@@ -3,9 +3,13 @@
 //   voran_screens STATE OUTPUT.png
 // States: opening-screen, task-open, task-menu, view-only, calculated,
 // task-small (the task view in a window smaller than the screen, with its
-// scroll bars).
+// scroll bars), node-symbol (the pointer resting on the first node in sight,
+// which shows its equipment symbol).
 #include "core/config/app_state.h"
+#include "core/task/task_model.h"
 #include "startup/login.h"
+#include "taskfile/flowsheet_layout.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/program_start.h"
 
@@ -13,6 +17,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -60,7 +65,8 @@ int main(int argc, char* argv[])
 
     const bool calculated = state == QLatin1String("calculated");
     const bool small = state == QLatin1String("task-small");
-    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small) {
+    const bool hover = state == QLatin1String("node-symbol");
+    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -92,6 +98,26 @@ int main(int argc, char* argv[])
         QTimer::singleShot(300, window, [window] {
             window->mnuSolver_Click(0);
             window->mnuSolver_Click(2);
+        });
+    }
+    if (hover) {
+        QTimer::singleShot(600, window, [window] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            // The first node whose centre shows in the drawing.
+            QPointF at(-1, -1);
+            for (int n = 1; n <= gTask.Nodes.Count && at.x() < 0; ++n) {
+                const PixelRect r = GetNodeRect(gView, gLayout, n, 0);
+                const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                if (QRectF(QPointF(0, 0), QSizeF(flowsheet->image().size())).contains(centre))
+                    at = centre;
+            }
+            if (at.x() < 0)
+                return;
+            QMouseEvent move(QEvent::MouseMove, at, flowsheet->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(flowsheet, &move);
         });
     }
     int status = 1;

@@ -1,5 +1,4 @@
-// Stand-ins of the flowsheet's values and equipment symbols until they are
-// built: no values, no symbol.
+// Stand-ins of the flowsheet's values until they are built: no values.
 #include "ui/main/flowsheet/node_extras.h"
 
 namespace voran {
@@ -22,7 +21,5 @@ PixelRect DrawStreamValueBox(FlowsheetPainter&, int, const QList<QStringList>&)
 {
     return {};
 }
-
-void DrawEquipmentSymbol(FlowsheetCanvas&, int, const PixelRect&, WinColor, bool) {}
 
 }  // namespace voran

@@ -21,7 +21,8 @@ FlowsheetWidget::FlowsheetWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("picFlowsheet"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(false);
+    // The pointer is followed without a button, for the hover look of nodes.
+    setMouseTracking(true);
 }
 
 void FlowsheetWidget::draw(const std::function<void(FlowsheetPainter&)>& work)
@@ -176,6 +177,8 @@ void FlowsheetWidget::mousePressEvent(QMouseEvent* event)
 void FlowsheetWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!panning_ || gView.ScaleX <= 0 || gView.ScaleY <= 0) {
+        if (!panning_)
+            FollowNodeHover(hover_, *this, event->position().x(), event->position().y());
         QWidget::mouseMoveEvent(event);
         return;
     }

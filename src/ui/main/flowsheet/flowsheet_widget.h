@@ -7,6 +7,7 @@
 #include "ui/main/flowsheet/canvas.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/flowsheet/node_hover.h"
 
 #include <QImage>
 #include <QPointer>
@@ -70,6 +71,7 @@ private:
     QPointer<QScrollBar> hsb_;
     QPointer<QScrollBar> vsb_;
     bool settingScrolls_ = false;
+    NodeHoverState hover_;
 };
 
 }  // namespace voran

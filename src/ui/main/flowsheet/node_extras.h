@@ -1,7 +1,7 @@
 #pragma once
-// What a node shows besides its box and name (the table of its values and
-// its equipment symbol) and what a stream shows in place of its name while
-// values are shown. Drawn by the value and symbol parts of the window.
+// What a node shows besides its box and name (the table of its values) and
+// what a stream shows in place of its name while values are shown. Drawn by
+// the value part of the window.
 
 #include "core/config/program_config.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
@@ -27,7 +27,5 @@ QList<QStringList> BuildStreamValueLines(int stream, bool grossError);
 // The box of the stream's values at its label point, filled with the colour
 // of unbalanced nodes and written; the rectangle it took in pixels.
 PixelRect DrawStreamValueBox(FlowsheetPainter& painter, int stream, const QList<QStringList>& lines);
-// The equipment symbol (1..51) drawn into the rectangle in the colour.
-void DrawEquipmentSymbol(FlowsheetCanvas& canvas, int symbol, const PixelRect& r, WinColor colour, bool names);
 
 }  // namespace voran

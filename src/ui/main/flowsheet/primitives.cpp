@@ -3,6 +3,7 @@
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/node_extras.h"
+#include "ui/main/symbols/equipment_symbols.h"
 
 #include "core/appinfo/fixed_words.h"
 #include "core/config/task_config.h"
@@ -247,8 +248,11 @@ void FlowsheetPainter::DrawNodeSymbol(int node, const QList<QStringList>& valueT
         return;
     const int n = std::abs(node);
     nodeColour_ = backColour_;
-    DrawEquipmentSymbol(canvas_, ValueAt(gTask.Nodes.Symbol, n), GetNodeRect(view_, layout_, n, 2 * gHitMargin),
-                        nodeColour_, false);
+    const PixelRect r = GetNodeRect(view_, layout_, n, 2 * gHitMargin);
+    SymbolSurface surface(canvas_, backColour_);
+    surface.pen.Colour = gOutlineColour;
+    DrawEquipmentSymbol(&surface, ValueAt(gTask.Nodes.Symbol, n), float(r.Left), float(r.Top), float(r.Right),
+                        float(r.Bottom), nodeColour_);
     SetNodeColor(node);
 }
 
