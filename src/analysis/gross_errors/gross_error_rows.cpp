@@ -176,32 +176,37 @@ void AddGrossErrorRow(const QString& kind, int index, int component, double r, d
     table(count, kSuspectKeyColumn) = sortKey(r);
 }
 
-void AddGrossErrorRows(const QList<QString>& types, const QString& kind, const std::vector<int>& serials, int first,
-                       int last, Table2D<QString>& table, int& count)
+RedundantMeasurementScope::Concentrations ConcentrationScope(RedundantMeasurementScope::Concentrations when)
 {
-    for (int i = first; i <= last; ++i) {
-        if (i >= types.size() || !isMeasuredRedundantType(types.at(i)))
-            continue;
-        if (IsRedundantSerial(serialAt(serials, i)))
-            testAndAdd(kind, i, 0, table, count);
-    }
+    return gSolver.ComponentBalance != 0 ? when : RedundantMeasurementScope::Concentrations::None;
 }
 
-void CollectGrossErrorSuspects(Table2D<QString>& table, int& count)
+void ForEachRedundantMeasurement(const RedundantMeasurementScope& scope,
+                                 const std::function<void(const QString& kind, int index, int component)>& visit)
 {
+    using Concentrations = RedundantMeasurementScope::Concentrations;
     const TaskModel& t = gTask;
     const EquationSystem& s = gSolver;
-    AddGrossErrorRows(t.Streams.Type, QStringLiteral("S"), s.FlowIndex, 1, GetVariableCount(QStringLiteral("S")), table,
-                      count);
-    if (s.ComponentBalance == 1) {
+    const auto walkList = [&visit](const QList<QString>& types, const QString& kind, const std::vector<int>& serials,
+                                   int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            if (i < types.size() && isMeasuredRedundantType(types.at(i)) && IsRedundantSerial(serialAt(serials, i)))
+                visit(kind, i, 0);
+        }
+    };
+    walkList(t.Streams.Type, QStringLiteral("S"), s.FlowIndex, 1, GetVariableCount(QStringLiteral("S")));
+    if (scope.concentrations != Concentrations::None) {
         const Table2D<QString>& types = t.Components.ConcType;
         for (int stream = 1; stream <= t.Streams.Count; ++stream) {
-            if (!IsMultiComponentStream(stream))
+            const bool carries = scope.concentrations == Concentrations::OwnMasterStreams
+                                     ? IsOwnMasterStream(stream) && IsMultiComponentStream(stream)
+                                     : IsMultiComponentStream(stream);
+            if (!carries)
                 continue;
             for (int component = 1; component <= t.Components.Count; ++component) {
                 if (isMeasuredRedundantType(types.At(stream, component)) &&
                     IsRedundantSerial(concentrationSerial(stream, component)))
-                    testAndAdd(QStringLiteral("C"), stream, component, table, count);
+                    visit(QStringLiteral("C"), stream, component);
             }
         }
     }
@@ -216,11 +221,24 @@ void CollectGrossErrorSuspects(Table2D<QString>& table, int& count)
     };
     for (const auto& l : lists) {
         const QString kind = QString::fromLatin1(l.kind);
-        AddGrossErrorRows(l.list->Type, kind, *l.serials, 1, GetVariableCount(kind), table, count);
+        walkList(l.list->Type, kind, *l.serials, 1, GetVariableCount(kind));
     }
-    const int auxiliaries = t.Auxiliaries.Count;
-    AddGrossErrorRows(t.Auxiliaries.Type, QStringLiteral("V"), s.AuxiliaryIndex, auxiliaries + 1,
-                      auxiliaries + t.GeneratedEquationCount, table, count);
+    if (scope.generated) {
+        const int auxiliaries = t.Auxiliaries.Count;
+        walkList(t.Auxiliaries.Type, QStringLiteral("V"), s.AuxiliaryIndex, auxiliaries + 1,
+                 auxiliaries + t.GeneratedEquationCount);
+    }
+}
+
+void CollectGrossErrorSuspects(Table2D<QString>& table, int& count)
+{
+    // Concentrations are tested when the solution has component balances.
+    RedundantMeasurementScope scope;
+    scope.concentrations = gSolver.ComponentBalance == 1 ? RedundantMeasurementScope::Concentrations::MultiComponentStreams
+                                                         : RedundantMeasurementScope::Concentrations::None;
+    ForEachRedundantMeasurement(scope, [&table, &count](const QString& kind, int index, int component) {
+        testAndAdd(kind, index, component, table, count);
+    });
 }
 
 }  // namespace voran

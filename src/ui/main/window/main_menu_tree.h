@@ -35,6 +35,8 @@ inline constexpr int kTaskSave = 3, kTaskSaveAs = 4, kTaskImport = 8, kTaskExpor
                      kTaskReports = 12, kTaskYields = 13, kTaskViewInExcel = 14, kTaskViewTrends = 15,
                      kTaskStatistics = 16, kTaskRecentFirst = 18, kTaskRecentLast = 22, kTaskRecentSeparator = 23,
                      kTaskExit = 24;
+// Items of the Calculation menu (mnuSolver).
+inline constexpr int kCalcClassification = 8, kCalcGrossErrors = 9, kCalcNormalizedAdjustments = 11;
 }  // namespace menu
 
 }  // namespace voran

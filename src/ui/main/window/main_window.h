@@ -137,6 +137,9 @@ private:
     bool Form_QueryUnload_Save(bool taskOk, const QString& caption, const QString& message);
     bool Unload();
     void OpenRecentTask(int entry);
+    // The analyses of the Calculation menu on the solved task; false for an
+    // item that is no analysis of this kind.
+    bool RunSolverAnalysis(int index);
     // Says that the command is not available yet.
     void NotAvailableYet(const QString& command);
     void caption(const QString& array, int index, const QString& text);
