@@ -130,9 +130,11 @@ TEST_F(Classification, DetectabilityAndTheSmallestDetectableErrors)
 TEST_F(Classification, HugeSizesAreWrittenInExponentForm)
 {
     solve();
-    // A measurement that takes part in no redundancy: detectability 0 and
-    // sizes beyond any plant.
-    gSolver.AdjustmentVariance[static_cast<std::size_t>(gSolver.FlowIndex[PRODUCT])] = 0;
+    // A measurement whose adjustment variance vanishes against a wide
+    // tolerance: detectability 0 and sizes beyond any plant.
+    const auto serial = static_cast<std::size_t>(gSolver.FlowIndex[PRODUCT]);
+    gSolver.AdjustmentVariance[serial] = 0;
+    gSolver.MeasuredVariance[serial] *= 100;
     ASSERT_EQ(AnalClas(report("REPORT.CLS")), 0);
     const QStringList lines = test::reportLines(report("REPORT.CLS"));
     QString product;
@@ -145,6 +147,7 @@ TEST_F(Classification, HugeSizesAreWrittenInExponentForm)
         const QString cell = product.mid(33 + 13 * j, 13);
         EXPECT_TRUE(cell.contains(QStringLiteral("E+"))) << cell.toStdString();
         EXPECT_EQ(cell.trimmed().size(), 9) << "0.000E+00: " << cell.toStdString();
+        EXPECT_EQ(cell.size(), 13) << cell.toStdString();
     }
 }
 

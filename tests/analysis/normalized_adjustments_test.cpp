@@ -58,7 +58,7 @@ TEST_F(NormalizedAdjustments, ListsTheAdjustedMeasurementsLargestFirst)
     const QStringList lines = test::reportLines(report());
     const int first = int(lines.indexOf(QStringLiteral(" ") + GetText(2298).toUpper()));
     ASSERT_GT(first, 0);
-    EXPECT_EQ(lines[first + 5].trimmed(), QStringLiteral("MF  FEED") + table(5, 1) + QStringLiteral("  Feed from storage"));
+    EXPECT_EQ(lines[first + 7], table(5, 0) + table(5, 1) + QStringLiteral("  Feed from storage"));
     EXPECT_TRUE(lines.contains(QStringLiteral(" ") + GetText(1532) + QStringLiteral(" >=  0")));
 }
 
@@ -98,12 +98,12 @@ TEST_F(NormalizedAdjustments, WhatTheLevelAndTheAdjustmentLeaveOut)
 
 TEST_F(NormalizedAdjustments, ANonRedundantOrUnadjustedMeasurementIsNotListed)
 {
-    // Without FROMA's measurement, line A's two flows are one unknown that
-    // TOA alone measures: TOA is not redundant (status MN).
+    // With FEED, TOA and PRODUCT measured only, TOA splits the feed between
+    // lines that are not measured: nothing checks it, it is not redundant
+    // (status MN).
     gTask.Streams.MeasuredValue[FEED] = 130;
-    unmeasure(test::FROMA);
-    gTask.Streams.Type[test::TOB] = QStringLiteral("N");
-    gTask.Streams.MaxError[test::TOB] = 0;
+    for (auto s : {test::TOB, test::FROMA, test::FROMB})
+        unmeasure(s);
     solve(0);
     ASSERT_EQ(gTask.Streams.Type[TOA], QStringLiteral("MN"));
     Table2D<QString> table;
