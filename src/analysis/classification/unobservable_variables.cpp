@@ -2,6 +2,7 @@
 // the observable ones after the elimination.
 #include "analysis/analysis_report.h"
 #include "analysis/classification/classification.h"
+#include "analysis/gross_errors/gross_error_rows.h"
 #include "analysis/listing/listing_blocks.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
@@ -96,19 +97,8 @@ UnobservableRows collect()
             }
         }
     }
-    const struct {
-        const VariableList* list;
-        const char* kind;
-        const std::vector<int>* serials;
-    } lists[] = {
-        {&t.Temperatures, "T", &s.TemperatureIndex}, {&t.Pressures, "P", &s.PressureIndex},
-        {&t.Wetnesses, "X", &s.WetnessIndex},         {&t.Roughnesses, "EPS", &s.RoughnessIndex},
-        {&t.Auxiliaries, "V", &s.AuxiliaryIndex},
-    };
-    for (const auto& l : lists) {
-        const QString kind = QString::fromLatin1(l.kind);
-        rows.addList(*l.list, kind, *l.serials, 1, GetVariableCount(kind));
-    }
+    for (const SolverVariableList& l : SolverVariableLists())
+        rows.addList(*l.list, l.kind, *l.serials, 1, GetVariableCount(l.kind));
     // Generated auxiliary variables are listed under the names their tokens
     // stand for.
     const int auxiliaries = t.Auxiliaries.Count;

@@ -176,6 +176,17 @@ void AddGrossErrorRow(const QString& kind, int index, int component, double r, d
     table(count, kSuspectKeyColumn) = sortKey(r);
 }
 
+std::array<SolverVariableList, 5> SolverVariableLists()
+{
+    const TaskModel& t = gTask;
+    const EquationSystem& s = gSolver;
+    return {{{&t.Temperatures, QStringLiteral("T"), &s.TemperatureIndex},
+             {&t.Pressures, QStringLiteral("P"), &s.PressureIndex},
+             {&t.Wetnesses, QStringLiteral("X"), &s.WetnessIndex},
+             {&t.Roughnesses, QStringLiteral("EPS"), &s.RoughnessIndex},
+             {&t.Auxiliaries, QStringLiteral("V"), &s.AuxiliaryIndex}}};
+}
+
 RedundantMeasurementScope::Concentrations ConcentrationScope(RedundantMeasurementScope::Concentrations when)
 {
     return gSolver.ComponentBalance != 0 ? when : RedundantMeasurementScope::Concentrations::None;
@@ -210,19 +221,8 @@ void ForEachRedundantMeasurement(const RedundantMeasurementScope& scope,
             }
         }
     }
-    const struct {
-        const VariableList* list;
-        const char* kind;
-        const std::vector<int>* serials;
-    } lists[] = {
-        {&t.Temperatures, "T", &s.TemperatureIndex}, {&t.Pressures, "P", &s.PressureIndex},
-        {&t.Wetnesses, "X", &s.WetnessIndex},         {&t.Roughnesses, "EPS", &s.RoughnessIndex},
-        {&t.Auxiliaries, "V", &s.AuxiliaryIndex},
-    };
-    for (const auto& l : lists) {
-        const QString kind = QString::fromLatin1(l.kind);
-        walkList(l.list->Type, kind, *l.serials, 1, GetVariableCount(kind));
-    }
+    for (const SolverVariableList& l : SolverVariableLists())
+        walkList(l.list->Type, l.kind, *l.serials, 1, GetVariableCount(l.kind));
     if (scope.generated) {
         const int auxiliaries = t.Auxiliaries.Count;
         walkList(t.Auxiliaries.Type, QStringLiteral("V"), s.AuxiliaryIndex, auxiliaries + 1,

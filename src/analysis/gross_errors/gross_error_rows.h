@@ -13,9 +13,11 @@
 #include "analysis/analysis_report.h"
 #include "analysis/kernel/gross_error_test.h"
 #include "core/task/table.h"
+#include "core/task/task_model.h"
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -42,6 +44,16 @@ bool IsRedundantSerial(int serial);
 // Throws AnalysisFailure when a value cannot be converted to its task unit.
 void AddGrossErrorRow(const QString& kind, int index, int component, double r, double s, Table2D<QString>& table,
                       int& count);
+// The variable lists of gTask behind the streams and concentrations, with
+// their kind codes and serial numbers in gSolver: temperatures, pressures,
+// wetnesses, roughnesses and auxiliary variables, in that order.
+struct SolverVariableList {
+    const VariableList* list;
+    QString kind;
+    const std::vector<int>* serials;
+};
+std::array<SolverVariableList, 5> SolverVariableLists();
+
 // Which redundant measured variables a walk over the solution visits.
 struct RedundantMeasurementScope {
     enum class Concentrations {
