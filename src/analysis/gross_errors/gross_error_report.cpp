@@ -143,6 +143,7 @@ int analyse(ListingFile& file, Table2D<QString>& table, bool automatic)
     }
 
     // Sorted before an unattended log is cut, so that it keeps the largest.
+    keepRows(table, count);
     SortArray2DByColumn(0, table, kSuspectKeyColumn);
     if (automatic && count >= kAutomaticRows) {
         Table2D<QString> largest(kAutomaticRows - 1, kSuspectColumns - 1);

@@ -14,6 +14,7 @@
 #include "solver/task_queries.h"
 #include "solver/variable_utilities.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace voran {
@@ -162,8 +163,9 @@ void AddGrossErrorRow(const QString& kind, int index, int component, double r, d
         label = generatedAuxiliaryLabel(label);
 
     ++count;
+    // Grown by half its rows at a time; the analysis cuts it to count.
     if (table.Upper1() < count || table.Upper2() < kSuspectColumns - 1)
-        table.Resize(count, kSuspectColumns - 1);
+        table.Resize(std::max(count, table.Upper1() + table.Upper1() / 2 + 1), kSuspectColumns - 1);
     table(count, 0) = QStringLiteral("  ") + RTrimBlanks(label);
     table(count, 1) = FormatAdaptive(r);
     table(count, 2) = FormatAdaptive(s);

@@ -40,7 +40,8 @@ bool TestGrossError(const QString& kind, int index, int component, double& r, do
 // redundancy equations.
 bool IsRedundantSerial(int serial);
 
-// Increments count and fills row count of the table (grown as needed).
+// Increments count and fills row count of the table (grown as needed, by
+// more than one row at a time: rows behind count may be empty).
 // Throws AnalysisFailure when a value cannot be converted to its task unit.
 void AddGrossErrorRow(const QString& kind, int index, int component, double r, double s, Table2D<QString>& table,
                       int& count);
