@@ -2,9 +2,13 @@
 // Result analyses and listings.
 #include "analysis/after_run_offers.h"
 #include "analysis/analysis_report.h"
+#include "analysis/classification/classification.h"
+#include "analysis/gross_errors/gross_error_markers.h"
 #include "analysis/gross_errors/gross_error_report.h"
 #include "analysis/gross_errors/gross_error_rows.h"
+#include "analysis/gross_errors/normalized_adjustments.h"
 #include "analysis/gross_errors/run_gross_errors.h"
+#include "analysis/kernel/detection_factors.h"
 #include "analysis/kernel/gross_error_test.h"
 #include "analysis/listing_tables.h"
 #include "analysis/listing/composition_blocks.h"

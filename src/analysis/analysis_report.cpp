@@ -1,8 +1,32 @@
 #include "analysis/analysis_report.h"
 
 #include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
 
 namespace voran {
+
+AnalysisFailure PathAccessFailure()
+{
+    return AnalysisFailure {ErrorInfo {75, QStringLiteral("Path/File access error")}};
+}
+
+void CheckWritten(const ListingFile& file)
+{
+    if (!file.ok())
+        throw PathAccessFailure();
+}
+
+AnalysisBusyPointer::AnalysisBusyPointer() { messages().setBusy(true); }
+AnalysisBusyPointer::~AnalysisBusyPointer() { messages().setBusy(false); }
+
+int EndAnalysisOnFailure(const QString& procedure, const AnalysisFailure& failure, ListingFile& file)
+{
+    ShowRuntimeError(procedure, failure.error);
+    file.line(QLatin1Char(' ') + GetText(1163));
+    file.empty();
+    file.close();
+    return -static_cast<int>(failure.error.number);
+}
 
 void BuildKindLegend(const Table2D<QString>& table, int column, Table2D<QString>& legend)
 {
@@ -26,6 +50,14 @@ void BuildKindLegend(const Table2D<QString>& table, int column, Table2D<QString>
         legend(row, 1) = GetText(c.text);
         ++row;
     }
+}
+
+void WriteKindLegend(ListingFile& file, const Table2D<QString>& table, int column)
+{
+    Table2D<QString> legend;
+    BuildKindLegend(table, column, legend);
+    for (int i = 0; i <= legend.Upper1() && !legend(i, 0).isEmpty(); ++i)
+        file.line(QStringLiteral("  ") + legend(i, 0) + legend(i, 1));
 }
 
 bool CloseAnalysisReport(ListingFile& file)

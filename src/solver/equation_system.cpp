@@ -32,6 +32,12 @@ void toMinimum(std::vector<std::vector<T>>& v)
 
 }  // namespace
 
+std::uint64_t NewSolutionId()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void InitSolverVariables()
 {
     (void)kZeroToleranceBound;
@@ -43,6 +49,7 @@ void InitSolverVariables()
     s.ReducedEquationCount = s.NonRedundantCount = s.ObservableCount = s.Redundancy = 0;
     s.Iteration = s.CurrentEquation = s.BalancedNodeCount = 0;
     s.SolvedFlag = s.TooManyIterations = s.RefusedSteps = 0;
+    s.SolutionId = 0;
 
     s.Jacobian = engine::SparseJacobian{};
     s.Eliminated = engine::EliminatedSystem{};

@@ -108,12 +108,19 @@ struct EquationSystem {
     // Terms of energy rows whose properties could not be evaluated in the
     // last assembly (they entered their rows as 0).
     int FailedEnergyTerms = 0;
+    // Names the solution a run published (NewSolutionId); 0 while there is
+    // none. Copies of the record keep it, so what is derived from one
+    // solution can be kept until the next.
+    std::uint64_t SolutionId = 0;
 };
 
 // The live record, the copy kept with a solution snapshot, and an empty one.
 extern EquationSystem gSolver;
 extern EquationSystem gSnapSolver;
 extern const EquationSystem gSolverEmpty;
+
+// A number no earlier solution of this process has had.
+std::uint64_t NewSolutionId();
 
 // Resets the counts, quality measures and arrays of gSolver (switches, limits
 // and SqpBaseIteration keep their values) and marks the task's component

@@ -112,6 +112,7 @@ void publishResults(RunState& r, const TaskModel& before)
     TaskModel& t = gTask;
     r.mark = QStringLiteral("7");
     gTaskSolvedInternal = gTask;
+    gSolver.SolutionId = NewSolutionId();
     SyncVirtualAuxiliaries();
     r.mark = QStringLiteral("7.1");
     // Derived stream values and the result basis of concentrations belong

@@ -14,8 +14,7 @@
 #include "core/util/number_parse.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
-#include "support/example_run.h"
-#include "support/test_env.h"
+#include "analysis/solved_example.h"
 
 #include <QFile>
 
@@ -27,56 +26,25 @@
 namespace voran {
 namespace {
 
-// Streams of the example: FEED 101.2 +-2, TOA 59.4 +-1.5, TOB 40, FROMA
-// 60.7 +-1.5, FROMB 40, PRODUCT 99.6 +-2 (t/h). The tests measure TOB and
-// FROMB too (+-1.5), so that every stream takes part in the redundancy.
-enum Stream { FEED = 1, TOA, TOB, FROMA, FROMB, PRODUCT };
+using test::FEED;
+using test::FROMB;
+using test::PRODUCT;
+using test::TOB;
 
-QStringList linesOf(const QString& path)
-{
-    QString text = QString::fromUtf8(test::readFile(path));
-    EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n"))) << "every line ends with CR LF";
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
+QStringList linesOf(const QString& path) { return test::reportLines(path); }
 
-class GrossErrorAnalysis : public ::testing::Test {
+class GrossErrorAnalysis : public test::SolvedExample {
 protected:
     void SetUp() override
     {
-        folder_ = test::freshFolder(QStringLiteral("gross"));
-        ASSERT_TRUE(test::loadExampleForRun(folder_, QStringLiteral("MASSBAL")));
-        gAppState = AppState {};
-        gSilentRun = true;
-        for (Stream s : {TOB, FROMB}) {
-            gTask.Streams.Type[s] = QStringLiteral("M");
-            gTask.Streams.MaxError[s] = 1.5;
-        }
+        SolvedExample::SetUp();
         grossErrorWindows() = GrossErrorWindows {};
-        test::recorder().clear();
     }
     void TearDown() override
     {
-        gAppState = AppState {};
-        gSilentRun = false;
+        SolvedExample::TearDown();
         grossErrorWindows() = GrossErrorWindows {};
     }
-
-    // Solves the task and makes its solved copy current, as the callers of
-    // the analysis do.
-    void solve()
-    {
-        ASSERT_EQ(RunBase(), 0);
-        ASSERT_TRUE(RunSolved());
-        gTask = gTaskSolvedInternal;
-        gSolver.GrossErrorLevel = 0.001;
-        test::recorder().clear();
-    }
-    QString report() const { return folder_ + QStringLiteral("REPORT.GER"); }
-
-    QString folder_;
 };
 
 TEST_F(GrossErrorAnalysis, AGrossErrorInOneFlowMakesItTheFirstSuspect)

@@ -59,7 +59,11 @@ TEST_F(ResultWarningsTest, EachWarningAppearsWhenAndOnlyWhenItsConditionHolds)
         // An unobservable stream: never listed as negative, however negative.
         if (unobservable) {
             gSolver.UnmeasuredCount = 2;
-            addStream(QStringLiteral("UNOBS"), QStringLiteral("NN"), 1, -50, 0, a_, b_);
+            const int s = addStream(QStringLiteral("UNOBS"), QStringLiteral("NN"), 1, -50, 0, a_, b_);
+            // Its Y column (serial 2) lies behind the one observable column.
+            gSolver.FlowIndex.resize(static_cast<std::size_t>(s + 1), 0);
+            gSolver.FlowIndex[static_cast<std::size_t>(s)] = 2;
+            gSolver.Eliminated.yPosition = {0, 1};
         }
         if (negative)
             addStream(QStringLiteral("NEG"), QStringLiteral("NO"), 1, -2, 0.1, a_, b_);
@@ -68,6 +72,8 @@ TEST_F(ResultWarningsTest, EachWarningAppearsWhenAndOnlyWhenItsConditionHolds)
             setConcentration(s, 1, QStringLiteral("NO"), 0.0, 1.0 + 2e-14, 0.01);
             setConcentration(s, 2, QStringLiteral("NO"), 0.0, -2e-14, 0.01);
         }
+        // The classification counts on the solved copy in internal units.
+        gTaskSolvedInternal = gTask;
         QStringList lines;
         const QString text = warnings(lines);
         const QString all = lines.join(QLatin1Char('\n'));

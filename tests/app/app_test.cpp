@@ -169,3 +169,54 @@ TEST(Program, EveryShippedExampleCalculatesInBatch)
         EXPECT_TRUE(gross.contains("N o   g r o s s   e r r o r")) << task << "\n" << gross.toStdString();
     }
 }
+
+// Mode AC on a task whose feed is measured far too high and whose lines are
+// not measured: the gross-error file names the suspects, largest first, and
+// the warnings list the unobservable flows with the classification's table.
+TEST(Program, CalculationModeLogsGrossErrorsAndUnobservableVariables)
+{
+    const QString home = test::freshFolder("app-gross");
+    QDir().mkpath(home + "TASK");
+    QString task = QString::fromUtf8(test::readFile(test::sourceDir() + "examples/MASSBAL.BDT"));
+    const QStringList edits[] = {
+        {"\"M\",101.2,2,\"M:101.2:2[T/H]\"", "\"M\",130,2,\"M:130:2[T/H]\""},
+        {"\"M\",59.4,1.5,\"M:59.4:1.5[T/H]\"", "\"N\",59.4,0,\"N:59.4[T/H]\""},
+        {"\"M\",60.7,1.5,\"M:60.7:1.5[T/H]\"", "\"N\",60.7,0,\"N:60.7[T/H]\""},
+    };
+    for (const QStringList& e : edits) {
+        ASSERT_TRUE(task.contains(e[0])) << e[0].toStdString();
+        task.replace(e[0], e[1]);
+    }
+    {
+        QFile out(home + "TASK/MASSBAL.BDT");
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(task.toUtf8());
+    }
+    const ProgramRun run = runProgram("voran", home,
+                                      {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/d2=01.01.2024",
+                                       "/nI", "/nH", "/nE"});
+    const QString log = QString::fromUtf8(
+        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_MASSBAL.LOG"));
+    EXPECT_EQ(run.exitCode, 0) << log.toStdString() << run.errors.toStdString();
+
+    // FEED and PRODUCT share the one redundancy: both are suspects.
+    const QStringList gross = QString::fromUtf8(test::readFile(home + "LOGBOOK/MASSBAL.GER")).split("\r\n");
+    const qsizetype table = gross.indexOf(" S u s p e c t   m e a s u r e m e n t s");
+    ASSERT_GE(table, 0) << gross.join('\n').toStdString();
+    EXPECT_TRUE(gross[table + 2].startsWith("  Kind Variable")) << gross.join('\n').toStdString();
+    const QString first = gross[table + 4];
+    const QString second = gross[table + 5];
+    EXPECT_TRUE(first.startsWith("   MF  FEED ") || first.startsWith("   MF  PRODUCT ")) << first.toStdString();
+    EXPECT_TRUE(second.startsWith("   MF  FEED ") || second.startsWith("   MF  PRODUCT ")) << second.toStdString();
+    EXPECT_TRUE(gross.contains(" Detectability >=  .1")) << gross.join('\n').toStdString();
+
+    const QString warnings = QString::fromUtf8(test::readFile(home + "LOGBOOK/MASSBAL.WRN"));
+    const QStringList lines = warnings.split("\r\n");
+    const qsizetype block = lines.indexOf("UNOBSERVABLE VARIABLES");
+    ASSERT_GE(block, 0) << warnings.toStdString();
+    EXPECT_TRUE(lines[block + 2].startsWith(" Unobservable variable")) << warnings.toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(lines[block + 4 + i].startsWith("  MF  ")) << lines[block + 4 + i].toStdString();
+    EXPECT_TRUE(lines.contains("  Unobservable variables: 4")) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains("GROSS ERROR PRESENT")) << warnings.toStdString();
+}

@@ -278,7 +278,10 @@ TEST_P(BatchWarnings, UnobservableVariablesAreListed)
     const QString text = warnings();
     const qsizetype at = text.indexOf("UNOBSERVABLE VARIABLES\r\n\r\n");
     ASSERT_GE(at, 0) << text.toStdString();
-    const QStringList rows = text.mid(at).split("\r\n").mid(2, 4);
+    // The classification's table: heading, dashes, then the rows.
+    const QStringList block = text.mid(at).split("\r\n");
+    EXPECT_TRUE(block.value(2).startsWith(" Unobservable variable")) << text.toStdString();
+    const QStringList rows = block.mid(4, 4);
     for (const char* stream : {"FROMA", "FROMB", "TOA", "TOB"})
         EXPECT_EQ(rows.filter(QRegularExpression(QString("^  MF +") + stream + " ")).size(), 1)
             << stream << "\n" << text.toStdString();

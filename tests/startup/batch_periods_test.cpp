@@ -132,7 +132,7 @@ TEST_F(BatchPeriods, ThreeDailyPeriodsLeaveTheirLogs)
     EXPECT_EQ(head[4], QString(head[3].size(), '='));
     for (const QString& p : periods)
         EXPECT_TRUE(warnings.contains("Balance: " + p + "\r\n\r\n")) << warnings.toStdString();
-    EXPECT_TRUE(warnings.contains("GROSS ERROR PRESENT\r\n   Result = 3")) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains("GROSS ERROR PRESENT\r\n   QMIN = 3")) << warnings.toStdString();
     EXPECT_FALSE(warnings.contains("Gross error analysis log")) << "the gross-error file is not copied";
 
     // The gross-error file holds the last period only.

@@ -28,18 +28,9 @@ const QString kBlank = QStringLiteral(" ");
 constexpr int kPrintedColumns = 9;   // columns 0..8; the key is not printed
 constexpr int kAutomaticRows = 5;    // suspects an unattended log keeps
 constexpr int kHeadingBuffer = 200;
-constexpr int kPathAccessError = 75;
 
 // Columns whose cells are right-aligned numbers.
 bool isNumberColumn(int j) { return j == 1 || j == 2 || j == 4 || j == 5 || j == 6; }
-
-// Keeps the hourglass on while the analysis runs.
-struct BusyPointer {
-    BusyPointer() { messages().setBusy(true); }
-    ~BusyPointer() { messages().setBusy(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 void startTable(Table2D<QString>& table) { table.Recreate(0, kSuspectColumns - 1); }
 
@@ -121,16 +112,7 @@ void writeLegends(ListingFile& file, const Table2D<QString>& table)
     file.line(entry(1140, GetText(211) + QStringLiteral(" minus ") + GetText(210)));
     file.empty();
 
-    Table2D<QString> legend;
-    BuildKindLegend(table, 0, legend);
-    for (int i = 0; i <= legend.Upper1() && !legend(i, 0).isEmpty(); ++i)
-        file.line(QStringLiteral("  ") + legend(i, 0) + legend(i, 1));
-}
-
-void fail(ListingFile& file)
-{
-    if (!file.ok())
-        throw AnalysisFailure {ErrorInfo {kPathAccessError, QStringLiteral("Path/File access error")}};
+    WriteKindLegend(file, table, 0);
 }
 
 // Steps after the file is open; the result of AnalGErr.
@@ -142,10 +124,10 @@ int analyse(ListingFile& file, Table2D<QString>& table, bool automatic)
         WriteBalanceHeader(file, kBlank);
         file.underlined(kBlank + GetText(1036), QStringLiteral("="));
         file.empty();
-        fail(file);
+        CheckWritten(file);
         if (!IsPositive(s.SumSquares - s.QminCritical)) {
             CloseAnalysisReport(file);
-            fail(file);
+            CheckWritten(file);
             return kNoGrossError;
         }
     }
@@ -156,11 +138,12 @@ int analyse(ListingFile& file, Table2D<QString>& table, bool automatic)
         file.line(kBlank + GetText(543));
         file.line(kBlank + GetText(601));
         CloseAnalysisReport(file);
-        fail(file);
+        CheckWritten(file);
         return kNoSuspectFound;
     }
 
     // Sorted before an unattended log is cut, so that it keeps the largest.
+    keepRows(table, count);
     SortArray2DByColumn(0, table, kSuspectKeyColumn);
     if (automatic && count >= kAutomaticRows) {
         Table2D<QString> largest(kAutomaticRows - 1, kSuspectColumns - 1);
@@ -180,10 +163,10 @@ int analyse(ListingFile& file, Table2D<QString>& table, bool automatic)
         file.empty();
         file.empty();
         if (!file.close())
-            fail(file);
+            CheckWritten(file);
     } else {
         CloseAnalysisReport(file);
-        fail(file);
+        CheckWritten(file);
     }
     return kGrossErrorReportWritten;
 }
@@ -192,24 +175,20 @@ int analyse(ListingFile& file, Table2D<QString>& table, bool automatic)
 
 int AnalGErr(const QString& path, Table2D<QString>& table)
 {
-    const BusyPointer busy;
+    const AnalysisBusyPointer busy;
     startTable(table);
     const bool automatic = gAppState.AutomaticMode;
     ListingFile file = automatic ? ListingFile::append(path) : ListingFile::create(path);
     try {
         if (!file.isOpen())
-            throw AnalysisFailure {ErrorInfo {kPathAccessError, QStringLiteral("Path/File access error")}};
+            throw PathAccessFailure();
         const int result = analyse(file, table, automatic);
         if (result != kGrossErrorReportWritten)
             keepRows(table, 0);
         return result;
     } catch (const AnalysisFailure& failure) {
-        ShowRuntimeError(QStringLiteral("AnalGErr"), failure.error);
-        file.line(kBlank + GetText(1163));
-        file.empty();
-        file.close();
         startTable(table);
-        return -static_cast<int>(failure.error.number);
+        return EndAnalysisOnFailure(QStringLiteral("AnalGErr"), failure, file);
     }
 }
 

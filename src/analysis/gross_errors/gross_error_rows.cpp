@@ -14,6 +14,7 @@
 #include "solver/task_queries.h"
 #include "solver/variable_utilities.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace voran {
@@ -162,8 +163,9 @@ void AddGrossErrorRow(const QString& kind, int index, int component, double r, d
         label = generatedAuxiliaryLabel(label);
 
     ++count;
+    // Grown by half its rows at a time; the analysis cuts it to count.
     if (table.Upper1() < count || table.Upper2() < kSuspectColumns - 1)
-        table.Resize(count, kSuspectColumns - 1);
+        table.Resize(std::max(count, table.Upper1() + table.Upper1() / 2 + 1), kSuspectColumns - 1);
     table(count, 0) = QStringLiteral("  ") + RTrimBlanks(label);
     table(count, 1) = FormatAdaptive(r);
     table(count, 2) = FormatAdaptive(s);
@@ -176,51 +178,69 @@ void AddGrossErrorRow(const QString& kind, int index, int component, double r, d
     table(count, kSuspectKeyColumn) = sortKey(r);
 }
 
-void AddGrossErrorRows(const QList<QString>& types, const QString& kind, const std::vector<int>& serials, int first,
-                       int last, Table2D<QString>& table, int& count)
+std::array<SolverVariableList, 5> SolverVariableLists()
 {
-    for (int i = first; i <= last; ++i) {
-        if (i >= types.size() || !isMeasuredRedundantType(types.at(i)))
-            continue;
-        if (IsRedundantSerial(serialAt(serials, i)))
-            testAndAdd(kind, i, 0, table, count);
+    const TaskModel& t = gTask;
+    const EquationSystem& s = gSolver;
+    return {{{&t.Temperatures, QStringLiteral("T"), &s.TemperatureIndex},
+             {&t.Pressures, QStringLiteral("P"), &s.PressureIndex},
+             {&t.Wetnesses, QStringLiteral("X"), &s.WetnessIndex},
+             {&t.Roughnesses, QStringLiteral("EPS"), &s.RoughnessIndex},
+             {&t.Auxiliaries, QStringLiteral("V"), &s.AuxiliaryIndex}}};
+}
+
+RedundantMeasurementScope::Concentrations ConcentrationScope(RedundantMeasurementScope::Concentrations when)
+{
+    return gSolver.ComponentBalance != 0 ? when : RedundantMeasurementScope::Concentrations::None;
+}
+
+void ForEachRedundantMeasurement(const RedundantMeasurementScope& scope,
+                                 const std::function<void(const QString& kind, int index, int component)>& visit)
+{
+    using Concentrations = RedundantMeasurementScope::Concentrations;
+    const TaskModel& t = gTask;
+    const EquationSystem& s = gSolver;
+    const auto walkList = [&visit](const QList<QString>& types, const QString& kind, const std::vector<int>& serials,
+                                   int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            if (i < types.size() && isMeasuredRedundantType(types.at(i)) && IsRedundantSerial(serialAt(serials, i)))
+                visit(kind, i, 0);
+        }
+    };
+    walkList(t.Streams.Type, QStringLiteral("S"), s.FlowIndex, 1, GetVariableCount(QStringLiteral("S")));
+    if (scope.concentrations != Concentrations::None) {
+        const Table2D<QString>& types = t.Components.ConcType;
+        for (int stream = 1; stream <= t.Streams.Count; ++stream) {
+            const bool carries = scope.concentrations == Concentrations::OwnMasterStreams
+                                     ? IsOwnMasterStream(stream) && IsMultiComponentStream(stream)
+                                     : IsMultiComponentStream(stream);
+            if (!carries)
+                continue;
+            for (int component = 1; component <= t.Components.Count; ++component) {
+                if (isMeasuredRedundantType(types.At(stream, component)) &&
+                    IsRedundantSerial(concentrationSerial(stream, component)))
+                    visit(QStringLiteral("C"), stream, component);
+            }
+        }
+    }
+    for (const SolverVariableList& l : SolverVariableLists())
+        walkList(l.list->Type, l.kind, *l.serials, 1, GetVariableCount(l.kind));
+    if (scope.generated) {
+        const int auxiliaries = t.Auxiliaries.Count;
+        walkList(t.Auxiliaries.Type, QStringLiteral("V"), s.AuxiliaryIndex, auxiliaries + 1,
+                 auxiliaries + t.GeneratedEquationCount);
     }
 }
 
 void CollectGrossErrorSuspects(Table2D<QString>& table, int& count)
 {
-    const TaskModel& t = gTask;
-    const EquationSystem& s = gSolver;
-    AddGrossErrorRows(t.Streams.Type, QStringLiteral("S"), s.FlowIndex, 1, GetVariableCount(QStringLiteral("S")), table,
-                      count);
-    if (s.ComponentBalance == 1) {
-        const Table2D<QString>& types = t.Components.ConcType;
-        for (int stream = 1; stream <= t.Streams.Count; ++stream) {
-            if (!IsMultiComponentStream(stream))
-                continue;
-            for (int component = 1; component <= t.Components.Count; ++component) {
-                if (isMeasuredRedundantType(types.At(stream, component)) &&
-                    IsRedundantSerial(concentrationSerial(stream, component)))
-                    testAndAdd(QStringLiteral("C"), stream, component, table, count);
-            }
-        }
-    }
-    const struct {
-        const VariableList* list;
-        const char* kind;
-        const std::vector<int>* serials;
-    } lists[] = {
-        {&t.Temperatures, "T", &s.TemperatureIndex}, {&t.Pressures, "P", &s.PressureIndex},
-        {&t.Wetnesses, "X", &s.WetnessIndex},         {&t.Roughnesses, "EPS", &s.RoughnessIndex},
-        {&t.Auxiliaries, "V", &s.AuxiliaryIndex},
-    };
-    for (const auto& l : lists) {
-        const QString kind = QString::fromLatin1(l.kind);
-        AddGrossErrorRows(l.list->Type, kind, *l.serials, 1, GetVariableCount(kind), table, count);
-    }
-    const int auxiliaries = t.Auxiliaries.Count;
-    AddGrossErrorRows(t.Auxiliaries.Type, QStringLiteral("V"), s.AuxiliaryIndex, auxiliaries + 1,
-                      auxiliaries + t.GeneratedEquationCount, table, count);
+    // Concentrations are tested when the solution has component balances.
+    RedundantMeasurementScope scope;
+    scope.concentrations = gSolver.ComponentBalance == 1 ? RedundantMeasurementScope::Concentrations::MultiComponentStreams
+                                                         : RedundantMeasurementScope::Concentrations::None;
+    ForEachRedundantMeasurement(scope, [&table, &count](const QString& kind, int index, int component) {
+        testAndAdd(kind, index, component, table, count);
+    });
 }
 
 }  // namespace voran

@@ -10,24 +10,21 @@
 //   variable's task unit, 6 reconciled minus measured, 7 the unit, 8 the
 //   description, 9 the sort key (|r| in 12 characters, zero-padded).
 
+#include "analysis/analysis_report.h"
 #include "analysis/kernel/gross_error_test.h"
-#include "core/messages/error_report.h"
 #include "core/task/table.h"
+#include "core/task/task_model.h"
 
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace voran {
 
 inline constexpr int kSuspectColumns = 10;
 inline constexpr int kSuspectKeyColumn = 9;
-
-// A run-time error inside an analysis (a value that cannot be converted, a
-// report file that cannot be written); the analysis reports it and ends.
-struct AnalysisFailure {
-    ErrorInfo error;
-};
 
 // x, x^, F and the raw Fa of one variable: kinds "S", "MF", "HF", "M" a
 // stream flow, "C" the concentration of component `component` in stream
@@ -43,14 +40,41 @@ bool TestGrossError(const QString& kind, int index, int component, double& r, do
 // redundancy equations.
 bool IsRedundantSerial(int serial);
 
-// Increments count and fills row count of the table (grown as needed).
+// Increments count and fills row count of the table (grown as needed, by
+// more than one row at a time: rows behind count may be empty).
 // Throws AnalysisFailure when a value cannot be converted to its task unit.
 void AddGrossErrorRow(const QString& kind, int index, int component, double r, double s, Table2D<QString>& table,
                       int& count);
-// The suspect rows of variables first..last of one list (types and serial
-// numbers of the list).
-void AddGrossErrorRows(const QList<QString>& types, const QString& kind, const std::vector<int>& serials, int first,
-                       int last, Table2D<QString>& table, int& count);
+// The variable lists of gTask behind the streams and concentrations, with
+// their kind codes and serial numbers in gSolver: temperatures, pressures,
+// wetnesses, roughnesses and auxiliary variables, in that order.
+struct SolverVariableList {
+    const VariableList* list;
+    QString kind;
+    const std::vector<int>* serials;
+};
+std::array<SolverVariableList, 5> SolverVariableLists();
+
+// Which redundant measured variables a walk over the solution visits.
+struct RedundantMeasurementScope {
+    enum class Concentrations {
+        None,
+        MultiComponentStreams,  // of every multi-component stream
+        OwnMasterStreams,       // of the streams that carry their own composition
+    };
+    Concentrations concentrations = Concentrations::MultiComponentStreams;
+    // The generated auxiliary variables behind the task's own.
+    bool generated = true;
+};
+// Calls visit(kind, index, component) for every measured variable whose
+// status begins with "MC" and whose serial number stands in a redundant X
+// column, in the order stream flows ("S"), concentrations ("C", stream and
+// component), temperatures, pressures, wetnesses, roughnesses, auxiliary
+// variables and the generated auxiliary variables ("V").
+void ForEachRedundantMeasurement(const RedundantMeasurementScope& scope,
+                                 const std::function<void(const QString& kind, int index, int component)>& visit);
+// The scope of the concentrations when gSolver has component balances.
+RedundantMeasurementScope::Concentrations ConcentrationScope(RedundantMeasurementScope::Concentrations when);
 
 // Every suspect of the solution, in the order streams, concentrations (with
 // component balances), temperatures, pressures, wetnesses, roughnesses,

@@ -1,6 +1,7 @@
 #include "analysis/gross_errors/run_gross_errors.h"
 
 #include "analysis/gross_errors/gross_error_report.h"
+#include "analysis/gross_errors/normalized_adjustments.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
@@ -62,6 +63,15 @@ bool chooseLevel(int mode)
     return true;
 }
 
+// Step 6 for the normalized adjustments: the report, or why there is none.
+void showNormalizedAdjustments(int result, const QString& report)
+{
+    if (result == kNoAdjustmentListed)
+        ShowInfo(GetText(2018), caption());
+    else
+        BrowseTextFile(report);
+}
+
 // Step 6: what an interactive user sees of the result.
 void showResult(int result, const QString& report, TaskModel& keptTask)
 {
@@ -104,12 +114,6 @@ GrossErrorWindows& grossErrorWindows()
 int RunGErr(int mode)
 {
     WriteDebugLog(QStringList {QStringLiteral("RunGErr - in")});
-    if (mode == 0) {
-        // The normalized adjustments have no analysis in this build.
-        notAvailable(QStringLiteral("The normalized adjustments"));
-        WriteDebugLog(QStringList {QStringLiteral("RunGErr - out")});
-        return 0;
-    }
     if (!chooseLevel(mode))
         return 0;
 
@@ -121,9 +125,13 @@ int RunGErr(int mode)
     gTask = gTaskSolvedInternal;
 
     const QString report = gRunFiles.GrossErrorReport;
-    const int result = AnalGErr(report, gGridData);
-    if (!gAppState.unattended())
-        showResult(result, report, keptTask);
+    const int result = mode == 0 ? AnalNormAdjust(report, gGridData) : AnalGErr(report, gGridData);
+    if (!gAppState.unattended()) {
+        if (mode == 0)
+            showNormalizedAdjustments(result, report);
+        else
+            showResult(result, report, keptTask);
+    }
 
     if (gGridChanged != 0) {
         keptTask = gTask;

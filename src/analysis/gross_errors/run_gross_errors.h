@@ -1,7 +1,7 @@
 #pragma once
-// The Calculation menu's gross-error command: asks for the level, analyses
-// the solved copy of the task, shows the report and offers the elimination
-// of gross errors.
+// The Calculation menu's gross-error and normalized-adjustment commands: ask
+// for the level, analyse the solved copy of the task, show the report and,
+// for gross errors, offer their elimination.
 
 #include <QString>
 
@@ -29,8 +29,10 @@ GrossErrorWindows& grossErrorWindows();
 // Level the command uses without asking, and the first one it offers.
 inline constexpr double kDefaultGrossErrorLevel = 0.001;
 
-// mode 0: the normalized adjustments; any other value: the gross-error
-// analysis. Returns the result of the analysis it ran (AnalGErr), 0 also when
+// mode 0: the normalized adjustments (asked for whatever QMIN is, no
+// elimination offered); any other value: the gross-error analysis. Both
+// write the task's REPORT.GER. Returns the result of the analysis it ran
+// (AnalNormAdjust or AnalGErr), 0 also when
 // it stopped before running one. Afterwards gTask and gTaskSolved are as
 // before, unless the elimination window changed the task (which then stays
 // current and saved, with no solution), and gSolver is as before with the

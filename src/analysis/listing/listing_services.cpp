@@ -1,5 +1,6 @@
 #include "analysis/listing/listing_services.h"
 
+#include "analysis/classification/classification.h"
 #include "solver/topology/balance_topology.h"
 
 namespace voran {
@@ -8,6 +9,14 @@ ListingServices& listingServices()
 {
     static ListingServices services = [] {
         ListingServices s;
+        // An error of the classification leaves the count out of the warnings.
+        s.countUnobservable = []() -> std::optional<int> {
+            try {
+                return CountUnobservableVariables();
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        };
         s.analyzeTopology = [](const QString& runLog) {
             QStringList groups;
             AnalyzeBalanceTopology(runLog, true, groups);

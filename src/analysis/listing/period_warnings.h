@@ -11,8 +11,9 @@
 namespace voran {
 
 // When the solution has fewer observable than unmeasured variables: the
-// heading, an empty line and one row per unobservable variable (label and
-// description), or "None" when no variable has that status.
+// heading, an empty line and the classification's table of the unobservable
+// variables (label and description, their number and the legend of their
+// quantity codes), or "None" when it lists none.
 void WritePeriodUnobservableVariables(const QString& path);
 // The streams (stock streams aside) whose flow came out negative.
 void WritePeriodNegativeFlows(const QString& path);

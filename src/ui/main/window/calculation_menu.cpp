@@ -196,7 +196,8 @@ void frmGUI::mnuSolver_Click(int index)
         BrowseTextFile(gRunFiles.Warnings);
         break;
     default:
-        NotAvailableYet(item->text());
+        if (!RunSolverAnalysis(index))
+            NotAvailableYet(item->text());
         break;
     }
     if (gAppState.TaskModified != gTaskModifiedSaved)

@@ -1,6 +1,8 @@
 // The menu handlers of the main window, one per menu array, each with the
 // index of the chosen item. Commands whose work comes with later parts of
 // the program say that they are not available yet.
+#include "analysis/classification/classification.h"
+#include "analysis/gross_errors/run_gross_errors.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/db/db_files.h"
@@ -165,6 +167,29 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         return;
     }
     NotAvailableYet(a->text());
+}
+
+bool frmGUI::RunSolverAnalysis(int index)
+{
+    // An elimination accepted in the gross-error command changes the task:
+    // the flowsheet and the Calculation menu follow it.
+    grossErrorWindows().refreshMainWindow = [this] {
+        area_->redraw();
+        UpdateCalculationMenu();
+    };
+    switch (index) {
+    case menu::kCalcClassification:
+        RunClassification();
+        return true;
+    case menu::kCalcGrossErrors:
+        RunGErr(-1);
+        return true;
+    case menu::kCalcNormalizedAdjustments:
+        RunGErr(0);
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace voran

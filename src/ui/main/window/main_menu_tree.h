@@ -36,6 +36,8 @@ inline constexpr int kTaskNew = 0, kTaskOpen = 1, kTaskSave = 3, kTaskSaveAs = 4
                      kTaskStatistics = 16, kTaskRecentFirst = 18, kTaskRecentLast = 22, kTaskRecentSeparator = 23,
                      kTaskExit = 24;
 inline constexpr int kCalculate = 0, kCalcResults = 2, kCalcSaveToHistory = 4, kCalcWarnings = 6;
+// Items of the Calculation menu (mnuSolver).
+inline constexpr int kCalcClassification = 8, kCalcGrossErrors = 9, kCalcNormalizedAdjustments = 11;
 }  // namespace menu
 
 }  // namespace voran

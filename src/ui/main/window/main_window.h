@@ -159,6 +159,9 @@ private:
     void ResetViewAfterOpen();
     void StartStatisticsProgram();
     void Calculate(StatusPanels* previousCaller);
+    // The analyses of the Calculation menu on the solved task; false for an
+    // item that is no analysis of this kind.
+    bool RunSolverAnalysis(int index);
     // Says that the command is not available yet.
     void NotAvailableYet(const QString& command);
     void caption(const QString& array, int index, const QString& text);

@@ -1,0 +1,167 @@
+// The analyses of a solved task on generated flow networks (flow_network.h)
+// of 10000 and 100000 streams: the gross-error analysis at level 0 (every
+// redundant measurement with an adjustment beyond its tolerance is listed),
+// the classification report, and the flowsheet's stream marker asked for
+// every stream. The network is solved once by the engine's kernel and its
+// solution put into the task and the solver record as a run leaves them.
+
+#include "flow_network.h"
+
+#include "analysis/classification/classification.h"
+#include "analysis/gross_errors/gross_error_markers.h"
+#include "analysis/gross_errors/gross_error_report.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "properties/units/unit_factor_cache.h"
+#include "solver/equation_system.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+
+namespace {
+
+using namespace voran;
+using namespace voran::engine;
+
+QString reportPath(const char* name) { return QDir::tempPath() + QStringLiteral("/voran_bench_") + QLatin1String(name); }
+
+// Solves the network with one kernel pass (its balances are linear) and
+// leaves the solution in gTask, gTaskSolvedInternal and gSolver.
+void solveIntoTask(int streamCount)
+{
+    static int solvedFor = 0;
+    if (solvedFor == streamCount)
+        return;
+    solvedFor = streamCount;
+    const bench::Network n = bench::generate(streamCount, 8, 7u);
+    SolverValues values = bench::startValues(n);
+    const std::vector<double> variance = variancesFromTolerances(values.tolerance);
+    SparseJacobian j;
+    bench::assemble(n, j);
+    EliminationWorkspace work;
+    EliminatedSystem system;
+    eliminate(std::move(j), 1e-14, 1e-4, system, work);
+    ReconciliationStep step;
+    reconcile(system, variance, 1e-14, step);
+    UnmeasuredStep changes;
+    computeUnmeasuredChanges(system, step, changes);
+    const double sumSquares = adjoinStep(system, step, changes, values);
+    ResultVariances variances;
+    computeVariances(system, variance, step, variances);
+
+    SetModelLimits();
+    gTask = gTaskEmpty;
+    ClearModel();
+    TaskModel& t = gTask;
+    t.Title = QStringLiteral("Generated plant section");
+    t.Units.FlowRate = QStringLiteral("KG/S");
+    t.Units.Temperature = QStringLiteral("K");
+    t.Units.Pressure = QStringLiteral("KPA");
+    t.Units.Concentration = QStringLiteral("%");
+    t.Nodes.Count = n.nodes;
+    t.Streams.Count = streamCount;
+    ResizeModelArrays();
+    for (int i = 1; i <= n.nodes; ++i) {
+        t.Nodes.Id[i] = QStringLiteral("N%1").arg(i);
+        t.Nodes.Balancing[i] = 1;
+    }
+    EquationSystem& s = gSolver;
+    s = EquationSystem {};
+    s.FlowIndex.assign(static_cast<std::size_t>(streamCount + 1), 0);
+    int x = 0, y = 0;
+    for (int i = 1; i <= streamCount; ++i) {
+        const bench::Stream& st = n.streams[static_cast<std::size_t>(i - 1)];
+        t.Streams.Name[i] = QStringLiteral("S%1").arg(i);
+        t.Streams.Description[i] = QStringLiteral("Stream %1 of the plant section").arg(i);
+        t.FromNode[i] = st.from + 1;
+        t.ToNode[i] = st.to + 1;
+        if (st.measured) {
+            t.Streams.Type[i] = QString::fromLatin1(resultStatusText(values.statusX[static_cast<std::size_t>(x)]));
+            t.Streams.MeasuredValue[i] = values.measured[static_cast<std::size_t>(x)];
+            t.Streams.CalculatedValue[i] = values.calculatedX[static_cast<std::size_t>(x)];
+            t.Streams.MaxError[i] = values.tolerance[static_cast<std::size_t>(x)];
+            s.FlowIndex[static_cast<std::size_t>(i)] = ++x;
+        } else {
+            t.Streams.Type[i] = QString::fromLatin1(resultStatusText(values.statusY[static_cast<std::size_t>(y)]));
+            t.Streams.CalculatedValue[i] = values.calculatedY[static_cast<std::size_t>(y)];
+            s.FlowIndex[static_cast<std::size_t>(i)] = ++y;
+        }
+    }
+    t.PeriodFactor = 1;
+    t.InternalUnits = -1;
+    t.Solved = -1;
+    gTaskSolvedInternal = t;
+    PrepareUnitFactors();
+
+    s.EPSA = 1e-14;
+    s.EquationCount = system.equationCount;
+    s.MeasuredCount = system.measuredCount;
+    s.UnmeasuredCount = system.unmeasuredCount;
+    s.ReducedEquationCount = system.reducedEquationCount;
+    s.Redundancy = system.redundancy;
+    s.ObservableCount = system.observableCount;
+    s.NonRedundantCount = system.nonRedundantCount;
+    s.SumSquares = sumSquares;
+    s.QminCritical = chiSquareCritical(system.redundancy);
+    s.MeasuredVariance.assign(variance.size() + 1, 0.0);
+    s.AdjustmentVariance.assign(variance.size() + 1, 0.0);
+    for (std::size_t k = 0; k < variance.size(); ++k) {
+        s.MeasuredVariance[k + 1] = variance[k];
+        s.AdjustmentVariance[k + 1] = variances.adjustmentVariance[k];
+    }
+    s.Eliminated = std::move(system);
+    for (std::vector<int>* list : {&s.TemperatureIndex, &s.PressureIndex, &s.WetnessIndex, &s.RoughnessIndex,
+                                   &s.AuxiliaryIndex})
+        list->assign(1, 0);
+    s.SolutionId = NewSolutionId();
+}
+
+void BM_GrossErrorAnalysisLevel0(benchmark::State& state)
+{
+    solveIntoTask(static_cast<int>(state.range(0)));
+    gSolver.GrossErrorLevel = 0;
+    const QString path = reportPath("REPORT.GER");
+    Table2D<QString> table;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalGErr(path, table));
+    state.counters["suspects"] = table.Upper1() + 1;
+    state.counters["redundancy"] = gSolver.Redundancy;
+}
+
+void BM_ClassificationReport(benchmark::State& state)
+{
+    solveIntoTask(static_cast<int>(state.range(0)));
+    const QString path = reportPath("REPORT.CLS");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalClas(path));
+    state.counters["unobservable"] = gSolver.UnmeasuredCount - gSolver.ObservableCount;
+}
+
+// Every stream's marker, as a redraw asks them; the first question after a
+// new solution finds its suspects.
+void markEveryStream(benchmark::State& state, bool newSolution)
+{
+    solveIntoTask(static_cast<int>(state.range(0)));
+    const int streams = gTask.Streams.Count;
+    int marked = 0;
+    for (auto _ : state) {
+        if (newSolution)
+            gSolver.SolutionId = NewSolutionId();
+        marked = 0;
+        for (int i = 1; i <= streams; ++i)
+            marked += HasStreamGrossError(i) ? 1 : 0;
+        benchmark::DoNotOptimize(marked);
+    }
+    state.counters["marked"] = marked;
+}
+
+void BM_StreamMarkersAfterANewSolution(benchmark::State& state) { markEveryStream(state, true); }
+void BM_StreamMarkersOfTheSameSolution(benchmark::State& state) { markEveryStream(state, false); }
+
+BENCHMARK(BM_GrossErrorAnalysisLevel0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassificationReport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamMarkersAfterANewSolution)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamMarkersOfTheSameSolution)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
