@@ -47,6 +47,7 @@
 #include "properties/kernel/petro/proc_7c1_1.h"
 #include "properties/kernel/petro/tab_6a2_14.h"
 #include "properties/kernel/petro/tab_7a1_2.h"
+#include "properties/kernel/petro/tab_7h1_2.h"
 #include "properties/kernel/petro/tab_crit.h"
 #include "properties/kernel/petro/vapour_pressure.h"
 #include "properties/kernel/water/steam_library.h"

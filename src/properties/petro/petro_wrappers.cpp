@@ -10,6 +10,7 @@
 #include "properties/kernel/petro/proc_7c1_1.h"
 #include "properties/kernel/petro/tab_6a2_14.h"
 #include "properties/kernel/petro/tab_7a1_2.h"
+#include "properties/kernel/petro/tab_7h1_2.h"
 #include "properties/kernel/petro/tab_crit.h"
 #include "properties/kernel/petro/vapour_pressure.h"
 #include "properties/units/unit_conversion.h"
@@ -86,6 +87,11 @@ int CallTAB7A1_2(int units, const QString& name, double& A, double& B, double& C
 int CallTAB6A2_14(int units, const QString& name, double& rackettZ, double& srkOmega, double& characteristicVolume)
 {
     return wrapperCode(petro::TAB6A2_14(units, libraryName(name), rackettZ, srkOmega, characteristicVolume));
+}
+
+int CallTAB7H1_2(int units, const QString& name, double& perKg, double& perKmol)
+{
+    return wrapperCode(petro::TAB7H1_2(units, libraryName(name), perKg, perKmol));
 }
 
 int CallPROC2B2_1(int units, double meabp, double sg, double zero, double& molarMass)

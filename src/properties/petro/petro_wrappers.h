@@ -34,6 +34,11 @@ int CallTAB7A1_2(int units, const QString& name, double& A, double& B, double& C
 // value the table has none of.
 int CallTAB6A2_14(int units, const QString& name, double& rackettZ, double& srkOmega, double& characteristicVolume);
 
+// Standard heat of formation of a compound by its library name, per kg (J/kg
+// in SI, BTU/lb in English units; callers multiply by the molar mass) and per
+// kmol (J/kmol, BTU/lbmol).
+int CallTAB7H1_2(int units, const QString& name, double& perKg, double& perKmol);
+
 // Characterisation of a petroleum fraction from its mean average boiling
 // point (K in SI, R in English units) and specific gravity 60/60 F. The
 // further input `zero` is passed on as the callers give it (0). Molar mass

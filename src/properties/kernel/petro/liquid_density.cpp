@@ -59,7 +59,7 @@ int PROC6A2_15(
     if (!(Tc > 0.0)) {
         return kBadCriticalInput;
     }
-    if (!(characteristicVolume > 0.0) || !std::isfinite(srkOmega)) {
+    if (!(characteristicVolume > 0.0) || !IsUsableAcentricFactor(srkOmega)) {
         return kNotPositiveInput;
     }
     const double tr = T / Tc;
@@ -83,7 +83,7 @@ int PROC6A2_23(int unitsIn, int unitsOut, double T, double Tc, double P, double 
     if (!(Tc > 0.0)) {
         return kBadCriticalInput;
     }
-    if (!(Pc > 0.0) || !(P > 0.0) || !(pSat >= 0.0) || !(rhoSat > 0.0) || !std::isfinite(srkOmega)) {
+    if (!(Pc > 0.0) || !(P > 0.0) || !(pSat >= 0.0) || !(rhoSat > 0.0) || !IsUsableAcentricFactor(srkOmega)) {
         return kNotPositiveInput;
     }
     const double tr = T / Tc;

@@ -16,9 +16,9 @@
 // lbmol/ft3 in English units; callers multiply by the molar mass. Unit
 // systems (petro_codes.h): 1 English (R, psia, ft3/lbmol), 2 SI (K, Pa,
 // m3/kmol). Own codes besides 2 and 16: 3 (unit system), 4 (Tc not
-// positive), 5 (an input that is not positive, such as a ZRA or V* of -1
-// that a table gives for "none"), 8 (no finite value). The result is
-// unchanged unless the code is 0.
+// positive), 5 (an input that is not positive, such as the ZRA or V* of -1
+// that a table gives for "none", or an acentric factor not above -1), 8 (no
+// finite value). The result is unchanged unless the code is 0.
 
 namespace voran::petro {
 

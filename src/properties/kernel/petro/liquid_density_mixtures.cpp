@@ -37,9 +37,9 @@ int normalisedFractions(int unitsIn, int unitsOut, int count, const double* x, s
     return kOk;
 }
 
-// Each Tc positive, each value of the other columns positive (or finite,
-// for the acentric factors).
-int checkColumns(int count, const double* Tc, std::initializer_list<const double*> positive, const double* finite)
+// Each Tc positive, each value of the other columns positive, and each
+// acentric factor usable.
+int checkColumns(int count, const double* Tc, std::initializer_list<const double*> positive, const double* omega)
 {
     for (int i = 0; i < count; ++i) {
         if (!(Tc[i] > 0.0)) {
@@ -50,7 +50,7 @@ int checkColumns(int count, const double* Tc, std::initializer_list<const double
                 return kNotPositiveInput;
             }
         }
-        if (finite != nullptr && !std::isfinite(finite[i])) {
+        if (omega != nullptr && !IsUsableAcentricFactor(omega[i])) {
             return kNotPositiveInput;
         }
     }

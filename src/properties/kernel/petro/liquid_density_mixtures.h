@@ -27,7 +27,7 @@
 // The fractions are taken as mole fractions and scaled to sum 1. Densities
 // are molar (kmol/m3 in SI, lbmol/ft3 in English units). Own codes besides 2
 // and 16 (T/Tcm outside the range): 3 (unit system), 4 (a Tc not positive),
-// 5 (another input not positive), 7 (count below 1, a negative fraction or
+// 5 (another input not positive, or an acentric factor not above -1), 7 (count below 1, a negative fraction or
 // fractions that sum to zero), 8 (no finite value). The result is unchanged
 // unless the code is 0.
 

@@ -28,6 +28,14 @@ inline bool IsKnownUnitSystem(int units)
     return units == kEnglishUnits || units == kSIUnits;
 }
 
+// An acentric factor a procedure can use: finite and above -1 (at -1 the
+// vapour pressure at Tr = 0.7 would reach the critical pressure); the tables
+// write -1 for "none".
+inline bool IsUsableAcentricFactor(double omega)
+{
+    return omega > -1.0 && omega < 1e3;
+}
+
 // Exact conversion factors between the two unit systems.
 inline constexpr double kRankinePerKelvin = 1.8;
 inline constexpr double kJoulePerKgPerBtuPerLb = 2326.0; // 1 BTU/lb (IT)

@@ -37,7 +37,7 @@ int PROC5A1_16(int unitsIn, int unitsOut, double T, double Tc, double Pc, double
     if (!(Tc > 0.0)) {
         return kBadCriticalInput;
     }
-    if (!(Pc > 0.0) || !std::isfinite(omega)) {
+    if (!(Pc > 0.0) || !IsUsableAcentricFactor(omega)) {
         return kNotPositiveInput;
     }
     const double tr = T / Tc;

@@ -29,8 +29,8 @@
 //
 // Unit systems (petro_codes.h): 1 English (R, psia), 2 SI (K, Pa). Own codes
 // besides 2 and 16: 3 (unit system), 4 (Tc not positive), 5 (an input that
-// is not positive), 8 (no finite value). The result is unchanged unless the
-// code is 0.
+// is not positive, or an acentric factor not above -1), 8 (no finite value).
+// The result is unchanged unless the code is 0.
 
 namespace voran::petro {
 
