@@ -1,13 +1,14 @@
 // Shows the shared dialogs one after the other in the states worth looking at
 // and writes a picture of each into the folder given: the file dialog opening
 // a task among the shipped examples, the rename dialog of a stream and the
-// question box with its option box. Run under a display (Xvfb); not a test.
+// question box with its option box, and the about box. Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "startup/login.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
 #include "taskfile/task_texts.h"
+#include "ui/main/dialogs/about_box.h"
 #include "ui/main/dialogs/file_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
@@ -92,6 +93,10 @@ int main(int argc, char** argv)
     {
         frmOkNo form;
         ok &= shoot(form, out + QStringLiteral("question_box.png"));
+    }
+    {
+        frmAbout form;
+        ok &= shoot(form, out + QStringLiteral("about_box.png"));
     }
     return ok ? 0 : 1;
 }

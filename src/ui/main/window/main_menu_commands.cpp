@@ -13,6 +13,7 @@
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/main_status.h"
 #include "taskfile/recent_tasks.h"
+#include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
 #include "ui/main/gui_state.h"
@@ -111,73 +112,21 @@ void frmGUI::mnuProgramAdmin_Click(int index)
         NotAvailableYet(a->text());
 }
 
-void frmGUI::mnuTask_Click(int index)
-{
-    if (index >= menu::kTaskRecentFirst && index <= menu::kTaskRecentLast) {
-        OpenRecentTask(index - menu::kTaskRecentFirst);
-        return;
-    }
-    if (index == menu::kTaskExit) {
-        close();
-        return;
-    }
-    if (QAction* a = menuArray(QStringLiteral("mnuTask")).at(index))
-        NotAvailableYet(a->text());
-}
-
 void frmGUI::mnuSubmenu_Click(const QString& array, int index)
 {
     QAction* a = menuArray(array).at(index);
     if (!a || a->isSeparator())
         return;
+    if (array == QLatin1String("mnuSolver")) {
+        mnuSolver_Click(index);
+        return;
+    }
     if (array == QLatin1String("mnuAccessories") && index == 11) {
         if (!messages().showModal(QStringLiteral("frmH2O")))
             NotAvailableYet(a->text());
         return;
     }
     NotAvailableYet(a->text());
-}
-
-void frmGUI::OpenRecentTask(int entry)
-{
-    if (entry < 0 || entry >= gRecent.Count)
-        return;
-    const QString folder = gRecent.Folders.value(entry);
-    const QString file = gRecent.Names.value(entry);
-    const QString path = folder + file;
-    if (!FileExists(path)) {
-        ShowError(GetText(459) + QStringLiteral("\r\n") + path);
-        return;
-    }
-    if (mTaskShown && !gTaskFile.Name.isEmpty()) {
-        gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
-        if (gAppState.TaskModified) {
-            const QString question = GetText(932) + QStringLiteral("\r\n") + GetText(448);
-            if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, GetFormCaption(false, true)) == MsgAnswer::Yes) {
-                // A task that could not be saved stays open as it is.
-                if (!SaveTask())
-                    return;
-                ShowMainStatus(QString());
-            }
-            gAppState.TaskModified = false;
-        }
-    }
-    const TaskFileSpec previous = gTaskFile;
-    const QFileInfo info(file);
-    gTaskFile.Folder = folder;
-    gTaskFile.Name = info.completeBaseName();
-    gTaskFile.Extension = QLatin1Char('.') + info.suffix();
-    ShowMainStatus(GetText(770));
-    if (OpenTask()) {
-        pctDesc1_->hide();
-        ResetViewValuesMenu();
-        ShowLoadedTask();
-    } else {
-        // The task that was open stays open, under its own name.
-        gTaskFile = previous;
-    }
-    ShowMainStatus(QString());
-    gAppState.TaskModified = false;
 }
 
 }  // namespace voran

@@ -16,11 +16,12 @@
 #include "startup/program_windows.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/main_status.h"
+#include "taskfile/task_lock.h"
 #include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_menu_tree.h"
-#include "ui/main/window/title_picture.h"
+#include "ui/main/title_picture.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
@@ -409,7 +410,7 @@ void frmGUI::GUI_Form_Activate()
         area_->computeExtents();
         mPicturePlaced = true;
     }
-    gGuiMode = LimitEditModeByRights(gGuiMode);
+    gGuiMode = gTaskViewOnly ? GuiModeViewOnly : LimitEditModeByRights(gGuiMode);
     RefreshMenuStates();
     ApplyAccessMode();
     UpdateScreenMenuChecks();
