@@ -39,26 +39,6 @@ int characterise(int unitsIn, int unitsOut, double meabp, double sg, PseudoCompo
     return kOk;
 }
 
-int checkReducedTemperature(double tr, double maxTr)
-{
-    if (!(tr >= kCostaldMinTr)) {
-        return kBelowRange;
-    }
-    if (tr > maxTr) {
-        return kAboveRange;
-    }
-    return kOk;
-}
-
-int store(int unitsOut, double rho, double& density)
-{
-    if (!(rho > 0.0) || !std::isfinite(rho)) {
-        return kOutsideDomain;
-    }
-    density = FromSIDensity(unitsOut, rho);
-    return kOk;
-}
-
 } // namespace
 
 int PROC6A3_5(int unitsIn, int unitsOut, double T, double meabp, double sg, double& density)
@@ -68,12 +48,12 @@ int PROC6A3_5(int unitsIn, int unitsOut, double T, double meabp, double sg, doub
         return code;
     }
     const double tr = ToKelvin(unitsIn, T) / c.tc;
-    if (const int code = checkReducedTemperature(tr, 1.0); code != kOk) {
+    if (const int code = CheckReducedTemperature(tr, 1.0); code != kOk) {
         return code;
     }
     const double zra = 0.29056 - 0.08775 * c.omega;
     const double tr60 = k60FKelvin / c.tc;
-    return store(unitsOut, c.rho60 * std::pow(zra, RackettExponent(tr60) - RackettExponent(tr)), density);
+    return StoreDensity(unitsOut, c.rho60 * std::pow(zra, RackettExponent(tr60) - RackettExponent(tr)), density);
 }
 
 int PROC6A3_6(int unitsIn, int unitsOut, double T, double meabp, double sg, double& density)
@@ -83,11 +63,11 @@ int PROC6A3_6(int unitsIn, int unitsOut, double T, double meabp, double sg, doub
         return code;
     }
     const double tr = ToKelvin(unitsIn, T) / c.tc;
-    if (const int code = checkReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
+    if (const int code = CheckReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
         return code;
     }
     const double tr60 = k60FKelvin / c.tc;
-    return store(
+    return StoreDensity(
         unitsOut, c.rho60 * CostaldReducedVolume(tr60, c.omega) / CostaldReducedVolume(tr, c.omega), density);
 }
 
@@ -102,7 +82,7 @@ int PROC6A3_10(int unitsIn, int unitsOut, double T, double P, double rho0, doubl
     }
     const double tK = ToKelvin(unitsIn, T);
     const double tr = tK / c.tc;
-    if (const int code = checkReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
+    if (const int code = CheckReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
         return code;
     }
     const double kw = std::cbrt(c.tb * kRankinePerKelvin) / sg;
@@ -114,7 +94,7 @@ int PROC6A3_10(int unitsIn, int unitsOut, double T, double P, double rho0, doubl
     if (!CompressedVolumeRatio(tr, c.omega, c.pc, ToPascal(unitsIn, P), std::max(pSat, kAtmosphere), ratio)) {
         return kOutsideDomain;
     }
-    return store(unitsOut, ToSIDensity(unitsIn, rho0) / ratio, density);
+    return StoreDensity(unitsOut, ToSIDensity(unitsIn, rho0) / ratio, density);
 }
 
 } // namespace voran::petro

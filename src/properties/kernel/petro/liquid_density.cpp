@@ -13,17 +13,6 @@ int checkUnits(int unitsIn, int unitsOut)
     return IsKnownUnitSystem(unitsIn) && IsKnownUnitSystem(unitsOut) ? kOk : kUnknownUnits;
 }
 
-int checkReducedTemperature(double tr, double maxTr)
-{
-    if (!(tr >= kCostaldMinTr)) {
-        return kBelowRange;
-    }
-    if (tr > maxTr) {
-        return kAboveRange;
-    }
-    return kOk;
-}
-
 } // namespace
 
 int PROC6A2_13(int unitsIn, int unitsOut, double T, double Tc, double Pc, double rackettZ, double& density)
@@ -38,16 +27,12 @@ int PROC6A2_13(int unitsIn, int unitsOut, double T, double Tc, double Pc, double
         return kNotPositiveInput;
     }
     const double tr = T / Tc;
-    if (const int code = checkReducedTemperature(tr, 1.0); code != kOk) {
+    if (const int code = CheckReducedTemperature(tr, 1.0); code != kOk) {
         return code;
     }
     const double tcK = ToKelvin(unitsIn, Tc);
     const double volume = kGasConstant * tcK / ToPascal(unitsIn, Pc) * std::pow(rackettZ, RackettExponent(tr));
-    if (!(volume > 0.0) || !std::isfinite(volume)) {
-        return kOutsideDomain;
-    }
-    density = FromSIDensity(unitsOut, 1.0 / volume);
-    return kOk;
+    return StoreDensity(unitsOut, 1.0 / volume, density);
 }
 
 int PROC6A2_15(
@@ -63,15 +48,11 @@ int PROC6A2_15(
         return kNotPositiveInput;
     }
     const double tr = T / Tc;
-    if (const int code = checkReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
+    if (const int code = CheckReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
         return code;
     }
     const double volume = ToSIVolume(unitsIn, characteristicVolume) * CostaldReducedVolume(tr, srkOmega);
-    if (!(volume > 0.0) || !std::isfinite(volume)) {
-        return kOutsideDomain;
-    }
-    density = FromSIDensity(unitsOut, 1.0 / volume);
-    return kOk;
+    return StoreDensity(unitsOut, 1.0 / volume, density);
 }
 
 int PROC6A2_23(int unitsIn, int unitsOut, double T, double Tc, double P, double Pc, double srkOmega, double pSat,
@@ -87,7 +68,7 @@ int PROC6A2_23(int unitsIn, int unitsOut, double T, double Tc, double P, double 
         return kNotPositiveInput;
     }
     const double tr = T / Tc;
-    if (const int code = checkReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
+    if (const int code = CheckReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
         return code;
     }
     // Pressures enter as ratios, so they stay in the input system.
@@ -95,8 +76,7 @@ int PROC6A2_23(int unitsIn, int unitsOut, double T, double Tc, double P, double 
     if (!CompressedVolumeRatio(tr, srkOmega, Pc, P, pSat, ratio)) {
         return kOutsideDomain;
     }
-    density = FromSIDensity(unitsOut, ToSIDensity(unitsIn, rhoSat) / ratio);
-    return kOk;
+    return StoreDensity(unitsOut, ToSIDensity(unitsIn, rhoSat) / ratio, density);
 }
 
 } // namespace voran::petro

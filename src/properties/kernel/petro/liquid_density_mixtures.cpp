@@ -57,17 +57,6 @@ int checkColumns(int count, const double* Tc, std::initializer_list<const double
     return kOk;
 }
 
-int checkReducedTemperature(double tr, double maxTr)
-{
-    if (!(tr >= kCostaldMinTr)) {
-        return kBelowRange;
-    }
-    if (tr > maxTr) {
-        return kAboveRange;
-    }
-    return kOk;
-}
-
 // The COSTALD mixture in SI: V*m [m3/kmol], Tcm [K], omegam.
 struct CostaldMixture {
     double vStar = 0.0, tc = 0.0, omega = 0.0;
@@ -93,13 +82,21 @@ CostaldMixture costaldMixture(int unitsIn, const std::vector<double>& z, const d
     return m;
 }
 
-int store(int unitsOut, double volume, double& density)
+// The COSTALD mixture of the inputs and its reduced temperature at T, after
+// the checks that 6A3.2 and 6A3.4 share.
+int costaldMixtureAt(int unitsIn, int unitsOut, int count, double T, const double* x, const double* Tc,
+    const double* characteristicVolume, const double* srkOmega, CostaldMixture& m, double& tr)
 {
-    if (!(volume > 0.0) || !std::isfinite(volume)) {
-        return kOutsideDomain;
+    std::vector<double> z;
+    if (const int code = normalisedFractions(unitsIn, unitsOut, count, x, z); code != kOk) {
+        return code;
     }
-    density = FromSIDensity(unitsOut, 1.0 / volume);
-    return kOk;
+    if (const int code = checkColumns(count, Tc, { characteristicVolume }, srkOmega); code != kOk) {
+        return code;
+    }
+    m = costaldMixture(unitsIn, z, Tc, characteristicVolume, srkOmega);
+    tr = ToKelvin(unitsIn, T) / m.tc;
+    return CheckReducedTemperature(tr, kCostaldMaxTr);
 }
 
 } // namespace
@@ -131,47 +128,35 @@ int PROC6A3_1(int unitsIn, int unitsOut, int count, double T, const double* x, c
         }
     }
     const double tr = ToKelvin(unitsIn, T) / tcm;
-    if (const int code = checkReducedTemperature(tr, 1.0); code != kOk) {
+    if (const int code = CheckReducedTemperature(tr, 1.0); code != kOk) {
         return code;
     }
-    return store(unitsOut, kGasConstant * tcOverPc * std::pow(zra, RackettExponent(tr)), density);
+    return StoreDensity(unitsOut, 1.0 / (kGasConstant * tcOverPc * std::pow(zra, RackettExponent(tr))), density);
 }
 
 int PROC6A3_2(int unitsIn, int unitsOut, int count, double T, const double* x, const double* Tc,
     const double* characteristicVolume, const double* srkOmega, double& density)
 {
-    std::vector<double> z;
-    if (const int code = normalisedFractions(unitsIn, unitsOut, count, x, z); code != kOk) {
+    CostaldMixture m;
+    double tr = 0.0;
+    if (const int code = costaldMixtureAt(unitsIn, unitsOut, count, T, x, Tc, characteristicVolume, srkOmega, m, tr);
+        code != kOk) {
         return code;
     }
-    if (const int code = checkColumns(count, Tc, { characteristicVolume }, srkOmega); code != kOk) {
-        return code;
-    }
-    const CostaldMixture m = costaldMixture(unitsIn, z, Tc, characteristicVolume, srkOmega);
-    const double tr = ToKelvin(unitsIn, T) / m.tc;
-    if (const int code = checkReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
-        return code;
-    }
-    return store(unitsOut, m.vStar * CostaldReducedVolume(tr, m.omega), density);
+    return StoreDensity(unitsOut, 1.0 / (m.vStar * CostaldReducedVolume(tr, m.omega)), density);
 }
 
 int PROC6A3_4(int unitsIn, int unitsOut, int count, double T, double P, const double* x, const double* Tc,
     const double* characteristicVolume, const double* srkOmega, double& density)
 {
-    std::vector<double> z;
-    if (const int code = normalisedFractions(unitsIn, unitsOut, count, x, z); code != kOk) {
-        return code;
-    }
-    if (const int code = checkColumns(count, Tc, { characteristicVolume }, srkOmega); code != kOk) {
+    CostaldMixture m;
+    double tr = 0.0;
+    if (const int code = costaldMixtureAt(unitsIn, unitsOut, count, T, x, Tc, characteristicVolume, srkOmega, m, tr);
+        code != kOk) {
         return code;
     }
     if (!(P > 0.0)) {
         return kNotPositiveInput;
-    }
-    const CostaldMixture m = costaldMixture(unitsIn, z, Tc, characteristicVolume, srkOmega);
-    const double tr = ToKelvin(unitsIn, T) / m.tc;
-    if (const int code = checkReducedTemperature(tr, kCostaldMaxTr); code != kOk) {
-        return code;
     }
     const double pc = CostaldPseudoCriticalPressure(m.tc, m.vStar, m.omega);
     const double pSat = ThomsonPseudoVapourPressure(tr, pc, m.omega);
@@ -179,7 +164,7 @@ int PROC6A3_4(int unitsIn, int unitsOut, int count, double T, double P, const do
     if (!(pc > 0.0) || !CompressedVolumeRatio(tr, m.omega, pc, ToPascal(unitsIn, P), pSat, ratio)) {
         return kOutsideDomain;
     }
-    return store(unitsOut, m.vStar * CostaldReducedVolume(tr, m.omega) * ratio, density);
+    return StoreDensity(unitsOut, 1.0 / (m.vStar * CostaldReducedVolume(tr, m.omega) * ratio), density);
 }
 
 } // namespace voran::petro

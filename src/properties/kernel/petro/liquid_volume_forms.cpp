@@ -6,6 +6,26 @@
 
 namespace voran::petro {
 
+int CheckReducedTemperature(double tr, double maxTr)
+{
+    if (!(tr >= kCostaldMinTr)) {
+        return kBelowRange;
+    }
+    if (tr > maxTr) {
+        return kAboveRange;
+    }
+    return kOk;
+}
+
+int StoreDensity(int unitsOut, double rho, double& density)
+{
+    if (!(rho > 0.0) || !std::isfinite(rho)) {
+        return kOutsideDomain;
+    }
+    density = FromSIDensity(unitsOut, rho);
+    return kOk;
+}
+
 double RackettExponent(double tr)
 {
     return 1.0 + std::pow(1.0 - tr, 2.0 / 7.0);

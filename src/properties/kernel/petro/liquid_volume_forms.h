@@ -36,6 +36,14 @@ namespace voran::petro {
 inline constexpr double kCostaldMinTr = 0.25;
 inline constexpr double kCostaldMaxTr = 0.95;
 
+// The range check of the liquid-density procedures: 2 below Tr = 0.25, 16
+// above maxTr, else 0.
+int CheckReducedTemperature(double tr, double maxTr);
+
+// A density in SI stored in the result system: 0, or 8 (leaving density as it
+// was) when rho is not a finite positive number.
+int StoreDensity(int unitsOut, double rho, double& density);
+
 // The exponent 1 + (1 - Tr)^(2/7) of Rackett's equation.
 double RackettExponent(double tr);
 
