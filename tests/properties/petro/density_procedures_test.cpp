@@ -34,12 +34,13 @@ constexpr double kHexaneMolarMass = 86.175;
 
 TEST(DensityProcedures, WorkedExamplesToTheirSourcesDigits)
 {
-    // Propane at 30 F (272.03889 K; Tc 369.83333 K, Pc 4.248 MPa, ZRA 0.2763,
-    // V* 0.20008161 m3/kmol, omegaSRK 0.1532) and the compressed-liquid case
-    // at 303 K and 98 MPa, as the chemicals library (C. Bell) documents its
-    // Rackett, COSTALD and compressed COSTALD functions; benzene at its
-    // normal boiling point for Lee-Kesler (Tc 562.12 K, Pc 4898 kPa, omega
-    // 0.2120: 99.69 kPa).
+    // Lee-Kesler: benzene at its normal boiling point (Tc 562.12 K, Pc
+    // 4898 kPa, omega 0.2120) gives 99.69 kPa, the example calculation of the
+    // encyclopaedia article "Lee-Kesler method". Propane at 30 F (272.03889 K;
+    // Tc 369.83333 K, Pc 4.248 MPa, ZRA 0.2763, V* 0.20008161 m3/kmol,
+    // omegaSRK 0.1532) and the compressed liquid at 303 K and 98 MPa: the
+    // examples with which the chemicals library (C. Bell) documents its
+    // Rackett, COSTALD and compressed COSTALD functions.
     struct Case {
         std::string procedure;
         Call call;
