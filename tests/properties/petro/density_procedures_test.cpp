@@ -115,6 +115,12 @@ TEST(DensityProcedures, NHexaneAtReducedTemperature07AgreesWithNist)
     ASSERT_EQ(CallPROC6A2_13(kPetroSI, kPetroSI, T, kHexaneTc, kHexanePc, kHexaneZra, rackett), 0);
     ASSERT_EQ(CallPROC6A2_15(kPetroSI, kPetroSI, T, kHexaneTc, kHexaneVstar, kHexaneOmegaSrk, costald), 0);
     EXPECT_NEAR(p / 151.28e3, 1.0, 0.02);
+    // The fraction procedure, given n-hexane's normal boiling point (341.866 K,
+    // M. B. Ewing and J. C. S. Ochoa, J. Chem. Thermodyn. 38 (2006) 283) as
+    // its MeABP and its specific gravity 0.664, does as well.
+    double fraction = 0;
+    ASSERT_EQ(CallPROC5A1_19(kPetroSI, kPetroSI, T, 341.866, 0.664, fraction), 0);
+    EXPECT_NEAR(fraction / 151.28e3, 1.0, 0.02);
     EXPECT_NEAR(rackett * kHexaneMolarMass / 599.62, 1.0, 0.01);
     EXPECT_NEAR(costald * kHexaneMolarMass / 599.62, 1.0, 0.01);
 }
