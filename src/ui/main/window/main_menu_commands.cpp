@@ -7,12 +7,16 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/messages/status_line.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "equations/checks/change_detection.h"
+#include "startup/app_startup.h"
+#include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/main_status.h"
 #include "taskfile/recent_tasks.h"
+#include "taskfile/task_dialogs.h"
 #include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
@@ -85,6 +89,29 @@ void frmGUI::mnuGUI_Click(int index)
 void frmGUI::mnuProgram_Click(int index)
 {
     switch (index) {
+    case 0:
+        // A login that cannot set up the user's workspace ends the program.
+        if (!LoginUser(this)) {
+            ShutdownApplication();
+            EndProgram(1);
+        }
+        UpdateProgramMenu();
+        if (mTaskShown && !gTaskFile.Name.isEmpty()) {
+            gGuiMode = gTaskViewOnly ? GuiModeViewOnly : LimitEditModeByRights(GuiModeFull);
+            RefreshMenuStates();
+        }
+        ShowUserTaskStatus(this);
+        break;
+    case 2:
+        // The dialog stores the new password and writes its logbook line.
+        if (gUser.Id.isEmpty()) {
+            Beep();
+            break;
+        }
+        gPasswordMode = 1;
+        messages().showModal(QStringLiteral("frmPass"));
+        gPasswordMode = 0;
+        break;
     case 5:
         if (!messages().showModal(QStringLiteral("frmAbout")))
             NotAvailableYet(menuArray(QStringLiteral("mnuProgram")).at(index)->text());
