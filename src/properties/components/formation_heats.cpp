@@ -8,6 +8,8 @@
 #include "core/util/number_parse.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/components/combustion_heats.h"
+#include "properties/components/component_functions.h"
+#include "properties/petro/petro_wrappers.h"
 #include "properties/water/water_low_temperature.h"
 
 #include <algorithm>
@@ -20,15 +22,11 @@ const QString kSteam = QStringLiteral("Steam");
 const QString kWater = QStringLiteral("Water");
 
 // Heat of formation per kg of a named compound from table 7H1.2 of the
-// petroleum property library, in its SI units. That table is not part of
-// this build's library yet, so the call always answers that it cannot be
-// made (a negative code, as the library's calls do) and the heat of
-// formation of such a compound is missing unless the database holds it.
+// petroleum property library (SI), under the library's form of its name.
 int LibraryFormationHeatPerKg(const QString& compound, double& perKg)
 {
-    Q_UNUSED(compound);
-    Q_UNUSED(perKg);
-    return -1;
+    double perKmol = 0;
+    return CallTAB7H1_2(kPetroSI, GetLibraryComponentName(compound), perKg, perKmol);
 }
 
 bool IsUnfilled(double formationHeat)

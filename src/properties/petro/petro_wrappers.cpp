@@ -2,14 +2,22 @@
 
 #include "core/util/zero_tolerance.h"
 #include "properties/kernel/petro/fraction_characterisation.h"
+#include "properties/kernel/petro/fraction_density.h"
 #include "properties/kernel/petro/fraction_viscosity.h"
+#include "properties/kernel/petro/liquid_density.h"
+#include "properties/kernel/petro/liquid_density_mixtures.h"
+#include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/proc_7c1_1.h"
 #include "properties/kernel/petro/tab_6a2_14.h"
 #include "properties/kernel/petro/tab_7a1_2.h"
+#include "properties/kernel/petro/tab_7h1_2.h"
 #include "properties/kernel/petro/tab_crit.h"
+#include "properties/kernel/petro/vapour_pressure.h"
 #include "properties/units/unit_conversion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace voran {
@@ -28,7 +36,6 @@ std::string libraryName(const QString& name)
 }
 
 constexpr double kPoundsPerGallonAtSg1 = 8.33718; // lb/US gal
-constexpr double kKgPerM3AtSg1 = 999.015; // kg/m3
 constexpr int kSpecificGravityNotPositive = 106;
 constexpr int kBoilingPointNotPositive = 101;
 constexpr int kWatsonGravityNotPositive = 105;
@@ -47,6 +54,23 @@ double m2PerSToCentistokes(double kv)
     return ConvertKinematicViscosity(QStringLiteral("M^2/S"), QStringLiteral("CST"), kv).value();
 }
 
+// Whether every further array of a mixture call has a value for each
+// component of x.
+bool coversComposition(std::span<const double> x, std::initializer_list<std::span<const double>> columns)
+{
+    for (const auto& column : columns) {
+        if (column.size() < x.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int mixtureCount(std::span<const double> x)
+{
+    return static_cast<int>(std::min<std::size_t>(x.size(), 32767));
+}
+
 } // namespace
 
 int CallTABCRIT(int units, const QString& name, double& Tc, double& Pc, double& Vc, double& Zc, double& omega)
@@ -63,6 +87,11 @@ int CallTAB7A1_2(int units, const QString& name, double& A, double& B, double& C
 int CallTAB6A2_14(int units, const QString& name, double& rackettZ, double& srkOmega, double& characteristicVolume)
 {
     return wrapperCode(petro::TAB6A2_14(units, libraryName(name), rackettZ, srkOmega, characteristicVolume));
+}
+
+int CallTAB7H1_2(int units, const QString& name, double& perKg, double& perKmol)
+{
+    return wrapperCode(petro::TAB7H1_2(units, libraryName(name), perKg, perKmol));
 }
 
 int CallPROC2B2_1(int units, double meabp, double sg, double zero, double& molarMass)
@@ -103,6 +132,81 @@ int CallPROC11A4_2(int unitsIn, int unitsOut, double meabp, double sg, double& k
 int CallPROC11A4_2B(int unitsIn, int unitsOut, double meabp, double sg, double& kv210)
 {
     return wrapperCode(petro::PROC11A4_2B(unitsIn, unitsOut, meabp, sg, kv210));
+}
+
+int CallPROC5A1_16(int unitsIn, int unitsOut, double T, double Tc, double Pc, double omega, double& vapourPressure)
+{
+    return wrapperCode(petro::PROC5A1_16(unitsIn, unitsOut, T, Tc, Pc, omega, vapourPressure));
+}
+
+int CallPROC5A1_19(int unitsIn, int unitsOut, double T, double meabp, double sg, double& vapourPressure)
+{
+    return wrapperCode(petro::PROC5A1_19(unitsIn, unitsOut, T, meabp, sg, vapourPressure));
+}
+
+int CallPROC6A2_13(int unitsIn, int unitsOut, double T, double Tc, double Pc, double rackettZ, double& density)
+{
+    return wrapperCode(petro::PROC6A2_13(unitsIn, unitsOut, T, Tc, Pc, rackettZ, density));
+}
+
+int CallPROC6A2_15(
+    int unitsIn, int unitsOut, double T, double Tc, double characteristicVolume, double srkOmega, double& density)
+{
+    return wrapperCode(petro::PROC6A2_15(unitsIn, unitsOut, T, Tc, characteristicVolume, srkOmega, density));
+}
+
+int CallPROC6A2_23(int unitsIn, int unitsOut, double T, double Tc, double P, double Pc, double srkOmega,
+    double vapourPressure, double saturatedDensity, double& density)
+{
+    return wrapperCode(
+        petro::PROC6A2_23(unitsIn, unitsOut, T, Tc, P, Pc, srkOmega, vapourPressure, saturatedDensity, density));
+}
+
+int CallPROC6A3_1(int unitsIn, int unitsOut, double T, std::span<const double> x, std::span<const double> Tc,
+    std::span<const double> Pc, std::span<const double> Vc, std::span<const double> rackettZ, double& density)
+{
+    if (!coversComposition(x, { Tc, Pc, Vc, rackettZ })) {
+        return wrapperCode(petro::kBadComposition);
+    }
+    return wrapperCode(petro::PROC6A3_1(
+        unitsIn, unitsOut, mixtureCount(x), T, x.data(), Tc.data(), Pc.data(), Vc.data(), rackettZ.data(), density));
+}
+
+int CallPROC6A3_2(int unitsIn, int unitsOut, double T, std::span<const double> x, std::span<const double> Tc,
+    std::span<const double> characteristicVolume, std::span<const double> srkOmega, double& density)
+{
+    if (!coversComposition(x, { Tc, characteristicVolume, srkOmega })) {
+        return wrapperCode(petro::kBadComposition);
+    }
+    return wrapperCode(petro::PROC6A3_2(unitsIn, unitsOut, mixtureCount(x), T, x.data(), Tc.data(),
+        characteristicVolume.data(), srkOmega.data(), density));
+}
+
+int CallPROC6A3_4(int unitsIn, int unitsOut, double T, double P, std::span<const double> x,
+    std::span<const double> Tc, std::span<const double> characteristicVolume, std::span<const double> srkOmega,
+    double& density)
+{
+    if (!coversComposition(x, { Tc, characteristicVolume, srkOmega })) {
+        return wrapperCode(petro::kBadComposition);
+    }
+    return wrapperCode(petro::PROC6A3_4(unitsIn, unitsOut, mixtureCount(x), T, P, x.data(), Tc.data(),
+        characteristicVolume.data(), srkOmega.data(), density));
+}
+
+int CallPROC6A3_5(int unitsIn, int unitsOut, double T, double meabp, double sg, double& density)
+{
+    return wrapperCode(petro::PROC6A3_5(unitsIn, unitsOut, T, meabp, sg, density));
+}
+
+int CallPROC6A3_6(int unitsIn, int unitsOut, double T, double meabp, double sg, double& density)
+{
+    return wrapperCode(petro::PROC6A3_6(unitsIn, unitsOut, T, meabp, sg, density));
+}
+
+int CallPROC6A3_10(
+    int unitsIn, int unitsOut, double T, double P, double lowPressureDensity, double meabp, double sg, double& density)
+{
+    return wrapperCode(petro::PROC6A3_10(unitsIn, unitsOut, T, P, lowPressureDensity, meabp, sg, density));
 }
 
 double GetViscosityFromTwoPoints(int unitsIn, int unitsOut, double kv100, double kv210, double T, int& code)
@@ -149,7 +253,7 @@ double SpecificGravityToDensity(int units, double sg, int& code)
         return 0.0;
     }
     code = 0;
-    return units < kPetroSI ? sg * kPoundsPerGallonAtSg1 : sg * kKgPerM3AtSg1;
+    return units < kPetroSI ? sg * kPoundsPerGallonAtSg1 : sg * petro::kKgPerM3AtSg1;
 }
 
 double GetWatsonFactor(int units, double meabp, double sg, int& code)

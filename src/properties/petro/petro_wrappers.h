@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <span>
+
 namespace voran {
 
 // Unit systems of the library: English (R, cSt, BTU/lb) or SI (K, Pa, kg/m3,
@@ -32,6 +34,11 @@ int CallTAB7A1_2(int units, const QString& name, double& A, double& B, double& C
 // value the table has none of.
 int CallTAB6A2_14(int units, const QString& name, double& rackettZ, double& srkOmega, double& characteristicVolume);
 
+// Standard heat of formation of a compound by its library name, per kg (J/kg
+// in SI, BTU/lb in English units; callers multiply by the molar mass) and per
+// kmol (J/kmol, BTU/lbmol).
+int CallTAB7H1_2(int units, const QString& name, double& perKg, double& perKmol);
+
 // Characterisation of a petroleum fraction from its mean average boiling
 // point (K in SI, R in English units) and specific gravity 60/60 F. The
 // further input `zero` is passed on as the callers give it (0). Molar mass
@@ -53,6 +60,48 @@ int CallPROC4D4_1(int unitsIn, int unitsOut, double meabp, double sg, double& Pc
 int CallPROC11A4_1(int unitsIn, int unitsOut, double T, double kv100, double& kv);
 int CallPROC11A4_2(int unitsIn, int unitsOut, double meabp, double sg, double& kv100);
 int CallPROC11A4_2B(int unitsIn, int unitsOut, double meabp, double sg, double& kv210);
+
+// Vapour pressure (Pa in SI, psia in English units) of a compound from its
+// critical constants and acentric factor (5A1.16, Lee-Kesler; 102 / 116
+// below Tr = 0.30 / above Tc), and of a petroleum fraction from its mean
+// average boiling point and specific gravity (5A1.19, Maxwell-Bonnell).
+int CallPROC5A1_16(int unitsIn, int unitsOut, double T, double Tc, double Pc, double omega, double& vapourPressure);
+int CallPROC5A1_19(int unitsIn, int unitsOut, double T, double meabp, double sg, double& vapourPressure);
+
+// Liquid densities of pure hydrocarbons and their mixtures. The inputs carry
+// no molar mass, so these densities are molar: kmol/m3 in SI (lbmol/ft3 in
+// English units); the callers multiply by the molar mass. Saturated by
+// Rackett's equation with ZRA (6A2.13) or by COSTALD with V* and omegaSRK
+// (6A2.15); compressed from the saturated density and the vapour pressure at
+// T (6A2.23). 102 / 116: the reduced temperature lies outside the procedure's
+// range; 105: an input (such as a table's -1 for "none") that is not positive.
+int CallPROC6A2_13(int unitsIn, int unitsOut, double T, double Tc, double Pc, double rackettZ, double& density);
+int CallPROC6A2_15(
+    int unitsIn, int unitsOut, double T, double Tc, double characteristicVolume, double srkOmega, double& density);
+int CallPROC6A2_23(int unitsIn, int unitsOut, double T, double Tc, double P, double Pc, double srkOmega,
+    double vapourPressure, double saturatedDensity, double& density);
+
+// The same for mixtures, with the mixing rules of each method's publication;
+// x holds the mole fractions, and each further array one value per
+// component (107 where one is shorter than x or the fractions are unusable).
+// Saturated by Rackett's equation (6A3.1) or by COSTALD (6A3.2); compressed by
+// COSTALD's compressed-liquid extension (6A3.4).
+int CallPROC6A3_1(int unitsIn, int unitsOut, double T, std::span<const double> x, std::span<const double> Tc,
+    std::span<const double> Pc, std::span<const double> Vc, std::span<const double> rackettZ, double& density);
+int CallPROC6A3_2(int unitsIn, int unitsOut, double T, std::span<const double> x, std::span<const double> Tc,
+    std::span<const double> characteristicVolume, std::span<const double> srkOmega, double& density);
+int CallPROC6A3_4(int unitsIn, int unitsOut, double T, double P, std::span<const double> x,
+    std::span<const double> Tc, std::span<const double> characteristicVolume, std::span<const double> srkOmega,
+    double& density);
+
+// Liquid density of a petroleum fraction (kg/m3 in SI, lb/ft3 in English
+// units) from its mean average boiling point and specific gravity: at low
+// pressure (6A3.5), saturated (6A3.6), and at pressure P from the density at
+// low pressure (6A3.10).
+int CallPROC6A3_5(int unitsIn, int unitsOut, double T, double meabp, double sg, double& density);
+int CallPROC6A3_6(int unitsIn, int unitsOut, double T, double meabp, double sg, double& density);
+int CallPROC6A3_10(
+    int unitsIn, int unitsOut, double T, double P, double lowPressureDensity, double meabp, double sg, double& density);
 
 // Kinematic viscosity at T through the viscosities at 100 F and 210 F
 // (procedure 11A4.4). Inputs in the input system (unitsIn above 1: T in K,

@@ -53,8 +53,12 @@ protected:
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(8,'Oil',1,0)",
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(9,'Naphtha',2,0)",
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(10,'Sodium oxide',0,0)",
-            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(11,'Ethane',0,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(11,'Fictive ethane',0,0)",
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(12,'Nothing',0,0)",
+            // Compounds that only the petroleum library's table knows.
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(13,'Ethane',0,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(14,'Propane',0,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(15,'Benzene',0,0)",
             // Methane CH4, CO2, H2O (as Steam and Water), O2, N2
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(1,2,1)",
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(1,3,4)",
@@ -66,7 +70,7 @@ protected:
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(4,1,1)",
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(5,1,2)",
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(6,4,2)",
-            // Oil and Naphtha by mass percents, Na2O, Ethane C2H6
+            // Oil and Naphtha by mass percents, Na2O, Fictive ethane C2H6
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(8,2,85)",
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(8,3,15)",
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(9,2,85)",
@@ -75,9 +79,15 @@ protected:
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(10,1,1)",
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(11,2,2)",
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(11,3,6)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(13,2,2)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(13,3,6)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(14,2,3)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(14,3,8)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(15,2,6)",
+            "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(15,3,6)",
             "INSERT INTO MIX (IDX,IDX2,FRACT) VALUES(7,1,0.9)",
             "INSERT INTO MIX (IDX,IDX2,FRACT) VALUES(7,6,0.1)",
-            // kJ/kmol; Ethane and Nothing have none
+            // kJ/kmol; Fictive ethane, Nothing and the library's compounds have none
             "INSERT INTO FHEAT (IDX,HEAT) VALUES(1,-74870)",
             "INSERT INTO FHEAT (IDX,HEAT) VALUES(2,-393510)",
             "INSERT INTO FHEAT (IDX,HEAT) VALUES(3,-241830)",
@@ -178,7 +188,7 @@ TEST_F(FormationHeats, HeatingValuesGiveBackTheDatabaseHeatOfFormation)
 
 TEST_F(FormationHeats, FailuresGiveTheirCodes)
 {
-    StartResolvedTask({"Methane", "Sodium oxide", "Ethane"});
+    StartResolvedTask({"Methane", "Sodium oxide", "Fictive ethane"});
     struct Case {
         const char* name;
         CombustionCode combustion;  // of GetCombustionHeats
@@ -191,7 +201,7 @@ TEST_F(FormationHeats, FailuresGiveTheirCodes)
         // no elements; not a task component either
         {"Nothing", CombustionCode::UnknownElement, CombustionCode::UnknownElement,
          CombustionCode::CompositionUnreadable},
-        {"Ethane", CombustionCode::FormationHeatMissing, CombustionCode::Ok, CombustionCode::Ok},
+        {"Fictive ethane", CombustionCode::FormationHeatMissing, CombustionCode::Ok, CombustionCode::Ok},
     };
     for (const Case& c : cases) {
         const int id = Id(c.name);
@@ -214,8 +224,33 @@ TEST_F(FormationHeats, FailuresGiveTheirCodes)
     EXPECT_FALSE(GetFormationHeatFromCombustion(0, Id("Methane"), HeatingValueKind::Lower, 5e7, fh, code));
     EXPECT_EQ(code, CombustionCode::MolarMassMissing);
     // A compound the database and the petroleum library do not know.
-    EXPECT_TRUE(IsMissingValue(GetFormationHeatById(Id("Ethane"))));
+    EXPECT_TRUE(IsMissingValue(GetFormationHeatById(Id("Fictive ethane"))));
     EXPECT_TRUE(IsMissingValue(GetFormationHeatById(0)));
+}
+
+// A compound without a row of its own takes the heat of formation of the
+// petroleum library's table, per kg times its molar mass. Published (NIST
+// Chemistry WebBook, gas phase): ethane -84.0 +- 0.4, propane -104.7 +- 0.5,
+// benzene 82.9 +- 0.9 kJ/mol.
+TEST_F(FormationHeats, CompoundsWithoutARowTakeThePetroleumLibrarysValue)
+{
+    StartTask({"Ethane"});
+    MakeDatabase();
+    struct Case {
+        const char* name;
+        double published; // J/kmol
+        double uncertainty;
+    };
+    const Case cases[] = {
+        {"Ethane", -84.0e6, 0.4e6},
+        {"Propane", -104.7e6, 0.5e6},
+        {"Benzene", 82.9e6, 0.9e6},
+    };
+    for (const Case& c : cases) {
+        const double fh = GetFormationHeatById(Id(c.name));
+        ASSERT_FALSE(IsMissingValue(fh)) << c.name;
+        EXPECT_NEAR(fh, c.published, c.uncertainty) << c.name;
+    }
 }
 
 TEST_F(FormationHeats, TaskComponentsGetTheirHeatsOfFormation)
@@ -236,7 +271,7 @@ TEST_F(FormationHeats, TaskComponentsGetTheirHeatsOfFormation)
 
 TEST_F(FormationHeats, MissingHeatOfFormationStaysMissing)
 {
-    StartResolvedTask({"Methane", "Ethane"});
+    StartResolvedTask({"Methane", "Fictive ethane"});
     EXPECT_EQ(EnsureFormationHeats(0), FormationHeatCode::HeatMissing);
     const ComponentList& c = gTask.Components;
     EXPECT_NEAR(c.FormationHeat[1], kFhMethane, 1e-3);
@@ -302,7 +337,7 @@ TEST_F(FormationHeats, MixtureFromItsMembers)
     c.CompositionAmount(1, 1) = "[V<1>]";
     gTask.Auxiliaries.CalculatedValue[1] = 0.8;
     EXPECT_NEAR(GetTaskComponentFormationHeat("Natural gas", id), 0.8 * kFhMethane, 1e-3);
-    EXPECT_NEAR(GetMixtureFormationHeat({{"Methane", 0.5, 0}, {"Ethane", 0.3, 0}, {"Nitrogen", -1, 0}}),
+    EXPECT_NEAR(GetMixtureFormationHeat({{"Methane", 0.5, 0}, {"Fictive ethane", 0.3, 0}, {"Nitrogen", -1, 0}}),
                 0.5 * kFhMethane, 1e-3);
 }
 

@@ -21,13 +21,13 @@ constexpr double kCombustion = kFhCO2 + 2 * kFhWater - kFhMethane;
 
 class ReactionHeats : public test::ComponentsDatabaseTest {
 protected:
-    // Components Methane, Oxygen, Carbon dioxide, Steam (and Ethane, which has
+    // Components Methane, Oxygen, Carbon dioxide, Steam (and Fictive ethane, which has
     // no heat of formation, when asked); reaction 1 the combustion of
     // methane at reaction node 1.
     void StartCombustion(bool withEthane)
     {
         if (withEthane)
-            StartTask({"Methane", "Oxygen", "Carbon dioxide", "Steam", "Ethane"});
+            StartTask({"Methane", "Oxygen", "Carbon dioxide", "Steam", "Fictive ethane"});
         else
             StartTask({"Methane", "Oxygen", "Carbon dioxide", "Steam"});
         test::ComponentsDatabaseTest::MakeDatabase({
@@ -38,7 +38,7 @@ protected:
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(2,'Oxygen',0,0)",
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(3,'Carbon dioxide',0,0)",
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(4,'Steam',0,0)",
-            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(5,'Ethane',0,0)",
+            "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(5,'Fictive ethane',0,0)",
             "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(6,'Water',0,0)",
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(6,3,2)",
             "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(6,1,1)",
@@ -114,7 +114,7 @@ TEST_F(ReactionHeats, OwnHeatAndTheVariablesThatGiveHeatAndCoefficients)
 
 TEST_F(ReactionHeats, MissingHeatOfFormationFailsTheCall)
 {
-    StartCombustion(true);  // Ethane takes part and has no heat of formation
+    StartCombustion(true);  // Fictive ethane takes part and has no heat of formation
     gTask.BalanceBasis = 1;
     bool failed = false;
     EXPECT_EQ(GetReactionHeat(1, 1, failed), 0.0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace voran {
 namespace {
 
@@ -24,6 +26,33 @@ TEST(PetroWrappers, LibraryCodesAreRaisedBy100AndLeaveTheOutputsAlone)
     EXPECT_EQ(CallTAB7A1_2(kPetroSI, QStringLiteral("WATER"), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]), 0);
     EXPECT_DOUBLE_EQ(v[7], 273.15);
     EXPECT_DOUBLE_EQ(v[8], 2273.15);
+}
+
+// Table 7H1.2 reads the heats of formation and molar masses of the
+// components database's reference data: methane -74534 kJ/kmol over
+// 16.0425 kg/kmol, benzene 83180 kJ/kmol over 78.11184 kg/kmol.
+TEST(PetroWrappers, HeatOfFormationTableGivesTheReferenceDataPerKg)
+{
+    struct Case {
+        const char* name;
+        double perKmol; // J/kmol
+        double molarMass;
+    };
+    for (const Case& c : { Case { "Methane", -74534e3, 16.0425 }, Case { "ch4", -74534e3, 16.0425 },
+             Case { " benzene ", 83180e3, 78.11184 } }) {
+        double perKg = 0, perKmol = 0;
+        ASSERT_EQ(CallTAB7H1_2(kPetroSI, QString::fromLatin1(c.name), perKg, perKmol), 0) << c.name;
+        EXPECT_DOUBLE_EQ(perKmol, c.perKmol) << c.name;
+        EXPECT_NEAR(perKg, c.perKmol / c.molarMass, 1e-9 * std::abs(perKg)) << c.name;
+        double btuPerLb = 0;
+        ASSERT_EQ(CallTAB7H1_2(kPetroEnglish, QString::fromLatin1(c.name), btuPerLb, perKmol), 0);
+        EXPECT_NEAR(btuPerLb * 2326.0, perKg, 1e-9 * std::abs(perKg)) << c.name;
+    }
+    double a = 7, b = 8;
+    EXPECT_EQ(CallTAB7H1_2(kPetroSI, QStringLiteral("Unobtainium"), a, b), 101);
+    EXPECT_EQ(CallTAB7H1_2(5, QStringLiteral("Methane"), a, b), 103);
+    EXPECT_EQ(a, 7);
+    EXPECT_EQ(b, 8);
 }
 
 TEST(PetroWrappers, SteamCriticalConstants)

@@ -1,6 +1,7 @@
 #include "properties/kernel/petro/petro_data.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace voran::petro {
@@ -16,6 +17,9 @@ constexpr std::string_view kChemCompTsv =
     ;
 constexpr std::string_view kCriticalTsv =
 #include "refdata/CRIT.tsv.inc"
+    ;
+constexpr std::string_view kFormationHeatTsv =
+#include "refdata/FHEAT.tsv.inc"
     ;
 constexpr std::string_view kShomateTsv =
 #include "properties/kernel/petro/data/ideal_gas_shomate.tsv.inc"
@@ -121,7 +125,8 @@ const std::vector<std::string_view>* referenceRow(const std::vector<std::vector<
 }
 
 // Columns of the reference tables (data/refdata).
-constexpr size_t kChemCompMW = 4; // NAME CAS TYPE FORMULA MW SOURCE
+constexpr size_t kChemCompType = 2, kChemCompMW = 4; // NAME CAS TYPE FORMULA MW SOURCE
+constexpr size_t kFheatHeat = 1; // NAME HEAT[kJ/kmol] SOURCE
 constexpr size_t kCritTc = 1, kCritPc = 2, kCritVc = 3, kCritOmega = 5; // NAME TC PC[MPa] VC ZC OMEGA SOURCE
 
 std::vector<CompoundRecord> readCompounds()
@@ -205,6 +210,26 @@ std::vector<LiquidDensityRecord> readLiquidDensity()
     return out;
 }
 
+// Heats of formation of the compounds (type 0) with a molar mass.
+std::vector<FormationHeatRecord> readFormationHeats()
+{
+    const auto components = dataRows(kChemCompTsv);
+    std::vector<FormationHeatRecord> out;
+    for (const auto& row : dataRows(kFormationHeatTsv)) {
+        const std::string key = text(row, 0);
+        const auto* component = referenceRow(components, key);
+        if (!component || number(*component, kChemCompType) != 0.0) {
+            continue;
+        }
+        const double molarMass = number(*component, kChemCompMW);
+        const double perKmol = number(row, kFheatHeat) * 1000.0;
+        if (molarMass > 0.0 && std::isfinite(perKmol)) {
+            out.push_back({ key, perKmol, perKmol / molarMass });
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 const std::vector<CompoundRecord>& Compounds()
@@ -234,6 +259,12 @@ const std::vector<PolingRecord>& PolingRecords()
 const std::vector<LiquidDensityRecord>& LiquidDensityRecords()
 {
     static const std::vector<LiquidDensityRecord> table = readLiquidDensity();
+    return table;
+}
+
+const std::vector<FormationHeatRecord>& FormationHeatRecords()
+{
+    static const std::vector<FormationHeatRecord> table = readFormationHeats();
     return table;
 }
 
@@ -272,6 +303,18 @@ const LiquidDensityRecord* FindLiquidDensityRecord(std::string_view name)
     }
     for (const LiquidDensityRecord& r : LiquidDensityRecords()) {
         if (r.key == compound->names.front()) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+const FormationHeatRecord* FindFormationHeatRecord(std::string_view name)
+{
+    const CompoundRecord* compound = FindCompound(name);
+    const std::string_view key = compound ? std::string_view(compound->names.front()) : trimmed(name);
+    for (const FormationHeatRecord& r : FormationHeatRecords()) {
+        if (equalsIgnoringAsciiCase(r.key, key)) {
             return &r;
         }
     }

@@ -50,11 +50,20 @@ struct LiquidDensityRecord {
     double characteristicVolume = -1.0; // V*, m3/kmol
 };
 
+// Standard heat of formation of a compound of the components database's
+// reference data (refdata/FHEAT.tsv over its molar mass in CHEMCOMP.tsv).
+struct FormationHeatRecord {
+    std::string key; // the compound's name in the reference data
+    double perKmol = 0.0; // J/kmol
+    double perKg = 0.0; // J/kg
+};
+
 const std::vector<CompoundRecord>& Compounds();
 const std::vector<CriticalRecord>& CriticalRecords();
 const std::vector<ShomateRecord>& ShomateRecords();
 const std::vector<PolingRecord>& PolingRecords();
 const std::vector<LiquidDensityRecord>& LiquidDensityRecords();
+const std::vector<FormationHeatRecord>& FormationHeatRecords();
 
 // The compound one of whose names equals name without regard to ASCII case
 // (surrounding blanks ignored); nullptr when there is none.
@@ -65,5 +74,9 @@ const CriticalRecord* FindCriticalRecord(std::string_view name);
 
 // The liquid-density row of a compound by any of its names; nullptr when there is none.
 const LiquidDensityRecord* FindLiquidDensityRecord(std::string_view name);
+
+// The heat of formation of a compound by any of the library's names for it,
+// or by its name in the reference data; nullptr when there is none.
+const FormationHeatRecord* FindFormationHeatRecord(std::string_view name);
 
 } // namespace voran::petro
