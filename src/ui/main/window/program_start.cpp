@@ -1,5 +1,6 @@
 #include "ui/main/window/program_start.h"
 
+#include "analysis/gross_errors/gross_error_markers.h"
 #include "core/messages/captions.h"
 #include "core/messages/form_registry.h"
 #include "properties/ui/frm_h2o.h"
@@ -9,6 +10,7 @@
 #include "taskfile/recent_tasks.h"
 #include "taskfile/task_delete.h"
 #include "taskfile/task_save.h"
+#include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/qt_message_service.h"
 #include "ui/main/shared_dialogs.h"
 #include "ui/main/window/main_window.h"
@@ -52,6 +54,10 @@ void registerProgramForms()
     registerModalForm(QStringLiteral("frmH2O"), [] { ShowSteamCalculator(MainWindow()); });
     registerSharedDialogs();
     registerReportForms();
+    // The flowsheet marks the suspects of the last solution's gross errors.
+    gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
+    gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
+    gFlowsheetQueries.StreamGrossError = HasStreamGrossError;
 }
 
 bool ShowMainWindow()
