@@ -1,0 +1,31 @@
+#include "ui/equations/selection/selection_support.h"
+
+#include "core/util/sorting.h"
+
+#include <algorithm>
+
+namespace voran {
+
+StringTable TableFromRows(const QList<QStringList>& rows, int columns)
+{
+    columns = std::max(columns, 1);
+    if (rows.isEmpty())
+        return EmptyStringTable(columns);
+    StringTable table(int(rows.size()) - 1, columns - 1);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columns && c < rows.at(r).size(); ++c)
+            table(r, c) = rows.at(r).at(c);
+    return table;
+}
+
+QList<int> ItemsByName(const QList<QString>& names, int count)
+{
+    count = std::min<int>(count, int(names.size()) - 1);
+    if (count < 1)
+        return {};
+    const QStringList texts(names.begin(), names.begin() + count + 1);
+    const QList<int> order = SortIndex(1, texts);
+    return order.mid(1);
+}
+
+}  // namespace voran

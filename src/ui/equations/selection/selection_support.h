@@ -1,0 +1,18 @@
+#pragma once
+// Small helpers that the list builders share.
+
+#include "core/task/string_table.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace voran {
+
+// A table of the rows (each cut or padded to `columns`); the empty table of
+// that width when there are none.
+StringTable TableFromRows(const QList<QStringList>& rows, int columns);
+// Item numbers 1..count of a task list in ordinal order of their names.
+QList<int> ItemsByName(const QList<QString>& names, int count);
+
+}  // namespace voran
