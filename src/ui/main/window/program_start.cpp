@@ -9,6 +9,7 @@
 #include "taskfile/recent_tasks.h"
 #include "taskfile/task_delete.h"
 #include "taskfile/task_save.h"
+#include "ui/equations/frm_selec.h"
 #include "ui/main/qt_message_service.h"
 #include "ui/main/shared_dialogs.h"
 #include "ui/main/window/main_window.h"
@@ -52,6 +53,7 @@ void registerProgramForms()
     registerModalForm(QStringLiteral("frmH2O"), [] { ShowSteamCalculator(MainWindow()); });
     registerSharedDialogs();
     registerReportForms();
+    registerPickerForms();
 }
 
 bool ShowMainWindow()
