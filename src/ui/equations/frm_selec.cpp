@@ -216,6 +216,18 @@ bool frmSelec::eventFilter(QObject* watched, QEvent* event)
     return FormBase::eventFilter(watched, event);
 }
 
+std::optional<SelectionRequest> PickItem(const QString& kind, const QString& currentId, int itemIndex)
+{
+    gSelection = SelectionRequest {};
+    gSelection.Kind = kind;
+    gSelection.Id = currentId;
+    gSelection.ItemIndex = itemIndex;
+    gCancelled = true;
+    if (!messages().showModal(QStringLiteral("frmSelec")) || gCancelled)
+        return std::nullopt;
+    return gSelection;
+}
+
 void ShowItemPicker()
 {
     QWidget* parent = nullptr;

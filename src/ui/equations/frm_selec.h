@@ -10,6 +10,8 @@
 #include "ui/equations/selection/pick_list.h"
 #include "ui/main/form_base.h"
 
+#include <optional>
+
 class QAction;
 class QMenu;
 class QTreeWidget;
@@ -50,6 +52,12 @@ private:
     QAction* mnuClip0_;
     QAction* mnuClip1_;
 };
+
+// Asks the picker for one item: the request goes into gSelection, the form
+// "frmSelec" is opened by name, and the answer comes back; nullopt when the
+// user cancelled or the list was empty. gSelection keeps the answer, as the
+// callers that read it expect.
+std::optional<SelectionRequest> PickItem(const QString& kind, const QString& currentId, int itemIndex = 0);
 
 // Shows the picker for gSelection over the main window (the opener of the
 // form "frmSelec").

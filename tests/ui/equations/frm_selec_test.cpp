@@ -247,3 +247,22 @@ TEST_F(FrmSelecTest, LongListsStayOnTheScreen)
     EXPECT_GT(form.list()->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(Current(form), QStringLiteral("T1999"));
 }
+
+// Callers ask through the form registry: the answer, or nothing after a
+// cancel or an empty list.
+TEST_F(FrmSelecTest, PickItemAnswers)
+{
+    test::recorder().onModal(QStringLiteral("frmSelec"), [] {
+        frmSelec form;
+        if (!form.load())
+            return;
+        QTimer::singleShot(0, &form, [&form] { QTest::keyClick(form.list(), Qt::Key_Return); });
+        form.exec();
+    });
+    const std::optional<SelectionRequest> level = PickItem(QStringLiteral("GE"), QStringLiteral("0.1"));
+    ASSERT_TRUE(level.has_value());
+    EXPECT_EQ(level->Id, QStringLiteral("0.1"));
+    EXPECT_EQ(level->Text, GetText(1728));
+    EXPECT_FALSE(PickItem(QStringLiteral("NOSUCH"), QString()).has_value());
+    test::recorder().modalHandlers.clear();
+}

@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/util/array_edit.h"
+#include "equations/language/equation_tokens.h"
 
 namespace voran {
 
@@ -57,13 +58,16 @@ QString itemReference(const QString& kindCode, const QString& id)
     QString k = kindCode.endsWith(QLatin1Char('+')) ? kindCode.chopped(1) : kindCode;
     if (isOneOf(k, {"MF", "HF", "MF+M"}))
         k = QStringLiteral("S");
+    auto token = [](const QString& kind, const QString& content) {
+        return QLatin1Char('[') + kind + QLatin1Char('<') + content + QStringLiteral(">]");
+    };
+    QString reference = token(k, id);
     if (isOneOf(kindCode, {"C", "RN"}))
-        return QLatin1Char('[') + k + QLatin1Char('<') + id + QStringLiteral(">]");
-    QString reference = QLatin1Char('[') + k + QLatin1Char('<') + id + QStringLiteral(">]");
+        return reference;
     if (kindCode == QLatin1String("MF+"))
-        reference = QStringLiteral("[C<") + id + QLatin1Char(':') + gLastPickedId + QStringLiteral(">]");
+        reference = BuildComponentToken(QStringLiteral("C"), reference, token(QStringLiteral("C"), gLastPickedId));
     else if (kindCode == QLatin1String("NR"))
-        reference = QStringLiteral("[NR<") + gLastPickedId + QLatin1Char(':') + id + QStringLiteral(">]");
+        reference = BuildComponentToken(QStringLiteral("NR"), token(QStringLiteral("RN"), gLastPickedId), reference);
     gLastPickedId.clear();
     return reference;
 }

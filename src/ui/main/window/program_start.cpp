@@ -1,5 +1,6 @@
 #include "ui/main/window/program_start.h"
 
+#include "analysis/gross_errors/run_gross_errors.h"
 #include "core/messages/captions.h"
 #include "core/messages/form_registry.h"
 #include "properties/ui/frm_h2o.h"
@@ -54,6 +55,11 @@ void registerProgramForms()
     registerSharedDialogs();
     registerReportForms();
     registerPickerForms();
+    // The gross-error analysis asks for its level through the picker.
+    grossErrorWindows().pickLevel = [](const QString& current) -> std::optional<QString> {
+        const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("GE"), current);
+        return answer ? std::optional<QString>(answer->Id) : std::nullopt;
+    };
 }
 
 bool ShowMainWindow()
