@@ -1,9 +1,9 @@
 // The item picker on the large task: the list of material streams built,
 // filled into the window, sized, preselected and shown, for 1000 and 2000
 // streams; and the list alone without the window.
-#include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "large_task.h"
+#include "offscreen_app.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec.h"
 #include "ui/equations/selection/pick_list.h"
@@ -14,18 +14,6 @@
 using namespace voran;
 
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_picker";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-    installMessageService(std::make_unique<RecordingMessageService>());
-}
 
 // The large task with `streams` streams.
 void MakeTask(int streams)
@@ -48,7 +36,7 @@ void AskForMaterialStream(int streams)
 
 void BM_PickerOpenMF(benchmark::State& state)
 {
-    EnsureApplication();
+    bench::EnsureOffscreenApplication();
     const int streams = int(state.range(0));
     MakeTask(streams);
     for (auto _ : state) {
@@ -66,7 +54,7 @@ BENCHMARK(BM_PickerOpenMF)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_PickListMF(benchmark::State& state)
 {
-    EnsureApplication();
+    bench::EnsureOffscreenApplication();
     const int streams = int(state.range(0));
     MakeTask(streams);
     for (auto _ : state) {

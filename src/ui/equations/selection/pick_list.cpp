@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/util/array_edit.h"
+#include "core/util/text_basics.h"
 #include "equations/language/equation_tokens.h"
 
 namespace voran {
@@ -11,14 +12,6 @@ namespace voran {
 namespace {
 
 const QString kOtherId = QStringLiteral("<...>");
-
-bool isOneOf(const QString& s, std::initializer_list<const char*> list)
-{
-    for (const char* x : list)
-        if (s == QLatin1String(x))
-            return true;
-    return false;
-}
 
 void appendRow(StringTable& table, const QString& id, const QString& description)
 {
@@ -56,13 +49,13 @@ QString unitCaption(int quantityText)
 QString itemReference(const QString& kindCode, const QString& id)
 {
     QString k = kindCode.endsWith(QLatin1Char('+')) ? kindCode.chopped(1) : kindCode;
-    if (isOneOf(k, {"MF", "HF", "MF+M"}))
+    if (IsOneOf(k, {"MF", "HF", "MF+M"}))
         k = QStringLiteral("S");
     auto token = [](const QString& kind, const QString& content) {
         return QLatin1Char('[') + kind + QLatin1Char('<') + content + QStringLiteral(">]");
     };
     QString reference = token(k, id);
-    if (isOneOf(kindCode, {"C", "RN"}))
+    if (IsOneOf(kindCode, {"C", "RN"}))
         return reference;
     if (kindCode == QLatin1String("MF+"))
         reference = BuildComponentToken(QStringLiteral("C"), reference, token(QStringLiteral("C"), gLastPickedId));
@@ -79,7 +72,7 @@ QList<int> PickColumnWidths(const QString& kind, int columns)
     if (columns <= 1)
         return {kind == QLatin1String("QIR") ? 7000 : 3000};
     if (columns == 2) {
-        if (isOneOf(kind, {"DC", "DC*", "CA", "CA*", "DCA", "DCA*", "NMA*"}))
+        if (IsOneOf(kind, {"DC", "DC*", "CA", "CA*", "DCA", "DCA*", "NMA*"}))
             return {3500, 1500};
         if (kind == QLatin1String("FTP"))
             return {300, 5700};
@@ -112,7 +105,7 @@ PickList BuildPickList(const SelectionRequest& request)
         list.table(0, 0).clear();
     if (list.kind->sorted)
         SortArray2DByColumn(0, list.table, 0);
-    if (isOneOf(request.Kind, {"S~", "T~", "P~", "X~", "EPS~", "V~"}))
+    if (IsOneOf(request.Kind, {"S~", "T~", "P~", "X~", "EPS~", "V~"}))
         appendRow(list.table, QString(), QString());
     list.widths = PickColumnWidths(request.Kind, list.table.Upper2() + 1);
     return list;
@@ -149,17 +142,17 @@ void TakePickedRow(SelectionRequest& request, const PickList& list, int row)
         request.Kind = blank < 0 ? text : text.left(blank);
         const QString rest = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
         request.Id = rest;
-        if (isOneOf(request.Kind, {"C", "NR"})) {
+        if (IsOneOf(request.Kind, {"C", "NR"})) {
             const int open = rest.indexOf(QLatin1Char('<'));
             const int close = rest.indexOf(QLatin1Char('>'), open + 1);
             if (open >= 0 && close > open)
                 request.Id = rest.mid(open + 1, close - open - 1) + QLatin1Char(':') + rest.left(open);
         }
-        if (isOneOf(request.Kind, {"C", "RN"}))
+        if (IsOneOf(request.Kind, {"C", "RN"}))
             gLastPickedId = rest;
         return;
     }
-    if (isOneOf(request.Kind, {"C", "RN"}))
+    if (IsOneOf(request.Kind, {"C", "RN"}))
         gLastPickedId = request.Id;
 }
 
@@ -221,7 +214,7 @@ QString PickerCaption(const SelectionRequest& request)
 QString EmptyListTitle(const SelectionRequest& request)
 {
     // Lists that do not come from the task carry no task caption.
-    if (isOneOf(request.Kind, {"DC", "DC*", "EA", "EA*", "CA", "CA*", "DCA", "DCA*", "NMA*", "TP", "TPZ", "FTP",
+    if (IsOneOf(request.Kind, {"DC", "DC*", "EA", "EA*", "CA", "CA*", "DCA", "DCA*", "NMA*", "TP", "TPZ", "FTP",
                                "ET", "ET*", "VTP", "VTP*", "MFU", "HFU", "CU", "TU", "PU", "XU", "MU", "MU*",
                                "VU", "VU*", "VLU", "VLU*", "DVU", "DVU*", "DU", "DU*", "HU", "HU*", "LU", "LU*",
                                "SEU*", "AU", "AU*", "UU", "UU*"}))
