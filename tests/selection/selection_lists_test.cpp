@@ -202,3 +202,69 @@ TEST_F(SelectionListsTest, ListViewSizing)
     EXPECT_EQ(ListViewRowsForHeight(240, 2530), 10);
     EXPECT_EQ(ListViewRowsForHeight(0, 640), 2);
 }
+
+TEST_F(SelectionListsTest, SteamWaterAndHeatTransfer)
+{
+    ComponentList& c = gTask.Components;
+    // The components are known by their names in the components database.
+    c.DatabaseName[1] = QStringLiteral("Water");
+    c.DatabaseName[2] = QStringLiteral("Steam");
+    c.ConcMeasured(1, 1) = 40;  // S1: part water, part steam
+    c.ConcMeasured(1, 2) = 60;
+    c.ConcMeasured(3, 1) = 100;  // b3: water alone
+    EXPECT_EQ(Ids(ListSteamWaterStreams()), QStringList({"S1"}));
+    c.DatabaseName[1] = QStringLiteral("Oil");
+    c.DatabaseName[2] = QStringLiteral("Gas");
+    EXPECT_TRUE(IsEmptyTable(ListSteamWaterStreams()));
+
+    // H1 runs between two heat nodes that each have more than one other stream.
+    EXPECT_TRUE(IsEmptyTable(ListExchangeHeatStreams()));
+    EXPECT_EQ(Ids(ListHeatTransferNodes()), QStringList({"N1"}));
+    gTask.HeatNodes.Count = 2;
+    gTask.HeatNodes.Node = {0, 1, 2};
+    EXPECT_EQ(Ids(ListExchangeHeatStreams()), QStringList({"H1"}));
+    EXPECT_EQ(Ids(ListHeatTransferNodes()), QStringList({"N1", "N2"}));
+    EXPECT_EQ(Ids(ListNodesWithoutHeatNode()), QStringList({"N3", "N5"}));
+}
+
+// The reduced list of computed variables leaves out rows that hold a
+// reference and the measured variables that the run generated for a stream.
+TEST_F(SelectionListsTest, FilterComputedVariables)
+{
+    const char* rows[][3] = {{" T   T1 ", "Inlet", "4"},     {" C   W<S1> ", "Water", "7"},
+                             {" MF  S1 ", "Feed", "9"},      {" V   [MF<S1>] ", "", "11"},
+                             {" V   X<2> ", "", "12"},       {" T   T9 ", "", "13"}};
+    StringTable table(5, 2);
+    for (int r = 0; r < 6; ++r)
+        for (int k = 0; k < 3; ++k)
+            table(r, k) = QString::fromLatin1(rows[r][k]);
+    gTask.Auxiliaries.Count = 0;
+    gTask.GeneratedEquationCount = 1;
+    gTask.Auxiliaries.Name = {QString(), QStringLiteral("[MF<1>]")};
+    gTask.Auxiliaries.Type = {QString(), QStringLiteral("M")};
+    FilterComputedVariables(table);
+    EXPECT_EQ(Ids(table), QStringList({" T   T1 ", " C   W<S1> ", " V   X<2> ", " T   T9 "}));
+    EXPECT_EQ(table(3, 2), QStringLiteral("13"));
+
+    StringTable onlyReferences(0, 2);
+    onlyReferences(0, 0) = QStringLiteral(" V   [T<T1>] ");
+    FilterComputedVariables(onlyReferences);
+    EXPECT_TRUE(IsEmptyTable(onlyReferences));
+    EXPECT_EQ(onlyReferences.Upper2(), 2);
+}
+
+TEST_F(SelectionListsTest, NewSimulationCaseFollowsTheHighestCaseFile)
+{
+    const TaskFileSpec saved = gTaskFile;
+    gTaskFile.Folder = test::freshFolder(QStringLiteral("cases"));
+    gTaskFile.Name = QStringLiteral("PLANT");
+    EXPECT_EQ(Ids(ListSimulationChoices()), QStringList({"<1>"}));
+    for (const char* name : {"PLANT@S2.CFG", "PLANT@S3.CFG", "PLANT@S7.DAT"}) {
+        QFile f(gTaskFile.Folder + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const StringTable choices = ListSimulationChoices();
+    EXPECT_EQ(Ids(choices), QStringList({"<4>"}));
+    EXPECT_EQ(choices(0, 1), GetText(929));
+    gTaskFile = saved;
+}

@@ -8,6 +8,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/util/file_utils.h"
+#include "taskfile/task_family.h"
 
 #include <cmath>
 
@@ -131,7 +132,8 @@ StringTable ListVariants(bool withBaseTask)
 StringTable ListSimulationChoices()
 {
     const SelectionSources& s = selectionSources();
-    const int next = s.nextSimulationCase ? std::max(s.nextSimulationCase(), 1) : 1;
+    int first = 0, last = 0;
+    const int next = GetSimulationCaseRange(QStringLiteral(".CFG"), first, last) ? std::max(last, 0) + 1 : 1;
     QList<QStringList> rows {{QLatin1Char('<') + QString::number(next) + QLatin1Char('>'), GetText(929)}};
     if (s.simulationCases) {
         const StringTable cases = s.simulationCases(QStringLiteral("?"));

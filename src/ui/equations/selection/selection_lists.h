@@ -115,7 +115,6 @@ struct SelectionSources {
     std::function<StringTable()> historyTasks;                 // task name, description
     std::function<StringTable()> variants;                     // ID, description
     std::function<StringTable(const QString& pattern)> simulationCases;  // name, description
-    std::function<int()> nextSimulationCase;                   // highest case number + 1
     std::function<void(StringTable&)> computedVariables;       // label, description, position
     std::function<QStringList()> printers;
 };
@@ -130,6 +129,8 @@ StringTable ListCachedSourceTags(const QString& sourceId);
 StringTable ListHistoryTasks();
 StringTable ListPrinters();                          // one column
 StringTable ListVariants(bool withBaseTask);
+// First "<n>" for a new case, n the highest number of the task's case files
+// (".CFG") + 1; then the task's simulation cases.
 StringTable ListSimulationChoices();
 // The lines of CONF/VORAN.QIR after a first empty row, one column.
 StringTable ListWhatIfTasks();

@@ -45,8 +45,6 @@ double fractionOf(int master, int component)
                                    factor);
 }
 
-bool isZeroOrOne(double x) { return IsNearZero(x) || IsNearZero(1 - x); }
-
 }  // namespace
 
 StringTable ListStreams()
@@ -89,10 +87,8 @@ StringTable ListSteamWaterStreams()
         const int master = ValueAt(gTask.Master, s);
         const double x = fractionOf(master, steam);
         const double w = fractionOf(master, water);
-        // A stream of steam alone or water alone needs no split.
-        if (isZeroOrOne(x) && !IsNearZero(x))
-            return false;
-        if (isZeroOrOne(w) && !IsNearZero(w))
+        // Neither steam alone nor water alone, and not free of both.
+        if (IsNearZero(1 - x) || IsNearZero(1 - w))
             return false;
         return !(IsNearZero(x) && IsNearZero(w));
     });
