@@ -3,6 +3,7 @@
 // lists before and after their subsystem installs its reader.
 #include "core/config/app_state.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_openers.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
@@ -266,5 +267,31 @@ TEST_F(SelectionListsTest, NewSimulationCaseFollowsTheHighestCaseFile)
     const StringTable choices = ListSimulationChoices();
     EXPECT_EQ(Ids(choices), QStringList({"<4>"}));
     EXPECT_EQ(choices(0, 1), GetText(929));
+    gTaskFile = saved;
+}
+
+TEST_F(SelectionListsTest, VariantsOfTheTask)
+{
+    const TaskFileSpec saved = gTaskFile;
+    gTaskFile.Folder = test::freshFolder(QStringLiteral("variants"));
+    gTaskFile.Name = QStringLiteral("PLANT");
+    EXPECT_TRUE(IsEmptyTable(ListVariants(false)));
+    EXPECT_EQ(Ids(ListVariants(true)), QStringList({"0"}));
+    {
+        Db db = Db::openFile(paths::databaseFile(VariantsFilePath()), true);
+        ASSERT_TRUE(db.isOpen());
+        QSqlQuery q(db.connection());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE VARIANTS (VID INTEGER, VDESC TEXT, VPARAM INTEGER)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO VARIANTS VALUES (2, 'Winter load', 0), (1, 'Summer load', 1)")));
+        db.close();
+    }
+    const StringTable variants = ListVariants(false);
+    EXPECT_EQ(Ids(variants), QStringList({"1", "2"}));
+    EXPECT_EQ(variants.Upper2(), 1);
+    EXPECT_EQ(variants(1, 1), QStringLiteral("Winter load"));
+    const StringTable withBase = ListVariants(true);
+    EXPECT_EQ(Ids(withBase), QStringList({"0", "1", "2"}));
+    EXPECT_EQ(withBase.Upper2(), 2);
+    EXPECT_EQ(withBase(0, 1), GetText(2058));
     gTaskFile = saved;
 }

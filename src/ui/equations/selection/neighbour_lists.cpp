@@ -5,6 +5,8 @@
 #include "ui/equations/selection/selection_support.h"
 
 #include "core/config/app_state.h"
+#include "core/db/db_openers.h"
+#include "core/db/sql_variants.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/util/file_utils.h"
@@ -117,7 +119,9 @@ StringTable ListPrinters()
 
 StringTable ListVariants(bool withBaseTask)
 {
-    const StringTable variants = callOr(selectionSources().variants, EmptyStringTable(2));
+    // The task's variants file: ID, description (and a kind that the list
+    // leaves out).
+    const StringTable variants = ReadTableReadOnly(VariantsFilePath(), SqlSelectVariantsList(), 2);
     QList<QStringList> rows;
     if (withBaseTask)
         rows.append({QStringLiteral("0"), GetText(2058), QString()});

@@ -5,12 +5,9 @@
 #include "ui/equations/selection/selection_support.h"
 
 #include "core/config/app_state.h"
-#include "core/db/db_handle.h"
 #include "core/db/sql_statement.h"
 #include "core/platform/paths.h"
 
-#include <QFileInfo>
-#include <QSqlQuery>
 
 namespace voran {
 
@@ -19,28 +16,9 @@ namespace {
 const QString kComponentsFile = QStringLiteral("VFCH.MDB");
 const QString kAuxiliaryTablesFile = QStringLiteral("STRAPS.MDB");
 
-// The two columns of every row the statement selects from the database file
-// of the data folder.
 StringTable readTwoColumns(const QString& file, const SqlStatement& statement)
 {
-    const QString path = paths::resolve(paths::databaseFile(paths::join(gFolders.Data, file)));
-    if (statement.isRefused() || statement.isEmpty() || !QFileInfo(path).isFile())
-        return EmptyStringTable(2);
-    Db db = Db::openFile(path, false, nullptr, true);
-    QList<QStringList> rows;
-    if (db.isOpen()) {
-        QSqlQuery query(db.connection());
-        query.setForwardOnly(true);
-        if (query.prepare(statement.text)) {
-            for (const QVariant& v : statement.values)
-                query.addBindValue(v);
-            if (query.exec())
-                while (query.next())
-                    rows.append({query.value(0).toString(), query.value(1).toString()});
-        }
-    }
-    db.close();
-    return TableFromRows(rows, 2);
+    return ReadTableReadOnly(paths::join(gFolders.Data, file), statement, 2);
 }
 
 StringTable components(const char* sql)

@@ -113,7 +113,6 @@ struct SelectionSources {
     std::function<QList<SourceEntry>()> targets;
     std::function<QStringList(const QString& sourceId)> cachedTags;
     std::function<StringTable()> historyTasks;                 // task name, description
-    std::function<StringTable()> variants;                     // ID, description
     std::function<StringTable(const QString& pattern)> simulationCases;  // name, description
     std::function<void(StringTable&)> computedVariables;       // label, description, position
     std::function<QStringList()> printers;
@@ -128,6 +127,8 @@ StringTable ListUsedSources();                       // one column: sources the 
 StringTable ListCachedSourceTags(const QString& sourceId);
 StringTable ListHistoryTasks();
 StringTable ListPrinters();                          // one column
+// The task's variants (ID, description); withBaseTask puts "0", the base
+// task, first and keeps three columns.
 StringTable ListVariants(bool withBaseTask);
 // First "<n>" for a new case, n the highest number of the task's case files
 // (".CFG") + 1; then the task's simulation cases.

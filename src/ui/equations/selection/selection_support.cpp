@@ -1,6 +1,11 @@
 #include "ui/equations/selection/selection_support.h"
 
+#include "core/db/db_handle.h"
+#include "core/platform/paths.h"
 #include "core/util/sorting.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -16,6 +21,32 @@ StringTable TableFromRows(const QList<QStringList>& rows, int columns)
         for (int c = 0; c < columns && c < rows.at(r).size(); ++c)
             table(r, c) = rows.at(r).at(c);
     return table;
+}
+
+StringTable ReadTableReadOnly(const QString& mdbPath, const SqlStatement& statement, int columns)
+{
+    const QString path = paths::resolve(paths::databaseFile(mdbPath));
+    if (statement.isRefused() || statement.isEmpty() || !QFileInfo(path).isFile())
+        return EmptyStringTable(columns);
+    Db db = Db::openFile(path, false, nullptr, true);
+    QList<QStringList> rows;
+    if (db.isOpen()) {
+        QSqlQuery query(db.connection());
+        query.setForwardOnly(true);
+        if (query.prepare(statement.text)) {
+            for (const QVariant& v : statement.values)
+                query.addBindValue(v);
+            if (query.exec())
+                while (query.next()) {
+                    QStringList row;
+                    for (int c = 0; c < columns; ++c)
+                        row.append(query.value(c).toString());
+                    rows.append(row);
+                }
+        }
+    }
+    db.close();
+    return TableFromRows(rows, columns);
 }
 
 QList<int> ItemsByName(const QList<QString>& names, int count)
