@@ -187,7 +187,6 @@ TEST_F(TaskCheck, ElementMatrixIsBuiltAndLeftEmptyForTheNextUser)
 
 TEST_F(TaskCheck, FormationHeatDataFromTheComponentsDatabase)
 {
-    GTEST_SKIP() << "Known fault, to be mended: the heats of formation written into the fixture database are not found after the task is opened again";
     Open("FURNACE.BDT");
     QString text;
     // The database knows the names but neither formulas nor heats of formation.
@@ -209,7 +208,11 @@ TEST_F(TaskCheck, FormationHeatDataFromTheComponentsDatabase)
                  "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(5,2,2)", "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(5,3,1)",
                  "INSERT INTO FHEAT (IDX,HEAT) VALUES(1,-74870)", "INSERT INTO FHEAT (IDX,HEAT) VALUES(2,0)",
                  "INSERT INTO FHEAT (IDX,HEAT) VALUES(3,0)", "INSERT INTO FHEAT (IDX,HEAT) VALUES(4,-393510)",
-                 "INSERT INTO FHEAT (IDX,HEAT) VALUES(5,-241830)"})
+                 "INSERT INTO FHEAT (IDX,HEAT) VALUES(5,-241830)",
+                 // The task's steam takes the heat of formation of liquid water.
+                 "INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES(6,'Water',0,0)",
+                 "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(6,2,2)", "INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(6,3,1)",
+                 "INSERT INTO FHEAT (IDX,HEAT) VALUES(6,-285830)"})
             ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(row), true)) << row;
         CloseObject(db);
     }
@@ -217,6 +220,7 @@ TEST_F(TaskCheck, FormationHeatDataFromTheComponentsDatabase)
     EXPECT_TRUE(CheckFormationHeatData(text)) << text.toStdString();
     EXPECT_TRUE(text.isEmpty());
     EXPECT_EQ(gTask.Components.FormationHeat[1], -74870e3);
+    EXPECT_EQ(gTask.Components.FormationHeat[5], -285830e3);
 
     Open("FURNACE.BDT");
     CloseComponentsDatabase();

@@ -41,12 +41,15 @@ void CheckImbalanceInfo(const std::function<int()>& storedRecords)
     ASSERT_TRUE(SaveImbalanceInfo(period, 2, record));
     EXPECT_EQ(storedRecords(), 1);
     // The stored values: numbers with a point, the text NULL and empty
-    // elements as no value.
+    // elements as no value. A shared history may hold records of other
+    // tasks without a first number: only this record has one.
     ASSERT_TRUE(IsHistOpen());
     const QString table = HistTableName(QStringLiteral("HIST4"));
-    EXPECT_EQ(RetrieveHistoryValue(QStringLiteral("SELECT VAL1*2 FROM ") + table, true), QStringLiteral("3"));
+    EXPECT_EQ(RetrieveHistoryValue(QStringLiteral("SELECT VAL1*2 FROM ") + table + QStringLiteral(" WHERE VAL1 IS NOT NULL"), true),
+              QStringLiteral("3"));
     EXPECT_EQ(RetrieveHistoryValue(QStringLiteral("SELECT count(*) FROM ") + table +
-                                       QStringLiteral(" WHERE TXT2 IS NULL AND TXT3 IS NULL AND VAL3 IS NULL AND QUT IS NULL"),
+                                       QStringLiteral(" WHERE VAL1 IS NOT NULL AND TXT2 IS NULL AND TXT3 IS NULL AND "
+                                                      "VAL3 IS NULL AND QUT IS NULL"),
                                    true),
               QStringLiteral("1"));
     CloseHistoryDb(false);
@@ -157,7 +160,6 @@ protected:
 
 TEST_F(SharedHistoryInfo, NodeRecordsPerPeriodInASharedHistory)
 {
-    GTEST_SKIP() << "Known fault, to be mended: numbers and empty fields of information records on the shared server do not come back as stored";
     // Another task of the shared history with a record of the same node.
     ASSERT_GT(GetHistTaskId(QStringLiteral("OTHER"), QString(), QString(), true), 0);
     gTaskFile.Name = QStringLiteral("OTHER");

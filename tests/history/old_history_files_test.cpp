@@ -82,7 +82,6 @@ protected:
 
 TEST_F(OldHistoryFiles, AnOldAccessHistoryIsReadAsItIs)
 {
-    GTEST_SKIP() << "Known fault, to be mended: a boolean column of an old history arrives as 0 where 1 was stored";
     PutOldFile(QStringLiteral("PLANT"));
     const QByteArray oldBytes = test::readFile(folder + QStringLiteral("PLANT.MDB"));
     gTaskFile.Name = QStringLiteral("PLANT");

@@ -55,7 +55,12 @@ bool ParseMdbExport(const QByteArray& bytes, AccessTable& out)
     bool inQuotes = false;  // inside the quotes now
     bool any = false;       // the record has begun
     auto endField = [&] {
-        record.append(quoted ? QVariant(field) : field.isEmpty() ? QVariant() : QVariant(field));
+        // A quoted empty field is an empty text, an unquoted one NULL. The
+        // SQL drivers bind a null QString as NULL, so the text must not be null.
+        if (quoted)
+            record.append(QVariant(field.isNull() ? QStringLiteral("") : field));
+        else
+            record.append(field.isEmpty() ? QVariant() : QVariant(field));
         field.clear();
         quoted = false;
     };

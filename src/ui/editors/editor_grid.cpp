@@ -411,6 +411,17 @@ bool EditorGrid::handleGridKey(QKeyEvent* event, QLineEdit* editor)
         return true;
     }
 
+    // Backspace carries no text, so the view opens no cell editor for it:
+    // open it here, the cursor at the end, and erase as the editor does.
+    if (!editor && key == Qt::Key_Backspace && !model_->isCellLocked(column)) {
+        paneOf(column)->edit(currentIndex());
+        QLineEdit* opened = cellEditor();
+        if (!opened)
+            return true;
+        opened->end(false);
+        return handleGridKey(event, opened);
+    }
+
     const int typed = TypedKeyCode(key, event->text(), event->modifiers());
     if (typed == 0)
         return false;

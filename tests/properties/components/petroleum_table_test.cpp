@@ -211,7 +211,7 @@ TEST_F(PetroleumTable, MolarMassOfAFraction)
 
 TEST_F(PetroleumTable, DatabaseFractionGetsItsMolarMassFromItsPetroleumData)
 {
-    GTEST_SKIP() << "Known fault, to be mended: the fixture's rows collide with rows already in the components database";
+    StartResolvedTask({"Naphtha"});  // the fresh data folder of the database
     MakePetroleumDatabase();
     const double expected = GetPetroleumFractionMW(700, 0.92, 0, 0);
     ASSERT_GT(expected, 0);

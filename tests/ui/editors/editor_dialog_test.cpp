@@ -147,7 +147,6 @@ TEST_F(EditorDialogTest, OkAfterACancelledNestedPickerReportsAccepted)
 
 TEST_F(EditorDialogTest, FailedCheckKeepsTheEditorOpenOnTheCell)
 {
-    GTEST_SKIP() << "Known fault, to be mended: Backspace without an open cell editor does not reach the table, so OK still accepts";
     test::TemperatureListEditor editor;
     bool stayedOpen = false;
     int row = -1, column = -1;

@@ -159,7 +159,6 @@ TEST_F(EditorGridTest, LockedCellsTakeNoKeys)
 
 TEST_F(EditorGridTest, GridScrolledRightKeepsItsFixedColumns)
 {
-    GTEST_SKIP() << "Known fault, to be mended: the measured left edge of column 5 is narrower than the test expects";
     QWidget window;
     gGridData = StringTable(4, 5);
     for (int r = 0; r < 5; ++r)
@@ -169,8 +168,10 @@ TEST_F(EditorGridTest, GridScrolledRightKeepsItsFixedColumns)
     DescGridColumns(grid, gGridData, QStringLiteral("CONC"), 6);
     grid->setColumnWidthTwips(5, 1500);
     grid->setColumnButton(2, true);
-    grid->resize(330, 200);
-    window.resize(340, 210);
+    // Wide enough that the last column fits beside the fixed ones: a column
+    // wider than the scrolling area shows its right part when scrolled fully.
+    grid->resize(420, 200);
+    window.resize(430, 210);
     window.show();
     grid->setCurrentCell(0, 5);
     ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);

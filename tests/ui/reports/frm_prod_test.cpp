@@ -33,6 +33,14 @@ W* Control(QWidget& form, const QString& name)
     return w;
 }
 
+// A click on the option's circle: the row is wider than its circle and
+// caption, and a click beside them does not choose the block.
+void ClickOption(QWidget& form, int block)
+{
+    QRadioButton* option = Control<QRadioButton>(form, QStringLiteral("Option1(%1)").arg(block));
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
 QLineEdit* Field(QWidget& form, int index)
 {
     return Control<QLineEdit>(form, QStringLiteral("Text1(%1)").arg(index));
@@ -61,7 +69,6 @@ protected:
 
 TEST_F(ProductionViewForm, ANodeWithoutARecordOpensWithNothingChosen)
 {
-    GTEST_SKIP() << "Known fault, to be mended: the first block is not enabled for a node without a record";
     frmProd form(2);
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Node ") + gTask.Nodes.Id[2] + QStringLiteral(" (Line A): Production"));
@@ -79,7 +86,7 @@ TEST_F(ProductionViewForm, ANodeWithoutARecordOpensWithNothingChosen)
         EXPECT_TRUE(Field(form, index)->isVisible()) << index;
     EXPECT_EQ(Control<QLabel>(form, "Label1(12)")->text(), QStringLiteral("OEE"));
 
-    QTest::mouseClick(Control<QRadioButton>(form, "Option1(1)"), Qt::LeftButton);
+    ClickOption(form, 1);
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_TRUE(Control<QGroupBox>(form, "Frame1(1)")->isEnabled());
     EXPECT_FALSE(Control<QGroupBox>(form, "Frame1(0)")->isEnabled());
@@ -118,10 +125,9 @@ TEST_F(ProductionViewForm, AStoredProductionBlockFillsItsFields)
 
 TEST_F(ProductionViewForm, TypedFieldsAreCheckedStoredAndPrinted)
 {
-    GTEST_SKIP() << "Known fault, to be mended: typed fields are not kept in the form";
     frmProd form(2);
     form.show();
-    QTest::mouseClick(Control<QRadioButton>(form, "Option1(0)"), Qt::LeftButton);
+    ClickOption(form, 0);
     // A number field of the chosen block takes a number only ("," is the
     // decimal point); the text fields refuse quotes.
     QLineEdit* expected = Field(form, 0);

@@ -7,6 +7,7 @@
 #include "equations/checks/task_check.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
+#include "taskfile/task_lock.h"
 #include "ui/main/window_helpers.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QTest>
 
@@ -157,8 +159,14 @@ TEST_F(MainWindowTest, AFailingSaveKeepsTheWindowAndTheModifiedFlag)
     // The task file cannot be written: a folder stands in its place.
     ASSERT_TRUE(QFile::remove(examplePath()));
     ASSERT_TRUE(QDir().mkpath(examplePath()));
-    recorder().scriptAnswer(MsgAnswer::Yes);
+    // The program's question box, answered Save.
+    registerModalForm("frmOkNo", [] {});
+    recorder().onModal("frmOkNo", [] {
+        gQuestion.Answer = -1;
+        gQuestion.Option = 0;
+    });
     EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(recorder().modalsShown.count("frmOkNo"), 1);
     EXPECT_TRUE(gAppState.TaskModified);
     EXPECT_EQ(gTask.Title, QStringLiteral("Changed title"));
     EXPECT_TRUE(window->isVisible());
@@ -214,4 +222,25 @@ TEST_F(MainWindowTest, AViewOnlyCloseAsksNoSaveQuestionButStillLogsOut)
     EXPECT_TRUE(closeWindow());
     ASSERT_EQ(recorder().shown.size(), 1u);
     EXPECT_EQ(recorder().shown[0].text, GetText(933));
+}
+
+TEST_F(MainWindowTest, ATaskThatABatchRunHoldsOpensForViewingOnly)
+{
+    logIn("KELPO", "7");
+    QLockFile batchRun(TaskLockPath(examplePath()));
+    ASSERT_TRUE(batchRun.tryLock(0));
+    openExample();
+    EXPECT_EQ(gGuiMode, GuiModeViewOnly);
+    EXPECT_TRUE(gTaskViewOnly);
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_TRUE(recorder().shown[0].text.startsWith(GetText(9184) + " (")) << recorder().shown[0].text.toStdString();
+    EXPECT_TRUE(recorder().shown[0].text.endsWith(GetText(9185)));
+
+    // Once the run has ended, the next opening may edit again.
+    batchRun.unlock();
+    recorder().clear();
+    openExample();
+    EXPECT_EQ(gGuiMode, GuiModeFull);
+    EXPECT_FALSE(gTaskViewOnly);
+    EXPECT_TRUE(recorder().shown.empty());
 }

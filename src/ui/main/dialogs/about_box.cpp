@@ -6,6 +6,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/util/date_text.h"
+#include "ui/main/title_picture.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -46,7 +47,14 @@ AboutForm::AboutForm(const QString& formName, const AboutTexts& texts, QWidget* 
     QPalette titlePalette = lblTitle->palette();
     titlePalette.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
     lblTitle->setPalette(titlePalette);
-    layout->addWidget(lblTitle);
+    // The program's picture beside its name.
+    auto* Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(ProgramIcon().pixmap(64, 64));
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(Image1);
+    titleRow->addWidget(lblTitle, 1);
+    layout->addLayout(titleRow);
 
     auto* label4 = new QLabel(texts.description, this);
     label4->setObjectName(QStringLiteral("Label4"));

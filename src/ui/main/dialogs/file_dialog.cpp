@@ -254,8 +254,10 @@ void frmLoad::BuildForm()
             SetFolder(folders_->filePath(index));
     });
     connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        // The model sorts the rows it has read a moment later, which moves
+        // them: the folder is brought into view once that has happened.
         if (folder_.startsWith(paths::withSlash(loaded)))
-            QTimer::singleShot(0, this, &frmLoad::KeepFolderInView);
+            QTimer::singleShot(100, this, &frmLoad::KeepFolderInView);
     });
     connect(Drive1_, &QComboBox::activated, this, &frmLoad::ChoosePlace);
     connect(Option1_, &QPushButton::clicked, this, [this] {

@@ -1,4 +1,4 @@
-#include "ui/main/window/title_picture.h"
+#include "ui/main/title_picture.h"
 
 #include <QLinearGradient>
 #include <QPainter>
