@@ -6,6 +6,7 @@
 #include "core/task/grid_data.h"
 #include "core/util/number_text.h"
 #include "large_task.h"
+#include "offscreen_app.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/grid_routines.h"
@@ -24,15 +25,8 @@ namespace {
 
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "bench_editor_grid";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-    installMessageService(std::make_unique<RecordingMessageService>());
-    bench::MakeLargeTask();
+    if (bench::EnsureOffscreenApplication())
+        bench::MakeLargeTask();
 }
 
 // The rows of the temperature list, as a list editor fills them.

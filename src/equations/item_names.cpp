@@ -6,6 +6,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/file_utils.h"
+#include "core/util/text_basics.h"
 
 #include <set>
 
@@ -14,14 +15,6 @@ namespace voran {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-bool IsCode(const QString& k, std::initializer_list<const char*> codes)
-{
-    for (const char* c : codes)
-        if (k == QLatin1String(c))
-            return true;
-    return false;
-}
 
 // The names of a kind's list with index 0 unused; false for a kind without one.
 bool NamesOfKind(const QString& k, QStringList& names)
@@ -72,15 +65,15 @@ bool NamesOfKind(const QString& k, QStringList& names)
 int GetNameMaxLength(const QString& kind)
 {
     const QString k = kind.trimmed().toUpper();
-    if (IsCode(k, {"N", "S", "E", "UE", "UDE", "UF", "I"}))
+    if (IsOneOf(k, {"N", "S", "E", "UE", "UDE", "UF", "I"}))
         return 16;
-    if (IsCode(k, {"D", "VARI"}))
+    if (IsOneOf(k, {"D", "VARI"}))
         return 50;
     if (k == QLatin1String("G"))
         return 20;
-    if (IsCode(k, {"C", "R", "F", "H", "SRC"}))
+    if (IsOneOf(k, {"C", "R", "F", "H", "SRC"}))
         return 10;
-    if (IsCode(k, {"T", "P", "X", "EPS", "V"}))
+    if (IsOneOf(k, {"T", "P", "X", "EPS", "V"}))
         return 18;
     if (k == QLatin1String("TP"))
         return 1;
@@ -88,7 +81,7 @@ int GetNameMaxLength(const QString& kind)
         return 40;
     if (k == QLatin1String("HD"))
         return 60;
-    if (IsCode(k, {"3", "4", "12", "16", "30", "60", "90"}))
+    if (IsOneOf(k, {"3", "4", "12", "16", "30", "60", "90"}))
         return k.toInt();
     return 0;
 }

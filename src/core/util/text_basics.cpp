@@ -167,4 +167,12 @@ bool MatchesWildcardNoCase(const QString& text, const QString& pattern)
     return MatchesWildcard(text.toUpper(), pattern.toUpper());
 }
 
+bool IsOneOf(const QString& text, std::initializer_list<const char*> codes)
+{
+    for (const char* c : codes)
+        if (text == QLatin1String(c))
+            return true;
+    return false;
+}
+
 }  // namespace voran

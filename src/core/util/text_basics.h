@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace voran {
 
 // Blanks removed at both ends, at the left end or at the right end.
@@ -23,6 +25,9 @@ bool EqualsIgnoreCase(const QString& a, const QString& b);
 bool MatchesWildcard(const QString& text, const QString& pattern);
 // The same with text and pattern both upper-cased first.
 bool MatchesWildcardNoCase(const QString& text, const QString& pattern);
+
+// True when the text equals one of the codes exactly (letter case matters).
+bool IsOneOf(const QString& text, std::initializer_list<const char*> codes);
 
 // The 1-based text list of the program: element 0 is the empty text.
 inline QStringList EmptyNameList() { return QStringList { QString() }; }

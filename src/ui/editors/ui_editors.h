@@ -8,4 +8,4 @@
 #include "ui/editors/grid_model.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/pick_button_delegate.h"
-#include "ui/editors/string_table.h"
+#include "core/task/string_table.h"

@@ -1,11 +1,20 @@
 // Saves a PNG of each window state in the table below, for a person to look
 // at: run under a virtual display by scripts/window-shots.sh. Each window
 // adds its states here.
+#include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/equations/frm_selec.h"
+#include "ui/equations/selection/selection_request.h"
 #include "ui/editors/grid_routines.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -65,9 +74,58 @@ std::unique_ptr<QWidget> ConcentrationGridScrolled()
     return window;
 }
 
+// The item picker for "T~" over a task's temperatures: the "<...>" row sorts
+// between the digit-led and the letter-led names, a blank row ends the list,
+// and the caller's current temperature is preselected.
+std::unique_ptr<QWidget> PickerTemperaturesOrOther()
+{
+    static QTemporaryDir texts;
+    const QString database = texts.filePath(QStringLiteral("VORAN.DB"));
+    EnsureLanguageDatabase(database);
+    LoadTexts(database);
+    SetModelLimits();
+    gTask = gTaskEmpty;
+    ClearModel();
+    const char* temperatures[][2] = {
+        {"T1", "Feed water before the economiser"}, {"T2", "Feed water after the economiser"},
+        {"T3", "Live steam"},                       {"T4", "Exhaust steam"},
+        {"1TC", "Cooling water inlet"},             {"TCW2", "Cooling water outlet"},
+        {"Tamb", "Ambient air"},
+    };
+    VariableList& t = gTask.Temperatures;
+    t.Count = 7;
+    ResizeModelArrays();
+    for (int i = 1; i <= t.Count; ++i) {
+        t.Name[i] = QString::fromLatin1(temperatures[i - 1][0]);
+        t.Description[i] = QString::fromLatin1(temperatures[i - 1][1]);
+        t.Type[i] = i % 3 == 0 ? QStringLiteral("N") : QStringLiteral("M");
+    }
+    gSelection = SelectionRequest {};
+    gSelection.Kind = QStringLiteral("T~");
+    gSelection.Id = QStringLiteral("t3");
+    auto form = std::make_unique<frmSelec>();
+    form->load();
+    return form;
+}
+
 const Shot kShots[] = {
     {"grid_conc_scrolled", ConcentrationGridScrolled},
+    {"picker_t_other", PickerTemperaturesOrOther},
 };
+
+// The picture of the window under a strip that shows its title, as a window
+// manager would (the virtual display has none).
+QImage WithTitleStrip(QWidget& window)
+{
+    const QPixmap body = window.grab();
+    const int strip = 24;
+    QImage image(body.width(), body.height() + strip, QImage::Format_RGB32);
+    image.fill(QColor(0xd8, 0xdc, 0xe2));
+    QPainter painter(&image);
+    painter.drawText(QRect(8, 0, body.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
+    painter.drawPixmap(0, strip, body);
+    return image;
+}
 
 }  // namespace
 
@@ -83,7 +141,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         const QString path = folder + u'/' + QLatin1String(shot.name) + QStringLiteral(".png");
-        if (!window->grab().save(path)) {
+        if (!WithTitleStrip(*window).save(path)) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
             ++failures;
             continue;

@@ -1,6 +1,7 @@
 #include "ui/main/window/program_start.h"
 
 #include "analysis/gross_errors/gross_error_markers.h"
+#include "analysis/gross_errors/run_gross_errors.h"
 #include "core/messages/captions.h"
 #include "core/messages/form_registry.h"
 #include "properties/ui/frm_h2o.h"
@@ -10,6 +11,7 @@
 #include "taskfile/recent_tasks.h"
 #include "taskfile/task_delete.h"
 #include "taskfile/task_save.h"
+#include "ui/equations/frm_selec.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/qt_message_service.h"
 #include "ui/main/shared_dialogs.h"
@@ -58,6 +60,12 @@ void registerProgramForms()
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
     gFlowsheetQueries.StreamGrossError = HasStreamGrossError;
+    registerPickerForms();
+    // The gross-error analysis asks for its level through the picker.
+    grossErrorWindows().pickLevel = [](const QString& current) -> std::optional<QString> {
+        const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("GE"), current);
+        return answer ? std::optional<QString>(answer->Id) : std::nullopt;
+    };
 }
 
 bool ShowMainWindow()

@@ -1,5 +1,5 @@
 #pragma once
-// The text tables behind the editor grids: indexed (row, column), both from
+// The text tables of the editor grids and the pick lists: indexed (row, column), both from
 // 0, column 0 an item's name and column 1 its description as a rule. The
 // empty table is one row whose first cell is empty; every routine tells it by
 // that shape. The shared gGridData is such a table.

@@ -1,4 +1,4 @@
-#include "ui/editors/string_table.h"
+#include "core/task/string_table.h"
 
 #include "core/util/array_edit.h"
 

@@ -1,0 +1,231 @@
+#include "ui/equations/selection/pick_list.h"
+
+#include "core/messages/captions.h"
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+#include "core/util/array_edit.h"
+#include "core/util/text_basics.h"
+#include "equations/language/equation_tokens.h"
+
+namespace voran {
+
+namespace {
+
+const QString kOtherId = QStringLiteral("<...>");
+
+void appendRow(StringTable& table, const QString& id, const QString& description)
+{
+    const int row = table.Upper1() + 1;
+    table.Resize(row, table.Upper2());
+    table(row, 0) = id;
+    if (table.Upper2() >= 1)
+        table(row, 1) = description;
+}
+
+void appendExtraRow(StringTable& table, ExtraRow extra)
+{
+    switch (extra) {
+    case ExtraRow::None: return;
+    case ExtraRow::EmptyWhenNotEmpty:
+        if (IsEmptyTable(table))
+            return;
+        [[fallthrough]];
+    case ExtraRow::Empty: appendRow(table, QString(), QString()); return;
+    case ExtraRow::Other: appendRow(table, kOtherId, GetText(589)); return;
+    case ExtraRow::OtherUnit: appendRow(table, kOtherId, GetText(1790)); return;
+    }
+}
+
+QString unitCaption(int quantityText)
+{
+    QString caption = GetText(197);
+    if (quantityText > 0)
+        caption += QStringLiteral(" (") + GetText(quantityText).toLower() + QLatin1Char(')');
+    return caption;
+}
+
+// The report-cell reference of the row's item, completed with the last
+// component or reactor node taken.
+QString itemReference(const QString& kindCode, const QString& id)
+{
+    QString k = kindCode.endsWith(QLatin1Char('+')) ? kindCode.chopped(1) : kindCode;
+    if (IsOneOf(k, {"MF", "HF", "MF+M"}))
+        k = QStringLiteral("S");
+    auto token = [](const QString& kind, const QString& content) {
+        return QLatin1Char('[') + kind + QLatin1Char('<') + content + QStringLiteral(">]");
+    };
+    QString reference = token(k, id);
+    if (IsOneOf(kindCode, {"C", "RN"}))
+        return reference;
+    if (kindCode == QLatin1String("MF+"))
+        reference = BuildComponentToken(QStringLiteral("C"), reference, token(QStringLiteral("C"), gLastPickedId));
+    else if (kindCode == QLatin1String("NR"))
+        reference = BuildComponentToken(QStringLiteral("NR"), token(QStringLiteral("RN"), gLastPickedId), reference);
+    gLastPickedId.clear();
+    return reference;
+}
+
+}  // namespace
+
+QList<int> PickColumnWidths(const QString& kind, int columns)
+{
+    if (columns <= 1)
+        return {kind == QLatin1String("QIR") ? 7000 : 3000};
+    if (columns == 2) {
+        if (IsOneOf(kind, {"DC", "DC*", "CA", "CA*", "DCA", "DCA*", "NMA*"}))
+            return {3500, 1500};
+        if (kind == QLatin1String("FTP"))
+            return {300, 5700};
+        if (kind == QLatin1String("VARI0"))
+            return {1000, 4000};
+        return {2000, 4000};
+    }
+    QList<int> widths {2800, 4300, 0};
+    // Further columns keep the list's default width.
+    while (widths.size() < columns)
+        widths.append(-1);
+    return widths;
+}
+
+PickList BuildPickList(const SelectionRequest& request)
+{
+    PickList list;
+    list.kind = FindPickKind(request.Kind);
+    list.table = EmptyStringTable(2);
+    if (list.kind) {
+        list.table = list.kind->build(request);
+        if (!list.table.IsCreated())
+            list.table = EmptyStringTable(2);
+        appendExtraRow(list.table, list.kind->extra);
+    }
+    list.empty = IsEmptyTable(list.table);
+    if (list.empty)
+        return list;
+    if (request.Kind == QLatin1String("LV"))
+        list.table(0, 0).clear();
+    if (list.kind->sorted)
+        SortArray2DByColumn(0, list.table, 0);
+    if (IsOneOf(request.Kind, {"S~", "T~", "P~", "X~", "EPS~", "V~"}))
+        appendRow(list.table, QString(), QString());
+    list.widths = PickColumnWidths(request.Kind, list.table.Upper2() + 1);
+    return list;
+}
+
+int PreselectedRow(const StringTable& table, const QString& id, int itemIndex)
+{
+    if (IsEmptyTable(table))
+        return -1;
+    for (int r = 0; r <= table.Upper1(); ++r)
+        if (table(r, 0).compare(id, Qt::CaseInsensitive) == 0)
+            return r;
+    if (itemIndex >= 1 && itemIndex <= table.Upper1() + 1)
+        return itemIndex - 1;
+    return -1;
+}
+
+void TakePickedRow(SelectionRequest& request, const PickList& list, int row)
+{
+    if (!list.table.Contains(row, 0))
+        return;
+    request.Id = list.table(row, 0);
+    request.Text = list.table.At(row, 1);
+    const PickAnswer answer = list.kind ? list.kind->answer : PickAnswer::Plain;
+    if (answer == PickAnswer::RowPosition)
+        request.ItemIndex = row + 1;
+    else if (answer == PickAnswer::HiddenNumber)
+        request.ItemIndex = list.table.At(row, 2).trimmed().toInt();
+    else if (answer == PickAnswer::VariableKind) {
+        // " KIND label ": the kind, then the label; a concentration
+        // "W<S1>" or a reaction extent "R1<N5>" is answered as "S1:W", "N5:R1".
+        const QString text = request.Id.trimmed();
+        const int blank = text.indexOf(QLatin1Char(' '));
+        request.Kind = blank < 0 ? text : text.left(blank);
+        const QString rest = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
+        request.Id = rest;
+        if (IsOneOf(request.Kind, {"C", "NR"})) {
+            const int open = rest.indexOf(QLatin1Char('<'));
+            const int close = rest.indexOf(QLatin1Char('>'), open + 1);
+            if (open >= 0 && close > open)
+                request.Id = rest.mid(open + 1, close - open - 1) + QLatin1Char(':') + rest.left(open);
+        }
+        if (IsOneOf(request.Kind, {"C", "RN"}))
+            gLastPickedId = rest;
+        return;
+    }
+    if (IsOneOf(request.Kind, {"C", "RN"}))
+        gLastPickedId = request.Id;
+}
+
+CopyMenu BuildCopyMenu(const SelectionRequest& request, const StringTable& table, int row)
+{
+    CopyMenu menu;
+    const QString id = table.At(row, 0);
+    if (id.isEmpty())
+        return menu;
+    menu.available = true;
+    menu.descriptionValue = table.At(row, 1);
+    menu.showDescription = !menu.descriptionValue.isEmpty();
+    menu.descriptionCaption = GetText(1219) + QStringLiteral("  ") + menu.descriptionValue;
+    menu.firstValue = id;
+    menu.firstCaption = GetText(1218) + QStringLiteral("  ") + id;
+    if (request.Option != 0) {
+        menu.firstValue = QStringLiteral("#U:") + itemReference(request.Kind, id);
+        menu.firstCaption = GetText(202) + QStringLiteral(":  ") + menu.firstValue;
+    }
+    return menu;
+}
+
+QString PickedItemName(const SelectionRequest& request)
+{
+    const PickKind* kind = FindPickKind(request.Kind);
+    if (!kind)
+        return QString();
+    const CaptionRule& c = kind->caption;
+    QString name;
+    switch (c.form) {
+    case CaptionRule::None: break;
+    case CaptionRule::Text: name = GetText(c.a); break;
+    case CaptionRule::Paren: name = GetText(c.a) + QStringLiteral(" (") + GetText(c.b).toLower() + QLatin1Char(')'); break;
+    case CaptionRule::Dash: name = GetText(c.a) + QStringLiteral(" - ") + GetText(c.b); break;
+    case CaptionRule::Dots: name = GetText(c.a) + QStringLiteral("..."); break;
+    case CaptionRule::Literal: name = QString::fromLatin1(c.literal); break;
+    case CaptionRule::Unit: name = unitCaption(c.a); break;
+    case CaptionRule::ReactorNode: {
+        const int r = request.ItemIndex;
+        const QString node = r >= 1 && r <= gTask.Reactors.Count
+                                 ? ValueAt(gTask.Nodes.Id, ValueAt(gTask.Reactors.Node, r))
+                                 : QString();
+        name = GetText(c.a) + QLatin1Char(' ') + node;
+        break;
+    }
+    }
+    return name.trimmed();
+}
+
+QString PickerCaption(const SelectionRequest& request)
+{
+    QString caption = GetText(1789) + QStringLiteral(": ");
+    const QString name = PickedItemName(request);
+    if (!name.isEmpty())
+        caption += QLatin1Char(' ') + name;
+    return caption;
+}
+
+QString EmptyListTitle(const SelectionRequest& request)
+{
+    // Lists that do not come from the task carry no task caption.
+    if (IsOneOf(request.Kind, {"DC", "DC*", "EA", "EA*", "CA", "CA*", "DCA", "DCA*", "NMA*", "TP", "TPZ", "FTP",
+                               "ET", "ET*", "VTP", "VTP*", "MFU", "HFU", "CU", "TU", "PU", "XU", "MU", "MU*",
+                               "VU", "VU*", "VLU", "VLU*", "DVU", "DVU*", "DU", "DU*", "HU", "HU*", "LU", "LU*",
+                               "SEU*", "AU", "AU*", "UU", "UU*"}))
+        return QString();
+    return GetFormCaption(false, true);
+}
+
+QString EmptyListMessage(const SelectionRequest& request)
+{
+    const QString name = PickedItemName(request);
+    return (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + GetText(1174);
+}
+
+}  // namespace voran

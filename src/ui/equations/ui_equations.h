@@ -1,0 +1,4 @@
+#pragma once
+// What the window library of the equation editors offers: the item picker.
+
+#include "ui/equations/frm_selec.h"
