@@ -1,7 +1,9 @@
 // Shows the shared dialogs one after the other in the states worth looking at
 // and writes a picture of each into the folder given: the file dialog opening
 // a task among the shipped examples, the rename dialog of a stream and the
-// question box with its option box, and the about box. Run under a display (Xvfb); not a test.
+// question box with its option box, the about box, and the text browser on
+// each text file given after the output folder (a run log, a listing), with a
+// block of lines selected. Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "startup/login.h"
@@ -12,9 +14,12 @@
 #include "ui/main/dialogs/file_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
+#include "ui/main/dialogs/text_browser.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,7 +44,7 @@ bool shoot(QWidget& form, const QString& path)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: dialog_shots <examples folder> <output folder>\n");
+        std::fprintf(stderr, "usage: dialog_shots <examples folder> <output folder> [text file...]\n");
         return 2;
     }
     QTemporaryDir home;
@@ -97,6 +102,17 @@ int main(int argc, char** argv)
     {
         frmAbout form;
         ok &= shoot(form, out + QStringLiteral("about_box.png"));
+    }
+    for (int i = 3; i < argc; ++i) {
+        gBrowsePath = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+        frmBrow form;
+        auto* list = form.findChild<QListWidget*>(QStringLiteral("lstFile"));
+        for (int row = 2; row <= 4 && row < list->count(); ++row)
+            list->item(row)->setSelected(true);
+        if (list->count() > 3)
+            list->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+        const QString name = QFileInfo(gBrowsePath).completeBaseName().toLower();
+        ok &= shoot(form, out + QStringLiteral("text_browser_%1.png").arg(name));
     }
     return ok ? 0 : 1;
 }

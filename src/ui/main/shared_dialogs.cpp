@@ -6,6 +6,7 @@
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/search_dialog.h"
+#include "ui/main/dialogs/text_browser.h"
 
 #include <QApplication>
 
@@ -33,6 +34,7 @@ void registerSharedDialogs()
     registerForm<frmLook>("frmLook");
     registerForm<frmAbout>("frmAbout");
     registerForm<frmQiRAbout>("frmQiRAbout");
+    registerForm<frmBrow>("frmBrow");
 }
 
 }  // namespace voran
