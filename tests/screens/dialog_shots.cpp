@@ -6,6 +6,7 @@
 // block of lines selected. Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
+#include "core/util/file_utils.h"
 #include "startup/login.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +38,30 @@ bool shoot(QWidget& form, const QString& path)
     const bool saved = form.grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     form.close();
+    return saved;
+}
+
+// The first printed page of a text file on an A4 sheet at 100 dots per inch,
+// laid out as the browser prints it.
+bool printFirstPage(const QString& file, const QString& path)
+{
+    const QStringList lines = ReadLinesFromFile(file);
+    QImage page(827, 1169, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    const QFont font = BrowseFixedFont(10, false);
+    const int lineHeight = QFontMetrics(font, &page).height() * 1440 / 100;
+    const BrowsePageLayout layout = BrowsePageGeometry(page.height() * 1440 / 100, lineHeight);
+    const QList<BrowsePage> pages = PaginateBrowseLines(int(lines.size()), layout.textLines);
+    if (pages.isEmpty())
+        return false;
+    {
+        QPainter painter(&page);
+        PaintBrowsePage(painter, font, lines, pages.front(), layout, page.width());
+    }
+    const bool saved = page.save(path);
+    std::printf("%s %s (%d lines a page)\n", saved ? "wrote" : "could not write", qPrintable(path), layout.textLines);
     return saved;
 }
 
@@ -111,8 +137,9 @@ int main(int argc, char** argv)
             list->item(row)->setSelected(true);
         if (list->count() > 3)
             list->setCurrentRow(3, QItemSelectionModel::NoUpdate);
-        const QString name = QFileInfo(gBrowsePath).completeBaseName().toLower();
+        const QString name = QFileInfo(gBrowsePath).fileName().toLower().replace(u'.', u'_');
         ok &= shoot(form, out + QStringLiteral("text_browser_%1.png").arg(name));
+        ok &= printFirstPage(gBrowsePath, out + QStringLiteral("text_browser_%1_page1.png").arg(name));
     }
     return ok ? 0 : 1;
 }

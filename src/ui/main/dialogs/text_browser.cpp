@@ -23,7 +23,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace voran {
 
@@ -101,6 +104,24 @@ QFont BrowseFixedFont(double pointSize, bool bold)
     return font;
 }
 
+void PaintBrowsePage(QPainter& painter, const QFont& font, const QStringList& lines, const BrowsePage& page,
+                     const BrowsePageLayout& layout, int pageWidth)
+{
+    // Every page sets its font again, as a new page of a printer starts with
+    // the printer's own.
+    painter.setFont(font);
+    const int resolution = painter.device()->logicalDpiY();
+    const QFontMetricsF metrics(font, painter.device());
+    const double left = fromTwips(BrowsePageLayout::kLeftMargin, painter.device()->logicalDpiX());
+    for (int row = page.first; row <= page.last && row <= lines.size(); ++row) {
+        const double top = fromTwips(layout.lineTop(row - page.first), resolution);
+        painter.drawText(QPointF(left, top + metrics.ascent()), lines.at(row - 1));
+    }
+    const QString number = QString::number(page.number);
+    const double numberTop = fromTwips(layout.pageNumberTop, resolution);
+    painter.drawText(QPointF((pageWidth - metrics.horizontalAdvance(number)) / 2.0, numberTop + metrics.ascent()), number);
+}
+
 void frmBrow::setPrinterSetup(std::function<void(QPrinter&)> setup)
 {
     printerSetup() = std::move(setup);
@@ -133,7 +154,10 @@ frmBrow::frmBrow(QWidget* parent) : FormBase(QStringLiteral("frmBrow"), parent)
     lstFile_->setObjectName(QStringLiteral("lstFile"));
     lstFile_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstFile_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Long logs: every row is as high as the first; lines are never cut short.
     lstFile_->setUniformItemSizes(true);
+    lstFile_->setTextElideMode(Qt::ElideNone);
+    lstFile_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstFile_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lstFile_, &QWidget::customContextMenuRequested, this, &frmBrow::ShowPopupMenu);
     connect(lstFile_, &QListWidget::itemSelectionChanged, this, &frmBrow::UpdateMenuStates);
@@ -161,6 +185,7 @@ frmBrow::frmBrow(QWidget* parent) : FormBase(QStringLiteral("frmBrow"), parent)
     // The configured font is the form's; the list shows the text in the
     // fixed-pitch family of the configured character set.
     lstFile_->setFont(BrowseFixedFont(kListFontSize, lstFile_->font().bold()));
+    FitRowWidth();
     UpdateMenuStates();
     lstFile_->setFocus();
 }
@@ -199,6 +224,23 @@ void frmBrow::DescForm()
         mnuRM_[i]->setText(caption);
     }
     ShowStatusText(this, QString(), 1);
+}
+
+void frmBrow::FitRowWidth()
+{
+    // With uniform sizes the list takes every row's size from its last row,
+    // so that row is made as wide as the widest line: the list then scrolls
+    // sideways to every line's end.
+    if (lstFile_->count() == 0)
+        return;
+    const QFontMetrics metrics(lstFile_->font());
+    int width = 0;
+    for (const QString& line : std::as_const(lines_))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const int last = lstFile_->count() - 1;
+    const QSize hint = lstFile_->sizeHintForIndex(lstFile_->model()->index(last, 0));
+    const int margin = 2 * (lstFile_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstFile_) + 1);
+    lstFile_->item(last)->setSizeHint(QSize(std::max(hint.width(), width + margin), hint.height()));
 }
 
 bool frmBrow::CurrentLineSelected() const
@@ -291,22 +333,13 @@ bool frmBrow::BrowPrint(int first, int last)
     const BrowsePageLayout layout = BrowsePageGeometry(toTwips(area.height(), resolution),
                                                        toTwips(metrics.height(), resolution));
     const QList<BrowsePage> pages = PaginateBrowseLines(int(lines.size()), layout.textLines);
-    const double left = fromTwips(BrowsePageLayout::kLeftMargin, resolution);
     for (const BrowsePage& page : pages) {
         if (page.number > 1 && !printer.newPage()) {
             painter.end();
             Beep();
             return false;
         }
-        painter.setFont(font);
-        for (int row = page.first; row <= page.last; ++row) {
-            const double top = fromTwips(layout.lineTop(row - page.first), resolution);
-            painter.drawText(QPointF(left, top + metrics.ascent()), lines.at(row - 1));
-        }
-        const QString number = QString::number(page.number);
-        const double numberTop = fromTwips(layout.pageNumberTop, resolution);
-        painter.drawText(QPointF((area.width() - metrics.horizontalAdvance(number)) / 2.0, numberTop + metrics.ascent()),
-                         number);
+        PaintBrowsePage(painter, font, lines, page, layout, area.width());
     }
     if (!painter.end()) {
         Beep();

@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QPainter;
 class QPrinter;
 
 namespace voran {
@@ -23,6 +24,11 @@ namespace voran {
 // The fixed-pitch font of the configured character set; a monospaced family
 // of the system when that family is not installed.
 QFont BrowseFixedFont(double pointSize, bool bold);
+
+// Paints one page of a printout: its lines from the top margin on and its
+// number centred on the page width, two empty lines below the text.
+void PaintBrowsePage(QPainter& painter, const QFont& font, const QStringList& lines, const BrowsePage& page,
+                     const BrowsePageLayout& layout, int pageWidth);
 
 class frmBrow : public FormBase, public StatusPanels {
     Q_OBJECT
@@ -67,6 +73,7 @@ protected:
 
 private:
     void LoadText();
+    void FitRowWidth();
     // Print selection and selection on clipboard are there exactly when the
     // current line is selected.
     void UpdateMenuStates();

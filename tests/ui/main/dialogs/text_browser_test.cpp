@@ -9,6 +9,7 @@
 #include "ui/main/dialogs/text_browser.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,19 @@ TEST_F(TextBrowserTest, AFileShowsItsLinesUnderItsNameAndLinesInMemoryUnderTheTa
         EXPECT_EQ(List(form)->count(), 0);
         EXPECT_FALSE(List(form)->isEnabled());
     }
+}
+
+TEST_F(TextBrowserTest, ALongLineIsShownWholeAndTheListScrollsSideways)
+{
+    gBrowseLines = NumberedLines(40);
+    gBrowseLines[3] = QString(300, u'w') + u'|';
+    frmBrow form;
+    form.show();
+    QListWidget* list = List(form);
+    QApplication::processEvents();
+    const int lineWidth = QFontMetrics(list->font()).horizontalAdvance(gBrowseLines[3]);
+    EXPECT_GE(list->visualItemRect(list->item(3)).width(), lineWidth);
+    EXPECT_GE(list->horizontalScrollBar()->maximum(), lineWidth - list->viewport()->width());
 }
 
 TEST_F(TextBrowserTest, TheSelectedBlockAroundTheCurrentLineIsWhatIsCopied)
