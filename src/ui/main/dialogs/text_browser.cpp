@@ -38,16 +38,6 @@ constexpr int kClientHeight = 6960;
 constexpr int kStatusBarHeight = 345;
 constexpr double kListFontSize = 9.75;
 
-int toPixelsX(double twips)
-{
-    return int(twips / TwipsPerPixelX() + 0.5);
-}
-
-int toPixelsY(double twips)
-{
-    return int(twips / TwipsPerPixelY() + 0.5);
-}
-
 std::function<void(QPrinter&)>& printerSetup()
 {
     static std::function<void(QPrinter&)> setup;
@@ -165,7 +155,7 @@ frmBrow::frmBrow(QWidget* parent) : FormBase(QStringLiteral("frmBrow"), parent)
 
     sbrHelp_ = new QWidget(this);
     sbrHelp_->setObjectName(QStringLiteral("sbrHelp"));
-    sbrHelp_->setFixedHeight(toPixelsY(kStatusBarHeight));
+    sbrHelp_->setFixedHeight(TwipsToPixelsY(kStatusBarHeight));
     panel1_ = new QLabel(sbrHelp_);
     panel1_->setObjectName(QStringLiteral("Panels(1)"));
     panel1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -175,10 +165,10 @@ frmBrow::frmBrow(QWidget* parent) : FormBase(QStringLiteral("frmBrow"), parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar_);
-    layout->addSpacing(toPixelsY(120));
+    layout->addSpacing(TwipsToPixelsY(120));
     layout->addWidget(lstFile_, 1);
     layout->addWidget(sbrHelp_);
-    resize(toPixelsX(kClientWidth), toPixelsY(kClientHeight) + menuBar_->sizeHint().height());
+    resize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight) + menuBar_->sizeHint().height());
 
     LoadText();
     LoadForm(33);
@@ -438,7 +428,7 @@ void frmBrow::setPanelCaption(int index, const QString& text)
 void frmBrow::setPanelGeometry(int index, int leftTwips, int widthTwips)
 {
     if (index == 1)
-        panel1_->setGeometry(toPixelsX(leftTwips), 0, toPixelsX(widthTwips), sbrHelp_->height());
+        panel1_->setGeometry(TwipsToPixelsX(leftTwips), 0, TwipsToPixelsX(widthTwips), sbrHelp_->height());
 }
 
 int frmBrow::innerWidthTwips() const

@@ -79,6 +79,13 @@ protected:
     {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
     }
+    // Selects the rows first..last (from 0) as a user does: a click and a
+    // shift click; the current line is the last.
+    static void SelectBlock(QListWidget* list, int first, int last)
+    {
+        Click(list, first);
+        Click(list, last, Qt::ShiftModifier);
+    }
 
     QString folder_;
     QString pdf_;
@@ -223,11 +230,16 @@ TEST_F(TextBrowserTest, TheSelectedBlockAroundTheCurrentLineIsWhatIsCopied)
     clipboard->clear();
     QTest::keyClick(list, Qt::Key_C);  // selection on clipboard
     EXPECT_EQ(clipboard->text(), block);
+    clipboard->clear();
+    ASSERT_TRUE(Action(form, QStringLiteral("mnuRM(3)"))->isEnabled());
+    Action(form, QStringLiteral("mnuRM(3)"))->trigger();  // the pop-up menu's item
+    EXPECT_EQ(clipboard->text(), block);
     EXPECT_EQ(list->selectedItems().size(), 4) << "copying keeps the selection";
 
     Click(list, 3, Qt::ControlModifier);  // the current line no longer selected
     ASSERT_FALSE(list->item(3)->isSelected());
     EXPECT_FALSE(Action(form, QStringLiteral("mnuFile(3)"))->isEnabled());
+    EXPECT_FALSE(Action(form, QStringLiteral("mnuRM(1)"))->isEnabled());
     clipboard->clear();
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), gBrowseLines.join(QStringLiteral("\r\n")));
@@ -243,8 +255,7 @@ TEST_F(TextBrowserTest, EscapeClearsTheSelectionFirstAndThenCloses)
     frmBrow form;
     form.show();
     QListWidget* list = List(form);
-    Click(list, 1);
-    Click(list, 2, Qt::ShiftModifier);
+    SelectBlock(list, 1, 2);
     ASSERT_EQ(list->selectedItems().size(), 2);
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(list->selectedItems().isEmpty());
@@ -323,8 +334,7 @@ TEST_F(TextBrowserTest, PrintingTheSelectionPrintsTheBlockAndDeselectsIt)
     frmBrow form;
     form.show();
     QListWidget* list = List(form);
-    Click(list, 2);
-    Click(list, 4, Qt::ShiftModifier);
+    SelectBlock(list, 2, 4);
     QTest::keyClick(list, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(form.lastPrint().pages, QList<BrowsePage>({{1, 3, 1}}));
     EXPECT_TRUE(list->selectedItems().isEmpty());
