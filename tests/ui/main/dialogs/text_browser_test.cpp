@@ -1,6 +1,7 @@
 // The text browser: which rows its commands take, how its printout falls into
 // pages, and the window itself (the text it shows, copying through the
 // clipboard, printing to a PDF file, Escape).
+#include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -182,10 +184,13 @@ TEST_F(TextBrowserTest, AFileShowsItsLinesUnderItsNameAndLinesInMemoryUnderTheTa
         EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
         EXPECT_EQ(Action(form, QStringLiteral("mnuRM(3)"))->text(), GetText(1658));
         EXPECT_EQ(Action(form, QStringLiteral("mnuFile(5)"))->text(), GetText(1010));
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Panels(1)"))->text(), GetText(11));
+        EXPECT_EQ(HelpContextId(&form), 33);
     }
     gBrowsePath = folder_ + QStringLiteral("MISSING.LOG");
     {
         frmBrow form;
+        EXPECT_EQ(form.windowTitle(), GetFormCaption(true, false));
         EXPECT_EQ(form.findChild<QMenu*>(QStringLiteral("mnuBrow(0)"))->title(), GetText(1410));
         EXPECT_EQ(List(form)->count(), 1);
     }
