@@ -1,7 +1,7 @@
 // Shows the main window in a named state on the screen it is given (an Xvfb
 // screen of the screenshot script) and writes a picture of the whole screen:
 //   voran_screens STATE OUTPUT.png
-// States: opening-screen, task-open, task-menu, view-only.
+// States: opening-screen, task-open, task-menu, view-only, calculated.
 #include "core/config/app_state.h"
 #include "startup/login.h"
 #include "ui/main/window/main_window.h"
@@ -56,7 +56,8 @@ int main(int argc, char* argv[])
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     window->setGeometry(screen.adjusted(0, 0, 0, 0));
 
-    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu")) {
+    const bool calculated = state == QLatin1String("calculated");
+    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -78,8 +79,16 @@ int main(int argc, char* argv[])
             task->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
         });
     }
+    if (calculated) {
+        // Calculation > Calculate, then Calculation > Results: the listing
+        // stays open in the text browser while the picture is taken.
+        QTimer::singleShot(300, window, [window] {
+            window->mnuSolver_Click(0);
+            window->mnuSolver_Click(2);
+        });
+    }
     int status = 1;
-    QTimer::singleShot(1200, &app, [&] {
+    QTimer::singleShot(calculated ? 4000 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)

@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 
 namespace voran {
@@ -111,23 +113,25 @@ void AutoLogin(StatusPanels* form)
     }
 }
 
-bool CheckUserPassword(const QString& id, const QString& password, QString& rights)
+LoginCheck CheckUserLogin(const QString& id, const QString& password, QString& rights)
 {
     const QString key = id.trimmed().toUpper();
     rights.clear();
     gPasswordChangeRequired = false;
-    if (!IsValidUserId(key))
-        return false;
     Db db = openUsersForLogin();
     if (!db.isOpen())
-        return false;
+        return LoginCheck::NoDatabase;
+    // Every ID is a bound value: one holding quotes or SQL is an unknown ID.
     bool found = false;
-    const QString stored = ReadUserColumn(db, QStringLiteral("ID"), key, &found).isEmpty()
-                               ? QString()
-                               : ReadUserColumn(db, QStringLiteral("PSW"), key);
+    if (!IsValidUserId(key) || ReadUserColumn(db, QStringLiteral("ID"), key, &found).isEmpty()) {
+        db.close();
+        return LoginCheck::UnknownUser;
+    }
+    // An empty stored password never logs in: nothing may be derived from the ID.
+    const QString stored = ReadUserColumn(db, QStringLiteral("PSW"), key);
     if (stored.isEmpty() || !VerifyPassword(password, stored)) {
         db.close();
-        return false;
+        return LoginCheck::WrongPassword;
     }
     if (!IsPasswordHash(stored))
         ExecuteDML(db, SqlUpdateUserPassword(key, HashPassword(password)), false);
@@ -140,6 +144,21 @@ bool CheckUserPassword(const QString& id, const QString& password, QString& righ
             rights = QStringLiteral("1");
     }
     db.close();
+    return LoginCheck::Ok;
+}
+
+bool CheckUserPassword(const QString& id, const QString& password, QString& rights)
+{
+    return CheckUserLogin(id, password, rights) == LoginCheck::Ok;
+}
+
+bool SetUserPassword(const QString& id, const QString& password)
+{
+    const QString key = id.trimmed().toUpper();
+    if (!ChangeUserPassword(key, password))
+        return false;
+    WriteLogbook(GetText(1554, 0) + QStringLiteral(": ") + GetText(1483, 0) + QStringLiteral(" = ") + key,
+                 gFolders.Logbook, QStringLiteral("LOGBOOK"), QStringLiteral(".TXT"));
     return true;
 }
 
@@ -287,13 +306,42 @@ bool WriteLogbook(const QString& text, const QString& folder, const QString& nam
     if (folder.isEmpty())
         return false;
     QDir().mkpath(folder);
+    // A fixed block of 26 characters: the login name from column 1 and the
+    // user ID from column 14, each cut to 10 characters.
+    QString block(26, u' ');
+    block.replace(0, 10, GetLoginUserName().left(10).leftJustified(10));
+    block.replace(10, 3, QStringLiteral(" ; "));
+    block.replace(13, 10, gUser.Id.left(10).leftJustified(10));
+    block.replace(23, 3, QStringLiteral(" ; "));
     const QDateTime now = QDateTime::currentDateTime();
-    const QString line = GetLoginUserName().leftJustified(16) + QStringLiteral(" ; ") + gUser.Id.leftJustified(8) +
-                         QStringLiteral(" ; ") + text + QLatin1Char(' ') + GetText(1365, 0) + QStringLiteral(" = '") +
+    const QString line = block + text + QLatin1Char(' ') + GetText(1365, 0) + QStringLiteral(" = '") +
                          now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral("' ");
     const QString path = paths::join(folder, name + extension);
-    AppendToLog(path, line);
-    return QFile::exists(path);
+    // Another program may hold the file for a moment: a short retry, then
+    // the line goes to the debug log rather than being lost.
+    QFile file(path);
+    bool open = false;
+    for (int attempt = 0; attempt < 10 && !(open = file.open(QIODevice::Append)); ++attempt)
+        QThread::msleep(100);
+    if (!open) {
+        WriteDebugLog({QStringLiteral("Logbook ") + path + QStringLiteral(" not writable: ") + line});
+        return false;
+    }
+    file.write((line + QStringLiteral("\r\n")).toLocal8Bit());
+    file.close();
+    // A file past 2,000,000 bytes is set aside under the next free number
+    // in place of its extension, so that the next line starts a new file.
+    if (QFileInfo(path).size() > 2000000) {
+        const QString stem = path.left(path.size() - 3);
+        for (int n = 0; n < 1000; ++n) {
+            const QString aside = stem + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+            if (!QFileInfo::exists(aside)) {
+                QFile::rename(path, aside);
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace voran

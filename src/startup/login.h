@@ -52,6 +52,13 @@ void setLoginUserNameSource(std::function<QString()> source);
 // Logs the process owner in without a dialog when the upper-cased login name
 // is a user ID; `form` receives the status display.
 void AutoLogin(StatusPanels* form);
+// The login check of the login dialog: the ID must exist, its stored
+// password must not be empty and must match the entry.
+enum class LoginCheck { Ok, UnknownUser, WrongPassword, NoDatabase };
+LoginCheck CheckUserLogin(const QString& id, const QString& password, QString& rights);
+// Stores a new password of the user (a hash) and writes the password-change
+// line into the logbook's "LOGBOOK.TXT"; false when no row was changed.
+bool SetUserPassword(const QString& id, const QString& password);
 // True when the ID exists and the password matches (both compared trimmed and
 // upper-cased); `rights` then holds the rights ("7" for the administrator,
 // "1" when the rank is empty). An older enciphered password is replaced by a

@@ -1,9 +1,11 @@
 // Shows the shared dialogs one after the other in the states worth looking at
 // and writes a picture of each into the folder given: the file dialog opening
 // a task among the shipped examples, the rename dialog of a stream and the
-// question box with its option box, the about box, and the text browser on
-// each text file given after the output folder (a run log, a listing), with a
-// block of lines selected. Run under a display (Xvfb); not a test.
+// question box with its option box, the about box and the date dialog in
+// hour mode, the login dialog, the help page of the task view, and the text
+// browser on each text file given after the output folder (a run log, a
+// listing) with a block of lines selected, with the first page it prints.
+// Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "core/util/file_utils.h"
@@ -12,10 +14,13 @@
 #include "taskfile/task_dialogs.h"
 #include "taskfile/task_texts.h"
 #include "ui/main/dialogs/about_box.h"
+#include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
+#include "ui/main/dialogs/login_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/text_browser.h"
+#include "ui/main/help/context_help.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,6 +134,27 @@ int main(int argc, char** argv)
         frmAbout form;
         ok &= shoot(form, out + QStringLiteral("about_box.png"));
     }
+    {
+        // The date prompt of a batch period: whole hours of a 2-hour period.
+        DateDialogIO request = gDateDialogEmpty;
+        request.DateText = QStringLiteral("10.12.2026");
+        request.TimeText = QStringLiteral("08:00");
+        request.WholeHours = true;
+        request.HourFromZero = true;
+        request.PeriodMinutes = 120;
+        request.YearsBack = 26;
+        frmDate form(request);
+        ok &= shoot(form, out + QStringLiteral("date_dialog_hours.png"));
+    }
+    gPasswordMode = 0;
+    {
+        frmPass form;
+        ok &= shoot(form, out + QStringLiteral("login_dialog.png"));
+    }
+    ShowHelpTopic(nullptr, 12);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmHelp"))
+            ok &= shoot(*w, out + QStringLiteral("help_task_view.png"));
     for (int i = 3; i < argc; ++i) {
         gBrowsePath = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
         frmBrow form;

@@ -4,7 +4,9 @@
 #include "core/db/password_hash.h"
 #include "core/db/sql_users.h"
 #include "core/db/users_db.h"
+#include "core/messages/language_texts.h"
 #include "core/platform/cipher.h"
+#include "core/platform/paths.h"
 #include "startup/login.h"
 #include "support/test_env.h"
 
@@ -13,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace voran {
 namespace {
@@ -93,6 +96,15 @@ TEST_F(Login, OlderEncipheredPasswordIsRehashedAtItsFirstLogin)
     const QString stored = ReadUserColumn(db, "PSW", "BOB");
     EXPECT_TRUE(IsPasswordHash(stored));
     EXPECT_TRUE(CheckUserPassword("bob", "OLDPW", rights));
+
+    // The older program enciphered the first six characters of a longer
+    // password: the whole password typed matches them, and its hash then
+    // takes the whole password.
+    ASSERT_TRUE(ExecuteDML(db, SqlUpdateUserPassword("BOB", CryptText("LONGPA", "E")), false));
+    EXPECT_TRUE(CheckUserPassword("bob", "longpass", rights));
+    EXPECT_TRUE(IsPasswordHash(ReadUserColumn(db, "PSW", "BOB")));
+    EXPECT_TRUE(CheckUserPassword("bob", "LONGPASS", rights));
+    EXPECT_FALSE(CheckUserPassword("bob", "longpa", rights));
 }
 
 TEST_F(Login, AutoLoginLogsInTheProcessOwnerAndSetsUpTheWorkspace)
@@ -144,6 +156,55 @@ TEST_F(Login, PruneKeepsTheTenNewestLogbooks)
     EXPECT_FALSE(left.contains("20240101.USR"));
     EXPECT_FALSE(left.contains("20240102.USR"));
     EXPECT_TRUE(left.contains("20240103.USR"));
+}
+
+TEST_F(Login, LogbookLinesHaveTheirColumnsAndLargeFilesAreSetAside)
+{
+    osUser = "averyverylongname";
+    gUser.Id = "ADMINISTRATOR1";
+    ASSERT_TRUE(WriteLogbook("Login: ", gFolders.Logbook, "20260101", ".USR"));
+    const QString line = QString::fromLocal8Bit(test::readFile(gFolders.Logbook + "20260101.USR"));
+    ASSERT_TRUE(line.endsWith("' \r\n")) << line.toStdString();
+    EXPECT_EQ(line.left(26), QStringLiteral("averyveryl ; ADMINISTRA ; "));
+    EXPECT_TRUE(line.mid(26).startsWith("Login:  " + GetText(1365, 0) + " = '")) << line.toStdString();
+
+    osUser = "bob";
+    gUser.Id = "BOB";
+    ASSERT_TRUE(WriteLogbook("x", gFolders.Logbook, "20260102", ".USR"));
+    EXPECT_TRUE(test::readFile(gFolders.Logbook + "20260102.USR").startsWith("bob        ; BOB        ; x "));
+
+    // A file past 2,000,000 bytes after the append goes to ".000", then ".001".
+    for (const char* aside : {"20260103.000", "20260103.001"}) {
+        QFile big(gFolders.Logbook + "20260103.USR");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(2000000, 'x'));
+        big.close();
+        ASSERT_TRUE(WriteLogbook("x", gFolders.Logbook, "20260103", ".USR"));
+        EXPECT_FALSE(QFile::exists(gFolders.Logbook + "20260103.USR"));
+        EXPECT_GT(QFileInfo(gFolders.Logbook + aside).size(), 2000000) << aside;
+    }
+}
+
+TEST_F(Login, ASetPasswordWritesOneLineAndAnEmptyStoredPasswordNeverLogsIn)
+{
+    ASSERT_TRUE(SetUserPassword("bob", "NEWONE1"));
+    const QString logbook = gFolders.Logbook + "LOGBOOK.TXT";
+    const QStringList lines = QString::fromLocal8Bit(test::readFile(logbook)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(GetText(1554, 0) + ": " + GetText(1483, 0) + " = BOB")) << lines[0].toStdString();
+    QString rights;
+    EXPECT_EQ(CheckUserLogin("BOB", "newone1", rights), LoginCheck::Ok);
+    EXPECT_EQ(CheckUserLogin("BOB", "builder", rights), LoginCheck::WrongPassword);
+    EXPECT_FALSE(SetUserPassword("NOBODY", "x"));
+    EXPECT_EQ(QString::fromLocal8Bit(test::readFile(logbook)).count("\r\n"), 1);
+
+    // An empty stored password logs nobody in, whatever is typed.
+    Db db = Db::openFile(paths::databaseFile(UsersDatabasePath()), false);
+    ASSERT_TRUE(ExecuteDML(db, SqlStatement("UPDATE USERS SET PSW='' WHERE ID=?", {QStringLiteral("EVE")}), false));
+    db.close();
+    for (const char* typed : {"", "EVE", "apple"})
+        EXPECT_EQ(CheckUserLogin("EVE", typed, rights), LoginCheck::WrongPassword) << typed;
+    EXPECT_EQ(CheckUserLogin("' OR ''='", "x", rights), LoginCheck::UnknownUser);
 }
 
 }  // namespace

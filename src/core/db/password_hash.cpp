@@ -66,7 +66,8 @@ bool VerifyPassword(const QString& password, const QString& stored)
     if (!IsPasswordHash(stored)) {
         if (stored.trimmed().isEmpty())
             return false;
-        return CryptText(normalized, QStringLiteral("E")) == stored.trimmed().toUpper();
+        // The older cipher took the first six characters only.
+        return CryptText(normalized.left(6), QStringLiteral("E")) == stored.trimmed().toUpper();
     }
     const QStringList parts = stored.split(QLatin1Char('$'));  // "", tag, iterations, salt, hash
     if (parts.size() != 5)

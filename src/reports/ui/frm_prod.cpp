@@ -6,6 +6,7 @@
 #include "core/messages/language_texts.h"
 #include "core/util/key_filters.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/main/form_base.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"
 
@@ -37,6 +38,7 @@ frmProd::frmProd(int node, QWidget* parent) : QDialog(parent)
             texts_[b][k]->setText(view_.Text(b, k));
     }
     setWindowTitle(view_.Caption());
+    SetHelpContextId(this, kHelpContext);
     ShowState();
 }
 
@@ -131,7 +133,7 @@ void frmProd::Print()
 
 void frmProd::ShowHelp()
 {
-    ShowInfo(NotYetAvailableText(QStringLiteral("Help topic %1").arg(kHelpContext)), windowTitle());
+    ShowFormHelp(this);
 }
 
 void frmProd::keyPressEvent(QKeyEvent* event)

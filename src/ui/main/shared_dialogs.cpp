@@ -2,7 +2,9 @@
 
 #include "core/messages/form_registry.h"
 #include "ui/main/dialogs/about_box.h"
+#include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
+#include "ui/main/dialogs/login_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/search_dialog.h"
@@ -31,10 +33,12 @@ void registerSharedDialogs()
     registerForm<frmName>("frmName");
     registerForm<frmRenam>("frmRenam");
     registerForm<frmOkNo>("frmOkNo");
+    registerForm<frmPass>("frmPass");
     registerForm<frmLook>("frmLook");
     registerForm<frmAbout>("frmAbout");
     registerForm<frmQiRAbout>("frmQiRAbout");
     registerForm<frmBrow>("frmBrow");
+    registerDateDialog();
 }
 
 }  // namespace voran

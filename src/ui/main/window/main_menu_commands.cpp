@@ -7,12 +7,16 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/messages/status_line.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "equations/checks/change_detection.h"
+#include "startup/app_startup.h"
+#include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/main_status.h"
 #include "taskfile/recent_tasks.h"
+#include "taskfile/task_dialogs.h"
 #include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
@@ -85,6 +89,29 @@ void frmGUI::mnuGUI_Click(int index)
 void frmGUI::mnuProgram_Click(int index)
 {
     switch (index) {
+    case 0:
+        // A login that cannot set up the user's workspace ends the program.
+        if (!LoginUser(this)) {
+            ShutdownApplication();
+            EndProgram(1);
+        }
+        UpdateProgramMenu();
+        if (mTaskShown && !gTaskFile.Name.isEmpty()) {
+            gGuiMode = gTaskViewOnly ? GuiModeViewOnly : LimitEditModeByRights(GuiModeFull);
+            RefreshMenuStates();
+        }
+        ShowUserTaskStatus(this);
+        break;
+    case 2:
+        // The dialog stores the new password and writes its logbook line.
+        if (gUser.Id.isEmpty()) {
+            Beep();
+            break;
+        }
+        gPasswordMode = 1;
+        messages().showModal(QStringLiteral("frmPass"));
+        gPasswordMode = 0;
+        break;
     case 5:
         if (!messages().showModal(QStringLiteral("frmAbout")))
             NotAvailableYet(menuArray(QStringLiteral("mnuProgram")).at(index)->text());
@@ -112,75 +139,21 @@ void frmGUI::mnuProgramAdmin_Click(int index)
         NotAvailableYet(a->text());
 }
 
-void frmGUI::mnuTask_Click(int index)
-{
-    if (index >= menu::kTaskRecentFirst && index <= menu::kTaskRecentLast) {
-        OpenRecentTask(index - menu::kTaskRecentFirst);
-        return;
-    }
-    if (index == menu::kTaskExit) {
-        close();
-        return;
-    }
-    if (QAction* a = menuArray(QStringLiteral("mnuTask")).at(index))
-        NotAvailableYet(a->text());
-}
-
 void frmGUI::mnuSubmenu_Click(const QString& array, int index)
 {
     QAction* a = menuArray(array).at(index);
     if (!a || a->isSeparator())
         return;
+    if (array == QLatin1String("mnuSolver")) {
+        mnuSolver_Click(index);
+        return;
+    }
     if (array == QLatin1String("mnuAccessories") && index == 11) {
         if (!messages().showModal(QStringLiteral("frmH2O")))
             NotAvailableYet(a->text());
         return;
     }
     NotAvailableYet(a->text());
-}
-
-void frmGUI::OpenRecentTask(int entry)
-{
-    if (entry < 0 || entry >= gRecent.Count)
-        return;
-    const QString folder = gRecent.Folders.value(entry);
-    const QString file = gRecent.Names.value(entry);
-    const QString path = folder + file;
-    if (!FileExists(path)) {
-        ShowError(GetText(459) + QStringLiteral("\r\n") + path);
-        return;
-    }
-    if (mTaskShown && !gTaskFile.Name.isEmpty()) {
-        gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
-        if (gAppState.TaskModified) {
-            const QString question = GetText(932) + QStringLiteral("\r\n") + GetText(448);
-            if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, GetFormCaption(false, true)) == MsgAnswer::Yes) {
-                // A task that could not be saved stays open as it is.
-                if (!SaveTask())
-                    return;
-                ShowMainStatus(QString());
-            }
-            gAppState.TaskModified = false;
-        }
-    }
-    const TaskFileSpec previous = gTaskFile;
-    const QFileInfo info(file);
-    gTaskFile.Folder = folder;
-    gTaskFile.Name = info.completeBaseName();
-    gTaskFile.Extension = QLatin1Char('.') + info.suffix();
-    ShowMainStatus(GetText(770));
-    if (OpenTask()) {
-        // A task that a batch run holds is shown, but nothing of it can change.
-        MarkTaskViewOnlyWhenHeld();
-        pctDesc1_->hide();
-        ResetViewValuesMenu();
-        ShowLoadedTask();
-    } else {
-        // The task that was open stays open, under its own name.
-        gTaskFile = previous;
-    }
-    ShowMainStatus(QString());
-    gAppState.TaskModified = false;
 }
 
 }  // namespace voran

@@ -31,10 +31,11 @@ namespace menu {
 inline constexpr int kTask = 0, kFlowsheet = 1, kNodes = 2, kStreams = 3, kExchangers = 4, kComments = 5,
                      kAccessories = 6, kOptions = 7, kCalculation = 8, kVariants = 9, kInterrupt = 10, kPopup = 11,
                      kStopImporting = 12, kStopMoving = 13;
-inline constexpr int kTaskSave = 3, kTaskSaveAs = 4, kTaskImport = 8, kTaskExportTarget = 9, kTaskHistory = 11,
+inline constexpr int kTaskNew = 0, kTaskOpen = 1, kTaskSave = 3, kTaskSaveAs = 4, kTaskDelete = 6, kTaskImport = 8, kTaskExportTarget = 9, kTaskHistory = 11,
                      kTaskReports = 12, kTaskYields = 13, kTaskViewInExcel = 14, kTaskViewTrends = 15,
                      kTaskStatistics = 16, kTaskRecentFirst = 18, kTaskRecentLast = 22, kTaskRecentSeparator = 23,
                      kTaskExit = 24;
+inline constexpr int kCalculate = 0, kCalcResults = 2, kCalcSaveToHistory = 4, kCalcWarnings = 6;
 }  // namespace menu
 
 }  // namespace voran

@@ -21,6 +21,7 @@
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_menu_tree.h"
+#include "ui/main/help/context_help.h"
 #include "ui/main/title_picture.h"
 #include "ui/main/window_helpers.h"
 
@@ -261,7 +262,8 @@ void frmGUI::Load()
     if (!InitApplication(QString()))
         return;
     messages().setBusy(true);
-    gKeyPreview = false;
+    // The help system is decided once, here; it sets gKeyPreview.
+    InstallContextHelp();
     gOutlineColour = 0;
     gLastErrorTitle = GetText(1);
     SetMainStatusWindow(this);
@@ -473,8 +475,11 @@ void frmGUI::GUI_Form_Resize()
 
 void frmGUI::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1) {
-        NotAvailableYet(GetText(643));
+    if (event->key() == Qt::Key_F1 && !event->isAutoRepeat()) {
+        if (gKeyPreview)
+            ShowHelpTopic(this, helpContext_);
+        else
+            Beep();
         return;
     }
     QMainWindow::keyReleaseEvent(event);

@@ -5,6 +5,7 @@
 // whose states are recomputed from the state of the task, the user and the
 // view, never stored.
 
+#include "core/config/app_state.h"
 #include "core/messages/status_line.h"
 #include "ui/main/window/flowsheet_area.h"
 
@@ -98,7 +99,19 @@ public:
     void mnuProgram_Click(int index);
     void mnuProgramAdmin_Click(int index);
     void mnuTask_Click(int index);
+    void mnuSolver_Click(int index);
     void mnuSubmenu_Click(const QString& array, int index);
+    // The task commands. AskSaveTaskChanges asks to save the modified task
+    // (and saves it): true when saved. NewTaskFile and OpenTaskFile ask for
+    // the file and leave the new or opened task in gTask: true on success.
+    bool AskSaveTaskChanges();
+    bool NewTaskFile();
+    bool OpenTaskFile();
+    // One calculation of the task; fileBytes is the run log's length before it.
+    void SingleRun(qint64& fileBytes);
+    // The solver settings before a run: false when they were cancelled.
+    bool IsSolverStarted();
+
     // Routes a chosen item to the handler of its array.
     void MenuItemClicked(const QString& array, int index);
 
@@ -137,6 +150,15 @@ private:
     bool Form_QueryUnload_Save(bool taskOk, const QString& caption, const QString& message);
     bool Unload();
     void OpenRecentTask(int entry);
+    // The save question of New, Open and the recent tasks, asked while the
+    // task is marked modified: false when a wanted save failed.
+    bool AskSaveBeforeLeavingTask();
+    // Save and Save as of an inconsistent task ask first: true to go on.
+    bool AskSaveInconsistentTask();
+    bool CreateNewTask(const TaskFileSpec& previousFile);
+    void ResetViewAfterOpen();
+    void StartStatisticsProgram();
+    void Calculate(StatusPanels* previousCaller);
     // Says that the command is not available yet.
     void NotAvailableYet(const QString& command);
     void caption(const QString& array, int index, const QString& text);
@@ -168,5 +190,11 @@ private:
 
 // The main window while one is open (nullptr otherwise).
 frmGUI* MainWindow();
+
+// The statistics program of Task > Statistics: the setting STATISTICS of
+// [PROGRAMS] in the program configuration, else "Perlan.EXE" in the program
+// root; and its arguments: user, language and the task's folder.
+QString StatisticsProgramPath();
+QStringList StatisticsProgramArguments();
 
 }  // namespace voran

@@ -1,0 +1,206 @@
+// The Calculation menu of the main window: the checks before a run, the
+// interactive calculation with its run log, and the files it leaves.
+#include "core/config/app_state.h"
+#include "core/config/run_flags.h"
+#include "core/messages/captions.h"
+#include "core/messages/error_report.h"
+#include "core/messages/form_registry.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/platform/platform_services.h"
+#include "core/task/solver_settings.h"
+#include "core/task/task_model.h"
+#include "core/util/file_utils.h"
+#include "core/util/text_utils.h"
+#include "equations/checks/change_detection.h"
+#include "equations/checks/task_check.h"
+#include "solver/results/errors_warnings.h"
+#include "solver/run_base.h"
+#include "taskfile/dialog_requests.h"
+#include "taskfile/flowsheet_layout.h"
+#include "taskfile/main_status.h"
+#include "taskfile/task_dialogs.h"
+#include "taskfile/task_family.h"
+#include "taskfile/task_save.h"
+#include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/gui_state.h"
+#include "ui/main/permissions.h"
+#include "ui/main/window/main_menu_tree.h"
+#include "ui/main/window/main_window.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace voran {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+qint64 fileLength(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
+
+bool variantResultHeld()
+{
+    return gVariantResult.Variant.Id > 0;
+}
+
+}  // namespace
+
+bool frmGUI::IsSolverStarted()
+{
+    // The solver settings dialog proposes the balances the task asks for and
+    // lets the user change them. Where it is not part of the program, the
+    // run takes the proposal as it is, as a batch run does.
+    if (!findModalForm(QStringLiteral("frmSolver"))) {
+        PrepareSolverSettings(0, gTask.Components.Count > 1 ? 1 : 0, true);
+        return true;
+    }
+    const EditContext kept = gEdit;
+    gEdit.CaptionPrefix = gTaskFile.Name;
+    gCancelled = false;
+    const bool shown = messages().showModal(QStringLiteral("frmSolver"));
+    gEdit = kept;
+    return shown && !gCancelled;
+}
+
+void frmGUI::SingleRun(qint64& fileBytes)
+{
+    WriteDebugLog({QStringLiteral("SingleRun - in")});
+    gTaskModifiedSaved = gAppState.TaskModified;
+    gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
+    setWindowTitle(GetFormCaption(true, true));
+    refresh();
+    ShowMainStatus(GetText(1013));
+    fileBytes = fileLength(gRunFiles.RunLog);
+    if (gTask.Variant.Id > 0) {
+        NotAvailableYet(QStringLiteral("The calculation of a task variant"));
+    } else {
+        const int code = RunBase();
+        gGuiAction = ActNone;
+        if (gGuiMode != GuiModeViewOnly)
+            gGuiMode = GuiModeNone;
+        if (code == 0) {
+            // Results alone are no change of the task.
+            gTaskSaved.Solved = gTask.Solved;
+            gTaskSaved.InternalUnits = gTask.InternalUnits;
+            QString label;
+            if (IsBDTChanged(gTaskSaved, label)) {
+                // The run changed the task itself (pre-processing functions):
+                // it is saved, the file before the run kept as ".BAK". A
+                // failed save is shown by the save and leaves the task marked.
+                BackupFile(gTaskFile.Folder + gTaskFile.Name + gTaskFile.Extension, QStringLiteral(".BAK"));
+                if (SaveTask())
+                    gTaskSaved = gTask;
+            }
+        }
+    }
+    WriteDebugLog({QStringLiteral("SingleRun - out")});
+}
+
+void frmGUI::Calculate(StatusPanels* previousCaller)
+{
+    gVariantResult = TaskModel {};
+    if (!IsSolverStarted()) {
+        gCallerForm = previousCaller;
+        return;
+    }
+    WriteErrorsWarnings(gRunFiles.RunLog, true, QString());
+    if (gView.TrackedComponent > 0) {
+        gView.TrackedComponent = 0;
+        viewValues_.TrackedComponent = 0;
+        cmdFocus_->setFocus();
+    }
+    qint64 fileBytes = 0;
+    SingleRun(fileBytes);
+    gGuiAction = ActNone;
+    if (gGuiMode != GuiModeViewOnly)
+        gGuiMode = GuiModeNone;
+    UpdateCalculationMenu();
+    ShowMainStatus(QString());
+    area_->redraw();
+    const QString log = gRunFiles.RunLog;
+    if (!FileExists(log) || fileLength(log) <= fileBytes)
+        return;
+    BrowseTextFile(log);
+    // The first run that had something to say leaves its log as the task's
+    // warnings file; later runs leave that file alone.
+    if (!FileExists(gRunFiles.Warnings) && !CopyFileApi(log, gRunFiles.Warnings, true))
+        Beep();
+}
+
+void frmGUI::mnuSolver_Click(int index)
+{
+    QAction* item = menuArray(QStringLiteral("mnuSolver")).at(index);
+    if (!item || item->isSeparator())
+        return;
+    gTaskModifiedSaved = gAppState.TaskModified;
+    gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
+    const QString folder = gTaskFile.Folder;
+    if (gRunFiles.InteractiveLog.isEmpty())
+        SetResultFileNames(folder, gTaskFile.Name);
+
+    if (index == menu::kCalculate) {
+        const QString log = gRunFiles.InteractiveLog;
+        gRunFiles.RunLog = log;
+        WriteErrorsWarnings(log, true, SpaceOutText(GetText(712)));
+        if (!variantResultHeld()) {
+            if (!IsTaskOK(log, QString())) {
+                const QString message = GetText(775) + kCrLf + GetText(422);
+                ShowError(message, GetFormCaption(false, true));
+                AppendToLog(log, QStringList {QString(), message});
+                BrowseTextFile(log);
+                refresh();
+                return;
+            }
+            SetResultFileNames(folder, gTaskFile.Name);
+            DeleteReportFiles(folder);
+            if (gAppState.TaskModified) {
+                if (!Permitted(MayEditTask()) || !AskSaveTaskChanges())
+                    return;
+                gTaskSaved = gTask;
+                gLayoutSaved = gLayout;
+            }
+        } else {
+            // The held variant's results go: the base task comes back.
+            gTask = gTaskSaved;
+            gTask.Solved = 0;
+            gVariantResult = TaskModel {};
+            setWindowTitle(GetFormCaption(true, true));
+            area_->redraw();
+        }
+    } else if (gAppState.TaskModified) {
+        ShowError(GetText(808) + kCrLf + GetText(821));
+        return;
+    }
+    if (gAppState.TaskModified)
+        gTaskResults = TaskModel {};
+    gRunFiles.RunLog = gRunFiles.InteractiveLog;
+    WriteErrorsWarnings(gRunFiles.RunLog, true, QString());
+    StatusPanels* const previousCaller = gCallerForm;
+    gCallerForm = this;
+
+    switch (index) {
+    case menu::kCalculate:
+        Calculate(previousCaller);
+        break;
+    case menu::kCalcResults:
+        BrowseTextFile(gRunFiles.ResultListing);
+        break;
+    case menu::kCalcWarnings:
+        BrowseTextFile(gRunFiles.Warnings);
+        break;
+    default:
+        NotAvailableYet(item->text());
+        break;
+    }
+    if (gAppState.TaskModified != gTaskModifiedSaved)
+        RefreshMenuStates();
+}
+
+}  // namespace voran
