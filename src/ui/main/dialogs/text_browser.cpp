@@ -144,7 +144,8 @@ frmBrow::frmBrow(QWidget* parent) : FormBase(QStringLiteral("frmBrow"), parent)
     lstFile_->setObjectName(QStringLiteral("lstFile"));
     lstFile_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstFile_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Long logs: every row is as high as the first; lines are never cut short.
+    // Long logs lay out fast when every row has one size; lines are never
+    // cut short.
     lstFile_->setUniformItemSizes(true);
     lstFile_->setTextElideMode(Qt::ElideNone);
     lstFile_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
