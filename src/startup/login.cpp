@@ -152,10 +152,10 @@ bool CheckUserPassword(const QString& id, const QString& password, QString& righ
     return CheckUserLogin(id, password, rights) == LoginCheck::Ok;
 }
 
-bool SetUserPassword(const QString& id, const QString& password)
+bool SetUserPassword(const QString& id, const QString& password, bool initial)
 {
     const QString key = id.trimmed().toUpper();
-    if (!ChangeUserPassword(key, password))
+    if (!ChangeUserPassword(key, password, initial))
         return false;
     WriteLogbook(GetText(1554, 0) + QStringLiteral(": ") + GetText(1483, 0) + QStringLiteral(" = ") + key,
                  gFolders.Logbook, QStringLiteral("LOGBOOK"), QStringLiteral(".TXT"));

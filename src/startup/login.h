@@ -56,9 +56,10 @@ void AutoLogin(StatusPanels* form);
 // password must not be empty and must match the entry.
 enum class LoginCheck { Ok, UnknownUser, WrongPassword, NoDatabase };
 LoginCheck CheckUserLogin(const QString& id, const QString& password, QString& rights);
-// Stores a new password of the user (a hash) and writes the password-change
-// line into the logbook's "LOGBOOK.TXT"; false when no row was changed.
-bool SetUserPassword(const QString& id, const QString& password);
+// Stores a new password of the user (a hash; an initial one must be changed
+// at the next login) and writes the password-change line into the logbook's
+// "LOGBOOK.TXT"; false when no row was changed.
+bool SetUserPassword(const QString& id, const QString& password, bool initial = false);
 // True when the ID exists and the password matches (both compared trimmed and
 // upper-cased); `rights` then holds the rights ("7" for the administrator,
 // "1" when the rank is empty). An older enciphered password is replaced by a

@@ -146,6 +146,35 @@ TEST_F(TaskEdits, CountsAndLookups)
     EXPECT_EQ(GetStreamEndName(3, 0), "");
 }
 
+TEST_F(TaskEdits, HeatNodeAndReactionListsForTheEditors)
+{
+    gTask.Reactions.Description[2] = "Second";
+    const Table2D<QString> heat = ListHeatNodes();
+    ASSERT_EQ(heat.Upper1(), 0);
+    EXPECT_EQ(heat(0, 0), gTask.Nodes.Id[2]);
+
+    Table2D<QString> reactions = GetReactorReactions(1, true);
+    ASSERT_EQ(reactions.Upper1(), 1);
+    ASSERT_EQ(reactions.Upper2(), 1);
+    EXPECT_EQ(reactions(0, 0), "R2");
+    EXPECT_EQ(reactions(0, 1), "Second");
+    EXPECT_EQ(reactions(1, 0), "R1");
+    EXPECT_EQ(GetReactorReactions(1, false).Upper2(), 0);
+    // Outside the reactors: one empty row of two columns.
+    reactions = GetReactorReactions(2, false);
+    EXPECT_EQ(reactions.Upper1(), 0);
+    EXPECT_EQ(reactions.Upper2(), 1);
+    EXPECT_TRUE(reactions(0, 0).isEmpty());
+
+    // Without heat nodes or reactions: one empty row.
+    gTask.HeatNodes.Count = 0;
+    gTask.Reactors.ReactionCount[1] = 0;
+    EXPECT_EQ(ListHeatNodes().Upper1(), 0);
+    EXPECT_TRUE(ListHeatNodes()(0, 0).isEmpty());
+    EXPECT_EQ(GetReactorReactions(1, false).Upper1(), 0);
+    EXPECT_TRUE(GetReactorReactions(1, false)(0, 0).isEmpty());
+}
+
 TEST_F(TaskEdits, SubStreamNamesAreShortenedBeyondTheMaximum)
 {
     gTask.Streams.Count = 8;

@@ -175,12 +175,12 @@ int DeleteUser(const QString& id, bool report)
     return code;
 }
 
-bool ChangeUserPassword(const QString& id, const QString& newPassword)
+bool ChangeUserPassword(const QString& id, const QString& newPassword, bool initial)
 {
     const QString key = id.trimmed().toUpper();
     if (!IsValidUserId(key))
         return false;
-    const QString hash = HashPassword(newPassword);
+    const QString hash = HashPassword(newPassword, initial);
     return !hash.isEmpty() && runUserStatement(SqlUpdateUserPassword(key, hash)) == kUserSaved;
 }
 

@@ -42,8 +42,9 @@ enum UserSaveCode : int { kUserSaved = 0, kUserStatementFailed = 1, kUserNoDatab
 int SaveUser(const UserSettings& user, bool report);
 int UpdateUser(const UserSettings& oldUser, const UserSettings& newUser, bool report);
 int DeleteUser(const QString& id, bool report);
-// Stores a new password for a user (hashed); true when a row changed.
-bool ChangeUserPassword(const QString& id, const QString& newPassword);
+// Stores a new password for a user (hashed); true when a row changed. An
+// initial password must be changed by the user at the next login.
+bool ChangeUserPassword(const QString& id, const QString& newPassword, bool initial = false);
 
 // One column of a user's row (trimmed; "" when there is no such user).
 QString ReadUserColumn(const Db& db, const QString& column, const QString& id, bool* found = nullptr);

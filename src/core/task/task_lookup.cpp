@@ -4,6 +4,8 @@
 #include "core/task/task_model.h"
 #include "core/util/text_basics.h"
 
+#include <algorithm>
+
 namespace voran {
 
 QList<int> gStreamOrder;
@@ -197,6 +199,31 @@ int FindHeatNodeByNode(const QString& name)
         if (EqualsIgnoreCase(ValueAt(gTask.Nodes.Id, h.Node.at(i)), name))
             return i;
     return 0;
+}
+
+Table2D<QString> ListHeatNodes()
+{
+    const HeatNodeList& h = gTask.HeatNodes;
+    Table2D<QString> table(std::max(h.Count, 1) - 1, 0);
+    for (int i = 1; i <= h.Count; ++i)
+        table(i - 1, 0) = ValueAt(gTask.Nodes.Id, ValueAt(h.Node, i));
+    return table;
+}
+
+Table2D<QString> GetReactorReactions(int reactor, bool twoColumns)
+{
+    const ReactorList& r = gTask.Reactors;
+    if (reactor < 1 || reactor > r.Count)
+        return Table2D<QString>(0, 1);
+    const int n = ValueAt(r.ReactionCount, reactor);
+    Table2D<QString> table(std::max(n, 1) - 1, twoColumns ? 1 : 0);
+    for (int k = 1; k <= n; ++k) {
+        const int reaction = r.Reactions.At(reactor, k);
+        table(k - 1, 0) = ValueAt(gTask.Reactions.Name, reaction);
+        if (twoColumns)
+            table(k - 1, 1) = ValueAt(gTask.Reactions.Description, reaction);
+    }
+    return table;
 }
 
 int FindReactionOfReactor(int reactor, const QString& name)

@@ -2,6 +2,8 @@
 // Counts and look-ups over the task record; none of them changes anything
 // except CountSubStreams (DependantCount) and SortStreamsByName (gStreamOrder).
 
+#include "core/task/table.h"
+
 #include <QList>
 #include <QString>
 
@@ -39,6 +41,14 @@ int FindStreamOfNode(const QString& name, int node);
 // Reactor / heat node whose node's Id equals name, ignoring case.
 int FindReactorByNode(const QString& name);
 int FindHeatNodeByNode(const QString& name);
+// The node Id of each heat node in order (rows 0..n-1, column 0); one empty
+// row when there is none.
+Table2D<QString> ListHeatNodes();
+// One row per reaction of the reactor: column 0 its name and, with
+// twoColumns, column 1 its description. A reactor without reactions gives
+// one empty row; a reactor number outside 1..Reactors.Count one empty row of
+// two columns.
+Table2D<QString> GetReactorReactions(int reactor, bool twoColumns);
 // Position in the reactor's Reactions of the reaction named `name`.
 int FindReactionOfReactor(int reactor, const QString& name);
 // First position in the node's stream table whose stream is (not) an energy

@@ -9,6 +9,7 @@
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/search_dialog.h"
 #include "ui/main/dialogs/text_browser.h"
+#include "ui/main/dialogs/users_dialog.h"
 
 #include <QApplication>
 
@@ -34,6 +35,7 @@ void registerSharedDialogs()
     registerForm<frmRenam>("frmRenam");
     registerForm<frmOkNo>("frmOkNo");
     registerForm<frmPass>("frmPass");
+    registerForm<frmUsers>("frmUsers");
     registerForm<frmLook>("frmLook");
     registerForm<frmAbout>("frmAbout");
     registerForm<frmQiRAbout>("frmQiRAbout");

@@ -99,5 +99,5 @@ TEST_F(MainWindowTest, ARightsFiveUserCallingAnAdministrationCommandIsRefused)
     recorder().clear();
     window->mnuProgramAdmin_Click(0);
     EXPECT_EQ(recorder().beeps, 0);
-    EXPECT_EQ(recorder().shown.size(), 1u);
+    EXPECT_TRUE(recorder().modalsShown.contains("frmUsers"));
 }

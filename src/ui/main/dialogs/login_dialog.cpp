@@ -25,12 +25,15 @@ namespace {
 
 constexpr int kMaxAttempts = 3;
 
+void endTheProgram()
+{
+    ShutdownApplication();
+    EndProgram(1);
+}
+
 std::function<void()>& giveUpHandler()
 {
-    static std::function<void()> handler = [] {
-        ShutdownApplication();
-        EndProgram(1);
-    };
+    static std::function<void()> handler = endTheProgram;
     return handler;
 }
 
@@ -53,10 +56,7 @@ QLineEdit* box(const char* name, bool password, QWidget* parent)
 
 void frmPass::setGiveUpHandler(std::function<void()> handler)
 {
-    giveUpHandler() = handler ? std::move(handler) : [] {
-        ShutdownApplication();
-        EndProgram(1);
-    };
+    giveUpHandler() = handler ? std::move(handler) : endTheProgram;
 }
 
 frmPass::frmPass(QWidget* parent) : FormBase(QStringLiteral("frmPass"), parent), mode_(gPasswordMode == 1 ? 1 : 0)

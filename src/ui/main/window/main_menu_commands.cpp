@@ -3,6 +3,8 @@
 // the program say that they are not available yet.
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
+#include "core/db/db_files.h"
+#include "core/db/users_db.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
@@ -135,6 +137,15 @@ void frmGUI::mnuProgramAdmin_Click(int index)
     const bool allowed = index >= 15 ? MayChangeProgramLimits() : MayAdministerProgramData();
     if (!Permitted(allowed))
         return;
+    if (index == 0) {
+        // Only the built-in administrator manages the users; the users file
+        // is compacted after the dialog, changed or not.
+        if (!Permitted(IsBuiltInAdministrator()))
+            return;
+        messages().showModal(QStringLiteral("frmUsers"));
+        RepairAndCompactDatabase(UsersDatabasePath());
+        return;
+    }
     if (QAction* a = menuArray(QStringLiteral("mnuProgramAdmin")).at(index))
         NotAvailableYet(a->text());
 }

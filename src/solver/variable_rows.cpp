@@ -1,0 +1,99 @@
+#include "solver/variable_rows.h"
+
+#include "core/platform/number_formats.h"
+#include "core/task/measurement_text.h"
+#include "core/task/missing_value.h"
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "solver/task_queries.h"
+
+namespace voran {
+
+namespace {
+
+const VariableList* listOf(const QString& kind)
+{
+    const TaskModel& t = gTask;
+    if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
+        kind == QLatin1String("M"))
+        return &t.Streams;
+    if (kind == QLatin1String("T"))
+        return &t.Temperatures;
+    if (kind == QLatin1String("P"))
+        return &t.Pressures;
+    if (kind == QLatin1String("X"))
+        return &t.Wetnesses;
+    if (kind == QLatin1String("EPS"))
+        return &t.Roughnesses;
+    if (kind == QLatin1String("V"))
+        return &t.Auxiliaries;
+    return nullptr;
+}
+
+QString measuredText(double value)
+{
+    const QString text = FormatSignificant(value, 14);
+    return text == FormatSignificant(kMissingValue, 14) ? QString() : text;
+}
+
+void appendRow(const QString& kind, int first, int second, Table2D<QString>& table)
+{
+    if (!table.IsCreated() || table.At(0, 0).isEmpty()) {
+        table.Recreate(0, 8);
+    } else {
+        table.Resize(table.Upper1() + 1, 8);
+    }
+    const int row = table.Upper1();
+    const QStringList texts = GetVariableDescriptionRow(kind, first, second);
+    for (int column = 0; column <= 8; ++column)
+        table(row, column) = texts.value(column);
+}
+
+}  // namespace
+
+QStringList GetVariableDescriptionRow(const QString& kind, int first, int second)
+{
+    QStringList row(9);
+    row[6] = kind;
+    row[7] = QString::number(first);
+    row[8] = QString::number(second);
+    const TaskModel& t = gTask;
+    if (kind == QLatin1String("C")) {
+        const int master = ValueAt(t.Master, first) > 0 ? ValueAt(t.Master, first) : first;
+        row[0] = ValueAt(t.Components.Name, second) + u'<' + ValueAt(t.Streams.Name, master) + u'>';
+        row[1] = QStringLiteral("C<S>");
+        row[2] = t.Components.ConcSource.At(master, second);
+        row[3] = GetMeasurementText(kind, master, second);
+        row[4] = measuredText(GetMeasuredValue(kind, master, second));
+        row[5] = FormatTolerance(row[3], GetMeasurementError(kind, master, second));
+        return row;
+    }
+    const VariableList* list = listOf(kind);
+    if (!list)
+        return row;
+    row[0] = ValueAt(list->Name, first);
+    row[1] = list == &t.Streams ? GetStreamQuantityCode(first) : kind;
+    row[2] = ValueAt(list->Source, first);
+    row[3] = GetMeasurementText(kind, first, second);
+    row[4] = measuredText(GetMeasuredValue(kind, first, second));
+    row[5] = FormatTolerance(row[3], GetMeasurementError(kind, first, second));
+    return row;
+}
+
+void AppendMeasuredRow(const QString& kind, int first, int second, Table2D<QString>& table)
+{
+    if (!table.IsCreated())
+        table.Recreate(0, 8);
+    if (GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("M"))
+        appendRow(kind, first, second, table);
+}
+
+void AppendUnmeasuredRow(const QString& kind, int first, int second, Table2D<QString>& table, bool always)
+{
+    if (!table.IsCreated())
+        table.Recreate(0, 8);
+    if (always || GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("N"))
+        appendRow(kind, first, second, table);
+}
+
+}  // namespace voran

@@ -1,0 +1,26 @@
+#pragma once
+// Description rows of variables for the grids and listings: nine texts per
+// variable (name, kind, measurement definition, type, measured value,
+// tolerance, kind code, first and second index), and tables of such rows
+// for the measured or the unmeasured variables.
+
+#include "core/task/table.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace voran {
+
+// The nine texts of one variable of the loaded task. A concentration
+// (kind "C", first = stream, second = component) shows its stream's master;
+// kinds other than the streams', T, P, X, EPS, V and C leave elements 0..5 empty.
+QStringList GetVariableDescriptionRow(const QString& kind, int first, int second);
+
+// Append the variable's row to the table (columns 0..8, one row per
+// variable) when its type is "M" (measured), or "N" (unmeasured; any type
+// with always). An empty table, or one whose first cell is empty, starts at
+// row 0.
+void AppendMeasuredRow(const QString& kind, int first, int second, Table2D<QString>& table);
+void AppendUnmeasuredRow(const QString& kind, int first, int second, Table2D<QString>& table, bool always);
+
+}  // namespace voran

@@ -1,0 +1,198 @@
+// The users administration driven through its edit row and buttons, with
+// the initial-password prompt and the questions scripted.
+#include "core/config/app_state.h"
+#include "core/db/db_access.h"
+#include "core/db/password_hash.h"
+#include "core/db/users_db.h"
+#include "core/platform/cipher.h"
+#include "core/platform/paths.h"
+#include "startup/login.h"
+#include "support/test_env.h"
+#include "ui/main/dialogs/users_dialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace voran;
+
+namespace {
+
+class UsersDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gFolders = FolderSet {};
+        gUser = UserSettings {};
+        gFolders.Root = test::freshFolder("usersroot");
+        gFolders.UserRoot = test::freshFolder("usersroot/USER");
+        gFolders.Conf = test::freshFolder("usersroot/CONF");
+        gFolders.Logbook = test::freshFolder("usersroot/LOGBOOK");
+        test::recorder().clear();
+        ASSERT_TRUE(InitCipherKey(QString::fromLatin1(kDefaultCipherKey)));
+        ASSERT_TRUE(AreUsersConverted());
+        for (const char* id : {"ANNA", "BOB", "CARL", "DORA"}) {
+            UserSettings u;
+            u.Id = id;
+            u.FullName = QStringLiteral("Name of ") + id;
+            u.Rights = "3";
+            u.Password = QString::fromLatin1(id).toLower() + "pw";
+            ASSERT_EQ(SaveUser(u, false), kUserSaved);
+        }
+        gUser.Id = kAdministratorId;
+        gUser.Rights = "7";
+        setInitialPasswordPrompt([this](QWidget*, const QString& id, QString& password) {
+            prompted << id;
+            password = QStringLiteral("START1");
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        setInitialPasswordPrompt({});
+        gUser = UserSettings {};
+        gFolders = FolderSet {};
+        test::recorder().clear();
+    }
+    static QString stored(const QString& id)
+    {
+        Db db = Db::openFile(paths::databaseFile(UsersDatabasePath()), false);
+        const QString psw = ReadUserColumn(db, "PSW", id);
+        db.close();
+        return psw;
+    }
+    static void select(frmUsers& form, const QString& id)
+    {
+        QTreeWidget* list = form.findChild<QTreeWidget*>("lvwUsers");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == id) {
+                list->setCurrentItem(list->topLevelItem(i));
+                emit list->itemClicked(list->topLevelItem(i), 0);
+            }
+    }
+    static void edit(frmUsers& form, const QString& id, const QString& name)
+    {
+        form.findChild<QLineEdit*>("txtName")->setText(id);
+        form.findChild<QLineEdit*>("txtFullName")->setText(name);
+    }
+    static void press(frmUsers& form, int button)
+    {
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cmdButton(%1)").arg(button)), Qt::LeftButton);
+    }
+    QStringList ids(const frmUsers& form) const
+    {
+        QStringList out;
+        for (const QStringList& u : form.users())
+            out << u.value(0);
+        return out;
+    }
+    QStringList prompted;
+};
+
+TEST_F(UsersDialogTest, TheListShowsFourColumnsAndNoPassword)
+{
+    frmUsers form;
+    form.show();
+    EXPECT_EQ(ids(form), (QStringList {"ANNA", "BOB", "CARL", "DORA", "KELPO"}));
+    QTreeWidget* list = form.findChild<QTreeWidget*>("lvwUsers");
+    EXPECT_EQ(list->columnCount(), 4);
+    // The last user is shown in the edit row.
+    EXPECT_EQ(form.findChild<QLineEdit*>("txtName")->text(), QStringLiteral("KELPO"));
+    EXPECT_EQ(form.findChild<QPushButton*>("cmdButton(3)"), nullptr);  // no password display
+    if (!qEnvironmentVariableIsEmpty("VORAN_SCREENSHOT_DIR")) {
+        QTest::qWait(200);
+        form.grab().save(qEnvironmentVariable("VORAN_SCREENSHOT_DIR") + QStringLiteral("/users_administration.png"));
+    }
+}
+
+TEST_F(UsersDialogTest, NewUsersTakeATypedInitialPasswordAndChangesKeepTheHash)
+{
+    frmUsers form;
+    form.show();
+    // A new user: the administrator types an initial password.
+    edit(form, "eric", "Eric Example");
+    press(form, 0);
+    EXPECT_EQ(prompted, QStringList {"ERIC"});
+    EXPECT_TRUE(ids(form).contains("ERIC"));
+    EXPECT_TRUE(IsInitialPasswordHash(stored("ERIC")));
+    QString rights;
+    EXPECT_EQ(CheckUserLogin("ERIC", "start1", rights), LoginCheck::Ok);
+    EXPECT_TRUE(gPasswordChangeRequired);
+
+    // Only the rights change: the hash stays.
+    select(form, "BOB");
+    const QString before = stored("BOB");
+    form.findChild<QComboBox*>("cboRank")->setCurrentIndex(3);
+    press(form, 1);
+    EXPECT_EQ(stored("BOB"), before);
+    EXPECT_EQ(form.users().at(ids(form).indexOf("BOB")).value(2), QStringLiteral("7"));
+
+    // New with an existing ID asks before overwriting.
+    select(form, "ANNA");
+    edit(form, "CARL", "Carl Other");
+    test::recorder().scriptAnswer(MsgAnswer::No);
+    press(form, 0);
+    EXPECT_EQ(test::recorder().shown.back().text, QStringLiteral("Overwrite existing user ?"));
+    EXPECT_EQ(CheckUserLogin("CARL", "carlpw", rights), LoginCheck::Ok);
+
+    // An ID longer than eight characters writes no row.
+    const int count = int(form.users().size());
+    form.findChild<QLineEdit*>("txtName")->setMaxLength(32);
+    edit(form, "MUCHTOOLONG", "Long");
+    press(form, 0);
+    EXPECT_EQ(int(form.users().size()), count);
+    EXPECT_FALSE(ids(form).contains("MUCHTOOLONG"));
+}
+
+TEST_F(UsersDialogTest, DeletingKeepsTheAdministratorAndTheCurrentUserAndSelectsTheNext)
+{
+    gUser.Id = "DORA";
+    frmUsers form;
+    form.show();
+    QDir().mkpath(gFolders.UserRoot + "CARL");
+    QFile cfg(gFolders.UserRoot + "CARL/VUSER.CFG");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.close();
+    // Only the built-in administrator deletes.
+    select(form, "CARL");
+    const int beeps = test::recorder().beeps;
+    press(form, 2);
+    EXPECT_EQ(test::recorder().beeps, beeps + 1);
+    EXPECT_TRUE(ids(form).contains("CARL"));
+
+    gUser.Id = kAdministratorId;
+    select(form, "CARL");
+    press(form, 2);
+    EXPECT_EQ(ids(form), (QStringList {"ANNA", "BOB", "DORA", "KELPO"}));
+    // The former fourth, now third, is shown.
+    EXPECT_EQ(form.findChild<QLineEdit*>("txtName")->text(), QStringLiteral("DORA"));
+    EXPECT_FALSE(QFile::exists(gFolders.UserRoot + "CARL/VUSER.CFG"));
+    EXPECT_TRUE(QDir(gFolders.UserRoot + "CARL").exists());
+
+    test::recorder().clear();
+    select(form, "KELPO");
+    press(form, 2);
+    EXPECT_EQ(test::recorder().shown.back().text, QStringLiteral("Cannot delete administrator!"));
+    EXPECT_TRUE(ids(form).contains("KELPO"));
+}
+
+TEST_F(UsersDialogTest, ResettingAPasswordAsksAndMarksItInitial)
+{
+    frmUsers form;
+    form.show();
+    select(form, "ANNA");
+    test::recorder().scriptAnswer(MsgAnswer::Yes);
+    press(form, 4);
+    EXPECT_EQ(prompted, QStringList {"ANNA"});
+    EXPECT_TRUE(IsInitialPasswordHash(stored("ANNA")));
+    QString rights;
+    EXPECT_EQ(CheckUserLogin("ANNA", "annapw", rights), LoginCheck::WrongPassword);
+    EXPECT_EQ(CheckUserLogin("ANNA", "START1", rights), LoginCheck::Ok);
+}
+
+}  // namespace
