@@ -286,12 +286,12 @@ TEST_F(TextBrowserTest, ALineLongerThan85CharactersAsksForThePageLayout)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        test::recorder().clear();
         QFile::remove(pdf_);
         gBrowseLines = NumberedLines(3);
         gBrowseLines[1] = QString(c.width, u'x');
         frmBrow form;
         form.show();
+        test::recorder().clear();  // what the print does, not the opening
         test::recorder().scriptAnswer(c.answer);
         QTest::keyClick(List(form), Qt::Key_P);
         ASSERT_EQ(test::recorder().shown.size(), c.asked ? 1u : 0u);
