@@ -1,7 +1,9 @@
 // Shows the main window in a named state on the screen it is given (an Xvfb
 // screen of the screenshot script) and writes a picture of the whole screen:
 //   voran_screens STATE OUTPUT.png
-// States: opening-screen, task-open, task-menu, view-only, calculated.
+// States: opening-screen, task-open, task-menu, view-only, calculated,
+// task-small (the task view in a window smaller than the screen, with its
+// scroll bars).
 #include "core/config/app_state.h"
 #include "startup/login.h"
 #include "ui/main/window/main_window.h"
@@ -57,7 +59,8 @@ int main(int argc, char* argv[])
     window->setGeometry(screen.adjusted(0, 0, 0, 0));
 
     const bool calculated = state == QLatin1String("calculated");
-    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated) {
+    const bool small = state == QLatin1String("task-small");
+    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -72,6 +75,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     window->setGeometry(screen);
+    if (small) {
+        window->showNormal();
+        window->setGeometry(screen.x() + 200, screen.y() + 150, screen.width() / 2, screen.height() / 2);
+    }
     if (state == QLatin1String("task-menu")) {
         QMenu* task = window->menuArray(QStringLiteral("mnuTask")).menu;
         QTimer::singleShot(300, window, [window, task] {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds voran and runs it on the shipped example.
 # Without arguments: when a display is there, the main window, with the
-# example task first in its list of recent tasks (Task menu); without one, a
+# heater example first in its list of recent tasks (Task menu); without one, a
 # batch calculation (mode AC) of the example task over three daily balancing
 # periods. With arguments: the program with those.
 set -uo pipefail
@@ -23,9 +23,11 @@ if [ $# -gt 0 ]; then
   find "$VORAN_HOME" -maxdepth 1 -mindepth 1 | sort
   exit $status
 fi
-task=MASSBAL
-cp "$here/examples/$task.BDT" "$VORAN_HOME/TASK/$task.BDT"
 if [ $display = yes ]; then
+  # The window shows the heater example: nodes, material and energy streams,
+  # an exchanger and a comment on its flowsheet.
+  task=HEATER
+  cp "$here/examples/$task.BDT" "$VORAN_HOME/TASK/$task.BDT"
   # The example first in the recent tasks (CONF/VORAN.TSK, one path a line).
   mkdir -p "$VORAN_HOME/CONF"
   list="$VORAN_HOME/CONF/VORAN.TSK"
@@ -36,6 +38,8 @@ if [ $display = yes ]; then
   "$bdir/app/voran"
   exit $?
 fi
+task=MASSBAL
+cp "$here/examples/$task.BDT" "$VORAN_HOME/TASK/$task.BDT"
 export QT_QPA_PLATFORM=offscreen
 echo "batch calculation: $task over 01.01.2024 to 03.01.2024 (no import, history or export)"
 "$bdir/app/voran" /A=AC "/tN=$VORAN_HOME/TASK/$task.BDT" /d1=01.01.2024 /d2=03.01.2024 /nI /nH /nE

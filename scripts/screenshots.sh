@@ -2,13 +2,13 @@
 # Shows the main window in named states on a 1920x1080 Xvfb screen and writes
 # build/screenshots/STATE.png for each (default: every state).
 #   bash scripts/screenshots.sh [STATE...]
-# States: opening-screen, task-open, task-menu, view-only, calculated.
+# States: opening-screen, task-open, task-menu, view-only, calculated, task-small.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
 VORAN_CMAKE_ARGS=${VORAN_CMAKE_ARGS:-"-DVORAN_BUILD_BENCH=OFF"} bash "$here/scripts/build.sh" voran_screens
 states=("$@")
-[ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated)
+[ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated task-small)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do
@@ -16,8 +16,8 @@ for state in "${states[@]}"; do
   home="$out/home-$state"
   rm -rf "$home"
   mkdir -p "$home/TASK" "$home/CONF"
-  cp "$here/examples/MASSBAL.BDT" "$home/TASK/MASSBAL.BDT"
-  printf '%s\r\n' "$home/TASK/MASSBAL.BDT" > "$home/CONF/VORAN.TSK"
+  cp "$here/examples/HEATER.BDT" "$home/TASK/HEATER.BDT"
+  printf '%s\r\n' "$home/TASK/HEATER.BDT" > "$home/CONF/VORAN.TSK"
   env -u QT_QPA_PLATFORM VORAN_HOME="$home" QT_FONT_DPI=96 QT_SCALE_FACTOR=1 \
     xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" "$bdir/app/voran_screens" "$state" "$out/$state.png"
   echo "$out/$state.png"

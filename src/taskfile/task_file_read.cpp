@@ -6,6 +6,7 @@
 #include "core/config/program_config.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
+#include "core/task/stream_draw_style.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/config_maxima.h"
@@ -392,6 +393,7 @@ bool ReadTaskFileText(const QString& text)
     LoadStreamCommentsFromHistory(gTask.BalanceEnd);
     GetTaskVariablesForExport();
     gTaskResults = gTaskEmpty;
+    SetStreamDrawStyles(gTask);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // --grid (grid lines on), --origin=X,Y (the layout point at the top-left
 // corner, as after panning) and --shot=FILE (saves a picture of the screen
 // after a moment and ends).
+#include "core/config/app_state.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
         return 1;
     }
     CopyGlobalSettingsToTask();
+    // The drawing shows the open task: the file read counts as open.
+    gTaskFile.Folder = QFileInfo(args.first()).absolutePath() + u'/';
+    gTaskFile.Name = QFileInfo(args.first()).completeBaseName();
 
     FlowsheetWidget view;
     view.setWindowTitle(QStringLiteral("Flowsheet: ") + QFileInfo(args.first()).fileName());

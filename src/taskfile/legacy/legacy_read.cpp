@@ -5,6 +5,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
 #include "core/task/node_incidence.h"
+#include "core/task/stream_draw_style.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/number_parse.h"
@@ -295,6 +296,7 @@ bool ReadLegacyTaskFile(const QString& path, int group)
         return false;
     }
     gTaskResults = gTaskEmpty;
+    SetStreamDrawStyles(gTask);
     return true;
 }
 

@@ -13,6 +13,16 @@ void DrawNodeValueTexts(FlowsheetPainter&, int, const QList<QStringList>&) {}
 
 void DrawNodeValueTable(FlowsheetPainter&, int, const QList<QStringList>&) {}
 
+QList<QStringList> BuildStreamValueLines(int, bool)
+{
+    return {};
+}
+
+PixelRect DrawStreamValueBox(FlowsheetPainter&, int, const QList<QStringList>&)
+{
+    return {};
+}
+
 void DrawEquipmentSymbol(FlowsheetCanvas&, int, const PixelRect&, WinColor, bool) {}
 
 }  // namespace voran

@@ -8,7 +8,12 @@
 #include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_lock.h"
+#include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window_helpers.h"
+
+#include <QApplication>
+#include <QScrollBar>
 
 #include <QDate>
 #include <QDir>
@@ -81,6 +86,38 @@ TEST_F(MainWindowTest, TheExampleOpensInTheTaskView)
     EXPECT_TRUE(window->panelCaption(2).contains("MASSBAL"));
     EXPECT_TRUE(window->panelCaption(3).contains("KELPO"));
     EXPECT_TRUE(recorder().shown.empty()) << recorder().shown.front().text.toStdString();
+}
+
+TEST_F(MainWindowTest, TheFlowsheetFillsTheTaskViewAndScrollsWhereTheWindowIsSmaller)
+{
+    logIn("KELPO", "7");
+    openExample();
+    QApplication::processEvents();
+    auto* flowsheet = window->findChild<FlowsheetWidget*>("picFlowsheet");
+    auto* taskView = window->findChild<QWidget*>("taskView");
+    auto* hsb = window->findChild<QScrollBar*>("hsbGui");
+    auto* vsb = window->findChild<QScrollBar*>("vsbGui");
+    ASSERT_TRUE(flowsheet && taskView && hsb && vsb);
+    const auto expectFilled = [&] {
+        EXPECT_EQ(flowsheet->width(), taskView->width() - (vsb->isVisible() ? vsb->width() : 0));
+        EXPECT_EQ(flowsheet->height(), taskView->height() - (hsb->isVisible() ? hsb->height() : 0));
+        EXPECT_EQ(flowsheet->image().size(), flowsheet->size());
+    };
+    expectFilled();
+
+    // In a smaller window the drawing reaches beyond the view: the bars come
+    // and move the view over it.
+    window->showNormal();
+    window->resize(flowsheet->width() / 2, flowsheet->height() / 2 + 100);
+    QApplication::processEvents();
+    expectFilled();
+    ASSERT_TRUE(hsb->isVisible());
+    EXPECT_GT(hsb->maximum(), 0);
+    EXPECT_GE(gView.MaxX, gView.OriginX + flowsheet->width() / gView.ScaleX);
+    hsb->setValue(hsb->maximum());
+    EXPECT_EQ(gView.OriginX, hsb->maximum());
+    // The drawing's right end is now in view.
+    EXPECT_LE(gView.MaxX, gView.OriginX + flowsheet->width() / gView.ScaleX + 1);
 }
 
 TEST_F(MainWindowTest, RestoredWindowsBelowTheirLeastSizeSnapBack)

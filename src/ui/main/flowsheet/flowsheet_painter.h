@@ -3,7 +3,10 @@
 // the drawing shares, the grids, the page frame of a print, and the nodes
 // with their names, frames and marks. They draw the task record (gTask) and
 // the configured colours and sizes (gCfg, gTaskSizes) through a view and a
-// layout onto a canvas. Figures that last go to the persistent canvas;
+// layout onto a canvas; streams, exchangers and comments are drawn from the
+// record the painter is given (the solved copy while results are shown),
+// which the drawing never changes. The colours chosen just before an item is
+// drawn are the painter's own. Figures that last go to the persistent canvas;
 // rubber figures go to the overlay, which the window paints over its retained
 // image and empties on refresh, so removing them never touches the image.
 //
@@ -11,11 +14,13 @@
 // own colours, a negative one in its second look (the background colour, or
 // the highlight colour of outlines).
 
+#include "core/task/task_model.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/canvas.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/text_measure.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -34,6 +39,32 @@ struct NameLayout {
     double Height = 0;  // pixels, negative when upright
     double Size = 0;    // font size the name is measured and drawn at
 };
+
+// Where an exchanger's name is written: always horizontal.
+struct ExchangerNameLayout {
+    double X = 0;
+    double Y = 0;
+    double Height = 0;
+    double Size = 0;
+};
+
+// The direction in radians (0 <= angle < 2 pi) of the vector from (x1, y1)
+// to (x2, y2), clockwise on the screen since y grows downwards.
+double GetSegmentAngle(double x1, double y1, double x2, double y2);
+// The two wing points (layout units) of an arrow whose tip is (tx, ty) and
+// that points along angle: 6 units long and 4 wide at its base.
+struct ArrowWings {
+    QPointF W1;
+    QPointF W2;
+};
+ArrowWings GetArrowWings(double tx, double ty, double angle);
+// The tip and direction of a stream's arrow: the end of its last segment when
+// it flows along its route (direction 1), else the start of its first.
+struct ArrowTip {
+    QPointF Tip;
+    double Angle = 0;
+};
+ArrowTip GetStreamArrowTip(const FlowsheetLayout& layout, int stream);
 
 // The start point of a text of w x h pixels, turned by angle degrees and
 // centred in the rectangle; never left of l or above t.
@@ -73,6 +104,20 @@ public:
     void setVariantView(bool on) { variantView_ = on; }
     // The window's current fill style, used by label and comment boxes.
     void setFillStyle(FillStyle style) { fillStyle_ = style; }
+    // The record that streams, exchangers and comments are drawn from (gTask
+    // unless set); it is only read.
+    void setModel(const TaskModel& model) { model_ = &model; }
+    const TaskModel& model() const { return *model_; }
+
+    // The colours chosen just before an item is drawn.
+    WinColor nodeColour() const { return nodeColour_; }
+    void setNodeColour(WinColor colour) { nodeColour_ = colour; }
+    WinColor exchangerColour() const { return exchangerColour_; }
+    void setExchangerColour(WinColor colour) { exchangerColour_ = colour; }
+    WinColor commentColour() const { return commentColour_; }
+    // A stream's colour: the one its last drawing chose, else the record's.
+    WinColor streamColour(int stream) const;
+    void setStreamColour(int stream, WinColor colour) { streamColours_.insert(stream, colour); }
 
     FlowsheetCanvas& canvas() { return canvas_; }
     FlowsheetView& view() { return view_; }
@@ -118,6 +163,34 @@ public:
     void DrawThickBox(double width, WinColor colour, double l, double t, double r, double b);
     void DrawNodeMarks(int node);
 
+    // Streams: the route in the colour of its sort and the style of its
+    // measuring, the arrow, the open ends and the label. `step` names the
+    // step in progress for the caller's error report.
+    void DrawStrm(int stream, QString* step = nullptr);
+    // Chooses the stream's colour (the background for a negative number).
+    void SetStreamDrawStyle(int stream);
+    void DrawStrmArrow(int stream);
+    void DrawStreamLabel(int stream);
+    void DrawStreamName(int stream, const PixelRect& r, double angle);
+    void DrawLabelFrame(int stream, bool alarm);
+
+    // Exchangers and comments.
+    void DrawExchanger(int exchanger);
+    void SetExchangerColor(int exchanger);
+    ExchangerNameLayout GetExchangerNameLayout(int exchanger);
+    void DrawExchangerFrame(int exchanger, bool alarm);
+    void DrawExchangerMarks(int exchanger);
+    // A circle outline with a solid pen of round(width x (ScaleX + ScaleY))
+    // pixels; width in layout units, the rest in pixels.
+    void DrawThickCircle(double width, WinColor colour, double x, double y, double radius);
+    void DrawComment(int comment);
+    // The comment's text; a number of 0 or below writes it in the background.
+    void DrawCommentText(int comment);
+    void DrawCommentMark(int comment);
+
+    // Stream labels of streams with a suspected gross error get a red frame.
+    void setStreamGrossError(std::function<bool(int)> query) { streamGrossError_ = std::move(query); }
+
 private:
     void rubber(const std::function<void(FlowsheetCanvas&, const Stroke&)>& figure, LineStyle style, bool refresh);
     int streamWidth() const;
@@ -131,6 +204,12 @@ private:
     WinColor backColour_ = 0xFFFFFF;
     bool variantView_ = false;
     FillStyle fillStyle_ = FillStyle::Transparent;
+    const TaskModel* model_ = &gTask;
+    WinColor nodeColour_ = 0;
+    WinColor exchangerColour_ = 0;
+    WinColor commentColour_ = 0;
+    QHash<int, WinColor> streamColours_;
+    std::function<bool(int)> streamGrossError_;
 };
 
 }  // namespace voran

@@ -206,6 +206,15 @@ void ExtendExtents(FlowsheetView& v, double x1, double y1, double x2, double y2)
     v.MaxY = std::max(v.MaxY, y2);
 }
 
+LayoutBox CentredLayoutBox(const FlowsheetView& v, double x, double y, const PixelRect& r, double grow)
+{
+    if (v.ScaleX <= 0 || v.ScaleY <= 0)
+        return {x, y, x, y};
+    const double w = std::abs(r.width()) / v.ScaleX + grow;
+    const double h = std::abs(r.height()) / v.ScaleY + grow;
+    return {x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
+}
+
 void StartExtents(FlowsheetView& v)
 {
     v.MinX = v.MinY = 32767;
@@ -233,6 +242,39 @@ void GUI_MoveScreen(FlowsheetView& v, PanState& pan, float x, float y, double ma
     pan.LastX = x;
     pan.LastY = y;
     WriteDebugLog({QStringLiteral("GUI_MoveScreen - out")});
+}
+
+namespace {
+
+ScrollSpan ScrollSpanOf(const FlowsheetView& v, double surface, double screenUnits, double scale, double minExtent,
+                        double maxExtent, double origin)
+{
+    ScrollSpan span;
+    if (scale <= 0)
+        return span;
+    const double shown = surface / scale;
+    double reach = maxExtent;
+    if (v.ScreenMode != 0)
+        reach = std::max(reach, v.AreaScreens * screenUnits);
+    span.Max = std::max({0, ToLayoutUnit(reach - shown), ToLayoutUnit(origin)});
+    span.Page = std::max(1, ToLayoutUnit(shown));
+    span.Step = std::max(1, ToLayoutUnit(shown / 8));
+    span.Value = std::clamp(ToLayoutUnit(origin), span.Min, span.Max);
+    // Half a unit of slack: a fitted drawing ends on the surface's edge.
+    span.Needed = maxExtent > minExtent && (minExtent < origin - 0.5 || maxExtent > origin + shown + 0.5);
+    return span;
+}
+
+}  // namespace
+
+ScrollSpan HorizontalScrollSpan(const FlowsheetView& v, double surfaceWidth)
+{
+    return ScrollSpanOf(v, surfaceWidth, kScreenWidthUnits, v.ScaleX, v.MinX, v.MaxX, v.OriginX);
+}
+
+ScrollSpan VerticalScrollSpan(const FlowsheetView& v, double surfaceHeight)
+{
+    return ScrollSpanOf(v, surfaceHeight, kScreenHeightUnits, v.ScaleY, v.MinY, v.MaxY, v.OriginY);
 }
 
 }  // namespace voran

@@ -149,6 +149,16 @@ float ScaleLabelFontSize(const FlowsheetView& v, double size);
 
 // Extents: the first corner may lower the minima, the second raise the maxima.
 void ExtendExtents(FlowsheetView& v, double x1, double y1, double x2, double y2);
+// A box in layout units, as its corners are passed to ExtendExtents.
+struct LayoutBox {
+    double X1 = 0;
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+};
+// The text box r (pixels) taken back to layout units, centred on (x, y) and
+// grown by `grow` units; only the point while the view has no scale.
+LayoutBox CentredLayoutBox(const FlowsheetView& v, double x, double y, const PixelRect& r, double grow = 0);
 // A redraw starts from 32767 / 0 and ends with the minima held within
 // 0 .. the maxima (an empty drawing ends at 0, 0, 0, 0).
 void StartExtents(FlowsheetView& v);
@@ -163,5 +173,21 @@ struct PanState {
     float LastY = 0;
 };
 void GUI_MoveScreen(FlowsheetView& v, PanState& pan, float x, float y, double maxOriginX, double maxOriginY);
+
+// The range of one scroll bar in layout units: its value is the origin on
+// that axis, its page what the surface shows of the layout. It reaches from
+// 0 over the working area (except in match one screen) and every drawn
+// extent, and always holds the current origin.
+struct ScrollSpan {
+    int Min = 0;
+    int Max = 0;
+    int Page = 1;
+    int Step = 1;
+    int Value = 0;
+    bool Needed = false;  // the drawing reaches beyond what the surface shows
+    bool operator==(const ScrollSpan&) const = default;
+};
+ScrollSpan HorizontalScrollSpan(const FlowsheetView& v, double surfaceWidth);
+ScrollSpan VerticalScrollSpan(const FlowsheetView& v, double surfaceHeight);
 
 }  // namespace voran

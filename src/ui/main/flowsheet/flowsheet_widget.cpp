@@ -1,13 +1,18 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 
 #include "core/config/program_config.h"
+#include "core/config/app_state.h"
 #include "core/task/task_model.h"
+#include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/colours.h"
+#include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/text_measure.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace voran {
 
@@ -41,18 +46,52 @@ void FlowsheetWidget::refresh()
 
 void FlowsheetWidget::redraw()
 {
-    StartExtents(gView);
-    draw([](FlowsheetPainter& p) {
-        p.canvas().clear(gCfg.BColor);
-        p.DrawGrid();
-        for (int n = 1; n <= gTask.Nodes.Count; ++n)
-            p.DrawNode(n);
-        for (int s = 1; s <= gTask.Streams.Count; ++s) {
-            p.DrawStrmParts(s, LineStyle::Solid);
-            p.DrawOpenStreamEnds(s);
-        }
-    });
-    EndExtents(gView);
+    draw([](FlowsheetPainter& p) { RedrawFlowsheet(p, true, gGuiMode == GuiModeVariant); });
+    updateScrollBars();
+}
+
+void FlowsheetWidget::computeExtents()
+{
+    ComputeFlowsheetExtents(gView, gLayout, FlowsheetTextMeasurer());
+}
+
+void FlowsheetWidget::setScrollBars(QScrollBar* horizontal, QScrollBar* vertical)
+{
+    hsb_ = horizontal;
+    vsb_ = vertical;
+    for (QScrollBar* bar : {horizontal, vertical}) {
+        if (!bar)
+            continue;
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+            if (settingScrolls_)
+                return;
+            double& origin = bar == hsb_ ? gView.OriginX : gView.OriginY;
+            origin = std::max(0, value);
+            redraw();
+        });
+    }
+    updateScrollBars();
+}
+
+void FlowsheetWidget::updateScrollBars()
+{
+    settingScrolls_ = true;
+    // While a task is shown a bar is there when the option asks for it or
+    // when the drawing reaches beyond the surface on its axis.
+    const bool shown = isVisible() && !gTaskFile.Name.isEmpty();
+    const auto set = [shown](QScrollBar* bar, const ScrollSpan& span) {
+        if (!bar)
+            return;
+        if (shown)
+            bar->setVisible(gView.ScrollBars != 0 || span.Needed);
+        bar->setRange(span.Min, span.Max);
+        bar->setPageStep(span.Page);
+        bar->setSingleStep(span.Step);
+        bar->setValue(span.Value);
+    };
+    set(hsb_, HorizontalScrollSpan(gView, width()));
+    set(vsb_, VerticalScrollSpan(gView, height()));
+    settingScrolls_ = false;
 }
 
 namespace {
@@ -94,10 +133,10 @@ WindowMetrics FlowsheetWidget::metrics() const
 
 void FlowsheetWidget::setFirstMaximiseView(const AvailableArea& area, double statusBarHeight)
 {
-    // The extents come from drawing the layout; any scale serves for that.
+    // Label sizes in layout units need a scale; the normal one serves.
     if (gView.ScaleX <= 0 || gView.ScaleY <= 0)
         SetNormalScale(gView, area);
-    redraw();
+    computeExtents();
     SetFirstMaximiseView(gView, area, statusBarHeight);
     redraw();
 }
@@ -140,12 +179,9 @@ void FlowsheetWidget::mouseMoveEvent(QMouseEvent* event)
         QWidget::mouseMoveEvent(event);
         return;
     }
-    // The origin stays within the working area (or the drawing, where it
-    // reaches further) less what the window shows.
-    const double areaWidth = std::max(gView.AreaScreens * 800.0, gView.MaxX);
-    const double areaHeight = std::max(gView.AreaScreens * 600.0, gView.MaxY);
-    const double maxX = areaWidth - width() / gView.ScaleX;
-    const double maxY = areaHeight - height() / gView.ScaleY;
+    // The origin stays within the ranges of the scroll bars.
+    const double maxX = HorizontalScrollSpan(gView, width()).Max;
+    const double maxY = VerticalScrollSpan(gView, height()).Max;
     GUI_MoveScreen(gView, pan_, float(event->position().x()), float(event->position().y()), maxX, maxY);
     redraw();
 }
@@ -158,6 +194,20 @@ void FlowsheetWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void FlowsheetWidget::wheelEvent(QWheelEvent* event)
+{
+    // The wheel scrolls down and up, with Shift across.
+    const bool across = (event->modifiers() & Qt::ShiftModifier) || event->angleDelta().y() == 0;
+    QScrollBar* bar = across ? hsb_ : vsb_;
+    if (!bar || !bar->isVisible()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const int notches = (across && event->angleDelta().x() != 0 ? event->angleDelta().x() : event->angleDelta().y()) / 120;
+    bar->setValue(bar->value() - notches * 3 * bar->singleStep());
+    event->accept();
 }
 
 }  // namespace voran

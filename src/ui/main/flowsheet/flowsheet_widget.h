@@ -9,9 +9,12 @@
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+
+class QScrollBar;
 
 namespace voran {
 
@@ -31,9 +34,17 @@ public:
     // Removes the overlays.
     void refresh();
 
-    // Draws what is built of the flowsheet anew: the background, the grid,
-    // the stream routes and the nodes; the extents of gView are recomputed.
+    // Draws the open task's flowsheet anew (nothing while no task is open);
+    // the extents of gView are recomputed and the scroll bars follow.
     void redraw();
+    // The extents of gView from the layout, without drawing.
+    void computeExtents();
+
+    // The scroll bars that move the view: their values are the origin in
+    // layout units; the mouse wheel turns them.
+    void setScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
+    // Sets range, page and value of the scroll bars from the view.
+    void updateScrollBars();
 
     // The metrics the scales are computed for: the screen of this window, the
     // client area of the main window with its scroll bars and status bar (or
@@ -49,12 +60,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QImage image_;
     RecordingCanvas overlay_;
     PanState pan_;
     bool panning_ = false;
+    QPointer<QScrollBar> hsb_;
+    QPointer<QScrollBar> vsb_;
+    bool settingScrolls_ = false;
 };
 
 }  // namespace voran

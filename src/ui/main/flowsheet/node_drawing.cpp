@@ -93,21 +93,21 @@ bool FlowsheetPainter::DrawNode(int node)
 
 void FlowsheetPainter::SetNodeColor(int node)
 {
-    gTask.NodeColor = gCfg.BColor;
+    nodeColour_ = gCfg.BColor;
     if (node < 0)
         return;
-    gTask.NodeColor = gCfg.NColor;
+    nodeColour_ = gCfg.NColor;
     if (node == 0)
         return;
     const QString id = ValueAt(gTask.Nodes.Id, node);
     if (FindReactorByNode(id) > 0)
-        gTask.NodeColor = gCfg.NColorR;
+        nodeColour_ = gCfg.NColorR;
     if (FindHeatNodeByNode(id) > 0)
-        gTask.NodeColor = gCfg.NColorH;
+        nodeColour_ = gCfg.NColorH;
     if (ValueAt(gTask.Nodes.Hydraulic, node) != 0)
-        gTask.NodeColor = gCfg.NColorHY;
+        nodeColour_ = gCfg.NColorHY;
     if (ValueAt(gTask.Nodes.Balancing, node) != 1)
-        gTask.NodeColor = gCfg.NColorN;
+        nodeColour_ = gCfg.NColorN;
 }
 
 void FlowsheetPainter::DrawNodeName(int node, WinColor colour)

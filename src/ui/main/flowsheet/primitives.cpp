@@ -40,6 +40,12 @@ FlowsheetPainter::FlowsheetPainter(FlowsheetCanvas& canvas, FlowsheetView& view,
 {
 }
 
+WinColor FlowsheetPainter::streamColour(int stream) const
+{
+    const auto it = streamColours_.constFind(stream);
+    return it != streamColours_.constEnd() ? *it : ValueAt(model().StreamColor, stream);
+}
+
 void FlowsheetPainter::setOverlay(FlowsheetCanvas* overlay, std::function<void()> refresh)
 {
     overlay_ = overlay;
@@ -168,7 +174,7 @@ void FlowsheetPainter::DrawExchangerCircle(int exchanger)
     const double r = ValueAt(layout_.ExchangerRadius, e) * k;
     const double t = r - gExchangerMargin * k;
     if (exchanger > 0) {
-        DrawCircle(cx, cy, r, FillStyle::Solid, gTask.ExchangerColor, true);
+        DrawCircle(cx, cy, r, FillStyle::Solid, exchangerColour_, true);
         DrawCircle(cx, cy, r, FillStyle::Transparent, gOutlineColour, false);
         DrawCircle(cx, cy, t, FillStyle::Transparent, gOutlineColour, false);
     } else {
@@ -183,8 +189,8 @@ void FlowsheetPainter::DrawOpenStreamEnds(int stream)
     const int s = std::abs(stream);
     const WinColor colour = stream < 0 ? gCfg.BColor : OpenEndColour(gCfg.BColor, stream);
     const double radius = 2 * MeanScale(view_);
-    const int from = ValueAt(gTask.FromNode, s);
-    const int to = ValueAt(gTask.ToNode, s);
+    const int from = ValueAt(model().FromNode, s);
+    const int to = ValueAt(model().ToNode, s);
     const int direction = ValueAt(layout_.StreamDirection, s);
     const int last = ValueAt(layout_.SegmentCount, s);
     if ((from == 0 && direction == 1) || (to == 0 && direction == -1))
@@ -198,7 +204,7 @@ void FlowsheetPainter::DrawOpenStreamEnds(int stream)
 void FlowsheetPainter::DrawNodeBox(int node)
 {
     const int n = std::abs(node);
-    WinColor fill = gTask.NodeColor;
+    WinColor fill = nodeColour_;
     // The second look outlines the box in the highlight colour (the hovered
     // node showing its symbol).
     const WinColor outline = node > 0 ? gOutlineColour : HighlightColour(gCfg.BColor, n);
@@ -229,7 +235,7 @@ void FlowsheetPainter::DrawNodeTitleBox(int node, int rows)
     const int n = std::abs(node);
     const WinColor outline = node >= 1 ? gOutlineColour : gCfg.BColor;
     const PixelRect box = GetNodeRect(view_, layout_, n, 0);
-    DrawBox(box.Left, box.Top, box.Right, box.Bottom, FillStyle::Solid, gTask.NodeColor, true, true);
+    DrawBox(box.Left, box.Top, box.Right, box.Bottom, FillStyle::Solid, nodeColour_, true, true);
     DrawBox(box.Left, box.Top, box.Right, box.Bottom, FillStyle::Transparent, outline, false, true);
     const double y = box.Top + box.height() / std::max(1, rows);
     DrawLine(box.Left, y, box.Right, y, LineStyle::Solid, 1, outline);
@@ -240,9 +246,9 @@ void FlowsheetPainter::DrawNodeSymbol(int node, const QList<QStringList>& valueT
     if (!valueTexts.isEmpty() && !valueTexts.first().isEmpty() && !valueTexts.first().first().isEmpty())
         return;
     const int n = std::abs(node);
-    gTask.NodeColor = backColour_;
+    nodeColour_ = backColour_;
     DrawEquipmentSymbol(canvas_, ValueAt(gTask.Nodes.Symbol, n), GetNodeRect(view_, layout_, n, 2 * gHitMargin),
-                        gTask.NodeColor, false);
+                        nodeColour_, false);
     SetNodeColor(node);
 }
 
@@ -295,7 +301,7 @@ void FlowsheetPainter::DrawGrid()
 void FlowsheetPainter::DrawStrmParts(int stream, LineStyle style)
 {
     const int s = std::abs(stream);
-    WinColor colour = ValueAt(gTask.StreamColor, s);
+    WinColor colour = streamColour(s);
     if (stream < 0)
         colour = HighlightColour(gCfg.BColor, stream);
     else if (variantView_)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QScrollBar;
 class QWidget;
 
 namespace voran {
@@ -40,6 +41,8 @@ public:
     virtual bool placePicture(const QString& pictureName) = 0;
     // Draws the flowsheet anew.
     virtual void redraw() = 0;
+    // The window's scroll bars, which then move the view over the drawing.
+    virtual void attachScrollBars(QScrollBar*, QScrollBar*) {}
 };
 
 // The stand-in area: a blank surface in the configuration's background colour.

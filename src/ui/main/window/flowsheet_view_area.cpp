@@ -27,12 +27,18 @@ public:
     {
         SetFitScale(gView, area(), widget_->metrics().StatusBarHeight);
         gView.ScreenMode = 0;
+        // The whole drawing is in view: scroll bars only where the window is
+        // smaller than the screen the drawing was fitted to.
+        gView.ScrollBars = 0;
         widget_->redraw();
     }
-    // The extents of what the widget draws: drawing recomputes them.
-    void computeExtents() override { widget_->redraw(); }
+    void computeExtents() override { widget_->computeExtents(); }
     bool placePicture(const QString&) override { return true; }
     void redraw() override { widget_->redraw(); }
+    void attachScrollBars(QScrollBar* horizontal, QScrollBar* vertical) override
+    {
+        widget_->setScrollBars(horizontal, vertical);
+    }
 
 private:
     AvailableArea area() const { return GetAvailableArea(widget_->metrics(), gFrameExtra); }

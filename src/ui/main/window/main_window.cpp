@@ -136,6 +136,10 @@ void frmGUI::BuildForm()
     hsbGui_->setObjectName(QStringLiteral("hsbGui"));
     grid->addWidget(vsbGui_, 0, 1);
     grid->addWidget(hsbGui_, 1, 0);
+    // The flowsheet takes all the room the scroll bars leave.
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
+    area_->attachScrollBars(hsbGui_, vsbGui_);
 
     Image1_ = new QLabel(taskView_);
     Image1_->setObjectName(QStringLiteral("Image1"));
@@ -189,6 +193,7 @@ void frmGUI::setFlowsheetArea(std::unique_ptr<FlowsheetArea> area)
     area->widget()->setVisible(old->isVisible());
     old->deleteLater();
     area_ = std::move(area);
+    area_->attachScrollBars(hsbGui_, vsbGui_);
     Image1_->raise();
 }
 

@@ -95,9 +95,9 @@ TEST(FlowsheetNodes, ColourRuleAndInnerBoxesOfEachKind)
     TextMeasurer m;
     FlowsheetPainter painter(canvas, gView, gLayout, m);
     painter.SetNodeColor(0);
-    EXPECT_EQ(gTask.NodeColor, gCfg.NColor);
+    EXPECT_EQ(painter.nodeColour(), gCfg.NColor);
     painter.SetNodeColor(-1);
-    EXPECT_EQ(gTask.NodeColor, gCfg.BColor);
+    EXPECT_EQ(painter.nodeColour(), gCfg.BColor);
 }
 
 TEST(FlowsheetNodes, ATooSmallNodeHasNoHydraulicBox)
@@ -111,7 +111,7 @@ TEST(FlowsheetNodes, ATooSmallNodeHasNoHydraulicBox)
     TextMeasurer m;
     FlowsheetPainter painter(canvas, gView, gLayout, m);
     painter.SetNodeColor(1);
-    gTask.NodeColor = gCfg.NColor;  // as if another rule had won
+    painter.setNodeColour(gCfg.NColor);  // as if another rule had won
     painter.DrawNodeBox(1);
     for (const Figure& f : canvas.figures(Figure::Kind::Box))
         EXPECT_NE(f.fill.Colour, gCfg.NColorHY);

@@ -221,8 +221,8 @@ TEST(FlowsheetPrimitives, ExchangerCirclesAndLabelBoxes)
     gLayout.ExchangerX[1] = 100;
     gLayout.ExchangerY[1] = 100;
     gLayout.ExchangerRadius[1] = 20;
-    gTask.ExchangerColor = 0x00C0FF;
     Recorder r;
+    r.painter.setExchangerColour(0x00C0FF);
     r.painter.DrawExchangerCircle(1);
     const QList<Figure> c = r.canvas.figures(Figure::Kind::Ellipse);
     ASSERT_EQ(c.size(), 3);

@@ -1,0 +1,179 @@
+// The flowsheet redraw on generated flowsheets, on a 1920 x 1080 image:
+// M (200 nodes, 250 streams of 5 segments, 50 exchangers, 20 comments) and L
+// (1000 nodes, 1000 streams of 6 segments, 500 exchangers, 100 comments), a
+// full redraw at normal scale (the part one screen shows) and at the scale
+// that fits the whole drawing, and the extents computed from the layout.
+#include "core/appinfo/fixed_words.h"
+#include "core/config/app_state.h"
+#include "core/config/program_config.h"
+#include "core/config/task_config.h"
+#include "core/task/stream_draw_style.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "taskfile/flowsheet_layout.h"
+#include "ui/main/flowsheet/flowsheet_redraw.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace voran;
+
+namespace {
+
+struct Size {
+    int nodes, streams, segments, exchangers, comments;
+};
+constexpr Size kM{200, 250, 5, 50, 20};
+constexpr Size kL{1000, 1000, 6, 500, 100};
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_flowsheet";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+}
+
+// Nodes of 60 x 40 units in rows, 150 units apart across and 120 down; each
+// stream leaves a node to the right and zigzags down to a node further on,
+// an exchanger on every fifth stream, comments above the rows.
+void MakeFlowsheet(const Size& size)
+{
+    EnsureApplication();
+    SetConfigDefaults();
+    SetModelLimits();
+    gTask = gTaskEmpty;
+    ClearModel();
+    gLayout = gLayoutEmpty;
+    gTaskSizes = TaskSizes{gCfg.SThick, gCfg.FNode, gCfg.FStrm, gCfg.FCom};
+    gHitMargin = gExchangerMargin = 4;
+    gTaskFile.Name = QStringLiteral("BENCH");
+    TaskModel& t = gTask;
+    t.Nodes.Count = size.nodes;
+    t.Streams.Count = size.streams;
+    t.Exchangers.Count = size.exchangers;
+    t.Comments.Count = size.comments;
+    if (size.segments > gCfg.FractMax)
+        gCfg.FractMax = size.segments;
+    ResizeModelArrays();
+    ResizeLayoutSegmentTables(size.streams, gCfg.FractMax);
+    const int perRow = size.nodes >= 1000 ? 40 : 20;
+    const auto nodeX = [perRow](int n) { return 100 + ((n - 1) % perRow) * 150; };
+    const auto nodeY = [perRow](int n) { return 100 + ((n - 1) / perRow) * 120; };
+    for (int n = 1; n <= size.nodes; ++n) {
+        t.Nodes.Id[n] = QStringLiteral("N%1").arg(n);
+        t.Nodes.Balancing[n] = n % 7 == 0 ? 0 : 1;
+        gLayout.NodeX1[n] = nodeX(n);
+        gLayout.NodeY1[n] = nodeY(n);
+        gLayout.NodeX2[n] = nodeX(n) + 60;
+        gLayout.NodeY2[n] = nodeY(n) + 40;
+    }
+    for (int s = 1; s <= size.streams; ++s) {
+        const int from = (s - 1) % size.nodes + 1;
+        const int to = (from + perRow) % size.nodes + 1;
+        t.Streams.Name[s] = QStringLiteral("S%1").arg(s);
+        t.Streams.Type[s] = s % 4 == 0 ? QStringLiteral("N") : s % 9 == 0 ? QStringLiteral("F") : QStringLiteral("M");
+        t.Master[s] = s;
+        t.Energy[s] = s % 11 == 0 ? 1 : 0;
+        t.FromNode[s] = from;
+        t.ToNode[s] = to;
+        gLayout.StreamDirection[s] = 1;
+        gLayout.SegmentCount[s] = size.segments;
+        // From the right side of the start node in steps towards the end node.
+        int x = nodeX(from) + 60, y = nodeY(from) + 20;
+        const int ex = nodeX(to), ey = nodeY(to) + 20;
+        for (int j = 1; j <= size.segments; ++j) {
+            gLayout.SegmentX1(s, j) = x;
+            gLayout.SegmentY1(s, j) = y;
+            if (j == size.segments) {
+                x = ex;
+                y = ey;
+            } else if (j % 2 == 1) {
+                x += 20 + (j % 3) * 5;
+            } else {
+                y += (ey - y) / 2;
+            }
+            gLayout.SegmentX2(s, j) = x;
+            gLayout.SegmentY2(s, j) = y;
+        }
+        gLayout.StreamLabelX[s] = gLayout.SegmentX1(s, 2) + 10;
+        gLayout.StreamLabelY[s] = gLayout.SegmentY1(s, 2);
+    }
+    for (int e = 1; e <= size.exchangers; ++e) {
+        const int s = (e - 1) * (size.streams / size.exchangers) + 1;
+        t.Exchangers.Id[e] = QStringLiteral("E%1").arg(e);
+        t.Exchangers.Balancing[e] = e % 2;
+        t.Exchangers.HotStream[e] = s;
+        gLayout.ExchangerX[e] = gLayout.SegmentX2(s, 1);
+        gLayout.ExchangerY[e] = gLayout.SegmentY2(s, 1) + 30;
+        gLayout.ExchangerRadius[e] = 15;
+    }
+    for (int c = 1; c <= size.comments; ++c) {
+        t.Comments.Text[c] = QStringLiteral("Comment %1 on the plant section").arg(c);
+        gLayout.CommentX[c] = 200 + (c % 10) * 600;
+        gLayout.CommentY[c] = 60 + (c / 10) * 240;
+    }
+    SetStreamDrawStyles(gTask);
+}
+
+// The view of a 1920 x 1080 screen less bars and status bar at normal size or
+// fitted to the drawing.
+void SetView(bool fit)
+{
+    const AvailableArea area{1900, 1000};
+    gView = FlowsheetView{};
+    SetUpWorkingArea(gView);
+    SetNormalScale(gView, area);
+    if (fit) {
+        ComputeFlowsheetExtents(gView, gLayout, FlowsheetTextMeasurer());
+        SetFitScale(gView, area, 20);
+        gView.ScreenMode = 0;
+    }
+}
+
+void Redraw(benchmark::State& state, const Size& size, bool fit)
+{
+    MakeFlowsheet(size);
+    SetView(fit);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        PainterCanvas canvas(p);
+        FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+        RedrawFlowsheet(painter, true);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["scale"] = gView.ScaleX;
+}
+
+void Extents(benchmark::State& state, const Size& size)
+{
+    MakeFlowsheet(size);
+    SetView(false);
+    for (auto _ : state) {
+        ComputeFlowsheetExtents(gView, gLayout, FlowsheetTextMeasurer());
+        benchmark::DoNotOptimize(gView.MaxX);
+    }
+}
+
+void BM_RedrawM_Normal(benchmark::State& state) { Redraw(state, kM, false); }
+void BM_RedrawM_Fit(benchmark::State& state) { Redraw(state, kM, true); }
+void BM_RedrawL_Normal(benchmark::State& state) { Redraw(state, kL, false); }
+void BM_RedrawL_Fit(benchmark::State& state) { Redraw(state, kL, true); }
+void BM_ExtentsM(benchmark::State& state) { Extents(state, kM); }
+void BM_ExtentsL(benchmark::State& state) { Extents(state, kL); }
+
+}  // namespace
+
+BENCHMARK(BM_RedrawM_Normal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawM_Fit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawL_Normal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawL_Fit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtentsM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtentsL)->Unit(benchmark::kMillisecond);
