@@ -64,6 +64,7 @@ void InstallDesktopServices()
     desktopServices().openTarget = openTarget;
 #ifdef VORAN_HAVE_PRINT_SUPPORT
     desktopServices().selectPrinter = selectPrinter;
+    desktopServices().chosenPrinter = [] { return programPrinter(); };
 #endif
     gMonitors.Refresh();
 }

@@ -86,5 +86,8 @@ extern bool gTaskModifiedSaved;
 void ResetEditGrid();
 // The text file the text browser shows.
 extern QString gBrowsePath;
+// The lines the text browser shows when gBrowsePath names no file; the caller
+// fills them before it opens the browser and erases them afterwards.
+extern QStringList gBrowseLines;
 
 }  // namespace voran

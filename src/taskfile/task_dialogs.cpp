@@ -25,6 +25,7 @@ bool gBusy = false;
 bool gBusySaved = false;
 bool gTaskModifiedSaved = false;
 QString gBrowsePath;
+QStringList gBrowseLines;
 SearchRequest gSearch;
 
 namespace {

@@ -2,9 +2,13 @@
 // and writes a picture of each into the folder given: the file dialog opening
 // a task among the shipped examples, the rename dialog of a stream and the
 // question box with its option box, the about box and the date dialog in
-// hour mode, the login dialog and the help page of the task view. Run under a display (Xvfb); not a test.
+// hour mode, the login dialog, the help page of the task view, and the text
+// browser on each text file given after the output folder (a run log, a
+// listing) with a block of lines selected, with the first page it prints.
+// Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
+#include "core/util/file_utils.h"
 #include "startup/login.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
@@ -15,10 +19,14 @@
 #include "ui/main/dialogs/login_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
+#include "ui/main/dialogs/text_browser.h"
 #include "ui/main/help/context_help.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,12 +46,36 @@ bool shoot(QWidget& form, const QString& path)
     return saved;
 }
 
+// The first printed page of a text file on an A4 sheet at 100 dots per inch,
+// laid out as the browser prints it.
+bool printFirstPage(const QString& file, const QString& path)
+{
+    const QStringList lines = ReadLinesFromFile(file);
+    QImage page(827, 1169, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    const QFont font = BrowseFixedFont(10, false);
+    const int lineHeight = QFontMetrics(font, &page).height() * 1440 / 100;
+    const BrowsePageLayout layout = BrowsePageGeometry(page.height() * 1440 / 100, lineHeight);
+    const QList<BrowsePage> pages = PaginateBrowseLines(int(lines.size()), layout.textLines);
+    if (pages.isEmpty())
+        return false;
+    {
+        QPainter painter(&page);
+        PaintBrowsePage(painter, font, lines, pages.front(), layout, page.width());
+    }
+    const bool saved = page.save(path);
+    std::printf("%s %s (%d lines a page)\n", saved ? "wrote" : "could not write", qPrintable(path), layout.textLines);
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: dialog_shots <examples folder> <output folder>\n");
+        std::fprintf(stderr, "usage: dialog_shots <examples folder> <output folder> [text file...]\n");
         return 2;
     }
     QTemporaryDir home;
@@ -123,5 +155,17 @@ int main(int argc, char** argv)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmHelp"))
             ok &= shoot(*w, out + QStringLiteral("help_task_view.png"));
+    for (int i = 3; i < argc; ++i) {
+        gBrowsePath = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+        frmBrow form;
+        auto* list = form.findChild<QListWidget*>(QStringLiteral("lstFile"));
+        for (int row = 2; row <= 4 && row < list->count(); ++row)
+            list->item(row)->setSelected(true);
+        if (list->count() > 3)
+            list->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+        const QString name = QFileInfo(gBrowsePath).fileName().toLower().replace(u'.', u'_');
+        ok &= shoot(form, out + QStringLiteral("text_browser_%1.png").arg(name));
+        ok &= printFirstPage(gBrowsePath, out + QStringLiteral("text_browser_%1_page1.png").arg(name));
+    }
     return ok ? 0 : 1;
 }

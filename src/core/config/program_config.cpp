@@ -116,6 +116,18 @@ QString GetSansFontForCharset(int charset)
     }
 }
 
+QString GetFixedFontForCharset(int charset)
+{
+    switch (charset) {
+    case 238: return QStringLiteral("Courier New CE");
+    case 161: return QStringLiteral("Courier New Greek");
+    case 162: return QStringLiteral("Courier New TUR");
+    case 186: return QStringLiteral("Courier New Baltic");
+    case 204: return QStringLiteral("Courier New CYR");
+    default: return QStringLiteral("Courier New");
+    }
+}
+
 WinColor QBColor(int index)
 {
     static const WinColor palette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,

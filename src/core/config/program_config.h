@@ -110,6 +110,8 @@ QString ConfigNumberText(double value);
 // a character set: the defaults of the interface font.
 int GetFontCharset();
 QString GetSansFontForCharset(int charset);
+// The fixed-pitch family of a character set, for listings and grids.
+QString GetFixedFontForCharset(int charset);
 
 // The recent-task list is re-created with PrevMax entries whenever the
 // configuration is loaded; its owner installs the routine here.

@@ -21,6 +21,8 @@ struct DesktopServices {
     std::function<bool(const QString& target)> openTarget;
     // Makes a printer the default one of the program; false when it is unknown.
     std::function<bool(const QString& printerName)> selectPrinter;
+    // The printer made the program's default; empty for the system's default.
+    std::function<QString()> chosenPrinter;
 };
 DesktopServices& desktopServices();
 

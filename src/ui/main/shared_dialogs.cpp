@@ -8,6 +8,7 @@
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/search_dialog.h"
+#include "ui/main/dialogs/text_browser.h"
 #include "ui/main/dialogs/users_dialog.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ void registerSharedDialogs()
     registerForm<frmLook>("frmLook");
     registerForm<frmAbout>("frmAbout");
     registerForm<frmQiRAbout>("frmQiRAbout");
+    registerForm<frmBrow>("frmBrow");
     registerDateDialog();
 }
 

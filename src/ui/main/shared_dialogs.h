@@ -2,7 +2,8 @@
 // The shared dialogs that every subsystem opens by name through the message
 // service: frmLoad (file dialog), frmName and frmRenam (name dialogs), frmOkNo
 // (question box), frmLook (grid search), frmAbout and frmQiRAbout (about
-// boxes). The program's start-up calls the registration once.
+// boxes), frmBrow (text browser). The program's start-up calls the
+// registration once.
 
 namespace voran {
 

@@ -109,6 +109,16 @@ double TwipsPerPixelY()
     return twipsPerPixel(false);
 }
 
+int TwipsToPixelsX(double twips)
+{
+    return int(twips / TwipsPerPixelX() + 0.5);
+}
+
+int TwipsToPixelsY(double twips)
+{
+    return int(twips / TwipsPerPixelY() + 0.5);
+}
+
 void UnloadForm(QPointer<QWidget>& window)
 {
     if (window) {

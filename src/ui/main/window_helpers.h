@@ -41,6 +41,9 @@ double ScreenHeight();
 // Twips per pixel of the primary screen.
 double TwipsPerPixelX();
 double TwipsPerPixelY();
+// A length in twips as whole pixels of the primary screen.
+int TwipsToPixelsX(double twips);
+int TwipsToPixelsY(double twips);
 
 // Closes the window, schedules its deletion and clears the reference.
 void UnloadForm(QPointer<QWidget>& window);
