@@ -95,7 +95,7 @@ TEST_F(KindTexts, CaptionsAndKindTexts)
 
     const std::pair<const char*, const char*> kinds[] = {
         {"S", "Stream"}, {"HF", "heat flow function"}, {"NR", "Node reaction"}, {"SP", "Saturated pressure"},
-        {"QMIN", "Result"}, {"F3", "Function"}, {"MWC", "MWC"}, {"#", "#"}, {"XYZ", "XYZ"},
+        {"QMIN", "QMIN"}, {"F3", "Function"}, {"MWC", "MWC"}, {"#", "#"}, {"XYZ", "XYZ"},
     };
     for (const auto& [kind, text] : kinds)
         EXPECT_EQ(GetVariableKindText(kind), text) << kind;
@@ -107,7 +107,7 @@ TEST_F(KindTexts, VariablesDescribedInMessages)
         {"S", 1, "Stream 'S1'"},           {"hf", 5, "Stream 'S5'"},
         {"T", 1, "Temperature 'T1'"},      {"V", 1, "Auxiliary variable 'V1'"},
         {"C", 2, "Component 'CO2'"},       {"R", 1, "Reaction 'R1'"},
-        {"QMIN", 0, "Result 'QMIN':"},     {"N", 1, ""},
+        {"QMIN", 0, "QMIN 'QMIN':"},     {"N", 1, ""},
     };
     for (const auto& [kind, first, text] : cases)
         EXPECT_EQ(DescribeVariable(kind, first), text) << kind;
@@ -210,7 +210,7 @@ TEST_F(KindTexts, ResultCodeTexts)
     EXPECT_EQ(GetResultCodeTextAndGroup(9, code), "");
     EXPECT_EQ(code, 0);
     const std::pair<const char*, int> byText[] = {
-        {"number of ITERATIONS", 3}, {"Result", 1}, {"Number of independent variables", 5}, {"Critical value of the sum of squares", 0},
+        {"number of ITERATIONS", 3}, {"qmin", 1}, {"Number of independent variables", 5}, {"Critical value of the sum of squares", 0},
         {"", 0},
     };
     for (const auto& [text, position] : byText)

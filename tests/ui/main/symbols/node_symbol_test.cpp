@@ -1,5 +1,6 @@
 // A node under the pointer shows its equipment symbol: the node drawing in
 // its hover look, the pointer following, and the flowsheet widget.
+#include "core/config/app_state.h"
 #include "ui/main/flowsheet/flowsheet_fixture.h"
 
 #include "core/config/program_config.h"
@@ -38,6 +39,7 @@ TEST(NodeSymbol, HoveredNodeDrawsItsSymbolInsideItsBox)
     test::SetNodeRect(1, 50, 50, 100, 80);
     test::SetNodeRect(2, 150, 50, 200, 80);
     gTask.Nodes.Symbol[1] = 3;
+    const TaskModel before = gTask;
     RecordingCanvas canvas;
     TextMeasurer m;
     FlowsheetPainter painter(canvas, gView, gLayout, m);
@@ -59,8 +61,8 @@ TEST(NodeSymbol, HoveredNodeDrawsItsSymbolInsideItsBox)
     EXPECT_EQ(circles[0].points, (QPolygonF{QPointF(124, 104), QPointF(176, 156)}));
     EXPECT_EQ(circles[0].stroke, (Stroke{gOutlineColour, 2, LineStyle::Solid}));
     EXPECT_EQ(OfKind(canvas, Figure::Kind::Line).size(), 5);
-    // The node colour is the node's own again.
-    EXPECT_EQ(gTask.NodeColor, gCfg.NColor);
+    // The drawing keeps its colours to itself: the task record is not written.
+    EXPECT_TRUE(gTask == before);
 
     // A node without a symbol shows its empty highlighted box.
     canvas.reset();
@@ -113,11 +115,16 @@ TEST(NodeSymbol, PointerShowsOneNodesSymbolAtATime)
 TEST(NodeSymbol, FlowsheetWidgetShowsTheSymbolWhileThePointerRestsOnTheNode)
 {
     test::StartFlowsheetTask(1, 0, 2);
+    // A task is open: without one the redraw draws nothing.
+    const QString keptName = gTaskFile.Name;
+    gTaskFile.Name = QStringLiteral("SYMBOLS");
     test::SetNodeRect(1, 50, 50, 100, 80);
     gTask.Nodes.Symbol[1] = 3;
     FlowsheetWidget widget;
     widget.resize(400, 300);
     widget.show();
+    // The picture with the pointer over empty space, once the view has settled.
+    MovePointer(widget, QPointF(350, 250));
     const QImage normal = widget.image();
     ASSERT_EQ(normal.size(), QSize(400, 300));
 
@@ -136,4 +143,5 @@ TEST(NodeSymbol, FlowsheetWidgetShowsTheSymbolWhileThePointerRestsOnTheNode)
 
     MovePointer(widget, QPointF(350, 250));
     EXPECT_EQ(widget.image(), normal);
+    gTaskFile.Name = keptName;
 }
