@@ -245,8 +245,7 @@ bool LoadUserSettings(const QString& path)
 
 void AfterLogin(StatusPanels* form)
 {
-    WriteLogbook(GetText(1366, 0) + QStringLiteral(": "), gFolders.Logbook,
-                 QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), QStringLiteral(".USR"));
+    WriteLoginLogbook(GetText(1366, 0) + QStringLiteral(": "));
     gUserRights.IsAdministrator = gUser.Id.trimmed().toUpper() == QLatin1String(kAdministratorId);
     gUserRights.Rank = rankNumber(gUser.Rights);
     PruneLoginLogs(gFolders.Logbook);
@@ -342,6 +341,12 @@ bool WriteLogbook(const QString& text, const QString& folder, const QString& nam
         }
     }
     return true;
+}
+
+bool WriteLoginLogbook(const QString& text)
+{
+    return WriteLogbook(text, gFolders.Logbook, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                        QStringLiteral(".USR"));
 }
 
 }  // namespace voran

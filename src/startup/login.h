@@ -82,5 +82,7 @@ void ShowConfigKeyError(const QString& label, const QString& path);
 // name and the user ID in fixed columns, the text, language text 1365 of
 // language 0 and the date and time.
 bool WriteLogbook(const QString& text, const QString& folder, const QString& name, const QString& extension);
+// A line in today's login file of the logbook folder ("YYYYMMDD.USR").
+bool WriteLoginLogbook(const QString& text);
 
 }  // namespace voran

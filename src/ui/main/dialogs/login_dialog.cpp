@@ -8,7 +8,6 @@
 #include "startup/app_startup.h"
 #include "startup/login.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -209,8 +208,7 @@ bool frmPass::CheckLogin()
     // A user whom this login replaces is logged out; a password change is
     // no logout.
     if (!changing() && !gUser.Id.isEmpty())
-        WriteLogbook(GetText(1656, 0) + QStringLiteral(": "), gFolders.Logbook,
-                     QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), QStringLiteral(".USR"));
+        WriteLoginLogbook(GetText(1656, 0) + QStringLiteral(": "));
     gUser.Id = id;
     gUser.Rights = rights;
     gUser.Password.clear();  // never kept

@@ -418,16 +418,9 @@ void frmUsers::New()
     QString initial;
     if (!initialPasswordPrompt()(this, user.Id, initial))
         return;
-    UserSettings target = selected_;
-    target.Id = user.Id;
-    UserSettings row = user;
-    row.Password = HashPassword(initial, true);
-    if (UpdateUser(target, row, true) != kUserSaved)
-        return;
-    WriteLogbook(GetText(1554, 0) + QStringLiteral(": ") + GetText(1483, 0) + QStringLiteral(" = ") + user.Id,
-                 gFolders.Logbook, QStringLiteral("LOGBOOK"), QStringLiteral(".TXT"));
-    ReadUsers();
-    FillList(user.Id, 0);
+    selected_.Id = user.Id;
+    if (Update(user) && !SetUserPassword(user.Id, initial, true))
+        Beep();
 }
 
 void frmUsers::Save()

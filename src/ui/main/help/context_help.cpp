@@ -46,7 +46,6 @@ public:
     void showPage(const QString& path)
     {
         browser_->setSource(QUrl(QStringLiteral("qrc") + path));
-        setWindowTitle(browser_->documentTitle().isEmpty() ? GetText(962) : browser_->documentTitle());
     }
     QTextBrowser* browser() const { return browser_; }
 

@@ -25,7 +25,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDate>
 
 namespace voran {
 
@@ -140,9 +139,8 @@ bool frmGUI::Unload()
         if (!line.contains(QStringLiteral("VORAN_USER:") + id) && !line.contains(QStringLiteral("/UN=") + id)) {
             if (MsgBox(GetText(933), MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("VORAN")) != MsgAnswer::Yes)
                 return false;
-            const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-            WriteLogbook(GetText(1656, 0) + QStringLiteral(": "), gFolders.Logbook, day, QStringLiteral(".USR"));
-            WriteLogbook(GetText(1367, 0) + QStringLiteral(": "), gFolders.Logbook, day, QStringLiteral(".USR"));
+            WriteLoginLogbook(GetText(1656, 0) + QStringLiteral(": "));
+            WriteLoginLogbook(GetText(1367, 0) + QStringLiteral(": "));
         }
     }
     SetMainStatusWindow(nullptr);

@@ -139,6 +139,13 @@ TEST_F(UsersDialogTest, NewUsersTakeATypedInitialPasswordAndChangesKeepTheHash)
     press(form, 0);
     EXPECT_EQ(test::recorder().shown.back().text, QStringLiteral("Overwrite existing user ?"));
     EXPECT_EQ(CheckUserLogin("CARL", "carlpw", rights), LoginCheck::Ok);
+    // Yes overwrites the row and gives it a new initial password.
+    test::recorder().scriptAnswer(MsgAnswer::Yes);
+    press(form, 0);
+    EXPECT_EQ(form.users().at(ids(form).indexOf("CARL")).value(1), QStringLiteral("Carl Other"));
+    EXPECT_EQ(CheckUserLogin("CARL", "start1", rights), LoginCheck::Ok);
+    EXPECT_TRUE(gPasswordChangeRequired);
+    EXPECT_EQ(QString::fromLocal8Bit(test::readFile(gFolders.Logbook + "LOGBOOK.TXT")).count("\r\n"), 1);
 
     // An ID longer than eight characters writes no row.
     const int count = int(form.users().size());
