@@ -138,6 +138,8 @@ public:
     // Item figures.
     void DrawCommentBox(int comment, double width, double height);
     void DrawLabelBox(int stream, double width, double height);
+    // The same box filled with the given colour (a box of values).
+    void DrawLabelBox(int stream, double width, double height, WinColor fill);
     void DrawExchangerCircle(int exchanger);
     void DrawOpenStreamEnds(int stream);
     void DrawNodeBox(int node);
@@ -188,6 +190,11 @@ public:
     void DrawCommentText(int comment);
     void DrawCommentMark(int comment);
 
+    // The rectangle (pixels) of the last box of values drawn: a temporary
+    // box of a hovered item is removed by clearing it.
+    const PixelRect& valueBox() const { return valueBox_; }
+    void setValueBox(const PixelRect& r) { valueBox_ = r; }
+
     // Stream labels of streams with a suspected gross error get a red frame.
     void setStreamGrossError(std::function<bool(int)> query) { streamGrossError_ = std::move(query); }
 
@@ -210,6 +217,7 @@ private:
     WinColor commentColour_ = 0;
     QHash<int, WinColor> streamColours_;
     std::function<bool(int)> streamGrossError_;
+    PixelRect valueBox_;
 };
 
 }  // namespace voran

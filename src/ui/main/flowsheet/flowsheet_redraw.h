@@ -9,6 +9,8 @@
 #include "core/task/table.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace voran {
@@ -22,6 +24,9 @@ struct FlowsheetQueries {
     // The flow of the tracked component in the stream and its share of the
     // stream in %; true when nothing is tracked or the stream carries it.
     std::function<bool(int stream, double& flow, double& share)> ComponentFlow;
+    // The node's imbalance record of the history for the task's balancing
+    // period (15 texts); false when there is none.
+    std::function<bool(int node, QStringList& record)> NodeImbalance;
 };
 extern FlowsheetQueries gFlowsheetQueries;
 

@@ -45,8 +45,42 @@ void FlowsheetWidget::refresh()
     update();
 }
 
+bool FlowsheetWidget::showBubble(const std::function<bool(FlowsheetPainter&)>& work)
+{
+    hideBubble();
+    if (image_.isNull())
+        return false;
+    bubble_ = RecordingCanvas(QSizeF(image_.size()));
+    // A copy of the view: the box is drawn as if values were shown, without
+    // touching the window's view or its extents.
+    FlowsheetView view = gView;
+    FlowsheetPainter painter(bubble_, view, gLayout, FlowsheetTextMeasurer());
+    painter.setBackColour(gCfg.BColor);
+    painter.setModel(DrawnTaskModel());
+    painter.setStreamGrossError(gFlowsheetQueries.StreamGrossError);
+    if (!work(painter)) {
+        bubble_.reset();
+        return false;
+    }
+    bubbleRect_ = painter.valueBox();
+    update();
+    return true;
+}
+
+void FlowsheetWidget::hideBubble()
+{
+    if (bubble_.isEmpty() && bubbleRect_ == PixelRect{})
+        return;
+    bubble_.reset();
+    bubbleRect_ = PixelRect{};
+    update();
+}
+
 void FlowsheetWidget::redraw()
 {
+    // A box of values belongs to the drawing it was shown over.
+    hideBubble();
+    hover_ = NodeHoverState{};
     draw([](FlowsheetPainter& p) { RedrawFlowsheet(p, true, gGuiMode == GuiModeVariant); });
     updateScrollBars();
 }
@@ -149,6 +183,10 @@ void FlowsheetWidget::paintEvent(QPaintEvent*)
     if (!overlay_.isEmpty()) {
         PainterCanvas canvas(p);
         overlay_.replayOn(canvas);
+    }
+    if (!bubble_.isEmpty()) {
+        PainterCanvas canvas(p);
+        bubble_.replayOn(canvas);
     }
 }
 

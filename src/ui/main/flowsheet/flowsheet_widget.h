@@ -35,6 +35,17 @@ public:
     // Removes the overlays.
     void refresh();
 
+    // The temporary box of a hovered item's values: work draws it over the
+    // image (the image itself stays as it is) and tells whether it drew one;
+    // the box is kept until hideBubble() or the next redraw. BubbleRect is
+    // its rectangle in pixels, all 0 while none is shown.
+    bool showBubble(const std::function<bool(FlowsheetPainter&)>& work);
+    void hideBubble();
+    const PixelRect& BubbleRect() const { return bubbleRect_; }
+    const RecordingCanvas& bubble() const { return bubble_; }
+    // What the pointer rests on and shows.
+    const NodeHoverState& hoverState() const { return hover_; }
+
     // Draws the open task's flowsheet anew (nothing while no task is open);
     // the extents of gView are recomputed and the scroll bars follow.
     void redraw();
@@ -66,6 +77,8 @@ protected:
 private:
     QImage image_;
     RecordingCanvas overlay_;
+    RecordingCanvas bubble_;
+    PixelRect bubbleRect_;
     PanState pan_;
     bool panning_ = false;
     QPointer<QScrollBar> hsb_;

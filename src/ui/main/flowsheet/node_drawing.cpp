@@ -66,12 +66,13 @@ bool FlowsheetPainter::DrawNode(int node)
     const int n = std::abs(node);
     SetNodeColor(node);
     bool valuesShown = false;
-    const QList<QStringList> lines = BuildNodeValueLines(n);
+    const ValueTable lines = BuildNodeValueLines(view_, n);
     if (!lines.isEmpty()) {
         valuesShown = true;
         if (gPermanentBubbles == -1) {
-            DrawNodeTitleBox(node, int(lines.size()));
-            DrawNodeValueTexts(*this, n, lines);
+            const double ratio = GetValueColumnRatio(*this, lines);
+            DrawNodeTitleBox(node, lines.rowCount());
+            DrawNodeValueTexts(*this, n, gOutlineColour, lines, ratio);
         } else {
             DrawNodeValueTable(*this, n, lines);
         }
@@ -79,7 +80,7 @@ bool FlowsheetPainter::DrawNode(int node)
         const int margin = gHitMargin;
         gHitMargin = 1;
         DrawNodeBox(-n);
-        DrawNodeSymbol(n, lines);
+        DrawNodeSymbol(n, lines.Rows);
         gHitMargin = margin;
         view_.NodeHover = 0;
     } else {

@@ -150,6 +150,11 @@ void FlowsheetPainter::DrawCommentBox(int comment, double width, double height)
 
 void FlowsheetPainter::DrawLabelBox(int stream, double width, double height)
 {
+    DrawLabelBox(stream, width, height, gCfg.SColorL);
+}
+
+void FlowsheetPainter::DrawLabelBox(int stream, double width, double height, WinColor fill)
+{
     const int s = std::abs(stream);
     const double cx = ScreenX(view_, ValueAt(layout_.StreamLabelX, s));
     const double cy = ScreenY(view_, ValueAt(layout_.StreamLabelY, s));
@@ -158,9 +163,8 @@ void FlowsheetPainter::DrawLabelBox(int stream, double width, double height)
     const double r = l + width;
     const double b = t + height;
     const bool own = stream >= 1;
-    WinColor fill = own ? gCfg.SColorL : gCfg.BColor;
     const WinColor outline = own ? gOutlineColour : gCfg.BColor;
-    if (gStreamMarked)
+    if (!own || gStreamMarked)
         fill = gCfg.BColor;
     DrawBox(l, t, r, b, fillStyle_, fill, true, true);
     DrawBox(l, t, r, b, fillStyle_, outline, false, true);

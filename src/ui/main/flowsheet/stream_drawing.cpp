@@ -109,7 +109,7 @@ void FlowsheetPainter::DrawStreamLabel(int stream)
     const int n = std::abs(stream);
     const bool gross = streamGrossError_ && streamGrossError_(n);
     PixelRect r;
-    const QList<QStringList> lines = BuildStreamValueLines(stream, gross);
+    const ValueTable lines = BuildStreamValueLines(view_, model(), stream, gross);
     if (!lines.isEmpty()) {
         // The values are drawn whichever window is in front: the box is a
         // figure of its own, not a copy of the screen.

@@ -4,6 +4,8 @@
 #include "analysis/gross_errors/run_gross_errors.h"
 #include "core/messages/captions.h"
 #include "core/messages/form_registry.h"
+#include "core/task/task_model.h"
+#include "history/hist_info.h"
 #include "properties/ui/frm_h2o.h"
 #include "reports/ui/frm_prod.h"
 #include "startup/login.h"
@@ -60,6 +62,11 @@ void registerProgramForms()
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
     gFlowsheetQueries.StreamGrossError = HasStreamGrossError;
+    // Nodes show their imbalance record of the task's balancing period.
+    gFlowsheetQueries.NodeImbalance = [](int node, QStringList& record) {
+        record = EmptyHistInfo();
+        return LoadImbalanceInfo(gTask.BalanceEnd, node, record);
+    };
     registerPickerForms();
     // The gross-error analysis asks for its level through the picker.
     grossErrorWindows().pickLevel = [](const QString& current) -> std::optional<QString> {
