@@ -4,11 +4,17 @@
 // States: opening-screen, task-open, task-menu, view-only, calculated,
 // task-small (the task view in a window smaller than the screen, with its
 // scroll bars), node-symbol (the pointer resting on the first node in sight,
-// which shows its equipment symbol).
+// which shows its equipment symbol), values-flowrates and values-brief (the
+// task calculated and View values - Flowrates, or All (brief), switched on),
+// hover-node and hover-stream (the task calculated and the pointer resting on
+// a node or a stream label, which shows its values in a temporary box; the
+// node's imbalance record is made up here, since the example's history holds
+// none).
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
+#include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/program_start.h"
@@ -20,6 +26,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -45,6 +52,36 @@ bool openFirstRecentTask(frmGUI* window)
     return window->isTaskShown();
 }
 
+// Calculation > Calculate with the listing it shows closed again.
+void calculate(frmGUI* window)
+{
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(300);
+    window->mnuSolver_Click(0);
+}
+
+void movePointer(QWidget* widget, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+// The centre of the first node in sight.
+QPointF firstNodeInSight(const FlowsheetWidget* flowsheet)
+{
+    for (int n = 1; n <= gTask.Nodes.Count; ++n) {
+        const PixelRect r = GetNodeRect(gView, gLayout, n, 0);
+        const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        if (QRectF(QPointF(0, 0), QSizeF(flowsheet->image().size())).contains(centre))
+            return centre;
+    }
+    return QPointF(-1, -1);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -66,7 +103,10 @@ int main(int argc, char* argv[])
     const bool calculated = state == QLatin1String("calculated");
     const bool small = state == QLatin1String("task-small");
     const bool hover = state == QLatin1String("node-symbol");
-    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover) {
+    const bool values = state == QLatin1String("values-flowrates") || state == QLatin1String("values-brief")
+                        || state == QLatin1String("hover-node") || state == QLatin1String("hover-stream");
+    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
+        || values) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -103,25 +143,44 @@ int main(int argc, char* argv[])
     if (hover) {
         QTimer::singleShot(600, window, [window] {
             auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            const QPointF at = flowsheet ? firstNodeInSight(flowsheet) : QPointF(-1, -1);
+            if (at.x() >= 0)
+                movePointer(flowsheet, at);
+        });
+    }
+    if (values) {
+        QTimer::singleShot(300, window, [window, state] {
+            calculate(window);
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
             if (!flowsheet)
                 return;
-            // The first node whose centre shows in the drawing.
-            QPointF at(-1, -1);
-            for (int n = 1; n <= gTask.Nodes.Count && at.x() < 0; ++n) {
-                const PixelRect r = GetNodeRect(gView, gLayout, n, 0);
-                const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-                if (QRectF(QPointF(0, 0), QSizeF(flowsheet->image().size())).contains(centre))
-                    at = centre;
-            }
-            if (at.x() < 0)
+            if (state.startsWith(QLatin1String("values-"))) {
+                // What View values - Flowrates, or All (brief), switches on.
+                gView.ShowValues = -1;
+                gPermanentBubbles = -1;
+                (state == QLatin1String("values-flowrates") ? gView.ShowFlows : gView.ShowAllBrief) = -1;
+                flowsheet->redraw();
                 return;
-            QMouseEvent move(QEvent::MouseMove, at, flowsheet->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                             Qt::NoModifier);
-            QCoreApplication::sendEvent(flowsheet, &move);
+            }
+            if (state == QLatin1String("hover-node")) {
+                gFlowsheetQueries.NodeImbalance = [](int, QStringList& record) {
+                    record = QStringList{QStringLiteral("2"), QStringLiteral("101.2"), {}, {}, {}, {}, {}, {}, {}, {},
+                                         QStringLiteral("Feed water")};
+                    return true;
+                };
+                const QPointF at = firstNodeInSight(flowsheet);
+                if (at.x() >= 0)
+                    movePointer(flowsheet, at);
+                return;
+            }
+            // The label of the first stream.
+            const int s = 1;
+            movePointer(flowsheet, QPointF(ScreenX(gView, ValueAt(gLayout.StreamLabelX, s)),
+                                           ScreenY(gView, ValueAt(gLayout.StreamLabelY, s))));
         });
     }
     int status = 1;
-    QTimer::singleShot(calculated ? 4000 : 1200, &app, [&] {
+    QTimer::singleShot(calculated || values ? 4000 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)

@@ -2,7 +2,11 @@
 // M (200 nodes, 250 streams of 5 segments, 50 exchangers, 20 comments) and L
 // (1000 nodes, 1000 streams of 6 segments, 500 exchangers, 100 comments), a
 // full redraw at normal scale (the part one screen shows) and at the scale
-// that fits the whole drawing, and the extents computed from the layout.
+// that fits the whole drawing, and the extents computed from the layout. The
+// same redraws of a solved task with View values - All (brief) on (every
+// stream's box of calculated values; with tables, every third node also
+// shows its imbalance record), and one hover step that draws the temporary
+// box of a node's or a stream's values.
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
@@ -12,6 +16,7 @@
 #include "core/task/task_sizing.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
+#include "ui/main/flowsheet/node_hover.h"
 
 #include <QApplication>
 #include <QImage>
@@ -152,6 +157,81 @@ void Redraw(benchmark::State& state, const Size& size, bool fit)
     state.counters["scale"] = gView.ScaleX;
 }
 
+// The task after a run: statuses, measured and calculated flows, a solved
+// copy, and All (brief) shown permanently.
+void Solve(bool nodeTables)
+{
+    TaskModel& t = gTask;
+    t.Units.FlowRate = QStringLiteral("T/H");
+    t.Units.Mass = QStringLiteral("T");
+    t.Units.Energy = QStringLiteral("GJ");
+    for (int s = 1; s <= t.Streams.Count; ++s) {
+        const bool measured = t.Streams.Type[s] == QLatin1String("M");
+        t.Streams.Type[s] = measured ? QStringLiteral("MC") : t.Streams.Type[s] == QLatin1String("N") ? QStringLiteral("NO")
+                                                                                                : t.Streams.Type[s];
+        t.Streams.MeasuredValue[s] = 10 + s % 37;
+        t.Streams.CalculatedValue[s] = 10.25 + s % 37;
+    }
+    t.Solved = -1;
+    gTaskSolved = t;
+    gPermanentBubbles = -1;
+    gFlowsheetQueries = FlowsheetQueries{};
+    if (nodeTables)
+        gFlowsheetQueries.NodeImbalance = [](int node, QStringList& record) {
+            if (node % 3 != 0)
+                return false;
+            record = QStringList{QStringLiteral("0"), QStringLiteral("120.5"), QStringLiteral("118.25"), {}, {}, {},
+                                 {}, {}, {}, {}, QStringLiteral("Naphtha")};
+            return true;
+        };
+}
+
+void ShowBrief()
+{
+    gView.ShowValues = -1;
+    gView.ShowAllBrief = -1;
+}
+
+void RedrawSolved(benchmark::State& state, const Size& size, bool fit, bool nodeTables)
+{
+    MakeFlowsheet(size);
+    Solve(nodeTables);
+    SetView(fit);
+    ShowBrief();
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        PainterCanvas canvas(p);
+        FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+        RedrawFlowsheet(painter, true);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["scale"] = gView.ScaleX;
+    gTask.Solved = 0;
+    gTaskSolved = gTaskEmpty;
+    gFlowsheetQueries = FlowsheetQueries{};
+}
+
+// One hover step: the temporary box of the item drawn onto an overlay.
+void Hover(benchmark::State& state, char kind)
+{
+    MakeFlowsheet(kL);
+    Solve(true);
+    SetView(false);
+    gPermanentBubbles = 0;
+    for (auto _ : state) {
+        RecordingCanvas overlay(QSizeF(1920, 1080));
+        FlowsheetView view = gView;
+        FlowsheetPainter painter(overlay, view, gLayout, FlowsheetTextMeasurer());
+        painter.setModel(gTaskSolved);
+        benchmark::DoNotOptimize(ShowItemValuesOnHover(painter, kind, kind == 'N' ? 3 : 1));
+    }
+    gTask.Solved = 0;
+    gTaskSolved = gTaskEmpty;
+    gFlowsheetQueries = FlowsheetQueries{};
+}
+
 void Extents(benchmark::State& state, const Size& size)
 {
     MakeFlowsheet(size);
@@ -166,6 +246,12 @@ void BM_RedrawM_Normal(benchmark::State& state) { Redraw(state, kM, false); }
 void BM_RedrawM_Fit(benchmark::State& state) { Redraw(state, kM, true); }
 void BM_RedrawL_Normal(benchmark::State& state) { Redraw(state, kL, false); }
 void BM_RedrawL_Fit(benchmark::State& state) { Redraw(state, kL, true); }
+void BM_RedrawL_Normal_Brief(benchmark::State& state) { RedrawSolved(state, kL, false, false); }
+void BM_RedrawL_Fit_Brief(benchmark::State& state) { RedrawSolved(state, kL, true, false); }
+void BM_RedrawL_Normal_BriefTables(benchmark::State& state) { RedrawSolved(state, kL, false, true); }
+void BM_RedrawL_Fit_BriefTables(benchmark::State& state) { RedrawSolved(state, kL, true, true); }
+void BM_HoverNode(benchmark::State& state) { Hover(state, 'N'); }
+void BM_HoverStream(benchmark::State& state) { Hover(state, 'S'); }
 void BM_ExtentsM(benchmark::State& state) { Extents(state, kM); }
 void BM_ExtentsL(benchmark::State& state) { Extents(state, kL); }
 
@@ -175,5 +261,11 @@ BENCHMARK(BM_RedrawM_Normal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawM_Fit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawL_Normal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawL_Fit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawL_Normal_Brief)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawL_Fit_Brief)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawL_Normal_BriefTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawL_Fit_BriefTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverNode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtentsM)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtentsL)->Unit(benchmark::kMillisecond);
