@@ -141,10 +141,9 @@ void SetView(bool fit)
     }
 }
 
-void Redraw(benchmark::State& state, const Size& size, bool fit)
+// Full redraws of the open task onto a 1920 x 1080 image.
+void RedrawLoop(benchmark::State& state)
 {
-    MakeFlowsheet(size);
-    SetView(fit);
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&image);
@@ -155,6 +154,13 @@ void Redraw(benchmark::State& state, const Size& size, bool fit)
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["scale"] = gView.ScaleX;
+}
+
+void Redraw(benchmark::State& state, const Size& size, bool fit)
+{
+    MakeFlowsheet(size);
+    SetView(fit);
+    RedrawLoop(state);
 }
 
 // The task after a run: statuses, measured and calculated flows, a solved
@@ -198,16 +204,7 @@ void RedrawSolved(benchmark::State& state, const Size& size, bool fit, bool node
     Solve(nodeTables);
     SetView(fit);
     ShowBrief();
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter p(&image);
-        PainterCanvas canvas(p);
-        FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
-        RedrawFlowsheet(painter, true);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["scale"] = gView.ScaleX;
+    RedrawLoop(state);
     gTask.Solved = 0;
     gTaskSolved = gTaskEmpty;
     gFlowsheetQueries = FlowsheetQueries{};

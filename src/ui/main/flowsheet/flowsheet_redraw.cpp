@@ -1,6 +1,7 @@
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 
 #include "ui/main/flowsheet/colours.h"
+#include "ui/main/flowsheet/node_extras.h"
 
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
@@ -72,8 +73,9 @@ ItemExtents CommentExtents(const FlowsheetView& v, const FlowsheetLayout& l, Tex
 }
 
 // The stream's segments, its arrow and its label; a label framed for a gross
-// error grows by the frame.
-ItemExtents StreamExtents(const FlowsheetView& v, const FlowsheetLayout& l, TextMeasurer& m, int s, bool framed)
+// error grows by the frame; a box of values takes the label's place.
+ItemExtents StreamExtents(const FlowsheetView& v, const FlowsheetLayout& l, TextMeasurer& m, int s, bool framed,
+                          const PixelRect* valueBox = nullptr)
 {
     ItemExtents e;
     const int segments = ValueAt(l.SegmentCount, s);
@@ -84,6 +86,10 @@ ItemExtents StreamExtents(const FlowsheetView& v, const FlowsheetLayout& l, Text
         const ArrowWings w = GetArrowWings(tip.Tip.x(), tip.Tip.y(), tip.Angle);
         e.add(w.W1.x(), w.W1.y(), w.W2.x(), w.W2.y());
         e.add(w.W2.x(), w.W2.y(), w.W1.x(), w.W1.y());
+    }
+    if (valueBox) {
+        AddCentredBox(e, v, ValueAt(l.StreamLabelX, s), ValueAt(l.StreamLabelY, s), *valueBox);
+        return e;
     }
     const double grow = framed ? std::nearbyint(gHitMargin / 2.0 + 2) : 0;
     AddCentredBox(e, v, ValueAt(l.StreamLabelX, s), ValueAt(l.StreamLabelY, s), GetStreamLabelRect(v, l, m, s, 0),
@@ -232,12 +238,14 @@ void RedrawFlowsheet(FlowsheetPainter& p, bool clear, bool variantView)
         gStreamComponentFlow(s, 0) = flow;
         gStreamComponentFlow(s, 1) = share;
         gStreamMarked = carries ? 0 : -1;
-        // While values are shown a label may grow into a box of values: such
-        // streams are always drawn.
+        // While values are shown a label may grow into a box of values,
+        // which then counts in its place.
+        const bool gross = Ask(gFlowsheetQueries.StreamGrossError, s);
+        PixelRect valueBox;
         if (v.ShowValues != 0)
-            p.DrawStrm(s);
-        else
-            drawOrCount(StreamExtents(v, l, m, s, Ask(gFlowsheetQueries.StreamGrossError, s)), [&] { p.DrawStrm(s); });
+            valueBox = StreamValueBoxRect(p, s, BuildStreamValueLines(v, task, s, gross));
+        const bool boxed = !(valueBox == PixelRect{});
+        drawOrCount(StreamExtents(v, l, m, s, gross, boxed ? &valueBox : nullptr), [&] { p.DrawStrm(s); });
     }
     gStreamMarked = 0;
 

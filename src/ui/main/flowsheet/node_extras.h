@@ -31,6 +31,9 @@ StreamValueBox SizeStreamValueBox(FlowsheetPainter& painter, int stream, const V
 void DrawValueTableTexts(FlowsheetPainter& painter, const ValueTable& table, const PixelRect& r, double ratio,
                          double fontSize, double angle);
 
+// The rectangle that the box of the stream's value lines (as built) takes,
+// without drawing it.
+PixelRect StreamValueBoxRect(FlowsheetPainter& painter, int stream, ValueTable table);
 // The box of the stream's values at its label point, filled with the colour
 // of unbalanced nodes and written; the rectangle it took in pixels.
 PixelRect DrawStreamValueBox(FlowsheetPainter& painter, int stream, ValueTable table);

@@ -94,15 +94,29 @@ void DrawValueTableTexts(FlowsheetPainter& painter, const ValueTable& table, con
     }
 }
 
+namespace {
+
+// The first cell only marks the table as not empty: it is neither measured
+// nor written.
+StreamValueBox SizeBuiltValueBox(FlowsheetPainter& painter, int stream, ValueTable& table)
+{
+    if (!table.Rows[0].isEmpty())
+        table.Rows[0][0].clear();
+    return SizeStreamValueBox(painter, stream, table, gPermanentBubbles != -1);
+}
+
+}  // namespace
+
+PixelRect StreamValueBoxRect(FlowsheetPainter& painter, int stream, ValueTable table)
+{
+    return table.isEmpty() ? PixelRect{} : SizeBuiltValueBox(painter, stream, table).Rect;
+}
+
 PixelRect DrawStreamValueBox(FlowsheetPainter& painter, int stream, ValueTable table)
 {
     if (table.isEmpty())
         return {};
-    // The first cell only marked the table as not empty.
-    if (!table.Rows[0].isEmpty())
-        table.Rows[0][0].clear();
-    const bool temporary = gPermanentBubbles != -1;
-    const StreamValueBox box = SizeStreamValueBox(painter, stream, table, temporary);
+    const StreamValueBox box = SizeBuiltValueBox(painter, stream, table);
     const PixelRect& r = box.Rect;
     painter.DrawLabelBox(stream, r.width(), r.height(), gCfg.NColorN);
     DrawValueTableTexts(painter, table, r, box.Ratio, box.FontSize, 0);

@@ -142,7 +142,12 @@ TEST_F(FlowsheetValues, BriefBoxShowsEveryCalculatedValueOfTheStream)
 {
     gView.ShowFlows = -1;
     gView.ShowTemperatures = -1;
+    // The calculated enthalpy reads the composition in the balance basis for
+    // the moment; the task keeps its own basis.
+    gTask.ConcBasis[5] = 1;
+    const TaskModel before = gTask;
     const ValueTable atHeatNode = BuildStreamValueLines(gView, gTaskSolved, 5, false);
+    EXPECT_TRUE(gTask == before);
     ASSERT_EQ(atHeatNode.rowCount(), 5);
     EXPECT_EQ(atHeatNode.Rows.mid(0, 4), (Rows{{"MF", " S5"}, {"", " 20.00  T/H"}, {"", " 151.0  C"}, {"", " 10.00  BAR"}}));
     // Water at 151 C and 10 bar: about 637 kJ/kg.
@@ -421,6 +426,11 @@ TEST_F(FlowsheetValues, HoverBoxesLeaveTheDrawingUntouched)
 TEST_F(FlowsheetValues, FlowratesOnTheWholeFlowsheet)
 {
     gView.ShowFlows = -1;
+    // N2's table of its imbalance record, written inside its box.
+    gFlowsheetQueries.NodeImbalance = [](int node, QStringList& record) {
+        record = QStringList{"0", "120.5", "118.3", "", "", "", "", "", "", "", "Naphtha"};
+        return node == 2;
+    };
     gView.ScaleX = gView.ScaleY = 2;
     FlowsheetWidget widget;
     widget.resize(900, 700);
@@ -446,6 +456,37 @@ TEST_F(FlowsheetValues, FlowratesOnTheWholeFlowsheet)
     EXPECT_EQ(texts, (QStringList{" S1", " MC:", " 10.00  T/H", " R:", " 10.50  T/H", " D:", " 0.5000  T/H"}));
     // The title row's marker is not written.
     EXPECT_FALSE(texts.contains(QStringLiteral("MF")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowsheetValues, BoxesOutsideTheSurfaceCountInTheExtents)
+{
+    gView.ShowFlows = -1;
+    // S5's box reaches beyond the nodes on the right; its plain label does not.
+    gLayout.StreamLabelX[5] = 390;
+    const auto redraw = [](QSizeF surface) {
+        RecordingCanvas canvas(surface);
+        FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+        RedrawFlowsheet(painter, true);
+        QStringList texts;
+        for (const Figure& t : canvas.figures(Figure::Kind::Text))
+            texts << t.text;
+        return texts;
+    };
+    const QStringList all = redraw(QSizeF(1000, 1000));
+    EXPECT_TRUE(all.contains(QStringLiteral(" 10.50  T/H")));
+    const FlowsheetView whole = gView;
+    // Only N1 in sight: the streams' boxes are not written, yet they count.
+    const QStringList part = redraw(QSizeF(60, 40));
+    EXPECT_FALSE(part.contains(QStringLiteral(" 10.50  T/H")));
+    EXPECT_EQ(gView, whole);
+    // The boxes reach further than the plain labels would.
+    gView.ShowValues = 0;
+    redraw(QSizeF(1000, 1000));
+    EXPECT_LT(gView.MaxX, whole.MaxX);
 }
 
 }  // namespace
