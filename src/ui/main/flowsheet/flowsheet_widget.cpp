@@ -57,6 +57,7 @@ bool FlowsheetWidget::showBubble(const std::function<bool(FlowsheetPainter&)>& w
     FlowsheetPainter painter(bubble_, view, gLayout, FlowsheetTextMeasurer());
     painter.setBackColour(gCfg.BColor);
     painter.setModel(DrawnTaskModel());
+    painter.setVariantView(gGuiMode == GuiModeVariant);
     painter.setStreamGrossError(gFlowsheetQueries.StreamGrossError);
     if (!work(painter)) {
         bubble_.reset();
@@ -225,6 +226,13 @@ void FlowsheetWidget::mouseMoveEvent(QMouseEvent* event)
     const double maxY = VerticalScrollSpan(gView, height()).Max;
     GUI_MoveScreen(gView, pan_, float(event->position().x()), float(event->position().y()), maxX, maxY);
     redraw();
+}
+
+void FlowsheetWidget::leaveEvent(QEvent* event)
+{
+    // A pointer that leaves the flowsheet rests on nothing of it.
+    FollowNodeHover(hover_, *this, -1, -1);
+    QWidget::leaveEvent(event);
 }
 
 void FlowsheetWidget::mouseReleaseEvent(QMouseEvent* event)

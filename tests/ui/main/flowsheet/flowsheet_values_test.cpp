@@ -389,7 +389,11 @@ TEST_F(FlowsheetValues, HoverBoxesLeaveTheDrawingUntouched)
         texts << t.text;
     EXPECT_EQ(texts, (QStringList{" S1", " MC", " 10.00  >>10.50  T/H "}));
     SaveShot(widget, QStringLiteral("hover-stream-box"));
-    MovePointer(widget, QPointF(880, 680));
+    // Leaving the flowsheet takes it away as well.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&widget, &leave);
+    EXPECT_TRUE(widget.bubble().isEmpty());
+    EXPECT_EQ(widget.hoverState().Stream, 0);
     EXPECT_EQ(widget.image(), before);
 
     // While a new route is drawn the pointer belongs to the route.
