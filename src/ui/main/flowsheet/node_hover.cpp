@@ -119,7 +119,6 @@ bool ShowItemValuesOnHover(FlowsheetPainter& painter, char kind, int item)
     if (kind == 'N') {
         if (item > gTask.Nodes.Count)
             return false;
-        painter.SetNodeColor(item);
         return painter.DrawNode(item);
     }
     if (kind == 'S') {
