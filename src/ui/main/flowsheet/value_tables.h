@@ -70,8 +70,8 @@ int CountValueKinds(const FlowsheetView& view, int& which);
 
 // The records of the stream in `model` (the solved copy while results are
 // shown); empty unless values are shown and the task holds results. The
-// title is red for a suspected gross error, unless the stream stands at a
-// heat node (then its temperature, pressure and wetness rows tell more).
+// title is blue, red for a suspected gross error of a stream that stands at
+// no heat node.
 StreamValueRecords BuildStreamValueRecords(const FlowsheetView& view, const TaskModel& model, int stream,
                                            bool grossError);
 
