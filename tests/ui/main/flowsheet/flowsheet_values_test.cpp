@@ -264,8 +264,13 @@ TEST_F(FlowsheetValues, NodeWithoutImbalanceRecordStaysAPlainNode)
     canvas.reset();
     EXPECT_TRUE(painter.DrawNode(2));
     QStringList texts;
-    for (const Figure& t : canvas.figures(Figure::Kind::Text)) {
+    const QList<Figure> cells = canvas.figures(Figure::Kind::Text);
+    ASSERT_FALSE(cells.isEmpty());
+    for (const Figure& t : cells) {
         texts << t.text;
+        // One size for the whole table, written across.
+        EXPECT_EQ(t.font, cells[0].font);
+        EXPECT_EQ(t.angle, 0);
         // Every cell inside the node's box.
         EXPECT_GE(t.points[0].x(), 300);
         EXPECT_LE(t.points[0].x(), 400);
