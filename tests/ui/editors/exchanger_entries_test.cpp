@@ -4,7 +4,7 @@
 #include "core/task/end_functions.h"
 #include "core/task/task_model.h"
 #include "ui/editors/exchanger/exchanger_entries.h"
-#include "ui/editors/exchanger_fixture.h"
+#include "ui/editors/editor_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +116,9 @@ TEST_F(ExchangerEntriesTest, TerminalRuleFollowsTheNeedsOfTheFunction)
         int row = 0, column = 0;
         const bool missing = FindMissingTerminalCell(table, row, column);
         EXPECT_EQ(missing ? column : -1, c.missingColumn) << c.function << " " << c.t << c.p << c.x;
-        if (missing)
+        if (missing) {
             EXPECT_EQ(row, 0) << c.function;
+        }
     }
 }
 

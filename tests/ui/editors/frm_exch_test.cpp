@@ -9,7 +9,7 @@
 #include "taskfile/task_dialogs.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/exchanger/frm_exch.h"
-#include "ui/editors/exchanger_fixture.h"
+#include "ui/editors/editor_fixtures.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QLabel>
@@ -44,12 +44,7 @@ protected:
         ResetLanguageTexts();
     }
 
-    static EditorOutcome Run(frmExch& editor, std::function<void()> drive)
-    {
-        QTimer::singleShot(0, &editor, drive);
-        QTimer::singleShot(5000, &editor, [&editor] { editor.hide(); });
-        return editor.run();
-    }
+    static EditorOutcome Run(frmExch& editor, std::function<void()> drive) { return test::RunEditor(editor, drive); }
     template <class T>
     static T* Find(QWidget& form, const char* name)
     {

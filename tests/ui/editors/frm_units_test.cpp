@@ -8,7 +8,7 @@
 #include "properties/units/task_units.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
-#include "ui/editors/exchanger_fixture.h"
+#include "ui/editors/editor_fixtures.h"
 #include "ui/editors/units/frm_units.h"
 #include "ui/editors/units/units_rules.h"
 
@@ -31,20 +31,7 @@ protected:
     void SetUp() override
     {
         test::UseNumberedTexts({20, 157, 197, 428, 894, 938, 1610, 1611, 1612, 1613, 1614, 1615});
-        test::StartEmptyTask();
-        TaskModel& t = gTask;
-        t.Units.FlowRate = QStringLiteral("T/H");
-        t.Units.Mass = QStringLiteral("T");
-        t.Units.Pressure = QStringLiteral("KPA");
-        t.Units.Temperature = QStringLiteral("C");
-        InitTaskUnits();
-        t.BalanceBasis = 0;
-        t.AtmPressure = 101.325;
-        t.BalancingPeriod = 60;
-        t.StartingHour = QStringLiteral("6");
-        t.BalanceEnd = QStringLiteral("01.02.2024 12:00");
-        t.BalanceStart = FormatPrevIntervalTime(t.BalanceEnd);
-        t.Solved = -1;
+        test::BuildUnitsTask();
         gEdit = EditContext {};
         gAppState.TaskModified = false;
         gCancelled = false;
@@ -58,12 +45,7 @@ protected:
         ResetLanguageTexts();
     }
 
-    static EditorOutcome Run(frmUnits& form, std::function<void()> drive)
-    {
-        QTimer::singleShot(0, &form, drive);
-        QTimer::singleShot(5000, &form, [&form] { form.hide(); });
-        return form.run();
-    }
+    static EditorOutcome Run(frmUnits& form, std::function<void()> drive) { return test::RunEditor(form, drive); }
     template <class T>
     static T* Find(QWidget& form, const QString& name)
     {

@@ -11,8 +11,7 @@
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/units/frm_units.h"
-#include "core/platform/balance_intervals.h"
-#include "properties/units/task_units.h"
+#include "ui/editors/editor_fixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,14 +117,13 @@ std::unique_ptr<QWidget> PickerTemperaturesOrOther()
 std::unique_ptr<QWidget> EditorPicture(EditorDialog& editor)
 {
     auto picture = std::make_unique<QLabel>();
-    QTimer::singleShot(0, &editor, [&editor, &picture] {
+    test::RunEditor(editor, [&editor, &picture] {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         picture->setPixmap(editor.grab());
         picture->setWindowTitle(editor.windowTitle());
         editor.reject();
     });
-    editor.run();
     picture->adjustSize();
     return picture;
 }
@@ -143,63 +141,22 @@ void UseShippedTexts()
 std::unique_ptr<QWidget> UnitsDialog()
 {
     UseShippedTexts();
-    SetModelLimits();
-    gTask = gTaskEmpty;
-    ClearModel();
-    gTask.Units.FlowRate = QStringLiteral("T/H");
-    gTask.Units.Mass = QStringLiteral("T");
-    gTask.Units.Pressure = QStringLiteral("KPA");
-    gTask.Units.Temperature = QStringLiteral("C");
-    InitTaskUnits();
-    gTask.AtmPressure = 101.325;
-    gTask.BalancingPeriod = 60;
-    gTask.StartingHour = QStringLiteral("6");
-    gTask.BalanceEnd = QStringLiteral("01.02.2024 12:00");
+    test::BuildUnitsTask();
     gEdit = EditContext {};
     frmUnits form;
     return EditorPicture(form);
 }
 
-// The heat exchanger editor of a feed preheater: a heat function on the hot
-// side, liquid water on the cold side.
+// The heat exchanger editor: a heat function on the hot side, liquid water
+// on the cold side.
 std::unique_ptr<QWidget> ExchangerEditor()
 {
     UseShippedTexts();
-    SetModelLimits();
-    gTask = gTaskEmpty;
-    ClearModel();
-    TaskModel& t = gTask;
-    t.Units.Length = QStringLiteral("M");
-    t.Streams.Count = 2;
-    t.Temperatures.Count = 4;
-    t.Pressures.Count = 2;
-    t.HeatFunctions.Count = 1;
-    t.Exchangers.Count = 1;
-    ResizeModelArrays();
-    t.Streams.Name[1] = QStringLiteral("FLUE");
-    t.Streams.Name[2] = QStringLiteral("FEEDW");
-    for (int i = 1; i <= 4; ++i)
-        t.Temperatures.Name[i] = QStringLiteral("T%1").arg(i);
-    t.Pressures.Name[1] = QStringLiteral("P1");
-    t.Pressures.Name[2] = QStringLiteral("P2");
-    t.HeatFunctions.Name[1] = QStringLiteral("CPGAS");
-    ExchangerList& e = t.Exchangers;
-    e.Id[1] = QStringLiteral("ECO1");
-    e.Description[1] = QStringLiteral("Economiser");
-    e.Area[1] = 250;
-    e.TubePasses[1] = 1;
-    e.Balancing[1] = 1;
-    e.HotStream[1] = 1;
-    e.ColdStream[1] = 2;
-    const int ends[4][4] = {{1, 1, 0, 0}, {1, 2, 0, 0}, {-4, 3, 1, 0}, {-4, 4, 2, 0}};
-    Table2D<int>* tables[] = {&e.HotIn, &e.HotOut, &e.ColdIn, &e.ColdOut};
-    for (int k = 0; k < 4; ++k)
-        for (int c = 0; c < 4; ++c)
-            (*tables[k])(1, c) = ends[k][c];
+    test::BuildExchangerTask();
     gEdit = EditContext {};
     gEdit.Kind = 3;
     gEdit.Index = 1;
-    gEdit.CaptionPrefix = QStringLiteral("ECO1");
+    gEdit.CaptionPrefix = QStringLiteral("E1");
     gEdit.Mode = 4;
     frmExch form;
     return EditorPicture(form);

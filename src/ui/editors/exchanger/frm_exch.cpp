@@ -16,6 +16,7 @@
 #include "equations/rules/field_input.h"
 #include "startup/login.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_export.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"
@@ -63,28 +64,6 @@ bool AccessoryListStillEmpty(const QString& pickKind)
     return true;
 }
 
-QLabel* NamedLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-QPushButton* NamedButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineEdit* NamedEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
 }  // namespace
 
 frmExch::frmExch(QWidget* parent) : EditorDialog(parent)
@@ -95,38 +74,34 @@ frmExch::frmExch(QWidget* parent) : EditorDialog(parent)
 
 void frmExch::buildControls()
 {
-    auto* pctParam = new QWidget(this);
-    pctParam->setObjectName(QStringLiteral("pctParam"));
-    auto* pctButtons = new QWidget(this);
-    pctButtons->setObjectName(QStringLiteral("pctButtons"));
+    const EditorPanels panels = AddEditorPanels(this);
+    QWidget* pctParam = panels.param;
 
-    lblExchName_ = NamedLabel(pctParam, "lblExchName");
-    lblExchName1_ = NamedLabel(pctParam, "lblExchName1");
+    lblExchName_ = NamedControl<QLabel>(pctParam, "lblExchName");
+    lblExchName1_ = NamedControl<QLabel>(pctParam, "lblExchName1");
     QFont heading = lblExchName1_->font();
     heading.setBold(true);
     lblExchName_->setFont(heading);
     lblExchName1_->setFont(heading);
-    lblExch_ = NamedLabel(pctParam, "lblExch");
+    lblExch_ = NamedControl<QLabel>(pctParam, "lblExch");
     cmdExcelE_ = NamedButton(pctParam, "cmdExcelE");
     cmdExcelE_->setText(QStringLiteral("XLS"));
-    lblExchID_ = NamedLabel(pctParam, "lblExchID");
-    lblExchDesc_ = NamedLabel(pctParam, "lblExchDesc");
-    lblArea_ = NamedLabel(pctParam, "lblArea");
-    lblPasses_ = NamedLabel(pctParam, "lblPasses");
-    txtExchID_ = NamedEdit(pctParam, "txtExchID");
-    txtExchDesc_ = NamedEdit(pctParam, "txtExchDesc");
-    txtArea_ = NamedEdit(pctParam, "txtArea");
+    lblExchID_ = NamedControl<QLabel>(pctParam, "lblExchID");
+    lblExchDesc_ = NamedControl<QLabel>(pctParam, "lblExchDesc");
+    lblArea_ = NamedControl<QLabel>(pctParam, "lblArea");
+    lblPasses_ = NamedControl<QLabel>(pctParam, "lblPasses");
+    txtExchID_ = NamedControl<QLineEdit>(pctParam, "txtExchID");
+    txtExchDesc_ = NamedControl<QLineEdit>(pctParam, "txtExchDesc");
+    txtArea_ = NamedControl<QLineEdit>(pctParam, "txtArea");
     txtArea_->setAlignment(Qt::AlignRight);
-    txtPasses_ = NamedEdit(pctParam, "txtPasses");
+    txtPasses_ = NamedControl<QLineEdit>(pctParam, "txtPasses");
     txtPasses_->hide();
-    cboPasses_ = new QComboBox(pctParam);
-    cboPasses_->setObjectName(QStringLiteral("cboPasses"));
-    chkBalanceExch_ = new QCheckBox(pctParam);
-    chkBalanceExch_->setObjectName(QStringLiteral("chkBalanceExch"));
-    lblHotStrm_ = NamedLabel(pctParam, "lblHotStrm");
-    lblHotStrm2_ = NamedLabel(pctParam, "lblHotStrm2");
-    lblColdStrm_ = NamedLabel(pctParam, "lblColdStrm");
-    lblColdStrm2_ = NamedLabel(pctParam, "lblColdStrm2");
+    cboPasses_ = NamedControl<QComboBox>(pctParam, "cboPasses");
+    chkBalanceExch_ = NamedControl<QCheckBox>(pctParam, "chkBalanceExch");
+    lblHotStrm_ = NamedControl<QLabel>(pctParam, "lblHotStrm");
+    lblHotStrm2_ = NamedControl<QLabel>(pctParam, "lblHotStrm2");
+    lblColdStrm_ = NamedControl<QLabel>(pctParam, "lblColdStrm");
+    lblColdStrm2_ = NamedControl<QLabel>(pctParam, "lblColdStrm2");
     for (QLabel* name : {lblHotStrm2_, lblColdStrm2_}) {
         name->setFrameShape(QFrame::Panel);
         name->setFrameShadow(QFrame::Sunken);
@@ -138,10 +113,8 @@ void frmExch::buildControls()
         b->setText(QStringLiteral("…"));
         b->setFixedWidth(TwipsToPixels(360));
     }
-    grdExcH_ = new EditorGrid(pctParam);
-    grdExcH_->setObjectName(QStringLiteral("grdExcH"));
-    grdExcC_ = new EditorGrid(pctParam);
-    grdExcC_->setObjectName(QStringLiteral("grdExcC"));
+    grdExcH_ = NamedControl<EditorGrid>(pctParam, "grdExcH");
+    grdExcC_ = NamedControl<EditorGrid>(pctParam, "grdExcC");
 
     auto* grid = new QGridLayout(pctParam);
     grid->addWidget(lblExchName_, 0, 0);
@@ -177,21 +150,13 @@ void frmExch::buildControls()
     for (int c = 0; c < 5; ++c)
         grid->setColumnStretch(c, 1);
 
-    cmdBalance_ = NamedButton(pctButtons, "cmdBalance");
-    cmdImports_ = NamedButton(pctButtons, "cmdImports");
-    cmdExports_ = NamedButton(pctButtons, "cmdExports");
-    auto* buttons = new QVBoxLayout(pctButtons);
-    for (QPushButton* b : {okButton(), cancelButton(), helpButton()})
-        buttons->addWidget(b);
-    buttons->addSpacing(12);
+    cmdBalance_ = NamedButton(panels.buttons, "cmdBalance");
+    cmdImports_ = NamedButton(panels.buttons, "cmdImports");
+    cmdExports_ = NamedButton(panels.buttons, "cmdExports");
+    panels.buttonLayout->addSpacing(12);
     for (QPushButton* b : {cmdBalance_, cmdImports_, cmdExports_})
-        buttons->addWidget(b);
-    buttons->addStretch();
-
-    auto* main = new QHBoxLayout(this);
-    main->addWidget(pctParam, 1);
-    main->addWidget(pctButtons);
-    setMinimumSize(TwipsToPixels(9000), TwipsToPixels(6200));
+        panels.buttonLayout->addWidget(b);
+    panels.buttonLayout->addStretch();
 
     KeyFieldFilter::install(txtExchID_, [](int code, const QString&) { return FilterKeyForField(QStringLiteral("NAME"), code); });
     KeyFieldFilter::install(txtExchDesc_, [](int code, const QString&) { return FilterKeyForField(QStringLiteral("DESC"), code); });

@@ -16,6 +16,7 @@
 #include "properties/units/unit_catalogue.h"
 #include "properties/units/unit_recognition.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/units/units_rules.h"
 #include "ui/main/key_field_filter.h"
@@ -46,23 +47,14 @@ constexpr int kBasisCodes[] = {kBasisMass, kBasisMoles, kBasisVolume, kBasisNorm
 
 QComboBox* NamedCombo(QWidget* parent, const char* name)
 {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
+    auto* combo = NamedControl<QComboBox>(parent, name);
     combo->setMinimumContentsLength(8);
     return combo;
 }
 
-QLabel* NamedLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 QLineEdit* ReadOnlyField(QWidget* parent, const char* name)
 {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
+    auto* field = NamedControl<QLineEdit>(parent, name);
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
     return field;
@@ -90,10 +82,8 @@ frmUnits::frmUnits(QWidget* parent) : EditorDialog(parent)
 
 void frmUnits::buildControls()
 {
-    auto* pctParam = new QWidget(this);
-    pctParam->setObjectName(QStringLiteral("pctParam"));
-    auto* pctButtons = new QWidget(this);
-    pctButtons->setObjectName(QStringLiteral("pctButtons"));
+    const EditorPanels panels = AddEditorPanels(this);
+    QWidget* pctParam = panels.param;
 
     cboMass_ = NamedCombo(pctParam, "cboMass");
     cboMole_ = NamedCombo(pctParam, "cboMole");
@@ -112,29 +102,28 @@ void frmUnits::buildControls()
     cboCount_ = NamedCombo(pctParam, "cboCount");
     cboStep_ = NamedCombo(pctParam, "cboStep");
     units_ = {
-        {cboMass_, NamedLabel(pctParam, "lblMass"), "M", 812},
-        {cboMole_, NamedLabel(pctParam, "lblMole"), "ML", 1715},
-        {cboVolu_, NamedLabel(pctParam, "lblVolu"), "VL", 1792},
-        {cboCount_, NamedLabel(pctParam, "lblCount"), "CT", 1717},
-        {cboTime_, NamedLabel(pctParam, "lblTime"), "TM", 813},
-        {cboHeat_, NamedLabel(pctParam, "lblHeat"), "H", 762},
-        {cboSpen_, NamedLabel(pctParam, "lblSpen"), "SE", 1716},
-        {cboConc_, NamedLabel(pctParam, "lblConc"), "C", 158},
-        {cboTemp_, NamedLabel(pctParam, "lblTemp"), "T", 760},
-        {cboPres_, NamedLabel(pctParam, "lblPres"), "P", 761},
-        {cboHumi_, NamedLabel(pctParam, "lblHumi"), "X", 780},
-        {cboLeng_, NamedLabel(pctParam, "lblLeng"), "L", 763},
-        {cboDens_, NamedLabel(pctParam, "lblDens"), "D", 814},
-        {cboVisc_, NamedLabel(pctParam, "lblVisc"), "DV", 815},
-        {cboHTC_, NamedLabel(pctParam, "lblHTC"), "HTC", 1583},
+        {cboMass_, NamedControl<QLabel>(pctParam, "lblMass"), "M", 812},
+        {cboMole_, NamedControl<QLabel>(pctParam, "lblMole"), "ML", 1715},
+        {cboVolu_, NamedControl<QLabel>(pctParam, "lblVolu"), "VL", 1792},
+        {cboCount_, NamedControl<QLabel>(pctParam, "lblCount"), "CT", 1717},
+        {cboTime_, NamedControl<QLabel>(pctParam, "lblTime"), "TM", 813},
+        {cboHeat_, NamedControl<QLabel>(pctParam, "lblHeat"), "H", 762},
+        {cboSpen_, NamedControl<QLabel>(pctParam, "lblSpen"), "SE", 1716},
+        {cboConc_, NamedControl<QLabel>(pctParam, "lblConc"), "C", 158},
+        {cboTemp_, NamedControl<QLabel>(pctParam, "lblTemp"), "T", 760},
+        {cboPres_, NamedControl<QLabel>(pctParam, "lblPres"), "P", 761},
+        {cboHumi_, NamedControl<QLabel>(pctParam, "lblHumi"), "X", 780},
+        {cboLeng_, NamedControl<QLabel>(pctParam, "lblLeng"), "L", 763},
+        {cboDens_, NamedControl<QLabel>(pctParam, "lblDens"), "D", 814},
+        {cboVisc_, NamedControl<QLabel>(pctParam, "lblVisc"), "DV", 815},
+        {cboHTC_, NamedControl<QLabel>(pctParam, "lblHTC"), "HTC", 1583},
     };
-    lblUnits_ = NamedLabel(pctParam, "lblUnits");
+    lblUnits_ = NamedControl<QLabel>(pctParam, "lblUnits");
     QFont heading = lblUnits_->font();
     heading.setBold(true);
     lblUnits_->setFont(heading);
 
-    fraBalance_ = new QGroupBox(pctParam);
-    fraBalance_->setObjectName(QStringLiteral("fraBalance"));
+    fraBalance_ = NamedControl<QGroupBox>(pctParam, "fraBalance");
     auto* group = new QButtonGroup(this);
     auto* options = new QGridLayout(fraBalance_);
     for (int i = 0; i < 5; ++i) {
@@ -155,25 +144,22 @@ void frmUnits::buildControls()
     options->addWidget(optBalance_[4], 2, 0);
     optBalance_[3]->hide();
 
-    lblRate_ = NamedLabel(pctParam, "lblRate");
-    lblHRate_ = NamedLabel(pctParam, "lblHRate");
-    lblStep_ = NamedLabel(pctParam, "lblStep");
-    lblBegDate_ = NamedLabel(pctParam, "lblBegDate");
-    lblHour_ = NamedLabel(pctParam, "lblHour");
-    lblAtmPres_ = NamedLabel(pctParam, "lblAtmPres");
+    lblRate_ = NamedControl<QLabel>(pctParam, "lblRate");
+    lblHRate_ = NamedControl<QLabel>(pctParam, "lblHRate");
+    lblStep_ = NamedControl<QLabel>(pctParam, "lblStep");
+    lblBegDate_ = NamedControl<QLabel>(pctParam, "lblBegDate");
+    lblHour_ = NamedControl<QLabel>(pctParam, "lblHour");
+    lblAtmPres_ = NamedControl<QLabel>(pctParam, "lblAtmPres");
     txtRate_ = ReadOnlyField(pctParam, "txtRate");
     txtHRate_ = ReadOnlyField(pctParam, "txtHRate");
     txtBegDate_ = ReadOnlyField(pctParam, "txtBegDate");
-    cmdBegDate_ = new QPushButton(QStringLiteral("…"), pctParam);
-    cmdBegDate_->setObjectName(QStringLiteral("cmdBegDate"));
-    cmdBegDate_->setAutoDefault(false);
+    cmdBegDate_ = NamedButton(pctParam, "cmdBegDate");
+    cmdBegDate_->setText(QStringLiteral("…"));
     cmdBegDate_->setFixedWidth(TwipsToPixels(360));
-    vsbHour_ = new QSpinBox(pctParam);
-    vsbHour_->setObjectName(QStringLiteral("vsbHour"));
+    vsbHour_ = NamedControl<QSpinBox>(pctParam, "vsbHour");
     vsbHour_->setRange(0, 23);
     vsbHour_->setWrapping(true);
-    txtAtmPres_ = new QLineEdit(pctParam);
-    txtAtmPres_->setObjectName(QStringLiteral("txtAtmPres"));
+    txtAtmPres_ = NamedControl<QLineEdit>(pctParam, "txtAtmPres");
     txtAtmPres_->setAlignment(Qt::AlignRight);
 
     auto* unitGrid = new QGridLayout;
@@ -209,14 +195,7 @@ void frmUnits::buildControls()
     param->addSpacing(16);
     param->addLayout(right, 1);
 
-    auto* buttons = new QVBoxLayout(pctButtons);
-    for (QPushButton* b : {okButton(), cancelButton(), helpButton()})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* main = new QHBoxLayout(this);
-    main->addWidget(pctParam, 1);
-    main->addWidget(pctButtons);
-    setMinimumSize(TwipsToPixels(9000), TwipsToPixels(6200));
+    panels.buttonLayout->addStretch();
 
     // Enter walks through the unit lists in a round.
     const QList<QComboBox*> enterOrder = {cboMass_, cboMole_, cboHeat_, cboVolu_, cboTime_, cboStep_, cboConc_,

@@ -1,9 +1,12 @@
-#include "ui/editors/exchanger_fixture.h"
+#include "ui/editors/editor_fixtures.h"
 
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "support/test_env.h"
+#include "core/platform/balance_intervals.h"
+#include "properties/units/task_units.h"
+
+#include <QTimer>
 
 namespace voran::test {
 
@@ -35,6 +38,13 @@ void Assign(Table2D<int>& end, int function, int t, int p, int x)
     end(1, kEndTemperature) = t;
     end(1, kEndPressure) = p;
     end(1, kEndWetness) = x;
+}
+
+void StartEmptyTask()
+{
+    SetModelLimits();
+    gTask = gTaskEmpty;
+    ClearModel();
 }
 
 }  // namespace
@@ -73,6 +83,31 @@ void BuildExchangerTask()
     e.Id[2] = QStringLiteral("E2");
     e.Area[2] = 3;
     t.Solved = -1;
+}
+
+void BuildUnitsTask()
+{
+    StartEmptyTask();
+    TaskModel& t = gTask;
+    t.Units.FlowRate = QStringLiteral("T/H");
+    t.Units.Mass = QStringLiteral("T");
+    t.Units.Pressure = QStringLiteral("KPA");
+    t.Units.Temperature = QStringLiteral("C");
+    InitTaskUnits();
+    t.BalanceBasis = 0;
+    t.AtmPressure = 101.325;
+    t.BalancingPeriod = 60;
+    t.StartingHour = QStringLiteral("6");
+    t.BalanceEnd = QStringLiteral("01.02.2024 12:00");
+    t.BalanceStart = FormatPrevIntervalTime(t.BalanceEnd);
+    t.Solved = -1;
+}
+
+EditorOutcome RunEditor(EditorDialog& editor, std::function<void()> drive)
+{
+    QTimer::singleShot(0, &editor, drive);
+    QTimer::singleShot(5000, &editor, [&editor] { editor.hide(); });
+    return editor.run();
 }
 
 }  // namespace voran::test
