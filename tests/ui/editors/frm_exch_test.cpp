@@ -2,6 +2,8 @@
 // with their messages and focus, the grids that take no typing, the pickers,
 // the nested windows and the closing question.
 #include "core/config/app_state.h"
+#include "core/xlsx/xlsx_reader.h"
+#include "startup/login.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "support/test_env.h"
@@ -245,11 +247,11 @@ TEST_F(FrmExchTest, CancelAfterAChangeMadeOnlyThroughBalanceAsksAndYesRestoresTh
     frmExch editor;
     bool stayed = false;
     const EditorOutcome outcome = Run(editor, [&] {
-        Find<QLineEdit>(editor, "txtExchDesc")->setText(QStringLiteral("changed"));
         QTest::mouseClick(Find<QPushButton>(editor, "cmdBalance"), Qt::LeftButton);
-        // The nested window saw the entries; the request came back as it was.
-        EXPECT_EQ(gTask.Exchangers.Description[1], QStringLiteral("changed"));
+        // The request came back as it was.
+        EXPECT_EQ(gEdit.Kind, 3);
         EXPECT_EQ(gEdit.Index, 1);
+        EXPECT_TRUE(gEdit.GridKind.isEmpty());
         test::recorder().scriptAnswer(MsgAnswer::No);
         QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
         stayed = editor.isVisible();
@@ -264,6 +266,63 @@ TEST_F(FrmExchTest, CancelAfterAChangeMadeOnlyThroughBalanceAsksAndYesRestoresTh
     EXPECT_EQ(test::recorder().shown[0].title, QStringLiteral("«542»: E1"));
     EXPECT_EQ(gTask, before);
     EXPECT_TRUE(gCancelled);
+}
+
+TEST_F(FrmExchTest, NestedWindowsSeeTheCurrentEntriesAndDefinitionsGetKindS)
+{
+    QString seenDescription;
+    EditContext seen;
+    test::recorder().onModal(QStringLiteral("frmImp"), [&] {
+        seen = gEdit;
+        seenDescription = gTask.Exchangers.Description[1];
+    });
+    gUser.Id = QStringLiteral("KELPO");
+    gUserRights.Rank = 7;
+    frmExch editor;
+    Run(editor, [&] {
+        Find<QLineEdit>(editor, "txtExchDesc")->setText(QStringLiteral("changed"));
+        QTest::mouseClick(Find<QPushButton>(editor, "cmdImports"), Qt::LeftButton);
+        EXPECT_TRUE(gEdit.GridKind.isEmpty());
+        editor.hide();
+    });
+    gUser.Id.clear();
+    EXPECT_EQ(seenDescription, QStringLiteral("changed"));
+    EXPECT_EQ(seen.Kind, 3);
+    EXPECT_EQ(seen.GridKind, QStringLiteral("S"));
+    EXPECT_EQ(seen.Index, 1);
+}
+
+TEST_F(FrmExchTest, ImportAndExportDefinitionsNeedAUserWithRights)
+{
+    gUser.Id.clear();
+    frmExch editor;
+    Run(editor, [&] {
+        EXPECT_TRUE(Find<QPushButton>(editor, "cmdBalance")->isVisible());
+        EXPECT_FALSE(Find<QPushButton>(editor, "cmdImports")->isVisible());
+        EXPECT_FALSE(Find<QPushButton>(editor, "cmdExports")->isVisible());
+        editor.hide();
+    });
+}
+
+TEST_F(FrmExchTest, TheTerminalTableGoesToAWorkbook)
+{
+    const QString folder = test::freshFolder(QStringLiteral("exchprint"));
+    QString path;
+    frmExch editor;
+    Run(editor, [&] {
+        path = editor.exportTable(folder);
+        editor.hide();
+    });
+    ASSERT_FALSE(path.isEmpty());
+    XlsxSheet sheet;
+    ASSERT_TRUE(ReadXlsxSheet(path, QString(), sheet));
+    EXPECT_EQ(sheet.name, QStringLiteral("«542»"));
+    ASSERT_GE(sheet.rows.size(), 15);
+    EXPECT_EQ(sheet.rows[6].value(0).toString(), QString());  // text 132 has no wording here
+    EXPECT_EQ(sheet.rows[6].value(2).toString(), QStringLiteral("«134»"));
+    EXPECT_TRUE(sheet.rows[7].value(0).toString().isEmpty());
+    EXPECT_EQ(sheet.rows[9].value(1).toString(), QStringLiteral("F1"));
+    EXPECT_EQ(sheet.rows[14].value(2).toString(), QStringLiteral("T4"));
 }
 
 TEST_F(FrmExchTest, OpenerShowsTheEditorOnlyInTheExchangersMode)
