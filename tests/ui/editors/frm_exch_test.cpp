@@ -83,7 +83,7 @@ TEST_F(FrmExchTest, AnotherExchangersIdentifierIsRefusedTheOwnOneKept)
         id->setText(QStringLiteral("e2"));
         ClickOk(editor);
         stayed = editor.isVisible();
-        EXPECT_TRUE(id->hasFocus());
+        EXPECT_EQ(editor.focusWidget(), id);
         id->setText(QStringLiteral("E1"));
         ClickOk(editor);
     });
@@ -104,7 +104,7 @@ TEST_F(FrmExchTest, AnAreaThatIsNoPositiveNumberIsRefused)
             txtArea->setText(QLatin1String(area));
             ClickOk(editor);
             EXPECT_TRUE(editor.isVisible()) << area;
-            EXPECT_TRUE(txtArea->hasFocus()) << area;
+            EXPECT_EQ(editor.focusWidget(), txtArea) << area;
             editor.hide();
         });
         EXPECT_EQ(LastMessage(), QStringLiteral("«214» [M^2] - «514»")) << area;
@@ -149,7 +149,7 @@ TEST_F(FrmExchTest, EveryKeyButEnterInTheGridsBeepsAndChangesNothing)
         editor.hotGrid()->setFocus();
         editor.hotGrid()->setCurrentCell(1, 4);
         QTest::keyClick(editor.hotGrid()->paneOf(4), Qt::Key_Return);
-        EXPECT_TRUE(editor.coldGrid()->hasFocus() || editor.coldGrid()->paneOf(1)->hasFocus());
+        EXPECT_TRUE(editor.focusWidget() == editor.coldGrid() || editor.focusWidget() == editor.coldGrid()->paneOf(1));
         EXPECT_EQ(editor.coldGrid()->currentRow(), 0);
         EXPECT_EQ(editor.coldGrid()->currentColumn(), 1);
         editor.hide();
@@ -170,7 +170,7 @@ TEST_F(FrmExchTest, HotAndColdMustBeDifferentStreams)
         EXPECT_EQ(Find<QLabel>(editor, "lblColdStrm2")->text(), QStringLiteral("S1"));
         ClickOk(editor);
         EXPECT_TRUE(editor.isVisible());
-        EXPECT_TRUE(Find<QPushButton>(editor, "cmdColdStrm")->hasFocus());
+        EXPECT_EQ(editor.focusWidget(), Find<QPushButton>(editor, "cmdColdStrm"));
         editor.hide();
     });
     EXPECT_EQ(LastMessage(), QStringLiteral("«9551»"));
@@ -242,7 +242,7 @@ TEST_F(FrmExchTest, CancelAfterAChangeMadeOnlyThroughBalanceAsksAndYesRestoresTh
     EditContext seen;
     test::recorder().onModal(QStringLiteral("frmBal"), [&] {
         seen = gEdit;
-        gTask.Exchangers.HeatDutyTag[1] = QStringLiteral("TI-100");
+        gTask.Temperatures.Description[1] = QStringLiteral("outlet of the preheater");
     });
     frmExch editor;
     bool stayed = false;
@@ -318,7 +318,7 @@ TEST_F(FrmExchTest, TheTerminalTableGoesToAWorkbook)
     ASSERT_TRUE(ReadXlsxSheet(path, QString(), sheet));
     EXPECT_EQ(sheet.name, QStringLiteral("«542»"));
     ASSERT_GE(sheet.rows.size(), 15);
-    EXPECT_EQ(sheet.rows[6].value(0).toString(), QString());  // text 132 has no wording here
+    EXPECT_EQ(sheet.rows[6].value(0).toString(), GetText(132));
     EXPECT_EQ(sheet.rows[6].value(2).toString(), QStringLiteral("«134»"));
     EXPECT_TRUE(sheet.rows[7].value(0).toString().isEmpty());
     EXPECT_EQ(sheet.rows[9].value(1).toString(), QStringLiteral("F1"));

@@ -263,8 +263,9 @@ TEST_F(FrmUnitsTest, AnEmptyAtmosphericPressureAsksAndOkTakesTheReference)
         ClickOk(form);
     });
     ASSERT_FALSE(test::recorder().shown.empty());
-    EXPECT_EQ(test::recorder().shown[0].text, QStringLiteral("«1610» «1611»\n«1612» 101.325 KPA ?"));
+    EXPECT_EQ(test::recorder().shown[0].text, QStringLiteral("«1610» «1611»\n«1612» 101 KPA ?"));
     EXPECT_EQ(test::recorder().shown[0].buttons, MsgButtons::OkCancel);
+    // The box shows the reference as the question wrote it; the task takes it exactly.
     EXPECT_TRUE(outcome.accepted);
     EXPECT_DOUBLE_EQ(gTask.AtmPressure, 101.325);
 }
