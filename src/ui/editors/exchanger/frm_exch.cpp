@@ -22,6 +22,7 @@
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/key_field_filter.h"
+#include "ui/main/window_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -115,6 +116,9 @@ void frmExch::buildControls()
     }
     grdExcH_ = NamedControl<EditorGrid>(pctParam, "grdExcH");
     grdExcC_ = NamedControl<EditorGrid>(pctParam, "grdExcC");
+    // Wide enough for the row labels and the method names in full.
+    for (EditorGrid* g : {grdExcH_, grdExcC_})
+        g->setMinimumWidth(TwipsToPixels(5 * 1800));
 
     auto* grid = new QGridLayout(pctParam);
     grid->addWidget(lblExchName_, 0, 0);
@@ -216,6 +220,34 @@ void frmExch::layOutGrid(EditorGrid* grid, StringTable* table)
         grid->setColumnButton(c, true);
     grid->refreshRows();
     ResizeGridToRows(grid, *table, kGridKind);
+    // The two rows under the header line, nothing more.
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + 2 * grid->rowHeightPx() +
+                         2 * grid->frameWidth());
+}
+
+void frmExch::fitGridColumns()
+{
+    // The five columns share the grid's width; the cold grid follows the hot one.
+    const double perPixel = TwipsPerPixelX() > 0 ? TwipsPerPixelX() : 15.0;
+    const int inner = grdExcH_->width() - 2 * grdExcH_->frameWidth();
+    const int twips = int(0.2 * (inner * perPixel - 20));
+    if (twips <= 0)
+        return;
+    for (EditorGrid* g : {grdExcH_, grdExcC_})
+        for (int c = 0; c < kTerminalColumns; ++c)
+            g->setColumnWidthTwips(c, twips);
+}
+
+void frmExch::resizeEvent(QResizeEvent* event)
+{
+    EditorDialog::resizeEvent(event);
+    fitGridColumns();
+}
+
+void frmExch::showEvent(QShowEvent* event)
+{
+    EditorDialog::showEvent(event);
+    fitGridColumns();
 }
 
 void frmExch::fillEditor()

@@ -46,8 +46,11 @@ protected:
     QString questionTitle() const override;
     void unloadEditor() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void fitGridColumns();
     void buildControls();
     void layOutGrid(EditorGrid* grid, StringTable* table);
     bool gridKey(EditorGrid* grid, QKeyEvent* event);

@@ -391,8 +391,14 @@ void frmUnits::describeForm()
 {
     setTitleText(gTaskFile.Name.isEmpty() ? GetText(823) : GetFormCaption(true, true));
     setProperty("tag", GetText(823, 3));
-    for (const UnitCombo& u : units_)
+    int labelWidth = 0;
+    for (const UnitCombo& u : units_) {
         u.label->setText(GetText(u.text));
+        labelWidth = std::max(labelWidth, u.label->fontMetrics().horizontalAdvance(u.label->text()));
+    }
+    // The longest label in full, whatever the language.
+    for (const UnitCombo& u : units_)
+        u.label->setMinimumWidth(labelWidth + 8);
     lblUnits_->setText(GetText(154));
     lblRate_->setText(GetText(157));
     lblHRate_->setText(GetText(1793));
