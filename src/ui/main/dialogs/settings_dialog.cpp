@@ -88,6 +88,29 @@ void fillNumberChoice(QComboBox* combo, QStringList entries, double value)
     combo->setMaxVisibleItems(std::max(1, int(entries.size())));
 }
 
+// A row of the history storage or the backup target: caption, value, the
+// button that changes it, the kind of the value and its error mark.
+struct StorageRow {
+    QLabel* caption;
+    QLabel* value;
+    QPushButton* button;
+    QLabel* kind;
+    QLabel* error;
+};
+
+StorageRow addStorageRow(QGridLayout* grid, int row, QWidget* page, const std::array<const char*, 5>& names)
+{
+    StorageRow r {namedLabel(QLatin1String(names[0]), page), valueLabel(QLatin1String(names[1]), page),
+                  new QPushButton(QStringLiteral("..."), page), namedLabel(QLatin1String(names[3]), page),
+                  errorLabel(QLatin1String(names[4]), page)};
+    r.button->setObjectName(QLatin1String(names[2]));
+    r.button->setFixedWidth(32);
+    QWidget* cells[] = {r.caption, r.value, r.button, r.kind, r.error};
+    for (int column = 0; column < 5; ++column)
+        grid->addWidget(cells[column], row, column);
+    return r;
+}
+
 void refreshBarText(QScrollBar* bar)
 {
     auto* box = qobject_cast<QLineEdit*>(bar->property("box").value<QObject*>());
@@ -98,6 +121,23 @@ void refreshBarText(QScrollBar* bar)
 }
 
 }  // namespace
+
+bool ShowAnsweringForm(const QString& formName)
+{
+    gCancelled = true;
+    const bool shown = messages().showModal(formName);
+    const bool answered = shown && !gCancelled;
+    gCancelled = false;
+    return answered;
+}
+
+bool PickFromList(const QString& kind, const QString& currentId)
+{
+    gSelection = SelectionRequest {};
+    gSelection.Kind = kind;
+    gSelection.Id = currentId;
+    return ShowAnsweringForm(QStringLiteral("frmSelec"));
+}
 
 int SettingsBarValue(const QScrollBar* bar)
 {
@@ -265,33 +305,23 @@ QWidget* frmConf::buildLimitsPage()
     grid->addWidget(txtExport_, 8, 4);
     grid->setColumnMinimumWidth(2, 24);
 
-    lblHistorian_ = namedLabel(QStringLiteral("lblHistorian"), page);
-    lblHistorian2_ = valueLabel(QStringLiteral("lblHistorian2"), page);
-    cmdHistorian_ = new QPushButton(QStringLiteral("..."), page);
-    cmdHistorian_->setObjectName(QStringLiteral("cmdHistorian"));
-    cmdHistorian_->setFixedWidth(32);
-    lblHistTp_ = namedLabel(QStringLiteral("lblHistTp"), page);
-    lblError_ = errorLabel(QStringLiteral("lblError"), page);
-    connect(cmdHistorian_, &QPushButton::clicked, this, &frmConf::cmdHistorian_Click);
-    lblTarget_ = namedLabel(QStringLiteral("lblTarget"), page);
-    lblTarget2_ = valueLabel(QStringLiteral("lblTarget2"), page);
-    cmdTarget_ = new QPushButton(QStringLiteral("..."), page);
-    cmdTarget_->setObjectName(QStringLiteral("cmdTarget"));
-    cmdTarget_->setFixedWidth(32);
-    lblTargTp_ = namedLabel(QStringLiteral("lblTargTp"), page);
-    lblTrgError_ = errorLabel(QStringLiteral("lblTrgError"), page);
-    connect(cmdTarget_, &QPushButton::clicked, this, &frmConf::cmdTarget_Click);
     auto* storage = new QGridLayout;
-    storage->addWidget(lblHistorian_, 0, 0);
-    storage->addWidget(lblHistorian2_, 0, 1);
-    storage->addWidget(cmdHistorian_, 0, 2);
-    storage->addWidget(lblHistTp_, 0, 3);
-    storage->addWidget(lblError_, 0, 4);
-    storage->addWidget(lblTarget_, 1, 0);
-    storage->addWidget(lblTarget2_, 1, 1);
-    storage->addWidget(cmdTarget_, 1, 2);
-    storage->addWidget(lblTargTp_, 1, 3);
-    storage->addWidget(lblTrgError_, 1, 4);
+    const StorageRow history = addStorageRow(storage, 0, page, {"lblHistorian", "lblHistorian2", "cmdHistorian",
+                                                               "lblHistTp", "lblError"});
+    lblHistorian_ = history.caption;
+    lblHistorian2_ = history.value;
+    cmdHistorian_ = history.button;
+    lblHistTp_ = history.kind;
+    lblError_ = history.error;
+    connect(cmdHistorian_, &QPushButton::clicked, this, &frmConf::cmdHistorian_Click);
+    const StorageRow target = addStorageRow(storage, 1, page, {"lblTarget", "lblTarget2", "cmdTarget", "lblTargTp",
+                                                              "lblTrgError"});
+    lblTarget_ = target.caption;
+    lblTarget2_ = target.value;
+    cmdTarget_ = target.button;
+    lblTargTp_ = target.kind;
+    lblTrgError_ = target.error;
+    connect(cmdTarget_, &QPushButton::clicked, this, &frmConf::cmdTarget_Click);
     storage->setColumnStretch(4, 1);
     grid->addLayout(storage, 10, 0, 1, 5);
     grid->setRowMinimumHeight(10, 64);
@@ -423,14 +453,7 @@ void frmConf::cmdHistorian_Click()
         Beep();
         return;
     }
-    gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("SQL");
-    gSelection.Id = lblHistorian2_->property("tag").toString();
-    gCancelled = true;
-    const bool shown = messages().showModal(QStringLiteral("frmSelec"));
-    const bool picked = shown && !gCancelled;
-    gCancelled = false;
-    if (!picked)
+    if (!PickFromList(QStringLiteral("SQL"), lblHistorian2_->property("tag").toString()))
         return;
     lblError_->hide();
     const QString pick = gSelection.Id.trimmed();
@@ -497,14 +520,7 @@ void frmConf::cmdTarget_Click()
                MsgButtons::Ok, MsgIcon::Critical, lblTarget_->text());
         return;
     }
-    gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("ET*");
-    gSelection.Id = session_.target2;
-    gCancelled = true;
-    const bool shown = messages().showModal(QStringLiteral("frmSelec"));
-    const bool picked = shown && !gCancelled;
-    gCancelled = false;
-    if (!picked)
+    if (!PickFromList(QStringLiteral("ET*"), session_.target2))
         return;
     lblTrgError_->hide();
     lblTargTp_->clear();

@@ -121,6 +121,13 @@ private:
     std::array<QLabel*, 3> lblFont_ {};
 };
 
+// Shows a modal form that answers in gCancelled; true when it was there and
+// not cancelled. gCancelled is left false, as the settings dialog is still open.
+bool ShowAnsweringForm(const QString& formName);
+// The item picker over a list of that kind with the current item preselected;
+// true when an item (possibly none) was taken into gSelection.Id.
+bool PickFromList(const QString& kind, const QString& currentId);
+
 // The value a settings scroll bar stands for, and setting its range and value
 // (the bars of the dialog keep their own direction).
 int SettingsBarValue(const QScrollBar* bar);

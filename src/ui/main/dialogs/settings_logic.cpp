@@ -54,6 +54,19 @@ KeyFilterResult refuseKey()
     return {0, 1};
 }
 
+TaskSizes configSizes()
+{
+    return {gCfg.SThick, gCfg.FNode, gCfg.FStrm, gCfg.FCom};
+}
+
+void setConfigSizes(const TaskSizes& sizes)
+{
+    gCfg.SThick = sizes.SThick;
+    gCfg.FNode = sizes.FNode;
+    gCfg.FStrm = sizes.FStrm;
+    gCfg.FCom = sizes.FCom;
+}
+
 bool isCurrentTask(const QString& name)
 {
     return !name.trimmed().isEmpty() && name.trimmed().compare(gTaskFile.Name.trimmed(), Qt::CaseInsensitive) == 0;
@@ -158,10 +171,10 @@ bool SwatchMarkIsWhite(int index)
     return (index >= 22 && index <= 26) || (index >= 30 && index <= 47);
 }
 
-DrawingSizes ClampDrawingSizes(const DrawingSizes& s)
+TaskSizes ClampTaskSizes(const TaskSizes& s)
 {
-    return {std::clamp(s.thick, 1, 3), std::clamp(s.nodeFont, 1, 5), std::clamp(s.streamFont, 1, 5),
-            std::clamp(s.commentFont, 1, 5)};
+    return {std::clamp(s.SThick, 1, 3), std::clamp(s.FNode, 1, 5), std::clamp(s.FStrm, 1, 5),
+            std::clamp(s.FCom, 1, 5)};
 }
 
 TargetCheck IsTarget2Defined(const QString& id)
@@ -201,17 +214,17 @@ void SettingsSession::begin(int page, const QString& requestTaskName)
     }
 }
 
-DrawingSizes SettingsSession::loadColorPageSizes()
+TaskSizes SettingsSession::loadColorPageSizes()
 {
     gCfg.SThick = std::clamp(gCfg.SThick, 1, 3);
-    return ClampDrawingSizes({gCfg.SThick, gCfg.FNode, gCfg.FStrm, gCfg.FCom});
+    return ClampTaskSizes(configSizes());
 }
 
-DrawingSizes SettingsSession::loadTaskPageSizes() const
+TaskSizes SettingsSession::loadTaskPageSizes() const
 {
     if (taskMode_)
-        return ClampDrawingSizes({gTaskSizes.SThick, gTaskSizes.FNode, gTaskSizes.FStrm, gTaskSizes.FCom});
-    return ClampDrawingSizes({gCfg.SThick, gCfg.FNode, gCfg.FStrm, gCfg.FCom});
+        return ClampTaskSizes(gTaskSizes);
+    return ClampTaskSizes(configSizes());
 }
 
 bool SettingsSession::writeOrReport(bool written)
@@ -292,25 +305,19 @@ bool SettingsSession::saveAdministration()
     return writeOrReport(WriteHistorySection(path_) && WriteTarget2Section(path_));
 }
 
-bool SettingsSession::saveColors(const DrawingSizes& sizes)
+bool SettingsSession::saveColors(const TaskSizes& sizes)
 {
-    gCfg.SThick = sizes.thick;
-    gCfg.FNode = sizes.nodeFont;
-    gCfg.FStrm = sizes.streamFont;
-    gCfg.FCom = sizes.commentFont;
+    setConfigSizes(sizes);
     return writeOrReport(WriteSizesSection(path_)) && writeOrReport(WriteColorsSection(path_));
 }
 
-bool SettingsSession::saveTaskSizes(const DrawingSizes& sizes)
+bool SettingsSession::saveTaskSizes(const TaskSizes& sizes)
 {
     if (taskMode_) {
-        gTaskSizes = {sizes.thick, sizes.nodeFont, sizes.streamFont, sizes.commentFont};
+        gTaskSizes = sizes;
         return writeOrReport(WriteTaskSizesSection(path_));
     }
-    gCfg.SThick = sizes.thick;
-    gCfg.FNode = sizes.nodeFont;
-    gCfg.FStrm = sizes.streamFont;
-    gCfg.FCom = sizes.commentFont;
+    setConfigSizes(sizes);
     return writeOrReport(WriteSizesSection(path_));
 }
 

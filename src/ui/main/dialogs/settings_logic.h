@@ -11,6 +11,7 @@
 // target) are never written for anyone else, whatever the controls show.
 
 #include "core/config/program_config.h"
+#include "core/config/task_config.h"
 #include "core/util/key_filters.h"
 
 #include <QString>
@@ -70,15 +71,8 @@ int FindColorLabel(WinColor colour);
 // The mark "X" is white on the dark swatches, black on the others.
 bool SwatchMarkIsWhite(int index);
 
-// Drawing sizes: line thickness 1 to 3, font sizes 1 to 5.
-struct DrawingSizes {
-    int thick = 0;
-    int nodeFont = 0;
-    int streamFont = 0;
-    int commentFont = 0;
-    bool operator==(const DrawingSizes&) const = default;
-};
-DrawingSizes ClampDrawingSizes(const DrawingSizes& sizes);
+// Drawing sizes within their ranges: line thickness 1 to 3, font sizes 1 to 5.
+TaskSizes ClampTaskSizes(const TaskSizes& sizes);
 
 // What page 0 holds at OK.
 struct LimitsInput {
@@ -131,14 +125,14 @@ public:
 
     // The sizes page 1 or page 2 shows; page 1 also corrects a thickness
     // outside its range in gCfg.
-    DrawingSizes loadColorPageSizes();
-    DrawingSizes loadTaskPageSizes() const;
+    TaskSizes loadColorPageSizes();
+    TaskSizes loadTaskPageSizes() const;
 
     // OK of each page. False when a write failed (the error has been shown);
     // the later writes of that OK are skipped.
     bool saveLimits(const LimitsInput& input);
-    bool saveColors(const DrawingSizes& sizes);
-    bool saveTaskSizes(const DrawingSizes& sizes);
+    bool saveColors(const TaskSizes& sizes);
+    bool saveTaskSizes(const TaskSizes& sizes);
 
     // Cancel of the colours page: every colour chosen is undone.
     void cancelColors();

@@ -201,11 +201,11 @@ void frmConf::LoadConfColors()
 {
     for (int i = 0; i < int(ColorItems().size()); ++i)
         paintSwatch(Label1_[size_t(i)], gCfg.*(ColorItems()[size_t(i)].field));
-    const DrawingSizes s = session_.loadColorPageSizes();
-    SetSettingsBar(VScroll1_[0], {1, 3, s.thick});
-    SetSettingsBar(VScroll1_[1], {1, 5, s.nodeFont});
-    SetSettingsBar(VScroll1_[2], {1, 5, s.streamFont});
-    SetSettingsBar(VScroll1_[3], {1, 5, s.commentFont});
+    const TaskSizes s = session_.loadColorPageSizes();
+    SetSettingsBar(VScroll1_[0], {1, 3, s.SThick});
+    SetSettingsBar(VScroll1_[1], {1, 5, s.FNode});
+    SetSettingsBar(VScroll1_[2], {1, 5, s.FStrm});
+    SetSettingsBar(VScroll1_[3], {1, 5, s.FCom});
 }
 
 void frmConf::Label1_Click(int index)
@@ -215,11 +215,7 @@ void frmConf::Label1_Click(int index)
     WinColor TypeCFG::*field = ColorItems()[size_t(index)].field;
     gCfg.ColorValue = gCfg.*field;
     gCfg.ColorCaption = Label2_[size_t(index)]->text();
-    gCancelled = true;
-    const bool shown = messages().showModal(QStringLiteral("frmColor"));
-    const bool chosen = shown && !gCancelled;
-    gCancelled = false;
-    if (!chosen)
+    if (!ShowAnsweringForm(QStringLiteral("frmColor")))
         return;
     gCfg.*field = gCfg.ColorValue;
     paintSwatch(Label1_[size_t(index)], gCfg.ColorValue);
@@ -235,11 +231,11 @@ bool frmConf::SaveConfColors()
 
 void frmConf::LoadConfFontAndLines()
 {
-    const DrawingSizes s = session_.loadTaskPageSizes();
-    SetSettingsBar(vsbFont_[0], {1, 5, s.streamFont});
-    SetSettingsBar(vsbFont_[1], {1, 5, s.nodeFont});
-    SetSettingsBar(vsbFont_[2], {1, 5, s.commentFont});
-    SetSettingsBar(vsbThick_, {1, 3, s.thick});
+    const TaskSizes s = session_.loadTaskPageSizes();
+    SetSettingsBar(vsbFont_[0], {1, 5, s.FStrm});
+    SetSettingsBar(vsbFont_[1], {1, 5, s.FNode});
+    SetSettingsBar(vsbFont_[2], {1, 5, s.FCom});
+    SetSettingsBar(vsbThick_, {1, 3, s.SThick});
 }
 
 bool frmConf::SaveConfFontsAndLines()
