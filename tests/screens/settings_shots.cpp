@@ -1,7 +1,8 @@
 // Pictures of the settings dialog for a look under a display: the limits page
 // of an open task (with a backup target that is not registered and a stored
 // convergence criterion outside the list), and the colours page with the
-// colour chooser open over it for the node colour. Run under a display
+// colour chooser open over it for the node colour, and the drawing sizes of
+// the task (a comment font of 0 shows as 1). Run under a display
 // (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
@@ -83,7 +84,8 @@ int main(int argc, char** argv)
         gEdit.Code.clear();
         frmConf form;
         form.show();
-        QTest::qWait(500);
+        QTest::qWait(1500);
+        ok &= save(form.grab(), out + QStringLiteral("settings_colors.png"));
         gCfg.ColorValue = gCfg.NColor;
         gCfg.ColorCaption = form.findChild<QLabel*>(QStringLiteral("Label2(1)"))->text();
         frmColor chooser(&form);
@@ -93,6 +95,16 @@ int main(int argc, char** argv)
         ok &= save(form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
                    out + QStringLiteral("settings_colors_chooser.png"));
         chooser.reject();
+        form.reject();
+    }
+    {
+        gEdit.Kind = kTaskSizesPage;
+        gEdit.Code = gTaskFile.Name;
+        gTaskSizes = TaskSizes {3, 4, 2, 0};
+        frmConf form;
+        form.show();
+        QTest::qWait(1500);
+        ok &= save(form.grab(), out + QStringLiteral("settings_task_sizes.png"));
         form.reject();
     }
     return ok ? 0 : 1;
