@@ -16,4 +16,14 @@ QString GetSourceKindText(int kind)
     return GetText(kTexts[size_t(kind - 1)]);
 }
 
+int SourceKindCode(const QString& key)
+{
+    static const char* const kKeys[] = {"ORA", "SQL", "MDB", "XLS", "DBF", "TXT", "INS",
+                                        "PIS", "PHD", "OPC", "IP21", "LIMS", "OPH", "MSQL"};
+    for (int i = 0; i < int(std::size(kKeys)); ++i)
+        if (key.trimmed().compare(QLatin1String(kKeys[i]), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
 }  // namespace voran

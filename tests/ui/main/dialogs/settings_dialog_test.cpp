@@ -9,6 +9,7 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "solver/export_target_fixture.h"
+#include "sources/source_list.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
@@ -322,6 +323,19 @@ TEST_F(BackupTargetTest, ARegisteredTargetIsTakenWithItsKindAndAnUnknownOneRefus
     press(form, "cmdOK");
     EXPECT_EQ(gCfg.Target2Dtb, "BACKUP");
     EXPECT_TRUE(test::readFile(taskConfig()).contains("[TARGET2]\r\nDTB=BACKUP \r\n"));
+}
+
+TEST_F(BackupTargetTest, ThePickerListsTheRegisteredTargetsAndSourcesOfAKind)
+{
+    const QList<RegisteredSource> targets = ListRegisteredTargets();
+    ASSERT_EQ(targets.size(), 2);
+    EXPECT_EQ(targets[0].Id, "BACKUP");
+    EXPECT_EQ(targets[1].Id, "TRG");
+    EXPECT_EQ(targets[1].Kind, 3);
+    EXPECT_EQ(targets[1].Format, 1);
+    EXPECT_EQ(ListRegisteredSourcesOfKind(QStringLiteral("mdb")).size(), 2);
+    EXPECT_TRUE(ListRegisteredSourcesOfKind(QStringLiteral("SQL")).isEmpty());
+    EXPECT_TRUE(ListRegisteredSourcesOfKind(QStringLiteral("NONE")).isEmpty());
 }
 
 TEST_F(BackupTargetTest, WithoutATaskTargetNoBackupCanBeChosen)
