@@ -239,6 +239,38 @@ TEST_F(SettingsDialogTest, OthersThanTheAdministratorChangeNoneOfTheAdministrato
     EXPECT_TRUE(file.contains(QStringLiteral("ITERMAX= 11")));
 }
 
+TEST_F(SettingsDialogTest, InProgramModeOthersThanTheAdministratorWriteNoToleranceNorStorage)
+{
+    gUser.Id = QStringLiteral("ANNA");
+    request(kLimitsPage, QString());
+    frmConf form;
+    EXPECT_FALSE(control<QPushButton>(form, "cmdHistorian")->isEnabled());
+    control<QScrollBar>(form, "VScroll0(5)")->setValue(2);
+    raise(form, "VScroll0(2)");
+    press(form, "cmdOK");
+    const QString file = QString::fromUtf8(test::readFile(ProgramConfigPath()));
+    EXPECT_TRUE(file.contains(QStringLiteral("ITERMAX= 11\r\n"))) << file.toStdString();
+    for (const char* kept : {"EPSA=1E-14\r\n", "EPSR=1E-04\r\n", "STATUSMAX=0\r\n"})
+        EXPECT_TRUE(file.contains(QLatin1String(kept))) << kept;
+    EXPECT_FALSE(file.contains(QStringLiteral("[HISTORY]")));
+    EXPECT_FALSE(file.contains(QStringLiteral("[TARGET2]")));
+}
+
+TEST_F(SettingsDialogTest, AFailedWriteIsReportedAndTheDialogStillCloses)
+{
+    openTask(QByteArray());
+    ASSERT_TRUE(QDir().mkpath(taskConfig()));  // a folder where the file should be
+    request(kLimitsPage, QStringLiteral("PLANT"));
+    frmConf form;
+    form.show();
+    press(form, "cmdOK");
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_FALSE(test::recorder().shown.empty());
+    EXPECT_EQ(test::recorder().shown.back().text, GetText(790));
+    // The later writes of that OK were skipped.
+    EXPECT_TRUE(QDir(taskConfig()).isEmpty());
+}
+
 TEST_F(SettingsDialogTest, TheStatusBoxTakesOneDecimalPointAndTheCommaBecomesIt)
 {
     openTask("[SOLVER]\r\nITERMAX=10\r\n");
