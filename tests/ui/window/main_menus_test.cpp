@@ -123,6 +123,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     recorder().clear();
     recorder().onModal("frmH2O", [] {});
     recorder().onModal("frmConf", [] {});
+    recorder().onModal("frmUnits", [] {});
     int commands = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",
                              "mnuTaskReports", "mnuTaskYields", "mnuSystem", "mnuSystemZoom", "mnuSystemPrint",
@@ -152,5 +153,6 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     }
     EXPECT_GT(commands, 140);
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
+    EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
     EXPECT_EQ(recorder().beeps, 0);
 }
