@@ -248,6 +248,15 @@ bool WriteSolverSection(const QString& path)
     return writeNumericKeys(path, kSolver, solverKeys(), gCfg);
 }
 
+bool WriteSolverSectionExcept(const QString& path, const QStringList& keptKeys)
+{
+    std::vector<ConfigKey> keys;
+    for (const ConfigKey& k : solverKeys())
+        if (!keptKeys.contains(QString::fromLatin1(k.key), Qt::CaseInsensitive))
+            keys.push_back(k);
+    return writeNumericKeys(path, kSolver, keys, gCfg);
+}
+
 bool WriteColorsSection(const QString& path)
 {
     return writeNumericKeys(path, kColors, colorKeys(), gCfg);
@@ -297,7 +306,7 @@ bool moveSolverKeysOutOfCommon(const QString& path)
 
 }  // namespace
 
-bool LoadProgramConfig(const QString& path)
+void ReadProgramConfigFile(const QString& path)
 {
     SetConfigDefaults();
     ReadMeridoSection(path);
@@ -307,6 +316,12 @@ bool LoadProgramConfig(const QString& path)
     ReadColorsSection(path);
     ReadSizesSection(path);
     ReadHistorySection(path);
+}
+
+bool LoadProgramConfig(const QString& path)
+{
+    ReadProgramConfigFile(path);
+    const bool oldLayout = gCfg.Version < kSolverSectionVersion;
     ResetRecentTasks();
     gProgramCfg = gCfg;
     if (oldLayout && !moveSolverKeysOutOfCommon(path))

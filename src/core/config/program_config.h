@@ -4,6 +4,7 @@
 // configuration file into the same record (task_config.h).
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,10 @@ bool ConvertQBColors();
 WinColor QBColor(int index);
 
 bool LoadProgramConfig(const QString& path);
+// Reads the file into gCfg as LoadProgramConfig does, but leaves the list of
+// recent tasks, gProgramCfg and the file itself alone: for a window that shows
+// the stored settings while a task is open.
+void ReadProgramConfigFile(const QString& path);
 bool WriteProgramConfig(const QString& path);
 
 // Section readers: true unless an error (a number too large for its field)
@@ -96,6 +101,8 @@ bool ReadHistorySection(const QString& path);
 bool WriteMeridoSection(const QString& path);
 bool WriteCommonSection(const QString& path);
 bool WriteSolverSection(const QString& path);
+// WriteSolverSection without the keys named: the file keeps what it holds for them.
+bool WriteSolverSectionExcept(const QString& path, const QStringList& keptKeys);
 bool WriteColorsSection(const QString& path);
 bool WriteSizesSection(const QString& path);
 bool WriteHistorySection(const QString& path);

@@ -4,6 +4,8 @@
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "sources/source_kinds.h"
+#include "sources/source_list.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/main/window_helpers.h"
@@ -241,6 +243,17 @@ void ShowItemPicker()
 void registerPickerForms()
 {
     registerModalForm(QStringLiteral("frmSelec"), ShowItemPicker);
+    // The registered export targets and SQL Server sources, as the register holds them.
+    auto entries = [](const QList<RegisteredSource>& found) {
+        QList<SourceEntry> out;
+        for (const RegisteredSource& r : found)
+            out.append({r.Id, GetSourceKindText(r.Kind), r.Kind, r.Format, r.TimeBasis, r.Server});
+        return out;
+    };
+    selectionSources().targets = [entries] { return entries(ListRegisteredTargets()); };
+    selectionSources().sourcesOfKind = [entries](const QString& kind) {
+        return entries(ListRegisteredSourcesOfKind(kind));
+    };
 #ifdef VORAN_HAVE_PRINT_SUPPORT
     selectionSources().printers = [] { return QPrinterInfo::availablePrinterNames(); };
 #endif

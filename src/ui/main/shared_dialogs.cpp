@@ -2,12 +2,14 @@
 
 #include "core/messages/form_registry.h"
 #include "ui/main/dialogs/about_box.h"
+#include "ui/main/dialogs/color_chooser.h"
 #include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
 #include "ui/main/dialogs/login_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/search_dialog.h"
+#include "ui/main/dialogs/settings_dialog.h"
 #include "ui/main/dialogs/text_browser.h"
 #include "ui/main/dialogs/users_dialog.h"
 
@@ -40,6 +42,8 @@ void registerSharedDialogs()
     registerForm<frmAbout>("frmAbout");
     registerForm<frmQiRAbout>("frmQiRAbout");
     registerForm<frmBrow>("frmBrow");
+    registerForm<frmConf>("frmConf");
+    registerForm<frmColor>("frmColor");
     registerDateDialog();
 }
 

@@ -122,6 +122,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     openExample();
     recorder().clear();
     recorder().onModal("frmH2O", [] {});
+    recorder().onModal("frmConf", [] {});
     recorder().onModal("frmUnits", [] {});
     int commands = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",

@@ -149,6 +149,10 @@ void frmGUI::mnuProgramAdmin_Click(int index)
         RepairAndCompactDatabase(UsersDatabasePath());
         return;
     }
+    if (index == 15 || index == 16) {
+        OpenSettings(index == 15 ? 0 : 1, false);
+        return;
+    }
     if (QAction* a = menuArray(QStringLiteral("mnuProgramAdmin")).at(index))
         NotAvailableYet(a->text());
 }
@@ -160,6 +164,16 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         return;
     if (array == QLatin1String("mnuSolver")) {
         mnuSolver_Click(index);
+        return;
+    }
+    if (array == QLatin1String("mnuOptions") && (index == 1 || index == 2)) {
+        if (!Permitted(MayEditTask()))
+            return;
+        const bool accepted = OpenSettings(index == 1 ? 0 : 2, true);
+        if (index == 1)
+            SetMainMenuCaptions();
+        else if (accepted)
+            area_->redraw();
         return;
     }
     if (array == QLatin1String("mnuOptions") && index == 4) {

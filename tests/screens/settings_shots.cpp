@@ -1,0 +1,111 @@
+// Pictures of the settings dialog for a look under a display: the limits page
+// of an open task (with a backup target that is not registered and a stored
+// convergence criterion outside the list), and the colours page with the
+// colour chooser open over it for the node colour, and the drawing sizes of
+// the task (a comment font of 0 shows as 1). Run under a display
+// (Xvfb); not a test.
+#include "core/config/app_state.h"
+#include "core/config/program_config.h"
+#include "core/config/task_config.h"
+#include "core/db/users_db.h"
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/main/dialogs/color_chooser.h"
+#include "ui/main/dialogs/settings_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace voran;
+
+namespace {
+
+bool save(const QPixmap& picture, const QString& path)
+{
+    const bool saved = picture.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: settings_shots <output folder>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("VORAN_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    EnsureLanguageDatabase(LanguageDatabasePath());
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
+    QDir().mkpath(out);
+
+    gFolders.Conf = home.path() + QStringLiteral("/CONF/");
+    QDir().mkpath(gFolders.Conf);
+    SetConfigDefaults();
+    WriteProgramConfig(ProgramConfigPath());
+    gUser.Id = QString::fromLatin1(kAdministratorId);
+    gUser.Rights = QStringLiteral("7");
+
+    // The open task MASSBAL with its own settings.
+    gTaskFile.Folder = home.path() + QStringLiteral("/TASK/");
+    QDir().mkpath(gTaskFile.Folder);
+    gTaskFile.Name = QStringLiteral("MASSBAL");
+    gTaskFile.Extension = QStringLiteral(".BDT");
+    gTask.Title = QStringLiteral("Mass balance of the example plant");
+    gTask.Target = QStringLiteral("PLANTDB");
+    gCfg.QXB = 0.005;
+    gCfg.IterMax = 25;
+    gCfg.FLimit = QStringLiteral("1E-06");
+    gCfg.StatusMax = 2;
+    gCfg.Target2Dtb = QStringLiteral("BACKUPDB");
+    gTaskData.ExportPrefix = QStringLiteral("MB_");
+    bool ok = true;
+    {
+        gEdit.Kind = kLimitsPage;
+        gEdit.Code = gTaskFile.Name;
+        frmConf form;
+        form.show();
+        QTest::qWait(1500);
+        ok &= save(form.grab(), out + QStringLiteral("settings_limits_task.png"));
+        form.reject();
+    }
+    {
+        gEdit.Kind = kColorsPage;
+        gEdit.Code.clear();
+        frmConf form;
+        form.show();
+        QTest::qWait(1500);
+        ok &= save(form.grab(), out + QStringLiteral("settings_colors.png"));
+        gCfg.ColorValue = gCfg.NColor;
+        gCfg.ColorCaption = form.findChild<QLabel*>(QStringLiteral("Label2(1)"))->text();
+        frmColor chooser(&form);
+        chooser.show();
+        QTest::qWait(1500);
+        const QRect area = form.frameGeometry().united(chooser.frameGeometry());
+        ok &= save(form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
+                   out + QStringLiteral("settings_colors_chooser.png"));
+        chooser.reject();
+        form.reject();
+    }
+    {
+        gEdit.Kind = kTaskSizesPage;
+        gEdit.Code = gTaskFile.Name;
+        gTaskSizes = TaskSizes {3, 4, 2, 0};
+        frmConf form;
+        form.show();
+        QTest::qWait(1500);
+        ok &= save(form.grab(), out + QStringLiteral("settings_task_sizes.png"));
+        form.reject();
+    }
+    return ok ? 0 : 1;
+}
