@@ -1,9 +1,11 @@
 #pragma once
 // What the window library of the task editors offers: the editor grid with
-// its grid routines and the base of the modal editors.
+// its grid routines, the base of the modal editors and the variable list
+// editor.
 
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_grid.h"
+#include "ui/editors/frm_list.h"
 #include "ui/editors/grid_kinds.h"
 #include "ui/editors/grid_model.h"
 #include "ui/editors/grid_routines.h"

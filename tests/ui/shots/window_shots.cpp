@@ -8,9 +8,11 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/editors/frm_list.h"
 #include "ui/editors/grid_routines.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -108,7 +110,57 @@ std::unique_ptr<QWidget> PickerTemperaturesOrOther()
     return form;
 }
 
+// The temperature list with the fixed temperatures hidden: the count label
+// names the types still shown.
+std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
+{
+    static QTemporaryDir texts;
+    const QString database = texts.filePath(QStringLiteral("VORAN.DB"));
+    EnsureLanguageDatabase(database);
+    LoadTexts(database);
+    SetModelLimits();
+    gTask = gTaskEmpty;
+    ClearModel();
+    gTask.Units.Temperature = QStringLiteral("C");
+    const struct {
+        const char* name;
+        const char* description;
+        const char* type;
+        double value;
+        double error;
+    } temperatures[] = {
+        {"TFW1", "Feed water before the economiser", "M", 104.5, 1.5},
+        {"TFW2", "Feed water after the economiser", "M", 187.25, -2},
+        {"TLS", "Live steam", "M", 535, 3},
+        {"TEX", "Exhaust steam", "N", 41.2, 0},
+        {"TAMB", "Ambient air", "F", 15, 0},
+        {"TCW1", "Cooling water inlet", "M", 18.4, 0.5},
+        {"TCW2", "Cooling water outlet", "N", 27.9, 0},
+        {"TREF", "Reference temperature", "F", 25, 0},
+    };
+    VariableList& t = gTask.Temperatures;
+    t.Count = 8;
+    ResizeModelArrays();
+    for (int i = 1; i <= t.Count; ++i) {
+        const auto& row = temperatures[i - 1];
+        t.Name[i] = QString::fromLatin1(row.name);
+        t.Description[i] = QString::fromLatin1(row.description);
+        t.Type[i] = QString::fromLatin1(row.type);
+        t.MeasuredValue[i] = row.value;
+        t.MaxError[i] = row.error;
+    }
+    gEdit = EditContext {};
+    gEdit.GridKind = QStringLiteral("T");
+    auto form = std::make_unique<frmList>();
+    form->load();
+    form->show();
+    QApplication::processEvents();
+    form->findChild<QCheckBox*>(QStringLiteral("chkHide_1"))->click();
+    return form;
+}
+
 const Shot kShots[] = {
+    {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},
 };

@@ -161,9 +161,8 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSolver_Click(index);
         return;
     }
-    if (array == QLatin1String("mnuAccessories") && index == 11) {
-        if (!messages().showModal(QStringLiteral("frmH2O")))
-            NotAvailableYet(a->text());
+    if (array == QLatin1String("mnuAccessories")) {
+        mnuAccessories_Click(index);
         return;
     }
     NotAvailableYet(a->text());

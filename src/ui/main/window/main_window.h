@@ -101,6 +101,7 @@ public:
     void mnuTask_Click(int index);
     void mnuSolver_Click(int index);
     void mnuSubmenu_Click(const QString& array, int index);
+    void mnuAccessories_Click(int index);
     // The task commands. AskSaveTaskChanges asks to save the modified task
     // (and saves it): true when saved. NewTaskFile and OpenTaskFile ask for
     // the file and leave the new or opened task in gTask: true on success.
