@@ -1,5 +1,7 @@
 #include "reports/excel_sheets.h"
 
+#include "reports/excel_session.h"
+
 #include "core/config/app_state.h"
 #include "core/messages/error_report.h"
 #include "core/platform/paths.h"
@@ -98,6 +100,11 @@ QString SaveExcelSheets(const QList<ExcelSheet>& sheets, int layout)
     if (customWriter())
         return customWriter()(sheets, layout);
     return WriteWorkbook(sheets, layout);
+}
+
+void ResetPrintJob()
+{
+    gPrintJob = ExcelPrintJob {};
 }
 
 ExcelSheetsWriter SetExcelSheetsWriter(ExcelSheetsWriter writer)

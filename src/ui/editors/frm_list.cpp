@@ -191,7 +191,8 @@ void frmList::fillEditor()
     int heightTwips = 7200;
     if (r > 13)
         heightTwips = std::min(heightTwips + (r - 12) * 270, int(ScreenHeight()) - 2800);
-    resize(TwipsToPixels(12000), TwipsToPixels(std::max(heightTwips, 7200)));
+    preferredSize_ = QSize(TwipsToPixels(12000), TwipsToPixels(std::max(heightTwips, 7200)));
+    resize(preferredSize_);
 }
 
 void frmList::applyEditability()
@@ -468,7 +469,7 @@ void frmList::cmdDelete_Click()
 void frmList::cmdFind_Click()
 {
     int row = -1, column = -1;
-    if (!GetGridCell(grdVar_, row, column) && rows_.count() > 0) {
+    if (!GetGridCell(grdVar_, row, column)) {
         Beep();
         return;
     }

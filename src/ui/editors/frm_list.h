@@ -48,6 +48,7 @@ protected:
     bool okEndsAsCancel() const override;
     QString questionTitle() const override { return titleText() + QLatin1Char(':'); }
     void resizeEvent(QResizeEvent* event) override;
+    QSize sizeHint() const override { return preferredSize_; }
 
 private:
     bool isParamSetOK();
@@ -65,6 +66,7 @@ private:
     VariableListRows rows_;
     QString kind_;
     bool changedAtOk_ = false;
+    QSize preferredSize_;
     QLabel* lblVar_;
     QLabel* lblCount_;
     QLabel* lblPostproc_;
