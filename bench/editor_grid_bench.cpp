@@ -150,18 +150,23 @@ void BM_UnchangedEditorOpenedAndCancelled(benchmark::State& state)
 }
 BENCHMARK(BM_UnchangedEditorOpenedAndCancelled)->Unit(benchmark::kMillisecond);
 
+void OpenAuxiliaryList(frmList& form)
+{
+    gEdit = EditContext {};
+    gEdit.GridKind = QStringLiteral("V");
+    form.load();
+    form.show();
+    QApplication::processEvents();
+}
+
 // The variable list editor for the 1000 auxiliary variables: opened and
 // shown (aim: under 200 ms).
 void BM_VariableListOpened(benchmark::State& state)
 {
     EnsureApplication();
     for (auto _ : state) {
-        gEdit = EditContext {};
-        gEdit.GridKind = QStringLiteral("V");
         frmList form;
-        form.load();
-        form.show();
-        QApplication::processEvents();
+        OpenAuxiliaryList(form);
         benchmark::DoNotOptimize(form.grid()->viewport()->grab());
         form.hide();
     }
@@ -175,13 +180,9 @@ void BM_VariableListNameKey(benchmark::State& state)
 {
     EnsureApplication();
     const TaskModel before = gTask;
-    gEdit = EditContext {};
-    gEdit.GridKind = QStringLiteral("V");
     {
         frmList form;
-        form.load();
-        form.show();
-        QApplication::processEvents();
+        OpenAuxiliaryList(form);
         EditorGrid* grid = form.grid();
         grid->setFocus();
         grid->setCurrentCell(500, 0);

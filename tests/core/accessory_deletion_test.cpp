@@ -15,19 +15,8 @@ using namespace voran;
 
 namespace {
 
-class AccessoryDeletion : public ::testing::Test {
+class AccessoryDeletion : public test::SmallTaskTest {
 protected:
-    void SetUp() override
-    {
-        test::MakeSmallTask();
-        test::recorder().clear();
-        gAppState.TaskModified = false;
-    }
-    static QString Row(int group, int row)
-    {
-        const Table3D<QString>& m = gTask.Groups.Members;
-        return m(group, row, 0) + "," + m(group, row, 1) + "," + m(group, row, 2);
-    }
     static DeletedVariable LastRemoved() { return gTask.DeletedVariables.value(gTask.DeletedVariables.size() - 1); }
 };
 

@@ -13,20 +13,7 @@
 
 using namespace voran;
 
-class StreamDeletion : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::MakeSmallTask();
-        test::recorder().clear();
-        gAppState.TaskModified = false;
-    }
-    static QString Row(int group, int row)
-    {
-        const Table3D<QString>& m = gTask.Groups.Members;
-        return m(group, row, 0) + "," + m(group, row, 1) + "," + m(group, row, 2);
-    }
-};
+class StreamDeletion : public test::SmallTaskTest {};
 
 TEST_F(StreamDeletion, EveryReferenceKeepsPointingAtTheSameStream)
 {

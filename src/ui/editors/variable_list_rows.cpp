@@ -21,20 +21,7 @@ namespace {
 
 VariableList* ListOfKind(const QString& kind)
 {
-    TaskModel& t = gTask;
-    if (kind == QLatin1String("S"))
-        return &t.Streams;
-    if (kind == QLatin1String("T"))
-        return &t.Temperatures;
-    if (kind == QLatin1String("P"))
-        return &t.Pressures;
-    if (kind == QLatin1String("X"))
-        return &t.Wetnesses;
-    if (kind == QLatin1String("EPS"))
-        return &t.Roughnesses;
-    if (kind == QLatin1String("V"))
-        return &t.Auxiliaries;
-    return nullptr;
+    return GetUserVariableList(kind);
 }
 
 int PreprocessingOf(const QString& kind, int i)

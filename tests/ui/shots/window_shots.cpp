@@ -76,10 +76,8 @@ std::unique_ptr<QWidget> ConcentrationGridScrolled()
     return window;
 }
 
-// The item picker for "T~" over a task's temperatures: the "<...>" row sorts
-// between the digit-led and the letter-led names, a blank row ends the list,
-// and the caller's current temperature is preselected.
-std::unique_ptr<QWidget> PickerTemperaturesOrOther()
+// The language texts loaded and an empty task.
+void StartWithTexts()
 {
     static QTemporaryDir texts;
     const QString database = texts.filePath(QStringLiteral("VORAN.DB"));
@@ -88,6 +86,14 @@ std::unique_ptr<QWidget> PickerTemperaturesOrOther()
     SetModelLimits();
     gTask = gTaskEmpty;
     ClearModel();
+}
+
+// The item picker for "T~" over a task's temperatures: the "<...>" row sorts
+// between the digit-led and the letter-led names, a blank row ends the list,
+// and the caller's current temperature is preselected.
+std::unique_ptr<QWidget> PickerTemperaturesOrOther()
+{
+    StartWithTexts();
     const char* temperatures[][2] = {
         {"T1", "Feed water before the economiser"}, {"T2", "Feed water after the economiser"},
         {"T3", "Live steam"},                       {"T4", "Exhaust steam"},
@@ -114,13 +120,7 @@ std::unique_ptr<QWidget> PickerTemperaturesOrOther()
 // names the types still shown.
 std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
 {
-    static QTemporaryDir texts;
-    const QString database = texts.filePath(QStringLiteral("VORAN.DB"));
-    EnsureLanguageDatabase(database);
-    LoadTexts(database);
-    SetModelLimits();
-    gTask = gTaskEmpty;
-    ClearModel();
+    StartWithTexts();
     gTask.Units.Temperature = QStringLiteral("C");
     const struct {
         const char* name;
