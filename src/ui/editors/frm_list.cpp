@@ -402,6 +402,7 @@ void frmList::chkHide_Click(int box)
     if (gBusy)
         return;
     const bool on = chkHide_[box]->isChecked();
+    const QString current = grdVar_->hasCurrentCell() ? gGridData.At(grdVar_->currentRow(), kListName) : QString();
     gBusySaved = false;
     gBusy = true;
     if (!isParamSetOK() || rows_.setHidden(box, on) == HideResult::Refused) {
@@ -411,8 +412,6 @@ void frmList::chkHide_Click(int box)
         return;
     }
     gBusy = false;
-    const QString current = grdVar_->hasCurrentCell() ? grdVar_->table()->At(grdVar_->currentRow(), kListName)
-                                                       : QString();
     applyEditability();
     refreshGrid();
     if (rows_.count() > 0) {

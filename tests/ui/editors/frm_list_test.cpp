@@ -232,6 +232,7 @@ TEST_F(FrmListTest, StreamListCannotAddDeleteOrRename)
 TEST_F(FrmListTest, WorkbookHasTheUseAndTheKindSheets)
 {
     gTask.Temperatures.MaxError[2] = -5;  // TA: 5 %
+    gTexts.grow(243);
     gTexts.set(0, 243, QStringLiteral("Temperatures"));
     QList<ExcelSheet> written;
     int layout = 0;

@@ -165,6 +165,11 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuAccessories_Click(index);
         return;
     }
+    // The pop-up menu repeats the Accessories items 0 to 7.
+    if (array == QLatin1String("mnuRM") && index >= 5 && index <= 12) {
+        mnuAccessories_Click(index - 5);
+        return;
+    }
     NotAvailableYet(a->text());
 }
 
