@@ -182,6 +182,7 @@ void frmList::fillEditor()
     grdVar_->setApproxCount(rows_.count());
     grdVar_->refreshRows();
     applyEditability();
+    lblPostproc_->hide();
     gGridRow = 0;
     gGridCol = 0;
     // A long list gets a taller window, within the screen.
