@@ -192,7 +192,9 @@ void frmList::fillEditor()
     int heightTwips = 7200;
     if (r > 13)
         heightTwips = std::min(heightTwips + (r - 12) * 270, int(ScreenHeight()) - 2800);
-    preferredSize_ = QSize(TwipsToPixels(12000), TwipsToPixels(std::max(heightTwips, 7200)));
+    // Wider than its least width, so that the column captions and the
+    // legend below the grid are read whole.
+    preferredSize_ = QSize(TwipsToPixels(16500), TwipsToPixels(std::max(heightTwips, 7200)));
     resize(preferredSize_);
 }
 
