@@ -1,6 +1,7 @@
 // The editor grid on the large task: a 1000-row list filled and shown, one
-// key checked and committed, the name and row checks over 1000 rows, and an
-// unchanged editor opened and cancelled.
+// key checked and committed, the name and row checks over 1000 rows, an
+// unchanged editor opened and cancelled, the variable list editor opened and
+// typed into, and the deletion of an auxiliary variable.
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
 #include "core/task/grid_data.h"
@@ -8,7 +9,9 @@
 #include "large_task.h"
 #include "offscreen_app.h"
 #include "taskfile/dialog_requests.h"
+#include "core/task/accessory_deletion.h"
 #include "ui/editors/editor_dialog.h"
+#include "ui/editors/frm_list.h"
 #include "ui/editors/grid_routines.h"
 
 #include <QApplication>
@@ -146,5 +149,76 @@ void BM_UnchangedEditorOpenedAndCancelled(benchmark::State& state)
     state.SetLabel("1000-row list, large task");
 }
 BENCHMARK(BM_UnchangedEditorOpenedAndCancelled)->Unit(benchmark::kMillisecond);
+
+void OpenAuxiliaryList(frmList& form)
+{
+    gEdit = EditContext {};
+    gEdit.GridKind = QStringLiteral("V");
+    form.load();
+    form.show();
+    QApplication::processEvents();
+}
+
+// The variable list editor for the 1000 auxiliary variables: opened and
+// shown (aim: under 200 ms).
+void BM_VariableListOpened(benchmark::State& state)
+{
+    EnsureApplication();
+    for (auto _ : state) {
+        frmList form;
+        OpenAuxiliaryList(form);
+        benchmark::DoNotOptimize(form.grid()->viewport()->grab());
+        form.hide();
+    }
+    state.SetLabel("frmList V, 1000 rows");
+}
+BENCHMARK(BM_VariableListOpened)->Unit(benchmark::kMillisecond);
+
+// One key typed into a name cell of that list, renaming the variable in the
+// task at once (aim: under 20 ms).
+void BM_VariableListNameKey(benchmark::State& state)
+{
+    EnsureApplication();
+    const TaskModel before = gTask;
+    {
+        frmList form;
+        OpenAuxiliaryList(form);
+        EditorGrid* grid = form.grid();
+        grid->setFocus();
+        grid->setCurrentCell(500, 0);
+        QTest::keyClick(grid, 'X');
+        QLineEdit* editor = grid->cellEditor();
+        bool type = true;
+        for (auto _ : state) {
+            if (type)
+                QTest::keyClick(editor, 'Y');
+            else
+                QTest::keyClick(editor, Qt::Key_Backspace);
+            type = !type;
+        }
+        form.hide();
+    }
+    gTask = before;
+    state.SetLabel("one key in a name cell, 1000 rows");
+}
+BENCHMARK(BM_VariableListNameKey)->Unit(benchmark::kMicrosecond);
+
+// Deleting V1 of the large task: every later variable renumbered in 1000
+// equation texts, the streams, groups and definitions (aim: under 200 ms).
+void BM_DeleteFirstAuxiliary(benchmark::State& state)
+{
+    EnsureApplication();
+    const TaskModel before = gTask;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gTask = before;
+        state.ResumeTiming();
+        if (!DelAccessory(QStringLiteral("V"), 1))
+            state.SkipWithError("V1 was not deleted");
+    }
+    gTask = before;
+    state.SetLabel("V1 of 1000, 1000 equation texts");
+}
+BENCHMARK(BM_DeleteFirstAuxiliary)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,9 +8,8 @@
 
 namespace voran {
 
-// No workbook or print job exists before the reports are built.
+// No workbook exists before the reports are built.
 void ReleaseExcel() {}
-void ResetPrintJob() {}
 
 // Until the report run log exists its lines go to the run log, so that no
 // report of an unattended run is lost.

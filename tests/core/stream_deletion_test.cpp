@@ -13,20 +13,7 @@
 
 using namespace voran;
 
-class StreamDeletion : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::MakeSmallTask();
-        test::recorder().clear();
-        gAppState.TaskModified = false;
-    }
-    static QString Row(int group, int row)
-    {
-        const Table3D<QString>& m = gTask.Groups.Members;
-        return m(group, row, 0) + "," + m(group, row, 1) + "," + m(group, row, 2);
-    }
-};
+class StreamDeletion : public test::SmallTaskTest {};
 
 TEST_F(StreamDeletion, EveryReferenceKeepsPointingAtTheSameStream)
 {
@@ -128,6 +115,8 @@ TEST(ReferenceTexts, LowerAndRenumber)
     EXPECT_EQ(LowerReferenceNumbers("[V<3>]+[V<5>]", "V", 4), "[V<3>]+[V<4>]");
     EXPECT_EQ(LowerReferenceNumbers("[V<3>]+[V<5>]", "T", 4), "[V<3>]+[V<5>]");
     EXPECT_EQ(LowerReferenceNumbers(" [v<5>] + x ", "V", 4), "[V<4>] + X");
+    // A reference to the removed variable never moves on to its successor.
+    EXPECT_EQ(LowerReferenceNumbers("[V<4>]+[V<5>]", "V", 4), "[V<0>]+[V<4>]");
     EXPECT_EQ(RenumberStreamReferences("[C<2:1>]*[S<2>]", 2, 7), "[C<7:1>]*[S<7>]");
     EXPECT_EQ(RenumberStreamReferences("", 2, 7), "");
     EXPECT_EQ(UpdateReferencesAfterDelete("[IEE([S<3>]>0,[T<3>],[MF<5>])]", "S", 2, 0),

@@ -1,8 +1,10 @@
 #include "task_fixture.h"
 
+#include "core/config/app_state.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "support/test_env.h"
 #include "taskfile/flowsheet_layout.h"
 
 namespace voran::test {
@@ -84,6 +86,19 @@ void MakeSmallTask()
         for (int c = 0; c < 3; ++c)
             t.Groups.Members(1, r + 1, c) = rows[r][c];
     BuildNodeIncidence();
+}
+
+void SmallTaskTest::SetUp()
+{
+    MakeSmallTask();
+    recorder().clear();
+    gAppState.TaskModified = false;
+}
+
+QString GroupRowText(int group, int row)
+{
+    const Table3D<QString>& m = gTask.Groups.Members;
+    return m(group, row, 0) + "," + m(group, row, 1) + "," + m(group, row, 2);
 }
 
 }  // namespace voran::test

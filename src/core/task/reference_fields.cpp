@@ -89,6 +89,8 @@ QList<ReferenceField> BuildFields()
     // Roughnesses
     add(RefList::Roughness, "PipeRoughness", [](T& t, const Visit& v) { EachItem(t.PipeRoughness, t.Streams.Count, v); });
     // Auxiliary variables
+    add(RefList::Auxiliary, "Density", [](T& t, const Visit& v) { EachProperty(t.Density, t.Streams.Count, &StreamProperty::Variable, v); });
+    add(RefList::Auxiliary, "Viscosity", [](T& t, const Visit& v) { EachProperty(t.Viscosity, t.Streams.Count, &StreamProperty::Variable, v); });
     add(RefList::Auxiliary, "Reactions.HeatVar", [](T& t, const Visit& v) { EachItem(t.Reactions.HeatVar, t.Reactions.Count, v); });
     add(RefList::Auxiliary, "Reactions.CoefVar", [](T& t, const Visit& v) { EachCell(t.Reactions.CoefVar, t.Reactions.Count, t.Components.Count, v); });
     add(RefList::Auxiliary, "HeatFunctions.CoefVar", [](T& t, const Visit& v) {

@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
+#include "core/task/list_shift.h"
 #include "core/task/node_incidence.h"
 #include "core/task/reference_fields.h"
 #include "core/task/task_edits.h"
@@ -16,36 +17,6 @@
 namespace voran {
 
 namespace {
-
-// Items s+1..count move to s..count-1; slot count keeps its old value until
-// the list is resized.
-template <typename T>
-void ShiftDown(QList<T>& a, int s, int count)
-{
-    for (int l = s; l < count && l + 1 < a.size(); ++l)
-        a[l] = a[l + 1];
-}
-
-template <typename T>
-void ShiftRows(Table2D<T>& t, int s, int count)
-{
-    t.RemoveRowShift(s, std::min(count, t.Upper1()));
-}
-
-void ShiftVariableList(VariableList& v, int s, int count)
-{
-    ShiftDown(v.Name, s, count);
-    ShiftDown(v.Description, s, count);
-    ShiftDown(v.Type, s, count);
-    ShiftDown(v.MeasuredValue, s, count);
-    ShiftDown(v.CalculatedValue, s, count);
-    ShiftDown(v.MaxError, s, count);
-    ShiftDown(v.CalculatedError, s, count);
-    ShiftDown(v.Source, s, count);
-    ShiftDown(v.ExportTag, s, count);
-    ShiftDown(v.ValueText, s, count);
-    ShiftDown(v.Comment, s, count);
-}
 
 void ShiftStreamArrays(int s, int count)
 {
@@ -173,7 +144,13 @@ QString LowerReferenceNumbers(const QString& text, const QString& kind, int dele
             return part;
         bool ok = false;
         const int n = part.toInt(&ok);
-        return ok && n > deleted ? QString::number(n - 1) : part;
+        if (!ok || deleted <= 0)
+            return part;
+        // A reference to the removed variable itself points at nothing, never
+        // at the variable that moved into its place.
+        if (n == deleted)
+            return QStringLiteral("0");
+        return n > deleted ? QString::number(n - 1) : part;
     });
 }
 

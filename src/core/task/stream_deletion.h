@@ -17,7 +17,8 @@ namespace voran {
 void DeleteStream(int s);
 
 // The text trimmed and upper-cased with every reference of kind "V" whose
-// number is above `deleted` lowered by 1 (for other kinds the numbers stay).
+// number is above `deleted` lowered by 1 and one to `deleted` itself made 0
+// (for other kinds the numbers stay).
 QString LowerReferenceNumbers(const QString& text, const QString& kind, int deleted);
 // Stream references "[S<old>]" and the stream part of "[C<old:c>]" become new.
 QString RenumberStreamReferences(const QString& text, int oldNumber, int newNumber);

@@ -461,6 +461,11 @@ int* CountOf(Kind k)
 
 }  // namespace
 
+VariableList* GetUserVariableList(const QString& kind)
+{
+    return UserListOf(ParseKind(kind));
+}
+
 int GetVariableCount(const QString& kind)
 {
     const int* count = CountOf(ParseKind(kind));

@@ -52,6 +52,12 @@ QString GetRecordMeasType(const TaskModel& record, const QString& kind, int firs
 double GetVariableValue(const QString& kind, int first, int second, bool measured);
 void SetVariableValue(const QString& kind, int first, int second, double value, bool measured);
 
+// The task list of a kind that the user edits by name, description, type
+// and maximum error: the streams (S, MF, HF, M) and T, P, X, EPS, V; nullptr
+// for any other kind.
+struct VariableList;
+VariableList* GetUserVariableList(const QString& kind);
+
 // Counts by kind; SetVariableCount beeps for a kind without a count. The
 // caller then calls ResizeModelArrays.
 int GetVariableCount(const QString& kind);

@@ -118,6 +118,16 @@ void EditorDialog::tryAccept()
     if (!checkEntries())
         return;
     acceptEntries();
+    if (okEndsAsCancel()) {
+        gTask = saved_;
+        gCancelled = true;
+        gAppState.TaskModified = gTaskModifiedSaved;
+        outcome_ = {false, false};
+        gBusy = true;
+        QDialog::done(QDialog::Rejected);
+        unload();
+        return;
+    }
     QString label;
     const bool changed = IsBDTChanged(saved_, label);
     if (marksTaskOnAccept()) {

@@ -57,6 +57,8 @@ public:
 
     // Loads the editor, shows it modally and returns how it ended.
     EditorOutcome run();
+    // The load step of run() alone: the editor filled, not yet shown.
+    void load();
     EditorOutcome outcome() const { return outcome_; }
 
     // The copy of the task taken when the editor was loaded.
@@ -92,6 +94,9 @@ protected:
     virtual void takeEntries() {}
     // The list editors also ask when anything was typed (gGridChanged).
     virtual bool asksWhenGridChanged() const { return false; }
+    // The list editor's OK after nothing but a cancelled picker ends as a
+    // cancel: the saved copy is put back and gCancelled stays set.
+    virtual bool okEndsAsCancel() const { return false; }
     // The stream, node and exchanger editors set the task-modified flag, mark
     // the task unsolved and reset the equation system after a changing OK.
     virtual bool marksTaskOnAccept() const { return false; }
@@ -106,7 +111,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void load();
     bool queryClose();
     void showHelp();
     void unload();

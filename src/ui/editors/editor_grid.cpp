@@ -369,6 +369,8 @@ bool EditorGrid::handleGridKey(QKeyEvent* event, QLineEdit* editor)
 {
     if (inKey_ || !hasCurrentCell())
         return false;
+    if (keyHandler_ && keyHandler_(*this, event, editor))
+        return true;
     const int key = event->key();
     const int row = currentRow();
     const int column = currentColumn();

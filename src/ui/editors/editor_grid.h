@@ -91,6 +91,12 @@ public:
     // Runs the commit of the current cell.
     void commitCurrentCell();
 
+    // What an editor does with a key before the grid's own key rules (Enter
+    // in the last cell adding a row, for instance); true when it dealt with
+    // the key. `editor` is the open cell editor or nullptr.
+    using KeyHandler = std::function<bool(EditorGrid&, QKeyEvent* event, QLineEdit* editor)>;
+    void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+
     // Rereads the table (rows added or removed, cells changed).
     void refreshRows();
 
@@ -132,6 +138,7 @@ private:
     QPersistentModelIndex editorIndex_;
     QString lastEditorText_;
     CommitHandler commit_;
+    KeyHandler keyHandler_;
     bool inKey_ = false;
 };
 

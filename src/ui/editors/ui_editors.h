@@ -1,12 +1,13 @@
 #pragma once
 // What the window library of the task editors offers: the editor grid with
-// its grid routines, the base of the modal editors, and the heat exchanger
-// and task units editors.
+// its grid routines, the base of the modal editors, the heat exchanger
+// and task units editors and the variable list editor.
 
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_export.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/editors/editor_grid.h"
+#include "ui/editors/frm_list.h"
 #include "ui/editors/grid_kinds.h"
 #include "ui/editors/grid_model.h"
 #include "ui/editors/grid_routines.h"

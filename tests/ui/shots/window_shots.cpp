@@ -9,11 +9,13 @@
 #include "ui/equations/frm_selec.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/editors/exchanger/frm_exch.h"
+#include "ui/editors/frm_list.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/units/frm_units.h"
 #include "ui/editors/editor_fixtures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -78,10 +80,8 @@ std::unique_ptr<QWidget> ConcentrationGridScrolled()
     return window;
 }
 
-// The item picker for "T~" over a task's temperatures: the "<...>" row sorts
-// between the digit-led and the letter-led names, a blank row ends the list,
-// and the caller's current temperature is preselected.
-std::unique_ptr<QWidget> PickerTemperaturesOrOther()
+// The language texts loaded and an empty task.
+void StartWithTexts()
 {
     static QTemporaryDir texts;
     const QString database = texts.filePath(QStringLiteral("VORAN.DB"));
@@ -90,6 +90,14 @@ std::unique_ptr<QWidget> PickerTemperaturesOrOther()
     SetModelLimits();
     gTask = gTaskEmpty;
     ClearModel();
+}
+
+// The item picker for "T~" over a task's temperatures: the "<...>" row sorts
+// between the digit-led and the letter-led names, a blank row ends the list,
+// and the caller's current temperature is preselected.
+std::unique_ptr<QWidget> PickerTemperaturesOrOther()
+{
+    StartWithTexts();
     const char* temperatures[][2] = {
         {"T1", "Feed water before the economiser"}, {"T2", "Feed water after the economiser"},
         {"T3", "Live steam"},                       {"T4", "Exhaust steam"},
@@ -165,6 +173,51 @@ std::unique_ptr<QWidget> ExchangerEditor()
 const Shot kShots[] = {
     {"frm_units", UnitsDialog},
     {"frm_exch", ExchangerEditor},
+// The temperature list with the fixed temperatures hidden: the count label
+// names the types still shown.
+std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
+{
+    StartWithTexts();
+    gTask.Units.Temperature = QStringLiteral("C");
+    const struct {
+        const char* name;
+        const char* description;
+        const char* type;
+        double value;
+        double error;
+    } temperatures[] = {
+        {"TFW1", "Feed water before the economiser", "M", 104.5, 1.5},
+        {"TFW2", "Feed water after the economiser", "M", 187.25, -2},
+        {"TLS", "Live steam", "M", 535, 3},
+        {"TEX", "Exhaust steam", "N", 41.2, 0},
+        {"TAMB", "Ambient air", "F", 15, 0},
+        {"TCW1", "Cooling water inlet", "M", 18.4, 0.5},
+        {"TCW2", "Cooling water outlet", "N", 27.9, 0},
+        {"TREF", "Reference temperature", "F", 25, 0},
+    };
+    VariableList& t = gTask.Temperatures;
+    t.Count = 8;
+    ResizeModelArrays();
+    for (int i = 1; i <= t.Count; ++i) {
+        const auto& row = temperatures[i - 1];
+        t.Name[i] = QString::fromLatin1(row.name);
+        t.Description[i] = QString::fromLatin1(row.description);
+        t.Type[i] = QString::fromLatin1(row.type);
+        t.MeasuredValue[i] = row.value;
+        t.MaxError[i] = row.error;
+    }
+    gEdit = EditContext {};
+    gEdit.GridKind = QStringLiteral("T");
+    auto form = std::make_unique<frmList>();
+    form->load();
+    form->show();
+    QApplication::processEvents();
+    form->findChild<QCheckBox*>(QStringLiteral("chkHide_1"))->click();
+    return form;
+}
+
+const Shot kShots[] = {
+    {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},
 };

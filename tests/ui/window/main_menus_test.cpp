@@ -4,6 +4,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
+#include "taskfile/dialog_requests.h"
 
 #include <QMenu>
 
@@ -155,4 +156,22 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
     EXPECT_EQ(recorder().beeps, 0);
+}
+
+TEST_F(MainWindowTest, AccessoriesOpenTheVariableListsByKind)
+{
+    logIn("KELPO", "7");
+    openExample();
+    recorder().clear();
+    QStringList kinds;
+    recorder().onModal("frmList", [&kinds] {
+        kinds.append(gEdit.GridKind);
+        gCancelled = false;
+    });
+    for (int i = 3; i <= 7; ++i) {
+        item("mnuAccessories", i)->setEnabled(true);
+        item("mnuAccessories", i)->trigger();
+    }
+    EXPECT_EQ(kinds, QStringList({"T", "P", "X", "EPS", "V"}));
+    EXPECT_TRUE(recorder().shown.empty());
 }

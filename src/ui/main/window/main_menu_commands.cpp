@@ -185,9 +185,13 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         area_->redraw();
         return;
     }
-    if (array == QLatin1String("mnuAccessories") && index == 11) {
-        if (!messages().showModal(QStringLiteral("frmH2O")))
-            NotAvailableYet(a->text());
+    if (array == QLatin1String("mnuAccessories")) {
+        mnuAccessories_Click(index);
+        return;
+    }
+    // The pop-up menu repeats the Accessories items 0 to 7.
+    if (array == QLatin1String("mnuRM") && index >= 5 && index <= 12) {
+        mnuAccessories_Click(index - 5);
         return;
     }
     NotAvailableYet(a->text());

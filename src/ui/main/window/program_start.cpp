@@ -14,6 +14,7 @@
 #include "taskfile/task_delete.h"
 #include "taskfile/task_save.h"
 #include "ui/editors/editor_forms.h"
+#include "ui/editors/frm_list.h"
 #include "ui/equations/frm_selec.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/qt_message_service.h"
