@@ -4,12 +4,16 @@
 // States: opening-screen, task-open, task-menu, view-only, calculated,
 // task-small (the task view in a window smaller than the screen, with its
 // scroll bars), node-symbol (the pointer resting on the first node in sight,
-// which shows its equipment symbol).
+// which shows its equipment symbol), node-move (Nodes > Move pending, its
+// prompt in the status bar and the pointer resting on a stream's label).
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
+#include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/item_texts.h"
+#include "ui/main/gui_state.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/program_start.h"
 
@@ -66,7 +70,9 @@ int main(int argc, char* argv[])
     const bool calculated = state == QLatin1String("calculated");
     const bool small = state == QLatin1String("task-small");
     const bool hover = state == QLatin1String("node-symbol");
-    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover) {
+    const bool nodeMove = state == QLatin1String("node-move");
+    if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover ||
+        nodeMove) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -109,6 +115,30 @@ int main(int argc, char* argv[])
             QPointF at(-1, -1);
             for (int n = 1; n <= gTask.Nodes.Count && at.x() < 0; ++n) {
                 const PixelRect r = GetNodeRect(gView, gLayout, n, 0);
+                const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                if (QRectF(QPointF(0, 0), QSizeF(flowsheet->image().size())).contains(centre))
+                    at = centre;
+            }
+            if (at.x() < 0)
+                return;
+            QMouseEvent move(QEvent::MouseMove, at, flowsheet->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(flowsheet, &move);
+        });
+    }
+    if (nodeMove) {
+        QTimer::singleShot(600, window, [window] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            // Nodes > Move as its menu item sets it.
+            gGuiMode = GuiModeNodes;
+            gGuiAction = ActMove;
+            ShowCommandPrompt();
+            // The first stream whose label shows in the drawing.
+            QPointF at(-1, -1);
+            for (int s = 1; s <= gTask.Streams.Count && at.x() < 0; ++s) {
+                const PixelRect r = GetStreamLabelRect(gView, gLayout, FlowsheetTextMeasurer(), s, 0);
                 const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
                 if (QRectF(QPointF(0, 0), QSizeF(flowsheet->image().size())).contains(centre))
                     at = centre;

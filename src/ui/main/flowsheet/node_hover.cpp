@@ -3,6 +3,7 @@
 #include "core/task/task_model.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/hit_tests.h"
 
 namespace voran {
 
@@ -10,12 +11,11 @@ int NodeUnderPointer(const FlowsheetView& v, const FlowsheetLayout& l, double x,
 {
     if (v.ScaleX <= 0 || v.ScaleY <= 0)
         return 0;
-    for (int n = 1; n <= gTask.Nodes.Count; ++n) {
-        const PixelRect r = GetNodeRect(v, l, n, 0);
-        if (r.Left <= x && x <= r.Right && r.Top <= y && y <= r.Bottom)
-            return n;
-    }
-    return 0;
+    HitScene scene;
+    scene.View = &v;
+    scene.Layout = &l;
+    scene.NodeCount = gTask.Nodes.Count;
+    return FindNodeAt(scene, x, y).Node;
 }
 
 void FollowNodeHover(NodeHoverState& state, const FlowsheetView& v, const FlowsheetLayout& l, double x, double y,
