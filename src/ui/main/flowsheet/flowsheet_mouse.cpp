@@ -492,13 +492,16 @@ void FlowsheetMouse::Popup(FlowsheetPopup kind, const MouseInput& at)
     // a command that does not act on the clicked item leaves them as they
     // were before the menu opened.
     const int keptMode = gGuiMode;
-    const int keptAction = gGuiAction;
+    int keptAction = gGuiAction;
     gGuiAction = ActNone;
     popups_.show(kind, globalPoint(at));
     const int action = gGuiAction;
+    // The chosen command prompted for its own pair: the prompt follows the
+    // pair put back.
     const auto restore = [&] {
         gGuiMode = keptMode;
         gGuiAction = keptAction;
+        ShowCommandPrompt();
     };
     const std::initializer_list<int> kItemClicks = {ActNew,     ActMove,    ActRename,  ActDelete, ActParameters,
                                                         ActBalance, ActImports, ActExports, ActTrends};
@@ -528,9 +531,9 @@ void FlowsheetMouse::Popup(FlowsheetPopup kind, const MouseInput& at)
                            ActExports, ActTrends})) {
             handlers_->StrmUp(*this, at);
         } else {
-            restore();
             if (RouteAgain != 0)
-                gGuiAction = ActRouteSelect;
+                keptAction = ActRouteSelect;
+            restore();
         }
         break;
     case FlowsheetPopup::Flowsheet:

@@ -194,6 +194,7 @@ TEST_F(FlowsheetMouseTest, PopupCommandsOnTheClickedItemOrNot)
     EXPECT_EQ(popups, QList<int>{int(FlowsheetPopup::Stream)});
     EXPECT_EQ(gGuiMode, GuiModeStreams);
     EXPECT_EQ(gGuiAction, ActReverse);
+    EXPECT_EQ(panels.captions[1], GetText(350));
     EXPECT_TRUE(handlers->log.isEmpty());
 
     // Delete acts on it at once.

@@ -4,6 +4,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/date_text.h"
@@ -164,6 +165,29 @@ TEST(ItemTrend, OpensTheTrendWindowOverTheStoredPeriods)
     // The request is emptied when the window closes.
     EXPECT_TRUE(gTrendSeries.isEmpty());
     EXPECT_TRUE(gTrend.Title.isEmpty());
+    CloseHistoryDb(false);
+    test::recorder().clear();
+    gGuiAction = ActNone;
+}
+
+TEST(ItemTrend, AnEmptyHistoryOpensOverTheLastCompletePeriod)
+{
+    StartTwoStreamNode();
+    gTask.BalancingPeriod = 1440;
+    gTaskFile.Folder = test::freshFolder(QStringLiteral("trend-none-stored"));
+    gTaskFile.Name = QStringLiteral("PLANT");
+    {
+        Db db;
+        ASSERT_TRUE(CreateHistoryTables(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), db));
+        CloseObject(db);
+    }
+    double lastPeriodStart = -1;
+    test::recorder().clear();
+    test::recorder().onModal(QStringLiteral("frmTrend"), [&] { lastPeriodStart = gTrend.LastPeriodStart; });
+    gGuiAction = ActTrends;
+    ShowItemTrend(QStringLiteral("S"), 2);
+    EXPECT_EQ(test::recorder().beeps, 0);
+    EXPECT_DOUBLE_EQ(lastPeriodStart, GetLastIntervalEnd(0, NowDateTime()));
     CloseHistoryDb(false);
     test::recorder().clear();
     gGuiAction = ActNone;
