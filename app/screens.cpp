@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 using namespace voran;
 
@@ -47,6 +48,24 @@ bool openFirstRecentTask(frmGUI* window)
         return false;
     first->trigger();
     return window->isTaskShown();
+}
+
+// Rests the pointer on the centre of the first of `count` items whose box
+// (pixels) shows in the drawing; false when none does.
+bool RestPointerOnFirstItemInSight(FlowsheetWidget* flowsheet, int count, const std::function<PixelRect(int)>& box)
+{
+    const QRectF drawing(QPointF(0, 0), QSizeF(flowsheet->image().size()));
+    for (int i = 1; i <= count; ++i) {
+        const PixelRect r = box(i);
+        const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        if (!drawing.contains(centre))
+            continue;
+        QMouseEvent move(QEvent::MouseMove, centre, flowsheet->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(flowsheet, &move);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -112,18 +131,8 @@ int main(int argc, char* argv[])
             if (!flowsheet)
                 return;
             // The first node whose centre shows in the drawing.
-            QPointF at(-1, -1);
-            for (int n = 1; n <= gTask.Nodes.Count && at.x() < 0; ++n) {
-                const PixelRect r = GetNodeRect(gView, gLayout, n, 0);
-                const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-                if (QRectF(QPointF(0, 0), QSizeF(flowsheet->image().size())).contains(centre))
-                    at = centre;
-            }
-            if (at.x() < 0)
-                return;
-            QMouseEvent move(QEvent::MouseMove, at, flowsheet->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                             Qt::NoModifier);
-            QCoreApplication::sendEvent(flowsheet, &move);
+            RestPointerOnFirstItemInSight(flowsheet, gTask.Nodes.Count,
+                                          [](int n) { return GetNodeRect(gView, gLayout, n, 0); });
         });
     }
     if (nodeMove) {
@@ -136,18 +145,9 @@ int main(int argc, char* argv[])
             gGuiAction = ActMove;
             ShowCommandPrompt();
             // The first stream whose label shows in the drawing.
-            QPointF at(-1, -1);
-            for (int s = 1; s <= gTask.Streams.Count && at.x() < 0; ++s) {
-                const PixelRect r = GetStreamLabelRect(gView, gLayout, FlowsheetTextMeasurer(), s, 0);
-                const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-                if (QRectF(QPointF(0, 0), QSizeF(flowsheet->image().size())).contains(centre))
-                    at = centre;
-            }
-            if (at.x() < 0)
-                return;
-            QMouseEvent move(QEvent::MouseMove, at, flowsheet->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                             Qt::NoModifier);
-            QCoreApplication::sendEvent(flowsheet, &move);
+            RestPointerOnFirstItemInSight(flowsheet, gTask.Streams.Count, [](int stream) {
+                return GetStreamLabelRect(gView, gLayout, FlowsheetTextMeasurer(), stream, 0);
+            });
         });
     }
     int status = 1;

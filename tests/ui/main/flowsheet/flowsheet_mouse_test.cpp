@@ -29,18 +29,6 @@ void setPairOf(int mode, int action)
     gGuiAction = action;
 }
 
-class Panels : public StatusPanels {
-public:
-    int panelCount() const override { return 3; }
-    bool isPanelVisible(int) const override { return true; }
-    void setPanelVisible(int, bool) override {}
-    void setPanelCaption(int index, const QString& text) override { captions[index] = text; }
-    void setPanelGeometry(int, int, int) override {}
-    int innerWidthTwips() const override { return 0; }
-    void refresh() override {}
-    QString captions[4];
-};
-
 // Records what reaches the item handlers; the Trends command still goes to
 // the common answer.
 class RecordingHandlers : public FlowsheetItemHandlers {
@@ -78,12 +66,8 @@ protected:
         test::StartFlowsheetTask(2, 1, 1);
         test::SetNodeRect(1, 50, 50, 150, 100);
         test::SetNodeRect(2, 400, 50, 500, 100);
-        gTask.Exchangers.Count = 1;
-        ResizeExchangerArrays(1);
+        test::SetExchangerCircle(1, 300, 100, 30);
         gTask.Exchangers.Id[1] = QStringLiteral("E1");
-        gLayout.ExchangerX[1] = 300;
-        gLayout.ExchangerY[1] = 100;
-        gLayout.ExchangerRadius[1] = 30;
         test::SetRoute(1, {{150, 75}, {400, 75}});
         gLayout.StreamLabelX[1] = 300;
         gLayout.StreamLabelY[1] = 300;
@@ -123,7 +107,7 @@ protected:
     std::shared_ptr<RecordingHandlers> handlers = std::make_shared<RecordingHandlers>();
     QList<int> popups;
     std::function<void()> chooseFromPopup;
-    Panels panels;
+    test::StatusPanelsStub panels;
     const QPoint onNode{100, 75};
     const QPoint onExchanger{300, 100};
     const QPoint onLabel{300, 300};

@@ -19,11 +19,7 @@ HitScene Scene(double scale)
     test::StartFlowsheetTask(2, 1, scale);
     test::SetNodeRect(1, 0, 0, 100, 100);
     test::SetNodeRect(2, 50, 50, 150, 150);
-    gTask.Exchangers.Count = 1;
-    ResizeExchangerArrays(1);
-    gLayout.ExchangerX[1] = 200;
-    gLayout.ExchangerY[1] = 200;
-    gLayout.ExchangerRadius[1] = 20;
+    test::SetExchangerCircle(1, 200, 200, 20);
     test::SetRoute(1, {{0, 400}, {500, 400}});
     gLayout.StreamLabelX[1] = 300;
     gLayout.StreamLabelY[1] = 300;

@@ -16,22 +16,6 @@
 
 using namespace voran;
 
-namespace {
-
-class Panels : public StatusPanels {
-public:
-    int panelCount() const override { return 3; }
-    bool isPanelVisible(int) const override { return true; }
-    void setPanelVisible(int, bool) override {}
-    void setPanelCaption(int index, const QString& text) override { captions[index] = text; }
-    void setPanelGeometry(int, int, int) override {}
-    int innerWidthTwips() const override { return 0; }
-    void refresh() override {}
-    QString captions[4];
-};
-
-}  // namespace
-
 TEST(CommandPrompt, TextsByModeAndAction)
 {
     struct Case {
@@ -76,7 +60,7 @@ TEST(CommandPrompt, TextsByModeAndAction)
 
 TEST(CommandPrompt, WritesPanelOneAndLeavesItForLaterSegments)
 {
-    Panels panels;
+    test::StatusPanelsStub panels;
     SetMainStatusWindow(&panels);
     gGuiMode = GuiModeStreams;
     gGuiAction = 101;

@@ -40,6 +40,20 @@ void StartTwoStreamNode()
     ResetTrendRequest();
 }
 
+// A history file of the task in a fresh folder, holding the rows of the
+// statements.
+void MakeHistory(const QString& folder, std::initializer_list<const char*> statements)
+{
+    gTask.BalancingPeriod = 1440;
+    gTaskFile.Folder = test::freshFolder(folder);
+    gTaskFile.Name = QStringLiteral("PLANT");
+    Db db;
+    ASSERT_TRUE(CreateHistoryTables(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), db));
+    for (const char* s : statements)
+        ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(s), true)) << s;
+    CloseObject(db);
+}
+
 }  // namespace
 
 TEST(ItemTrend, PlainNodeHasItsStreamsThenQminAndImbalance)
@@ -132,19 +146,11 @@ TEST(ItemTrend, WithNothingStoredTheClickOnlyBeeps)
 TEST(ItemTrend, OpensTheTrendWindowOverTheStoredPeriods)
 {
     StartTwoStreamNode();
-    gTask.BalancingPeriod = 1440;
-    gTaskFile.Folder = test::freshFolder(QStringLiteral("trend-stored"));
-    gTaskFile.Name = QStringLiteral("PLANT");
-    {
-        Db db;
-        ASSERT_TRUE(CreateHistoryTables(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), db));
-        for (const char* s : {"INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(3,'MF',1,'S1',0,'')",
-                              "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(3,'2026-03-02 06:00:00',1440,'T/H','M',9,8)",
-                              "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(3,'2026-03-09 06:00:00',1440,'T/H','M',9,8)",
-                              "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(3,'2026-04-01 00:00:00',60,'T/H','M',9,8)"})
-            ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(s), true)) << s;
-        CloseObject(db);
-    }
+    MakeHistory(QStringLiteral("trend-stored"),
+                {"INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(3,'MF',1,'S1',0,'')",
+                 "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(3,'2026-03-02 06:00:00',1440,'T/H','M',9,8)",
+                 "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(3,'2026-03-09 06:00:00',1440,'T/H','M',9,8)",
+                 "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(3,'2026-04-01 00:00:00',60,'T/H','M',9,8)"});
     TrendSettings shown;
     QStringList series;
     test::recorder().clear();
@@ -173,14 +179,7 @@ TEST(ItemTrend, OpensTheTrendWindowOverTheStoredPeriods)
 TEST(ItemTrend, AnEmptyHistoryOpensOverTheLastCompletePeriod)
 {
     StartTwoStreamNode();
-    gTask.BalancingPeriod = 1440;
-    gTaskFile.Folder = test::freshFolder(QStringLiteral("trend-none-stored"));
-    gTaskFile.Name = QStringLiteral("PLANT");
-    {
-        Db db;
-        ASSERT_TRUE(CreateHistoryTables(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), db));
-        CloseObject(db);
-    }
+    MakeHistory(QStringLiteral("trend-none-stored"), {});
     double lastPeriodStart = -1;
     test::recorder().clear();
     test::recorder().onModal(QStringLiteral("frmTrend"), [&] { lastPeriodStart = gTrend.LastPeriodStart; });
