@@ -199,10 +199,13 @@ void FlowsheetWidget::startPan()
 {
     pan_ = PanState{};
     panning_ = true;
+    setCursor(Qt::SizeAllCursor);
 }
 
 void FlowsheetWidget::endPan()
 {
+    if (panning_)
+        setCursor(Qt::ArrowCursor);
     pan_ = PanState{};
     panning_ = false;
 }

@@ -127,9 +127,20 @@ TEST_F(FlowsheetMouseTest, CtrlAndLeftPansExceptWhileARouteIsDrawn)
     handlers->log.clear();
     QTest::mousePress(&widget, Qt::LeftButton, Qt::ControlModifier, onNothing);
     EXPECT_TRUE(widget.isPanning());
+    EXPECT_EQ(widget.cursor().shape(), Qt::SizeAllCursor);
     EXPECT_TRUE(handlers->log.isEmpty());
+    // Dragging to the upper left moves the view over the drawing the other way.
+    gView.AreaScreens = 5;
+    gView.ScreenMode = 1;
+    for (const QPoint& at : {onNothing, onNothing - QPoint(10, 5), onNothing - QPoint(20, 10)})
+        QTest::mouseMove(&widget, at);
+    EXPECT_GT(gView.OriginX, 0);
+    EXPECT_GT(gView.OriginY, 0);
+    // Beyond the drawing the view gets its scroll bars.
+    EXPECT_EQ(gView.ScrollBars, -1);
     QTest::mouseRelease(&widget, Qt::LeftButton, Qt::ControlModifier, onNothing);
     EXPECT_FALSE(widget.isPanning());
+    EXPECT_EQ(widget.cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(handlers->log.isEmpty());
 }
 
@@ -278,4 +289,30 @@ TEST_F(FlowsheetMouseTest, TrendsCommandOnANodeWithoutHistoryBeeps)
     EXPECT_EQ(handlers->log, (QStringList{"NodeDown 1 left a1500", "NodeUp 1 left a1500"}));
     EXPECT_EQ(test::recorder().beeps, 1);
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
+}
+
+TEST_F(FlowsheetMouseTest, PointerShowsWhatTheCommandDoesWithTheItem)
+{
+    struct Case {
+        int mode, action;
+        QPoint at;
+        Qt::CursorShape shape;
+    } const cases[] = {
+        {GuiModeNodes, ActNew, {550, 350}, Qt::CrossCursor},
+        {GuiModeNodes, ActNew, {100, 75}, Qt::ArrowCursor},
+        {GuiModeNodes, ActNew, {300, 300}, Qt::ArrowCursor},  // a stream label counts as an item
+        {GuiModeNodes, ActMove, {100, 75}, Qt::SizeAllCursor},
+        {GuiModeNodes, ActMove, {148, 98}, Qt::SizeFDiagCursor},  // the resize corner
+        {GuiModeNodes, ActMove, {550, 350}, Qt::ArrowCursor},
+        {GuiModeNodes, ActParameters, {100, 75}, Qt::WhatsThisCursor},
+        {GuiModeExchangers, ActMove, {300, 100}, Qt::SizeAllCursor},
+        {GuiModeExchangers, ActMove, {329, 100}, Qt::SizeFDiagCursor},  // the border ring
+        {GuiModeComments, ActNew, {100, 75}, Qt::CrossCursor},
+    };
+    for (const Case& c : cases) {
+        setPair(c.mode, c.action);
+        widget.setCursor(Qt::BusyCursor);
+        QTest::mouseMove(&widget, c.at);
+        EXPECT_EQ(widget.cursor().shape(), c.shape) << c.mode << "/" << c.action << " at " << c.at.x() << ", " << c.at.y();
+    }
 }
