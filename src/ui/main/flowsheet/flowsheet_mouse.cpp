@@ -13,6 +13,7 @@
 #include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/gui_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -24,6 +25,7 @@ PointerPoint gDragPoint;
 PointerPoint gDragLast;
 RubberBoxRecord gRubberBox;
 RouteLineRecord gRouteLine;
+QList<StreamSegmentRecord> gStreamSegments;
 
 namespace {
 
@@ -157,6 +159,8 @@ void FlowsheetItemHandlers::PointerDesc(FlowsheetMouse& mouse, double x, double 
 FlowsheetMouse::FlowsheetMouse(FlowsheetWidget& widget)
     : widget_(widget), handlers_(std::make_shared<FlowsheetItemHandlers>())
 {
+    // Room for the longest route and for every stream of a node.
+    gStreamSegments.resize(1 + std::max(gCfg.FractMax, gCfg.IncidMax));
 }
 
 void FlowsheetMouse::setHandlers(std::shared_ptr<FlowsheetItemHandlers> handlers)
@@ -491,16 +495,14 @@ void FlowsheetMouse::Popup(FlowsheetPopup kind, const MouseInput& at)
     // The chosen item's command sets mode and action as from the menu bar;
     // a command that does not act on the clicked item leaves them as they
     // were before the menu opened.
-    const int keptMode = gGuiMode;
-    int keptAction = gGuiAction;
+    GuiPair kept = CurrentGuiPair();
     gGuiAction = ActNone;
     popups_.show(kind, globalPoint(at));
     const int action = gGuiAction;
     // The chosen command prompted for its own pair: the prompt follows the
     // pair put back.
     const auto restore = [&] {
-        gGuiMode = keptMode;
-        gGuiAction = keptAction;
+        RestoreGuiPair(kept);
         ShowCommandPrompt();
     };
     const std::initializer_list<int> kItemClicks = {ActNew,     ActMove,    ActRename,  ActDelete, ActParameters,
@@ -532,7 +534,7 @@ void FlowsheetMouse::Popup(FlowsheetPopup kind, const MouseInput& at)
             handlers_->StrmUp(*this, at);
         } else {
             if (RouteAgain != 0)
-                keptAction = ActRouteSelect;
+                kept.Action = ActRouteSelect;
             restore();
         }
         break;

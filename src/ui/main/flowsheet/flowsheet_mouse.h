@@ -6,6 +6,7 @@
 // panel 2 of the status bar, opens the item menus as pop-ups on a right
 // click and hands everything else to the handlers of the item kinds.
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -59,6 +60,17 @@ extern RubberBoxRecord gRubberBox;
 // The segment being drawn; its first point is also the press point of a new
 // exchanger.
 extern RouteLineRecord gRouteLine;
+// Segments in layout units: those of the route being drawn, or during a node
+// move the new end segments of the node's streams (one per stream). Slots
+// 1 .. the larger of FRACTMAX and INCIDMAX, sized when the flowsheet is made.
+struct StreamSegmentRecord {
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    bool Used = false;
+};
+extern QList<StreamSegmentRecord> gStreamSegments;
 
 // What the item kinds do with a press, a move and a release, and the pointer
 // shape over the flowsheet in their mode. The handlers of placing, moving,
