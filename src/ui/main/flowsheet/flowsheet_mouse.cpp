@@ -144,8 +144,8 @@ void FlowsheetItemHandlers::PointerDesc(FlowsheetMouse& mouse, double x, double 
 {
     const HitScene scene = CurrentHitScene(FlowsheetTextMeasurer());
     const bool overItem = FindCommentAt(scene, x, y) > 0;
-    // Comments have no rename; any other action shows the default arrow
-    // beside the comments.
+    // An action without a shape of its own leaves the pointer over a comment
+    // and shows the arrow beside one.
     std::optional<Qt::CursorShape> shape;
     if (gGuiAction != ActRename)
         shape = ItemPointer(gGuiAction, overItem, false, true);
