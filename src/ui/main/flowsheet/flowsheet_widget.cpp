@@ -23,6 +23,9 @@ FlowsheetWidget::FlowsheetWidget(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The pointer is followed without a button, for the hover look of nodes.
     setMouseTracking(true);
+    // The right button belongs to the item pop-ups that the release opens;
+    // no context menu event goes to the window around it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void FlowsheetWidget::draw(const std::function<void(FlowsheetPainter&)>& work)
