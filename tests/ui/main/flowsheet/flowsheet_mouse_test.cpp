@@ -243,6 +243,14 @@ TEST_F(FlowsheetMouseTest, HoverDescribesTheItemInPanelTwo)
     EXPECT_EQ(panels.captions[2], DescribeStream(1));
     QTest::mouseMove(&widget, onNothing);
     EXPECT_EQ(panels.captions[2], QStringLiteral(" "));
+    // A comment written over the node is what the pointer describes.
+    gTask.Comments.Count = 1;
+    ResizeCommentArrays(1);
+    gTask.Comments.Text[1] = QStringLiteral("Unit 4");
+    gLayout.CommentX[1] = onNode.x();
+    gLayout.CommentY[1] = onNode.y();
+    QTest::mouseMove(&widget, onNode);
+    EXPECT_EQ(panels.captions[2], DescribeComment(1));
 }
 
 TEST_F(FlowsheetMouseTest, NewNodeFrameIsAtLeastThreeHitMarginsEachWay)
