@@ -5,7 +5,11 @@
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/text_measure.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace voran {
 
@@ -45,6 +49,21 @@ Circle ExchangerCircle(const HitScene& s, int exchanger)
             ValueAt(s.Layout->ExchangerRadius, exchanger) * MeanScale(v)};
 }
 
+// The boxes of items 1..count, each measured when it is first asked for; a
+// scene lives for one mouse event, during which the view does not change.
+std::function<PixelRect(int)> MeasuredOnce(int count, std::function<PixelRect(int)> measure)
+{
+    auto boxes = std::make_shared<std::vector<std::optional<PixelRect>>>(std::max(0, count) + 1);
+    return [boxes, measure = std::move(measure)](int item) {
+        if (item < 0 || item >= int(boxes->size()))
+            return measure(item);
+        std::optional<PixelRect>& box = (*boxes)[size_t(item)];
+        if (!box)
+            box = measure(item);
+        return *box;
+    };
+}
+
 }  // namespace
 
 HitScene CurrentHitScene(TextMeasurer& measurer)
@@ -58,8 +77,12 @@ HitScene CurrentHitScene(TextMeasurer& measurer)
     s.CommentCount = gTask.Comments.Count;
     s.HitMargin = gHitMargin;
     s.ExchangerMargin = gExchangerMargin;
-    s.StreamLabelRect = [&measurer](int stream) { return GetStreamLabelRect(gView, gLayout, measurer, stream, 0); };
-    s.CommentRect = [&measurer](int comment) { return GetCommentRect(gView, gLayout, measurer, comment, 0); };
+    s.StreamLabelRect = MeasuredOnce(s.StreamCount, [&measurer](int stream) {
+        return GetStreamLabelRect(gView, gLayout, measurer, stream, 0);
+    });
+    s.CommentRect = MeasuredOnce(s.CommentCount, [&measurer](int comment) {
+        return GetCommentRect(gView, gLayout, measurer, comment, 0);
+    });
     return s;
 }
 
