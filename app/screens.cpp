@@ -9,13 +9,17 @@
 // hover-node and hover-stream (the task calculated and the pointer resting on
 // a node or a stream label, which shows its values in a temporary box; the
 // node's imbalance record is made up here, since the example's history holds
-// none).
+// none), node-move (Nodes > Move pending, its prompt in the status bar and the
+// pointer resting on a stream's label).
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
+#include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/item_texts.h"
+#include "ui/main/gui_state.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/program_start.h"
 
@@ -29,6 +33,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 
 using namespace voran;
 
@@ -82,6 +87,24 @@ QPointF firstNodeInSight(const FlowsheetWidget* flowsheet)
     return QPointF(-1, -1);
 }
 
+// Rests the pointer on the centre of the first of `count` items whose box
+// (pixels) shows in the drawing; false when none does.
+bool RestPointerOnFirstItemInSight(FlowsheetWidget* flowsheet, int count, const std::function<PixelRect(int)>& box)
+{
+    const QRectF drawing(QPointF(0, 0), QSizeF(flowsheet->image().size()));
+    for (int i = 1; i <= count; ++i) {
+        const PixelRect r = box(i);
+        const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        if (!drawing.contains(centre))
+            continue;
+        QMouseEvent move(QEvent::MouseMove, centre, flowsheet->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(flowsheet, &move);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -105,8 +128,9 @@ int main(int argc, char* argv[])
     const bool hover = state == QLatin1String("node-symbol");
     const bool values = state == QLatin1String("values-flowrates") || state == QLatin1String("values-brief")
                         || state == QLatin1String("hover-node") || state == QLatin1String("hover-stream");
+    const bool nodeMove = state == QLatin1String("node-move");
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values) {
+        || values || nodeMove) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -177,6 +201,21 @@ int main(int argc, char* argv[])
             const int s = 1;
             movePointer(flowsheet, QPointF(ScreenX(gView, ValueAt(gLayout.StreamLabelX, s)),
                                            ScreenY(gView, ValueAt(gLayout.StreamLabelY, s))));
+        });
+    }
+    if (nodeMove) {
+        QTimer::singleShot(600, window, [window] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            // Nodes > Move as its menu item sets it.
+            gGuiMode = GuiModeNodes;
+            gGuiAction = ActMove;
+            ShowCommandPrompt();
+            // The first stream whose label shows in the drawing.
+            RestPointerOnFirstItemInSight(flowsheet, gTask.Streams.Count, [](int stream) {
+                return GetStreamLabelRect(gView, gLayout, FlowsheetTextMeasurer(), stream, 0);
+            });
         });
     }
     int status = 1;

@@ -6,7 +6,8 @@
 // same redraws of a solved task with View values - All (brief) on (every
 // stream's box of calculated values; with tables, every third node also
 // shows its imbalance record), and one hover step that draws the temporary
-// box of a node's or a stream's values.
+// box of a node's or a stream's values; on L also the hit tests of 10 000
+// presses and a hover step over a node and over a stream label.
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
@@ -17,11 +18,15 @@
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/node_hover.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/hit_tests.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 using namespace voran;
 
@@ -252,8 +257,50 @@ void BM_HoverStream(benchmark::State& state) { Hover(state, 'S'); }
 void BM_ExtentsM(benchmark::State& state) { Extents(state, kM); }
 void BM_ExtentsL(benchmark::State& state) { Extents(state, kL); }
 
+// What a press asks: node, exchanger, stream label and comment under each of
+// 10 000 random points of the screen, at normal scale.
+void BM_HitTestsL(benchmark::State& state)
+{
+    MakeFlowsheet(kL);
+    SetView(false);
+    std::mt19937 random(33);
+    std::uniform_real_distribution<double> x(0, 1920), y(0, 1080);
+    QList<QPointF> points;
+    for (int i = 0; i < 10000; ++i)
+        points << QPointF(x(random), y(random));
+    int found = 0;
+    for (auto _ : state) {
+        const HitScene scene = CurrentHitScene(FlowsheetTextMeasurer());
+        for (const QPointF& p : points)
+            found += FindNodeAt(scene, p.x(), p.y()).Node + FindExchangerAt(scene, p.x(), p.y()) +
+                     FindStreamLabelAt(scene, p.x(), p.y()) + FindCommentAt(scene, p.x(), p.y());
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+// One step of the pointer resting on an item of the L flowsheet in the task
+// view: hit tests, the hover look and the description in the status bar.
+void HoverStep(benchmark::State& state, bool overStream)
+{
+    MakeFlowsheet(kL);
+    SetView(false);
+    FlowsheetWidget widget;
+    widget.resize(1920, 1080);
+    const PixelRect r = overStream ? GetStreamLabelRect(gView, gLayout, FlowsheetTextMeasurer(), 1, 0)
+                                   : GetNodeRect(gView, gLayout, 1, 0);
+    const MouseInput at{0, false, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    for (auto _ : state)
+        widget.mouse().Move(at);
+}
+
+void BM_HoverStepL_Node(benchmark::State& state) { HoverStep(state, false); }
+void BM_HoverStepL_Stream(benchmark::State& state) { HoverStep(state, true); }
+
 }  // namespace
 
+BENCHMARK(BM_HitTestsL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverStepL_Node)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoverStepL_Stream)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawM_Normal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawM_Fit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawL_Normal)->Unit(benchmark::kMillisecond);

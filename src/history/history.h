@@ -10,3 +10,4 @@
 #include "history/history_variables.h"
 #include "history/old_history_files.h"
 #include "history/stream_comments.h"
+#include "history/trend_request.h"

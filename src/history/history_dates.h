@@ -20,4 +20,10 @@ double HistDateOf(const QVariant& value, bool& ok);
 // task's balancing period. ok false when the text is no date-time.
 double HistPeriodStart(const QString& balanceEnd, bool& ok);
 
+// The first stored balancing day (at midnight) and the last stored date of
+// the task's history; while nothing is stored yet, the last complete
+// balancing period. False with both 0, after a beep, when the history cannot
+// be opened.
+bool GetHistoryDateRange(double& first, double& last);
+
 }  // namespace voran

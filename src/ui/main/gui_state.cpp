@@ -3,7 +3,19 @@
 namespace voran {
 
 int gGuiAction = ActNone;
+GuiPair gSavedGuiState;
 TaskFileSpec gTaskFileSaved;
 bool gStopImport = false;
+
+GuiPair CurrentGuiPair()
+{
+    return {gGuiMode, gGuiAction};
+}
+
+void RestoreGuiPair(const GuiPair& pair)
+{
+    gGuiMode = pair.Mode;
+    gGuiAction = pair.Action;
+}
 
 }  // namespace voran

@@ -38,6 +38,17 @@ enum GuiAction : int {
 
 extern int gGuiAction;
 
+// Mode and action, saved and restored as one pair around other work.
+struct GuiPair {
+    int Mode = GuiModeNone;
+    int Action = ActNone;
+    bool operator==(const GuiPair&) const = default;
+};
+GuiPair CurrentGuiPair();
+void RestoreGuiPair(const GuiPair& pair);
+// The pair kept by the Move area command until the block move ends.
+extern GuiPair gSavedGuiState;
+
 // The file identity of the task as last opened or saved (gTaskSaved and
 // gLayoutSaved hold its contents).
 extern TaskFileSpec gTaskFileSaved;

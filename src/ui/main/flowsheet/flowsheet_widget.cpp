@@ -23,6 +23,9 @@ FlowsheetWidget::FlowsheetWidget(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The pointer is followed without a button, for the hover look of nodes.
     setMouseTracking(true);
+    // The right button belongs to the item pop-ups that the release opens;
+    // no context menu event goes to the window around it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void FlowsheetWidget::draw(const std::function<void(FlowsheetPainter&)>& work)
@@ -201,31 +204,31 @@ void FlowsheetWidget::resizeEvent(QResizeEvent*)
     redraw();
 }
 
+namespace {
+
+int ButtonOf(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? kLeftButton : 0) | (buttons & Qt::RightButton ? kRightButton : 0);
+}
+
+MouseInput InputOf(const QMouseEvent* event, Qt::MouseButtons buttons)
+{
+    return MouseInput{ButtonOf(buttons), (event->modifiers() & Qt::ControlModifier) != 0, event->position().x(),
+                      event->position().y()};
+}
+
+}  // namespace
+
 void FlowsheetWidget::mousePressEvent(QMouseEvent* event)
 {
-    // Control and the left button drag the drawing.
-    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
-        pan_ = PanState{};
-        panning_ = true;
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    mouse_.Press(InputOf(event, event->button()));
+    event->accept();
 }
 
 void FlowsheetWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!panning_ || gView.ScaleX <= 0 || gView.ScaleY <= 0) {
-        if (!panning_)
-            FollowNodeHover(hover_, *this, event->position().x(), event->position().y());
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    // The origin stays within the ranges of the scroll bars.
-    const double maxX = HorizontalScrollSpan(gView, width()).Max;
-    const double maxY = VerticalScrollSpan(gView, height()).Max;
-    GUI_MoveScreen(gView, pan_, float(event->position().x()), float(event->position().y()), maxX, maxY);
-    redraw();
+    mouse_.Move(InputOf(event, event->buttons()));
+    event->accept();
 }
 
 void FlowsheetWidget::leaveEvent(QEvent* event)
@@ -237,12 +240,44 @@ void FlowsheetWidget::leaveEvent(QEvent* event)
 
 void FlowsheetWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (panning_ && event->button() == Qt::LeftButton) {
-        panning_ = false;
-        pan_ = PanState{};
+    mouse_.Release(InputOf(event, event->button()));
+    event->accept();
+}
+
+void FlowsheetWidget::startPan()
+{
+    pan_ = PanState{};
+    panning_ = true;
+    setCursor(Qt::SizeAllCursor);
+}
+
+void FlowsheetWidget::endPan()
+{
+    if (panning_)
+        setCursor(Qt::ArrowCursor);
+    pan_ = PanState{};
+    panning_ = false;
+}
+
+void FlowsheetWidget::panTo(double x, double y)
+{
+    if (gView.ScaleX <= 0 || gView.ScaleY <= 0)
         return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    // The origin stays within the ranges of the scroll bars.
+    const double maxX = HorizontalScrollSpan(gView, width()).Max;
+    const double maxY = VerticalScrollSpan(gView, height()).Max;
+    GUI_MoveScreen(gView, pan_, float(x), float(y), maxX, maxY);
+    // Moved beyond the drawing, the view gets its scroll bars back.
+    const double barWidth = vsb_ ? vsb_->sizeHint().width() : 0;
+    const double barHeight = hsb_ ? hsb_->sizeHint().height() : 0;
+    if (gView.OriginX + gView.MinX + barWidth > gView.MaxX || gView.OriginY + gView.MinY + barHeight > gView.MaxY)
+        gView.ScrollBars = -1;
+    redraw();
+}
+
+void FlowsheetWidget::followNodeHover(double x, double y)
+{
+    FollowNodeHover(hover_, *this, x, y);
 }
 
 void FlowsheetWidget::wheelEvent(QWheelEvent* event)

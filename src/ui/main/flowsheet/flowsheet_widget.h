@@ -5,6 +5,7 @@
 // image. The widget draws the open task (gTask, gLayout) through gView.
 
 #include "ui/main/flowsheet/canvas.h"
+#include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/node_hover.h"
@@ -66,6 +67,18 @@ public:
     // normal scales; the drawing is redrawn at normal size.
     void setFirstMaximiseView(const AvailableArea& area, double statusBarHeight);
 
+    // What the mouse does on the surface.
+    FlowsheetMouse& mouse() { return mouse_; }
+    // The pan drag (Ctrl and the left button): each step moves the view with
+    // the pointer; the scroll bars come on when the view moves beyond the
+    // drawing.
+    void startPan();
+    void panTo(double x, double y);
+    void endPan();
+    bool isPanning() const { return panning_; }
+    // The hover look of the node under the pointer.
+    void followNodeHover(double x, double y);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -86,6 +99,7 @@ private:
     QPointer<QScrollBar> vsb_;
     bool settingScrolls_ = false;
     NodeHoverState hover_;
+    FlowsheetMouse mouse_{*this};
 };
 
 }  // namespace voran

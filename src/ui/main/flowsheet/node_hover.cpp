@@ -7,6 +7,7 @@
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/flowsheet/hit_tests.h"
 
 namespace voran {
 
@@ -39,10 +40,11 @@ int NodeUnderPointer(const FlowsheetView& v, const FlowsheetLayout& l, double x,
 {
     if (v.ScaleX <= 0 || v.ScaleY <= 0)
         return 0;
-    for (int n = 1; n <= gTask.Nodes.Count; ++n)
-        if (Inside(GetNodeRect(v, l, n, 0), x, y))
-            return n;
-    return 0;
+    HitScene scene;
+    scene.View = &v;
+    scene.Layout = &l;
+    scene.NodeCount = gTask.Nodes.Count;
+    return FindNodeAt(scene, x, y).Node;
 }
 
 int StreamUnderPointer(const FlowsheetView& v, const FlowsheetLayout& l, double x, double y)

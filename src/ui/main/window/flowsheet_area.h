@@ -13,6 +13,8 @@ class QWidget;
 
 namespace voran {
 
+class FlowsheetMouse;
+
 class FlowsheetArea {
 public:
     virtual ~FlowsheetArea() = default;
@@ -43,6 +45,8 @@ public:
     virtual void redraw() = 0;
     // The window's scroll bars, which then move the view over the drawing.
     virtual void attachScrollBars(QScrollBar*, QScrollBar*) {}
+    // What the mouse does on the flowsheet; none on the stand-in.
+    virtual FlowsheetMouse* mouse() { return nullptr; }
 };
 
 // The stand-in area: a blank surface in the configuration's background colour.

@@ -39,6 +39,7 @@ public:
     {
         widget_->setScrollBars(horizontal, vertical);
     }
+    FlowsheetMouse* mouse() override { return &widget_->mouse(); }
 
 private:
     AvailableArea area() const { return GetAvailableArea(widget_->metrics(), gFrameExtra); }

@@ -24,6 +24,7 @@
 #include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
+#include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_menu_tree.h"
@@ -72,7 +73,10 @@ void frmGUI::mnuGUI_Click(int index)
     case menu::kInterrupt:
         // Abandons the stream being drawn.
         LockMenusForStreamDrawing(false);
-        gGuiAction = ActNone;
+        if (FlowsheetMouse* mouse = area_->mouse())
+            mouse->Interrupt();
+        else
+            gGuiAction = ActNone;
         area_->redraw();
         break;
     case menu::kStopImporting:

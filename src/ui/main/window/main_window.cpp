@@ -19,13 +19,17 @@
 #include "taskfile/task_lock.h"
 #include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/colours.h"
+#include "ui/main/flowsheet/flowsheet_mouse.h"
+#include "ui/main/flowsheet/item_trend.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/help/context_help.h"
 #include "ui/main/title_picture.h"
 #include "ui/main/window_helpers.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -91,14 +95,17 @@ frmGUI::frmGUI(QWidget* parent) : QMainWindow(parent)
     commandLine_ = QCoreApplication::arguments().mid(1);
     BuildForm();
     BuildMenus();
+    InstallFlowsheetMouse();
 }
 
 frmGUI::~frmGUI()
 {
     if (MainStatusWindow() == this)
         SetMainStatusWindow(nullptr);
-    if (gMainWindow == this)
+    if (gMainWindow == this) {
         gMainWindow = nullptr;
+        itemTrendHooks().askSaveTaskChanges = nullptr;
+    }
 }
 
 void frmGUI::BuildForm()
@@ -194,7 +201,43 @@ void frmGUI::setFlowsheetArea(std::unique_ptr<FlowsheetArea> area)
     old->deleteLater();
     area_ = std::move(area);
     area_->attachScrollBars(hsbGui_, vsbGui_);
+    InstallFlowsheetMouse();
     Image1_->raise();
+}
+
+void frmGUI::InstallFlowsheetMouse()
+{
+    itemTrendHooks().askSaveTaskChanges = [this] { return AskSaveTaskChanges(); };
+    FlowsheetMouse* mouse = area_->mouse();
+    if (!mouse)
+        return;
+    // The pop-ups are the menus of the menu bar: the item menus on an item,
+    // the hidden flowsheet menu elsewhere.
+    const auto topIndex = [](FlowsheetPopup kind) {
+        switch (kind) {
+        case FlowsheetPopup::Node:
+            return menu::kNodes;
+        case FlowsheetPopup::Stream:
+            return menu::kStreams;
+        case FlowsheetPopup::Exchanger:
+            return menu::kExchangers;
+        case FlowsheetPopup::Comment:
+            return menu::kComments;
+        case FlowsheetPopup::Flowsheet:
+            break;
+        }
+        return menu::kPopup;
+    };
+    mouse->setPopupMenus(
+        {[this, topIndex](FlowsheetPopup kind) {
+             const QAction* top = menuArray(QStringLiteral("mnuGUI")).at(topIndex(kind));
+             return top && top->isEnabled();
+         },
+         [this, topIndex](FlowsheetPopup kind, QPoint at) {
+             const QAction* top = menuArray(QStringLiteral("mnuGUI")).at(topIndex(kind));
+             if (top && top->menu())
+                 top->menu()->exec(at);
+         }});
 }
 
 // ---------------------------------------------------------------------------

@@ -142,6 +142,9 @@ protected:
 private:
     void BuildForm();
     void BuildMenus();
+    // The item menus as the flowsheet's pop-ups, and what the flowsheet's
+    // commands ask of the window.
+    void InstallFlowsheetMouse();
     QMenu* BuildMenuArray(const QString& name, QMenu* menu);
     void Load();
     void GUI_Form_Load();

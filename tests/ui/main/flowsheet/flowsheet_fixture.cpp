@@ -59,4 +59,15 @@ void SetRoute(int stream, const QList<QPoint>& points, int direction)
     }
 }
 
+void SetExchangerCircle(int exchanger, int x, int y, int radius)
+{
+    if (gTask.Exchangers.Count < exchanger) {
+        gTask.Exchangers.Count = exchanger;
+        ResizeExchangerArrays(exchanger);
+    }
+    gLayout.ExchangerX[exchanger] = x;
+    gLayout.ExchangerY[exchanger] = y;
+    gLayout.ExchangerRadius[exchanger] = radius;
+}
+
 }  // namespace voran::test

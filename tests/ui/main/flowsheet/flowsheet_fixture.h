@@ -2,6 +2,7 @@
 // A small task to draw: nodes, streams with routes, configured colours and
 // sizes at their defaults, and a view at a chosen scale.
 
+#include "core/messages/status_line.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <QList>
@@ -18,5 +19,20 @@ void SetNodeRect(int node, int left, int top, int right, int bottom);
 // The route of a stream through the points (layout units), its direction,
 // and its end nodes (0 = the environment).
 void SetRoute(int stream, const QList<QPoint>& points, int direction = 1);
+// Exchangers 1..exchanger exist; this one's circle (layout units).
+void SetExchangerCircle(int exchanger, int x, int y, int radius);
+
+// A status bar of three panels that keeps what is written into it.
+class StatusPanelsStub : public StatusPanels {
+public:
+    int panelCount() const override { return 3; }
+    bool isPanelVisible(int) const override { return true; }
+    void setPanelVisible(int, bool) override {}
+    void setPanelCaption(int index, const QString& text) override { captions[index] = text; }
+    void setPanelGeometry(int, int, int) override {}
+    int innerWidthTwips() const override { return 0; }
+    void refresh() override {}
+    QString captions[4];
+};
 
 }  // namespace voran::test

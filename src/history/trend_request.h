@@ -1,0 +1,51 @@
+#pragma once
+// The request of the trend window: what a start of a trend fills before the
+// window is shown (its settings and its series) and what the window reads.
+// One trend exists at a time; every start resets the records.
+
+#include <QList>
+#include <QString>
+
+namespace voran {
+
+struct TrendSettings {
+    QString Title;
+    int Position = 0;            // series shown in the first chart, 1-based
+    double QminLimit = 0;        // only periods whose QMIN does not exceed it; 0: no limit
+    double LastPeriodStart = 0;  // start of the last balancing period in the window
+    double AxisEnd = 0;          // end of the time axis
+    int AllInOne = 0;            // -1: every series in one chart
+    int ChartLimit = 0;          // most chart panes the window creates
+    int SeriesCount = 0;
+};
+
+// One series: a variable of the task or a derived quantity in the history,
+// named by its history kind code (S, C, T, P, X, EPS, V, Q, HTC, RE, IMB,
+// QMIN), its item and its sub-item (component, reaction, 1 for an absolute
+// imbalance, else 0).
+struct TrendSeries {
+    QString Kind;
+    int Index = 0;
+    int SubIndex = 0;
+    QString Name;
+    QString Description;
+    QString Unit;
+
+    bool operator==(const TrendSeries&) const = default;
+};
+
+extern TrendSettings gTrend;
+extern QList<TrendSeries> gTrendSeries;
+
+// Fills slot `slot` of gTrendSeries (which the caller has sized) with the
+// series of a variable.
+void FillTrendItemList(const QString& kind, int slot, int index, int subIndex);
+// Adds a series at the end: the count grows by one and the new last slot
+// gets the variable.
+void AddTrendSeries(const QString& kind, int index, int subIndex);
+// The most chart panes of a trend window.
+int GetTrendChartLimit();
+// Empties the request.
+void ResetTrendRequest();
+
+}  // namespace voran

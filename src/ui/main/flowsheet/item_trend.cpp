@@ -1,0 +1,169 @@
+#include "ui/main/flowsheet/item_trend.h"
+
+#include "core/appinfo/not_yet_available.h"
+#include "core/messages/captions.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "equations/node_entries.h"
+#include "history/history_dates.h"
+#include "history/trend_request.h"
+#include "solver/task_queries.h"
+#include "ui/main/gui_state.h"
+
+#include <cstdlib>
+
+namespace voran {
+
+namespace {
+
+void AddIfVariable(const QString& kind, int variable)
+{
+    if (variable > 0)
+        AddTrendSeries(kind, variable, 0);
+}
+
+// Each variable once: a variable shared by several ends or streams is one series.
+void AddOnce(const QString& kind, int variable)
+{
+    if (variable <= 0)
+        return;
+    for (const TrendSeries& s : gTrendSeries)
+        if (s.Kind == kind && s.Index == variable)
+            return;
+    AddTrendSeries(kind, variable, 0);
+}
+
+struct QuantityColumn {
+    const char* kind;
+    int column;
+};
+constexpr QuantityColumn kEndQuantities[] = {{"T", kEndTemperature}, {"P", kEndPressure}, {"X", kEndWetness}};
+
+int NodeStream(int node, int position)
+{
+    return std::abs(gTask.Nodes.Streams.At(node, position));
+}
+
+}  // namespace
+
+ItemTrendHooks& itemTrendHooks()
+{
+    static ItemTrendHooks hooks;
+    return hooks;
+}
+
+void FillStreamTrend(int stream)
+{
+    gTrend.Title = GetText(132) + QLatin1Char(' ') + ValueAt(gTask.Streams.Name, stream);
+    gTrend.SeriesCount = 0;
+    gTrendSeries.clear();
+    AddTrendSeries(QStringLiteral("S"), stream, 0);
+    if (IsMultiComponentStream(stream))
+        for (int i = 1; i <= gTask.Components.Count; ++i)
+            AddTrendSeries(QStringLiteral("C"), stream, i);
+    AddIfVariable(QStringLiteral("T"), ValueAt(gTask.ModelTemperature, stream).Variable);
+    AddIfVariable(QStringLiteral("P"), ValueAt(gTask.ModelPressure, stream).Variable);
+    AddIfVariable(QStringLiteral("X"), ValueAt(gTask.ModelWetness, stream).Variable);
+    AddIfVariable(QStringLiteral("X"), ValueAt(gTask.LiquidWater, stream));
+    if (ValueAt(gTask.Hydraulic, stream) != 0) {
+        AddTrendSeries(QStringLiteral("T"), ValueAt(gTask.PipeTemperature1, stream), 0);
+        AddTrendSeries(QStringLiteral("T"), ValueAt(gTask.PipeTemperature2, stream), 0);
+        AddTrendSeries(QStringLiteral("P"), ValueAt(gTask.Nodes.PressureVar, ValueAt(gTask.FromNode, stream)), 0);
+        AddTrendSeries(QStringLiteral("P"), ValueAt(gTask.Nodes.PressureVar, ValueAt(gTask.ToNode, stream)), 0);
+        AddTrendSeries(QStringLiteral("EPS"), ValueAt(gTask.PipeRoughness, stream), 0);
+        AddIfVariable(QStringLiteral("V"), ValueAt(gTask.Density, stream).Variable);
+        AddIfVariable(QStringLiteral("V"), ValueAt(gTask.Viscosity, stream).Variable);
+    }
+    AddTrendSeries(QStringLiteral("QMIN"), 1, 0);
+}
+
+void FillNodeTrend(int node)
+{
+    gTrend.Title = GetText(50) + QLatin1Char(' ') + ValueAt(gTask.Nodes.Id, node);
+    gTrend.SeriesCount = 0;
+    gTrendSeries.clear();
+    const int streams = ValueAt(gTask.Nodes.StreamCount, node);
+    for (int k = 1; k <= streams; ++k)
+        AddTrendSeries(QStringLiteral("S"), NodeStream(node, k), 0);
+    int heatNode = 0;
+    if (FindHeatNodeOfNode(node, heatNode)) {
+        for (const QuantityColumn& q : kEndQuantities) {
+            const QString kind = QLatin1String(q.kind);
+            for (int k = 1; k <= streams; ++k) {
+                if (ValueAt(gTask.Energy, NodeStream(node, k)) == 1)
+                    continue;
+                int variable = gTask.HeatNodes.StreamVars.At(heatNode, k, q.column);
+                // A temperature is named by its first variable of that name.
+                if (variable > 0 && q.column == kEndTemperature)
+                    variable = FindVariableIndex(kind, GetVariableName(kind, variable));
+                AddOnce(kind, variable);
+            }
+        }
+    }
+    if (ValueAt(gTask.Nodes.Hydraulic, node) != 0)
+        AddTrendSeries(QStringLiteral("P"), ValueAt(gTask.Nodes.PressureVar, node), 0);
+    int reactor = 0;
+    if (FindReactionNodeWithReactions(node, reactor))
+        for (int k = 1; k <= ValueAt(gTask.Reactors.ReactionCount, reactor); ++k)
+            AddTrendSeries(QStringLiteral("RE"), node, gTask.Reactors.Reactions.At(reactor, k));
+    AddTrendSeries(QStringLiteral("QMIN"), 1, 0);
+    AddTrendSeries(QStringLiteral("IMB"), node, 1);
+}
+
+void FillExchangerTrend(int exchanger)
+{
+    const ExchangerList& x = gTask.Exchangers;
+    gTrend.Title = GetText(542) + QLatin1Char(' ') + ValueAt(x.Id, exchanger);
+    gTrend.SeriesCount = 0;
+    gTrendSeries.clear();
+    AddTrendSeries(QStringLiteral("Q"), exchanger, 0);
+    AddTrendSeries(QStringLiteral("HTC"), exchanger, 0);
+    AddTrendSeries(QStringLiteral("S"), ValueAt(x.HotStream, exchanger), 0);
+    AddTrendSeries(QStringLiteral("S"), ValueAt(x.ColdStream, exchanger), 0);
+    for (const QuantityColumn& q : kEndQuantities) {
+        const QString kind = QLatin1String(q.kind);
+        for (const Table2D<int>* end : {&x.HotIn, &x.HotOut, &x.ColdIn, &x.ColdOut})
+            AddOnce(kind, end->At(exchanger, q.column));
+    }
+    AddTrendSeries(QStringLiteral("QMIN"), 1, 0);
+}
+
+void ShowItemTrend(const QString& kind, int item)
+{
+    if (item == 0)
+        return;
+    // Variables deleted since the last save must leave the history first.
+    if (gTask.DeletedVariables.size() > 1) {
+        const auto& ask = itemTrendHooks().askSaveTaskChanges;
+        if (!ask || !ask())
+            return;
+    }
+    double first = 0;
+    double last = 0;
+    if (!GetHistoryDateRange(first, last))
+        return;
+    ResetTrendRequest();
+    gTrend.QminLimit = 0;
+    gTrend.ChartLimit = GetTrendChartLimit();
+    gTrend.Position = 1;
+    // The window aligns its time axis to the period it chooses for the span
+    // from first to last when it opens.
+    gTrend.LastPeriodStart = last;
+    gTrend.AxisEnd = last;
+    if (gGuiAction == ActTrends) {
+        if (kind == QLatin1String("N"))
+            FillNodeTrend(item);
+        else if (kind == QLatin1String("E"))
+            FillExchangerTrend(item);
+        else if (kind == QLatin1String("S"))
+            FillStreamTrend(item);
+    }
+    if (!messages().showModal(QStringLiteral("frmTrend")))
+        MsgBox(NotYetAvailableText(GetText(563) + QLatin1Char(' ') + gTrend.Title), MsgButtons::Ok,
+               MsgIcon::Information, GetFormCaption(false, true));
+    ResetTrendRequest();
+}
+
+}  // namespace voran

@@ -1,0 +1,72 @@
+// The mouse on the flowsheet of the main window: the item menus of the menu
+// bar open as pop-ups at the pointer, the Interrupt command ends a route
+// being drawn, and the hover text replaces the task name in panel 2.
+#include "main_window_fixture.h"
+
+#include "core/messages/language_texts.h"
+#include "taskfile/flowsheet_layout.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/item_texts.h"
+#include "ui/main/window/main_menu_tree.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+using namespace voran;
+using voran::test::MainWindowTest;
+
+namespace {
+
+QPoint NodeCentre(int node)
+{
+    const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
+    return QPointF((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2).toPoint();
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, RightClickOnANodeOpensTheNodesMenuAndKeepsThePendingCommand)
+{
+    logIn("KELPO", "7");
+    openExample();
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_NE(flowsheet, nullptr);
+    QApplication::processEvents();
+    gGuiMode = GuiModeNodes;
+    gGuiAction = ActRename;
+    ASSERT_TRUE(item("mnuGUI", menu::kNodes)->isEnabled());
+    QString shown;
+    QTimer::singleShot(200, [&shown] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = popup->objectName();
+            popup->close();
+        }
+    });
+    QTest::mouseClick(flowsheet, Qt::RightButton, Qt::NoModifier, NodeCentre(1));
+    EXPECT_EQ(shown, QStringLiteral("mnuNodes"));
+    // Nothing was chosen: the pending command is as before.
+    EXPECT_EQ(gGuiMode, GuiModeNodes);
+    EXPECT_EQ(gGuiAction, ActRename);
+    // The pointer resting on the node describes it in panel 2.
+    QTest::mouseMove(flowsheet, NodeCentre(1));
+    EXPECT_EQ(window->panelCaption(2), DescribeNode(1));
+    gGuiAction = ActNone;
+}
+
+TEST_F(MainWindowTest, InterruptEndsTheRouteBeingDrawn)
+{
+    logIn("KELPO", "7");
+    openExample();
+    gGuiMode = GuiModeStreams;
+    gGuiAction = 103;
+    window->mnuGUI_Click(menu::kInterrupt);
+    EXPECT_EQ(gGuiMode, GuiModeStreams);
+    EXPECT_EQ(gGuiAction, ActNew);
+    EXPECT_EQ(window->panelCaption(1), GetText(341));
+    gGuiAction = 402;
+    window->mnuGUI_Click(menu::kInterrupt);
+    EXPECT_EQ(gGuiMode, GuiModeFull);
+    EXPECT_EQ(gGuiAction, ActNone);
+}
