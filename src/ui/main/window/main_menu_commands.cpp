@@ -161,6 +161,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSolver_Click(index);
         return;
     }
+    if (array == QLatin1String("mnuSolverExport")) {
+        mnuSolverExport_Click(index);
+        return;
+    }
     if (array == QLatin1String("mnuAccessories") && index == 11) {
         if (!messages().showModal(QStringLiteral("frmH2O")))
             NotAvailableYet(a->text());
@@ -186,6 +190,12 @@ bool frmGUI::RunSolverAnalysis(int index)
         return true;
     case menu::kCalcNormalizedAdjustments:
         RunGErr(0);
+        return true;
+    case menu::kCalcSaveToHistory:
+        SaveResultsToHistory();
+        return true;
+    case menu::kCalcUpdateGuesses:
+        UpdateGuesses();
         return true;
     default:
         return false;

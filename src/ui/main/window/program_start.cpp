@@ -6,6 +6,7 @@
 #include "core/messages/form_registry.h"
 #include "properties/ui/frm_h2o.h"
 #include "reports/ui/frm_prod.h"
+#include "solver/ui/frm_solver.h"
 #include "startup/login.h"
 #include "startup/program_windows.h"
 #include "taskfile/recent_tasks.h"
@@ -56,6 +57,7 @@ void registerProgramForms()
     registerModalForm(QStringLiteral("frmH2O"), [] { ShowSteamCalculator(MainWindow()); });
     registerSharedDialogs();
     registerReportForms();
+    registerSolverForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
