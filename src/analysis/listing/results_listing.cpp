@@ -90,8 +90,9 @@ bool WriteResultsFileHeader(const RunFileNames& files)
     return file.close();
 }
 
-void WriteRunCharacteristics(ListingFile& file)
+QList<RunCharacteristic> RunCharacteristics()
 {
+    using C = RunCharacteristic;
     const EquationSystem& s = gSolver;
     const int active = s.UserFunctions != 0 ? CountActiveEquations() : 0;
     QString equationsLabel = GetText(1114);
@@ -100,23 +101,45 @@ void WriteRunCharacteristics(ListingFile& file)
         equationsLabel += QStringLiteral(" (") + GetText(2228) + QLatin1Char(')');
         activeLabel += QStringLiteral(" (") + GetText(2227) + QLatin1Char(')');
     }
-    countLine(file, GetText(1107), s.MeasuredCount);
-    countLine(file, GetText(1108), s.MeasuredCount - s.NonRedundantCount);
-    countLine(file, GetText(1110), s.UnmeasuredCount);
-    countLine(file, GetText(1111), s.ObservableCount);
-    countLine(file, GetText(1112), s.UnmeasuredCount - s.ObservableCount);
-    countLine(file, GetText(1113), s.UnmeasuredCount - s.ReducedEquationCount);
-    countLine(file, equationsLabel, s.EquationCount);
-    countLine(file, GetText(1115), s.ReducedEquationCount + s.Redundancy);
-    countLine(file, activeLabel, active);
-    file.empty();
-    countLine(file, GetText(1109), s.Redundancy);
-    file.empty();
-    realLine(file, GetText(1116), s.QualityEquations);
-    realLine(file, GetText(18), s.SumSquares);
-    realLine(file, GetText(1117), s.QminCritical);
-    qminLine(file, GetQmin());
-    file.empty();
+    return {
+        {GetText(1107), double(s.MeasuredCount), C::Count},
+        {GetText(1108), double(s.MeasuredCount - s.NonRedundantCount), C::Count},
+        {GetText(1110), double(s.UnmeasuredCount), C::Count},
+        {GetText(1111), double(s.ObservableCount), C::Count},
+        {GetText(1112), double(s.UnmeasuredCount - s.ObservableCount), C::Count},
+        {GetText(1113), double(s.UnmeasuredCount - s.ReducedEquationCount), C::Count},
+        {equationsLabel, double(s.EquationCount), C::Count},
+        {GetText(1115), double(s.ReducedEquationCount + s.Redundancy), C::Count},
+        {activeLabel, double(active), C::Count},
+        {},
+        {GetText(1109), double(s.Redundancy), C::Count},
+        {},
+        {GetText(1116), s.QualityEquations, C::Real},
+        {GetText(18), s.SumSquares, C::Real},
+        {GetText(1117), s.QminCritical, C::Real},
+        {GetText(1779), GetQmin(), C::Qmin},
+        {},
+    };
+}
+
+void WriteRunCharacteristics(ListingFile& file)
+{
+    for (const RunCharacteristic& row : RunCharacteristics()) {
+        switch (row.Kind) {
+        case RunCharacteristic::Blank:
+            file.empty();
+            break;
+        case RunCharacteristic::Count:
+            countLine(file, row.Label, int(row.Value));
+            break;
+        case RunCharacteristic::Real:
+            realLine(file, row.Label, row.Value);
+            break;
+        case RunCharacteristic::Qmin:
+            qminLine(file, row.Value);
+            break;
+        }
+    }
 }
 
 void WriteRunTiming(ListingFile& file)

@@ -9,6 +9,7 @@
 #include "analysis/listing/listing_file.h"
 #include "core/messages/run_log.h"
 
+#include <QList>
 #include <QString>
 
 namespace voran {
@@ -24,7 +25,17 @@ bool WriteResultsFileHeader(const RunFileNames& files);
 // and when the file could not be opened.
 bool WriteResultsListing(const QString& path = QString());
 
-// Counts and precision characteristics of the run (gSolver).
+// One characteristic of the run: its label and value; a blank label is an
+// empty line.
+struct RunCharacteristic {
+    enum Style { Blank, Count, Real, Qmin };
+    QString Label;
+    double Value = 0;
+    Style Kind = Blank;
+};
+
+// Counts and precision characteristics of the run (gSolver), in their order.
+QList<RunCharacteristic> RunCharacteristics();
 void WriteRunCharacteristics(ListingFile& file);
 // Solve duration (gSolveTimer) and the listing's date and time; sets
 // gSolveTimer.ListingTime.

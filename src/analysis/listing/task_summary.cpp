@@ -13,71 +13,58 @@ namespace voran {
 
 namespace {
 
-class SummaryWriter {
-public:
-    SummaryWriter(ListingFile& file, const QString& lead) : file_(file), lead_(lead) {}
-
-    void note(int label, int value)
-    {
-        const QString text = RemoveAllNoTrim(GetText(label), QStringLiteral("&"));
-        file_.line(PadTextField(lead_ + text, 45, true) + PadTextField(GetText(value), 12, false));
-        ++notes_;
-    }
-    void count(int label, double value)
-    {
-        file_.line(PadTextField(lead_ + GetText(label), 45, true) + FormatNumberField(value, 12, 0));
-    }
-    int notes() const { return notes_; }
-
-private:
-    ListingFile& file_;
-    QString lead_;
-    int notes_ = 0;
-};
-
 constexpr int kOn = 1686;
 constexpr int kOff = 1687;
 
-void writeNotes(SummaryWriter& w)
+QString labelText(int label)
+{
+    return RemoveAllNoTrim(GetText(label), QStringLiteral("&"));
+}
+
+}  // namespace
+
+QList<SummaryRow> TaskSummaryNotes()
 {
     const TaskModel& t = gTask;
     const EquationSystem& s = gSolver;
     const bool solved = t.Solved != 0;
+    QList<SummaryRow> rows;
     if (t.Components.Count >= 2 && s.ComponentBalance == 0 && solved)
-        w.note(920, kOff);
+        rows.append({920, kOff});
     const bool heat = t.EnergyCount > 0 || t.HeatNodes.Count > 0 || (t.Exchangers.Count > 0 && solved);
     if (heat && s.HeatBalance != 0) {
         if (CountStreamsWithDiameter() > 0 && t.HeatNodes.Count > 0 && s.KineticEnergyBalance == 0) {
-            w.note(916, kOn);
-            w.note(1225, kOff);
+            rows.append({916, kOn});
+            rows.append({1225, kOff});
         }
     } else if (heat) {
-        w.note(916, kOff);
+        rows.append({916, kOff});
     }
     if (CountActiveEquations() > 0 && s.UserFunctions == 0 && solved)
-        w.note(1223, kOff);
+        rows.append({1223, kOff});
     if ((t.HydraulicCount > 0 || t.Nodes.HydraulicCount > 0) && s.HydraulicCalculation == 0 && solved)
-        w.note(917, kOff);
+        rows.append({917, kOff});
     if (s.SQPD == 1 && solved)
-        w.note(921, kOn);
+        rows.append({921, kOn});
+    return rows;
 }
 
-void writeCounts(SummaryWriter& w)
+QList<SummaryRow> TaskSummaryCounts(const TaskModel& streams)
 {
     const TaskModel& t = gTask;
-    const float halfStock = float(t.StockCount) / 2.0f;
-    const float streams = float(t.Streams.Count) - halfStock;
+    const float halfStock = float(streams.StockCount) / 2.0f;
+    const float streamCount = float(streams.Streams.Count) - halfStock;
     const struct {
         int label;
         double count;
         bool shown;
-    } rows[] = {
+    } candidates[] = {
         {70, double(t.Nodes.Count), t.Nodes.Count > 0},
         {65, double(t.HeatNodes.Count), t.HeatNodes.Count > 0},
         {764, double(t.Nodes.HydraulicCount), t.Nodes.HydraulicCount > 0},
         {64, double(t.Exchangers.Count), t.Exchangers.Count > 0},
-        {81, double(streams), streams > 0},
-        {765, double(t.HydraulicCount), t.HydraulicCount > 0},
+        {81, double(streamCount), streamCount > 0},
+        {765, double(streams.HydraulicCount), streams.HydraulicCount > 0},
         {1762, double(halfStock), halfStock > 0},
         {766, double(t.EnergyCount), t.EnergyCount > 0},
         {92, double(t.Components.Count), t.Components.Count > 0},
@@ -91,23 +78,25 @@ void writeCounts(SummaryWriter& w)
         {95, double(t.Reactions.Count), t.Reactions.Count > 0},
         {96, double(t.Reactors.Count), t.Reactors.Count > 0},
     };
-    for (const auto& row : rows)
-        if (row.shown)
-            w.count(row.label, row.count);
+    QList<SummaryRow> rows;
+    for (const auto& c : candidates)
+        if (c.shown)
+            rows.append({c.label, 0, c.count});
+    return rows;
 }
-
-}  // namespace
 
 void WriteTaskSummary(ListingFile& file, const QString& lead)
 {
     file.empty();
     file.line(lead + SpaceOutText(GetText(759)));
     file.empty();
-    SummaryWriter w(file, lead);
-    writeNotes(w);
-    if (w.notes() > 0)
+    const QList<SummaryRow> notes = TaskSummaryNotes();
+    for (const SummaryRow& row : notes)
+        file.line(PadTextField(lead + labelText(row.Label), 45, true) + PadTextField(GetText(row.Note), 12, false));
+    if (!notes.isEmpty())
         file.empty();
-    writeCounts(w);
+    for (const SummaryRow& row : TaskSummaryCounts(gTask))
+        file.line(PadTextField(lead + GetText(row.Label), 45, true) + FormatNumberField(row.Count, 12, 0));
     file.empty();
 }
 

@@ -415,6 +415,17 @@ void SetMeasurementText(const QString& kind, int first, int second, const QStrin
             *p = type;
 }
 
+QString GetRecordMeasType(const TaskModel& record, const QString& kind, int first, int second)
+{
+    // The record shares its arrays with the copy, so trading places with the
+    // task costs no copy of its contents.
+    TaskModel view = record;
+    std::swap(gTask, view);
+    const QString type = GetMeasurementText(kind, first, second);
+    std::swap(gTask, view);
+    return type;
+}
+
 double GetVariableValue(const QString& kind, int first, int second, bool measured)
 {
     return measured ? GetMeasuredValue(kind, first, second) : GetReconciledValue(kind, first, second);

@@ -12,6 +12,8 @@
 
 namespace voran {
 
+struct TaskModel;
+
 // The item of a kind named `name` (for C the component `secondName`; for NR
 // and RE the position of reaction `secondName` in the reaction node of node
 // `name`), compared without regard to case over every slot of the list, so
@@ -44,6 +46,8 @@ void SetVariableExtraValue(const QString& kind, int first, int second, double va
 // The measurement type ("M", "N", "F", "Z", or a result status).
 QString GetMeasurementText(const QString& kind, int first, int second = 0);
 void SetMeasurementText(const QString& kind, int first, int second, const QString& type);
+// The same read from another record of the task, e.g. the last solution.
+QString GetRecordMeasType(const TaskModel& record, const QString& kind, int first, int second = 0);
 
 double GetVariableValue(const QString& kind, int first, int second, bool measured);
 void SetVariableValue(const QString& kind, int first, int second, double value, bool measured);

@@ -4,8 +4,82 @@
 #include "analysis/listing/listing_file.h"
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/task/kind_captions.h"
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "core/util/file_utils.h"
+#include "core/util/text_basics.h"
+#include "equations/checks/where_used.h"
+#include "reports/result_tables.h"
+#include "solver/equation_system.h"
+
+#include <exception>
 
 namespace voran {
+
+namespace {
+
+// The row's variable: kind, item and, for a concentration, stream and
+// component. A name with "<" from its second character on is a
+// concentration "component <stream>".
+struct RowVariable {
+    QString kind;
+    int index = 0;
+    int component = 0;
+    QString streamName;
+    bool concentration = false;
+};
+
+RowVariable variableOfRow(const QString& kind, const QString& name)
+{
+    RowVariable v;
+    v.kind = kind;
+    const int open = int(name.indexOf(QLatin1Char('<')));
+    if (open >= 1) {
+        const int close = int(name.indexOf(QLatin1Char('>'), open + 1));
+        v.concentration = true;
+        v.streamName = name.mid(open + 1, close < 0 ? -1 : close - open - 1);
+        v.index = FindVariableIndex(QStringLiteral("S"), v.streamName);
+        v.component = FindVariableIndex(QStringLiteral("C"), QString(), TrimBlanks(name.left(open)));
+    } else {
+        v.index = FindVariableIndex(kind, name);
+    }
+    return v;
+}
+
+QStringList describedVariable(const RowVariable& v, const QString& description)
+{
+    QString text = DescribeVariable(v.kind, v.concentration ? v.component : v.index);
+    if (!description.isEmpty())
+        text += QStringLiteral("  (") + description + QLatin1Char(')');
+    else if (v.concentration)
+        text += QStringLiteral("  (S ") + v.streamName + QLatin1Char(')');
+    return {QStringLiteral(" "), QStringLiteral(" ") + text, QStringLiteral(" ") + QString(text.size(), u'-')};
+}
+
+// The uses of the variable, one line each. A concentration's uses are those
+// of its component.
+QStringList userLines(const RowVariable& v)
+{
+    ItemUsers users = GetVariableUsers(v.kind, v.concentration ? v.component : v.index);
+    if (users.isEmpty())
+        users.append({GetText(1875) + QStringLiteral(" !"), QString(), QString()});
+    QStringList lines;
+    for (const ItemUser& u : users) {
+        QString line = QStringLiteral(" ") + u.use;
+        if (!u.name.isEmpty())
+            line += QStringLiteral(":  ") + u.name;
+        if (!u.description.isEmpty())
+            line += QStringLiteral("  (") + u.description + QLatin1Char(')');
+        lines.append(line);
+    }
+    lines.append(QStringLiteral(" "));
+    return lines;
+}
+
+}  // namespace
 
 void WriteErrorsWarnings(const QString& path, bool create, const QString& heading)
 {
@@ -28,6 +102,56 @@ void WriteErrorsWarnings(const QString& path, bool create, const QString& headin
     out.underlined(title.toUpper(), QStringLiteral("="));
     out.empty();
     out.close();
+}
+
+Table2D<QString> BuildErrorsWarningsText(const QString& logPath, int& errorCode)
+{
+    errorCode = 0;
+    Table2D<QString> found;
+    if (gSolver.UnmeasuredCount == gSolver.ObservableCount)
+        return found;
+    messages().setBusy(true);
+    QList<QStringList> rows;
+    try {
+        const Table2D<QString> results = ResultsToExcel2();
+        if (!results.IsCreated()) {
+            messages().setBusy(false);
+            return found;
+        }
+        const bool logged = FileExists(logPath);
+        for (int r = 1; r <= results.Upper1(); ++r) {
+            if (TrimBlanks(results.At(r, 3)).left(1).toUpper() != QLatin1String("N"))
+                continue;
+            const RowVariable v = variableOfRow(results.At(r, 0), results.At(r, 1));
+            const QString status = GetRecordMeasType(gTaskSolved, v.concentration ? QStringLiteral("C") : v.kind,
+                                                     v.index, v.component);
+            if (TrimBlanks(status).toUpper() != QLatin1String("NN"))
+                continue;
+            QStringList row;
+            for (int c = 0; c <= results.Upper2(); ++c)
+                row.append(results.At(r, c));
+            row[3] = QStringLiteral("NN");
+            if (rows.isEmpty() && logged)
+                AppendToLog(logPath, {QStringLiteral(" "), QStringLiteral(" "),
+                                      QStringLiteral(" ") + GetText(1029).toUpper(), QStringLiteral(" ")});
+            rows.append(row);
+            if (logged) {
+                AppendToLog(logPath, describedVariable(v, results.At(r, 2)));
+                AppendToLog(logPath, userLines(v));
+            }
+        }
+    } catch (const std::exception& e) {
+        WriteDebugLog({QStringLiteral("BuildErrorsWarningsText"), QString::fromLocal8Bit(e.what())});
+        errorCode = -1;
+    }
+    if (!rows.isEmpty()) {
+        found.Recreate(int(rows.size()) - 1, int(rows.first().size()) - 1);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows.at(r).size(); ++c)
+                found(r, c) = rows.at(r).at(c);
+    }
+    messages().setBusy(false);
+    return found;
 }
 
 }  // namespace voran

@@ -127,7 +127,12 @@ void frmGUI::Calculate(StatusPanels* previousCaller)
     ShowMainStatus(QString());
     area_->redraw();
     const QString log = gRunFiles.RunLog;
-    if (!FileExists(log) || fileLength(log) <= fileBytes)
+    if (!FileExists(log))
+        return;
+    // The unmeasured variables no measurement determines, with their uses.
+    int errorCode = 0;
+    BuildErrorsWarningsText(log, errorCode);
+    if (fileLength(log) <= fileBytes)
         return;
     BrowseTextFile(log);
     // The first run that had something to say leaves its log as the task's

@@ -1,0 +1,73 @@
+#pragma once
+// The items of the history quantity kinds as the history dialogs and the
+// result workbooks offer them: sorted names with the map between list
+// positions and item numbers, the kinds' captions, units and field names, and
+// the sheet record those workbooks are built in.
+//
+// Kinds: 0 MF, 1 C (streams with components), 2 HF, 3 T, 4 P, 5 X, 6 EPS,
+// 7 V, 8 HTC, 9 Q, 10 QMIN, 11 variable groups, 12 M, 13 RE, 14 IMB,
+// 15 macronodes.
+
+#include "core/task/table.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace voran {
+
+inline constexpr int kHistKindCount = 16;
+
+// The sheet being built from one kind's item list.
+struct ResultSheet {
+    QString SheetName;   // kind code of the table being built; empty between kinds
+    QString Unit;
+    QString Title;
+    QString SubItem;     // component or reaction of the rows being built
+    QList<int> ItemMap;  // list position -> item number
+    QStringList ItemNames;
+    Table2D<QString> MeasuredValues;  // (row, column 0..10)
+};
+
+extern ResultSheet gResultSheet;
+
+// An item list: names[1..n] sorted (names[0] empty). With byItem false
+// map[i] is the item number at list position i; with byItem true map[k] is
+// the list position of item k. Items with equal names (ignoring case) map to
+// the first of them. An empty list is one empty name and map {0}.
+struct ItemList {
+    QList<int> Map;
+    QStringList Names;
+};
+
+ItemList ListHistItems(int kind, bool byItem = false);
+int CountHistItems(int kind);
+// Caption (language text) and unit text of a kind; kind 11 gives "*" and
+// "*", kind 15 nothing. Always empties gResultSheet.SubItem.
+void HistKindCode(int kind, QString& caption, QString& unit);
+// The code of a kind (MF, C, HF, ...); "" for kinds 11 and 15.
+QString HistKindShortCode(int kind);
+void HistKindFieldNames(int kind, QString& measured, QString& reconciled);
+
+// Numbers 1..10 with the result codes QMIN .. INDEP.
+void ListQminStatNames(QList<int>& numbers, QStringList& codes);
+// The eight displayed statistics: entries 1..8 with their language texts.
+void ListResultItemTexts(QList<int>& numbers, QStringList& texts);
+
+// Streams of a kind: "MF" neither energy nor stock, "HF" energy, "M" stock
+// but not energy, anything else every stream that is not an energy stream.
+ItemList ListStreamsOfKind(const QString& kind, bool byItem = false);
+// A sorted copy of a name list (1-based, names[0] unused).
+ItemList SortItemNames(const QStringList& taskNames, int count, bool byItem = false);
+ItemList SortGroupNames(bool byItem = false);
+// Reaction nodes by their node's name; map[i] = the node's number.
+ItemList ListReactorNodes();
+// Nodes with at least one stream that is not an energy stream.
+ItemList ListBalanceNodes(bool byItem = false);
+
+// The names of a node's entering (positive link) or leaving streams with the
+// position of each link, both from index 0.
+void ListNodeInlets(int node, QStringList& names, QList<int>& positions);
+void ListNodeOutlets(int node, QStringList& names, QList<int>& positions);
+
+}  // namespace voran
