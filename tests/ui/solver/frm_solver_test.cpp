@@ -15,6 +15,7 @@
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_builders.h"
+#include "taskfile/task_derived_counts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,11 +67,26 @@ protected:
         gTaskFile = TaskFileSpec{};
     }
     static QString config() { return gTaskFile.Folder + QStringLiteral("PLANT.CFG"); }
+    // The key's line of section [SOLVER] as the file holds it, value
+    // untrimmed; nullopt when the key is not there.
     static std::optional<QString> solverKey(const char* key)
     {
         IniDocument doc;
         doc.load(config());
-        return doc.value(QStringLiteral("SOLVER"), QLatin1String(key));
+        bool inSolver = false;
+        for (const QString& line : doc.lines()) {
+            if (line.startsWith(u'['))
+                inSolver = line == QLatin1String("[SOLVER]");
+            else if (inSolver && line.startsWith(QLatin1String(key) + u'='))
+                return line.mid(int(qstrlen(key)) + 1);
+        }
+        return std::nullopt;
+    }
+    // The steam cycle: energy streams, so heat balances are proposed.
+    static void buildHeatTask()
+    {
+        test::BuildSteamExample();
+        RecountDerivedFields();
     }
 };
 
@@ -93,7 +109,7 @@ TEST_F(SolverSettingsDialog, OneComponentAndNoHeatLeaveTheirSwitchesOff)
 
 TEST_F(SolverSettingsDialog, HeatAndHydraulicsSwitchTheirDependentControls)
 {
-    test::BuildSteamExample();
+    buildHeatTask();
     gTask.Nodes.HydraulicCount = 1;
     frmSolver form;
     form.show();
@@ -174,7 +190,7 @@ TEST_F(SolverSettingsDialog, TheIterationOptionsNameTheLimit)
 TEST_F(SolverSettingsDialog, AConfigurationThatCannotBeWrittenChangesNothing)
 {
     gTaskFile.Folder = test::freshFolder(QStringLiteral("frm_solver_gone")) + QStringLiteral("missing/");
-    test::BuildSteamExample();
+    buildHeatTask();
     frmSolver form;
     form.show();
     Click(form, "optTwice");
@@ -220,7 +236,7 @@ TEST_F(SolverSettingsDialog, TheVariantListOffersTheBaseTaskAndEveryVariant)
         EXPECT_EQ(list->itemText(2), QStringLiteral("  2    Winter"));
         EXPECT_EQ(list->currentIndex(), 2);
         if (!qEnvironmentVariableIsEmpty("VORAN_SCREENSHOT_DIR")) {
-            test::BuildSteamExample();
+            buildHeatTask();
             gTask.Nodes.HydraulicCount = 1;
             gTask.Variant.Id = 2;
             frmSolver shot;
