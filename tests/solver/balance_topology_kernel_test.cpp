@@ -4,10 +4,12 @@
 // description: 100 +- 2 in against 95 or 98 +- 2 out).
 
 #include "solver/kernel/balance_topology.h"
+#include "solver/topology_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace voran::engine {
 namespace {
@@ -168,6 +170,63 @@ TEST(BalanceTopologyKernel, ImbalancePercentOfTheMeanFlow)
         GetImbalance(c.in, c.out, d, percent);
         EXPECT_DOUBLE_EQ(d, c.d);
         EXPECT_NEAR(percent, c.percent, 1e-4);
+    }
+}
+
+
+// The merging against the plain transcription over seeded random networks:
+// sparse and dense ones, with the environment, recycles, streams that take no
+// part, unmeasured, fixed and measured streams.
+TEST(BalanceTopologyKernel, MergingEqualsThePlainTranscription)
+{
+    std::mt19937 random(20261214);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 1 + static_cast<int>(random() % 40);
+        const int m = 1 + static_cast<int>(random() % (trial % 3 == 0 ? 120 : 50));
+        std::uniform_int_distribution<int> position(0, n);
+        TopologyPositions p;
+        p.from.assign(1, 0);
+        p.to.assign(1, 0);
+        std::vector<double> flow(1), variance(1);
+        for (int k = 1; k <= m; ++k) {
+            const int kind = static_cast<int>(random() % 20);
+            int from = position(random);
+            int to = kind == 0 ? from : position(random);
+            if (kind == 1)
+                from = to = X;
+            p.from.push_back(from);
+            p.to.push_back(to);
+            const int state = static_cast<int>(random() % 4);  // unmeasured, fixed, measured twice
+            flow.push_back(state == 0 ? N : 10.0 + k);
+            variance.push_back(state == 1 ? 0.0 : 1.0 + k % 3);
+        }
+        p.links.assign(static_cast<std::size_t>(n + 1), -1);
+
+        TopologyPositions expected = p;
+        voran::test::reference::eliminateUnmeasured(flow, expected);
+        TopologyPositions actual = p;
+        EliminateUnmeasuredStreams(flow, actual);
+        ASSERT_EQ(actual.from, expected.from) << "trial " << trial;
+        ASSERT_EQ(actual.to, expected.to) << "trial " << trial;
+        ASSERT_EQ(actual.links, expected.links) << "trial " << trial;
+
+        // Then over the measured streams, starting from chains already made.
+        voran::test::reference::eliminateMeasured(variance, expected);
+        EliminateMeasuredStreams(variance, actual);
+        ASSERT_EQ(actual.from, expected.from) << "trial " << trial;
+        ASSERT_EQ(actual.links, expected.links) << "trial " << trial;
+
+        // Single eliminations one after another.
+        TopologyPositions single = p;
+        TopologyPositions plain = p;
+        for (int step = 0; step < 5; ++step) {
+            const int k = 1 + static_cast<int>(random() % static_cast<unsigned>(m));
+            EliminateTopologyStream(k, single);
+            voran::test::reference::eliminate(k, plain);
+        }
+        ASSERT_EQ(single.from, plain.from) << "trial " << trial;
+        ASSERT_EQ(single.to, plain.to) << "trial " << trial;
+        ASSERT_EQ(single.links, plain.links) << "trial " << trial;
     }
 }
 

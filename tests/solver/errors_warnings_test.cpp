@@ -15,6 +15,7 @@
 #include "support/test_env.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,28 @@ TEST_F(ErrorsWarningsTest, ResultsTableOfAStreamsOnlyTask)
     const int qmin = rowOf(all, QStringLiteral("QMIN"), GetText(1585));
     ASSERT_GT(qmin, 0);
     EXPECT_FALSE(all.At(qmin, 2).isEmpty());
+}
+
+TEST_F(ErrorsWarningsTest, HeaderOfTheRunLog)
+{
+    gAppState.LibraryMode = true;
+    WriteErrorsWarnings(log_, true, QString());
+    QStringList lines = logText().split(QStringLiteral("\r\n"));
+    const int at = int(lines.indexOf(QStringLiteral("ERRORS/WARNINGS")));
+    ASSERT_GT(at, 0) << logText().toStdString();  // after the title block and balance line
+    EXPECT_EQ(lines.at(at + 1), QStringLiteral("==============="));
+    EXPECT_EQ(lines.at(at + 2), QString());
+    EXPECT_EQ(lines.size(), at + 4);  // the empty line ends with its line break
+    // Appending starts with an empty line; an own heading is upper-cased.
+    const qint64 before = QFileInfo(log_).size();
+    WriteErrorsWarnings(log_, false, QStringLiteral("  Imports"));
+    const QString added = logText().mid(int(before));
+    EXPECT_TRUE(added.startsWith(QStringLiteral("\r\n"))) << added.toStdString();
+    EXPECT_TRUE(added.contains(QStringLiteral("\r\n  IMPORTS\r\n  =======\r\n"))) << added.toStdString();
+    // A blank path writes nothing.
+    WriteErrorsWarnings(QStringLiteral("  "), true, QString());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("  ")));
+    gAppState.LibraryMode = false;
 }
 
 TEST(FormatMaxError, ByType)

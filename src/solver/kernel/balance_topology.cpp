@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace voran::engine {
 
@@ -10,11 +11,6 @@ namespace {
 bool nearZero(double x, double epsA)
 {
     return std::abs(x) < std::abs(epsA);
-}
-
-bool isUnmeasured(const std::vector<double>& flow, int k)
-{
-    return flow[static_cast<std::size_t>(k)] == kTopologyUnmeasured;
 }
 
 // Moves the entries that pass keep() to the front: the first failing entry
@@ -45,70 +41,236 @@ void LinkNodeGroups(int lo, int hi, std::vector<int>& links)
     links[static_cast<std::size_t>(end)] = hi;
 }
 
+namespace {
+
+// Merges positions over streams without renaming every stream each time: a
+// union-find over the positions whose groups are named by their lowest
+// position (the name the renaming gives them), with per group the streams
+// that touch it and the end of its chain of positions. For the unmeasured
+// streams it also keeps, per group, how many of them touch it and which, and
+// the groups touched by exactly one, so that the next stream to eliminate is
+// found without a recount. Streams and positions are written back at the end.
+class TopologyMerger {
+public:
+    TopologyMerger(TopologyPositions& p, const std::vector<double>* flow)
+        : p_(p)
+    {
+        const std::size_t n = p.links.size();
+        const int m = p.streamCount();
+        parent_.resize(n);
+        name_.resize(n);
+        tail_.resize(n);
+        streamsAt_.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            parent_[i] = name_[i] = tail_[i] = static_cast<int>(i);
+        // Every position is the head of its chain or inside another's; the
+        // end of each head's chain is found once.
+        std::vector<bool> inside(n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (p.links[i] >= 0)
+                inside[static_cast<std::size_t>(p.links[i])] = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (inside[i])
+                continue;
+            int end = static_cast<int>(i);
+            while (p.links[static_cast<std::size_t>(end)] >= 0)
+                end = p.links[static_cast<std::size_t>(end)];
+            tail_[i] = end;
+        }
+        dropped_.assign(static_cast<std::size_t>(m + 1), false);
+        unmeasured_.assign(static_cast<std::size_t>(m + 1), false);
+        if (flow) {
+            count_.assign(n, 0);
+            unmeasuredAt_.resize(n);
+        }
+        for (int k = 1; k <= m; ++k) {
+            if (p.dropped(k)) {
+                dropped_[static_cast<std::size_t>(k)] = true;
+                continue;
+            }
+            for (int end : {p.from[k], p.to[k]})
+                if (end >= 0)
+                    streamsAt_[static_cast<std::size_t>(end)].push_back(k);
+            if (flow && (*flow)[static_cast<std::size_t>(k)] == kTopologyUnmeasured) {
+                unmeasured_[static_cast<std::size_t>(k)] = true;
+                for (int end : {p.from[k], p.to[k]})
+                    if (end >= 0)
+                        addUnmeasured(end, k);
+            }
+        }
+    }
+
+    // The lowest position touched by exactly one unmeasured stream (0 when
+    // none) and the last such stream there.
+    int nextUnmeasured(int& stream) const
+    {
+        if (ones_.empty())
+            return 0;
+        const int position = *ones_.begin();
+        stream = *unmeasuredAt_[static_cast<std::size_t>(root(position))].rbegin();
+        return position;
+    }
+    bool isLive(int k) const { return !dropped_[static_cast<std::size_t>(k)]; }
+    bool isUnmeasured(int k) const { return unmeasured_[static_cast<std::size_t>(k)]; }
+
+    void eliminate(int k)
+    {
+        if (dropped_[static_cast<std::size_t>(k)])
+            return;
+        const int a = end(p_.from[k]);
+        const int b = end(p_.to[k]);
+        drop(k);
+        const int lo = std::min(a, b);
+        const int hi = std::max(a, b);
+        if (lo == hi || lo < 0)
+            return;
+        p_.links[static_cast<std::size_t>(tail_[static_cast<std::size_t>(root(lo))])] = hi;
+        // Streams joining the two groups lie inside the merged one and take
+        // no part; each lies in both groups' lists, so the shorter list finds them.
+        const int rlo = root(lo);
+        const int rhi = root(hi);
+        std::vector<int>& shorter = streamsAt_[static_cast<std::size_t>(
+            streamsAt_[static_cast<std::size_t>(rlo)].size() <= streamsAt_[static_cast<std::size_t>(rhi)].size() ? rlo
+                                                                                                              : rhi)];
+        for (int j : shorter) {
+            if (dropped_[static_cast<std::size_t>(j)])
+                continue;
+            const int x = end(p_.from[j]);
+            const int y = end(p_.to[j]);
+            if ((x == lo && y == hi) || (x == hi && y == lo))
+                drop(j);
+        }
+        unite(rlo, rhi, lo);
+    }
+
+    // The positions as the renaming would have left them.
+    void writeBack()
+    {
+        for (int k = 1; k <= p_.streamCount(); ++k) {
+            if (dropped_[static_cast<std::size_t>(k)]) {
+                p_.from[k] = p_.to[k] = kTopologyDropped;
+                continue;
+            }
+            p_.from[k] = end(p_.from[k]);
+            p_.to[k] = end(p_.to[k]);
+        }
+    }
+
+private:
+    int root(int i) const
+    {
+        while (parent_[static_cast<std::size_t>(i)] != i) {
+            parent_[static_cast<std::size_t>(i)] = parent_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(i)])];
+            i = parent_[static_cast<std::size_t>(i)];
+        }
+        return i;
+    }
+    // The current position of a stream end as stored at the start.
+    int end(int stored) const { return stored < 0 ? stored : name_[static_cast<std::size_t>(root(stored))]; }
+
+    void setCount(int r, int value)
+    {
+        const int position = name_[static_cast<std::size_t>(r)];
+        if (count_[static_cast<std::size_t>(r)] == 1 && position >= 1)
+            ones_.erase(position);
+        count_[static_cast<std::size_t>(r)] = value;
+        if (value == 1 && position >= 1)
+            ones_.insert(position);
+    }
+    void addUnmeasured(int position, int k)
+    {
+        const int r = root(position);
+        setCount(r, count_[static_cast<std::size_t>(r)] + 1);
+        unmeasuredAt_[static_cast<std::size_t>(r)].insert(k);
+    }
+
+    void drop(int k)
+    {
+        dropped_[static_cast<std::size_t>(k)] = true;
+        if (!unmeasured_[static_cast<std::size_t>(k)] || count_.empty())
+            return;
+        for (int stored : {p_.from[k], p_.to[k]}) {
+            if (stored < 0)
+                continue;
+            const int r = root(stored);
+            setCount(r, count_[static_cast<std::size_t>(r)] - 1);
+            unmeasuredAt_[static_cast<std::size_t>(r)].erase(k);
+        }
+    }
+
+    // Joins the groups of roots a and b under the position `lowest`; the
+    // smaller group's lists go into the larger one's.
+    void unite(int a, int b, int lowest)
+    {
+        const std::size_t sa = streamsAt_[static_cast<std::size_t>(a)].size();
+        const std::size_t sb = streamsAt_[static_cast<std::size_t>(b)].size();
+        const int big = sa >= sb ? a : b;
+        const int small = big == a ? b : a;
+        const int hiRoot = name_[static_cast<std::size_t>(a)] == lowest ? b : a;
+        const int tail = tail_[static_cast<std::size_t>(hiRoot)];
+        int merged = 0;
+        if (!count_.empty()) {
+            merged = count_[static_cast<std::size_t>(a)] + count_[static_cast<std::size_t>(b)];
+            setCount(a, 0);
+            setCount(b, 0);
+            auto& into = unmeasuredAt_[static_cast<std::size_t>(big)];
+            auto& from = unmeasuredAt_[static_cast<std::size_t>(small)];
+            if (into.size() < from.size())
+                into.swap(from);
+            into.insert(from.begin(), from.end());
+            from.clear();
+        }
+        auto& into = streamsAt_[static_cast<std::size_t>(big)];
+        auto& from = streamsAt_[static_cast<std::size_t>(small)];
+        into.insert(into.end(), from.begin(), from.end());
+        std::vector<int>().swap(from);
+        parent_[static_cast<std::size_t>(small)] = big;
+        name_[static_cast<std::size_t>(big)] = lowest;
+        tail_[static_cast<std::size_t>(big)] = tail;
+        if (!count_.empty())
+            setCount(big, merged);
+    }
+
+    TopologyPositions& p_;
+    mutable std::vector<int> parent_;
+    std::vector<int> name_;  // by root: the group's lowest position
+    std::vector<int> tail_;  // by root: the last position of the group's chain
+    std::vector<std::vector<int>> streamsAt_;  // by root, including dropped ones
+    std::vector<bool> dropped_;
+    std::vector<bool> unmeasured_;
+    std::vector<int> count_;  // by root: live unmeasured stream ends
+    std::vector<std::set<int>> unmeasuredAt_;  // by root
+    std::set<int> ones_;  // group names (from 1) with a count of one
+};
+
+}  // namespace
+
 void EliminateTopologyStream(int k, TopologyPositions& p)
 {
-    const int lo = std::min(p.from[k], p.to[k]);
-    const int hi = std::max(p.from[k], p.to[k]);
-    p.from[k] = kTopologyDropped;
-    p.to[k] = kTopologyDropped;
-    // A stream inside one position merges nothing; linking a position to
-    // itself would close its chain into a loop.
-    if (lo == hi || lo < 0)
-        return;
-    LinkNodeGroups(lo, hi, p.links);
-    for (int j = 1; j <= p.streamCount(); ++j) {
-        if (j == k || p.dropped(j))
-            continue;
-        const bool joins = (p.from[j] == hi && p.to[j] == lo) || (p.from[j] == lo && p.to[j] == hi);
-        if (joins) {
-            p.from[j] = kTopologyDropped;
-            p.to[j] = kTopologyDropped;
-            continue;
-        }
-        if (p.from[j] == hi)
-            p.from[j] = lo;
-        if (p.to[j] == hi)
-            p.to[j] = lo;
-    }
+    TopologyMerger merger(p, nullptr);
+    merger.eliminate(k);
+    merger.writeBack();
 }
 
 void EliminateUnmeasuredStreams(const std::vector<double>& flow, TopologyPositions& p)
 {
-    const int m = p.streamCount();
-    const int n = static_cast<int>(p.links.size()) - 1;
-    std::vector<int> count(static_cast<std::size_t>(n + 1));
-    while (true) {
-        std::fill(count.begin(), count.end(), 0);
-        for (int k = 1; k <= m; ++k) {
-            if (p.dropped(k) || !isUnmeasured(flow, k))
-                continue;
-            if (p.from[k] >= 0)
-                ++count[static_cast<std::size_t>(p.from[k])];
-            if (p.to[k] >= 0)
-                ++count[static_cast<std::size_t>(p.to[k])];
-        }
-        int position = 0;
-        for (int i = 1; i <= n && position == 0; ++i)
-            if (count[static_cast<std::size_t>(i)] == 1)
-                position = i;
-        if (position == 0)
-            break;
-        int last = 0;
-        for (int k = 1; k <= m; ++k)
-            if (!p.dropped(k) && isUnmeasured(flow, k) && p.touches(k, position))
-                last = k;
-        EliminateTopologyStream(last, p);
-    }
-    for (int k = 1; k <= m; ++k)
-        if (!p.dropped(k) && isUnmeasured(flow, k))
-            EliminateTopologyStream(k, p);
+    TopologyMerger merger(p, &flow);
+    int stream = 0;
+    while (merger.nextUnmeasured(stream) != 0)
+        merger.eliminate(stream);
+    for (int k = 1; k <= p.streamCount(); ++k)
+        if (merger.isLive(k) && merger.isUnmeasured(k))
+            merger.eliminate(k);
+    merger.writeBack();
 }
 
 void EliminateMeasuredStreams(const std::vector<double>& variance, TopologyPositions& p)
 {
+    TopologyMerger merger(p, nullptr);
     for (int k = 1; k <= p.streamCount(); ++k)
-        if (!p.dropped(k) && variance[static_cast<std::size_t>(k)] > 0)
-            EliminateTopologyStream(k, p);
+        if (merger.isLive(k) && variance[static_cast<std::size_t>(k)] > 0)
+            merger.eliminate(k);
+    merger.writeBack();
 }
 
 std::vector<int> FindRecycleStreams(const TopologyPositions& p)
@@ -157,6 +319,36 @@ std::vector<StreamAtNode> StreamsAtNode(const TopologyPositions& p, int position
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const StreamAtNode& a, const StreamAtNode& b) { return a.otherEnd < b.otherEnd; });
+    return found;
+}
+
+std::vector<std::vector<StreamAtNode>> StreamsAtNodes(const TopologyPositions& p, int nodeCount, bool entering)
+{
+    std::vector<std::vector<StreamAtNode>> found(static_cast<std::size_t>(std::max(nodeCount, 0) + 1));
+    for (int k = 1; k <= p.streamCount(); ++k) {
+        const int at = entering ? p.to[k] : p.from[k];
+        if (at >= 0 && at <= nodeCount)
+            found[static_cast<std::size_t>(at)].push_back({k, entering ? p.from[k] : p.to[k]});
+    }
+    for (auto& streams : found)
+        std::stable_sort(streams.begin(), streams.end(),
+                         [](const StreamAtNode& a, const StreamAtNode& b) { return a.otherEnd < b.otherEnd; });
+    return found;
+}
+
+std::vector<std::vector<int>> StreamsTouchingNodes(const TopologyPositions& p, int nodeCount)
+{
+    std::vector<std::vector<int>> found(static_cast<std::size_t>(std::max(nodeCount, 0) + 1));
+    for (int k = 1; k <= p.streamCount(); ++k) {
+        if (p.dropped(k))
+            continue;
+        const int from = p.from[k];
+        const int to = p.to[k];
+        if (from >= 0 && from <= nodeCount)
+            found[static_cast<std::size_t>(from)].push_back(k);
+        if (to >= 0 && to <= nodeCount && to != from)
+            found[static_cast<std::size_t>(to)].push_back(k);
+    }
     return found;
 }
 
@@ -238,20 +430,30 @@ std::vector<NodeImbalance> ComputeNodeImbalances(const ReducedBalance& r, const 
                                                  const std::vector<double>& flow,
                                                  const std::vector<double>& variance, double epsA)
 {
-    std::vector<NodeImbalance> result;
-    for (int i = 1; i <= r.reducedNodeCount(); ++i) {
-        NodeImbalance e;
-        e.node = i;
-        for (int j = 1; j <= r.streamCount; ++j) {
-            const int k = r.order[static_cast<std::size_t>(j)];
-            if (!p.touches(k, i))
-                continue;
-            e.variance += variance[static_cast<std::size_t>(k)];
-            if (p.to[k] == i)
-                e.inSum += flow[static_cast<std::size_t>(k)];
-            if (p.from[k] == i)
-                e.outSum += flow[static_cast<std::size_t>(k)];
+    const int n = r.reducedNodeCount();
+    std::vector<NodeImbalance> sums(static_cast<std::size_t>(std::max(n, 0) + 1));
+    // One pass over the streams in balance order, so that each node adds its
+    // streams in that order.
+    for (int j = 1; j <= r.streamCount; ++j) {
+        const int k = r.order[static_cast<std::size_t>(j)];
+        const int from = p.from[k];
+        const int to = p.to[k];
+        const double v = variance[static_cast<std::size_t>(k)];
+        const double f = flow[static_cast<std::size_t>(k)];
+        if (from >= 1 && from <= n) {
+            sums[static_cast<std::size_t>(from)].variance += v;
+            sums[static_cast<std::size_t>(from)].outSum += f;
         }
+        if (to >= 1 && to <= n) {
+            if (to != from)
+                sums[static_cast<std::size_t>(to)].variance += v;
+            sums[static_cast<std::size_t>(to)].inSum += f;
+        }
+    }
+    std::vector<NodeImbalance> result;
+    for (int i = 1; i <= n; ++i) {
+        NodeImbalance e = sums[static_cast<std::size_t>(i)];
+        e.node = i;
         if (nearZero(e.variance, epsA))
             continue;
         GetImbalance(e.inSum, e.outSum, e.imbalance, e.percent);

@@ -67,6 +67,11 @@ struct StreamAtNode {
 // other end keep their stream order in the reports (earlier versions left
 // that order to a randomly pivoted sort).
 std::vector<StreamAtNode> StreamsAtNode(const TopologyPositions& p, int position, bool entering);
+// The same for every position 0..nodeCount at once.
+std::vector<std::vector<StreamAtNode>> StreamsAtNodes(const TopologyPositions& p, int nodeCount, bool entering);
+// For every position 0..nodeCount, the streams that take part and touch it,
+// in stream order (a stream within one position once).
+std::vector<std::vector<int>> StreamsTouchingNodes(const TopologyPositions& p, int nodeCount);
 
 // What is left when every measured stream with a tolerance is merged away:
 // the groups joined by fixed streams and their imbalances.

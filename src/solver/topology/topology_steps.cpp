@@ -79,14 +79,14 @@ std::vector<double> variancesOf(const std::vector<R4>& records)
 
 // The report of a node that only receives (entering) or only sends material.
 void reportOneSidedNode(const TopologyRun& run, const std::vector<R4>& records, const std::vector<int>& kinds,
-                        int position, bool entering, const QString& file)
+                        const std::vector<engine::StreamAtNode>& streams, bool entering, int position,
+                        const QString& file)
 {
     const QString& h1 = gTopologyHeading;
     const int l = TopologyHeadingLength();
     QStringList lines {GetText(50) + QStringLiteral(" [ ") + run.names.value(position) + QStringLiteral(" ] ") +
                            GetText(entering ? 2211 : 2215) + u':',
                        QString(), h1, dashes(l)};
-    const std::vector<engine::StreamAtNode> streams = engine::StreamsAtNode(run.positions, position, entering);
     double sum = 0;
     for (const engine::StreamAtNode& s : streams) {
         lines << TopologyStreamLine(kLineUnit, records[static_cast<std::size_t>(s.material)]);
@@ -132,16 +132,15 @@ void reportRecycleStreams(const TopologyRun& run, const std::vector<int>& recycl
     WriteTopologyLines(file, lines);
 }
 
-void reportFixedGroup(const TopologyRun& run, const std::vector<R4>& records,
-                      const engine::FixedStreamGroups& fixed, int position, int count, const QString& group,
+void reportFixedGroup(const std::vector<R4>& records, const engine::FixedStreamGroups& fixed,
+                      const std::vector<int>& touching, int position, int count, const QString& group,
                       const QString& file)
 {
     const QString& h1 = gTopologyHeading;
     QStringList lines {GetText(count == 1 ? 50 : 51), QStringLiteral("  ") + group, GetText(2217) + u':',
                        QString(), h1, dashes(TopologyHeadingLength())};
-    for (int k = 1; k <= run.materialCount(); ++k)
-        if (!fixed.positions.dropped(k) && fixed.positions.touches(k, position))
-            lines << TopologyStreamLine(kLineUnit, records[static_cast<std::size_t>(k)]);
+    for (int k : touching)
+        lines << TopologyStreamLine(kLineUnit, records[static_cast<std::size_t>(k)]);
     lines << TopologySumBlock(2218, fixed.imbalance[static_cast<std::size_t>(position)], static_cast<int>(h1.size()));
     lines << QString();
     WriteTopologyLines(file, lines);
@@ -149,15 +148,13 @@ void reportFixedGroup(const TopologyRun& run, const std::vector<R4>& records,
 
 // One side of a significant node: its streams without the opening-stock
 // companions and their sum, or "none"; false for "none".
-bool imbalanceSide(const TopologyRun& run, const std::vector<R4>& records, int node, bool entering, double sum,
+bool imbalanceSide(const std::vector<R4>& records, const std::vector<int>& streams, bool entering, double sum,
                    QStringList& lines)
 {
-    const engine::TopologyPositions& p = run.positions;
     QStringList streamLines;
-    for (int i = 1; i <= run.reduced.streamCount; ++i) {
-        const int k = run.reduced.order[static_cast<std::size_t>(i)];
+    for (int k : streams) {
         const R4& r = records[static_cast<std::size_t>(k)];
-        if ((entering ? p.to[k] : p.from[k]) == node && !isCompanion(r))
+        if (!isCompanion(r))
             streamLines << TopologyStreamLine(kLineToleranceFromVariance | kLineToleranceColumn | kLineUnit, r);
     }
     lines << (GetText(entering ? 2220 : 2221) + u':').toUpper();
@@ -173,12 +170,28 @@ bool imbalanceSide(const TopologyRun& run, const std::vector<R4>& records, int n
     return true;
 }
 
-void reportSignificantNode(const TopologyRun& run, const std::vector<R4>& records, const engine::NodeImbalance& e,
-                           int count, const QString& group, const QString& file)
+// The streams of the reduced balance entering (or leaving) each reduced
+// node, in the balance's order.
+std::vector<std::vector<int>> reducedSides(const TopologyRun& run, bool entering)
+{
+    const engine::TopologyPositions& p = run.positions;
+    std::vector<std::vector<int>> sides(static_cast<std::size_t>(run.reduced.reducedNodeCount() + 1));
+    for (int i = 1; i <= run.reduced.streamCount; ++i) {
+        const int k = run.reduced.order[static_cast<std::size_t>(i)];
+        const int node = entering ? p.to[k] : p.from[k];
+        if (node >= 1 && node < static_cast<int>(sides.size()))
+            sides[static_cast<std::size_t>(node)].push_back(k);
+    }
+    return sides;
+}
+
+void reportSignificantNode(const std::vector<R4>& records, const engine::NodeImbalance& e,
+                           const std::vector<int>& entering, const std::vector<int>& leaving, int count,
+                           const QString& group, const QString& file)
 {
     QStringList lines {(GetText(count == 1 ? 50 : 51) + u':').toUpper(), QStringLiteral("  ") + group, QString()};
-    const bool inlets = imbalanceSide(run, records, e.node, true, e.inSum, lines);
-    const bool outlets = imbalanceSide(run, records, e.node, false, e.outSum, lines);
+    const bool inlets = imbalanceSide(records, entering, true, e.inSum, lines);
+    const bool outlets = imbalanceSide(records, leaving, false, e.outSum, lines);
     if (!inlets && !outlets) {
         WriteTopologyLines(file, lines);
         return;
@@ -200,6 +213,15 @@ void reportSignificantNode(const TopologyRun& run, const std::vector<R4>& record
 }
 
 }  // namespace
+
+const std::vector<R4>& TopologyRun::streamRecords()
+{
+    if (!recordsRead) {
+        records = GetTopologyStreamRecords(streamOf);
+        recordsRead = true;
+    }
+    return records;
+}
 
 bool BuildTopologyNodeList(TopologyRun& run)
 {
@@ -241,17 +263,21 @@ bool ClassifyTopology(TopologyRun& run, const QString& reportFile, bool& written
 {
     written = false;
     return runStep("Topologie", QString(), [&] {
-        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        const std::vector<R4>& records = run.streamRecords();
         const std::vector<int> recycles = engine::FindRecycleStreams(run.positions);
         bool finding = !recycles.empty();
         reportRecycleStreams(run, recycles, reportFile);
         const std::vector<int> kinds = engine::TopologyNodeKinds(run.positions, run.nodeCount());
+        const auto entering = engine::StreamsAtNodes(run.positions, run.nodeCount(), true);
+        const auto leaving = engine::StreamsAtNodes(run.positions, run.nodeCount(), false);
         for (int i = 1; i <= run.nodeCount(); ++i) {
             const int kind = kinds[static_cast<std::size_t>(i)];
             if (kind != engine::kOnlyEntering && kind != engine::kOnlyLeaving)
                 continue;
             finding = true;
-            reportOneSidedNode(run, records, kinds, i, kind == engine::kOnlyEntering, reportFile);
+            const bool in = kind == engine::kOnlyEntering;
+            reportOneSidedNode(run, records, kinds, (in ? entering : leaving)[static_cast<std::size_t>(i)], in, i,
+                               reportFile);
         }
         if (finding) {
             engine::TreatOneSidedNodesAsEnvironment(kinds, run.positions);
@@ -263,7 +289,7 @@ bool ClassifyTopology(TopologyRun& run, const QString& reportFile, bool& written
 bool EliminateUnmeasuredTopology(TopologyRun& run)
 {
     return runStep("EliminatorN", interrupted("when eliminating non-measured streams"), [&] {
-        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        const std::vector<R4>& records = run.streamRecords();
         std::vector<double> flow = flowsOf(records);
         for (int k = 1; k <= run.materialCount(); ++k)
             if (ValueAt(gTask.Streams.Type, run.streamOf[static_cast<std::size_t>(k)]).startsWith(u'N'))
@@ -276,12 +302,13 @@ bool CheckFixedTopologyStreams(TopologyRun& run, const QString& reportFile, bool
 {
     written = false;
     return runStep("ElimFixni", interrupted("when checking fixed streams"), [&] {
-        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        const std::vector<R4>& records = run.streamRecords();
         const engine::FixedStreamGroups fixed =
             engine::CheckFixedStreams(flowsOf(records), variancesOf(records), run.positions);
         if (!fixed.anyMarked)
             return;
         std::vector<bool> taken(static_cast<std::size_t>(run.materialCount() + 1));
+        const auto touching = engine::StreamsTouchingNodes(fixed.positions, run.nodeCount());
         for (int j = 1; j <= run.nodeCount(); ++j) {
             if (!fixed.marked[static_cast<std::size_t>(j)])
                 continue;
@@ -292,18 +319,20 @@ bool CheckFixedTopologyStreams(TopologyRun& run, const QString& reportFile, bool
             if (count > 1)
                 groups << group;
             if (fixed.anyImbalance) {
-                reportFixedGroup(run, records, fixed, j, count, group, reportFile);
+                reportFixedGroup(records, fixed, touching[static_cast<std::size_t>(j)], j, count, group, reportFile);
                 written = true;
                 continue;
             }
             // The group balances: one of its fixed streams becomes adjustable.
-            for (int k = 1; k <= run.materialCount(); ++k) {
-                if (taken[static_cast<std::size_t>(k)] || fixed.positions.dropped(k) || !fixed.positions.touches(k, j))
+            for (int k : touching[static_cast<std::size_t>(j)]) {
+                if (taken[static_cast<std::size_t>(k)])
                     continue;
                 taken[static_cast<std::size_t>(k)] = true;
                 const int s = run.streamOf[static_cast<std::size_t>(k)];
-                if (s < gTask.Streams.MaxError.size())
+                if (s < gTask.Streams.MaxError.size()) {
                     gTask.Streams.MaxError[s] = 1;
+                    run.recordsRead = false;
+                }
                 break;
             }
         }
@@ -315,7 +344,7 @@ bool PrepareReducedBalance(TopologyRun& run)
     if (run.materialCount() < 1)
         return false;
     return runStep("KonecnaUprava", interrupted("when preparing data for mass balance"), [&] {
-        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        const std::vector<R4>& records = run.streamRecords();
         run.reduced = engine::ReduceBalance(variancesOf(records), ZeroTolerance(), run.positions);
     });
 }
@@ -325,9 +354,11 @@ bool ReportNodeImbalances(TopologyRun& run, const QString& reportFile, bool& wri
     written = false;
     // The message keeps the wording of the program's earlier versions.
     return runStep("BilancniSchodky", interrupted("when analyzing node imabalances"), [&] {
-        const std::vector<R4> records = GetTopologyStreamRecords(run.streamOf);
+        const std::vector<R4>& records = run.streamRecords();
         const std::vector<engine::NodeImbalance> nodes = engine::ComputeNodeImbalances(
             run.reduced, run.positions, flowsOf(records), variancesOf(records), ZeroTolerance());
+        const auto entering = reducedSides(run, true);
+        const auto leaving = reducedSides(run, false);
         for (const engine::NodeImbalance& e : nodes) {
             int count = 0;
             const int position = run.reduced.reducedNodes[static_cast<std::size_t>(e.node)];
@@ -336,7 +367,8 @@ bool ReportNodeImbalances(TopologyRun& run, const QString& reportFile, bool& wri
                 groups << group;
             if (!e.significant)
                 continue;
-            reportSignificantNode(run, records, e, count, group, reportFile);
+            reportSignificantNode(records, e, entering[static_cast<std::size_t>(e.node)],
+                                  leaving[static_cast<std::size_t>(e.node)], count, group, reportFile);
             written = true;
         }
     });

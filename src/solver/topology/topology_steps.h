@@ -27,6 +27,10 @@ struct TopologyRun {
     std::vector<int> streamOf;   // 1..M: the stream index of each material stream
     engine::TopologyPositions positions;
     engine::ReducedBalance reduced;
+    // The stream records, read once and again after a step changed the task.
+    std::vector<R4> records;
+    bool recordsRead = false;
+    const std::vector<R4>& streamRecords();
     int nodeCount() const { return static_cast<int>(names.size()) - 1; }
     int materialCount() const { return static_cast<int>(streamOf.size()) - 1; }
 };

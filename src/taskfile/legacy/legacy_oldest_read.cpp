@@ -481,6 +481,7 @@ bool OpenOldestTaskWithGraphics(const QString& path)
                  + QStringLiteral("\n\n") + TaskText(431) + QStringLiteral("\n") + TaskText(432),
              TaskCaption());
     gCancelled = false;
+    gEdit.GridKind.clear();
     messages().showModal(QStringLiteral("frmUnits"));
     if (gCancelled) {
         gTaskReadSection.clear();

@@ -98,6 +98,9 @@ protected:
     // The title of the closing question: the title text, ": " and the item's name.
     virtual QString questionTitle() const;
     virtual void unloadEditor() {}
+    // The saved copy itself, for an editor that writes defaults into the task
+    // at load which every way out keeps.
+    TaskModel& savedCopy() { return saved_; }
 
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

@@ -1,11 +1,16 @@
 #pragma once
 // What the window library of the task editors offers: the editor grid with
-// its grid routines and the base of the modal editors.
+// its grid routines, the base of the modal editors, and the heat exchanger
+// and task units editors.
 
 #include "ui/editors/editor_dialog.h"
+#include "ui/editors/editor_export.h"
+#include "ui/editors/editor_forms.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_kinds.h"
 #include "ui/editors/grid_model.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/pick_button_delegate.h"
+#include "ui/editors/exchanger/frm_exch.h"
+#include "ui/editors/units/frm_units.h"
 #include "core/task/string_table.h"

@@ -8,6 +8,7 @@
 #include "core/task/task_model.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_test_support.h"
 
 #include <QPushButton>
@@ -39,9 +40,7 @@ protected:
     // an editor that a failing test left open.
     static EditorOutcome Run(test::TemperatureListEditor& editor, std::function<void()> drive)
     {
-        QTimer::singleShot(0, &editor, drive);
-        QTimer::singleShot(5000, &editor, [&editor] { editor.hide(); });
-        return editor.run();
+        return test::RunEditor(editor, drive);
     }
 
     static void Rename(test::TemperatureListEditor& editor, int row, const QString& name)

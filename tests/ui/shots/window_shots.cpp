@@ -8,11 +8,15 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/grid_routines.h"
+#include "ui/editors/units/frm_units.h"
+#include "ui/editors/editor_fixtures.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -108,7 +112,59 @@ std::unique_ptr<QWidget> PickerTemperaturesOrOther()
     return form;
 }
 
+// A task editor as it stands once loaded: the picture is taken while the
+// modal editor runs, then the editor is left without a change.
+std::unique_ptr<QWidget> EditorPicture(EditorDialog& editor)
+{
+    auto picture = std::make_unique<QLabel>();
+    test::RunEditor(editor, [&editor, &picture] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        picture->setPixmap(editor.grab());
+        picture->setWindowTitle(editor.windowTitle());
+        editor.reject();
+    });
+    picture->adjustSize();
+    return picture;
+}
+
+void UseShippedTexts()
+{
+    static QTemporaryDir texts;
+    const QString database = texts.filePath(QStringLiteral("VORAN.DB"));
+    EnsureLanguageDatabase(database);
+    LoadTexts(database);
+}
+
+// The task units dialog of a task on mass balance in T/H, kPa and degrees
+// Celsius, every unit list with its unit chosen.
+std::unique_ptr<QWidget> UnitsDialog()
+{
+    UseShippedTexts();
+    test::BuildUnitsTask();
+    gEdit = EditContext {};
+    frmUnits form;
+    return EditorPicture(form);
+}
+
+// The heat exchanger editor: a heat function on the hot side, liquid water
+// on the cold side.
+std::unique_ptr<QWidget> ExchangerEditor()
+{
+    UseShippedTexts();
+    test::BuildExchangerTask();
+    gEdit = EditContext {};
+    gEdit.Kind = 3;
+    gEdit.Index = 1;
+    gEdit.CaptionPrefix = QStringLiteral("E1");
+    gEdit.Mode = 4;
+    frmExch form;
+    return EditorPicture(form);
+}
+
 const Shot kShots[] = {
+    {"frm_units", UnitsDialog},
+    {"frm_exch", ExchangerEditor},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},
 };

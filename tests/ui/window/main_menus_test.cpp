@@ -122,6 +122,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     openExample();
     recorder().clear();
     recorder().onModal("frmH2O", [] {});
+    recorder().onModal("frmUnits", [] {});
     int commands = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",
                              "mnuTaskReports", "mnuTaskYields", "mnuSystem", "mnuSystemZoom", "mnuSystemPrint",
@@ -151,5 +152,6 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     }
     EXPECT_GT(commands, 140);
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
+    EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
     EXPECT_EQ(recorder().beeps, 0);
 }

@@ -212,7 +212,11 @@ TEST_F(TaskMenusTest, NewWithAnExistingNameAsksBeforeAnythingIsDeletedAndNeedsAC
         gTaskFile.DialogResult = true;
     });
     recorder().onModal("frmName", [] { gNameDialog.Name = QStringLiteral("NEW PLANT"); gCancelled = false; });
-    recorder().onModal("frmUnits", [] { gCancelled = false; });
+    recorder().onModal("frmUnits", [] {
+        // The units dialog opens as for a new task: the basis can be chosen.
+        EXPECT_EQ(gEdit.GridKind, QStringLiteral("N"));
+        gCancelled = false;
+    });
     recorder().onModal("frmComp", [] { gCancelled = false; });
     item("mnuTask", menu::kTaskNew)->trigger();
     ASSERT_GE(recorder().shown.size(), 2u);

@@ -28,6 +28,7 @@
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
+#include "ui/main/window/units_menu.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -163,6 +164,15 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
     }
     if (array == QLatin1String("mnuSolverExport")) {
         mnuSolverExport_Click(index);
+        return;
+    }
+    if (array == QLatin1String("mnuOptions") && index == 4) {
+        if (!mTaskShown || !Permitted(MayEditTask()))
+            return;
+        const UnitChange change = ChangeTaskUnits();
+        if (change == UnitChange::PeriodChanged || change == UnitChange::Converted)
+            setWindowTitle(GetFormCaption(true, true));
+        area_->redraw();
         return;
     }
     if (array == QLatin1String("mnuAccessories") && index == 11) {

@@ -12,6 +12,7 @@
 #include "taskfile/recent_tasks.h"
 #include "taskfile/task_delete.h"
 #include "taskfile/task_save.h"
+#include "ui/editors/editor_forms.h"
 #include "ui/equations/frm_selec.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/qt_message_service.h"
@@ -63,6 +64,7 @@ void registerProgramForms()
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
     gFlowsheetQueries.StreamGrossError = HasStreamGrossError;
     registerPickerForms();
+    registerEditorForms();
     // The gross-error analysis asks for its level through the picker.
     grossErrorWindows().pickLevel = [](const QString& current) -> std::optional<QString> {
         const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("GE"), current);

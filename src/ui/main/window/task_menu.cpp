@@ -211,7 +211,7 @@ bool frmGUI::CreateNewTask(const TaskFileSpec& previousFile)
         return restore();
     gTask.Title = gNameDialog.Name;
     // The units editor opens as for a new task.
-    gEdit.Code = QStringLiteral("N");
+    gEdit.GridKind = QStringLiteral("N");
     gCancelled = false;
     if (!messages().showModal(QStringLiteral("frmUnits")) || gCancelled || !EditComponents())
         return restore();

@@ -1,0 +1,35 @@
+#pragma once
+// The controls of the task editors, named as their design names them, and
+// the two panels every single-item editor has: the parameter panel pctParam
+// at the left and the button panel pctButtons (OK, Cancel, Help, then the
+// editor's own buttons) at the right.
+
+#include <QString>
+
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace voran {
+
+class EditorDialog;
+
+template <class Control>
+Control* NamedControl(QWidget* parent, const char* name)
+{
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+// A push button that leaves Enter to the fields and grids.
+QPushButton* NamedButton(QWidget* parent, const char* name);
+
+struct EditorPanels {
+    QWidget* param = nullptr;
+    QWidget* buttons = nullptr;
+    QVBoxLayout* buttonLayout = nullptr;  // OK, Cancel and Help are in it
+};
+// Lays the dialog out as the two panels, at least 9000 x 6200 twips large.
+EditorPanels AddEditorPanels(EditorDialog* dialog);
+
+}  // namespace voran

@@ -1,0 +1,15 @@
+#include "ui/editors/editor_forms.h"
+
+#include "core/messages/form_registry.h"
+#include "ui/editors/exchanger/frm_exch.h"
+#include "ui/editors/units/frm_units.h"
+
+namespace voran {
+
+void registerEditorForms()
+{
+    registerModalForm(QStringLiteral("frmExch"), ShowExchangerEditor);
+    registerModalForm(QStringLiteral("frmUnits"), ShowUnitsEditor);
+}
+
+}  // namespace voran

@@ -1,0 +1,97 @@
+#include "ui/main/window/units_menu.h"
+
+#include "core/appinfo/not_yet_available.h"
+#include "core/config/app_state.h"
+#include "core/messages/captions.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/task/task_model.h"
+#include "equations/checks/change_detection.h"
+#include "properties/units/task_conversion.h"
+#include "properties/units/unit_factor_cache.h"
+#include "core/task/measurement_text.h"
+#include "solver/equation_system.h"
+#include "solver/variable_utilities.h"
+#include "taskfile/dialog_requests.h"
+
+namespace voran {
+
+namespace {
+
+// What decides whether the values must be converted.
+struct UnitsSignature {
+    TaskUnits units;
+    double atmPressure = 0;
+    bool operator==(const UnitsSignature&) const = default;
+};
+
+UnitsSignature SignatureOf(const TaskModel& task)
+{
+    return {task.Units, task.AtmPressure};
+}
+
+}  // namespace
+
+UnitChange ChangeTaskUnits()
+{
+    gTask.Solved = 0;
+    const TaskModel copy = gTask;
+    const EquationSystem solverCopy = gSolver;
+    auto restore = [&] {
+        gTask = copy;
+        gSolver = solverCopy;
+    };
+    PrepareUnitFactors();
+    const UnitsSignature before = SignatureOf(gTask);
+    if (ConvertTaskValues(true, false))
+        gTask.InternalUnits = -1;
+
+    gEdit.GridKind.clear();
+    gEditAccepted = false;
+    gCancelled = true;
+    if (!messages().showModal(QStringLiteral("frmUnits"))) {
+        restore();
+        ShowInfo(NotYetAvailableText(QStringLiteral("The units dialog")));
+        return UnitChange::Restored;
+    }
+    if (!gEditAccepted) {
+        restore();
+        return UnitChange::Restored;
+    }
+
+    const UnitsSignature after = SignatureOf(gTask);
+    if (after == before) {
+        // Only the period and the data time set in the dialog stay (with the
+        // starting hour that goes with them).
+        const int period = gTask.BalancingPeriod;
+        const QString end = gTask.BalanceEnd;
+        const QString start = gTask.BalanceStart;
+        const QString hour = gTask.StartingHour;
+        restore();
+        gTask.BalancingPeriod = period;
+        gTask.BalanceEnd = end;
+        gTask.BalanceStart = start;
+        gTask.StartingHour = hour;
+        const bool changed = period != copy.BalancingPeriod || end != copy.BalanceEnd || hour != copy.StartingHour;
+        return changed ? UnitChange::PeriodChanged : UnitChange::Unchanged;
+    }
+    for (;;) {
+        const QString question = GetText(969) + QStringLiteral("\r\n") + GetText(970);
+        if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, GetFormCaption(true, true)) == MsgAnswer::Yes) {
+            PrepareUnitFactors();
+            if (ConvertTaskValues(false, false) && UpdateMeasurementTextUnits())
+                gTask.InternalUnits = 0;
+            CopyTolerancesFrom(copy);
+            return UnitChange::Converted;
+        }
+        if (MsgBox(GetText(971), MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes) {
+            restore();
+            QString label;
+            gAppState.TaskModified = IsBDTChanged(gTaskSaved, label);
+            return UnitChange::Restored;
+        }
+    }
+}
+
+}  // namespace voran
