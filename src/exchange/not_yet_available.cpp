@@ -1,6 +1,8 @@
 // Services of this subsystem that are not built yet. Their own files replace
 // these bodies.
+#include "core/appinfo/not_yet_available.h"
 #include "exchange/import_lists.h"
+#include "exchange/result_export.h"
 #include "exchange/source_connections.h"
 
 namespace voran {
@@ -21,6 +23,19 @@ int CountMissingImportRows()
 int CountZeroImportRows()
 {
     return 0;
+}
+
+// Nothing is exported before the export is built; the run log says so.
+bool RunExport(StatusPanels*)
+{
+    ReportNotYetAvailable(QStringLiteral("The export of results"));
+    return false;
+}
+
+bool RunExportPreview(StatusPanels*)
+{
+    ReportNotYetAvailable(QStringLiteral("The export preview"));
+    return false;
 }
 
 }  // namespace voran

@@ -1,9 +1,12 @@
 // Services of this subsystem that are not built yet. Their own files replace
 // these bodies.
 #include "core/appinfo/not_yet_available.h"
+#include "core/messages/message_service.h"
 #include "history/error_management.h"
 #include "history/history_db.h"
+#include "history/history_store.h"
 #include "history/history_variables.h"
+#include "taskfile/dialog_requests.h"
 
 namespace voran {
 
@@ -34,6 +37,25 @@ bool StartErrorManagement(const QString&)
 bool DeleteHistVariable(const QString&, int, int)
 {
     return false;
+}
+
+// The results are not stored before the history's writers are built: the
+// caller reports the failure.
+bool SaveTaskToHistory(StatusPanels*, bool)
+{
+    ReportNotYetAvailable(QStringLiteral("Storing results in the history"));
+    return false;
+}
+
+// The dialog opens when its window is part of the program.
+bool ShowHistoryDialog(int)
+{
+    gCancelled = false;
+    if (!messages().showModal(QStringLiteral("frmHist"))) {
+        ReportNotYetAvailable(QStringLiteral("The history set-up dialog"));
+        return false;
+    }
+    return !gCancelled;
 }
 
 }  // namespace voran

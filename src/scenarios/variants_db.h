@@ -1,9 +1,24 @@
 #pragma once
 // The variants database of the current task.
 
+#include <QList>
 #include <QString>
 
 namespace voran {
+
+// One line of a list of variants: its text and the variant it stands for.
+struct VariantLine {
+    QString text;
+    int id = 0;
+
+    bool operator==(const VariantLine&) const = default;
+};
+
+// The lines of a list of the task's variants (FillVariantsCombo): the first
+// `columns` columns of VID, VDESC and VPARAM (at least one) written into
+// fixed positions of the line. With `withBase` the base task comes first as
+// variant 0 with language text 2058.
+QList<VariantLine> VariantListLines(int columns, bool withBase);
 
 // Reads the header row of variant `variant` of the task's variants database:
 // its description and its parameter text. False when there is no such row.

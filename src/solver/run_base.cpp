@@ -1,6 +1,7 @@
 #include "solver/run_base.h"
 
 #include "analysis/after_run_offers.h"
+#include "analysis/export_basis.h"
 #include "analysis/listing/results_listing.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
@@ -115,9 +116,11 @@ void publishResults(RunState& r, const TaskModel& before)
     gSolver.SolutionId = NewSolutionId();
     SyncVirtualAuxiliaries();
     r.mark = QStringLiteral("7.1");
-    // Derived stream values and the result basis of concentrations belong
-    // to stream properties and components, which a mass-balance run has not.
+    // Derived stream values belong to stream properties, which a
+    // mass-balance run has not. The concentrations go to the export in the
+    // basis the task asks for.
     gTaskSolved = gTaskEmpty;
+    ConvertResultConcentrationBasis(gComponentsResultBasis);
 
     if (t.GeneratedWetnessCount > 0) {
         ResizeWetnessArrays(t.Wetnesses.Count);
@@ -164,11 +167,11 @@ void publishResults(RunState& r, const TaskModel& before)
         if (!gMonteCarloRun) {
             if (IsHistoryNotEmpty()) {
                 r.mark = QStringLiteral("11");
-                ConfirmSaveToHistory();
+                ConfirmSaveToHistory(gCallerForm);
             }
             r.mark = QStringLiteral("12");
             if (t.Variant.CalculatedVariant == 0)
-                ConfirmExportAfterRun();
+                ConfirmExportAfterRun(gCallerForm);
         }
     }
     if (!gMonteCarloRun)

@@ -4,6 +4,24 @@
 
 namespace voran {
 
+const VariableList* VariableListOfKind(const TaskModel& t, const QString& kind)
+{
+    if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
+        kind == QLatin1String("M"))
+        return &t.Streams;
+    if (kind == QLatin1String("T"))
+        return &t.Temperatures;
+    if (kind == QLatin1String("P"))
+        return &t.Pressures;
+    if (kind == QLatin1String("X"))
+        return &t.Wetnesses;
+    if (kind == QLatin1String("EPS"))
+        return &t.Roughnesses;
+    if (kind == QLatin1String("V"))
+        return &t.Auxiliaries;
+    return nullptr;
+}
+
 QString GetStreamQuantityCode(int stream)
 {
     const TaskModel& t = gTask;

@@ -5,6 +5,13 @@
 
 namespace voran {
 
+struct TaskModel;
+struct VariableList;
+
+// The list of a task that holds the variables of a kind: the streams for
+// "S", "MF", "HF" and "M", else T, P, X, EPS and V; nullptr for any other kind.
+const VariableList* VariableListOfKind(const TaskModel& task, const QString& kind);
+
 // "HF" for an energy stream, "M" for a stock stream, else "MF"; "" when the
 // task has no streams or the number is not a stream.
 QString GetStreamQuantityCode(int stream);

@@ -11,25 +11,6 @@ namespace voran {
 
 namespace {
 
-const VariableList* listOf(const QString& kind)
-{
-    const TaskModel& t = gTask;
-    if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
-        kind == QLatin1String("M"))
-        return &t.Streams;
-    if (kind == QLatin1String("T"))
-        return &t.Temperatures;
-    if (kind == QLatin1String("P"))
-        return &t.Pressures;
-    if (kind == QLatin1String("X"))
-        return &t.Wetnesses;
-    if (kind == QLatin1String("EPS"))
-        return &t.Roughnesses;
-    if (kind == QLatin1String("V"))
-        return &t.Auxiliaries;
-    return nullptr;
-}
-
 QString measuredText(double value)
 {
     const QString text = FormatSignificant(value, 14);
@@ -68,7 +49,7 @@ QStringList GetVariableDescriptionRow(const QString& kind, int first, int second
         row[5] = FormatTolerance(row[3], GetMeasurementError(kind, master, second));
         return row;
     }
-    const VariableList* list = listOf(kind);
+    const VariableList* list = VariableListOfKind(t, kind);
     if (!list)
         return row;
     row[0] = ValueAt(list->Name, first);

@@ -231,6 +231,23 @@ bool WriteIniValue(const QString& path, const QString& section, const QString& k
     return true;
 }
 
+bool WriteIniValues(const QString& path, const QString& section, const QList<std::pair<QString, QString>>& values)
+{
+    const QString file = filePath(path);
+    IniDocument doc;
+    if (!doc.load(file)) {
+        Beep();
+        return false;
+    }
+    for (const auto& [key, value] : values)
+        doc.setValue(section, key, value);
+    if (!doc.save(file)) {
+        Beep();
+        return false;
+    }
+    return true;
+}
+
 bool GetProfileString(const QString& path, const QString& section, const QString& key, QString& value,
                       bool emptyAllowed)
 {

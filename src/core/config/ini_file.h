@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace voran {
 
@@ -52,6 +53,10 @@ inline constexpr int kIniValueLength = 99;
 bool ReadIniValue(const QString& path, const QString& section, const QString& key, QString& value);
 // Writes a key. False (with a beep) when the file could not be written.
 bool WriteIniValue(const QString& path, const QString& section, const QString& key, const QString& value);
+
+// Writes several keys of one section in a single write: all of them or, when
+// the file cannot be read or written, none (false, with a beep).
+bool WriteIniValues(const QString& path, const QString& section, const QList<std::pair<QString, QString>>& values);
 
 // ReadIniValue with the reading message: true when the value is not blank;
 // `emptyAllowed` when it is empty or missing; false after an error, which is

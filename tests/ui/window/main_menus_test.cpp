@@ -136,10 +136,11 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             const int i = a->data().toInt();
             const QString n = QString::fromLatin1(name);
             // Closing, the recent tasks and the task file and calculation
-            // commands are tried elsewhere.
+            // commands are tried elsewhere; so are the offers of the last
+            // results, which offer nothing without them.
             if (a->isSeparator() || a->menu() || (n == "mnuProgram" && i == 7) ||
                 (n == "mnuTask" && (i >= 18 || i <= 6 || i == 16)) ||
-                (n == "mnuSolver" && (i == 0 || i == 2 || i == 6)))
+                (n == "mnuSolver" && (i == 0 || i == 2 || i == 4 || i == 6)) || n == "mnuSolverExport")
                 continue;
             const size_t before = recorder().shown.size() + size_t(recorder().modalsShown.size());
             // States aside (a disabled item ignores a trigger): the item's handler answers.
@@ -152,7 +153,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             ++commands;
         }
     }
-    EXPECT_GT(commands, 140);
+    EXPECT_GT(commands, 137);
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
     EXPECT_EQ(recorder().beeps, 0);

@@ -1,5 +1,7 @@
 // The Calculation menu of the main window: the checks before a run, the
 // interactive calculation with its run log, and the files it leaves.
+#include "analysis/after_run_offers.h"
+#include "analysis/reconciled_values.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/messages/captions.h"
@@ -137,6 +139,54 @@ void frmGUI::Calculate(StatusPanels* previousCaller)
     // warnings file; later runs leave that file alone.
     if (!FileExists(gRunFiles.Warnings) && !CopyFileApi(log, gRunFiles.Warnings, true))
         Beep();
+}
+
+void frmGUI::SaveResultsToHistory()
+{
+    const TaskModel kept = gTask;
+    gTask = gTaskResults;
+    ConfirmSaveToHistory(this);
+    gTask = kept;
+}
+
+void frmGUI::mnuSolverExport_Click(int index)
+{
+    const TaskModel kept = gTask;
+    gTask = gTaskResults;
+    if (index == menu::kExportPreview) {
+        ShowExportPreview(this);
+    } else if (index == menu::kExportRun) {
+        if (gTask.BalanceEnd.isEmpty())
+            ShowError(GetText(2087) + QLatin1Char(' ') + GetText(1206) + kCrLf + GetText(1507),
+                      QStringLiteral("SaveToTarget"));
+        else
+            ConfirmExportAfterRun(this);
+    }
+    gTask = kept;
+}
+
+void frmGUI::UpdateGuesses()
+{
+    const QString title = GetFormCaption(false, true);
+    if (variantResultHeld()) {
+        MsgBox(GetText(2077) + QStringLiteral("!") + kCrLf + GetText(422), MsgButtons::Ok, MsgIcon::Exclamation, title);
+        return;
+    }
+    const QString question = GetText(2025) + QStringLiteral(" (N):") + kCrLf + GetText(2012);
+    if (MsgBox(question, MsgButtons::OkCancel, MsgIcon::Question, title) != MsgAnswer::Ok)
+        return;
+    Table2D<QString> taken;
+    Table2D<QString> rejected;
+    TakeReconciledAsStartValues(taken, false, rejected);
+    OfferImproperValuesEditor(rejected);
+    // The measured values that are not taken form a list of their own.
+    Table2D<QString> notMeasured;
+    AcceptReconciledAsMeasured(notMeasured);
+    OfferImproperValuesEditor(notMeasured);
+    gTask.Solved = 0;
+    gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
+    UpdateCalculationMenu();
+    area_->redraw();
 }
 
 void frmGUI::mnuSolver_Click(int index)

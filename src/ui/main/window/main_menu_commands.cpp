@@ -170,6 +170,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSolver_Click(index);
         return;
     }
+    if (array == QLatin1String("mnuSolverExport")) {
+        mnuSolverExport_Click(index);
+        return;
+    }
     if (array == QLatin1String("mnuOptions") && (index == 1 || index == 2)) {
         if (!Permitted(MayEditTask()))
             return;
@@ -218,6 +222,12 @@ bool frmGUI::RunSolverAnalysis(int index)
         return true;
     case menu::kCalcNormalizedAdjustments:
         RunGErr(0);
+        return true;
+    case menu::kCalcSaveToHistory:
+        SaveResultsToHistory();
+        return true;
+    case menu::kCalcUpdateGuesses:
+        UpdateGuesses();
         return true;
     default:
         return false;

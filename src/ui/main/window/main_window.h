@@ -169,6 +169,11 @@ private:
     // The analyses of the Calculation menu on the solved task; false for an
     // item that is no analysis of this kind.
     bool RunSolverAnalysis(int index);
+    // Save to history, Export results and Update guesses on the results of
+    // the last run.
+    void SaveResultsToHistory();
+    void mnuSolverExport_Click(int index);
+    void UpdateGuesses();
     // Says that the command is not available yet.
     void NotAvailableYet(const QString& command);
     void caption(const QString& array, int index, const QString& text);

@@ -8,6 +8,7 @@
 #include "history/hist_info.h"
 #include "properties/ui/frm_h2o.h"
 #include "reports/ui/frm_prod.h"
+#include "solver/ui/frm_solver.h"
 #include "startup/login.h"
 #include "startup/program_windows.h"
 #include "taskfile/recent_tasks.h"
@@ -60,6 +61,7 @@ void registerProgramForms()
     registerModalForm(QStringLiteral("frmH2O"), [] { ShowSteamCalculator(MainWindow()); });
     registerSharedDialogs();
     registerReportForms();
+    registerSolverForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
