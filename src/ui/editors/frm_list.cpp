@@ -557,9 +557,4 @@ void ShowVariableListEditor()
     form.run();
 }
 
-void registerEditorForms()
-{
-    registerModalForm(QStringLiteral("frmList"), ShowVariableListEditor);
-}
-
 }  // namespace voran

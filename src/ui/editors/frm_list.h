@@ -87,7 +87,5 @@ private:
 
 // Shows frmList for gEdit.GridKind (the opener of the form "frmList").
 void ShowVariableListEditor();
-// Registers the forms of the task editors.
-void registerEditorForms();
 
 }  // namespace voran
