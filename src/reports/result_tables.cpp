@@ -52,20 +52,7 @@ QString bracketed(const QString& unit)
 
 const VariableList* variableList(const QString& kind)
 {
-    const TaskModel& t = gTask;
-    if (kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("M"))
-        return &t.Streams;
-    if (kind == QLatin1String("T"))
-        return &t.Temperatures;
-    if (kind == QLatin1String("P"))
-        return &t.Pressures;
-    if (kind == QLatin1String("X"))
-        return &t.Wetnesses;
-    if (kind == QLatin1String("EPS"))
-        return &t.Roughnesses;
-    if (kind == QLatin1String("V"))
-        return &t.Auxiliaries;
-    return nullptr;
+    return VariableListOfKind(gTask, kind);
 }
 
 int masterOf(int stream)
