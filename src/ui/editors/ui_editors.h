@@ -4,7 +4,6 @@
 // and task units editors and the variable list editor.
 
 #include "ui/editors/editor_dialog.h"
-#include "ui/editors/editor_export.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/frm_list.h"

@@ -17,7 +17,7 @@
 #include "startup/login.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
-#include "ui/editors/editor_export.h"
+#include "reports/excel_sheets.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
@@ -531,20 +531,22 @@ void frmExch::openNested(QPushButton* button, const QString& form, bool definiti
 
 QString frmExch::exportTable(const QString& folder)
 {
-    EditorSheet sheet;
+    ExcelSheet sheet;
     const int exchanger = gEdit.Index;
     sheet.name = GetText(542, 0);
     sheet.title = GetText(376) + QStringLiteral(": ") + ValueAt(gTask.Exchangers.Id, exchanger);
-    sheet.heads.append(GetText(132));
+    sheet.columnTitles.append(GetText(132));
     for (int c = 1; c < kTerminalColumns; ++c)
-        sheet.heads.append(grdExcH_->gridModel()->column(c).caption);
-    sheet.formats = {QStringLiteral("@"), QString(), QString(), QString(), QString()};
-    sheet.rows = GetEParamsArray(lblHotStrm_->text() + QStringLiteral(": ") + lblHotStrm2_->text(),
-                                 lblColdStrm_->text() + QStringLiteral(": ") + lblColdStrm2_->text(), hot_, cold_);
-    QString error;
-    const QString path = SaveEditorSheet(sheet, folder.isEmpty() ? EditorPrintFolder() : folder, &error);
-    if (path.isEmpty())
-        ShowError(error, messageTitle());
+        sheet.columnTitles.append(grdExcH_->gridModel()->column(c).caption);
+    sheet.columnFormats = {QStringLiteral("@"), QString(), QString(), QString(), QString()};
+    sheet.table = ColumnMajorTable(GetEParamsArray(lblHotStrm_->text() + QStringLiteral(": ") + lblHotStrm2_->text(),
+                                                   lblColdStrm_->text() + QStringLiteral(": ") + lblColdStrm2_->text(),
+                                                   hot_, cold_));
+    const ExcelPrintJob kept = gPrintJob;
+    gPrintJob = ExcelPrintJob {};
+    gPrintJob.Folder = folder;
+    const QString path = SaveExcelSheets({sheet}, 7);
+    gPrintJob = kept;
     return path;
 }
 
