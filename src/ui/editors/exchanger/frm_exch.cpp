@@ -18,6 +18,7 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
 #include "reports/excel_sheets.h"
+#include "taskfile/accessory_lists.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
@@ -46,23 +47,6 @@ constexpr int kTextSameStream = 9551;
 bool IsEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-// Until the accessory-list offer of the editors is available, a pick of a
-// variable kind whose list is still empty stops with the signal.
-bool AccessoryListStillEmpty(const QString& pickKind)
-{
-    QString kind = pickKind.trimmed().toUpper();
-    if (kind.endsWith(QLatin1Char('*')))
-        kind.chop(1);
-    const VariableList* list = kind == QLatin1String("T")   ? &gTask.Temperatures
-                               : kind == QLatin1String("P") ? &gTask.Pressures
-                               : kind == QLatin1String("X") ? &gTask.Wetnesses
-                                                            : nullptr;
-    if (!list || list->Count > 0)
-        return false;
-    Beep();
-    return true;
 }
 
 }  // namespace
@@ -486,7 +470,8 @@ void frmExch::pickTerminal(EditorGrid* grid)
     gSelection.Kind = QLatin1String(kKinds[column]);
     gSelection.Id = table.At(row, column);
     gSelectionSaved = gSelection;
-    if (AccessoryListStillEmpty(gSelection.Kind))
+    // An empty T, P or X list is offered to be filled first.
+    if (CheckAccessoryListNested(gSelection.Kind))
         return;
     gSelection = gSelectionSaved;
     gCancelled = true;
