@@ -12,6 +12,7 @@
 // none), node-move (Nodes > Move pending, its prompt in the status bar and the
 // pointer resting on a stream's label).
 #include "core/config/app_state.h"
+#include "core/db/db_openers.h"
 #include "core/task/task_model.h"
 #include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -62,8 +64,17 @@ void calculate(frmGUI* window)
 {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        // The solver settings are confirmed as proposed; what the run shows
+        // afterwards is closed.
+        if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+            ok && modal->objectName() == QLatin1String("frmSolver")) {
+            ok->click();
+            return;
+        }
+        modal->close();
     });
     closer.start(300);
     window->mnuSolver_Click(0);
@@ -73,18 +84,6 @@ void movePointer(QWidget* widget, QPointF at)
 {
     QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &move);
-}
-
-// The centre of the first node in sight.
-QPointF firstNodeInSight(const FlowsheetWidget* flowsheet)
-{
-    for (int n = 1; n <= gTask.Nodes.Count; ++n) {
-        const PixelRect r = GetNodeRect(gView, gLayout, n, 0);
-        const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        if (QRectF(QPointF(0, 0), QSizeF(flowsheet->image().size())).contains(centre))
-            return centre;
-    }
-    return QPointF(-1, -1);
 }
 
 // Rests the pointer on the centre of the first of `count` items whose box
@@ -97,12 +96,15 @@ bool RestPointerOnFirstItemInSight(FlowsheetWidget* flowsheet, int count, const 
         const QPointF centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         if (!drawing.contains(centre))
             continue;
-        QMouseEvent move(QEvent::MouseMove, centre, flowsheet->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(flowsheet, &move);
+        movePointer(flowsheet, centre);
         return true;
     }
     return false;
+}
+
+PixelRect nodeBox(int node)
+{
+    return GetNodeRect(gView, gLayout, node, 0);
 }
 
 }  // namespace
@@ -167,9 +169,8 @@ int main(int argc, char* argv[])
     if (hover) {
         QTimer::singleShot(600, window, [window] {
             auto* flowsheet = window->findChild<FlowsheetWidget*>();
-            const QPointF at = flowsheet ? firstNodeInSight(flowsheet) : QPointF(-1, -1);
-            if (at.x() >= 0)
-                movePointer(flowsheet, at);
+            if (flowsheet)
+                RestPointerOnFirstItemInSight(flowsheet, gTask.Nodes.Count, nodeBox);
         });
     }
     if (values) {
@@ -192,9 +193,7 @@ int main(int argc, char* argv[])
                                          QStringLiteral("Feed water")};
                     return true;
                 };
-                const QPointF at = firstNodeInSight(flowsheet);
-                if (at.x() >= 0)
-                    movePointer(flowsheet, at);
+                RestPointerOnFirstItemInSight(flowsheet, gTask.Nodes.Count, nodeBox);
                 return;
             }
             // The label of the first stream.
@@ -227,5 +226,9 @@ int main(int argc, char* argv[])
         QApplication::exit(status);
     });
     app.exec();
+    // The value boxes may have opened the components database; it is closed
+    // while Qt's database connections still exist, as the program's own
+    // ending does.
+    CloseComponentsDatabase();
     return status;
 }
