@@ -59,22 +59,28 @@ bool openFirstRecentTask(frmGUI* window)
     return window->isTaskShown();
 }
 
+// Confirms the solver settings dialog as it proposes, when it is open.
+bool confirmSolverSettings()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != QLatin1String("frmSolver"))
+        return false;
+    if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("cmdOK")))
+        ok->click();
+    return true;
+}
+
 // Calculation > Calculate with the listing it shows closed again.
 void calculate(frmGUI* window)
 {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
         // The solver settings are confirmed as proposed; what the run shows
         // afterwards is closed.
-        if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("cmdOK"));
-            ok && modal->objectName() == QLatin1String("frmSolver")) {
-            ok->click();
+        if (confirmSolverSettings())
             return;
-        }
-        modal->close();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
     });
     closer.start(300);
     window->mnuSolver_Click(0);
@@ -162,7 +168,11 @@ int main(int argc, char* argv[])
         // Calculation > Calculate, then Calculation > Results: the listing
         // stays open in the text browser while the picture is taken.
         QTimer::singleShot(300, window, [window] {
+            QTimer confirm;
+            QObject::connect(&confirm, &QTimer::timeout, [] { confirmSolverSettings(); });
+            confirm.start(200);
             window->mnuSolver_Click(0);
+            confirm.stop();
             window->mnuSolver_Click(2);
         });
     }
