@@ -13,11 +13,6 @@ namespace voran {
 
 namespace {
 
-bool Inside(const PixelRect& r, double x, double y)
-{
-    return r.Left <= x && x <= r.Right && r.Top <= y && y <= r.Bottom;
-}
-
 // While a route is drawn or changed, or an item of the hovered kind is moved
 // or resized, the pointer belongs to that work.
 bool HoverBelongsToWork(char kind)
@@ -52,10 +47,12 @@ int StreamUnderPointer(const FlowsheetView& v, const FlowsheetLayout& l, double 
     if (v.ScaleX <= 0 || v.ScaleY <= 0)
         return 0;
     TextMeasurer& m = FlowsheetTextMeasurer();
-    for (int s = 1; s <= gTask.Streams.Count; ++s)
-        if (Inside(GetStreamLabelRect(v, l, m, s, 0), x, y))
-            return s;
-    return 0;
+    HitScene scene;
+    scene.View = &v;
+    scene.Layout = &l;
+    scene.StreamCount = gTask.Streams.Count;
+    scene.StreamLabelRect = [&](int stream) { return GetStreamLabelRect(v, l, m, stream, 0); };
+    return FindStreamLabelAt(scene, x, y);
 }
 
 void FollowNodeHover(NodeHoverState& state, const FlowsheetView& v, const FlowsheetLayout& l, double x, double y,
