@@ -5,6 +5,7 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/main/gui_state.h"
 
 #include <QMenu>
 
@@ -143,9 +144,21 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 (n == "mnuSolver" && (i == 0 || i == 2 || i == 4 || i == 6)) || n == "mnuSolverExport")
                 continue;
             const size_t before = recorder().shown.size() + size_t(recorder().modalsShown.size());
+            const GuiPair pair = CurrentGuiPair();
             // States aside (a disabled item ignores a trigger): the item's handler answers.
             a->setEnabled(true);
             a->trigger();
+            // The Nodes commands that wait for a click on a node answer with
+            // node mode and their pending action, and show nothing.
+            const bool nodeClick = (n == "mnuNodes" && (i <= 4 || (i >= 9 && i <= 12))) || (n == "mnuRM" && i == 0);
+            if (nodeClick) {
+                EXPECT_EQ(gGuiMode, GuiModeNodes) << name << " " << i;
+                EXPECT_NE(gGuiAction, ActNone) << name << " " << i;
+                RestoreGuiPair(pair);
+                EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before) << name << " " << i;
+                ++commands;
+                continue;
+            }
             // The about box is not there yet: its command says so.
             const size_t events = n == "mnuProgram" && i == 5 ? 2 : 1;
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)

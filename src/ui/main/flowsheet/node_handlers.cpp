@@ -387,7 +387,8 @@ void NodeEditHandlers::ClickCommand(FlowsheetMouse& mouse, const MouseInput& at)
         DropShownValues(widget);
         return;
     case ActParameters:
-        if (EditNode(gTask.Nodes.Id[node], node, gGuiMode)) {
+        // A read-only editor changes nothing, whatever its answer.
+        if (EditNode(gTask.Nodes.Id[node], node, gGuiMode) && MayEditTask()) {
             gAppState.TaskModified = true;
             widget.redraw();
         }
