@@ -2,6 +2,7 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/appinfo/not_yet_available.h"
+#include "core/config/program_config.h"
 #include "core/config/app_state.h"
 #include "core/messages/error_report.h"
 #include "core/messages/message_service.h"
@@ -42,6 +43,18 @@ int StreamOfNode(int node, int k)
 StreamEnds EndsOf(int stream)
 {
     return {ValueAt(gTask.FromNode, stream), ValueAt(gTask.ToNode, stream)};
+}
+
+// The node's drawing taken away for the drag: its rectangle with its frame
+// filled with the background.
+void EraseNode(FlowsheetWidget& widget, int node)
+{
+    const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
+    const double frame = 3;
+    widget.draw([&r, frame](FlowsheetPainter& p) {
+        p.DrawBox(r.Left - frame, r.Top - frame, r.Right + frame, r.Bottom + frame, FillStyle::Solid, gCfg.BColor,
+                  true, true);
+    });
 }
 
 void DrawRouteLines(FlowsheetPainter& p, const StreamRoute& r)
@@ -159,7 +172,7 @@ void DelNode(FlowsheetWidget& widget, int node)
 {
     WriteDebugLog({QStringLiteral("DelNode - in")});
     Beep();
-    widget.draw([node](FlowsheetPainter& p) { p.DrawNode(-node); });
+    EraseNode(widget, node);
     DeleteNode(node);
     widget.redraw();
     WriteDebugLog({QStringLiteral("DelNode - out")});
@@ -195,7 +208,7 @@ void NodeEditHandlers::NodeDown(FlowsheetMouse& mouse, const MouseInput& in)
         gGuiAction = IsOnResizeCorner(scene, node, in.X, in.Y) ? ActResize : ActMoveDrag;
         gDragStart = {in.X, in.Y};
         ShowCommandPrompt();
-        widget.draw([node](FlowsheetPainter& p) { p.DrawNode(-node); });
+        EraseNode(widget, node);
         NodeMoveBeg(mouse, gGuiAction, node);
         return;
     }
