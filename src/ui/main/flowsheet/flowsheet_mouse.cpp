@@ -311,10 +311,8 @@ void FlowsheetMouse::Move(const MouseInput& in)
 
 void FlowsheetMouse::ShowHoverText(const HitScene& scene, const MouseInput& in)
 {
-    // The node under the pointer shows its hover look (and its values);
-    // not while an item is dragged, whose figures the hover would redraw.
-    if (!OneOf(gGuiAction, {ActNewDraw, ActMoveDrag, ActResize}))
-        widget_.followNodeHover(in.X, in.Y);
+    // The node under the pointer shows its hover look (and its values).
+    widget_.followNodeHover(in.X, in.Y);
     QString text = QStringLiteral(" ");
     if (const int comment = FindCommentAt(scene, in.X, in.Y))
         text = DescribeComment(comment);

@@ -32,8 +32,10 @@ QList<bool> gMovedRouteUsed;
 
 namespace {
 
-// Streams whose drawing was taken away while the node is dragged.
+// Streams whose drawing was taken away while the node is dragged, and the
+// drawing they were taken away from.
 QList<bool> gErasedRoutes;
+int gErasedInRedraw = -1;
 
 int StreamOfNode(int node, int k)
 {
@@ -226,6 +228,7 @@ void NodeEditHandlers::NodeMoveBeg(FlowsheetMouse& mouse, int action, int node)
     gMovedRouteUsed.clear();
     FollowNodeStreams(action, node, 0, 0);
     gErasedRoutes = QList<bool>(gMovedRoutes.size(), false);
+    gErasedInRedraw = mouse.widget().redrawCount();
     EraseFollowingStreams(mouse.widget(), node);
     DrawDragFigures(mouse.widget(), node, GetNodeRect(gView, gLayout, node, 0));
 }
@@ -236,6 +239,14 @@ void NodeEditHandlers::NodeMove(FlowsheetMouse& mouse, int node, const MouseInpu
     if ((action != ActMoveDrag && action != ActResize) || node <= 0 || node > gTask.Nodes.Count) {
         Beep();
         return;
+    }
+    // The drawing was made anew meanwhile (the hover of an item passed
+    // over): the node and its following streams are taken away again.
+    FlowsheetWidget& widget = mouse.widget();
+    if (widget.redrawCount() != gErasedInRedraw) {
+        EraseNode(widget, node);
+        gErasedRoutes.fill(false);
+        gErasedInRedraw = widget.redrawCount();
     }
     const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
     if (action == ActResize) {
@@ -256,11 +267,11 @@ void NodeEditHandlers::NodeMove(FlowsheetMouse& mouse, int node, const MouseInpu
     gRubberBox.Height = r.height() + dy;
     mouse.MovedItem = node;
     FollowNodeStreams(action, node, dx / gView.ScaleX, dy / gView.ScaleY);
-    EraseFollowingStreams(mouse.widget(), node);
+    EraseFollowingStreams(widget, node);
     const PixelRect frame = action == ActMoveDrag
                                 ? PixelRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}
                                 : PixelRect{r.Left, r.Top, r.Left + gRubberBox.Width, r.Top + gRubberBox.Height};
-    DrawDragFigures(mouse.widget(), node, frame);
+    DrawDragFigures(widget, node, frame);
     gDragLast = gDragPoint;
 }
 

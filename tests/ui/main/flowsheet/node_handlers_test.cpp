@@ -46,27 +46,11 @@ protected:
         gTask.ToNode[2] = 3;
         test::SetRoute(2, {{500, 75}, {550, 75}, {550, 275}, {500, 275}});
         BuildNodeIncidence();
-        gTaskFile.Folder = test::freshFolder(QStringLiteral("nodes"));
-        gTaskFile.Name = QStringLiteral("NODES");
-        gUser.Id = QStringLiteral("TESTER");
-        gUser.Rights = QStringLiteral("7");
-        gAppState.TaskModified = false;
-        gGuiMode = GuiModeNodes;
-        gGuiAction = ActNone;
-        widget.resize(700, 500);
-        widget.show();
-        widget.mouse().setHandlers(std::make_shared<NodeEditHandlers>());
-        SetMainStatusWindow(&panels);
-        widget.redraw();
-        test::recorder().clear();
+        test::StartNodeEditing(widget, panels, QStringLiteral("NODES"), QSize(700, 500));
     }
     void TearDown() override
     {
-        SetMainStatusWindow(nullptr);
-        gGuiMode = GuiModeNone;
-        gGuiAction = ActNone;
-        gUser = UserSettings{};
-        gTaskFile.Name.clear();
+        test::EndNodeEditing();
         gLimits = ModelLimits{};
     }
     // The name dialog answers with the name, the node editor with its answer.
