@@ -265,8 +265,15 @@ int main(int argc, char* argv[])
             if (!flowsheet)
                 return;
             const bool placing = state == QLatin1String("node-new");
-            // Nodes > New, or Nodes > Move/Resize, as the menu runs it.
-            window->mnuNodes_Click(placing ? 0 : 1);
+            // Nodes > Move/Resize as the menu runs it; Nodes > New as its
+            // menu item sets it (the menu item waits for the node editor).
+            if (placing) {
+                gGuiMode = GuiModeNodes;
+                gGuiAction = ActNew;
+                ShowCommandPrompt();
+            } else {
+                window->mnuNodes_Click(1);
+            }
             const int node = FirstConnectedNodeInSight(flowsheet);
             if (node == 0)
                 return;

@@ -5,6 +5,7 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "taskfile/dialog_requests.h"
+#include "core/messages/form_registry.h"
 #include "ui/main/gui_state.h"
 
 #include <QMenu>
@@ -150,7 +151,10 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             a->trigger();
             // The Nodes commands that wait for a click on a node answer with
             // node mode and their pending action, and show nothing.
-            const bool nodeClick = (n == "mnuNodes" && (i <= 4 || (i >= 9 && i <= 12))) || (n == "mnuRM" && i == 0);
+            // New and Parameters need the node editor.
+            const bool editor = findModalForm("frmNode") != nullptr;
+            const bool nodeClick = (n == "mnuNodes" && ((i >= 1 && i <= 3) || (i >= 9 && i <= 12))) ||
+                                   ((n == "mnuNodes" && (i == 0 || i == 4)) || (n == "mnuRM" && i == 0)) && editor;
             if (nodeClick) {
                 EXPECT_EQ(gGuiMode, GuiModeNodes) << name << " " << i;
                 EXPECT_NE(gGuiAction, ActNone) << name << " " << i;

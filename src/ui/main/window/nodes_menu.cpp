@@ -3,6 +3,7 @@
 // task has room for a new node or has nodes to work on.
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
+#include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "taskfile/task_dialogs.h"
@@ -80,7 +81,9 @@ void frmGUI::mnuNodes_Click(int index)
     if (viewing && IsEditingItem(index))
         return;
     const std::optional<NodeCommand> command = CommandOfItem(index);
-    if (!command) {
+    // New and Parameters open the node editor, which a build may not have.
+    const bool needsEditor = index == 0 || index == 4;
+    if (!command || (needsEditor && !findModalForm(QStringLiteral("frmNode")))) {
         NotAvailableYet(a->text());
         return;
     }
