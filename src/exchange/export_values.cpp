@@ -26,9 +26,22 @@ bool isFixed(const ResultEntry& e)
     return GetMeasurementText(itemKind(e.Kind), e.Index, e.SubIndex).trimmed().startsWith(u'F');
 }
 
+// A reaction extent: the reaction node's node and the reaction at that
+// position of its list.
+QString extentToken(const ResultEntry& e)
+{
+    const TaskModel& t = gTask;
+    int reaction = 0;
+    for (int r = 1; r <= t.Reactors.Count; ++r)
+        if (t.Reactors.Node.value(r) == e.Index)
+            reaction = t.Reactors.Reactions.At(r, e.SubIndex);
+    return QStringLiteral("[NR<") + t.Nodes.Id.value(e.Index) + QLatin1Char(':') + t.Reactions.Name.value(reaction) +
+           QStringLiteral(">]");
+}
+
 QString variableText(const ResultEntry& e, ExportValuesMode mode)
 {
-    const QString token = GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
+    const QString token = e.Kind == QLatin1String("RE") ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
     if (mode == ExportValuesMode::Lookup)
         return token;
     QString description = e.Description;

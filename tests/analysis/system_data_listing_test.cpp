@@ -3,6 +3,7 @@
 
 #include "analysis/golden_files.h"
 #include "analysis/listing/system_data_listing.h"
+#include "solver/export_target_fixture.h"
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
@@ -236,6 +237,31 @@ TEST_F(SmallPlant, UnregisteredExportTargetBeepsAndWritesNoExportSection)
     const QStringList l = write();
     EXPECT_EQ(test::recorder().beeps, 1);
     EXPECT_FALSE(l.join(QLatin1Char('\n')).contains(QStringLiteral("E X P O R T")));
+}
+
+// The export section lists what the export would send, in its order.
+class ExportTagListing : public ExportLists {};
+
+TEST_F(ExportTagListing, RegisteredTargetListsItsExportValues)
+{
+    RegisterTrg();
+    gTaskFile.Folder = test::freshFolder(QStringLiteral("DTA_EXPORT"));
+    gTaskFile.Name = QStringLiteral("PLANT");
+    SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
+    const QString path = SystemDataListingPath();
+    ASSERT_TRUE(DTA_Save(path));
+    const QString text = QString::fromUtf8(test::readFile(path));
+    const int at = int(text.indexOf(QStringLiteral(" E X P O R T   T A G\r\n")));
+    ASSERT_GE(at, 0) << text.toStdString();
+    const QStringList l = text.mid(at).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(l.at(1), QStringLiteral(" Export target: TRG"));
+    EXPECT_EQ(l.at(5), QString());
+    EXPECT_EQ(l.at(6), QStringLiteral(" P_F:S1.M            [S<S1>] - Stream S1                T/H        Measured   "));
+    EXPECT_EQ(l.at(9), QStringLiteral(" XA1.M               [C<S1:A>] - Component A            %          Measured   "));
+    EXPECT_TRUE(l.contains(QStringLiteral(" P_RE:R1<N1>.C       [NR<N1:R1>] - Reaction one         T/H        Reconciled ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("P_H:S2.M"))) << "an unmeasured value has no measured entry";
+    EXPECT_TRUE(l.at(l.size() - 3).startsWith(QStringLiteral(" P_QMIN "))) << "the last row, then an empty line";
+    EXPECT_EQ(l.at(l.size() - 2), QString());
 }
 
 }  // namespace
