@@ -211,6 +211,26 @@ TEST_F(SmallPlant, ColumnsFollowTheLongestNameAndNumbersTheAutomaticField)
               QStringLiteral(" RATIO      N             1.0000               1"));
 }
 
+TEST_F(SmallPlant, ReactionNamesAreCutToTheirColumns)
+{
+    gTask.Reactions.Count = 1;
+    gTask.Reactors.Count = 2;
+    ResizeModelArrays();
+    gTask.Reactions.Name[1] = QStringLiteral("REACTION_NAME1");
+    gTask.Reactions.Coef(1, feed_) = 1;
+    gTask.Reactors.Node[1] = in_;
+    gTask.Reactors.ReactionCount[1] = 1;
+    gTask.Reactors.Reactions(1, 1) = 1;
+    gTask.Reactors.Node[2] = long_;
+    gTask.Reactors.InvariantBalance[2] = 1;
+    const QStringList l = write();
+    EXPECT_EQ(lineAfter(l, QStringLiteral(" R e a c t i o n s"), 5), QStringLiteral(" REACTION_NA   1.00           0 "));
+    EXPECT_EQ(lineAfter(l, QStringLiteral(" R e a c t i o n   n o d e s"), 4),
+              QStringLiteral(" N1                REACTION_NAM"));
+    EXPECT_EQ(lineAfter(l, QStringLiteral(" R e a c t i o n   n o d e s"), 5), QString())
+        << "an element-balance node has no row";
+}
+
 TEST_F(SmallPlant, DamagedReferenceEndsTheListingWithItsMessage)
 {
     gTask.HydraulicCount = 1;
