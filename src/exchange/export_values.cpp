@@ -75,11 +75,11 @@ QString valueKindText(const QString& code, ExportValuesMode mode)
 
 }  // namespace
 
-QList<QStringList> GetExportValues(int columns, ExportValuesMode mode)
+ExportValueTable GetExportValues(int columns, ExportValuesMode mode)
 {
     ResultVariableList list;
     if (GetResultVariableList(list) != 0)
-        return {QStringList{QString()}};
+        return {{QStringList{QString()}}};
     QList<QStringList> rows;
     for (const ResultEntry& e : list.Entries) {
         if (e.Tag.trimmed().isEmpty())
@@ -103,7 +103,7 @@ QList<QStringList> GetExportValues(int columns, ExportValuesMode mode)
     }
     if (rows.isEmpty())
         rows.append(QStringList(QList<QString>(std::max(columns, 1))));
-    return rows;
+    return {rows};
 }
 
 }  // namespace voran

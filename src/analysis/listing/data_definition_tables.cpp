@@ -172,7 +172,7 @@ void WriteExportTagList(ListingFile& file)
         Beep();
         return;
     }
-    const QList<QStringList> values = GetExportValues(5, ExportValuesMode::Listing);
+    const QList<QStringList> values = GetExportValues(5, ExportValuesMode::Listing).Rows;
     if (values.size() == 1 && values.first().size() < 5)
         return;
     file.empty();
