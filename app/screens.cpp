@@ -169,8 +169,9 @@ int main(int argc, char* argv[])
     const bool nodeMove = state == QLatin1String("node-move");
     const bool nodeEdit = state == QLatin1String("node-resize") || state == QLatin1String("node-drag")
                           || state == QLatin1String("node-moved") || state == QLatin1String("node-new");
+    const bool dataReview = state == QLatin1String("data-review");
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit) {
+        || values || nodeMove || nodeEdit || dataReview) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -207,6 +208,11 @@ int main(int argc, char* argv[])
             confirm.stop();
             window->mnuSolver_Click(2);
         });
+    }
+    if (dataReview) {
+        // Flowsheet > Data review > Brief: the listing stays open in the text
+        // browser while the picture is taken.
+        QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuSystemData")).at(0)->trigger(); });
     }
     if (hover) {
         QTimer::singleShot(600, window, [window] {
