@@ -285,8 +285,10 @@ void TakeSFrac(StreamRoute& r, FlowsheetLayout& layout, int stream)
     RemoveZeroSegments(r);
     if (stream < 0 || stream >= layout.SegmentCount.size())
         return;
+    // A route that outgrew the segments a stream may have (its free piece
+    // added two) is stored as first, connector and last.
     if (r.SegCount > layout.SegmentX1.Upper2())
-        ResizeLayoutSegmentTables(layout.SegmentX1.Upper1(), r.SegCount);
+        SimplifyRoute(r);
     if (!layout.SegmentX1.Contains(stream, 0))
         return;
     layout.SegmentCount[stream] = r.SegCount;
