@@ -331,7 +331,9 @@ bool CheckFixedTopologyStreams(TopologyRun& run, const QString& reportFile, bool
                 const int s = run.streamOf[static_cast<std::size_t>(k)];
                 if (s < gTask.Streams.MaxError.size()) {
                     gTask.Streams.MaxError[s] = 1;
-                    run.recordsRead = false;
+                    // Only this stream's record changes.
+                    if (run.recordsRead)
+                        run.records[static_cast<std::size_t>(k)] = GetTopologyStreamRecord(s);
                 }
                 break;
             }
