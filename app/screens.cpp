@@ -10,7 +10,11 @@
 // a node or a stream label, which shows its values in a temporary box; the
 // node's imbalance record is made up here, since the example's history holds
 // none), node-move (Nodes > Move pending, its prompt in the status bar and the
-// pointer resting on a stream's label).
+// pointer resting on a stream's label), block-selected (Flowsheet > Screen >
+// Move area and a rectangle dragged over the first nodes: their marks and
+// Stop moving in the menu bar), block-drag (that block being dragged: the
+// rubber figures at the new place) and zoomed (a zoom rectangle dragged over
+// the first node).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -86,10 +90,18 @@ void calculate(frmGUI* window)
     window->mnuSolver_Click(0);
 }
 
-void movePointer(QWidget* widget, QPointF at)
+void movePointer(QWidget* widget, QPointF at, Qt::MouseButtons held = Qt::NoButton)
 {
-    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &move);
+}
+
+// A press or release of the left button.
+void pressPointer(QWidget* widget, QPointF at, QEvent::Type type)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
 }
 
 // Rests the pointer on the centre of the first of `count` items whose box
@@ -137,8 +149,10 @@ int main(int argc, char* argv[])
     const bool values = state == QLatin1String("values-flowrates") || state == QLatin1String("values-brief")
                         || state == QLatin1String("hover-node") || state == QLatin1String("hover-stream");
     const bool nodeMove = state == QLatin1String("node-move");
+    const bool screenState = state == QLatin1String("block-selected") || state == QLatin1String("block-drag")
+                             || state == QLatin1String("zoomed");
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove) {
+        || values || nodeMove || screenState) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -225,6 +239,30 @@ int main(int argc, char* argv[])
             RestPointerOnFirstItemInSight(flowsheet, gTask.Streams.Count, [](int stream) {
                 return GetStreamLabelRect(gView, gLayout, FlowsheetTextMeasurer(), stream, 0);
             });
+        });
+    }
+    if (screenState) {
+        QTimer::singleShot(600, window, [window, state] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            // A rectangle from above the first node, as wide as three of them.
+            const PixelRect first = nodeBox(1);
+            const QPointF from(first.Left - 10, first.Top - 10);
+            const double w = std::max(3 * first.width(), 160 * gView.ScaleX);
+            const QPointF to = from + QPointF(w, 0.75 * w);
+            window->mnuSystemZoom_Click(state == QLatin1String("zoomed") ? 2 : 3);
+            pressPointer(flowsheet, from, QEvent::MouseButtonPress);
+            movePointer(flowsheet, (from + to) / 2);
+            movePointer(flowsheet, to);
+            pressPointer(flowsheet, to, QEvent::MouseButtonRelease);
+            if (state == QLatin1String("block-drag")) {
+                const PixelRect r = nodeBox(1);
+                const QPointF grip((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                pressPointer(flowsheet, grip, QEvent::MouseButtonPress);
+                movePointer(flowsheet, grip + QPointF(60, 40), Qt::LeftButton);
+                movePointer(flowsheet, grip + QPointF(120, 80), Qt::LeftButton);
+            }
         });
     }
     int status = 1;

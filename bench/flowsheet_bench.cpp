@@ -20,12 +20,14 @@
 #include "ui/main/flowsheet/node_hover.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"
+#include "ui/main/flowsheet/screen_geometry.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <random>
 
 using namespace voran;
@@ -313,3 +315,60 @@ BENCHMARK(BM_HoverNode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtentsM)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtentsL)->Unit(benchmark::kMillisecond);
+
+// The screen commands on L, each with its redraw: a zoom from normal size into
+// a rectangle of 400 x 300 pixels, Match 1 screen from normal size, one step
+// of a scroll bar and one pan step.
+namespace {
+
+void ScreenStep(benchmark::State& state, const std::function<void()>& step)
+{
+    MakeFlowsheet(kL);
+    SetView(false);
+    ComputeFlowsheetExtents(gView, gLayout, FlowsheetTextMeasurer());
+    const FlowsheetView start = gView;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        gView = start;
+        step();
+        QPainter p(&image);
+        PainterCanvas canvas(p);
+        FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+        RedrawFlowsheet(painter, true);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_ZoomL(benchmark::State& state)
+{
+    ScreenStep(state, [] {
+        PixelRect r{400, 300, 800, 600};
+        ZoomToRectangle(gView, r, AvailableArea{1900, 1000});
+    });
+}
+void BM_MatchOneScreenL(benchmark::State& state)
+{
+    ScreenStep(state, [] {
+        SetFitScale(gView, AvailableArea{1900, 1000}, 20);
+        gView.ScreenMode = 0;
+    });
+}
+void BM_ScrollStepL(benchmark::State& state)
+{
+    ScreenStep(state, [] { gView.OriginX = ScrolledOrigin(gView.OriginX, HorizontalScrollSetting(gView).SmallChange, 0); });
+}
+void BM_PanStepL(benchmark::State& state)
+{
+    ScreenStep(state, [] {
+        PanState pan{true, 500, 500};
+        GUI_MoveScreen(gView, pan, 490, 495, HorizontalScrollSetting(gView).Max, VerticalScrollSetting(gView).Max);
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_ZoomL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchOneScreenL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStepL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStepL)->Unit(benchmark::kMillisecond);

@@ -56,7 +56,8 @@ public:
     // The scroll bars that move the view: their values are the origin in
     // layout units; the mouse wheel turns them.
     void setScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
-    // Sets range, page and value of the scroll bars from the view.
+    // Sets range, page and value of the scroll bars from the view; each bar
+    // keeps the value it was set to (its "Tag" property).
     void updateScrollBars();
 
     // The metrics the scales are computed for: the screen of this window, the
@@ -89,6 +90,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The user moved a scroll bar to the value.
+    void scrolled(QScrollBar* bar, int value);
+
     QImage image_;
     RecordingCanvas overlay_;
     RecordingCanvas bubble_;
