@@ -9,6 +9,7 @@
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/screen_geometry.h"
 #include "ui/main/window/main_menu_tree.h"
 
 #include <QApplication>
@@ -126,7 +127,8 @@ TEST_F(ScreenMenuTest, TooSmallOrEmptySelectionsChangeNothing)
     const int screenMode = gView.ScreenMode;
     window->mnuSystemZoom_Click(kMoveArea);
     const PixelRect r = GetNodeRect(gView, gLayout, 1, 0);
-    drag(QPointF(r.Left, r.Top), QPointF(r.Left + 20, r.Top + 15));
+    // 40 layout units across.
+    drag(QPointF(r.Left, r.Top), QPointF(r.Left + 40 * gView.ScaleX, r.Top + 30 * gView.ScaleX));
     ASSERT_FALSE(test::recorder().shown.empty());
     EXPECT_EQ(test::recorder().shown.back().text, GetText(339));
     EXPECT_EQ(gGuiAction, ActArea);
@@ -182,8 +184,11 @@ TEST_F(ScreenMenuTest, ScrollingWhileARouteIsDrawnKeepsTheRubberSegmentOnItsFixe
     window->mnuSystemZoom_Click(1);
     auto* hsb = window->findChild<QScrollBar*>(QStringLiteral("hsbGui"));
     ASSERT_NE(hsb, nullptr);
-    EXPECT_EQ(hsb->maximum(), 3200);
-    EXPECT_EQ(hsb->pageStep(), 800);
+    // The drawing reaches beyond the working area of 5 screens.
+    const ScrollBarSetting setting = HorizontalScrollSetting(gView);
+    EXPECT_GT(setting.Max, 3200);
+    EXPECT_EQ(hsb->maximum(), setting.Max);
+    EXPECT_EQ(hsb->pageStep(), setting.LargeChange);
     gGuiMode = GuiModeStreams;
     gGuiAction = ActNew + 2;
     gStreamSegments[2] = StreamSegmentRecord{300, 200, 320, 200, true};

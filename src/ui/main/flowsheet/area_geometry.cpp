@@ -1,10 +1,10 @@
 #include "ui/main/flowsheet/area_geometry.h"
 
+#include "ui/main/flowsheet/layout_edits.h"
 #include "ui/main/flowsheet/screen_geometry.h"
 
-#include <QSet>
-
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -21,67 +21,39 @@ QList<int> ItemsInArea(int count, const std::function<bool(int)>& inside)
     return list;
 }
 
-bool IsZeroSegment(const QLineF& s)
+bool InLayoutRange(double c)
 {
-    return std::nearbyint(s.dx()) == 0 && std::nearbyint(s.dy()) == 0;
+    const double r = std::nearbyint(c);
+    return !std::isnan(r) && r >= std::numeric_limits<qint16>::min() && r <= std::numeric_limits<qint16>::max();
 }
 
-// Segments of no rounded extent are dropped while more than one remains.
-void RemoveZeroSegments(QList<QLineF>& segments)
-{
-    for (qsizetype k = 0; k < segments.size() && segments.size() > 1;) {
-        if (IsZeroSegment(segments[k]))
-            segments.removeAt(k);
-        else
-            ++k;
-    }
-}
-
-// c + d rounded as a layout coordinate is stored; nothing when it leaves
-// the 16-bit range.
-std::optional<int> MovedCoordinate(double c, double d)
-{
-    const double r = std::nearbyint(c + d);
-    if (std::isnan(r) || r < std::numeric_limits<qint16>::min() || r > std::numeric_limits<qint16>::max())
-        return std::nullopt;
-    return int(r);
-}
-
-// Moves slot i of a coordinate list; false when it leaves the range.
+// Moves slot i of a coordinate list by d, rounded; false when it leaves the
+// 16-bit range.
 bool MoveSlot(QList<int>& list, int i, double d)
 {
     if (i < 0 || i >= list.size())
         return true;
-    const std::optional<int> moved = MovedCoordinate(list[i], d);
-    if (!moved)
+    if (!InLayoutRange(list[i] + d))
         return false;
-    list[i] = *moved;
+    list[i] = int(std::nearbyint(list[i] + d));
     return true;
 }
 
-// Writes the route into the stream's segment slots, zeroing the slots beyond.
-bool StoreRoute(FlowsheetLayout& l, int stream, const QList<QLineF>& segments)
+bool RouteInLayoutRange(const StreamRoute& r)
 {
-    const int upper = l.SegmentX1.Upper2();
-    if (stream < 0 || stream >= l.SegmentCount.size() || !l.SegmentX1.Contains(stream, int(segments.size())))
-        return true;
-    for (int k = 1; k <= upper; ++k) {
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (k <= segments.size()) {
-            const QLineF& s = segments[k - 1];
-            const auto a = MovedCoordinate(s.x1(), 0), b = MovedCoordinate(s.y1(), 0), c = MovedCoordinate(s.x2(), 0),
-                       d = MovedCoordinate(s.y2(), 0);
-            if (!a || !b || !c || !d)
-                return false;
-            x1 = *a, y1 = *b, x2 = *c, y2 = *d;
-        }
-        l.SegmentX1(stream, k) = x1;
-        l.SegmentY1(stream, k) = y1;
-        l.SegmentX2(stream, k) = x2;
-        l.SegmentY2(stream, k) = y2;
-    }
-    l.SegmentCount[stream] = int(segments.size());
+    for (int k = 1; k <= r.SegCount; ++k)
+        if (!InLayoutRange(r.X1[k]) || !InLayoutRange(r.Y1[k]) || !InLayoutRange(r.X2[k]) || !InLayoutRange(r.Y2[k]))
+            return false;
     return true;
+}
+
+// Room in the segment tables of the layout for a route of n segments.
+void MakeRoomForSegments(FlowsheetLayout& l, int n)
+{
+    if (n <= l.SegmentX1.Upper2())
+        return;
+    for (Table2D<int>* t : {&l.SegmentX1, &l.SegmentY1, &l.SegmentX2, &l.SegmentY2})
+        t->Resize(t->Upper1(), n);
 }
 
 }  // namespace
@@ -106,83 +78,64 @@ QList<int> ListCommentsInArea(const HitScene& s, const PixelRect& area)
     return ItemsInArea(s.CommentCount, [&](int c) { return CommentInRect(s, c, area); });
 }
 
-BlockRoute LoadBlockRoute(const TaskModel& task, const FlowsheetLayout& layout, const QList<int>& nodes, int node,
-                          int stream)
+AreaRoutes ListBlockRoutes(const TaskModel& task, const FlowsheetLayout& layout, const QList<int>& nodes,
+                           int hitMargin)
 {
-    BlockRoute r;
-    r.Stream = stream;
-    const int count = ValueAt(layout.SegmentCount, stream);
-    if (count <= 0)
-        return r;
-    const int from = ValueAt(task.FromNode, stream);
-    const int to = ValueAt(task.ToNode, stream);
-    const int direction = ValueAt(layout.StreamDirection, stream);
-    r.StartAtNode = (node == from && direction == 1) || (node == to && direction == -1);
-    if (node == from || node == to) {
-        const int other = node == from ? to : from;
-        r.OpenEnd = other == 0;
-        r.MovesWhole = r.OpenEnd || nodes.contains(other);
-    }
-    for (int k = 1; k <= count; ++k)
-        r.Segments.push_back(QLineF(layout.SegmentX1.At(stream, k), layout.SegmentY1.At(stream, k),
-                                    layout.SegmentX2.At(stream, k), layout.SegmentY2.At(stream, k)));
-    RemoveZeroSegments(r.Segments);
-    return r;
-}
-
-AreaRoutes ListBlockRoutes(const TaskModel& task, const FlowsheetLayout& layout, const QList<int>& nodes)
-{
+    // The route geometry searches the block from index 1.
+    QList<int> block{0};
+    block += nodes;
     AreaRoutes routes;
     for (int node : nodes) {
         QList<BlockRoute> list;
         const int count = ValueAt(task.Nodes.StreamCount, node);
-        for (int k = 1; k <= count; ++k)
-            list.push_back(LoadBlockRoute(task, layout, nodes, node, std::abs(task.Nodes.Streams.At(node, k))));
+        for (int k = 1; k <= count; ++k) {
+            BlockRoute r;
+            r.Stream = std::abs(task.Nodes.Streams.At(node, k));
+            const StreamEnds ends{ValueAt(task.FromNode, r.Stream), ValueAt(task.ToNode, r.Stream)};
+            r.Loaded = LoadBlockRoute(r.Route, layout, ends, block, node, r.Stream, hitMargin);
+            list.push_back(r);
+        }
         routes.push_back(list);
     }
     return routes;
 }
 
-BlockRoute ShiftedBlockRoute(const BlockRoute& route, double dx, double dy)
+bool ShiftBlockRoute(StreamRoute& route, double dx, double dy, int hitMargin)
 {
-    BlockRoute r = route;
-    if (r.Segments.isEmpty())
-        return r;
-    const QPointF d(dx, dy);
-    if (r.MovesWhole) {
-        for (QLineF& s : r.Segments)
-            s.translate(d);
-    } else if (r.StartAtNode) {
-        r.Segments.first().setP1(r.Segments.first().p1() + d);
-    } else {
-        r.Segments.last().setP2(r.Segments.last().p2() + d);
-    }
-    return r;
+    if (route.SegCount < 1)
+        return true;
+    StreamRoute r = route;
+    const int n = r.SegCount;
+    if (!UpdateMovedRoute(r, r.X1[1] + dx, r.Y1[1] + dy, r.X2[n] + dx, r.Y2[n] + dy, hitMargin))
+        return false;
+    route = r;
+    return true;
 }
 
 bool MoveBlock(FlowsheetLayout& layout, const AreaSelection& selection, const AreaRoutes& routes, double dx,
-               double dy)
+               double dy, int hitMargin)
 {
+    // No coordinate would change: routes and labels stay as they are too.
+    if (std::abs(dx) < 0.5 && std::abs(dy) < 0.5)
+        return true;
     FlowsheetLayout l = layout;
-    QSet<int> labelsMoved;
     for (int n : selection.Nodes)
         if (!MoveSlot(l.NodeX1, n, dx) || !MoveSlot(l.NodeY1, n, dy) || !MoveSlot(l.NodeX2, n, dx) ||
             !MoveSlot(l.NodeY2, n, dy))
             return false;
     for (const QList<BlockRoute>& list : routes) {
-        for (const BlockRoute& route : list) {
-            if (route.Segments.isEmpty())
+        for (const BlockRoute& block : list) {
+            if (!block.Loaded)
                 continue;
-            const BlockRoute moved = ShiftedBlockRoute(route, dx, dy);
-            if (!StoreRoute(l, route.Stream, moved.Segments))
+            // A route that cannot follow keeps the shape it had.
+            StreamRoute moved = block.Route;
+            ShiftBlockRoute(moved, dx, dy, hitMargin);
+            if (!RouteInLayoutRange(moved))
                 return false;
-            // A stream that moves whole takes its label along; a stream
-            // joining two selected nodes is met twice but moved once.
-            if (route.MovesWhole && !labelsMoved.contains(route.Stream)) {
-                labelsMoved.insert(route.Stream);
-                if (!MoveSlot(l.StreamLabelX, route.Stream, dx) || !MoveSlot(l.StreamLabelY, route.Stream, dy))
-                    return false;
-            }
+            MakeRoomForSegments(l, moved.SegCount);
+            TakeSFrac(moved, l, block.Stream);
+            int segment = 0;
+            LabelPos_Strm(l, block.Stream, segment);
         }
     }
     for (int e : selection.Exchangers)

@@ -8,8 +8,8 @@
 #include "core/task/task_model.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/hit_tests.h"
+#include "ui/main/flowsheet/route_geometry.h"
 
-#include <QLineF>
 #include <QList>
 
 namespace voran {
@@ -24,16 +24,12 @@ struct AreaSelection {
     bool operator==(const AreaSelection&) const = default;
 };
 
-// One stream's route as stored when the block was taken up (layout units),
-// seen from one selected node: which of its ends lies at that node, and
-// whether the route moves whole (its other end is the environment or another
-// selected node).
+// One stream's route as it was when the block was taken up, seen from one
+// selected node (which of its ends lies there, whether it moves whole).
 struct BlockRoute {
     int Stream = 0;
-    QList<QLineF> Segments;
-    bool StartAtNode = false;  // the route's first point is the end at the node
-    bool OpenEnd = false;      // the other end is the environment
-    bool MovesWhole = false;
+    bool Loaded = false;  // false for a stream without segments
+    StreamRoute Route;
 
     bool operator==(const BlockRoute&) const = default;
 };
@@ -50,27 +46,24 @@ QList<int> ListNodesInArea(const HitScene& s, const PixelRect& area);
 QList<int> ListExchangersInArea(const HitScene& s, const PixelRect& area);
 QList<int> ListCommentsInArea(const HitScene& s, const PixelRect& area);
 
-// The route of a stream as a selected node sees it (the node list must be
-// complete, so that a stream between two selected nodes moves whole whichever
-// of them comes first). A stream without segments gives an empty route; one
-// of which the node is neither end neither moves whole nor has an open end.
-BlockRoute LoadBlockRoute(const TaskModel& task, const FlowsheetLayout& layout, const QList<int>& nodes, int node,
-                          int stream);
-// The routes of every stream of every selected node.
-AreaRoutes ListBlockRoutes(const TaskModel& task, const FlowsheetLayout& layout, const QList<int>& nodes);
+// The routes of every stream of every selected node. The node list is
+// complete before any route is loaded, so that a stream between two selected
+// nodes moves whole whichever of them comes first.
+AreaRoutes ListBlockRoutes(const TaskModel& task, const FlowsheetLayout& layout, const QList<int>& nodes,
+                           int hitMargin);
 
 // The route with the block moved by (dx, dy) layout units: a route that moves
-// whole is translated; otherwise only its end at the node moves, and the
-// segment at that end follows it.
-BlockRoute ShiftedBlockRoute(const BlockRoute& route, double dx, double dy);
+// whole is translated; otherwise its end at the node moves and the route
+// follows it keeping its horizontal and vertical runs. False (the route as it
+// was) when the route cannot take the shift.
+bool ShiftBlockRoute(StreamRoute& route, double dx, double dy, int hitMargin);
 
 // Moves every selected item by (dx, dy) layout units: each coordinate c
-// becomes round(c + d), halves to even, so a shift below half a unit moves
-// nothing; the routes of the selected nodes' streams are stored from their
-// shifted copies and the labels of streams that move whole go with them.
-// False, with the layout unchanged, when a coordinate would leave the 16-bit
-// range of the layout.
+// becomes round(c + d), halves to even; a shift below half a unit moves
+// nothing at all. The routes of the selected nodes' streams are stored from their
+// shifted copies and their labels put on them again. False, with the layout
+// unchanged, when a coordinate would leave the 16-bit range of the layout.
 bool MoveBlock(FlowsheetLayout& layout, const AreaSelection& selection, const AreaRoutes& routes, double dx,
-               double dy);
+               double dy, int hitMargin);
 
 }  // namespace voran

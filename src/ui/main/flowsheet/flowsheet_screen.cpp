@@ -1,5 +1,6 @@
 #include "ui/main/flowsheet/flowsheet_screen.h"
 
+#include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
@@ -293,7 +294,7 @@ void FlowsheetScreen::IsAreaDown(FlowsheetMouse& mouse, const MouseInput& in)
         return;
     }
     selection_ = selection;
-    routes_ = ListBlockRoutes(gTask, gLayout, selection_.Nodes);
+    routes_ = ListBlockRoutes(gTask, gLayout, selection_.Nodes, gHitMargin);
     takenUp_ = true;
     if (hooks_.lockMenusForMoving)
         hooks_.lockMenusForMoving(false);
@@ -312,19 +313,24 @@ void FlowsheetScreen::AreaMove()
     const double uy = dy / gView.ScaleY;
     widget_.draw([&](FlowsheetPainter& p) {
         bool first = true;
-        const auto line = [&](const QLineF& s) {
-            p.DrawRubberLine(ScreenX(gView, s.x1()), ScreenY(gView, s.y1()), ScreenX(gView, s.x2()),
-                             ScreenY(gView, s.y2()), first);
-            first = false;
+        const auto route = [&](const BlockRoute& block) {
+            if (!block.Loaded)
+                return;
+            StreamRoute r = block.Route;
+            ShiftBlockRoute(r, ux, uy, gHitMargin);
+            for (int k = 1; k <= r.SegCount; ++k) {
+                p.DrawRubberLine(ScreenX(gView, r.X1[k]), ScreenY(gView, r.Y1[k]), ScreenX(gView, r.X2[k]),
+                                 ScreenY(gView, r.Y2[k]), first);
+                first = false;
+            }
         };
         const auto box = [&](const PixelRect& r) {
             p.DrawRubberBox(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy, first);
             first = false;
         };
         for (qsizetype i = 0; i < selection_.Nodes.size(); ++i) {
-            for (const BlockRoute& route : routes_.value(i))
-                for (const QLineF& s : ShiftedBlockRoute(route, ux, uy).Segments)
-                    line(s);
+            for (const BlockRoute& block : routes_.value(i))
+                route(block);
             box(GetNodeRect(gView, gLayout, selection_.Nodes[i], 0));
         }
         for (int e : selection_.Exchangers) {
@@ -350,7 +356,7 @@ void FlowsheetScreen::AreaUp()
     const FlowsheetLayout before = gLayout;
     // A move that would take a coordinate out of the layout's range is refused.
     if (!MoveBlock(gLayout, selection_, routes_, (gDragPoint.X - gDragStart.X) / gView.ScaleX,
-                   (gDragPoint.Y - gDragStart.Y) / gView.ScaleY))
+                   (gDragPoint.Y - gDragStart.Y) / gView.ScaleY, gHitMargin))
         Beep();
     else if (!(gLayout == before))
         gAppState.TaskModified = true;

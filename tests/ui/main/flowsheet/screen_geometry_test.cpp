@@ -4,6 +4,7 @@
 // routes of its streams.
 #include "flowsheet_fixture.h"
 
+#include "core/appinfo/fixed_words.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -232,48 +233,49 @@ TEST_F(BlockTest, ARectangleSelectsTheSameItemsWhicheverWayItWasDragged)
 
 TEST_F(BlockTest, RoutesKnowTheirEndAtTheNodeAndWhetherTheyMoveWhole)
 {
-    const AreaRoutes routes = ListBlockRoutes(gTask, gLayout, {1, 2});
+    const AreaRoutes routes = ListBlockRoutes(gTask, gLayout, {1, 2}, gHitMargin);
     ASSERT_EQ(routes.size(), 2);
     // Node 1: stream 1 (to node 2, selected) and stream 3 (from the environment).
     ASSERT_EQ(routes[0].size(), 2);
     EXPECT_EQ(routes[0][0].Stream, 1);
-    EXPECT_TRUE(routes[0][0].StartAtNode);
-    EXPECT_TRUE(routes[0][0].MovesWhole);
-    EXPECT_FALSE(routes[0][0].OpenEnd);
+    EXPECT_TRUE(routes[0][0].Route.StartAtNode);
+    EXPECT_TRUE(routes[0][0].Route.MovesWhole);
+    EXPECT_FALSE(routes[0][0].Route.OpenEnd);
     EXPECT_EQ(routes[0][1].Stream, 3);
-    EXPECT_TRUE(routes[0][1].OpenEnd);
-    EXPECT_TRUE(routes[0][1].MovesWhole);
-    EXPECT_FALSE(routes[0][1].StartAtNode);
+    EXPECT_TRUE(routes[0][1].Route.OpenEnd);
+    EXPECT_TRUE(routes[0][1].Route.MovesWhole);
+    EXPECT_FALSE(routes[0][1].Route.StartAtNode);
     // Node 2: stream 1 again, the same way, and stream 2 to node 3 outside.
     ASSERT_EQ(routes[1].size(), 2);
-    EXPECT_TRUE(routes[1][0].MovesWhole);
+    EXPECT_TRUE(routes[1][0].Route.MovesWhole);
     EXPECT_EQ(routes[1][1].Stream, 2);
-    EXPECT_TRUE(routes[1][1].StartAtNode);
-    EXPECT_FALSE(routes[1][1].MovesWhole);
-    EXPECT_EQ(routes[1][1].Segments.size(), 3);
+    EXPECT_TRUE(routes[1][1].Route.StartAtNode);
+    EXPECT_FALSE(routes[1][1].Route.MovesWhole);
 }
 
 TEST_F(BlockTest, AMovedBlockTakesItsRoutesAndKeepsTheFarEndsOutside)
 {
     const AreaSelection selection = Select(GetAreaRectangle(90, 40, 320, 240));
-    const AreaRoutes routes = ListBlockRoutes(gTask, gLayout, selection.Nodes);
-    ASSERT_TRUE(MoveBlock(gLayout, selection, routes, 30.4, -20.6));
+    const AreaRoutes routes = ListBlockRoutes(gTask, gLayout, selection.Nodes, gHitMargin);
+    ASSERT_TRUE(MoveBlock(gLayout, selection, routes, 30.4, -20.6, gHitMargin));
     EXPECT_EQ(gLayout.NodeX1[1], 130);
     EXPECT_EQ(gLayout.NodeY1[1], 79);
     EXPECT_EQ(gLayout.NodeX2[2], 430);
     EXPECT_EQ(gLayout.NodeY2[2], 129);
     EXPECT_EQ(gLayout.NodeX1[3], 700);  // outside
-    // The stream between the two selected nodes moves unchanged, label too.
+    // The stream between the two selected nodes moves unchanged, its label
+    // on its middle.
     EXPECT_EQ(Route(1), (QList<QPoint>{{230, 104}, {330, 104}}));
-    EXPECT_EQ(gLayout.StreamLabelX[1], 40);
-    EXPECT_EQ(gLayout.StreamLabelY[1], -1);
+    EXPECT_EQ(gLayout.StreamLabelX[1], 280);
+    EXPECT_EQ(gLayout.StreamLabelY[1], 104);
     // The stream from the environment moves whole.
     EXPECT_EQ(Route(3), (QList<QPoint>{{180, -1}, {180, 79}}));
-    // The stream to node 3 keeps its far end; its label stays.
+    // The stream to node 3 starts at the moved node and keeps its far end,
+    // its runs still horizontal or vertical.
     const QList<QPoint> r2 = Route(2);
     EXPECT_EQ(r2.first(), QPoint(430, 104));
     EXPECT_EQ(r2.last(), QPoint(700, 140));
-    EXPECT_EQ(gLayout.StreamLabelX[2], 20);
+    EXPECT_EQ(r2[1].y(), 104);  // the first run stays horizontal
     EXPECT_EQ(gLayout.ExchangerX[1], 280);
     EXPECT_EQ(gLayout.ExchangerY[1], 179);
     EXPECT_EQ(gLayout.CommentX[1], 180);
@@ -283,12 +285,12 @@ TEST_F(BlockTest, AMovedBlockTakesItsRoutesAndKeepsTheFarEndsOutside)
 TEST_F(BlockTest, LessThanHalfAUnitMovesNothingAndTheRangeIsKept)
 {
     const AreaSelection selection = Select(GetAreaRectangle(90, 40, 320, 240));
-    const AreaRoutes routes = ListBlockRoutes(gTask, gLayout, selection.Nodes);
+    const AreaRoutes routes = ListBlockRoutes(gTask, gLayout, selection.Nodes, gHitMargin);
     const FlowsheetLayout before = gLayout;
     // Four pixels at a scale of 10: 0.4 units.
-    ASSERT_TRUE(MoveBlock(gLayout, selection, routes, 4 / 10.0, -4 / 10.0));
+    ASSERT_TRUE(MoveBlock(gLayout, selection, routes, 4 / 10.0, -4 / 10.0, gHitMargin));
     EXPECT_TRUE(gLayout == before);
     // A move that would take a coordinate beyond 32767 changes nothing.
-    EXPECT_FALSE(MoveBlock(gLayout, selection, routes, 32500, 0));
+    EXPECT_FALSE(MoveBlock(gLayout, selection, routes, 32500, 0, gHitMargin));
     EXPECT_TRUE(gLayout == before);
 }
