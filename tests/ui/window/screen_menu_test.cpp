@@ -89,6 +89,12 @@ TEST_F(ScreenMenuTest, ABlockIsSelectedWithItsMarksAndMovedByTheMouse)
     EXPECT_EQ(gGuiAction, ActAreaMove);
     EXPECT_TRUE(menusLocked());
     EXPECT_TRUE(item("mnuSystemZoom", kMoveArea)->isChecked());
+    // The selected node shows its green corner marks, also after a redraw.
+    const PixelRect marked = GetNodeRect(gView, gLayout, 1, 0);
+    const QPoint corner = QPointF(marked.Left + 1, marked.Top + 1).toPoint();
+    EXPECT_EQ(flowsheet->image().pixelColor(corner), QColor(0, 255, 0));
+    flowsheet->redraw();
+    EXPECT_EQ(flowsheet->image().pixelColor(corner), QColor(0, 255, 0));
 
     const int left = gLayout.NodeX1[1], top = gLayout.NodeY1[1], right = gLayout.NodeX2[1];
     const PixelRect r = GetNodeRect(gView, gLayout, 1, 0);

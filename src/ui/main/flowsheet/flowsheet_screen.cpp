@@ -25,7 +25,24 @@ constexpr double kLeastAreaUnits = 80;
 
 }  // namespace
 
-FlowsheetScreen::FlowsheetScreen(FlowsheetWidget& widget) : widget_(widget) {}
+FlowsheetScreen::FlowsheetScreen(FlowsheetWidget& widget) : widget_(widget)
+{
+    // A selected block keeps its marks over every redraw until it is taken up.
+    widget_.setRedrawExtras([this](FlowsheetPainter& p) {
+        if (gGuiAction == ActAreaMove && gView.ScreenMode == 3 && !takenUp_)
+            DrawMarks(p);
+    });
+}
+
+void FlowsheetScreen::DrawMarks(FlowsheetPainter& p) const
+{
+    for (int n : marked_.Nodes)
+        p.DrawNodeMarks(n);
+    for (int e : marked_.Exchangers)
+        p.DrawExchangerMarks(e);
+    for (int c : marked_.Comments)
+        p.DrawCommentMark(c);
+}
 
 AvailableArea FlowsheetScreen::availableArea() const
 {
@@ -250,17 +267,8 @@ void FlowsheetScreen::SelectionUp()
         gGuiAction = ActArea;
     } else {
         const HitScene scene = CurrentHitScene(FlowsheetTextMeasurer());
-        const QList<int> nodes = ListNodesInArea(scene, r);
-        const QList<int> exchangers = ListExchangersInArea(scene, r);
-        const QList<int> comments = ListCommentsInArea(scene, r);
-        widget_.draw([&](FlowsheetPainter& p) {
-            for (int n : nodes)
-                p.DrawNodeMarks(n);
-            for (int e : exchangers)
-                p.DrawExchangerMarks(e);
-            for (int c : comments)
-                p.DrawCommentMark(c);
-        });
+        marked_ = {ListNodesInArea(scene, r), ListExchangersInArea(scene, r), ListCommentsInArea(scene, r)};
+        widget_.draw([this](FlowsheetPainter& p) { DrawMarks(p); });
         gView.ScrollBars = -1;
         gView.ScreenMode = 3;
         gGuiAction = ActAreaMove;
@@ -369,6 +377,7 @@ void FlowsheetScreen::EndBlock()
 {
     RestoreGuiPair(gSavedGuiState);
     gView.ScreenMode = gView.PreviousScreenMode;
+    marked_ = AreaSelection{};
     selection_ = AreaSelection{};
     routes_.clear();
     takenUp_ = false;

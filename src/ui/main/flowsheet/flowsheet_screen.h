@@ -14,6 +14,7 @@
 
 namespace voran {
 
+class FlowsheetPainter;
 class FlowsheetWidget;
 
 // What the screen commands ask of the main window.
@@ -26,7 +27,11 @@ struct ScreenWindowHooks {
 
 class FlowsheetScreen : public FlowsheetScreenHandlers {
 public:
+    // Installs what the widget's redraws add for a selected block; the owner
+    // removes it (setRedrawExtras(nullptr)) when the widget outlives this.
     explicit FlowsheetScreen(FlowsheetWidget& widget);
+    FlowsheetScreen(const FlowsheetScreen&) = delete;
+    FlowsheetScreen& operator=(const FlowsheetScreen&) = delete;
 
     void setWindowHooks(ScreenWindowHooks hooks) { hooks_ = std::move(hooks); }
 
@@ -71,11 +76,14 @@ private:
     void EndBlock();
     void GiveBackPendingPair();
     void ShowScreenStatus(int text);
+    // The selection marks of the items the rectangle caught.
+    void DrawMarks(FlowsheetPainter& p) const;
     void screenChanged();
     AvailableArea availableArea() const;
 
     FlowsheetWidget& widget_;
     ScreenWindowHooks hooks_;
+    AreaSelection marked_;
     AreaSelection selection_;
     AreaRoutes routes_;
     bool takenUp_ = false;

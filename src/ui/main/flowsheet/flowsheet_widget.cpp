@@ -87,7 +87,11 @@ void FlowsheetWidget::redraw()
     // A box of values belongs to the drawing it was shown over.
     hideBubble();
     hover_ = NodeHoverState{};
-    draw([](FlowsheetPainter& p) { RedrawFlowsheet(p, true, gGuiMode == GuiModeVariant); });
+    draw([this](FlowsheetPainter& p) {
+        RedrawFlowsheet(p, true, gGuiMode == GuiModeVariant);
+        if (redrawExtras_)
+            redrawExtras_(p);
+    });
     updateScrollBars();
 }
 

@@ -52,6 +52,9 @@ public:
     void redraw();
     // The extents of gView from the layout, without drawing.
     void computeExtents();
+    // What every redraw adds over the flowsheet (the marks of a selected
+    // block); none when empty.
+    void setRedrawExtras(std::function<void(FlowsheetPainter&)> extras) { redrawExtras_ = std::move(extras); }
 
     // The scroll bars that move the view: their values are the origin in
     // layout units; the mouse wheel turns them.
@@ -103,6 +106,7 @@ private:
     QPointer<QScrollBar> vsb_;
     bool settingScrolls_ = false;
     NodeHoverState hover_;
+    std::function<void(FlowsheetPainter&)> redrawExtras_;
     FlowsheetMouse mouse_{*this};
 };
 

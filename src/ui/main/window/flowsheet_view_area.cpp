@@ -21,8 +21,10 @@ public:
     ~FlowsheetViewArea() override
     {
         // The widget may outlive the area until Qt deletes it.
-        if (guard_)
+        if (guard_) {
             widget_->mouse().setScreenHandlers(nullptr);
+            widget_->setRedrawExtras(nullptr);
+        }
     }
     QWidget* widget() override { return widget_; }
     int areaScreens() const override { return gView.AreaScreens; }
