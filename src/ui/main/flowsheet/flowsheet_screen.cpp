@@ -22,6 +22,8 @@ namespace {
 
 // The narrowest selection rectangle in layout units.
 constexpr double kLeastAreaUnits = 80;
+// Height to width of the zoom and selection rectangles.
+constexpr double kAspectRatio = 0.75;
 
 }  // namespace
 
@@ -130,6 +132,14 @@ bool FlowsheetScreen::WorkScreen()
     return true;
 }
 
+void FlowsheetScreen::KeepAspectRatio()
+{
+    // A window that was never maximised has not set up its working area yet;
+    // its rectangles still keep the usual proportion.
+    if (gView.AspectRatio <= 0)
+        gView.AspectRatio = kAspectRatio;
+}
+
 bool FlowsheetScreen::ZoomedScreen()
 {
     // A zoomed view is not zoomed again.
@@ -138,6 +148,7 @@ bool FlowsheetScreen::ZoomedScreen()
         return false;
     }
     ShowScreenStatus(337);
+    KeepAspectRatio();
     SavedPair = CurrentGuiPair();
     gGuiMode = GuiModeNodes;
     gGuiAction = ActZoom;
@@ -176,6 +187,7 @@ bool FlowsheetScreen::MoveArea()
         return false;
     }
     ShowScreenStatus(2350);
+    KeepAspectRatio();
     GiveBackPendingPair();
     gView.ScreenMode = 3;
     SavedPair = CurrentGuiPair();
@@ -304,6 +316,8 @@ void FlowsheetScreen::IsAreaDown(FlowsheetMouse& mouse, const MouseInput& in)
     selection_ = selection;
     routes_ = ListBlockRoutes(gTask, gLayout, selection_.Nodes, gHitMargin);
     takenUp_ = true;
+    // The marks go: the block now follows the pointer as rubber figures.
+    widget_.redraw();
     if (hooks_.lockMenusForMoving)
         hooks_.lockMenusForMoving(false);
     gDragStart = {in.X, in.Y};

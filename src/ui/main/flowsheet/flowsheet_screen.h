@@ -76,6 +76,7 @@ private:
     void EndBlock();
     void GiveBackPendingPair();
     void ShowScreenStatus(int text);
+    void KeepAspectRatio();
     // The selection marks of the items the rectangle caught.
     void DrawMarks(FlowsheetPainter& p) const;
     void screenChanged();

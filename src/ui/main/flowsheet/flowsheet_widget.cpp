@@ -140,19 +140,22 @@ void FlowsheetWidget::updateScrollBars()
     // While a task is shown a bar is there when the option asks for it or
     // when the drawing reaches beyond the surface on its axis.
     const bool shown = isVisible() && !gTaskFile.Name.isEmpty();
-    const auto set = [shown](QScrollBar* bar, const ScrollBarSetting& setting, bool needed) {
+    const auto set = [shown](QScrollBar* bar, ScrollBarSetting setting, const ScrollSpan& span) {
         if (!bar)
             return;
         if (shown)
-            bar->setVisible(gView.ScrollBars != 0 || needed);
+            bar->setVisible(gView.ScrollBars != 0 || span.Needed);
+        // A window smaller than the screen the scales were made for still
+        // reaches the end of the drawing.
+        setting.Max = std::max(setting.Max, span.Max);
         bar->setRange(setting.Min, setting.Max);
         bar->setPageStep(setting.LargeChange);
         bar->setSingleStep(setting.SmallChange);
-        bar->setValue(setting.Value);
-        bar->setProperty("Tag", setting.Value);
+        bar->setValue(std::max(setting.Value, std::min(span.Value, setting.Max)));
+        bar->setProperty("Tag", bar->value());
     };
-    set(hsb_, HorizontalScrollSetting(gView), HorizontalScrollSpan(gView, width()).Needed);
-    set(vsb_, VerticalScrollSetting(gView), VerticalScrollSpan(gView, height()).Needed);
+    set(hsb_, HorizontalScrollSetting(gView), HorizontalScrollSpan(gView, width()));
+    set(vsb_, VerticalScrollSetting(gView), VerticalScrollSpan(gView, height()));
     settingScrolls_ = false;
 }
 
@@ -287,8 +290,8 @@ void FlowsheetWidget::panTo(double x, double y)
     if (gView.ScaleX <= 0 || gView.ScaleY <= 0)
         return;
     // The origin stays within the ranges of the scroll bars.
-    const double maxX = HorizontalScrollSetting(gView).Max;
-    const double maxY = VerticalScrollSetting(gView).Max;
+    const double maxX = hsb_ ? hsb_->maximum() : HorizontalScrollSetting(gView).Max;
+    const double maxY = vsb_ ? vsb_->maximum() : VerticalScrollSetting(gView).Max;
     GUI_MoveScreen(gView, pan_, float(x), float(y), maxX, maxY);
     // Moved beyond the drawing, the view gets its scroll bars back.
     const double barWidth = vsb_ ? vsb_->sizeHint().width() : 0;
