@@ -148,18 +148,23 @@ void SetView(bool fit)
     }
 }
 
+// One full redraw of the open task onto the image.
+void RedrawOnto(QImage& image)
+{
+    QPainter p(&image);
+    PainterCanvas canvas(p);
+    FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+    RedrawFlowsheet(painter, true);
+    p.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 // Full redraws of the open task onto a 1920 x 1080 image.
 void RedrawLoop(benchmark::State& state)
 {
     QImage image(1920, 1080, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter p(&image);
-        PainterCanvas canvas(p);
-        FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
-        RedrawFlowsheet(painter, true);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    for (auto _ : state)
+        RedrawOnto(image);
     state.counters["scale"] = gView.ScaleX;
 }
 
@@ -331,12 +336,7 @@ void ScreenStep(benchmark::State& state, const std::function<void()>& step)
     for (auto _ : state) {
         gView = start;
         step();
-        QPainter p(&image);
-        PainterCanvas canvas(p);
-        FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
-        RedrawFlowsheet(painter, true);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
+        RedrawOnto(image);
     }
 }
 
