@@ -237,3 +237,26 @@ TEST_F(ScreenMenuTest, CarpetImageRemovesThePictureOnANameInAngleBrackets)
     window->mnuSubmenu_Click(QStringLiteral("mnuSystem"), 3);
     EXPECT_EQ(gLayout.PictureName, QStringLiteral("PLANT"));
 }
+
+TEST_F(ScreenMenuTest, AZoomGivesBackTheViewOnlyModeAndMoveAreaIsRefusedThereAndInAVariant)
+{
+    window->mnuSystemZoom_Click(1);
+    gGuiMode = GuiModeViewOnly;
+    gGuiAction = ActViewParameters;
+    window->mnuSystemZoom_Click(kZoom);
+    EXPECT_EQ(gGuiMode, GuiModeNodes);
+    drag(QPointF(100, 100), QPointF(300, 400));
+    EXPECT_EQ(gView.ScreenMode, 2);
+    EXPECT_EQ(gGuiMode, GuiModeViewOnly);
+    EXPECT_EQ(gGuiAction, ActViewParameters);
+
+    for (int mode : {GuiModeViewOnly, GuiModeVariant}) {
+        gGuiMode = mode;
+        const int beeps = test::recorder().beeps;
+        window->mnuSystemZoom_Click(kMoveArea);
+        EXPECT_EQ(test::recorder().beeps, beeps + 1) << mode;
+        EXPECT_EQ(gGuiMode, mode);
+        EXPECT_EQ(gView.ScreenMode, 2);
+        EXPECT_FALSE(menusLocked());
+    }
+}
