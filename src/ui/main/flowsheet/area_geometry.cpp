@@ -47,15 +47,6 @@ bool RouteInLayoutRange(const StreamRoute& r)
     return true;
 }
 
-// Room in the segment tables of the layout for a route of n segments.
-void MakeRoomForSegments(FlowsheetLayout& l, int n)
-{
-    if (n <= l.SegmentX1.Upper2())
-        return;
-    for (Table2D<int>* t : {&l.SegmentX1, &l.SegmentY1, &l.SegmentX2, &l.SegmentY2})
-        t->Resize(t->Upper1(), n);
-}
-
 }  // namespace
 
 PixelRect GetAreaRectangle(double left, double top, double width, double height)
@@ -132,7 +123,6 @@ bool MoveBlock(FlowsheetLayout& layout, const AreaSelection& selection, const Ar
             ShiftBlockRoute(moved, dx, dy, hitMargin);
             if (!RouteInLayoutRange(moved))
                 return false;
-            MakeRoomForSegments(l, moved.SegCount);
             TakeSFrac(moved, l, block.Stream);
             int segment = 0;
             LabelPos_Strm(l, block.Stream, segment);
