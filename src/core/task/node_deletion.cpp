@@ -51,28 +51,6 @@ void RemoveReactorsOfNode(int node)
     }
 }
 
-// The rows of yield groups that name the node itself.
-void RemoveYieldRowsOfNode(int node)
-{
-    GroupList& g = gTask.YieldGroups;
-    const QString number = QString::number(node);
-    for (int y = 1; y <= g.Count && y <= g.Members.Upper1(); ++y) {
-        int rows = GetGroupMemberRowCount(y, true);
-        for (int r = 1; r <= rows;) {
-            if (g.Members(y, r, kGroupKind) == QLatin1String("N") && g.Members(y, r, kGroupIndex).trimmed() == number) {
-                for (int k = r; k < g.Members.Upper2(); ++k)
-                    for (int c = 0; c <= g.Members.Upper3(); ++c)
-                        g.Members(y, k, c) = g.Members(y, k + 1, c);
-                for (int c = 0; c <= g.Members.Upper3(); ++c)
-                    g.Members(y, g.Members.Upper2(), c).clear();
-                --rows;
-            } else {
-                ++r;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 void DeleteNode(int node)
@@ -97,7 +75,7 @@ void DeleteNode(int node)
         UpdateGroupAfterDelete(g, QStringLiteral("N"), QString(), QString(), node);
         UpdateGroupAfterDelete(g, QStringLiteral("IMB"), QString(), QString(), node);
     }
-    RemoveYieldRowsOfNode(node);
+    RemoveYieldRowsOfItem({QStringLiteral("N")}, node);
     for (int y = 1; y <= t.YieldGroups.Count; ++y)
         UpdateYieldAfterDelete(y, QStringLiteral("N"), QString(), QString(), node);
 

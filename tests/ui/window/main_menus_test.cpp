@@ -5,6 +5,8 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "taskfile/dialog_requests.h"
+#include "core/messages/form_registry.h"
+#include "ui/main/gui_state.h"
 
 #include <QMenu>
 
@@ -144,9 +146,24 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 n == "mnuSystemZoom" || (n == "mnuRM" && i >= 18))
                 continue;
             const size_t before = recorder().shown.size() + size_t(recorder().modalsShown.size());
+            const GuiPair pair = CurrentGuiPair();
             // States aside (a disabled item ignores a trigger): the item's handler answers.
             a->setEnabled(true);
             a->trigger();
+            // The Nodes commands that wait for a click on a node answer with
+            // node mode and their pending action, and show nothing.
+            // New and Parameters need the node editor.
+            const bool editor = findModalForm("frmNode") != nullptr;
+            const bool nodeClick = (n == "mnuNodes" && ((i >= 1 && i <= 3) || (i >= 9 && i <= 12))) ||
+                                   ((n == "mnuNodes" && (i == 0 || i == 4)) || (n == "mnuRM" && i == 0)) && editor;
+            if (nodeClick) {
+                EXPECT_EQ(gGuiMode, GuiModeNodes) << name << " " << i;
+                EXPECT_NE(gGuiAction, ActNone) << name << " " << i;
+                RestoreGuiPair(pair);
+                EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before) << name << " " << i;
+                ++commands;
+                continue;
+            }
             // The about box and the image library are not there yet: their
             // commands say so.
             const size_t events = (n == "mnuProgram" && i == 5) || (n == "mnuSystem" && i == 3) ? 2 : 1;

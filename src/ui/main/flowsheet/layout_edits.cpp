@@ -79,8 +79,6 @@ void NormaliseStreamDirection(FlowsheetLayout& layout, int stream)
 void StoreStreamSegments(FlowsheetLayout& layout, int stream)
 {
     const int n = ValueAt(layout.SegmentCount, stream);
-    if (n > layout.SegmentX1.Upper2())
-        ResizeLayoutSegmentTables(layout.SegmentX1.Upper1(), n);
     for (int k = 1; k <= n && k < gStreamSegments.size() && layout.SegmentX1.Contains(stream, k); ++k) {
         const StreamSegmentRecord& s = gStreamSegments.at(k);
         layout.SegmentX1(stream, k) = s.X1;

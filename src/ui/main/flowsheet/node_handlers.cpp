@@ -2,6 +2,7 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/appinfo/not_yet_available.h"
+#include "core/config/program_config.h"
 #include "core/config/app_state.h"
 #include "core/messages/error_report.h"
 #include "core/messages/message_service.h"
@@ -31,8 +32,10 @@ QList<bool> gMovedRouteUsed;
 
 namespace {
 
-// Streams whose drawing was taken away while the node is dragged.
+// Streams whose drawing was taken away while the node is dragged, and the
+// drawing they were taken away from.
 QList<bool> gErasedRoutes;
+int gErasedInRedraw = -1;
 
 int StreamOfNode(int node, int k)
 {
@@ -42,6 +45,18 @@ int StreamOfNode(int node, int k)
 StreamEnds EndsOf(int stream)
 {
     return {ValueAt(gTask.FromNode, stream), ValueAt(gTask.ToNode, stream)};
+}
+
+// The node's drawing taken away for the drag: its rectangle with its frame
+// filled with the background.
+void EraseNode(FlowsheetWidget& widget, int node)
+{
+    const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
+    const double frame = 3;
+    widget.draw([&r, frame](FlowsheetPainter& p) {
+        p.DrawBox(r.Left - frame, r.Top - frame, r.Right + frame, r.Bottom + frame, FillStyle::Solid, gCfg.BColor,
+                  true, true);
+    });
 }
 
 void DrawRouteLines(FlowsheetPainter& p, const StreamRoute& r)
@@ -159,7 +174,7 @@ void DelNode(FlowsheetWidget& widget, int node)
 {
     WriteDebugLog({QStringLiteral("DelNode - in")});
     Beep();
-    widget.draw([node](FlowsheetPainter& p) { p.DrawNode(-node); });
+    EraseNode(widget, node);
     DeleteNode(node);
     widget.redraw();
     WriteDebugLog({QStringLiteral("DelNode - out")});
@@ -195,7 +210,7 @@ void NodeEditHandlers::NodeDown(FlowsheetMouse& mouse, const MouseInput& in)
         gGuiAction = IsOnResizeCorner(scene, node, in.X, in.Y) ? ActResize : ActMoveDrag;
         gDragStart = {in.X, in.Y};
         ShowCommandPrompt();
-        widget.draw([node](FlowsheetPainter& p) { p.DrawNode(-node); });
+        EraseNode(widget, node);
         NodeMoveBeg(mouse, gGuiAction, node);
         return;
     }
@@ -213,6 +228,7 @@ void NodeEditHandlers::NodeMoveBeg(FlowsheetMouse& mouse, int action, int node)
     gMovedRouteUsed.clear();
     FollowNodeStreams(action, node, 0, 0);
     gErasedRoutes = QList<bool>(gMovedRoutes.size(), false);
+    gErasedInRedraw = mouse.widget().redrawCount();
     EraseFollowingStreams(mouse.widget(), node);
     DrawDragFigures(mouse.widget(), node, GetNodeRect(gView, gLayout, node, 0));
 }
@@ -223,6 +239,14 @@ void NodeEditHandlers::NodeMove(FlowsheetMouse& mouse, int node, const MouseInpu
     if ((action != ActMoveDrag && action != ActResize) || node <= 0 || node > gTask.Nodes.Count) {
         Beep();
         return;
+    }
+    // The drawing was made anew meanwhile (the hover of an item passed
+    // over): the node and its following streams are taken away again.
+    FlowsheetWidget& widget = mouse.widget();
+    if (widget.redrawCount() != gErasedInRedraw) {
+        EraseNode(widget, node);
+        gErasedRoutes.fill(false);
+        gErasedInRedraw = widget.redrawCount();
     }
     const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
     if (action == ActResize) {
@@ -243,11 +267,11 @@ void NodeEditHandlers::NodeMove(FlowsheetMouse& mouse, int node, const MouseInpu
     gRubberBox.Height = r.height() + dy;
     mouse.MovedItem = node;
     FollowNodeStreams(action, node, dx / gView.ScaleX, dy / gView.ScaleY);
-    EraseFollowingStreams(mouse.widget(), node);
+    EraseFollowingStreams(widget, node);
     const PixelRect frame = action == ActMoveDrag
                                 ? PixelRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}
                                 : PixelRect{r.Left, r.Top, r.Left + gRubberBox.Width, r.Top + gRubberBox.Height};
-    DrawDragFigures(mouse.widget(), node, frame);
+    DrawDragFigures(widget, node, frame);
     gDragLast = gDragPoint;
 }
 
@@ -387,7 +411,8 @@ void NodeEditHandlers::ClickCommand(FlowsheetMouse& mouse, const MouseInput& at)
         DropShownValues(widget);
         return;
     case ActParameters:
-        if (EditNode(gTask.Nodes.Id[node], node, gGuiMode)) {
+        // A read-only editor changes nothing, whatever its answer.
+        if (EditNode(gTask.Nodes.Id[node], node, gGuiMode) && MayEditTask()) {
             gAppState.TaskModified = true;
             widget.redraw();
         }

@@ -285,8 +285,10 @@ void TakeSFrac(StreamRoute& r, FlowsheetLayout& layout, int stream)
     RemoveZeroSegments(r);
     if (stream < 0 || stream >= layout.SegmentCount.size())
         return;
+    // A route that outgrew the segments a stream may have (its free piece
+    // added two) is stored as first, connector and last.
     if (r.SegCount > layout.SegmentX1.Upper2())
-        ResizeLayoutSegmentTables(layout.SegmentX1.Upper1(), r.SegCount);
+        SimplifyRoute(r);
     if (!layout.SegmentX1.Contains(stream, 0))
         return;
     layout.SegmentCount[stream] = r.SegCount;
@@ -472,32 +474,31 @@ RouteEndPoints GetDragEndPoints(const FlowsheetLayout& layout, const StreamEnds&
     return p;
 }
 
-double ClampToNodeX(const FlowsheetLayout& layout, int node, double value, double dx, int g, bool& moved)
+namespace {
+
+// A coordinate held between low + g and high - g (high is the moved edge).
+double ClampToSpan(double value, double low, double high, int g, bool& moved)
 {
-    const double left = ValueAt(layout.NodeX1, node);
-    const double right = ValueAt(layout.NodeX2, node) + dx;
-    if (RoundHalfEven(value) < left + g) {
+    if (RoundHalfEven(value) < low + g) {
         moved = true;
-        return left + g;
+        return low + g;
     }
-    if (RoundHalfEven(right) - g >= RoundHalfEven(value))
+    if (RoundHalfEven(high) - g >= RoundHalfEven(value))
         return value;
     moved = true;
-    return right - g;
+    return high - g;
+}
+
+}  // namespace
+
+double ClampToNodeX(const FlowsheetLayout& layout, int node, double value, double dx, int g, bool& moved)
+{
+    return ClampToSpan(value, ValueAt(layout.NodeX1, node), ValueAt(layout.NodeX2, node) + dx, g, moved);
 }
 
 double ClampToNodeY(const FlowsheetLayout& layout, int node, double value, double dy, int g, bool& moved)
 {
-    const double top = ValueAt(layout.NodeY1, node);
-    const double bottom = ValueAt(layout.NodeY2, node) + dy;
-    if (RoundHalfEven(value) < top + g) {
-        moved = true;
-        return top + g;
-    }
-    if (RoundHalfEven(bottom) - g >= RoundHalfEven(value))
-        return value;
-    moved = true;
-    return bottom - g;
+    return ClampToSpan(value, ValueAt(layout.NodeY1, node), ValueAt(layout.NodeY2, node) + dy, g, moved);
 }
 
 bool GetResizeEndPoints(const FlowsheetLayout& layout, const StreamEnds& ends, int node, int stream, double dx,

@@ -217,6 +217,14 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSystemZoom_Click(index - 18);
         return;
     }
+    if (array == QLatin1String("mnuNodes")) {
+        mnuNodes_Click(index);
+        return;
+    }
+    if (array == QLatin1String("mnuRM") && index == 0) {
+        mnuNodes_Click(0);
+        return;
+    }
     if (array == QLatin1String("mnuSystemData") && index == 0) {
         ShowSystemDataListing();
         return;

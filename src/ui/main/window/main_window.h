@@ -111,6 +111,7 @@ public:
     // Flowsheet > Carpet image: the background picture chosen in the image
     // library (a name in angle brackets removes it).
     void ScreenBackground();
+    void mnuNodes_Click(int index);
     // The task commands. AskSaveTaskChanges asks to save the modified task
     // (and saves it): true when saved. NewTaskFile and OpenTaskFile ask for
     // the file and leave the new or opened task in gTask: true on success.

@@ -10,6 +10,7 @@
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/canvas.h"
+#include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/layout_edits.h"
@@ -173,4 +174,29 @@ TEST_F(NewExchangerTest, InterruptingARouteKeepsANewStreamPendingAndEndsARouteCh
     }
     gGuiMode = GuiModeNone;
     gGuiAction = ActNone;
+}
+
+TEST(LayoutEdits, TheStreamEndHandleSitsInsideTheNodeBorder)
+{
+    test::StartFlowsheetTask(1, 0, 2);
+    test::SetNodeRect(1, 100, 100, 200, 150);
+    RecordingCanvas canvas;
+    RecordingCanvas overlay;
+    FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+    painter.setOverlay(&overlay, {});
+    // On the right edge at (400, 250) pixels: e = 8, F = 4; the handle is
+    // moved in by F and spans 8 pixels, widened by N = 4 on every side.
+    DrawStreamEndHandle(painter, 400, 250, 1, true, gHitMargin);
+    const QList<Figure> boxes = canvas.figures(Figure::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].fill.Colour, WinColor(0x00FF00));
+    EXPECT_EQ(boxes[0].fill.Style, FillStyle::Solid);
+    EXPECT_EQ(boxes[0].points.at(0), QPointF(388, 242));
+    EXPECT_EQ(boxes[0].points.at(1), QPointF(404, 258));
+    EXPECT_EQ(boxes[1].stroke.Colour, gOutlineColour);
+    EXPECT_TRUE(overlay.isEmpty());
+    // Not persistent: on the overlay only.
+    DrawStreamEndHandle(painter, 200, 220, 1, false, gHitMargin);
+    EXPECT_EQ(canvas.figures(Figure::Kind::Box).size(), 2);
+    EXPECT_EQ(overlay.figures(Figure::Kind::Box).size(), 2);
 }

@@ -81,27 +81,10 @@ protected:
         t.Equations.Name[2] = QStringLiteral("ELEMENTS");
         t.Equations.Code[2] = QStringLiteral("[RN<2>]+[N<3>]");
         BuildNodeIncidence();
-        gTaskFile.Folder = test::freshFolder(QStringLiteral("delete"));
-        gTaskFile.Name = QStringLiteral("DELETE");
-        gUser.Id = QStringLiteral("TESTER");
-        gUser.Rights = QStringLiteral("7");
-        gAppState.TaskModified = false;
-        gGuiMode = GuiModeNodes;
+        test::StartNodeEditing(widget, panels, QStringLiteral("DELETE"), QSize(700, 300));
         gGuiAction = ActDelete;
-        widget.resize(700, 300);
-        widget.show();
-        widget.mouse().setHandlers(std::make_shared<NodeEditHandlers>());
-        SetMainStatusWindow(&panels);
-        test::recorder().clear();
     }
-    void TearDown() override
-    {
-        SetMainStatusWindow(nullptr);
-        gGuiMode = GuiModeNone;
-        gGuiAction = ActNone;
-        gUser = UserSettings{};
-        gTaskFile.Name.clear();
-    }
+    void TearDown() override { test::EndNodeEditing(); }
     void clickNode(int node)
     {
         const QPoint at(100 * node + 30, 70);

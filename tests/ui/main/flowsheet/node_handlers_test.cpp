@@ -46,27 +46,11 @@ protected:
         gTask.ToNode[2] = 3;
         test::SetRoute(2, {{500, 75}, {550, 75}, {550, 275}, {500, 275}});
         BuildNodeIncidence();
-        gTaskFile.Folder = test::freshFolder(QStringLiteral("nodes"));
-        gTaskFile.Name = QStringLiteral("NODES");
-        gUser.Id = QStringLiteral("TESTER");
-        gUser.Rights = QStringLiteral("7");
-        gAppState.TaskModified = false;
-        gGuiMode = GuiModeNodes;
-        gGuiAction = ActNone;
-        widget.resize(700, 500);
-        widget.show();
-        widget.mouse().setHandlers(std::make_shared<NodeEditHandlers>());
-        SetMainStatusWindow(&panels);
-        widget.redraw();
-        test::recorder().clear();
+        test::StartNodeEditing(widget, panels, QStringLiteral("NODES"), QSize(700, 500));
     }
     void TearDown() override
     {
-        SetMainStatusWindow(nullptr);
-        gGuiMode = GuiModeNone;
-        gGuiAction = ActNone;
-        gUser = UserSettings{};
-        gTaskFile.Name.clear();
+        test::EndNodeEditing();
         gLimits = ModelLimits{};
     }
     // The name dialog answers with the name, the node editor with its answer.
@@ -310,4 +294,47 @@ TEST_F(NodeHandlersTest, ResizingShowsTheDottedFrameAndTheMovingStreamEnds)
     EXPECT_DOUBLE_EQ(gMovedRoutes[s2].X1[1], 560);
     QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, {560, 140});
     EXPECT_EQ(NodeRect(2), (QList<int>{400, 50, 560, 140}));
+}
+
+TEST_F(NodeHandlersTest, ClickCommandsTreatTheNodeUnderThePointer)
+{
+    // Rename, chosen from the node's pop-up menu: applied at once to the
+    // clicked node.
+    widget.mouse().setPopupMenus({[](FlowsheetPopup) { return true; },
+                                  [](FlowsheetPopup kind, QPoint) {
+                                      if (kind == FlowsheetPopup::Node) {
+                                          gGuiMode = GuiModeNodes;
+                                          gGuiAction = ActRename;
+                                      }
+                                  }});
+    test::recorder().onModal(QStringLiteral("frmRenam"), [] {
+        gNameDialog.Name = QStringLiteral("PUMP");
+        gCancelled = false;
+    });
+    QTest::mouseClick(&widget, Qt::RightButton, Qt::NoModifier, {450, 75});
+    EXPECT_EQ(gTask.Nodes.Id[2], QStringLiteral("PUMP"));
+    EXPECT_TRUE(gAppState.TaskModified);
+    EXPECT_EQ(gGuiAction, ActRename);  // the command stays for the next node
+
+    // Parameters: the node editor with the node and the window's mode; a
+    // cancelled editor changes nothing.
+    gAppState.TaskModified = false;
+    gGuiAction = ActParameters;
+    answerDialogs(QString(), false);
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, {100, 75});
+    EXPECT_EQ(editorSaw, 1);
+    EXPECT_EQ(gEdit.Mode, GuiModeNodes);
+    EXPECT_FALSE(gAppState.TaskModified);
+    // A click on empty space does nothing.
+    editorSaw = 0;
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, {300, 400});
+    EXPECT_EQ(editorSaw, 0);
+
+    // Balance: its window belongs to another part of the program, which
+    // says so while it is not there.
+    gGuiAction = ActBalance;
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, {100, 75});
+    EXPECT_EQ(gEdit.Kind, 2);
+    EXPECT_EQ(gEdit.Index, 1);
+    EXPECT_TRUE(test::recorder().modalsShown.contains(QStringLiteral("frmBal")));
 }

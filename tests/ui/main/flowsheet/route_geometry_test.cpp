@@ -298,3 +298,19 @@ TEST(RouteGeometry, ReversingTwiceGivesTheRouteBack)
     EXPECT_EQ(Segments(r), Segments(before));
     EXPECT_EQ(r.StartAtNode, before.StartAtNode);
 }
+
+TEST(RouteGeometry, ARouteLongerThanTheLayoutAllowsIsStoredAsThreeSegments)
+{
+    // The layout of the test holds 10 segments per stream; a straight route
+    // of 9 segments gets a free piece at its moving end and would have 11.
+    Points points;
+    for (int i = 0; i <= 9; ++i)
+        points << QPoint(100 + 20 * i, 300);
+    FlowsheetLayout l = RouteLayout(points);
+    Drag(l, {1, 2}, 2, 0, -50);
+    const Points stored = StoredPoints(l);
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored.first(), QPoint(100, 300));
+    EXPECT_EQ(stored.last(), QPoint(280, 250));
+    EXPECT_EQ(l.SegmentX1(1, 4), 0);
+}
