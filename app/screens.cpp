@@ -14,7 +14,11 @@
 // Move/Resize with a node's bottom-right corner, or the node itself, being
 // dragged: its dotted frame and its streams following), node-moved (the same
 // drag of node-drag released: the node and its streams where they went),
-// node-new (Nodes > New with the frame of a new node being dragged).
+// node-new (Nodes > New with the frame of a new node being dragged),
+// block-selected (Flowsheet > Screen > Move area and a rectangle dragged over
+// the first nodes: their marks and the stop item in the menu bar), block-drag
+// (that block being dragged: the rubber figures at the new place) and zoomed
+// (a zoom rectangle dragged over the first node).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -169,9 +173,11 @@ int main(int argc, char* argv[])
     const bool nodeMove = state == QLatin1String("node-move");
     const bool nodeEdit = state == QLatin1String("node-resize") || state == QLatin1String("node-drag")
                           || state == QLatin1String("node-moved") || state == QLatin1String("node-new");
+    const bool screenState = state == QLatin1String("block-selected") || state == QLatin1String("block-drag")
+                             || state == QLatin1String("zoomed");
     const bool dataReview = state == QLatin1String("data-review");
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || dataReview) {
+        || values || nodeMove || nodeEdit || screenState || dataReview) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -302,6 +308,32 @@ int main(int argc, char* argv[])
                 QMouseEvent release(QEvent::MouseButtonRelease, to, flowsheet->mapToGlobal(to), Qt::LeftButton,
                                     Qt::NoButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(flowsheet, &release);
+            }
+        });
+    }
+    if (screenState) {
+        QTimer::singleShot(600, window, [window, state] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            // A rectangle from above the first node, as wide as three of them.
+            const PixelRect first = nodeBox(1);
+            const QPointF from(first.Left - 10, first.Top - 10);
+            const double w = std::max(3 * first.width(), 160 * gView.ScaleX);
+            const QPointF to = from + QPointF(w, 0.75 * w);
+            window->mnuSystemZoom_Click(state == QLatin1String("zoomed") ? 2 : 3);
+            pressPointer(flowsheet, from);
+            dragPointer(flowsheet, (from + to) / 2);
+            dragPointer(flowsheet, to);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, flowsheet->mapToGlobal(to), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(flowsheet, &release);
+            if (state == QLatin1String("block-drag")) {
+                const PixelRect r = nodeBox(1);
+                const QPointF grip((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                pressPointer(flowsheet, grip);
+                dragPointer(flowsheet, grip + QPointF(60, 40));
+                dragPointer(flowsheet, grip + QPointF(120, 80));
             }
         });
     }

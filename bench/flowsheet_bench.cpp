@@ -23,6 +23,7 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/node_handlers.h"
+#include "ui/main/flowsheet/screen_geometry.h"
 #include "ui/main/gui_state.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <random>
 
 using namespace voran;
@@ -150,18 +152,23 @@ void SetView(bool fit)
     }
 }
 
+// One full redraw of the open task onto the image.
+void RedrawOnto(QImage& image)
+{
+    QPainter p(&image);
+    PainterCanvas canvas(p);
+    FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+    RedrawFlowsheet(painter, true);
+    p.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 // Full redraws of the open task onto a 1920 x 1080 image.
 void RedrawLoop(benchmark::State& state)
 {
     QImage image(1920, 1080, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter p(&image);
-        PainterCanvas canvas(p);
-        FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
-        RedrawFlowsheet(painter, true);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    for (auto _ : state)
+        RedrawOnto(image);
     state.counters["scale"] = gView.ScaleX;
 }
 
@@ -352,3 +359,55 @@ BENCHMARK(BM_HoverNode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtentsM)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtentsL)->Unit(benchmark::kMillisecond);
+
+// The screen commands on L, each with its redraw: a zoom from normal size into
+// a rectangle of 400 x 300 pixels, Match 1 screen from normal size, one step
+// of a scroll bar and one pan step.
+namespace {
+
+void ScreenStep(benchmark::State& state, const std::function<void()>& step)
+{
+    MakeFlowsheet(kL);
+    SetView(false);
+    ComputeFlowsheetExtents(gView, gLayout, FlowsheetTextMeasurer());
+    const FlowsheetView start = gView;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        gView = start;
+        step();
+        RedrawOnto(image);
+    }
+}
+
+void BM_ZoomL(benchmark::State& state)
+{
+    ScreenStep(state, [] {
+        PixelRect r{400, 300, 800, 600};
+        ZoomToRectangle(gView, r, AvailableArea{1900, 1000});
+    });
+}
+void BM_MatchOneScreenL(benchmark::State& state)
+{
+    ScreenStep(state, [] {
+        SetFitScale(gView, AvailableArea{1900, 1000}, 20);
+        gView.ScreenMode = 0;
+    });
+}
+void BM_ScrollStepL(benchmark::State& state)
+{
+    ScreenStep(state, [] { gView.OriginX = ScrolledOrigin(gView.OriginX, HorizontalScrollSetting(gView).SmallChange, 0); });
+}
+void BM_PanStepL(benchmark::State& state)
+{
+    ScreenStep(state, [] {
+        PanState pan{true, 500, 500};
+        GUI_MoveScreen(gView, pan, 490, 495, HorizontalScrollSetting(gView).Max, VerticalScrollSetting(gView).Max);
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_ZoomL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchOneScreenL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStepL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStepL)->Unit(benchmark::kMillisecond);

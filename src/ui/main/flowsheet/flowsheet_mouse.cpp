@@ -66,6 +66,11 @@ bool IsChangedRouteAction(int action)
     return action >= ActRouteStart && action <= 399 + gCfg.FractMax;
 }
 
+bool IsScreenAction(int action)
+{
+    return OneOf(action, {ActZoom, ActZoomDraw, ActArea, ActAreaDraw, ActAreaMove});
+}
+
 // ---------------------------------------------------------------------------
 // The handlers' common answer: the Trends command on an item.
 
@@ -275,6 +280,11 @@ void FlowsheetMouse::Press(const MouseInput& in)
     }
     if (gGuiAction == ActNone)
         return;
+    if (gGuiMode == GuiModeNodes && IsScreenAction(gGuiAction)) {
+        if (screen_)
+            screen_->Down(*this, in);
+        return;
+    }
     switch (gGuiMode) {
     case GuiModeNodes:
         handlers_->NodeDown(*this, in);
@@ -362,10 +372,8 @@ void FlowsheetMouse::DispatchMove(const MouseInput& in)
             if (action == ActAreaDraw)
                 SetMousePointer(in.X, in.Y);
         } else if (action == ActAreaMove) {
-            if (HitNode > 0 || HitExchanger > 0 || HitComment > 0) {
-                handlers_->UnlockMenusForMoving();
-                handlers_->AreaMove(*this, in);
-            }
+            if (screen_)
+                screen_->Drag(*this, in);
         }
         break;
     case GuiModeExchangers:
@@ -444,10 +452,15 @@ void FlowsheetMouse::Release(const MouseInput& in)
         return;
     switch (gGuiMode) {
     case GuiModeNodes:
+        if (IsScreenAction(action)) {
+            if (screen_)
+                screen_->Up(*this, in);
+            break;
+        }
         if (action == ActNewDraw)
             HitNode = gTask.Nodes.Count + 1;
         // A click command on an exchanger in node mode treats the exchanger.
-        if (OneOf(action, {ActNewDraw, ActZoomDraw, ActAreaDraw, ActAreaMove}) || HitNode > 0)
+        if (action == ActNewDraw || HitNode > 0)
             handlers_->NodeUp(*this, in);
         else
             handlers_->ExchUp(*this, in);

@@ -210,6 +210,7 @@ void frmGUI::setFlowsheetArea(std::unique_ptr<FlowsheetArea> area)
 void frmGUI::InstallFlowsheetMouse()
 {
     itemTrendHooks().askSaveTaskChanges = [this] { return AskSaveTaskChanges(); };
+    InstallScreenCommands();
     FlowsheetMouse* mouse = area_->mouse();
     if (!mouse)
         return;
