@@ -197,6 +197,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuAccessories_Click(index);
         return;
     }
+    if (array == QLatin1String("mnuNodes")) {
+        mnuNodes_Click(index);
+        return;
+    }
     // The pop-up menu repeats the Accessories items 0 to 7.
     if (array == QLatin1String("mnuRM") && index >= 5 && index <= 12) {
         mnuAccessories_Click(index - 5);
