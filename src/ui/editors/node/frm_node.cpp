@@ -507,7 +507,7 @@ void frmNode::hydraulicClicked()
 {
     if (gBusy)
         return;
-    if (gTask.Pressures.Count == 0 && CheckAccessoryListNested(QStringLiteral("P"))) {
+    if (chkHydraulicNode_->isChecked() && gTask.Pressures.Count == 0 && CheckAccessoryListNested(QStringLiteral("P"))) {
         Quietly([&] { chkHydraulicNode_->setChecked(false); });
         return;
     }
