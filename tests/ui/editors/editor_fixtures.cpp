@@ -138,6 +138,7 @@ void BuildNodeTask()
         t.Master[s] = s;
     }
     t.Energy[4] = 1;
+    t.EnergyCount = 1;
     BuildNodeIncidence();
     Name(t.Temperatures, {"T1", "T2", "T3"});
     Name(t.Pressures, {"P1", "P2"});

@@ -122,7 +122,8 @@ TEST_F(FrmNode2Test, OkOnAnUnchangedTaskEndsAsACancel)
     const EditorOutcome outcome = test::RunEditor(editor, [&] { QTest::mouseClick(editor.okButton(), Qt::LeftButton); });
     EXPECT_FALSE(outcome.accepted);
     EXPECT_TRUE(gCancelled);
-    EXPECT_TRUE(test::recorder().shown.empty());
+    for (const auto& m : test::recorder().shown)
+        ADD_FAILURE() << m.text.toStdString() << " | " << m.title.toStdString();
 }
 
 TEST_F(FrmNode2Test, RemovingTheLastReactionRemovesTheNodeAndTheNextBecomesCurrent)

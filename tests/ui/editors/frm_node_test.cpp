@@ -121,7 +121,7 @@ TEST_F(FrmNodeTest, ElevationTextsAndTheMissingPressureVariable)
             ClickOk(editor);
         });
         if (*c.message) {
-            EXPECT_EQ(LastMessage(), QLatin1String(c.message)) << c.elevation;
+            EXPECT_EQ(LastMessage(), QString::fromUtf8(c.message)) << c.elevation;
             EXPECT_EQ(gTask.Nodes.Hydraulic[1], 0);
         } else {
             EXPECT_EQ(gTask.Nodes.Hydraulic[1], 1);
@@ -319,5 +319,6 @@ TEST_F(FrmNodeTest, ViewModeShowsWithoutPickButtonsAndOkDisabled)
         EXPECT_FALSE(Find<QCheckBox>(editor, "chkHNode")->isEnabled());
         editor.reject();
     });
-    EXPECT_TRUE(test::recorder().shown.empty());
+    for (const auto& m : test::recorder().shown)
+        ADD_FAILURE() << m.text.toStdString() << " | " << m.title.toStdString();
 }
