@@ -125,6 +125,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     recorder().onModal("frmH2O", [] {});
     recorder().onModal("frmConf", [] {});
     recorder().onModal("frmUnits", [] {});
+    recorder().onModal("frmNode2", [] {});
     int commands = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",
                              "mnuTaskReports", "mnuTaskYields", "mnuSystem", "mnuSystemZoom", "mnuSystemPrint",
@@ -146,15 +147,23 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             // States aside (a disabled item ignores a trigger): the item's handler answers.
             a->setEnabled(true);
             a->trigger();
-            // The about box is not there yet: its command says so.
-            const size_t events = n == "mnuProgram" && i == 5 ? 2 : 1;
+            // The about box is not there yet: its command says so. Nodes >
+            // Parameters only waits for the click on a node; Reactors on the
+            // example (one component) first offers the component list.
+            size_t events = n == "mnuProgram" && i == 5 ? 2 : 1;
+            if (n == "mnuNodes" && i == 4)
+                events = 0;
+            if (n == "mnuNodes" && i == 7 && gTask.Components.Count < 2)
+                events = 2;
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
                 << name << " " << i;
             ++commands;
         }
     }
     EXPECT_GT(commands, 137);
+    gGuiAction = ActNone;
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
+    EXPECT_TRUE(recorder().modalsShown.contains("frmNode2"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
     EXPECT_EQ(recorder().beeps, 0);
 }
