@@ -73,8 +73,10 @@ void SetBackColor(QWidget* widget, const QColor& colour)
 
 void SetGridBackColor(EditorGrid* grid, const QColor& colour)
 {
-    SetBackColor(grid, colour);
-    SetBackColor(grid->fixedPane(), colour);
+    for (QAbstractItemView* pane : {static_cast<QAbstractItemView*>(grid), static_cast<QAbstractItemView*>(grid->fixedPane())}) {
+        SetBackColor(pane, colour);
+        SetBackColor(pane->viewport(), colour);
+    }
 }
 
 // Runs a change of the form's own controls without their handlers acting.
@@ -106,7 +108,9 @@ void frmNode::buildControls()
     const EditorPanels panels = AddEditorPanels(this);
     QWidget* pctParam = panels.param;
     pctParam->setAutoFillBackground(true);
-    SetBackColor(pctParam, kPanel);
+    QPalette panel = pctParam->palette();
+    panel.setColor(QPalette::Window, kPanel);
+    pctParam->setPalette(panel);
 
     lblNodeName_ = NamedControl<QLabel>(pctParam, "lblNodeName");
     lblNodeName1_ = NamedControl<QLabel>(pctParam, "lblNodeName1");
@@ -380,7 +384,7 @@ void frmNode::refreshReactionGrid(int row)
 void frmNode::setStreamGridEditable()
 {
     const bool on = chkHNode_->isChecked();
-    SetGridBackColor(grdNStrm_, on ? txtNodeDesc_->palette().color(QPalette::Base) : kGrey);
+    SetGridBackColor(grdNStrm_, on ? QColor(Qt::white) : kGrey);
     for (int c = 1; c < kNodeStreamColumns; ++c) {
         grdNStrm_->setColumnButton(c, on);
         grdNStrm_->setColumnLocked(c, !on);
@@ -390,7 +394,7 @@ void frmNode::setStreamGridEditable()
 
 void frmNode::setReactionGridEditable(bool on)
 {
-    SetGridBackColor(grdNReac_, on ? txtNodeDesc_->palette().color(QPalette::Base) : kGrey);
+    SetGridBackColor(grdNReac_, on ? QColor(Qt::white) : kGrey);
     grdNReac_->setEnabled(on);
 }
 
@@ -399,7 +403,7 @@ void frmNode::setHydraulicItems(bool on)
     for (QWidget* w : {static_cast<QWidget*>(lblAboveSea_), static_cast<QWidget*>(txtAboveSea_),
                        static_cast<QWidget*>(lblPresName_), static_cast<QWidget*>(cmdPresName_)})
         w->setEnabled(on);
-    SetBackColor(txtAboveSea_, on ? txtNodeDesc_->palette().color(QPalette::Base) : kGrey);
+    SetBackColor(txtAboveSea_, on ? QColor(Qt::white) : kGrey);
 }
 
 bool frmNode::reactionsReferenced() const
@@ -930,12 +934,14 @@ void frmNode::resizeEvent(QResizeEvent* event)
 {
     EditorDialog::resizeEvent(event);
     fitStreamColumns();
+    FitGridColumnShares(grdNReac_, {1.0});
 }
 
 void frmNode::showEvent(QShowEvent* event)
 {
     EditorDialog::showEvent(event);
     fitStreamColumns();
+    FitGridColumnShares(grdNReac_, {1.0});
 }
 
 // ---- Exports -----------------------------------------------------------------

@@ -640,6 +640,27 @@ bool frmNode2::eventFilter(QObject* watched, QEvent* event)
     return TypedKeyCode(key->key(), key->text(), key->modifiers()) != 0;
 }
 
+// ---- Layout ----------------------------------------------------------------
+
+void frmNode2::fitColumns()
+{
+    for (EditorGrid* g : {grdHNode_, grdRNode_, grdNReac_})
+        FitGridColumnShares(g, {1.0});
+    FitGridColumnShares(grdNStrm_, {0.2, 0.2, 0.2, 0.2, 0.2});
+}
+
+void frmNode2::resizeEvent(QResizeEvent* event)
+{
+    EditorDialog::resizeEvent(event);
+    fitColumns();
+}
+
+void frmNode2::showEvent(QShowEvent* event)
+{
+    EditorDialog::showEvent(event);
+    fitColumns();
+}
+
 // ---- Exports ---------------------------------------------------------------
 
 QString frmNode2::exportAllNodes(const QString& folder)

@@ -41,8 +41,11 @@ protected:
     QString questionTitle() const override;
     void unloadEditor() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void fitColumns();
     void buildHeatPage(QWidget* page);
     void buildReactionPage(QWidget* page);
     void fillHeatPage();

@@ -27,8 +27,10 @@
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/key_field_filter.h"
+#include "ui/main/window_helpers.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <exception>
@@ -167,6 +169,16 @@ bool PickStreamParameter(EditorGrid* grid, StringTable& table)
     table(row, column) = gSelection.Id;
     RefreshGridRows(grid, table);
     return true;
+}
+
+void FitGridColumnShares(EditorGrid* grid, const QList<double>& shares)
+{
+    const double perPixel = TwipsPerPixelX() > 0 ? TwipsPerPixelX() : 15.0;
+    const int inner = grid->width() - 2 * grid->frameWidth() - grid->verticalScrollBar()->sizeHint().width();
+    if (inner <= 0)
+        return;
+    for (int c = 0; c < shares.size(); ++c)
+        grid->setColumnWidthTwips(c, int(shares[c] * inner * perPixel));
 }
 
 StreamGridKey ClassifyStreamGridKey(const EditorGrid* grid, const StringTable& table, const QKeyEvent* event)

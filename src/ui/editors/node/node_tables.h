@@ -55,6 +55,10 @@ bool PickStreamParameter(EditorGrid* grid, StringTable& table);
 enum class StreamGridKey { Grid, Dropped, EnterInLastCell };
 StreamGridKey ClassifyStreamGridKey(const EditorGrid* grid, const StringTable& table, const QKeyEvent* event);
 
+// Shares the grid's visible width among its columns by the given parts (one
+// part per column; a single column takes the whole width).
+void FitGridColumnShares(EditorGrid* grid, const QList<double>& shares);
+
 // The first failing assignment of the rows: no method (language text 255,
 // column 1), no temperature where a heat function or the method needs one
 // (256, column 2), no pressure the method needs (257, column 3), no wetness it
