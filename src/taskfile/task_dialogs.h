@@ -29,8 +29,8 @@ bool EditHeatFunctions();
 bool EditComponents();
 bool EditVariableList(const QString& kind);
 bool EditReactions();
-// In the general mode the node is made a balance node once the editor was
-// accepted (a cancelled editor changes nothing).
+// In the general mode the node is made a balance node before the editor
+// opens, so that it stays one also when the editor is cancelled.
 bool EditNode(const QString& caption, int node, int mode);
 // Only in the exchangers mode; false at once otherwise.
 bool EditExchanger(const QString& caption, int exchanger, int mode);

@@ -127,6 +127,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     recorder().onModal("frmH2O", [] {});
     recorder().onModal("frmConf", [] {});
     recorder().onModal("frmUnits", [] {});
+    recorder().onModal("frmNode2", [] {});
     int commands = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",
                              "mnuTaskReports", "mnuTaskYields", "mnuSystem", "mnuSystemZoom", "mnuSystemPrint",
@@ -166,14 +167,20 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             }
             // The about box and the image library are not there yet: their
             // commands say so.
-            const size_t events = (n == "mnuProgram" && i == 5) || (n == "mnuSystem" && i == 3) ? 2 : 1;
+            // Reactors on the example (one component) first offers the
+            // component list.
+            size_t events = (n == "mnuProgram" && i == 5) || (n == "mnuSystem" && i == 3) ? 2 : 1;
+            if (n == "mnuNodes" && i == 7 && gTask.Components.Count < 2)
+                events = 2;
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
                 << name << " " << i;
             ++commands;
         }
     }
     EXPECT_GT(commands, 126);
+    gGuiAction = ActNone;
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
+    EXPECT_TRUE(recorder().modalsShown.contains("frmNode2"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
     EXPECT_EQ(recorder().beeps, 0);
 }

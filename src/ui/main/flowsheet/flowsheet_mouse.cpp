@@ -11,6 +11,7 @@
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/flowsheet/item_trend.h"
 #include "ui/main/flowsheet/layout_edits.h"
+#include "ui/main/flowsheet/node_parameters.h"
 #include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/gui_state.h"
 
@@ -78,6 +79,8 @@ void FlowsheetItemHandlers::NodeUp(FlowsheetMouse& mouse, const MouseInput&)
 {
     if (gGuiAction == ActTrends)
         ShowItemTrend(QStringLiteral("N"), mouse.HitNode);
+    else if (gGuiAction == ActParameters)
+        OpenNodeParameters(mouse);
 }
 
 void FlowsheetItemHandlers::ExchUp(FlowsheetMouse& mouse, const MouseInput&)

@@ -75,7 +75,8 @@ extern QList<StreamSegmentRecord> gStreamSegments;
 // What the item kinds do with a press, a move and a release, and the pointer
 // shape over the flowsheet in their mode. The handlers of placing, moving,
 // renaming, deleting and opening items override these; the base class
-// answers the Trends command on a node, exchanger or stream, sets the
+// answers the Trends command on a node, exchanger or stream and the
+// Parameters command on a node, sets the
 // pointer shapes of nodes, exchangers and comments, and does nothing else.
 class FlowsheetItemHandlers {
 public:

@@ -112,6 +112,7 @@ public:
     // library (a name in angle brackets removes it).
     void ScreenBackground();
     void mnuNodes_Click(int index);
+    void OpenHeatOrReactionNodes(bool heatNodes, const QString& caption);
     // The task commands. AskSaveTaskChanges asks to save the modified task
     // (and saves it): true when saved. NewTaskFile and OpenTaskFile ask for
     // the file and leave the new or opened task in gTask: true on success.

@@ -1,11 +1,18 @@
 // The Nodes menu: each command chooses what the next click on the flowsheet
 // does to a node (node mode and the pending action), after checking that the
 // task has room for a new node or has nodes to work on.
+#include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "equations/checks/change_detection.h"
+#include "taskfile/accessory_lists.h"
+#include "taskfile/dialog_requests.h"
+#include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_dialogs.h"
 #include "taskfile/task_texts.h"
 #include "ui/main/flowsheet/item_texts.h"
@@ -29,6 +36,9 @@ bool IsEditingItem(int index)
 {
     return (index >= 0 && index <= 3) || index == 6 || index == 7 || index == 10 || index == 11;
 }
+
+constexpr int kHeatNodes = 6;
+constexpr int kReactors = 7;
 
 struct NodeCommand {
     int action;
@@ -63,6 +73,34 @@ std::optional<NodeCommand> CommandOfItem(int index)
 
 }  // namespace
 
+// Nodes > Heat nodes and Reactors: the heat and reaction node editor for all
+// nodes at once.
+void frmGUI::OpenHeatOrReactionNodes(bool heatNodes, const QString& caption)
+{
+    gGuiMode = GuiModeNodes;
+    if (heatNodes) {
+        if (gTask.Streams.Count == 0) {
+            ShowError(GetText(453), GetFormCaption(false, true));
+            return;
+        }
+        gEdit.Kind = 0;
+        gEdit.GridKind = QStringLiteral("HNODE");
+    } else {
+        if (CheckAccessoryList(QStringLiteral("C")))
+            return;
+        gEdit.Kind = 1;
+        gEdit.GridKind = QStringLiteral("RNODE");
+    }
+    if (!messages().showModal(QStringLiteral("frmNode2"))) {
+        NotAvailableYet(caption);
+        return;
+    }
+    gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
+    area_->redraw();
+    gGuiAction = ActNone;
+    ShowCommandPrompt();
+}
+
 void frmGUI::mnuNodes_Click(int index)
 {
     QAction* a = menuArray(QStringLiteral("mnuNodes")).at(index);
@@ -80,6 +118,10 @@ void frmGUI::mnuNodes_Click(int index)
     const bool viewing = gGuiMode == GuiModeViewOnly || gGuiMode == GuiModeVariant;
     if (viewing && IsEditingItem(index))
         return;
+    if (index == kHeatNodes || index == kReactors) {
+        OpenHeatOrReactionNodes(index == kHeatNodes, a->text());
+        return;
+    }
     const std::optional<NodeCommand> command = CommandOfItem(index);
     // New and Parameters open the node editor, which a build may not have.
     const bool needsEditor = index == 0 || index == 4;
