@@ -3,6 +3,7 @@
 #include "core/messages/form_registry.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
+#include "ui/editors/stream/frm_strm.h"
 #include "ui/editors/units/frm_units.h"
 
 namespace voran {
@@ -12,6 +13,7 @@ void registerEditorForms()
     registerModalForm(QStringLiteral("frmExch"), ShowExchangerEditor);
     registerModalForm(QStringLiteral("frmUnits"), ShowUnitsEditor);
     registerModalForm(QStringLiteral("frmList"), ShowVariableListEditor);
+    registerModalForm(QStringLiteral("frmStrm"), ShowStreamEditor);
 }
 
 }  // namespace voran

@@ -10,6 +10,8 @@
 #include "ui/equations/selection/selection_request.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
+#include "ui/editors/stream/frm_strm.h"
+#include "core/platform/number_formats.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/units/frm_units.h"
 #include "ui/editors/editor_fixtures.h"
@@ -170,9 +172,50 @@ std::unique_ptr<QWidget> ExchangerEditor()
     return EditorPicture(form);
 }
 
-const Shot kShots[] = {
-    {"frm_units", UnitsDialog},
-    {"frm_exch", ExchangerEditor},
+// The stream editor on one stream of the stream task, as the flowsheet's
+// Parameters command opens it.
+std::unique_ptr<QWidget> StreamEditorOn(int stream)
+{
+    UseShippedTexts();
+    test::BuildStreamTask();
+    const VariableList& s = gTask.Streams;
+    gEdit = EditContext {};
+    gEdit.CaptionPrefix = s.Name[stream];
+    gEdit.Status = s.Type[stream];
+    gEdit.Measurement = QString::number(s.MeasuredValue[stream]);
+    gEdit.Tolerance = FormatTolerance(gEdit.Status, s.MaxError[stream]);
+    gEdit.FromNode = gTask.Nodes.Id.value(gTask.FromNode[stream]);
+    gEdit.ToNode = gTask.Nodes.Id.value(gTask.ToNode[stream]);
+    gEdit.Index = stream;
+    gEdit.Mode = 3;
+    frmStrm form;
+    return EditorPicture(form);
+}
+
+// A hydraulic stream: pipe and pump grids, two pumps with a = 5 give the head "P =  5 ".
+std::unique_ptr<QWidget> StreamEditorHydraulic()
+{
+    return StreamEditorOn(2);
+}
+
+// A material stream with its own composition.
+std::unique_ptr<QWidget> StreamEditorMaterial()
+{
+    return StreamEditorOn(1);
+}
+
+// An energy stream: the flow row alone.
+std::unique_ptr<QWidget> StreamEditorEnergy()
+{
+    return StreamEditorOn(3);
+}
+
+// A stock stream: composition, model and density without the equation option.
+std::unique_ptr<QWidget> StreamEditorStock()
+{
+    return StreamEditorOn(4);
+}
+
 // The temperature list with the fixed temperatures hidden: the count label
 // names the types still shown.
 std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
@@ -217,6 +260,12 @@ std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
 }
 
 const Shot kShots[] = {
+    {"frm_units", UnitsDialog},
+    {"frm_exch", ExchangerEditor},
+    {"frm_strm_hydraulic", StreamEditorHydraulic},
+    {"frm_strm_material", StreamEditorMaterial},
+    {"frm_strm_energy", StreamEditorEnergy},
+    {"frm_strm_stock", StreamEditorStock},
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},

@@ -10,6 +10,7 @@
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/flowsheet/item_trend.h"
+#include "ui/main/flowsheet/stream_parameters.h"
 #include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/gui_state.h"
 
@@ -80,10 +81,12 @@ void FlowsheetItemHandlers::ExchUp(FlowsheetMouse& mouse, const MouseInput&)
         ShowItemTrend(QStringLiteral("E"), mouse.HitExchanger);
 }
 
-void FlowsheetItemHandlers::StrmUp(FlowsheetMouse& mouse, const MouseInput&)
+void FlowsheetItemHandlers::StrmUp(FlowsheetMouse& mouse, const MouseInput& at)
 {
     if (gGuiAction == ActTrends)
         ShowItemTrend(QStringLiteral("S"), mouse.HitStream);
+    else if (IsStreamParametersAction(gGuiAction))
+        OpenStreamParameters(mouse, at);
 }
 
 // Pointer shapes: the default arrow, the cross-hair where a click places

@@ -29,6 +29,7 @@
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
+#include "ui/main/window/stream_menu.h"
 #include "ui/main/window/units_menu.h"
 
 #include <QAction>
@@ -197,6 +198,8 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuAccessories_Click(index);
         return;
     }
+    if (RunStreamMenuItem(array, index))
+        return;
     // The pop-up menu repeats the Accessories items 0 to 7.
     if (array == QLatin1String("mnuRM") && index >= 5 && index <= 12) {
         mnuAccessories_Click(index - 5);
