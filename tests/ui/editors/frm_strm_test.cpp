@@ -24,6 +24,7 @@
 #include "ui/main/gui_state.h"
 #include "ui/main/window/stream_menu.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
 #include <QLabel>
@@ -40,8 +41,8 @@ class FrmStrmTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::UseNumberedTexts({7, 118, 132, 170, 367, 397, 408, 423, 424, 514, 830, 834, 835, 836, 894, 895, 938,
-                                1220, 1221, 1277, 1472, 1500, 1626, 1744, 1763, 1764, 1806, 2089, 2111, 2112, 2113});
+        test::UseNumberedTexts({7, 76, 77, 118, 132, 141, 142, 170, 215, 216, 314, 315, 367, 397, 408, 423, 424, 514, 830, 834, 835, 836, 894, 895, 938,
+                                1220, 1221, 1277, 1472, 1500, 1626, 1736, 1737, 1744, 1763, 1764, 1806, 2089, 2111, 2112, 2113});
         test::BuildStreamTask();
         gUser.Id = QStringLiteral("ENG");
         gUserRights.Rank = 7;
@@ -708,4 +709,136 @@ TEST_F(FrmStrmTest, OkOnADependentStreamClearsItsOwnConcentrationsAndKeepsTheCou
     EXPECT_TRUE(gTask.Components.ConcType(5, 1).isEmpty());
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(5, 1), 0);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 60);
+}
+
+// ---------------------------------------------------------------------------
+// Changes of sort and master
+
+TEST_F(FrmStrmTest, SortsTheStreamCannotTakeAreRefusedAndTheListPutBack)
+{
+    struct Case {
+        const char* what;
+        int stream;
+        int sort;
+        std::function<void()> task;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"master of others to energy", 1, kSortEnergy, [] {}, "«76»\n«77»"},
+        {"exchanger stream to energy", 2, kSortEnergy,
+         [] {
+             gTask.Exchangers.Count = 1;
+             ResizeModelArrays();
+             gTask.Exchangers.ColdStream[1] = 2;
+         },
+         "«215»\n«216»"},
+        {"end at the environment to hydraulic", 4, kSortHydraulic, [] {}, "«141»\n«142»"},
+        {"both ends inside to stock", 1, kSortStock, [] {}, "«1736»\n«1737»"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.task();
+        ASSERT_TRUE(Open(c.stream, 3, [&](frmStrm& form) {
+            auto* sorts = Find<QComboBox>(form, QStringLiteral("cboStrmType"));
+            const int before = sorts->currentIndex();
+            sorts->setCurrentIndex(sorts->findData(c.sort));
+            EXPECT_EQ(sorts->currentIndex(), before) << c.what;
+            EXPECT_EQ(form.sortShown(), StoredStreamSort(c.stream)) << c.what;
+        }));
+        ASSERT_EQ(test::recorder().shown.size(), 1u) << c.what;
+        EXPECT_EQ(test::recorder().shown[0].text, QString::fromUtf8(c.message)) << c.what;
+    }
+}
+
+TEST_F(FrmStrmTest, AnAcceptedSortChangesTheLayoutAndOkWritesIt)
+{
+    ASSERT_TRUE(Open(5, 3, [&](frmStrm& form) {
+        auto* sorts = Find<QComboBox>(form, QStringLiteral("cboStrmType"));
+        sorts->setCurrentIndex(sorts->findData(int(kSortHydraulic)));
+        EXPECT_TRUE(Shown(form, "grdPipe"));
+        EXPECT_TRUE(Shown(form, "fraVisc"));
+        sorts->setCurrentIndex(sorts->findData(int(kSortEnergy)));
+        EXPECT_FALSE(Shown(form, "grdConc"));
+        EXPECT_FALSE(Shown(form, "chkDepend"));
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    }));
+    // An energy stream has no master and no concentrations of its own.
+    EXPECT_EQ(gTask.Energy[5], 1);
+    EXPECT_EQ(gTask.EnergyCount, 2);
+    EXPECT_EQ(gTask.Master[5], 5);
+    EXPECT_EQ(gTask.DependantCount[1], 0);
+}
+
+TEST_F(FrmStrmTest, DependencyRefusalsAndTheProposedMaster)
+{
+    // The master of others cannot depend on another stream.
+    ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
+        auto* depend = Find<QCheckBox>(form, QStringLiteral("chkDepend"));
+        depend->setChecked(true);
+        EXPECT_FALSE(depend->isChecked());
+    }));
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_EQ(test::recorder().shown[0].text, QStringLiteral("«315»"));
+    // Without another stream of its own composition there is no master to take.
+    test::recorder().clear();
+    gTask.Master[1] = 2;
+    gTask.Master[4] = 2;
+    gTask.DependantCount[1] = 0;
+    gTask.DependantCount[2] = 3;
+    ASSERT_TRUE(Open(2, 3, [&](frmStrm& form) {
+        auto* depend = Find<QCheckBox>(form, QStringLiteral("chkDepend"));
+        depend->setChecked(true);
+        EXPECT_FALSE(depend->isChecked());
+    }));
+    ASSERT_FALSE(test::recorder().shown.empty());
+    EXPECT_EQ(test::recorder().shown[0].text, QStringLiteral("«314»"));
+}
+
+TEST_F(FrmStrmTest, CheckingDependentProposesAnotherStreamAndOkCountsIt)
+{
+    ASSERT_TRUE(Open(2, 3, [&](frmStrm& form) {
+        Find<QCheckBox>(form, QStringLiteral("chkDepend"))->setChecked(true);
+        EXPECT_EQ(Label(form, "lblMaster"), QStringLiteral("S1"));
+        EXPECT_EQ(form.concRows().At(0, 3), QStringLiteral("60"));
+        EXPECT_TRUE(form.concGrid()->gridModel()->column(3).locked);
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    }));
+    EXPECT_EQ(gTask.Master[2], 1);
+    EXPECT_EQ(gTask.DependantCount[1], 2);
+}
+
+TEST_F(FrmStrmTest, UncheckingKeepsTheMastersCompositionAsAStart)
+{
+    ASSERT_TRUE(Open(5, 3, [&](frmStrm& form) {
+        Find<QCheckBox>(form, QStringLiteral("chkDepend"))->setChecked(false);
+        EXPECT_FALSE(Shown(form, "lblMaster"));
+        EXPECT_FALSE(form.concGrid()->gridModel()->column(3).locked);
+        EXPECT_EQ(form.concRows().At(0, 3), QStringLiteral("60"));
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    }));
+    EXPECT_EQ(gTask.Master[5], 5);
+    EXPECT_EQ(gTask.DependantCount[1], 0);
+    EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(5, 1), 60);
+    EXPECT_EQ(gTask.Components.ConcType(5, 1), QStringLiteral("M"));
+}
+
+TEST_F(FrmStrmTest, TheWriteBackRunTwiceKeepsTheCountsOfMasters)
+{
+    // Exports and then a declined closing question both write the form back before OK.
+    test::recorder().onModal(QStringLiteral("frmExp"), [] {});
+    ASSERT_TRUE(Open(2, 3, [&](frmStrm& form) {
+        Find<QCheckBox>(form, QStringLiteral("chkDepend"))->setChecked(true);
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cmdExports")), Qt::LeftButton);
+        test::recorder().scriptAnswer(MsgAnswer::No);
+        form.reject();
+        EXPECT_TRUE(form.isVisible());
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    }));
+    EXPECT_EQ(gTask.Master[2], 1);
+    EXPECT_EQ(gTask.DependantCount[1], 2);
+    EXPECT_EQ(gTask.DependantCount[2], 0);
 }

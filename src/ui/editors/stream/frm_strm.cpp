@@ -366,6 +366,15 @@ void frmStrm::buildControls()
         if (!gBusy)
             concBasisChanged();
     });
+    connect(cboStrmType_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!gBusy)
+            sortChosen();
+    });
+    connect(chkDepend_, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!gBusy)
+            dependChanged(checked);
+    });
+    connect(cmdMaster_, &QPushButton::clicked, this, [this] { pickMaster(); });
     connect(cboMixture_, &QComboBox::activated, this, [this] {
         if (!gBusy)
             mixtureChosen();

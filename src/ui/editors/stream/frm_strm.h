@@ -69,6 +69,11 @@ private:
     void acceptStrm();
     // "Stream: <name>", the title of the checks' messages and the closing question.
     QString streamTitle() const;
+    // Changes of sort and master (the task changes only when written back).
+    bool sortAllowed(int sort);
+    void sortChosen();
+    void dependChanged(bool checked);
+    void pickMaster();
     void buildControls();
     void fillLists();
     void fillModel();
