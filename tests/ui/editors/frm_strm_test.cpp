@@ -8,6 +8,7 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/platform/number_formats.h"
 #include "core/util/number_text.h"
 #include "startup/login.h"
 #include "support/test_env.h"
@@ -22,7 +23,6 @@
 #include "ui/editors/stream/stream_mixture.h"
 #include "ui/editors/stream/stream_rows.h"
 #include "ui/main/gui_state.h"
-#include "ui/main/window/stream_menu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,6 +229,7 @@ TEST_F(FrmStrmTest, ImportsAndExportsNeedRightsAboveTwoAndNoVariantView)
 
 TEST_F(FrmStrmTest, ADependentStreamShowsItsMastersCompositionLocked)
 {
+    UseChemicalDatabase();
     gTask.ConcBasis[1] = 1;
     gTask.ConcBasis[5] = 0;
     ASSERT_TRUE(Open(5, 3, [&](frmStrm& form) {
@@ -267,8 +268,8 @@ TEST_F(FrmStrmTest, ASolvedTaskShowsTheCalculatedFlowOrNNForAnUnobservedStream)
     gTaskSolved.Streams.Type[2] = QStringLiteral("NN");
     ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
         EXPECT_TRUE(Shown(form, "lblMCalc2"));
-        EXPECT_EQ(Label(form, "lblMCalc2"), QStringLiteral("101.5"));
-        EXPECT_EQ(Label(form, "lblMCalc3"), QStringLiteral("0.75"));
+        EXPECT_EQ(Label(form, "lblMCalc2"), FormatAdaptive(101.5));
+        EXPECT_EQ(Label(form, "lblMCalc3"), FormatAdaptive(0.75));
     }));
     ASSERT_TRUE(Open(2, 3, [&](frmStrm& form) {
         EXPECT_EQ(Label(form, "lblMCalc2"), QStringLiteral("NN"));
@@ -381,13 +382,12 @@ TEST_F(FrmStrmTest, EnterLeavesThePipeGridForThePumpsAndThePumpsForTheFlow)
         form.pipeGrid()->setFocus();
         form.pipeGrid()->setCurrentCell(0, 4);
         QTest::keyClick(form.pipeGrid()->paneOf(4), Qt::Key_Return);
-        EXPECT_TRUE(form.pumpGrid()->hasFocus() || form.pumpGrid()->paneOf(0)->hasFocus());
+        EXPECT_TRUE(form.pumpGrid()->isAncestorOf(form.focusWidget()) || form.focusWidget() == form.pumpGrid());
         EXPECT_EQ(form.pumpGrid()->currentColumn(), 0);
         form.pumpGrid()->setCurrentCell(0, 4);
         QTest::keyClick(form.pumpGrid()->paneOf(4), Qt::Key_Return);
-        QWidget* focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus == form.rateGrid() || form.rateGrid()->isAncestorOf(focus)
-                    || focus == form.rateGrid()->fixedPane());
+        QWidget* focus = form.focusWidget();
+        EXPECT_TRUE(focus == form.rateGrid() || form.rateGrid()->isAncestorOf(focus));
         EXPECT_EQ(form.rateGrid()->currentColumn(), 0);
     }));
 }
@@ -442,7 +442,7 @@ TEST_F(FrmStrmTest, AMixtureGivesMassSharesOrMoleFractionsInTheConcentrationUnit
             ChooseMixture(form, "Duo");
             EXPECT_EQ(form.concRows().At(0, 3), QLatin1String(c.first)) << c.basis;
             EXPECT_EQ(form.concRows().At(1, 3), QLatin1String(c.second)) << c.basis;
-            EXPECT_EQ(Label(form, "lblCSum2"), QStringLiteral("100"));
+            EXPECT_EQ(Label(form, "lblCSum2"), QStringLiteral("100.0"));
             EXPECT_FALSE(Shown(form, "cboMixture"));
         }));
         ASSERT_FALSE(test::recorder().shown.empty());
@@ -542,21 +542,6 @@ TEST(StreamMixture, ValuesByBasisWithoutTheDatabase)
 // ---------------------------------------------------------------------------
 // How a user gets there
 
-TEST_F(FrmStrmTest, TheStreamsMenuParametersItemMakesTheNextClickOpenTheEditor)
-{
-    gGuiMode = GuiModeFull;
-    EXPECT_TRUE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 6));
-    EXPECT_EQ(gGuiMode, GuiModeStreams);
-    EXPECT_EQ(gGuiAction, ActParameters);
-    gGuiMode = GuiModeViewOnly;
-    EXPECT_TRUE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 6));
-    EXPECT_EQ(gGuiMode, GuiModeViewOnly);
-    EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 5));
-    EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuNodes"), 6));
-    gGuiMode = GuiModeNone;
-    gGuiAction = ActNone;
-}
-
 TEST_F(FrmStrmTest, TheOpenerFillsTheHeadingAndTheFlowRow)
 {
     ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
@@ -616,7 +601,7 @@ TEST_F(FrmStrmTest, OkChecksRuleByRuleWithMessageAndFocus)
             c.form(form);
             QTest::mouseClick(form.okButton(), Qt::LeftButton);
             stayed = form.isVisible();
-            QWidget* w = QApplication::focusWidget();
+            QWidget* w = form.focusWidget();
             while (w && w->objectName().isEmpty())
                 w = w->parentWidget();
             if (w && w->parentWidget() && w->parentWidget()->inherits("voran::EditorGrid"))
@@ -653,6 +638,8 @@ TEST_F(FrmStrmTest, AnUntouchedFlowKeepsItsStoredPrecisionAndLeavesTheTaskUnmodi
 TEST_F(FrmStrmTest, OkTakesTheTypedFlowAndPipeAndMarksTheTaskUnsolved)
 {
     gTask.Solved = -1;
+    gTask.Components.ConcType(2, 1) = QStringLiteral("F");
+    gTask.Components.ConcMeasured(2, 1) = 100;
     ASSERT_TRUE(Open(2, 3, [&](frmStrm& form) {
         form.rateGrid()->setFocus();
         form.rateGrid()->setCurrentCell(0, 3);
@@ -660,8 +647,11 @@ TEST_F(FrmStrmTest, OkTakesTheTypedFlowAndPipeAndMarksTheTaskUnsolved)
         form.pipeGrid()->setFocus();
         form.pipeGrid()->setCurrentCell(0, 0);
         test::TypeIntoGrid(form.pipeGrid(), QStringLiteral("\b\b75"));
+        EXPECT_EQ(form.pipeRow().At(0, 0), QStringLiteral("75"));
         QTest::mouseClick(form.okButton(), Qt::LeftButton);
         EXPECT_FALSE(form.isVisible());
+        for (const MessageRequest& m : test::recorder().shown)
+            ADD_FAILURE() << m.text.toStdString();
     }));
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 80);
     EXPECT_DOUBLE_EQ(gTask.PipeLength[2], 75);

@@ -410,7 +410,7 @@ StreamFormInput frmStrm::layoutInput() const
     in.countBalance = gTask.BalanceBasis == 4;
     in.streams = gTask.Streams.Count;
     in.components = gTask.Components.Count;
-    in.dependent = chkDepend_->isChecked();
+    in.dependent = dependentNow_;
     const int basis = cboCBase_->currentIndex() < 0 ? -1 : cboCBase_->currentData().toInt();
     in.dryBasis = basis > 9 && basis != 12;
     in.waterComponent = GetWaterOrSteamIndex() > 0;
@@ -615,8 +615,9 @@ void frmStrm::applyModeLocks()
 {
     const int mode = gEdit.Mode;
     if (mode != 3) {
+        QWidget* panel = findChild<QWidget*>(QStringLiteral("pctParam"));
         for (QWidget* w : FormControls(this))
-            if (findChild<QWidget*>(QStringLiteral("pctParam"))->isAncestorOf(w))
+            if (w != panel && panel->isAncestorOf(w))
                 w->setEnabled(false);
     }
     const QMap<QString, ControlState> states = StreamFormStates(layoutInput());
