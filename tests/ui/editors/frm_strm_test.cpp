@@ -10,6 +10,7 @@
 #include "core/task/task_sizing.h"
 #include "core/platform/number_formats.h"
 #include "core/util/number_text.h"
+#include "equations/checks/change_detection.h"
 #include "startup/login.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
@@ -831,4 +832,22 @@ TEST_F(FrmStrmTest, TheWriteBackRunTwiceKeepsTheCountsOfMasters)
     EXPECT_EQ(gTask.Master[2], 1);
     EXPECT_EQ(gTask.DependantCount[1], 2);
     EXPECT_EQ(gTask.DependantCount[2], 0);
+}
+
+TEST_F(FrmStrmTest, ClosingWithoutAChangeAsksNothing)
+{
+    for (int stream = 1; stream <= 5; ++stream) {
+        SetUp();
+        const TaskModel before = gTask;
+        test::recorder().scriptAnswer(MsgAnswer::No);
+        ASSERT_TRUE(Open(stream, 3, [&](frmStrm& form) {
+            form.reject();
+            QString label;
+            EXPECT_FALSE(IsBDTChanged(before, label)) << stream << " " << label.toStdString();
+        }));
+        EXPECT_TRUE(test::recorder().shown.empty()) << stream;
+        QString label;
+        EXPECT_FALSE(IsBDTChanged(before, label)) << stream << " " << label.toStdString();
+        EXPECT_TRUE(gCancelled) << stream;
+    }
 }

@@ -91,7 +91,8 @@ void FixOneRowHeight(EditorGrid* grid)
 {
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setFixedHeight(GetGridHeight(grid, 1));
+    // The header line and the one row, nothing more.
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + grid->rowHeightPx() + 2 * grid->frameWidth());
 }
 
 // Column widths as shares of the grid's inner width.
@@ -342,7 +343,8 @@ void frmStrm::buildControls()
     column->addWidget(grdConc_);
     column->addLayout(bottom, 1);
 
-    grdRate_->setMinimumWidth(TwipsToPixels(9000));
+    // Wide enough for the captions of the six flow columns.
+    grdRate_->setMinimumWidth(TwipsToPixels(11500));
     grdRate_->setCommitHandler([this](EditorGrid& g) { rateCommitted(g); });
     grdConc_->setCommitHandler([this](EditorGrid& g) { concCommitted(g); });
     grdPipe_->setCommitHandler([this](EditorGrid& g) { pipeCommitted(g); });

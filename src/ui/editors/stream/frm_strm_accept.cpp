@@ -95,7 +95,9 @@ void frmStrm::acceptStrm()
     VariableList& s = t.Streams;
     s.Name[i] = name;
     s.Description[i] = description;
-    s.Type[i] = type;
+    const QString storedType = s.Type[i].trimmed().toUpper();
+    if (type.trimmed().toUpper() != (storedType.isEmpty() ? QStringLiteral("F") : storedType))
+        s.Type[i] = type;
     if (StrSingle(float(value)) != StrSingle(float(s.MeasuredValue[i])))
         s.MeasuredValue[i] = value;
     if (StrSingle(float(tolerance)) != StrSingle(float(s.MaxError[i])))
@@ -139,9 +141,17 @@ void frmStrm::acceptStrm()
                 double concValue = 0, concTolerance = 0;
                 ReadGridVariableRow(grdConc_, conc_, k - 1, componentName, componentDescription, concType, concValue,
                                     concTolerance, kVariableColumns);
-                c.ConcType(i, k) = concType;
-                c.ConcMeasured(i, k) = concValue;
-                c.ConcMaxError(i, k) = concTolerance;
+                // What is shown as before keeps what is stored: an empty type
+                // shows as F, a value and tolerance at single precision.
+                const QString storedType = c.ConcType.At(i, k).trimmed().toUpper();
+                const QString shownType =
+                    storedType.isEmpty() || storedType == QLatin1String("Z") ? QStringLiteral("F") : storedType;
+                if (concType.trimmed().toUpper() != shownType)
+                    c.ConcType(i, k) = concType;
+                if (StrSingle(float(concValue)) != StrSingle(float(c.ConcMeasured(i, k))))
+                    c.ConcMeasured(i, k) = concValue;
+                if (StrSingle(float(concTolerance)) != StrSingle(float(c.ConcMaxError(i, k))))
+                    c.ConcMaxError(i, k) = concTolerance;
                 t.ConcPreproc(i, k) = EquationIndex(conc_.At(k - 1, 5));
             }
         } else {
