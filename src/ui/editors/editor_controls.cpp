@@ -1,6 +1,7 @@
 #include "ui/editors/editor_controls.h"
 
 #include "ui/editors/editor_dialog.h"
+#include "equations/rules/field_input.h"
 #include "ui/editors/editor_grid.h"
 
 #include <QHBoxLayout>
@@ -14,6 +15,17 @@ QPushButton* NamedButton(QWidget* parent, const char* name)
     auto* button = NamedControl<QPushButton>(parent, name);
     button->setAutoDefault(false);
     return button;
+}
+
+KeyFilterResult FilterNumberFieldKey(int keyCode, const QString& text)
+{
+    KeyFilterResult result = FilterKeyForField(QStringLiteral("V"), keyCode);
+    if (result.refused() || result.keyCode == kBackspace)
+        return result;
+    QString typed = text + QChar(result.keyCode);
+    int key = result.keyCode;
+    CheckNumberFieldText(QStringLiteral("V"), typed, key);
+    return key == 0 ? KeyFilterResult {0, 0} : result;
 }
 
 EditorPanels AddEditorPanels(EditorDialog* dialog)

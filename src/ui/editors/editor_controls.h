@@ -4,6 +4,8 @@
 // at the left and the button panel pctButtons (OK, Cancel, Help, then the
 // editor's own buttons) at the right.
 
+#include "core/util/key_filters.h"
+
 #include <QString>
 
 class QPushButton;
@@ -23,6 +25,10 @@ Control* NamedControl(QWidget* parent, const char* name)
 }
 // A push button that leaves Enter to the fields and grids.
 QPushButton* NamedButton(QWidget* parent, const char* name);
+
+// The key filter of a text box that takes a number: the character must be
+// one a number has, and the text it makes must still be able to become one.
+KeyFilterResult FilterNumberFieldKey(int keyCode, const QString& text);
 
 struct EditorPanels {
     QWidget* param = nullptr;

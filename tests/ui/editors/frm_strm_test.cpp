@@ -23,6 +23,7 @@
 #include "ui/editors/stream/stream_form_states.h"
 #include "ui/editors/stream/stream_mixture.h"
 #include "ui/editors/stream/stream_rows.h"
+#include "ui/equations/selection/selection_request.h"
 #include "ui/main/gui_state.h"
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -850,4 +852,59 @@ TEST_F(FrmStrmTest, ClosingWithoutAChangeAsksNothing)
         EXPECT_FALSE(IsBDTChanged(before, label)) << stream << " " << label.toStdString();
         EXPECT_TRUE(gCancelled) << stream;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Pickers and the order of the grids
+
+TEST_F(FrmStrmTest, PickersFillTheirBoxesAndOkWritesTheChoices)
+{
+    QStringList kinds;
+    test::recorder().onModal(QStringLiteral("frmSelec"), [&] {
+        kinds << gSelection.Kind;
+        gSelection.Id = gSelection.Kind == QLatin1String("V") ? QStringLiteral("RHO") : QStringLiteral("N");
+        gCancelled = false;
+    });
+    ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
+        QTest::mouseClick(Find<QPushButton>(form, QStringLiteral("cmdDens(0)")), Qt::LeftButton);
+        EXPECT_EQ(Find<QLineEdit>(form, QStringLiteral("txtDens(0)"))->text(), QStringLiteral("RHO"));
+        EXPECT_TRUE(Find<QRadioButton>(form, QStringLiteral("optDens(0)"))->isChecked());
+        EXPECT_TRUE(Find<QCheckBox>(form, QStringLiteral("chkDens"))->isChecked());
+        emit form.rateGrid()->buttonClicked(0, 2);
+        EXPECT_EQ(form.rateRow().At(0, 2), QStringLiteral("N"));
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    }));
+    EXPECT_EQ(kinds, QStringList({"V", "TP"}));
+    EXPECT_EQ(gTask.Density[1].Variable, 1);
+    EXPECT_EQ(gTask.Streams.Type[1], QStringLiteral("N"));
+}
+
+TEST_F(FrmStrmTest, EnterInTheLastColumnGoesFromTheFlowToTheConcentrations)
+{
+    ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
+        form.rateGrid()->setFocus();
+        form.rateGrid()->setCurrentCell(0, 5);
+        QTest::keyClick(form.rateGrid()->paneOf(5), Qt::Key_Return);
+        EXPECT_TRUE(form.concGrid()->isAncestorOf(form.focusWidget()) || form.focusWidget() == form.concGrid());
+        EXPECT_EQ(form.concGrid()->currentColumn(), 2);
+        // A material stream has no pipe: the concentrations lead back to the flow.
+        form.concGrid()->setCurrentCell(0, 5);
+        QTest::keyClick(form.concGrid()->paneOf(5), Qt::Key_Return);
+        EXPECT_TRUE(form.rateGrid()->isAncestorOf(form.focusWidget()) || form.focusWidget() == form.rateGrid());
+    }));
+}
+
+TEST_F(FrmStrmTest, TheCommentRefusesQuotes)
+{
+    gTask.Streams.Comment[1] = QStringLiteral("Meter out of order");
+    ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
+        auto* comment = Find<QLineEdit>(form, QStringLiteral("txtComment"));
+        EXPECT_TRUE(comment->isVisibleTo(&form));
+        EXPECT_EQ(comment->text(), QStringLiteral("Meter out of order"));
+        const int beeps = test::recorder().beeps;
+        QTest::keyClicks(comment, QStringLiteral(" \"x'"));
+        EXPECT_EQ(comment->text(), QStringLiteral("Meter out of order x"));
+        EXPECT_EQ(test::recorder().beeps, beeps + 2);
+    }));
 }

@@ -58,11 +58,6 @@ constexpr int kPipeColumns = 5;
 constexpr int kConcRowsShown = 6;
 constexpr int kTwipsPerConcRow = 270;
 
-bool IsEnter(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 double NumberOf(const QString& text)
 {
     double v = 0;
@@ -350,7 +345,9 @@ void frmStrm::buildControls()
     grdPipe_->setCommitHandler([this](EditorGrid& g) { pipeCommitted(g); });
     grdPump_->setCommitHandler([this](EditorGrid& g) { pumpCommitted(g); });
     grdPipe_->setKeyHandler([this](EditorGrid&, QKeyEvent* e, QLineEdit*) { return pipeKey(e); });
-    grdPump_->setKeyHandler([this](EditorGrid&, QKeyEvent* e, QLineEdit*) { return pumpKey(e); });
+    for (EditorGrid* g : {grdRate_, grdConc_, grdPump_})
+        g->setKeyHandler([this](EditorGrid& grid, QKeyEvent* e, QLineEdit*) { return leavesGridOnEnter(&grid, e); });
+    connectPickers();
     connect(grdPipe_, &EditorGrid::buttonClicked, this, [this](int row, int column) {
         grdPipe_->setCurrentCell(row, column);
         pickPipeVariable(row, column);
@@ -926,32 +923,12 @@ void frmStrm::pumpCommitted(EditorGrid& grid)
 
 bool frmStrm::pipeKey(QKeyEvent* event)
 {
-    const int column = grdPipe_->currentColumn();
     // The variable names are only picked.
-    if (event->key() == Qt::Key_Delete && column >= 2) {
+    if (event->key() == Qt::Key_Delete && grdPipe_->currentColumn() >= 2) {
         Beep();
         return true;
     }
-    if (IsEnter(event) && column == kPipeColumns - 1) {
-        if (grdPump_->isEnabled() && grdPump_->isVisible()) {
-            grdPump_->setFocus();
-            grdPump_->setCurrentCell(0, 0);
-        } else {
-            focusRateGrid();
-        }
-        return true;
-    }
-    return false;
-}
-
-bool frmStrm::pumpKey(QKeyEvent* event)
-{
-    if (IsEnter(event) && grdPump_->currentColumn() == kPipeColumns - 1) {
-        grdPump_->commitCurrentCell();
-        focusRateGrid();
-        return true;
-    }
-    return false;
+    return leavesGridOnEnter(grdPipe_, event);
 }
 
 void frmStrm::pickPipeVariable(int row, int column)

@@ -74,6 +74,12 @@ private:
     void sortChosen();
     void dependChanged(bool checked);
     void pickMaster();
+    // Pickers and the way Enter goes from grid to grid.
+    bool pickItem(const QString& kind, const QString& current, int itemIndex = 0);
+    void pickGridItem(EditorGrid* grid, StringTable& rows, int row, int column);
+    void connectPickers();
+    void focusNextGrid(EditorGrid* from);
+    bool leavesGridOnEnter(EditorGrid* grid, QKeyEvent* event);
     void buildControls();
     void fillLists();
     void fillModel();
@@ -97,7 +103,6 @@ private:
     void pipeCommitted(EditorGrid& grid);
     void pumpCommitted(EditorGrid& grid);
     bool pipeKey(QKeyEvent* event);
-    bool pumpKey(QKeyEvent* event);
     void focusRateGrid();
     void pickPipeVariable(int row, int column);
     void openDefinitions(QPushButton* button, const QString& form);
