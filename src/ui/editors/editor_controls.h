@@ -30,6 +30,11 @@ QPushButton* NamedButton(QWidget* parent, const char* name);
 // one a number has, and the text it makes must still be able to become one.
 KeyFilterResult FilterNumberFieldKey(int keyCode, const QString& text);
 
+// The item picker for a variable of a kind (the cell's name preselected); a
+// list that is still empty is offered to be filled first. True when a
+// variable was chosen: its name is then in gSelection.Id.
+bool PickListVariable(const QString& kind, const QString& current);
+
 struct EditorPanels {
     QWidget* param = nullptr;
     QWidget* buttons = nullptr;

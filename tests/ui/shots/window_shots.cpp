@@ -2,6 +2,7 @@
 // at: run under a virtual display by scripts/window-shots.sh. Each window
 // adds its states here.
 #include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -216,6 +218,50 @@ std::unique_ptr<QWidget> StreamEditorStock()
     return StreamEditorOn(4);
 }
 
+// A material stream made dependent: the box proposes a master, the master
+// button picks another; the concentration grid shows the master's
+// composition, locked.
+std::unique_ptr<QWidget> StreamEditorMadeDependent()
+{
+    UseShippedTexts();
+    test::BuildStreamTask();
+    gTask.Master[5] = 5;
+    gTask.DependantCount[1] = 0;
+    gTask.Components.ConcType(2, 1) = QStringLiteral("M");
+    gTask.Components.ConcMeasured(2, 1) = 30;
+    gTask.Components.ConcMaxError(2, 1) = 0.5;
+    gTask.Components.ConcType(2, 2) = QStringLiteral("F");
+    gTask.Components.ConcMeasured(2, 2) = 70;
+    gEdit = EditContext {};
+    gEdit.CaptionPrefix = QStringLiteral("S5");
+    gEdit.Status = QStringLiteral("F");
+    gEdit.Measurement = QStringLiteral("0");
+    gEdit.FromNode = QStringLiteral("N1");
+    gEdit.ToNode = QStringLiteral("N3");
+    gEdit.Index = 5;
+    gEdit.Mode = 3;
+    auto* service = new RecordingMessageService;
+    service->onModal(QStringLiteral("frmSelec"), [] {
+        gSelection.Id = QStringLiteral("S2");
+        gCancelled = false;
+    });
+    std::unique_ptr<MessageService> kept = installMessageService(std::unique_ptr<MessageService>(service));
+    frmStrm form;
+    auto picture = std::make_unique<QLabel>();
+    test::RunEditor(form, [&form, &picture] {
+        form.findChild<QCheckBox*>(QStringLiteral("chkDepend"))->click();
+        form.findChild<QPushButton*>(QStringLiteral("cmdMaster"))->click();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        picture->setPixmap(form.grab());
+        picture->setWindowTitle(form.windowTitle());
+        form.hide();
+    });
+    installMessageService(std::move(kept));
+    picture->adjustSize();
+    return picture;
+}
+
 // The temperature list with the fixed temperatures hidden: the count label
 // names the types still shown.
 std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
@@ -266,6 +312,7 @@ const Shot kShots[] = {
     {"frm_strm_material", StreamEditorMaterial},
     {"frm_strm_energy", StreamEditorEnergy},
     {"frm_strm_stock", StreamEditorStock},
+    {"frm_strm_dependent", StreamEditorMadeDependent},
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},

@@ -58,22 +58,11 @@ constexpr int kPipeColumns = 5;
 constexpr int kConcRowsShown = 6;
 constexpr int kTwipsPerConcRow = 270;
 
-double NumberOf(const QString& text)
-{
-    double v = 0;
-    return TryParseNumber(text.trimmed(), v) ? v : 0.0;
-}
-
 void FillCoded(QComboBox* list, const QList<CodedEntry>& entries)
 {
     list->clear();
     for (const CodedEntry& e : entries)
         list->addItem(e.text, e.code);
-}
-
-QString NameAt(const QList<QString>& names, int count, int index)
-{
-    return index >= 1 && index <= count ? ValueAt(names, index) : QString();
 }
 
 // The quantity of a sort's flow: HF for energy, M for stock, MF otherwise.
@@ -459,7 +448,7 @@ void frmStrm::fillEditor()
     txtWater_->clear();
     if (water >= 1) {
         chkWater_->setChecked(true);
-        txtWater_->setText(NameAt(t.Wetnesses.Name, t.Wetnesses.Count, water));
+        txtWater_->setText(TaskListName(t.Wetnesses.Name, t.Wetnesses.Count, water));
     } else if (!ValueAt(t.SaturatedSteam, i).isEmpty()) {
         chkSteam_->setChecked(true);
     }
@@ -531,9 +520,9 @@ void frmStrm::fillModel()
         const Table2D<QString> models = ListStreamModels();
         txtModel_[0]->setText(models.At(model - 1, 0));
     }
-    txtModel_[1]->setText(NameAt(t.Temperatures.Name, t.Temperatures.Count, temperature));
-    txtModel_[2]->setText(NameAt(t.Pressures.Name, t.Pressures.Count, pressure));
-    txtModel_[3]->setText(NameAt(t.Wetnesses.Name, t.Wetnesses.Count, wetness));
+    txtModel_[1]->setText(TaskListName(t.Temperatures.Name, t.Temperatures.Count, temperature));
+    txtModel_[2]->setText(TaskListName(t.Pressures.Name, t.Pressures.Count, pressure));
+    txtModel_[3]->setText(TaskListName(t.Wetnesses.Name, t.Wetnesses.Count, wetness));
     struct Property {
         QCheckBox* check;
         StreamProperty value;
@@ -547,10 +536,10 @@ void frmStrm::fillModel()
         if (!p.check->isChecked())
             continue;
         if (p.value.Variable > 0) {
-            p.texts[0]->setText(NameAt(t.Auxiliaries.Name, t.Auxiliaries.Count, p.value.Variable));
+            p.texts[0]->setText(TaskListName(t.Auxiliaries.Name, t.Auxiliaries.Count, p.value.Variable));
             p.options[0]->setChecked(true);
         } else if (p.value.Equation > 0) {
-            p.texts[1]->setText(NameAt(t.Equations.Name, t.Equations.Count, p.value.Equation));
+            p.texts[1]->setText(TaskListName(t.Equations.Name, t.Equations.Count, p.value.Equation));
             p.options[1]->setChecked(true);
         }
     }
@@ -913,7 +902,7 @@ void frmStrm::pumpCommitted(EditorGrid& grid)
     if (column < 0 || i < 1 || i > gTask.PumpCoef.Upper1())
         return;
     pump_(0, column) = grid.cellText();
-    const double value = NumberOf(pump_.At(0, column));
+    const double value = NumberOrZero(pump_.At(0, column));
     if (column == 0)
         gTask.PumpCount[i] = int(RoundHalfEven(value));
     else if (column <= 4)
@@ -935,20 +924,7 @@ void frmStrm::pickPipeVariable(int row, int column)
 {
     if (column < 2 || column >= kPipeColumns || gEdit.Mode != 3)
         return;
-    gSelection = SelectionRequest {};
-    gSelection.Kind = column == 2 ? QStringLiteral("EPS") : QStringLiteral("T");
-    gSelection.Id = pipe_.At(row, column);
-    gSelectionSaved = gSelection;
-    // An empty list is offered to be filled first; declined, nothing more happens.
-    if (CheckAccessoryListNested(gSelection.Kind))
-        return;
-    gSelection = gSelectionSaved;
-    gCancelled = true;
-    if (!messages().showModal(QStringLiteral("frmSelec"))) {
-        ShowInfo(NotYetAvailableText(QStringLiteral("The item picker")));
-        return;
-    }
-    if (gCancelled)
+    if (!PickListVariable(column == 2 ? QStringLiteral("EPS") : QStringLiteral("T"), pipe_.At(row, column)))
         return;
     int r = -1, c = -1;
     if (!GetGridCell(grdPipe_, r, c) || c < 2)
@@ -979,7 +955,7 @@ void frmStrm::flowBasisChanged()
     const QString oldUnit = lblMVAL1_->property("unit").toString();
     if (newUnit == oldUnit)
         return;
-    const double oldFlow = NumberOf(rate_.At(0, 3));
+    const double oldFlow = NumberOrZero(rate_.At(0, 3));
     double newFlow = oldFlow;
     if (!ConvertStreamFlowBasis(i, oldUnit, newUnit, oldFlow, newFlow, true)) {
         Beep();

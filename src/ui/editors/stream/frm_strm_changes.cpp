@@ -9,6 +9,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/platform/number_formats.h"
 #include "core/task/task_model.h"
 #include "core/util/array_search.h"
 #include "taskfile/accessory_lists.h"
@@ -149,6 +150,7 @@ void frmStrm::dependChanged(bool checked)
     for (int c : {2, 5})
         grdConc_->setColumnButton(c, !locked);
     RefreshGridRows(grdConc_, conc_);
+    lblCSum2_->setText(FormatAdaptive(GetInputConcSum(conc_)));
     cboCBase_->setEnabled(!dependentNow_ && t.Components.Count >= 2 && gEdit.Mode == 3);
     applyMixture();
 }

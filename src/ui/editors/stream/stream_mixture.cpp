@@ -22,12 +22,6 @@ bool ChemicalDatabaseReady()
     return OpenComponentsDatabase() && TableExists(gChemDb.database, QStringLiteral("CHEMCOMP"));
 }
 
-double NumberOf(const QString& text)
-{
-    double v = 0;
-    return TryParseNumber(text.trimmed(), v) ? v : 0.0;
-}
-
 bool IsWaterOrSteam(const QString& name)
 {
     const QString n = name.trimmed();
@@ -69,7 +63,7 @@ QList<MixtureMember> ReadMixtureMembers(int mixture)
         MixtureMember m;
         m.id = columns[0].value(r).trimmed().toInt();
         m.name = columns[1].value(r).trimmed();
-        m.fraction = NumberOf(QString(columns[2].value(r)).replace(u',', u'.'));
+        m.fraction = NumberOrZero(QString(columns[2].value(r)).replace(u',', u'.'));
         m.molarMass = GetComponentMWFromFormula(m.id);
         members.append(m);
     }

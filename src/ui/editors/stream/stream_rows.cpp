@@ -31,22 +31,9 @@ QString Normalized(QString text)
     return text;
 }
 
-double NumberOf(const QString& text)
-{
-    double v = 0;
-    return TryParseNumber(text.trimmed(), v) ? v : 0.0;
-}
-
 QString Trimmed(double v)
 {
     return StrNumber(v).trimmed();
-}
-
-// A name of a task list by a 1-based index read from the task; an index
-// outside the list gives the empty name.
-QString NameAt(const QList<QString>& names, int count, int index)
-{
-    return index >= 1 && index <= count ? ValueAt(names, index) : QString();
 }
 
 // The balance basis entry that a task without every component in the
@@ -65,6 +52,18 @@ QList<CodedEntry> BalanceBasisEntry(bool concentration)
 }
 
 }  // namespace
+
+double NumberOrZero(const QString& text)
+{
+    double v = 0;
+    TryParseNumber(text.trimmed(), v);
+    return v;
+}
+
+QString TaskListName(const QList<QString>& names, int count, int index)
+{
+    return index >= 1 && index <= count ? ValueAt(names, index) : QString();
+}
 
 int StoredStreamSort(int stream)
 {
@@ -133,7 +132,7 @@ StringTable GridInto_Rate(int stream)
     row(0, 3) = type == QLatin1String("Z") ? QStringLiteral("0") : Normalized(gEdit.Measurement);
     const bool fixed = type.isEmpty() || type == QLatin1String("F") || type == QLatin1String("Z");
     row(0, 4) = fixed ? QString() : Normalized(gEdit.Tolerance);
-    row(0, 5) = NameAt(t.Equations.Name, t.Equations.Count, ValueAt(t.FlowPreproc, stream).Equation);
+    row(0, 5) = TaskListName(t.Equations.Name, t.Equations.Count, ValueAt(t.FlowPreproc, stream).Equation);
     return row;
 }
 
@@ -156,7 +155,7 @@ StringTable GridInto_Conc(int stream)
         rows(r, 2) = type;
         rows(r, 3) = Normalized(StrSingle(float(c.ConcMeasured.At(stream, k))).trimmed());
         rows(r, 4) = shownFixed ? QString() : Normalized(FormatTolerance(type, c.ConcMaxError.At(stream, k)));
-        rows(r, 5) = NameAt(t.Equations.Name, t.Equations.Count, t.ConcPreproc.At(stream, k));
+        rows(r, 5) = TaskListName(t.Equations.Name, t.Equations.Count, t.ConcPreproc.At(stream, k));
     }
     if (c.Count == 1) {
         // The one component is the whole stream.
@@ -173,9 +172,9 @@ StringTable GridInto_Pipe(int stream)
     StringTable row = EmptyStringTable(kPipeColumns);
     row(0, 0) = Trimmed(ValueAt(t.PipeLength, stream));
     row(0, 1) = Trimmed(ValueAt(t.PipeDiameter, stream));
-    row(0, 2) = NameAt(t.Roughnesses.Name, t.Roughnesses.Count, ValueAt(t.PipeRoughness, stream));
-    row(0, 3) = NameAt(t.Temperatures.Name, t.Temperatures.Count, ValueAt(t.PipeTemperature1, stream));
-    row(0, 4) = NameAt(t.Temperatures.Name, t.Temperatures.Count, ValueAt(t.PipeTemperature2, stream));
+    row(0, 2) = TaskListName(t.Roughnesses.Name, t.Roughnesses.Count, ValueAt(t.PipeRoughness, stream));
+    row(0, 3) = TaskListName(t.Temperatures.Name, t.Temperatures.Count, ValueAt(t.PipeTemperature1, stream));
+    row(0, 4) = TaskListName(t.Temperatures.Name, t.Temperatures.Count, ValueAt(t.PipeTemperature2, stream));
     return row;
 }
 
@@ -212,7 +211,7 @@ void RemoveZeroConc(StringTable& rows)
         if (!FixedOrUnmeasured(rows, r))
             continue;
         const QString value = rows.At(r, 3).trimmed();
-        if (value == QLatin1String("0") || !IsPositive(NumberOf(value)))
+        if (value == QLatin1String("0") || !IsPositive(NumberOrZero(value)))
             rows(r, 3).clear();
     }
 }
@@ -221,7 +220,7 @@ double GetSumConc(const StringTable& rows)
 {
     double sum = 0;
     for (int r = 0; r <= rows.Upper1(); ++r)
-        sum += NumberOf(rows.At(r, 3));
+        sum += NumberOrZero(rows.At(r, 3));
     return sum;
 }
 
@@ -229,7 +228,7 @@ double GetInputConcSum(const StringTable& rows)
 {
     double sum = 0;
     for (int r = 0; r <= rows.Upper1(); ++r) {
-        const double v = NumberOf(rows.At(r, 3));
+        const double v = NumberOrZero(rows.At(r, 3));
         if (IsNotNearZero(v))
             sum += v;
     }
@@ -249,7 +248,7 @@ QString PumpHeadText(int stream, const QString& flowText)
     double coefficients[4];
     for (int k = 0; k < 4; ++k)
         coefficients[k] = gTask.PumpCoef.At(stream, k);
-    const double p = PumpPressure(ValueAt(gTask.PumpCount, stream), coefficients, NumberOf(flowText));
+    const double p = PumpPressure(ValueAt(gTask.PumpCount, stream), coefficients, NumberOrZero(flowText));
     if (!std::isfinite(p) || !IsPositive(p))
         return QString();
     return QStringLiteral("P = ") + StrNumber(RoundToDecimals(p, 6)) + u' ';
@@ -282,7 +281,7 @@ void WriteStreamRate(double oldFlow, double newFlow, StringTable& rateRow)
     const QString tolerance = rateRow.At(0, 4).trimmed();
     if (type != QLatin1String("M") || tolerance.isEmpty() || tolerance.endsWith(u'%') || IsNearZero(oldFlow))
         return;
-    rateRow(0, 4) = FullPrecisionText(NumberOf(tolerance) * newFlow / oldFlow);
+    rateRow(0, 4) = FullPrecisionText(NumberOrZero(tolerance) * newFlow / oldFlow);
 }
 
 }  // namespace voran

@@ -13,6 +13,12 @@
 
 namespace voran {
 
+// The number a cell or box holds, 0 when it holds none.
+double NumberOrZero(const QString& text);
+// The name at a 1-based index read from the task; an index outside the list
+// (count items) gives the empty name.
+QString TaskListName(const QList<QString>& names, int count, int index);
+
 // Sorts of a stream as the sort list carries them.
 enum StreamSort : int {
     kSortMaterial = 0,
