@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         test::UseNumberedTexts({7, 76, 77, 118, 132, 141, 142, 170, 215, 216, 314, 315, 367, 397, 408, 423, 424, 514, 830, 834, 835, 836, 894, 895, 938,
-                                1220, 1221, 1277, 1472, 1500, 1626, 1736, 1737, 1744, 1763, 1764, 1806, 2089, 2111, 2112, 2113});
+                                1220, 1221, 1230, 1277, 1472, 1500, 1626, 1736, 1737, 1744, 1763, 1764, 1750, 1806, 2089, 2091, 2111, 2112, 2113, 9561});
         test::BuildStreamTask();
         gUser.Id = QStringLiteral("ENG");
         gUserRights.Rank = 7;
@@ -594,6 +594,17 @@ TEST_F(FrmStrmTest, OkChecksRuleByRuleWithMessageAndFocus)
          },
          [](frmStrm&) {}, "«1744»", "", true},
         {"energy with wrong pipe data", 3, [] { gTask.PipeLength[3] = -1; }, [](frmStrm&) {}, "", "", true},
+        {"normal volume without model or density", 1,
+         [this] {
+             UseChemicalDatabase();
+             gTask.FlowBasis[1] = 3;
+         },
+         [](frmStrm&) {}, "«2091»:\n«1230»", "cmdModel(0)", false},
+        {"hydraulic density option without variable", 2, [] { gTask.Density[2].Variable = 0; },
+         [](frmStrm& f) { f.findChild<QRadioButton*>(QStringLiteral("optDens(0)"))->setChecked(true); },
+         "«1750»:\n«1230»", "cmdDens(0)", false},
+        {"an energy stream as master", 5, [] { gTask.Master[5] = 3; }, [](frmStrm&) {}, "«9561»", "cmdMaster",
+         false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -822,8 +833,10 @@ TEST_F(FrmStrmTest, TheWriteBackRunTwiceKeepsTheCountsOfMasters)
 {
     // Exports and then a declined closing question both write the form back before OK.
     test::recorder().onModal(QStringLiteral("frmExp"), [] {});
+    test::recorder().onModal(QStringLiteral("frmImp"), [] {});
     ASSERT_TRUE(Open(2, 3, [&](frmStrm& form) {
         Find<QCheckBox>(form, QStringLiteral("chkDepend"))->setChecked(true);
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cmdImports")), Qt::LeftButton);
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cmdExports")), Qt::LeftButton);
         test::recorder().scriptAnswer(MsgAnswer::No);
         form.reject();
@@ -834,6 +847,12 @@ TEST_F(FrmStrmTest, TheWriteBackRunTwiceKeepsTheCountsOfMasters)
     EXPECT_EQ(gTask.Master[2], 1);
     EXPECT_EQ(gTask.DependantCount[1], 2);
     EXPECT_EQ(gTask.DependantCount[2], 0);
+    for (int j = 1; j <= gTask.Streams.Count; ++j) {
+        int count = 0;
+        for (int k = 1; k <= gTask.Streams.Count; ++k)
+            count += k != j && gTask.Master[k] == j ? 1 : 0;
+        EXPECT_EQ(gTask.DependantCount[j], count) << j;
+    }
 }
 
 TEST_F(FrmStrmTest, ClosingWithoutAChangeAsksNothing)
@@ -907,4 +926,35 @@ TEST_F(FrmStrmTest, TheCommentRefusesQuotes)
         EXPECT_EQ(comment->text(), QStringLiteral("Meter out of order x"));
         EXPECT_EQ(test::recorder().beeps, beeps + 2);
     }));
+}
+
+TEST_F(FrmStrmTest, DecliningTheClosingQuestionKeepsTheEditorAndTheTypedFlow)
+{
+    ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
+        form.rateGrid()->setFocus();
+        form.rateGrid()->setCurrentCell(0, 3);
+        test::TypeIntoGrid(form.rateGrid(), QStringLiteral("\b\b\b90"));
+        test::recorder().scriptAnswer(MsgAnswer::No);
+        form.reject();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 90);
+    }));
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_EQ(test::recorder().shown[0].title, QStringLiteral("«132»: S1"));
+}
+
+TEST_F(FrmStrmTest, OkAfterACancelledPickerStillReportsAcceptance)
+{
+    test::recorder().onModal(QStringLiteral("frmSelec"), [] { gCancelled = true; });
+    bool accepted = false;
+    test::recorder().onModal(QStringLiteral("frmStrm"), [&] {
+        frmStrm form;
+        test::RunEditor(form, [&] {
+            emit form.rateGrid()->buttonClicked(0, 2);
+            QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        });
+    });
+    accepted = EditStream(QStringLiteral("S1"), QStringLiteral("M"), QStringLiteral("100"), 1, 3, 2);
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(gCancelled);
 }

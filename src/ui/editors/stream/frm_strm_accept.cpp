@@ -19,11 +19,13 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"
+#include "ui/equations/selection/selection_lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace voran {
@@ -31,6 +33,7 @@ namespace voran {
 namespace {
 
 constexpr int kVariableColumns = 5;  // name .. maximum error; the function column follows
+constexpr int kTextMasterRefused = 9561;
 
 // Position of a name in a 1-based task list, 0 when blank or absent.
 int PositionIn(const QList<QString>& names, const QString& text)
@@ -328,6 +331,59 @@ bool frmStrm::isStrmOK()
     // 4. Nothing more of an energy stream.
     if (sort == kSortEnergy)
         return true;
+    // The master must be another stream with a composition of its own.
+    if (chkDepend_->isChecked()) {
+        const StringTable candidates = ListStreamsWithComponents(i);
+        const QString master = ValueAt(t.Streams.Name, masterChosen_);
+        if (masterChosen_ < 1 || masterChosen_ == i || FindInArrayColumn(0, master, candidates, 0) < 0) {
+            ShowError(GetText(kTextMasterRefused), title);
+            cmdMaster_->setFocus();
+            return false;
+        }
+    }
+    const auto modelRowError = [this, &title](int row, int text) {
+        ShowError(lblModel_[row]->text() + QStringLiteral(":\n") + GetText(text), title);
+        cmdModel_[row]->setFocus();
+        return false;
+    };
+    // 5. A normal-volume flow needs a model or a density to be converted.
+    const int flowBasis = cboMBase_->currentIndex() < 0 ? 0 : cboMBase_->currentData().toInt();
+    if (!chkModel_->isChecked() && txtModel_[0]->text().trimmed().isEmpty() && flowBasis == 3
+        && txtDens_[0]->text().trimmed().isEmpty() && txtDens_[1]->text().trimmed().isEmpty())
+        return modelRowError(0, 1230);
+    // 8. A pipe without reduction or model needs density and viscosity.
+    if (sort == kSortHydraulic) {
+        const bool needed = !chkReduct_->isChecked() && !chkModel_->isChecked();
+        for (QCheckBox* box : {chkDens_, chkVisc_})
+            if (!box->isChecked())
+                box->setChecked(needed);
+    }
+    // 12.-13. A chosen option needs its variable or function.
+    struct Reference {
+        QCheckBox* check;
+        QList<QRadioButton*> options;
+        QList<QLineEdit*> texts;
+        QList<QPushButton*> buttons;
+        bool applies;
+    };
+    for (const Reference& r : {Reference {chkDens_, optDens_, txtDens_, cmdDens_, true},
+                               Reference {chkVisc_, optVisc_, txtVisc_, cmdVisc_, sort == kSortHydraulic}}) {
+        if (!r.applies || !r.check->isChecked())
+            continue;
+        const int option = SelectedOption(r.options);
+        if (option < 0) {
+            if (r.check == chkDens_ && sort == kSortMaterial)
+                r.check->setChecked(false);
+            continue;
+        }
+        const QString name = r.texts[option]->text().trimmed();
+        const int index = option == 0 ? FindVariableIndex(QStringLiteral("V"), name) : EquationIndex(name);
+        if (index < 1) {
+            ShowError(r.options[option]->text() + QStringLiteral(":\n") + GetText(1230), title);
+            r.buttons[option]->setFocus();
+            return false;
+        }
+    }
     // 14. Pipe and pumps.
     if (sort == kSortHydraulic) {
         const auto pipeError = [this](int column, const QString& text) {
