@@ -137,8 +137,9 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             const QString n = QString::fromLatin1(name);
             // Closing, the recent tasks and the task file and calculation
             // commands are tried elsewhere; so are the offers of the last
-            // results, which offer nothing without them.
-            if (a->isSeparator() || a->menu() || (n == "mnuProgram" && i == 7) ||
+            // results, which offer nothing without them. Streams > Parameters
+            // waits for a click on a stream (stream_editor_window_test.cpp).
+            if (a->isSeparator() || a->menu() || (n == "mnuProgram" && i == 7) || (n == "mnuStreams" && i == 6) ||
                 (n == "mnuTask" && (i >= 18 || i <= 6 || i == 16)) ||
                 (n == "mnuSolver" && (i == 0 || i == 2 || i == 4 || i == 6)) || n == "mnuSolverExport")
                 continue;
@@ -153,7 +154,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             ++commands;
         }
     }
-    EXPECT_GT(commands, 137);
+    EXPECT_GT(commands, 136);
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
     EXPECT_EQ(recorder().beeps, 0);
