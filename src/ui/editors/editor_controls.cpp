@@ -1,9 +1,15 @@
 #include "ui/editors/editor_controls.h"
 
-#include "equations/rules/field_input.h"
 #include "ui/main/key_field_filter.h"
 
 #include "ui/editors/editor_dialog.h"
+#include "core/appinfo/not_yet_available.h"
+#include "core/messages/error_report.h"
+#include "core/messages/message_service.h"
+#include "equations/rules/field_input.h"
+#include "taskfile/accessory_lists.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/equations/selection/selection_request.h"
 #include "ui/editors/editor_grid.h"
 
 #include <QHBoxLayout>
@@ -21,15 +27,36 @@ QPushButton* NamedButton(QWidget* parent, const char* name)
 
 void InstallValueFieldFilter(QLineEdit* field)
 {
-    KeyFieldFilter::install(field, [](int code, const QString& text) {
-        KeyFilterResult result = FilterKeyForField(QStringLiteral("V"), code);
-        if (result.refused() || result.keyCode == kBackspace)
-            return result;
-        QString typed = text + QChar(result.keyCode);
-        int key = result.keyCode;
-        CheckNumberFieldText(QStringLiteral("V"), typed, key);
-        return key == 0 ? KeyFilterResult {0, 0} : result;
-    });
+    KeyFieldFilter::install(field, [](int code, const QString& text) { return FilterNumberFieldKey(code, text); });
+}
+
+KeyFilterResult FilterNumberFieldKey(int keyCode, const QString& text)
+{
+    KeyFilterResult result = FilterKeyForField(QStringLiteral("V"), keyCode);
+    if (result.refused() || result.keyCode == kBackspace)
+        return result;
+    QString typed = text + QChar(result.keyCode);
+    int key = result.keyCode;
+    CheckNumberFieldText(QStringLiteral("V"), typed, key);
+    return key == 0 ? KeyFilterResult {0, 0} : result;
+}
+
+bool PickListVariable(const QString& kind, const QString& current)
+{
+    gSelection = SelectionRequest {};
+    gSelection.Kind = kind;
+    gSelection.Id = current;
+    gSelectionSaved = gSelection;
+    // Declining to fill an empty list ends the pick.
+    if (CheckAccessoryListNested(gSelection.Kind))
+        return false;
+    gSelection = gSelectionSaved;
+    gCancelled = true;
+    if (!messages().showModal(QStringLiteral("frmSelec"))) {
+        ShowInfo(NotYetAvailableText(QStringLiteral("The item picker")));
+        return false;
+    }
+    return !gCancelled;
 }
 
 EditorPanels AddEditorPanels(EditorDialog* dialog)

@@ -4,6 +4,8 @@
 // at the left and the button panel pctButtons (OK, Cancel, Help, then the
 // editor's own buttons) at the right.
 
+#include "core/util/key_filters.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -29,6 +31,15 @@ QPushButton* NamedButton(QWidget* parent, const char* name);
 // becomes a point), and only keys after which the text can still become a
 // number.
 void InstallValueFieldFilter(QLineEdit* field);
+
+// The key filter of a text box that takes a number: the character must be
+// one a number has, and the text it makes must still be able to become one.
+KeyFilterResult FilterNumberFieldKey(int keyCode, const QString& text);
+
+// The item picker for a variable of a kind (the cell's name preselected); a
+// list that is still empty is offered to be filled first. True when a
+// variable was chosen: its name is then in gSelection.Id.
+bool PickListVariable(const QString& kind, const QString& current);
 
 struct EditorPanels {
     QWidget* param = nullptr;

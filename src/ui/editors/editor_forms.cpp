@@ -5,6 +5,7 @@
 #include "ui/editors/frm_list.h"
 #include "ui/editors/node/frm_node.h"
 #include "ui/editors/node/frm_node2.h"
+#include "ui/editors/stream/frm_strm.h"
 #include "ui/editors/units/frm_units.h"
 
 namespace voran {
@@ -16,6 +17,7 @@ void registerEditorForms()
     registerModalForm(QStringLiteral("frmList"), ShowVariableListEditor);
     registerModalForm(QStringLiteral("frmNode"), ShowNodeEditor);
     registerModalForm(QStringLiteral("frmNode2"), ShowHeatAndReactionNodeEditor);
+    registerModalForm(QStringLiteral("frmStrm"), ShowStreamEditor);
 }
 
 }  // namespace voran

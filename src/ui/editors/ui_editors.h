@@ -1,7 +1,8 @@
 #pragma once
 // What the window library of the task editors offers: the editor grid with
 // its grid routines, the base of the modal editors, the heat exchanger,
-// node, heat and reaction node and task units editors and the variable list editor.
+// node, heat and reaction node, stream and task units editors and the
+// variable list editor.
 
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"
@@ -14,5 +15,6 @@
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/node/frm_node.h"
 #include "ui/editors/node/frm_node2.h"
+#include "ui/editors/stream/frm_strm.h"
 #include "ui/editors/units/frm_units.h"
 #include "core/task/string_table.h"

@@ -1,5 +1,8 @@
 #include "ui/editors/editor_fixtures.h"
 
+#include "core/config/app_state.h"
+#include "core/db/db_access.h"
+#include "core/db/db_openers.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -169,6 +172,122 @@ void BuildNodeTask()
     t.Equations.Name[1] = QStringLiteral("U1");
     t.Equations.Code[1] = QStringLiteral("[NR<2:3>]");
     t.Equations.Kind[1] = 1;
+}
+
+void BuildStreamTask()
+{
+    StartEmptyTask();
+    TaskModel& t = gTask;
+    t.Units.FlowRate = QStringLiteral("T/H");
+    t.Units.Mass = QStringLiteral("T");
+    t.Units.Volume = QStringLiteral("M3");
+    t.Units.Concentration = QStringLiteral("%");
+    t.Units.Length = QStringLiteral("M");
+    t.Units.Pressure = QStringLiteral("KPA");
+    t.Units.Temperature = QStringLiteral("C");
+    InitTaskUnits();
+    t.BalanceBasis = 0;
+    t.Components.Count = 2;
+    t.Nodes.Count = 3;
+    t.Streams.Count = 5;
+    t.Temperatures.Count = 2;
+    t.Roughnesses.Count = 1;
+    t.Wetnesses.Count = 1;
+    t.Auxiliaries.Count = 1;
+    ResizeModelArrays();
+    ComponentList& c = t.Components;
+    const char* components[][3] = {{"ALPHA", "Alphane", "10"}, {"BETA", "Betane", "30"}};
+    for (int k = 1; k <= 2; ++k) {
+        c.Name[k] = QLatin1String(components[k - 1][0]);
+        c.Description[k] = QLatin1String(components[k - 1][1]);
+        c.DatabaseName[k] = QLatin1String(components[k - 1][1]);
+        c.MolarMass[k] = QByteArray(components[k - 1][2]).toDouble();
+    }
+    for (int n = 1; n <= 3; ++n)
+        t.Nodes.Id[n] = QStringLiteral("N%1").arg(n);
+    Name(t.Temperatures, {"T1", "T2"});
+    Name(t.Roughnesses, {"EPS1"});
+    Name(t.Wetnesses, {"X1"});
+    Name(t.Auxiliaries, {"RHO"});
+    t.Auxiliaries.MeasuredValue[1] = 2000;
+    const int ends[][2] = {{1, 2}, {2, 3}, {3, 1}, {0, 1}, {1, 3}};
+    VariableList& s = t.Streams;
+    for (int i = 1; i <= 5; ++i) {
+        s.Name[i] = QStringLiteral("S%1").arg(i);
+        s.Type[i] = QStringLiteral("F");
+        t.FromNode[i] = ends[i - 1][0];
+        t.ToNode[i] = ends[i - 1][1];
+        t.Master[i] = i;
+    }
+    for (int i : {1, 2}) {
+        s.Type[i] = QStringLiteral("M");
+        s.MeasuredValue[i] = 100;
+        s.MaxError[i] = 2;
+    }
+    s.Description[1] = QStringLiteral("Feed");
+    c.ConcType(1, 1) = QStringLiteral("M");
+    c.ConcMeasured(1, 1) = 60;
+    c.ConcMaxError(1, 1) = 1;
+    c.ConcType(1, 2) = QStringLiteral("F");
+    c.ConcMeasured(1, 2) = 40;
+    t.Hydraulic[2] = 1;
+    t.HydraulicCount = 1;
+    t.Density[2].Variable = 1;
+    t.PipeLength[2] = 50;
+    t.PipeDiameter[2] = 0.2;
+    t.PipeRoughness[2] = 1;
+    t.PipeTemperature1[2] = 1;
+    t.PipeTemperature2[2] = 2;
+    t.PumpCount[2] = 2;
+    t.PumpCoef(2, 0) = 5;
+    t.Energy[3] = 1;
+    t.EnergyCount = 1;
+    t.Stock[4] = 1;
+    t.StockCount = 1;
+    t.Master[5] = 1;
+    t.DependantCount[1] = 1;
+}
+
+bool WriteStreamComponentsDatabase(const QString& dataFolder)
+{
+    const QString saved = gFolders.Data;
+    gFolders.Data = dataFolder;
+    CloseComponentsDatabase();
+    Db db;
+    bool ok = CheckComponentsDatabase(db);
+    const auto run = [&](const QString& sql, const QVariantList& values) {
+        ok = ok && ExecuteDML(db, SqlStatement(sql, values), true);
+    };
+    const struct {
+        int count;
+        const char* id;
+        double aw;
+    } elements[] = {{1, "A", 10}, {2, "B", 30}, {3, "H", 1}, {4, "O", 16}};
+    for (const auto& e : elements)
+        run(QStringLiteral("INSERT INTO CHEMELEM (COUNT,ID,NAME,TYPE,AW,USER_DEF) VALUES (?,?,?,0,?,0)"),
+            {e.count, QLatin1String(e.id), QLatin1String(e.id), e.aw});
+    const struct {
+        int count;
+        const char* name;
+        int type;
+    } compounds[] = {{1, "Alphane", 0}, {2, "Betane", 0},  {3, "Water", 0},     {4, "Deltane", 0},
+                     {5, "Gammane", 0}, {10, "Duo", -1}, {11, "Wet", -1},     {12, "Trio", -1},
+                     {13, "Massless", -1}};
+    for (const auto& k : compounds)
+        run(QStringLiteral("INSERT INTO CHEMCOMP (COUNT,NAME,TYPE,USER_DEF) VALUES (?,?,?,0)"),
+            {k.count, QLatin1String(k.name), k.type});
+    const int atoms[][3] = {{1, 1, 1}, {2, 2, 1}, {3, 3, 2}, {3, 4, 1}, {4, 1, 2}};
+    for (const auto& a : atoms)
+        run(QStringLiteral("INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES (?,?,?)"), {a[0], a[1], a[2]});
+    const struct {
+        int mixture, member;
+        double fraction;
+    } members[] = {{10, 1, 0.5}, {10, 2, 0.5}, {11, 1, 0.5}, {11, 3, 0.5}, {12, 1, 0.5}, {12, 4, 0.5}, {13, 5, 1}};
+    for (const auto& m : members)
+        run(QStringLiteral("INSERT INTO MIX (IDX,IDX2,FRACT) VALUES (?,?,?)"), {m.mixture, m.member, m.fraction});
+    CloseObject(db);
+    gFolders.Data = saved;
+    return ok;
 }
 
 EditorOutcome RunEditor(EditorDialog& editor, std::function<void()> drive)

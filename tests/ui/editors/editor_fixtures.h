@@ -29,6 +29,22 @@ void BuildUnitsTask();
 // reaction node (entry 1: R3); N2 is a reaction node (entry 2: R1, R2, R3).
 // The user equation U1 uses the extent of R3 at N2 ("[NR<2:3>]").
 void BuildNodeTask();
+// A task in T/H, M3, %, M and kPa on mass balance with the components
+// ALPHA (Alphane, molar mass 10) and BETA (Betane, 30), the nodes N1..N3,
+// the temperatures T1 and T2, the roughness EPS1, the wetness X1 and the
+// auxiliary RHO (2000, a density), and the streams
+//   S1 material N1 -> N2, measured 100 +- 2, ALPHA 60 +- 1, BETA fixed 40;
+//   S2 hydraulic N2 -> N3, measured 100 +- 2, density RHO, pipe 50 m of
+//      0.2 m with EPS1, T1 and T2, two pumps with a = 5;
+//   S3 energy N3 -> N1; S4 stock from the environment into N1;
+//   S5 material N1 -> N3 taking its composition from S1.
+void BuildStreamTask();
+// The chemical components database of that task in `dataFolder`: the
+// elements A (10), B (30), H (1) and O (16); the compounds Alphane (A),
+// Betane (B), Water (H2O), Deltane (A2) and Gammane (no formula); the
+// mixtures Duo (Alphane and Betane 0.5 each), Wet (Alphane and Water), Trio
+// (Alphane and Deltane) and Massless (Gammane). False when it could not be written.
+bool WriteStreamComponentsDatabase(const QString& dataFolder);
 // Runs the editor; `drive` acts on it once it shows. A safety net hides an
 // editor that a failing test left open.
 EditorOutcome RunEditor(EditorDialog& editor, std::function<void()> drive);

@@ -2,6 +2,7 @@
 // at: run under a virtual display by scripts/window-shots.sh. Each window
 // adds its states here.
 #include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
@@ -13,6 +14,8 @@
 #include "ui/editors/frm_list.h"
 #include "ui/editors/node/frm_node.h"
 #include "ui/editors/node/frm_node2.h"
+#include "ui/editors/stream/frm_strm.h"
+#include "core/platform/number_formats.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/units/frm_units.h"
 #include "ui/editors/editor_fixtures.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -202,6 +206,94 @@ std::unique_ptr<QWidget> NodeParametersEditor(int page)
     return EditorPicture(form);
 }
 
+// The stream editor on one stream of the stream task, as the flowsheet's
+// Parameters command opens it.
+std::unique_ptr<QWidget> StreamEditorOn(int stream)
+{
+    UseShippedTexts();
+    test::BuildStreamTask();
+    const VariableList& s = gTask.Streams;
+    gEdit = EditContext {};
+    gEdit.CaptionPrefix = s.Name[stream];
+    gEdit.Status = s.Type[stream];
+    gEdit.Measurement = QString::number(s.MeasuredValue[stream]);
+    gEdit.Tolerance = FormatTolerance(gEdit.Status, s.MaxError[stream]);
+    gEdit.FromNode = gTask.Nodes.Id.value(gTask.FromNode[stream]);
+    gEdit.ToNode = gTask.Nodes.Id.value(gTask.ToNode[stream]);
+    gEdit.Index = stream;
+    gEdit.Mode = 3;
+    frmStrm form;
+    return EditorPicture(form);
+}
+
+// A hydraulic stream: pipe and pump grids, two pumps with a = 5 give the head "P =  5 ".
+std::unique_ptr<QWidget> StreamEditorHydraulic()
+{
+    return StreamEditorOn(2);
+}
+
+// A material stream with its own composition.
+std::unique_ptr<QWidget> StreamEditorMaterial()
+{
+    return StreamEditorOn(1);
+}
+
+// An energy stream: the flow row alone.
+std::unique_ptr<QWidget> StreamEditorEnergy()
+{
+    return StreamEditorOn(3);
+}
+
+// A stock stream: composition, model and density without the equation option.
+std::unique_ptr<QWidget> StreamEditorStock()
+{
+    return StreamEditorOn(4);
+}
+
+// A material stream made dependent: the box proposes a master, the master
+// button picks another; the concentration grid shows the master's
+// composition, locked.
+std::unique_ptr<QWidget> StreamEditorMadeDependent()
+{
+    UseShippedTexts();
+    test::BuildStreamTask();
+    gTask.Master[5] = 5;
+    gTask.DependantCount[1] = 0;
+    gTask.Components.ConcType(2, 1) = QStringLiteral("M");
+    gTask.Components.ConcMeasured(2, 1) = 30;
+    gTask.Components.ConcMaxError(2, 1) = 0.5;
+    gTask.Components.ConcType(2, 2) = QStringLiteral("F");
+    gTask.Components.ConcMeasured(2, 2) = 70;
+    gEdit = EditContext {};
+    gEdit.CaptionPrefix = QStringLiteral("S5");
+    gEdit.Status = QStringLiteral("F");
+    gEdit.Measurement = QStringLiteral("0");
+    gEdit.FromNode = QStringLiteral("N1");
+    gEdit.ToNode = QStringLiteral("N3");
+    gEdit.Index = 5;
+    gEdit.Mode = 3;
+    auto* service = new RecordingMessageService;
+    service->onModal(QStringLiteral("frmSelec"), [] {
+        gSelection.Id = QStringLiteral("S2");
+        gCancelled = false;
+    });
+    std::unique_ptr<MessageService> kept = installMessageService(std::unique_ptr<MessageService>(service));
+    frmStrm form;
+    auto picture = std::make_unique<QLabel>();
+    test::RunEditor(form, [&form, &picture] {
+        form.findChild<QCheckBox*>(QStringLiteral("chkDepend"))->click();
+        form.findChild<QPushButton*>(QStringLiteral("cmdMaster"))->click();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        picture->setPixmap(form.grab());
+        picture->setWindowTitle(form.windowTitle());
+        form.hide();
+    });
+    installMessageService(std::move(kept));
+    picture->adjustSize();
+    return picture;
+}
+
 // The temperature list with the fixed temperatures hidden: the count label
 // names the types still shown.
 std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
@@ -251,6 +343,11 @@ const Shot kShots[] = {
     {"frm_node", NodeEditor},
     {"frm_node2_heat", [] { return NodeParametersEditor(0); }},
     {"frm_node2_reaction", [] { return NodeParametersEditor(1); }},
+    {"frm_strm_hydraulic", StreamEditorHydraulic},
+    {"frm_strm_material", StreamEditorMaterial},
+    {"frm_strm_energy", StreamEditorEnergy},
+    {"frm_strm_stock", StreamEditorStock},
+    {"frm_strm_dependent", StreamEditorMadeDependent},
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},

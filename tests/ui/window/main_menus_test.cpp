@@ -140,8 +140,9 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             const QString n = QString::fromLatin1(name);
             // Closing, the recent tasks and the task file and calculation
             // commands are tried elsewhere; so are the offers of the last
-            // results, which offer nothing without them.
-            if (a->isSeparator() || a->menu() || (n == "mnuProgram" && i == 7) ||
+            // results, which offer nothing without them. Streams > Parameters
+            // waits for a click on a stream (stream_editor_window_test.cpp).
+            if (a->isSeparator() || a->menu() || (n == "mnuProgram" && i == 7) || (n == "mnuStreams" && i == 6) ||
                 (n == "mnuTask" && (i >= 18 || i <= 6 || i == 16)) ||
                 (n == "mnuSolver" && (i == 0 || i == 2 || i == 4 || i == 6)) || n == "mnuSolverExport" ||
                 n == "mnuSystemZoom" || (n == "mnuRM" && i >= 18))
@@ -177,7 +178,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             ++commands;
         }
     }
-    EXPECT_GT(commands, 126);
+    EXPECT_GT(commands, 125);
     gGuiAction = ActNone;
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmNode2"));

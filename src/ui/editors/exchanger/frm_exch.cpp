@@ -457,20 +457,8 @@ void frmExch::pickTerminal(EditorGrid* grid)
     if (column < 1 || column >= kTerminalColumns)
         return;
     StringTable& table = grid == grdExcH_ ? hot_ : cold_;
-    gSelection = SelectionRequest {};
-    gSelection.Kind = QLatin1String(kKinds[column]);
-    gSelection.Id = table.At(row, column);
-    gSelectionSaved = gSelection;
     // An empty T, P or X list is offered to be filled first.
-    if (CheckAccessoryListNested(gSelection.Kind))
-        return;
-    gSelection = gSelectionSaved;
-    gCancelled = true;
-    if (!messages().showModal(QStringLiteral("frmSelec"))) {
-        ShowInfo(NotYetAvailableText(QStringLiteral("The item picker")));
-        return;
-    }
-    if (gCancelled)
+    if (!PickListVariable(QLatin1String(kKinds[column]), table.At(row, column)))
         return;
     if (!GetGridCell(grid, row, column) || column < 1)
         return;

@@ -12,6 +12,7 @@
 #include "ui/main/flowsheet/item_trend.h"
 #include "ui/main/flowsheet/layout_edits.h"
 #include "ui/main/flowsheet/node_parameters.h"
+#include "ui/main/flowsheet/stream_parameters.h"
 #include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/gui_state.h"
 
@@ -94,10 +95,12 @@ void FlowsheetItemHandlers::InterruptStream(FlowsheetMouse& mouse)
     voran::InterruptStream(mouse.widget());
 }
 
-void FlowsheetItemHandlers::StrmUp(FlowsheetMouse& mouse, const MouseInput&)
+void FlowsheetItemHandlers::StrmUp(FlowsheetMouse& mouse, const MouseInput& at)
 {
     if (gGuiAction == ActTrends)
         ShowItemTrend(QStringLiteral("S"), mouse.HitStream);
+    else if (IsStreamParametersAction(gGuiAction))
+        OpenStreamParameters(mouse, at);
 }
 
 // Pointer shapes: the default arrow, the cross-hair where a click places

@@ -1,0 +1,37 @@
+#include "ui/main/flowsheet/stream_parameters.h"
+
+#include "core/task/stream_draw_style.h"
+#include "core/task/task_model.h"
+#include "core/util/number_text.h"
+#include "taskfile/task_dialogs.h"
+#include "ui/main/flowsheet/flowsheet_mouse.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/hit_tests.h"
+#include "ui/main/flowsheet/text_measure.h"
+#include "ui/main/gui_state.h"
+
+namespace voran {
+
+bool IsStreamParametersAction(int action)
+{
+    return action == ActParameters || action == ActViewParameters || action == ActVariantParameters;
+}
+
+void OpenStreamParameters(FlowsheetMouse& mouse, const MouseInput& at)
+{
+    const HitScene scene = CurrentHitScene(FlowsheetTextMeasurer());
+    const int stream = FindStreamLabelAt(scene, at.X, at.Y);
+    if (stream < 1 || stream > gTask.Streams.Count)
+        return;
+    mouse.HitStream = stream;
+    const VariableList& s = gTask.Streams;
+    const bool accepted = EditStream(ValueAt(s.Name, stream), ValueAt(s.Type, stream),
+                                     StrSingle(float(ValueAt(s.MeasuredValue, stream))).trimmed(), stream,
+                                     gGuiMode, ValueAt(s.MaxError, stream));
+    if (!accepted)
+        return;
+    SetStreamDrawStyle(gTask, stream);
+    mouse.widget().redraw();
+}
+
+}  // namespace voran
