@@ -2,6 +2,7 @@
 // click on a node, and Nodes > Heat nodes and Reactors.
 #include "main_window_fixture.h"
 
+#include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
@@ -32,6 +33,9 @@ TEST_F(MainWindowTest, ParametersThenAClickOnANodeOpensItsEditor)
     auto* flowsheet = window->findChild<FlowsheetWidget*>();
     ASSERT_NE(flowsheet, nullptr);
     QApplication::processEvents();
+    // The program registers the node editor at start-up; the recorder opens it here.
+    if (!findModalForm(QStringLiteral("frmNode")))
+        registerModalForm(QStringLiteral("frmNode"), [] {});
     EditContext seen;
     recorder().onModal(QStringLiteral("frmNode"), [&] {
         seen = gEdit;
