@@ -1,10 +1,14 @@
 #include "ui/editors/editor_controls.h"
 
+#include "core/messages/message_service.h"
+#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_grid.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include "ui/equations/selection/selection_request.h"
+
 #include <QVBoxLayout>
 
 namespace voran {
@@ -14,6 +18,20 @@ QPushButton* NamedButton(QWidget* parent, const char* name)
     auto* button = NamedControl<QPushButton>(parent, name);
     button->setAutoDefault(false);
     return button;
+}
+
+bool AskPicker(const QString& kind, const QString& current, QString& chosen)
+{
+    gSelectionSaved = gSelection;
+    gSelection = SelectionRequest {};
+    gSelection.Kind = kind;
+    gSelection.Id = current;
+    gCancelled = true;
+    const bool taken = messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;
+    if (taken)
+        chosen = gSelection.Id;
+    gSelection = gSelectionSaved;
+    return taken;
 }
 
 EditorPanels AddEditorPanels(EditorDialog* dialog)

@@ -24,6 +24,11 @@ Control* NamedControl(QWidget* parent, const char* name)
 // A push button that leaves Enter to the fields and grids.
 QPushButton* NamedButton(QWidget* parent, const char* name);
 
+// Asks the item picker for one item of a kind, the current one preselected;
+// the caller's own request in gSelection is kept aside and put back. True,
+// with the chosen ID (empty for a list's empty row), unless cancelled.
+bool AskPicker(const QString& kind, const QString& current, QString& chosen);
+
 struct EditorPanels {
     QWidget* param = nullptr;
     QWidget* buttons = nullptr;

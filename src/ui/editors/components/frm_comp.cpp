@@ -46,21 +46,6 @@ QString T(int n) { return GetText(n); }
 
 QString WithoutAmpersands(QString text) { return text.remove(QLatin1Char('&')); }
 
-// The picker asked for one item; the caller's own request is kept aside.
-bool AskPicker(const QString& kind, const QString& current, QString& chosen)
-{
-    gSelectionSaved = gSelection;
-    gSelection = SelectionRequest {};
-    gSelection.Kind = kind;
-    gSelection.Id = current;
-    gCancelled = true;
-    const bool taken = messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;
-    if (taken)
-        chosen = gSelection.Id;
-    gSelection = gSelectionSaved;
-    return taken;
-}
-
 QLabel* ValueLabel(QWidget* parent, const char* name)
 {
     auto* label = NamedControl<QLabel>(parent, name);

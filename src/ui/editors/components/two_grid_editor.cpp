@@ -292,15 +292,8 @@ void TwoGridEditor::cmdFind_Click()
     int row = -1, column = -1;
     if (!GetGridCell(grid, row, column))
         return;
-    gSelectionSaved = gSelection;
-    gSelection = SelectionRequest {};
-    gSelection.Kind = itemKind();
-    gSelection.Id = listTable().At(row, 0);
-    gCancelled = true;
-    const bool taken = messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;
-    const QString chosen = gSelection.Id;
-    gSelection = gSelectionSaved;
-    if (!taken)
+    QString chosen;
+    if (!AskPicker(itemKind(), listTable().At(row, 0), chosen))
         return;
     const int index = FindVariableIndex(itemKind(), chosen);
     if (index <= 0)
