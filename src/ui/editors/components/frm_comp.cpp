@@ -119,7 +119,12 @@ frmComp::frmComp(QWidget* parent) : TwoGridEditor(parent)
     connect(grdComp2(), &EditorGrid::buttonClicked, this, &frmComp::grdComp2_ButtonClick);
     connect(cmdCHeatLow_, &QPushButton::clicked, this, [this] { cmdCHeat_Click(false); });
     connect(cmdCHeatHigh_, &QPushButton::clicked, this, [this] { cmdCHeat_Click(true); });
-    resize(TwipsToPixels(14500), TwipsToPixels(8200));
+}
+
+QSize frmComp::sizeHint() const
+{
+    // Wide enough for the three list columns and the property block.
+    return {TwipsToPixels(14500), TwipsToPixels(8200)};
 }
 
 void frmComp::fillEditor()

@@ -50,6 +50,7 @@ protected:
     bool takesEntriesOnClose() const override { return true; }
     void takeEntries() override;
     QString questionTitle() const override { return titleText() + QLatin1Char(':'); }
+    QSize sizeHint() const override;
 
 private:
     void fillComponentList();
