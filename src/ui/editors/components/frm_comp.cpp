@@ -27,7 +27,7 @@
 #include "ui/editors/components/component_entries.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/grid_routines.h"
-#include "ui/equations/selection/selection_request.h"
+#include "ui/equations/selection/selection_support.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -53,17 +53,6 @@ QLabel* ValueLabel(QWidget* parent, const char* name)
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(TwipsToPixels(1200));
     return label;
-}
-
-StringTable TableOfRows(const QList<QStringList>& rows, int columns)
-{
-    if (rows.isEmpty())
-        return EmptyStringTable(columns);
-    StringTable t(int(rows.size()) - 1, columns - 1);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columns; ++c)
-            t(r, c) = rows.at(r).value(c);
-    return t;
 }
 
 QString HeatText(double joules, int unitText)
@@ -466,7 +455,7 @@ QList<ExcelSheet> frmComp::printSheets()
     use.columnTitles = {list->column(kCompName).caption, list->column(kCompDescription).caption, T(2277), T(781),
                         T(1141)};
     use.columnFormats = QStringList(5, kTextFormat);
-    use.table = ColumnMajorTable(TableOfRows(GetUsersTable(QStringLiteral("C"), items), 5));
+    use.table = ColumnMajorTable(TableFromRows(GetUsersTable(QStringLiteral("C"), items), 5));
     sheets.append(use);
 
     ExcelSheet components;
