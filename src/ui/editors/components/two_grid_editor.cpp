@@ -81,7 +81,8 @@ TwoGridEditor::TwoGridEditor(QWidget* parent) : EditorDialog(parent)
         grids_[page] = new EditorGrid(panes_[page]);
         grids_[page]->viewport()->installEventFilter(this);
         grids_[page]->fixedPane()->viewport()->installEventFilter(this);
-        connect(grids_[page]->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, page] {
+        // Only a scroll by the user selects the page, not one that code makes.
+        connect(grids_[page]->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this, page] {
             if (!gBusy)
                 selectPage(page);
         });
