@@ -350,3 +350,17 @@ TEST_F(FrmCompTest, PrintOnTheListPageWritesTheUseTheListAndTheDataSheet)
     });
     SetExcelSheetsWriter(previous);
 }
+
+TEST_F(FrmCompTest, FindOnTheListPageShowsTheChosenComponent)
+{
+    test::TaskWithComponents({"", "", "Methane"});
+    frmComp editor;
+    Run(editor, [&] {
+        Pick(QStringLiteral("C"), QStringLiteral("c3"));
+        QTest::mouseClick(Find<QPushButton>(editor, "cmdFind"), Qt::LeftButton);
+        EXPECT_EQ(editor.grdComp()->currentRow(), 2);
+        EXPECT_EQ(editor.currentComponent(), 3);
+        EXPECT_EQ(editor.typeCode(), QStringLiteral("0"));
+        editor.hide();
+    });
+}

@@ -46,6 +46,11 @@ bool TakesNoMemberVariables(const QString& typeCode)
     return typeCode.isEmpty() || typeCode == QLatin1String("0");
 }
 
+int FindComponentIndex(const QString& name)
+{
+    return FindVariableIndex(QStringLiteral("C"), QString(), name);
+}
+
 StringTable GetComponentTable()
 {
     const ComponentList& c = gTask.Components;
@@ -250,7 +255,7 @@ StringTable GetCompArray2(const StringTable& table)
         QStringList types;
         for (int m = 0; m <= members.Upper1(); ++m)
             types.append(members.At(m, kMemberVariable).trimmed());
-        const int component = FindVariableIndex(QStringLiteral("C"), name);
+        const int component = FindComponentIndex(name);
         AppendCompFormula(types.value(0), component, members);
         QStringList summary(kSheetColumns);
         double sum = 0;

@@ -29,6 +29,9 @@ inline constexpr int kMemberColumns = 3;
 // True for a type code that takes no member variables and no heating value.
 bool TakesNoMemberVariables(const QString& typeCode);
 
+// The task component of that name (any case), 0 when none.
+int FindComponentIndex(const QString& name);
+
 // One row per task component (name, description, database name), at least
 // one row.
 StringTable GetComponentTable();

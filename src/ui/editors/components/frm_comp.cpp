@@ -116,6 +116,11 @@ QSize frmComp::sizeHint() const
     return {TwipsToPixels(14500), TwipsToPixels(8200)};
 }
 
+int frmComp::findItemIndex(const QString& name) const
+{
+    return FindComponentIndex(name);
+}
+
 void frmComp::fillEditor()
 {
     fillComponentList();
@@ -197,7 +202,7 @@ void frmComp::selectItem(int row)
     current_ = 0;
     QString databaseName;
     if (row >= 0 && row <= components_.Upper1() && !IsEmptyTable(components_)) {
-        current_ = FindVariableIndex(QStringLiteral("C"), components_.At(row, kCompName));
+        current_ = FindComponentIndex(components_.At(row, kCompName));
         databaseName = components_.At(row, kCompDatabase);
     }
     fillComposition(current_, databaseName);
@@ -242,8 +247,12 @@ void frmComp::activateEditor()
         savedCopy() = gTask;
     }
     grdComp()->setFocus();
-    if (!IsEmptyTable(components_))
-        grdComp()->setCurrentCell(std::max(grdComp()->currentRow(), 0), 0);
+    if (IsEmptyTable(components_))
+        return;
+    const int row = std::max(grdComp()->currentRow(), 0);
+    grdComp()->setCurrentCell(row, 0);
+    // The first row may be current already: its composition is shown either way.
+    selectItem(row);
 }
 
 bool frmComp::runsOkAtOnce() const

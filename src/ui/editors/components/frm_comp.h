@@ -37,6 +37,7 @@ public:
 
 protected:
     QString itemKind() const override { return QStringLiteral("C"); }
+    int findItemIndex(const QString& name) const override;
     StringTable& listTable() override { return components_; }
     void selectItem(int row) override;
     void enableOption(int page) override;

@@ -4,7 +4,6 @@
 #include "core/messages/message_service.h"
 #include "core/messages/status_line.h"
 #include "core/task/grid_data.h"
-#include "core/task/variable_access.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/grid_routines.h"
@@ -296,7 +295,7 @@ void TwoGridEditor::cmdFind_Click()
     QString chosen;
     if (!AskPicker(itemKind(), listTable().At(row, 0), chosen))
         return;
-    const int index = FindVariableIndex(itemKind(), chosen);
+    const int index = findItemIndex(chosen);
     if (index <= 0)
         return;
     ShowGridRow(grid, index - 1, listTable().Upper1());

@@ -54,6 +54,8 @@ public:
 protected:
     // The item kind of the list ("C", "R", "F"): Find's picker kind.
     virtual QString itemKind() const = 0;
+    // The index in the task of the item of that name, 0 when none.
+    virtual int findItemIndex(const QString& name) const = 0;
     // The tables shown by the two grids.
     virtual StringTable& listTable() = 0;
     // The list grid's current row changed: select that item, fill the details.
