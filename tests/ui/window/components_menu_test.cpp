@@ -1,6 +1,6 @@
 // Accessories > Components on the open example opens the program's own
 // component editor: a rename there reaches the task after OK, and closing
-// without OK leaves the task as it was.
+// without OK puts the name back.
 #include "main_window_fixture.h"
 
 #include "core/messages/form_registry.h"
@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+
+#include <map>
 
 using namespace voran;
 
@@ -28,8 +30,19 @@ protected:
         logIn("KELPO", "7");
         openExample();
         ASSERT_TRUE(window->isTaskShown());
+        // The program's own forms for this test only: the others run with
+        // the forms they registered themselves.
+        for (const QString& name : registeredModalForms())
+            if (const ModalFormOpener* opener = findModalForm(name))
+                kept_[name] = *opener;
         registerProgramForms();
         recorder().clear();
+    }
+    void TearDown() override
+    {
+        for (const QString& name : registeredModalForms())
+            registerModalForm(name, kept_.count(name) ? kept_[name] : ModalFormOpener {});
+        test::MainWindowTest::TearDown();
     }
     // The menu opens the registered editor; `drive` acts on it once it shows.
     void openComponents(std::function<void(frmComp&)> drive)
@@ -46,17 +59,22 @@ protected:
         });
         item("mnuAccessories", 0)->trigger();
     }
+
+private:
+    std::map<QString, ModalFormOpener> kept_;
 };
 
 }  // namespace
 
 TEST_F(ComponentsMenuTest, TheMenuOpensTheComponentEditorAndOkTakesARename)
 {
-    ASSERT_GE(gTask.Components.Count, 1);
-    const QString first = gTask.Components.Name[1];
+    // A task without components gets its first one when the editor opens.
+    QString first;
     QString typed;
-    openComponents([&typed](frmComp& editor) {
-        EXPECT_EQ(editor.componentTable().At(0, 0), gTask.Components.Name[1]);
+    openComponents([&first, &typed](frmComp& editor) {
+        first = editor.componentTable().At(0, 0);
+        EXPECT_EQ(first, gTask.Components.Name[1]);
+        EXPECT_FALSE(first.isEmpty());
         editor.grdComp()->setCurrentCell(0, 0);
         test::TypeIntoGrid(editor.grdComp(), QStringLiteral("Z"));
         typed = editor.componentTable().At(0, 0);
@@ -68,15 +86,17 @@ TEST_F(ComponentsMenuTest, TheMenuOpensTheComponentEditorAndOkTakesARename)
     EXPECT_FALSE(gCancelled);
 }
 
-TEST_F(ComponentsMenuTest, ClosingWithoutOkLeavesTheTaskAsItWas)
+TEST_F(ComponentsMenuTest, ClosingWithoutOkPutsTheNameBack)
 {
-    const TaskModel before = gTask;
-    openComponents([](frmComp& editor) {
+    QString first;
+    openComponents([&first](frmComp& editor) {
+        first = editor.componentTable().At(0, 0);
         editor.grdComp()->setCurrentCell(0, 0);
         test::TypeIntoGrid(editor.grdComp(), QStringLiteral("Z"));
+        EXPECT_NE(gTask.Components.Name[1], first);
         recorder().scriptAnswer(MsgAnswer::Yes);
         editor.reject();
     });
-    EXPECT_TRUE(gTask == before);
+    EXPECT_EQ(gTask.Components.Name[1], first);
     EXPECT_TRUE(gCancelled);
 }
