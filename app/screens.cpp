@@ -10,7 +10,11 @@
 // a node or a stream label, which shows its values in a temporary box; the
 // node's imbalance record is made up here, since the example's history holds
 // none), node-move (Nodes > Move pending, its prompt in the status bar and the
-// pointer resting on a stream's label).
+// pointer resting on a stream's label), node-resize and node-drag (Nodes >
+// Move/Resize with a node's bottom-right corner, or the node itself, being
+// dragged: its dotted frame and its streams following), node-moved (the same
+// drag of node-drag released: the node and its streams where they went),
+// node-new (Nodes > New with the frame of a new node being dragged).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -86,6 +90,32 @@ void calculate(frmGUI* window)
     window->mnuSolver_Click(0);
 }
 
+void pressPointer(QWidget* widget, QPointF at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+void dragPointer(QWidget* widget, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+// The first node in sight with streams attached, 0 when there is none.
+int FirstConnectedNodeInSight(FlowsheetWidget* flowsheet)
+{
+    const QRectF drawing(QPointF(0, 0), QSizeF(flowsheet->image().size()));
+    for (int n = 1; n <= gTask.Nodes.Count; ++n) {
+        const PixelRect r = GetNodeRect(gView, gLayout, n, 0);
+        if (ValueAt(gTask.Nodes.StreamCount, n) > 0 && drawing.contains(QPointF(r.Right + 120, r.Bottom + 80)) &&
+            drawing.contains(QPointF(r.Left, r.Top)))
+            return n;
+    }
+    return 0;
+}
+
 void movePointer(QWidget* widget, QPointF at)
 {
     QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -137,8 +167,11 @@ int main(int argc, char* argv[])
     const bool values = state == QLatin1String("values-flowrates") || state == QLatin1String("values-brief")
                         || state == QLatin1String("hover-node") || state == QLatin1String("hover-stream");
     const bool nodeMove = state == QLatin1String("node-move");
+    const bool nodeEdit = state == QLatin1String("node-resize") || state == QLatin1String("node-drag")
+                          || state == QLatin1String("node-moved") || state == QLatin1String("node-new");
+    const bool dataReview = state == QLatin1String("data-review");
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove) {
+        || values || nodeMove || nodeEdit || dataReview) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -175,6 +208,11 @@ int main(int argc, char* argv[])
             confirm.stop();
             window->mnuSolver_Click(2);
         });
+    }
+    if (dataReview) {
+        // Flowsheet > Data review > Brief: the listing stays open in the text
+        // browser while the picture is taken.
+        QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuSystemData")).at(0)->trigger(); });
     }
     if (hover) {
         QTimer::singleShot(600, window, [window] {
@@ -225,6 +263,46 @@ int main(int argc, char* argv[])
             RestPointerOnFirstItemInSight(flowsheet, gTask.Streams.Count, [](int stream) {
                 return GetStreamLabelRect(gView, gLayout, FlowsheetTextMeasurer(), stream, 0);
             });
+        });
+    }
+    if (nodeEdit) {
+        QTimer::singleShot(600, window, [window, state] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            const bool placing = state == QLatin1String("node-new");
+            // Nodes > Move/Resize as the menu runs it; Nodes > New as its
+            // menu item sets it (the menu item waits for the node editor).
+            if (placing) {
+                gGuiMode = GuiModeNodes;
+                gGuiAction = ActNew;
+                ShowCommandPrompt();
+            } else {
+                window->mnuNodes_Click(1);
+            }
+            const int node = FirstConnectedNodeInSight(flowsheet);
+            if (node == 0)
+                return;
+            const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
+            QPointF from((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            QPointF by(60, 90);
+            if (state == QLatin1String("node-resize")) {
+                from = QPointF(r.Right, r.Bottom);
+                by = QPointF(110, 70);
+            } else if (placing) {
+                // Beside the node, on empty space.
+                from = QPointF(r.Right + 40, r.Top);
+                by = QPointF(120, 70);
+            }
+            pressPointer(flowsheet, from);
+            for (int step = 1; step <= 4; ++step)
+                dragPointer(flowsheet, from + by * step / 4);
+            if (state == QLatin1String("node-moved")) {
+                const QPointF to = from + by;
+                QMouseEvent release(QEvent::MouseButtonRelease, to, flowsheet->mapToGlobal(to), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(flowsheet, &release);
+            }
         });
     }
     int status = 1;

@@ -7,11 +7,13 @@
 // stream's box of calculated values; with tables, every third node also
 // shows its imbalance record), and one hover step that draws the temporary
 // box of a node's or a stream's values; on L also the hit tests of 10 000
-// presses and a hover step over a node and over a stream label.
+// presses, a hover step over a node and over a stream label, and one drag
+// step of a node with 50 streams (their routes corrected and drawn).
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
+#include "core/task/node_incidence.h"
 #include "core/task/stream_draw_style.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -20,6 +22,8 @@
 #include "ui/main/flowsheet/node_hover.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"
+#include "ui/main/flowsheet/node_handlers.h"
+#include "ui/main/gui_state.h"
 
 #include <QApplication>
 #include <QImage>
@@ -296,8 +300,43 @@ void HoverStep(benchmark::State& state, bool overStream)
 void BM_HoverStepL_Node(benchmark::State& state) { HoverStep(state, false); }
 void BM_HoverStepL_Stream(benchmark::State& state) { HoverStep(state, true); }
 
+// One drag step of node 1 of the L flowsheet after 50 streams were made to
+// leave it: every route is loaded, corrected and drawn over the image.
+void BM_NodeDragStepL(benchmark::State& state)
+{
+    MakeFlowsheet(kL);
+    SetView(false);
+    for (int s = 1; s <= 50; ++s) {
+        gTask.FromNode[s] = 1;
+        gLayout.SegmentX1(s, 1) = gLayout.NodeX2[1];
+        gLayout.SegmentY1(s, 1) = gLayout.SegmentY2(s, 1);
+    }
+    BuildNodeIncidence();
+    gUser.Id = QStringLiteral("BENCH");
+    gUser.Rights = QStringLiteral("7");
+    gGuiMode = GuiModeNodes;
+    gGuiAction = ActMove;
+    FlowsheetWidget widget;
+    widget.resize(1920, 1080);
+    widget.show();
+    widget.mouse().setHandlers(std::make_shared<NodeEditHandlers>());
+    widget.redraw();
+    const PixelRect r = GetNodeRect(gView, gLayout, 1, 0);
+    const double cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+    widget.mouse().Press(MouseInput{kLeftButton, false, cx, cy});
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        widget.mouse().Move(MouseInput{kLeftButton, false, cx + 40 + step % 7, cy + 90 + step % 5});
+    }
+    state.counters["streams"] = ValueAt(gTask.Nodes.StreamCount, 1);
+    gGuiMode = GuiModeNone;
+    gGuiAction = ActNone;
+}
+
 }  // namespace
 
+BENCHMARK(BM_NodeDragStepL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTestsL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverStepL_Node)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HoverStepL_Stream)->Unit(benchmark::kMicrosecond);

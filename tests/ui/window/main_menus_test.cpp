@@ -5,6 +5,8 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "taskfile/dialog_requests.h"
+#include "core/messages/form_registry.h"
+#include "ui/main/gui_state.h"
 
 #include <QMenu>
 
@@ -143,9 +145,24 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 (n == "mnuSolver" && (i == 0 || i == 2 || i == 4 || i == 6)) || n == "mnuSolverExport")
                 continue;
             const size_t before = recorder().shown.size() + size_t(recorder().modalsShown.size());
+            const GuiPair pair = CurrentGuiPair();
             // States aside (a disabled item ignores a trigger): the item's handler answers.
             a->setEnabled(true);
             a->trigger();
+            // The Nodes commands that wait for a click on a node answer with
+            // node mode and their pending action, and show nothing.
+            // New and Parameters need the node editor.
+            const bool editor = findModalForm("frmNode") != nullptr;
+            const bool nodeClick = (n == "mnuNodes" && ((i >= 1 && i <= 3) || (i >= 9 && i <= 12))) ||
+                                   ((n == "mnuNodes" && (i == 0 || i == 4)) || (n == "mnuRM" && i == 0)) && editor;
+            if (nodeClick) {
+                EXPECT_EQ(gGuiMode, GuiModeNodes) << name << " " << i;
+                EXPECT_NE(gGuiAction, ActNone) << name << " " << i;
+                RestoreGuiPair(pair);
+                EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before) << name << " " << i;
+                ++commands;
+                continue;
+            }
             // The about box is not there yet: its command says so.
             const size_t events = n == "mnuProgram" && i == 5 ? 2 : 1;
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
@@ -157,6 +174,21 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
     EXPECT_EQ(recorder().beeps, 0);
+}
+
+TEST_F(MainWindowTest, DataReviewBriefWritesTheSystemDataListingAndShowsIt)
+{
+    logIn("KELPO", "7");
+    openExample();
+    recorder().clear();
+    QString shown;
+    recorder().onModal("frmBrow", [&shown] { shown = gBrowsePath; });
+    item("mnuSystemData", 0)->trigger();
+    EXPECT_EQ(recorder().modalsShown, QStringList({"frmBrow"}));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".DTA"))) << shown.toStdString();
+    const QString text = QString::fromUtf8(test::readFile(shown));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n S t r e a m s\r\n")));
+    EXPECT_TRUE(recorder().shown.empty());
 }
 
 TEST_F(MainWindowTest, AccessoriesOpenTheVariableListsByKind)

@@ -10,6 +10,7 @@
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/flowsheet/item_trend.h"
+#include "ui/main/flowsheet/layout_edits.h"
 #include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/gui_state.h"
 
@@ -78,6 +79,11 @@ void FlowsheetItemHandlers::ExchUp(FlowsheetMouse& mouse, const MouseInput&)
 {
     if (gGuiAction == ActTrends)
         ShowItemTrend(QStringLiteral("E"), mouse.HitExchanger);
+}
+
+void FlowsheetItemHandlers::InterruptStream(FlowsheetMouse& mouse)
+{
+    voran::InterruptStream(mouse.widget());
 }
 
 void FlowsheetItemHandlers::StrmUp(FlowsheetMouse& mouse, const MouseInput&)
@@ -223,15 +229,7 @@ bool FlowsheetMouse::ToDragSchema(const MouseInput& in)
 
 void FlowsheetMouse::Interrupt()
 {
-    handlers_->InterruptStream(*this);
-    HitStream = 0;
-    if (IsNewRouteAction(gGuiAction)) {
-        gGuiAction = ActNew;
-    } else if (IsChangedRouteAction(gGuiAction)) {
-        gGuiAction = ActNone;
-        gGuiMode = GuiModeFull;
-    }
-    ShowCommandPrompt();
+    CancelStreamDrawing(*this);
 }
 
 // ---------------------------------------------------------------------------

@@ -101,7 +101,7 @@ public:
     // A drag of the selected block.
     virtual void AreaMove(FlowsheetMouse&, const MouseInput&) {}
     // Abandons the route being drawn and erases what was drawn of it.
-    virtual void InterruptStream(FlowsheetMouse&) {}
+    virtual void InterruptStream(FlowsheetMouse& mouse);
     // The pointer shapes of the item modes: over nodes, exchangers and
     // comments the shape tells what the pending command does with the item
     // under the pointer; streams keep the pointer until their handler sets it.

@@ -85,6 +85,7 @@ void FlowsheetWidget::redraw()
     // A box of values belongs to the drawing it was shown over.
     hideBubble();
     hover_ = NodeHoverState{};
+    ++redrawCount_;
     draw([](FlowsheetPainter& p) { RedrawFlowsheet(p, true, gGuiMode == GuiModeVariant); });
     updateScrollBars();
 }

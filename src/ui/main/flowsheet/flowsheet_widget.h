@@ -50,6 +50,9 @@ public:
     // Draws the open task's flowsheet anew (nothing while no task is open);
     // the extents of gView are recomputed and the scroll bars follow.
     void redraw();
+    // How many times the drawing was made anew (a drag whose figures took
+    // items away from it takes them away again after one).
+    int redrawCount() const { return redrawCount_; }
     // The extents of gView from the layout, without drawing.
     void computeExtents();
 
@@ -98,6 +101,7 @@ private:
     QPointer<QScrollBar> hsb_;
     QPointer<QScrollBar> vsb_;
     bool settingScrolls_ = false;
+    int redrawCount_ = 0;
     NodeHoverState hover_;
     FlowsheetMouse mouse_{*this};
 };

@@ -105,6 +105,7 @@ public:
     // program; false when it was cancelled.
     bool OpenSettings(int page, bool forTask);
     void mnuAccessories_Click(int index);
+    void mnuNodes_Click(int index);
     // The task commands. AskSaveTaskChanges asks to save the modified task
     // (and saves it): true when saved. NewTaskFile and OpenTaskFile ask for
     // the file and leave the new or opened task in gTask: true on success.
@@ -166,6 +167,8 @@ private:
     void ResetViewAfterOpen();
     void StartStatisticsProgram();
     void Calculate(StatusPanels* previousCaller);
+    // Flowsheet > Data review > Brief: writes the task's system data listing and shows it.
+    void ShowSystemDataListing();
     // The analyses of the Calculation menu on the solved task; false for an
     // item that is no analysis of this kind.
     bool RunSolverAnalysis(int index);
