@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
+#include "core/db/db_openers.h"
 #include "core/db/db_report.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
@@ -245,6 +246,17 @@ bool EnsureComponentsDatabase()
     if (QFileInfo::exists(paths::databaseFile(path)))
         return true;
     return WriteComponentsDatabase(path);
+}
+
+bool UpgradeComponentsDatabase()
+{
+    const QString path = paths::join(gFolders.Data, QStringLiteral("VFCH.MDB"));
+    if (!QFileInfo::exists(paths::databaseFile(path)))
+        return false;
+    Db db;
+    const bool ok = CheckComponentsDatabase(db);
+    CloseObject(db);
+    return ok;
 }
 
 }  // namespace voran

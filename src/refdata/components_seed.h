@@ -12,6 +12,11 @@ namespace voran {
 // file behind, so that the next start tries again.
 bool EnsureComponentsDatabase();
 
+// Brings an existing components database to the current structure (missing
+// tables and columns added), once at start-up, so that no window has to
+// change its schema later. A failure is reported; false then.
+bool UpgradeComponentsDatabase();
+
 // Writes the reference data into a new database file at `path` (our ".DB"
 // file of that name), built beside it under another name and put in place in
 // one rename. False, with nothing left at `path`, when `path` exists already

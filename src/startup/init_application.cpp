@@ -86,7 +86,10 @@ bool InitApplication(const QString& taskPath)
 
     CreateProgramFolders();
     // A new installation gets its components database from the shipped data.
-    EnsureComponentsDatabase();
+    // An older one is brought to the current structure here, once, so that
+    // the editors only read it.
+    if (EnsureComponentsDatabase())
+        UpgradeComponentsDatabase();
 
     if (gAppState.unattended())
         startBatchLogs();

@@ -109,6 +109,31 @@ TEST_F(ComponentsDatabase, AnExistingDatabaseIsNeverChanged)
     EXPECT_EQ(digest(), edited);
 }
 
+TEST_F(ComponentsDatabase, AnOlderDatabaseIsBroughtToTheCurrentStructureOnceAndKeepsItsRows)
+{
+    ASSERT_TRUE(EnsureComponentsDatabase());
+    {
+        Db db = Db::openFile(file(), false);
+        ASSERT_TRUE(ExecuteSql(db, SqlStatement("DROP TABLE ALIAS")));
+        ASSERT_TRUE(ExecuteSql(db, SqlStatement("ALTER TABLE PETRO DROP COLUMN KV210")));
+        CloseObject(db);
+    }
+    const QString methane = value("SELECT COUNT FROM CHEMCOMP WHERE NAME=?", {"Methane"});
+    ASSERT_FALSE(methane.isEmpty());
+    EXPECT_TRUE(UpgradeComponentsDatabase());
+    Db db = Db::openFile(file(), false);
+    EXPECT_TRUE(TableExists(db, QStringLiteral("ALIAS")));
+    QString word;
+    EXPECT_EQ(GetColumnType(db, QStringLiteral("PETRO"), QStringLiteral("KV210"), word), 8);
+    EXPECT_EQ(word, QStringLiteral("NUMBER"));
+    CloseObject(db);
+    EXPECT_EQ(value("SELECT COUNT FROM CHEMCOMP WHERE NAME=?", {"Methane"}), methane);
+    // A current database stays exactly as it is.
+    const QByteArray current = digest();
+    EXPECT_TRUE(UpgradeComponentsDatabase());
+    EXPECT_EQ(digest(), current);
+}
+
 // Heating values formed from the database's heats of formation, as the
 // combustion operations form them, against published heats of combustion.
 TEST_F(ComponentsDatabase, HeatingValuesAgreeWithPublishedHeatsOfCombustion)

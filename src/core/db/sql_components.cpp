@@ -109,6 +109,17 @@ SqlStatement SqlSelectCompositionSum(const QString& count)
         {c, c});
 }
 
+SqlStatement SqlSelectEntryComposition(const QString& count)
+{
+    const QVariant c = countValue(count);
+    return SqlStatement(
+        QStringLiteral("SELECT NAME,FRACT,TYPE FROM (SELECT CC2.NAME AS NAME,M.FRACT AS FRACT,-1 AS TYPE FROM CHEMCOMP "
+                       "CC,CHEMCOMP CC2,MIX M WHERE M.IDX2=CC2.COUNT AND CC.COUNT=M.IDX AND CC.TYPE=-1 AND CC.COUNT=? "
+                       "UNION SELECT CE.ID AS NAME,E.ATOMS AS FRACT,CC.TYPE AS TYPE FROM CHEMCOMP CC,ELEM E,CHEMELEM CE "
+                       "WHERE E.IDX=CC.COUNT AND E.IDX2=CE.COUNT AND CC.TYPE>=0 AND E.IDX=?) ORDER BY NAME COLLATE NOCASE"),
+        {c, c});
+}
+
 SqlStatement SqlSelectFormationHeat(const QString& count)
 {
     if (count.trimmed().isEmpty())

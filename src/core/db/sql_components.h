@@ -24,6 +24,10 @@ SqlStatement SqlSelectBwrConstants(const QString& name);
 // columns default "M.IDX2,CC2.NAME,M.FRACT", order "CC.NAME,CC2.NAME".
 SqlStatement SqlSelectMixtureComponents(const QString& count, const QString& columns, const QString& order);
 SqlStatement SqlSelectCompositionSum(const QString& count);
+// The composition of one entry as the component editor lists it: NAME, FRACT
+// and TYPE of a mixture's members (TYPE -1) or of a compound's elements (the
+// compound's TYPE), sorted by NAME once after the union.
+SqlStatement SqlSelectEntryComposition(const QString& count);
 // Empty count: an empty statement.
 SqlStatement SqlSelectFormationHeat(const QString& count);
 SqlStatement SqlSelectElementComposition(const QString& name);

@@ -14,6 +14,8 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include "ui/equations/selection/selection_request.h"
+
 #include <QVBoxLayout>
 
 namespace voran {
@@ -57,6 +59,20 @@ bool PickListVariable(const QString& kind, const QString& current)
         return false;
     }
     return !gCancelled;
+}
+
+bool AskPicker(const QString& kind, const QString& current, QString& chosen)
+{
+    gSelectionSaved = gSelection;
+    gSelection = SelectionRequest {};
+    gSelection.Kind = kind;
+    gSelection.Id = current;
+    gCancelled = true;
+    const bool taken = messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;
+    if (taken)
+        chosen = gSelection.Id;
+    gSelection = gSelectionSaved;
+    return taken;
 }
 
 EditorPanels AddEditorPanels(EditorDialog* dialog)

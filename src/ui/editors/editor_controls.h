@@ -41,6 +41,11 @@ KeyFilterResult FilterNumberFieldKey(int keyCode, const QString& text);
 // variable was chosen: its name is then in gSelection.Id.
 bool PickListVariable(const QString& kind, const QString& current);
 
+// Asks the item picker for one item of a kind, the current one preselected;
+// the caller's own request in gSelection is kept aside and put back. True,
+// with the chosen ID (empty for a list's empty row), unless cancelled.
+bool AskPicker(const QString& kind, const QString& current, QString& chosen);
+
 struct EditorPanels {
     QWidget* param = nullptr;
     QWidget* buttons = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/editors/editor_forms.h"
 
 #include "core/messages/form_registry.h"
+#include "ui/editors/components/frm_comp.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
 #include "ui/editors/node/frm_node.h"
@@ -12,6 +13,7 @@ namespace voran {
 
 void registerEditorForms()
 {
+    registerModalForm(QStringLiteral("frmComp"), ShowComponentEditor);
     registerModalForm(QStringLiteral("frmExch"), ShowExchangerEditor);
     registerModalForm(QStringLiteral("frmUnits"), ShowUnitsEditor);
     registerModalForm(QStringLiteral("frmList"), ShowVariableListEditor);

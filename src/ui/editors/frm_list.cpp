@@ -12,6 +12,7 @@
 #include "equations/checks/delete_confirmations.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/variable_list_export.h"
 #include "ui/equations/selection/selection_request.h"
@@ -47,22 +48,6 @@ int DeleteQuestionText(const QString& kind)
         if (kind == QLatin1String(code))
             return number;
     return 1106;
-}
-
-// The picker asked for one item; the caller's own request is kept aside.
-bool AskPicker(const QString& kind, const QString& current, QString& chosen)
-{
-    gSelectionSaved = gSelection;
-    gSelection = SelectionRequest {};
-    gSelection.Kind = kind;
-    gSelection.Id = current;
-    gCancelled = true;
-    const bool shown = messages().showModal(QStringLiteral("frmSelec"));
-    const bool taken = shown && !gCancelled;
-    if (taken)
-        chosen = gSelection.Id;
-    gSelection = gSelectionSaved;
-    return taken;
 }
 
 QPushButton* Button(QWidget* parent, const char* name)

@@ -1,8 +1,8 @@
 #pragma once
 // What the window library of the task editors offers: the editor grid with
-// its grid routines, the base of the modal editors, the heat exchanger,
-// node, heat and reaction node, stream and task units editors and the
-// variable list editor.
+// its grid routines, the base of the modal editors, the component editor
+// with its data sheet, the heat exchanger, node, heat and reaction node,
+// stream and task units editors and the variable list editor.
 
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"
@@ -12,6 +12,8 @@
 #include "ui/editors/grid_model.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/pick_button_delegate.h"
+#include "ui/editors/components/component_data_sheet.h"
+#include "ui/editors/components/frm_comp.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/node/frm_node.h"
 #include "ui/editors/node/frm_node2.h"

@@ -10,6 +10,8 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/editors/chemical_fixture.h"
+#include "ui/editors/components/frm_comp.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
 #include "ui/editors/node/frm_node.h"
@@ -29,6 +31,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -294,6 +297,50 @@ std::unique_ptr<QWidget> StreamEditorMadeDependent()
     return picture;
 }
 
+// The component editor on its composition page: a natural gas with
+// variables on two of its members and a higher heating value, beside a
+// compound and a coal.
+std::unique_ptr<QWidget> ComponentEditorComposition()
+{
+    UseShippedTexts();
+    test::MakeChemicalDatabase();
+    test::TaskWithComponents({"Natural gas", "Methane", "Coal"});
+    TaskModel& t = gTask;
+    t.Components.Name[1] = QStringLiteral("NG");
+    t.Components.Description[1] = QStringLiteral("Natural gas to the burners");
+    t.Components.Name[2] = QStringLiteral("CH4");
+    t.Components.Description[2] = QStringLiteral("Methane");
+    t.Components.Name[3] = QStringLiteral("COAL");
+    t.Components.Description[3] = QStringLiteral("Hard coal");
+    t.Auxiliaries.Name[1] = QStringLiteral("XCH4");
+    t.Auxiliaries.Name[2] = QStringLiteral("XN2");
+    t.Auxiliaries.Name[3] = QStringLiteral("HHVNG");
+    t.Components.CompositionCount[1] = -2;
+    ResizeModelArrays();
+    t.Components.CompositionName(1, 1) = QStringLiteral("Methane");
+    t.Components.CompositionAmount(1, 1) = QStringLiteral("[V<1>]");
+    t.Components.CompositionName(1, 2) = QStringLiteral("Nitrogen");
+    t.Components.CompositionAmount(1, 2) = QStringLiteral("[V<2>]");
+    t.Components.HeatingValue[1] = QStringLiteral("+[V<3>]");
+    gEdit = EditContext {};
+    frmComp form;
+    auto picture = std::make_unique<QLabel>();
+    test::RunEditor(form, [&form, &picture] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QTest::mouseClick(form.grdComp2()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        form.grdComp2()->setCurrentCell(1, 2);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        picture->setPixmap(form.grab());
+        picture->setWindowTitle(form.windowTitle());
+        form.reject();
+    });
+    picture->adjustSize();
+    test::DropChemicalDatabase();
+    return picture;
+}
+
 // The temperature list with the fixed temperatures hidden: the count label
 // names the types still shown.
 std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
@@ -348,6 +395,7 @@ const Shot kShots[] = {
     {"frm_strm_energy", StreamEditorEnergy},
     {"frm_strm_stock", StreamEditorStock},
     {"frm_strm_dependent", StreamEditorMadeDependent},
+    {"frm_comp_composition", ComponentEditorComposition},
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},
