@@ -3,11 +3,13 @@
 // adds its states here.
 #include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
+#include "core/task/task_edits.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/equations/ude/frm_ude.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
 #include "ui/editors/grid_routines.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -170,9 +173,6 @@ std::unique_ptr<QWidget> ExchangerEditor()
     return EditorPicture(form);
 }
 
-const Shot kShots[] = {
-    {"frm_units", UnitsDialog},
-    {"frm_exch", ExchangerEditor},
 // The temperature list with the fixed temperatures hidden: the count label
 // names the types still shown.
 std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
@@ -216,7 +216,37 @@ std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
     return form;
 }
 
+// The model equations of the exchanger task: the list, the second equation
+// in the entry with its text in display form, and " = 0" beside it.
+std::unique_ptr<QWidget> UserEquationsModel()
+{
+    UseShippedTexts();
+    test::BuildExchangerTask();
+    const char* equations[][3] = {
+        {"DUTY", "Heat duty of E1 from the hot side", "[S<1>]*([T<1>]-[T<2>])*4.19-[S<3>]"},
+        {"FLOWRATIO", "Cooling water to product ratio", "[S<2>]-12.5*[S<1>]"},
+        {"LOSS", "Heat loss to the ambient", "[S<3>]*0.02-([T<3>]-[T<4>])*0.15"},
+        {"UDE4", "", "[S<1>]+[S<2>]-[S<3>]"},
+    };
+    for (const auto& e : equations) {
+        int index = 0;
+        AddUserEquation(QLatin1String(e[0]), QLatin1String(e[1]), QLatin1String(e[2]), kEquationBalance, index);
+    }
+    gTask.Equations.Kind[gTask.Equations.Count] = kEquationBalanceUnused;
+    gEdit = EditContext {};
+    gEdit.Kind = 1;
+    auto form = std::make_unique<frmUDE>();
+    form->load();
+    form->show();
+    QApplication::processEvents();
+    form->findChild<QListWidget*>(QStringLiteral("lstEquation"))->setCurrentRow(1);
+    return form;
+}
+
 const Shot kShots[] = {
+    {"frm_units", UnitsDialog},
+    {"frm_exch", ExchangerEditor},
+    {"frm_ude_model", UserEquationsModel},
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},

@@ -105,6 +105,7 @@ public:
     // program; false when it was cancelled.
     bool OpenSettings(int page, bool forTask);
     void mnuAccessories_Click(int index);
+    void mnuAccessoriesUE_Click(int index);
     // The task commands. AskSaveTaskChanges asks to save the modified task
     // (and saves it): true when saved. NewTaskFile and OpenTaskFile ask for
     // the file and leave the new or opened task in gTask: true on success.
