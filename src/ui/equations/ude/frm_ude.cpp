@@ -14,13 +14,16 @@
 #include "equations/item_names.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/equation_syntax.h"
+#include "equations/rules/field_input.h"
 #include "equations/tables/strap_tables.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/equations/ude/token_panel.h"
 #include "ui/equations/ude/ude_lists.h"
+#include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
@@ -92,7 +95,9 @@ frmUDE::frmUDE(QWidget* parent) : EditorDialog(parent)
     bold.setBold(true);
     lblTitle_->setFont(bold);
     // The token panel that inserts references and operators into the text.
-    pctUpper_ = NamedControl<QWidget>(param, "pctUpper");
+    pctUpper_ = new UdeTokenPanel(param);
+    pctUpper_->setObjectName(QStringLiteral("pctUpper"));
+    pctUpper_->setInserter([this](const QString& text) { Code_Append(text); });
     auto* pctBottom = NamedControl<QWidget>(param, "pctBottom");
 
     lblList_ = NamedControl<QLabel>(pctBottom, "lblList");
@@ -185,6 +190,17 @@ frmUDE::frmUDE(QWidget* parent) : EditorDialog(parent)
 
     txtName_->setMaxLength(GetNameMaxLength(QStringLiteral("UE")));
     txtDesc_->setMaxLength(GetNameMaxLength(QStringLiteral("D")));
+    // Names are typed in capitals; the text takes what equations are made of
+    // ("," becomes "."), "%" and the clipboard keys.
+    KeyFieldFilter::install(txtName_, [](int code, const QString&) {
+        return FilterKeyForField(QStringLiteral("NAME"), QChar(char16_t(code)).toUpper().unicode());
+    });
+    KeyFieldFilter::install(txtDesc_, [](int code, const QString&) {
+        return FilterKeyForField(QStringLiteral("DESC"), code);
+    });
+    KeyFieldFilter::install(txtCode_, [](int code, const QString&) {
+        return code == '%' ? KeyFilterResult {code, 0} : FilterEquationKey(code);
+    });
 
     connect(lstEquation_, &QListWidget::currentRowChanged, this, [this] { lstEquation_Click(); });
     connect(txtName_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -235,6 +251,13 @@ void frmUDE::fillEditor()
         lstEquation_->setCurrentRow(0);
     }
     CloseStrapTables();
+    TaskListsChanged();
+}
+
+void frmUDE::TaskListsChanged()
+{
+    pctUpper_->setEditorKind(kind_);
+    pctUpper_->UpdateStates();
     SetControlStates();
 }
 
@@ -264,6 +287,7 @@ void frmUDE::describeForm()
         control->setToolTip(T(text));
     cmdClip_->setToolTip(WithoutAmpersand(1657));
 
+    pctUpper_->DescPanel();
     lblTitle_->setText(UdeTitle(kind_));
     const bool model = kind_ == kUdeModel;
     lblList_->setText(T(model ? 1876 : 875));
@@ -452,7 +476,13 @@ QString frmUDE::NameTitle(const QString& name, const QString& desc) const
 
 void frmUDE::Code_Append(const QString& text)
 {
-    txtCode_->insertPlainText(text);
+    QTextCursor cursor = txtCode_->textCursor();
+    const int start = cursor.selectionStart();
+    const TextInsertion result = InsertToken(txtCode_->toPlainText(), start, cursor.selectionEnd() - start, text);
+    txtCode_->setPlainText(result.text);
+    cursor = txtCode_->textCursor();
+    cursor.setPosition(result.caret);
+    txtCode_->setTextCursor(cursor);
     txtCode_->setFocus();
 }
 
@@ -770,7 +800,7 @@ bool frmUDE::AddUDE()
     SelectSilently(shown);
     if (txtName_->isEnabled())
         txtName_->setFocus();
-    SetControlStates();
+    TaskListsChanged();
     return finished;
 }
 
@@ -816,7 +846,7 @@ void frmUDE::cmdDelete_Click()
         SelectSilently(name);
         ShowEquation(FindEquationByName(name));
     }
-    SetControlStates();
+    TaskListsChanged();
 }
 
 void frmUDE::Move(int direction)
@@ -868,7 +898,7 @@ void frmUDE::cmdUndo_Click()
         SelectSilently(lstEquation_->item(0)->text());
         ShowEquation(FindEquationByName(lstEquation_->item(0)->text()));
     }
-    SetControlStates();
+    TaskListsChanged();
 }
 
 void frmUDE::RenameBoth()

@@ -28,6 +28,8 @@ class QPushButton;
 
 namespace voran {
 
+class UdeTokenPanel;
+
 class frmUDE : public EditorDialog {
     Q_OBJECT
 public:
@@ -37,7 +39,9 @@ public:
     // The index in the task's equation list of the equation in the entry; 0 none.
     int currentEquation() const { return current_; }
 
-    // Inserts text at the caret of the equation text.
+    UdeTokenPanel* tokenPanel() const { return pctUpper_; }
+    // Inserts text over the selection of the equation text; the placeholder
+    // "0" of a new equation is replaced.
     void Code_Append(const QString& text);
     // Settles the entry before it is left; false keeps the entry and the selection.
     bool IsCurrUDEOK();
@@ -77,6 +81,8 @@ private:
     bool FullyDefUDE(QString& name, QString& description, QString& code);
     bool IsLastUDEOK();
     void Move(int direction);
+    // After a change of the task's lists: the token buttons follow what it holds.
+    void TaskListsChanged();
 
     // The entry.
     QString entryName() const;
@@ -110,7 +116,7 @@ private:
     QSet<QString> openingNames_;
 
     QLabel* lblTitle_;
-    QWidget* pctUpper_;
+    UdeTokenPanel* pctUpper_;
     QLabel* lblList_;
     QListWidget* lstEquation_;
     QListWidget* lstEquation2_;
