@@ -16,6 +16,8 @@
 #include "ui/equations/ude/frm_ude.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -471,4 +473,32 @@ TEST_F(FrmUdeTest, LeavingARenamedGroupMemberRenamesOnlyItself)
     Select(QStringLiteral("POSTA"));
     for (const char* name : {"TURB2&E", "TURB1&T", "TURB1&X", "TURB1&Q"})
         EXPECT_GT(Find(name), 0) << name;
+}
+
+TEST_F(FrmUdeTest, TheTestWithMeasuredValuesWaitsForResults)
+{
+    Open(2);
+    EXPECT_TRUE(Button("cmdCalc")->isEnabled());
+    EXPECT_FALSE(Button("cmdCalcC")->isEnabled());
+    gTask.Solved = 1;
+    form->SetControlStates();
+    EXPECT_TRUE(Button("cmdCalcC")->isEnabled());
+    // A test evaluation leaves the task as it was.
+    const TaskModel before = gTask;
+    Click("cmdCalc");
+    EXPECT_TRUE(gTask == before);
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+}
+
+TEST_F(FrmUdeTest, ReportTemplateModeCopiesAnEquationThatEvaluatesAsATemplateCell)
+{
+    Open(3);
+    QGuiApplication::clipboard()->clear();
+    Click("cmdClip");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "#U:[S<FEED>]");
+    Click("cmdAdd");
+    TypeCode(QStringLiteral("[S<FEED>]/0"));
+    QGuiApplication::clipboard()->clear();
+    Click("cmdClip");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }

@@ -1,9 +1,7 @@
 #include "ui/equations/ude/frm_ude.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
-#include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
@@ -11,6 +9,8 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/checks/change_detection.h"
+#include "equations/checks/delete_confirmations.h"
+#include "equations/evaluator/editor_evaluation.h"
 #include "equations/item_names.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/equation_syntax.h"
@@ -22,12 +22,14 @@
 #include "ui/editors/editor_grid.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/token_panel.h"
+#include "ui/equations/ude/ude_export.h"
 #include "ui/equations/ude/ude_lists.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -222,12 +224,11 @@ frmUDE::frmUDE(QWidget* parent) : EditorDialog(parent)
     connect(cmdDown_, &QPushButton::clicked, this, &frmUDE::cmdDown_Click);
     connect(cmdUndo_, &QPushButton::clicked, this, &frmUDE::cmdUndo_Click);
     connect(cmdCheck_, &QPushButton::clicked, this, &frmUDE::cmdCheck_Click);
-    // Test evaluation, the where-used list, the workbook and the clipboard
-    // cell are not built yet: they say so.
-    for (QPushButton* b : {cmdCalc_, cmdCalcC_, cmdInfo_, cmdExcel_, cmdClip_})
-        connect(b, &QPushButton::clicked, this, [b] {
-            ShowInfo(NotYetAvailableText(b->toolTip().isEmpty() ? b->text() : b->toolTip()));
-        });
+    connect(cmdCalc_, &QPushButton::clicked, this, [this] { cmdCalc_Click(false); });
+    connect(cmdCalcC_, &QPushButton::clicked, this, [this] { cmdCalc_Click(true); });
+    connect(cmdInfo_, &QPushButton::clicked, this, &frmUDE::cmdInfo_Click);
+    connect(cmdExcel_, &QPushButton::clicked, this, &frmUDE::cmdExcel_Click);
+    connect(cmdClip_, &QPushButton::clicked, this, &frmUDE::cmdClip_Click);
 }
 
 // ---- Load and captions ----------------------------------------------------
@@ -899,6 +900,50 @@ void frmUDE::cmdUndo_Click()
         ShowEquation(FindEquationByName(lstEquation_->item(0)->text()));
     }
     TaskListsChanged();
+}
+
+void frmUDE::cmdCalc_Click(bool measured)
+{
+    if (!CheckCodeText(txtCode_->toPlainText(), true))
+        return;
+    QString result;
+    int error = 0;
+    // The evaluation works on a copy: the task stays as it is.
+    EvaluateEquationText(lblEquation_->text(), txtName_->text(), txtCode_->toPlainText(), kind_ == kUdeModel, measured,
+                         result, false, error);
+}
+
+void frmUDE::cmdInfo_Click()
+{
+    const QString sel = selectedName();
+    if (sel.isEmpty() || (kind_ != kUdePreprocessing && kind_ != kUdePostprocessing)) {
+        Beep();
+        return;
+    }
+    ShowItemUsers(QStringLiteral("UDE"), FindEquationByName(sel.trimmed().toUpper()));
+}
+
+void frmUDE::cmdExcel_Click()
+{
+    if (kind_ == kUdeReportTemplate)
+        return;
+    ExportUserEquations(kind_, lblTitle_->text());
+}
+
+void frmUDE::cmdClip_Click()
+{
+    if (!CheckCodeText(txtCode_->toPlainText(), true)) {
+        txtCode_->setFocus();
+        return;
+    }
+    QString result;
+    int error = 0;
+    EvaluateEquationText(lblEquation_->text(), txtName_->text(), txtCode_->toPlainText(), false, true, result, true,
+                         error);
+    if (result.isEmpty())
+        return;
+    QGuiApplication::clipboard()->clear();
+    QGuiApplication::clipboard()->setText(ReportTemplateCell(txtCode_->toPlainText()));
 }
 
 void frmUDE::RenameBoth()

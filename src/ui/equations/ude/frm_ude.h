@@ -62,6 +62,12 @@ public:
     void cmdDown_Click() { Move(1); }
     void cmdUndo_Click();
     void cmdCheck_Click();
+    // Test evaluation with the current or the measured values, the where-used
+    // box of a function, the workbook of the list, the report-template cell.
+    void cmdCalc_Click(bool measured);
+    void cmdInfo_Click();
+    void cmdExcel_Click();
+    void cmdClip_Click();
 
 protected:
     void fillEditor() override;
