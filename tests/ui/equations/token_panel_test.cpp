@@ -145,6 +145,7 @@ TEST_F(TokenPanelTest, ButtonsInsertTheReferencesOfTheirPicks)
         {"cmdSP", {{"WB", "BRINE"}, {"BF", "S1"}, {"T", "T2"}}, "[SPB<S1:T2>]"},
         {"cmdSP", {{"WB", "H2O"}, {"T", "T2"}}, "[SP<T2>]"},
         {"cmdMD", {{"DENS", "D7"}, {"T", "T1"}}, "[&D7<T1>]"},
+        {"cmdMF2", {{"MF+", "S1"}}, "{[S<S1>].LT.0}*[S<S1>]"},
         // A cancelled pick inserts nothing.
         {"cmdC", {{"C", "W"}, {"MF+", ""}}, "0"},
         {"cmdLMTD", {{"PASS", "x", 1}, {"TH1", ""}}, "0"},

@@ -21,6 +21,7 @@
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/equations/ude/frm_climit.h"
 #include "ui/equations/ude/token_panel.h"
 #include "ui/equations/ude/ude_export.h"
 #include "ui/equations/ude/ude_lists.h"
@@ -982,6 +983,7 @@ void ShowUserEquationEditor()
 void registerEquationEditorForms()
 {
     registerModalForm(QStringLiteral("frmUDE"), ShowUserEquationEditor);
+    registerModalForm(QStringLiteral("frmCLimit"), ShowLimitDialog);
 }
 
 }  // namespace voran

@@ -13,6 +13,7 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/equations/ude/frm_climit.h"
 #include "ui/equations/ude/ude_lists.h"
 
 #include <QGridLayout>
@@ -29,14 +30,6 @@ QString TextOr(int n, const char* fallback)
 {
     const QString s = T(n);
     return s.isEmpty() ? QLatin1String(fallback) : s;
-}
-
-// The content between "<" and ">" of a reference.
-QString Inner(const QString& token)
-{
-    int open = 0;
-    int after = 0;
-    return TextBetween(token, QStringLiteral("<"), QStringLiteral(">"), open, after);
 }
 
 // The picker's reference mode for the time of a button's picks; the
@@ -81,6 +74,7 @@ const char* const kModels[] = {"cmdUE", "cmdQ", "cmdHTC", "cmdRE", "cmdLMTD", "c
 const char* const kProperties[] = {"cmdMW", "cmdMWC", "cmdSP", "cmdST", "cmdStrp", "cmdMD",
                                    "cmdMDV", "cmdAT", "cmdF",  "cmdS",  "cmdD"};
 const char* const kCalculated[] = {"cmdPS"};
+const char* const kLimits[] = {"cmdMF2", "cmdC2"};
 
 // Picks whose answer is an ID only (tables, the pass arrangement, the medium).
 bool PickId(const QString& kind, QString& id, int& index, int option, int itemIndex = 0)
@@ -185,6 +179,14 @@ UdeTokenPanel::UdeTokenPanel(QWidget* parent) : QWidget(parent)
     group("lblModels", kModels, 12);
     group("lblProperties", kProperties, 15);
     group("lblCalculated", kCalculated, 18);
+    // The constraint terms sit under the sensitivity button.
+    grid->addWidget(heading("lblLimits"), 3, 18, 1, 2);
+    for (int k = 0; k < 2; ++k) {
+        QPushButton* b = addButton(kLimits[k], QString());
+        const QString n = QLatin1String(kLimits[k]);
+        connect(b, &QPushButton::clicked, this, [this, n] { clickReference(n); });
+        grid->addWidget(b, 4 + k, 18, 1, 2);
+    }
     for (int c : {8, 11, 14, 17})
         grid->setColumnMinimumWidth(c, 12);
     grid->setColumnStretch(20, 1);
@@ -213,6 +215,7 @@ void UdeTokenPanel::DescPanel()
     const std::pair<const char*, QString> headings[] = {
         {"lblIndependent", T(159)}, {"lblProperties", T(2269)}, {"lblModels", T(1215)},
         {"lblStandard", T(1213)},   {"lblLogical", T(2139)},    {"lblCalculated", QStringLiteral("What-Ifs")},
+        {"lblLimits", T(2270)},
     };
     for (const auto& [name, text] : headings)
         findChild<QLabel*>(QLatin1String(name))->setText(text);
@@ -249,6 +252,8 @@ void UdeTokenPanel::DescPanel()
         {"cmdBest", TextOr(2341, "Averaging variables")},
         {"cmdBest2", TextOr(2340, "Multiple meters")},
         {"cmdPS", ps},
+        {"cmdMF2", T(1202) + QStringLiteral(" >= 0")},
+        {"cmdC2", T(1203) + QStringLiteral(" [0; 100]")},
     };
     for (const auto& [name, caption] : captions) {
         QPushButton* b = button(QLatin1String(name));
@@ -297,6 +302,8 @@ void UdeTokenPanel::UpdateStates()
         {"cmdBest", kind_ == 0},
         {"cmdBest2", kind_ == 0},
         {"cmdPS", kind_ == 2 || kind_ == 3},
+        {"cmdMF2", material > 0 && kind_ == 1},
+        {"cmdC2", material > 0 && t.Components.Count >= 2 && kind_ == 1},
     };
     for (const auto& [name, enabled] : states)
         button(QLatin1String(name))->setEnabled(enabled);
@@ -336,19 +343,33 @@ void UdeTokenPanel::clickReference(const QString& name)
             insert(BuildComponentToken(QStringLiteral("C"), stream, component));
         return;
     }
+    if (name == QLatin1String("cmdMF2")) {
+        if (pick(QStringLiteral("MF+"), token, 0))
+            insert(GetNonNegativeCondition(QStringLiteral("[S<") + ContentOf(token) + QStringLiteral(">]")));
+        return;
+    }
+    if (name == QLatin1String("cmdC2")) {
+        QString component;
+        QString stream;
+        QString text;
+        if (pick(QStringLiteral("C"), component, 0) && pick(QStringLiteral("MF+"), stream, 0)
+            && CLimitSet(stream, component, text))
+            insert(text);
+        return;
+    }
     if (name == QLatin1String("cmdRE")) {
         QString node;
         if (!pick(QStringLiteral("RN"), node, 0))
             return;
         QString reaction;
-        int reactor = FindReactorByNode(Inner(node));
+        int reactor = FindReactorByNode(ContentOf(node));
         if (PickToken(QStringLiteral("NR"), reaction, reactor, own))
             insert(BuildComponentToken(QStringLiteral("NR"), node, reaction));
         return;
     }
     if (name == QLatin1String("cmdMW")) {
         if (pick(QStringLiteral("MF+"), token, 0))
-            insert(QStringLiteral("[MW<") + Inner(token) + QStringLiteral(">]"));
+            insert(QStringLiteral("[MW<") + ContentOf(token) + QStringLiteral(">]"));
         return;
     }
     if (name == QLatin1String("cmdLMTD")) {
@@ -360,7 +381,7 @@ void UdeTokenPanel::clickReference(const QString& name)
         for (const char* kind : {"TH1", "TH2", "TC1", "TC2"}) {
             if (!pick(QLatin1String(kind), token, 0))
                 return;
-            parts.append(Inner(token));
+            parts.append(ContentOf(token));
         }
         parts.append(QString::number(std::max(arrangement - 1, 0)));
         insert(QStringLiteral("[LMTD2<") + parts.join(u':') + QStringLiteral(">]"));
@@ -379,9 +400,9 @@ void UdeTokenPanel::clickReference(const QString& name)
             QString stream;
             QString argument;
             if (pick(QStringLiteral("BF"), stream, 0) && pick(argumentKind, argument, 0))
-                insert(u'[' + code + QStringLiteral("B<") + Inner(stream) + u':' + Inner(argument) + QStringLiteral(">]"));
+                insert(u'[' + code + QStringLiteral("B<") + ContentOf(stream) + u':' + ContentOf(argument) + QStringLiteral(">]"));
         } else if (pick(argumentKind, token, 0)) {
-            insert(u'[' + code + u'<' + Inner(token) + QStringLiteral(">]"));
+            insert(u'[' + code + u'<' + ContentOf(token) + QStringLiteral(">]"));
         }
         return;
     }
@@ -392,7 +413,7 @@ void UdeTokenPanel::clickReference(const QString& name)
         if (name == QLatin1String(button)) {
             QString table;
             if (PickId(QLatin1String(tableKind), table, index, 0) && pick(QLatin1String(variableKind), token, 0))
-                insert(u'[' + QLatin1String(marker) + table + u'<' + Inner(token) + QStringLiteral(">]"));
+                insert(u'[' + QLatin1String(marker) + table + u'<' + ContentOf(token) + QStringLiteral(">]"));
             return;
         }
     // The property dialogs, the averaging and sensitivity references and the
