@@ -243,10 +243,23 @@ std::unique_ptr<QWidget> UserEquationsModel()
     return form;
 }
 
+// A new model equation composed with the token panel: a heat flow, the
+// area and an LMTD reference of the four temperatures, inserted at the caret.
+std::unique_ptr<QWidget> UserEquationsLmtd()
+{
+    auto form = UserEquationsModel();
+    auto* ude = static_cast<frmUDE*>(form.get());
+    ude->cmdAdd_Click();
+    for (const char* token : {"[S<S3>]", "-", "[S<S1>]", "/", "(", "12.5", "*", "[LMTD2<T1:T2:T3:T4:0>]", ")"})
+        ude->Code_Append(QLatin1String(token));
+    return form;
+}
+
 const Shot kShots[] = {
     {"frm_units", UnitsDialog},
     {"frm_exch", ExchangerEditor},
     {"frm_ude_model", UserEquationsModel},
+    {"frm_ude_lmtd", UserEquationsLmtd},
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},
