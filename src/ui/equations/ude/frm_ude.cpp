@@ -51,14 +51,6 @@ namespace {
 
 QString T(int n) { return GetText(n); }
 
-QString WithoutAmpersand(int text)
-{
-    QString s = T(text);
-    s.remove(QLatin1Char('&'));
-    return s;
-}
-
-QString Quoted(const QString& s) { return u'"' + s + u'"'; }
 
 bool IsReadOnlyMode() { return gGuiMode == GuiModeViewOnly || gGuiMode == GuiModeVariant; }
 

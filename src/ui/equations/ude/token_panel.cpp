@@ -222,8 +222,6 @@ void UdeTokenPanel::DescPanel()
     for (const FixedToken& t : kLogicalTokens)
         button(QLatin1String(t.name))->setToolTip(T(t.tip));
     const auto joined = [](int a, const QString& b) { return T(a) + QStringLiteral(": ") + b; };
-    QString ps = T(758);
-    ps.remove(u'&');
     const std::pair<const char*, QString> captions[] = {
         {"cmdMF", T(1202)},
         {"cmdHF", T(1205)},
@@ -251,7 +249,7 @@ void UdeTokenPanel::DescPanel()
         {"cmdD", joined(132, T(1785))},
         {"cmdBest", TextOr(2341, "Averaging variables")},
         {"cmdBest2", TextOr(2340, "Multiple meters")},
-        {"cmdPS", ps},
+        {"cmdPS", WithoutAmpersand(758)},
         {"cmdMF2", T(1202) + QStringLiteral(" >= 0")},
         {"cmdC2", T(1203) + QStringLiteral(" [0; 100]")},
     };

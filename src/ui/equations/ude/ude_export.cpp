@@ -22,17 +22,14 @@ constexpr int kEditorTitleRows = 7;
 
 QString GetEquationUser2(int index)
 {
-    int position = 0;
-    int component = 0;
-    QString role;
-    QString kind;
-    if (IsFunctionUnused(index, position, component, role, kind))
+    FunctionUser user;
+    if (!FindFunctionUser(index, user))
         return QString();
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("C"))
-        return QStringLiteral("C<S>:  ") + t.Components.Name.value(component) + QStringLiteral(" <")
-               + t.Streams.Name.value(position) + u'>';
-    return kind + QStringLiteral(":  ") + GetVariableName(kind, position);
+    if (user.kind == QLatin1String("C"))
+        return QStringLiteral("C<S>:  ") + t.Components.Name.value(user.component) + QStringLiteral(" <")
+               + t.Streams.Name.value(user.position) + u'>';
+    return user.kind + QStringLiteral(":  ") + GetVariableName(user.kind, user.position);
 }
 
 StringTable GetUEquatArray(int editorKind, int columns)

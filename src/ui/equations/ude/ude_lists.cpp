@@ -15,15 +15,6 @@ namespace {
 
 QString T(int n) { return GetText(n); }
 
-QString WithoutAmpersand(int text)
-{
-    QString s = T(text);
-    s.remove(QLatin1Char('&'));
-    return s;
-}
-
-QString Quoted(const QString& s) { return u'"' + s + u'"'; }
-
 const VariableList* VariableListOf(const QString& kind)
 {
     const TaskModel& t = gTask;
@@ -63,6 +54,15 @@ int LastEquation()
 }
 
 }  // namespace
+
+QString WithoutAmpersand(int text)
+{
+    QString s = T(text);
+    s.remove(QLatin1Char('&'));
+    return s;
+}
+
+QString Quoted(const QString& s) { return u'"' + s + u'"'; }
 
 bool IsEquationOfEditorKind(int equationKind, int editorKind)
 {
@@ -210,15 +210,18 @@ QString GetEquationUser(const QString& role, const QString& kindCode, int positi
     return QString();
 }
 
+bool FindFunctionUser(int index, FunctionUser& user)
+{
+    user = {};
+    return !IsFunctionUnused(index, user.position, user.component, user.role, user.kind);
+}
+
 QString FunctionUserText(int index, bool withRole)
 {
-    int position = 0;
-    int component = 0;
-    QString role;
-    QString kind;
-    if (IsFunctionUnused(index, position, component, role, kind))
+    FunctionUser user;
+    if (!FindFunctionUser(index, user))
         return QString();
-    return GetEquationUser(role, kind, position, component, withRole);
+    return GetEquationUser(user.role, user.kind, user.position, user.component, withRole);
 }
 
 QString UdeTitle(int editorKind)

@@ -53,9 +53,25 @@ QStringList ListUDE(int editorKind);
 QStringList ListUDE2(int editorKind);
 int CountUsedUDE(int editorKind);
 
+// Language text n without its "&" (a menu's access key).
+QString WithoutAmpersand(int text);
+// The text in double quotes.
+QString Quoted(const QString& s);
+
 // An equation text as it is checked and stored: control characters removed,
 // blanks trimmed, upper case.
 QString CleanEquationText(const QString& text);
+
+// The first user of function `index` (streams' density, viscosity and flow
+// functions, concentrations, then the variables' pre-processing), as the
+// where-used search (IsFunctionUnused) finds it; false when nothing uses it.
+struct FunctionUser {
+    QString role;      // the role text of a stream user
+    QString kind;      // "S", "C", "T", "P", "X", "EPS", "V"
+    int position = 0;  // the stream or the variable
+    int component = 0;
+};
+bool FindFunctionUser(int index, FunctionUser& user);
 
 // The used-by text of a function from the answer of the where-used search
 // (IsFunctionUnused): the user's kind code ("S", "C", "T", "P", "X", "EPS",
