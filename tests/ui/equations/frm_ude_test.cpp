@@ -456,7 +456,10 @@ TEST_F(FrmUdeTest, RenameBothRenamesTheGroupMembersOfTheEntry)
     AddTurbineGroup();
     Open(2);
     Select(QStringLiteral("TURB1&E"));
-    TypeName(QStringLiteral("TURB2&E"));
+    // "&" cannot be typed: the user types over the part before it.
+    Name()->setSelection(0, 5);
+    QTest::keyClicks(Name(), QStringLiteral("TURB2"));
+    ASSERT_EQ(Name()->text(), "TURB2&E");
     ASSERT_TRUE(form->IsCurrUDEOK());
     form->RenameBoth();
     EXPECT_EQ(Items(), QStringList({"POSTA", "POSTB", "TURB2&E", "TURB2&T", "TURB2&X", "TURB1&Q"}));
@@ -469,7 +472,10 @@ TEST_F(FrmUdeTest, LeavingARenamedGroupMemberRenamesOnlyItself)
     AddTurbineGroup();
     Open(2);
     Select(QStringLiteral("TURB1&E"));
-    TypeName(QStringLiteral("TURB2&E"));
+    // "&" cannot be typed: the user types over the part before it.
+    Name()->setSelection(0, 5);
+    QTest::keyClicks(Name(), QStringLiteral("TURB2"));
+    ASSERT_EQ(Name()->text(), "TURB2&E");
     Select(QStringLiteral("POSTA"));
     for (const char* name : {"TURB2&E", "TURB1&T", "TURB1&X", "TURB1&Q"})
         EXPECT_GT(Find(name), 0) << name;
