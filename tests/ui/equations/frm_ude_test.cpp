@@ -263,7 +263,8 @@ TEST_F(FrmUdeTest, TheTextCheckRefusesACommaFirstAndNamesItDoesNotKnow)
     };
     for (const Case& c : cases) {
         test::recorder().clear();
-        TypeCode(QLatin1String(c.text));
+        // As pasted: typing turns a comma into a point.
+        Code()->setPlainText(QLatin1String(c.text));
         Click("cmdCheck");
         ASSERT_EQ(test::recorder().shown.size(), 1u) << c.text;
         const MessageRequest& m = test::recorder().shown[0];
