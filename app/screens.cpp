@@ -137,8 +137,9 @@ int main(int argc, char* argv[])
     const bool values = state == QLatin1String("values-flowrates") || state == QLatin1String("values-brief")
                         || state == QLatin1String("hover-node") || state == QLatin1String("hover-stream");
     const bool nodeMove = state == QLatin1String("node-move");
+    const bool dataReview = state == QLatin1String("data-review");
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove) {
+        || values || nodeMove || dataReview) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -175,6 +176,11 @@ int main(int argc, char* argv[])
             confirm.stop();
             window->mnuSolver_Click(2);
         });
+    }
+    if (dataReview) {
+        // Flowsheet > Data review > Brief: the listing stays open in the text
+        // browser while the picture is taken.
+        QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuSystemData")).at(0)->trigger(); });
     }
     if (hover) {
         QTimer::singleShot(600, window, [window] {

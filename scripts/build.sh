@@ -7,6 +7,8 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 # Paths below the base folder are hashed relative, so several checkouts share the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$here")}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# With debug info ccache would also hash the build folder, which differs per checkout.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 cmake -S "$here" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=${VORAN_BUILD_TYPE:-RelWithDebInfo} ${VORAN_CMAKE_ARGS:-} >/dev/null
 # A precompiled header embeds the absolute paths of its checkout, so ccache
 # would never share an object between two checkouts. The headers we

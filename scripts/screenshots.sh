@@ -2,14 +2,14 @@
 # Shows the main window in named states on a 1920x1080 Xvfb screen and writes
 # build/screenshots/STATE.png for each (default: every state).
 #   bash scripts/screenshots.sh [STATE...]
-# States: opening-screen, task-open, task-menu, view-only, calculated, task-small, node-symbol,
+# States: opening-screen, task-open, task-menu, view-only, calculated, data-review, task-small, node-symbol,
 # values-flowrates, values-brief, hover-node, hover-stream, node-move.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
 VORAN_CMAKE_ARGS=${VORAN_CMAKE_ARGS:-"-DVORAN_BUILD_BENCH=OFF"} bash "$here/scripts/build.sh" voran_screens
 states=("$@")
-[ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated task-small node-symbol values-flowrates
+[ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated data-review task-small node-symbol values-flowrates
   values-brief hover-node hover-stream node-move)
 out="$bdir/screenshots"
 mkdir -p "$out"

@@ -19,5 +19,6 @@
 #include "analysis/listing/results_listing.h"
 #include "analysis/listing/stream_rows.h"
 #include "analysis/listing/stream_tables.h"
+#include "analysis/listing/system_data_listing.h"
 #include "analysis/listing/task_summary.h"
 #include "analysis/listing/variable_sections.h"

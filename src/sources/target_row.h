@@ -29,6 +29,11 @@ struct ExportTargetRow {
     bool operator==(const ExportTargetRow&) const = default;
 };
 
+// The tag-naming settings a new target starts with: kind codes F, C, H, M, T,
+// P, X, E, V, HTC, Q, QMIN, RE joined to names by ":" (code first), value
+// codes M, C, E joined by "." (tag first), no text folder.
+void SetDefaultTargetSymbols(ExportTargetRow& row);
+
 // The registered target whose ID equals `id` without regard to case (the
 // first in ID order). False, and an empty row, when the ID is empty, the
 // register is missing or cannot be read, or no registered target has the ID.

@@ -1,21 +1,14 @@
 // The analysis reports of the solved mass-balance example, compared byte for
-// byte with the golden files under tests/analysis/golden/. Only the program
-// caption (it carries the version) is masked.
-//
-// A golden file is regenerated only when a report must change, and then read
-// line by line before it is committed:
-//   VORAN_UPDATE_GOLDEN=1 tests/test_analysis --gtest_filter='AnalysisGolden*'
-// (from the build folder).
+// byte with the golden files (see golden_files.h).
 
 #include "analysis/classification/classification.h"
 #include "analysis/gross_errors/gross_error_report.h"
 #include "analysis/gross_errors/normalized_adjustments.h"
+#include "analysis/golden_files.h"
 #include "analysis/solved_example.h"
 #include "core/messages/captions.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace voran {
 namespace {
@@ -25,29 +18,7 @@ using test::FROMA;
 using test::FROMB;
 using test::TOA;
 using test::TOB;
-
-QByteArray masked(const QByteArray& report)
-{
-    const QByteArray caption = " " + GetProgramCaption().toUtf8() + "\r\n";
-    QByteArray text = report;
-    if (text.startsWith(caption))
-        text.replace(0, caption.size(), " <program caption>\r\n");
-    return text;
-}
-
-void expectGolden(const QString& path, const char* golden)
-{
-    const QByteArray text = masked(test::readFile(path));
-    ASSERT_FALSE(text.isEmpty()) << path.toStdString();
-    const QString file = test::sourceDir() + QStringLiteral("tests/analysis/golden/") + QLatin1String(golden);
-    if (qEnvironmentVariableIntValue("VORAN_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(file).path());
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(out.write(text), text.size());
-    }
-    EXPECT_EQ(text.toStdString(), test::readFile(file).toStdString()) << file.toStdString();
-}
+using test::expectGolden;
 
 class AnalysisGolden : public test::SolvedExample {};
 

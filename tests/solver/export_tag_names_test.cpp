@@ -12,6 +12,23 @@
 namespace voran {
 namespace {
 
+TEST_F(ExportLists, ANewTargetStartsWithTheDefaultSymbols)
+{
+    RegisterTrg();
+    ExportTargetRow stored;
+    ASSERT_TRUE(ReadExportTarget(QStringLiteral("TRG"), stored));
+    ExportTargetRow fresh;
+    fresh.ID = stored.ID;
+    fresh.Kind = stored.Kind;
+    fresh.FMT = stored.FMT;
+    fresh.BASIS = stored.BASIS;
+    fresh.VTAB = stored.VTAB;
+    fresh.SourceValueColumn = stored.SourceValueColumn;
+    fresh.CSV = QStringLiteral("old");
+    SetDefaultTargetSymbols(fresh);
+    EXPECT_EQ(fresh, stored) << "the symbols the register fixture gives a new target";
+}
+
 TEST_F(ExportLists, TheTargetRowIsFoundWithoutRegardToCaseAndOnlyWithItsSource)
 {
     ExportTargetRow row;

@@ -12,8 +12,9 @@ QString GetVariableTokenText(int index, int component, const QString& kind)
 {
     const QString k = kind.trimmed().toUpper();
     const QString written = (k == QLatin1String("MF") || k == QLatin1String("HF")) ? QStringLiteral("S") : k;
+    // A component token names the stream, whatever kind it was asked under.
     if (component > 0)
-        return BuildComponentToken(QStringLiteral("C"), TokenText(written, GetVariableName(written, index)),
+        return BuildComponentToken(QStringLiteral("C"), TokenText(QStringLiteral("S"), GetVariableName(QStringLiteral("S"), index)),
                                    TokenText(QStringLiteral("MWC"), GetVariableName(QStringLiteral("MWC"), component)));
     return TokenText(written, GetVariableName(written, index));
 }

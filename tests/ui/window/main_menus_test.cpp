@@ -159,6 +159,21 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     EXPECT_EQ(recorder().beeps, 0);
 }
 
+TEST_F(MainWindowTest, DataReviewBriefWritesTheSystemDataListingAndShowsIt)
+{
+    logIn("KELPO", "7");
+    openExample();
+    recorder().clear();
+    QString shown;
+    recorder().onModal("frmBrow", [&shown] { shown = gBrowsePath; });
+    item("mnuSystemData", 0)->trigger();
+    EXPECT_EQ(recorder().modalsShown, QStringList({"frmBrow"}));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".DTA"))) << shown.toStdString();
+    const QString text = QString::fromUtf8(test::readFile(shown));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n S t r e a m s\r\n")));
+    EXPECT_TRUE(recorder().shown.empty());
+}
+
 TEST_F(MainWindowTest, AccessoriesOpenTheVariableListsByKind)
 {
     logIn("KELPO", "7");

@@ -173,6 +173,10 @@ public:
     void SetStreamDrawStyle(int stream);
     void DrawStrmArrow(int stream);
     void DrawStreamLabel(int stream);
+    // Marks a found or tracked stream: the stream drawn away, then drawn again
+    // about one pixel thin in the highlight colour, route, arrow and label.
+    // The stream thickness and colours are as before afterwards.
+    void HighlightStream(int stream);
     void DrawStreamName(int stream, const PixelRect& r, double angle);
     void DrawLabelFrame(int stream, bool alarm);
 

@@ -78,6 +78,27 @@ void FlowsheetPainter::DrawStrm(int stream, QString* step)
     DrawStreamLabel(stream);
 }
 
+void FlowsheetPainter::HighlightStream(int stream)
+{
+    const int n = std::abs(stream);
+    if (n < 1 || n > model().Streams.Count)
+        return;
+    const int thickness = gTaskSizes.SThick;
+    const WinColor colour = streamColour(n);
+    const WinColor labelColour = gCfg.SColorL;
+    DrawStrm(-n);
+    const WinColor highlight = HighlightColour(gCfg.BColor, n);
+    setStreamColour(n, highlight);
+    gCfg.SColorL = highlight;
+    gTaskSizes.SThick = int(Round(2.0 / (view_.ScaleX + view_.ScaleY)));
+    DrawStrmParts(n, static_cast<LineStyle>(int(GetLStyle(model(), n))));
+    DrawStrmArrow(n);
+    DrawStreamLabel(n);
+    gTaskSizes.SThick = thickness;
+    setStreamColour(n, colour);
+    gCfg.SColorL = labelColour;
+}
+
 void FlowsheetPainter::SetStreamDrawStyle(int stream)
 {
     const int n = std::abs(stream);

@@ -3,6 +3,7 @@
 // the program say that they are not available yet.
 #include "analysis/classification/classification.h"
 #include "analysis/gross_errors/run_gross_errors.h"
+#include "analysis/listing/system_data_listing.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/db/db_files.h"
@@ -201,6 +202,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuAccessoriesUE_Click(index);
         return;
     }
+    if (array == QLatin1String("mnuSystemData") && index == 0) {
+        ShowSystemDataListing();
+        return;
+    }
     // The pop-up menu repeats the Accessories items 0 to 7 and the three
     // lists of user equations.
     if (array == QLatin1String("mnuRM") && index >= 5 && index <= 12) {
@@ -212,6 +217,15 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         return;
     }
     NotAvailableYet(a->text());
+}
+
+void frmGUI::ShowSystemDataListing()
+{
+    if (!mTaskShown)
+        return;
+    const QString path = SystemDataListingPath();
+    if (!path.isEmpty() && DTA_Save(path))
+        BrowseTextFile(path);
 }
 
 bool frmGUI::RunSolverAnalysis(int index)

@@ -167,6 +167,8 @@ private:
     void ResetViewAfterOpen();
     void StartStatisticsProgram();
     void Calculate(StatusPanels* previousCaller);
+    // Flowsheet > Data review > Brief: writes the task's system data listing and shows it.
+    void ShowSystemDataListing();
     // The analyses of the Calculation menu on the solved task; false for an
     // item that is no analysis of this kind.
     bool RunSolverAnalysis(int index);

@@ -268,3 +268,30 @@ TEST(FlowsheetComments, TextWithoutFrameAtTheHeightOfItsBox)
     r.painter.DrawCommentMark(1);
     EXPECT_EQ(r.canvas.figures(Figure::Kind::Box).first().points[0], QPointF(box.Left - 4, box.Bottom - 4));
 }
+
+TEST(FlowsheetStreams, HighlightDrawsTheStreamThinInTheHighlightColourAndRestoresItsLook)
+{
+    test::StartFlowsheetTask(2, 2, 1);
+    test::SetRoute(1, {{20, 50}, {100, 50}});
+    gTaskSizes.SThick = 3;
+    gCfg.BColor = WinRgb(255, 255, 255);
+    gCfg.SColorL = WinRgb(0, 128, 0);
+    Recorder r;
+    const WinColor before = r.painter.streamColour(1);
+    r.painter.HighlightStream(1);
+    const WinColor highlight = HighlightColour(gCfg.BColor, 1);
+    bool erased = false, thin = false;
+    for (const Figure& f : r.canvas.figures(Figure::Kind::Line)) {
+        if (f.stroke.Colour == gCfg.BColor && f.stroke.Width == 3)
+            erased = true;
+        else if (f.stroke.Colour == highlight)
+            thin = thin || f.stroke.Width == 1;
+        else
+            ADD_FAILURE() << "a line in another colour or width";
+    }
+    EXPECT_TRUE(erased) << "first drawn away in the background";
+    EXPECT_TRUE(thin) << "then about one pixel thin";
+    EXPECT_EQ(gTaskSizes.SThick, 3);
+    EXPECT_EQ(gCfg.SColorL, WinRgb(0, 128, 0));
+    EXPECT_EQ(r.painter.streamColour(1), before);
+}

@@ -1,0 +1,249 @@
+// The tables of the system data listing that show what the task measures:
+// measured flows with compositions, pipes, pumps, energy streams and the five
+// variable lists.
+
+#include "analysis/listing/data_listing_layout.h"
+#include "analysis/listing/listing_blocks.h"
+#include "analysis/listing/stream_rows.h"
+
+#include "core/messages/language_texts.h"
+#include "core/platform/number_formats.h"
+#include "core/task/kind_units.h"
+#include "core/task/task_model.h"
+#include "core/util/number_fields.h"
+#include "core/util/text_basics.h"
+#include "core/util/text_utils.h"
+#include "exchange/variable_captions.h"
+#include "properties/units/basis_captions.h"
+#include "properties/units/task_units.h"
+
+namespace voran::dta {
+
+namespace {
+
+const QString kTwo = QStringLiteral("  ");
+
+QString flowUnit(int s)
+{
+    const TaskModel& t = gTask;
+    const int basis = t.FlowBasis.value(s);
+    QString unit = GetVariableUnitText(t.Units, t.Stock.value(s) == 1 ? QStringLiteral("M") : QStringLiteral("MF"), basis);
+    if (basis == 3)
+        unit += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
+    return unit;
+}
+
+void writeMaterialStreams(ListingFile& file, int streamWidth)
+{
+    const TaskModel& t = gTask;
+    const ComponentList& c = t.Components;
+    const bool one = c.Count == 1;
+    const QString heading = one ? L(781, streamWidth + 1) + L(121, 7) + R(1626, 13) + R(998, 12)
+                                : L(781, streamWidth + 1) + L(126, 12) + L(121, 12) + L(1626, 10) + L(998, 9);
+    // The rows start with the blank of the heading line; the unit column
+    // starts one character after the full error field ("%" included).
+    const int width = RowWidth(heading);
+    WriteSectionTitle(file, GetText(122));
+    file.empty();
+    WriteUnderlinedHeading(file, heading);
+    if (c.Count == 0)
+        return;
+    for (int s : StreamNameOrder()) {
+        if (t.Energy.value(s) != 0)
+            continue;
+        const QString type = t.Streams.Type.value(s);
+        const double measured = t.Streams.MeasuredValue.value(s);
+        const double maxError = t.Streams.MaxError.value(s);
+        const QString name = L(t.Streams.Name.value(s), streamWidth + 1);
+        if (one) {
+            const QString row = kBlank + name + L(type, 6) + FormatNumberFieldAuto(measured, 9, 4) +
+                                MaxErrorField(type, maxError, 7, 4);
+            file.line(FitToWidth(row, width) + kTwo + flowUnit(s));
+            continue;
+        }
+        const int master = t.Master.value(s);
+        if (master < 1 || master > t.Streams.Count)
+            throw ListingFault("Stream " + std::to_string(master) + " does not exist");
+        file.empty();
+        const QString row = kBlank + name + L(t.Stock.value(s) == 1 ? 1805 : 60, 12) + L(type, 3) +
+                            FormatNumberFieldAuto(measured, 9, 4) + kTwo + MaxErrorField(type, maxError, 5, 4);
+        file.line(FitToWidth(row, width) + kTwo + flowUnit(s));
+        const QString concUnit = GetKindUnit(QStringLiteral("C")) + GetBasisCaption(t.ConcBasis.value(master));
+        for (int k = 1; k <= c.Count; ++k) {
+            const QString concType = c.ConcType.At(master, k);
+            const QString comp = kBlank + Blanks(streamWidth + 1) + L(c.Name.value(k), 12) + L(concType, 4) +
+                                 FormatNumberFieldAuto(c.ConcMeasured.At(master, k), 8, 6) +
+                                 MaxErrorField(concType, c.ConcMaxError.At(master, k), 5, 6);
+            file.line(FitToWidth(comp, width) + kTwo + concUnit);
+        }
+        if (master != s) {
+            file.empty();
+            file.line(kBlank + Blanks(streamWidth + 1) + QLatin1Char('(') + GetText(44) + QStringLiteral(" = ") +
+                      t.Streams.Name.value(master) + QLatin1Char(')'));
+        }
+        file.empty();
+    }
+}
+
+bool hasPipeData(int s)
+{
+    const TaskModel& t = gTask;
+    return t.PipeLength.value(s) > 0 || t.PipeDiameter.value(s) > 0 || t.PipeRoughness.value(s) > 0 ||
+           t.PipeTemperature1.value(s) > 0 || t.PipeTemperature2.value(s) > 0;
+}
+
+// Every caption stands at its column; the line grows where long names push a
+// caption past its hundred characters.
+QString pipeHeading(int sw, int rw, int tw)
+{
+    const struct {
+        QString text;
+        int pos;
+    } parts[] = {{GetText(132), 1},
+                 {R(763, 11), sw + 2},
+                 {R(831, 10), sw + 14},
+                 {L(191, rw + 1), sw + 26},
+                 {L(1707, tw + 1), sw + rw + 27},
+                 {L(1708, tw + 1), sw + rw + tw + 28}};
+    int length = 100;
+    for (const auto& p : parts)
+        length = std::max(length, p.pos - 1 + int(p.text.size()));
+    QString line = Blanks(length);
+    for (const auto& p : parts)
+        PutAt(line, p.pos, p.text);
+    return TrimBlanks(line);
+}
+
+void writePipes(ListingFile& file, int sw)
+{
+    const TaskModel& t = gTask;
+    const int rw = NameWidth(t.Roughnesses.Name, t.Roughnesses.Count);
+    const int tw = NameWidth(t.Temperatures.Name, t.Temperatures.Count);
+    file.empty();
+    file.empty();
+    file.line(kBlank + SpaceOutText(GetText(78)) + QStringLiteral("   ") + GetKindUnit(QStringLiteral("L"), true) +
+              QStringLiteral("   ") + GetKindUnit(QStringLiteral("T"), true));
+    file.empty();
+    WriteUnderlinedHeading(file, pipeHeading(sw, rw, tw));
+    for (int s : StreamNameOrder()) {
+        if (t.Hydraulic.value(s) != 1 || !hasPipeData(s))
+            continue;
+        const auto temperature = [&](int v) { return ItemName(t.Temperatures.Name, t.Temperatures.Count, v, "Temperature"); };
+        file.line(kBlank + L(t.Streams.Name.value(s), sw + 1) + FormatNumberFieldAuto(t.PipeLength.value(s), 9, 1) +
+                  FormatNumberFieldAuto(t.PipeDiameter.value(s), 7, 3) + kTwo +
+                  L(ItemName(t.Roughnesses.Name, t.Roughnesses.Count, t.PipeRoughness.value(s), "Roughness"), rw + 1) +
+                  L(temperature(t.PipeTemperature1.value(s)), tw + 1) + L(temperature(t.PipeTemperature2.value(s)), tw));
+    }
+}
+
+bool hasPumpData(int s)
+{
+    const TaskModel& t = gTask;
+    if (t.Hydraulic.value(s) != 1)
+        return false;
+    bool coef = false;
+    for (int k = 0; k <= 3; ++k)
+        coef = coef || t.PumpCoef.At(s, k) != 0;
+    return t.PumpCount.value(s) > 0 || coef;
+}
+
+void writePumps(ListingFile& file, int sw)
+{
+    const TaskModel& t = gTask;
+    const QList<int> order = StreamNameOrder();
+    if (std::none_of(order.begin(), order.end(), hasPumpData))
+        return;
+    file.empty();
+    file.empty();
+    file.line(kBlank + SpaceOutText(GetText(79)) + kBlank + GetKindUnit(QStringLiteral("PC"), true) + Blanks(10) +
+              GetText(841, 0));
+    file.empty();
+    WriteUnderlinedHeading(file, GetText(83));
+    for (int s : order) {
+        if (!hasPumpData(s))
+            continue;
+        file.line(kBlank + L(t.Streams.Name.value(s), sw + 1) + FormatNumberFieldAuto(t.PumpCount.value(s), 6, 0) +
+                  FormatNumberFieldAuto(t.PumpCoef.At(s, 0), 9, 3) + FormatNumberFieldAuto(t.PumpCoef.At(s, 1), 9, 3) +
+                  FormatNumberFieldAuto(t.PumpCoef.At(s, 2), 7, 6) + FormatNumberFieldAuto(t.PumpCoef.At(s, 3), 9, 6));
+    }
+}
+
+void writeEnergyStreams(ListingFile& file, int sw)
+{
+    const TaskModel& t = gTask;
+    file.empty();
+    file.empty();
+    const QString unit = ToWattUnit(GetKindUnit(QStringLiteral("HF")));
+    file.line(kBlank + SpaceOutText(GetText(71).toUpper()) +
+              (unit.isEmpty() ? QString() : QStringLiteral("    [") + unit + QLatin1Char(']')));
+    file.empty();
+    WriteUnderlinedHeading(file, RTrimBlanks(L(781, sw + 1) + L(121, 7) + R(1626, 13) + R(998, 12)));
+    for (int s : StreamNameOrder()) {
+        if (t.Energy.value(s) != 1)
+            continue;
+        const QString type = t.Streams.Type.value(s);
+        file.line(kBlank + L(t.Streams.Name.value(s), sw + 1) + L(type, 6) +
+                  FormatNumberFieldAuto(t.Streams.MeasuredValue.value(s), 9, 4) +
+                  MaxErrorField(type, t.Streams.MaxError.value(s), 8, 4));
+    }
+}
+
+}  // namespace
+
+void WriteMeasuredFlowTables(ListingFile& file)
+{
+    const TaskModel& t = gTask;
+    const int sw = NameWidth(t.Streams.Name, t.Streams.Count);
+    if (t.EnergyCount < t.Streams.Count)
+        writeMaterialStreams(file, sw);
+    if (t.HydraulicCount > 0) {
+        writePipes(file, sw);
+        writePumps(file, sw);
+    }
+    if (t.EnergyCount > 0)
+        writeEnergyStreams(file, sw);
+}
+
+VariableNameOrders WriteVariableTables(ListingFile& file)
+{
+    const TaskModel& t = gTask;
+    const struct {
+        const VariableList* list;
+        int title;
+        const char* unitKind;
+    } tables[] = {{&t.Temperatures, 66, "T"},
+                  {&t.Pressures, 903, "P"},
+                  {&t.Wetnesses, 901, "X"},
+                  {&t.Roughnesses, 904, "EPS"},
+                  {&t.Auxiliaries, 1088, ""}};
+    VariableNameOrders orders;
+    for (int k = 0; k < 5; ++k) {
+        const VariableList& v = *tables[k].list;
+        orders.Lists[k] = NameOrder(v.Name, v.Count);
+        if (v.Count <= 0)
+            continue;
+        const int column = NameWidth(v.Name, v.Count) + 1;
+        const bool auxiliary = k == 4;
+        WriteSectionTitle(file, GetText(tables[k].title), QString::fromLatin1(tables[k].unitKind));
+        file.empty();
+        const QString heading = L(781, column) + L(121, 7) + R(1626, 13) + R(998, 12);
+        WriteDashedHeading(file, heading);
+        for (int i : orders.Lists[k]) {
+            const QString type = v.Type.value(i);
+            QString row = kBlank + L(v.Name.value(i), column) + L(type, 6) +
+                          FormatNumberFieldAuto(v.MeasuredValue.value(i), 9, 4) +
+                          MaxErrorField(type, v.MaxError.value(i), 7, 4);
+            if (auxiliary) {
+                QString description = v.Description.value(i);
+                QString unit;
+                SplitAuxiliaryTag(QStringLiteral("V"), description, unit);
+                unit = TrimBlanks(unit);
+                row = FitToWidth(row, RowWidth(heading)) + kTwo + (unit.isEmpty() ? QStringLiteral("1") : unit);
+            }
+            file.line(row);
+        }
+    }
+    return orders;
+}
+
+}  // namespace voran::dta
