@@ -269,9 +269,9 @@ TEST_F(FrmUdeTest, TheTextCheckRefusesACommaFirstAndNamesItDoesNotKnow)
         ASSERT_EQ(test::recorder().shown.size(), 1u) << c.text;
         const MessageRequest& m = test::recorder().shown[0];
         if (c.message)
-            EXPECT_EQ(m.text, QLatin1String(c.message));
+            EXPECT_EQ(m.text, QString::fromUtf8(c.message));
         else
-            EXPECT_TRUE(m.text.startsWith(QLatin1String("«1654»: \n"))) << m.text.toStdString();
+            EXPECT_TRUE(m.text.startsWith(QStringLiteral("«1654»: \n"))) << m.text.toStdString();
         EXPECT_EQ(m.icon, std::strcmp(c.text, "[S<PROD>]*2") == 0 ? MsgIcon::Information : MsgIcon::Critical);
     }
     // A refused text is never stored: leaving the entry is refused.
