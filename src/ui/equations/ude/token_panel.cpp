@@ -12,6 +12,7 @@
 #include "properties/components/component_lookup.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
+#include "ui/editors/editor_grid.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/frm_climit.h"
 #include "ui/equations/ude/ude_lists.h"
@@ -148,6 +149,7 @@ UdeTokenPanel::UdeTokenPanel(QWidget* parent) : QWidget(parent)
     int i = 0;
     for (const FixedToken& t : kFixedTokens) {
         QPushButton* b = addButton(t.name, QLatin1String(t.caption));
+        b->setFixedWidth(TwipsToPixels(600));
         const QString text = QLatin1String(t.text);
         connect(b, &QPushButton::clicked, this, [this, text] { insert(text); });
         grid->addWidget(b, 1 + i / 8, i % 8);
@@ -158,38 +160,40 @@ UdeTokenPanel::UdeTokenPanel(QWidget* parent) : QWidget(parent)
     i = 0;
     for (const FixedToken& t : kLogicalTokens) {
         QPushButton* b = addButton(t.name, QLatin1String(t.caption));
+        b->setFixedWidth(2 * TwipsToPixels(600) + 2);
         const QString text = QLatin1String(t.text);
         connect(b, &QPushButton::clicked, this, [this, text] { insert(text); });
-        grid->addWidget(b, 6 + i / 5, i % 5);
+        grid->addWidget(b, 6 + i / 4, (i % 4) * 2, 1, 2);
         ++i;
     }
-    // References, by group, one column of groups beside the keypad.
-    auto group = [&](const char* label, const auto& names, int column) {
-        grid->addWidget(heading(label), 0, column, 1, 2);
+    // References, by group beside the keypad: one column each, the
+    // properties in two.
+    auto group = [&](const char* label, const auto& names, int column, int columns) {
+        grid->addWidget(heading(label), 0, column, 1, columns);
         int k = 0;
         for (const char* name : names) {
             QPushButton* b = addButton(name, QString());
             const QString n = QLatin1String(name);
             connect(b, &QPushButton::clicked, this, [this, n] { clickReference(n); });
-            grid->addWidget(b, 1 + k / 2, column + k % 2);
+            grid->addWidget(b, 1 + k / columns, column + k % columns);
             ++k;
         }
     };
-    group("lblIndependent", kIndependent, 9);
-    group("lblModels", kModels, 12);
-    group("lblProperties", kProperties, 15);
-    group("lblCalculated", kCalculated, 18);
+    group("lblIndependent", kIndependent, 9, 1);
+    group("lblModels", kModels, 11, 1);
+    group("lblProperties", kProperties, 13, 2);
+    group("lblCalculated", kCalculated, 16, 1);
     // The constraint terms sit under the sensitivity button.
-    grid->addWidget(heading("lblLimits"), 3, 18, 1, 2);
+    grid->addWidget(heading("lblLimits"), 3, 16);
     for (int k = 0; k < 2; ++k) {
         QPushButton* b = addButton(kLimits[k], QString());
         const QString n = QLatin1String(kLimits[k]);
         connect(b, &QPushButton::clicked, this, [this, n] { clickReference(n); });
-        grid->addWidget(b, 4 + k, 18, 1, 2);
+        grid->addWidget(b, 4 + k, 16);
     }
-    for (int c : {8, 11, 14, 17})
+    for (int c : {8, 10, 12, 15})
         grid->setColumnMinimumWidth(c, 12);
-    grid->setColumnStretch(20, 1);
+    grid->setColumnStretch(17, 1);
 }
 
 QPushButton* UdeTokenPanel::addButton(const char* name, const QString& caption)
