@@ -10,7 +10,15 @@
 // a node or a stream label, which shows its values in a temporary box; the
 // node's imbalance record is made up here, since the example's history holds
 // none), node-move (Nodes > Move pending, its prompt in the status bar and the
-// pointer resting on a stream's label).
+// pointer resting on a stream's label), node-resize and node-drag (Nodes >
+// Move/Resize with a node's bottom-right corner, or the node itself, being
+// dragged: its dotted frame and its streams following), node-moved (the same
+// drag of node-drag released: the node and its streams where they went),
+// node-new (Nodes > New with the frame of a new node being dragged),
+// block-selected (Flowsheet > Screen > Move area and a rectangle dragged over
+// the first nodes: their marks and the stop item in the menu bar), block-drag
+// (that block being dragged: the rubber figures at the new place) and zoomed
+// (a zoom rectangle dragged over the first node).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -86,6 +94,32 @@ void calculate(frmGUI* window)
     window->mnuSolver_Click(0);
 }
 
+void pressPointer(QWidget* widget, QPointF at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+void dragPointer(QWidget* widget, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+// The first node in sight with streams attached, 0 when there is none.
+int FirstConnectedNodeInSight(FlowsheetWidget* flowsheet)
+{
+    const QRectF drawing(QPointF(0, 0), QSizeF(flowsheet->image().size()));
+    for (int n = 1; n <= gTask.Nodes.Count; ++n) {
+        const PixelRect r = GetNodeRect(gView, gLayout, n, 0);
+        if (ValueAt(gTask.Nodes.StreamCount, n) > 0 && drawing.contains(QPointF(r.Right + 120, r.Bottom + 80)) &&
+            drawing.contains(QPointF(r.Left, r.Top)))
+            return n;
+    }
+    return 0;
+}
+
 void movePointer(QWidget* widget, QPointF at)
 {
     QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -137,9 +171,13 @@ int main(int argc, char* argv[])
     const bool values = state == QLatin1String("values-flowrates") || state == QLatin1String("values-brief")
                         || state == QLatin1String("hover-node") || state == QLatin1String("hover-stream");
     const bool nodeMove = state == QLatin1String("node-move");
+    const bool nodeEdit = state == QLatin1String("node-resize") || state == QLatin1String("node-drag")
+                          || state == QLatin1String("node-moved") || state == QLatin1String("node-new");
+    const bool screenState = state == QLatin1String("block-selected") || state == QLatin1String("block-drag")
+                             || state == QLatin1String("zoomed");
     const bool dataReview = state == QLatin1String("data-review");
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || dataReview) {
+        || values || nodeMove || nodeEdit || screenState || dataReview) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -231,6 +269,72 @@ int main(int argc, char* argv[])
             RestPointerOnFirstItemInSight(flowsheet, gTask.Streams.Count, [](int stream) {
                 return GetStreamLabelRect(gView, gLayout, FlowsheetTextMeasurer(), stream, 0);
             });
+        });
+    }
+    if (nodeEdit) {
+        QTimer::singleShot(600, window, [window, state] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            const bool placing = state == QLatin1String("node-new");
+            // Nodes > Move/Resize as the menu runs it; Nodes > New as its
+            // menu item sets it (the menu item waits for the node editor).
+            if (placing) {
+                gGuiMode = GuiModeNodes;
+                gGuiAction = ActNew;
+                ShowCommandPrompt();
+            } else {
+                window->mnuNodes_Click(1);
+            }
+            const int node = FirstConnectedNodeInSight(flowsheet);
+            if (node == 0)
+                return;
+            const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
+            QPointF from((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            QPointF by(60, 90);
+            if (state == QLatin1String("node-resize")) {
+                from = QPointF(r.Right, r.Bottom);
+                by = QPointF(110, 70);
+            } else if (placing) {
+                // Beside the node, on empty space.
+                from = QPointF(r.Right + 40, r.Top);
+                by = QPointF(120, 70);
+            }
+            pressPointer(flowsheet, from);
+            for (int step = 1; step <= 4; ++step)
+                dragPointer(flowsheet, from + by * step / 4);
+            if (state == QLatin1String("node-moved")) {
+                const QPointF to = from + by;
+                QMouseEvent release(QEvent::MouseButtonRelease, to, flowsheet->mapToGlobal(to), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(flowsheet, &release);
+            }
+        });
+    }
+    if (screenState) {
+        QTimer::singleShot(600, window, [window, state] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            // A rectangle from above the first node, as wide as three of them.
+            const PixelRect first = nodeBox(1);
+            const QPointF from(first.Left - 10, first.Top - 10);
+            const double w = std::max(3 * first.width(), 160 * gView.ScaleX);
+            const QPointF to = from + QPointF(w, 0.75 * w);
+            window->mnuSystemZoom_Click(state == QLatin1String("zoomed") ? 2 : 3);
+            pressPointer(flowsheet, from);
+            dragPointer(flowsheet, (from + to) / 2);
+            dragPointer(flowsheet, to);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, flowsheet->mapToGlobal(to), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(flowsheet, &release);
+            if (state == QLatin1String("block-drag")) {
+                const PixelRect r = nodeBox(1);
+                const QPointF grip((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                pressPointer(flowsheet, grip);
+                dragPointer(flowsheet, grip + QPointF(60, 40));
+                dragPointer(flowsheet, grip + QPointF(120, 80));
+            }
         });
     }
     int status = 1;

@@ -7,11 +7,13 @@
 // stream's box of calculated values; with tables, every third node also
 // shows its imbalance record), and one hover step that draws the temporary
 // box of a node's or a stream's values; on L also the hit tests of 10 000
-// presses and a hover step over a node and over a stream label.
+// presses, a hover step over a node and over a stream label, and one drag
+// step of a node with 50 streams (their routes corrected and drawn).
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
+#include "core/task/node_incidence.h"
 #include "core/task/stream_draw_style.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -20,12 +22,16 @@
 #include "ui/main/flowsheet/node_hover.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"
+#include "ui/main/flowsheet/node_handlers.h"
+#include "ui/main/flowsheet/screen_geometry.h"
+#include "ui/main/gui_state.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <random>
 
 using namespace voran;
@@ -146,18 +152,23 @@ void SetView(bool fit)
     }
 }
 
+// One full redraw of the open task onto the image.
+void RedrawOnto(QImage& image)
+{
+    QPainter p(&image);
+    PainterCanvas canvas(p);
+    FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+    RedrawFlowsheet(painter, true);
+    p.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 // Full redraws of the open task onto a 1920 x 1080 image.
 void RedrawLoop(benchmark::State& state)
 {
     QImage image(1920, 1080, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter p(&image);
-        PainterCanvas canvas(p);
-        FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
-        RedrawFlowsheet(painter, true);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    for (auto _ : state)
+        RedrawOnto(image);
     state.counters["scale"] = gView.ScaleX;
 }
 
@@ -296,8 +307,43 @@ void HoverStep(benchmark::State& state, bool overStream)
 void BM_HoverStepL_Node(benchmark::State& state) { HoverStep(state, false); }
 void BM_HoverStepL_Stream(benchmark::State& state) { HoverStep(state, true); }
 
+// One drag step of node 1 of the L flowsheet after 50 streams were made to
+// leave it: every route is loaded, corrected and drawn over the image.
+void BM_NodeDragStepL(benchmark::State& state)
+{
+    MakeFlowsheet(kL);
+    SetView(false);
+    for (int s = 1; s <= 50; ++s) {
+        gTask.FromNode[s] = 1;
+        gLayout.SegmentX1(s, 1) = gLayout.NodeX2[1];
+        gLayout.SegmentY1(s, 1) = gLayout.SegmentY2(s, 1);
+    }
+    BuildNodeIncidence();
+    gUser.Id = QStringLiteral("BENCH");
+    gUser.Rights = QStringLiteral("7");
+    gGuiMode = GuiModeNodes;
+    gGuiAction = ActMove;
+    FlowsheetWidget widget;
+    widget.resize(1920, 1080);
+    widget.show();
+    widget.mouse().setHandlers(std::make_shared<NodeEditHandlers>());
+    widget.redraw();
+    const PixelRect r = GetNodeRect(gView, gLayout, 1, 0);
+    const double cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+    widget.mouse().Press(MouseInput{kLeftButton, false, cx, cy});
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        widget.mouse().Move(MouseInput{kLeftButton, false, cx + 40 + step % 7, cy + 90 + step % 5});
+    }
+    state.counters["streams"] = ValueAt(gTask.Nodes.StreamCount, 1);
+    gGuiMode = GuiModeNone;
+    gGuiAction = ActNone;
+}
+
 }  // namespace
 
+BENCHMARK(BM_NodeDragStepL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTestsL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverStepL_Node)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HoverStepL_Stream)->Unit(benchmark::kMicrosecond);
@@ -313,3 +359,55 @@ BENCHMARK(BM_HoverNode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtentsM)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtentsL)->Unit(benchmark::kMillisecond);
+
+// The screen commands on L, each with its redraw: a zoom from normal size into
+// a rectangle of 400 x 300 pixels, Match 1 screen from normal size, one step
+// of a scroll bar and one pan step.
+namespace {
+
+void ScreenStep(benchmark::State& state, const std::function<void()>& step)
+{
+    MakeFlowsheet(kL);
+    SetView(false);
+    ComputeFlowsheetExtents(gView, gLayout, FlowsheetTextMeasurer());
+    const FlowsheetView start = gView;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        gView = start;
+        step();
+        RedrawOnto(image);
+    }
+}
+
+void BM_ZoomL(benchmark::State& state)
+{
+    ScreenStep(state, [] {
+        PixelRect r{400, 300, 800, 600};
+        ZoomToRectangle(gView, r, AvailableArea{1900, 1000});
+    });
+}
+void BM_MatchOneScreenL(benchmark::State& state)
+{
+    ScreenStep(state, [] {
+        SetFitScale(gView, AvailableArea{1900, 1000}, 20);
+        gView.ScreenMode = 0;
+    });
+}
+void BM_ScrollStepL(benchmark::State& state)
+{
+    ScreenStep(state, [] { gView.OriginX = ScrolledOrigin(gView.OriginX, HorizontalScrollSetting(gView).SmallChange, 0); });
+}
+void BM_PanStepL(benchmark::State& state)
+{
+    ScreenStep(state, [] {
+        PanState pan{true, 500, 500};
+        GUI_MoveScreen(gView, pan, 490, 495, HorizontalScrollSetting(gView).Max, VerticalScrollSetting(gView).Max);
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_ZoomL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchOneScreenL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStepL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStepL)->Unit(benchmark::kMillisecond);

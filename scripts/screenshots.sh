@@ -3,14 +3,15 @@
 # build/screenshots/STATE.png for each (default: every state).
 #   bash scripts/screenshots.sh [STATE...]
 # States: opening-screen, task-open, task-menu, view-only, calculated, data-review, task-small, node-symbol,
-# values-flowrates, values-brief, hover-node, hover-stream, node-move.
+# values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
+# block-selected, block-drag, zoomed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
 VORAN_CMAKE_ARGS=${VORAN_CMAKE_ARGS:-"-DVORAN_BUILD_BENCH=OFF"} bash "$here/scripts/build.sh" voran_screens
 states=("$@")
 [ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated data-review task-small node-symbol values-flowrates
-  values-brief hover-node hover-stream node-move)
+  values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do

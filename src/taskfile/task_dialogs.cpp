@@ -94,10 +94,11 @@ bool EditNode(const QString& caption, int node, int mode)
     gEdit.Kind = 2;
     gEdit.GridKind.clear();
     gEdit.Mode = mode;
-    const bool accepted = showForm(QStringLiteral("frmNode"));
-    if (accepted && mode == GuiModeFull && node >= 0 && node < gTask.Nodes.Balancing.size())
+    // Before the editor keeps its copy: the node stays balancing whether the
+    // editor is accepted or cancelled.
+    if (mode == GuiModeFull && node >= 1 && node < gTask.Nodes.Balancing.size())
         gTask.Nodes.Balancing[node] = 1;
-    return accepted;
+    return showForm(QStringLiteral("frmNode"));
 }
 
 bool EditExchanger(const QString& caption, int exchanger, int mode)

@@ -32,8 +32,8 @@ bool EditReactions();
 // The user-equation editor of one kind: 0 pre-processing functions, 1 model
 // equations, 2 post-processing functions, 3 report-template mode.
 bool EditUserEquations(int kind);
-// In the general mode the node is made a balance node once the editor was
-// accepted (a cancelled editor changes nothing).
+// In the general mode the node is made a balance node before the editor
+// opens, so that it stays one also when the editor is cancelled.
 bool EditNode(const QString& caption, int node, int mode);
 // Only in the exchangers mode; false at once otherwise.
 bool EditExchanger(const QString& caption, int exchanger, int mode);

@@ -8,6 +8,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
+#include "core/task/node_incidence.h"
 #include "core/task/task_sizing.h"
 #include "support/example_run.h"
 #include "support/test_env.h"
@@ -229,6 +230,26 @@ TEST_F(SmallPlant, ReactionNamesAreCutToTheirColumns)
               QStringLiteral(" N1                REACTION_NAM"));
     EXPECT_EQ(lineAfter(l, QStringLiteral(" R e a c t i o n   n o d e s"), 5), QString())
         << "an element-balance node has no row";
+}
+
+TEST_F(SmallPlant, HeatNodeOfEnergyStreamsOnlyWritesNothing)
+{
+    const int q = test::AddStream(QStringLiteral("Q"), 0, long_);
+    gTask.Energy[q] = 1;
+    gTask.EnergyCount = 1;
+    gTask.Streams.Count = q;
+    gTask.HeatNodes.Count = 1;
+    ResizeModelArrays();
+    BuildNodeIncidence();
+    gTask.HeatNodes.Node[1] = long_;  // B and Q: B is a material stream
+    QStringList l = write();
+    EXPECT_EQ(lineAfter(l, QStringLiteral(" H e a t   n o d e s"), 5).left(21), QStringLiteral(" VERY_LONG_NODE_ID B "));
+    // Without B only the energy stream is left: the heading alone.
+    gTask.ToNode[b_] = in_;
+    BuildNodeIncidence();
+    l = write();
+    EXPECT_EQ(lineAfter(l, QStringLiteral(" H e a t   n o d e s"), 5), QString());
+    EXPECT_EQ(lineAfter(l, QStringLiteral(" H e a t   n o d e s"), 6), QString());
 }
 
 TEST_F(SmallPlant, DamagedReferenceEndsTheListingWithItsMessage)

@@ -110,6 +110,14 @@ TEST_F(SelectionListsTest, EdgeCasesOverTheTask)
              return GetNodeList(1);
          },
          {}},
+        // A node with an element balance entry is no candidate either: a
+        // node has one reaction node entry at most.
+        {"nodes without any reaction node entry",
+         [] {
+             gTask.Reactors.InvariantBalance[1] = 1;
+             return ListReactionNodes();
+         },
+         {"N1", "N2", "N3", "N6"}},
         {"used sources", [] { return ListUsedSources(); }, {"PI1", "LAB", "OPC"}},
         {"measured references without the stream's own", [] { return ListMeasuredReferences(test::kFixtureS1); },
          {"[C<S1:N2>]", "[T<T1>]"}},

@@ -266,9 +266,19 @@ TEST(TaskDialogs, EditorsFollowTheirModes)
     EXPECT_FALSE(EditExchanger(QStringLiteral("E"), 1, GuiModeViewOnly));
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
 
+    // The general mode marks the node balancing before the editor opens: a
+    // cancelled editor leaves the mark.
     gTask.Nodes.Balancing[2] = 0;
-    test::recorder().onModal(QStringLiteral("frmNode"), [] { gCancelled = true; });
+    int seen = -1;
+    test::recorder().onModal(QStringLiteral("frmNode"), [&] {
+        seen = gTask.Nodes.Balancing[2];
+        gCancelled = true;
+    });
     EXPECT_FALSE(EditNode(QStringLiteral("Node"), 2, GuiModeFull));
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(gTask.Nodes.Balancing[2], 1);
+    gTask.Nodes.Balancing[2] = 0;
+    EXPECT_FALSE(EditNode(QStringLiteral("Node"), 2, GuiModeNodes));
     EXPECT_EQ(gTask.Nodes.Balancing[2], 0);
     test::recorder().onModal(QStringLiteral("frmNode"), [] {});
     EXPECT_TRUE(EditNode(QStringLiteral("Node"), 2, GuiModeFull));

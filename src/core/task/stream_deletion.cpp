@@ -249,12 +249,14 @@ void UpdateYieldAfterDelete(int yieldGroup, const QString& kind, const QString&,
                     [deleted](int n) { return n > deleted ? n - 1 : n; });
 }
 
-void RemoveGroupRowsOfItem(const QStringList& kinds, int item)
+namespace {
+
+void RemoveRowsOfItem(bool yield, const QStringList& kinds, int item)
 {
-    GroupList& g = gTask.Groups;
+    GroupList& g = yield ? gTask.YieldGroups : gTask.Groups;
     const QString number = QString::number(item);
     for (int group = 1; group <= g.Count && group <= g.Members.Upper1(); ++group) {
-        int rows = GetGroupMemberRowCount(group, false);
+        int rows = GetGroupMemberRowCount(group, yield);
         for (int r = 1; r <= rows;) {
             if (kinds.contains(g.Members(group, r, kGroupKind)) &&
                 g.Members(group, r, kGroupIndex).trimmed() == number) {
@@ -269,6 +271,18 @@ void RemoveGroupRowsOfItem(const QStringList& kinds, int item)
             }
         }
     }
+}
+
+}  // namespace
+
+void RemoveGroupRowsOfItem(const QStringList& kinds, int item)
+{
+    RemoveRowsOfItem(false, kinds, item);
+}
+
+void RemoveYieldRowsOfItem(const QStringList& kinds, int item)
+{
+    RemoveRowsOfItem(true, kinds, item);
 }
 
 }  // namespace voran

@@ -37,6 +37,8 @@ void UpdateYieldAfterDelete(int yieldGroup, const QString& kind, const QString& 
 // Removes the member rows of every group whose kind is one of `kinds` and
 // whose column 1 holds `item`; later rows move up.
 void RemoveGroupRowsOfItem(const QStringList& kinds, int item);
+// The same for the rows of the yield groups.
+void RemoveYieldRowsOfItem(const QStringList& kinds, int item);
 
 // Number of member rows of a group: rows 1.. up to the first empty kind.
 int GetGroupMemberRowCount(int group, bool yield);

@@ -8,6 +8,7 @@
 #include "core/task/task_model.h"
 #include "equations/checks/check_services.h"
 #include "equations/checks/model_checks.h"
+#include "equations/checks/task_and_solver_restore.h"
 #include "equations/checks/task_check_log.h"
 #include "equations/item_limits.h"
 #include "properties/components/component_resolution.h"
@@ -28,23 +29,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString T(int n) { return GetText(n); }
 QString DoubleQuoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
-
-// Puts the task and the equation system back however the check ends.
-class TaskAndSolverRestore {
-public:
-    TaskAndSolverRestore() : task_(gTask), solver_(gSolver) {}
-    ~TaskAndSolverRestore()
-    {
-        gTask = task_;
-        gSolver = solver_;
-    }
-    TaskAndSolverRestore(const TaskAndSolverRestore&) = delete;
-    TaskAndSolverRestore& operator=(const TaskAndSolverRestore&) = delete;
-
-private:
-    const TaskModel task_;
-    const EquationSystem solver_;
-};
 
 // The name of the check running, for the error report.
 struct CheckPlace {

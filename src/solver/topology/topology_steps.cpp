@@ -228,17 +228,44 @@ bool BuildTopologyNodeList(TopologyRun& run)
     return runStep("SeznamUzlu", QString(), [&] {
         const TaskModel& t = gTask;
         run.streamOf.assign(1, 0);
+        // Each node's name is read once, however many streams meet there.
+        std::vector<QString> upper(static_cast<std::size_t>(std::max(t.Nodes.Count, 0) + 1));
+        std::vector<char> used(upper.size(), 0);
+        const auto use = [&](int node) {
+            if (node < 0 || node >= static_cast<int>(upper.size()) || used[static_cast<std::size_t>(node)])
+                return;
+            used[static_cast<std::size_t>(node)] = 1;
+            upper[static_cast<std::size_t>(node)] = nodeName(node);
+        };
         QStringList names;
         for (int s = 1; s <= t.Streams.Count; ++s) {
             if (ValueAt(t.Energy, s) != 0)
                 continue;
             run.streamOf.push_back(s);
-            names << nodeName(ValueAt(t.FromNode, s)) << nodeName(ValueAt(t.ToNode, s));
+            for (int node : {ValueAt(t.FromNode, s), ValueAt(t.ToNode, s)}) {
+                if (node >= 0 && node < static_cast<int>(upper.size()))
+                    use(node);
+                else
+                    names << nodeName(node);
+            }
         }
+        for (std::size_t n = 0; n < upper.size(); ++n)
+            if (used[n])
+                names << upper[n];
         std::sort(names.begin(), names.end());
         names.erase(std::unique(names.begin(), names.end()), names.end());
         names.prepend(QString());
         run.names = names;
+        // The position of each node's name, looked up once per node.
+        std::vector<int> position(upper.size(), -1);
+        const auto positionOfNode = [&](int node) {
+            if (node < 0 || node >= static_cast<int>(position.size()))
+                return positionOf(names, node);
+            int& p = position[static_cast<std::size_t>(node)];
+            if (p < 0)
+                p = positionOf(names, node);
+            return p;
+        };
         const int m = run.materialCount();
         engine::TopologyPositions& p = run.positions;
         p.from.assign(static_cast<std::size_t>(m + 1), 0);
@@ -253,8 +280,8 @@ bool BuildTopologyNodeList(TopologyRun& run)
                 p.from[k] = p.to[k] = engine::kTopologyDropped;
                 continue;
             }
-            p.from[k] = positionOf(names, from);
-            p.to[k] = positionOf(names, to);
+            p.from[k] = positionOfNode(from);
+            p.to[k] = positionOfNode(to);
         }
     });
 }
@@ -331,7 +358,9 @@ bool CheckFixedTopologyStreams(TopologyRun& run, const QString& reportFile, bool
                 const int s = run.streamOf[static_cast<std::size_t>(k)];
                 if (s < gTask.Streams.MaxError.size()) {
                     gTask.Streams.MaxError[s] = 1;
-                    run.recordsRead = false;
+                    // Only this stream's record changes.
+                    if (run.recordsRead)
+                        run.records[static_cast<std::size_t>(k)] = GetTopologyStreamRecord(s);
                 }
                 break;
             }

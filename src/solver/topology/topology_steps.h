@@ -27,7 +27,8 @@ struct TopologyRun {
     std::vector<int> streamOf;   // 1..M: the stream index of each material stream
     engine::TopologyPositions positions;
     engine::ReducedBalance reduced;
-    // The stream records, read once and again after a step changed the task.
+    // The stream records, read once; a step that changes a stream reads its
+    // record again.
     std::vector<R4> records;
     bool recordsRead = false;
     const std::vector<R4>& streamRecords();

@@ -1,5 +1,8 @@
 #include "ui/editors/editor_controls.h"
 
+#include "equations/rules/field_input.h"
+#include "ui/main/key_field_filter.h"
+
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_grid.h"
 
@@ -14,6 +17,19 @@ QPushButton* NamedButton(QWidget* parent, const char* name)
     auto* button = NamedControl<QPushButton>(parent, name);
     button->setAutoDefault(false);
     return button;
+}
+
+void InstallValueFieldFilter(QLineEdit* field)
+{
+    KeyFieldFilter::install(field, [](int code, const QString& text) {
+        KeyFilterResult result = FilterKeyForField(QStringLiteral("V"), code);
+        if (result.refused() || result.keyCode == kBackspace)
+            return result;
+        QString typed = text + QChar(result.keyCode);
+        int key = result.keyCode;
+        CheckNumberFieldText(QStringLiteral("V"), typed, key);
+        return key == 0 ? KeyFilterResult {0, 0} : result;
+    });
 }
 
 EditorPanels AddEditorPanels(EditorDialog* dialog)

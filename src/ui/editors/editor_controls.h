@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -23,6 +24,11 @@ Control* NamedControl(QWidget* parent, const char* name)
 }
 // A push button that leaves Enter to the fields and grids.
 QPushButton* NamedButton(QWidget* parent, const char* name);
+
+// The value filter of a number field: digits, sign and point (a comma
+// becomes a point), and only keys after which the text can still become a
+// number.
+void InstallValueFieldFilter(QLineEdit* field);
 
 struct EditorPanels {
     QWidget* param = nullptr;

@@ -3,6 +3,8 @@
 #include "core/messages/form_registry.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
+#include "ui/editors/node/frm_node.h"
+#include "ui/editors/node/frm_node2.h"
 #include "ui/editors/units/frm_units.h"
 
 namespace voran {
@@ -12,6 +14,8 @@ void registerEditorForms()
     registerModalForm(QStringLiteral("frmExch"), ShowExchangerEditor);
     registerModalForm(QStringLiteral("frmUnits"), ShowUnitsEditor);
     registerModalForm(QStringLiteral("frmList"), ShowVariableListEditor);
+    registerModalForm(QStringLiteral("frmNode"), ShowNodeEditor);
+    registerModalForm(QStringLiteral("frmNode2"), ShowHeatAndReactionNodeEditor);
 }
 
 }  // namespace voran

@@ -1,7 +1,7 @@
 #pragma once
 // What the window library of the task editors offers: the editor grid with
-// its grid routines, the base of the modal editors, the heat exchanger
-// and task units editors and the variable list editor.
+// its grid routines, the base of the modal editors, the heat exchanger,
+// node, heat and reaction node and task units editors and the variable list editor.
 
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"
@@ -12,5 +12,7 @@
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/pick_button_delegate.h"
 #include "ui/editors/exchanger/frm_exch.h"
+#include "ui/editors/node/frm_node.h"
+#include "ui/editors/node/frm_node2.h"
 #include "ui/editors/units/frm_units.h"
 #include "core/task/string_table.h"

@@ -12,6 +12,8 @@
 #include "ui/equations/ude/frm_ude.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
+#include "ui/editors/node/frm_node.h"
+#include "ui/editors/node/frm_node2.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/units/frm_units.h"
 #include "ui/editors/editor_fixtures.h"
@@ -173,6 +175,35 @@ std::unique_ptr<QWidget> ExchangerEditor()
     return EditorPicture(form);
 }
 
+// The node editor on a node that is a heat node and a reaction node: its
+// stream grid and its reaction list filled.
+std::unique_ptr<QWidget> NodeEditor()
+{
+    UseShippedTexts();
+    test::BuildNodeTask();
+    AddReactionToReactor(1, 1);
+    gEdit = EditContext {};
+    gEdit.Kind = 2;
+    gEdit.Index = 1;
+    gEdit.CaptionPrefix = QStringLiteral("N1");
+    gEdit.Description = QStringLiteral("Mixer");
+    gEdit.Mode = 2;
+    frmNode form;
+    return EditorPicture(form);
+}
+
+// The heat and reaction node editor on one of its pages.
+std::unique_ptr<QWidget> NodeParametersEditor(int page)
+{
+    UseShippedTexts();
+    test::BuildNodeTask();
+    gEdit = EditContext {};
+    gEdit.Kind = page;
+    gEdit.GridKind = page == 0 ? QStringLiteral("HNODE") : QStringLiteral("RNODE");
+    frmNode2 form;
+    return EditorPicture(form);
+}
+
 // The temperature list with the fixed temperatures hidden: the count label
 // names the types still shown.
 std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
@@ -260,6 +291,9 @@ const Shot kShots[] = {
     {"frm_exch", ExchangerEditor},
     {"frm_ude_model", UserEquationsModel},
     {"frm_ude_lmtd", UserEquationsLmtd},
+    {"frm_node", NodeEditor},
+    {"frm_node2_heat", [] { return NodeParametersEditor(0); }},
+    {"frm_node2_reaction", [] { return NodeParametersEditor(1); }},
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},

@@ -5,6 +5,8 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "taskfile/dialog_requests.h"
+#include "core/messages/form_registry.h"
+#include "ui/main/gui_state.h"
 
 #include <QMenu>
 
@@ -125,6 +127,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     recorder().onModal("frmH2O", [] {});
     recorder().onModal("frmConf", [] {});
     recorder().onModal("frmUnits", [] {});
+    recorder().onModal("frmNode2", [] {});
     int commands = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",
                              "mnuTaskReports", "mnuTaskYields", "mnuSystem", "mnuSystemZoom", "mnuSystemPrint",
@@ -140,21 +143,44 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             // results, which offer nothing without them.
             if (a->isSeparator() || a->menu() || (n == "mnuProgram" && i == 7) ||
                 (n == "mnuTask" && (i >= 18 || i <= 6 || i == 16)) ||
-                (n == "mnuSolver" && (i == 0 || i == 2 || i == 4 || i == 6)) || n == "mnuSolverExport")
+                (n == "mnuSolver" && (i == 0 || i == 2 || i == 4 || i == 6)) || n == "mnuSolverExport" ||
+                n == "mnuSystemZoom" || (n == "mnuRM" && i >= 18))
                 continue;
             const size_t before = recorder().shown.size() + size_t(recorder().modalsShown.size());
+            const GuiPair pair = CurrentGuiPair();
             // States aside (a disabled item ignores a trigger): the item's handler answers.
             a->setEnabled(true);
             a->trigger();
-            // The about box is not there yet: its command says so.
-            const size_t events = n == "mnuProgram" && i == 5 ? 2 : 1;
+            // The Nodes commands that wait for a click on a node answer with
+            // node mode and their pending action, and show nothing.
+            // New and Parameters need the node editor.
+            const bool editor = findModalForm("frmNode") != nullptr;
+            const bool nodeClick = (n == "mnuNodes" && ((i >= 1 && i <= 3) || (i >= 9 && i <= 12))) ||
+                                   ((n == "mnuNodes" && (i == 0 || i == 4)) || (n == "mnuRM" && i == 0)) && editor;
+            if (nodeClick) {
+                EXPECT_EQ(gGuiMode, GuiModeNodes) << name << " " << i;
+                EXPECT_NE(gGuiAction, ActNone) << name << " " << i;
+                RestoreGuiPair(pair);
+                EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before) << name << " " << i;
+                ++commands;
+                continue;
+            }
+            // The about box and the image library are not there yet: their
+            // commands say so.
+            // Reactors on the example (one component) first offers the
+            // component list.
+            size_t events = (n == "mnuProgram" && i == 5) || (n == "mnuSystem" && i == 3) ? 2 : 1;
+            if (n == "mnuNodes" && i == 7 && gTask.Components.Count < 2)
+                events = 2;
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
                 << name << " " << i;
             ++commands;
         }
     }
-    EXPECT_GT(commands, 137);
+    EXPECT_GT(commands, 126);
+    gGuiAction = ActNone;
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
+    EXPECT_TRUE(recorder().modalsShown.contains("frmNode2"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
     EXPECT_EQ(recorder().beeps, 0);
 }

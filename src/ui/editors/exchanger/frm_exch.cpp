@@ -148,16 +148,7 @@ void frmExch::buildControls()
 
     KeyFieldFilter::install(txtExchID_, [](int code, const QString&) { return FilterKeyForField(QStringLiteral("NAME"), code); });
     KeyFieldFilter::install(txtExchDesc_, [](int code, const QString&) { return FilterKeyForField(QStringLiteral("DESC"), code); });
-    KeyFieldFilter::install(txtArea_, [](int code, const QString& text) {
-        KeyFilterResult result = FilterKeyForField(QStringLiteral("V"), code);
-        if (result.refused() || result.keyCode == kBackspace)
-            return result;
-        // The text the key makes must still be able to become a number.
-        QString typed = text + QChar(result.keyCode);
-        int key = result.keyCode;
-        CheckNumberFieldText(QStringLiteral("V"), typed, key);
-        return key == 0 ? KeyFilterResult {0, 0} : result;
-    });
+    InstallValueFieldFilter(txtArea_);
     for (QWidget* w : {static_cast<QWidget*>(txtExchID_), static_cast<QWidget*>(txtExchDesc_),
                        static_cast<QWidget*>(txtArea_), static_cast<QWidget*>(cboPasses_)})
         w->installEventFilter(this);

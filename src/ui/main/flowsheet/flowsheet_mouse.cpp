@@ -10,6 +10,8 @@
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/flowsheet/item_trend.h"
+#include "ui/main/flowsheet/layout_edits.h"
+#include "ui/main/flowsheet/node_parameters.h"
 #include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/gui_state.h"
 
@@ -65,6 +67,11 @@ bool IsChangedRouteAction(int action)
     return action >= ActRouteStart && action <= 399 + gCfg.FractMax;
 }
 
+bool IsScreenAction(int action)
+{
+    return OneOf(action, {ActZoom, ActZoomDraw, ActArea, ActAreaDraw, ActAreaMove});
+}
+
 // ---------------------------------------------------------------------------
 // The handlers' common answer: the Trends command on an item.
 
@@ -72,12 +79,19 @@ void FlowsheetItemHandlers::NodeUp(FlowsheetMouse& mouse, const MouseInput&)
 {
     if (gGuiAction == ActTrends)
         ShowItemTrend(QStringLiteral("N"), mouse.HitNode);
+    else if (gGuiAction == ActParameters)
+        OpenNodeParameters(mouse);
 }
 
 void FlowsheetItemHandlers::ExchUp(FlowsheetMouse& mouse, const MouseInput&)
 {
     if (gGuiAction == ActTrends)
         ShowItemTrend(QStringLiteral("E"), mouse.HitExchanger);
+}
+
+void FlowsheetItemHandlers::InterruptStream(FlowsheetMouse& mouse)
+{
+    voran::InterruptStream(mouse.widget());
 }
 
 void FlowsheetItemHandlers::StrmUp(FlowsheetMouse& mouse, const MouseInput&)
@@ -223,15 +237,7 @@ bool FlowsheetMouse::ToDragSchema(const MouseInput& in)
 
 void FlowsheetMouse::Interrupt()
 {
-    handlers_->InterruptStream(*this);
-    HitStream = 0;
-    if (IsNewRouteAction(gGuiAction)) {
-        gGuiAction = ActNew;
-    } else if (IsChangedRouteAction(gGuiAction)) {
-        gGuiAction = ActNone;
-        gGuiMode = GuiModeFull;
-    }
-    ShowCommandPrompt();
+    CancelStreamDrawing(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -277,6 +283,11 @@ void FlowsheetMouse::Press(const MouseInput& in)
     }
     if (gGuiAction == ActNone)
         return;
+    if (gGuiMode == GuiModeNodes && IsScreenAction(gGuiAction)) {
+        if (screen_)
+            screen_->Down(*this, in);
+        return;
+    }
     switch (gGuiMode) {
     case GuiModeNodes:
         handlers_->NodeDown(*this, in);
@@ -364,10 +375,8 @@ void FlowsheetMouse::DispatchMove(const MouseInput& in)
             if (action == ActAreaDraw)
                 SetMousePointer(in.X, in.Y);
         } else if (action == ActAreaMove) {
-            if (HitNode > 0 || HitExchanger > 0 || HitComment > 0) {
-                handlers_->UnlockMenusForMoving();
-                handlers_->AreaMove(*this, in);
-            }
+            if (screen_)
+                screen_->Drag(*this, in);
         }
         break;
     case GuiModeExchangers:
@@ -446,10 +455,15 @@ void FlowsheetMouse::Release(const MouseInput& in)
         return;
     switch (gGuiMode) {
     case GuiModeNodes:
+        if (IsScreenAction(action)) {
+            if (screen_)
+                screen_->Up(*this, in);
+            break;
+        }
         if (action == ActNewDraw)
             HitNode = gTask.Nodes.Count + 1;
         // A click command on an exchanger in node mode treats the exchanger.
-        if (OneOf(action, {ActNewDraw, ActZoomDraw, ActAreaDraw, ActAreaMove}) || HitNode > 0)
+        if (action == ActNewDraw || HitNode > 0)
             handlers_->NodeUp(*this, in);
         else
             handlers_->ExchUp(*this, in);

@@ -75,7 +75,8 @@ extern QList<StreamSegmentRecord> gStreamSegments;
 // What the item kinds do with a press, a move and a release, and the pointer
 // shape over the flowsheet in their mode. The handlers of placing, moving,
 // renaming, deleting and opening items override these; the base class
-// answers the Trends command on a node, exchanger or stream, sets the
+// answers the Trends command on a node, exchanger or stream and the
+// Parameters command on a node, sets the
 // pointer shapes of nodes, exchangers and comments, and does nothing else.
 class FlowsheetItemHandlers {
 public:
@@ -98,10 +99,8 @@ public:
     virtual void DescDown(FlowsheetMouse&, const MouseInput&) {}
     virtual void DescMove(FlowsheetMouse&, int /*comment*/, const MouseInput&) {}
     virtual void DescUp(FlowsheetMouse&, const MouseInput&) {}
-    // A drag of the selected block.
-    virtual void AreaMove(FlowsheetMouse&, const MouseInput&) {}
     // Abandons the route being drawn and erases what was drawn of it.
-    virtual void InterruptStream(FlowsheetMouse&) {}
+    virtual void InterruptStream(FlowsheetMouse& mouse);
     // The pointer shapes of the item modes: over nodes, exchangers and
     // comments the shape tells what the pending command does with the item
     // under the pointer; streams keep the pointer until their handler sets it.
@@ -109,9 +108,21 @@ public:
     virtual void PointerStrm(FlowsheetMouse&, double, double) {}
     virtual void PointerExch(FlowsheetMouse& mouse, double x, double y);
     virtual void PointerDesc(FlowsheetMouse& mouse, double x, double y);
-    // Unlocks the menus that a selected block locked.
-    virtual void UnlockMenusForMoving() {}
 };
+
+// What the zoom and block commands do with the mouse in node mode (actions
+// 1600 and 1601, 2000 to 2002): the press, the drag of a selected block and
+// the release. The rubber rectangles of zoom and selection follow the
+// pointer without them.
+class FlowsheetScreenHandlers {
+public:
+    virtual ~FlowsheetScreenHandlers() = default;
+    virtual void Down(FlowsheetMouse&, const MouseInput&) {}
+    virtual void Drag(FlowsheetMouse&, const MouseInput&) {}
+    virtual void Up(FlowsheetMouse&, const MouseInput&) {}
+};
+// The actions of the zoom and block commands.
+bool IsScreenAction(int action);
 
 // The menus a right click opens.
 enum class FlowsheetPopup { Node, Stream, Exchanger, Comment, Flowsheet };
@@ -142,6 +153,8 @@ public:
     void SetMousePointer(double x, double y);
 
     void setHandlers(std::shared_ptr<FlowsheetItemHandlers> handlers);
+    // The zoom and block commands' handlers (nothing happens without them).
+    void setScreenHandlers(FlowsheetScreenHandlers* handlers) { screen_ = handlers; }
     FlowsheetItemHandlers& handlers() { return *handlers_; }
     void setPopupMenus(FlowsheetPopupMenus menus) { popups_ = std::move(menus); }
     FlowsheetWidget& widget() { return widget_; }
@@ -177,6 +190,7 @@ private:
 
     FlowsheetWidget& widget_;
     std::shared_ptr<FlowsheetItemHandlers> handlers_;
+    FlowsheetScreenHandlers* screen_ = nullptr;
     FlowsheetPopupMenus popups_;
 };
 

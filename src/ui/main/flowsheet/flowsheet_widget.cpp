@@ -4,8 +4,10 @@
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "taskfile/task_dialogs.h"
+#include "ui/main/gui_state.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
+#include "ui/main/flowsheet/screen_geometry.h"
 #include "ui/main/flowsheet/text_measure.h"
 
 #include <QMouseEvent>
@@ -85,7 +87,12 @@ void FlowsheetWidget::redraw()
     // A box of values belongs to the drawing it was shown over.
     hideBubble();
     hover_ = NodeHoverState{};
-    draw([](FlowsheetPainter& p) { RedrawFlowsheet(p, true, gGuiMode == GuiModeVariant); });
+    ++redrawCount_;
+    draw([this](FlowsheetPainter& p) {
+        RedrawFlowsheet(p, true, gGuiMode == GuiModeVariant);
+        if (redrawExtras_)
+            redrawExtras_(p);
+    });
     updateScrollBars();
 }
 
@@ -98,18 +105,34 @@ void FlowsheetWidget::setScrollBars(QScrollBar* horizontal, QScrollBar* vertical
 {
     hsb_ = horizontal;
     vsb_ = vertical;
-    for (QScrollBar* bar : {horizontal, vertical}) {
-        if (!bar)
-            continue;
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-            if (settingScrolls_)
-                return;
-            double& origin = bar == hsb_ ? gView.OriginX : gView.OriginY;
-            origin = std::max(0, value);
-            redraw();
-        });
-    }
+    for (QScrollBar* bar : {horizontal, vertical})
+        if (bar)
+            connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { scrolled(bar, value); });
     updateScrollBars();
+}
+
+void FlowsheetWidget::scrolled(QScrollBar* bar, int value)
+{
+    if (settingScrolls_)
+        return;
+    const bool across = bar == hsb_;
+    // The bar keeps its last value: the origin moves by the difference, so
+    // that a fraction of a unit in the origin survives the step.
+    double& origin = across ? gView.OriginX : gView.OriginY;
+    origin = ScrolledOrigin(origin, value, bar->property("Tag").toInt());
+    redraw();
+    // A route being drawn keeps its rubber segment on its last fixed point.
+    const int action = gGuiAction;
+    const int segment = IsNewRouteDrawn(action) ? action - ActNew : IsChangedRouteDrawn(action) ? action - ActRouteStart : 0;
+    if (segment > 0 && segment < gStreamSegments.size()) {
+        if (across)
+            gRouteLine.X1 = ScreenX(gView, gStreamSegments[segment].X1);
+        else
+            gRouteLine.Y1 = ScreenY(gView, gStreamSegments[segment].Y1);
+    }
+    bar->setProperty("Tag", bar->value());
+    if (QWidget* focus = window()->findChild<QWidget*>(QStringLiteral("cmdFocus")))
+        focus->setFocus();
 }
 
 void FlowsheetWidget::updateScrollBars()
@@ -118,18 +141,22 @@ void FlowsheetWidget::updateScrollBars()
     // While a task is shown a bar is there when the option asks for it or
     // when the drawing reaches beyond the surface on its axis.
     const bool shown = isVisible() && !gTaskFile.Name.isEmpty();
-    const auto set = [shown](QScrollBar* bar, const ScrollSpan& span) {
+    const auto set = [shown](QScrollBar* bar, ScrollBarSetting setting, const ScrollSpan& span) {
         if (!bar)
             return;
         if (shown)
             bar->setVisible(gView.ScrollBars != 0 || span.Needed);
-        bar->setRange(span.Min, span.Max);
-        bar->setPageStep(span.Page);
-        bar->setSingleStep(span.Step);
-        bar->setValue(span.Value);
+        // A window smaller than the screen the scales were made for still
+        // reaches the end of the drawing.
+        setting.Max = std::max(setting.Max, span.Max);
+        bar->setRange(setting.Min, setting.Max);
+        bar->setPageStep(setting.LargeChange);
+        bar->setSingleStep(setting.SmallChange);
+        bar->setValue(std::max(setting.Value, std::min(span.Value, setting.Max)));
+        bar->setProperty("Tag", bar->value());
     };
-    set(hsb_, HorizontalScrollSpan(gView, width()));
-    set(vsb_, VerticalScrollSpan(gView, height()));
+    set(hsb_, HorizontalScrollSetting(gView), HorizontalScrollSpan(gView, width()));
+    set(vsb_, VerticalScrollSetting(gView), VerticalScrollSpan(gView, height()));
     settingScrolls_ = false;
 }
 
@@ -264,8 +291,8 @@ void FlowsheetWidget::panTo(double x, double y)
     if (gView.ScaleX <= 0 || gView.ScaleY <= 0)
         return;
     // The origin stays within the ranges of the scroll bars.
-    const double maxX = HorizontalScrollSpan(gView, width()).Max;
-    const double maxY = VerticalScrollSpan(gView, height()).Max;
+    const double maxX = hsb_ ? hsb_->maximum() : HorizontalScrollSetting(gView).Max;
+    const double maxY = vsb_ ? vsb_->maximum() : VerticalScrollSetting(gView).Max;
     GUI_MoveScreen(gView, pan_, float(x), float(y), maxX, maxY);
     // Moved beyond the drawing, the view gets its scroll bars back.
     const double barWidth = vsb_ ? vsb_->sizeHint().width() : 0;

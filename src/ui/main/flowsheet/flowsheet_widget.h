@@ -50,13 +50,20 @@ public:
     // Draws the open task's flowsheet anew (nothing while no task is open);
     // the extents of gView are recomputed and the scroll bars follow.
     void redraw();
+    // How many times the drawing was made anew (a drag whose figures took
+    // items away from it takes them away again after one).
+    int redrawCount() const { return redrawCount_; }
     // The extents of gView from the layout, without drawing.
     void computeExtents();
+    // What every redraw adds over the flowsheet (the marks of a selected
+    // block); none when empty.
+    void setRedrawExtras(std::function<void(FlowsheetPainter&)> extras) { redrawExtras_ = std::move(extras); }
 
     // The scroll bars that move the view: their values are the origin in
     // layout units; the mouse wheel turns them.
     void setScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
-    // Sets range, page and value of the scroll bars from the view.
+    // Sets range, page and value of the scroll bars from the view; each bar
+    // keeps the value it was set to (its "Tag" property).
     void updateScrollBars();
 
     // The metrics the scales are computed for: the screen of this window, the
@@ -89,6 +96,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The user moved a scroll bar to the value.
+    void scrolled(QScrollBar* bar, int value);
+
     QImage image_;
     RecordingCanvas overlay_;
     RecordingCanvas bubble_;
@@ -98,7 +108,9 @@ private:
     QPointer<QScrollBar> hsb_;
     QPointer<QScrollBar> vsb_;
     bool settingScrolls_ = false;
+    int redrawCount_ = 0;
     NodeHoverState hover_;
+    std::function<void(FlowsheetPainter&)> redrawExtras_;
     FlowsheetMouse mouse_{*this};
 };
 

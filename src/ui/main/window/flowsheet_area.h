@@ -14,6 +14,7 @@ class QWidget;
 namespace voran {
 
 class FlowsheetMouse;
+class FlowsheetScreen;
 
 class FlowsheetArea {
 public:
@@ -45,8 +46,12 @@ public:
     virtual void redraw() = 0;
     // The window's scroll bars, which then move the view over the drawing.
     virtual void attachScrollBars(QScrollBar*, QScrollBar*) {}
+    // Range, page and value of the scroll bars set anew from the view.
+    virtual void updateScrollBars() {}
     // What the mouse does on the flowsheet; none on the stand-in.
     virtual FlowsheetMouse* mouse() { return nullptr; }
+    // The screen modes, zoom and block moves; none on the stand-in.
+    virtual FlowsheetScreen* screen() { return nullptr; }
 };
 
 // The stand-in area: a blank surface in the configuration's background colour.

@@ -2,7 +2,10 @@
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/window/flowsheet_area.h"
 
+#include "ui/main/flowsheet/flowsheet_screen.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
+
+#include <QPointer>
 
 namespace voran {
 
@@ -11,8 +14,17 @@ namespace {
 class FlowsheetViewArea : public FlowsheetArea {
 public:
     explicit FlowsheetViewArea(QWidget* parent)
-        : widget_(new FlowsheetWidget(parent))
+        : widget_(new FlowsheetWidget(parent)), screen_(*widget_)
     {
+        widget_->mouse().setScreenHandlers(&screen_);
+    }
+    ~FlowsheetViewArea() override
+    {
+        // The widget may outlive the area until Qt deletes it.
+        if (guard_) {
+            widget_->mouse().setScreenHandlers(nullptr);
+            widget_->setRedrawExtras(nullptr);
+        }
     }
     QWidget* widget() override { return widget_; }
     int areaScreens() const override { return gView.AreaScreens; }
@@ -39,12 +51,16 @@ public:
     {
         widget_->setScrollBars(horizontal, vertical);
     }
+    void updateScrollBars() override { widget_->updateScrollBars(); }
     FlowsheetMouse* mouse() override { return &widget_->mouse(); }
+    FlowsheetScreen* screen() override { return &screen_; }
 
 private:
     AvailableArea area() const { return GetAvailableArea(widget_->metrics(), gFrameExtra); }
 
     FlowsheetWidget* widget_;
+    QPointer<FlowsheetWidget> guard_{widget_};
+    FlowsheetScreen screen_;
 };
 
 }  // namespace

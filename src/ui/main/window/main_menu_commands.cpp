@@ -26,6 +26,7 @@
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
+#include "ui/main/flowsheet/flowsheet_screen.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_menu_tree.h"
@@ -86,10 +87,14 @@ void frmGUI::mnuGUI_Click(int index)
         refresh();
         break;
     case menu::kStopMoving:
-        UpdateScreenMenuChecks();
-        LockMenusForMoving(false);
-        gGuiAction = ActNone;
-        area_->redraw();
+        // The selected block is given up: nothing moves.
+        if (FlowsheetScreen* screen = area_->screen()) {
+            screen->StopMoving();
+        } else {
+            LockMenusForMoving(false);
+            RestoreGuiPair(gSavedGuiState);
+            area_->redraw();
+        }
         break;
     default:
         break;
@@ -200,6 +205,28 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
     }
     if (array == QLatin1String("mnuAccessoriesUE")) {
         mnuAccessoriesUE_Click(index);
+        return;
+    }
+    if (array == QLatin1String("mnuSystemZoom")) {
+        mnuSystemZoom_Click(index);
+        return;
+    }
+    if (array == QLatin1String("mnuSystem") && index == 3) {
+        ScreenBackground();
+        ScreenCommandEnd();
+        return;
+    }
+    // The pop-up menu repeats the Screen items 0 to 4.
+    if (array == QLatin1String("mnuRM") && index >= 18 && index <= 22) {
+        mnuSystemZoom_Click(index - 18);
+        return;
+    }
+    if (array == QLatin1String("mnuNodes")) {
+        mnuNodes_Click(index);
+        return;
+    }
+    if (array == QLatin1String("mnuRM") && index == 0) {
+        mnuNodes_Click(0);
         return;
     }
     if (array == QLatin1String("mnuSystemData") && index == 0) {

@@ -21,6 +21,8 @@
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/item_trend.h"
+#include "ui/main/flowsheet/layout_edits.h"
+#include "ui/main/flowsheet/node_handlers.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/help/context_help.h"
@@ -208,9 +210,12 @@ void frmGUI::setFlowsheetArea(std::unique_ptr<FlowsheetArea> area)
 void frmGUI::InstallFlowsheetMouse()
 {
     itemTrendHooks().askSaveTaskChanges = [this] { return AskSaveTaskChanges(); };
+    InstallScreenCommands();
     FlowsheetMouse* mouse = area_->mouse();
     if (!mouse)
         return;
+    mouse->setHandlers(std::make_shared<NodeEditHandlers>());
+    streamDrawingHooks().lockMenus = [this](bool on) { LockMenusForStreamDrawing(on); };
     // The pop-ups are the menus of the menu bar: the item menus on an item,
     // the hidden flowsheet menu elsewhere.
     const auto topIndex = [](FlowsheetPopup kind) {

@@ -106,6 +106,14 @@ public:
     bool OpenSettings(int page, bool forTask);
     void mnuAccessories_Click(int index);
     void mnuAccessoriesUE_Click(int index);
+    // Flowsheet > Screen: 0 Match 1 screen, 1 Normal size, 2 Zoom, 3 Move
+    // area, 4 Working area, 6 To clipboard.
+    void mnuSystemZoom_Click(int index);
+    // Flowsheet > Carpet image: the background picture chosen in the image
+    // library (a name in angle brackets removes it).
+    void ScreenBackground();
+    void mnuNodes_Click(int index);
+    void OpenHeatOrReactionNodes(bool heatNodes, const QString& caption);
     // The task commands. AskSaveTaskChanges asks to save the modified task
     // (and saves it): true when saved. NewTaskFile and OpenTaskFile ask for
     // the file and leave the new or opened task in gTask: true on success.
@@ -146,6 +154,11 @@ private:
     // The item menus as the flowsheet's pop-ups, and what the flowsheet's
     // commands ask of the window.
     void InstallFlowsheetMouse();
+    // What the screen commands ask of the window: menu locks and check marks.
+    void InstallScreenCommands();
+    // After a screen command: the Options check marks, the Screen check
+    // marks and the scroll bars follow the view.
+    void ScreenCommandEnd();
     QMenu* BuildMenuArray(const QString& name, QMenu* menu);
     void Load();
     void GUI_Form_Load();

@@ -3,10 +3,16 @@
 #include "support/test_env.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/program_config.h"
+#include "core/config/app_state.h"
 #include "core/config/task_config.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "taskfile/flowsheet_layout.h"
+#include "taskfile/main_status.h"
+#include "taskfile/task_dialogs.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/node_handlers.h"
+#include "ui/main/gui_state.h"
 
 namespace voran::test {
 
@@ -68,6 +74,32 @@ void SetExchangerCircle(int exchanger, int x, int y, int radius)
     gLayout.ExchangerX[exchanger] = x;
     gLayout.ExchangerY[exchanger] = y;
     gLayout.ExchangerRadius[exchanger] = radius;
+}
+
+void StartNodeEditing(FlowsheetWidget& widget, StatusPanels& panels, const QString& name, QSize size)
+{
+    gTaskFile.Folder = freshFolder(name.toLower());
+    gTaskFile.Name = name;
+    gUser.Id = QStringLiteral("TESTER");
+    gUser.Rights = QStringLiteral("7");
+    gAppState.TaskModified = false;
+    gGuiMode = GuiModeNodes;
+    gGuiAction = ActNone;
+    widget.resize(size);
+    widget.show();
+    widget.mouse().setHandlers(std::make_shared<NodeEditHandlers>());
+    SetMainStatusWindow(&panels);
+    widget.redraw();
+    recorder().clear();
+}
+
+void EndNodeEditing()
+{
+    SetMainStatusWindow(nullptr);
+    gGuiMode = GuiModeNone;
+    gGuiAction = ActNone;
+    gUser = UserSettings{};
+    gTaskFile.Name.clear();
 }
 
 }  // namespace voran::test

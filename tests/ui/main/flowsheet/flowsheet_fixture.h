@@ -7,6 +7,11 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSize>
+
+namespace voran {
+class FlowsheetWidget;
+}
 
 namespace voran::test {
 
@@ -21,6 +26,13 @@ void SetNodeRect(int node, int left, int top, int right, int bottom);
 void SetRoute(int stream, const QList<QPoint>& points, int direction = 1);
 // Exchangers 1..exchanger exist; this one's circle (layout units).
 void SetExchangerCircle(int exchanger, int x, int y, int radius);
+
+// The task open (named `name`) for a user with full rights, in node mode with
+// no command pending; the widget shown at its size with the node handlers
+// and the status bar; messages recorded from here on. EndNodeEditing puts
+// mode, action, user and task name back.
+void StartNodeEditing(FlowsheetWidget& widget, StatusPanels& panels, const QString& name, QSize size);
+void EndNodeEditing();
 
 // A status bar of three panels that keeps what is written into it.
 class StatusPanelsStub : public StatusPanels {

@@ -1,0 +1,438 @@
+#include "ui/editors/node/node_tables.h"
+
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/appinfo/not_yet_available.h"
+#include "core/task/end_functions.h"
+#include "core/task/task_edits.h"
+#include "core/task/task_lookup.h"
+#include "core/task/task_model.h"
+#include "core/util/array_edit.h"
+#include "core/util/array_search.h"
+#include "core/util/zero_tolerance.h"
+#include "equations/checks/delete_confirmations.h"
+#include "equations/checks/model_checks.h"
+#include "equations/checks/task_and_solver_restore.h"
+#include "equations/checks/task_check.h"
+#include "equations/language/token_references.h"
+#include "properties/streams/property_methods.h"
+#include "properties/units/task_conversion.h"
+#include "properties/units/unit_factor_cache.h"
+#include "reports/excel_sheets.h"
+#include "solver/preparation.h"
+#include "taskfile/accessory_lists.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/editors/editor_grid.h"
+#include "ui/editors/grid_routines.h"
+#include "ui/equations/selection/selection_request.h"
+#include "ui/main/key_field_filter.h"
+#include "ui/main/window_helpers.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <exception>
+
+namespace voran {
+
+namespace {
+
+// Index of the named variable in its list; 0 for an empty name or one not found.
+int VariableIndex(const QString& name, const VariableList& list)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    const int index = FindInArray(1, trimmed, list.Name);
+    return index >= 1 && index <= list.Count ? index : 0;
+}
+
+// The item of a stream row's column as the task stores it.
+int ItemOfColumn(const StringTable& table, int row, int column)
+{
+    const QString text = table.At(row, column);
+    switch (column) {
+    case 1:
+        return EndFunctionCode(text);
+    case 2:
+        return VariableIndex(text, gTask.Temperatures);
+    case 3:
+        return VariableIndex(text, gTask.Pressures);
+    case 4:
+        return VariableIndex(text, gTask.Wetnesses);
+    default:
+        return 0;
+    }
+}
+
+// The stream's position at the heat node's node; 0 when it is not there.
+int PositionOfRow(int heatNode, const StringTable& table, int row)
+{
+    const int node = ValueAt(gTask.HeatNodes.Node, heatNode);
+    return FindStreamOfNode(StreamOfRow(table, row), node);
+}
+
+// Flag column of the catalogue row (0 for a heat function): 1 or not.
+bool MethodFlag(int method, int column)
+{
+    if (method < 1 || method >= gMethodsF2.Parameters.size())
+        return false;
+    return IsNearZero(gMethodsF2.Parameters.at(method)[column] - 1);
+}
+
+// The catalogue position of a built-in method's name, 0 for a heat function.
+int CatalogueIndex(const QString& method)
+{
+    if (!IsBuiltInMethodName(method))
+        return 0;
+    EnsurePropertyMethods();
+    return std::max(FindInArray(1, method.trimmed(), gMethodsF2.Names), 0);
+}
+
+// Equation texts after a reaction node entry went: later entries moved up.
+void RenumberAfterReactorRemoved(int reactor)
+{
+    EquationList& e = gTask.Equations;
+    for (int i = 1; i <= e.Count && i < e.Code.size(); ++i)
+        e.Code[i] = UpdateReferencesAfterDelete(e.Code[i], QStringLiteral("N"), reactor, 0);
+}
+
+}  // namespace
+
+// ---- Stream tables ---------------------------------------------------------
+
+StringTable FillNodeStreamTable(int node)
+{
+    StringTable table = GetNodeStreamTable(node);
+    if (!IsEmptyTable(table))
+        SortArray2DByColumn(0, table, 0);
+    return table;
+}
+
+StringTable NodeStreamRowsInStreamOrder(int node)
+{
+    return GetNodeStreamTable(node);
+}
+
+QString StreamOfRow(const StringTable& table, int row)
+{
+    return table.At(row, 0).mid(1).trimmed();
+}
+
+int FindStreamRow(const StringTable& table, const QString& endName)
+{
+    const int row = FindInArrayColumn(0, endName, table, 0);
+    return row >= 0 && row <= table.Upper1() ? row : -1;
+}
+
+void WriteNodeStreamTable(int heatNode, const StringTable& table)
+{
+    if (heatNode < 1 || heatNode > gTask.HeatNodes.Count)
+        return;
+    for (int row = 0; row < ItemRowCount(table); ++row)
+        for (int column = 1; column < kNodeStreamColumns; ++column)
+            WriteNodeStreamCell(heatNode, table, row, column);
+    UpdateHeatNodeNeeds(heatNode);
+}
+
+void WriteNodeStreamCell(int heatNode, const StringTable& table, int row, int column)
+{
+    Table3D<int>& vars = gTask.HeatNodes.StreamVars;
+    const int position = PositionOfRow(heatNode, table, row);
+    if (position < 1 || column < 1 || column >= kNodeStreamColumns || !vars.Contains(heatNode, position, column - 1))
+        return;
+    vars(heatNode, position, column - 1) = ItemOfColumn(table, row, column);
+}
+
+bool PickStreamParameter(EditorGrid* grid, StringTable& table)
+{
+    static const char* const kKinds[] = {"", "EM", "T*", "P*", "X*"};
+    int row = -1, column = -1;
+    if (!GetGridCell(grid, row, column) || column < 1 || column >= kNodeStreamColumns)
+        return false;
+    gSelection = SelectionRequest {};
+    gSelection.Kind = QLatin1String(kKinds[column]);
+    gSelection.Id = table.At(row, column);
+    gSelectionSaved = gSelection;
+    if (CheckAccessoryListNested(gSelection.Kind))
+        return false;
+    gSelection = gSelectionSaved;
+    gCancelled = true;
+    if (!messages().showModal(QStringLiteral("frmSelec"))) {
+        ShowInfo(NotYetAvailableText(QStringLiteral("The item picker")));
+        return false;
+    }
+    if (gCancelled || !GetGridCell(grid, row, column) || column < 1 || !table.Contains(row, column))
+        return false;
+    table(row, column) = gSelection.Id;
+    RefreshGridRows(grid, table);
+    return true;
+}
+
+void FitGridColumnShares(EditorGrid* grid, const QList<double>& shares)
+{
+    const double perPixel = TwipsPerPixelX() > 0 ? TwipsPerPixelX() : 15.0;
+    const int inner = grid->width() - 2 * grid->frameWidth() - grid->verticalScrollBar()->sizeHint().width();
+    if (inner <= 0)
+        return;
+    for (int c = 0; c < shares.size(); ++c)
+        grid->setColumnWidthTwips(c, int(shares[c] * inner * perPixel));
+}
+
+StreamGridKey ClassifyStreamGridKey(const EditorGrid* grid, const StringTable& table, const QKeyEvent* event)
+{
+    if (!grid->hasCurrentCell())
+        return StreamGridKey::Grid;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const bool last = grid->currentRow() >= ItemRowCount(table) - 1 && grid->currentColumn() >= kNodeStreamColumns - 1;
+        return last ? StreamGridKey::EnterInLastCell : StreamGridKey::Grid;
+    }
+    if (event->key() == Qt::Key_Delete) {
+        Beep();
+        return StreamGridKey::Dropped;
+    }
+    if (event->key() == Qt::Key_Backspace || TypedKeyCode(event->key(), event->text(), event->modifiers()) != 0)
+        return StreamGridKey::Dropped;
+    return StreamGridKey::Grid;
+}
+
+bool FindStreamAssignmentFailure(const StringTable& rows, StreamAssignmentFailure& failure)
+{
+    failure = {};
+    for (int row = 0; row < ItemRowCount(rows); ++row) {
+        auto empty = [&](int column) { return rows.At(row, column).trimmed().isEmpty(); };
+        const int m = CatalogueIndex(rows.At(row, 1));
+        int column = 0, text = 0;
+        if (empty(1))
+            column = 1, text = 255;
+        else if (empty(2) && (m == 0 || MethodFlag(m, kNeedsTemperature)))
+            column = 2, text = 256;
+        else if (empty(3) && MethodFlag(m, kNeedsPressure))
+            column = 3, text = 257;
+        else if (empty(4) && MethodFlag(m, kNeedsWetness))
+            column = 4, text = 254;
+        if (text != 0) {
+            failure = {row, column, text};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CheckStreamAssignments(const QString& head, const StringTable& rows, const QString& title,
+                            StreamAssignmentFailure& failure)
+{
+    if (!FindStreamAssignmentFailure(rows, failure))
+        return true;
+    ShowError(head + StreamOfRow(rows, failure.row) + QStringLiteral("' :\n") + GetText(failure.text), title);
+    return false;
+}
+
+// ---- Reaction tables -------------------------------------------------------
+
+StringTable FillReactionTable(int reactor, bool withDescriptions)
+{
+    const int columns = withDescriptions ? 2 : 1;
+    const Table2D<QString> reactions = GetReactorReactions(reactor, withDescriptions);
+    StringTable table = EmptyStringTable(columns);
+    for (int r = 0; r <= reactions.Upper1(); ++r) {
+        if (reactions.At(r, 0).isEmpty() && reactions.Upper1() == 0)
+            break;
+        EnsureTableRow(table, r, columns);
+        for (int c = 0; c < columns; ++c)
+            table(r, c) = reactions.At(r, c);
+    }
+    if (!IsEmptyTable(table))
+        SortArray2DByColumn(0, table, 0);
+    return table;
+}
+
+QString AddReactionByPicker(int reactor)
+{
+    gSelection = SelectionRequest {};
+    gSelection.Kind = QStringLiteral("NREAC");
+    gSelection.ItemIndex = reactor;
+    gCancelled = true;
+    if (!messages().showModal(QStringLiteral("frmSelec"))) {
+        ShowInfo(NotYetAvailableText(QStringLiteral("The item picker")));
+        return QString();
+    }
+    if (gCancelled)
+        return QString();
+    const int reaction = FindInArray(1, gSelection.Id.trimmed(), gTask.Reactions.Name);
+    if (reaction < 1 || reaction > gTask.Reactions.Count || !AddReactionToReactor(reactor, reaction))
+        return QString();
+    return gTask.Reactions.Name.at(reaction);
+}
+
+ReactionRemoval RemoveReactionOfNode(int reactor, const QString& name)
+{
+    const int place = FindReactionOfReactor(reactor, name);
+    if (place < 1)
+        return ReactionRemoval::NotFound;
+    if (!CanDeleteReactionExtent(reactor, place))
+        return ReactionRemoval::Refused;
+    const int entries = gTask.Reactors.Count;
+    RemoveReactionFromReactor(reactor, place);
+    EquationList& e = gTask.Equations;
+    for (int i = 1; i <= e.Count && i < e.Code.size(); ++i)
+        e.Code[i] = UpdateReferencesAfterDelete(e.Code[i], QStringLiteral("R"), place, reactor);
+    if (gTask.Reactors.Count == entries)
+        return ReactionRemoval::Removed;
+    RenumberAfterReactorRemoved(reactor);
+    return ReactionRemoval::EntryRemoved;
+}
+
+bool CheckReactionList(int reactor, const QString& nodeId, const QString& title, int& position)
+{
+    position = 0;
+    const ReactorList& r = gTask.Reactors;
+    const QString head = GetText(110) + nodeId + QStringLiteral("':\n");
+    const bool entry = reactor >= 1 && reactor <= r.Count;
+    const int count = entry ? ValueAt(r.ReactionCount, reactor) : 0;
+    if (count < 1 && (!entry || ValueAt(r.InvariantBalance, reactor) != 1)) {
+        ShowError(head + GetText(112), title);
+        return false;
+    }
+    for (int k = 1; k <= count; ++k) {
+        if (ValueAt(gTask.Reactions.Name, r.Reactions.At(reactor, k)).trimmed().isEmpty()) {
+            position = k;
+            ShowError(head + GetText(108), title);
+            return false;
+        }
+    }
+    return true;
+}
+
+void RemoveReactorEntryOfNode(int node)
+{
+    const int reactor = FindReactorByNode(ValueAt(gTask.Nodes.Id, node));
+    const int entries = gTask.Reactors.Count;
+    RemoveReactorOfNode(node);
+    if (reactor > 0 && gTask.Reactors.Count < entries)
+        RenumberAfterReactorRemoved(reactor);
+}
+
+// ---- Options of reaction nodes ---------------------------------------------
+
+ReactionNodeOptions EvaluateReactionNodeOptions()
+{
+    ReactionNodeOptions options;
+    options.elements = CheckElementMatrixData(options.elementsText);
+    options.formationHeats = CheckFormationHeatData(options.formationHeatsText);
+    return options;
+}
+
+ReactionNodeOptions EvaluateReactionNodeOptionsConverted()
+{
+    ReactionNodeOptions options;
+    TaskAndSolverRestore restore;
+    try {
+        PrepareUnitFactors();
+        if (ConvertTaskValues(gTask, true, true) && PrepareOutV() == 0)
+            options = EvaluateReactionNodeOptions();
+    } catch (const std::exception&) {
+        options = {};
+    }
+    return options;
+}
+
+bool IsHNodePropModelOK(int heatNode, QString& message)
+{
+    bool ok = true;
+    TaskAndSolverRestore restore;
+    try {
+        PrepareUnitFactors();
+        gSolver.ComponentBalance = gTask.Components.Count > 1 ? 1 : 0;
+        if (!ConvertTaskValues(gTask, true, true) || PrepareOutV() != 0)
+            return ok;
+        const int first = heatNode < 1 ? 1 : heatNode;
+        const int last = heatNode < 1 ? gTask.HeatNodes.Count : heatNode;
+        for (int h = first; h <= last; ++h) {
+            QString reason;
+            if (IsHNodeModelAvailable(h, QString(), reason, QString()))
+                continue;
+            ok = false;
+            message = GetText(50) + QLatin1Char(' ') + ValueAt(gTask.Nodes.Id, ValueAt(gTask.HeatNodes.Node, h)) +
+                      QStringLiteral(": ") + reason;
+        }
+    } catch (const std::exception&) {
+        // An unexpected failure leaves the verdict as it stood.
+    }
+    return ok;
+}
+
+// ---- Export ----------------------------------------------------------------
+
+StringTable NodeStreamExportTable(const StringTable& nodes)
+{
+    constexpr int kColumns = 6;
+    StringTable table = EmptyStringTable(kColumns);
+    int row = 0;
+    for (int n = 0; n < ItemRowCount(nodes); ++n) {
+        const QString id = nodes.At(n, 0);
+        const StringTable streams = FillNodeStreamTable(FindInArray(1, id, gTask.Nodes.Id));
+        if (row > 0)
+            EnsureTableRow(table, ++row, kColumns);
+        for (int r = 0; r < ItemRowCount(streams); ++r) {
+            if (streams.At(r, 0).trimmed().isEmpty())
+                continue;
+            EnsureTableRow(table, ++row, kColumns);
+            table(row, 0) = id;
+            for (int c = 0; c < kNodeStreamColumns; ++c)
+                table(row, c + 1) = streams.At(r, c);
+        }
+    }
+    return table;
+}
+
+StringTable NodeReactionExportTable(const StringTable& nodes)
+{
+    constexpr int kColumns = 4;
+    StringTable table = EmptyStringTable(kColumns);
+    int row = 0;
+    for (int n = 0; n < ItemRowCount(nodes); ++n) {
+        const QString id = nodes.At(n, 0);
+        const QString fullName = ValueAt(gTask.Nodes.FullName, FindInArray(1, id, gTask.Nodes.Id));
+        const int reactor = FindReactorByNode(id);
+        if (row > 0)
+            EnsureTableRow(table, ++row, kColumns);
+        auto add = [&](const QString& reaction, const QString& description) {
+            EnsureTableRow(table, ++row, kColumns);
+            table(row, 0) = id;
+            table(row, 1) = fullName;
+            table(row, 2) = reaction;
+            table(row, 3) = description;
+        };
+        if (ValueAt(gTask.Reactors.InvariantBalance, reactor) == 1) {
+            add(QStringLiteral("-"), GetText(817));
+            continue;
+        }
+        const StringTable reactions = FillReactionTable(reactor, true);
+        for (int r = 0; r < ItemRowCount(reactions); ++r)
+            add(reactions.At(r, 0), reactions.At(r, 1));
+    }
+    return table;
+}
+
+QString ExportNodeTable(const QString& title, const QStringList& columnTitles, const StringTable& table,
+                        const QString& folder)
+{
+    ExcelSheet sheet;
+    sheet.name = GetText(50, 0);
+    sheet.title = title;
+    sheet.columnTitles = columnTitles;
+    for (int c = 0; c < columnTitles.size(); ++c)
+        sheet.columnFormats.append(QStringLiteral("@"));
+    sheet.table = ColumnMajorTable(table);
+    const ExcelPrintJob kept = gPrintJob;
+    gPrintJob = ExcelPrintJob {};
+    gPrintJob.Folder = folder;
+    const QString path = SaveExcelSheets({sheet}, 7);
+    gPrintJob = kept;
+    return path;
+}
+
+}  // namespace voran
