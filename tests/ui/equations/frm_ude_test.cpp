@@ -134,6 +134,18 @@ protected:
         Code()->selectAll();
         QTest::keyClicks(Code(), text);
     }
+    // The post-processing editor with the group TURB1&E, &T, &X and &Q, its
+    // entry TURB1&E renamed TURB2&E ("&" cannot be typed: the user types
+    // over the part before it).
+    void RenameTurbineEntry()
+    {
+        AddTurbineGroup();
+        Open(2);
+        Select(QStringLiteral("TURB1&E"));
+        Name()->setSelection(0, 5);
+        QTest::keyClicks(Name(), QStringLiteral("TURB2"));
+        ASSERT_EQ(Name()->text(), "TURB2&E");
+    }
     static int Find(const char* name)
     {
         for (int i = 1; i <= gTask.Equations.Count; ++i)
@@ -454,13 +466,7 @@ TEST_F(FrmUdeTest, ViewOnlyModeLeavesNothingToChange)
 
 TEST_F(FrmUdeTest, RenameBothRenamesTheGroupMembersOfTheEntry)
 {
-    AddTurbineGroup();
-    Open(2);
-    Select(QStringLiteral("TURB1&E"));
-    // "&" cannot be typed: the user types over the part before it.
-    Name()->setSelection(0, 5);
-    QTest::keyClicks(Name(), QStringLiteral("TURB2"));
-    ASSERT_EQ(Name()->text(), "TURB2&E");
+    RenameTurbineEntry();
     ASSERT_TRUE(form->IsCurrUDEOK());
     form->RenameBoth();
     EXPECT_EQ(Items(), QStringList({"POSTA", "POSTB", "TURB2&E", "TURB2&T", "TURB2&X", "TURB1&Q"}));
@@ -470,13 +476,7 @@ TEST_F(FrmUdeTest, RenameBothRenamesTheGroupMembersOfTheEntry)
 
 TEST_F(FrmUdeTest, LeavingARenamedGroupMemberRenamesOnlyItself)
 {
-    AddTurbineGroup();
-    Open(2);
-    Select(QStringLiteral("TURB1&E"));
-    // "&" cannot be typed: the user types over the part before it.
-    Name()->setSelection(0, 5);
-    QTest::keyClicks(Name(), QStringLiteral("TURB2"));
-    ASSERT_EQ(Name()->text(), "TURB2&E");
+    RenameTurbineEntry();
     Select(QStringLiteral("POSTA"));
     for (const char* name : {"TURB2&E", "TURB1&T", "TURB1&X", "TURB1&Q"})
         EXPECT_GT(Find(name), 0) << name;
