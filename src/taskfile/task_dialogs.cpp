@@ -72,6 +72,13 @@ bool EditVariableList(const QString& kind)
     return showForm(QStringLiteral("frmList"));
 }
 
+bool EditUserEquations(int kind)
+{
+    gEdit.Kind = kind;
+    gEdit.GridKind.clear();
+    return showForm(QStringLiteral("frmUDE"));
+}
+
 bool EditReactions()
 {
     gEdit.Kind = 1;

@@ -29,6 +29,9 @@ bool EditHeatFunctions();
 bool EditComponents();
 bool EditVariableList(const QString& kind);
 bool EditReactions();
+// The user-equation editor of one kind: 0 pre-processing functions, 1 model
+// equations, 2 post-processing functions, 3 report-template mode.
+bool EditUserEquations(int kind);
 // In the general mode the node is made a balance node before the editor
 // opens, so that it stays one also when the editor is cancelled.
 bool EditNode(const QString& caption, int node, int mode);

@@ -94,6 +94,38 @@ TEST_F(TaskEdits, UserEquationsAddUpdateRenameDelete)
     EXPECT_EQ(gTask.DeletedVariables.last(), (DeletedVariable{"UDE", 1, 0}));
 }
 
+TEST_F(TaskEdits, SwappedEquationsKeepEveryAssignment)
+{
+    int index = 0;
+    const QString balance = gTask.Equations.Code[2];
+    AddUserEquation("F3", "third", "[T<2>]", 3, index);
+    ASSERT_EQ(index, 3);
+    // Every kind of assignment of both functions, and one of neither.
+    gTask.Density[1].Equation = 2;
+    gTask.Viscosity[2].Equation = 3;
+    gTask.FlowPreproc[3].Equation = 2;
+    gTask.ConcPreproc(4, 2) = 3;
+    gTask.TemperaturePreproc[1] = 2;
+    gTask.AuxiliaryPreproc[1] = 3;
+    gTask.PressurePreproc[1] = 1;
+    SwapUserEquations(2, 3);
+    EXPECT_EQ(gTask.Equations.Name[2], "F3");
+    EXPECT_EQ(gTask.Equations.Code[3], balance);
+    EXPECT_EQ(gTask.Equations.Kind[2], 3);
+    EXPECT_EQ(gTask.Density[1].Equation, 3);
+    EXPECT_EQ(gTask.Viscosity[2].Equation, 2);
+    EXPECT_EQ(gTask.FlowPreproc[3].Equation, 3);
+    EXPECT_EQ(gTask.ConcPreproc(4, 2), 2);
+    EXPECT_EQ(gTask.TemperaturePreproc[1], 3);
+    EXPECT_EQ(gTask.AuxiliaryPreproc[1], 2);
+    EXPECT_EQ(gTask.PressurePreproc[1], 1);
+
+    const TaskModel before = gTask;
+    for (auto [a, b] : {std::pair {2, 2}, {0, 2}, {2, 4}})
+        SwapUserEquations(a, b);
+    EXPECT_TRUE(gTask == before);
+}
+
 TEST_F(TaskEdits, EquationLimitRefusesWithAMessage)
 {
     gTask.Equations.Count = gLimits.MaxEquations;

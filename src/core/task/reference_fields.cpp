@@ -166,6 +166,22 @@ void LowerReferencesAfterDelete(TaskModel& task, RefList list, int deleted)
     }
 }
 
+void SwapReferences(TaskModel& task, RefList list, int a, int b)
+{
+    if (a <= 0 || b <= 0 || a == b)
+        return;
+    for (const ReferenceField& field : ReferenceFields()) {
+        if (field.list != list)
+            continue;
+        field.forEach(task, [a, b](int& n) {
+            if (n == a)
+                n = b;
+            else if (n == b)
+                n = a;
+        });
+    }
+}
+
 QStringList FindReferenceFields(TaskModel& task, RefList list, int index)
 {
     QStringList names;

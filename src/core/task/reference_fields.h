@@ -39,6 +39,10 @@ const QList<ReferenceField>& ReferenceFields();
 // by 1, numbers equal to it become 0 (none).
 void LowerReferencesAfterDelete(TaskModel& task, RefList list, int deleted);
 
+// After items `a` and `b` of the list traded places: numbers a and b trade
+// places in every field, so that each still names the same item.
+void SwapReferences(TaskModel& task, RefList list, int a, int b);
+
 // Names of the fields that refer to item `index` of the list.
 QStringList FindReferenceFields(TaskModel& task, RefList list, int index);
 

@@ -11,6 +11,8 @@
 #include "equations/node_entries.h"
 #include "solver/task_queries.h"
 
+#include <algorithm>
+
 namespace voran {
 
 namespace {
@@ -238,6 +240,19 @@ void DeleteUserEquation(int index)
     --e.Count;
     ResizeModelArrays();
     Beep();
+}
+
+void SwapUserEquations(int a, int b)
+{
+    EquationList& e = gTask.Equations;
+    const int last = std::min<int>(e.Count, int(e.Name.size()) - 1);
+    if (a < 1 || b < 1 || a > last || b > last || a == b)
+        return;
+    e.Name.swapItemsAt(a, b);
+    e.Description.swapItemsAt(a, b);
+    e.Code.swapItemsAt(a, b);
+    e.Kind.swapItemsAt(a, b);
+    SwapReferences(gTask, RefList::Equation, a, b);
 }
 
 void SetNewItemName(const QString& kind, const QString& name)

@@ -50,6 +50,11 @@ void UpdateUserEquation(const QString& name, const QString& description, const Q
 // False when the name is empty or no equation has it.
 bool RenameUserEquation(const QString& name, const QString& newName);
 void DeleteUserEquation(int index);
+// Equations a and b trade places (the order in which post-processing
+// functions run); every assignment of a function (the fields that
+// DeleteUserEquation renumbers) follows its function. Out-of-range or equal
+// indexes change nothing.
+void SwapUserEquations(int a, int b);
 
 // Stores a name in the Name slot numbered by the list's count (the slot that
 // IncrementItemCount has just added) for "C", "R", "F", "T", "P", "X", "EPS",

@@ -11,15 +11,14 @@ namespace {
 const QString kAvgtOpening = QStringLiteral("[AVGT(");
 const QString kAggregateClosing = QStringLiteral(")]");
 
-// The text between the first "<" and the next ">", or the trimmed text.
+}  // namespace
+
 QString ContentOf(const QString& token)
 {
     const qsizetype lt = token.indexOf(QLatin1Char('<'));
     const qsizetype gt = lt < 0 ? -1 : token.indexOf(QLatin1Char('>'), lt);
     return gt < 0 ? token.trimmed() : token.mid(lt + 1, gt - lt - 1);
 }
-
-}  // namespace
 
 bool FindNextToken(const QString& text, qsizetype from, EquationToken& token)
 {

@@ -61,6 +61,10 @@ QString RewriteTokenContents(const QString& text, const std::function<QString(co
 QStringList TokenParts(const QString& content);
 inline QString JoinTokenParts(const QStringList& parts) { return parts.join(QLatin1Char(':')); }
 
+// The text between the first "<" and the next ">" of a reference, or the
+// trimmed text when it has none.
+QString ContentOf(const QString& token);
+
 // "[" kind "<" content ">]".
 QString TokenText(const QString& kind, const QString& content);
 

@@ -156,7 +156,7 @@ bool EditorDialog::queryClose()
     bool differs = IsBDTChanged(saved_, label);
     if (asksWhenGridChanged() && gGridChanged == -1)
         differs = true;
-    if (differs) {
+    if (differs && asksBeforeDiscarding()) {
         const QString question = GetText(894) + QStringLiteral("\n") + GetText(938);
         if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, questionTitle()) != MsgAnswer::Yes)
             return false;

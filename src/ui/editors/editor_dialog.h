@@ -100,6 +100,9 @@ protected:
     // The stream, node and exchanger editors set the task-modified flag, mark
     // the task unsolved and reset the equation system after a changing OK.
     virtual bool marksTaskOnAccept() const { return false; }
+    // An editor whose every way out discards what was written in it closes
+    // without the question.
+    virtual bool asksBeforeDiscarding() const { return true; }
     // The title of the closing question: the title text, ": " and the item's name.
     virtual QString questionTitle() const;
     virtual void unloadEditor() {}

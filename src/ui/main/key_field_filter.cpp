@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace voran {
 
@@ -29,6 +30,13 @@ KeyFieldFilter* KeyFieldFilter::install(QLineEdit* field, KeyFilterFunction filt
     return keyFilter;
 }
 
+KeyFieldFilter* KeyFieldFilter::install(QPlainTextEdit* field, KeyFilterFunction filter)
+{
+    auto* keyFilter = new KeyFieldFilter(std::move(filter), field);
+    field->installEventFilter(keyFilter);
+    return keyFilter;
+}
+
 int TypedKeyCode(int key, const QString& text, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Backspace)
@@ -45,15 +53,21 @@ bool KeyFieldFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* field = qobject_cast<QLineEdit*>(watched);
+    auto* box = qobject_cast<QPlainTextEdit*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
     const int code = TypedKeyCode(key->key(), key->text(), key->modifiers());
-    if (!field || code == 0)
+    if ((!field && !box) || code == 0)
         return false;
-    const int typed = ApplyKeyFilter(filter_(code, field->text()));
+    const int typed = ApplyKeyFilter(filter_(code, field ? field->text() : box->toPlainText()));
     if (typed == code)
         return false;
-    if (typed != 0)
-        field->insert(QString(QChar(char16_t(typed))));
+    if (typed != 0) {
+        const QString character = QString(QChar(char16_t(typed)));
+        if (field)
+            field->insert(character);
+        else
+            box->insertPlainText(character);
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace voran {
 
@@ -28,6 +29,8 @@ public:
     // Filters the keys typed into the field; the filter belongs to the field.
     static KeyFieldFilter* install(QLineEdit* field, KeyFieldKind kind, const QString& extra = QString());
     static KeyFieldFilter* install(QLineEdit* field, KeyFilterFunction filter);
+    // The same for a text box of several lines.
+    static KeyFieldFilter* install(QPlainTextEdit* field, KeyFilterFunction filter);
 
     KeyFieldKind kind() const { return kind_; }
 

@@ -12,6 +12,7 @@
 #include "ui/equations/selection/selection_request.h"
 #include "ui/editors/chemical_fixture.h"
 #include "ui/editors/components/frm_comp.h"
+#include "ui/equations/ude/frm_ude.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
 #include "ui/editors/node/frm_node.h"
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -384,9 +386,50 @@ std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
     return form;
 }
 
+// The model equations of the exchanger task: the list, the second equation
+// in the entry with its text in display form, and " = 0" beside it.
+std::unique_ptr<QWidget> UserEquationsModel()
+{
+    UseShippedTexts();
+    test::BuildExchangerTask();
+    const char* equations[][3] = {
+        {"DUTY", "Heat duty of E1 from the hot side", "[S<1>]*([T<1>]-[T<2>])*4.19-[S<3>]"},
+        {"FLOWRATIO", "Cooling water to product ratio", "[S<2>]-12.5*[S<1>]"},
+        {"LOSS", "Heat loss to the ambient", "[S<3>]*0.02-([T<3>]-[T<4>])*0.15"},
+        {"UDE4", "", "[S<1>]+[S<2>]-[S<3>]"},
+    };
+    for (const auto& e : equations) {
+        int index = 0;
+        AddUserEquation(QLatin1String(e[0]), QLatin1String(e[1]), QLatin1String(e[2]), kEquationBalance, index);
+    }
+    gTask.Equations.Kind[gTask.Equations.Count] = kEquationBalanceUnused;
+    gEdit = EditContext {};
+    gEdit.Kind = 1;
+    auto form = std::make_unique<frmUDE>();
+    form->load();
+    form->show();
+    QApplication::processEvents();
+    form->findChild<QListWidget*>(QStringLiteral("lstEquation"))->setCurrentRow(1);
+    return form;
+}
+
+// A new model equation composed with the token panel: a heat flow, the
+// area and an LMTD reference of the four temperatures, inserted at the caret.
+std::unique_ptr<QWidget> UserEquationsLmtd()
+{
+    auto form = UserEquationsModel();
+    auto* ude = static_cast<frmUDE*>(form.get());
+    ude->cmdAdd_Click();
+    for (const char* token : {"[S<S3>]", "-", "[S<S1>]", "/", "(", "12.5", "*", "[LMTD2<T1:T2:T3:T4:0>]", ")"})
+        ude->Code_Append(QLatin1String(token));
+    return form;
+}
+
 const Shot kShots[] = {
     {"frm_units", UnitsDialog},
     {"frm_exch", ExchangerEditor},
+    {"frm_ude_model", UserEquationsModel},
+    {"frm_ude_lmtd", UserEquationsLmtd},
     {"frm_node", NodeEditor},
     {"frm_node2_heat", [] { return NodeParametersEditor(0); }},
     {"frm_node2_reaction", [] { return NodeParametersEditor(1); }},

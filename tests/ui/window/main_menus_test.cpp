@@ -218,3 +218,23 @@ TEST_F(MainWindowTest, AccessoriesOpenTheVariableListsByKind)
     EXPECT_EQ(kinds, QStringList({"T", "P", "X", "EPS", "V"}));
     EXPECT_TRUE(recorder().shown.empty());
 }
+
+TEST_F(MainWindowTest, UsersEquationsOpenTheEquationEditorByKind)
+{
+    logIn("KELPO", "7");
+    openExample();
+    recorder().clear();
+    QList<int> kinds;
+    recorder().onModal("frmUDE", [&kinds] { kinds.append(gEdit.Kind); });
+    for (int i : {0, 2, 4}) {
+        item("mnuAccessoriesUE", i)->setEnabled(true);
+        item("mnuAccessoriesUE", i)->trigger();
+    }
+    // The flowsheet's pop-up menu repeats them.
+    for (int i : {14, 15, 16}) {
+        item("mnuRM", i)->setEnabled(true);
+        item("mnuRM", i)->trigger();
+    }
+    EXPECT_EQ(kinds, QList<int>({0, 1, 2, 0, 1, 2}));
+    EXPECT_TRUE(recorder().shown.empty());
+}

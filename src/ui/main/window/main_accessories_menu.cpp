@@ -1,5 +1,6 @@
 // The Accessories menu of the main window: the editors of the components,
-// reactions, heat functions and variable lists, and the steam calculator.
+// reactions, heat functions, variable lists and user equations, and the
+// steam calculator.
 #include "core/config/app_state.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
@@ -56,6 +57,17 @@ void frmGUI::mnuAccessories_Click(int index)
     gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
     // Deleting a reaction or a component can remove reaction nodes.
     area_->redraw();
+}
+
+void frmGUI::mnuAccessoriesUE_Click(int index)
+{
+    // Entries 0, 2 and 4: pre-processing functions, model equations,
+    // post-processing functions.
+    QAction* a = menuArray(QStringLiteral("mnuAccessoriesUE")).at(index);
+    if (!a || a->isSeparator() || index % 2 != 0 || index > 4)
+        return;
+    EditUserEquations(index / 2);
+    gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
 }
 
 }  // namespace voran

@@ -204,6 +204,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuAccessories_Click(index);
         return;
     }
+    if (array == QLatin1String("mnuAccessoriesUE")) {
+        mnuAccessoriesUE_Click(index);
+        return;
+    }
     if (array == QLatin1String("mnuSystemZoom")) {
         mnuSystemZoom_Click(index);
         return;
@@ -232,9 +236,14 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         ShowSystemDataListing();
         return;
     }
-    // The pop-up menu repeats the Accessories items 0 to 7.
+    // The pop-up menu repeats the Accessories items 0 to 7 and the three
+    // lists of user equations.
     if (array == QLatin1String("mnuRM") && index >= 5 && index <= 12) {
         mnuAccessories_Click(index - 5);
+        return;
+    }
+    if (array == QLatin1String("mnuRM") && index >= 14 && index <= 16) {
+        mnuAccessoriesUE_Click(2 * (index - 14));
         return;
     }
     NotAvailableYet(a->text());

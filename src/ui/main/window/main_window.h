@@ -105,6 +105,7 @@ public:
     // program; false when it was cancelled.
     bool OpenSettings(int page, bool forTask);
     void mnuAccessories_Click(int index);
+    void mnuAccessoriesUE_Click(int index);
     // Flowsheet > Screen: 0 Match 1 screen, 1 Normal size, 2 Zoom, 3 Move
     // area, 4 Working area, 6 To clipboard.
     void mnuSystemZoom_Click(int index);

@@ -17,6 +17,7 @@
 #include "ui/editors/editor_forms.h"
 #include "ui/editors/frm_list.h"
 #include "ui/equations/frm_selec.h"
+#include "ui/equations/ude/frm_ude.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/qt_message_service.h"
 #include "ui/main/shared_dialogs.h"
@@ -73,6 +74,7 @@ void registerProgramForms()
     };
     registerPickerForms();
     registerEditorForms();
+    registerEquationEditorForms();
     // The gross-error analysis asks for its level through the picker.
     grossErrorWindows().pickLevel = [](const QString& current) -> std::optional<QString> {
         const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("GE"), current);
