@@ -23,6 +23,7 @@
 #include "solver/preparation.h"
 #include "taskfile/accessory_lists.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
@@ -152,19 +153,9 @@ bool PickStreamParameter(EditorGrid* grid, StringTable& table)
     int row = -1, column = -1;
     if (!GetGridCell(grid, row, column) || column < 1 || column >= kNodeStreamColumns)
         return false;
-    gSelection = SelectionRequest {};
-    gSelection.Kind = QLatin1String(kKinds[column]);
-    gSelection.Id = table.At(row, column);
-    gSelectionSaved = gSelection;
-    if (CheckAccessoryListNested(gSelection.Kind))
+    if (!PickListVariable(QLatin1String(kKinds[column]), table.At(row, column)))
         return false;
-    gSelection = gSelectionSaved;
-    gCancelled = true;
-    if (!messages().showModal(QStringLiteral("frmSelec"))) {
-        ShowInfo(NotYetAvailableText(QStringLiteral("The item picker")));
-        return false;
-    }
-    if (gCancelled || !GetGridCell(grid, row, column) || column < 1 || !table.Contains(row, column))
+    if (!GetGridCell(grid, row, column) || column < 1 || !table.Contains(row, column))
         return false;
     table(row, column) = gSelection.Id;
     RefreshGridRows(grid, table);
