@@ -187,6 +187,10 @@ TEST_F(FrmUdeTest, OpensTheListOfItsKindWithTheFirstEquationInTheEntry)
     Open(1);
     EXPECT_EQ(Code()->toPlainText(), "[S<FEED>]-[S<PROD>]");
     EXPECT_TRUE(Control<QCheckBox>("chkInUse")->isChecked());
+    // The status bar: the default hint, the task and the user.
+    const QString task = Control<QLabel>("Panels_2")->text(), user = Control<QLabel>("Panels_3")->text();
+    EXPECT_FALSE(task.isEmpty());
+    EXPECT_FALSE(user.isEmpty());
 }
 
 TEST_F(FrmUdeTest, AddOnAnEmptyListNumbersTheNewEquationsAndSavesTheEntry)

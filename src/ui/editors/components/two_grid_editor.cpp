@@ -6,6 +6,7 @@
 #include "core/task/grid_data.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
+#include "ui/editors/editor_status_bar.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/window_helpers.h"
@@ -22,45 +23,6 @@
 #include <cmath>
 
 namespace voran {
-
-// The status bar sbrHelp: panel 1 a hint, panel 2 the task, panel 3 the user.
-class EditorStatusBar : public QWidget, public StatusPanels {
-public:
-    explicit EditorStatusBar(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("sbrHelp"));
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(2, 0, 2, 0);
-        for (int i = 0; i < 3; ++i) {
-            auto* panel = new QLabel(this);
-            panel->setObjectName(QStringLiteral("Panels_%1").arg(i + 1));
-            panel->setFrameShape(QFrame::Panel);
-            panel->setFrameShadow(QFrame::Sunken);
-            layout->addWidget(panel, 1);
-            panels_[i] = panel;
-        }
-    }
-    int panelCount() const override { return 3; }
-    bool isPanelVisible(int index) const override { return valid(index) && !panels_[index - 1]->isHidden(); }
-    void setPanelVisible(int index, bool visible) override
-    {
-        if (valid(index))
-            panels_[index - 1]->setVisible(visible);
-    }
-    void setPanelCaption(int index, const QString& text) override
-    {
-        if (valid(index))
-            panels_[index - 1]->setText(text);
-    }
-    // The layout spreads the panels; their twip geometry is not needed.
-    void setPanelGeometry(int, int, int) override {}
-    int innerWidthTwips() const override { return int(std::lround(width() * TwipsPerPixelX())); }
-    void refresh() override { repaint(); }
-
-private:
-    static bool valid(int index) { return index >= 1 && index <= 3; }
-    std::array<QLabel*, 3> panels_ {};
-};
 
 namespace {
 

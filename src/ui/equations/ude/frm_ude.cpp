@@ -5,6 +5,7 @@
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/messages/status_line.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -18,6 +19,7 @@
 #include "equations/tables/strap_tables.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
+#include "ui/editors/editor_status_bar.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/equations/selection/selection_request.h"
@@ -181,6 +183,8 @@ frmUDE::frmUDE(QWidget* parent) : EditorDialog(parent)
     column->addWidget(lblTitle_);
     column->addWidget(pctUpper_);
     column->addWidget(pctBottom, 1);
+    sbrHelp_ = new EditorStatusBar(param);
+    column->addWidget(sbrHelp_);
     setMinimumSize(TwipsToPixels(11520), TwipsToPixels(8600));
 
     txtName_->setMaxLength(GetNameMaxLength(QStringLiteral("UE")));
@@ -257,6 +261,9 @@ void frmUDE::TaskListsChanged()
 
 void frmUDE::describeForm()
 {
+    // Status panel 1 shows its default text; the others the task and the user.
+    ShowUserTaskStatus(sbrHelp_);
+    ShowStatusText(sbrHelp_, QString(), 1);
     setTitleText(GetFormCaption(true, true));
     setHelpContextId(UdeHelpContext(kind_));
     lblDesc_->setText(T(124));

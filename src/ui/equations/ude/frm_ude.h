@@ -28,6 +28,8 @@ class QPushButton;
 
 namespace voran {
 
+class EditorStatusBar;
+
 class UdeTokenPanel;
 
 class frmUDE : public EditorDialog {
@@ -122,6 +124,7 @@ private:
     QSet<QString> openingNames_;
 
     QLabel* lblTitle_;
+    EditorStatusBar* sbrHelp_ = nullptr;
     UdeTokenPanel* pctUpper_;
     QLabel* lblList_;
     QListWidget* lstEquation_;
