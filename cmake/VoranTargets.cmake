@@ -5,6 +5,20 @@
 set(VORAN_PCH ${PROJECT_SOURCE_DIR}/src/pch.h)
 set(VORAN_KERNEL_PCH ${PROJECT_SOURCE_DIR}/src/pch_kernel.h)
 
+# voran_precompile(<target> <headers...>): the headers come first in every
+# source of the target, precompiled; with CMAKE_DISABLE_PRECOMPILE_HEADERS
+# (builds that share objects across checkouts) they are included as text, so
+# a source sees the same declarations either way.
+function(voran_precompile target)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    foreach(h IN LISTS ARGN)
+      target_compile_options(${target} PRIVATE "SHELL:-include ${h}")
+    endforeach()
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # voran_library(<target> <folder below src> DEPS <targets...> [EXCLUDE <regex>...])
 # Files below <folder>/kernel form <target>_kernel: plain C++ with Eigen and
 # Boost, no Qt. Files below <folder>/ui are left to the window libraries.
@@ -26,7 +40,7 @@ function(voran_library target folder)
     target_include_directories(${target}_kernel PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target}_kernel PUBLIC Eigen3::Eigen Boost::headers ${A_KERNEL_DEPS})
     set_target_properties(${target}_kernel PROPERTIES AUTOMOC OFF)
-    target_precompile_headers(${target}_kernel PRIVATE ${VORAN_KERNEL_PCH})
+    voran_precompile(${target}_kernel ${VORAN_KERNEL_PCH})
     set(kdeps ${target}_kernel)
   endif()
 
@@ -36,7 +50,7 @@ function(voran_library target folder)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Sql ${kdeps} ${A_DEPS})
-    target_precompile_headers(${target} PRIVATE ${VORAN_PCH})
+    voran_precompile(${target} ${VORAN_PCH})
   else()
     add_library(${target} INTERFACE ${srcs})
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -63,7 +77,7 @@ function(voran_test name)
   target_link_libraries(test_${name} PRIVATE voran_test_support ${A_DEPS} GTest::gtest GTest::gmock)
   # The Qt printers go into every test source, so that every instantiation of a
   # GoogleTest printer sees them.
-  target_precompile_headers(test_${name} PRIVATE ${VORAN_PCH} ${PROJECT_SOURCE_DIR}/tests/support/qt_print.h)
+  voran_precompile(test_${name} ${VORAN_PCH} ${PROJECT_SOURCE_DIR}/tests/support/qt_print.h)
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
