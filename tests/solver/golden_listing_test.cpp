@@ -23,6 +23,7 @@
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/solve.h"
+#include "solver/texts/run_error_texts.h"
 
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
@@ -206,6 +207,23 @@ TEST(GoldenListingExchangers, ResultsFollowTheAreaAndTheDuty)
         ASSERT_GT(given, 0.0);
         EXPECT_GT(e.Htc[1], 0.0);
     }
+}
+
+// A flow given by count cannot be balanced by mass: the run is refused before
+// the solve with the stream and both bases in the run log, and no run error
+// follows.
+TEST(GoldenListingRefusal, UnconvertibleFlowBasisIsNamedBeforeTheRun)
+{
+    const KeptSettings kept;
+    openExample(QStringLiteral("MASSBAL"));
+    ASSERT_EQ(gTask.BalanceBasis, 0);
+    gTask.FlowBasis[2] = 4;
+    const QString stream = gTask.Streams.Name[2];
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_FALSE(RunSolved());
+    const QString log = QString::fromLatin1(test::readFile(gRunFiles.RunLog));
+    EXPECT_TRUE(log.contains(GetText(9601).arg(stream, GetText(2089), GetText(2111)))) << log.toStdString();
+    EXPECT_FALSE(log.contains(GetRunErrorText(333))) << log.toStdString();
 }
 
 }  // namespace
