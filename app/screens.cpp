@@ -17,8 +17,11 @@
 // node-new (Nodes > New with the frame of a new node being dragged),
 // block-selected (Flowsheet > Screen > Move area and a rectangle dragged over
 // the first nodes: their marks and the stop item in the menu bar), block-drag
-// (that block being dragged: the rubber figures at the new place) and zoomed
-// (a zoom rectangle dragged over the first node).
+// (that block being dragged: the rubber figures at the new place), zoomed
+// (a zoom rectangle dragged over the first node) and stream-route (Streams >
+// New with a route being drawn from a node: its first segment fixed, the
+// rubber segment and the green marker on the border of the node where it
+// may end).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -176,8 +179,9 @@ int main(int argc, char* argv[])
     const bool screenState = state == QLatin1String("block-selected") || state == QLatin1String("block-drag")
                              || state == QLatin1String("zoomed");
     const bool dataReview = state == QLatin1String("data-review");
+    const bool streamRoute = state == QLatin1String("stream-route");
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -335,6 +339,50 @@ int main(int argc, char* argv[])
                 dragPointer(flowsheet, grip + QPointF(60, 40));
                 dragPointer(flowsheet, grip + QPointF(120, 80));
             }
+        });
+    }
+    if (streamRoute) {
+        QTimer::singleShot(600, window, [window] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            const int a = FirstConnectedNodeInSight(flowsheet);
+            if (a == 0)
+                return;
+            // The end: the node in sight whose centre lies farthest right of
+            // the start node, above or below it.
+            const PixelRect ra = nodeBox(a);
+            const QRectF drawing(QPointF(0, 0), QSizeF(flowsheet->image().size()));
+            int b = 0;
+            double best = ra.Right + 40;
+            for (int n = 1; n <= gTask.Nodes.Count; ++n) {
+                const PixelRect r = nodeBox(n);
+                const double cx = (r.Left + r.Right) / 2;
+                if (n == a || cx <= best || !drawing.contains(QPointF(r.Left, r.Top)) ||
+                    (r.Bottom >= ra.Top && r.Top <= ra.Bottom))
+                    continue;
+                best = cx;
+                b = n;
+            }
+            window->MenuItemClicked(QStringLiteral("mnuStreams"), 0);
+            const auto click = [flowsheet](QPointF at) {
+                pressPointer(flowsheet, at);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, flowsheet->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(flowsheet, &release);
+            };
+            const QPointF start(ra.Right - 1, (ra.Top + ra.Bottom) / 2);
+            click(start);
+            const PixelRect rb = b > 0 ? nodeBox(b) : PixelRect{ra.Right + 200, ra.Bottom + 150, ra.Right + 300,
+                                                               ra.Bottom + 200};
+            const QPointF corner((rb.Left + rb.Right) / 2, start.y());
+            movePointer(flowsheet, (start + corner) / 2);
+            movePointer(flowsheet, corner);
+            click(corner);
+            // Towards the end node's near edge, resting inside its border band.
+            const double edge = rb.Top > start.y() ? rb.Top + 1 : rb.Bottom - 1;
+            movePointer(flowsheet, QPointF(corner.x(), (corner.y() + edge) / 2));
+            movePointer(flowsheet, QPointF(corner.x(), edge));
         });
     }
     int status = 1;

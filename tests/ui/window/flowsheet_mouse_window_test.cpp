@@ -70,3 +70,28 @@ TEST_F(MainWindowTest, InterruptEndsTheRouteBeingDrawn)
     EXPECT_EQ(gGuiMode, GuiModeFull);
     EXPECT_EQ(gGuiAction, ActNone);
 }
+
+TEST_F(MainWindowTest, WhileARouteIsDrawnOnlyInterruptIsOffered)
+{
+    logIn("KELPO", "7");
+    openExample();
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_NE(flowsheet, nullptr);
+    QApplication::processEvents();
+    item("mnuStreams", 0)->trigger();
+    ASSERT_EQ(gGuiMode, GuiModeStreams);
+    ASSERT_EQ(gGuiAction, ActNew);
+    // A click on the first node's right border band starts the route.
+    const PixelRect r = GetNodeRect(gView, gLayout, 1, 0);
+    const QPoint start(int(r.Right) - 1, int((r.Top + r.Bottom) / 2));
+    QTest::mouseClick(flowsheet, Qt::LeftButton, Qt::NoModifier, start);
+    ASSERT_EQ(gGuiAction, ActNew + 1);
+    EXPECT_TRUE(item("mnuGUI", menu::kInterrupt)->isVisible());
+    for (int i = menu::kTask; i <= menu::kCalculation; ++i)
+        EXPECT_FALSE(item("mnuGUI", i)->isEnabled()) << i;
+    window->mnuGUI_Click(menu::kInterrupt);
+    EXPECT_EQ(gGuiAction, ActNew);
+    EXPECT_FALSE(item("mnuGUI", menu::kInterrupt)->isVisible());
+    EXPECT_TRUE(item("mnuGUI", menu::kTask)->isEnabled());
+    gGuiAction = ActNone;
+}

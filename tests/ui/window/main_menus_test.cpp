@@ -166,6 +166,22 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 ++commands;
                 continue;
             }
+            // The Streams, Exchangers and Comments commands wait for a click
+            // on the flowsheet in their mode and show nothing (the example
+            // has an exchanger and two material streams).
+            const bool itemClick = (n == "mnuStreams" && i <= 10) || (n == "mnuExchangers" && i <= 9) ||
+                                   n == "mnuDesc" || (n == "mnuRM" && i >= 1 && i <= 3);
+            if (itemClick) {
+                const int mode = n == "mnuDesc" || (n == "mnuRM" && i == 3)             ? GuiModeComments
+                                 : n == "mnuExchangers" || (n == "mnuRM" && i == 2)     ? GuiModeExchangers
+                                                                                        : GuiModeStreams;
+                EXPECT_EQ(gGuiMode, mode) << name << " " << i;
+                EXPECT_NE(gGuiAction, ActNone) << name << " " << i;
+                RestoreGuiPair(pair);
+                EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before) << name << " " << i;
+                ++commands;
+                continue;
+            }
             // The about box and the image library are not there yet: their
             // commands say so.
             // Reactors on the example (one component) first offers the
