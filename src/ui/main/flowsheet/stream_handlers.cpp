@@ -182,6 +182,11 @@ void ConnectStream(int stream, int from, int to)
 // middle segment.
 void StoreRoute(int stream, int segments)
 {
+    // A task made in this session may not have room for the route yet.
+    const Table2D<int>& table = gLayout.SegmentX1;
+    if (!table.Contains(stream, segments))
+        ResizeLayoutSegmentTables(std::max({stream, gLimits.MaxStreams, table.Upper1()}),
+                                  std::max({segments, gCfg.FractMax, table.Upper2()}));
     gLayout.SegmentCount[stream] = segments;
     gLayout.StreamDirection[stream] = 1;
     StoreStreamSegments(gLayout, stream);

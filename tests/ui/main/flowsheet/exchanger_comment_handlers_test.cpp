@@ -2,6 +2,7 @@
 // placing, moving, resizing and deleting an exchanger (with the references to
 // later exchangers renumbered), and placing, moving and removing comments.
 #include "flowsheet_fixture.h"
+#include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/task/exchanger_deletion.h"
 #include "core/task/task_model.h"
