@@ -349,21 +349,19 @@ int main(int argc, char* argv[])
             const int a = FirstConnectedNodeInSight(flowsheet);
             if (a == 0)
                 return;
-            // The end: the node in sight whose centre lies farthest right of
-            // the start node, above or below it.
+            // The end: a node in sight below the start node and right of
+            // its centre; the route leaves the start node's bottom edge and
+            // turns twice on empty space towards the end node's top edge.
             const PixelRect ra = nodeBox(a);
+            const double ax = (ra.Left + ra.Right) / 2;
             const QRectF drawing(QPointF(0, 0), QSizeF(flowsheet->image().size()));
             int b = 0;
-            double best = ra.Right + 40;
-            for (int n = 1; n <= gTask.Nodes.Count; ++n) {
+            for (int n = 1; n <= gTask.Nodes.Count && b == 0; ++n) {
                 const PixelRect r = nodeBox(n);
-                const double cx = (r.Left + r.Right) / 2;
-                if (n == a || cx <= best || !drawing.contains(QPointF(r.Left, r.Top)) ||
-                    (r.Bottom >= ra.Top && r.Top <= ra.Bottom))
-                    continue;
-                best = cx;
-                b = n;
+                if (n != a && r.Top > ra.Bottom + 20 && r.Left > ax + 40 && drawing.contains(QPointF(r.Right, r.Bottom)))
+                    b = n;
             }
+            const PixelRect rb = b > 0 ? nodeBox(b) : PixelRect{ax + 200, ra.Bottom + 150, ax + 300, ra.Bottom + 250};
             window->MenuItemClicked(QStringLiteral("mnuStreams"), 0);
             const auto click = [flowsheet](QPointF at) {
                 pressPointer(flowsheet, at);
@@ -371,18 +369,18 @@ int main(int argc, char* argv[])
                                     Qt::NoButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(flowsheet, &release);
             };
-            const QPointF start(ra.Right - 1, (ra.Top + ra.Bottom) / 2);
+            const QPointF start(ax, ra.Bottom - 1);
             click(start);
-            const PixelRect rb = b > 0 ? nodeBox(b) : PixelRect{ra.Right + 200, ra.Bottom + 150, ra.Right + 300,
-                                                               ra.Bottom + 200};
-            const QPointF corner((rb.Left + rb.Right) / 2, start.y());
-            movePointer(flowsheet, (start + corner) / 2);
-            movePointer(flowsheet, corner);
-            click(corner);
-            // Towards the end node's near edge, resting inside its border band.
-            const double edge = rb.Top > start.y() ? rb.Top + 1 : rb.Bottom - 1;
-            movePointer(flowsheet, QPointF(corner.x(), (corner.y() + edge) / 2));
-            movePointer(flowsheet, QPointF(corner.x(), edge));
+            // Down to halfway between the nodes, right over the end node's
+            // centre, and down to the band of its top edge.
+            const QPointF first(ax, (ra.Bottom + rb.Top) / 2);
+            const QPointF second((rb.Left + rb.Right) / 2, first.y());
+            for (const QPointF& corner : {first, second}) {
+                movePointer(flowsheet, corner);
+                click(corner);
+            }
+            movePointer(flowsheet, QPointF(second.x(), (second.y() + rb.Top) / 2));
+            movePointer(flowsheet, QPointF(second.x(), rb.Top + 1));
         });
     }
     int status = 1;

@@ -260,8 +260,10 @@ void FlowsheetEditHandlers::StrmRouteMove(FlowsheetMouse& mouse, const MouseInpu
         return;
     const int k = action - base;
     FollowPointer(in);
+    // The marker shows where a click would end the route: the end of the
+    // rubber segment (the pointer itself with Ctrl) on a node's border band.
     const HitScene scene = CurrentHitScene(FlowsheetTextMeasurer());
-    const NodeHit hit = FindNodeAt(scene, in.X, in.Y);
+    const NodeHit hit = FindNodeAt(scene, gRouteLine.X2, gRouteLine.Y2);
     int marker = 0;
     double mx = gRouteLine.X2, my = gRouteLine.Y2;
     if (hit.Node > 0 && hit.Edge.OnBorder) {
