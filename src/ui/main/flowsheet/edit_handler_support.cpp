@@ -4,9 +4,11 @@
 #include "core/config/program_config.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
+#include "taskfile/dialog_requests.h"
 #include "taskfile/task_texts.h"
 #include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/gui_state.h"
 
 namespace voran {
 
@@ -22,6 +24,29 @@ void ShowItemWindow(const QString& form, const QString& what)
 {
     if (!messages().showModal(form))
         MsgBox(NotYetAvailableText(what), MsgButtons::Ok, MsgIcon::Information, TaskCaption());
+}
+
+void OpenItemWindow(FlowsheetWidget& widget, int action, int kind, int index)
+{
+    gEdit.Kind = kind;
+    gEdit.Index = index;
+    switch (action) {
+    case ActBalance:
+        ShowItemWindow(QStringLiteral("frmBal"),
+                       kind == 2 ? QStringLiteral("The node balance") : QStringLiteral("The exchanger balance"));
+        break;
+    case ActImports:
+        gEdit.GridKind = QStringLiteral("S");
+        ShowItemWindow(QStringLiteral("frmImp"), QStringLiteral("The import editor"));
+        break;
+    case ActExports:
+        gEdit.GridKind = QStringLiteral("S");
+        ShowItemWindow(QStringLiteral("frmExp"), QStringLiteral("The export editor"));
+        break;
+    default:
+        return;
+    }
+    widget.setCursor(Qt::ArrowCursor);
 }
 
 void EraseItemArea(FlowsheetWidget& widget, const PixelRect& r, double frame)

@@ -74,6 +74,10 @@ void DropShownValues(FlowsheetWidget& widget);
 // Shows a modal window of another part of the program by name, or says that
 // it is not there yet.
 void ShowItemWindow(const QString& form, const QString& what);
+// The Balance, Imports and Exports commands on an item: the request block
+// names the item (kind 1 stream, 2 node, 3 exchanger) and the window of
+// that command opens; the default pointer follows. Other actions do nothing.
+void OpenItemWindow(FlowsheetWidget& widget, int action, int kind, int index);
 // Paints the rectangle (pixels, widened by `frame` each way) in the
 // background colour: an item taken away while it is dragged.
 void EraseItemArea(FlowsheetWidget& widget, const PixelRect& r, double frame);

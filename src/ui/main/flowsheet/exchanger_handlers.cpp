@@ -247,21 +247,9 @@ void FlowsheetEditHandlers::ExchClickCommand(FlowsheetMouse& mouse, const MouseI
         }
         return;
     case ActBalance:
-        gEdit.Kind = 3;
-        gEdit.Index = e;
-        ShowItemWindow(QStringLiteral("frmBal"), QStringLiteral("The exchanger balance"));
-        widget.setCursor(Qt::ArrowCursor);
-        return;
     case ActImports:
     case ActExports:
-        gEdit.Kind = 3;
-        gEdit.GridKind = QStringLiteral("S");
-        gEdit.Index = e;
-        if (gGuiAction == ActImports)
-            ShowItemWindow(QStringLiteral("frmImp"), QStringLiteral("The import editor"));
-        else
-            ShowItemWindow(QStringLiteral("frmExp"), QStringLiteral("The export editor"));
-        widget.setCursor(Qt::ArrowCursor);
+        OpenItemWindow(widget, gGuiAction, 3, e);
         return;
     default:
         return;

@@ -399,21 +399,9 @@ void NodeEditHandlers::ClickCommand(FlowsheetMouse& mouse, const MouseInput& at)
         EditNode(gTask.Nodes.Id[node], node, gGuiMode);
         return;
     case ActBalance:
-        gEdit.Kind = 2;
-        gEdit.Index = node;
-        ShowItemWindow(QStringLiteral("frmBal"), QStringLiteral("The node balance"));
-        widget.setCursor(Qt::ArrowCursor);
-        return;
     case ActImports:
     case ActExports:
-        gEdit.Kind = 2;
-        gEdit.GridKind = QStringLiteral("S");
-        gEdit.Index = node;
-        if (gGuiAction == ActImports)
-            ShowItemWindow(QStringLiteral("frmImp"), QStringLiteral("The import editor"));
-        else
-            ShowItemWindow(QStringLiteral("frmExp"), QStringLiteral("The export editor"));
-        widget.setCursor(Qt::ArrowCursor);
+        OpenItemWindow(widget, gGuiAction, 2, node);
         return;
     default:
         return;

@@ -73,13 +73,11 @@ void StoreRubberSegment(int k)
     s.Used = true;
 }
 
-// The rubber end for the pointer: unless Ctrl is held the segment stays
-// horizontal or vertical, whichever is nearer the pointer.
-void FollowPointer(const MouseInput& in)
+// The rubber end at a point: unless Ctrl is held the segment stays
+// horizontal or vertical, whichever is nearer the point.
+void SetRubberEnd(double x, double y, bool ctrl)
 {
-    double x = in.X;
-    double y = in.Y;
-    if (!in.Ctrl) {
+    if (!ctrl) {
         if (std::abs(y - gRouteLine.Y1) > std::abs(x - gRouteLine.X1))
             x = gRouteLine.X1;
         else
@@ -87,6 +85,11 @@ void FollowPointer(const MouseInput& in)
     }
     gRouteLine.X2 = x;
     gRouteLine.Y2 = y;
+}
+
+void FollowPointer(const MouseInput& in)
+{
+    SetRubberEnd(in.X, in.Y, in.Ctrl);
 }
 
 // The route drawn so far: the fixed segments before segment k solid, the
@@ -333,16 +336,7 @@ bool FlowsheetEditHandlers::GetNextNode(FlowsheetMouse& mouse, int startAction, 
             Beep();
             return false;
         }
-        double x = edge.X;
-        double y = edge.Y;
-        if (!at.Ctrl) {
-            if (std::abs(y - gRouteLine.Y1) > std::abs(x - gRouteLine.X1))
-                x = gRouteLine.X1;
-            else
-                y = gRouteLine.Y1;
-        }
-        gRouteLine.X2 = x;
-        gRouteLine.Y2 = y;
+        SetRubberEnd(edge.X, edge.Y, at.Ctrl);
         StoreRubberSegment(k);
         DrawRoute(widget, k + 1, 0, 0, 0);
         gRouteToNode = node;
@@ -596,15 +590,8 @@ void FlowsheetEditHandlers::StreamClickCommand(FlowsheetMouse& mouse, const Mous
     switch (action) {
     case ActImports:
     case ActExports:
-        gEdit.Kind = 1;
-        gEdit.GridKind = QStringLiteral("S");
-        gEdit.Index = mouse.HitStream;
-        if (mouse.HitStream > 0) {
-            if (action == ActImports)
-                ShowItemWindow(QStringLiteral("frmImp"), QStringLiteral("The import editor"));
-            else
-                ShowItemWindow(QStringLiteral("frmExp"), QStringLiteral("The export editor"));
-        }
+        if (mouse.HitStream > 0)
+            OpenItemWindow(widget, action, 1, mouse.HitStream);
         widget.setCursor(Qt::ArrowCursor);
         return;
     case ActTrends:

@@ -76,11 +76,7 @@ protected:
         QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, through.isEmpty() ? from : through.last());
     }
     void click(QPoint at) { drag(at, {}); }
-    QString lastMessage() const
-    {
-        const auto& shown = test::recorder().shown;
-        return shown.empty() ? QString() : shown.back().text;
-    }
+    QString lastMessage() const { return test::LastMessage(); }
     // The circle of the last rubber ellipse in the overlay: its width.
     double rubberDiameter() const
     {

@@ -96,21 +96,8 @@ protected:
                          Qt::NoButton, keys);
         QCoreApplication::sendEvent(&widget, &move);
     }
-    QString lastMessage() const
-    {
-        const auto& shown = test::recorder().shown;
-        return shown.empty() ? QString() : shown.back().text;
-    }
-    static QList<QPoint> Route(int stream)
-    {
-        QList<QPoint> p;
-        for (int k = 1; k <= gLayout.SegmentCount[stream]; ++k) {
-            if (k == 1)
-                p << QPoint(gLayout.SegmentX1(stream, k), gLayout.SegmentY1(stream, k));
-            p << QPoint(gLayout.SegmentX2(stream, k), gLayout.SegmentY2(stream, k));
-        }
-        return p;
-    }
+    QString lastMessage() const { return test::LastMessage(); }
+    static QList<QPoint> Route(int stream) { return test::RoutePoints(stream); }
 
     FlowsheetWidget widget;
     test::StatusPanelsStub panels;
