@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace voran {
 
@@ -41,8 +42,8 @@ void RedrawAll(FlowsheetWidget& widget)
     widget.redraw();
 }
 
-// A new comment at the press point, with the text the dialog gave.
-void NewComment(FlowsheetWidget& widget)
+// A new comment at (x, y) pixels, with the text the dialog gave.
+void NewComment(FlowsheetWidget& widget, double x, double y)
 {
     if (!CheckNewItemName(QStringLiteral("D"), -1, QString()) || gNameDialog.Name.trimmed().isEmpty())
         return;
@@ -51,8 +52,8 @@ void NewComment(FlowsheetWidget& widget)
     c.Count = comment;
     ResizeModelArrays();
     c.Text[comment] = gNameDialog.Name;
-    gLayout.CommentX[comment] = LayoutX(gView, gRouteLine.X1);
-    gLayout.CommentY[comment] = LayoutY(gView, gRouteLine.Y1);
+    gLayout.CommentX[comment] = LayoutX(gView, x);
+    gLayout.CommentY[comment] = LayoutY(gView, y);
     gAppState.TaskModified = true;
     gTask.Solved = 0;
     RedrawAll(widget);
@@ -65,6 +66,7 @@ void FlowsheetEditHandlers::DescDown(FlowsheetMouse& mouse, const MouseInput& in
     switch (gGuiAction) {
     case ActNew:
         mouse.StoreCoordinates(in);
+        commentPressed_ = true;
         ShowCommandPrompt();
         return;
     case ActMove: {
@@ -101,15 +103,17 @@ void FlowsheetEditHandlers::DescMove(FlowsheetMouse& mouse, int c, const MouseIn
     mouse.OldY = std::clamp(in.Y, box.Top, std::max(box.Top, box.Bottom));
 }
 
-void FlowsheetEditHandlers::DescUp(FlowsheetMouse& mouse, const MouseInput&)
+void FlowsheetEditHandlers::DescUp(FlowsheetMouse& mouse, const MouseInput& at)
 {
     FlowsheetWidget& widget = mouse.widget();
     const int c = mouse.HitComment;
     switch (gGuiAction) {
-    case ActNew:
+    case ActNew: {
+        const bool pressed = std::exchange(commentPressed_, false);
         if (Permitted(MayEditTask()))
-            NewComment(widget);
+            NewComment(widget, pressed ? gRouteLine.X1 : at.X, pressed ? gRouteLine.Y1 : at.Y);
         return;
+    }
     case ActMoveDrag:
         RedrawAll(widget);
         gGuiAction = ActMove;

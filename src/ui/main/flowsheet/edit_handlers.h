@@ -61,6 +61,10 @@ private:
 
     void ExchMoveUp(FlowsheetMouse& mouse, int action);
     void ExchClickCommand(FlowsheetMouse& mouse, const MouseInput& at);
+
+    // A new comment goes where its press was; one chosen from a pop-up menu
+    // had no press of its own and goes where the menu was opened.
+    bool commentPressed_ = false;
 };
 
 // Removes an exchanger that ConfirmExchangerDelete agreed to give up, with

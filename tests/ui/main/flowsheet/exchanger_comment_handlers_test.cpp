@@ -278,3 +278,24 @@ TEST_F(ExchangerCommentTest, ACommentIsMovedByDraggingItAndGetsANewText)
     click({130, 420});
     EXPECT_EQ(gTask.Comments.Text[1], QStringLiteral("FIRST, MOVED"));
 }
+
+TEST_F(ExchangerCommentTest, ANewCommentFromACommentsPopUpGoesWhereTheMenuOpened)
+{
+    gGuiMode = GuiModeComments;
+    gGuiAction = ActMove;
+    // The pop-up's New, as the Comments menu runs it.
+    widget.mouse().setPopupMenus({[](FlowsheetPopup) { return true; }, [](FlowsheetPopup, QPoint) {
+                                      gGuiMode = GuiModeComments;
+                                      gGuiAction = ActNew;
+                                  }});
+    test::recorder().onModal(QStringLiteral("frmName"), [] {
+        gNameDialog.Name = QStringLiteral("NOTE");
+        gCancelled = false;
+    });
+    QTest::mousePress(&widget, Qt::RightButton, Qt::NoModifier, {105, 452});
+    QTest::mouseRelease(&widget, Qt::RightButton, Qt::NoModifier, {105, 452});
+    ASSERT_EQ(gTask.Comments.Count, 4);
+    EXPECT_EQ(gLayout.CommentX[4], 105);
+    EXPECT_EQ(gLayout.CommentY[4], 452);
+    widget.mouse().setPopupMenus({});
+}
