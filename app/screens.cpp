@@ -17,8 +17,11 @@
 // node-new (Nodes > New with the frame of a new node being dragged),
 // block-selected (Flowsheet > Screen > Move area and a rectangle dragged over
 // the first nodes: their marks and the stop item in the menu bar), block-drag
-// (that block being dragged: the rubber figures at the new place) and zoomed
-// (a zoom rectangle dragged over the first node).
+// (that block being dragged: the rubber figures at the new place), zoomed
+// (a zoom rectangle dragged over the first node) and stream-route (Streams >
+// New with a route being drawn from a node: its first segment fixed, the
+// rubber segment and the green marker on the border of the node where it
+// may end).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -176,8 +179,9 @@ int main(int argc, char* argv[])
     const bool screenState = state == QLatin1String("block-selected") || state == QLatin1String("block-drag")
                              || state == QLatin1String("zoomed");
     const bool dataReview = state == QLatin1String("data-review");
+    const bool streamRoute = state == QLatin1String("stream-route");
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -335,6 +339,48 @@ int main(int argc, char* argv[])
                 dragPointer(flowsheet, grip + QPointF(60, 40));
                 dragPointer(flowsheet, grip + QPointF(120, 80));
             }
+        });
+    }
+    if (streamRoute) {
+        QTimer::singleShot(600, window, [window] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            const int a = FirstConnectedNodeInSight(flowsheet);
+            if (a == 0)
+                return;
+            // The end: a node in sight below the start node and right of
+            // its centre; the route leaves the start node's bottom edge and
+            // turns twice on empty space towards the end node's top edge.
+            const PixelRect ra = nodeBox(a);
+            const double ax = (ra.Left + ra.Right) / 2;
+            const QRectF drawing(QPointF(0, 0), QSizeF(flowsheet->image().size()));
+            int b = 0;
+            for (int n = 1; n <= gTask.Nodes.Count && b == 0; ++n) {
+                const PixelRect r = nodeBox(n);
+                if (n != a && r.Top > ra.Bottom + 20 && r.Left > ax + 40 && drawing.contains(QPointF(r.Right, r.Bottom)))
+                    b = n;
+            }
+            const PixelRect rb = b > 0 ? nodeBox(b) : PixelRect{ax + 200, ra.Bottom + 150, ax + 300, ra.Bottom + 250};
+            window->MenuItemClicked(QStringLiteral("mnuStreams"), 0);
+            const auto click = [flowsheet](QPointF at) {
+                pressPointer(flowsheet, at);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, flowsheet->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(flowsheet, &release);
+            };
+            const QPointF start(ax, ra.Bottom - 1);
+            click(start);
+            // Down to halfway between the nodes, right over the end node's
+            // centre, and down to the band of its top edge.
+            const QPointF first(ax, (ra.Bottom + rb.Top) / 2);
+            const QPointF second((rb.Left + rb.Right) / 2, first.y());
+            for (const QPointF& corner : {first, second}) {
+                movePointer(flowsheet, corner);
+                click(corner);
+            }
+            movePointer(flowsheet, QPointF(second.x(), (second.y() + rb.Top) / 2));
+            movePointer(flowsheet, QPointF(second.x(), rb.Top + 1));
         });
     }
     int status = 1;

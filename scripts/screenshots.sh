@@ -4,14 +4,15 @@
 #   bash scripts/screenshots.sh [STATE...]
 # States: opening-screen, task-open, task-menu, view-only, calculated, data-review, task-small, node-symbol,
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
-# block-selected, block-drag, zoomed.
+# block-selected, block-drag, zoomed, stream-route.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
 VORAN_CMAKE_ARGS=${VORAN_CMAKE_ARGS:-"-DVORAN_BUILD_BENCH=OFF"} bash "$here/scripts/build.sh" voran_screens
 states=("$@")
 [ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated data-review task-small node-symbol values-flowrates
-  values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed)
+  values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
+  stream-route)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do

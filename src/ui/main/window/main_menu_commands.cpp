@@ -31,7 +31,7 @@
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
-#include "ui/main/window/stream_menu.h"
+#include "ui/main/window/item_menus.h"
 #include "ui/main/window/units_menu.h"
 
 #include <QAction>
@@ -230,7 +230,8 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuNodes_Click(0);
         return;
     }
-    if (RunStreamMenuItem(array, index))
+    if (RunStreamMenuItem(array, index, area_->mouse()) || RunExchangerMenuItem(array, index, area_->mouse()) ||
+        RunCommentMenuItem(array, index, area_->mouse()))
         return;
     if (array == QLatin1String("mnuSystemData") && index == 0) {
         ShowSystemDataListing();
