@@ -5,6 +5,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_lookup.h"
+#include "core/task/string_table.h"
 #include "core/task/task_model.h"
 #include "core/util/text_utils.h"
 #include "equations/language/equation_forms.h"

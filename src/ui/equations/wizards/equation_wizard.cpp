@@ -66,7 +66,6 @@ EquationWizard::EquationWizard(const QString& formName, int slot, QWidget* paren
         b->setAutoDefault(false);
     connect(cmdOK_, &QPushButton::clicked, this, &EquationWizard::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &EquationWizard::reject);
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { ShowFormHelp(this); });
 }
 
 void EquationWizard::LoadSlot()

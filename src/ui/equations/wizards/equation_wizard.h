@@ -35,6 +35,8 @@ public:
     // The generated text as OK would take it (name form, or stored form for
     // a wizard that generates stored form).
     virtual QString AcceptData() = 0;
+    // Every way out but OK answers "cancelled".
+    void reject() override;
 
 protected:
     // Takes the slot's name and description (after the controls exist).
@@ -58,7 +60,6 @@ protected:
     // Slot 2 is emptied (heat-transfer coefficient and concentration).
     virtual bool clearsSecondSlot() const { return true; }
 
-    void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
     // The combo boxes that end with the all-items entry ("<" text 2271 ">").

@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -184,7 +185,7 @@ void frmAVGT::InitObjects()
     for (QWidget* w : std::initializer_list<QWidget*> {txtUnits_, cmdUnits_, cmdUnitsAll_, txtLast_, cmdLast_})
         state(w, tags);
     txtError_->setEnabled(tags);
-    Paint(txtError_, tags ? Qt::white : kUnavailable);
+    Paint(txtError_, tags ? QColor(Qt::white) : kUnavailable);
     cmdOK_->setEnabled(source && tags && !txtUnits_->text().isEmpty());
 }
 

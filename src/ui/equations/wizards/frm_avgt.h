@@ -28,10 +28,10 @@ public:
     // The reference text; empty after a failed check (with its message).
     QString AcceptData();
     void cmdOK_Click();
+    void reject() override;
 
 protected:
     void DescForm() override;
-    void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
