@@ -486,21 +486,22 @@ TEST_F(TakeOverTest, TheWizardButtonsFollowTheEditorKindAndTheTask)
 
 TEST_F(TakeOverTest, TheGeneratedEquationOverwritesRenamesOrAdds)
 {
-    struct Case { const char* name; const char* entryAfter; int count; const char* e1; const char* e2; };
+    struct Case { const char* name; const char* question; const char* entryAfter; const char* e1; const char* e2; };
     const Case cases[] = {
         // The entry's own name: overwritten in place.
-        {"E1", "E1", 3, kHtcText, "2"},
+        {"E1", "«811»", "E1", kHtcText, "2"},
         // A new free name: the entry's equation is renamed, nothing is added.
-        {"HTCQ1", "HTCQ1", 3, nullptr, "2"},
+        {"HTCQ1", "«284» E1\n«225» HTCQ1\n\n«1743»", "HTCQ1", nullptr, "2"},
         // Another model equation's name: that one is overwritten.
-        {"E2", "E2", 3, "1", kHtcText},
+        {"E2", "«233»\n«892»", "E2", "1", kHtcText},
     };
     for (const Case& c : cases) {
         SetUp();
         Open(1, "E1");
         ScriptHtc(QLatin1String(c.name));
         QTest::mouseClick(Wizard("cmdHTC2"), Qt::LeftButton);
-        EXPECT_EQ(gTask.Equations.Count, c.count) << c.name;
+        EXPECT_EQ(Shown(), QStringList({QString::fromUtf8(c.question)}));
+        EXPECT_EQ(gTask.Equations.Count, 3) << c.name;
         EXPECT_EQ(Child<QLineEdit>(*editor, QStringLiteral("txtName"))->text(), QLatin1String(c.entryAfter));
         EXPECT_EQ(Child<QPlainTextEdit>(*editor, QStringLiteral("txtCode"))->toPlainText(), kHtcText);
         EXPECT_EQ(Code(c.entryAfter), kHtcText);

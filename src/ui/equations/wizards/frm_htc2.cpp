@@ -178,6 +178,7 @@ frmHTC2::frmHTC2(QWidget* parent) : EquationWizard(QStringLiteral("frmHTC2"), 1,
     lblArea_ = Named<QLabel>(fraConstruct_, "lblArea");
     txtArea_ = Named<QLineEdit>(fraConstruct_, "txtArea");
     InstallValueFieldFilter(txtArea_);
+    txtArea_->installEventFilter(this);
     lblPasses_ = Named<QLabel>(fraConstruct_, "lblPasses");
     cboPasses_ = Named<QComboBox>(fraConstruct_, "cboPasses");
     auto* construct = new QGridLayout(fraConstruct_);
@@ -365,6 +366,18 @@ void frmHTC2::ShowTemperature(QComboBox* temperature, QLabel* value)
     const VariableList& list = gTask.Temperatures;
     const int i = temperature->currentText().isEmpty() ? 0 : FindName(list, temperature->currentText());
     value->setText(i > 0 ? ValueText(list.MeasuredValue.value(i), gTask.Units.Temperature) : QString());
+}
+
+bool frmHTC2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtArea_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cboPasses_->setFocus();
+            return true;
+        }
+    }
+    return EquationWizard::eventFilter(watched, event);
 }
 
 bool frmHTC2::DataOK()

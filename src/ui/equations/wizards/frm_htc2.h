@@ -28,6 +28,8 @@ public:
 protected:
     bool DataOK() override;
     void DescForm() override;
+    // Enter in the area moves on to the passes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The streams of a node into the in and out boxes, their temperatures
