@@ -102,6 +102,10 @@ private:
     void OpenWizard(const QString& button);
     void EntryWizard(const QString& form, const QString& request);
     void TurbineWizard(const QString& form);
+    // Writes the equation of that slot of gUdeDraft with that kind: over the
+    // equation of its name when the wizard found one, else over the entry's
+    // own equation (renamed), else as a new one.
+    void TakeOverDraft(int slot, int kind);
     // After a wizard: the list refilled and the written equation in the entry.
     void ShowWrittenEquation(const QString& name);
     // After a change of the task's lists: the token buttons follow what it holds.

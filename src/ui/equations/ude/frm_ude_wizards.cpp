@@ -10,6 +10,7 @@
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/frm_ude.h"
 #include "ui/equations/ude/ude_lists.h"
+#include "ui/equations/wizards/equation_wizard.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,20 +19,6 @@
 namespace voran {
 
 namespace {
-
-// One item of a picker kind by name; false when cancelled.
-bool PickItemName(const QString& kind, QString& name)
-{
-    gSelection.Kind = kind;
-    gSelection.Id.clear();
-    gSelection.Text.clear();
-    gSelection.ItemIndex = 0;
-    gCancelled = true;
-    if (!messages().showModal(QStringLiteral("frmSelec")) || gCancelled)
-        return false;
-    name = gSelection.Id;
-    return !name.isEmpty();
-}
 
 // The base of a grouped name ("TURB1&E" gives "TURB1").
 QString BaseName(const QString& name)
@@ -90,7 +77,7 @@ void frmUDE::EntryWizard(const QString& form, const QString& request)
     }
     if (form == QLatin1String("frmHTC2")) {
         QString stream;
-        if (!PickItemName(QStringLiteral("PHF"), stream))
+        if (!PickItemId(QStringLiteral("PHF"), QString(), stream) || stream.isEmpty())
             return;
         gWizardStreamName = stream;
         gWizardStream = 0;
@@ -106,19 +93,7 @@ void frmUDE::EntryWizard(const QString& form, const QString& request)
     if (!request.isEmpty())
         gSelection.Kind = request;
     if (ShowWizard(form)) {
-        const QString entry = entryName();
-        // The entry is settled first, as leaving it for another item would.
-        WriteEntryInto(FindEquationByName(entry));
-        int index = 0;
-        if (d.ExistingIndex[1] != 0) {
-            UpdateUserEquation(d.Name[1], d.Description[1], d.Code[1], kEquationBalance, index);
-        } else if (FindEquationByName(entry) > 0) {
-            RenameUserEquation(entry, d.Name[1]);
-            UpdateUserEquation(d.Name[1], d.Description[1], d.Code[1], kEquationBalance, index);
-        } else {
-            AddUserEquation(d.Name[1], d.Description[1], d.Code[1], kEquationBalance, index);
-        }
-        ShowWrittenEquation(d.Name[1]);
+        TakeOverDraft(1, kEquationBalance);
     }
     gUdeDraft = gUdeDraftSaved;
 }
@@ -136,7 +111,7 @@ void frmUDE::TurbineWizard(const QString& form)
         busy_ = false;
     }
     QString node;
-    if (!PickItemName(QStringLiteral("PT"), node))
+    if (!PickItemId(QStringLiteral("PT"), QString(), node) || node.isEmpty())
         return;
     gWizardNodeName = node;
     gWizardHeatNode = FindHeatNodeByNode(node);
@@ -156,23 +131,27 @@ void frmUDE::TurbineWizard(const QString& form)
     const bool accepted = ShowWizard(form);
     gEdit.Kind = page;
     if (accepted) {
-        const QString entry = entryName();
-        const int k = NewEquationKind(kind_);
-        WriteEntryInto(FindEquationByName(entry));
-        int index = 0;
-        if (d.ExistingIndex[0] != 0 && FindEquationByName(d.Name[0]) == 0) {
-            AddUserEquation(d.Name[0], d.Description[0], d.Code[0], k, index);
-        } else if (d.ExistingIndex[0] != 0) {
-            UpdateUserEquation(d.Name[0], d.Description[0], d.Code[0], k, index);
-        } else if (FindEquationByName(entry) > 0) {
-            RenameUserEquation(entry, d.Name[0]);
-            UpdateUserEquation(d.Name[0], d.Description[0], d.Code[0], k, index);
-        } else {
-            AddUserEquation(d.Name[0], d.Description[0], d.Code[0], k, index);
-        }
-        ShowWrittenEquation(d.Name[0]);
+        TakeOverDraft(0, NewEquationKind(kind_));
     }
     gUdeDraft = gUdeDraftSaved;
+}
+
+void frmUDE::TakeOverDraft(int slot, int kind)
+{
+    const UdeDraft& d = gUdeDraft;
+    const QString entry = entryName();
+    // The entry is settled first, as leaving it for another item would.
+    WriteEntryInto(FindEquationByName(entry));
+    int index = 0;
+    if (d.ExistingIndex[slot] != 0 && FindEquationByName(d.Name[slot]) > 0) {
+        UpdateUserEquation(d.Name[slot], d.Description[slot], d.Code[slot], kind, index);
+    } else if (d.ExistingIndex[slot] == 0 && FindEquationByName(entry) > 0) {
+        RenameUserEquation(entry, d.Name[slot]);
+        UpdateUserEquation(d.Name[slot], d.Description[slot], d.Code[slot], kind, index);
+    } else {
+        AddUserEquation(d.Name[slot], d.Description[slot], d.Code[slot], kind, index);
+    }
+    ShowWrittenEquation(d.Name[slot]);
 }
 
 void frmUDE::ShowWrittenEquation(const QString& name)

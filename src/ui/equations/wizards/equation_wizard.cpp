@@ -215,7 +215,7 @@ bool EquationWizard::AllItemsClicked(QComboBox* box, const QString& kind)
     QString chosen;
     const SelectionRequest saved = gSelection;
     gSelection.ItemIndex = 0;
-    const bool picked = PickName(kind, QString(), chosen);
+    const bool picked = PickItemId(kind, QString(), chosen);
     gSelection = saved;
     if (!picked) {
         box->setCurrentIndex(box->property("tag").toInt());
@@ -235,7 +235,7 @@ bool EquationWizard::AllItemsClicked(QComboBox* box, const QString& kind)
     return true;
 }
 
-bool EquationWizard::PickName(const QString& kind, const QString& current, QString& chosen)
+bool PickItemId(const QString& kind, const QString& current, QString& chosen)
 {
     gSelection.Kind = kind;
     gSelection.Id = current;
@@ -244,7 +244,7 @@ bool EquationWizard::PickName(const QString& kind, const QString& current, QStri
     gCancelled = true;
     const bool shown = messages().showModal(QStringLiteral("frmSelec"));
     const bool cancelled = gCancelled;
-    // The wizard itself is not answered yet.
+    // The dialog that asked is not answered yet.
     gCancelled = true;
     if (!shown || cancelled)
         return false;
@@ -257,7 +257,7 @@ void EquationWizard::ConnectPickerButtons(QPushButton* prefixed, const QString& 
 {
     const auto pick = [box](const QString& kind) {
         QString chosen;
-        if (PickName(kind, box->text(), chosen))
+        if (PickItemId(kind, box->text(), chosen))
             box->setText(chosen);
     };
     connect(prefixed, &QPushButton::clicked, this, [pick, prefixedKind] { pick(prefixedKind); });

@@ -70,8 +70,6 @@ protected:
     // in the list); a cancel goes back to the position stored before.
     // False when the entry clicked was not the all-items entry.
     bool AllItemsClicked(QComboBox* box, const QString& kind);
-    // The item picker for one name of a kind; false when cancelled.
-    static bool PickName(const QString& kind, const QString& current, QString& chosen);
     // The picker buttons of a variable box: a prefixed kind and "All".
     void ConnectPickerButtons(QPushButton* prefixed, const QString& prefixedKind, QPushButton* all,
                               const QString& allKind, QLineEdit* box);
@@ -93,6 +91,10 @@ protected:
     QPushButton* cmdCancel_;
     QPushButton* cmdHelp_;
 };
+
+// The item picker for one item of a kind, `current` preselected; false when
+// cancelled. gCancelled stays set for the dialog that asked.
+bool PickItemId(const QString& kind, const QString& current, QString& chosen);
 
 // The name of the entry selected in the user-equation editor that opened the
 // wizard (its list lstEquation); empty when there is none.

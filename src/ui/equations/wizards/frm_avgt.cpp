@@ -36,23 +36,6 @@ void Paint(QWidget* w, const QColor& colour)
     w->setStyleSheet(QStringLiteral("background: %1;").arg(colour.name()));
 }
 
-// One item of a picker kind; false when cancelled.
-bool Pick(const QString& kind, const QString& current, QString& chosen)
-{
-    gSelection.Kind = kind;
-    gSelection.Id = current;
-    gSelection.Text.clear();
-    gSelection.ItemIndex = 0;
-    gCancelled = true;
-    const bool shown = messages().showModal(QStringLiteral("frmSelec"));
-    const bool cancelled = gCancelled;
-    gCancelled = true;
-    if (!shown || cancelled)
-        return false;
-    chosen = gSelection.Id;
-    return true;
-}
-
 }  // namespace
 
 frmAVGT::frmAVGT(QWidget* parent) : FormBase(QStringLiteral("frmAVGT"), parent)
@@ -196,7 +179,7 @@ void frmAVGT::ButtonClick(int button)
     QString chosen;
     switch (button) {
     case 1:
-        if (!Pick(QStringLiteral("DS+"), source, chosen))
+        if (!PickItemId(QStringLiteral("DS+"), source, chosen))
             return;
         if (chosen != source) {
             txtTags_->clear();
@@ -232,7 +215,7 @@ void frmAVGT::ButtonClick(int button)
         if (quantity.isEmpty() || quantity == QLatin1String("V"))
             break;
         if (button == 3 || gSelection.Id != unit) {
-            if (!Pick(quantity + u'U', unit, chosen))
+            if (!PickItemId(quantity + u'U', unit, chosen))
                 return;
             txtUnits_->setText(chosen);
         } else {
@@ -241,7 +224,7 @@ void frmAVGT::ButtonClick(int button)
         break;
     }
     case 5:
-        if (!Pick(QStringLiteral("LV"), txtLast_->text(), chosen))
+        if (!PickItemId(QStringLiteral("LV"), txtLast_->text(), chosen))
             return;
         // The first choice stands for the average, which is written as nothing.
         txtLast_->setText(chosen.trimmed().toUpper() == QLatin1String("L") ? QStringLiteral("L") : QString());
@@ -284,7 +267,7 @@ QString frmAVGT::AnalyzeAVGT(const QString& source, const QString& unitText, QSt
     for (;;) {
         QString kind;
         QString unit;
-        if (Pick(QStringLiteral("VTP"), QString(), kind) && Pick(kind + u'U', QString(), unit) && !unit.isEmpty()) {
+        if (PickItemId(QStringLiteral("VTP"), QString(), kind) && PickItemId(kind + u'U', QString(), unit) && !unit.isEmpty()) {
             QString sub;
             const QString q = IdentifyUnitQuantity(unit, sub);
             if (!q.isEmpty())

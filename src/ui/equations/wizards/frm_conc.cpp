@@ -158,12 +158,12 @@ frmConc::frmConc(QWidget* parent) : EquationWizard(QStringLiteral("frmConc"), 1,
 
     connect(cmdStrm_, &QPushButton::clicked, this, [this] {
         QString chosen;
-        if (PickName(mode_, txtStrm_->text(), chosen))
+        if (PickItemId(mode_, txtStrm_->text(), chosen))
             ChooseStream(chosen);
     });
     connect(cmdAux_, &QPushButton::clicked, this, [this] {
         QString chosen;
-        if (PickName(QStringLiteral("V"), txtAux_->text(), chosen))
+        if (PickItemId(QStringLiteral("V"), txtAux_->text(), chosen))
             ChooseAuxiliary(chosen);
     });
     connect(cboComp_, &QComboBox::activated, this, &frmConc::ComponentClicked);
