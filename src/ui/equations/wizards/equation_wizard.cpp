@@ -5,6 +5,7 @@
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "equations/language/equation_forms.h"
+#include "core/util/list_helpers.h"
 #include "equations/item_names.h"
 #include "equations/language/equation_syntax.h"
 #include "equations/rules/field_input.h"
@@ -13,6 +14,7 @@
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/ude_lists.h"
 #include "ui/main/key_field_filter.h"
+#include "ui/main/list_controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -221,10 +223,7 @@ bool EquationWizard::AllItemsClicked(QComboBox* box, const QString& kind)
         box->setCurrentIndex(box->property("tag").toInt());
         return true;
     }
-    int found = -1;
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).trimmed().compare(chosen.trimmed(), Qt::CaseInsensitive) == 0)
-            found = i;
+    int found = FindListItem(chosen, ComboBoxControl(box));
     if (found < 0) {
         box->setItemText(position, chosen);
         box->addItem(AllItemsText());

@@ -4,6 +4,7 @@
 #include "core/platform/number_formats.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
+#include "core/util/array_search.h"
 #include "equations/evaluator/editor_evaluation.h"
 #include "equations/language/equation_forms.h"
 #include "properties/components/component_lookup.h"
@@ -28,23 +29,6 @@ namespace voran {
 namespace {
 
 QString T(int n) { return GetText(n); }
-
-int FindName(const VariableList& list, const QString& name)
-{
-    for (int i = 1; i <= list.Count; ++i)
-        if (list.Name.value(i).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return 0;
-}
-
-int FindComponent(const QString& name)
-{
-    const ComponentList& c = gTask.Components;
-    for (int i = 1; i <= c.Count; ++i)
-        if (c.Name.value(i).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return 0;
-}
 
 // The unit named in the last bracket part of a description ("... [PPM]").
 QString BracketUnit(const QString& description)
@@ -219,20 +203,20 @@ int frmConc::master() const
 void frmConc::ChooseStream(const QString& name)
 {
     txtStrm_->setText(name);
-    stream_ = FindName(gTask.Streams, name);
+    stream_ = FindInArray(1, name.trimmed(), gTask.Streams.Name);
     SetControls();
 }
 
 void frmConc::ChooseAuxiliary(const QString& name)
 {
     txtAux_->setText(name);
-    auxiliary_ = FindName(gTask.Auxiliaries, name);
+    auxiliary_ = FindInArray(1, name.trimmed(), gTask.Auxiliaries.Name);
     SetControls();
 }
 
 void frmConc::ComponentClicked()
 {
-    component_ = FindComponent(cboComp_->currentText());
+    component_ = FindInArray(1, cboComp_->currentText().trimmed(), gTask.Components.Name);
     if (component_ > 0 && !(gTask.Components.MolarMass.value(component_) > 0)) {
         ResolveCode code = ResolveCode::Ok;
         ResolveTaskComponents(code);

@@ -5,12 +5,15 @@
 #include "core/task/kind_units.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
+#include "core/util/array_search.h"
+#include "core/util/list_helpers.h"
 #include "core/util/number_parse.h"
 #include "properties/units/unit_catalogue.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/equations/wizards/wizard_texts.h"
+#include "ui/main/list_controls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -66,22 +69,6 @@ protected:
 QString ValueText(double value, const QString& unit)
 {
     return QString::number(float(value), 'g', 7) + u' ' + unit;
-}
-
-int FindName(const VariableList& list, const QString& name)
-{
-    for (int i = 1; i <= list.Count; ++i)
-        if (list.Name.value(i).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return 0;
-}
-
-int FindItem(const QComboBox* box, const QString& text)
-{
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).trimmed().compare(text.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
 }
 
 }  // namespace
@@ -345,7 +332,7 @@ void frmHTC2::StreamClicked(QComboBox* stream, QComboBox* temperature, QLabel* v
     const QString name = streamTemperature_.value(stream->currentText());
     if (name.isEmpty())
         return;
-    const int found = FindItem(temperature, name);
+    const int found = FindListItem(name, ComboBoxControl(temperature));
     if (found < 0)
         return;
     temperature->setCurrentIndex(found);
@@ -364,7 +351,8 @@ void frmHTC2::TemperatureClicked(QComboBox* temperature, QLabel* value)
 void frmHTC2::ShowTemperature(QComboBox* temperature, QLabel* value)
 {
     const VariableList& list = gTask.Temperatures;
-    const int i = temperature->currentText().isEmpty() ? 0 : FindName(list, temperature->currentText());
+    const QString name = temperature->currentText().trimmed();
+    const int i = name.isEmpty() ? 0 : FindInArray(1, name, list.Name);
     value->setText(i > 0 ? ValueText(list.MeasuredValue.value(i), gTask.Units.Temperature) : QString());
 }
 

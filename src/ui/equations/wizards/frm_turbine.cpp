@@ -5,11 +5,13 @@
 #include "core/task/task_edits.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/util/list_helpers.h"
 #include "properties/streams/property_methods.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/selection/pick_kinds.h"
 #include "ui/equations/wizards/wizard_texts.h"
+#include "ui/main/list_controls.h"
 #include "ui/main/window_helpers.h"
 
 #include <QComboBox>
@@ -39,14 +41,6 @@ void AddUnique(QStringList& names, const QString& name)
         if (have.compare(n, Qt::CaseInsensitive) == 0)
             return;
     names.append(n);
-}
-
-int FindItem(const QComboBox* box, const QString& text)
-{
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).trimmed().compare(text.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
 }
 
 // The position of a method name among the enthalpy methods, for a name of
@@ -254,7 +248,7 @@ void frmTurbine::Clicked(bool output, int index)
             };
             for (int e = 1; e <= 4; ++e) {
                 const QString& name = names[e - 1];
-                const int position = name.trimmed().isEmpty() ? 0 : FindItem(side[e], name);
+                const int position = name.trimmed().isEmpty() ? 0 : FindListItem(name, ComboBoxControl(side[e]));
                 if (position < 0)
                     continue;
                 side[e]->setCurrentIndex(position);
