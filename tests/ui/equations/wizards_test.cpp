@@ -201,14 +201,14 @@ TEST_F(WizardTest, HeatTransferWizardChecksEveryChoice)
     QLineEdit* area = Child<QLineEdit>(*form, QStringLiteral("txtArea"));
     Click(*form, "cmdOK");
     EXPECT_TRUE(gCancelled);
-    EXPECT_TRUE(Shown().last().endsWith(QLatin1String("«514»")));
+    EXPECT_TRUE(Shown().last().endsWith(QStringLiteral("«514»")));
     EXPECT_EQ(form->focusWidget(), area);
     QTest::keyClicks(area, QStringLiteral("12"));
     Click(*form, "cmdOK");
-    EXPECT_TRUE(Shown().last().endsWith(QLatin1String("«729»")));
+    EXPECT_TRUE(Shown().last().endsWith(QStringLiteral("«729»")));
     form->nameField()->clear();
     Click(*form, "cmdOK");
-    EXPECT_EQ(Shown().last(), "«423»\n");
+    EXPECT_EQ(Shown().last(), "«423»\n" + GetText(424));
     EXPECT_TRUE(gCancelled);
     EXPECT_TRUE(form->isVisible());
 }
@@ -283,7 +283,7 @@ TEST_F(WizardTest, TurbineWizardChecksTheMethodsNeeds)
     Choose(form.input(0), QStringLiteral("ST1"));
     Choose(form.output(1), QStringLiteral("H2O(T,P)"));
     Click(form, "cmdOK");
-    EXPECT_TRUE(Shown().last().endsWith(QLatin1String("«256»")));
+    EXPECT_TRUE(Shown().last().endsWith(QStringLiteral("«256»")));
     EXPECT_EQ(form.focusWidget(), form.output(2));
     EXPECT_TRUE(gCancelled);
 }
@@ -362,7 +362,7 @@ TEST_F(WizardTest, SeveralInstrumentsDialogBuildsTheReference)
     error->setText(QStringLiteral("2,5"));
     EXPECT_EQ(form.AcceptData(), "[AVGT([PI1]:[T1;T2]:[C]:[2.5]:[L])]");
     for (const char* wrong : {"2.5.1", "2%%"}) {
-        test::recorder().clear();
+        test::recorder().shown.clear();
         error->setText(QLatin1String(wrong));
         EXPECT_EQ(form.AcceptData(), QString());
         EXPECT_EQ(Shown(), QStringList({"«1272»"}));
@@ -416,7 +416,7 @@ protected:
         const QList<QListWidgetItem*> found = list->findItems(QLatin1String(entry), Qt::MatchExactly);
         EXPECT_EQ(found.size(), 1);
         list->setCurrentItem(found.first());
-        test::recorder().clear();
+        test::recorder().shown.clear();
         return *editor;
     }
     // The heat-transfer wizard answers with the name given (and the
