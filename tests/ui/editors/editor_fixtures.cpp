@@ -181,7 +181,8 @@ void BuildWizardTask()
     t.Units.FlowRate = QStringLiteral("T/H");
     t.Units.Temperature = QStringLiteral("C");
     t.Units.Pressure = QStringLiteral("KPA");
-    t.Units.Energy = QStringLiteral("MW");
+    t.Units.Energy = QStringLiteral("GJ");
+    t.Units.Length = QStringLiteral("M");
     t.Nodes.Count = 4;
     t.Streams.Count = 10;
     t.Temperatures.Count = 6;

@@ -30,7 +30,7 @@ void BuildUnitsTask();
 // The user equation U1 uses the extent of R3 at N2 ("[NR<2:3>]").
 void BuildNodeTask();
 // A heat exchanger and a steam turbine for the equation wizards, in T/H, C,
-// kPa and MW: the heat nodes HX1 (hot: H1 in with T1, H2 out with T2) and
+// kPa, GJ and M: the heat nodes HX1 (hot: H1 in with T1, H2 out with T2) and
 // HX2 (cold: C1 in with T3, C2 out with T4) joined by the energy stream Q1
 // (measured 1500), the heat node TURB (ST1 in by H2O(T,P) with T5, P1 and
 // X1; ST2 out by H2O(P,X) with T6, P2 and X2; LIQ out by the heat function

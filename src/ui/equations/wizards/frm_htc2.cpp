@@ -283,7 +283,8 @@ void frmHTC2::DescForm()
     for (QWidget* w : std::initializer_list<QWidget*> {cboHotTempIn_, cboHotTempOut_, cboColdTempIn_,
                                                        cboColdTempOut_, txtArea_})
         w->setToolTip(T(1469));
-    fraConstruct_->setTitle(T(823) + QStringLiteral(": "));
+    // The exchanger's construction: its area and passes.
+    fraConstruct_->setTitle(T(542) + QStringLiteral(": "));
     lblArea_->setText(T(214) + QStringLiteral(" [") + GetKindUnit(QStringLiteral("A")) + u']');
     lblPasses_->setText(T(913));
     cboPasses_->setToolTip(T(1632));
