@@ -600,3 +600,32 @@ TEST_F(TakeOverTest, TheSeveralInstrumentsReferenceIsInsertedIntoTheText)
     EXPECT_TRUE(gUdeDraft.Code[0].isEmpty());
     EXPECT_EQ(gSelection.Kind, "KEEP");
 }
+
+TEST_F(WizardTest, SeveralInstrumentsUnitsAreRecognisedOrAsked)
+{
+    QString units = QStringLiteral("C;K");
+    test::recorder().onModal(QStringLiteral("frmSelec2"), [&units] {
+        gSelection.Text = QStringLiteral("[PI1]:[T1;T2]:[") + units + QStringLiteral("]::");
+        gCancelled = false;
+    });
+    frmAVGT form;
+    picker.add("DS+", "PI1");
+    form.ButtonClick(1);
+    form.ButtonClick(2);
+    QLineEdit* field = Child<QLineEdit>(form, QStringLiteral("txtUnits"));
+    EXPECT_EQ(field->text(), "C");
+    // The units of the recognised quantity are offered.
+    picker.add("TU", "K");
+    form.ButtonClick(3);
+    EXPECT_EQ(field->text(), "K");
+    // A unit nobody knows is said, then asked: its quantity, then the unit.
+    units = QStringLiteral("FOO;BAR2");
+    test::recorder().shown.clear();
+    picker.add("VTP", "P");
+    picker.add("PU", "KPA");
+    form.ButtonClick(2);
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_TRUE(test::recorder().shown[0].text.contains(QLatin1String("FOO\nBAR2")));
+    EXPECT_EQ(field->text(), "KPA");
+    EXPECT_TRUE(picker.done());
+}
