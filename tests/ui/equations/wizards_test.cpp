@@ -4,6 +4,8 @@
 // concentration wizard, the several-instruments dialog, and the editor's
 // take-over of what they generate (overwrite, rename, another equation,
 // a function's name, grouped names, cancel and the close box).
+#include "core/config/app_state.h"
+#include "core/db/db_openers.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_lookup.h"
@@ -628,4 +630,46 @@ TEST_F(WizardTest, SeveralInstrumentsUnitsAreRecognisedOrAsked)
     EXPECT_TRUE(test::recorder().shown[0].text.contains(QLatin1String("FOO\nBAR2")));
     EXPECT_EQ(field->text(), "KPA");
     EXPECT_TRUE(picker.done());
+}
+
+TEST_F(WizardTest, TheConcentrationWizardRunsFromTheEditorWithTheDatabasesComponents)
+{
+    test::BuildStreamTask();
+    const QString keptData = gFolders.Data;
+    const QString folder = test::freshFolder(QStringLiteral("chem"));
+    ASSERT_TRUE(test::WriteStreamComponentsDatabase(folder));
+    gFolders.Data = folder;
+    AddEquation("C1", "1", kEquationBalance);
+    gEdit.Kind = 1;
+    frmUDE editor;
+    editor.load();
+    editor.show();
+    QPushButton* mol = editor.tokenPanel()->button(QStringLiteral("cmdMol"));
+    EXPECT_TRUE(mol->isEnabled());
+    // No water or steam in the task: no dry basis.
+    EXPECT_FALSE(editor.tokenPanel()->button(QStringLiteral("cmdDry"))->isEnabled());
+    test::recorder().onModal(QStringLiteral("frmConc"), [this, &editor] {
+        EXPECT_EQ(gSelection.Kind, "MCMS");
+        EXPECT_EQ(gUdeDraft.Name[1], "C1");
+        frmConc form(&editor);
+        form.show();
+        picker.add("MCMS", "S1");
+        Click(form, "cmdStrm");
+        Choose(Child<QComboBox>(form, QStringLiteral("cboComp")), QStringLiteral("ALPHA"));
+        picker.add("V", "RHO");
+        Click(form, "cmdAux");
+        test::recorder().scriptAnswer(MsgAnswer::Yes);
+        form.cmdOK_Click();
+    });
+    QTest::mouseClick(mol, Qt::LeftButton);
+    ASSERT_EQ(gTask.Equations.Count, 1);
+    EXPECT_EQ(gTask.Equations.Code[1], "[V<1>]*0.01-([C<1:1>]/10)/(([C<1:1>]/10+[C<1:2>]/30+0))");
+    EXPECT_EQ(Child<QPlainTextEdit>(editor, QStringLiteral("txtCode"))->toPlainText(),
+              ConvertExpression(gTask.Equations.Code[1], false));
+    EXPECT_TRUE(gUdeDraft.Name[1].isEmpty());
+    EXPECT_TRUE(picker.done());
+    test::recorder().scriptAnswer(MsgAnswer::No);
+    editor.reject();
+    CloseComponentsDatabase();
+    gFolders.Data = keptData;
 }
