@@ -15,6 +15,8 @@
 #include "ui/equations/ude/frm_ude.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/wizards/frm_htc2.h"
+#include "ui/equations/wizards/frm_turbine.h"
+#include "core/task/task_lookup.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
 #include "ui/editors/node/frm_node.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -445,6 +448,27 @@ std::unique_ptr<QWidget> HeatTransferWizard()
     return form;
 }
 
+// The turbine efficiency wizard on the node TURB of the model page, its
+// input and output streams chosen.
+std::unique_ptr<QWidget> TurbineWizard()
+{
+    StartWithTexts();
+    test::BuildWizardTask();
+    gWizardNodeName = QStringLiteral("TURB");
+    gWizardHeatNode = FindHeatNodeByNode(gWizardNodeName);
+    gEdit = EditContext {};
+    gEdit.Kind = 1;
+    gUdeDraft = UdeDraft {};
+    gUdeDraft.Name[0] = QStringLiteral("TURB1&E");
+    auto form = std::make_unique<frmTurbine>(false);
+    for (QComboBox* box : {form->input(0), form->output(0)}) {
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+    }
+    form->findChild<QLineEdit*>(QStringLiteral("txtEffic"))->setText(QStringLiteral("ETA1"));
+    return form;
+}
+
 const Shot kShots[] = {
     {"frm_units", UnitsDialog},
     {"frm_exch", ExchangerEditor},
@@ -463,6 +487,7 @@ const Shot kShots[] = {
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},
     {"frm_htc2", HeatTransferWizard},
+    {"frm_te", TurbineWizard},
 };
 
 // The picture of the window under a strip that shows its title, as a window
