@@ -13,6 +13,10 @@
 #include "ui/editors/chemical_fixture.h"
 #include "ui/editors/components/frm_comp.h"
 #include "ui/equations/ude/frm_ude.h"
+#include "taskfile/ude_draft.h"
+#include "ui/equations/wizards/frm_htc2.h"
+#include "ui/equations/wizards/frm_turbine.h"
+#include "core/task/task_lookup.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
 #include "ui/editors/node/frm_node.h"
@@ -25,9 +29,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
 #include <QPainter>
@@ -425,6 +431,44 @@ std::unique_ptr<QWidget> UserEquationsLmtd()
     return form;
 }
 
+// The heat-transfer coefficient wizard on the heat stream Q1 between the
+// heat nodes HX1 and HX2, its schema filled: one stream and its temperature
+// on each side, the area, the passes and the HTC variable.
+std::unique_ptr<QWidget> HeatTransferWizard()
+{
+    StartWithTexts();
+    test::BuildWizardTask();
+    gWizardStreamName = QStringLiteral("Q1");
+    gWizardStream = 5;
+    gUdeDraft = UdeDraft {};
+    gUdeDraft.Name[1] = QStringLiteral("HTCQ1");
+    auto form = std::make_unique<frmHTC2>();
+    form->findChild<QLineEdit*>(QStringLiteral("txtArea"))->setText(QStringLiteral("120.5"));
+    form->findChild<QLineEdit*>(QStringLiteral("txtHTC"))->setText(QStringLiteral("HTC1"));
+    return form;
+}
+
+// The turbine efficiency wizard on the node TURB of the model page, its
+// input and output streams chosen.
+std::unique_ptr<QWidget> TurbineWizard()
+{
+    StartWithTexts();
+    test::BuildWizardTask();
+    gWizardNodeName = QStringLiteral("TURB");
+    gWizardHeatNode = FindHeatNodeByNode(gWizardNodeName);
+    gEdit = EditContext {};
+    gEdit.Kind = 1;
+    gUdeDraft = UdeDraft {};
+    gUdeDraft.Name[0] = QStringLiteral("TURB1&E");
+    auto form = std::make_unique<frmTurbine>(false);
+    for (QComboBox* box : {form->input(0), form->output(0)}) {
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+    }
+    form->findChild<QLineEdit*>(QStringLiteral("txtEffic"))->setText(QStringLiteral("ETA1"));
+    return form;
+}
+
 const Shot kShots[] = {
     {"frm_units", UnitsDialog},
     {"frm_exch", ExchangerEditor},
@@ -442,6 +486,8 @@ const Shot kShots[] = {
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},
+    {"frm_htc2", HeatTransferWizard},
+    {"frm_te", TurbineWizard},
 };
 
 // The picture of the window under a strip that shows its title, as a window
@@ -466,7 +512,11 @@ int main(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(folder);
     int failures = 0;
+    // A second argument takes only the states whose names hold it.
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const Shot& shot : kShots) {
+        if (!QLatin1String(shot.name).contains(only))
+            continue;
         std::unique_ptr<QWidget> window = shot.build();
         window->show();
         for (int i = 0; i < 5; ++i)
