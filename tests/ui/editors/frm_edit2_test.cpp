@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -115,13 +116,13 @@ TEST_F(FrmEdit2Test, IdentifiersTakenTwiceOrReservedAreRefusedAtTheirRow)
         SetUp();
         RunOpener([&c](frmEdit2& form) {
             // Erased, or replaced by the first key typed.
-            Type(form, c.row, 0, *c.id ? QLatin1String(c.id) : QStringLiteral("\b"));
+            Type(form, c.row, 0, *c.id ? QString::fromLatin1(c.id) : QStringLiteral("\b"));
             QTest::mouseClick(form.okButton(), Qt::LeftButton);
             EXPECT_TRUE(form.isVisible()) << c.id;
             EXPECT_EQ(form.grid()->currentRow(), c.failingRow) << c.id;
             EXPECT_EQ(form.grid()->currentColumn(), 0) << c.id;
             ASSERT_EQ(test::recorder().shown.size(), 1u) << c.id;
-            EXPECT_TRUE(test::recorder().shown[0].text.endsWith(QLatin1String(c.message)))
+            EXPECT_TRUE(test::recorder().shown[0].text.endsWith(QString::fromUtf8(c.message)))
                 << test::recorder().shown[0].text.toStdString();
             test::recorder().scriptAnswer(MsgAnswer::Yes);
             QTest::mouseClick(form.cancelButton(), Qt::LeftButton);

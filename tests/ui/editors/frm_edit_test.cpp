@@ -85,7 +85,6 @@ protected:
         BuildValueTask();
         gAppState.TaskModified = false;
         gCancelled = false;
-        gGuiMode = GuiModeFull;
         gEdit = EditContext {};
         test::recorder().clear();
     }
@@ -116,8 +115,9 @@ protected:
     static void TypeValue(frmEdit& form, int row, int column, const QString& text)
     {
         form.grid()->setFocus();
+        // Into the cell afresh: the first key typed replaces its text.
+        form.grid()->setCurrentCell(row, 0);
         form.grid()->setCurrentCell(row, column);
-        // The first key typed replaces the cell's text.
         test::TypeIntoGrid(form.grid(), text);
     }
     static QString Panel1(frmEdit& form)

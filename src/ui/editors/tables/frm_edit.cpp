@@ -109,6 +109,9 @@ frmEdit::frmEdit(QWidget* parent) : EditorDialog(parent)
     body->addWidget(pctEdit, 1);
     body->addWidget(pctButtons);
     sbrHelp_ = new EditorStatusBar(this);
+    // The description of the current row needs the room more than the task and user.
+    if (auto* panels = qobject_cast<QHBoxLayout*>(sbrHelp_->layout()))
+        panels->setStretch(0, 3);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->addLayout(body, 1);
@@ -168,7 +171,6 @@ void frmEdit::fillEditor()
     grdEdit_->refreshRows();
     gGridRow = 0;
     gGridCol = 0;
-    resize(TwipsToPixels(12000), TwipsToPixels(6500));
     maximised_ = !empty && gGridData.Upper1() + 1 > kRowsInNormalWindow;
     setWindowState(maximised_ ? (windowState() | Qt::WindowMaximized) : (windowState() & ~Qt::WindowMaximized));
 }
@@ -315,6 +317,12 @@ void frmEdit::resizeEvent(QResizeEvent* event)
 {
     EditorDialog::resizeEvent(event);
     sizeColumns();
+}
+
+QSize frmEdit::sizeHint() const
+{
+    // Wide enough for the column captions at the shares the columns take.
+    return QSize(TwipsToPixels(14000), TwipsToPixels(6500));
 }
 
 void frmEdit::sizeColumns()

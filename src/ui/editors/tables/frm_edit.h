@@ -49,6 +49,7 @@ protected:
     QString questionTitle() const override { return windowTitle(); }
     void unloadEditor() override;
     void resizeEvent(QResizeEvent* event) override;
+    QSize sizeHint() const override;
 
 private:
     bool isImprop() const { return requested_ == QLatin1String("IMPROP"); }

@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/grid_data.h"
 #include "core/task/kind_captions.h"
 #include "core/task/task_model.h"
 #include "core/util/array_edit.h"
@@ -109,7 +110,6 @@ void frmEdit2::fillEditor()
     grdEdit_->refreshRows();
     gGridRow = 0;
     gGridCol = 0;
-    resize(TwipsToPixels(10000), TwipsToPixels(6000));
 }
 
 void frmEdit2::describeForm()
@@ -214,6 +214,11 @@ void frmEdit2::resizeEvent(QResizeEvent* event)
 {
     EditorDialog::resizeEvent(event);
     sizeColumns();
+}
+
+QSize frmEdit2::sizeHint() const
+{
+    return QSize(TwipsToPixels(10000), TwipsToPixels(6000));
 }
 
 void frmEdit2::sizeColumns()

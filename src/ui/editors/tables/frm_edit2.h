@@ -36,6 +36,7 @@ protected:
     bool entriesDiffer() const override;
     QString questionTitle() const override { return windowTitle(); }
     void resizeEvent(QResizeEvent* event) override;
+    QSize sizeHint() const override;
 
 private:
     bool isNodes() const { return kind_ == QLatin1String("N"); }
