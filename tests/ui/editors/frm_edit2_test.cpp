@@ -53,13 +53,7 @@ protected:
 
     static void RunOpener(std::function<void(frmEdit2&)> drive)
     {
-        QTimer::singleShot(0, [drive] {
-            auto* form = qobject_cast<frmEdit2*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
-            QTimer::singleShot(5000, form, [form] { form->hide(); });
-            drive(*form);
-        });
-        ShowTextRevisionEditor();
+        test::RunOpener<frmEdit2>(ShowTextRevisionEditor, std::move(drive));
     }
     // The first key typed replaces the cell's text.
     static void Type(frmEdit2& form, int row, int column, const QString& keys)

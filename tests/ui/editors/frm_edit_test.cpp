@@ -104,13 +104,7 @@ protected:
     // Runs the opener as the program does; `drive` acts on the form once it shows.
     static void RunOpener(std::function<void(frmEdit&)> drive)
     {
-        QTimer::singleShot(0, [drive] {
-            auto* form = qobject_cast<frmEdit*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
-            QTimer::singleShot(5000, form, [form] { form->hide(); });
-            drive(*form);
-        });
-        ShowValueTableEditor();
+        test::RunOpener<frmEdit>(ShowValueTableEditor, std::move(drive));
     }
     static void TypeValue(frmEdit& form, int row, int column, const QString& text)
     {
