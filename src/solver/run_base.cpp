@@ -24,6 +24,7 @@
 #include "properties/units/unit_factor_cache.h"
 #include "reports/report_templates.h"
 #include "solver/equation_system.h"
+#include "solver/results/after_run_values.h"
 #include "solver/run_timers.h"
 #include "solver/solve.h"
 #include "solver/texts/run_error_texts.h"
@@ -116,11 +117,13 @@ void publishResults(RunState& r, const TaskModel& before)
     gSolver.SolutionId = NewSolutionId();
     SyncVirtualAuxiliaries();
     r.mark = QStringLiteral("7.1");
-    // Derived stream values belong to stream properties, which a
-    // mass-balance run has not. The concentrations go to the export in the
-    // basis the task asks for.
-    gTaskSolved = gTaskEmpty;
+    // The derived stream and exchanger values; the concentrations go to the
+    // export in the basis the task asks for.
+    gTaskSolved = gTask;
+    ComputeStreamPipeResults(gStreamProperties);
+    ComputeExchangerResults();
     ConvertResultConcentrationBasis(gComponentsResultBasis);
+    gTaskSolved = gTaskEmpty;
 
     if (t.GeneratedWetnessCount > 0) {
         ResizeWetnessArrays(t.Wetnesses.Count);

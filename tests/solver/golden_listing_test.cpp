@@ -178,5 +178,35 @@ TEST(GoldenListingTopology, ImbalanceReportReachesTheRunLogAndWarnings)
     EXPECT_TRUE(log.startsWith(warnings)) << warnings.toStdString();
 }
 
+// The exchanger results after a run: the measured heat of both sides, the
+// duty from the reconciled cold side and the coefficient from duty, area and
+// mean difference; an exchanger without area keeps its heat values but gets
+// no coefficient. The run changes nothing else of the task's exchangers.
+TEST(GoldenListingExchangers, ResultsFollowTheAreaAndTheDuty)
+{
+    const KeptSettings kept;
+    for (const double area : {-1.0, 0.0}) {
+        openExample(QStringLiteral("HEATER"));
+        ExchangerList& e = gTask.Exchangers;
+        ASSERT_GE(e.Count, 1);
+        const double given = e.Area[1];
+        if (area >= 0.0)
+            e.Area[1] = area;
+        ASSERT_EQ(RunBase(), 0);
+        ASSERT_TRUE(RunSolved());
+        EXPECT_GT(e.HotHeatFlow[1], 0.0);
+        EXPECT_GT(e.ColdHeatFlow[1], 0.0);
+        EXPECT_GT(e.HeatDuty[1], 0.0);
+        EXPECT_GT(e.Lmtd[1], 0.0);
+        if (area == 0.0) {
+            EXPECT_EQ(e.Htc[1], 0.0);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(e.Area[1], given);
+        ASSERT_GT(given, 0.0);
+        EXPECT_GT(e.Htc[1], 0.0);
+    }
+}
+
 }  // namespace
 }  // namespace voran
