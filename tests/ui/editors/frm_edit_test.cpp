@@ -14,6 +14,7 @@
 #include "solver/variable_rows.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
+#include "taskfile/task_dialogs.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_status_bar.h"
 #include "ui/editors/editor_test_support.h"
@@ -340,4 +341,25 @@ TEST_F(FrmEditTest, TheWorkbookSheetIsNamedByTheGridKind)
     EXPECT_EQ(written[0].table(0, 0), "XYB");
     EXPECT_EQ(written[0].table(0, 1), "FEED");
     EXPECT_EQ(written[0].table(2, 0), "Before the cooler");
+}
+
+TEST_F(FrmEditTest, TheStocksQuestionOpensTheTableAndTheRunGoesOnAfterOk)
+{
+    test::recorder().onModal(QStringLiteral("frmEdit"), [] {
+        test::RunOpener<frmEdit>(ShowValueTableEditor, [](frmEdit& form) {
+            EXPECT_EQ(gEdit.GridKind, "STOCK");
+            form.grid()->setFocus();
+            form.grid()->setCurrentCell(0, kValue);
+            test::TypeIntoGrid(form.grid(), QStringLiteral("17"));
+            test::recorder().scriptAnswer(MsgAnswer::Yes);
+            QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        });
+    });
+    gGridData = Rows({{"S", 3}});
+    test::recorder().scriptAnswer(MsgAnswer::Yes);
+    bool ok = false;
+    AskEditStocks(ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(gTask.Streams.MeasuredValue[3], 17);
+    EXPECT_EQ(test::recorder().modalsShown, QStringList({"frmEdit"}));
 }
