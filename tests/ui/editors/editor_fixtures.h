@@ -4,7 +4,9 @@
 
 #include "ui/editors/editor_dialog.h"
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <initializer_list>
@@ -56,5 +58,20 @@ bool WriteStreamComponentsDatabase(const QString& dataFolder);
 // Runs the editor; `drive` acts on it once it shows. A safety net hides an
 // editor that a failing test left open.
 EditorOutcome RunEditor(EditorDialog& editor, std::function<void()> drive);
+// Runs the opener of a modal form as the program calls it; `drive` acts on
+// the form of type Form once it shows. A safety net hides a form that a
+// failing test left open.
+template <class Form>
+void RunOpener(const std::function<void()>& opener, std::function<void(Form&)> drive)
+{
+    QTimer::singleShot(0, [drive] {
+        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        QTimer::singleShot(5000, form, [form] { form->hide(); });
+        drive(*form);
+    });
+    opener();
+}
 
 }  // namespace voran::test

@@ -22,6 +22,9 @@
 #include "ui/editors/node/frm_node.h"
 #include "ui/editors/node/frm_node2.h"
 #include "ui/editors/stream/frm_strm.h"
+#include "ui/editors/tables/frm_edit.h"
+#include "ui/editors/tables/frm_edit2.h"
+#include "solver/variable_rows.h"
 #include "core/platform/number_formats.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/units/frm_units.h"
@@ -234,6 +237,54 @@ std::unique_ptr<QWidget> StreamEditorOn(int stream)
     gEdit.Index = stream;
     gEdit.Mode = 3;
     frmStrm form;
+    return EditorPicture(form);
+}
+
+// The value tables editor on the opening stocks that a balancing period
+// lacks: the stock companions of the tank S4 and of the silo, the tank's row
+// current and described in the status bar.
+std::unique_ptr<QWidget> ValueTableStocks()
+{
+    UseShippedTexts();
+    test::BuildStreamTask();
+    TaskModel& t = gTask;
+    t.BalanceEnd = QStringLiteral("01.03.2024 07:00");
+    const int first = t.Streams.Count + 1;
+    t.Streams.Count += 3;
+    ResizeModelArrays();
+    const char* streams[][3] = {{"SILO", "Lime silo", ""},
+                                {"S4&PZ", "Opening stock of the tank S4", "OPC: TANK4.LEVEL*2.35"},
+                                {"SILO&PZ", "Opening stock of the lime silo", "OPC: SILO.WEIGHT"}};
+    for (int i = 0; i < 3; ++i) {
+        const int s = first + i;
+        t.Streams.Name[s] = QLatin1String(streams[i][0]);
+        t.Streams.Description[s] = QLatin1String(streams[i][1]);
+        t.Streams.Source[s] = QLatin1String(streams[i][2]);
+        t.Streams.Type[s] = QStringLiteral("M");
+        t.Streams.MaxError[s] = 0.5;
+        t.Stock[s] = 1;
+        t.Master[s] = s;
+    }
+    StringTable table;
+    AppendUnmeasuredRow(QStringLiteral("S"), first + 1, 0, table, true);
+    AppendUnmeasuredRow(QStringLiteral("S"), first + 2, 0, table, true);
+    table(0, 4) = QStringLiteral("412.5");
+    table(1, 4) = QString();
+    gGridData = table;
+    gEdit = EditContext {};
+    gEdit.GridKind = QStringLiteral("STOCK");
+    frmEdit form;
+    return EditorPicture(form);
+}
+
+// The text revision of the nodes of the node task, sorted by identifier.
+std::unique_ptr<QWidget> TextRevisionNodes()
+{
+    UseShippedTexts();
+    test::BuildNodeTask();
+    gEdit = EditContext {};
+    gEdit.GridKind = QStringLiteral("N");
+    frmEdit2 form;
     return EditorPicture(form);
 }
 
@@ -488,6 +539,8 @@ const Shot kShots[] = {
     {"picker_t_other", PickerTemperaturesOrOther},
     {"frm_htc2", HeatTransferWizard},
     {"frm_te", TurbineWizard},
+    {"frm_edit_stock", ValueTableStocks},
+    {"frm_edit2_nodes", TextRevisionNodes},
 };
 
 // The picture of the window under a strip that shows its title, as a window

@@ -128,6 +128,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     recorder().onModal("frmConf", [] {});
     recorder().onModal("frmUnits", [] {});
     recorder().onModal("frmNode2", [] {});
+    recorder().onModal("frmEdit2", [] {});
     int commands = 0;
     int refusals = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",

@@ -33,6 +33,7 @@
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/item_menus.h"
 #include "ui/main/window/units_menu.h"
+#include "ui/main/window/wording_menu.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -222,6 +223,8 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSystemZoom_Click(index - 18);
         return;
     }
+    if (RunWordingMenuItem(array, index, [this] { area_->redraw(); }, [this, a] { NotAvailableYet(a->text()); }))
+        return;
     if (array == QLatin1String("mnuNodes")) {
         mnuNodes_Click(index);
         return;
