@@ -17,8 +17,10 @@
 // node-new (Nodes > New with the frame of a new node being dragged),
 // block-selected (Flowsheet > Screen > Move area and a rectangle dragged over
 // the first nodes: their marks and the stop item in the menu bar), block-drag
-// (that block being dragged: the rubber figures at the new place) and zoomed
-// (a zoom rectangle dragged over the first node).
+// (that block being dragged: the rubber figures at the new place), zoomed
+// (a zoom rectangle dragged over the first node) and background-picture (the
+// flowsheet over its background picture: the picture file PLANT.jpg of the
+// program root stored in the images database as the task's layout names it).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -29,6 +31,7 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/program_start.h"
 
@@ -142,6 +145,20 @@ bool RestPointerOnFirstItemInSight(FlowsheetWidget* flowsheet, int count, const 
     return false;
 }
 
+// Stores a picture file of the program root in the images database.
+bool StoreRootPicture(const QString& fileName, const QString& id)
+{
+    ImageRecord record;
+    record.Id = id;
+    record.Description = QStringLiteral("Plant overview");
+    if (!InputImageFile(gFolders.Root + fileName, record.Bytes))
+        return false;
+    const QImage image = DecodePictureBytes(record.Bytes);
+    record.Width = image.width();
+    record.Height = image.height();
+    return !image.isNull() && StoreImageRecord(record, IsImageInLibrary(id));
+}
+
 PixelRect nodeBox(int node)
 {
     return GetNodeRect(gView, gLayout, node, 0);
@@ -176,8 +193,13 @@ int main(int argc, char* argv[])
     const bool screenState = state == QLatin1String("block-selected") || state == QLatin1String("block-drag")
                              || state == QLatin1String("zoomed");
     const bool dataReview = state == QLatin1String("data-review");
+    const bool background = state == QLatin1String("background-picture");
+    if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
+        std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
+        return 1;
+    }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || background) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");

@@ -17,6 +17,18 @@ SqlStatement SqlSelectImages(const QString& idPattern, QString& columns)
         .build();
 }
 
+SqlStatement SqlSelectImageById(const QString& id, QString& columns)
+{
+    if (columns.trimmed().isEmpty())
+        columns = QStringLiteral("ID,DESCR,WPX,HPX,Bytes");
+    return SqlBuilder()
+        .sql(QStringLiteral("SELECT "))
+        .columns(columns)
+        .sql(QStringLiteral(" FROM IMAG WHERE ID_KEY="))
+        .value(FoldedKey(id))
+        .build();
+}
+
 SqlStatement SqlDeleteImage(const QString& id)
 {
     return SqlStatement(QStringLiteral("DELETE FROM IMAG WHERE ID_KEY=?"), {FoldedKey(id)});

@@ -10,6 +10,7 @@
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/screen_geometry.h"
+#include "ui/main/pictures/picture_fixture.h"
 #include "ui/main/window/main_menu_tree.h"
 
 #include <QApplication>
@@ -236,6 +237,30 @@ TEST_F(ScreenMenuTest, CarpetImageRemovesThePictureOnANameInAngleBrackets)
     test::recorder().onModal(QStringLiteral("frmImag"), [] { gEdit.Code.clear(); });
     window->mnuSubmenu_Click(QStringLiteral("mnuSystem"), 3);
     EXPECT_EQ(gLayout.PictureName, QStringLiteral("PLANT"));
+}
+
+TEST_F(ScreenMenuTest, CarpetImagePlacesTheChosenPictureInItsProportions)
+{
+    test::StorePicture(QStringLiteral("PLANT"), 1000, 500);
+    int mode = -1;
+    test::recorder().onModal(QStringLiteral("frmImag"), [&mode] {
+        mode = gEdit.Kind;
+        gEdit.Code = QStringLiteral("plant");
+    });
+    window->mnuSubmenu_Click(QStringLiteral("mnuSystem"), 3);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(gLayout.PictureName, QStringLiteral("plant"));
+    EXPECT_EQ(QRect(QPoint(gLayout.PictureX1, gLayout.PictureY1), QPoint(gLayout.PictureX2, gLayout.PictureY2)),
+              QRect(QPoint(0, 0), QPoint(800, 400)));
+    EXPECT_TRUE(gAppState.TaskModified);
+    EXPECT_EQ(flowsheet->placedPicture().Image.size(), QSize(1000, 500));
+    EXPECT_GE(gView.MaxX, 800);
+    EXPECT_GE(gView.MaxY, 400);
+    // A refusal for a user who may not change the layout.
+    gGuiMode = GuiModeViewOnly;
+    mode = -1;
+    window->mnuSubmenu_Click(QStringLiteral("mnuSystem"), 3);
+    EXPECT_EQ(mode, -1);
 }
 
 TEST_F(ScreenMenuTest, AZoomGivesBackTheViewOnlyModeAndMoveAreaIsRefusedThereAndInAVariant)
