@@ -78,13 +78,9 @@ TEST_F(SettingsMenusTest, TaskLimitsWriteTheTasksOwnFile)
     EXPECT_TRUE(readFile(config).contains("[SOLVER]"));
 }
 
-}  // namespace
-
-}  // namespace voran::test
-
 TEST_F(SettingsMenusTest, CarpetOpensTheImageLibraryToAdministerItAndCompactsItsFile)
 {
-    test::StorePicture("PLANT", 40, 30, "the plant");
+    StorePicture("PLANT", 40, 30, "the plant");
     int mode = -1;
     QString name = "unset";
     recorder().onModal("frmImag", [&] {
@@ -107,3 +103,7 @@ TEST_F(SettingsMenusTest, CarpetOpensTheImageLibraryToAdministerItAndCompactsIts
     EXPECT_EQ(mode, -1);
     EXPECT_EQ(recorder().beeps, 1);
 }
+
+}  // namespace
+
+}  // namespace voran::test

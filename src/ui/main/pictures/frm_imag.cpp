@@ -139,7 +139,10 @@ frmImag::frmImag(QWidget* parent) : FormBase(QStringLiteral("frmImag"), parent)
     QPalette listPalette = lstImage_->palette();
     listPalette.setColor(QPalette::Base, kListColour);
     lstImage_->setPalette(listPalette);
+    // At least 1800 twips wide, as the name box.
+    lstImage_->setMinimumWidth(120);
     txtName_ = new QLineEdit(this);
+    txtName_->setMinimumWidth(120);
     txtName_->setObjectName(QStringLiteral("txtName"));
     txtName_->setMaxLength(kImageIdLength);
     txtDesc_ = new QLineEdit(this);

@@ -32,7 +32,7 @@ class PreviewSurface : public QWidget {
 public:
     PreviewSurface(const RecordingCanvas& figures, QWidget* parent) : QWidget(parent), figures_(figures)
     {
-        setFixedSize(160, 400);
+        setFixedSize(160, 370);
     }
 
 protected:
@@ -49,10 +49,10 @@ private:
 
 }  // namespace
 
-const QRectF frmPict::kPreviewFrames[3] = {QRectF(48, 16, 49, 137), QRectF(8, 264, 137, 129),
-                                           QRectF(8, 184, 137, 49)};
+const QRectF frmPict::kPreviewFrames[3] = {QRectF(48, 8, 49, 137), QRectF(8, 232, 137, 129),
+                                           QRectF(8, 168, 137, 49)};
 
-frmPict::frmPict(QWidget* parent) : FormBase(QStringLiteral("frmPict"), parent), preview_(QSizeF(160, 400))
+frmPict::frmPict(QWidget* parent) : FormBase(QStringLiteral("frmPict"), parent), preview_(QSizeF(160, 370))
 {
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

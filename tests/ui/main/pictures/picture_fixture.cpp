@@ -71,7 +71,7 @@ void StorePicture(const QString& id, int w, int h, const QString& description)
     record.Width = w;
     record.Height = h;
     record.Bytes = PictureFileBytes(TwoColourPicture(w, h), "BMP") + QByteArray(1, '\0');
-    ASSERT_TRUE(StoreImageRecord(record, false)) << id.toStdString();
+    ASSERT_TRUE(StoreImageRecord(record, IsImageInLibrary(id))) << id.toStdString();
 }
 
 }  // namespace voran::test
