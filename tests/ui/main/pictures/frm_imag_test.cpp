@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -266,6 +267,19 @@ TEST_F(FrmImagTest, CloseAnswersNothingAndOnlyTheAdministratorAdministers)
     form.Delete();
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
     EXPECT_EQ(ImageIds(), QStringList({"PLANT"}));
+}
+
+TEST_F(FrmImagTest, TheNameIsTypedAsANameAndTheDescriptionWithoutApostrophes)
+{
+    frmImag form;
+    form.show();
+    QLineEdit* name = find<QLineEdit>(form, "txtName");
+    QTest::keyClicks(name, QStringLiteral("pump 1_%a"));
+    EXPECT_EQ(name->text(), QStringLiteral("PUMP1_%A"));
+    QLineEdit* description = find<QLineEdit>(form, "txtDesc");
+    QTest::keyClicks(description, QStringLiteral("Plant's view"));
+    EXPECT_EQ(description->text(), QStringLiteral("Plants view"));
+    EXPECT_GE(test::recorder().beeps, 2);
 }
 
 TEST_F(FrmImagTest, ALibraryThatCannotBeOpenedIsReportedAndNotShown)
