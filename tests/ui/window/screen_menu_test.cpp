@@ -6,6 +6,7 @@
 #include "core/messages/language_texts.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
+#include "taskfile/recent_tasks.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -261,6 +263,38 @@ TEST_F(ScreenMenuTest, CarpetImagePlacesTheChosenPictureInItsProportions)
     mode = -1;
     window->mnuSubmenu_Click(QStringLiteral("mnuSystem"), 3);
     EXPECT_EQ(mode, -1);
+}
+
+// The task's file names its background picture: the window shows it from
+// the first activation on.
+TEST_F(MainWindowTest, ATaskThatNamesAPictureIsDrawnOverItWhenOpened)
+{
+    logIn("KELPO", "7");
+    test::StorePicture(QStringLiteral("PLANT"), 400, 300);
+    QFile source(test::sourceDir() + "examples/MASSBAL.BDT");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray text = source.readAll();
+    ASSERT_TRUE(text.contains("[IMAGLAYOUT]\r\n\"\",0,0,0,0"));
+    text.replace("[IMAGLAYOUT]\r\n\"\",0,0,0,0", "[IMAGLAYOUT]\r\n\"plant\",0,0,800,600");
+    QFile::remove(examplePath());
+    QFile target(examplePath());
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write(text);
+    target.close();
+    InitRecentTasks(RecentTasksCapacity() > 0 ? RecentTasksCapacity() : 6);
+    PrevRuns_Add(gFolders.Task, QStringLiteral("MASSBAL.BDT"));
+    WriteRecentTasks(RecentTasksFile());
+    window->SetMainMenuCaptions();
+    item("mnuTask", 18)->trigger();
+    ASSERT_TRUE(window->isTaskShown()) << (test::recorder().shown.empty() ? std::string()
+                                                                           : test::recorder().shown.back().text.toStdString());
+    QApplication::processEvents();
+    EXPECT_EQ(gLayout.PictureName, QStringLiteral("plant"));
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_NE(flowsheet, nullptr);
+    EXPECT_EQ(flowsheet->placedPicture().Image.size(), QSize(400, 300));
+    EXPECT_GE(gView.MaxX, 800);
+    EXPECT_GE(gView.MaxY, 600);
 }
 
 TEST_F(ScreenMenuTest, AZoomGivesBackTheViewOnlyModeAndMoveAreaIsRefusedThereAndInAVariant)
