@@ -26,9 +26,9 @@
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/key_field_filter.h"
+#include "ui/main/pictures/frm_imag.h"
 #include "ui/main/symbols/equipment_symbols.h"
 #include "ui/main/window_helpers.h"
-#include "ui/main/pictures/frm_imag.h"
 
 #include <QApplication>
 #include <QCheckBox>
