@@ -18,10 +18,12 @@
 // block-selected (Flowsheet > Screen > Move area and a rectangle dragged over
 // the first nodes: their marks and the stop item in the menu bar), block-drag
 // (that block being dragged: the rubber figures at the new place), zoomed
-// (a zoom rectangle dragged over the first node) and stream-route (Streams >
+// (a zoom rectangle dragged over the first node), stream-route (Streams >
 // New with a route being drawn from a node: its first segment fixed, the
 // rubber segment and the green marker on the border of the node where it
-// may end).
+// may end) and background-picture (the flowsheet over its background
+// picture: the picture file PLANT.jpg of the program root stored in the
+// images database as the task's layout names it).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -32,6 +34,7 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/program_start.h"
 
@@ -145,6 +148,20 @@ bool RestPointerOnFirstItemInSight(FlowsheetWidget* flowsheet, int count, const 
     return false;
 }
 
+// Stores a picture file of the program root in the images database.
+bool StoreRootPicture(const QString& fileName, const QString& id)
+{
+    ImageRecord record;
+    record.Id = id;
+    record.Description = QStringLiteral("Plant overview");
+    if (!InputImageFile(gFolders.Root + fileName, record.Bytes))
+        return false;
+    const QImage image = DecodePictureBytes(record.Bytes);
+    record.Width = image.width();
+    record.Height = image.height();
+    return !image.isNull() && StoreImageRecord(record, IsImageInLibrary(id));
+}
+
 PixelRect nodeBox(int node)
 {
     return GetNodeRect(gView, gLayout, node, 0);
@@ -180,8 +197,13 @@ int main(int argc, char* argv[])
                              || state == QLatin1String("zoomed");
     const bool dataReview = state == QLatin1String("data-review");
     const bool streamRoute = state == QLatin1String("stream-route");
+    const bool background = state == QLatin1String("background-picture");
+    if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
+        std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
+        return 1;
+    }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");

@@ -193,11 +193,14 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 ++commands;
                 continue;
             }
-            // The about box and the image library are not there yet: their
-            // commands say so.
+            // The about box and the image library (both Carpet items) open
+            // no form here: their commands then say so.
             // Reactors on the example (one component) first offers the
             // component list.
-            size_t events = (n == "mnuProgram" && i == 5) || (n == "mnuSystem" && i == 3) ? 2 : 1;
+            size_t events = (n == "mnuProgram" && i == 5) || (n == "mnuSystem" && i == 3) ||
+                                    (n == "mnuProgramAdmin" && i == 13)
+                                ? 2
+                                : 1;
             if (n == "mnuNodes" && i == 7 && gTask.Components.Count < 2)
                 events = 2;
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
