@@ -1,5 +1,6 @@
 // The whole calculation run (RunBase, without the results listing) of a mass
-// network: a chain of N streams, 30 % of them unmeasured, one component.
+// network: a chain of N streams, 30 % of them unmeasured, with one component
+// or with C measured concentrations on every stream and component balances.
 // Beside the time of the run, the counter "solve_ms" gives the share of the
 // solve loop, so that the time spent around it shows.
 #include "core/appinfo/fixed_words.h"
@@ -29,8 +30,11 @@ using Clock = std::chrono::steady_clock;
 void MassNetworkRun(benchmark::State& state)
 {
     const int streams = static_cast<int>(state.range(0));
+    const int components = static_cast<int>(state.range(1));
     BuildFixedWords();
-    test::BuildChainTask(streams, 0);
+    test::BuildChainTask(streams, components);
+    for (int c = 1; c <= components; ++c)
+        gTask.Components.MolarMass[c] = 10.0 + c;
     for (int i = 1; i <= streams; ++i) {
         const bool unmeasured = i % 10 < 3;
         gTask.Streams.Type[i] = unmeasured ? QStringLiteral("N") : QStringLiteral("M");
@@ -49,7 +53,7 @@ void MassNetworkRun(benchmark::State& state)
     gRunFiles.RunLog = folder.filePath(QStringLiteral("RUN.LOG"));
     gAppState.AutomaticMode = true;
     gSilentRun = true;
-    PrepareSolverSettings(0, 0, false);
+    PrepareSolverSettings(0, components > 0 ? 1 : 0, false);
     const TaskModel task = gTask;
     double solveMs = 0;
     Clock::time_point start, last;
@@ -74,4 +78,11 @@ void MassNetworkRun(benchmark::State& state)
 }  // namespace
 
 // Larger chains do not fit the drawing's coordinates of the task file.
-BENCHMARK(MassNetworkRun)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MassNetworkRun)
+    ->Args({500, 0})
+    ->Args({1000, 0})
+    ->Args({100, 5})
+    ->Args({200, 5})
+    ->Args({400, 5})
+    ->Args({100, 20})
+    ->Unit(benchmark::kMillisecond);
