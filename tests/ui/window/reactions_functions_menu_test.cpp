@@ -1,0 +1,109 @@
+// Accessories > Reactions and Accessories > Heat functions on the open
+// example open the program's own editors: what OK takes reaches the task,
+// and closing without OK puts the task back.
+#include "main_window_fixture.h"
+
+#include "core/messages/form_registry.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/editors/editor_test_support.h"
+#include "ui/editors/heatfunctions/frm_func.h"
+#include "ui/editors/reactions/frm_reac.h"
+#include "ui/main/window/program_start.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <map>
+
+using namespace voran;
+
+namespace {
+
+using test::recorder;
+
+class ReactionsFunctionsMenuTest : public test::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        test::MainWindowTest::SetUp();
+        logIn("KELPO", "7");
+        openExample();
+        ASSERT_TRUE(window->isTaskShown());
+        for (const QString& name : registeredModalForms())
+            if (const ModalFormOpener* opener = findModalForm(name))
+                kept_[name] = *opener;
+        registerProgramForms();
+        recorder().clear();
+    }
+    void TearDown() override
+    {
+        for (const QString& name : registeredModalForms())
+            registerModalForm(name, kept_.count(name) ? kept_[name] : ModalFormOpener {});
+        test::MainWindowTest::TearDown();
+    }
+    // The menu entry opens the registered editor; `drive` acts on it once it shows.
+    template <class Editor>
+    void open(const char* form, int entry, std::function<void(Editor&)> drive)
+    {
+        const QString name = QLatin1String(form);
+        recorder().onModal(name, [drive, name] {
+            QTimer::singleShot(0, [drive] {
+                auto* editor = qobject_cast<Editor*>(QApplication::activeModalWidget());
+                ASSERT_NE(editor, nullptr);
+                drive(*editor);
+            });
+            const ModalFormOpener* opener = findModalForm(name);
+            ASSERT_NE(opener, nullptr);
+            (*opener)();
+        });
+        item("mnuAccessories", entry)->setEnabled(true);
+        item("mnuAccessories", entry)->trigger();
+    }
+
+private:
+    std::map<QString, ModalFormOpener> kept_;
+};
+
+}  // namespace
+
+TEST_F(ReactionsFunctionsMenuTest, TheReactionEditorTakesABalancedReaction)
+{
+    TaskModel& t = gTask;
+    const int components = t.Components.Count;
+    t.Components.Count = components + 2;
+    ResizeModelArrays();
+    t.Components.Name[components + 1] = QStringLiteral("RA");
+    t.Components.Name[components + 2] = QStringLiteral("RB");
+    const int reactions = t.Reactions.Count;
+    open<frmReac>("frmReac", 1, [&](frmReac& editor) {
+        editor.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+        ASSERT_EQ(gTask.Reactions.Count, reactions + 1);
+        EditorGrid* grid = editor.grdReac2();
+        grid->setCurrentCell(components, 1);
+        test::TypeIntoGrid(grid, QStringLiteral("\b1"));
+        grid->setCurrentCell(components + 1, 1);
+        test::TypeIntoGrid(grid, QStringLiteral("\b-1"));
+        editor.okButton()->click();
+    });
+    ASSERT_EQ(gTask.Reactions.Count, reactions + 1);
+    EXPECT_EQ(gTask.Reactions.Coef(reactions + 1, components + 1), 1);
+    EXPECT_EQ(gTask.Reactions.Coef(reactions + 1, components + 2), -1);
+    EXPECT_FALSE(gCancelled);
+    EXPECT_TRUE(recorder().shown.empty());
+}
+
+TEST_F(ReactionsFunctionsMenuTest, TheHeatFunctionEditorClosedWithoutOkPutsTheTaskBack)
+{
+    const int functions = gTask.HeatFunctions.Count;
+    open<frmFunc>("frmFunc", 2, [&](frmFunc& editor) {
+        editor.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+        EXPECT_EQ(gTask.HeatFunctions.Count, functions + 1);
+        recorder().scriptAnswer(MsgAnswer::Yes);
+        editor.reject();
+    });
+    EXPECT_EQ(gTask.HeatFunctions.Count, functions);
+    EXPECT_TRUE(gCancelled);
+}
