@@ -29,7 +29,7 @@ class FrmFuncTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::UseNumberedTexts({113, 119, 120, 133, 134, 192, 198, 199, 200, 201, 203, 204, 226, 246, 514, 729, 781,
+        test::UseNumberedTexts({113, 119, 124, 120, 133, 134, 192, 198, 199, 200, 201, 203, 204, 226, 246, 514, 729, 781,
                                 833, 864, 875, 894, 938, 997, 1230, 1429, 1507, 1626, 2198, 2277});
         gEdit = EditContext {};
         gGuiMode = 0;
@@ -270,7 +270,7 @@ TEST_F(FrmFuncTest, TheHeatRowOfFormOneTakesTheEnthalpyAtZeroAndItsVariableAndCa
     frmFunc editor;
     const EditorOutcome outcome = Run(editor, [&] {
         auto* heat = Find<QLineEdit>(editor, "Text1B_8");
-        heat->selectAll();
+        heat->clear();
         QTest::keyClicks(heat, QStringLiteral("25.5"));
         EXPECT_EQ(gTask.HeatFunctions.Coef(1, 4), 25.5);
         Pick(QStringLiteral("V*"), QStringLiteral("V1"));

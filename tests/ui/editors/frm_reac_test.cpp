@@ -35,7 +35,7 @@ class FrmReacTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::UseNumberedTexts({105, 126, 137, 138, 140, 143, 144, 729, 781, 833, 864, 874, 894, 923, 938, 1507,
+        test::UseNumberedTexts({105, 124, 126, 137, 138, 140, 143, 144, 729, 781, 833, 864, 874, 894, 923, 938, 1507,
                                 1719, 1856, 2081, 2195, 2196, 2277, 2288, 2289, 2290, 2291});
         ASSERT_TRUE(test::MakeChemicalDatabase());
         gEdit = EditContext {};
@@ -184,8 +184,7 @@ TEST_F(FrmReacTest, OkTestsEveryReactionByTheBasis)
         {0, {2, 1, -2}, NAN, false, "2081"},
     };
     for (const auto& c : cases) {
-        TearDown();
-        SetUp();
+        test::recorder().clear();
         Task(c.basis, {c.coefficients}, c.bound ? QStringList {"Methane", "Oxygen", "Water"} : QStringList {"Methane", "", "Water"});
         if (!std::isnan(c.v1)) {
             gTask.Reactions.CoefVar(1, 3) = 1;
@@ -217,8 +216,7 @@ TEST_F(FrmReacTest, TheConversionIsOfferedOnlyOnAMassBasisWithEveryComponentBoun
         {0, {"Methane", "", "Water"}, false},
     };
     for (const auto& c : cases) {
-        TearDown();
-        SetUp();
+        test::recorder().clear();
         Task(c.basis, {{2, 1, -2}}, c.bindings);
         frmReac editor;
         Run(editor, [&] {
@@ -309,7 +307,7 @@ TEST_F(FrmReacTest, TypedCoefficientsHeatsAndChosenVariablesGoIntoTheTaskAtOnce)
         EXPECT_EQ(gTask.Reactions.CoefVar(1, 2), 0);
 
         auto* heat = Find<QLineEdit>(editor, "Text1B_8");
-        heat->selectAll();
+        heat->clear();
         QTest::keyClicks(heat, QStringLiteral("-12x5"));
         EXPECT_EQ(heat->text(), QStringLiteral("-125"));
         EXPECT_EQ(gTask.Reactions.Heat[1], -125);

@@ -220,6 +220,11 @@ bool TwoGridEditor::gridKey(int grid, QKeyEvent* event)
     if (!GetGridCell(g, gGridRow, gGridCol))
         return false;
     const int key = event->key();
+    if (grid == 1 && beepsOnLockedDetailsKeys() && g->gridModel()->isCellLocked(gGridCol)
+        && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        Beep();
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     const StringTable* table = g->table();

@@ -68,6 +68,9 @@ protected:
     virtual bool runsOkAtOnce() const { return false; }
     // The sheets of the Print command; none beeps.
     virtual QList<ExcelSheet> printSheets() = 0;
+    // True when a character typed into a locked cell of the details grid
+    // beeps (editors whose details take keys in one column only).
+    virtual bool beepsOnLockedDetailsKeys() const { return false; }
     // A cell of the list grid was typed into (after its commit).
     virtual void listCellCommitted(int /*row*/, int /*column*/) {}
     // Where the editor adds its own controls below the details grid.

@@ -44,6 +44,7 @@ protected:
     void activateEditor() override;
     QList<ExcelSheet> printSheets() override;
     void listCellCommitted(int row, int column) override;
+    bool beepsOnLockedDetailsKeys() const override { return true; }
     void fillEditor() override;
     void describeForm() override;
     bool checkEntries() override;

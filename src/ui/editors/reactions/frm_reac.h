@@ -48,6 +48,7 @@ protected:
     bool runsOkAtOnce() const override;
     QList<ExcelSheet> printSheets() override;
     void listCellCommitted(int row, int column) override;
+    bool beepsOnLockedDetailsKeys() const override { return true; }
     void fillEditor() override;
     void describeForm() override;
     bool checkEntries() override;
