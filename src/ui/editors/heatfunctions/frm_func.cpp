@@ -42,16 +42,6 @@ const QString kTextFormat = QStringLiteral("@");
 
 QString T(int n) { return GetText(n); }
 
-// The caption of the coefficient column: the lead of the used-in message,
-// without its opening quote.
-QString CoefficientCaption()
-{
-    QString caption = T(456).trimmed();
-    while (caption.endsWith(QLatin1Char('\'')))
-        caption.chop(1);
-    return caption.trimmed();
-}
-
 }  // namespace
 
 frmFunc::frmFunc(QWidget* parent) : TwoGridEditor(parent)
@@ -89,7 +79,7 @@ frmFunc::frmFunc(QWidget* parent) : TwoGridEditor(parent)
 
 QSize frmFunc::sizeHint() const
 {
-    return {TwipsToPixels(12500), TwipsToPixels(7500)};
+    return {TwipsToPixels(13500), TwipsToPixels(7500)};
 }
 
 int frmFunc::findItemIndex(const QString& name) const
@@ -153,7 +143,9 @@ void frmFunc::fillDetails(int function, const QString& name)
 
 void frmFunc::describeDetailsGrid()
 {
-    grdFunc2()->setColumnCaption(kDetailCaption, CoefficientCaption());
+    // Text 456 leads the used-in message ("Auxiliary variable '"): the
+    // coefficient column takes the caption of the reaction coefficients.
+    grdFunc2()->setColumnCaption(kDetailCaption, T(2196));
     grdFunc2()->setColumnCaption(kDetailValue, T(1626));
     grdFunc2()->setColumnCaption(kDetailVariable, T(833));
 }

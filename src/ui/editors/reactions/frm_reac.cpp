@@ -83,7 +83,7 @@ frmReac::frmReac(QWidget* parent) : TwoGridEditor(parent)
 
 QSize frmReac::sizeHint() const
 {
-    return {TwipsToPixels(12500), TwipsToPixels(8000)};
+    return {TwipsToPixels(13500), TwipsToPixels(8000)};
 }
 
 int frmReac::findItemIndex(const QString& name) const
