@@ -243,60 +243,25 @@ void frmFunc::heatEdited(const QString& text)
     gTask.HeatFunctions.Coef(current_, kHeatCoefficient) = LeadingValue(text);
 }
 
-void frmFunc::refreshList()
-{
-    grdFunc()->setApproxCount(functions_.Upper1() + 1);
-    RefreshGridRows(grdFunc(), functions_);
-}
-
 void frmFunc::cmdAdd_Click()
 {
-    if (WouldExceedItemLimit(QStringLiteral("F"), 1))
+    const int row = appendListItem(kFuncColumns);
+    if (row < 0)
         return;
-    if (!IsEmptyTable(functions_))
-        EnsureTableRow(functions_, functions_.Upper1() + 1, kFuncColumns);
-    else
-        gTask.HeatFunctions.Count = 0;
-    IncrementItemCount(QStringLiteral("F"));
-    ResizeModelArrays();
-    const int row = functions_.Upper1();
-    const QString name = GetFreeItemName(QStringLiteral("F"));
-    functions_(row, kFuncName) = name;
-    SetNewItemName(QStringLiteral("F"), name);
+    // A new function has form 1.
     HeatFunctionList& h = gTask.HeatFunctions;
-    const int added = h.Count;
-    h.Coef(added, 0) = 1;
-    h.CoefVar(added, 0) = 0;
+    h.Coef(h.Count, 0) = 1;
+    h.CoefVar(h.Count, 0) = 0;
     GridModel* model = grdFunc()->gridModel();
     for (int c = 0; c < kFuncColumns && c < model->columnCount(); ++c)
         if (functions_(row, c).trimmed().isEmpty())
             functions_(row, c) = model->column(c).defaultValue;
-    refreshList();
-    ShowGridRow(grdFunc(), row, functions_.Upper1());
-    grdFunc()->setCurrentCell(row, 0);
-    selectItem(row);
-    grdFunc()->setFocus();
-    gGridChanged = -1;
+    showListRow(row, 0);
 }
 
 void frmFunc::cmdDelete_Click()
 {
-    int item = 0, cancel = 0;
-    ConfirmGridItemDelete(titleText() + QLatin1Char(':'), grdFunc(), functions_, QStringLiteral("F"), false, item,
-                          cancel);
-    if (cancel != 0 || item < 1 || !DelAccessory(QStringLiteral("F"), item))
-        return;
-    RemoveTableRow(functions_, item - 1);
-    const int approx = grdFunc()->approxCount();
-    refreshList();
-    if (approx > 0)
-        grdFunc()->setApproxCount(approx - 1);
-    gGridRow = std::min(item - 1, functions_.Upper1());
-    ShowGridRow(grdFunc(), gGridRow, functions_.Upper1());
-    grdFunc()->setCurrentCell(gGridRow, std::max(grdFunc()->currentColumn(), 0));
-    selectItem(gGridRow);
-    grdFunc()->setFocus();
-    gGridChanged = -1;
+    deleteListItem();
 }
 
 void frmFunc::cmdInfo_Click()

@@ -58,7 +58,6 @@ private:
     void describeDetailsGrid();
     void commitCoefficient(EditorGrid& grid);
     void heatEdited(const QString& text);
-    void refreshList();
     // Shows the function's row and its coefficients after a refused OK.
     void showRefusedFunction(int row);
     QString functionTitle(const QString& name) const;

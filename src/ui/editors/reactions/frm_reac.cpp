@@ -273,55 +273,24 @@ void frmReac::heatEdited(const QString& text)
     gTask.Reactions.Heat[current_] = LeadingValue(text);
 }
 
-void frmReac::refreshList()
-{
-    grdReac()->setApproxCount(reactions_.Upper1() + 1);
-    RefreshGridRows(grdReac(), reactions_);
-}
-
 void frmReac::cmdAdd_Click()
 {
-    if (WouldExceedItemLimit(QStringLiteral("R"), 1))
+    const int row = appendListItem(kReacColumns);
+    if (row < 0)
         return;
-    if (!IsEmptyTable(reactions_))
-        EnsureTableRow(reactions_, reactions_.Upper1() + 1, kReacColumns);
-    else
-        gTask.Reactions.Count = 0;
-    IncrementItemCount(QStringLiteral("R"));
-    ResizeModelArrays();
-    const int row = reactions_.Upper1();
-    const QString name = GetFreeItemName(QStringLiteral("R"));
-    reactions_(row, kReacName) = name;
-    SetNewItemName(QStringLiteral("R"), name);
     converted_.resize(gTask.Reactions.Count);
-    refreshList();
-    ShowGridRow(grdReac(), row, reactions_.Upper1());
-    grdReac()->setCurrentCell(row, 0);
-    selectItem(row);
-    grdReac()->setFocus();
-    gGridChanged = -1;
+    showListRow(row, 0);
 }
 
 void frmReac::cmdDelete_Click()
 {
-    int item = 0, cancel = 0;
-    ConfirmGridItemDelete(titleText() + QLatin1Char(':'), grdReac(), reactions_, QStringLiteral("R"), false, item,
-                          cancel);
-    if (cancel != 0 || item < 1 || !DelAccessory(QStringLiteral("R"), item))
+    const int item = deleteListItem();
+    if (item < 1)
         return;
+    // The flags of the later reactions move up with them.
     if (item <= converted_.size())
         converted_.removeAt(item - 1);
-    RemoveTableRow(reactions_, item - 1);
-    const int approx = grdReac()->approxCount();
-    refreshList();
-    if (approx > 0)
-        grdReac()->setApproxCount(approx - 1);
-    gGridRow = std::min(item - 1, reactions_.Upper1());
-    ShowGridRow(grdReac(), gGridRow, reactions_.Upper1());
-    grdReac()->setCurrentCell(gGridRow, std::max(grdReac()->currentColumn(), 0));
-    selectItem(gGridRow);
-    grdReac()->setFocus();
-    gGridChanged = -1;
+    followConversionFlag();
 }
 
 void frmReac::cmdInfo_Click()

@@ -63,7 +63,6 @@ private:
     void commitCoefficient(EditorGrid& grid);
     void heatEdited(const QString& text);
     void followConversionFlag();
-    void refreshList();
 
     StringTable reactions_;
     StringTable coefficients_;
