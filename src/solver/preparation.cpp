@@ -227,6 +227,12 @@ int Prepare()
     s.MeasuredVariance.assign(static_cast<std::size_t>(x + 1), 0.0);
     std::size_t k = 0;
     forEachMeasured([&](double, double, double tolerance) { s.MeasuredVariance[++k] = tolerance * tolerance; });
+    // The counts as the rows see them: the stock companions and generated
+    // items of this run included.
+    t.HydraulicCount = CountHydraulicStreams();
+    t.Nodes.HydraulicCount = CountHydraulicNodes();
+    t.EnergyCount = CountHeatFlowStreams();
+    t.StockCount = CountStockStreams(false);
     s.CurrentEquation = s.EquationCount;
     return 0;
 }

@@ -23,7 +23,9 @@
 #include "properties/units/task_conversion.h"
 #include "properties/units/unit_factor_cache.h"
 #include "reports/report_templates.h"
+#include "solver/assembly.h"
 #include "solver/equation_system.h"
+#include "solver/results/after_run_values.h"
 #include "solver/run_timers.h"
 #include "solver/solve.h"
 #include "solver/texts/run_error_texts.h"
@@ -99,6 +101,14 @@ bool prepareAndSolve(RunState& r, int meterMode, StockStartValues& meters, int t
     t.InternalUnits = -1;
 
     r.mark = QStringLiteral("5");
+    // A flow or composition whose basis cannot be converted into the balance
+    // basis is refused before the solve, with the stream and its bases.
+    if (const QString refusal = UnbuiltEquationFamily(); !refusal.isEmpty()) {
+        AppendToLog(QString(), refusal);
+        if (interactive())
+            MsgBox(refusal, MsgButtons::Ok, MsgIcon::Exclamation);
+        return true;
+    }
     r.code = Solve(timeLimit);
     if (r.code == 0) {
         t.Solved = -1;
@@ -116,11 +126,13 @@ void publishResults(RunState& r, const TaskModel& before)
     gSolver.SolutionId = NewSolutionId();
     SyncVirtualAuxiliaries();
     r.mark = QStringLiteral("7.1");
-    // Derived stream values belong to stream properties, which a
-    // mass-balance run has not. The concentrations go to the export in the
-    // basis the task asks for.
-    gTaskSolved = gTaskEmpty;
+    // The derived stream and exchanger values; the concentrations go to the
+    // export in the basis the task asks for.
+    gTaskSolved = gTask;
+    ComputeStreamPipeResults(gStreamProperties);
+    ComputeExchangerResults();
     ConvertResultConcentrationBasis(gComponentsResultBasis);
+    gTaskSolved = gTaskEmpty;
 
     if (t.GeneratedWetnessCount > 0) {
         ResizeWetnessArrays(t.Wetnesses.Count);

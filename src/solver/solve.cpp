@@ -1,7 +1,6 @@
 #include "solver/solve.h"
 
 #include "analysis/listing/results_listing.h"
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
@@ -192,8 +191,8 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
 
     if (Prepare() != 0)
         return fail(kRunErrorEquations);
-    if (const QString family = UnbuiltEquationFamily(); !family.isEmpty()) {
-        ReportNotYetAvailable(family);
+    if (const QString refusal = UnbuiltEquationFamily(); !refusal.isEmpty()) {
+        AppendToLog(QString(), refusal);
         return fail(kRunErrorEquations);
     }
     const int residuals = RHS();

@@ -2,6 +2,7 @@
 
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "equations/language/equation_tokens.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/terminal_states.h"
 #include "properties/streams/water_averaging.h"
@@ -60,6 +61,54 @@ void addExchangerStateVariables(QStringList& registered)
     }
 }
 
+// The method code of a stored method part: "3-" and "-3" both give -3.
+int methodCode(const QString& part)
+{
+    int position = 0;
+    if (ParseMethodPart(part, position))
+        return -position;
+    int number = 0;
+    ParsePartNumber(part, number);
+    return number;
+}
+
+double calculatedValue(const VariableList& list, int index) { return ValueAt(list.CalculatedValue, index); }
+
+// A property call "[F<method:T:P:X>]" of water and steam from T and P with a
+// wetness variable gets the same state variable as a terminal would.
+void addWetnessVariableForFunctionRef(const QString& kind, const QString& argument, QStringList& registered)
+{
+    if (kind != QLatin1String("F"))
+        return;
+    const int first = static_cast<int>(argument.indexOf(QLatin1Char(':')));
+    const QString method = first < 0 ? argument : argument.left(first);
+    const QStringList rest =
+        first < 0 ? QStringList() : argument.mid(first + 1).replace(QLatin1Char(':'), QLatin1Char('&')).split(u'&');
+    int vars[3] = {0, 0, 0};
+    for (int k = 0; k < 3 && k < rest.size(); ++k)
+        ParsePartNumber(rest.at(k), vars[k]);
+    const int code = methodCode(method);
+    if (code != kModelH2OTP || vars[2] <= 0)
+        return;
+    const TaskModel& t = gTask;
+    double value = 0.0;
+    int index = 0;
+    AddTwoPhaseWetnessVariable(code, vars[0], vars[1], vars[2], registered, calculatedValue(t.Temperatures, vars[0]),
+                               calculatedValue(t.Pressures, vars[1]), calculatedValue(t.Wetnesses, vars[2]), value,
+                               index);
+}
+
+void addEquationStateVariables(QStringList& registered)
+{
+    const EquationList& e = gTask.Equations;
+    for (int i = 1; i <= e.Count; ++i) {
+        if (ValueAt(e.Kind, i) != kEquationBalance)
+            continue;
+        for (const EquationToken& token : FindTokens(ValueAt(e.Code, i).trimmed().toUpper()))
+            addWetnessVariableForFunctionRef(token.kind, token.content, registered);
+    }
+}
+
 }  // namespace
 
 void AddTwoPhaseWetnessVariable(int model, int tVariable, int pVariable, int xVariable, QStringList& registered,
@@ -94,10 +143,11 @@ void AddTwoPhaseWetnessVariable(int model, int tVariable, int pVariable, int xVa
 void AddTwoPhaseStateVariables()
 {
     QStringList registered;
-    if (gSolver.HeatBalance != 1)
-        return;
-    addHeatNodeStateVariables(registered);
-    addExchangerStateVariables(registered);
+    if (gSolver.HeatBalance == 1) {
+        addHeatNodeStateVariables(registered);
+        addExchangerStateVariables(registered);
+    }
+    addEquationStateVariables(registered);
 }
 
 }  // namespace voran

@@ -1,8 +1,8 @@
 #pragma once
 // The generated two-phase state variables of a run: for every distinct
 // combination of temperature, pressure and wetness variables at an
-// "H2O(T,P)" terminal of a balanced heat node or exchanger below the
-// critical point, one variable of the wetness list (behind its count) that
+// "H2O(T,P)" terminal of a balanced heat node or exchanger, or in a property
+// call of a user equation, below the critical point, one variable of the wetness list (behind its count) that
 // holds the specific entropy of the state, named "[X<" X ">]". The
 // generated equations tie it to its temperature, pressure and wetness.
 
@@ -12,7 +12,8 @@
 namespace voran {
 
 // Collects the state variables of the heat nodes and the exchangers (with
-// HeatBalance on) into gTask; GeneratedWetnessCount becomes their number.
+// HeatBalance on) and of the used model equations' property calls into
+// gTask; GeneratedWetnessCount becomes their number.
 void AddTwoPhaseStateVariables();
 
 // Adds the state variable of one terminal: nothing (index 0) for a method

@@ -1,6 +1,7 @@
 #include "solver/virtual_variables.h"
 
 #include "core/appinfo/fixed_words.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -9,6 +10,7 @@
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
 #include "properties/kernel/basis/fractions.h"
+#include "properties/units/basis_captions.h"
 #include "solver/equation_system.h"
 #include "solver/task_queries.h"
 
@@ -130,6 +132,23 @@ void convertFlowStartValue(int j)
     t.Streams.MeasuredValue[j] = t.Streams.CalculatedValue[j];
 }
 
+// The name of a flow or composition basis in the refusal of a conversion.
+QString basisName(int basis)
+{
+    switch (basis) {
+    case 3:
+        return GetText(2110) + QLatin1Char(' ') + GetText(2113);
+    case 4:
+        return GetText(2089);
+    case 12:
+        return GetText(2113) + QStringLiteral(" (") + GetText(2109) + QLatin1Char(')');
+    default: {
+        const QString caption = GetBasisCaption(basis);
+        return caption.isEmpty() ? QString::number(basis) : caption;
+    }
+    }
+}
+
 }  // namespace
 
 void PrepareVirtualComposition(int stream, int component, int lastAuxiliary)
@@ -179,15 +198,19 @@ QString UnsupportedBasisConversion()
     if (t.BalanceBasis == 4)
         return QString();
     const bool massOrMoles = t.BalanceBasis == 0 || t.BalanceBasis == 1;
+    auto refusal = [&](int text, int stream, int basis) {
+        return GetText(text)
+            .arg(ValueAt(t.Streams.Name, stream), basisName(basis), basisName(t.BalanceBasis));
+    };
     for (int j = 1; j <= t.Streams.Count; ++j) {
         const int flow = ValueAt(t.FlowBasis, j);
         if (ValueAt(t.Energy, j) == 0 && flow != t.BalanceBasis && (!massOrMoles || flow == 4))
-            return QStringLiteral("Flows in another basis than the balance basis");
+            return refusal(9601, j, flow);
         if (gSolver.ComponentBalance != 1 || !IsMultiComponentStream(j))
             continue;
         const int conc = ValueAt(t.ConcBasis, j);
         if (conc != t.BalanceBasis && (!massOrMoles || conc == 12 || (conc > 2 && conc < 10) || conc > 12))
-            return QStringLiteral("Concentrations in another basis than the balance basis");
+            return refusal(9602, j, conc);
     }
     return QString();
 }

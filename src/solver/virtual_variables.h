@@ -14,10 +14,10 @@
 namespace voran {
 
 void AddVirtualVariables();
-// The name of the conversion a task needs for a flow or a composition in
-// another basis that no generated equation is written for (a task balanced
-// by volume or normal volume, a flow given by count, dry-gas volume
-// fractions); empty when there is none.
+// The refusal of the first flow or composition in another basis that no
+// generated equation is written for (a task balanced by volume or normal
+// volume, a flow given by count, dry-gas volume fractions): the stream, its
+// basis and the balance basis; empty when there is none.
 QString UnsupportedBasisConversion();
 // At the last component of a stream: its composition as start values in the
 // balance basis (mole fractions with the water of a humid gas, as mass

@@ -16,6 +16,7 @@
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "properties/water/saturation_line.h"
 #include "properties/water/water_properties.h"
 
 #include <gtest/gtest.h>
@@ -499,6 +500,68 @@ TEST(EnergyReconciliation, HeatTransferCoefficientFromDutyAreaAndMeanDifference)
     const ExchangerList& e = gTask.Exchangers;
     EXPECT_GT(e.HeatDuty[1], 1e6);
     EXPECT_NEAR(e.Htc[1], e.HeatDuty[1] / 25.0 / lmtd, 1e-9 * e.Htc[1]);
+}
+
+// A user equation V1 = H2O(T,P) of a wet state: the property call gets the
+// same generated state variable as a terminal would (one for the
+// combination, also when a heat-node terminal shares it), and the task solves
+// with the wetness tied to temperature and pressure.
+TEST(EnergyReconciliation, WetPropertyCallOfAUserEquationGetsItsStateVariable)
+{
+    auto build = [](bool heatNode) {
+        // T1 measured 0.6 K above the saturation at the measured 2 bar.
+        buildTask({{"M", 0, 1, 5.0, 0.1}, {"M", 1, 0, 5.0, 0.1}}, {{"M", 394.0, 1.0}}, {{"M", 2e5, 5e3}});
+        gTask.Wetnesses.Count = 1;
+        gTask.Wetnesses.Name[1] = QStringLiteral("X1");
+        gTask.Wetnesses.Type[1] = QStringLiteral("M");
+        gTask.Wetnesses.MeasuredValue[1] = 0.2;
+        gTask.Wetnesses.MaxError[1] = 0.05;
+        ResizeAuxiliaryArrays(1);
+        gTask.Auxiliaries.Count = 1;
+        gTask.Auxiliaries.Name[1] = QStringLiteral("H");
+        gTask.Auxiliaries.Type[1] = QStringLiteral("N");
+        gTask.Auxiliaries.MeasuredValue[1] = gTask.Auxiliaries.CalculatedValue[1] = 1e6;
+        ResizeEquationArrays(1);
+        gTask.Equations.Count = 1;
+        gTask.Equations.Code[1] = QStringLiteral("[V<1>]-[F<3-:1:1:1>]");
+        gTask.Equations.Kind[1] = kEquationBalance;
+        gSolver.UserFunctions = 1;
+        gSolver.HeatBalance = heatNode ? 1 : 0;
+        if (heatNode)
+            addHeatNode({{1, -3, 1, 1, 1}, {2, -3, 1, 1, 1}});
+    };
+    for (const bool heatNode : {false, true}) {
+        build(heatNode);
+        ASSERT_EQ(Prepare(), 0) << heatNode;
+        EXPECT_EQ(gTask.GeneratedWetnessCount, 1) << heatNode;
+        EXPECT_EQ(gTask.Wetnesses.Name[2], QStringLiteral("[X<1>]")) << heatNode;
+    }
+
+    // An unused equation, or a call without a wetness, has none.
+    build(false);
+    gTask.Equations.Kind[1] = kEquationBalanceUnused;
+    ASSERT_EQ(Prepare(), 0);
+    EXPECT_EQ(gTask.GeneratedWetnessCount, 0);
+    build(false);
+    gTask.Equations.Code[1] = QStringLiteral("[V<1>]-[F<3-:1:1:0>]");
+    ASSERT_EQ(Prepare(), 0);
+    EXPECT_EQ(gTask.GeneratedWetnessCount, 0);
+
+    build(false);
+    ASSERT_EQ(solve(), 0);
+    EXPECT_EQ(gSolver.SolvedFlag, -1);
+    const double T = gTask.Temperatures.CalculatedValue[1], P = gTask.Pressures.CalculatedValue[1];
+    const double X = gTask.Wetnesses.CalculatedValue[1];
+    double latent = 0.0;
+    bool failed = false;
+    int region = 0;
+    const double h = GetWaterEnthalpy(-1, T, P, X, latent, failed, region);
+    ASSERT_FALSE(failed);
+    EXPECT_NEAR(gTask.Auxiliaries.CalculatedValue[1], h, 1e-6 * h);
+    int status = 0;
+    EXPECT_NEAR(T, GetSaturationTemperature(0, kWaterModelPX, P, failed, status), 1e-3)
+        << "the state variable ties the temperature to the saturation at the pressure";
+    EXPECT_LT(T, 394.0);
 }
 
 }  // namespace

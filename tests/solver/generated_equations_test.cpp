@@ -7,6 +7,8 @@
 #include "solver/preparation.h"
 #include "solver/virtual_variables.h"
 
+#include "core/messages/language_texts.h"
+
 #include <gtest/gtest.h>
 
 namespace voran {
@@ -168,11 +170,14 @@ TEST_F(GeneratedEquations, UnsupportedConversionsAreNamedBeforeTheRun)
 {
     moleMeasuredFeed();
     EXPECT_TRUE(UnsupportedBasisConversion().isEmpty());
+    const QString stream = gTask.Streams.Name[1];
     gTask.FlowBasis[1] = 4;
-    EXPECT_FALSE(UnsupportedBasisConversion().isEmpty());
+    EXPECT_EQ(UnsupportedBasisConversion(), GetText(9601).arg(stream, GetText(2089), GetText(2111)));
     gTask.FlowBasis[1] = 1;
     gTask.ConcBasis[1] = 12;
-    EXPECT_FALSE(UnsupportedBasisConversion().isEmpty());
+    EXPECT_EQ(UnsupportedBasisConversion(),
+              GetText(9602).arg(stream, GetText(2113) + QStringLiteral(" (") + GetText(2109) + QStringLiteral(")"),
+                                GetText(2111)));
 }
 
 TEST_F(GeneratedEquations, ElementContentsGivenByVariablesAddUpToWhatTheOthersLeave)

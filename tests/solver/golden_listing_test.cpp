@@ -23,6 +23,7 @@
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/solve.h"
+#include "solver/texts/run_error_texts.h"
 
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
@@ -176,6 +177,53 @@ TEST(GoldenListingTopology, ImbalanceReportReachesTheRunLogAndWarnings)
     const QByteArray warnings = test::readFile(gRunFiles.Warnings);
     EXPECT_FALSE(warnings.isEmpty());
     EXPECT_TRUE(log.startsWith(warnings)) << warnings.toStdString();
+}
+
+// The exchanger results after a run: the measured heat of both sides, the
+// duty from the reconciled cold side and the coefficient from duty, area and
+// mean difference; an exchanger without area keeps its heat values but gets
+// no coefficient. The run changes nothing else of the task's exchangers.
+TEST(GoldenListingExchangers, ResultsFollowTheAreaAndTheDuty)
+{
+    const KeptSettings kept;
+    for (const double area : {-1.0, 0.0}) {
+        openExample(QStringLiteral("HEATER"));
+        ExchangerList& e = gTask.Exchangers;
+        ASSERT_GE(e.Count, 1);
+        const double given = e.Area[1];
+        if (area >= 0.0)
+            e.Area[1] = area;
+        ASSERT_EQ(RunBase(), 0);
+        ASSERT_TRUE(RunSolved());
+        EXPECT_GT(e.HotHeatFlow[1], 0.0);
+        EXPECT_GT(e.ColdHeatFlow[1], 0.0);
+        EXPECT_GT(e.HeatDuty[1], 0.0);
+        EXPECT_GT(e.Lmtd[1], 0.0);
+        if (area == 0.0) {
+            EXPECT_EQ(e.Htc[1], 0.0);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(e.Area[1], given);
+        ASSERT_GT(given, 0.0);
+        EXPECT_GT(e.Htc[1], 0.0);
+    }
+}
+
+// A flow given by count cannot be balanced by mass: the run is refused before
+// the solve with the stream and both bases in the run log, and no run error
+// follows.
+TEST(GoldenListingRefusal, UnconvertibleFlowBasisIsNamedBeforeTheRun)
+{
+    const KeptSettings kept;
+    openExample(QStringLiteral("MASSBAL"));
+    ASSERT_EQ(gTask.BalanceBasis, 0);
+    gTask.FlowBasis[2] = 4;
+    const QString stream = gTask.Streams.Name[2];
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_FALSE(RunSolved());
+    const QString log = QString::fromLatin1(test::readFile(gRunFiles.RunLog));
+    EXPECT_TRUE(log.contains(GetText(9601).arg(stream, GetText(2089), GetText(2111)))) << log.toStdString();
+    EXPECT_FALSE(log.contains(GetRunErrorText(333))) << log.toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "solver/kernel/pipe_friction.h"
 #include "solver/assembly.h"
 #include "solver/preparation.h"
+#include "solver/results/after_run_values.h"
 #include "solver/solve.h"
 
 #include "core/appinfo/fixed_words.h"
@@ -414,6 +415,107 @@ TEST(HydraulicReconciliation, FailingPipeIsNeverReportedConverged)
     EXPECT_EQ(gSolver.SolvedFlag, 0);
     EXPECT_NE(gSolver.TooManyIterations, 0);
     EXPECT_EQ(HydraulicCalcErrorCount(), 2);
+}
+
+// The after-run pipe values of each stream, in the task's units: here kg,
+// kg/m3, Pa s and bar.
+class PipeResults : public ::testing::Test {
+protected:
+    PipeResults()
+    {
+        gFactorMass = 1.0;
+        gFactorDensity = 1.0;
+        gFactorViscosity = 1.0;
+    }
+    ~PipeResults() override
+    {
+        gFactorMass = kept_[0];
+        gFactorDensity = kept_[1];
+        gFactorViscosity = kept_[2];
+        gTaskSolved = gTaskEmpty;
+    }
+
+private:
+    double kept_[3] = {gFactorMass, gFactorDensity, gFactorViscosity};
+};
+
+TEST_F(PipeResults, FlowingAndRestingPipes)
+{
+    PipeTask task(2);
+    gFactorPressure = 1e5;
+    task.pipe(1, 2, 3, {"M", 5.0, 0.1});
+    task.pipe(2, 2, 3, {"M", 0.0, 0.1});
+    gTaskSolved = gTask;
+    const TaskModel before = gTask;
+    QList<StreamResultProperties> r;
+    ComputeStreamPipeResults(r);
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(gTask, before);
+
+    const double v = 4.0 * 0.005 / kPi / 0.01;
+    EXPECT_NEAR(r[1].PressureDrop, smoothDropAt5() / 1e5, 1e-9);
+    EXPECT_EQ(r[1].Reynolds, std::lround(0.1 * 1000.0 * v / 1e-3));
+    EXPECT_NEAR(r[1].FrictionFactor, 0.3164 / std::pow(0.1 * 1000.0 * v / 1e-3, 0.25), 1e-9);
+    EXPECT_NEAR(r[1].ContentMass, kPi * 0.01 / 4.0 * 100.0 * 1000.0, 1e-6);
+    EXPECT_DOUBLE_EQ(r[1].DensityResult, 1000.0);
+    EXPECT_DOUBLE_EQ(r[1].ViscosityResult, 1e-3);
+    EXPECT_DOUBLE_EQ(r[1].DensityTemperature, 293.15);
+
+    EXPECT_EQ(r[2].PressureDrop, 0.0);
+    EXPECT_EQ(r[2].Reynolds, 0);
+    EXPECT_DOUBLE_EQ(r[2].DensityResult, 1000.0);
+}
+
+TEST_F(PipeResults, EdgeCasesLeaveZeros)
+{
+    {
+        PipeTask task(0);
+        QList<StreamResultProperties> r;
+        ComputeStreamPipeResults(r);
+        EXPECT_EQ(r.size(), 1) << "only the slot that holds no stream";
+    }
+    {
+        // An energy stream has no pipe or density data, even when marked hydraulic.
+        PipeTask task(1);
+        task.pipe(1, 2, 3, {"M", 5.0, 0.1});
+        gTask.Energy[1] = 1;
+        gTaskSolved = gTask;
+        QList<StreamResultProperties> r;
+        ComputeStreamPipeResults(r);
+        EXPECT_EQ(r[1].DensityResult, 0.0);
+        EXPECT_EQ(r[1].PressureDrop, 0.0);
+        EXPECT_EQ(r[1].MolarMassResult, 0.0);
+    }
+    {
+        // A component without a usable molar mass: nothing is evaluated.
+        PipeTask task(1);
+        task.pipe(1, 2, 3, {"M", 5.0, 0.1});
+        ResizeComponentArrays(1, 1);
+        gTask.Components.Count = 1;
+        gTask.Components.MolarMass[1] = -18.0;
+        gTaskSolved = gTask;
+        QList<StreamResultProperties> r;
+        ComputeStreamPipeResults(r);
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[1].DensityResult, 0.0);
+        EXPECT_EQ(r[1].PressureDrop, 0.0);
+    }
+}
+
+TEST_F(PipeResults, NormalVolumeStreamAtTheNormalState)
+{
+    PipeTask task(1);
+    task.pipe(1, 2, 3, {"M", 5.0, 0.1});
+    gTask.Hydraulic[1] = 0;
+    gTask.FlowBasis[1] = 3;
+    gTask.ModelTemperature[1].Variable = 0;
+    gTask.ModelPressure[1].Variable = 0;
+    gTask.PropertyModel[1].Variable = 1;  // a built-in method
+    gTaskSolved = gTask;
+    QList<StreamResultProperties> r;
+    ComputeStreamPipeResults(r);
+    EXPECT_DOUBLE_EQ(r[1].DensityTemperature, 273.15);
+    EXPECT_DOUBLE_EQ(r[1].DensityPressure, 101325.0);
 }
 
 }  // namespace

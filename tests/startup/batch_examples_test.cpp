@@ -61,7 +61,8 @@ QHash<QString, double> listingValues(const QString& path)
             rows = false;
             continue;
         }
-        if (!rows || kind.isEmpty())
+        // the stream property table ("Density = ...") shares the title
+        if (!rows || kind.isEmpty() || line.contains(" = "))
             continue;
         const QStringList cells = line.simplified().split(' ');
         bool number = false;

@@ -564,6 +564,57 @@ void BuildFullTask()
     finishTask();
 }
 
+void BuildPipeNetworkExample()
+{
+    startTask(QStringLiteral("Cooling water supply: tank, two pipes, consumer"));
+    setUnits(QStringLiteral("T/H"), QStringLiteral("%"), QStringLiteral("C"), QStringLiteral("BAR"));
+    TaskModel& t = gTask;
+    const QString flow = QStringLiteral("T/H");
+    const int tank = AddNode(QStringLiteral("TANK"), QStringLiteral("Elevated tank"));
+    const int junction = AddNode(QStringLiteral("JUNC"), QStringLiteral("Pipe junction"));
+    const int user = AddNode(QStringLiteral("USER"), QStringLiteral("Consumer"));
+    const int pTank = AddVariable(t.Pressures, QStringLiteral("PT"), QStringLiteral("M"), 3.0, .05, QStringLiteral("BAR"));
+    const int pJunction = AddVariable(t.Pressures, QStringLiteral("PJ"), QStringLiteral("N"), 3.9, 0, QStringLiteral("BAR"));
+    const int pUser = AddVariable(t.Pressures, QStringLiteral("PU"), QStringLiteral("M"), 3.9, .05, QStringLiteral("BAR"));
+    const int water = AddVariable(t.Temperatures, QStringLiteral("TW"), QStringLiteral("F"), 20.0, 0, QStringLiteral("C"));
+    const int rough = AddVariable(t.Roughnesses, QStringLiteral("EPS"), QStringLiteral("F"), 4.5e-5, 0, QStringLiteral("M"));
+    const int pressures[] = {pTank, pJunction, pUser};
+    const int nodes[] = {tank, junction, user};
+    for (int k = 0; k < 3; ++k) {
+        t.Nodes.Hydraulic[nodes[k]] = 1;
+        t.Nodes.PressureVar[nodes[k]] = pressures[k];
+    }
+    t.Nodes.Elevation[tank] = 10.0;
+    t.Nodes.HydraulicCount = 3;
+
+    const int in = AddStream(QStringLiteral("IN"), 0, tank);
+    SetStreamValue(in, QStringLiteral("M"), 18.0, .5, flow);
+    const int pipe1 = AddStream(QStringLiteral("PIPE1"), tank, junction);
+    SetStreamValue(pipe1, QStringLiteral("N"), 18.0, 0, flow);
+    const int pipe2 = AddStream(QStringLiteral("PIPE2"), junction, user);
+    SetStreamValue(pipe2, QStringLiteral("M"), 17.6, .5, flow);
+    const int out = AddStream(QStringLiteral("OUT"), user, 0);
+    SetStreamValue(out, QStringLiteral("N"), 18.0, 0, flow);
+    // Liquid water, H2OL(T,P), at the pipe's mean state.
+    for (const int s : {pipe1, pipe2}) {
+        t.Hydraulic[s] = 1;
+        t.PipeLength[s] = 100;
+        t.PipeDiameter[s] = .1;
+        t.PipeTemperature1[s] = t.PipeTemperature2[s] = water;
+        t.PipeRoughness[s] = rough;
+        t.PropertyModel[s].Variable = 4;
+    }
+    t.HydraulicCount = 2;
+    SetNodeBox(tank, 1000, 1000, 2000, 2000);
+    SetNodeBox(junction, 3000, 1000, 4000, 2000);
+    SetNodeBox(user, 5000, 1000, 6000, 2000);
+    SetStreamPath(in, {300, 1500, 1000, 1500});
+    SetStreamPath(pipe1, {2000, 1500, 3000, 1500});
+    SetStreamPath(pipe2, {4000, 1500, 5000, 1500});
+    SetStreamPath(out, {6000, 1500, 6700, 1500});
+    finishTask();
+}
+
 void BuildChainTask(int streams, int components)
 {
     startTask(QStringLiteral("Chain"));

@@ -37,6 +37,11 @@ void BuildSteamExample();
 // A furnace burning methane with air: five components and one reaction.
 void BuildReactionExample();
 
+// Water flowing from a tank 10 m up through two pipes in series to a
+// consumer: node pressures measured at the tank and the consumer, the flow
+// measured at the inlet and in the second pipe.
+void BuildPipeNetworkExample();
+
 // A task of n streams in a chain of n - 1 nodes, with c components, and
 // temperatures for every stream: for the benchmark.
 void BuildChainTask(int streams, int components);

@@ -2,6 +2,7 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/task/task_model.h"
+#include "properties/streams/calc_error_context.h"
 #include "solver/equation_system.h"
 #include "solver/equations/family_rows.h"
 #include "solver/equations/pipe_pressure_drop.h"
@@ -59,7 +60,11 @@ void addPerturbedDerivative(const PipeRow& row, double& value, const QString& ty
     const double kept = value;
     const double h = GetHydraulicStep(kept);
     value = kept + h;
+    // A failure at the perturbed state was logged with the row already.
+    const int silent = gCalcError.Silent;
+    gCalcError.Silent = 1;
     const RowValue perturbed = pipeRowValue(row.stream);
+    gCalcError.Silent = silent;
     value = kept;
     if (!perturbed.usable)
         return;

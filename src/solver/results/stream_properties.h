@@ -15,6 +15,7 @@ struct StreamResultProperties {
     long long Reynolds = 0;
     double MolarMassResult = 0;     // kg/kmol
     double DensityTemperature = 0;  // K, where the density was evaluated
+    double DensityPressure = 0;     // Pa, where the density was evaluated
 };
 
 // Slot 0 holds no stream; slots 1..stream count.
