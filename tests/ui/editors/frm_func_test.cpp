@@ -285,3 +285,33 @@ TEST_F(FrmFuncTest, TheHeatRowOfFormOneTakesTheEnthalpyAtZeroAndItsVariableAndCa
     EXPECT_EQ(gTask.HeatFunctions.Coef(1, 4), 0);
     EXPECT_EQ(gTask.HeatFunctions.CoefVar(1, 4), 0);
 }
+
+TEST_F(FrmFuncTest, EnterAddsAFunctionFromTheLastFormCellAndOnlyBeepsInTheLastCoefficientCell)
+{
+    Task({{1, 4.18}});
+    frmFunc editor;
+    Run(editor, [&] {
+        editor.grdFunc()->setCurrentCell(0, kFuncForm);
+        int beeps = test::recorder().beeps;
+        QTest::keyClick(editor.grdFunc(), Qt::Key_Return);
+        EXPECT_EQ(test::recorder().beeps, beeps + 1);
+        ASSERT_EQ(gTask.HeatFunctions.Count, 2);
+        EXPECT_EQ(gTask.HeatFunctions.Coef(2, 0), 1);
+        EXPECT_EQ(editor.grdFunc()->currentColumn(), 0);
+
+        editor.grdFunc()->setCurrentCell(0, 0);
+        QTest::mouseClick(editor.grdFunc2()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        editor.grdFunc2()->setCurrentCell(2, kDetailVariable);
+        beeps = test::recorder().beeps;
+        QTest::keyClick(editor.grdFunc2(), Qt::Key_Return);
+        EXPECT_EQ(test::recorder().beeps, beeps + 1);
+        EXPECT_EQ(gTask.HeatFunctions.Count, 2);
+
+        // Without temperatures there is nothing to evaluate at.
+        gTask.Temperatures.Count = 0;
+        QTest::mouseClick(Find<QPushButton>(editor, "cmdCalc"), Qt::LeftButton);
+        EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
+        EXPECT_TRUE(test::recorder().shown.empty());
+        editor.hide();
+    });
+}

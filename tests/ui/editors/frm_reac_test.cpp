@@ -439,3 +439,14 @@ TEST_F(FrmReacTest, PrintWritesTheUseAndAReactionSheetOfTwoColumnsPerComponent)
     EXPECT_TRUE(written.isEmpty());
     EXPECT_EQ(test::recorder().beeps, beeps + 1);
 }
+
+TEST_F(FrmReacTest, OneComponentAndNoReactionAcceptAtOnce)
+{
+    Task(0, {}, {"Methane"});
+    frmReac editor;
+    // Nothing to drive: OK runs by itself once the window shows.
+    const EditorOutcome outcome = Run(editor, [] {});
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(gTask.Reactions.Count, 0);
+    EXPECT_TRUE(test::recorder().shown.empty());
+}

@@ -175,8 +175,10 @@ void TwoGridEditor::firstActivation()
 {
     activateEditor();
     selectPage(0);
+    // Once the window runs: closing it while it is still being shown would
+    // leave its modal loop waiting for a window that is gone.
     if (runsOkAtOnce())
-        tryAccept();
+        QMetaObject::invokeMethod(this, &TwoGridEditor::tryAccept, Qt::QueuedConnection);
 }
 
 void TwoGridEditor::selectPage(int page)
