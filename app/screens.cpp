@@ -17,8 +17,13 @@
 // node-new (Nodes > New with the frame of a new node being dragged),
 // block-selected (Flowsheet > Screen > Move area and a rectangle dragged over
 // the first nodes: their marks and the stop item in the menu bar), block-drag
-// (that block being dragged: the rubber figures at the new place) and zoomed
-// (a zoom rectangle dragged over the first node).
+// (that block being dragged: the rubber figures at the new place), zoomed
+// (a zoom rectangle dragged over the first node), stream-route (Streams >
+// New with a route being drawn from a node: its first segment fixed, the
+// rubber segment and the green marker on the border of the node where it
+// may end) and background-picture (the flowsheet over its background
+// picture: the picture file PLANT.jpg of the program root stored in the
+// images database as the task's layout names it).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -29,6 +34,7 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/program_start.h"
 
@@ -142,6 +148,20 @@ bool RestPointerOnFirstItemInSight(FlowsheetWidget* flowsheet, int count, const 
     return false;
 }
 
+// Stores a picture file of the program root in the images database.
+bool StoreRootPicture(const QString& fileName, const QString& id)
+{
+    ImageRecord record;
+    record.Id = id;
+    record.Description = QStringLiteral("Plant overview");
+    if (!InputImageFile(gFolders.Root + fileName, record.Bytes))
+        return false;
+    const QImage image = DecodePictureBytes(record.Bytes);
+    record.Width = image.width();
+    record.Height = image.height();
+    return !image.isNull() && StoreImageRecord(record, IsImageInLibrary(id));
+}
+
 PixelRect nodeBox(int node)
 {
     return GetNodeRect(gView, gLayout, node, 0);
@@ -176,8 +196,14 @@ int main(int argc, char* argv[])
     const bool screenState = state == QLatin1String("block-selected") || state == QLatin1String("block-drag")
                              || state == QLatin1String("zoomed");
     const bool dataReview = state == QLatin1String("data-review");
+    const bool streamRoute = state == QLatin1String("stream-route");
+    const bool background = state == QLatin1String("background-picture");
+    if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
+        std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
+        return 1;
+    }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -335,6 +361,48 @@ int main(int argc, char* argv[])
                 dragPointer(flowsheet, grip + QPointF(60, 40));
                 dragPointer(flowsheet, grip + QPointF(120, 80));
             }
+        });
+    }
+    if (streamRoute) {
+        QTimer::singleShot(600, window, [window] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            if (!flowsheet)
+                return;
+            const int a = FirstConnectedNodeInSight(flowsheet);
+            if (a == 0)
+                return;
+            // The end: a node in sight below the start node and right of
+            // its centre; the route leaves the start node's bottom edge and
+            // turns twice on empty space towards the end node's top edge.
+            const PixelRect ra = nodeBox(a);
+            const double ax = (ra.Left + ra.Right) / 2;
+            const QRectF drawing(QPointF(0, 0), QSizeF(flowsheet->image().size()));
+            int b = 0;
+            for (int n = 1; n <= gTask.Nodes.Count && b == 0; ++n) {
+                const PixelRect r = nodeBox(n);
+                if (n != a && r.Top > ra.Bottom + 20 && r.Left > ax + 40 && drawing.contains(QPointF(r.Right, r.Bottom)))
+                    b = n;
+            }
+            const PixelRect rb = b > 0 ? nodeBox(b) : PixelRect{ax + 200, ra.Bottom + 150, ax + 300, ra.Bottom + 250};
+            window->MenuItemClicked(QStringLiteral("mnuStreams"), 0);
+            const auto click = [flowsheet](QPointF at) {
+                pressPointer(flowsheet, at);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, flowsheet->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(flowsheet, &release);
+            };
+            const QPointF start(ax, ra.Bottom - 1);
+            click(start);
+            // Down to halfway between the nodes, right over the end node's
+            // centre, and down to the band of its top edge.
+            const QPointF first(ax, (ra.Bottom + rb.Top) / 2);
+            const QPointF second((rb.Left + rb.Right) / 2, first.y());
+            for (const QPointF& corner : {first, second}) {
+                movePointer(flowsheet, corner);
+                click(corner);
+            }
+            movePointer(flowsheet, QPointF(second.x(), (second.y() + rb.Top) / 2));
+            movePointer(flowsheet, QPointF(second.x(), rb.Top + 1));
         });
     }
     int status = 1;

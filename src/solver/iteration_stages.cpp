@@ -145,6 +145,22 @@ void forEachVariable(F f)
 
 }  // namespace
 
+void ForEachSolverVariable(const std::function<void(SolverVariable&)>& f)
+{
+    forEachVariable([&](VariableRef v, bool) {
+        SolverVariable w{v.type, v.calculated, v.serial};
+        f(w);
+    });
+    EquationSystem& s = gSolver;
+    QString extentType = QStringLiteral("N");
+    for (std::size_t i = 0; i < s.ExtentIndex.size() && i < s.ReactionExtent.size(); ++i)
+        for (std::size_t k = 0; k < s.ExtentIndex[i].size() && k < s.ReactionExtent[i].size(); ++k)
+            if (s.ExtentIndex[i][k] > 0) {
+                SolverVariable w{extentType, s.ReactionExtent[i][k], s.ExtentIndex[i][k]};
+                f(w);
+            }
+}
+
 int CallEliminationRoutine()
 {
     EquationSystem& s = gSolver;

@@ -5,7 +5,24 @@
 // once after the last iteration, the variances and the result errors.
 // Results: 0, or the negated error number after the error was reported.
 
+#include <QString>
+
+#include <functional>
+
 namespace voran {
+
+// One variable of the X-Y system as the stages see it: its type (M or N
+// before the adjoining, a result status after), its calculated value, and its
+// serial number (X for M, Y for N; 0 none).
+struct SolverVariable {
+    QString& type;
+    double& calculated;
+    int serial;
+};
+// Every stream, concentration (with component balances) and list variable,
+// generated ones included, in the order of the numbering; then the reaction
+// extents as unmeasured variables of type "N".
+void ForEachSolverVariable(const std::function<void(SolverVariable&)>& f);
 
 // Eliminates gSolver.Jacobian into gSolver.Eliminated and sets
 // ReducedEquationCount, Redundancy, ObservableCount and NonRedundantCount.

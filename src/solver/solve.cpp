@@ -86,22 +86,41 @@ void showIterationText(StatusPanels* statusForm, int shownLimit, int pass)
 }
 
 // The stages of one iteration; 0 or the run code of the stage that failed.
+SolverStageHookFn& stageHook()
+{
+    static SolverStageHookFn hook;
+    return hook;
+}
+
+void SolverStageHook(int stage)
+{
+    if (stageHook())
+        stageHook()(stage);
+}
+
 int runIterationStages(bool sqpStep)
 {
     if (Prepare2() != 0)
         return kRunErrorEquations;
+    SolverStageHook(1);
     if (BilEqp() != 0)
         return kRunErrorEquations;
+    SolverStageHook(20);
     if (CallEliminationRoutine() != 0)
         return kRunErrorElimination;
+    SolverStageHook(3);
     if (Reconc(sqpStep) != 0)
         return kRunErrorReconciliation;
+    SolverStageHook(4);
     if (Coapt() != 0)
         return kRunErrorUnmeasured;
+    SolverStageHook(5);
     if (AdJoin() != 0)
         return kRunErrorAdjoin;
+    SolverStageHook(6);
     if (RHS() != 0)
         return kRunErrorResiduals;
+    SolverStageHook(2);
     return 0;
 }
 
@@ -129,6 +148,12 @@ int secondsSinceSolveStart()
 }
 
 }  // namespace
+
+SolverStageHookFn SetSolverStageHook(SolverStageHookFn hook)
+{
+    std::swap(stageHook(), hook);
+    return hook;
+}
 
 int GetMaxIterations()
 {
@@ -195,7 +220,9 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
         AppendToLog(QString(), refusal);
         return fail(kRunErrorEquations);
     }
+    SolverStageHook(0);
     const int residuals = RHS();
+    SolverStageHook(2);
     if (residuals != 0)
         return fail(kRunErrorResiduals);
     if (writesListing())

@@ -12,6 +12,8 @@
 // without convergence ends with 0 and TooManyIterations = -1: a caller that
 // needs to know whether the run converged reads gSolver.SolvedFlag.
 
+#include <functional>
+
 namespace voran {
 
 class StatusPanels;
@@ -31,6 +33,14 @@ int Solve(int timeLimit);
 // The loop itself (also called by the solvability analysis). On a failed
 // stage the task is put back as it was before the loop.
 int RunSolverIterations(StatusPanels* statusForm, int timeLimit);
+
+// An observer of the loop's stages: 0 and 2 before the loop, then in every
+// iteration 1 (after the per-iteration preparation), 20 (after the
+// assembly), 3, 4, 5, 6 (after elimination, step, changes, adjoining) and 2
+// (after the residuals). The loop uses nothing of it; the previous observer
+// is returned. Used by checks of the assembled system and by diagnostics.
+using SolverStageHookFn = std::function<void(int stage)>;
+SolverStageHookFn SetSolverStageHook(SolverStageHookFn hook);
 
 // ITERMAX, doubled when ITERTWICE > 0.
 int GetMaxIterations();

@@ -4,7 +4,9 @@
 // question box with its option box, the about box and the date dialog in
 // hour mode, the login dialog, the help page of the task view, and the text
 // browser on each text file given after the output folder (a run log, a
-// listing) with a block of lines selected, with the first page it prints.
+// listing) with a block of lines selected, with the first page it prints;
+// then the image library of the administrator with a stored picture selected
+// and the symbol chooser with one symbol in its three previews.
 // Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
@@ -21,8 +23,12 @@
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/text_browser.h"
 #include "ui/main/help/context_help.h"
+#include "ui/main/pictures/frm_imag.h"
+#include "ui/main/pictures/frm_pict.h"
+#include "ui/main/pictures/image_library.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -68,6 +74,52 @@ bool printFirstPage(const QString& file, const QString& path)
     const bool saved = page.save(path);
     std::printf("%s %s (%d lines a page)\n", saved ? "wrote" : "could not write", qPrintable(path), layout.textLines);
     return saved;
+}
+
+// A drawing of a plant: sky, ground, tanks, a column and pipes.
+QImage PlantDrawing(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, QColor(0xcf, 0xe6, 0xf7));
+    sky.setColorAt(0.69, QColor(0xf4, 0xf8, 0xfb));
+    sky.setColorAt(0.7, QColor(0xc9, 0xc3, 0xb4));
+    sky.setColorAt(1, QColor(0xa8, 0xa2, 0x93));
+    p.fillRect(image.rect(), sky);
+    const double w = size.width() / 1200.0, h = size.height() / 900.0;
+    p.scale(w, h);
+    p.setPen(QPen(QColor(0x8a, 0x5a, 0x2b), 10));
+    p.drawPolyline(QPolygonF({QPointF(300, 520), QPointF(640, 520)}));
+    p.drawPolyline(QPolygonF({QPointF(720, 200), QPointF(780, 200), QPointF(780, 540), QPointF(1150, 540)}));
+    p.setPen(QPen(QColor(0x5d, 0x66, 0x70), 3));
+    p.setBrush(QColor(0xd7, 0xdd, 0xe3));
+    p.drawRect(120, 380, 180, 260);
+    p.drawRect(360, 430, 160, 210);
+    p.drawRect(640, 140, 80, 500);
+    p.drawRoundedRect(820, 470, 260, 150, 30, 30);
+    p.setPen(QColor(0x39, 0x42, 0x4c));
+    QFont font = p.font();
+    font.setPixelSize(34);
+    p.setFont(font);
+    p.drawText(60, 80, QStringLiteral("Unit 3 - feed-water plant"));
+    return image;
+}
+
+// Stores a picture as the library's Load would: the file and a 0 byte.
+bool StorePicture(const QString& id, const QString& description, const QImage& image, const char* format)
+{
+    ImageRecord record;
+    record.Id = id;
+    record.Description = description;
+    record.Width = image.width();
+    record.Height = image.height();
+    QBuffer buffer(&record.Bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    record.Bytes.append('\0');
+    return StoreImageRecord(record, IsImageInLibrary(id));
 }
 
 }  // namespace
@@ -166,6 +218,31 @@ int main(int argc, char** argv)
         const QString name = QFileInfo(gBrowsePath).fileName().toLower().replace(u'.', u'_');
         ok &= shoot(form, out + QStringLiteral("text_browser_%1.png").arg(name));
         ok &= printFirstPage(gBrowsePath, out + QStringLiteral("text_browser_%1_page1.png").arg(name));
+    }
+
+    // The image library of the built-in administrator over three pictures.
+    gFolders.Root = home.path() + u'/';
+    gFolders.Conf = gFolders.Root + QStringLiteral("CONF/");
+    QDir().mkpath(gFolders.Conf);
+    gUser.Id = QStringLiteral("KELPO");
+    ok &= StorePicture(QStringLiteral("PLANT"), QStringLiteral("Feed-water plant, unit 3"), PlantDrawing(QSize(1200, 900)),
+                       "JPEG");
+    ok &= StorePicture(QStringLiteral("BOILERHOUSE"), QStringLiteral("Boiler house"), PlantDrawing(QSize(600, 300)),
+                       "BMP");
+    ok &= StorePicture(QStringLiteral("TOWERS"), QStringLiteral("Cooling towers"), PlantDrawing(QSize(400, 400)), "BMP");
+    gEdit = EditContext{};
+    {
+        frmImag form;
+        ok &= form.OpenLibrary();
+        if (auto* list = form.findChild<QListWidget*>(QStringLiteral("lstImage")))
+            list->setCurrentRow(1);
+        ok &= shoot(form, out + QStringLiteral("image_library.png"));
+    }
+    gEdit = EditContext{};
+    gEdit.Code = QStringLiteral("Centrifugal pump or fan");
+    {
+        frmPict form;
+        ok &= shoot(form, out + QStringLiteral("symbol_chooser.png"));
     }
     return ok ? 0 : 1;
 }

@@ -23,6 +23,8 @@
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/solve.h"
+#include "solver/assembly.h"
+#include "solver/iteration_stages.h"
 #include "solver/texts/run_error_texts.h"
 
 #include "core/config/app_state.h"
@@ -225,6 +227,78 @@ TEST(GoldenListingRefusal, UnconvertibleFlowBasisIsNamedBeforeTheRun)
     EXPECT_TRUE(log.contains(GetText(9601).arg(stream, GetText(2089), GetText(2111)))) << log.toStdString();
     EXPECT_FALSE(log.contains(GetRunErrorText(333))) << log.toStdString();
 }
+
+// The derivatives the assembly writes (forward differences with the steps of
+// each family, or exact terms) against central differences of the residuals,
+// at the start of the first iteration of each example's real run: every
+// entry of every row and every column that a central difference sees.
+class AssembledDerivatives : public ::testing::TestWithParam<const char*> {
+    KeptSettings kept_;
+};
+
+TEST_P(AssembledDerivatives, AgreeWithCentralDifferences)
+{
+    openExample(QString::fromLatin1(GetParam()));
+    bool checked = false;
+    double worst = 0.0;
+    std::string worstAt;
+    int entries = 0;
+    const SolverStageHookFn previous = SetSolverStageHook([&](int stage) {
+        EquationSystem& s = gSolver;
+        if (stage != 20 || s.Iteration != 1 || checked)
+            return;
+        checked = true;
+        const engine::SparseJacobian assembled = s.Jacobian;
+        const int rows = assembled.rowCount();
+        auto residuals = [&]() {
+            std::vector<double> r(static_cast<std::size_t>(rows), 0.0);
+            EXPECT_EQ(BilEqp(), 0);
+            for (int i = 0; i < rows && i < s.Jacobian.rowCount(); ++i)
+                r[static_cast<std::size_t>(i)] = s.Jacobian.residual(i);
+            return r;
+        };
+        std::vector<double> scale(static_cast<std::size_t>(rows), 0.0);
+        for (int i = 0; i < rows; ++i) {
+            for (const auto* row : {&assembled.measuredRow(i), &assembled.unmeasuredRow(i)})
+                for (const auto& e : *row)
+                    scale[static_cast<std::size_t>(i)] = std::max(scale[static_cast<std::size_t>(i)], std::fabs(e.value));
+        }
+        ForEachSolverVariable([&](SolverVariable& v) {
+            const bool measured = v.type.startsWith(u'M');
+            if (v.serial <= 0 || (!measured && !v.type.startsWith(u'N')))
+                return;
+            const double kept = v.calculated;
+            const double h = 1e-5 * std::max(std::fabs(kept), 1e-2);
+            v.calculated = kept + h;
+            const std::vector<double> up = residuals();
+            v.calculated = kept - h;
+            const std::vector<double> down = residuals();
+            v.calculated = kept;
+            for (int i = 0; i < rows; ++i) {
+                const double central = (up[static_cast<std::size_t>(i)] - down[static_cast<std::size_t>(i)]) / (2 * h);
+                const auto& row = measured ? assembled.measuredRow(i) : assembled.unmeasuredRow(i);
+                const double written = engine::entryValue(row, v.serial - 1);
+                const double floor = std::max(1e-3 * scale[static_cast<std::size_t>(i)], 1e-12);
+                const double deviation = std::fabs(written - central) / std::max(std::fabs(central), floor);
+                ++entries;
+                if (deviation > worst) {
+                    worst = deviation;
+                    worstAt = "row " + std::to_string(i) + (measured ? " X" : " Y") + std::to_string(v.serial) +
+                              " written " + std::to_string(written) + " central " + std::to_string(central);
+                }
+            }
+        });
+        EXPECT_EQ(BilEqp(), 0);  // the run goes on from the assembly it made
+    });
+    ASSERT_EQ(RunBase(), 0);
+    SetSolverStageHook(previous);
+    ASSERT_TRUE(checked);
+    EXPECT_GT(entries, 0);
+    EXPECT_LT(worst, 1e-5) << worstAt;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, AssembledDerivatives, ::testing::Values("FURNACE", "MASSBAL", "STEAM", "HEATER"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace voran

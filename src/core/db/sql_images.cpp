@@ -4,17 +4,32 @@
 
 namespace voran {
 
-SqlStatement SqlSelectImages(const QString& idPattern, QString& columns)
+namespace {
+
+// SELECT <columns> FROM IMAG WHERE ID_KEY<comparison> with the folded name.
+SqlStatement selectImages(const QString& comparison, const QString& name, QString& columns)
 {
     if (columns.trimmed().isEmpty())
         columns = QStringLiteral("ID,DESCR,WPX,HPX,Bytes");
-    // GLOB has the program's "*" and "?"; the folded ID and pattern make it ignore case.
     return SqlBuilder()
         .sql(QStringLiteral("SELECT "))
         .columns(columns)
-        .sql(QStringLiteral(" FROM IMAG WHERE ID_KEY GLOB "))
-        .value(FoldedKey(idPattern))
+        .sql(QStringLiteral(" FROM IMAG WHERE ID_KEY") + comparison)
+        .value(FoldedKey(name))
         .build();
+}
+
+}  // namespace
+
+SqlStatement SqlSelectImages(const QString& idPattern, QString& columns)
+{
+    // GLOB has the program's "*" and "?"; the folded ID and pattern make it ignore case.
+    return selectImages(QStringLiteral(" GLOB "), idPattern, columns);
+}
+
+SqlStatement SqlSelectImageById(const QString& id, QString& columns)
+{
+    return selectImages(QStringLiteral("="), id, columns);
 }
 
 SqlStatement SqlDeleteImage(const QString& id)

@@ -11,6 +11,9 @@ namespace voran {
 // "ID,DESCR,WPX,HPX,BYTES" and are written back to the argument.
 SqlStatement SqlSelectImages(const QString& idPattern, QString& columns);
 SqlStatement SqlDeleteImage(const QString& id);
+// The one picture whose ID equals `id` without regard to case ("%", "_", "*"
+// and "?" are plain characters of the name); empty columns as above.
+SqlStatement SqlSelectImageById(const QString& id, QString& columns);
 
 // The copies skip a row whose key is there already (an item stored under two
 // names keeps the first), as the old engine's copy did.

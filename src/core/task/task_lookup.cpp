@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include <numeric>
+#include <vector>
+
 namespace voran {
 
 QList<int> gStreamOrder;
@@ -299,18 +302,14 @@ void SortStreamsByName()
     if (t.Streams.Count <= 0)
         return;
     Recreate(gStreamOrder, t.Streams.Count);
-    QStringList sorted;
-    for (int i = 1; i <= t.Streams.Count; ++i)
-        sorted.append(ValueAt(t.Streams.Name, i));
-    std::sort(sorted.begin(), sorted.end());
-    for (int i = 1; i <= sorted.size(); ++i) {
-        for (int s = 1; s <= t.Streams.Count; ++s) {
-            if (EqualsIgnoreCase(ValueAt(t.Streams.Name, s), sorted.at(i - 1))) {
-                gStreamOrder[i] = s;
-                break;
-            }
-        }
-    }
+    std::vector<int> order(static_cast<std::size_t>(t.Streams.Count));
+    std::iota(order.begin(), order.end(), 1);
+    // Names are compared as written; streams of equal names keep their order.
+    std::stable_sort(order.begin(), order.end(), [&t](int a, int b) {
+        return ValueAt(t.Streams.Name, a) < ValueAt(t.Streams.Name, b);
+    });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        gStreamOrder[static_cast<int>(i) + 1] = order[i];
 }
 
 }  // namespace voran

@@ -154,7 +154,7 @@ bool EditorDialog::queryClose()
         takeEntries();
     QString label;
     bool differs = IsBDTChanged(saved_, label);
-    if (asksWhenGridChanged() && gGridChanged == -1)
+    if ((asksWhenGridChanged() && gGridChanged == -1) || entriesDiffer())
         differs = true;
     if (differs && asksBeforeDiscarding()) {
         const QString question = GetText(894) + QStringLiteral("\n") + GetText(938);

@@ -94,6 +94,9 @@ protected:
     virtual void takeEntries() {}
     // The list editors also ask when anything was typed (gGridChanged).
     virtual bool asksWhenGridChanged() const { return false; }
+    // An editor that keeps its entries apart from gTask until OK tells here
+    // whether they differ from the task (the closing question then asks).
+    virtual bool entriesDiffer() const { return false; }
     // The list editor's OK after nothing but a cancelled picker ends as a
     // cancel: the saved copy is put back and gCancelled stays set.
     virtual bool okEndsAsCancel() const { return false; }

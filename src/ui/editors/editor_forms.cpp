@@ -9,6 +9,8 @@
 #include "ui/editors/node/frm_node2.h"
 #include "ui/editors/reactions/frm_reac.h"
 #include "ui/editors/stream/frm_strm.h"
+#include "ui/editors/tables/frm_edit.h"
+#include "ui/editors/tables/frm_edit2.h"
 #include "ui/editors/units/frm_units.h"
 
 namespace voran {
@@ -24,6 +26,8 @@ void registerEditorForms()
     registerModalForm(QStringLiteral("frmNode"), ShowNodeEditor);
     registerModalForm(QStringLiteral("frmNode2"), ShowHeatAndReactionNodeEditor);
     registerModalForm(QStringLiteral("frmStrm"), ShowStreamEditor);
+    registerModalForm(QStringLiteral("frmEdit"), ShowValueTableEditor);
+    registerModalForm(QStringLiteral("frmEdit2"), ShowTextRevisionEditor);
 }
 
 }  // namespace voran

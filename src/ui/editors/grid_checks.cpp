@@ -125,24 +125,28 @@ bool IsGridNamesOK(EditorGrid* grid, const StringTable& table, int column)
     return true;
 }
 
-bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount)
+bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int rowKindColumn)
 {
     if (IsEmptyTable(table))
         return true;
-    const QString k = grid ? grid->kind() : QString();
+    const QString gridKind = grid ? grid->kind() : QString();
     const int n = ColumnsOf(grid, table, columnCount);
     const int typeColumn = n - 3, valueColumn = n - 2, errorColumn = n - 1;
-    const bool variable = IsVariableKind(k);
+    const bool rowKinds = rowKindColumn >= 0;
     // The task's items by name, looked up once for all rows.
     QHash<QString, int> indexOfName;
-    if (variable) {
-        const QStringList names = ItemNamesOfKind(k);
+    if (!rowKinds && IsVariableKind(gridKind)) {
+        const QStringList names = ItemNamesOfKind(gridKind);
         for (int i = int(names.size()) - 1; i >= 1; --i)
             indexOfName.insert(names[i], i);
     }
     for (int r = 0; r <= table.Upper1(); ++r) {
         const QString name = table.At(r, 0).trimmed();
-        const int index = variable ? indexOfName.value(name, 0) : 0;
+        const QString k = rowKinds ? table.At(r, rowKindColumn).trimmed().toUpper() : gridKind;
+        const bool variable = IsVariableKind(k);
+        const int index = !variable ? 0
+            : rowKinds              ? table.At(r, rowKindColumn + 1).trimmed().toInt()
+                                    : indexOfName.value(name, 0);
         auto label = [&] {
             return variable ? DescribeVariable(k, index)
                             : Caption(grid, 0) + QStringLiteral(" '") + name + QStringLiteral("':");
@@ -176,12 +180,13 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount)
                 // the value, but the user may have meant the measured one.
                 Beep();
                 const QString question = label() + kNl + GetText(952) + QStringLiteral(": \"")
-                    + ValueAt(gTask.Streams.Source, index) + QStringLiteral("\"") + kNl + kNl + Caption(grid, 2)
-                    + QStringLiteral(": \"") + table.At(r, 2) + QStringLiteral("\"") + kNl + Caption(grid, 3)
-                    + QStringLiteral(":  ") + valueText + u' ' + GetVariableUnit(k, index) + kNl + kNl + WithoutAmpersand(GetText(1623))
+                    + ValueAt(gTask.Streams.Source, index) + QStringLiteral("\"") + kNl + kNl
+                    + Caption(grid, typeColumn) + QStringLiteral(": \"") + table.At(r, typeColumn)
+                    + QStringLiteral("\"") + kNl + Caption(grid, valueColumn) + QStringLiteral(":  ") + valueText
+                    + u' ' + GetVariableUnit(k, index) + kNl + kNl + WithoutAmpersand(GetText(1623))
                     + QStringLiteral(" ?");
                 if (MsgBox(question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgAnswer::Yes) {
-                    table(r, 3) = CStrNumber(GetMeasuredValue(k, index));
+                    table(r, valueColumn) = CStrNumber(GetMeasuredValue(k, index));
                     if (grid)
                         grid->refreshRows();
                     return false;

@@ -152,8 +152,10 @@ bool IsGridNamesOK(EditorGrid* grid, const StringTable& table, int column);
 // failure shows its message and makes the failing cell current. For a stream
 // with a measurement definition and a value near zero the user is asked; No
 // puts the stream's measured value back into the value cell and ends the
-// check without a message.
-bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount = 0);
+// check without a message. With rowKindColumn, each row's own kind code
+// (that column) and item index (the next one) decide which rule a value
+// follows, in place of the grid's kind and the row's name.
+bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount = 0, int rowKindColumn = -1);
 // In the error column of the current row: locked unless the row's type is
 // exactly M (not for kind PUMP).
 void LockErrorCellByStatus(EditorGrid* grid, const StringTable& table, int columnCount = 0);

@@ -12,6 +12,8 @@
 #include "ui/main/dialogs/settings_dialog.h"
 #include "ui/main/dialogs/text_browser.h"
 #include "ui/main/dialogs/users_dialog.h"
+#include "ui/main/pictures/frm_imag.h"
+#include "ui/main/pictures/frm_pict.h"
 
 #include <QApplication>
 
@@ -45,6 +47,14 @@ void registerSharedDialogs()
     registerForm<frmConf>("frmConf");
     registerForm<frmColor>("frmColor");
     registerDateDialog();
+    registerForm<frmPict>("frmPict");
+    // The image library opens only over an images database it could open
+    // or create.
+    registerModalForm(QStringLiteral("frmImag"), [] {
+        frmImag form(QApplication::activeWindow());
+        if (form.OpenLibrary())
+            form.exec();
+    });
 }
 
 }  // namespace voran

@@ -2,9 +2,9 @@
 // The shared dialogs that every subsystem opens by name through the message
 // service: frmLoad (file dialog), frmName and frmRenam (name dialogs), frmOkNo
 // (question box), frmLook (grid search), frmAbout and frmQiRAbout (about
-// boxes), frmBrow (text browser), frmConf (settings) and frmColor (colour
-// chooser). The program's start-up calls the
-// registration once.
+// boxes), frmBrow (text browser), frmConf (settings), frmColor (colour
+// chooser), frmImag (image library) and frmPict (symbol chooser). The
+// program's start-up calls the registration once.
 
 namespace voran {
 

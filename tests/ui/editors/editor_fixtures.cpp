@@ -174,6 +174,67 @@ void BuildNodeTask()
     t.Equations.Kind[1] = 1;
 }
 
+void BuildWizardTask()
+{
+    StartEmptyTask();
+    TaskModel& t = gTask;
+    t.Units.FlowRate = QStringLiteral("T/H");
+    t.Units.Temperature = QStringLiteral("C");
+    t.Units.Pressure = QStringLiteral("KPA");
+    t.Units.Energy = QStringLiteral("GJ");
+    t.Units.Length = QStringLiteral("M");
+    t.Nodes.Count = 4;
+    t.Streams.Count = 10;
+    t.Temperatures.Count = 6;
+    t.Pressures.Count = 2;
+    t.Wetnesses.Count = 2;
+    t.Auxiliaries.Count = 5;
+    t.HeatFunctions.Count = 1;
+    ResizeModelArrays();
+    t.Nodes.Id[0] = QStringLiteral("ENVIRON");
+    const char* nodes[] = {"HX1", "HX2", "TURB", "N9"};
+    for (int n = 1; n <= 4; ++n) {
+        t.Nodes.Id[n] = QLatin1String(nodes[n - 1]);
+        t.Nodes.Balancing[n] = 1;
+    }
+    const char* streams[] = {"H1", "H2", "C1", "C2", "Q1", "ST1", "ST2", "LIQ", "W1", "W2"};
+    const int from[] = {0, 1, 0, 2, 1, 0, 3, 3, 0, 4};
+    const int to[] = {1, 0, 2, 0, 2, 3, 0, 0, 4, 0};
+    for (int s = 1; s <= 10; ++s) {
+        t.Streams.Name[s] = QLatin1String(streams[s - 1]);
+        t.Streams.Type[s] = QStringLiteral("M");
+        t.Streams.MeasuredValue[s] = 10 * s;
+        t.FromNode[s] = from[s - 1];
+        t.ToNode[s] = to[s - 1];
+        t.Master[s] = s;
+    }
+    t.Energy[5] = 1;
+    t.EnergyCount = 1;
+    t.Streams.MeasuredValue[5] = 1500;
+    BuildNodeIncidence();
+    Name(t.Temperatures, {"T1", "T2", "T3", "T4", "T5", "T6"});
+    for (int i = 1; i <= 6; ++i)
+        t.Temperatures.MeasuredValue[i] = 100 + 10 * i;
+    Name(t.Pressures, {"P1", "P2"});
+    Name(t.Wetnesses, {"X1", "X2"});
+    Name(t.Auxiliaries, {"HTC1", "HTCB", "ETA1", "STOD1", "AUXV"});
+    t.HeatFunctions.Name[1] = QStringLiteral("F1");
+    const auto heatNode = [&](int node, std::initializer_list<std::tuple<const char*, int, int, int, int>> rows) {
+        int h = 0;
+        AddHeatNodeOfNode(node, h);
+        for (const auto& [stream, function, temperature, pressure, wetness] : rows) {
+            const int k = FindStreamOfNode(QLatin1String(stream), node);
+            t.HeatNodes.StreamVars(h, k, kEndFunction) = function;
+            t.HeatNodes.StreamVars(h, k, kEndTemperature) = temperature;
+            t.HeatNodes.StreamVars(h, k, kEndPressure) = pressure;
+            t.HeatNodes.StreamVars(h, k, kEndWetness) = wetness;
+        }
+    };
+    heatNode(1, {{"H1", 1, 1, 0, 0}, {"H2", 1, 2, 0, 0}});
+    heatNode(2, {{"C1", -4, 3, 1, 0}, {"C2", -4, 4, 2, 0}});
+    heatNode(3, {{"ST1", -3, 5, 1, 1}, {"ST2", -1, 6, 2, 2}, {"LIQ", 1, 6, 0, 0}});
+}
+
 void BuildStreamTask()
 {
     StartEmptyTask();

@@ -4,7 +4,9 @@
 
 #include "ui/editors/editor_dialog.h"
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <initializer_list>
@@ -29,6 +31,14 @@ void BuildUnitsTask();
 // reaction node (entry 1: R3); N2 is a reaction node (entry 2: R1, R2, R3).
 // The user equation U1 uses the extent of R3 at N2 ("[NR<2:3>]").
 void BuildNodeTask();
+// A heat exchanger and a steam turbine for the equation wizards, in T/H, C,
+// kPa, GJ and M: the heat nodes HX1 (hot: H1 in with T1, H2 out with T2) and
+// HX2 (cold: C1 in with T3, C2 out with T4) joined by the energy stream Q1
+// (measured 1500), the heat node TURB (ST1 in by H2O(T,P) with T5, P1 and
+// X1; ST2 out by H2O(P,X) with T6, P2 and X2; LIQ out by the heat function
+// F1 with T6) and the node N9 without heat node (W1 in, W2 out); the
+// auxiliaries HTC1, HTCB, ETA1, STOD1 and AUXV.
+void BuildWizardTask();
 // A task in T/H, M3, %, M and kPa on mass balance with the components
 // ALPHA (Alphane, molar mass 10) and BETA (Betane, 30), the nodes N1..N3,
 // the temperatures T1 and T2, the roughness EPS1, the wetness X1 and the
@@ -48,5 +58,20 @@ bool WriteStreamComponentsDatabase(const QString& dataFolder);
 // Runs the editor; `drive` acts on it once it shows. A safety net hides an
 // editor that a failing test left open.
 EditorOutcome RunEditor(EditorDialog& editor, std::function<void()> drive);
+// Runs the opener of a modal form as the program calls it; `drive` acts on
+// the form of type Form once it shows. A safety net hides a form that a
+// failing test left open.
+template <class Form>
+void RunOpener(const std::function<void()>& opener, std::function<void(Form&)> drive)
+{
+    QTimer::singleShot(0, [drive] {
+        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        QTimer::singleShot(5000, form, [form] { form->hide(); });
+        drive(*form);
+    });
+    opener();
+}
 
 }  // namespace voran::test

@@ -17,11 +17,18 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "ui/equations/ude/frm_ude.h"
+#include "taskfile/ude_draft.h"
+#include "ui/equations/wizards/frm_htc2.h"
+#include "ui/equations/wizards/frm_turbine.h"
+#include "core/task/task_lookup.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
 #include "ui/editors/node/frm_node.h"
 #include "ui/editors/node/frm_node2.h"
 #include "ui/editors/stream/frm_strm.h"
+#include "ui/editors/tables/frm_edit.h"
+#include "ui/editors/tables/frm_edit2.h"
+#include "solver/variable_rows.h"
 #include "core/platform/number_formats.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/units/frm_units.h"
@@ -29,9 +36,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
 #include <QPainter>
@@ -232,6 +241,54 @@ std::unique_ptr<QWidget> StreamEditorOn(int stream)
     gEdit.Index = stream;
     gEdit.Mode = 3;
     frmStrm form;
+    return EditorPicture(form);
+}
+
+// The value tables editor on the opening stocks that a balancing period
+// lacks: the stock companions of the tank S4 and of the silo, the tank's row
+// current and described in the status bar.
+std::unique_ptr<QWidget> ValueTableStocks()
+{
+    UseShippedTexts();
+    test::BuildStreamTask();
+    TaskModel& t = gTask;
+    t.BalanceEnd = QStringLiteral("01.03.2024 07:00");
+    const int first = t.Streams.Count + 1;
+    t.Streams.Count += 3;
+    ResizeModelArrays();
+    const char* streams[][3] = {{"SILO", "Lime silo", ""},
+                                {"S4&PZ", "Opening stock of the tank S4", "OPC: TANK4.LEVEL*2.35"},
+                                {"SILO&PZ", "Opening stock of the lime silo", "OPC: SILO.WEIGHT"}};
+    for (int i = 0; i < 3; ++i) {
+        const int s = first + i;
+        t.Streams.Name[s] = QLatin1String(streams[i][0]);
+        t.Streams.Description[s] = QLatin1String(streams[i][1]);
+        t.Streams.Source[s] = QLatin1String(streams[i][2]);
+        t.Streams.Type[s] = QStringLiteral("M");
+        t.Streams.MaxError[s] = 0.5;
+        t.Stock[s] = 1;
+        t.Master[s] = s;
+    }
+    StringTable table;
+    AppendUnmeasuredRow(QStringLiteral("S"), first + 1, 0, table, true);
+    AppendUnmeasuredRow(QStringLiteral("S"), first + 2, 0, table, true);
+    table(0, 4) = QStringLiteral("412.5");
+    table(1, 4) = QString();
+    gGridData = table;
+    gEdit = EditContext {};
+    gEdit.GridKind = QStringLiteral("STOCK");
+    frmEdit form;
+    return EditorPicture(form);
+}
+
+// The text revision of the nodes of the node task, sorted by identifier.
+std::unique_ptr<QWidget> TextRevisionNodes()
+{
+    UseShippedTexts();
+    test::BuildNodeTask();
+    gEdit = EditContext {};
+    gEdit.GridKind = QStringLiteral("N");
+    frmEdit2 form;
     return EditorPicture(form);
 }
 
@@ -514,6 +571,44 @@ std::unique_ptr<QWidget> UserEquationsLmtd()
     return form;
 }
 
+// The heat-transfer coefficient wizard on the heat stream Q1 between the
+// heat nodes HX1 and HX2, its schema filled: one stream and its temperature
+// on each side, the area, the passes and the HTC variable.
+std::unique_ptr<QWidget> HeatTransferWizard()
+{
+    StartWithTexts();
+    test::BuildWizardTask();
+    gWizardStreamName = QStringLiteral("Q1");
+    gWizardStream = 5;
+    gUdeDraft = UdeDraft {};
+    gUdeDraft.Name[1] = QStringLiteral("HTCQ1");
+    auto form = std::make_unique<frmHTC2>();
+    form->findChild<QLineEdit*>(QStringLiteral("txtArea"))->setText(QStringLiteral("120.5"));
+    form->findChild<QLineEdit*>(QStringLiteral("txtHTC"))->setText(QStringLiteral("HTC1"));
+    return form;
+}
+
+// The turbine efficiency wizard on the node TURB of the model page, its
+// input and output streams chosen.
+std::unique_ptr<QWidget> TurbineWizard()
+{
+    StartWithTexts();
+    test::BuildWizardTask();
+    gWizardNodeName = QStringLiteral("TURB");
+    gWizardHeatNode = FindHeatNodeByNode(gWizardNodeName);
+    gEdit = EditContext {};
+    gEdit.Kind = 1;
+    gUdeDraft = UdeDraft {};
+    gUdeDraft.Name[0] = QStringLiteral("TURB1&E");
+    auto form = std::make_unique<frmTurbine>(false);
+    for (QComboBox* box : {form->input(0), form->output(0)}) {
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+    }
+    form->findChild<QLineEdit*>(QStringLiteral("txtEffic"))->setText(QStringLiteral("ETA1"));
+    return form;
+}
+
 const Shot kShots[] = {
     {"frm_units", UnitsDialog},
     {"frm_exch", ExchangerEditor},
@@ -534,6 +629,10 @@ const Shot kShots[] = {
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},
+    {"frm_htc2", HeatTransferWizard},
+    {"frm_te", TurbineWizard},
+    {"frm_edit_stock", ValueTableStocks},
+    {"frm_edit2_nodes", TextRevisionNodes},
 };
 
 // The picture of the window under a strip that shows its title, as a window
@@ -558,7 +657,11 @@ int main(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(folder);
     int failures = 0;
+    // A second argument takes only the states whose names hold it.
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const Shot& shot : kShots) {
+        if (!QLatin1String(shot.name).contains(only))
+            continue;
         std::unique_ptr<QWidget> window = shot.build();
         window->show();
         for (int i = 0; i < 5; ++i)

@@ -6,6 +6,8 @@
 #include "core/messages/language_texts.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/hit_tests.h"
+#include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/window/main_menu_tree.h"
 
@@ -69,4 +71,34 @@ TEST_F(MainWindowTest, InterruptEndsTheRouteBeingDrawn)
     window->mnuGUI_Click(menu::kInterrupt);
     EXPECT_EQ(gGuiMode, GuiModeFull);
     EXPECT_EQ(gGuiAction, ActNone);
+}
+
+TEST_F(MainWindowTest, WhileARouteIsDrawnOnlyInterruptIsOffered)
+{
+    logIn("KELPO", "7");
+    openExample();
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_NE(flowsheet, nullptr);
+    QApplication::processEvents();
+    item("mnuStreams", 0)->trigger();
+    ASSERT_EQ(gGuiMode, GuiModeStreams);
+    ASSERT_EQ(gGuiAction, ActNew);
+    // A click on the first node's right border band starts the route.
+    const PixelRect r = GetNodeRect(gView, gLayout, 1, 0);
+    const HitScene scene = CurrentHitScene(FlowsheetTextMeasurer());
+    QPoint start;
+    for (int x = int(r.Right); x > r.Left && start.isNull(); --x)
+        if (FindNodeAt(scene, x, (r.Top + r.Bottom) / 2).Edge.OnBorder)
+            start = QPoint(x, int((r.Top + r.Bottom) / 2));
+    ASSERT_FALSE(start.isNull());
+    QTest::mouseClick(flowsheet, Qt::LeftButton, Qt::NoModifier, start);
+    ASSERT_EQ(gGuiAction, ActNew + 1);
+    EXPECT_TRUE(item("mnuGUI", menu::kInterrupt)->isVisible());
+    for (int i = menu::kTask; i <= menu::kCalculation; ++i)
+        EXPECT_FALSE(item("mnuGUI", i)->isEnabled()) << i;
+    window->mnuGUI_Click(menu::kInterrupt);
+    EXPECT_EQ(gGuiAction, ActNew);
+    EXPECT_FALSE(item("mnuGUI", menu::kInterrupt)->isVisible());
+    EXPECT_TRUE(item("mnuGUI", menu::kTask)->isEnabled());
+    gGuiAction = ActNone;
 }

@@ -128,7 +128,9 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     recorder().onModal("frmConf", [] {});
     recorder().onModal("frmUnits", [] {});
     recorder().onModal("frmNode2", [] {});
+    recorder().onModal("frmEdit2", [] {});
     int commands = 0;
+    int refusals = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",
                              "mnuTaskReports", "mnuTaskYields", "mnuSystem", "mnuSystemZoom", "mnuSystemPrint",
                              "mnuSystemData", "mnuNodes", "mnuStreams", "mnuExchangers", "mnuDesc", "mnuAccessories",
@@ -166,11 +168,39 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 ++commands;
                 continue;
             }
-            // The about box and the image library are not there yet: their
-            // commands say so.
+            // The Streams, Exchangers and Comments commands wait for a click
+            // on the flowsheet in their mode and show nothing; the Exchangers
+            // commands first need exchangers to work on (the earlier commands
+            // may have left none) and two material streams, and say so.
+            int materialStreams = 0;
+            for (int s = 1; s <= gTask.Streams.Count; ++s)
+                materialStreams += gTask.Energy.value(s) != 1 ? 1 : 0;
+            const bool exchangersReady = (i == 0 || gTask.Exchangers.Count > 0) && materialStreams > 1;
+            const bool exchangerItem = n == "mnuExchangers" && i <= 9 && i != 5;
+            const bool itemClick = (n == "mnuStreams" && i <= 10) || (exchangerItem && exchangersReady) ||
+                                   n == "mnuDesc" || (n == "mnuRM" && i >= 1 && i <= 3 && (i != 2 || materialStreams > 1));
+            // A refusal is a warning, which beeps.
+            if (exchangerItem && !exchangersReady)
+                ++refusals;
+            if (itemClick) {
+                const int mode = n == "mnuDesc" || (n == "mnuRM" && i == 3)             ? GuiModeComments
+                                 : n == "mnuExchangers" || (n == "mnuRM" && i == 2)     ? GuiModeExchangers
+                                                                                        : GuiModeStreams;
+                EXPECT_EQ(gGuiMode, mode) << name << " " << i;
+                EXPECT_NE(gGuiAction, ActNone) << name << " " << i;
+                RestoreGuiPair(pair);
+                EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before) << name << " " << i;
+                ++commands;
+                continue;
+            }
+            // The about box and the image library (both Carpet items) open
+            // no form here: their commands then say so.
             // Reactors on the example (one component) first offers the
             // component list.
-            size_t events = (n == "mnuProgram" && i == 5) || (n == "mnuSystem" && i == 3) ? 2 : 1;
+            size_t events = (n == "mnuProgram" && i == 5) || (n == "mnuSystem" && i == 3) ||
+                                    (n == "mnuProgramAdmin" && i == 13)
+                                ? 2
+                                : 1;
             if (n == "mnuNodes" && i == 7 && gTask.Components.Count < 2)
                 events = 2;
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
@@ -183,7 +213,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmNode2"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmUnits"));
-    EXPECT_EQ(recorder().beeps, 0);
+    EXPECT_EQ(recorder().beeps, refusals);
 }
 
 TEST_F(MainWindowTest, DataReviewBriefWritesTheSystemDataListingAndShowsIt)

@@ -6,14 +6,17 @@
 #include "core/messages/language_texts.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
+#include "taskfile/recent_tasks.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/screen_geometry.h"
+#include "ui/main/pictures/picture_fixture.h"
 #include "ui/main/window/main_menu_tree.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -236,6 +239,62 @@ TEST_F(ScreenMenuTest, CarpetImageRemovesThePictureOnANameInAngleBrackets)
     test::recorder().onModal(QStringLiteral("frmImag"), [] { gEdit.Code.clear(); });
     window->mnuSubmenu_Click(QStringLiteral("mnuSystem"), 3);
     EXPECT_EQ(gLayout.PictureName, QStringLiteral("PLANT"));
+}
+
+TEST_F(ScreenMenuTest, CarpetImagePlacesTheChosenPictureInItsProportions)
+{
+    test::StorePicture(QStringLiteral("PLANT"), 1000, 500);
+    int mode = -1;
+    test::recorder().onModal(QStringLiteral("frmImag"), [&mode] {
+        mode = gEdit.Kind;
+        gEdit.Code = QStringLiteral("plant");
+    });
+    window->mnuSubmenu_Click(QStringLiteral("mnuSystem"), 3);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(gLayout.PictureName, QStringLiteral("plant"));
+    EXPECT_EQ(QRect(QPoint(gLayout.PictureX1, gLayout.PictureY1), QPoint(gLayout.PictureX2, gLayout.PictureY2)),
+              QRect(QPoint(0, 0), QPoint(800, 400)));
+    EXPECT_TRUE(gAppState.TaskModified);
+    EXPECT_EQ(flowsheet->placedPicture().Image.size(), QSize(1000, 500));
+    EXPECT_GE(gView.MaxX, 800);
+    EXPECT_GE(gView.MaxY, 400);
+    // A refusal for a user who may not change the layout.
+    gGuiMode = GuiModeViewOnly;
+    mode = -1;
+    window->mnuSubmenu_Click(QStringLiteral("mnuSystem"), 3);
+    EXPECT_EQ(mode, -1);
+}
+
+// The task's file names its background picture: the window shows it from
+// the first activation on.
+TEST_F(MainWindowTest, ATaskThatNamesAPictureIsDrawnOverItWhenOpened)
+{
+    logIn("KELPO", "7");
+    test::StorePicture(QStringLiteral("PLANT"), 400, 300);
+    QFile source(test::sourceDir() + "examples/MASSBAL.BDT");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray text = source.readAll();
+    ASSERT_TRUE(text.contains("[IMAGLAYOUT]\r\n\"\",0,0,0,0"));
+    text.replace("[IMAGLAYOUT]\r\n\"\",0,0,0,0", "[IMAGLAYOUT]\r\n\"plant\",0,0,800,600");
+    QFile::remove(examplePath());
+    QFile target(examplePath());
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write(text);
+    target.close();
+    InitRecentTasks(RecentTasksCapacity() > 0 ? RecentTasksCapacity() : 6);
+    PrevRuns_Add(gFolders.Task, QStringLiteral("MASSBAL.BDT"));
+    WriteRecentTasks(RecentTasksFile());
+    window->SetMainMenuCaptions();
+    item("mnuTask", 18)->trigger();
+    ASSERT_TRUE(window->isTaskShown()) << (test::recorder().shown.empty() ? std::string()
+                                                                           : test::recorder().shown.back().text.toStdString());
+    QApplication::processEvents();
+    EXPECT_EQ(gLayout.PictureName, QStringLiteral("plant"));
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_NE(flowsheet, nullptr);
+    EXPECT_EQ(flowsheet->placedPicture().Image.size(), QSize(400, 300));
+    EXPECT_GE(gView.MaxX, 800);
+    EXPECT_GE(gView.MaxY, 600);
 }
 
 TEST_F(ScreenMenuTest, AZoomGivesBackTheViewOnlyModeAndMoveAreaIsRefusedThereAndInAVariant)

@@ -7,6 +7,8 @@
 #include "core/config/task_config.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/main/dialogs/settings_dialog.h"
+#include "ui/main/pictures/image_library.h"
+#include "ui/main/pictures/picture_fixture.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -74,6 +76,32 @@ TEST_F(SettingsMenusTest, TaskLimitsWriteTheTasksOwnFile)
     EXPECT_FALSE(gCancelled);
     EXPECT_TRUE(QFile::exists(config));
     EXPECT_TRUE(readFile(config).contains("[SOLVER]"));
+}
+
+TEST_F(SettingsMenusTest, CarpetOpensTheImageLibraryToAdministerItAndCompactsItsFile)
+{
+    StorePicture("PLANT", 40, 30, "the plant");
+    int mode = -1;
+    QString name = "unset";
+    recorder().onModal("frmImag", [&] {
+        mode = gEdit.Kind;
+        name = gEdit.Code;
+    });
+    item("mnuProgramAdmin", 13)->trigger();
+    EXPECT_EQ(mode, 0);
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_TRUE(recorder().modalsShown.contains("frmImag"));
+    // The compacted file still holds the picture.
+    ImageRecord record;
+    ASSERT_TRUE(ReadImageRecord("plant", record));
+    EXPECT_EQ(record.Description, "the plant");
+    // Anyone but the built-in administrator is refused.
+    logIn("ANNA", "7");
+    mode = -1;
+    item("mnuProgramAdmin", 13)->setEnabled(true);
+    item("mnuProgramAdmin", 13)->trigger();
+    EXPECT_EQ(mode, -1);
+    EXPECT_EQ(recorder().beeps, 1);
 }
 
 }  // namespace

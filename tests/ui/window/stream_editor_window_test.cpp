@@ -7,7 +7,7 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/text_measure.h"
-#include "ui/main/window/stream_menu.h"
+#include "ui/main/window/item_menus.h"
 
 #include <QApplication>
 #include <QTest>
@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, TheStreamsParametersItemKeepsTheViewAndVariantModes)
         EXPECT_EQ(gGuiMode, mode);
         EXPECT_EQ(gGuiAction, ActParameters);
     }
-    EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 5));
+    EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 13));
     EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuNodes"), 6));
     gGuiMode = GuiModeNone;
     gGuiAction = ActNone;

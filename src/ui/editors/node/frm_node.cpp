@@ -26,6 +26,7 @@
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/key_field_filter.h"
+#include "ui/main/pictures/frm_imag.h"
 #include "ui/main/symbols/equipment_symbols.h"
 #include "ui/main/window_helpers.h"
 
@@ -690,7 +691,7 @@ void frmNode::pickSymbol()
     if (answer.isEmpty())
         return;
     // "<...>" removes the symbol.
-    if (answer.startsWith(QLatin1Char('<')) && answer.endsWith(QLatin1Char('>'))) {
+    if (IsNoneChooserItem(answer)) {
         txtPictName_->clear();
         symbol_ = 0;
     } else {

@@ -27,6 +27,7 @@
 #include "ui/equations/ude/token_panel.h"
 #include "ui/equations/ude/ude_export.h"
 #include "ui/equations/ude/ude_lists.h"
+#include "ui/equations/wizards/wizard_forms.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"
 
@@ -95,6 +96,7 @@ frmUDE::frmUDE(QWidget* parent) : EditorDialog(parent)
     pctUpper_ = new UdeTokenPanel(param);
     pctUpper_->setObjectName(QStringLiteral("pctUpper"));
     pctUpper_->setInserter([this](const QString& text) { Code_Append(text); });
+    pctUpper_->setWizardOpener([this](const QString& name) { OpenWizard(name); });
     auto* pctBottom = NamedControl<QWidget>(param, "pctBottom");
 
     lblList_ = NamedControl<QLabel>(pctBottom, "lblList");
@@ -983,6 +985,7 @@ void registerEquationEditorForms()
 {
     registerModalForm(QStringLiteral("frmUDE"), ShowUserEquationEditor);
     registerModalForm(QStringLiteral("frmCLimit"), ShowLimitDialog);
+    registerEquationWizardForms();
 }
 
 }  // namespace voran

@@ -71,6 +71,13 @@ public:
     void cmdExcel_Click();
     void cmdClip_Click();
 
+    // The equation wizards: the entry is handed to the wizard, and the
+    // equation it generates is added or overwrites the one of its name.
+    void cmdHTC2_Click();
+    void CreateConcUDE(const QString& kind);
+    void cmdTE_Click() { TurbineWizard(QStringLiteral("frmTE")); }
+    void cmdStod_Click() { TurbineWizard(QStringLiteral("frmStod")); }
+
 protected:
     void fillEditor() override;
     void describeForm() override;
@@ -89,6 +96,18 @@ private:
     bool FullyDefUDE(QString& name, QString& description, QString& code);
     bool IsLastUDEOK();
     void Move(int direction);
+    // The two ways of handing the entry to a wizard (slot 1: model equations
+    // from the heat-transfer coefficient and concentration wizards; slot 0:
+    // the turbine wizards, in the editor's own list).
+    void OpenWizard(const QString& button);
+    void EntryWizard(const QString& form, const QString& request);
+    void TurbineWizard(const QString& form);
+    // Writes the equation of that slot of gUdeDraft with that kind: over the
+    // equation of its name when the wizard found one, else over the entry's
+    // own equation (renamed), else as a new one.
+    void TakeOverDraft(int slot, int kind);
+    // After a wizard: the list refilled and the written equation in the entry.
+    void ShowWrittenEquation(const QString& name);
     // After a change of the task's lists: the token buttons follow what it holds.
     void TaskListsChanged();
 

@@ -5,14 +5,20 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_lookup.h"
+#include "core/task/string_table.h"
 #include "core/task/task_model.h"
 #include "core/util/text_utils.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/equation_tokens.h"
 #include "properties/components/component_lookup.h"
+#include "properties/basis/stream_composition.h"
+#include "properties/units/basis_captions.h"
 #include "taskfile/dialog_requests.h"
+#include "taskfile/ude_draft.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
+#include "ui/editors/stream/stream_mixture.h"
+#include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/frm_climit.h"
 #include "ui/equations/ude/ude_lists.h"
@@ -76,6 +82,8 @@ const char* const kProperties[] = {"cmdMW", "cmdMWC", "cmdSP", "cmdST", "cmdStrp
                                    "cmdMDV", "cmdAT", "cmdF",  "cmdS",  "cmdD"};
 const char* const kCalculated[] = {"cmdPS"};
 const char* const kLimits[] = {"cmdMF2", "cmdC2"};
+// The equation wizards, which write whole equations.
+const char* const kWizards[] = {"cmdHTC2", "cmdMol", "cmdDry", "cmdTE", "cmdStod"};
 
 // Picks whose answer is an ID only (tables, the pass arrangement, the medium).
 bool PickId(const QString& kind, QString& id, int& index, int option, int itemIndex = 0)
@@ -191,9 +199,20 @@ UdeTokenPanel::UdeTokenPanel(QWidget* parent) : QWidget(parent)
         connect(b, &QPushButton::clicked, this, [this, n] { clickReference(n); });
         grid->addWidget(b, 4 + k, 16);
     }
-    for (int c : {8, 10, 12, 15})
+    grid->addWidget(heading("lblWizards"), 0, 18);
+    int w = 0;
+    for (const char* name : kWizards) {
+        QPushButton* b = addButton(name, QString());
+        const QString n = QLatin1String(name);
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            if (openWizard_)
+                openWizard_(n);
+        });
+        grid->addWidget(b, 1 + w++, 18);
+    }
+    for (int c : {8, 10, 12, 15, 17})
         grid->setColumnMinimumWidth(c, 12);
-    grid->setColumnStretch(17, 1);
+    grid->setColumnStretch(19, 1);
 }
 
 QPushButton* UdeTokenPanel::addButton(const char* name, const QString& caption)
@@ -219,6 +238,7 @@ void UdeTokenPanel::DescPanel()
     const std::pair<const char*, QString> headings[] = {
         {"lblIndependent", T(159)}, {"lblProperties", T(2269)}, {"lblModels", T(1215)},
         {"lblStandard", T(1213)},   {"lblLogical", T(2139)},    {"lblCalculated", QStringLiteral("What-Ifs")},
+        {"lblWizards", QStringLiteral("Wizards")},
         {"lblLimits", T(2270)},
     };
     for (const auto& [name, text] : headings)
@@ -256,6 +276,11 @@ void UdeTokenPanel::DescPanel()
         {"cmdPS", WithoutAmpersand(758)},
         {"cmdMF2", T(1202) + QStringLiteral(" >= 0")},
         {"cmdC2", T(1203) + QStringLiteral(" [0; 100]")},
+        {"cmdHTC2", joined(249, T(1211))},
+        {"cmdMol", T(126) + QStringLiteral(": -> ") + GetBasisCaption(1)},
+        {"cmdDry", T(126) + QStringLiteral(": -> ") + GetBasisCaption(11)},
+        {"cmdTE", joined(2266, T(2265))},
+        {"cmdStod", T(2315)},
     };
     for (const auto& [name, caption] : captions) {
         QPushButton* b = button(QLatin1String(name));
@@ -276,6 +301,15 @@ void UdeTokenPanel::UpdateStates()
     const int temperatures = t.Temperatures.Count;
     const int pressures = t.Pressures.Count;
     const bool model = kind_ > 0;
+    const int auxiliaries = t.Auxiliaries.Count;
+    const int wetnesses = t.Wetnesses.Count;
+    const auto filled = [](int a, int b, int c) { return int(a > 0) + int(b > 0) + int(c > 0); };
+    bool composed = false;
+    for (int s = 1; s <= t.Streams.Count; ++s)
+        composed = composed || (t.Energy.value(s) == 0 && t.Stock.value(s) == 0);
+    // The concentration wizards need the molar masses of every component.
+    const bool concentrations =
+        kind_ == 1 && t.Components.Count >= 2 && composed && TaskComponentsInDatabase();
     const std::pair<const char*, bool> states[] = {
         {"cmdMF", material > 0},
         {"cmdHF", energy > 0},
@@ -306,6 +340,14 @@ void UdeTokenPanel::UpdateStates()
         {"cmdPS", kind_ == 2 || kind_ == 3},
         {"cmdMF2", material > 0 && kind_ == 1},
         {"cmdC2", material > 0 && t.Components.Count >= 2 && kind_ == 1},
+        {"cmdHTC2", kind_ == 1 && !IsEmptyTable(ListExchangeHeatStreams()) && material > 3 && temperatures > 1
+                        && auxiliaries > 0},
+        {"cmdMol", concentrations},
+        {"cmdDry", concentrations && GetWaterOrSteamIndex() > 0},
+        {"cmdTE", (kind_ == 1 || kind_ == 2) && auxiliaries > 0 && filled(temperatures, pressures, wetnesses) >= 2},
+        {"cmdStod", kind_ == 1 ? auxiliaries > 0 && (temperatures > 0 || pressures > 0)
+                               : (kind_ == 0 || kind_ == 2) && auxiliaries > 0
+                                     && filled(temperatures, pressures, t.Streams.Count) >= 2},
     };
     for (const auto& [name, enabled] : states)
         button(QLatin1String(name))->setEnabled(enabled);
@@ -418,6 +460,17 @@ void UdeTokenPanel::clickReference(const QString& name)
                 insert(u'[' + QLatin1String(marker) + table + u'<' + ContentOf(token) + QStringLiteral(">]"));
             return;
         }
+    if (name == QLatin1String("cmdBest2")) {
+        // The several-instruments reference comes back in display form.
+        const SelectionRequest saved = gSelection;
+        gUdeDraft.Code[0].clear();
+        gCancelled = true;
+        if (messages().showModal(QStringLiteral("frmAVGT")) && !gCancelled && !gUdeDraft.Code[0].isEmpty())
+            insert(gUdeDraft.Code[0]);
+        gUdeDraft.Code[0].clear();
+        gSelection = saved;
+        return;
+    }
     // The property dialogs, the averaging and sensitivity references and the
     // auxiliary tables are not built yet: they say so.
     QString what = button(name)->text();

@@ -41,6 +41,8 @@ public:
     void setEditorKind(int kind);
     // Receives every text a button inserts.
     void setInserter(std::function<void(const QString&)> insert) { insert_ = std::move(insert); }
+    // Receives the clicks of the equation-wizard buttons (by button name).
+    void setWizardOpener(std::function<void(const QString&)> open) { openWizard_ = std::move(open); }
     // Enables the reference buttons by what the task holds; run after every
     // change of the task's lists, not on every key.
     void UpdateStates();
@@ -57,6 +59,7 @@ private:
 
     int kind_ = 0;
     std::function<void(const QString&)> insert_;
+    std::function<void(const QString&)> openWizard_;
 };
 
 }  // namespace voran

@@ -134,6 +134,16 @@ void PainterCanvas::text(QPointF anchor, double angle, const QString& text, cons
     painter_.restore();
 }
 
+void PainterCanvas::picture(const PixelRect& r, const QImage& image)
+{
+    if (image.isNull())
+        return;
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_.drawImage(Corners(r), image);
+    painter_.restore();
+}
+
 QSizeF PainterCanvas::size() const
 {
     const QPaintDevice* d = painter_.device();
@@ -216,6 +226,15 @@ void RecordingCanvas::text(QPointF anchor, double angle, const QString& text, co
     figures_.append(f);
 }
 
+void RecordingCanvas::picture(const PixelRect& r, const QImage& image)
+{
+    Figure f;
+    f.kind = Figure::Kind::Picture;
+    f.points = {QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)};
+    f.image = image;
+    figures_.append(f);
+}
+
 QSizeF RecordingCanvas::size() const
 {
     return size_;
@@ -244,6 +263,7 @@ void RecordingCanvas::replayOn(FlowsheetCanvas& target) const
         case Figure::Kind::Arc: target.arc(f.points[0], f.radius, f.startAngle, f.endAngle, f.stroke); break;
         case Figure::Kind::Polygon: target.polygon(f.points, f.stroke, f.fill); break;
         case Figure::Kind::Text: target.text(f.points[0], f.angle, f.text, f.font, f.colour); break;
+        case Figure::Kind::Picture: target.picture(corners(), f.image); break;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
@@ -66,6 +67,8 @@ public:
     // A text whose cell starts at anchor (its top-left corner before turning),
     // turned counter-clockwise by angle degrees about that point.
     virtual void text(QPointF anchor, double angle, const QString& text, const QFont& font, WinColor colour) = 0;
+    // The picture stretched into the rectangle between two corners.
+    virtual void picture(const PixelRect& r, const QImage& image) = 0;
     // Size of the surface in pixels.
     virtual QSizeF size() const = 0;
 };
@@ -83,6 +86,7 @@ public:
     void arc(QPointF centre, double radius, double startAngle, double endAngle, const Stroke& stroke) override;
     void polygon(const QPolygonF& points, const Stroke& stroke, const Fill& fill) override;
     void text(QPointF anchor, double angle, const QString& text, const QFont& font, WinColor colour) override;
+    void picture(const PixelRect& r, const QImage& image) override;
     QSizeF size() const override;
 
 private:
@@ -91,9 +95,9 @@ private:
 
 // One recorded figure.
 struct Figure {
-    enum class Kind { Clear, Line, Box, Ellipse, Arc, Polygon, Text };
+    enum class Kind { Clear, Line, Box, Ellipse, Arc, Polygon, Text, Picture };
     Kind kind = Kind::Line;
-    QPolygonF points;  // line: from, to; box and ellipse: two corners; arc: centre
+    QPolygonF points;  // line: from, to; box, ellipse and picture: two corners; arc: centre
     double radius = 0;
     double startAngle = 0;
     double endAngle = 0;
@@ -103,6 +107,7 @@ struct Figure {
     double angle = 0;  // degrees, for text
     QFont font;
     WinColor colour = 0;  // text and clear
+    QImage image;         // picture
 };
 
 // Records the figures in order, and plays them again on another canvas (the
@@ -118,6 +123,7 @@ public:
     void arc(QPointF centre, double radius, double startAngle, double endAngle, const Stroke& stroke) override;
     void polygon(const QPolygonF& points, const Stroke& stroke, const Fill& fill) override;
     void text(QPointF anchor, double angle, const QString& text, const QFont& font, WinColor colour) override;
+    void picture(const PixelRect& r, const QImage& image) override;
     QSizeF size() const override;
 
     const QList<Figure>& figures() const { return figures_; }

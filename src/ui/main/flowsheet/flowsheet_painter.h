@@ -21,6 +21,7 @@
 #include "ui/main/flowsheet/text_measure.h"
 
 #include <QHash>
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -90,6 +91,11 @@ void DrawRotatedText(FlowsheetCanvas& canvas, double x, double y, double angle, 
 // outlined with the given pen.
 void FillEllipse(FlowsheetCanvas& canvas, double l, double t, double r, double b, WinColor colour,
                  const Stroke& outline);
+
+// The layout's background picture is drawn (and counts in the extents):
+// it has a name that the images database holds and a rectangle with width
+// and height.
+bool IsBackgroundPictureShown(const FlowsheetLayout& layout);
 
 class FlowsheetPainter {
 public:
@@ -202,6 +208,15 @@ public:
     // Stream labels of streams with a suspected gross error get a red frame.
     void setStreamGrossError(std::function<bool(int)> query) { streamGrossError_ = std::move(query); }
 
+    // The picture the window placed under the flowsheet (none when null).
+    void setBackgroundPicture(const QImage* picture) { backgroundPicture_ = picture; }
+    // Paints the placed picture stretched into the layout's picture
+    // rectangle and extends the drawn extents by that rectangle. Nothing
+    // happens without a picture name, for a rectangle without width or
+    // height, without the images database or when it no longer holds the
+    // picture. True when the picture was drawn.
+    bool DrawBackgroundPicture();
+
 private:
     void rubber(const std::function<void(FlowsheetCanvas&, const Stroke&)>& figure, LineStyle style, bool refresh);
     int streamWidth() const;
@@ -222,6 +237,7 @@ private:
     QHash<int, WinColor> streamColours_;
     std::function<bool(int)> streamGrossError_;
     PixelRect valueBox_;
+    const QImage* backgroundPicture_ = nullptr;
 };
 
 }  // namespace voran

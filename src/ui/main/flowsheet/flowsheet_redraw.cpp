@@ -105,9 +105,10 @@ ItemExtents ExchangerExtents(const FlowsheetLayout& l, int x)
     return e;
 }
 
+// The background picture counts as the redraw would draw it.
 void AddPictureExtents(FlowsheetView& v, const FlowsheetLayout& l)
 {
-    if (!l.PictureName.isEmpty() && l.PictureX1 < l.PictureX2)
+    if (IsBackgroundPictureShown(l))
         ExtendExtents(v, l.PictureX1, l.PictureY1, l.PictureX2, l.PictureY2);
 }
 
@@ -217,7 +218,7 @@ void RedrawFlowsheet(FlowsheetPainter& p, bool clear, bool variantView)
 
     if (clear)
         p.canvas().clear(FlowsheetBackColour(v, variantView));
-    AddPictureExtents(v, l);
+    p.DrawBackgroundPicture();
     p.DrawGrid();
 
     for (int n = 1; n <= gTask.Nodes.Count; ++n)

@@ -39,9 +39,15 @@ void FlowsheetWidget::draw(const std::function<void(FlowsheetPainter&)>& work)
     FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
     painter.setOverlay(&overlay_, [this] { refresh(); });
     painter.setBackColour(gCfg.BColor);
+    painter.setBackgroundPicture(&picture_.Image);
     work(painter);
     p.end();
     update();
+}
+
+bool FlowsheetWidget::placePicture(const QString& name)
+{
+    return PlacePicture(picture_, name);
 }
 
 void FlowsheetWidget::refresh()

@@ -9,6 +9,7 @@
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/node_hover.h"
+#include "ui/main/pictures/image_library.h"
 
 #include <QImage>
 #include <QPointer>
@@ -35,6 +36,12 @@ public:
     void draw(const std::function<void(FlowsheetPainter&)>& work);
     // Removes the overlays.
     void refresh();
+
+    // Loads the named picture of the images database as the picture under
+    // the flowsheet; a name the database does not hold keeps the picture
+    // held before. True when the picture was placed.
+    bool placePicture(const QString& name);
+    const PlacedPicture& placedPicture() const { return picture_; }
 
     // The temporary box of a hovered item's values: work draws it over the
     // image (the image itself stays as it is) and tells whether it drew one;
@@ -100,6 +107,7 @@ private:
     void scrolled(QScrollBar* bar, int value);
 
     QImage image_;
+    PlacedPicture picture_;
     RecordingCanvas overlay_;
     RecordingCanvas bubble_;
     PixelRect bubbleRect_;

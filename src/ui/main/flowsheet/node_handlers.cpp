@@ -1,7 +1,6 @@
 #include "ui/main/flowsheet/node_handlers.h"
 
 #include "core/appinfo/fixed_words.h"
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/program_config.h"
 #include "core/config/app_state.h"
 #include "core/messages/error_report.h"
@@ -14,6 +13,7 @@
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
 #include "taskfile/task_texts.h"
+#include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/item_texts.h"
@@ -51,12 +51,7 @@ StreamEnds EndsOf(int stream)
 // filled with the background.
 void EraseNode(FlowsheetWidget& widget, int node)
 {
-    const PixelRect r = GetNodeRect(gView, gLayout, node, 0);
-    const double frame = 3;
-    widget.draw([&r, frame](FlowsheetPainter& p) {
-        p.DrawBox(r.Left - frame, r.Top - frame, r.Right + frame, r.Bottom + frame, FillStyle::Solid, gCfg.BColor,
-                  true, true);
-    });
+    EraseItemArea(widget, GetNodeRect(gView, gLayout, node, 0), 3);
 }
 
 void DrawRouteLines(FlowsheetPainter& p, const StreamRoute& r)
@@ -114,27 +109,9 @@ void DrawDragFigures(FlowsheetWidget& widget, int node, const PixelRect& frame)
     });
 }
 
-// Shows a window of another part of the program, or says that it is not
-// there yet.
-void ShowItemWindow(const QString& form, const QString& what)
-{
-    if (!messages().showModal(form))
-        MsgBox(NotYetAvailableText(what), MsgButtons::Ok, MsgIcon::Information, TaskCaption());
-}
-
 void ShowNodeError(int text, const QString& extra = QString())
 {
     ShowError(TaskText(text) + extra, TaskCaption());
-}
-
-// After a change of the drawing made while values are shown, the values no
-// longer belong to the task.
-void DropShownValues(FlowsheetWidget& widget)
-{
-    if (gView.ShowValues == 0)
-        return;
-    gTask.Solved = 0;
-    widget.redraw();
 }
 
 }  // namespace
@@ -422,21 +399,9 @@ void NodeEditHandlers::ClickCommand(FlowsheetMouse& mouse, const MouseInput& at)
         EditNode(gTask.Nodes.Id[node], node, gGuiMode);
         return;
     case ActBalance:
-        gEdit.Kind = 2;
-        gEdit.Index = node;
-        ShowItemWindow(QStringLiteral("frmBal"), QStringLiteral("The node balance"));
-        widget.setCursor(Qt::ArrowCursor);
-        return;
     case ActImports:
     case ActExports:
-        gEdit.Kind = 2;
-        gEdit.GridKind = QStringLiteral("S");
-        gEdit.Index = node;
-        if (gGuiAction == ActImports)
-            ShowItemWindow(QStringLiteral("frmImp"), QStringLiteral("The import editor"));
-        else
-            ShowItemWindow(QStringLiteral("frmExp"), QStringLiteral("The export editor"));
-        widget.setCursor(Qt::ArrowCursor);
+        OpenItemWindow(widget, gGuiAction, 2, node);
         return;
     default:
         return;

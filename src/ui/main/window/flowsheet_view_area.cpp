@@ -45,7 +45,7 @@ public:
         widget_->redraw();
     }
     void computeExtents() override { widget_->computeExtents(); }
-    bool placePicture(const QString&) override { return true; }
+    bool placePicture(const QString& pictureName) override { return widget_->placePicture(pictureName); }
     void redraw() override { widget_->redraw(); }
     void attachScrollBars(QScrollBar* horizontal, QScrollBar* vertical) override
     {

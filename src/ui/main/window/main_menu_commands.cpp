@@ -18,6 +18,7 @@
 #include "equations/checks/change_detection.h"
 #include "startup/app_startup.h"
 #include "startup/login.h"
+#include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/main_status.h"
 #include "taskfile/recent_tasks.h"
@@ -29,10 +30,12 @@
 #include "ui/main/flowsheet/flowsheet_screen.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/permissions.h"
+#include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
-#include "ui/main/window/stream_menu.h"
+#include "ui/main/window/item_menus.h"
 #include "ui/main/window/units_menu.h"
+#include "ui/main/window/wording_menu.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -142,6 +145,13 @@ void frmGUI::mnuProgram_Click(int index)
     }
 }
 
+namespace {
+
+// Administration > Carpet: the pictures of the images database.
+constexpr int kAdminImages = 13;
+
+}  // namespace
+
 void frmGUI::mnuProgramAdmin_Click(int index)
 {
     // The menu's state is only a mirror: a user without the rights who
@@ -162,6 +172,19 @@ void frmGUI::mnuProgramAdmin_Click(int index)
     }
     if (index == 15 || index == 16) {
         OpenSettings(index == 15 ? 0 : 1, false);
+        return;
+    }
+    if (index == kAdminImages) {
+        // The image library in its administration mode; the images file is
+        // compacted after it, changed or not.
+        gEdit = EditContext{};
+        gEdit.Kind = 0;
+        if (!messages().showModal(QStringLiteral("frmImag"))) {
+            NotAvailableYet(menuArray(QStringLiteral("mnuProgramAdmin")).at(index)->text());
+            return;
+        }
+        gEdit.Code.clear();
+        RepairAndCompactDatabase(ImagesDatabasePath());
         return;
     }
     if (QAction* a = menuArray(QStringLiteral("mnuProgramAdmin")).at(index))
@@ -222,6 +245,8 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSystemZoom_Click(index - 18);
         return;
     }
+    if (RunWordingMenuItem(array, index, [this] { area_->redraw(); }, [this, a] { NotAvailableYet(a->text()); }))
+        return;
     if (array == QLatin1String("mnuNodes")) {
         mnuNodes_Click(index);
         return;
@@ -230,7 +255,8 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuNodes_Click(0);
         return;
     }
-    if (RunStreamMenuItem(array, index))
+    if (RunStreamMenuItem(array, index, area_->mouse()) || RunExchangerMenuItem(array, index, area_->mouse()) ||
+        RunCommentMenuItem(array, index, area_->mouse()))
         return;
     if (array == QLatin1String("mnuSystemData") && index == 0) {
         ShowSystemDataListing();

@@ -22,7 +22,7 @@
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/item_trend.h"
 #include "ui/main/flowsheet/layout_edits.h"
-#include "ui/main/flowsheet/node_handlers.h"
+#include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/help/context_help.h"
@@ -214,7 +214,7 @@ void frmGUI::InstallFlowsheetMouse()
     FlowsheetMouse* mouse = area_->mouse();
     if (!mouse)
         return;
-    mouse->setHandlers(std::make_shared<NodeEditHandlers>());
+    mouse->setHandlers(std::make_shared<FlowsheetEditHandlers>());
     streamDrawingHooks().lockMenus = [this](bool on) { LockMenusForStreamDrawing(on); };
     // The pop-ups are the menus of the menu bar: the item menus on an item,
     // the hidden flowsheet menu elsewhere.

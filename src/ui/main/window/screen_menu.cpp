@@ -8,8 +8,11 @@
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_screen.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/flowsheet/layout_edits.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/permissions.h"
+#include "ui/main/pictures/frm_imag.h"
+#include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
 
@@ -25,12 +28,6 @@ constexpr int kScreenMatch = 0, kScreenNormal = 1, kScreenZoom = 2, kScreenMoveA
               kScreenToClipboard = 6;
 // Options > Scrollbars and the hidden Options > Flowrates.
 constexpr int kOptionsScrollbars = 6, kOptionsFlowrates = 8;
-
-// A chooser's answer that names no picture but asks to remove it.
-bool IsNoneAnswer(const QString& answer)
-{
-    return answer.size() >= 2 && answer.startsWith(QLatin1Char('<')) && answer.endsWith(QLatin1Char('>'));
-}
 
 }  // namespace
 
@@ -108,7 +105,7 @@ void frmGUI::ScreenBackground()
         area_->redraw();
         return;
     }
-    if (IsNoneAnswer(answer)) {
+    if (IsNoneChooserItem(answer)) {
         if (!gLayout.PictureName.isEmpty())
             gAppState.TaskModified = true;
         gLayout.PictureName.clear();
@@ -117,12 +114,14 @@ void frmGUI::ScreenBackground()
     }
     gLayout.PictureName = answer;
     gAppState.TaskModified = true;
-    // The picture starts over the first normal screen; the layout dialog then
-    // moves and sizes it alone, in a block of its own.
+    // The picture starts over the first normal screen with its own
+    // proportions; the layout dialog then moves and sizes it alone, in a
+    // block of its own.
+    ImageRecord record;
+    ReadImageRecord(answer, record);
     gLayout.PictureX1 = 0;
     gLayout.PictureY1 = 0;
-    gLayout.PictureX2 = 800;
-    gLayout.PictureY2 = 600;
+    FitPictureRect(gLayout, record.Width, record.Height, 800, 600);
     area_->placePicture(answer);
     if (findModalForm(QStringLiteral("frmMove"))) {
         mnuSystemZoom_Click(kScreenMoveArea);

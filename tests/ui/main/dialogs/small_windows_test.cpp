@@ -193,7 +193,8 @@ TEST(FormBase, HelpKeyAndButtonOpenTheFormsTopicOrBeep)
 TEST(SharedDialogs, EveryFormIsRegisteredByItsName)
 {
     registerSharedDialogs();
-    for (const char* name : {"frmLoad", "FRMNAME", "frmRenam", "frmOkNo", "frmLook", "frmAbout", "frmQiRAbout", "frmBrow"})
+    for (const char* name : {"frmLoad", "FRMNAME", "frmRenam", "frmOkNo", "frmLook", "frmAbout", "frmQiRAbout", "frmBrow",
+                             "frmImag", "frmPict"})
         EXPECT_NE(findModalForm(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(FolderBrowserTitle(QStringLiteral(" ")), GetText(1546));
     EXPECT_EQ(FolderBrowserTitle(QStringLiteral("/data/")),

@@ -65,6 +65,23 @@ void SetRoute(int stream, const QList<QPoint>& points, int direction)
     }
 }
 
+QList<QPoint> RoutePoints(int stream)
+{
+    QList<QPoint> p;
+    for (int k = 1; k <= gLayout.SegmentCount[stream]; ++k) {
+        if (k == 1)
+            p << QPoint(gLayout.SegmentX1(stream, k), gLayout.SegmentY1(stream, k));
+        p << QPoint(gLayout.SegmentX2(stream, k), gLayout.SegmentY2(stream, k));
+    }
+    return p;
+}
+
+QString LastMessage()
+{
+    const auto& shown = recorder().shown;
+    return shown.empty() ? QString() : shown.back().text;
+}
+
 void SetExchangerCircle(int exchanger, int x, int y, int radius)
 {
     if (gTask.Exchangers.Count < exchanger) {

@@ -24,6 +24,11 @@ void SetNodeRect(int node, int left, int top, int right, int bottom);
 // The route of a stream through the points (layout units), its direction,
 // and its end nodes (0 = the environment).
 void SetRoute(int stream, const QList<QPoint>& points, int direction = 1);
+// The stream's route as the layout holds it: its first point and the end of
+// every segment (layout units).
+QList<QPoint> RoutePoints(int stream);
+// The text of the last message shown; empty when none was.
+QString LastMessage();
 // Exchangers 1..exchanger exist; this one's circle (layout units).
 void SetExchangerCircle(int exchanger, int x, int y, int radius);
 

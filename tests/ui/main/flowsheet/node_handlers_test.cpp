@@ -73,25 +73,12 @@ protected:
             QTest::mouseMove(&widget, p);
         QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, through.isEmpty() ? from : through.last());
     }
-    QString lastMessage() const
-    {
-        const auto& shown = test::recorder().shown;
-        return shown.empty() ? QString() : shown.back().text;
-    }
+    QString lastMessage() const { return test::LastMessage(); }
     static QList<int> NodeRect(int node)
     {
         return {gLayout.NodeX1[node], gLayout.NodeY1[node], gLayout.NodeX2[node], gLayout.NodeY2[node]};
     }
-    static QList<QPoint> Route(int stream)
-    {
-        QList<QPoint> p;
-        for (int k = 1; k <= gLayout.SegmentCount[stream]; ++k) {
-            if (k == 1)
-                p << QPoint(gLayout.SegmentX1(stream, k), gLayout.SegmentY1(stream, k));
-            p << QPoint(gLayout.SegmentX2(stream, k), gLayout.SegmentY2(stream, k));
-        }
-        return p;
-    }
+    static QList<QPoint> Route(int stream) { return test::RoutePoints(stream); }
 
     FlowsheetWidget widget;
     test::StatusPanelsStub panels;

@@ -1,0 +1,30 @@
+#pragma once
+// Writing the rows of the shared grid table gGridData back into the task:
+// every row names its variable by kind code, item index and component index
+// (columns 6 to 8) and carries its type letter, measured value and maximum
+// error (columns 3 to 5), as the variable description rows have them.
+
+namespace voran {
+
+// Writes every row of gGridData into gTask: the measured value of column 4
+// (a cell that holds no number leaves the value as it is, so that a value
+// left missing stays missing), the maximum error of the type in column 3 and
+// the text of column 5, and with withType the type letter (upper case) of
+// column 3. Kinds S, MF, HF and M write the stream list, C the concentration
+// at the row stream's composition master, T, P, X, EPS and V their lists;
+// other kinds and the empty table write nothing.
+void ApplyImportedValues(bool withType);
+
+// What became of values that were also to be stored in the history.
+enum class HistoryStoreResult {
+    Stored,        // in the task and in the history database
+    NoHistory,     // in the task; the task has no history database
+    NotAvailable,  // in the task; this build cannot store values in the history
+};
+
+// ApplyImportedValues without types, then the values of the rows into the
+// task's history database for the balancing period. Without a history
+// database the signal sounds and nothing is stored there.
+HistoryStoreResult SaveImportedValuesToHistory();
+
+}  // namespace voran

@@ -1,0 +1,165 @@
+#include "ui/main/window/item_menus.h"
+
+#include "core/messages/captions.h"
+#include "core/messages/error_report.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "taskfile/task_dialogs.h"
+#include "taskfile/task_texts.h"
+#include "ui/main/flowsheet/flowsheet_mouse.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/item_texts.h"
+#include "ui/main/gui_state.h"
+
+#include <initializer_list>
+#include <optional>
+
+namespace voran {
+
+namespace {
+
+struct ItemCommand {
+    int index;
+    int action;
+    std::optional<Qt::CursorShape> pointer;  // none: the pointer stays
+    bool prompt = true;
+};
+
+constexpr int kNewItem = 0;
+
+bool Viewing()
+{
+    return gGuiMode == GuiModeViewOnly || gGuiMode == GuiModeVariant;
+}
+
+bool OneOf(int index, std::initializer_list<int> items)
+{
+    for (int i : items)
+        if (i == index)
+            return true;
+    return false;
+}
+
+void Refuse(const QString& text)
+{
+    ShowError(text, GetFormCaption(false, true));
+}
+
+// Sets the command's action, prompt and pointer; false when the menu has no
+// such item here.
+bool Choose(std::initializer_list<ItemCommand> commands, int index, FlowsheetMouse* mouse)
+{
+    for (const ItemCommand& c : commands) {
+        if (c.index != index)
+            continue;
+        gGuiAction = c.action;
+        if (c.prompt)
+            ShowCommandPrompt();
+        if (c.pointer && mouse)
+            mouse->widget().setCursor(*c.pointer);
+        return true;
+    }
+    return false;
+}
+
+int MaterialStreamCount()
+{
+    int n = 0;
+    for (int s = 1; s <= gTask.Streams.Count; ++s)
+        if (ValueAt(gTask.Energy, s) != 1)
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+bool RunStreamMenuItem(const QString& array, int index, FlowsheetMouse* mouse)
+{
+    if (array == QLatin1String("mnuRM") && index == 1)
+        return RunStreamMenuItem(QStringLiteral("mnuStreams"), kNewItem, mouse);
+    if (array != QLatin1String("mnuStreams") || !OneOf(index, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}))
+        return false;
+    // View and variant modes stay: the editor then only shows the stream.
+    if (Viewing() && index != 6 && index != 10)
+        return true;
+    if (!Viewing())
+        gGuiMode = GuiModeStreams;
+    if (mouse)
+        mouse->RouteAgain = index == 3 ? -1 : 0;
+    Choose({{0, ActNew, std::nullopt},
+            {1, ActMove, std::nullopt},
+            {2, ActReverse, Qt::ArrowCursor},
+            {3, ActRouteSelect, Qt::ArrowCursor},
+            {4, ActRename, Qt::ArrowCursor},
+            {5, ActDelete, Qt::ArrowCursor},
+            {6, ActParameters, Qt::ArrowCursor},
+            {8, ActImports, Qt::ArrowCursor, false},
+            {9, ActExports, Qt::ArrowCursor, false},
+            {10, ActTrends, Qt::ArrowCursor}},
+           index, mouse);
+    // The action of New stays set when the task is full: the start of the
+    // route then says so again.
+    if (index == kNewItem) {
+        if (gTask.Streams.Count < gLimits.MaxStreams) {
+            if (mouse)
+                mouse->widget().setCursor(Qt::CrossCursor);
+        } else {
+            Refuse(TaskText(318) + QStringLiteral(" (%1)").arg(gLimits.MaxStreams));
+        }
+    }
+    return true;
+}
+
+bool RunExchangerMenuItem(const QString& array, int index, FlowsheetMouse* mouse)
+{
+    if (array == QLatin1String("mnuRM") && index == 2)
+        return RunExchangerMenuItem(QStringLiteral("mnuExchangers"), kNewItem, mouse);
+    if (array != QLatin1String("mnuExchangers") || !OneOf(index, {0, 1, 2, 3, 4, 6, 7, 8, 9}))
+        return false;
+    if (index == kNewItem && gTask.Exchangers.Count >= gLimits.MaxExchangers) {
+        Refuse(TaskText(324));
+        return true;
+    }
+    if (index != kNewItem && gTask.Exchangers.Count <= 0) {
+        Refuse(TaskText(908));
+        return true;
+    }
+    if (MaterialStreamCount() <= 1) {
+        Refuse(TaskText(909));
+        return true;
+    }
+    if (Viewing() && OneOf(index, {0, 1, 2, 3, 7, 8}))
+        return true;
+    if (!Viewing())
+        gGuiMode = GuiModeExchangers;
+    return Choose({{0, ActNew, Qt::CrossCursor},
+                   {1, ActMove, std::nullopt},
+                   {2, ActRename, Qt::ArrowCursor},
+                   {3, ActDelete, Qt::ArrowCursor},
+                   {4, ActParameters, Qt::ArrowCursor},
+                   {6, ActBalance, Qt::ArrowCursor},
+                   {7, ActImports, Qt::ArrowCursor},
+                   {8, ActExports, Qt::ArrowCursor},
+                   {9, ActTrends, Qt::ArrowCursor}},
+                  index, mouse);
+}
+
+bool RunCommentMenuItem(const QString& array, int index, FlowsheetMouse* mouse)
+{
+    if (array == QLatin1String("mnuRM") && index == 3)
+        return RunCommentMenuItem(QStringLiteral("mnuDesc"), kNewItem, mouse);
+    if (array != QLatin1String("mnuDesc") || index < 0 || index > 3)
+        return false;
+    // Every comment command changes the task: a task shown for viewing
+    // keeps its comments.
+    if (Viewing())
+        return true;
+    gGuiMode = GuiModeComments;
+    return Choose({{0, ActNew, Qt::CrossCursor},
+                   {1, ActMove, std::nullopt},
+                   {2, ActDelete, Qt::ArrowCursor},
+                   {3, ActParameters, Qt::ArrowCursor}},
+                  index, mouse);
+}
+
+}  // namespace voran

@@ -1,0 +1,49 @@
+#include "ui/main/window/wording_menu.h"
+
+#include "core/config/app_state.h"
+#include "core/messages/message_service.h"
+#include "core/task/task_model.h"
+#include "equations/checks/change_detection.h"
+#include "taskfile/dialog_requests.h"
+#include "taskfile/flowsheet_layout.h"
+#include "ui/main/permissions.h"
+
+namespace voran {
+
+namespace {
+
+constexpr int kNodesWording = 16;
+constexpr int kExchangersWording = 13;
+
+}  // namespace
+
+bool RunWordingMenuItem(const QString& array, int index, const std::function<void()>& redraw,
+                        const std::function<void()>& unavailable)
+{
+    QString kind;
+    if (array == QLatin1String("mnuNodes") && index == kNodesWording)
+        kind = QStringLiteral("N");
+    else if (array == QLatin1String("mnuExchangers") && index == kExchangersWording)
+        kind = QStringLiteral("E");
+    else
+        return false;
+    // The revision renames items: it is an edit of the task.
+    if (!Permitted(MayEditTask()))
+        return true;
+    gEdit.GridKind = kind;
+    gCancelled = false;
+    if (!messages().showModal(QStringLiteral("frmEdit2"))) {
+        gEdit.GridKind.clear();
+        if (unavailable)
+            unavailable();
+        return true;
+    }
+    if (gCancelled)
+        return true;
+    gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
+    if (redraw)
+        redraw();
+    return true;
+}
+
+}  // namespace voran
