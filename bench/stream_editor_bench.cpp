@@ -1,7 +1,7 @@
 // The stream editor on the large task (1000 streams, 50 components): opening
-// it on a stream and pressing OK, which checks the stream and writes it back.
-// Aim, with the trial of the property model on a converted copy of the whole
-// task once OK makes it: under 300 ms.
+// it on a stream and pressing OK, which checks the stream, tries its property
+// model on a copy of the whole task converted into internal units and writes
+// the stream back. Aim: under 300 ms.
 #include "core/messages/message_service.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"

@@ -63,6 +63,14 @@ bool IsStrmModelAvailable(int stream, int& code)
     return code == 0;
 }
 
+int CheckStreamConcentrations(int stream)
+{
+    int code = 0;
+    if (IsStrmModelAvailable(stream, code))
+        return -1;
+    return code != 0 ? code : 16;
+}
+
 int PipeEndsCompatibility(int code, double density1, double density2, double phase1, double phase2)
 {
     if (IsWaterMethod(code))

@@ -15,6 +15,11 @@ namespace voran {
 // True when the code stays 0.
 bool IsStrmModelAvailable(int stream, int& code);
 
+// The stream's flow and concentrations against its property model (values
+// in internal units): -1 when its conversions can be computed, otherwise the
+// detail code of IsStrmModelAvailable.
+int CheckStreamConcentrations(int stream);
+
 // Do the states at the two ends of the stream lead to the same kind of
 // property calculation? True when the code stays 0.
 bool IsStrmModelCompatible(int stream, int& code);

@@ -689,15 +689,48 @@ TEST_F(FrmStrmTest, ADryBasisFixesWaterAtZero)
     c.ConcMeasured(1, 3) = 5;
     c.ConcMaxError(1, 3) = 1;
     gTask.ConcBasis[1] = 10;
+    // The write-back of a declined closing question keeps the entries in the
+    // task: the dry basis has fixed the water at zero.
     ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
         EXPECT_EQ(Find<QComboBox>(form, QStringLiteral("cboCBase"))->currentData().toInt(), 10);
-        QTest::mouseClick(form.okButton(), Qt::LeftButton);
-        EXPECT_FALSE(form.isVisible());
+        test::recorder().scriptAnswer(MsgAnswer::No);
+        form.reject();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(gTask.ConcBasis[1], 10);
+        EXPECT_EQ(c.ConcType(1, 3), QStringLiteral("F"));
+        EXPECT_DOUBLE_EQ(c.ConcMeasured(1, 3), 0);
+        EXPECT_DOUBLE_EQ(c.ConcMeasured(1, 1), 60);
+        form.hide();
     }));
-    EXPECT_EQ(gTask.ConcBasis[1], 10);
-    EXPECT_EQ(c.ConcType(1, 3), QStringLiteral("F"));
-    EXPECT_DOUBLE_EQ(c.ConcMeasured(1, 3), 0);
-    EXPECT_DOUBLE_EQ(c.ConcMeasured(1, 1), 60);
+}
+
+// OK tries the stream's property model on a converted copy of the task: a
+// dry gas basis without the gas's temperature and pressure cannot be
+// converted, so OK is refused with the stream named, and the trial leaves the
+// task as it was.
+TEST_F(FrmStrmTest, OkRefusesAStreamWhoseModelCannotConvertItsConcentrations)
+{
+    UseChemicalDatabase();
+    ComponentList& c = gTask.Components;
+    c.Count = 3;
+    ResizeModelArrays();
+    c.Name[3] = QStringLiteral("H2O");
+    c.DatabaseName[3] = QStringLiteral("Water");
+    c.MolarMass[3] = 18;
+    c.ConcType(1, 3) = QStringLiteral("M");
+    c.ConcMeasured(1, 3) = 5;
+    c.ConcMaxError(1, 3) = 1;
+    gTask.ConcBasis[1] = 10;
+    const TaskModel before = gTask;
+    ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(gTask, before);
+        ASSERT_FALSE(test::recorder().shown.empty());
+        EXPECT_TRUE(test::recorder().shown.back().text.startsWith(QStringLiteral("«132» S1: ")))
+            << test::recorder().shown.back().text.toStdString();
+        form.hide();
+    }));
 }
 
 TEST_F(FrmStrmTest, OkOnADependentStreamClearsItsOwnConcentrationsAndKeepsTheCount)

@@ -26,6 +26,7 @@
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"
+#include "ui/editors/model_trial.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"
@@ -333,12 +334,7 @@ ReactionNodeOptions EvaluateReactionNodeOptionsConverted()
 bool IsHNodePropModelOK(int heatNode, QString& message)
 {
     bool ok = true;
-    TaskAndSolverRestore restore;
-    try {
-        PrepareUnitFactors();
-        gSolver.ComponentBalance = gTask.Components.Count > 1 ? 1 : 0;
-        if (!ConvertTaskValues(gTask, true, true) || PrepareOutV() != 0)
-            return ok;
+    RunOnConvertedTask([&] {
         const int first = heatNode < 1 ? 1 : heatNode;
         const int last = heatNode < 1 ? gTask.HeatNodes.Count : heatNode;
         for (int h = first; h <= last; ++h) {
@@ -349,9 +345,7 @@ bool IsHNodePropModelOK(int heatNode, QString& message)
             message = GetText(50) + QLatin1Char(' ') + ValueAt(gTask.Nodes.Id, ValueAt(gTask.HeatNodes.Node, h)) +
                       QStringLiteral(": ") + reason;
         }
-    } catch (const std::exception&) {
-        // An unexpected failure leaves the verdict as it stood.
-    }
+    });
     return ok;
 }
 

@@ -65,6 +65,8 @@ private:
     // The checks of OK: the first failure shows its message, focuses the
     // control or cell and returns false.
     bool isStrmOK();
+    // The property model tried with the form's entries on a converted copy.
+    bool isModelOK();
     // Writes the form into gTask; running it again changes nothing more.
     void acceptStrm();
     // "Stream: <name>", the title of the checks' messages and the closing question.

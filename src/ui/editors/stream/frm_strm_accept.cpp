@@ -3,6 +3,8 @@
 // definition windows run.
 #include "ui/editors/stream/frm_strm.h"
 
+#include "ui/editors/model_trial.h"
+
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_helpers.h"
@@ -27,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <exception>
 
 namespace voran {
 
@@ -434,9 +438,31 @@ bool frmStrm::isStrmOK()
     return false;
 }
 
+bool frmStrm::isModelOK()
+{
+    const int i = gEdit.Index;
+    if (i < 1 || i > gTask.Streams.Count || ValueAt(gTask.Energy, i) == 1)
+        return true;
+    QString message;
+    bool ok = true;
+    {
+        const TaskModel kept = gTask;
+        try {
+            acceptStrm();
+            ok = IsStrmPropModelOK(i, message);
+        } catch (const std::exception&) {
+            ok = true;
+        }
+        gTask = kept;
+    }
+    if (!ok)
+        ShowError(message, streamTitle());
+    return ok;
+}
+
 bool frmStrm::checkEntries()
 {
-    return isStrmOK();
+    return isStrmOK() && isModelOK();
 }
 
 void frmStrm::acceptEntries()

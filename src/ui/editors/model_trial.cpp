@@ -1,0 +1,43 @@
+#include "ui/editors/model_trial.h"
+
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+#include "equations/checks/model_checks.h"
+#include "equations/checks/task_and_solver_restore.h"
+#include "properties/units/task_conversion.h"
+#include "properties/units/unit_factor_cache.h"
+#include "solver/equation_system.h"
+#include "solver/preparation.h"
+#include "solver/texts/run_error_texts.h"
+
+#include <exception>
+
+namespace voran {
+
+bool RunOnConvertedTask(const std::function<void()>& check)
+{
+    TaskAndSolverRestore restore;
+    try {
+        PrepareUnitFactors();
+        gSolver.ComponentBalance = gTask.Components.Count > 1 ? 1 : 0;
+        if (!ConvertTaskValues(gTask, true, true) || PrepareOutV() != 0)
+            return false;
+        check();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool IsStrmPropModelOK(int stream, QString& message)
+{
+    int code = -1;
+    RunOnConvertedTask([&] { code = CheckStreamConcentrations(stream); });
+    if (code == -1)
+        return true;
+    message = GetText(132) + QLatin1Char(' ') + ValueAt(gTask.Streams.Name, stream) + QStringLiteral(": ")
+        + GetPropertyErrorText(code);
+    return false;
+}
+
+}  // namespace voran
