@@ -1,15 +1,18 @@
 // Shows the flowsheet of a task file in a window of its own, for looking at
 // the drawing by eye; not a test. Arguments: the task file, then optionally
 // --grid (grid lines on), --origin=X,Y (the layout point at the top-left
-// corner, as after panning) and --shot=FILE (saves a picture of the screen
+// corner, as after panning), --find=KIND:NAME (scrolls to the node "N",
+// stream "S" or exchanger "E" of that name and marks it) and --shot=FILE (saves a picture of the screen
 // after a moment and ends).
 #include "core/config/app_state.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/task/task_sizing.h"
+#include "core/util/array_search.h"
 #include "taskfile/task_file.h"
 #include "ui/main/flowsheet/flowsheet.h"
+#include "ui/main/flowsheet/item_marking.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -29,7 +32,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: flowsheet_preview TASK.BDT [--grid] [--origin=X,Y] [--shot=FILE]\n");
+        std::fprintf(stderr, "usage: flowsheet_preview TASK.BDT [--grid] [--origin=X,Y] [--find=KIND:NAME] [--shot=FILE]\n");
         return 2;
     }
     SetModelLimits();
@@ -65,6 +68,16 @@ int main(int argc, char** argv)
                 shot = a.mid(7);
         }
         view.redraw();
+        for (const QString& a : args.mid(1)) {
+            if (!a.startsWith(QLatin1String("--find=")))
+                continue;
+            const QString kind = a.mid(7).section(u':', 0, 0);
+            const QString name = a.mid(7).section(u':', 1);
+            const QList<QString>& names = kind == QLatin1String("S")   ? gTask.Streams.Name
+                                          : kind == QLatin1String("E") ? gTask.Exchangers.Id
+                                                                       : gTask.Nodes.Id;
+            MarkItem(view, kind, FindInArray(1, name, names));
+        }
         if (!shot.isEmpty())
             QTimer::singleShot(700, [&] {
                 QGuiApplication::primaryScreen()->grabWindow(0).save(shot);

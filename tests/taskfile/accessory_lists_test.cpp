@@ -62,6 +62,10 @@ TEST_F(AccessoryLists, OneComponentIsNoCompositionAndNoKeepsItMissing)
     EXPECT_EQ(test::recorder().shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
     EXPECT_EQ(gEdit.GridKind, QStringLiteral("CALLER"));
+    // A trailing star names the same list.
+    test::recorder().scriptAnswer(MsgAnswer::No);
+    EXPECT_TRUE(CheckAccessoryList("C*"));
+    EXPECT_EQ(test::recorder().shown.size(), 2u);
 }
 
 TEST_F(AccessoryLists, YesOpensTheListEditorAndRestoresTheRequest)

@@ -75,9 +75,9 @@ TEST_F(ItemMenusTest, EachItemChoosesItsModeAndAction)
         EXPECT_EQ(gGuiAction, c.action) << c.menu << " " << c.index;
     }
     EXPECT_TRUE(test::recorder().shown.empty());
-    // List of, Find and Wording are not these menus' own.
-    EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 12));
-    EXPECT_FALSE(RunExchangerMenuItem(QStringLiteral("mnuExchangers"), 11));
+    // Wording is not these menus' own.
+    EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 14));
+    EXPECT_FALSE(RunExchangerMenuItem(QStringLiteral("mnuExchangers"), 13));
 }
 
 TEST_F(ItemMenusTest, RefusalsBeforeTheCommand)

@@ -176,8 +176,9 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             for (int s = 1; s <= gTask.Streams.Count; ++s)
                 materialStreams += gTask.Energy.value(s) != 1 ? 1 : 0;
             const bool exchangersReady = (i == 0 || gTask.Exchangers.Count > 0) && materialStreams > 1;
-            const bool exchangerItem = n == "mnuExchangers" && i <= 9 && i != 5;
-            const bool itemClick = (n == "mnuStreams" && i <= 10) || (exchangerItem && exchangersReady) ||
+            // List of and Find ask the picker at once (after the same checks).
+            const bool exchangerItem = n == "mnuExchangers" && i <= 12 && i != 5;
+            const bool itemClick = (n == "mnuStreams" && i <= 10) || (exchangerItem && i <= 9 && exchangersReady) ||
                                    n == "mnuDesc" || (n == "mnuRM" && i >= 1 && i <= 3 && (i != 2 || materialStreams > 1));
             // A refusal is a warning, which beeps.
             if (exchangerItem && !exchangersReady)

@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, TheStreamsParametersItemKeepsTheViewAndVariantModes)
         EXPECT_EQ(gGuiMode, mode);
         EXPECT_EQ(gGuiAction, ActParameters);
     }
-    EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 13));
+    EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 14));
     EXPECT_FALSE(RunStreamMenuItem(QStringLiteral("mnuNodes"), 6));
     gGuiMode = GuiModeNone;
     gGuiAction = ActNone;

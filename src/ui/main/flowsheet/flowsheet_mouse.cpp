@@ -128,6 +128,34 @@ std::optional<Qt::CursorShape> ItemPointer(int action, bool overItem, bool onRes
     }
 }
 
+// The stream pointer. Over a label it tells what the command does with that
+// stream; elsewhere, where a route may start or end, the cross-hair shows
+// that a click there fixes a point, which inside a node it can only do on the
+// node's attach band.
+Qt::CursorShape StreamPointer(int action, bool overLabel, bool streamPicked, bool insideNode, bool onAttachBand)
+{
+    const bool routeDrawn = IsNewRouteAction(action) || IsChangedRouteAction(action);
+    if (overLabel) {
+        if (routeDrawn)
+            return Qt::ArrowCursor;
+        switch (action) {
+        case ActRouteSelect:
+            return streamPicked ? Qt::ArrowCursor : Qt::CrossCursor;
+        case ActMove:
+            return Qt::SizeAllCursor;
+        case ActDelete:
+            return Qt::CrossCursor;
+        case ActParameters:
+            return Qt::WhatsThisCursor;
+        default:
+            return Qt::ArrowCursor;
+        }
+    }
+    if (routeDrawn || (action == ActRouteSelect && streamPicked))
+        return insideNode && !onAttachBand ? Qt::ArrowCursor : Qt::CrossCursor;
+    return Qt::ArrowCursor;
+}
+
 void SetPointer(FlowsheetMouse& mouse, std::optional<Qt::CursorShape> shape)
 {
     if (shape)
@@ -145,6 +173,16 @@ void FlowsheetItemHandlers::PointerNode(FlowsheetMouse& mouse, double x, double 
                           (gGuiAction == ActNew && FindStreamLabelAt(scene, x, y) > 0);
     SetPointer(mouse, ItemPointer(gGuiAction, overItem,
                                   mouse.PointedItem > 0 && IsOnResizeCorner(scene, mouse.PointedItem, x, y), false));
+}
+
+void FlowsheetItemHandlers::PointerStrm(FlowsheetMouse& mouse, double x, double y)
+{
+    const HitScene scene = CurrentHitScene(FlowsheetTextMeasurer());
+    const NodeHit node = FindNodeAt(scene, x, y);
+    const bool onBand = node.Node > 0 && SnapToNodeEdge(scene, node.Node, x, y).OnBorder;
+    mouse.PointedItem = node.Node;
+    SetPointer(mouse, StreamPointer(gGuiAction, FindStreamLabelAt(scene, x, y) > 0, mouse.HitStream > 0,
+                                    node.Node > 0, onBand));
 }
 
 void FlowsheetItemHandlers::PointerExch(FlowsheetMouse& mouse, double x, double y)

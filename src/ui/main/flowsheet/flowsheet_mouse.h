@@ -101,11 +101,11 @@ public:
     virtual void DescUp(FlowsheetMouse&, const MouseInput&) {}
     // Abandons the route being drawn and erases what was drawn of it.
     virtual void InterruptStream(FlowsheetMouse& mouse);
-    // The pointer shapes of the item modes: over nodes, exchangers and
-    // comments the shape tells what the pending command does with the item
-    // under the pointer; streams keep the pointer until their handler sets it.
+    // The pointer shapes of the item modes: the shape tells what the pending
+    // command does with the item under the pointer (for streams, with the
+    // label under it, or where a route may be fixed).
     virtual void PointerNode(FlowsheetMouse& mouse, double x, double y);
-    virtual void PointerStrm(FlowsheetMouse&, double, double) {}
+    virtual void PointerStrm(FlowsheetMouse& mouse, double x, double y);
     virtual void PointerExch(FlowsheetMouse& mouse, double x, double y);
     virtual void PointerDesc(FlowsheetMouse& mouse, double x, double y);
 };

@@ -24,6 +24,11 @@ void OpenStreamParameters(FlowsheetMouse& mouse, const MouseInput& at)
     if (stream < 1 || stream > gTask.Streams.Count)
         return;
     mouse.HitStream = stream;
+    OpenStreamEditor(mouse.widget(), stream);
+}
+
+void OpenStreamEditor(FlowsheetWidget& widget, int stream)
+{
     const VariableList& s = gTask.Streams;
     const bool accepted = EditStream(ValueAt(s.Name, stream), ValueAt(s.Type, stream),
                                      StrSingle(float(ValueAt(s.MeasuredValue, stream))).trimmed(), stream,
@@ -31,7 +36,7 @@ void OpenStreamParameters(FlowsheetMouse& mouse, const MouseInput& at)
     if (!accepted)
         return;
     SetStreamDrawStyle(gTask, stream);
-    mouse.widget().redraw();
+    widget.redraw();
 }
 
 }  // namespace voran

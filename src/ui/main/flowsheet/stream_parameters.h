@@ -7,6 +7,7 @@
 namespace voran {
 
 class FlowsheetMouse;
+class FlowsheetWidget;
 struct MouseInput;
 
 // True when the pending action is one of the Parameters commands (edit,
@@ -15,5 +16,7 @@ bool IsStreamParametersAction(int action);
 // Opens the editor on the stream hit at the press when its label is under
 // the release point; nothing otherwise.
 void OpenStreamParameters(FlowsheetMouse& mouse, const MouseInput& at);
+// Opens the editor on the stream; accepted, the flowsheet is redrawn.
+void OpenStreamEditor(FlowsheetWidget& widget, int stream);
 
 }  // namespace voran

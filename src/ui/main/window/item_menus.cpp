@@ -2,6 +2,7 @@
 
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "taskfile/task_dialogs.h"
@@ -10,6 +11,7 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/window/item_find.h"
 
 #include <initializer_list>
 #include <optional>
@@ -26,6 +28,10 @@ struct ItemCommand {
 };
 
 constexpr int kNewItem = 0;
+constexpr int kStreamListOf = 12;
+constexpr int kStreamFind = 13;
+constexpr int kExchangerListOf = 11;
+constexpr int kExchangerFind = 12;
 
 bool Viewing()
 {
@@ -77,10 +83,10 @@ bool RunStreamMenuItem(const QString& array, int index, FlowsheetMouse* mouse)
 {
     if (array == QLatin1String("mnuRM") && index == 1)
         return RunStreamMenuItem(QStringLiteral("mnuStreams"), kNewItem, mouse);
-    if (array != QLatin1String("mnuStreams") || !OneOf(index, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}))
+    if (array != QLatin1String("mnuStreams") || !OneOf(index, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 13}))
         return false;
     // View and variant modes stay: the editor then only shows the stream.
-    if (Viewing() && index != 6 && index != 10)
+    if (Viewing() && !OneOf(index, {6, 10, 12, 13}))
         return true;
     if (!Viewing())
         gGuiMode = GuiModeStreams;
@@ -97,6 +103,16 @@ bool RunStreamMenuItem(const QString& array, int index, FlowsheetMouse* mouse)
             {9, ActExports, Qt::ArrowCursor, false},
             {10, ActTrends, Qt::ArrowCursor}},
            index, mouse);
+    if (index == kStreamListOf || index == kStreamFind) {
+        if (gTask.Streams.Count <= 0) {
+            Refuse(GetText(453));
+        } else if (index == kStreamFind) {
+            FindAndMark(QStringLiteral("S"), mouse);
+        } else {
+            gGuiAction = ActParameters;
+            EditListOf(QStringLiteral("S"), mouse);
+        }
+    }
     // The action of New stays set when the task is full: the start of the
     // route then says so again.
     if (index == kNewItem) {
@@ -114,7 +130,7 @@ bool RunExchangerMenuItem(const QString& array, int index, FlowsheetMouse* mouse
 {
     if (array == QLatin1String("mnuRM") && index == 2)
         return RunExchangerMenuItem(QStringLiteral("mnuExchangers"), kNewItem, mouse);
-    if (array != QLatin1String("mnuExchangers") || !OneOf(index, {0, 1, 2, 3, 4, 6, 7, 8, 9}))
+    if (array != QLatin1String("mnuExchangers") || !OneOf(index, {0, 1, 2, 3, 4, 6, 7, 8, 9, 11, 12}))
         return false;
     if (index == kNewItem && gTask.Exchangers.Count >= gLimits.MaxExchangers) {
         Refuse(TaskText(324));
@@ -132,6 +148,15 @@ bool RunExchangerMenuItem(const QString& array, int index, FlowsheetMouse* mouse
         return true;
     if (!Viewing())
         gGuiMode = GuiModeExchangers;
+    if (index == kExchangerListOf) {
+        gGuiAction = ActParameters;
+        EditListOf(QStringLiteral("E"), mouse);
+        return true;
+    }
+    if (index == kExchangerFind) {
+        FindAndMark(QStringLiteral("E"), mouse);
+        return true;
+    }
     return Choose({{0, ActNew, Qt::CrossCursor},
                    {1, ActMove, std::nullopt},
                    {2, ActRename, Qt::ArrowCursor},

@@ -18,6 +18,7 @@
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/flowsheet_area.h"
+#include "ui/main/window/item_find.h"
 #include "ui/main/window/main_window.h"
 
 #include <QAction>
@@ -39,6 +40,8 @@ bool IsEditingItem(int index)
 
 constexpr int kHeatNodes = 6;
 constexpr int kReactors = 7;
+constexpr int kListOf = 14;
+constexpr int kFind = 15;
 
 struct NodeCommand {
     int action;
@@ -120,6 +123,17 @@ void frmGUI::mnuNodes_Click(int index)
         return;
     if (index == kHeatNodes || index == kReactors) {
         OpenHeatOrReactionNodes(index == kHeatNodes, a->text());
+        return;
+    }
+    if (index == kListOf || index == kFind) {
+        if (!viewing)
+            gGuiMode = GuiModeNodes;
+        if (index == kFind) {
+            FindAndMark(QStringLiteral("N"), area_->mouse());
+        } else {
+            gGuiAction = ActParameters;
+            EditListOf(QStringLiteral("N"), area_->mouse());
+        }
         return;
     }
     const std::optional<NodeCommand> command = CommandOfItem(index);

@@ -316,6 +316,19 @@ TEST_F(FlowsheetMouseTest, PointerShowsWhatTheCommandDoesWithTheItem)
         {GuiModeExchangers, ActMove, {300, 100}, Qt::SizeAllCursor},
         {GuiModeExchangers, ActMove, {329, 100}, Qt::SizeFDiagCursor},  // the border ring
         {GuiModeComments, ActNew, {100, 75}, Qt::CrossCursor},
+        // Streams: over a label by the command, elsewhere by where a route
+        // may be fixed (inside a node only on its attach band).
+        {GuiModeStreams, ActMove, {300, 300}, Qt::SizeAllCursor},
+        {GuiModeStreams, ActNew, {550, 350}, Qt::CrossCursor},
+        {GuiModeStreams, ActMoveDrag, {301, 300}, Qt::ArrowCursor},
+        {GuiModeStreams, ActNew, {300, 301}, Qt::ArrowCursor},
+        {GuiModeStreams, ActNew, {100, 75}, Qt::ArrowCursor},
+        {GuiModeStreams, ActNew, {51, 75}, Qt::CrossCursor},
+        {GuiModeStreams, ActNewDraw + 1, {100, 75}, Qt::ArrowCursor},
+        {GuiModeStreams, ActRouteStart + 1, {550, 350}, Qt::CrossCursor},
+        // Shown for viewing: the pointer keeps its shape.
+        {GuiModeViewOnly, ActParameters, {100, 75}, Qt::BusyCursor},
+        {GuiModeVariant, ActNew, {550, 350}, Qt::BusyCursor},
     };
     for (const Case& c : cases) {
         setPair(c.mode, c.action);
@@ -323,4 +336,24 @@ TEST_F(FlowsheetMouseTest, PointerShowsWhatTheCommandDoesWithTheItem)
         QTest::mouseMove(&widget, c.at);
         EXPECT_EQ(widget.cursor().shape(), c.shape) << c.mode << "/" << c.action << " at " << c.at.x() << ", " << c.at.y();
     }
+    // The stream commands that wait for a click on a label.
+    struct LabelCase {
+        int action;
+        int pickedStream;
+        QPoint at;
+        Qt::CursorShape shape;
+    } const labelCases[] = {
+        {ActRouteSelect, 0, onLabel, Qt::CrossCursor},  {ActRouteSelect, 1, onLabel, Qt::ArrowCursor},
+        {ActRouteSelect, 0, onNothing, Qt::ArrowCursor}, {ActRouteSelect, 1, onNothing, Qt::CrossCursor},
+        {ActDelete, 0, onLabel, Qt::CrossCursor},        {ActParameters, 0, onLabel, Qt::WhatsThisCursor},
+        {ActReverse, 0, onLabel, Qt::ArrowCursor},       {ActParameters, 0, onNothing, Qt::ArrowCursor},
+    };
+    for (const LabelCase& c : labelCases) {
+        setPair(GuiModeStreams, c.action);
+        widget.mouse().HitStream = c.pickedStream;
+        widget.setCursor(Qt::BusyCursor);
+        widget.mouse().SetMousePointer(c.at.x(), c.at.y());
+        EXPECT_EQ(widget.cursor().shape(), c.shape) << c.action << " " << c.pickedStream << " at " << c.at.x();
+    }
+    widget.mouse().HitStream = 0;
 }

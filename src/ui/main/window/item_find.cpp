@@ -1,0 +1,82 @@
+#include "ui/main/window/item_find.h"
+
+#include "core/task/task_model.h"
+#include "core/util/array_search.h"
+#include "ui/editors/editor_controls.h"
+#include "ui/main/flowsheet/flowsheet_mouse.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/item_marking.h"
+#include "ui/main/flowsheet/item_texts.h"
+#include "ui/main/gui_state.h"
+
+#include <algorithm>
+
+namespace voran {
+
+namespace {
+
+const QList<QString>* NamesOf(const QString& kind)
+{
+    if (kind == QLatin1String("N"))
+        return &gTask.Nodes.Id;
+    if (kind == QLatin1String("S"))
+        return &gTask.Streams.Name;
+    if (kind == QLatin1String("E"))
+        return &gTask.Exchangers.Id;
+    return nullptr;
+}
+
+int CountOf(const QString& kind)
+{
+    if (kind == QLatin1String("N"))
+        return gTask.Nodes.Count;
+    if (kind == QLatin1String("S"))
+        return gTask.Streams.Count;
+    if (kind == QLatin1String("E"))
+        return gTask.Exchangers.Count;
+    return 0;
+}
+
+}  // namespace
+
+int ItemIndexByName(const QString& kind, const QString& name)
+{
+    const QList<QString>* names = NamesOf(kind);
+    if (!names || name.isEmpty())
+        return 0;
+    const int index = FindInArray(1, name, *names);
+    return index <= CountOf(kind) ? std::max(index, 0) : 0;
+}
+
+void FindAndMark(const QString& kind, FlowsheetMouse* mouse)
+{
+    QString chosen;
+    if (!AskPicker(kind, QString(), chosen))
+        return;
+    const int index = ItemIndexByName(kind, chosen);
+    if (index > 0 && mouse)
+        MarkItem(mouse->widget(), kind, index);
+}
+
+void EditListOf(const QString& kind, FlowsheetMouse* mouse)
+{
+    // The list opens on the item edited last.
+    QString current;
+    QString chosen;
+    while (AskPicker(kind, current, chosen)) {
+        const int index = ItemIndexByName(kind, chosen);
+        if (index > 0 && mouse)
+            OpenItemEditor(mouse->widget(), kind, index);
+        // A renamed item is still the one to show next time.
+        if (index > 0 && index <= CountOf(kind))
+            current = NamesOf(kind)->value(index);
+        else
+            current = chosen;
+    }
+    gGuiAction = ActNone;
+    ShowCommandPrompt();
+    if (mouse)
+        mouse->widget().setCursor(Qt::ArrowCursor);
+}
+
+}  // namespace voran
