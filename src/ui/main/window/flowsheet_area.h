@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QPrinter;
 class QScrollBar;
 class QWidget;
 
@@ -52,6 +53,9 @@ public:
     virtual FlowsheetMouse* mouse() { return nullptr; }
     // The screen modes, zoom and block moves; none on the stand-in.
     virtual FlowsheetScreen* screen() { return nullptr; }
+    // Prints the current screen, or the whole flowsheet, on the printer the
+    // caller chose; the view stays as it is. False when nothing was printed.
+    virtual bool print(QPrinter&, bool /*whole*/, const QString& /*header*/) { return false; }
 };
 
 // The stand-in area: a blank surface in the configuration's background colour.

@@ -235,6 +235,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSystemZoom_Click(index);
         return;
     }
+    if (array == QLatin1String("mnuSystemPrint")) {
+        mnuSystemPrint_Click(index);
+        return;
+    }
     if (array == QLatin1String("mnuSystem") && index == 3) {
         ScreenBackground();
         ScreenCommandEnd();
