@@ -62,6 +62,11 @@ public:
     void updateScrollBars() override { widget_->updateScrollBars(); }
     FlowsheetMouse* mouse() override { return &widget_->mouse(); }
     FlowsheetScreen* screen() override { return &screen_; }
+    std::pair<double, double> availableArea() const override
+    {
+        const AvailableArea a = area();
+        return {a.Width, a.Height};
+    }
     bool print(QPrinter& printer, bool whole, const QString& header) override
     {
         // The pages are planned on a copy whose extents are those of the

@@ -239,6 +239,12 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSystemPrint_Click(index);
         return;
     }
+    if (array == QLatin1String("mnuSystem") && index == 4) {
+        // Flowsheet > Layout.
+        messages().showModal(QStringLiteral("frmMove"));
+        area_->redraw();
+        return;
+    }
     if (array == QLatin1String("mnuSystem") && index == 3) {
         ScreenBackground();
         ScreenCommandEnd();
