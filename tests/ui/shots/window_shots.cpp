@@ -12,6 +12,10 @@
 #include "ui/equations/selection/selection_request.h"
 #include "ui/editors/chemical_fixture.h"
 #include "ui/editors/components/frm_comp.h"
+#include "ui/editors/heatfunctions/frm_func.h"
+#include "ui/editors/reactions/frm_reac.h"
+#include "core/db/db_access.h"
+#include "core/db/db_openers.h"
 #include "ui/equations/ude/frm_ude.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/wizards/frm_htc2.h"
@@ -400,6 +404,91 @@ std::unique_ptr<QWidget> ComponentEditorComposition()
     return picture;
 }
 
+// The reaction editor on a mass balance over five bound components: the
+// coefficients of the hydrogen combustion as amounts, or after the
+// conversion of amounts into masses, with the heat below.
+std::unique_ptr<QWidget> ReactionEditor(bool converted)
+{
+    UseShippedTexts();
+    test::MakeChemicalDatabase();
+    {
+        Db db;
+        CheckComponentsDatabase(db);
+        ExecuteDML(db, QStringLiteral("INSERT INTO CHEMCOMP (COUNT,NAME,CAS,TYPE,USER_DEF) VALUES(13,'Hydrogen','1333-74-0',0,0)"), true);
+        ExecuteDML(db, QStringLiteral("INSERT INTO ELEM (IDX,IDX2,ATOMS) VALUES(13,3,2)"), true);
+        CloseObject(db);
+    }
+    test::TaskWithComponents({"Hydrogen", "Oxygen", "Water", "Methane", "Carbon dioxide"});
+    TaskModel& t = gTask;
+    t.BalanceBasis = 0;
+    t.Units.Energy = QStringLiteral("KJ");
+    const char* names[][2] = {{"H2", "Hydrogen"}, {"O2", "Oxygen"}, {"H2O", "Water"}, {"CH4", "Methane"},
+                              {"CO2", "Carbon dioxide"}};
+    for (int j = 1; j <= 5; ++j) {
+        t.Components.Name[j] = QLatin1String(names[j - 1][0]);
+        t.Components.Description[j] = QLatin1String(names[j - 1][1]);
+    }
+    t.Auxiliaries.Name[1] = QStringLiteral("XO2");
+    t.Auxiliaries.Name[2] = QStringLiteral("HCOMB");
+    t.Reactions.Count = 2;
+    ResizeModelArrays();
+    t.Reactions.Name[1] = QStringLiteral("H2BURN");
+    t.Reactions.Description[1] = QStringLiteral("Hydrogen combustion");
+    t.Reactions.Name[2] = QStringLiteral("CH4BURN");
+    t.Reactions.Description[2] = QStringLiteral("Methane combustion");
+    const double coefficients[2][5] = {{2, 1, -2, 0, 0}, {0, 2, -2, 1, -1}};
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 5; ++j)
+            t.Reactions.Coef(i, j) = coefficients[i - 1][j - 1];
+    t.Reactions.Heat[1] = 483640;
+    t.Reactions.HeatVar[2] = 2;
+    t.Reactions.CoefVar(2, 2) = 1;
+    gEdit = EditContext {};
+    gEdit.Kind = 1;
+    gEdit.GridKind = QStringLiteral("R");
+    frmReac form;
+    auto picture = std::make_unique<QLabel>();
+    test::RunEditor(form, [&form, &picture, converted] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (converted)
+            form.findChild<QPushButton*>(QStringLiteral("cmdCalc"))->click();
+        form.grdReac2()->setCurrentCell(2, 1);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        picture->setPixmap(form.grab());
+        picture->setWindowTitle(form.windowTitle());
+        form.hide();
+    });
+    picture->adjustSize();
+    test::DropChemicalDatabase();
+    return picture;
+}
+
+// The heat function editor on a function of form 1 with its enthalpy at 0 C.
+std::unique_ptr<QWidget> HeatFunctionEditor()
+{
+    UseShippedTexts();
+    test::BuildExchangerTask();
+    TaskModel& t = gTask;
+    t.Units.Energy = QStringLiteral("KJ");
+    t.HeatFunctions.Count = 3;
+    t.Auxiliaries.Count = 1;
+    ResizeModelArrays();
+    t.Auxiliaries.Name[1] = QStringLiteral("SGOIL");
+    const char* names[][2] = {{"F1", "Thermal oil"}, {"CRUDE", "Crude oil, liquid"}, {"RESID", "Vacuum residue"}};
+    const double coefficients[3][5] = {{1, 1.62, 0.0034, 0, 12.5}, {2, 0.87, 11.8, 0, 0}, {3, 0.98, 11.2, 0, 0}};
+    for (int f = 1; f <= 3; ++f) {
+        t.HeatFunctions.Name[f] = QLatin1String(names[f - 1][0]);
+        t.HeatFunctions.Description[f] = QLatin1String(names[f - 1][1]);
+        for (int k = 0; k <= 4; ++k)
+            t.HeatFunctions.Coef(f, k) = coefficients[f - 1][k];
+    }
+    gEdit = EditContext {};
+    frmFunc form;
+    return EditorPicture(form);
+}
+
 // The temperature list with the fixed temperatures hidden: the count label
 // names the types still shown.
 std::unique_ptr<QWidget> ListTemperaturesFixedHidden()
@@ -534,6 +623,9 @@ const Shot kShots[] = {
     {"frm_strm_stock", StreamEditorStock},
     {"frm_strm_dependent", StreamEditorMadeDependent},
     {"frm_comp_composition", ComponentEditorComposition},
+    {"frm_reac_coefficients", [] { return ReactionEditor(false); }},
+    {"frm_reac_converted", [] { return ReactionEditor(true); }},
+    {"frm_func_form1", HeatFunctionEditor},
     {"list_temperatures_fixed_hidden", ListTemperaturesFixedHidden},
     {"grid_conc_scrolled", ConcentrationGridScrolled},
     {"picker_t_other", PickerTemperaturesOrOther},

@@ -1,13 +1,16 @@
-// Accessories > Components on the open example opens the program's own
-// component editor: a rename there reaches the task after OK, and closing
-// without OK puts the name back.
+// Accessories > Components, Reactions and Heat functions on the open example
+// open the program's own editors: what OK takes reaches the task, and closing
+// without OK puts the task back.
 #include "main_window_fixture.h"
 
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/components/frm_comp.h"
 #include "ui/editors/editor_test_support.h"
+#include "ui/editors/heatfunctions/frm_func.h"
+#include "ui/editors/reactions/frm_reac.h"
 #include "ui/main/window/program_start.h"
 
 #include <QApplication>
@@ -44,21 +47,25 @@ protected:
             registerModalForm(name, kept_.count(name) ? kept_[name] : ModalFormOpener {});
         test::MainWindowTest::TearDown();
     }
-    // The menu opens the registered editor; `drive` acts on it once it shows.
-    void openComponents(std::function<void(frmComp&)> drive)
+    // The menu entry opens the registered editor; `drive` acts on it once it shows.
+    template <class Editor>
+    void open(const char* form, int entry, std::function<void(Editor&)> drive)
     {
-        recorder().onModal("frmComp", [drive] {
+        const QString name = QLatin1String(form);
+        recorder().onModal(name, [drive, name] {
             QTimer::singleShot(0, [drive] {
-                auto* editor = qobject_cast<frmComp*>(QApplication::activeModalWidget());
+                auto* editor = qobject_cast<Editor*>(QApplication::activeModalWidget());
                 ASSERT_NE(editor, nullptr);
                 drive(*editor);
             });
-            const ModalFormOpener* opener = findModalForm("frmComp");
+            const ModalFormOpener* opener = findModalForm(name);
             ASSERT_NE(opener, nullptr);
             (*opener)();
         });
-        item("mnuAccessories", 0)->trigger();
+        item("mnuAccessories", entry)->setEnabled(true);
+        item("mnuAccessories", entry)->trigger();
     }
+    void openComponents(std::function<void(frmComp&)> drive) { open<frmComp>("frmComp", 0, drive); }
 
 private:
     std::map<QString, ModalFormOpener> kept_;
@@ -98,5 +105,44 @@ TEST_F(ComponentsMenuTest, ClosingWithoutOkPutsTheNameBack)
         editor.reject();
     });
     EXPECT_EQ(gTask.Components.Name[1], first);
+    EXPECT_TRUE(gCancelled);
+}
+
+TEST_F(ComponentsMenuTest, TheReactionEditorTakesABalancedReaction)
+{
+    TaskModel& t = gTask;
+    const int components = t.Components.Count;
+    t.Components.Count = components + 2;
+    ResizeModelArrays();
+    t.Components.Name[components + 1] = QStringLiteral("RA");
+    t.Components.Name[components + 2] = QStringLiteral("RB");
+    const int reactions = t.Reactions.Count;
+    open<frmReac>("frmReac", 1, [&](frmReac& editor) {
+        editor.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+        ASSERT_EQ(gTask.Reactions.Count, reactions + 1);
+        EditorGrid* grid = editor.grdReac2();
+        grid->setCurrentCell(components, 1);
+        test::TypeIntoGrid(grid, QStringLiteral("\b1"));
+        grid->setCurrentCell(components + 1, 1);
+        test::TypeIntoGrid(grid, QStringLiteral("\b-1"));
+        editor.okButton()->click();
+    });
+    ASSERT_EQ(gTask.Reactions.Count, reactions + 1);
+    EXPECT_EQ(gTask.Reactions.Coef(reactions + 1, components + 1), 1);
+    EXPECT_EQ(gTask.Reactions.Coef(reactions + 1, components + 2), -1);
+    EXPECT_FALSE(gCancelled);
+    EXPECT_TRUE(recorder().shown.empty());
+}
+
+TEST_F(ComponentsMenuTest, TheHeatFunctionEditorClosedWithoutOkPutsTheTaskBack)
+{
+    const int functions = gTask.HeatFunctions.Count;
+    open<frmFunc>("frmFunc", 2, [&](frmFunc& editor) {
+        editor.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+        EXPECT_EQ(gTask.HeatFunctions.Count, functions + 1);
+        recorder().scriptAnswer(MsgAnswer::Yes);
+        editor.reject();
+    });
+    EXPECT_EQ(gTask.HeatFunctions.Count, functions);
     EXPECT_TRUE(gCancelled);
 }

@@ -260,23 +260,11 @@ bool frmComp::runsOkAtOnce() const
     return gTask.Components.Count == 1 && components_.At(0, kCompName).isEmpty();
 }
 
-void frmComp::refreshList()
-{
-    grdComp()->setApproxCount(components_.Upper1() + 1);
-    RefreshGridRows(grdComp(), components_);
-}
-
 void frmComp::cmdAdd_Click()
 {
-    if (WouldExceedItemLimit(QStringLiteral("C"), 1))
+    const int row = appendListItem(kCompColumns);
+    if (row < 0)
         return;
-    const bool empty = IsEmptyTable(components_);
-    if (!empty)
-        EnsureTableRow(components_, components_.Upper1() + 1, kCompColumns);
-    else
-        gTask.Components.Count = 0;
-    IncrementItemCount(QStringLiteral("C"));
-    ResizeModelArrays();
     TaskModel& t = gTask;
     const int added = t.Components.Count;
     for (int i = 1; i <= t.Streams.Count; ++i) {
@@ -287,16 +275,7 @@ void frmComp::cmdAdd_Click()
             if (t.Components.ConcType(i, j).isEmpty())
                 t.Components.ConcType(i, j) = QStringLiteral("F");
     }
-    const int row = components_.Upper1();
-    const QString name = GetFreeItemName(QStringLiteral("C"));
-    components_(row, kCompName) = name;
-    SetNewItemName(QStringLiteral("C"), name);
-    refreshList();
-    ShowGridRow(grdComp(), row, components_.Upper1());
-    grdComp()->setCurrentCell(row, 0);
-    selectItem(row);
-    grdComp()->setFocus();
-    gGridChanged = -1;
+    showListRow(row, 0);
 }
 
 void frmComp::cmdDelete_Click()
@@ -314,25 +293,7 @@ void frmComp::cmdDelete_Click()
             && MsgBox(T(413) + kCrLf + T(162), MsgButtons::YesNo, MsgIcon::Question, title) != MsgAnswer::Yes)
             return;
     }
-    int item = 0, cancel = 0;
-    ConfirmGridItemDelete(titleText() + QLatin1Char(':'), grdComp(), components_, QStringLiteral("C"), false, item,
-                          cancel);
-    if (cancel != 0 || item < 1)
-        return;
-    // The task refuses while reaction data that would go are still used.
-    if (!DelAccessory(QStringLiteral("C"), item))
-        return;
-    RemoveTableRow(components_, item - 1);
-    const int approx = grdComp()->approxCount();
-    refreshList();
-    if (approx > 0)
-        grdComp()->setApproxCount(approx - 1);
-    gGridRow = std::min(item - 1, components_.Upper1());
-    ShowGridRow(grdComp(), gGridRow, components_.Upper1());
-    grdComp()->setCurrentCell(gGridRow, std::max(grdComp()->currentColumn(), 0));
-    selectItem(gGridRow);
-    grdComp()->setFocus();
-    gGridChanged = -1;
+    deleteListItem();
 }
 
 void frmComp::cmdInfo_Click()

@@ -58,7 +58,6 @@ private:
     void fillComposition(int component, const QString& databaseName);
     void describeCompositionGrid();
     void updateHeatButtons();
-    void refreshList();
 
     StringTable components_;
     StringTable composition_;

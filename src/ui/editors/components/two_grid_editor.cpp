@@ -3,7 +3,14 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/status_line.h"
+#include "core/task/accessory_deletion.h"
 #include "core/task/grid_data.h"
+#include "core/task/task_edits.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "core/task/variable_access.h"
+#include "equations/item_limits.h"
+#include "equations/item_names.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_status_bar.h"
@@ -168,8 +175,10 @@ void TwoGridEditor::firstActivation()
 {
     activateEditor();
     selectPage(0);
+    // Once the window runs: closing it while it is still being shown would
+    // leave its modal loop waiting for a window that is gone.
     if (runsOkAtOnce())
-        tryAccept();
+        QMetaObject::invokeMethod(this, &TwoGridEditor::tryAccept, Qt::QueuedConnection);
 }
 
 void TwoGridEditor::selectPage(int page)
@@ -220,6 +229,11 @@ bool TwoGridEditor::gridKey(int grid, QKeyEvent* event)
     if (!GetGridCell(g, gGridRow, gGridCol))
         return false;
     const int key = event->key();
+    if (grid == 1 && beepsOnLockedDetailsKeys() && g->gridModel()->isCellLocked(gGridCol)
+        && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        Beep();
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     const StringTable* table = g->table();
@@ -242,6 +256,52 @@ void TwoGridEditor::commitListCell(EditorGrid& grid)
     bool newItem = false;
     CommitGridCell(&grid, listTable(), itemKind(), newItem, 0);
     listCellCommitted(gGridRow, gGridCol);
+}
+
+int TwoGridEditor::appendListItem(int columns)
+{
+    const QString kind = itemKind();
+    if (WouldExceedItemLimit(kind, 1))
+        return -1;
+    StringTable& table = listTable();
+    if (!IsEmptyTable(table))
+        EnsureTableRow(table, table.Upper1() + 1, columns);
+    else
+        SetVariableCount(kind, 0);
+    IncrementItemCount(kind);
+    ResizeModelArrays();
+    const int row = table.Upper1();
+    const QString name = GetFreeItemName(kind);
+    table(row, 0) = name;
+    SetNewItemName(kind, name);
+    return row;
+}
+
+void TwoGridEditor::showListRow(int row, int column)
+{
+    EditorGrid* grid = grids_[0];
+    StringTable& table = listTable();
+    grid->setApproxCount(table.Upper1() + 1);
+    RefreshGridRows(grid, table);
+    ShowGridRow(grid, row, table.Upper1());
+    grid->setCurrentCell(row, column);
+    selectItem(row);
+    grid->setFocus();
+    gGridChanged = -1;
+}
+
+int TwoGridEditor::deleteListItem()
+{
+    StringTable& table = listTable();
+    int item = 0, cancel = 0;
+    ConfirmGridItemDelete(titleText() + QLatin1Char(':'), grids_[0], table, itemKind(), false, item, cancel);
+    // The task refuses a component while reaction data that would go are still used.
+    if (cancel != 0 || item < 1 || !DelAccessory(itemKind(), item))
+        return 0;
+    RemoveTableRow(table, item - 1);
+    gGridRow = std::min(item - 1, table.Upper1());
+    showListRow(gGridRow, std::max(grids_[0]->currentColumn(), 0));
+    return item;
 }
 
 void TwoGridEditor::cmdFind_Click()

@@ -68,8 +68,23 @@ protected:
     virtual bool runsOkAtOnce() const { return false; }
     // The sheets of the Print command; none beeps.
     virtual QList<ExcelSheet> printSheets() = 0;
+    // True when a character typed into a locked cell of the details grid
+    // beeps (editors whose details take keys in one column only).
+    virtual bool beepsOnLockedDetailsKeys() const { return false; }
     // A cell of the list grid was typed into (after its commit).
     virtual void listCellCommitted(int /*row*/, int /*column*/) {}
+    // Add's common steps: refused (-1) when one more item exceeds the limit;
+    // otherwise the task's list grows by one item with a free numbered name,
+    // written into column 0 of a new last row of the list (the row of the
+    // empty table takes the first item). Returns the row.
+    int appendListItem(int columns);
+    // Shows the cell as the current one, its item selected, the list
+    // focused; the grid is refreshed first and gGridChanged set.
+    void showListRow(int row, int column);
+    // Delete's common steps after the where-used check: the item of the
+    // current row leaves the task and the list, the row that takes its place
+    // is shown. Returns the deleted item's index, 0 when nothing was deleted.
+    int deleteListItem();
     // Where the editor adds its own controls below the details grid.
     QVBoxLayout* detailsLayout() const { return detailsLayout_; }
     // Pane widths as shares of the width left of the button column.

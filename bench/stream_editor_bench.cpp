@@ -1,0 +1,48 @@
+// The stream editor on the large task (1000 streams, 50 components): opening
+// it on a stream and pressing OK, which checks the stream and writes it back.
+// Aim, with the trial of the property model on a converted copy of the whole
+// task once OK makes it: under 300 ms.
+#include "core/messages/message_service.h"
+#include "core/task/node_incidence.h"
+#include "core/task/task_model.h"
+#include "large_task.h"
+#include "offscreen_app.h"
+#include "taskfile/dialog_requests.h"
+#include "taskfile/task_dialogs.h"
+#include "ui/editors/stream/frm_strm.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace voran;
+
+namespace {
+
+void BM_StreamEditorOpenAndOk(benchmark::State& state)
+{
+    if (bench::EnsureOffscreenApplication()) {
+        bench::MakeLargeTask();
+        BuildNodeIncidence();
+    }
+    const TaskModel task = gTask;
+    const int stream = 1;
+    int refused = 0;
+    for (auto _ : state) {
+        gTask = task;
+        gEdit = EditContext {};
+        gEdit.CaptionPrefix = gTask.Streams.Name[stream];
+        gEdit.Status = gTask.Streams.Type[stream].toUpper();
+        gEdit.Measurement = QString::number(gTask.Streams.MeasuredValue[stream]);
+        gEdit.Index = stream;
+        gEdit.Mode = GuiModeStreams;
+        frmStrm editor;
+        editor.load();
+        editor.tryAccept();
+        refused += editor.isVisible() ? 1 : 0;
+        editor.hide();
+    }
+    state.counters["refused"] = refused;
+    state.SetLabel("stream 1 of the large task");
+}
+BENCHMARK(BM_StreamEditorOpenAndOk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
