@@ -3,9 +3,11 @@
 #include "main_window_fixture.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/string_table.h"
 #include "core/task/task_model.h"
 #include "taskfile/dialog_requests.h"
 #include "core/messages/form_registry.h"
+#include "ui/equations/selection/selection_lists.h"
 #include "ui/main/gui_state.h"
 
 #include <QMenu>
@@ -204,6 +206,11 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                                 : 1;
             if (n == "mnuNodes" && i == 7 && gTask.Components.Count < 2)
                 events = 2;
+            // Printing offers the installed printers; without any it beeps.
+            if (n == "mnuSystemPrint") {
+                events = ItemRowCount(ListPrinters()) > 0 ? 1 : 0;
+                refusals += events == 0 ? 1 : 0;
+            }
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
                 << name << " " << i;
             ++commands;

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
+class QPrinter;
 class QScrollBar;
 class QWidget;
 
@@ -52,6 +54,11 @@ public:
     virtual FlowsheetMouse* mouse() { return nullptr; }
     // The screen modes, zoom and block moves; none on the stand-in.
     virtual FlowsheetScreen* screen() { return nullptr; }
+    // The drawing area of the maximised window in pixels (width, height).
+    virtual std::pair<double, double> availableArea() const { return {0, 0}; }
+    // Prints the current screen, or the whole flowsheet, on the printer the
+    // caller chose; the view stays as it is. False when nothing was printed.
+    virtual bool print(QPrinter&, bool /*whole*/, const QString& /*header*/) { return false; }
 };
 
 // The stand-in area: a blank surface in the configuration's background colour.

@@ -2,10 +2,18 @@
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/window/flowsheet_area.h"
 
+#include "core/config/app_state.h"
+#include "taskfile/flowsheet_layout.h"
+#include "taskfile/task_dialogs.h"
+#include "ui/main/flowsheet/flowsheet_print.h"
+#include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/flowsheet_screen.h"
+#include "ui/main/flowsheet/text_measure.h"
+#include "ui/main/gui_state.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 
 #include <QPointer>
+#include <QSizeF>
 
 namespace voran {
 
@@ -54,6 +62,23 @@ public:
     void updateScrollBars() override { widget_->updateScrollBars(); }
     FlowsheetMouse* mouse() override { return &widget_->mouse(); }
     FlowsheetScreen* screen() override { return &screen_; }
+    std::pair<double, double> availableArea() const override
+    {
+        const AvailableArea a = area();
+        return {a.Width, a.Height};
+    }
+    bool print(QPrinter& printer, bool whole, const QString& header) override
+    {
+        // The pages are planned on a copy whose extents are those of the
+        // layout now, so that the screen's view is never touched.
+        FlowsheetView screen = gView;
+        if (whole)
+            ComputeFlowsheetExtents(screen, gLayout, FlowsheetTextMeasurer());
+        const FlowsheetPrintPlan plan = PlanFlowsheetPrint(screen, whole, QSizeF(widget_->image().size()), area(),
+                                                           widget_->metrics().StatusBarHeight);
+        return PrintFlowsheetPages(printer, plan, header, &widget_->placedPicture().Image,
+                                   gGuiMode == GuiModeVariant);
+    }
 
 private:
     AvailableArea area() const { return GetAvailableArea(widget_->metrics(), gFrameExtra); }

@@ -235,6 +235,16 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSystemZoom_Click(index);
         return;
     }
+    if (array == QLatin1String("mnuSystemPrint")) {
+        mnuSystemPrint_Click(index);
+        return;
+    }
+    if (array == QLatin1String("mnuSystem") && index == 4) {
+        // Flowsheet > Layout.
+        messages().showModal(QStringLiteral("frmMove"));
+        area_->redraw();
+        return;
+    }
     if (array == QLatin1String("mnuSystem") && index == 3) {
         ScreenBackground();
         ScreenCommandEnd();

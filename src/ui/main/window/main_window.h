@@ -109,6 +109,9 @@ public:
     // Flowsheet > Screen: 0 Match 1 screen, 1 Normal size, 2 Zoom, 3 Move
     // area, 4 Working area, 6 To clipboard.
     void mnuSystemZoom_Click(int index);
+    // Flowsheet > Print: 0 Current screen, 1 Whole flowsheet, on a printer
+    // chosen from the installed ones.
+    void mnuSystemPrint_Click(int index);
     // Flowsheet > Carpet image: the background picture chosen in the image
     // library (a name in angle brackets removes it).
     void ScreenBackground();

@@ -14,11 +14,13 @@
 #include "ui/main/pictures/frm_imag.h"
 #include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_menu_tree.h"
+#include "ui/main/window/frm_move.h"
 #include "ui/main/window/main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 
 namespace voran {
 
@@ -38,6 +40,16 @@ void frmGUI::InstallScreenCommands()
         return;
     screen->SavedPair = CurrentGuiPair();
     screen->setWindowHooks({[this](bool on) { LockMenusForMoving(on); }, [this] { UpdateScreenMenuChecks(); }});
+    registerModalForm(QStringLiteral("frmMove"), [window = QPointer<frmGUI>(this)] {
+        if (!window)
+            return;
+        const auto [width, height] = window->area_->availableArea();
+        frmMove dialog(window, [window] {
+            if (window)
+                window->area_->redraw();
+        }, AvailableArea{width, height}, gPictureMoveOnly == 1);
+        dialog.exec();
+    });
 }
 
 void frmGUI::mnuSystemZoom_Click(int index)
@@ -125,7 +137,9 @@ void frmGUI::ScreenBackground()
     area_->placePicture(answer);
     if (findModalForm(QStringLiteral("frmMove"))) {
         mnuSystemZoom_Click(kScreenMoveArea);
+        gPictureMoveOnly = 1;
         messages().showModal(QStringLiteral("frmMove"));
+        gPictureMoveOnly = 0;
     }
     area_->redraw();
 }

@@ -1,0 +1,61 @@
+#pragma once
+// The layout dialog (Flowsheet > Layout): shifts and scales the schema, its
+// background picture or both inside the working area with three bars, and
+// redraws the flowsheet after every change. OK folds the zoom into the
+// layout; Cancel or closing puts the task, the layout and the view back.
+
+#include "core/task/task_model.h"
+#include "taskfile/flowsheet_layout.h"
+#include "ui/main/flowsheet/flowsheet_view.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QRadioButton;
+class QScrollBar;
+
+namespace voran {
+
+// 1 while the dialog is to work on a just chosen background picture only;
+// the caller resets it afterwards.
+extern int gPictureMoveOnly;
+
+class frmMove : public QDialog {
+    Q_OBJECT
+public:
+    // redraw draws the main window's flowsheet anew; area is the window's
+    // drawing area. imageOnly restricts the dialog to the picture (just chosen).
+    frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea area, bool imageOnly);
+
+    int option() const { return option_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void chooseOption(int option);
+    void SetScrollbars();
+    void marginChanged(bool across);
+    void zoomChanged();
+    void IsSchemaRedrawn();
+    void accept() override;
+
+    std::function<void()> redraw_;
+    AvailableArea area_;
+    TaskModel mSavedTask;
+    FlowsheetLayout mSavedLayout;
+    FlowsheetView mSavedView;
+    double dblOldFact = 0;
+    int option_ = 0;
+    bool mActive = false;
+    bool mFilling = false;
+    bool accepted_ = false;
+    QRadioButton* options_[3] = {};
+    QScrollBar* hsbZoom = nullptr;
+    QScrollBar* hsbLeft = nullptr;
+    QScrollBar* vsbTop = nullptr;
+};
+
+}  // namespace voran

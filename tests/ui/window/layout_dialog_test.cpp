@@ -1,0 +1,117 @@
+// The layout dialog over the example task: the options offered, a refused
+// margin move, Cancel after moves and zooms, and OK folding the scale in.
+#include "main_window_fixture.h"
+
+#include "taskfile/dialog_requests.h"
+#include "taskfile/flowsheet_layout.h"
+#include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/window/flowsheet_area.h"
+#include "ui/main/window/frm_move.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace voran;
+using voran::test::MainWindowTest;
+
+namespace {
+
+class LayoutDialogTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        logIn("KELPO", "7");
+        openExample();
+        QApplication::processEvents();
+        test::recorder().clear();
+        const auto [w, h] = window->flowsheet().availableArea();
+        area = AvailableArea{w, h};
+    }
+    std::unique_ptr<frmMove> open(bool imageOnly = false)
+    {
+        auto dialog = std::make_unique<frmMove>(window.get(), [this] { ++redraws; }, area, imageOnly);
+        dialog->show();
+        QApplication::processEvents();
+        return dialog;
+    }
+    QScrollBar* bar(frmMove& d, const char* name) { return d.findChild<QScrollBar*>(QString::fromLatin1(name)); }
+    QRadioButton* option(frmMove& d, int i) { return d.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(i)); }
+
+    AvailableArea area;
+    int redraws = 0;
+};
+
+}  // namespace
+
+TEST_F(LayoutDialogTest, WithoutPictureOnlySchemaIsOffered)
+{
+    gLayout.PictureName.clear();
+    auto d = open();
+    EXPECT_TRUE(option(*d, 0)->isEnabled());
+    EXPECT_TRUE(option(*d, 0)->isChecked());
+    EXPECT_FALSE(option(*d, 1)->isEnabled());
+    EXPECT_FALSE(option(*d, 2)->isEnabled());
+}
+
+TEST_F(LayoutDialogTest, WithAPictureJustChosenOnlyImageIsOffered)
+{
+    gLayout.PictureName = QStringLiteral("Plant");
+    gLayout.PictureX2 = 400;
+    gLayout.PictureY2 = 300;
+    auto d = open(true);
+    EXPECT_FALSE(option(*d, 0)->isEnabled());
+    EXPECT_TRUE(option(*d, 1)->isChecked());
+    EXPECT_FALSE(option(*d, 2)->isEnabled());
+    // Moving the image leaves the drawn extents.
+    const FlowsheetView before = gView;
+    bar(*d, "hsbLeft")->setValue(bar(*d, "hsbLeft")->value() + 50);
+    EXPECT_GT(gLayout.PictureX1, 0);
+    EXPECT_DOUBLE_EQ(gView.MinX, before.MinX);
+    EXPECT_DOUBLE_EQ(gView.MaxX, before.MaxX);
+    d->reject();
+}
+
+TEST_F(LayoutDialogTest, RefusedMarginMoveBeepsAndCancelRestoresEverything)
+{
+    gLayout.PictureName.clear();
+    const FlowsheetLayout layout = gLayout;
+    const FlowsheetView view = gView;
+    auto d = open();
+    QScrollBar* left = bar(*d, "hsbLeft");
+    QScrollBar* top = bar(*d, "vsbTop");
+    QScrollBar* zoom = bar(*d, "hsbZoom");
+    EXPECT_EQ(zoom->minimum(), qRound(1000 * view.WorkScale / 1.5));
+    // The right edge would reach the end of the working area.
+    const FlowsheetLayout atOpening = gLayout;
+    left->setValue(left->maximum());
+    EXPECT_EQ(test::recorder().beeps, 1);
+    EXPECT_EQ(gLayout, atOpening);
+
+    left->setValue(left->minimum());
+    top->setValue(top->value() + 20);
+    zoom->setValue(zoom->minimum());
+    EXPECT_NE(gLayout, layout);
+    EXPECT_GT(redraws, 0);
+    d->reject();
+    EXPECT_EQ(gLayout, layout);
+    EXPECT_EQ(gView, view);
+    EXPECT_TRUE(gCancelled);
+}
+
+TEST_F(LayoutDialogTest, OkWithoutZoomScalesByTheWorkingAreaScaleOverTheOldOne)
+{
+    gLayout.PictureName.clear();
+    const FlowsheetLayout layout = gLayout;
+    // The user had zoomed the working area out before opening the dialog.
+    gView.WorkScale *= 0.8;
+    const double oldFact = gView.WorkScale;
+    auto d = open();
+    const double work = gView.WorkScale;
+    ASSERT_GT(work, oldFact);
+    d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_FALSE(gCancelled);
+    EXPECT_EQ(gLayout.NodeX2[1], ToLayoutUnit(layout.NodeX2[1] * work / oldFact));
+}
