@@ -511,6 +511,8 @@ TEST_F(PipeResults, NormalVolumeStreamAtTheNormalState)
     gTask.ModelTemperature[1].Variable = 0;
     gTask.ModelPressure[1].Variable = 0;
     gTask.PropertyModel[1].Variable = 1;  // a built-in method
+    gTask.Temperatures.CalculatedValue[1] = 350.0;  // not the normal state
+    gTask.ModelTemperature[1].Variable = 1;
     gTaskSolved = gTask;
     QList<StreamResultProperties> r;
     ComputeStreamPipeResults(r);

@@ -26,9 +26,6 @@ namespace voran {
 
 namespace {
 
-constexpr double kNormalTemperature = 273.15;  // K
-constexpr double kNormalPressure = 101325.0;   // Pa
-
 // Property failures met here were logged during the solve already: the
 // evaluations below stay out of the run log, and the task goes back to what
 // it was on every way out.
@@ -89,25 +86,13 @@ long long roundReynolds(double re)
 
 double divided(double value, double factor) { return IsNearZero(factor) ? value : value / factor; }
 
-// A normal-volume stream with a property method is evaluated at the normal
-// state where its method has no own temperature or pressure.
-void applyNormalState(int stream, StreamState& s)
-{
-    if (ValueAt(gTaskSolved.FlowBasis, stream) != 3 || ValueAt(gTaskSolved.PropertyModel, stream).Variable == 0)
-        return;
-    if (ValueAt(gTaskSolved.ModelTemperature, stream).Variable == 0)
-        s.T = kNormalTemperature;
-    if (ValueAt(gTaskSolved.ModelPressure, stream).Variable == 0)
-        s.P = kNormalPressure;
-    s.X = 0.0;
-}
-
 StreamResultProperties streamValues(int stream)
 {
     StreamResultProperties p;
-    StreamState state = GetStreamTPX(stream, false, false);
     if (ValueAt(gTask.Energy, stream) == 1)
         return p;
+    // A normal-volume stream with a property method comes at the normal state.
+    const StreamState state = GetStreamTPX(stream, false, false);
     if (ValueAt(gTask.Hydraulic, stream) != 0) {
         const PipePressureDrop d = GetPipePressureDrop(stream);
         p.ContentMass = divided(finiteOrZero(d.contentMassKg), gFactorMass);
@@ -117,7 +102,6 @@ StreamResultProperties streamValues(int stream)
         p.FrictionFactor = finiteOrZero(d.frictionFactor);
         p.Reynolds = roundReynolds(d.reynolds);
     } else {
-        applyNormalState(stream, state);
         double wetness = 0.0;
         bool failed = false;
         const double rho = GetStreamDensityByModel(stream, state.code, state.T, state.P, state.X, wetness, failed, false);

@@ -101,6 +101,23 @@ protected:
     }
     static QString Label(QWidget& form, const char* name) { return Find<QLabel>(form, QLatin1String(name))->text(); }
 
+    // Stream 1 in dry mass fractions with a measured water component 3 and
+    // no state of the gas, so its water content cannot be computed.
+    void UseWetGasOnStream1()
+    {
+        UseChemicalDatabase();
+        ComponentList& c = gTask.Components;
+        c.Count = 3;
+        ResizeModelArrays();
+        c.Name[3] = QStringLiteral("H2O");
+        c.DatabaseName[3] = QStringLiteral("Water");
+        c.MolarMass[3] = 18;
+        c.ConcType(1, 3) = QStringLiteral("M");
+        c.ConcMeasured(1, 3) = 5;
+        c.ConcMaxError(1, 3) = 1;
+        gTask.ConcBasis[1] = 10;
+    }
+
     QString keptData_;
 };
 
@@ -678,17 +695,8 @@ TEST_F(FrmStrmTest, OkTakesTheTypedFlowAndPipeAndMarksTheTaskUnsolved)
 
 TEST_F(FrmStrmTest, ADryBasisFixesWaterAtZero)
 {
-    UseChemicalDatabase();
-    ComponentList& c = gTask.Components;
-    c.Count = 3;
-    ResizeModelArrays();
-    c.Name[3] = QStringLiteral("H2O");
-    c.DatabaseName[3] = QStringLiteral("Water");
-    c.MolarMass[3] = 18;
-    c.ConcType(1, 3) = QStringLiteral("M");
-    c.ConcMeasured(1, 3) = 5;
-    c.ConcMaxError(1, 3) = 1;
-    gTask.ConcBasis[1] = 10;
+    UseWetGasOnStream1();
+    const ComponentList& c = gTask.Components;
     // The write-back of a declined closing question keeps the entries in the
     // task: the dry basis has fixed the water at zero.
     ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
@@ -710,17 +718,7 @@ TEST_F(FrmStrmTest, ADryBasisFixesWaterAtZero)
 // task as it was.
 TEST_F(FrmStrmTest, OkRefusesAStreamWhoseModelCannotConvertItsConcentrations)
 {
-    UseChemicalDatabase();
-    ComponentList& c = gTask.Components;
-    c.Count = 3;
-    ResizeModelArrays();
-    c.Name[3] = QStringLiteral("H2O");
-    c.DatabaseName[3] = QStringLiteral("Water");
-    c.MolarMass[3] = 18;
-    c.ConcType(1, 3) = QStringLiteral("M");
-    c.ConcMeasured(1, 3) = 5;
-    c.ConcMaxError(1, 3) = 1;
-    gTask.ConcBasis[1] = 10;
+    UseWetGasOnStream1();
     const TaskModel before = gTask;
     ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
         QTest::mouseClick(form.okButton(), Qt::LeftButton);
