@@ -82,6 +82,8 @@ void reportOneSidedNode(const TopologyRun& run, const std::vector<R4>& records, 
                         const std::vector<engine::StreamAtNode>& streams, bool entering, int position,
                         const QString& file)
 {
+    if (!gTopologyWriteReports)
+        return;  // nothing is formatted that no report keeps
     const QString& h1 = gTopologyHeading;
     const int l = TopologyHeadingLength();
     QStringList lines {GetText(50) + QStringLiteral(" [ ") + run.names.value(position) + QStringLiteral(" ] ") +
@@ -114,6 +116,8 @@ void reportOneSidedNode(const TopologyRun& run, const std::vector<R4>& records, 
 
 void reportRecycleStreams(const TopologyRun& run, const std::vector<int>& recycles, const QString& file)
 {
+    if (!gTopologyWriteReports)
+        return;  // nothing is formatted that no report keeps
     QStringList lines;
     QString previous;
     bool first = true;
@@ -136,6 +140,8 @@ void reportFixedGroup(const std::vector<R4>& records, const engine::FixedStreamG
                       const std::vector<int>& touching, int position, int count, const QString& group,
                       const QString& file)
 {
+    if (!gTopologyWriteReports)
+        return;  // nothing is formatted that no report keeps
     const QString& h1 = gTopologyHeading;
     QStringList lines {GetText(count == 1 ? 50 : 51), QStringLiteral("  ") + group, GetText(2217) + u':',
                        QString(), h1, dashes(TopologyHeadingLength())};
@@ -189,6 +195,8 @@ void reportSignificantNode(const std::vector<R4>& records, const engine::NodeImb
                            const std::vector<int>& entering, const std::vector<int>& leaving, int count,
                            const QString& group, const QString& file)
 {
+    if (!gTopologyWriteReports)
+        return;  // nothing is formatted that no report keeps
     QStringList lines {(GetText(count == 1 ? 50 : 51) + u':').toUpper(), QStringLiteral("  ") + group, QString()};
     const bool inlets = imbalanceSide(records, entering, true, e.inSum, lines);
     const bool outlets = imbalanceSide(records, leaving, false, e.outSum, lines);
