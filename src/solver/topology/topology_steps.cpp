@@ -16,12 +16,20 @@ namespace voran {
 
 namespace {
 
+TopologyStepHookFn& stepHook()
+{
+    static TopologyStepHookFn hook;
+    return hook;
+}
+
 // Runs a step's body; an error ends the step, reported in interactive use.
 template <class Body>
 bool runStep(const char* name, const QString& explanation, Body body)
 {
     BusyPointer busy;
     try {
+        if (stepHook())
+            stepHook()(name);
         body();
         return true;
     } catch (const std::exception& e) {
@@ -221,6 +229,12 @@ void reportSignificantNode(const std::vector<R4>& records, const engine::NodeImb
 }
 
 }  // namespace
+
+TopologyStepHookFn SetTopologyStepHook(TopologyStepHookFn hook)
+{
+    std::swap(stepHook(), hook);
+    return hook;
+}
 
 const std::vector<R4>& TopologyRun::streamRecords()
 {
