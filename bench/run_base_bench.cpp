@@ -4,7 +4,10 @@
 //   with C measured concentrations on every stream and component balances;
 // - a water network heated at H of its nodes: every stream has a measured
 //   temperature and pressure and H2O(T,P) enthalpies, each heated node an
-//   energy stream and a heat balance.
+//   energy stream and a heat balance;
+// - E balanced exchangers, each between a cold and a hot water stream that
+//   pass through a node of their own, with the four end temperatures
+//   measured and a constant heat capacity.
 // Beside the time of the run, the counter "solve_ms" gives the share of the
 // solve loop, so that the time spent around it shows.
 #include "core/appinfo/fixed_words.h"
@@ -147,6 +150,59 @@ void WaterNetworkRun(benchmark::State& state)
     TimeRuns(state, 0, true);
 }
 
+void ExchangerNetworkRun(benchmark::State& state)
+{
+    const int exchangers = static_cast<int>(state.range(0));
+    BuildFixedWords();
+    test::BuildChainTask(1, 0);  // units and an empty drawing
+    TaskModel& t = gTask;
+    t.Streams.Count = t.Nodes.Count = t.Temperatures.Count = 0;
+    t.HeatFunctions.Count = 1;
+    ResizeModelArrays();
+    t.HeatFunctions.Name[1] = QStringLiteral("WATER");
+    t.HeatFunctions.Coef(1, 0) = 1;  // a cp polynomial
+    t.HeatFunctions.Coef(1, 1) = 4.186;
+    const QString flow = QStringLiteral("T/H"), celsius = QStringLiteral("C");
+    for (int e = 1; e <= exchangers; ++e) {
+        // Cold water warms from 20 to 40 C, hot water cools from 90 to 50 C
+        // at half the flow: the duties agree within the tolerances.
+        const double wobble = (e % 7 - 3) * 0.1;
+        int stream[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            const int node = test::AddNode(QStringLiteral("N%1%2").arg(side ? 'H' : 'C').arg(e), QString());
+            const QString name = QStringLiteral("%1%2").arg(side ? 'H' : 'C').arg(e);
+            stream[side] = test::AddStream(name, 0, node);
+            test::SetStreamValue(stream[side], QStringLiteral("M"), (side ? 50.0 : 100.0) + wobble, 1.0, flow);
+            const int out = test::AddStream(name + QStringLiteral("X"), node, 0);
+            test::SetStreamValue(out, QStringLiteral("M"), (side ? 50.0 : 100.0) - wobble, 1.0, flow);
+        }
+        const int cIn = test::AddVariable(t.Temperatures, QStringLiteral("TCI%1").arg(e), QStringLiteral("M"),
+                                          20.0 + wobble, 0.5, celsius);
+        const int cOut = test::AddVariable(t.Temperatures, QStringLiteral("TCO%1").arg(e), QStringLiteral("M"),
+                                           40.0, 0.5, celsius);
+        const int hIn = test::AddVariable(t.Temperatures, QStringLiteral("THI%1").arg(e), QStringLiteral("M"),
+                                          90.0 - wobble, 0.5, celsius);
+        const int hOut = test::AddVariable(t.Temperatures, QStringLiteral("THO%1").arg(e), QStringLiteral("M"),
+                                           50.0, 0.5, celsius);
+        const int x = ++t.Exchangers.Count;
+        ResizeModelArrays();
+        t.Exchangers.Id[x] = QStringLiteral("E%1").arg(e);
+        t.Exchangers.Area[x] = 50.0;
+        t.Exchangers.TubePasses[x] = 1;
+        t.Exchangers.Balancing[x] = 1;
+        t.Exchangers.ColdStream[x] = stream[0];
+        t.Exchangers.HotStream[x] = stream[1];
+        const std::pair<Table2D<int>*, int> ends[] = {{&t.Exchangers.ColdIn, cIn}, {&t.Exchangers.ColdOut, cOut},
+                                                      {&t.Exchangers.HotIn, hIn}, {&t.Exchangers.HotOut, hOut}};
+        for (auto [end, temperature] : ends) {
+            (*end)(x, kEndFunction) = 1;
+            (*end)(x, kEndTemperature) = temperature;
+        }
+    }
+    BuildNodeIncidence();
+    TimeRuns(state, 0, true);
+}
+
 }  // namespace
 
 // Larger chains do not fit the drawing's coordinates of the task file.
@@ -162,3 +218,4 @@ BENCHMARK(MassNetworkRun)
     ->Unit(benchmark::kMillisecond);
 // 800 water streams and 200 heat streams: 1000 streams, 200 heat nodes.
 BENCHMARK(WaterNetworkRun)->Args({160, 40})->Args({800, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(ExchangerNetworkRun)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
