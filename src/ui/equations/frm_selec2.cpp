@@ -269,16 +269,22 @@ void frmSelec2::sizeToList()
     int longest = 0;
     for (int i = 0; i < lstCheck_->count(); ++i)
         longest = std::max(longest, static_cast<int>(lstCheck_->item(i)->text().size()));
-    // Room for the value that a ticked tag shows beside its unit.
+    // Room for the check box, and for the value that a ticked tag shows.
     const int columns = longest + (kind_ == QLatin1String("MTAG") ? 16 : 4);
-    resize(std::max(width(), lstCheck_->fontMetrics().horizontalAdvance(QString(columns, u'0')) + 60), height());
-    // A long list grows the window, at most to the screen less a margin.
+    const int width = lstCheck_->fontMetrics().horizontalAdvance(QString(columns, u'0')) + 60;
+    // Up to 17 rows the list shows them all; a longer one grows the window
+    // once, at most to the screen less a margin, and scrolls.
     const int rows = lstCheck_->count();
-    if (rows <= 17)
-        return;
-    const QScreen* screen = QApplication::primaryScreen();
-    const int most = screen ? screen->availableGeometry().height() - toPixels(2800) : height();
-    resize(width(), std::min(std::max(height(), minimumHeight()) + toPixels(270) * (rows - 15), std::max(most, 0)));
+    const int rowHeight = std::max(lstCheck_->sizeHintForRow(0), 1);
+    const int chrome = layout()->contentsMargins().top() + layout()->contentsMargins().bottom() + layout()->spacing()
+        + cmdOK_->sizeHint().height() + 2 * lstCheck_->frameWidth() + 4;
+    int height = rowHeight * std::max(rows, 6) + chrome;
+    if (rows > 17) {
+        const QScreen* screen = QApplication::primaryScreen();
+        const int most = screen ? screen->availableGeometry().height() - toPixels(2800) : height;
+        height = std::min(height, std::max(most, minimumHeight()));
+    }
+    resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
 }
 
 void ShowMultiSelection()
