@@ -817,6 +817,25 @@ TEST_F(FrmStrmTest, SortsTheStreamCannotTakeAreRefusedAndTheListPutBack)
     }
 }
 
+TEST_F(FrmStrmTest, DecliningToCreateRoughnessesKeepsTheSortWithoutARefusal)
+{
+    gTask.Roughnesses.Count = 0;
+    gTask.PipeRoughness[2] = 0;
+    test::recorder().scriptAnswer(MsgAnswer::No);
+    ASSERT_TRUE(Open(5, 3, [&](frmStrm& form) {
+        auto* sorts = Find<QComboBox>(form, QStringLiteral("cboStrmType"));
+        const int before = sorts->currentIndex();
+        sorts->setCurrentIndex(sorts->findData(int(kSortHydraulic)));
+        EXPECT_EQ(sorts->currentIndex(), before);
+        EXPECT_EQ(form.sortShown(), StoredStreamSort(5));
+        EXPECT_FALSE(Shown(form, "grdPipe"));
+    }));
+    // Only the offer to create them was shown.
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_EQ(test::recorder().shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(gTask.Roughnesses.Count, 0);
+}
+
 TEST_F(FrmStrmTest, AnAcceptedSortChangesTheLayoutAndOkWritesIt)
 {
     ASSERT_TRUE(Open(5, 3, [&](frmStrm& form) {
