@@ -14,7 +14,6 @@
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>

@@ -11,7 +11,9 @@
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -159,4 +161,21 @@ TEST_F(FrmSelec2Test, NothingTickedAndCancelGiveNoAnswer)
     second.reject();
     EXPECT_TRUE(gCancelled);
     EXPECT_TRUE(gSelection.Text.isEmpty());
+}
+
+TEST_F(FrmSelec2Test, ALongListStaysOnTheScreen)
+{
+    VariableList& t = gTask.Temperatures;
+    t.Count = 500;
+    for (QList<QString>* column : {&t.Name, &t.Description, &t.Type})
+        *column = QList<QString>(501);
+    for (int i = 1; i <= 500; ++i) {
+        t.Name[i] = QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
+        t.Type[i] = QStringLiteral("M");
+    }
+    Ask(QStringLiteral("T"));
+    frmSelec2 form;
+    ASSERT_TRUE(form.load());
+    EXPECT_EQ(form.list()->count(), 500);
+    EXPECT_LT(form.height(), QGuiApplication::primaryScreen()->availableGeometry().height());
 }
