@@ -631,6 +631,24 @@ TEST_F(WizardTest, SeveralInstrumentsUnitsAreRecognisedOrAsked)
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_TRUE(test::recorder().shown[0].text.contains(QLatin1String("FOO\nBAR2")));
     EXPECT_EQ(field->text(), "KPA");
+    // Tags without units: the unit is asked without a word about them.
+    units.clear();
+    test::recorder().shown.clear();
+    picker.add("TASKVAR", "T");
+    picker.add("TU*", "K");
+    form.ButtonClick(2);
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_EQ(field->text(), "K");
+    // No kind chosen: a warning offers to ask again; Cancel leaves no unit.
+    picker.add("TASKVAR", "");
+    picker.add("TASKVAR", "");
+    test::recorder().scriptAnswer(MsgAnswer::Ok);
+    test::recorder().scriptAnswer(MsgAnswer::Cancel);
+    form.ButtonClick(2);
+    ASSERT_EQ(test::recorder().shown.size(), 2u);
+    EXPECT_EQ(test::recorder().shown[1].buttons, MsgButtons::OkCancel);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(Child<QPushButton>(form, QStringLiteral("cmdOK"))->isEnabled());
     EXPECT_TRUE(picker.done());
 }
 
