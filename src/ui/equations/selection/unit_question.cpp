@@ -10,6 +10,8 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 
+#include <QStringList>
+
 namespace voran {
 
 namespace {
@@ -77,10 +79,7 @@ QString AskUnit(const QString& unitText)
     }
     QString chosen = QStringLiteral("1");
     QString request;
-    if (kind == QLatin1String("MF") || kind == QLatin1String("HF"))
-        request = kind + u'U' + star;
-    else if (kind == QLatin1String("C") || kind == QLatin1String("T") || kind == QLatin1String("P")
-             || kind == QLatin1String("X"))
+    if (QStringList({"MF", "HF", "C", "T", "P", "X"}).contains(kind))
         request = kind + u'U' + star;
     else if (kind == QLatin1String("V"))
         request = GetQuantityOfUnit(gTask, unit, 0) + QStringLiteral("U*");
