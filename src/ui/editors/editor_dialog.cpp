@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <utility>
+
 namespace voran {
 
 FormHelpHandler& formHelpHandler()
@@ -119,7 +121,7 @@ void EditorDialog::tryAccept()
         return;
     acceptEntries();
     if (okEndsAsCancel()) {
-        gTask = saved_;
+        gTask = std::move(saved_);  // dropped on unload anyway
         gCancelled = true;
         gAppState.TaskModified = gTaskModifiedSaved;
         outcome_ = {false, false};
@@ -161,7 +163,8 @@ bool EditorDialog::queryClose()
         if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, questionTitle()) != MsgAnswer::Yes)
             return false;
     }
-    gTask = saved_;
+    // The editor closes now and drops its copy: hand it over instead of copying it.
+    gTask = std::move(saved_);
     gCancelled = true;
     gAppState.TaskModified = gTaskModifiedSaved;
     outcome_ = {false, false};
