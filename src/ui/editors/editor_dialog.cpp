@@ -1,6 +1,5 @@
 #include "ui/editors/editor_dialog.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/db/db_report.h"
 #include "core/messages/error_report.h"
@@ -10,6 +9,7 @@
 #include "equations/checks/change_detection.h"
 #include "solver/equation_system.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/main/form_base.h"
 #include "ui/main/window_helpers.h"
 
 #include <QKeyEvent>
@@ -18,14 +18,6 @@
 #include <utility>
 
 namespace voran {
-
-FormHelpHandler& formHelpHandler()
-{
-    static FormHelpHandler handler = [](QWidget*, int) {
-        ShowInfo(NotYetAvailableText(QStringLiteral("Help")));
-    };
-    return handler;
-}
 
 namespace {
 
@@ -56,6 +48,12 @@ EditorDialog::EditorDialog(QWidget* parent) : QDialog(parent)
 
 EditorDialog::~EditorDialog() = default;
 
+void EditorDialog::setHelpContextId(int id)
+{
+    helpContextId_ = id;
+    SetHelpContextId(this, id);
+}
+
 void EditorDialog::setTitleText(const QString& text)
 {
     titleText_ = text;
@@ -79,6 +77,7 @@ void EditorDialog::load()
     outcome_ = {};
     fillEditor();
     gBusy = false;
+    ApplyFormFont(this);
     describeForm();
     adjustSize();
     CenterForm(this);
@@ -111,8 +110,7 @@ void EditorDialog::keyReleaseEvent(QKeyEvent* event)
 
 void EditorDialog::showHelp()
 {
-    if (formHelpHandler())
-        formHelpHandler()(this, helpContextId_);
+    ShowFormHelp(this);
 }
 
 void EditorDialog::tryAccept()

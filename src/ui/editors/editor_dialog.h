@@ -4,7 +4,8 @@
 //  1. Load (run): busy pointer; the task-modified flag kept in
 //     gTaskModifiedSaved; gEditAccepted, gCancelled and gGridChanged cleared;
 //     a complete copy of gTask kept; the editor fills itself (fillEditor),
-//     gBusy cleared, captions set (describeForm), the window centred.
+//     gBusy cleared, the configured font applied,
+//     captions set (describeForm), the window centred.
 //  2. First activation: firstActivation (focus the grid, scroll to the top).
 //  3. Editing changes the editor's rows; adding, deleting and renaming items
 //     change gTask at once (other items refer to them by index); the saved
@@ -31,8 +32,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QPushButton;
 
 namespace voran {
@@ -42,12 +41,6 @@ struct EditorOutcome {
     bool changed = false;   // the task differs from its state when the editor opened
     bool operator==(const EditorOutcome&) const = default;
 };
-
-// Who shows a form's help topic (F1 and the Help buttons of the editors).
-// Until a help system is installed the user is told that help is not
-// available.
-using FormHelpHandler = std::function<void(QWidget* form, int helpContextId)>;
-FormHelpHandler& formHelpHandler();
 
 class EditorDialog : public QDialog {
     Q_OBJECT
@@ -68,7 +61,8 @@ public:
     QString titleText() const { return titleText_; }
     void setTitleText(const QString& text);
     int helpContextId() const { return helpContextId_; }
-    void setHelpContextId(int id) { helpContextId_ = id; }
+    // F1 and the Help button open this topic through the program's help (ShowFormHelp).
+    void setHelpContextId(int id);
 
     // The standard buttons (cmdOK, cmdCancel, cmdHelp); each editor puts them
     // into its layout.

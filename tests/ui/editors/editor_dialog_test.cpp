@@ -10,6 +10,7 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_test_support.h"
+#include "ui/main/form_base.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -167,17 +168,27 @@ TEST_F(EditorDialogTest, FailedCheckKeepsTheEditorOpenOnTheCell)
     EXPECT_EQ(gTask.Temperatures.MaxError[2], 1.0);
 }
 
-TEST_F(EditorDialogTest, F1AsksForTheFormsHelp)
+TEST_F(EditorDialogTest, F1AndTheHelpButtonOpenTheFormsTopic)
 {
-    int helpShown = 0;
-    const FormHelpHandler before = formHelpHandler();
-    formHelpHandler() = [&](QWidget*, int id) { helpShown = id; };
+    QList<int> topics;
+    setFormHelpHandler([&](QWidget* form) { topics << HelpContextId(form); });
     test::TemperatureListEditor editor;
     editor.setHelpContextId(16);
     Run(editor, [&] {
         QTest::keyClick(&editor, Qt::Key_F1);
+        QTest::mouseClick(editor.helpButton(), Qt::LeftButton);
         QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
     });
-    formHelpHandler() = before;
-    EXPECT_EQ(helpShown, 16);
+    setFormHelpHandler({});
+    EXPECT_EQ(topics, (QList<int> {16, 16}));
+}
+
+TEST_F(EditorDialogTest, EditorTakesTheConfiguredFontWhenItLoads)
+{
+    int fonts = 0;
+    setFormFontHandler([&](QWidget* form) { fonts += form->objectName() == QLatin1String("frmList"); });
+    test::TemperatureListEditor editor;
+    Run(editor, [&] { QTest::mouseClick(editor.cancelButton(), Qt::LeftButton); });
+    setFormFontHandler({});
+    EXPECT_EQ(fonts, 1);
 }
