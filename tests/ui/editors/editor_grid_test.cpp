@@ -329,3 +329,38 @@ TEST_F(EditorGridTest, ZeroStreamWithADefinitionAsksAndNoPutsTheMeasuredValueBac
     EXPECT_EQ(grid->currentColumn(), 3);
     EXPECT_EQ(gGridData(0, 3), QStringLiteral("0"));
 }
+
+TEST_F(EditorGridTest, PressureStartValueCountsTheAtmosphereOfGaugeUnits)
+{
+    struct Case {
+        const char* unit;
+        const char* value;
+        bool ok;
+    } cases[] = {
+        {"KPA", "0", false}, {"BAR", "0.000001", false}, {"BAR", "0.00001", true}, {"BARG", "0", true},
+        {"KPAG", "-101.325", false}, {"PSIG", "-14", true},
+    };
+    for (const Case& c : cases) {
+        test::StartEmptyTask();
+        gTask.Units.Pressure = QLatin1String(c.unit);
+        gTask.AtmPressure = QLatin1String(c.unit) == QLatin1String("PSIG") ? 14.696 : 0;
+        gTask.Pressures.Count = 1;
+        ResizeModelArrays();
+        gTask.Pressures.Name[1] = QStringLiteral("P1");
+        QWidget window;
+        gGridData = StringTable(0, 4);
+        gGridData(0, 0) = QStringLiteral("P1");
+        gGridData(0, 2) = QStringLiteral("N");
+        gGridData(0, 3) = QLatin1String(c.value);
+        auto* grid = new EditorGrid(&window);
+        grid->setTable(&gGridData);
+        DescGridColumns(grid, gGridData, QStringLiteral("P"), 5);
+        test::recorder().clear();
+        EXPECT_EQ(IsGridDataOK(grid, gGridData, 5), c.ok) << c.unit << " " << c.value;
+        if (!c.ok) {
+            ASSERT_EQ(test::recorder().shown.size(), 1u);
+            EXPECT_TRUE(test::recorder().shown[0].text.contains(QStringLiteral("  =  0 Pa\n")))
+                << test::recorder().shown[0].text.toStdString();
+        }
+    }
+}
