@@ -131,7 +131,9 @@ void EditorDialog::tryAccept()
     QString label;
     const bool changed = IsBDTChanged(saved_, label);
     if (marksTaskOnAccept()) {
-        gAppState.TaskModified = changed;
+        // Changes made before the editor opened stay unsaved: an unchanged
+        // OK must not clear the flag that asks for saving them.
+        gAppState.TaskModified = gTaskModifiedSaved || changed;
         if (changed) {
             gEditAccepted = true;
             gTask.Solved = 0;

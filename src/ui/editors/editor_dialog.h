@@ -12,9 +12,9 @@
 //     copy makes that reversible.
 //  4. OK: checkEntries (the first failure shows one message and leaves the
 //     editor open); acceptEntries writes the entries into gTask. Editors of
-//     one item (stream, node, exchanger) also set the task-modified flag from
-//     the comparison with the saved copy and, when the task changed, mark it
-//     unsolved and reset the equation system. An accepted OK always ends with
+//     one item (stream, node, exchanger) also set the task-modified flag when
+//     the task differs from the saved copy (a flag set before stays set) and,
+//     when it differs, mark it unsolved and reset the equation system. An accepted OK always ends with
 //     gCancelled cleared, whatever a nested picker left there.
 //  5. Cancel, Esc and the window's close box take one path: unless the task
 //     is unchanged (the list editors also ask after any typed change), a

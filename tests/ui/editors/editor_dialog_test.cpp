@@ -168,6 +168,51 @@ TEST_F(EditorDialogTest, FailedCheckKeepsTheEditorOpenOnTheCell)
     EXPECT_EQ(gTask.Temperatures.MaxError[2], 1.0);
 }
 
+namespace {
+
+// An editor of one item: its OK marks the task as a stream, node or
+// exchanger editor does.
+class ItemEditor : public test::TemperatureListEditor {
+protected:
+    bool marksTaskOnAccept() const override { return true; }
+};
+
+}  // namespace
+
+TEST_F(EditorDialogTest, ItemEditorOkMarksAChangedTaskAndKeepsAnEarlierMark)
+{
+    struct Case {
+        bool modifiedBefore;
+        const char* typed;  // into the first value cell, nothing when empty
+        bool modifiedAfter;
+        bool changed;
+    } cases[] = {
+        {false, "", false, false},
+        {true, "", true, false},  // changes made before the editor are still unsaved
+        {false, "5", true, true},
+        {true, "5", true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gAppState.TaskModified = c.modifiedBefore;
+        gTask.Solved = 1;
+        ItemEditor editor;
+        const EditorOutcome outcome = Run(editor, [&] {
+            if (*c.typed) {
+                editor.grid()->setFocus();
+                editor.grid()->setCurrentCell(0, 3);
+                test::TypeIntoGrid(editor.grid(), QLatin1String(c.typed));
+            }
+            QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+        });
+        EXPECT_TRUE(outcome.accepted) << c.modifiedBefore << c.typed;
+        EXPECT_EQ(outcome.changed, c.changed) << c.modifiedBefore << c.typed;
+        EXPECT_EQ(gAppState.TaskModified, c.modifiedAfter) << c.modifiedBefore << c.typed;
+        EXPECT_EQ(gEditAccepted, c.changed) << c.modifiedBefore << c.typed;
+        EXPECT_EQ(gTask.Solved, c.changed ? 0 : 1) << c.modifiedBefore << c.typed;
+    }
+}
+
 TEST_F(EditorDialogTest, F1AndTheHelpButtonOpenTheFormsTopic)
 {
     QList<int> topics;
