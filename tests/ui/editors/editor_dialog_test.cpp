@@ -213,6 +213,35 @@ TEST_F(EditorDialogTest, ItemEditorOkMarksAChangedTaskAndKeepsAnEarlierMark)
     }
 }
 
+namespace {
+
+// An editor that takes its entries into the task when it closes without OK,
+// as the stream, node and exchanger editors do.
+class TakingEditor : public ItemEditor {
+protected:
+    bool takesEntriesOnClose() const override { return true; }
+    void takeEntries() override { gTask.Temperatures.MeasuredValue[1] = 999; }
+};
+
+}  // namespace
+
+TEST_F(EditorDialogTest, ClosingInViewOnlyModeTakesNothingAndAsksNothing)
+{
+    for (int mode : {6, 3}) {
+        SetUp();
+        gEdit.Mode = mode;
+        TakingEditor editor;
+        if (mode != 6)
+            test::recorder().scriptAnswer(MsgAnswer::Yes);
+        const EditorOutcome outcome =
+            Run(editor, [&] { QTest::mouseClick(editor.cancelButton(), Qt::LeftButton); });
+        EXPECT_FALSE(outcome.accepted) << mode;
+        EXPECT_EQ(test::recorder().shown.size(), mode == 6 ? 0u : 1u) << mode;
+        EXPECT_EQ(gTask.Temperatures.MeasuredValue[1], 300.0) << mode;  // the saved copy either way
+    }
+    gEdit.Mode = 0;
+}
+
 TEST_F(EditorDialogTest, F1AndTheHelpButtonOpenTheFormsTopic)
 {
     QList<int> topics;
