@@ -12,9 +12,11 @@
 #include "ui/main/form_base.h"
 #include "ui/main/window_helpers.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <functional>
 #include <utility>
 
 namespace voran {
@@ -33,6 +35,30 @@ QPushButton* StandardButton(QDialog* dialog, const char* name, int text, const c
     return button;
 }
 
+// Sees F1 released anywhere in the editor's window: the key goes to the
+// focused control first, and a grid's cell editor keeps its keys.
+class HelpKeyFilter : public QObject {
+public:
+    HelpKeyFilter(QWidget* form, std::function<void()> show) : QObject(form), form_(form), show_(std::move(show)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_F1 || key->isAutoRepeat() || !widget || widget->window() != form_)
+            return false;
+        show_();
+        return true;
+    }
+
+private:
+    QWidget* form_;
+    std::function<void()> show_;
+};
+
 }  // namespace
 
 EditorDialog::EditorDialog(QWidget* parent) : QDialog(parent)
@@ -44,6 +70,7 @@ EditorDialog::EditorDialog(QWidget* parent) : QDialog(parent)
     connect(cmdOK_, &QPushButton::clicked, this, &EditorDialog::tryAccept);
     connect(cmdCancel_, &QPushButton::clicked, this, &EditorDialog::reject);
     connect(cmdHelp_, &QPushButton::clicked, this, &EditorDialog::showHelp);
+    helpKeys_ = new HelpKeyFilter(this, [this] { showHelp(); });
 }
 
 EditorDialog::~EditorDialog() = default;
@@ -93,19 +120,19 @@ EditorOutcome EditorDialog::run()
 void EditorDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // F1 wherever the focus is in the editor, a grid's open cell included
+    // (a cell editor is made after the editor loads and keeps its keys).
+    qApp->installEventFilter(helpKeys_);
     if (activated_)
         return;
     activated_ = true;
     firstActivation();
 }
 
-void EditorDialog::keyReleaseEvent(QKeyEvent* event)
+void EditorDialog::hideEvent(QHideEvent* event)
 {
-    if (event->key() == Qt::Key_F1) {
-        showHelp();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
+    qApp->removeEventFilter(helpKeys_);
+    QDialog::hideEvent(event);
 }
 
 void EditorDialog::showHelp()

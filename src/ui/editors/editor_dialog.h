@@ -23,7 +23,7 @@
 //     and restores the task-modified flag.
 //  6. Unload: the grid state is reset (ResetEditGrid), the saved copy
 //     dropped, gBusy cleared.
-//  F1 (on key release) and the Help button show the form's help.
+//  F1 and the Help button show the form's help.
 //
 // run() returns the outcome explicitly; gCancelled and gEditAccepted carry
 // the same answer for callers that read the globals.
@@ -108,7 +108,7 @@ protected:
     TaskModel& savedCopy() { return saved_; }
 
     void showEvent(QShowEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool queryClose();
@@ -123,6 +123,7 @@ private:
     QPushButton* cmdOK_;
     QPushButton* cmdCancel_;
     QPushButton* cmdHelp_;
+    QObject* helpKeys_;  // F1 anywhere in the window
 };
 
 }  // namespace voran

@@ -12,6 +12,7 @@
 #include "ui/editors/editor_test_support.h"
 #include "ui/main/form_base.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -251,10 +252,17 @@ TEST_F(EditorDialogTest, F1AndTheHelpButtonOpenTheFormsTopic)
     Run(editor, [&] {
         QTest::keyClick(&editor, Qt::Key_F1);
         QTest::mouseClick(editor.helpButton(), Qt::LeftButton);
+        // Also while a cell is being typed into.
+        editor.grid()->setFocus();
+        editor.grid()->setCurrentCell(0, 1);
+        test::TypeIntoGrid(editor.grid(), QStringLiteral("x"));
+        ASSERT_NE(editor.grid()->cellEditor(), nullptr);
+        QTest::keyClick(editor.grid()->cellEditor(), Qt::Key_F1);
+        test::recorder().scriptAnswer(MsgAnswer::Yes);
         QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
     });
     setFormHelpHandler({});
-    EXPECT_EQ(topics, (QList<int> {16, 16}));
+    EXPECT_EQ(topics, (QList<int> {16, 16, 16}));
 }
 
 TEST_F(EditorDialogTest, EditorTakesTheConfiguredFontWhenItLoads)
