@@ -23,7 +23,12 @@
 // rubber segment and the green marker on the border of the node where it
 // may end) and background-picture (the flowsheet over its background
 // picture: the picture file PLANT.jpg of the program root stored in the
-// images database as the task's layout names it).
+// images database as the task's layout names it). On the mass-balance
+// example with a gross error in its feed: gross-errors (the task calculated,
+// the streams of the suspects framed in the alarm colour), gross-error-level
+// (Calculation > Gross errors asking for the level in the item picker),
+// gross-error-report (the level proposed taken: the report in the text
+// browser) and classification (Calculation > Classification: its report).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -32,6 +37,7 @@
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/window/main_menu_tree.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/pictures/image_library.h"
@@ -40,6 +46,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -198,12 +205,14 @@ int main(int argc, char* argv[])
     const bool dataReview = state == QLatin1String("data-review");
     const bool streamRoute = state == QLatin1String("stream-route");
     const bool background = state == QLatin1String("background-picture");
+    const bool grossErrors = state == QLatin1String("gross-errors") || state == QLatin1String("gross-error-level")
+                             || state == QLatin1String("gross-error-report") || state == QLatin1String("classification");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -239,6 +248,32 @@ int main(int argc, char* argv[])
             window->mnuSolver_Click(0);
             confirm.stop();
             window->mnuSolver_Click(2);
+        });
+    }
+    if (grossErrors) {
+        QTimer::singleShot(300, window, [window, state] {
+            calculate(window);
+            if (state == QLatin1String("classification")) {
+                window->mnuSolver_Click(menu::kCalcClassification);
+                return;
+            }
+            if (state == QLatin1String("gross-errors"))
+                return;
+            // The picker's proposal is taken as Enter takes it.
+            QTimer take;
+            QObject::connect(&take, &QTimer::timeout, [] {
+                QWidget* modal = QApplication::activeModalWidget();
+                auto* list = modal && modal->objectName() == QLatin1String("frmSelec")
+                                 ? modal->findChild<QWidget*>(QStringLiteral("lvwTag(0)"))
+                                 : nullptr;
+                if (!list)
+                    return;
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(list, &enter);
+            });
+            if (state == QLatin1String("gross-error-report"))
+                take.start(600);
+            window->mnuSolver_Click(menu::kCalcGrossErrors);
         });
     }
     if (dataReview) {
@@ -406,7 +441,7 @@ int main(int argc, char* argv[])
         });
     }
     int status = 1;
-    QTimer::singleShot(calculated || values ? 4000 : 1200, &app, [&] {
+    QTimer::singleShot(calculated || values || grossErrors ? 4000 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)

@@ -56,6 +56,7 @@ void solveIntoTask(int streamCount)
     TaskModel& t = gTask;
     t.Title = QStringLiteral("Generated plant section");
     t.Units.FlowRate = QStringLiteral("KG/S");
+    t.Units.Mass = QStringLiteral("KG");
     t.Units.Temperature = QStringLiteral("K");
     t.Units.Pressure = QStringLiteral("KPA");
     t.Units.Concentration = QStringLiteral("%");

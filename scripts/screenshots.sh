@@ -4,7 +4,8 @@
 #   bash scripts/screenshots.sh [STATE...]
 # States: opening-screen, task-open, task-menu, view-only, calculated, data-review, task-small, node-symbol,
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
-# block-selected, block-drag, zoomed, stream-route, background-picture.
+# block-selected, block-drag, zoomed, stream-route, background-picture, gross-errors, gross-error-level,
+# gross-error-report, classification.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
@@ -12,7 +13,7 @@ VORAN_CMAKE_ARGS=${VORAN_CMAKE_ARGS:-"-DVORAN_BUILD_BENCH=OFF"} bash "$here/scri
 states=("$@")
 [ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated data-review task-small node-symbol values-flowrates
   values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
-  stream-route background-picture)
+  stream-route background-picture gross-errors gross-error-level gross-error-report classification)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do
@@ -30,6 +31,23 @@ for state in "${states[@]}"; do
     sed -i -e 's/^\("SPLIT",.*,1,0,\)0,/\143,/' -e 's/^\("LINEA",.*,1,0,\)0,/\119,/' \
       -e 's/^\("LINEB",.*,1,0,\)0,/\13,/' -e 's/^\("MIX",.*,1,0,\)0,/\110,/' "$home/TASK/MASSBAL.BDT"
   fi
+  case "$state" in gross-error*|classification)
+    # The mass-balance example whose feed is measured 130 t/h instead of
+    # 101.2: a gross error that the product's measurement contradicts. Its
+    # drawing is laid out five times smaller, so that the whole flowsheet
+    # shows at a readable size.
+    task=MASSBAL
+    sed -e 's/^\("FEED",.*,"M",\)101\.2,2,"M:101\.2:2/\1130,2,"M:130:2/' "$here/examples/MASSBAL.BDT" |
+      awk 'BEGIN { FS = OFS = "," }
+        { cr = sub(/\r$/, "")
+          if ($0 ~ /^\[/) { section = $0; first = 0 }
+          else if (section == "[STRMLAYOUT]") {
+            if ($1 ~ /^"/) { $3 /= 5; $4 /= 5; first = 1 }
+            else { for (i = first ? 2 : 1; i <= NF; i++) $i /= 5; first = 0 } }
+          else if (section == "[NODELAYOUT]") { for (i = 2; i <= NF; i++) $i /= 5 }
+          print $0 (cr ? "\r" : "") }' > "$home/TASK/MASSBAL.BDT"
+    grep -q '"M",130,2' "$home/TASK/MASSBAL.BDT" ;;
+  esac
   if [ "$state" = background-picture ]; then
     # A drawing of a plant (ImageMagick) lies under the heater's flowsheet.
     bash "$here/scripts/plant-picture.sh" "$home/PLANT.jpg"

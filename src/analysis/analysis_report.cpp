@@ -3,6 +3,8 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 
+#include <QSet>
+
 namespace voran {
 
 AnalysisFailure PathAccessFailure()
@@ -37,14 +39,19 @@ void BuildKindLegend(const Table2D<QString>& table, int column, Table2D<QString>
                   {"T", 134},  {"V", 659},    {"X", 1147},  {"RE", 2019}, {"M", 1805}};
     static_assert(std::size(kCodes) == kKindLegendRows);
 
+    // The codes the column holds: the first word of each trimmed cell that
+    // goes on after a blank, read once for all codes.
+    QSet<QString> held;
+    for (int i = 0; i <= table.Upper1(); ++i) {
+        const QString cell = table.At(i, column).trimmed();
+        const qsizetype blank = cell.indexOf(QLatin1Char(' '));
+        if (blank > 0)
+            held.insert(cell.left(blank).toUpper());
+    }
     legend.Recreate(kKindLegendRows - 1, 1);
     int row = 0;
     for (const auto& c : kCodes) {
-        const QString prefix = QString::fromLatin1(c.code) + QLatin1Char(' ');
-        bool found = false;
-        for (int i = 0; i <= table.Upper1() && !found; ++i)
-            found = table.At(i, column).trimmed().toUpper().startsWith(prefix);
-        if (!found)
+        if (!held.contains(QString::fromLatin1(c.code)))
             continue;
         legend(row, 0) = QString::fromLatin1(c.code).leftJustified(4);
         legend(row, 1) = GetText(c.text);

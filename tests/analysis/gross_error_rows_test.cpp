@@ -1,7 +1,9 @@
 // The suspect rows of a solution built by hand: which variables are tested,
 // in which order, under which labels, and their values in task units.
 
+#include "analysis/gross_errors/gross_error_report.h"
 #include "analysis/gross_errors/gross_error_rows.h"
+#include "core/util/number_parse.h"
 #include "listing_fixture.h"
 
 namespace voran {
@@ -111,6 +113,42 @@ TEST_F(GrossErrorRows, StockFlowsKeepTheirAmountAndOtherFlowsLoseThePeriod)
     EXPECT_EQ(table(1, 4), QStringLiteral(" 5"));
     EXPECT_EQ(table(1, 5), QStringLiteral(" 4"));
     EXPECT_EQ(table(1, 7), QStringLiteral("T"));
+}
+
+TEST_F(GrossErrorRows, TheUnattendedLogKeepsTheFiveLargestOfEightSuspects)
+{
+    // Eight redundant flows whose adjustments grow with their number: the
+    // first five found are the five smallest. The sum of squares lies below
+    // the redundancy, so no size can be estimated.
+    useMassUnits();
+    std::vector<int> serials {0};
+    for (int i = 1; i <= 8; ++i) {
+        addStream(QStringLiteral("S%1").arg(i), QStringLiteral("MC"), 20, 20 - (1.5 + 0.5 * i), 0);
+        serials.push_back(i);
+    }
+    EquationSystem& s = gSolver;
+    s.EPSA = 1e-14;
+    s.SumSquares = 2;
+    s.Redundancy = 5;
+    s.QminCritical = 11.07;
+    s.GrossErrorLevel = 0.1;
+    s.FlowIndex = serials;
+    setSerials(std::vector<double>(8, 4), std::vector<double>(8, 2), 0);
+
+    gAppState.AutomaticMode = true;
+    Table2D<QString> table;
+    ASSERT_EQ(AnalGErr(path(QStringLiteral("PLANT.GER")), table), kGrossErrorReportWritten);
+    ASSERT_EQ(table.Upper1(), 4);
+    const QStringList lines = fileLines(path(QStringLiteral("PLANT.GER")));
+    ASSERT_GE(lines.size(), 9);
+    for (int row = 0; row < 5; ++row) {
+        const QString label = QStringLiteral("   MF  S%1 ").arg(8 - row);
+        EXPECT_TRUE(lines[4 + row].startsWith(label)) << row << ": " << lines[4 + row].toStdString();
+        double size = -1;
+        ASSERT_TRUE(TryParseNumber(table(4 - row, 2), size)) << table(4 - row, 2).toStdString();
+        EXPECT_EQ(size, 0) << "sqrt(max(0, 2 - 5))";
+    }
+    EXPECT_EQ(lines[9], QString());
 }
 
 TEST_F(GrossErrorRows, AValueThatCannotBeConvertedIsARunTimeError)

@@ -1,8 +1,7 @@
 #include "core/util/sorting.h"
 
 #include <algorithm>
-#include <deque>
-#include <map>
+#include <vector>
 
 namespace voran {
 
@@ -25,14 +24,33 @@ QList<int> SortIndex(int start, const QStringList& texts)
         return order;
     QStringList work = texts;
     QuickSortStrings(start, upper, work);
-    // Unsorted positions per case-folded text, in their original order.
-    std::map<QString, std::deque<int>> positions;
-    for (int i = start; i <= upper; ++i)
-        positions[texts.at(i).toUpper()].push_back(i);
+    // Each sorted text takes the next unused original position of its
+    // case-folded text, in the original order. The positions are grouped by
+    // case-folded text once (a stable sort keeps each group in the original
+    // order), so that a long list costs no more than its sort.
+    const int n = upper - start + 1;
+    std::vector<QString> folded(static_cast<std::size_t>(n));
+    std::vector<int> positions(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        folded[static_cast<std::size_t>(i)] = texts.at(start + i).toUpper();
+        positions[static_cast<std::size_t>(i)] = i;
+    }
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&folded](int a, int b) { return folded[std::size_t(a)] < folded[std::size_t(b)]; });
+    std::vector<QString> groupKeys;
+    std::vector<int> next;  // per group: the index into positions of its next unused position
+    for (int i = 0; i < n; ++i) {
+        const QString& key = folded[static_cast<std::size_t>(positions[static_cast<std::size_t>(i)])];
+        if (groupKeys.empty() || groupKeys.back() != key) {
+            groupKeys.push_back(key);
+            next.push_back(i);
+        }
+    }
     for (int i = start; i <= upper; ++i) {
-        std::deque<int>& free = positions[work.at(i).toUpper()];
-        order[i] = free.front();
-        free.pop_front();
+        const QString key = work.at(i).toUpper();
+        const auto group = std::lower_bound(groupKeys.begin(), groupKeys.end(), key);
+        int& unused = next[static_cast<std::size_t>(group - groupKeys.begin())];
+        order[i] = start + positions[static_cast<std::size_t>(unused++)];
     }
     return order;
 }

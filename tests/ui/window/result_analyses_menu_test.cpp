@@ -1,0 +1,206 @@
+// The analyses of the Calculation menu on a task calculated in the main
+// window: gross errors, normalized adjustments and the classification, and
+// the flowsheet's gross-error markers of that solution.
+#include "main_window_fixture.h"
+
+#include "analysis/gross_errors/gross_error_markers.h"
+#include "analysis/gross_errors/run_gross_errors.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/task/grid_data.h"
+#include "core/util/text_utils.h"
+#include "solver/equation_system.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/equations/selection/selection_request.h"
+#include "ui/main/flowsheet/flowsheet_redraw.h"
+#include "ui/main/window/main_menu_tree.h"
+#include "ui/main/window/program_start.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace voran;
+
+namespace {
+
+using test::recorder;
+
+// Streams of the example.
+enum { FEED = 1, TOA, TOB, FROMA, FROMB, PRODUCT };
+
+QStringList reportLines(const QString& path) { return QString::fromUtf8(test::readFile(path)).split("\r\n"); }
+
+class ResultAnalysesMenu : public test::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        test::MainWindowTest::SetUp();
+        registerProgramForms();
+        logIn("KELPO", "7");
+        openExample();
+        for (const char* name : {"REPORT.GER", "REPORT.CLS", "MASSBAL.RES", "MASSBAL.WRN", "VORAN.ERR"})
+            QFile::remove(gFolders.Task + name);
+        window->show();
+        window->Activate();
+    }
+    void TearDown() override
+    {
+        grossErrorWindows() = GrossErrorWindows {};
+        gRunFiles.InteractiveLog.clear();
+        test::MainWindowTest::TearDown();
+    }
+    // Calculation > Calculate of the open task, with the feed's measurement
+    // at `feed` t/h (the example measures 101.2 +-2).
+    void calculate(double feed)
+    {
+        gTask.Streams.MeasuredValue[FEED] = feed;
+        gTaskSaved = gTask;
+        // The solver settings are confirmed as proposed.
+        recorder().onModal("frmSolver", [] { gCancelled = false; });
+        item("mnuSolver", menu::kCalculate)->trigger();
+        ASSERT_EQ(gTask.Solved, -1);
+        recorder().clear();
+    }
+    // A Calculation menu item, which a solved task enables.
+    void choose(int index)
+    {
+        QAction* a = item("mnuSolver", index);
+        ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+        a->trigger();
+    }
+    // The level picker answers `answer`; the kind it was asked with is kept.
+    void answerLevel(const QString& answer)
+    {
+        recorder().onModal("frmSelec", [this, answer] {
+            askedKind_ = gSelection.Kind;
+            offered_ = gSelection.Id;
+            gSelection.Id = answer;
+            gCancelled = false;
+        });
+    }
+    static QString report(const char* name) { return gFolders.Task + name; }
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const MessageRequest& m : recorder().shown)
+            texts << m.text;
+        return texts;
+    }
+
+    QString askedKind_, offered_;
+};
+
+TEST_F(ResultAnalysesMenu, AGrossErrorIsListedLargestFirstAndTheSolutionIsKept)
+{
+    calculate(130);
+    ASSERT_GT(gSolver.SumSquares, gSolver.QminCritical);
+    const TaskModel task = gTask, solved = gTaskSolved, internal = gTaskSolvedInternal;
+    const double sumSquares = gSolver.SumSquares;
+    const std::vector<double> adjustments = gSolver.AdjustmentVariance;
+
+    answerLevel("0.001");
+    recorder().scriptAnswer(MsgAnswer::Cancel);  // no elimination
+    choose(menu::kCalcGrossErrors);
+
+    EXPECT_EQ(askedKind_, "GE");
+    EXPECT_EQ(offered_, "0.001");
+    ASSERT_TRUE(recorder().modalsShown.contains("frmBrow"));
+    EXPECT_EQ(gBrowsePath, report("REPORT.GER"));
+    EXPECT_EQ(shownTexts(), QStringList {GetText(1186) + '\n' + GetText(1187)});
+    // The feed and the product contradict each other alike; the two flows of
+    // line A agree within their tolerances and are not suspects.
+    const QStringList lines = reportLines(report("REPORT.GER"));
+    const qsizetype table = lines.indexOf(" " + SpaceOutText(GetText(1156)));
+    ASSERT_GE(table, 0) << lines.join('\n').toStdString();
+    const QStringList rows = lines.mid(table + 4, 2);
+    EXPECT_TRUE(rows[0].startsWith("   MF  FEED") || rows[0].startsWith("   MF  PRODUCT")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith("   MF  FEED") || rows[1].startsWith("   MF  PRODUCT")) << rows[1].toStdString();
+    EXPECT_EQ(lines[table + 6], QString()) << "only the feed and the product are suspects";
+
+    // The command worked on copies: the window's task and its solution stay.
+    EXPECT_EQ(gTask, task);
+    EXPECT_EQ(gTaskSolved, solved);
+    EXPECT_EQ(gTaskSolvedInternal, internal);
+    EXPECT_EQ(gSolver.SumSquares, sumSquares);
+    EXPECT_EQ(gSolver.AdjustmentVariance, adjustments);
+    EXPECT_EQ(gGridData.Upper1(), 0);
+    EXPECT_EQ(gGridChanged, 0);
+}
+
+TEST_F(ResultAnalysesMenu, WithoutAGrossErrorNoLevelIsAskedAndNoReportWritten)
+{
+    calculate(101.2);
+    ASSERT_LE(gSolver.SumSquares, gSolver.QminCritical);
+    answerLevel("0.001");
+    choose(menu::kCalcGrossErrors);
+    EXPECT_EQ(shownTexts(), QStringList {GetText(1037)});
+    EXPECT_FALSE(recorder().modalsShown.contains("frmSelec"));
+    EXPECT_FALSE(QFileInfo::exists(report("REPORT.GER")));
+
+    // The normalized adjustments ask for the level all the same; an answer
+    // that is no number beeps and runs nothing.
+    recorder().clear();
+    answerLevel("abc");
+    choose(menu::kCalcNormalizedAdjustments);
+    EXPECT_EQ(askedKind_, "GE");
+    EXPECT_EQ(recorder().beeps, 1);
+    EXPECT_FALSE(QFileInfo::exists(report("REPORT.GER")));
+    EXPECT_FALSE(recorder().modalsShown.contains("frmBrow"));
+
+    recorder().clear();
+    answerLevel("0");
+    choose(menu::kCalcNormalizedAdjustments);
+    ASSERT_TRUE(recorder().modalsShown.contains("frmBrow"));
+    EXPECT_EQ(gBrowsePath, report("REPORT.GER"));
+    const QStringList lines = reportLines(report("REPORT.GER"));
+    EXPECT_TRUE(lines.contains(" " + GetText(2298).toUpper())) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(" " + GetText(1532) + " >=  0")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(shownTexts().isEmpty()) << "no elimination is offered";
+}
+
+TEST_F(ResultAnalysesMenu, TheClassificationOfTheSolutionIsShown)
+{
+    calculate(101.2);
+    const TaskModel task = gTask;
+    choose(menu::kCalcClassification);
+    ASSERT_TRUE(recorder().modalsShown.contains("frmBrow"));
+    EXPECT_EQ(gBrowsePath, report("REPORT.CLS"));
+    const QStringList lines = reportLines(report("REPORT.CLS"));
+    // The two unmeasured flows follow from the measured ones; the four
+    // measured flows are redundant.
+    EXPECT_TRUE(lines.contains(" " + GetText(1028))) << lines.join('\n').toStdString();
+    const qsizetype table = lines.indexOf(" " + SpaceOutText(GetText(1032)));
+    ASSERT_GE(table, 0) << lines.join('\n').toStdString();
+    QStringList labels;
+    for (qsizetype i = table + 5; i < lines.size() && !lines[i].trimmed().isEmpty(); ++i)
+        labels << lines[i].left(25).trimmed();
+    EXPECT_EQ(labels, QStringList({"MF  FEED", "MF  FROMA", "MF  PRODUCT", "MF  TOA"}));
+    EXPECT_EQ(gTask, task);
+}
+
+TEST_F(ResultAnalysesMenu, TheFlowsheetMarksTheStreamsOfTheSuspects)
+{
+    calculate(101.2);
+    for (int s = FEED; s <= PRODUCT; ++s)
+        EXPECT_FALSE(gFlowsheetQueries.StreamGrossError(s)) << s << ": no gross error, no marker";
+
+    calculate(130);
+    const TaskModel task = gTask;
+    const double level = gSolver.GrossErrorLevel;
+    QList<int> marked;
+    for (int s = FEED; s <= PRODUCT; ++s)
+        if (gFlowsheetQueries.StreamGrossError(s))
+            marked << s;
+    EXPECT_EQ(marked, QList<int>({FEED, PRODUCT}));
+    // Mass-balance nodes carry no measured temperature or pressure.
+    for (int n = 1; n <= gTask.Nodes.Count; ++n)
+        EXPECT_FALSE(gFlowsheetQueries.NodeGrossError(n)) << n;
+    EXPECT_EQ(gTask, task);
+    EXPECT_EQ(gSolver.GrossErrorLevel, level);
+
+    // A changed, unsolved task marks nothing.
+    gTask.Solved = 0;
+    EXPECT_FALSE(gFlowsheetQueries.StreamGrossError(FEED));
+}
+
+}  // namespace
