@@ -21,9 +21,11 @@
 // (a zoom rectangle dragged over the first node), stream-route (Streams >
 // New with a route being drawn from a node: its first segment fixed, the
 // rubber segment and the green marker on the border of the node where it
-// may end) and background-picture (the flowsheet over its background
+// may end), background-picture (the flowsheet over its background
 // picture: the picture file PLANT.jpg of the program root stored in the
-// images database as the task's layout names it).
+// images database as the task's layout names it) and tracking (the
+// component-tracking window over the calculated flowsheet, a component
+// chosen).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -36,6 +38,7 @@
 #include "ui/main/gui_state.h"
 #include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_window.h"
+#include "ui/main/window/tracking_panel.h"
 #include "ui/main/window/program_start.h"
 
 #include <QAction>
@@ -44,6 +47,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -198,12 +202,14 @@ int main(int argc, char* argv[])
     const bool dataReview = state == QLatin1String("data-review");
     const bool streamRoute = state == QLatin1String("stream-route");
     const bool background = state == QLatin1String("background-picture");
+    const bool tracking = state == QLatin1String("tracking");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background
+        || tracking) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -405,8 +411,18 @@ int main(int argc, char* argv[])
             movePointer(flowsheet, QPointF(second.x(), rb.Top + 1));
         });
     }
+    if (tracking) {
+        // Flowsheet > Tracking components after a run, the second component
+        // chosen: the panel floats over the pale green flowsheet.
+        QTimer::singleShot(300, window, [window] {
+            calculate(window);
+            window->mnuSystem_Click(16);
+            if (ComponentTrackingPanel* panel = window->trackingPanel(); panel && panel->buttonCount() > 1)
+                panel->button(1)->click();
+        });
+    }
     int status = 1;
-    QTimer::singleShot(calculated || values ? 4000 : 1200, &app, [&] {
+    QTimer::singleShot(calculated || values || tracking ? 4000 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)
