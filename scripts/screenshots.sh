@@ -30,6 +30,11 @@ for state in "${states[@]}"; do
     sed -i -e 's/^\("SPLIT",.*,1,0,\)0,/\143,/' -e 's/^\("LINEA",.*,1,0,\)0,/\119,/' \
       -e 's/^\("LINEB",.*,1,0,\)0,/\13,/' -e 's/^\("MIX",.*,1,0,\)0,/\110,/' "$home/TASK/MASSBAL.BDT"
   fi
+  if [ "$state" = tracking ]; then
+    # The furnace example balances five components.
+    task=FURNACE
+    cp "$here/examples/FURNACE.BDT" "$home/TASK/FURNACE.BDT"
+  fi
   if [ "$state" = background-picture ]; then
     # A drawing of a plant (ImageMagick) lies under the heater's flowsheet.
     bash "$here/scripts/plant-picture.sh" "$home/PLANT.jpg"

@@ -262,6 +262,16 @@ TEST_F(FlowsheetMenuTest, EscapeGivesUpThePendingCommand)
     EXPECT_EQ(gGuiAction, ActNone);
     EXPECT_EQ(gGuiMode, GuiModeStreams);
 
+    // A route being drawn is interrupted: its menus come back and the next
+    // click starts a new route.
+    gGuiAction = ActNewDraw + 1;
+    window->LockMenusForStreamDrawing(true);
+    ASSERT_TRUE(item("mnuGUI", menu::kInterrupt)->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(item("mnuGUI", menu::kInterrupt)->isVisible());
+    EXPECT_TRUE(item("mnuGUI", menu::kNodes)->isEnabled());
+    EXPECT_EQ(gGuiAction, ActNew);
+
     // A zoom not yet drawn gives back the pair from before it.
     gGuiMode = GuiModeExchangers;
     gGuiAction = ActMove;
