@@ -23,9 +23,9 @@
 // rubber segment and the green marker on the border of the node where it
 // may end), background-picture (the flowsheet over its background
 // picture: the picture file PLANT.jpg of the program root stored in the
-// images database as the task's layout names it) and tracking (the
+// images database as the task's layout names it), tracking (the
 // component-tracking window over the calculated flowsheet, a component
-// chosen).
+// chosen) and layout-dialog (Flowsheet > Layout open over the working area).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -203,13 +203,14 @@ int main(int argc, char* argv[])
     const bool streamRoute = state == QLatin1String("stream-route");
     const bool background = state == QLatin1String("background-picture");
     const bool tracking = state == QLatin1String("tracking");
+    const bool layoutDialog = state == QLatin1String("layout-dialog");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background
-        || tracking) {
+        || tracking || layoutDialog) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -420,6 +421,11 @@ int main(int argc, char* argv[])
             if (ComponentTrackingPanel* panel = window->trackingPanel(); panel && panel->buttonCount() > 1)
                 panel->button(1)->click();
         });
+    }
+    if (layoutDialog) {
+        // Flowsheet > Layout: the dialog over the working area with the
+        // coarse grid of the normal screens; it stays open for the picture.
+        QTimer::singleShot(300, window, [window] { window->MenuItemClicked(QStringLiteral("mnuSystem"), 4); });
     }
     int status = 1;
     QTimer::singleShot(calculated || values || tracking ? 4000 : 1200, &app, [&] {

@@ -3,8 +3,12 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "taskfile/dialog_requests.h"
+#include "taskfile/main_status.h"
+#include "ui/main/flowsheet/flowsheet_painter.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/layout_move.h"
 #include "ui/main/form_base.h"
+#include "ui/main/window/main_window.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -13,11 +17,15 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace voran {
 
 int gPictureMoveOnly = 0;
 
 namespace {
+
+constexpr int kLayoutHelpContext = 103;
 
 void applySetting(QScrollBar* bar, const ScrollSetting& s)
 {
@@ -31,10 +39,11 @@ void applySetting(QScrollBar* bar, const ScrollSetting& s)
 }  // namespace
 
 frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea area, bool imageOnly)
-    : QDialog(parent), redraw_(std::move(redraw)), area_(area)
+    : FormBase(QStringLiteral("frmMove"), parent), redraw_(std::move(redraw)), area_(area)
 {
-    setObjectName(QStringLiteral("frmMove"));
     setWindowTitle(GetText(1998));
+    if (const auto* window = qobject_cast<const frmGUI*>(parent))
+        mSavedPrompt = window->panelCaption(1);
     gCancelled = true;
     mSavedTask = gTask;
     mSavedLayout = gLayout;
@@ -60,7 +69,14 @@ frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea ar
         b->setObjectName(QString::fromLatin1(name));
         b->setMinimumWidth(o == Qt::Horizontal ? 260 : 0);
         grid->addWidget(label, row, 1);
-        grid->addWidget(b, row, 2);
+        // Which way a bar makes the part smaller or larger, nearer or farther.
+        for (const auto& [sign, column] : {std::pair{"-", 2}, {"+", 4}}) {
+            auto* hint = new QLabel(QString::fromLatin1(sign), this);
+            hint->setObjectName(QString::fromLatin1(name) +
+                                (column == 2 ? QStringLiteral("Minus") : QStringLiteral("Plus")));
+            grid->addWidget(hint, row, column);
+        }
+        grid->addWidget(b, row, 3);
         return b;
     };
     hsbZoom = bar("hsbZoom", Qt::Horizontal, 1999, 0);
@@ -71,7 +87,7 @@ frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea ar
     ok->setObjectName(QStringLiteral("cmdOK"));
     QPushButton* cancel = buttons->addButton(CommonCancelCaption(), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    grid->addWidget(buttons, 3, 0, 1, 3);
+    grid->addWidget(buttons, 3, 0, 1, 5);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmMove::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &frmMove::reject);
     connect(hsbLeft, &QScrollBar::valueChanged, this, [this] { marginChanged(true); });
@@ -94,6 +110,7 @@ frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea ar
     chooseOption(option);
     IsSchemaRedrawn();
     SetScrollbars();
+    LoadForm(kLayoutHelpContext);
 }
 
 void frmMove::showEvent(QShowEvent* event)
@@ -105,6 +122,7 @@ void frmMove::showEvent(QShowEvent* event)
 void frmMove::chooseOption(int option)
 {
     option_ = option;
+    mOptionView = gView;
     if (mActive)
         SetScrollbars();
 }
@@ -168,8 +186,18 @@ void frmMove::IsSchemaRedrawn()
 {
     gView.ScreenMode = 4;
     gView.ScrollBars = 0;
+    ShowMainStatus(GetText(1722));
     if (redraw_)
         redraw_();
+    // The coarse grid of the normal screens, as they lay when the option was
+    // chosen.
+    auto* flowsheet = parentWidget() ? parentWidget()->findChild<FlowsheetWidget*>() : nullptr;
+    if (!flowsheet)
+        return;
+    const FlowsheetView v = gView;
+    gView = mOptionView;
+    flowsheet->draw([](FlowsheetPainter& p) { p.DrawGridLines(); });
+    gView = v;
 }
 
 void frmMove::accept()
@@ -197,6 +225,7 @@ void frmMove::done(int result)
         gCancelled = true;
         if (redraw_)
             redraw_();
+        ShowMainStatus(mSavedPrompt);
     }
     QDialog::done(result);
 }

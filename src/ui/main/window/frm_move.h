@@ -7,8 +7,9 @@
 #include "core/task/task_model.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/form_base.h"
 
-#include <QDialog>
+#include <QString>
 
 #include <functional>
 
@@ -21,7 +22,7 @@ namespace voran {
 // the caller resets it afterwards.
 extern int gPictureMoveOnly;
 
-class frmMove : public QDialog {
+class frmMove : public FormBase {
     Q_OBJECT
 public:
     // redraw draws the main window's flowsheet anew; area is the window's
@@ -47,6 +48,11 @@ private:
     TaskModel mSavedTask;
     FlowsheetLayout mSavedLayout;
     FlowsheetView mSavedView;
+    // The view when an option was last chosen: the coarse grid stays drawn
+    // in it, so that moves and zooms show against where the part was.
+    FlowsheetView mOptionView;
+    // Panel 1 of the main window's status bar before the dialog.
+    QString mSavedPrompt;
     double dblOldFact = 0;
     int option_ = 0;
     bool mActive = false;
