@@ -44,6 +44,14 @@ protected:
         QApplication::processEvents();
         return dialog;
     }
+    // The dialog over the window's own flowsheet, which redraws.
+    std::unique_ptr<frmMove> openDrawn(bool imageOnly = false)
+    {
+        auto dialog = std::make_unique<frmMove>(window.get(), [this] { window->flowsheet().redraw(); }, area, imageOnly);
+        dialog->show();
+        QApplication::processEvents();
+        return dialog;
+    }
     QScrollBar* bar(frmMove& d, const char* name) { return d.findChild<QScrollBar*>(QString::fromLatin1(name)); }
     QRadioButton* option(frmMove& d, int i) { return d.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(i)); }
 
@@ -129,7 +137,7 @@ TEST_F(LayoutDialogTest, WhileOpenTheStatusSaysWorkingAreaOverTheCoarseGridAndCa
     ShowMainStatus(QStringLiteral("Click a node"));
     const QString prompt = window->panelCaption(1);
     ASSERT_EQ(prompt, QStringLiteral("Click a node"));
-    auto d = open();
+    auto d = openDrawn();
     EXPECT_EQ(window->panelCaption(1), GetText(1722));
     EXPECT_EQ(HelpContextId(d.get()), 103);
     for (const char* name : {"hsbZoom", "hsbLeft", "vsbTop"}) {
@@ -157,4 +165,28 @@ TEST_F(LayoutDialogTest, WhileOpenTheStatusSaysWorkingAreaOverTheCoarseGridAndCa
     EXPECT_FALSE(gridAt(800));
     d->reject();
     EXPECT_EQ(window->panelCaption(1), prompt);
+}
+
+TEST_F(LayoutDialogTest, WithTheImageOptionTheSchemaStaysWhereItLayWhileThePictureIsZoomed)
+{
+    gLayout.PictureName = QStringLiteral("Plant");
+    gLayout.PictureX2 = 400;
+    gLayout.PictureY2 = 300;
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    auto opened = openDrawn(true);
+    frmMove& d = *opened;
+    const QImage atOpening = flowsheet->image();
+    const int redrawsAtOpening = flowsheet->redrawCount();
+    const double scale = gView.ScaleX;
+    QScrollBar* zoom = bar(d, "hsbZoom");
+    zoom->setValue(zoom->value() == zoom->minimum() ? zoom->maximum() : zoom->minimum());
+    ASSERT_NE(gView.ScaleX, scale);
+    // The picture (none in the images database here) moved; the nodes,
+    // streams and the grid are drawn as they were.
+    EXPECT_GT(flowsheet->redrawCount(), redrawsAtOpening);
+    EXPECT_EQ(flowsheet->image(), atOpening);
+    d.reject();
+    // Closed, the flowsheet draws without the dialog's additions again.
+    window->flowsheet().redraw();
+    EXPECT_NE(flowsheet->image(), atOpening);
 }

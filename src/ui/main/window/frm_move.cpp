@@ -5,9 +5,11 @@
 #include "taskfile/dialog_requests.h"
 #include "taskfile/main_status.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
+#include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/layout_move.h"
 #include "ui/main/form_base.h"
+#include "ui/main/gui_state.h"
 #include "ui/main/window/main_window.h"
 
 #include <QDialogButtonBox>
@@ -108,9 +110,25 @@ frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea ar
     }
     options_[option]->setChecked(true);
     chooseOption(option);
+    // The main window's flowsheet (the dialog's parent holds it) redraws
+    // with the dialog's additions while it is open.
+    flowsheet_ = parent ? parent->findChild<FlowsheetWidget*>() : nullptr;
+    if (flowsheet_) {
+        savedExtras_ = flowsheet_->redrawExtras();
+        flowsheet_->setRedrawExtras([this](FlowsheetPainter& p) {
+            if (savedExtras_)
+                savedExtras_(p);
+            DrawOptionOverlay(p);
+        });
+    }
     IsSchemaRedrawn();
     SetScrollbars();
     LoadForm(kLayoutHelpContext);
+}
+
+frmMove::~frmMove()
+{
+    ReleaseFlowsheet();
 }
 
 void frmMove::showEvent(QShowEvent* event)
@@ -189,15 +207,37 @@ void frmMove::IsSchemaRedrawn()
     ShowMainStatus(GetText(1722));
     if (redraw_)
         redraw_();
+}
+
+void frmMove::DrawOptionOverlay(FlowsheetPainter& p)
+{
+    const bool variant = gGuiMode == GuiModeVariant;
+    FlowsheetView& view = p.view();
+    const FlowsheetView v = view;
+    if (option_ == LayoutImage) {
+        // Only the picture follows the bars: the schema stays drawn where it
+        // lay when the option was chosen, so that the picture can be fitted
+        // under it.
+        p.canvas().clear(FlowsheetBackColour(v, variant));
+        p.DrawBackgroundPicture();
+        const QString picture = gLayout.PictureName;
+        gLayout.PictureName.clear();
+        view = mOptionView;
+        RedrawFlowsheet(p, false, variant);
+        gLayout.PictureName = picture;
+    }
     // The coarse grid of the normal screens, as they lay when the option was
     // chosen.
-    auto* flowsheet = parentWidget() ? parentWidget()->findChild<FlowsheetWidget*>() : nullptr;
-    if (!flowsheet)
-        return;
-    const FlowsheetView v = gView;
-    gView = mOptionView;
-    flowsheet->draw([](FlowsheetPainter& p) { p.DrawGridLines(); });
-    gView = v;
+    view = mOptionView;
+    p.DrawGridLines();
+    view = v;
+}
+
+void frmMove::ReleaseFlowsheet()
+{
+    if (flowsheet_)
+        flowsheet_->setRedrawExtras(savedExtras_);
+    flowsheet_ = nullptr;
 }
 
 void frmMove::accept()
@@ -209,6 +249,8 @@ void frmMove::accept()
     SetWorkingAreaScale(gView, area_);
     gView.Gridlines = mSavedView.Gridlines;
     gView.ShowValues = mSavedView.ShowValues;
+    // The result is drawn as it stays, without the dialog's additions.
+    ReleaseFlowsheet();
     IsSchemaRedrawn();
     gCancelled = false;
     accepted_ = true;
@@ -223,6 +265,7 @@ void frmMove::done(int result)
         gLayout = mSavedLayout;
         gView = mSavedView;
         gCancelled = true;
+        ReleaseFlowsheet();
         if (redraw_)
             redraw_();
         ShowMainStatus(mSavedPrompt);

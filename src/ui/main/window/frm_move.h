@@ -9,6 +9,7 @@
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/form_base.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,9 @@ class QRadioButton;
 class QScrollBar;
 
 namespace voran {
+
+class FlowsheetPainter;
+class FlowsheetWidget;
 
 // 1 while the dialog is to work on a just chosen background picture only;
 // the caller resets it afterwards.
@@ -28,6 +32,7 @@ public:
     // redraw draws the main window's flowsheet anew; area is the window's
     // drawing area. imageOnly restricts the dialog to the picture (just chosen).
     frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea area, bool imageOnly);
+    ~frmMove() override;
 
     int option() const { return option_; }
 
@@ -41,6 +46,11 @@ private:
     void marginChanged(bool across);
     void zoomChanged();
     void IsSchemaRedrawn();
+    // What every redraw of the flowsheet adds while the dialog is open: the
+    // coarse grid and, with the Image option, the schema where it lay.
+    void DrawOptionOverlay(FlowsheetPainter& p);
+    // Gives the flowsheet its own redraw additions back.
+    void ReleaseFlowsheet();
     void accept() override;
 
     std::function<void()> redraw_;
@@ -53,6 +63,8 @@ private:
     FlowsheetView mOptionView;
     // Panel 1 of the main window's status bar before the dialog.
     QString mSavedPrompt;
+    QPointer<FlowsheetWidget> flowsheet_;
+    std::function<void(FlowsheetPainter&)> savedExtras_;
     double dblOldFact = 0;
     int option_ = 0;
     bool mActive = false;
