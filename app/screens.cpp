@@ -21,14 +21,17 @@
 // (a zoom rectangle dragged over the first node), stream-route (Streams >
 // New with a route being drawn from a node: its first segment fixed, the
 // rubber segment and the green marker on the border of the node where it
-// may end) and background-picture (the flowsheet over its background
+// may end), background-picture (the flowsheet over its background
 // picture: the picture file PLANT.jpg of the program root stored in the
-// images database as the task's layout names it). On the mass-balance
-// example with a gross error in its feed: gross-errors (the task calculated,
-// the streams of the suspects framed in the alarm colour), gross-error-level
-// (Calculation > Gross errors asking for the level in the item picker),
-// gross-error-report (the level proposed taken: the report in the text
-// browser) and classification (Calculation > Classification: its report).
+// images database as the task's layout names it), tracking (the
+// component-tracking window over the calculated flowsheet, a component
+// chosen) and layout-dialog (Flowsheet > Layout open over the working area).
+// On the mass-balance example with a gross error in its feed: gross-errors
+// (the task calculated, the streams of the suspects framed in the alarm
+// colour), gross-error-level (Calculation > Gross errors asking for the level
+// in the item picker), gross-error-report (the level proposed taken: the
+// report in the text browser) and classification (Calculation >
+// Classification: its report).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -42,6 +45,7 @@
 #include "ui/main/gui_state.h"
 #include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_window.h"
+#include "ui/main/window/tracking_panel.h"
 #include "ui/main/window/program_start.h"
 
 #include <QAction>
@@ -51,6 +55,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -207,12 +212,15 @@ int main(int argc, char* argv[])
     const bool background = state == QLatin1String("background-picture");
     const bool grossErrors = state == QLatin1String("gross-errors") || state == QLatin1String("gross-error-level")
                              || state == QLatin1String("gross-error-report") || state == QLatin1String("classification");
+    const bool tracking = state == QLatin1String("tracking");
+    const bool layoutDialog = state == QLatin1String("layout-dialog");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
+        || tracking || layoutDialog) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -440,8 +448,23 @@ int main(int argc, char* argv[])
             movePointer(flowsheet, QPointF(second.x(), rb.Top + 1));
         });
     }
+    if (tracking) {
+        // Flowsheet > Tracking components after a run, the second component
+        // chosen: the panel floats over the pale green flowsheet.
+        QTimer::singleShot(300, window, [window] {
+            calculate(window);
+            window->mnuSystem_Click(16);
+            if (ComponentTrackingPanel* panel = window->trackingPanel(); panel && panel->buttonCount() > 1)
+                panel->button(1)->click();
+        });
+    }
+    if (layoutDialog) {
+        // Flowsheet > Layout: the dialog over the working area with the
+        // coarse grid of the normal screens; it stays open for the picture.
+        QTimer::singleShot(300, window, [window] { window->MenuItemClicked(QStringLiteral("mnuSystem"), 4); });
+    }
     int status = 1;
-    QTimer::singleShot(calculated || values || grossErrors ? 4000 : 1200, &app, [&] {
+    QTimer::singleShot(calculated || values || grossErrors || tracking ? 4000 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)

@@ -5,7 +5,7 @@
 # States: opening-screen, task-open, task-menu, view-only, calculated, data-review, task-small, node-symbol,
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
 # block-selected, block-drag, zoomed, stream-route, background-picture, gross-errors, gross-error-level,
-# gross-error-report, classification.
+# gross-error-report, classification, tracking, layout-dialog.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
@@ -13,7 +13,8 @@ VORAN_CMAKE_ARGS=${VORAN_CMAKE_ARGS:-"-DVORAN_BUILD_BENCH=OFF"} bash "$here/scri
 states=("$@")
 [ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated data-review task-small node-symbol values-flowrates
   values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
-  stream-route background-picture gross-errors gross-error-level gross-error-report classification)
+  stream-route background-picture gross-errors gross-error-level gross-error-report classification tracking
+  layout-dialog)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do
@@ -48,6 +49,11 @@ for state in "${states[@]}"; do
           print $0 (cr ? "\r" : "") }' > "$home/TASK/MASSBAL.BDT"
     grep -q '"M",130,2' "$home/TASK/MASSBAL.BDT" ;;
   esac
+  if [ "$state" = tracking ]; then
+    # The furnace example balances five components.
+    task=FURNACE
+    cp "$here/examples/FURNACE.BDT" "$home/TASK/FURNACE.BDT"
+  fi
   if [ "$state" = background-picture ]; then
     # A drawing of a plant (ImageMagick) lies under the heater's flowsheet.
     bash "$here/scripts/plant-picture.sh" "$home/PLANT.jpg"

@@ -1,6 +1,7 @@
 // The Streams, Exchangers and Comments menus: the pending command each item
 // chooses, the refusals before it, and the items that do nothing while the
 // task is only viewed.
+#include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
@@ -27,10 +28,16 @@ protected:
         gTask.Energy[4] = 1;
         gGuiMode = GuiModeFull;
         gGuiAction = ActNone;
+        // An open task and a user who may change it.
+        gTaskFile.Name = QStringLiteral("PLANT");
+        gUser.Id = QStringLiteral("KELPO");
+        gUser.Rights = QStringLiteral("7");
         test::recorder().clear();
     }
     void TearDown() override
     {
+        gTaskFile = TaskFileSpec{};
+        gUser = UserSettings{};
         gGuiMode = GuiModeNone;
         gGuiAction = ActNone;
         gLimits = ModelLimits{};
@@ -127,4 +134,22 @@ TEST_F(ItemMenusTest, ViewingKeepsTheModeAndIgnoresTheEditingItems)
         EXPECT_EQ(gGuiMode, mode);
         EXPECT_EQ(gGuiAction, ActBalance);
     }
+}
+
+TEST_F(ItemMenusTest, AUserWhoMayNotChangeTheTaskIsRefusedTheEditingItemsWithABeep)
+{
+    // The menus would be disabled; a command reached all the same asks the rights.
+    gUser.Rights = QStringLiteral("1");
+    for (const auto& [menu, index] : {std::pair{"mnuStreams", 0}, {"mnuStreams", 5}, {"mnuExchangers", 3},
+                                      {"mnuDesc", 0}}) {
+        const QString m = QLatin1String(menu);
+        const int beeps = test::recorder().beeps;
+        EXPECT_TRUE(RunStreamMenuItem(m, index) || RunExchangerMenuItem(m, index) || RunCommentMenuItem(m, index));
+        EXPECT_EQ(test::recorder().beeps, beeps + 1) << menu << " " << index;
+        EXPECT_EQ(gGuiMode, GuiModeFull) << menu << " " << index;
+        EXPECT_EQ(gGuiAction, ActNone) << menu << " " << index;
+    }
+    // Looking at a stream's parameters needs no right to change it.
+    EXPECT_TRUE(RunStreamMenuItem(QStringLiteral("mnuStreams"), 6));
+    EXPECT_EQ(gGuiAction, ActParameters);
 }

@@ -2,16 +2,23 @@
 // margin move, Cancel after moves and zooms, and OK folding the scale in.
 #include "main_window_fixture.h"
 
+#include "core/messages/language_texts.h"
 #include "taskfile/dialog_requests.h"
+#include "taskfile/main_status.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/form_base.h"
 #include "ui/main/window/flowsheet_area.h"
 #include "ui/main/window/frm_move.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+
+#include <cmath>
 
 using namespace voran;
 using voran::test::MainWindowTest;
@@ -33,6 +40,14 @@ protected:
     std::unique_ptr<frmMove> open(bool imageOnly = false)
     {
         auto dialog = std::make_unique<frmMove>(window.get(), [this] { ++redraws; }, area, imageOnly);
+        dialog->show();
+        QApplication::processEvents();
+        return dialog;
+    }
+    // The dialog over the window's own flowsheet, which redraws.
+    std::unique_ptr<frmMove> openDrawn(bool imageOnly = false)
+    {
+        auto dialog = std::make_unique<frmMove>(window.get(), [this] { window->flowsheet().redraw(); }, area, imageOnly);
         dialog->show();
         QApplication::processEvents();
         return dialog;
@@ -114,4 +129,64 @@ TEST_F(LayoutDialogTest, OkWithoutZoomScalesByTheWorkingAreaScaleOverTheOldOne)
     d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     EXPECT_FALSE(gCancelled);
     EXPECT_EQ(gLayout.NodeX2[1], ToLayoutUnit(layout.NodeX2[1] * work / oldFact));
+}
+
+TEST_F(LayoutDialogTest, WhileOpenTheStatusSaysWorkingAreaOverTheCoarseGridAndCancelGivesThePromptBack)
+{
+    gLayout.PictureName.clear();
+    ShowMainStatus(QStringLiteral("Click a node"));
+    const QString prompt = window->panelCaption(1);
+    ASSERT_EQ(prompt, QStringLiteral("Click a node"));
+    auto d = openDrawn();
+    EXPECT_EQ(window->panelCaption(1), GetText(1722));
+    EXPECT_EQ(HelpContextId(d.get()), 103);
+    for (const char* name : {"hsbZoom", "hsbLeft", "vsbTop"}) {
+        EXPECT_EQ(d->findChild<QLabel*>(QLatin1String(name) + QStringLiteral("Minus"))->text(), QStringLiteral("-"));
+        EXPECT_EQ(d->findChild<QLabel*>(QLatin1String(name) + QStringLiteral("Plus"))->text(), QStringLiteral("+"));
+    }
+    // The first line of the coarse grid: the right edge of the first normal
+    // screen, in the view of the working area.
+    const auto gridAt = [this](double layoutX) {
+        const QImage& image = window->findChild<FlowsheetWidget*>()->image();
+        const int x = int(std::lround((layoutX - gView.OriginX) * gView.ScaleX));
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixelColor(x + dx, 2) == QColor(255, 255, 0))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(gridAt(800));
+    // A zoom leaves the grid where the screens lay when the option was chosen.
+    const FlowsheetView opened = gView;
+    QScrollBar* zoom = bar(*d, "hsbZoom");
+    zoom->setValue(zoom->minimum());
+    ASSERT_NE(gView.ScaleX, opened.ScaleX);
+    const double x = (800 - opened.OriginX) * opened.ScaleX / gView.ScaleX + gView.OriginX;
+    EXPECT_TRUE(gridAt(x));
+    EXPECT_FALSE(gridAt(800));
+    d->reject();
+    EXPECT_EQ(window->panelCaption(1), prompt);
+}
+
+TEST_F(LayoutDialogTest, WithTheImageOptionTheSchemaStaysWhereItLayWhileThePictureIsZoomed)
+{
+    gLayout.PictureName = QStringLiteral("Plant");
+    gLayout.PictureX2 = 400;
+    gLayout.PictureY2 = 300;
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    auto opened = openDrawn(true);
+    frmMove& d = *opened;
+    const QImage atOpening = flowsheet->image();
+    const int redrawsAtOpening = flowsheet->redrawCount();
+    const double scale = gView.ScaleX;
+    QScrollBar* zoom = bar(d, "hsbZoom");
+    zoom->setValue(zoom->value() == zoom->minimum() ? zoom->maximum() : zoom->minimum());
+    ASSERT_NE(gView.ScaleX, scale);
+    // The picture (none in the images database here) moved; the nodes,
+    // streams and the grid are drawn as they were.
+    EXPECT_GT(flowsheet->redrawCount(), redrawsAtOpening);
+    EXPECT_EQ(flowsheet->image(), atOpening);
+    d.reject();
+    // Closed, the flowsheet draws without the dialog's additions again.
+    window->flowsheet().redraw();
+    EXPECT_NE(flowsheet->image(), atOpening);
 }

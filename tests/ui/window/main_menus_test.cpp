@@ -196,6 +196,15 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 ++commands;
                 continue;
             }
+            // Redraw, the values kept shown and the tracking window show
+            // nothing; Check and Undo all are tried in flowsheet_menu_test.cpp.
+            if (n == "mnuSystem" && (i == 7 || i == 18))
+                continue;
+            if (n == "mnuSystem" && (i == 0 || (i >= 10 && i <= 16))) {
+                EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before) << name << " " << i;
+                ++commands;
+                continue;
+            }
             // The about box and the image library (both Carpet items) open
             // no form here: their commands then say so.
             // Reactors on the example (one component) first offers the

@@ -4,8 +4,10 @@
 
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
+#include "core/task/task_sizing.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
+#include "taskfile/task_texts.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/main_menu_tree.h"
 
@@ -78,4 +80,49 @@ TEST_F(MainWindowTest, HeatNodesAndReactorsOpenTheHeatAndReactionNodeEditor)
     EXPECT_EQ(seen.size(), 2);
     ASSERT_EQ(recorder().shown.size(), 1u);
     EXPECT_EQ(recorder().shown[0].text, GetText(453));
+}
+
+TEST_F(MainWindowTest, NodesNewIsRefusedAtTheLimitAndTheVariantViewIgnoresTheEditingItems)
+{
+    logIn("KELPO", "7");
+    openExample();
+    recorder().clear();
+    const int nodes = gTask.Nodes.Count;
+    ASSERT_EQ(gLimits.MaxNodes, 1000);
+    gTask.Nodes.Count = gLimits.MaxNodes;
+    window->MenuItemClicked(QStringLiteral("mnuNodes"), 0);
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_EQ(recorder().shown.back().text, TaskText(319) + QStringLiteral(" (1000)"));
+    gTask.Nodes.Count = nodes;
+
+    // New, Move/Resize, Rename, Delete, Heat nodes, Reactors, Imports and
+    // Exports leave the variant view as it is and show nothing.
+    recorder().clear();
+    for (int i : {0, 1, 2, 3, 6, 7, 10, 11}) {
+        gGuiMode = GuiModeVariant;
+        gGuiAction = ActVariantParameters;
+        window->MenuItemClicked(QStringLiteral("mnuNodes"), i);
+        EXPECT_EQ(gGuiMode, GuiModeVariant) << i;
+        EXPECT_EQ(gGuiAction, ActVariantParameters) << i;
+    }
+    EXPECT_TRUE(recorder().shown.empty());
+    EXPECT_TRUE(recorder().modalsShown.isEmpty());
+    // Balance and Trends wait for a click on the held variant's nodes; List
+    // of and Find ask the picker; Wording opens the name editor.
+    for (const auto& [i, action] : {std::pair{9, int(ActBalance)}, {12, int(ActTrends)}}) {
+        gGuiMode = GuiModeVariant;
+        window->MenuItemClicked(QStringLiteral("mnuNodes"), i);
+        EXPECT_EQ(gGuiMode, GuiModeVariant) << i;
+        EXPECT_EQ(gGuiAction, action) << i;
+    }
+    recorder().onModal(QStringLiteral("frmSelec"), [] { gCancelled = true; });
+    recorder().onModal(QStringLiteral("frmEdit2"), [] { gCancelled = true; });
+    for (int i : {14, 15, 16}) {
+        gGuiMode = GuiModeVariant;
+        window->MenuItemClicked(QStringLiteral("mnuNodes"), i);
+        EXPECT_EQ(gGuiMode, GuiModeVariant) << i;
+    }
+    EXPECT_EQ(recorder().modalsShown, QStringList({"frmSelec", "frmSelec", "frmEdit2"}));
+    gGuiMode = GuiModeNone;
+    gGuiAction = ActNone;
 }

@@ -11,7 +11,9 @@
 #include "core/task/task_sizing.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/recent_tasks.h"
+#include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/window/main_menu_tree.h"
+#include "ui/main/window/tracking_panel.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +84,28 @@ TEST_F(TaskMenusTest, OpenThenCalculateWritesTheListingAndShowsTheSolvedTask)
     const bool shown = recorder().modalsShown.contains("frmBrow");
     EXPECT_EQ(QFileInfo::exists(taskFile(".WRN")), shown);
     EXPECT_EQ(gCallerForm, static_cast<StatusPanels*>(window.get()));
+}
+
+TEST_F(TaskMenusTest, CalculateWhileTrackingClosesTheTrackingWindowAndLeavesViewOnly)
+{
+    openThroughTheDialog();
+    gGuiMode = GuiModeStreams;
+    item("mnuSystem", 16)->setEnabled(true);
+    item("mnuSystem", 16)->trigger();
+    ComponentTrackingPanel* panel = window->trackingPanel();
+    ASSERT_FALSE(panel->isHidden());
+    // The first component as its button chooses it (the example's task
+    // balances no component, so the window has no button to click).
+    window->optComp_Click(0);
+    ASSERT_EQ(gGuiMode, GuiModeViewOnly);
+    ASSERT_EQ(gView.TrackedComponent, 1);
+    calculate();
+    EXPECT_EQ(gTask.Solved, -1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(panel->Tag.isEmpty());
+    EXPECT_EQ(gView.TrackedComponent, 0);
+    // The editing menus work again: the mode is no longer view-only.
+    EXPECT_NE(gGuiMode, GuiModeViewOnly);
 }
 
 TEST_F(TaskMenusTest, ARunThatLogsLinesShowsTheLogAndKeepsItOnceAsWarnings)

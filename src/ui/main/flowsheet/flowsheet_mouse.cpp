@@ -179,10 +179,23 @@ void FlowsheetItemHandlers::PointerStrm(FlowsheetMouse& mouse, double x, double 
 {
     const HitScene scene = CurrentHitScene(FlowsheetTextMeasurer());
     const NodeHit node = FindNodeAt(scene, x, y);
-    const bool onBand = node.Node > 0 && SnapToNodeEdge(scene, node.Node, x, y).OnBorder;
+    const NodeEdge edge = node.Node > 0 ? SnapToNodeEdge(scene, node.Node, x, y) : NodeEdge{};
     mouse.PointedItem = node.Node;
-    SetPointer(mouse, StreamPointer(gGuiAction, FindStreamLabelAt(scene, x, y) > 0, mouse.HitStream > 0,
-                                    node.Node > 0, onBand));
+    const bool overLabel = FindStreamLabelAt(scene, x, y) > 0;
+    const Qt::CursorShape shape =
+        StreamPointer(gGuiAction, overLabel, mouse.HitStream > 0, node.Node > 0, edge.OnBorder);
+    SetPointer(mouse, shape);
+    // Before the first point of a route is fixed, the green marker shows
+    // where a click on a node's attach band would start it; once segments
+    // are drawn the rubber segment carries the marker.
+    const bool firstPoint = gGuiAction == ActNew || gGuiAction == ActRouteStart ||
+                            (gGuiAction == ActRouteSelect && mouse.HitStream > 0);
+    if (!firstPoint)
+        return;
+    mouse.widget().refresh();
+    if (!overLabel && edge.OnBorder && shape == Qt::CrossCursor)
+        mouse.widget().draw(
+            [&](FlowsheetPainter& p) { DrawStreamEndHandle(p, edge.X, edge.Y, node.Node, false, gHitMargin); });
 }
 
 void FlowsheetItemHandlers::PointerExch(FlowsheetMouse& mouse, double x, double y)
@@ -432,7 +445,8 @@ void FlowsheetMouse::DispatchMove(const MouseInput& in)
         if (IsNewRouteAction(action) || IsChangedRouteAction(action)) {
             SetMousePointer(in.X, in.Y);
             handlers_->StrmRouteMove(*this, in);
-        } else if (action == ActMove) {
+        } else if (OneOf(action, {ActRouteSelect, ActReverse, ActMove, ActRename, ActDelete, ActParameters})) {
+            // The pointer tells what a click on a label would do.
             SetMousePointer(in.X, in.Y);
         } else if (action == ActMoveDrag) {
             SetMousePointer(in.X, in.Y);

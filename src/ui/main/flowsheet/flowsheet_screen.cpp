@@ -408,4 +408,18 @@ void FlowsheetScreen::StopMoving()
     EndBlock();
 }
 
+bool FlowsheetScreen::CancelPending()
+{
+    if (gGuiMode != GuiModeNodes || !IsScreenAction(gGuiAction))
+        return false;
+    if (gGuiAction == ActZoom || gGuiAction == ActZoomDraw) {
+        RestoreGuiPair(SavedPair);
+        widget_.refresh();
+        widget_.setCursor(Qt::ArrowCursor);
+    } else {
+        StopMoving();
+    }
+    return true;
+}
+
 }  // namespace voran

@@ -50,6 +50,10 @@ public:
     bool MoveArea();
     // Stop moving: the selected block is given up; nothing moves.
     void StopMoving();
+    // Escape before a zoom or selection rectangle was drawn: the zoom gives
+    // back the pair from before it, a selection ends as Stop moving does.
+    // False when neither is pending.
+    bool CancelPending();
 
     // The pair the Zoom and Move area commands keep while they run; Normal
     // size and Working area give it back to a zoom or selection still pending.

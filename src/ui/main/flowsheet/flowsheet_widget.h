@@ -65,6 +65,7 @@ public:
     // What every redraw adds over the flowsheet (the marks of a selected
     // block); none when empty.
     void setRedrawExtras(std::function<void(FlowsheetPainter&)> extras) { redrawExtras_ = std::move(extras); }
+    const std::function<void(FlowsheetPainter&)>& redrawExtras() const { return redrawExtras_; }
 
     // The scroll bars that move the view: their values are the origin in
     // layout units; the mouse wheel turns them.

@@ -113,11 +113,9 @@ void frmGUI::Calculate(StatusPanels* previousCaller)
         return;
     }
     WriteErrorsWarnings(gRunFiles.RunLog, true, QString());
-    if (gView.TrackedComponent > 0) {
-        gView.TrackedComponent = 0;
-        viewValues_.TrackedComponent = 0;
-        cmdFocus_->setFocus();
-    }
+    // The run's results replace what the tracking window showed; the mode
+    // from before tracking comes back with the window's closing.
+    CloseTrackingWindow(false);
     qint64 fileBytes = 0;
     SingleRun(fileBytes);
     gGuiAction = ActNone;

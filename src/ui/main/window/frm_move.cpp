@@ -3,8 +3,14 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "taskfile/dialog_requests.h"
+#include "taskfile/main_status.h"
+#include "ui/main/flowsheet/flowsheet_painter.h"
+#include "ui/main/flowsheet/flowsheet_redraw.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/layout_move.h"
 #include "ui/main/form_base.h"
+#include "ui/main/gui_state.h"
+#include "ui/main/window/main_window.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -13,11 +19,15 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace voran {
 
 int gPictureMoveOnly = 0;
 
 namespace {
+
+constexpr int kLayoutHelpContext = 103;
 
 void applySetting(QScrollBar* bar, const ScrollSetting& s)
 {
@@ -31,10 +41,11 @@ void applySetting(QScrollBar* bar, const ScrollSetting& s)
 }  // namespace
 
 frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea area, bool imageOnly)
-    : QDialog(parent), redraw_(std::move(redraw)), area_(area)
+    : FormBase(QStringLiteral("frmMove"), parent), redraw_(std::move(redraw)), area_(area)
 {
-    setObjectName(QStringLiteral("frmMove"));
     setWindowTitle(GetText(1998));
+    if (const auto* window = qobject_cast<const frmGUI*>(parent))
+        mSavedPrompt = window->panelCaption(1);
     gCancelled = true;
     mSavedTask = gTask;
     mSavedLayout = gLayout;
@@ -60,7 +71,14 @@ frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea ar
         b->setObjectName(QString::fromLatin1(name));
         b->setMinimumWidth(o == Qt::Horizontal ? 260 : 0);
         grid->addWidget(label, row, 1);
-        grid->addWidget(b, row, 2);
+        // Which way a bar makes the part smaller or larger, nearer or farther.
+        for (const auto& [sign, column] : {std::pair{"-", 2}, {"+", 4}}) {
+            auto* hint = new QLabel(QString::fromLatin1(sign), this);
+            hint->setObjectName(QString::fromLatin1(name) +
+                                (column == 2 ? QStringLiteral("Minus") : QStringLiteral("Plus")));
+            grid->addWidget(hint, row, column);
+        }
+        grid->addWidget(b, row, 3);
         return b;
     };
     hsbZoom = bar("hsbZoom", Qt::Horizontal, 1999, 0);
@@ -71,7 +89,7 @@ frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea ar
     ok->setObjectName(QStringLiteral("cmdOK"));
     QPushButton* cancel = buttons->addButton(CommonCancelCaption(), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    grid->addWidget(buttons, 3, 0, 1, 3);
+    grid->addWidget(buttons, 3, 0, 1, 5);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmMove::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &frmMove::reject);
     connect(hsbLeft, &QScrollBar::valueChanged, this, [this] { marginChanged(true); });
@@ -92,8 +110,25 @@ frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea ar
     }
     options_[option]->setChecked(true);
     chooseOption(option);
+    // The main window's flowsheet (the dialog's parent holds it) redraws
+    // with the dialog's additions while it is open.
+    flowsheet_ = parent ? parent->findChild<FlowsheetWidget*>() : nullptr;
+    if (flowsheet_) {
+        savedExtras_ = flowsheet_->redrawExtras();
+        flowsheet_->setRedrawExtras([this](FlowsheetPainter& p) {
+            if (savedExtras_)
+                savedExtras_(p);
+            DrawOptionOverlay(p);
+        });
+    }
     IsSchemaRedrawn();
     SetScrollbars();
+    LoadForm(kLayoutHelpContext);
+}
+
+frmMove::~frmMove()
+{
+    ReleaseFlowsheet();
 }
 
 void frmMove::showEvent(QShowEvent* event)
@@ -105,6 +140,7 @@ void frmMove::showEvent(QShowEvent* event)
 void frmMove::chooseOption(int option)
 {
     option_ = option;
+    mOptionView = gView;
     if (mActive)
         SetScrollbars();
 }
@@ -168,8 +204,40 @@ void frmMove::IsSchemaRedrawn()
 {
     gView.ScreenMode = 4;
     gView.ScrollBars = 0;
+    ShowMainStatus(GetText(1722));
     if (redraw_)
         redraw_();
+}
+
+void frmMove::DrawOptionOverlay(FlowsheetPainter& p)
+{
+    const bool variant = gGuiMode == GuiModeVariant;
+    FlowsheetView& view = p.view();
+    const FlowsheetView v = view;
+    if (option_ == LayoutImage) {
+        // Only the picture follows the bars: the schema stays drawn where it
+        // lay when the option was chosen, so that the picture can be fitted
+        // under it.
+        p.canvas().clear(FlowsheetBackColour(v, variant));
+        p.DrawBackgroundPicture();
+        const QString picture = gLayout.PictureName;
+        gLayout.PictureName.clear();
+        view = mOptionView;
+        RedrawFlowsheet(p, false, variant);
+        gLayout.PictureName = picture;
+    }
+    // The coarse grid of the normal screens, as they lay when the option was
+    // chosen.
+    view = mOptionView;
+    p.DrawGridLines();
+    view = v;
+}
+
+void frmMove::ReleaseFlowsheet()
+{
+    if (flowsheet_)
+        flowsheet_->setRedrawExtras(savedExtras_);
+    flowsheet_ = nullptr;
 }
 
 void frmMove::accept()
@@ -181,6 +249,8 @@ void frmMove::accept()
     SetWorkingAreaScale(gView, area_);
     gView.Gridlines = mSavedView.Gridlines;
     gView.ShowValues = mSavedView.ShowValues;
+    // The result is drawn as it stays, without the dialog's additions.
+    ReleaseFlowsheet();
     IsSchemaRedrawn();
     gCancelled = false;
     accepted_ = true;
@@ -195,8 +265,10 @@ void frmMove::done(int result)
         gLayout = mSavedLayout;
         gView = mSavedView;
         gCancelled = true;
+        ReleaseFlowsheet();
         if (redraw_)
             redraw_();
+        ShowMainStatus(mSavedPrompt);
     }
     QDialog::done(result);
 }

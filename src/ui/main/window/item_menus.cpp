@@ -11,6 +11,7 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/permissions.h"
 #include "ui/main/window/item_find.h"
 
 #include <initializer_list>
@@ -88,6 +89,9 @@ bool RunStreamMenuItem(const QString& array, int index, FlowsheetMouse* mouse)
     // View and variant modes stay: the editor then only shows the stream.
     if (Viewing() && !OneOf(index, {6, 10, 12, 13}))
         return true;
+    // The menus mirror the user's rights; the command asks them itself.
+    if (!OneOf(index, {6, 10, 12, 13}) && !Permitted(MayEditTask()))
+        return true;
     if (!Viewing())
         gGuiMode = GuiModeStreams;
     if (mouse)
@@ -146,6 +150,8 @@ bool RunExchangerMenuItem(const QString& array, int index, FlowsheetMouse* mouse
     }
     if (Viewing() && OneOf(index, {0, 1, 2, 3, 7, 8}))
         return true;
+    if (OneOf(index, {0, 1, 2, 3, 7, 8}) && !Permitted(MayEditTask()))
+        return true;
     if (!Viewing())
         gGuiMode = GuiModeExchangers;
     if (index == kExchangerListOf) {
@@ -177,7 +183,7 @@ bool RunCommentMenuItem(const QString& array, int index, FlowsheetMouse* mouse)
         return false;
     // Every comment command changes the task: a task shown for viewing
     // keeps its comments.
-    if (Viewing())
+    if (Viewing() || !Permitted(MayEditTask()))
         return true;
     gGuiMode = GuiModeComments;
     return Choose({{0, ActNew, Qt::CrossCursor},

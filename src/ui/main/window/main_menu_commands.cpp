@@ -73,6 +73,9 @@ void frmGUI::mnuGUI_Click(int index)
         if (mTaskShown)
             UpdateTaskMenu();
         break;
+    case menu::kFlowsheet:
+        UpdateDataReviewMenu();
+        break;
     case menu::kCalculation:
         UpdateCalculationMenu();
         break;
@@ -248,6 +251,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
     if (array == QLatin1String("mnuSystem") && index == 3) {
         ScreenBackground();
         ScreenCommandEnd();
+        return;
+    }
+    if (array == QLatin1String("mnuSystem")) {
+        mnuSystem_Click(index);
         return;
     }
     // The pop-up menu repeats the Screen items 0 to 4.

@@ -16,6 +16,7 @@
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
+#include "ui/main/window/tracking_panel.h"
 
 #include <QAction>
 #include <QMenu>

@@ -25,6 +25,7 @@
 #include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_menu_tree.h"
+#include "ui/main/window/tracking_panel.h"
 #include "ui/main/help/context_help.h"
 #include "ui/main/title_picture.h"
 #include "ui/main/window_helpers.h"
@@ -170,9 +171,11 @@ void frmGUI::BuildForm()
     cmdFocus_->setFlat(true);
     cmdFocus_->move(toPixelsX(ScreenWidth() + 1000), 0);
 
-    pctDesc1_ = new QWidget(central);
-    pctDesc1_->setObjectName(QStringLiteral("pctDesc1"));
-    pctDesc1_->hide();
+    // The tracking window floats over the flowsheet, inside its area.
+    pctDesc1_ = new ComponentTrackingPanel(taskView_);
+    connect(pctDesc1_, &ComponentTrackingPanel::componentChosen, this, [this](int i) { optComp_Click(i); });
+    connect(pctDesc1_, &ComponentTrackingPanel::closeClicked, this, [this] { CloseTrackingWindow(); });
+    connect(pctDesc1_, &ComponentTrackingPanel::dropped, this, [this] { ReplaceCompWindow(); });
 
     sbrHelp_ = new QWidget(central);
     sbrHelp_->setObjectName(QStringLiteral("sbrHelp"));
@@ -204,6 +207,7 @@ void frmGUI::setFlowsheetArea(std::unique_ptr<FlowsheetArea> area)
     area_ = std::move(area);
     area_->attachScrollBars(hsbGui_, vsbGui_);
     InstallFlowsheetMouse();
+    pctDesc1_->raise();
     Image1_->raise();
 }
 
@@ -521,6 +525,7 @@ void frmGUI::GUI_Form_Resize()
     }
     sbrHelp_->setVisible(area_->areaScreens() > 0);
     ArrangeStatusPanels(this);
+    ReplaceCompWindow();
 }
 
 // ---------------------------------------------------------------------------
@@ -540,11 +545,8 @@ void frmGUI::keyReleaseEvent(QKeyEvent* event)
 
 void frmGUI::keyPressEvent(QKeyEvent* event)
 {
-    // Escape goes to the Flowsheet item below its last one, a separator: it
-    // does nothing until the flowsheet gives it a command.
     if (event->key() == Qt::Key_Escape) {
-        const MenuArray& flowsheet = menuArray(QStringLiteral("mnuSystem"));
-        mnuSubmenu_Click(QStringLiteral("mnuSystem"), flowsheet.upperBound() - 1);
+        CancelPendingAction();
         return;
     }
     QMainWindow::keyPressEvent(event);

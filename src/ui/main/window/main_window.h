@@ -26,6 +26,8 @@ class QWidget;
 
 namespace voran {
 
+class ComponentTrackingPanel;
+
 // One menu array: its items in index order (each QAction carries the array's
 // name as objectName and its index in data()) and the menu that holds them.
 struct MenuArray {
@@ -115,6 +117,24 @@ public:
     // Flowsheet > Carpet image: the background picture chosen in the image
     // library (a name in angle brackets removes it).
     void ScreenBackground();
+    // The Flowsheet menu: 0 Redraw, 7 Check, 10 to 13 the kinds of values
+    // kept shown, 14 All (brief), 16 Tracking components, 18 Undo all.
+    void mnuSystem_Click(int index);
+    // The component-tracking window: opened from the Flowsheet menu, filled
+    // with the task's components and kept inside the flowsheet area;
+    // choosing a component shows the flowsheet by it in view-only mode, and
+    // closing (which every path that hides the window goes through) gives
+    // back the mode from before, and redraws when asked.
+    void OpenTrackingWindow();
+    void UpdateCompWindow();
+    void ReplaceCompWindow();
+    void optComp_Click(int index);
+    void CloseTrackingWindow(bool redraw = true);
+    ComponentTrackingPanel* trackingPanel() { return pctDesc1_; }
+    // Escape: the pending flowsheet command is given up (a route being drawn
+    // is interrupted, a held block stops moving, a zoom or selection not yet
+    // drawn gives back its mode, any other command returns to none).
+    void CancelPendingAction();
     void mnuNodes_Click(int index);
     void OpenHeatOrReactionNodes(bool heatNodes, const QString& caption);
     // The task commands. AskSaveTaskChanges asks to save the modified task
@@ -185,6 +205,15 @@ private:
     void Calculate(StatusPanels* previousCaller);
     // Flowsheet > Data review > Brief: writes the task's system data listing and shows it.
     void ShowSystemDataListing();
+    // Data review > Detailed needs nodes or exchangers.
+    void UpdateDataReviewMenu();
+    void CheckTaskAndSources();
+    void ViewValuesClick(int index);
+    void ViewAllBriefClick();
+    // The view-values flags of the window into the view with their checks;
+    // values shown permanently or not at all.
+    void ApplyViewValues(bool show);
+    void UndoAll();
     // The analyses of the Calculation menu on the solved task; false for an
     // item that is no analysis of this kind.
     bool RunSolverAnalysis(int index);
@@ -209,7 +238,7 @@ private:
     QLabel* lblProg1_ = nullptr;
     QLabel* lblProg2_ = nullptr;
     QLabel* Label2_ = nullptr;
-    QWidget* pctDesc1_ = nullptr;
+    ComponentTrackingPanel* pctDesc1_ = nullptr;
     ViewValueFlags viewValues_;
     bool mTaskShown = false;
     bool mActivated = false;

@@ -17,6 +17,7 @@
 #include "taskfile/task_texts.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/permissions.h"
 #include "ui/main/window/flowsheet_area.h"
 #include "ui/main/window/item_find.h"
 #include "ui/main/window/main_window.h"
@@ -120,6 +121,9 @@ void frmGUI::mnuNodes_Click(int index)
     }
     const bool viewing = gGuiMode == GuiModeViewOnly || gGuiMode == GuiModeVariant;
     if (viewing && IsEditingItem(index))
+        return;
+    // The menus mirror the user's rights; the command asks them itself.
+    if (IsEditingItem(index) && !Permitted(MayEditTask()))
         return;
     if (index == kHeatNodes || index == kReactors) {
         OpenHeatOrReactionNodes(index == kHeatNodes, a->text());

@@ -287,7 +287,7 @@ void frmGUI::mnuTask_Click(int index)
         if (mTaskShown && !gTaskFile.Name.isEmpty())
             gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
         if (OpenTaskFile()) {
-            pctDesc1_->hide();
+            CloseTrackingWindow(false);
             ShowLoadedTask();
         }
         return;
@@ -352,7 +352,7 @@ void frmGUI::OpenRecentTask(int entry)
     if (OpenTask()) {
         // A task that a batch run holds is shown, but nothing of it can change.
         MarkTaskViewOnlyWhenHeld();
-        pctDesc1_->hide();
+        CloseTrackingWindow(false);
         ResetViewAfterOpen();
         ShowLoadedTask();
     } else {

@@ -351,8 +351,10 @@ TEST_F(FlowsheetMouseTest, PointerShowsWhatTheCommandDoesWithTheItem)
     for (const LabelCase& c : labelCases) {
         setPair(GuiModeStreams, c.action);
         widget.mouse().HitStream = c.pickedStream;
+        // Through the move dispatch, from a point of its own each time.
+        QTest::mouseMove(&widget, {5, 5});
         widget.setCursor(Qt::BusyCursor);
-        widget.mouse().SetMousePointer(c.at.x(), c.at.y());
+        QTest::mouseMove(&widget, c.at);
         EXPECT_EQ(widget.cursor().shape(), c.shape) << c.action << " " << c.pickedStream << " at " << c.at.x();
     }
     widget.mouse().HitStream = 0;

@@ -98,6 +98,14 @@ protected:
     }
     QString lastMessage() const { return test::LastMessage(); }
     static QList<QPoint> Route(int stream) { return test::RoutePoints(stream); }
+    // The green attach markers over the drawing.
+    int greenBoxes() const
+    {
+        int n = 0;
+        for (const Figure& f : widget.overlay().figures(Figure::Kind::Box))
+            n += f.fill.Colour == WinRgb(0, 255, 0) ? 1 : 0;
+        return n;
+    }
 
     FlowsheetWidget widget;
     test::StatusPanelsStub panels;
@@ -161,12 +169,6 @@ TEST_F(StreamHandlersTest, TheRubberSegmentShowsTheGreenMarkerOverAnAttachBand)
 {
     gGuiAction = ActNew;
     click({148, 80});
-    const auto greenBoxes = [this] {
-        int n = 0;
-        for (const Figure& f : widget.overlay().figures(Figure::Kind::Box))
-            n += f.fill.Colour == WinRgb(0, 255, 0) ? 1 : 0;
-        return n;
-    };
     QTest::mouseMove(&widget, {300, 80});
     EXPECT_EQ(greenBoxes(), 0);
     EXPECT_FALSE(widget.overlay().figures(Figure::Kind::Line).isEmpty());
@@ -175,6 +177,27 @@ TEST_F(StreamHandlersTest, TheRubberSegmentShowsTheGreenMarkerOverAnAttachBand)
     // Inside node 3 but off its band: no marker.
     QTest::mouseMove(&widget, {450, 80});
     EXPECT_EQ(greenBoxes(), 0);
+}
+
+TEST_F(StreamHandlersTest, BeforeTheFirstClickTheMarkerShowsWhereARouteWouldStart)
+{
+    for (const int action : {int(ActNew), int(ActRouteStart)}) {
+        gGuiAction = action;
+        QTest::mouseMove(&widget, {300, 200});
+        EXPECT_EQ(greenBoxes(), 0) << action;
+        // Node 1's right band: the cross-hair and the marker.
+        QTest::mouseMove(&widget, {148, 80});
+        EXPECT_EQ(widget.cursor().shape(), Qt::CrossCursor) << action;
+        EXPECT_EQ(greenBoxes(), 1) << action;
+        // Inside the node, off its band: the marker goes.
+        QTest::mouseMove(&widget, {100, 75});
+        EXPECT_EQ(greenBoxes(), 0) << action;
+    }
+    // A command that draws no route shows none.
+    gGuiAction = ActDelete;
+    QTest::mouseMove(&widget, {148, 80});
+    EXPECT_EQ(greenBoxes(), 0);
+    gGuiAction = ActNone;
 }
 
 TEST_F(StreamHandlersTest, NineteenSegmentsMayEndOnANodeButANineteenthCornerAbandons)
