@@ -16,6 +16,8 @@
 #include "ui/editors/reactions/frm_reac.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "ui/equations/frm_selec2.h"
+#include "ui/equations/ude/frm_climit.h"
 #include "ui/equations/ude/frm_ude.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/wizards/frm_htc2.h"
@@ -43,6 +45,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -571,6 +574,34 @@ std::unique_ptr<QWidget> UserEquationsLmtd()
     return form;
 }
 
+// The limit dialog of a concentration constraint, a maximum being typed.
+std::unique_ptr<QWidget> ConcentrationLimit()
+{
+    StartWithTexts();
+    gSelection = SelectionRequest {};
+    gSelection.Id = QStringLiteral("FEED");
+    gSelection.Kind = QStringLiteral("NACL");
+    auto form = std::make_unique<frmCLimit>();
+    form->option(1)->setChecked(true);
+    gSelection.ItemIndex = 1;
+    form->limitBox(1)->setEditText(QStringLiteral("2.5"));
+    return form;
+}
+
+// The multi-selection list of the measured temperatures, two of them ticked.
+std::unique_ptr<QWidget> MultiSelectionTemperatures()
+{
+    StartWithTexts();
+    test::BuildExchangerTask();
+    gSelection = SelectionRequest {};
+    gSelection.Kind = QStringLiteral("T");
+    auto form = std::make_unique<frmSelec2>();
+    form->load();
+    for (int i = 0; i < form->list()->count() && i < 2; ++i)
+        form->list()->item(i)->setCheckState(Qt::Checked);
+    return form;
+}
+
 // The heat-transfer coefficient wizard on the heat stream Q1 between the
 // heat nodes HX1 and HX2, its schema filled: one stream and its temperature
 // on each side, the area, the passes and the HTC variable.
@@ -614,6 +645,8 @@ const Shot kShots[] = {
     {"frm_exch", ExchangerEditor},
     {"frm_ude_model", UserEquationsModel},
     {"frm_ude_lmtd", UserEquationsLmtd},
+    {"frm_climit_max", ConcentrationLimit},
+    {"frm_selec2_t", MultiSelectionTemperatures},
     {"frm_node", NodeEditor},
     {"frm_node2_heat", [] { return NodeParametersEditor(0); }},
     {"frm_node2_reaction", [] { return NodeParametersEditor(1); }},
