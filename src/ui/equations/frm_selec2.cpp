@@ -81,15 +81,17 @@ bool frmSelec2::load()
         ShowError(GetText(1174), windowTitle() + u':');
         return false;
     }
-    // Long lists make the window taller, up to the screen less a margin.
+    // The window fits the lines; long lists make it taller, up to the
+    // screen less a margin.
+    int height = minimumHeight();
     if (lines.size() > 17) {
-        int height = minimumHeight() + toPixels(270) * int(lines.size() - 15);
+        height += toPixels(270) * int(lines.size() - 15);
         if (const QScreen* s = screen())
             height = std::min(height, s->availableGeometry().height() - toPixels(2800));
-        resize(width(), std::max(height, minimumHeight()));
     }
-    const int chars = lines.isEmpty() ? 0 : int(lines.first().text.size());
-    resize(std::max(width(), lstCheck_->fontMetrics().averageCharWidth() * (chars + 8)), height());
+    const int chars = int(lines.first().text.size());
+    const int width = lstCheck_->fontMetrics().horizontalAdvance(QString(chars + 8, u'M'));
+    resize(std::max(minimumWidth(), width), std::max(height, minimumHeight()));
     lstCheck_->setFocus();
     return true;
 }

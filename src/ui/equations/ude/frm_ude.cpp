@@ -292,6 +292,9 @@ void frmUDE::describeForm()
     cmdClip_->setToolTip(WithoutAmpersand(1657));
 
     pctUpper_->DescPanel();
+    // The window is as wide as the panel's captions need.
+    if (layout())
+        setMinimumWidth(std::max(TwipsToPixels(11520), layout()->minimumSize().width()));
     lblTitle_->setText(UdeTitle(kind_));
     const bool model = kind_ == kUdeModel;
     lblList_->setText(T(model ? 1876 : 875));

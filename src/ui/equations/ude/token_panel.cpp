@@ -422,6 +422,11 @@ void UdeTokenPanel::DescPanel()
     }
     button(QStringLiteral("cmdLMTD"))->setToolTip(T(2246));
     button(QStringLiteral("cmdPS"))->setToolTip(QString());
+    // A caption is read whole: its button is never narrower than its text.
+    for (const auto& [name, caption] : captions) {
+        QPushButton* b = button(QLatin1String(name));
+        b->setMinimumWidth(b->sizeHint().width());
+    }
 }
 
 void UdeTokenPanel::UpdateStates()
