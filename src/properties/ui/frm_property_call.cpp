@@ -212,11 +212,7 @@ void frmPropertyCall::cmdOK_Click()
 
 void ShowPropertyCallDialog(PropertyCallKind kind)
 {
-    QWidget* parent = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(kMainWindowName))
-            parent = w;
-    frmPropertyCall form(kind, parent);
+    frmPropertyCall form(kind, MainWindowWidget());
     form.exec();
 }
 

@@ -136,11 +136,7 @@ void frmSelec2::cmdCancel_Click()
 
 void ShowMultiSelection()
 {
-    QWidget* parent = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(kMainWindowName))
-            parent = w;
-    frmSelec2 form(parent);
+    frmSelec2 form(MainWindowWidget());
     form.run();
 }
 

@@ -217,11 +217,7 @@ bool CLimitSet(const QString& streamRef, const QString& componentRef, QString& t
 
 void ShowLimitDialog()
 {
-    QWidget* parent = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(kMainWindowName))
-            parent = w;
-    frmCLimit form(parent);
+    frmCLimit form(MainWindowWidget());
     form.exec();
 }
 

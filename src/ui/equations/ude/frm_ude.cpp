@@ -977,11 +977,7 @@ void frmUDE::RenameBoth()
 
 void ShowUserEquationEditor()
 {
-    QWidget* parent = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(kMainWindowName))
-            parent = w;
-    frmUDE form(parent);
+    frmUDE form(MainWindowWidget());
     form.run();
 }
 
