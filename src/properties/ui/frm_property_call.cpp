@@ -111,6 +111,7 @@ frmPropertyCall::Row frmPropertyCall::addRow(const char* name)
     row.pick = new QPushButton(QStringLiteral("..."), this);
     row.pick->setObjectName(QStringLiteral("cmd") + QLatin1String(name));
     row.pick->setAutoDefault(false);
+    row.pick->setFixedWidth(row.pick->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     return row;
 }
 

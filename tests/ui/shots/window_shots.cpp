@@ -16,6 +16,7 @@
 #include "ui/editors/reactions/frm_reac.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "properties/ui/frm_property_call.h"
 #include "ui/equations/frm_selec2.h"
 #include "ui/equations/ude/frm_climit.h"
 #include "ui/equations/ude/frm_ude.h"
@@ -574,6 +575,28 @@ std::unique_ptr<QWidget> UserEquationsLmtd()
     return form;
 }
 
+// The density dialog of the equation editor: water by temperature and
+// pressure, the optional wetness still empty.
+std::unique_ptr<QWidget> DensityCall()
+{
+    StartWithTexts();
+    test::BuildExchangerTask();
+    gUdeDraft = UdeDraft {};
+    gUdeDraft.Name[0] = QStringLiteral("PM");
+    auto form = std::make_unique<frmPropertyCall>(PropertyCallKind::Density);
+    auto* service = new RecordingMessageService;
+    QStringList answers = {"H2O(T,P)", gTask.Temperatures.Name[1], gTask.Pressures.Name[1]};
+    service->onModal(QStringLiteral("frmSelec"), [answers]() mutable {
+        gSelection.Id = answers.takeFirst();
+        gCancelled = false;
+    });
+    std::unique_ptr<MessageService> kept = installMessageService(std::unique_ptr<MessageService>(service));
+    for (const char* b : {"cmdF", "cmdT", "cmdP"})
+        form->findChild<QPushButton*>(QLatin1String(b))->click();
+    installMessageService(std::move(kept));
+    return form;
+}
+
 // The limit dialog of a concentration constraint, a maximum being typed.
 std::unique_ptr<QWidget> ConcentrationLimit()
 {
@@ -646,6 +669,7 @@ const Shot kShots[] = {
     {"frm_ude_model", UserEquationsModel},
     {"frm_ude_lmtd", UserEquationsLmtd},
     {"frm_climit_max", ConcentrationLimit},
+    {"frm_dens", DensityCall},
     {"frm_selec2_t", MultiSelectionTemperatures},
     {"frm_node", NodeEditor},
     {"frm_node2_heat", [] { return NodeParametersEditor(0); }},
