@@ -356,6 +356,7 @@ TEST_F(TokenPanelTest, SensitivityNamesBothVariablesAndLeavesTheTaskAsItWas)
     AfterEachPick([] { gTask.Temperatures.Name[1] = QStringLiteral("CHANGED"); });
     EXPECT_EQ(Click("cmdPS", {{"PSN", "S1:W", 0, "C"}, {"PSM", "T1", 0, "T"}}), "[PSEN<C:S1:W:T:T1:>]");
     EXPECT_TRUE(gTask == before);
+    EXPECT_TRUE(form->CheckCodeText(Code()->toPlainText(), true));
     EXPECT_EQ(gSelection.Option, 0);
     EXPECT_EQ(asked, QStringList({"PSN/0", "PSM/0"}));
     // An error in a pick: the task and the reference mode come back, nothing is inserted.
@@ -386,6 +387,7 @@ TEST_F(TokenPanelTest, SensitivityOffersTheStoredVariantsFirst)
     const TaskModel before = gTask;
     // The base task keeps the lists as they are.
     EXPECT_EQ(Click("cmdPS", {{"VARI0", "0"}, {"PSN", "T2", 0, "T"}, {"PSM", "S1", 0, "MF"}}), "[PSEN<T:T2::S:S1:>]");
+    EXPECT_TRUE(form->CheckCodeText(Code()->toPlainText(), true));
     // A variant that cannot be loaded ends the button with the task as it was.
     Code()->setPlainText(QStringLiteral("0"));
     test::recorder().shown.clear();
