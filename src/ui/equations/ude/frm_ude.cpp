@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -292,9 +293,26 @@ void frmUDE::describeForm()
     cmdClip_->setToolTip(WithoutAmpersand(1657));
 
     pctUpper_->DescPanel();
-    // The window is as wide as the panel's captions need.
-    if (layout())
-        setMinimumWidth(std::max(TwipsToPixels(11520), layout()->minimumSize().width()));
+    // The window is as wide as the panel's captions need, unless the screen
+    // is narrower: then the captions give way, not the window's buttons.
+    if (layout()) {
+        const int available = screen() ? screen()->availableGeometry().width() : 0;
+        layout()->invalidate();
+        const int needed = layout()->minimumSize().width();
+        if (available > 0 && needed > available) {
+            pctUpper_->KeepCaptionsWhole(false);
+            // The narrower panel reaches the window's layout at once.
+            for (QWidget* w = pctUpper_; w && w != this; w = w->parentWidget()) {
+                if (w->layout())
+                    w->layout()->invalidate();
+                w->updateGeometry();
+            }
+            layout()->invalidate();
+            setMinimumWidth(std::max(TwipsToPixels(11520), layout()->minimumSize().width()));
+        } else {
+            setMinimumWidth(std::max(TwipsToPixels(11520), needed));
+        }
+    }
     lblTitle_->setText(UdeTitle(kind_));
     const bool model = kind_ == kUdeModel;
     lblList_->setText(T(model ? 1876 : 875));

@@ -422,11 +422,17 @@ void UdeTokenPanel::DescPanel()
     }
     button(QStringLiteral("cmdLMTD"))->setToolTip(T(2246));
     button(QStringLiteral("cmdPS"))->setToolTip(QString());
-    // A caption is read whole: its button is never narrower than its text.
-    for (const auto& [name, caption] : captions) {
-        QPushButton* b = button(QLatin1String(name));
-        b->setMinimumWidth(b->sizeHint().width());
-    }
+    captioned_.clear();
+    for (const auto& [name, caption] : captions)
+        captioned_.append(button(QLatin1String(name)));
+    KeepCaptionsWhole(true);
+}
+
+void UdeTokenPanel::KeepCaptionsWhole(bool whole)
+{
+    // A button's own minimum holds its whole caption.
+    for (QPushButton* b : captioned_)
+        b->setMinimumWidth(whole ? 0 : TwipsToPixels(600));
 }
 
 void UdeTokenPanel::UpdateStates()
