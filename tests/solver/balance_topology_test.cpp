@@ -5,6 +5,7 @@
 
 #include "solver/topology/balance_topology.h"
 #include "solver/topology/topology_reports.h"
+#include "solver/topology/topology_steps.h"
 
 #include "core/config/app_state.h"
 #include "core/messages/run_log.h"
@@ -18,6 +19,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace voran {
 namespace {
@@ -265,6 +269,37 @@ TEST_F(BalanceTopology, StockStreamsCountWithTheirChange)
     EXPECT_TRUE(hasLine(log, QStringLiteral("           Outputs:                             95")));
     EXPECT_TRUE(hasLine(log, QStringLiteral("           Normalized imbalance:             2.829")));
     EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("TANK&PZ")));
+}
+
+// An error in any step ends the analysis and leaves the task as it was,
+// although the stock changes had already been applied to it.
+TEST_F(BalanceTopology, ErrorInAnyStepLeavesTheTask)
+{
+    const AppState kept = gAppState;
+    gAppState.AutomaticMode = true;  // the error is not shown
+    for (const char* failing : {"SeznamUzlu", "Topologie", "EliminatorN", "ElimFixni", "KonecnaUprava",
+                                "BilancniSchodky"}) {
+        buildTask({"A"}, {{"S1", "", "A", "M", 100, 2},
+                          {"TANK", "A", "", "M", 60, 2},
+                          {"TANK&PZ", "", "A", "M", 10, 0},
+                          {"S2", "A", "", "N", 45, 0}});
+        gTask.StockCount = 1;
+        gTask.Stock[2] = 1;
+        gTask.Stock[3] = 1;
+        const TaskModel before = gTask;
+        std::string reached;
+        const TopologyStepHookFn previous = SetTopologyStepHook([&](const char* step) {
+            reached += std::string(step) + " ";
+            if (std::string(step) == failing)
+                throw std::runtime_error("injected");
+        });
+        QStringList groups;
+        AnalyzeBalanceTopology(QString(), false, groups);
+        SetTopologyStepHook(previous);
+        EXPECT_TRUE(gTask == before) << failing;
+        EXPECT_TRUE(reached.ends_with(std::string(failing) + " ")) << failing << ": " << reached;
+    }
+    gAppState = kept;
 }
 
 // Without a run log each report with a finding stays as a file of its own,
