@@ -250,17 +250,24 @@ TEST_F(BalanceTopology, NodeImbalanceReportInFull)
     EXPECT_EQ(log, expected) << log.join(u'\n').toStdString();
 }
 
-// A stock stream counts with its change over the period; its opening-stock
-// companion adds nothing and is not listed.
-TEST_F(BalanceTopology, StockStreamsCountWithTheirChange)
+// One node with a tank whose stock rises from 10 to 60, and an outlet S2 of
+// the given type.
+void buildStockTask(const char* outletType, double outletTolerance)
 {
     buildTask({"A"}, {{"S1", "", "A", "M", 100, 2},
                       {"TANK", "A", "", "M", 60, 2},
                       {"TANK&PZ", "", "A", "M", 10, 0},
-                      {"S2", "A", "", "M", 45, 2}});
+                      {"S2", "A", "", outletType, 45, outletTolerance}});
     gTask.StockCount = 1;
     gTask.Stock[2] = 1;
     gTask.Stock[3] = 1;
+}
+
+// A stock stream counts with its change over the period; its opening-stock
+// companion adds nothing and is not listed.
+TEST_F(BalanceTopology, StockStreamsCountWithTheirChange)
+{
+    buildStockTask("M", 2);
     QStringList groups;
     const QStringList log = analyze(groups);
     EXPECT_TRUE(hasLine(log, QStringLiteral("TANK       A          ENVIRON                   50                2 KG/S")))
@@ -279,13 +286,7 @@ TEST_F(BalanceTopology, ErrorInAnyStepLeavesTheTask)
     gAppState.AutomaticMode = true;  // the error is not shown
     for (const char* failing : {"SeznamUzlu", "Topologie", "EliminatorN", "ElimFixni", "KonecnaUprava",
                                 "BilancniSchodky"}) {
-        buildTask({"A"}, {{"S1", "", "A", "M", 100, 2},
-                          {"TANK", "A", "", "M", 60, 2},
-                          {"TANK&PZ", "", "A", "M", 10, 0},
-                          {"S2", "A", "", "N", 45, 0}});
-        gTask.StockCount = 1;
-        gTask.Stock[2] = 1;
-        gTask.Stock[3] = 1;
+        buildStockTask("N", 0);
         const TaskModel before = gTask;
         std::string reached;
         const TopologyStepHookFn previous = SetTopologyStepHook([&](const char* step) {

@@ -23,7 +23,6 @@
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/equations/frm_selec2.h"
 #include "ui/equations/ude/frm_climit.h"
 #include "ui/equations/ude/token_panel.h"
 #include "ui/equations/ude/ude_export.h"
@@ -1003,7 +1002,6 @@ void registerEquationEditorForms()
 {
     registerModalForm(QStringLiteral("frmUDE"), ShowUserEquationEditor);
     registerModalForm(QStringLiteral("frmCLimit"), ShowLimitDialog);
-    registerModalForm(QStringLiteral("frmSelec2"), ShowMultiSelection);
     registerEquationWizardForms();
 }
 
