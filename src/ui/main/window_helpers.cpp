@@ -8,9 +8,7 @@
 
 namespace voran {
 
-namespace {
-
-QWidget* mainWindow()
+QWidget* MainWindowWidget()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String(kMainWindowName))
@@ -18,6 +16,8 @@ QWidget* mainWindow()
     }
     return nullptr;
 }
+
+namespace {
 
 double twipsPerPixel(bool horizontal)
 {
@@ -65,7 +65,7 @@ void EnableContainerControls(QWidget* window, const QString& panel, bool enabled
 
 QPoint CenteredFormPosition(const QSize& size)
 {
-    if (const QWidget* main = mainWindow()) {
+    if (const QWidget* main = MainWindowWidget()) {
         int x = 0, y = 0, count = 0;
         if (gMonitors.FindMonitorOfForm(main->frameGeometry(), true, x, y, count))
             return QPoint(x - size.width() / 2, y - size.height() / 2);

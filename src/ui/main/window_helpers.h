@@ -10,6 +10,8 @@ namespace voran {
 
 // The object name of the main window, whose monitor dialogs are centred on.
 inline constexpr const char* kMainWindowName = "frmGUI";
+// The main window, the parent of the modal forms; nullptr when there is none.
+QWidget* MainWindowWidget();
 
 // The object name of element `index` of a control array: "name(index)".
 QString IndexedName(const char* name, int index);

@@ -106,6 +106,9 @@ TEST_F(UdeExportTest, FunctionsShowTheirFirstUserAndTheSheetItsCaptions)
     // The model list's last column is the literal "Use"; an empty list is one empty row.
     ExportUserEquations(kUdeModel, QString());
     EXPECT_EQ(written[0].columnTitles.last(), "Use");
+    ExportUserEquations(kUdePreprocessing, QString());
+    EXPECT_EQ(written[0].columnTitles.last(), "«2088»");
+    EXPECT_EQ(written[0].columnFormats, QStringList(4, QStringLiteral("@")));
     EXPECT_EQ(GetUEquatArray(kUdeModel).Upper1(), 0);
 }
 

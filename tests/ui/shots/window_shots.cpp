@@ -16,6 +16,9 @@
 #include "ui/editors/reactions/frm_reac.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "properties/ui/frm_property_call.h"
+#include "ui/equations/frm_selec2.h"
+#include "ui/equations/ude/frm_climit.h"
 #include "ui/equations/ude/frm_ude.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/wizards/frm_htc2.h"
@@ -46,6 +49,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -574,6 +578,56 @@ std::unique_ptr<QWidget> UserEquationsLmtd()
     return form;
 }
 
+// The density dialog of the equation editor: water by temperature and
+// pressure, the optional wetness still empty.
+std::unique_ptr<QWidget> DensityCall()
+{
+    StartWithTexts();
+    test::BuildExchangerTask();
+    gUdeDraft = UdeDraft {};
+    gUdeDraft.Name[0] = QStringLiteral("PM");
+    auto form = std::make_unique<frmPropertyCall>(PropertyCallKind::Density);
+    auto* service = new RecordingMessageService;
+    QStringList answers = {"H2O(T,P)", gTask.Temperatures.Name[1], gTask.Pressures.Name[1]};
+    service->onModal(QStringLiteral("frmSelec"), [answers]() mutable {
+        gSelection.Id = answers.takeFirst();
+        gCancelled = false;
+    });
+    std::unique_ptr<MessageService> kept = installMessageService(std::unique_ptr<MessageService>(service));
+    for (const char* b : {"cmdF", "cmdT", "cmdP"})
+        form->findChild<QPushButton*>(QLatin1String(b))->click();
+    installMessageService(std::move(kept));
+    return form;
+}
+
+// The limit dialog of a concentration constraint, a maximum being typed.
+std::unique_ptr<QWidget> ConcentrationLimit()
+{
+    StartWithTexts();
+    gSelection = SelectionRequest {};
+    gSelection.Id = QStringLiteral("FEED");
+    gSelection.Kind = QStringLiteral("NACL");
+    auto form = std::make_unique<frmCLimit>();
+    form->option(1)->setChecked(true);
+    gSelection.ItemIndex = 1;
+    form->limitBox(1)->setEditText(QStringLiteral("2.5"));
+    return form;
+}
+
+// The multi-selection list of the measured temperatures, two of them ticked.
+std::unique_ptr<QWidget> MultiSelectionTemperatures()
+{
+    StartWithTexts();
+    test::BuildExchangerTask();
+    gSelection = SelectionRequest {};
+    gSelection.Kind = QStringLiteral("T");
+    auto form = std::make_unique<frmSelec2>();
+    form->load();
+    for (int i = 0; i < form->list()->count() && i < 2; ++i)
+        form->list()->item(i)->setCheckState(Qt::Checked);
+    return form;
+}
+
 // The heat-transfer coefficient wizard on the heat stream Q1 between the
 // heat nodes HX1 and HX2, its schema filled: one stream and its temperature
 // on each side, the area, the passes and the HTC variable.
@@ -677,6 +731,9 @@ const Shot kShots[] = {
     {"frm_exch", ExchangerEditor},
     {"frm_ude_model", UserEquationsModel},
     {"frm_ude_lmtd", UserEquationsLmtd},
+    {"frm_climit_max", ConcentrationLimit},
+    {"frm_dens", DensityCall},
+    {"frm_selec2_t", MultiSelectionTemperatures},
     {"frm_node", NodeEditor},
     {"frm_node2_heat", [] { return NodeParametersEditor(0); }},
     {"frm_node2_reaction", [] { return NodeParametersEditor(1); }},

@@ -130,7 +130,8 @@ frmCLimit::frmCLimit(QWidget* parent) : FormBase(QStringLiteral("frmCLimit"), pa
     buttons->addWidget(cmdCancel);
     buttons->addStretch(1);
     grid->addLayout(buttons, 0, 2, 3, 1);
-    setFixedSize(sizeHint());
+    // The size follows the captions, whatever language they come in.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     gCancelled = true;
     lblStream2_->setText(gSelection.Id);
@@ -144,7 +145,6 @@ frmCLimit::frmCLimit(QWidget* parent) : FormBase(QStringLiteral("frmCLimit"), pa
     for (QComboBox* box : {cboLimit0_, cboLimit1_})
         box->lineEdit()->installEventFilter(this);
     LoadForm(152);
-    setFixedSize(sizeHint());
 }
 
 void frmCLimit::DescForm()
@@ -217,11 +217,7 @@ bool CLimitSet(const QString& streamRef, const QString& componentRef, QString& t
 
 void ShowLimitDialog()
 {
-    QWidget* parent = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(kMainWindowName))
-            parent = w;
-    frmCLimit form(parent);
+    frmCLimit form(MainWindowWidget());
     form.exec();
 }
 

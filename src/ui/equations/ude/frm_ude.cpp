@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -291,6 +292,26 @@ void frmUDE::describeForm()
     cmdClip_->setToolTip(WithoutAmpersand(1657));
 
     pctUpper_->DescPanel();
+    // The window is as wide as the panel's captions need, unless the screen
+    // is narrower: then the captions give way, not the window's buttons.
+    if (layout()) {
+        const int available = screen() ? screen()->availableGeometry().width() : 0;
+        layout()->invalidate();
+        const int needed = layout()->minimumSize().width();
+        if (available > 0 && needed > available) {
+            pctUpper_->KeepCaptionsWhole(false);
+            // The narrower panel reaches the window's layout at once.
+            for (QWidget* w = pctUpper_; w && w != this; w = w->parentWidget()) {
+                if (w->layout())
+                    w->layout()->invalidate();
+                w->updateGeometry();
+            }
+            layout()->invalidate();
+            setMinimumWidth(std::max(TwipsToPixels(11520), layout()->minimumSize().width()));
+        } else {
+            setMinimumWidth(std::max(TwipsToPixels(11520), needed));
+        }
+    }
     lblTitle_->setText(UdeTitle(kind_));
     const bool model = kind_ == kUdeModel;
     lblList_->setText(T(model ? 1876 : 875));
@@ -973,11 +994,7 @@ void frmUDE::RenameBoth()
 
 void ShowUserEquationEditor()
 {
-    QWidget* parent = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(kMainWindowName))
-            parent = w;
-    frmUDE form(parent);
+    frmUDE form(MainWindowWidget());
     form.run();
 }
 

@@ -13,6 +13,8 @@
 #include "properties/components/component_lookup.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/units/basis_captions.h"
+#include "properties/units/strap_table_units.h"
+#include "scenarios/variants_db.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_controls.h"
@@ -26,6 +28,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <exception>
 
 namespace voran {
 
@@ -99,6 +104,134 @@ bool PickId(const QString& kind, QString& id, int& index, int option, int itemIn
     id = gSelection.Id;
     index = gSelection.ItemIndex;
     return true;
+}
+
+// An auxiliary table read at a variable: "[#" table "<" variable ">]".
+bool PickAuxiliaryTableToken(QString& token)
+{
+    const OptionScope scope(0);
+    QString table;
+    int index = 0;
+    if (!PickId(QStringLiteral("AUX"), table, index, 0))
+        return false;
+    // The table is read at a variable of the quantity of its X unit.
+    StrapTableUnits units;
+    if (!ReadStrapTableUnits(table, QStringLiteral("AUX"), units))
+        return false;
+    QString variable;
+    int row = 0;
+    if (!PickToken(units.xKind, variable, row, 0))
+        return false;
+    token = QStringLiteral("[#") + table + u'<' + ContentOf(variable) + QStringLiteral(">]");
+    return true;
+}
+
+// A dialog that answers with a text in display form in gUdeDraft.Code(0);
+// the request code, if any, goes to it in Name(0). `what` names the
+// dialog while it is not built.
+bool DialogToken(const QString& form, const QString& request, const QString& what, QString& token)
+{
+    if (!request.isEmpty())
+        gUdeDraft.Name[0] = request;
+    gUdeDraft.Code[0].clear();
+    gCancelled = true;
+    if (!messages().showModal(form)) {
+        ShowInfo(NotYetAvailableText(what));
+        return false;
+    }
+    token = gUdeDraft.Code[0];
+    gUdeDraft.Code[0].clear();
+    return !token.isEmpty();
+}
+
+// The average of variables of one kind chosen in the multi-selection list.
+bool PickAveragingToken(const QString& what, QString& token)
+{
+    const SelectionRequest saved = gSelection;
+    const auto restore = qScopeGuard([&saved] { gSelection = saved; });
+    QString kind;
+    int index = 0;
+    if (!PickId(QStringLiteral("TASKVAR"), kind, index, 0))
+        return false;
+    gSelection.Kind = kind;
+    gSelection.Text.clear();
+    gCancelled = true;
+    if (!messages().showModal(QStringLiteral("frmSelec2"))) {
+        ShowInfo(NotYetAvailableText(what));
+        return false;
+    }
+    if (gCancelled || gSelection.Text.isEmpty())
+        return false;
+    token = QStringLiteral("[AVG(") + gSelection.Text + QStringLiteral(")]");
+    return true;
+}
+
+// "[kind<name:sub>]" as the three parts of a sensitivity reference; sub is
+// empty for a plain variable.
+QString SensitivityParts(const QString& reference)
+{
+    const int open = reference.indexOf(u'<');
+    const QString kind = reference.mid(1, open - 1);
+    const QString content = ContentOf(reference);
+    const int colon = content.indexOf(u':');
+    const QString itemName = colon < 0 ? content : content.left(colon);
+    const QString sub = colon < 0 ? QString() : content.mid(colon + 1);
+    return kind + u':' + itemName + u':' + sub;
+}
+
+bool SensitivityPicks(QString& token)
+{
+    // A stored variant first, so that its results and statuses fill the lists.
+    if (GetVariantCount() > 0) {
+        const SelectionRequest saved = gSelection;
+        gSelection.Kind = QStringLiteral("VARI0");
+        gSelection.Id = QStringLiteral("0");  // the base task stands first
+        gSelection.Text.clear();
+        gSelection.ItemIndex = 0;
+        gSelection.Option = 0;
+        gCancelled = true;
+        const bool picked = messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;
+        const int variant = gSelection.Id.trimmed().toInt();
+        gSelection = saved;
+        if (!picked)
+            return false;
+        if (variant > 0 && !LoadVariant(variant)) {
+            Beep();
+            MsgBox(GetText(2051) + u' ' + QString::number(variant), MsgButtons::Ok, MsgIcon::Critical,
+                   WithoutAmpersand(758));
+            return false;
+        }
+    }
+    QString unmeasured;
+    QString measured;
+    int unmeasuredRow = 0;
+    int measuredRow = 0;
+    if (!PickToken(QStringLiteral("PSN"), unmeasured, unmeasuredRow, 0)
+        || !PickToken(QStringLiteral("PSM"), measured, measuredRow, 0))
+        return false;
+    token = QStringLiteral("[PSEN<") + SensitivityParts(unmeasured) + u':' + SensitivityParts(measured)
+            + QStringLiteral(">]");
+    return true;
+}
+
+// The sensitivity of an unmeasured to a measured variable:
+// "[PSEN<" kind ":" name ":" sub ":" kind ":" name ":" sub ">]".
+bool PickSensitivityToken(QString& token)
+{
+    // The picks may load a variant into the task: the task as it was comes
+    // back whatever happens.
+    const OptionScope scope(0);
+    gTaskBeforeCalc = gTask;
+    const auto restore = qScopeGuard([] {
+        gTask = gTaskBeforeCalc;
+        gTaskBeforeCalc = TaskModel {};
+    });
+    try {
+        return SensitivityPicks(token);
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("IsCodePSEN"), QString(), {0, QString::fromLocal8Bit(e.what())});
+        return false;
+    }
 }
 
 }  // namespace
@@ -289,6 +422,17 @@ void UdeTokenPanel::DescPanel()
     }
     button(QStringLiteral("cmdLMTD"))->setToolTip(T(2246));
     button(QStringLiteral("cmdPS"))->setToolTip(QString());
+    captioned_.clear();
+    for (const auto& [name, caption] : captions)
+        captioned_.append(button(QLatin1String(name)));
+    KeepCaptionsWhole(true);
+}
+
+void UdeTokenPanel::KeepCaptionsWhole(bool whole)
+{
+    // A button's own minimum holds its whole caption.
+    for (QPushButton* b : captioned_)
+        b->setMinimumWidth(whole ? 0 : TwipsToPixels(600));
 }
 
 void UdeTokenPanel::UpdateStates()
@@ -307,9 +451,10 @@ void UdeTokenPanel::UpdateStates()
     bool composed = false;
     for (int s = 1; s <= t.Streams.Count; ++s)
         composed = composed || (t.Energy.value(s) == 0 && t.Stock.value(s) == 0);
-    // The concentration wizards need the molar masses of every component.
-    const bool concentrations =
-        kind_ == 1 && t.Components.Count >= 2 && composed && TaskComponentsInDatabase();
+    // Molar masses need every component in the chemical database; so do the
+    // concentration wizards.
+    const bool molarMasses = TaskComponentsInDatabase();
+    const bool concentrations = kind_ == 1 && t.Components.Count >= 2 && composed && molarMasses;
     const std::pair<const char*, bool> states[] = {
         {"cmdMF", material > 0},
         {"cmdHF", energy > 0},
@@ -324,7 +469,7 @@ void UdeTokenPanel::UpdateStates()
         {"cmdHTC", t.Exchangers.Count > 0 && model},
         {"cmdRE", t.Components.Count > 1 && t.Reactions.Count > 1 && model},
         {"cmdMW", t.Streams.Count > 0},
-        {"cmdMWC", t.Components.Count > 0},
+        {"cmdMWC", molarMasses},
         {"cmdLMTD", temperatures > 1 && model},
         {"cmdSP", temperatures > 0},
         {"cmdST", pressures > 0},
@@ -365,6 +510,8 @@ void UdeTokenPanel::clickReference(const QString& name)
     const int own = editorOption();
     QString token;
     int index = 0;
+    QString what = button(name)->text();
+    what.remove(u'&');
     // One pick with nothing preselected.
     const auto pick = [](const QString& kind, QString& text, int option, int itemIndex = 0) {
         return PickToken(kind, text, itemIndex, option);
@@ -460,22 +607,44 @@ void UdeTokenPanel::clickReference(const QString& name)
                 insert(u'[' + QLatin1String(marker) + table + u'<' + ContentOf(token) + QStringLiteral(">]"));
             return;
         }
+    if (name == QLatin1String("cmdMWC")) {
+        if (pick(QStringLiteral("C"), token, 0))
+            insert(QStringLiteral("[MWC<") + ContentOf(token) + QStringLiteral(">]"));
+        return;
+    }
+    if (name == QLatin1String("cmdAT")) {
+        if (PickAuxiliaryTableToken(token))
+            insert(token);
+        return;
+    }
+    // The property dialogs answer with a whole reference in display form.
+    static const std::tuple<const char*, const char*, const char*> dialogs[] = {
+        {"cmdF", "frmEnth", "EM"}, {"cmdS", "frmEntro", "F4"}, {"cmdD", "frmDens", "PM"}};
+    for (const auto& [button, form, request] : dialogs)
+        if (name == QLatin1String(button)) {
+            gSelection.Option = 0;
+            if (DialogToken(QLatin1String(form), QLatin1String(request), what, token))
+                insert(token);
+            return;
+        }
     if (name == QLatin1String("cmdBest2")) {
         // The several-instruments reference comes back in display form.
         const SelectionRequest saved = gSelection;
-        gUdeDraft.Code[0].clear();
-        gCancelled = true;
-        if (messages().showModal(QStringLiteral("frmAVGT")) && !gCancelled && !gUdeDraft.Code[0].isEmpty())
-            insert(gUdeDraft.Code[0]);
-        gUdeDraft.Code[0].clear();
+        if (DialogToken(QStringLiteral("frmAVGT"), QString(), what, token))
+            insert(token);
         gSelection = saved;
         return;
     }
-    // The property dialogs, the averaging and sensitivity references and the
-    // auxiliary tables are not built yet: they say so.
-    QString what = button(name)->text();
-    what.remove(u'&');
-    ShowInfo(NotYetAvailableText(what));
+    if (name == QLatin1String("cmdBest")) {
+        if (PickAveragingToken(what, token))
+            insert(token);
+        return;
+    }
+    if (name == QLatin1String("cmdPS")) {
+        if (PickSensitivityToken(token))
+            insert(token);
+        return;
+    }
 }
 
 }  // namespace voran

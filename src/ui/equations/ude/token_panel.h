@@ -7,6 +7,7 @@
 // editor's during single picks and off during the picks of several steps, and
 // is put back whatever happens.
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -46,8 +47,11 @@ public:
     // Enables the reference buttons by what the task holds; run after every
     // change of the task's lists, not on every key.
     void UpdateStates();
-    // Sets the captions and tool tips from the language texts.
+    // Sets the captions and tool tips from the language texts; the buttons
+    // keep their captions whole.
     void DescPanel();
+    // Whether a button may be narrower than its caption (on a small screen).
+    void KeepCaptionsWhole(bool whole);
 
     QPushButton* button(const QString& name) const;
 
@@ -58,6 +62,7 @@ private:
     int editorOption() const { return kind_ == 3 ? -1 : 0; }
 
     int kind_ = 0;
+    QList<QPushButton*> captioned_;
     std::function<void(const QString&)> insert_;
     std::function<void(const QString&)> openWizard_;
 };

@@ -1,0 +1,193 @@
+// The property-call dialogs of the equation editor: the call texts by method
+// (each one a text the equation language takes), the fields a method asks
+// for, and the dialog driven with scripted picks.
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "equations/language/equation_forms.h"
+#include "equations/language/equation_syntax.h"
+#include "properties/ui/frm_property_call.h"
+#include "properties/ui/property_call.h"
+#include "support/test_env.h"
+#include "taskfile/dialog_requests.h"
+#include "taskfile/ude_draft.h"
+#include "ui/equations/selection/selection_request.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace voran;
+
+namespace {
+
+void PropertyTask()
+{
+    test::StartEmptyTask();
+    TaskModel& t = gTask;
+    t.Streams.Count = 1;
+    t.Temperatures.Count = 1;
+    t.Pressures.Count = 1;
+    t.Wetnesses.Count = 1;
+    t.HeatFunctions.Count = 1;
+    ResizeModelArrays();
+    t.Streams.Name[1] = QStringLiteral("S1");
+    t.Temperatures.Name[1] = QStringLiteral("T1");
+    t.Pressures.Name[1] = QStringLiteral("P1");
+    t.Wetnesses.Name[1] = QStringLiteral("X1");
+    t.HeatFunctions.Name[1] = QStringLiteral("OIL");
+}
+
+}  // namespace
+
+TEST(PropertyCall, CallTextsByMethodAreEquationsOnTheirOwn)
+{
+    PropertyTask();
+    using K = PropertyCallKind;
+    const PropertyCallFields all {QStringLiteral("S1"), QStringLiteral("T1"), QStringLiteral("P1"), QStringLiteral("X1")};
+    struct Case {
+        K kind;
+        const char* method;
+        const char* call;
+    };
+    const Case cases[] = {
+        {K::Enthalpy, "OIL", "[EM<OIL:T1>]"},
+        {K::Enthalpy, "H2O(P,X)", "[F<H2O::P1:X1>]"},
+        {K::Enthalpy, "H2O(T,X)", "[F<H2O:T1::X1>]"},
+        {K::Enthalpy, "H2O(T,P)", "[F<H2O:T1:P1:X1>]"},
+        {K::Enthalpy, "H2OV(T,P)", "[F<H2OV:T1:P1:>]"},
+        {K::Enthalpy, "IG(T)", "[F2<S1:IG:T1::>]"},
+        {K::Enthalpy, "SRK(T,P)", "[F2<S1:SRK:T1:P1:>]"},
+        {K::Density, "H2O(P,X)", "[WD1<P1:X1>]"},
+        {K::Density, "H2O(T,X)", "[WD2<T1:X1>]"},
+        {K::Density, "H2O(T,P)", "[WD3<T1:P1:X1>]"},
+        {K::Density, "H2OL(T,P)", "[WD4<T1:P1>]"},
+        {K::Density, "PF-S(T,P)", "[D<S1:PF-S:T1:P1:>]"},
+        {K::Density, "BRINE(T)", "[D<S1:BRINE:T1::>]"},
+        {K::Entropy, "H2OV(T,P)", "[WE5<T1:P1>]"},
+        {K::Entropy, "IG(T,P)", "[NWE<S1:IG:T1:P1:>]"},
+        {K::Entropy, "PF(T,P)", ""},
+    };
+    for (const Case& c : cases) {
+        const PropertyCallMethod m = ClassifyPropertyMethod(c.kind, QLatin1String(c.method));
+        const QString call = BuildPropertyCall(c.kind, m, all);
+        EXPECT_EQ(call, QLatin1String(c.call)) << c.method;
+        if (call.isEmpty())
+            continue;
+        EXPECT_EQ(CheckEquationSyntax(call), QString()) << c.method;
+        QString stored;
+        QString unknown;
+        EXPECT_TRUE(ToStoredForm(call, stored, &unknown)) << c.method << " " << unknown.toStdString();
+    }
+    // H2O(T,P) takes the wetness, but may go without it.
+    const PropertyCallMethod tp = ClassifyPropertyMethod(K::Density, QStringLiteral("H2O(T,P)"));
+    const PropertyCallFields noWetness {QString(), QStringLiteral("T1"), QStringLiteral("P1"), QString()};
+    EXPECT_EQ(MissingPropertyCallField(tp, noWetness), 0);
+    EXPECT_EQ(BuildPropertyCall(K::Density, tp, noWetness), "[WD3<T1:P1>]");
+}
+
+TEST(PropertyCall, MissingFieldsAreNamedInOrder)
+{
+    PropertyTask();
+    const PropertyCallMethod ig = ClassifyPropertyMethod(PropertyCallKind::Enthalpy, QStringLiteral("IG(T)"));
+    EXPECT_TRUE(ig.stream);
+    EXPECT_TRUE(ig.temperature);
+    EXPECT_FALSE(ig.pressure);
+    EXPECT_FALSE(ig.wetness);
+    EXPECT_EQ(MissingPropertyCallField(PropertyCallMethod {}, {}), 255);
+    EXPECT_EQ(MissingPropertyCallField(ig, {}), 59);
+    EXPECT_EQ(MissingPropertyCallField(ig, {QStringLiteral("S1")}), 256);
+    const PropertyCallMethod px = ClassifyPropertyMethod(PropertyCallKind::Density, QStringLiteral("H2O(P,X)"));
+    EXPECT_EQ(MissingPropertyCallField(px, {QString(), QString(), QStringLiteral("P1")}), 254);
+}
+
+namespace {
+
+class PropertyCallDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PropertyTask();
+        gUdeDraft = UdeDraft {};
+        gSelection = SelectionRequest {};
+        test::recorder().clear();
+        test::recorder().onModal(QStringLiteral("frmSelec"), [this] {
+            asked.append(gSelection.Kind);
+            if (answers.empty())
+                return;
+            const QString a = answers.front();
+            answers.pop_front();
+            if (a.isEmpty())
+                return;
+            gSelection.Id = a;
+            gCancelled = false;
+        });
+    }
+    void TearDown() override { test::recorder().modalHandlers.clear(); }
+
+    static void Click(QWidget& form, const char* name)
+    {
+        QTest::mouseClick(form.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    }
+    static QPushButton* Button(QWidget& form, const char* name)
+    {
+        return form.findChild<QPushButton*>(QLatin1String(name));
+    }
+
+    std::deque<QString> answers;
+    QStringList asked;
+};
+
+}  // namespace
+
+TEST_F(PropertyCallDialogTest, DensityOfWaterByTemperatureAndPressureMayLeaveTheWetness)
+{
+    gUdeDraft.Name[0] = QStringLiteral("PM");
+    frmPropertyCall form(PropertyCallKind::Density);
+    form.show();
+    EXPECT_FALSE(Button(form, "cmdT")->isEnabled());
+    answers = {QStringLiteral("H2O(T,P)"), QStringLiteral("T1"), QStringLiteral("P1")};
+    Click(form, "cmdF");
+    EXPECT_TRUE(Button(form, "cmdT")->isEnabled());
+    EXPECT_TRUE(Button(form, "cmdP")->isEnabled());
+    EXPECT_TRUE(Button(form, "cmdX")->isEnabled());
+    EXPECT_FALSE(Button(form, "cmdMF")->isVisible());
+    EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("lblRemX"))->isVisible());
+    // OK without a temperature names it and stays.
+    Click(form, "cmdOK");
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_EQ(test::recorder().shown[0].text, GetText(256));
+    Click(form, "cmdT");
+    Click(form, "cmdP");
+    Click(form, "cmdOK");
+    EXPECT_FALSE(gCancelled);
+    EXPECT_EQ(gUdeDraft.Code[0], "[WD3<T1:P1>]");
+    EXPECT_EQ(asked, QStringList({"PM", "T*", "P*"}));
+}
+
+TEST_F(PropertyCallDialogTest, AComponentMethodAsksForTheStreamAndACancelledPickChangesNothing)
+{
+    gUdeDraft.Name[0] = QStringLiteral("EM");
+    frmPropertyCall form(PropertyCallKind::Enthalpy);
+    form.show();
+    answers = {QStringLiteral("IG(T)"), QStringLiteral("S1"), QStringLiteral("T1")};
+    Click(form, "cmdF");
+    EXPECT_TRUE(Button(form, "cmdMF")->isVisible());
+    EXPECT_TRUE(Button(form, "cmdT")->isEnabled());
+    EXPECT_FALSE(Button(form, "cmdP")->isEnabled());
+    Click(form, "cmdMF");
+    Click(form, "cmdT");
+    // A cancelled method pick leaves the dialog as it was.
+    answers = {QString()};
+    Click(form, "cmdF");
+    EXPECT_EQ(form.method().text, "IG(T)");
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("txtT"))->text(), "T1");
+    Click(form, "cmdOK");
+    EXPECT_EQ(gUdeDraft.Code[0], "[F2<S1:IG:T1::>]");
+    EXPECT_EQ(asked, QStringList({"EM", "MF+", "T*", "EM"}));
+}

@@ -1,0 +1,117 @@
+// Accessories > User equations > Model on the open example: the token panel's
+// density button opens the program's own density dialog, and the call it
+// builds lands in the equation text.
+#include "main_window_fixture.h"
+
+#include "core/messages/form_registry.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/equations/selection/selection_request.h"
+#include "ui/equations/ude/frm_ude.h"
+#include "ui/equations/ude/token_panel.h"
+#include "ui/main/window/program_start.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <map>
+
+using namespace voran;
+
+namespace {
+
+using test::recorder;
+
+class EquationDialogsTest : public test::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        test::MainWindowTest::SetUp();
+        logIn("KELPO", "7");
+        openExample();
+        ASSERT_TRUE(window->isTaskShown());
+        for (const QString& name : registeredModalForms())
+            if (const ModalFormOpener* opener = findModalForm(name))
+                kept_[name] = *opener;
+        registerProgramForms();
+        recorder().clear();
+    }
+    void TearDown() override
+    {
+        for (const QString& name : registeredModalForms())
+            registerModalForm(name, kept_.count(name) ? kept_[name] : ModalFormOpener {});
+        test::MainWindowTest::TearDown();
+    }
+    // The form opens as the program opens it; `drive` acts on it once it shows.
+    static void OpenRegistered(const char* form, std::function<void(QWidget&)> drive)
+    {
+        const QString name = QLatin1String(form);
+        recorder().onModal(name, [drive, name] {
+            QTimer::singleShot(0, [drive] {
+                QWidget* shown = QApplication::activeModalWidget();
+                ASSERT_NE(shown, nullptr);
+                drive(*shown);
+            });
+            const ModalFormOpener* opener = findModalForm(name);
+            ASSERT_NE(opener, nullptr);
+            (*opener)();
+        });
+    }
+    static void Click(QWidget& form, const char* name)
+    {
+        auto* b = form.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private:
+    std::map<QString, ModalFormOpener> kept_;
+};
+
+}  // namespace
+
+TEST_F(EquationDialogsTest, TheDensityButtonInsertsTheCallOfTheDensityDialog)
+{
+    // The example measures no temperature or pressure: one of each joins it.
+    gTask.Temperatures.Count += 1;
+    gTask.Pressures.Count += 1;
+    ResizeModelArrays();
+    const QString t = QStringLiteral("TFEED");
+    const QString p = QStringLiteral("PFEED");
+    gTask.Temperatures.Name[gTask.Temperatures.Count] = t;
+    gTask.Pressures.Name[gTask.Pressures.Count] = p;
+    std::deque<QString> picks = {QStringLiteral("H2O(T,P)"), t, p};
+    QStringList asked;
+    recorder().onModal(QStringLiteral("frmSelec"), [&picks, &asked] {
+        asked.append(gSelection.Kind);
+        if (picks.empty())
+            return;
+        gSelection.Id = picks.front();
+        picks.pop_front();
+        gCancelled = false;
+    });
+    OpenRegistered("frmDens", [](QWidget& dialog) {
+        for (const char* b : {"cmdF", "cmdT", "cmdP", "cmdOK"})
+            Click(dialog, b);
+    });
+    QString text;
+    OpenRegistered("frmUDE", [&text](QWidget& editor) {
+        auto* ude = qobject_cast<frmUDE*>(&editor);
+        ASSERT_NE(ude, nullptr);
+        ude->cmdAdd_Click();
+        Click(*ude->tokenPanel(), "cmdD");
+        text = ude->findChild<QPlainTextEdit*>(QStringLiteral("txtCode"))->toPlainText();
+        recorder().scriptAnswer(MsgAnswer::Yes);
+        ude->reject();
+    });
+    item("mnuAccessoriesUE", 2)->setEnabled(true);
+    item("mnuAccessoriesUE", 2)->trigger();
+    EXPECT_EQ(text, QStringLiteral("[WD3<") + t + u':' + p + QStringLiteral(">]"));
+    EXPECT_EQ(asked, QStringList({"PM", "T*", "P*"}));
+}
