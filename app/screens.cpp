@@ -23,7 +23,12 @@
 // rubber segment and the green marker on the border of the node where it
 // may end) and background-picture (the flowsheet over its background
 // picture: the picture file PLANT.jpg of the program root stored in the
-// images database as the task's layout names it).
+// images database as the task's layout names it), language-dialog (Program >
+// Language over the task view), charset-dialog (its character-set and font
+// dialog opened from it), help-page (the Help button of the language dialog:
+// the help window on its page) and steam-calculator (Accessories >
+// Steam/water calculator with a temperature and a pressure typed: the
+// twelve result rows of H2O(T,P)).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -42,6 +47,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -198,12 +204,15 @@ int main(int argc, char* argv[])
     const bool dataReview = state == QLatin1String("data-review");
     const bool streamRoute = state == QLatin1String("stream-route");
     const bool background = state == QLatin1String("background-picture");
+    const bool languageState = state == QLatin1String("language-dialog") || state == QLatin1String("charset-dialog")
+                               || state == QLatin1String("help-page");
+    const bool steam = state == QLatin1String("steam-calculator");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || languageState || steam) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -405,8 +414,40 @@ int main(int argc, char* argv[])
             movePointer(flowsheet, QPointF(second.x(), rb.Top + 1));
         });
     }
+    if (languageState) {
+        // Program > Language; in the dialog, Charset & font or Help.
+        QTimer::singleShot(300, window, [window, state] {
+            if (state != QLatin1String("language-dialog")) {
+                QTimer::singleShot(500, [state] {
+                    QWidget* dialog = QApplication::activeModalWidget();
+                    if (!dialog || dialog->objectName() != QLatin1String("frmLang"))
+                        return;
+                    const int button = state == QLatin1String("charset-dialog") ? 1 : 2;
+                    if (auto* b = dialog->findChild<QPushButton*>(QStringLiteral("cmdButton_%1").arg(button)))
+                        b->click();
+                });
+            }
+            window->menuArray(QStringLiteral("mnuProgram")).at(1)->trigger();
+        });
+    }
+    if (steam) {
+        // The calculator opens on H2O(T,P): a temperature and a pressure in
+        // the task's units (C and bar) give superheated steam.
+        QTimer::singleShot(300, window, [window] {
+            QTimer::singleShot(500, [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                if (!dialog || dialog->objectName() != QLatin1String("frmH2O"))
+                    return;
+                if (auto* t = dialog->findChild<QLineEdit*>(QStringLiteral("txtT")))
+                    t->setText(QStringLiteral("250"));
+                if (auto* p = dialog->findChild<QLineEdit*>(QStringLiteral("txtP")))
+                    p->setText(QStringLiteral("10"));
+            });
+            window->menuArray(QStringLiteral("mnuAccessories")).at(11)->trigger();
+        });
+    }
     int status = 1;
-    QTimer::singleShot(calculated || values ? 4000 : 1200, &app, [&] {
+    QTimer::singleShot(calculated || values ? 4000 : languageState || steam ? 2500 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)

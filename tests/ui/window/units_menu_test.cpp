@@ -91,3 +91,52 @@ TEST_F(UnitsMenuTest, AnotherPeriodAloneKeepsTheValuesAndTakesThePeriod)
     EXPECT_EQ(gTask.Streams.MeasuredValue, before.Streams.MeasuredValue);
     EXPECT_EQ(gTask.InternalUnits, 0);
 }
+
+TEST_F(UnitsMenuTest, AnotherAtmosphericPressureCountsAsAChangeOnlyForAGaugeUnit)
+{
+    const auto dialogSetsAtmosphere = [] {
+        recorder().onModal("frmUnits", [] {
+            gTask.AtmPressure = 95000;
+            gEditAccepted = true;
+            gCancelled = false;
+        });
+    };
+    // Bar absolute: the atmosphere does not move the values, nothing is asked.
+    gTask.AtmPressure = 101325;
+    dialogSetsAtmosphere();
+    chooseUnits();
+    EXPECT_TRUE(recorder().shown.empty());
+
+    // Bar gauge: the same change asks to convert; going back restores it.
+    gTask.Units.Pressure = QStringLiteral("BARG");
+    gTask.AtmPressure = 101325;
+    const TaskModel before = gTask;
+    recorder().clear();
+    dialogSetsAtmosphere();
+    recorder().scriptAnswer(MsgAnswer::No);
+    recorder().scriptAnswer(MsgAnswer::Yes);
+    chooseUnits();
+    ASSERT_EQ(recorder().shown.size(), 2u);
+    EXPECT_EQ(recorder().shown[0].text, GetText(969) + "\r\n" + GetText(970));
+    EXPECT_EQ(gTask.AtmPressure, 101325);
+    EXPECT_EQ(gTask.Pressures.MeasuredValue, before.Pressures.MeasuredValue);
+}
+
+TEST_F(UnitsMenuTest, AConversionThatCannotBeMadeBringsBackTheTaskAndSaysSo)
+{
+    const TaskModel before = gTask;
+    recorder().onModal("frmUnits", [] {
+        gTask.Units.FlowRate = QStringLiteral("BUCKETS/H");
+        gTask.Units.Mass = QStringLiteral("BUCKETS");
+        gEditAccepted = true;
+        gCancelled = false;
+    });
+    recorder().scriptAnswer(MsgAnswer::Yes);
+    chooseUnits();
+    ASSERT_EQ(recorder().shown.size(), 2u);
+    EXPECT_TRUE(recorder().shown[1].text.startsWith(GetText(9411)));
+    EXPECT_EQ(gTask.Units, before.Units);
+    EXPECT_EQ(gTask.Streams.MeasuredValue, before.Streams.MeasuredValue);
+    EXPECT_EQ(gTask.Streams.MaxError, before.Streams.MaxError);
+    EXPECT_EQ(gTask.InternalUnits, 0);
+}

@@ -121,6 +121,9 @@ void frmGUI::mnuProgram_Click(int index)
         }
         ShowUserTaskStatus(this);
         break;
+    case 1:
+        ShowLanguageDialog();
+        break;
     case 2:
         // The dialog stores the new password and writes its logbook line.
         if (gUser.Id.isEmpty()) {
@@ -130,6 +133,10 @@ void frmGUI::mnuProgram_Click(int index)
         gPasswordMode = 1;
         messages().showModal(QStringLiteral("frmPass"));
         gPasswordMode = 0;
+        break;
+    case 4:
+        if (!messages().showModal(QStringLiteral("frmDocs")))
+            NotAvailableYet(menuArray(QStringLiteral("mnuProgram")).at(index)->text());
         break;
     case 5:
         if (!messages().showModal(QStringLiteral("frmAbout")))
@@ -187,8 +194,7 @@ void frmGUI::mnuProgramAdmin_Click(int index)
         RepairAndCompactDatabase(ImagesDatabasePath());
         return;
     }
-    if (QAction* a = menuArray(QStringLiteral("mnuProgramAdmin")).at(index))
-        NotAvailableYet(a->text());
+    RunAdministrationEditor(index);
 }
 
 void frmGUI::mnuSubmenu_Click(const QString& array, int index)
@@ -221,6 +227,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         if (change == UnitChange::PeriodChanged || change == UnitChange::Converted)
             setWindowTitle(GetFormCaption(true, true));
         area_->redraw();
+        return;
+    }
+    if (array == QLatin1String("mnuOptions")) {
+        mnuOptions_Click(index);
         return;
     }
     if (array == QLatin1String("mnuAccessories")) {
