@@ -432,14 +432,15 @@ int main(int argc, char* argv[])
     }
     if (steam) {
         // The calculator opens on H2O(T,P): a temperature and a pressure in
-        // the task's units (C and bar) give superheated steam.
+        // the task's units (C and bar) of compressed water, whose phase word
+        // shows in blue.
         QTimer::singleShot(300, window, [window] {
             QTimer::singleShot(500, [] {
                 QWidget* dialog = QApplication::activeModalWidget();
                 if (!dialog || dialog->objectName() != QLatin1String("frmH2O"))
                     return;
                 if (auto* t = dialog->findChild<QLineEdit*>(QStringLiteral("txtT")))
-                    t->setText(QStringLiteral("250"));
+                    t->setText(QStringLiteral("80"));
                 if (auto* p = dialog->findChild<QLineEdit*>(QStringLiteral("txtP")))
                     p->setText(QStringLiteral("10"));
             });

@@ -62,6 +62,13 @@ const char* codePageOf(int charset)
     }
 }
 
+// The sample from its first character on (the highest code).
+void ShowSample(QLineEdit* box, int charset)
+{
+    box->setText(CharsetSampleText(charset));
+    box->setCursorPosition(0);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -405,7 +412,7 @@ void frmCHSet::ShowInFont(int charset, const QString& fontName)
     cboFont_->setCurrentIndex(entry);
     busy_ = false;
     if (Text1_)
-        Text1_->setText(CharsetSampleText(charset));
+        ShowSample(Text1_, charset);
     ApplyFormFont(this, charset, kept, font().pointSizeF());
     FontCombosInSans(charset);
 }
@@ -429,7 +436,7 @@ void frmCHSet::cboCharSet_Click()
         return;
     }
     if (Text1_)
-        Text1_->setText(CharsetSampleText(charset));
+        ShowSample(Text1_, charset);
     ApplyFormFont(this, charset, font, this->font().pointSizeF());
     FontCombosInSans(charset);
 }
