@@ -3,6 +3,7 @@
 // back, leaves the task as it was.
 #include "main_window_fixture.h"
 
+#include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "taskfile/dialog_requests.h"
@@ -78,9 +79,11 @@ TEST_F(UnitsMenuTest, GoingBackOrNotApplyingLeavesTheTaskAsItWas)
 TEST_F(UnitsMenuTest, AnotherPeriodAloneKeepsTheValuesAndTakesThePeriod)
 {
     const TaskModel before = gTask;
+    const QString caption = window->windowTitle();
     recorder().onModal("frmUnits", [] {
         gTask.BalancingPeriod = 1440;
         gTask.StartingHour = QStringLiteral("6");
+        gTask.BalanceEnd = QStringLiteral("03.01.2024 06:00");
         gEditAccepted = true;
         gCancelled = false;
     });
@@ -90,6 +93,10 @@ TEST_F(UnitsMenuTest, AnotherPeriodAloneKeepsTheValuesAndTakesThePeriod)
     EXPECT_EQ(gTask.StartingHour, QStringLiteral("6"));
     EXPECT_EQ(gTask.Streams.MeasuredValue, before.Streams.MeasuredValue);
     EXPECT_EQ(gTask.InternalUnits, 0);
+    // The caption shows the new balance interval.
+    EXPECT_EQ(window->windowTitle(), GetFormCaption(true, true));
+    EXPECT_NE(window->windowTitle(), caption);
+    EXPECT_TRUE(window->windowTitle().endsWith("03.01.2024 06:00"));
 }
 
 TEST_F(UnitsMenuTest, AnotherAtmosphericPressureCountsAsAChangeOnlyForAGaugeUnit)
