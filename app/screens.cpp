@@ -423,7 +423,7 @@ int main(int argc, char* argv[])
                     if (!dialog || dialog->objectName() != QLatin1String("frmLang"))
                         return;
                     const int button = state == QLatin1String("charset-dialog") ? 1 : 2;
-                    if (auto* b = dialog->findChild<QPushButton*>(QStringLiteral("cmdButton_%1").arg(button)))
+                    if (auto* b = dialog->findChild<QPushButton*>(QStringLiteral("cmdButton(%1)").arg(button)))
                         b->click();
                 });
             }

@@ -3,7 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "core/messages/language_texts.h"
-#include "core/platform/platform_services.h"
+#include "support/recording_launcher.h"
 #include "core/task/string_table.h"
 #include "core/task/task_model.h"
 #include "taskfile/dialog_requests.h"
@@ -136,8 +136,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     recorder().onModal("frmLang", [] {});
     recorder().onModal("frmDocs", [] {});
     // The comment file goes to a launcher that only records.
-    const auto keptOpen = desktopServices().openTarget;
-    desktopServices().openTarget = [](const QString&) { return true; };
+    test::RecordingLauncher launcher;
     int commands = 0;
     int refusals = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",
@@ -231,7 +230,6 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
         }
     }
     EXPECT_GT(commands, 125);
-    desktopServices().openTarget = keptOpen;
     QFile::remove(gTaskFile.Folder + QStringLiteral("MASSBAL.TXT"));
     gGuiAction = ActNone;
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));

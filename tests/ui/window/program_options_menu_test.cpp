@@ -8,13 +8,12 @@
 #include "core/db/users_db.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
-#include "core/platform/platform_services.h"
+#include "support/recording_launcher.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -37,19 +36,9 @@ protected:
         logIn("KELPO", "7");
         openExample();
         recorder().clear();
-        keptOpen = desktopServices().openTarget;
-        desktopServices().openTarget = [this](const QString& target) {
-            opened << QUrl(target).toLocalFile();
-            return true;
-        };
     }
-    void TearDown() override
-    {
-        desktopServices().openTarget = keptOpen;
-        MainWindowTest::TearDown();
-    }
-    std::function<bool(const QString&)> keptOpen;
-    QStringList opened;
+    RecordingLauncher launcher;
+    QStringList& opened = launcher.opened;
 };
 
 TEST_F(ProgramOptionsMenuTest, UsersAreCompactedAfterTheirEditorAndOthersAreRefusedEvenCallingTheHandler)

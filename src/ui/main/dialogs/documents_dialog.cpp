@@ -7,6 +7,7 @@
 #include "core/platform/platform_services.h"
 #include "core/util/file_utils.h"
 #include "startup/login.h"
+#include "ui/main/window_helpers.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -56,7 +57,7 @@ frmDocs::frmDocs(QWidget* parent) : FormBase(QStringLiteral("frmDocs"), parent)
     auto* types = new QGridLayout(Frame2);
     for (int i = 0; i < 8; ++i) {
         Option2_[i] = new QRadioButton(QLatin1String(kCaptions[i]), Frame2);
-        Option2_[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
+        Option2_[i]->setObjectName(IndexedName("Option2", i));
         // Three columns, CHM alone in a fourth.
         if (i == 7)
             types->addWidget(Option2_[i], 0, 3);
@@ -167,11 +168,7 @@ void frmDocs::OpenDocument()
         Beep();
         return;
     }
-    messages().setBusy(true);
-    const bool opened = ShellOpenDocument(path);
-    messages().setBusy(false);
-    if (!opened)
-        Beep();
+    OpenWithDesktop(path);
 }
 
 bool frmDocs::eventFilter(QObject* watched, QEvent* event)

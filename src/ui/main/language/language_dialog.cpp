@@ -8,6 +8,7 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/main/language/charset_fonts.h"
 #include "ui/main/permissions.h"
+#include "ui/main/window_helpers.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -38,7 +39,7 @@ constexpr struct {
 QPushButton* addButton(QWidget* form, QHBoxLayout* row, int index, const QString& caption)
 {
     auto* button = new QPushButton(caption, form);
-    button->setObjectName(QStringLiteral("cmdButton_%1").arg(index));
+    button->setObjectName(IndexedName("cmdButton", index));
     button->setAutoDefault(false);
     row->addWidget(button);
     return button;
@@ -343,7 +344,7 @@ frmCHSet::frmCHSet(QWidget* parent) : FormBase(QStringLiteral("frmCHSet"), paren
         QPushButton* button = addButton(this, buttons, i, captions[i]);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); });
     }
-    findChild<QPushButton*>(QStringLiteral("cmdButton_0"))->setDefault(true);
+    findChild<QPushButton*>(IndexedName("cmdButton", 0))->setDefault(true);
     layout->addLayout(buttons, row, 0, 1, 2);
 
     int charset = gCfg.Charset;

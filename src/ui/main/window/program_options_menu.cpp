@@ -17,6 +17,7 @@
 #include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/permissions.h"
+#include "ui/main/window_helpers.h"
 #include "ui/main/window/main_window.h"
 
 #include <QAction>
@@ -134,11 +135,7 @@ void frmGUI::OpenCommentFile()
         return;
     }
     // The desktop's editor for text files opens it; no command line is built.
-    messages().setBusy(true);
-    const bool opened = ShellOpenDocument(path);
-    messages().setBusy(false);
-    if (!opened)
-        Beep();
+    OpenWithDesktop(path);
 }
 
 void frmGUI::RunAdministrationEditor(int index)

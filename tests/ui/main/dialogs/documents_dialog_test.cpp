@@ -2,7 +2,7 @@
 // sorted list, and what OK, Enter and a double click hand to the desktop (a
 // launcher that only records), never a program or script.
 #include "core/config/app_state.h"
-#include "core/platform/platform_services.h"
+#include "support/recording_launcher.h"
 #include "support/test_env.h"
 #include "ui/main/dialogs/documents_dialog.h"
 
@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -32,15 +31,9 @@ protected:
             file.write("x");
         }
         test::recorder().clear();
-        keptOpen = desktopServices().openTarget;
-        desktopServices().openTarget = [this](const QString& target) {
-            opened << QUrl(target).toLocalFile();
-            return true;
-        };
     }
     void TearDown() override
     {
-        desktopServices().openTarget = keptOpen;
         gFolders = keptFolders;
         test::recorder().clear();
     }
@@ -53,21 +46,21 @@ protected:
     }
 
     FolderSet keptFolders;
-    std::function<bool(const QString&)> keptOpen;
-    QStringList opened;
+    test::RecordingLauncher launcher;
+    QStringList& opened = launcher.opened;
 };
 
 TEST_F(DocumentsDialogTest, OpensOnPdfAndAllTypesListsEveryFileSorted)
 {
     frmDocs form;
-    EXPECT_TRUE(form.findChild<QRadioButton*>("Option2_1")->isChecked());
+    EXPECT_TRUE(form.findChild<QRadioButton*>("Option2(1)")->isChecked());
     EXPECT_EQ(form.listed(), (QStringList {"Balance.2024.notes.PDF", "manual.pdf"}));
     EXPECT_EQ(form.findChild<QListWidget*>("List1")->currentRow(), 0);
-    form.findChild<QRadioButton*>("Option2_0")->click();
+    form.findChild<QRadioButton*>("Option2(0)")->click();
     EXPECT_EQ(form.listed(), (QStringList {"Balance.2024.notes.PDF", "guide.html", "manual.pdf", "readme.txt",
                                            "report.pdf.exe", "setup.sh", "sheet.xls", "tool.exe"}));
     // No document of a type: an empty list and OK disabled.
-    form.findChild<QRadioButton*>("Option2_7")->click();
+    form.findChild<QRadioButton*>("Option2(7)")->click();
     EXPECT_TRUE(form.listed().isEmpty());
     EXPECT_FALSE(form.findChild<QPushButton*>("Command1")->isEnabled());
     EXPECT_TRUE(form.findChild<QPushButton*>("Command2")->isEnabled());
@@ -95,7 +88,7 @@ TEST_F(DocumentsDialogTest, ProgramsAndScriptsAreNeverStarted)
     QFile::setPermissions(gFolders.Docs + "guide.html",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     frmDocs form;
-    form.findChild<QRadioButton*>("Option2_0")->click();
+    form.findChild<QRadioButton*>("Option2(0)")->click();
     for (const char* name : {"tool.exe", "setup.sh", "report.pdf.exe", "guide.html"}) {
         choose(form, QLatin1String(name));
         form.OpenDocument();

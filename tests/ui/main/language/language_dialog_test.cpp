@@ -69,7 +69,7 @@ protected:
     }
     static void press(QWidget& form, int button)
     {
-        form.findChild<QPushButton*>(QStringLiteral("cmdButton_%1").arg(button))->click();
+        form.findChild<QPushButton*>(QStringLiteral("cmdButton(%1)").arg(button))->click();
     }
     std::function<void(frmCHSet&)> charsetStep;
     TypeCFG keptCfg;
@@ -145,7 +145,7 @@ TEST_F(LanguageDialogTest, ALanguageStoredOutOfRangeSelectsEnglishAndTheDefaults
     EXPECT_EQ(form.findChild<QLabel*>("lblCharset2")->text(), QString::number(GetFontCharset()));
     EXPECT_EQ(form.findChild<QLabel*>("lblFont2")->text(), QStringLiteral("Arial"));
     EXPECT_EQ(form.windowTitle(), GetText(176, 0).toUpper());
-    EXPECT_EQ(form.findChild<QPushButton*>("cmdButton_1")->text(), QStringLiteral("Charset && &font ..."));
+    EXPECT_EQ(form.findChild<QPushButton*>("cmdButton(1)")->text(), QStringLiteral("Charset && &font ..."));
     // Cancel gives the record back as it was.
     press(form, 3);
     EXPECT_EQ(gCfg.Language, 7);
@@ -206,7 +206,7 @@ TEST_F(LanguageDialogTest, TheCharacterSetChosenIsStoredAndCancelRestoresTheLang
         auto* charsets = form.findChild<QComboBox*>("cboCharSet");
         charsets->setCurrentIndex(charsets->findText("Arabic (178)"));
         emit charsets->activated(charsets->currentIndex());
-        form.findChild<QPushButton*>("cmdButton_0")->click();
+        form.findChild<QPushButton*>("cmdButton(0)")->click();
     };
     {
         frmLang form;
@@ -217,10 +217,10 @@ TEST_F(LanguageDialogTest, TheCharacterSetChosenIsStoredAndCancelRestoresTheLang
         // with the language chosen meanwhile.
         gCfg.Language = 0;
         charsetStep = [](frmCHSet& form) {
-            form.findChild<QPushButton*>("cmdButton_3")->click();
+            form.findChild<QPushButton*>("cmdButton(3)")->click();
             EXPECT_EQ(gCfg.Charset, GetFontCharset());
             EXPECT_EQ(gCfg.FontName, GetSansFontForCharset(GetFontCharset()));
-            form.findChild<QPushButton*>("cmdButton_2")->click();
+            form.findChild<QPushButton*>("cmdButton(2)")->click();
         };
         press(form, 1);
         EXPECT_EQ(gCfg.Charset, 0);
@@ -250,7 +250,7 @@ TEST_F(LanguageDialogTest, TheCharacterSetDialogOffersTheFontsOfTheSetAndShowsIt
     form.SelectCharsetEntry(222);
     EXPECT_EQ(charsets->currentText(), QStringLiteral("Cyrillic (204)"));
     EXPECT_EQ(test::recorder().beeps, 1);
-    form.findChild<QPushButton*>("cmdButton_2")->click();
+    form.findChild<QPushButton*>("cmdButton(2)")->click();
     EXPECT_TRUE(gCancelled);
     EXPECT_EQ(gCfg.Charset, 204);
 }
