@@ -49,9 +49,13 @@ constexpr AdminEditor kAdminEditors[] = {
     {11, "frmStraps", 3, "", "DATA", "STRAPS.MDB"},
 };
 
-qint16 toggled(qint16 flag)
+// A view switch of the Options menu: the flag turned over and the item
+// checked as it stands.
+void toggle(QAction* item, qint16& flag)
 {
-    return flag != 0 ? 0 : -1;
+    flag = flag != 0 ? 0 : -1;
+    item->setCheckable(true);
+    item->setChecked(flag != 0);
 }
 
 }  // namespace
@@ -91,22 +95,16 @@ void frmGUI::mnuOptions_Click(int index)
         }
         return;
     case kScrollbars:
-        gView.ScrollBars = toggled(gView.ScrollBars);
-        options.at(index)->setCheckable(true);
-        options.at(index)->setChecked(gView.ScrollBars != 0);
+        toggle(options.at(index), gView.ScrollBars);
         area_->updateScrollBars();
         cmdFocus_->setFocus();
         return;
     case kGridlines:
-        gView.Gridlines = toggled(gView.Gridlines);
-        options.at(index)->setCheckable(true);
-        options.at(index)->setChecked(gView.Gridlines != 0);
+        toggle(options.at(index), gView.Gridlines);
         area_->redraw();
         return;
     case kFlowrates:
-        gView.ShowValues = toggled(gView.ShowValues);
-        options.at(index)->setCheckable(true);
-        options.at(index)->setChecked(gView.ShowValues != 0);
+        toggle(options.at(index), gView.ShowValues);
         gPermanentBubbles = gView.ShowValues != 0 ? -1 : 0;
         area_->redraw();
         return;
