@@ -10,6 +10,7 @@
 #include "equations/checks/change_detection.h"
 #include "solver/equation_system.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/main/form_base.h"
 #include "ui/main/window_helpers.h"
 
 #include <QKeyEvent>
@@ -44,6 +45,8 @@ QPushButton* StandardButton(QDialog* dialog, const char* name, int text, const c
 EditorDialog::EditorDialog(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
+    // The configured font; the controls the editor adds take it from here.
+    ApplyFormFont(this);
     cmdOK_ = StandardButton(this, "cmdOK", 616, "OK");
     cmdCancel_ = StandardButton(this, "cmdCancel", 619, "Cancel");
     cmdHelp_ = StandardButton(this, "cmdHelp", 643, "Help");

@@ -34,6 +34,7 @@ frmMove::frmMove(QWidget* parent, std::function<void()> redraw, AvailableArea ar
     : QDialog(parent), redraw_(std::move(redraw)), area_(area)
 {
     setObjectName(QStringLiteral("frmMove"));
+    ApplyFormFont(this);
     setWindowTitle(GetText(1998));
     gCancelled = true;
     mSavedTask = gTask;

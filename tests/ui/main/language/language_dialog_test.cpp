@@ -271,6 +271,9 @@ TEST_F(LanguageDialogTest, ApplyCharsetAllRefontsEveryOpenWindow)
     EXPECT_EQ(window.font().family(), family);
     EXPECT_EQ(label.font().family(), family);
     EXPECT_TRUE(label.font().bold());
+    // A window opened afterwards takes the configured font as it loads.
+    frmCHSet later;
+    EXPECT_EQ(later.findChild<QLineEdit*>("Text4")->font().family(), family);
 }
 
 }  // namespace
