@@ -28,7 +28,8 @@
 // dialog opened from it), help-page (the Help button of the language dialog:
 // the help window on its page) and steam-calculator (Accessories >
 // Steam/water calculator with a temperature and a pressure typed: the
-// twelve result rows of H2O(T,P)).
+// twelve result rows of H2O(T,P)) and documents (Program > Documents over the
+// documents the script puts into DOCS).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -207,12 +208,13 @@ int main(int argc, char* argv[])
     const bool languageState = state == QLatin1String("language-dialog") || state == QLatin1String("charset-dialog")
                                || state == QLatin1String("help-page");
     const bool steam = state == QLatin1String("steam-calculator");
+    const bool documents = state == QLatin1String("documents");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || languageState || steam) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || languageState || steam || documents) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -447,8 +449,10 @@ int main(int argc, char* argv[])
             window->menuArray(QStringLiteral("mnuAccessories")).at(11)->trigger();
         });
     }
+    if (documents)
+        QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuProgram")).at(4)->trigger(); });
     int status = 1;
-    QTimer::singleShot(calculated || values ? 4000 : languageState || steam ? 2500 : 1200, &app, [&] {
+    QTimer::singleShot(calculated || values ? 4000 : languageState || steam || documents ? 2500 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)
