@@ -55,6 +55,14 @@ TEST(ContextHelp, PagesByLanguageWithTheirFallbacks)
     gCfg.Language = kept;
 }
 
+TEST(ContextHelp, ANegativeIdLeavesTheWindowsId)
+{
+    QWidget form;
+    SetHelpContextId(&form, 32);
+    SetHelpContextId(&form, -1);
+    EXPECT_EQ(HelpContextId(&form), 32);
+}
+
 TEST(ContextHelp, F1OnAWindowOpensItsPage)
 {
     const bool keptPreview = gKeyPreview;

@@ -134,6 +134,14 @@ TEST_F(ProgramOptionsMenuTest, ACommentFileIsMadeWithItsHeadingAndHandedToTheDes
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(recorder().beeps, 0);
     QFile::remove(comments);
+    // A file that cannot be made (its folder is gone) only beeps.
+    const QString folder = gTaskFile.Folder;
+    gTaskFile.Folder = freshFolder("gone") + "TASK/";
+    item("mnuOptions", 10)->trigger();
+    gTaskFile.Folder = folder;
+    EXPECT_EQ(recorder().beeps, 1);
+    EXPECT_TRUE(recorder().shown.empty());
+    EXPECT_EQ(opened.size(), 2);
 }
 
 TEST_F(ProgramOptionsMenuTest, TheTaskHeaderRenamesTheTitle)

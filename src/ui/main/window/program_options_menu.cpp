@@ -126,7 +126,7 @@ void frmGUI::OpenCommentFile()
     if (!QFileInfo::exists(path)) {
         QString heading = GetText(2308);
         heading.remove(QLatin1Char('&'));
-        AppendToLog(path, QStringList {heading, QString()});
+        AppendLinesToFile(path, QStringList {heading, QString()});
     }
     if (!QFileInfo::exists(path)) {
         Beep();
