@@ -174,6 +174,18 @@ TEST_F(ProgramOptionsMenuTest, ScrollBarsGridLinesAndValuesAreSwitchedAndChecked
     }
     EXPECT_EQ(gPermanentBubbles != 0, gView.ShowValues != 0);
     EXPECT_TRUE(recorder().shown.empty());
+    // The access mode checks the items as the view stands.
+    gView.Gridlines = -1;
+    gView.ShowValues = -1;
+    window->ApplyAccessMode();
+    EXPECT_TRUE(item("mnuOptions", 7)->isChecked());
+    EXPECT_TRUE(item("mnuOptions", 8)->isChecked());
+    EXPECT_NE(gPermanentBubbles, 0);
+    gView.Gridlines = 0;
+    gView.ShowValues = 0;
+    window->ApplyAccessMode();
+    EXPECT_FALSE(item("mnuOptions", 7)->isChecked());
+    EXPECT_EQ(gPermanentBubbles, 0);
 }
 
 }  // namespace
