@@ -1,5 +1,6 @@
 #include "ui/main/language/charset_fonts.h"
 
+#include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/messages/run_log.h"
 #include "ui/main/form_base.h"
@@ -96,11 +97,19 @@ void ApplyFormFont(QWidget* form, int charset, const QString& fontName, double p
     }
 }
 
+std::pair<int, QString> InterfaceCharsetAndFont()
+{
+    if (!gUser.Id.isEmpty() && !gUser.FontName.trimmed().isEmpty())
+        return {gUser.Charset, gUser.FontName};
+    return {gCfg.Charset, gCfg.FontName};
+}
+
 void ApplyCharsetAll()
 {
     WriteDebugLog({QStringLiteral("ApplyCharsetAll - in")});
+    const auto [charset, font] = InterfaceCharsetAndFont();
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        ApplyFormFont(window, gCfg.Charset, gCfg.FontName, 0);
+        ApplyFormFont(window, charset, font, 0);
         if (window->objectName() == QLatin1String("frmGUI") && flowsheetRedraw())
             flowsheetRedraw()();
     }
@@ -114,7 +123,10 @@ void setFlowsheetRedrawForFonts(std::function<void()> redraw)
 
 void InstallFormFonts()
 {
-    setFormFontHandler([](QWidget* form) { ApplyFormFont(form, gCfg.Charset, gCfg.FontName, 0); });
+    setFormFontHandler([](QWidget* form) {
+        const auto [charset, font] = InterfaceCharsetAndFont();
+        ApplyFormFont(form, charset, font, 0);
+    });
     setCharsetFontFinder([](int charset) { return FindFontForCharset(charset); });
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -38,8 +39,10 @@ QFont MakeFontForCharset(const QFont& base, int charset, const QString& fontName
 // The form and every control with a font of its own take the character set
 // and family; size 0 keeps each one's size.
 void ApplyFormFont(QWidget* form, int charset, const QString& fontName, double pointSize);
-// The configured font (CHARSET and FNAME of gCfg) on every open window, and
-// the flowsheet drawn again.
+// The character set and family the windows use: the logged-in user's own
+// when the user's settings name a font, else CHARSET and FNAME of gCfg.
+std::pair<int, QString> InterfaceCharsetAndFont();
+// That font on every open window, and the flowsheet drawn again.
 void ApplyCharsetAll();
 // How ApplyCharsetAll draws the main window's flowsheet again (installed by
 // the main window).

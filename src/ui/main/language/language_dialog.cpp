@@ -218,13 +218,13 @@ void frmLang::Accept()
 {
     hide();
     gUser.Language = gCfg.Language;
+    gUser.Version = gProgramVersion;
+    gUser.Charset = gCfg.Charset;
+    gUser.FontName = gCfg.FontName;
     ApplyCharsetAll();
     SetLanguageDialogCaptions();
     LoadCommonCaptions();
     gEditAccepted = true;
-    gUser.Version = gProgramVersion;
-    gUser.Charset = gCfg.Charset;
-    gUser.FontName = gCfg.FontName;
     if (!WriteMeridoSection(gUser.SettingsFile)) {
         Beep();
         done(QDialog::Accepted);
@@ -347,6 +347,8 @@ frmCHSet::frmCHSet(QWidget* parent) : FormBase(QStringLiteral("frmCHSet"), paren
     findChild<QPushButton*>(IndexedName("cmdButton", 0))->setDefault(true);
     layout->addLayout(buttons, row, 0, 1, 2);
 
+    LoadForm(kCharsetHelp);
+
     int charset = gCfg.Charset;
     QString font = gCfg.FontName;
     if (charset < 0) {
@@ -360,7 +362,6 @@ frmCHSet::frmCHSet(QWidget* parent) : FormBase(QStringLiteral("frmCHSet"), paren
     ShowInFont(charset, font);
     connect(cboCharSet_, &QComboBox::activated, this, [this] { cboCharSet_Click(); });
     connect(cboFont_, &QComboBox::activated, this, [this] { cboFont_Click(); });
-    LoadForm(kCharsetHelp);
     gCancelled = false;
     messages().setBusy(false);
 }

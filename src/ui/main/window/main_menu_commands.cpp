@@ -29,6 +29,7 @@
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_screen.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/language/charset_fonts.h"
 #include "ui/main/permissions.h"
 #include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_menu_tree.h"
@@ -115,6 +116,8 @@ void frmGUI::mnuProgram_Click(int index)
             EndProgram(1);
         }
         UpdateProgramMenu();
+        // The windows take the font of the user now logged in.
+        ApplyCharsetAll();
         if (mTaskShown && !gTaskFile.Name.isEmpty()) {
             gGuiMode = gTaskViewOnly ? GuiModeViewOnly : LimitEditModeByRights(GuiModeFull);
             RefreshMenuStates();

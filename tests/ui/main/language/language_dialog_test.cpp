@@ -255,6 +255,18 @@ TEST_F(LanguageDialogTest, TheCharacterSetDialogOffersTheFontsOfTheSetAndShowsIt
     EXPECT_EQ(gCfg.Charset, 204);
 }
 
+TEST_F(LanguageDialogTest, TheWindowsUseTheUsersFontWhenTheUsersSettingsNameOne)
+{
+    gCfg.Charset = 0;
+    gCfg.FontName = QStringLiteral("Arial");
+    EXPECT_EQ(InterfaceCharsetAndFont(), (std::pair<int, QString> {0, "Arial"}));
+    gUser.Charset = 204;
+    gUser.FontName = QStringLiteral("Arial CYR");
+    EXPECT_EQ(InterfaceCharsetAndFont(), (std::pair<int, QString> {204, "Arial CYR"}));
+    gUser.Id.clear();
+    EXPECT_EQ(InterfaceCharsetAndFont(), (std::pair<int, QString> {0, "Arial"}));
+}
+
 TEST_F(LanguageDialogTest, ApplyCharsetAllRefontsEveryOpenWindow)
 {
     QWidget window;
