@@ -172,12 +172,16 @@ TEST_F(LanguageDialogTest, OkOfAUserWritesOnlyTheUsersFileAndOfTheAdministratorA
     gUser.SettingsFile = gFolders.User + QStringLiteral("VUSER.CFG");
     gUser.Charset = 204;
     gUser.FontName = QStringLiteral("Arial CYR");
+    QWidget open;
+    open.show();
     {
         frmLang form;
         // The dialog starts from the user's own choice.
         EXPECT_EQ(form.findChild<QLabel*>("lblCharset2")->text(), QStringLiteral("204"));
         press(form, 0);
     }
+    // The windows open at OK are drawn in the font chosen.
+    EXPECT_EQ(open.font().family(), QStringLiteral("Arial CYR"));
     EXPECT_EQ(merido(gUser.SettingsFile, "CHARSET"), QStringLiteral("204"));
     EXPECT_EQ(merido(program, "CHARSET"), QStringLiteral("204"));
     EXPECT_EQ(merido(program, "FNAME"), QStringLiteral("Arial CYR"));
