@@ -64,8 +64,6 @@ private:
 EditorDialog::EditorDialog(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    // The configured font; the controls the editor adds take it from here.
-    ApplyFormFont(this);
     cmdOK_ = StandardButton(this, "cmdOK", 616, "OK");
     cmdCancel_ = StandardButton(this, "cmdCancel", 619, "Cancel");
     cmdHelp_ = StandardButton(this, "cmdHelp", 643, "Help");
