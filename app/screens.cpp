@@ -31,7 +31,13 @@
 // colour), gross-error-level (Calculation > Gross errors asking for the level
 // in the item picker), gross-error-report (the level proposed taken: the
 // report in the text browser) and classification (Calculation >
-// Classification: its report).
+// Classification: its report). Also language-dialog (Program > Language
+// over the task view), charset-dialog (its character-set and font dialog
+// opened from it), help-page (the Help button of the language dialog: the
+// help window on its page), steam-calculator (Accessories > Steam/water
+// calculator with a temperature and a pressure typed: the twelve result rows
+// of H2O(T,P)) and documents (Program > Documents over the documents the
+// script puts into DOCS).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
@@ -53,6 +59,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -214,13 +221,17 @@ int main(int argc, char* argv[])
                              || state == QLatin1String("gross-error-report") || state == QLatin1String("classification");
     const bool tracking = state == QLatin1String("tracking");
     const bool layoutDialog = state == QLatin1String("layout-dialog");
+    const bool languageState = state == QLatin1String("language-dialog") || state == QLatin1String("charset-dialog")
+                               || state == QLatin1String("help-page");
+    const bool steam = state == QLatin1String("steam-calculator");
+    const bool documents = state == QLatin1String("documents");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
-        || tracking || layoutDialog) {
+        || tracking || layoutDialog || languageState || steam || documents) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -463,8 +474,44 @@ int main(int argc, char* argv[])
         // coarse grid of the normal screens; it stays open for the picture.
         QTimer::singleShot(300, window, [window] { window->MenuItemClicked(QStringLiteral("mnuSystem"), 4); });
     }
+    if (languageState) {
+        // Program > Language; in the dialog, Charset & font or Help.
+        QTimer::singleShot(300, window, [window, state] {
+            if (state != QLatin1String("language-dialog")) {
+                QTimer::singleShot(500, [state] {
+                    QWidget* dialog = QApplication::activeModalWidget();
+                    if (!dialog || dialog->objectName() != QLatin1String("frmLang"))
+                        return;
+                    const int button = state == QLatin1String("charset-dialog") ? 1 : 2;
+                    if (auto* b = dialog->findChild<QPushButton*>(QStringLiteral("cmdButton(%1)").arg(button)))
+                        b->click();
+                });
+            }
+            window->menuArray(QStringLiteral("mnuProgram")).at(1)->trigger();
+        });
+    }
+    if (steam) {
+        // The calculator opens on H2O(T,P): a temperature and a pressure in
+        // the task's units (C and bar) of compressed water, whose phase word
+        // shows in blue.
+        QTimer::singleShot(300, window, [window] {
+            QTimer::singleShot(500, [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                if (!dialog || dialog->objectName() != QLatin1String("frmH2O"))
+                    return;
+                if (auto* t = dialog->findChild<QLineEdit*>(QStringLiteral("txtT")))
+                    t->setText(QStringLiteral("80"));
+                if (auto* p = dialog->findChild<QLineEdit*>(QStringLiteral("txtP")))
+                    p->setText(QStringLiteral("10"));
+            });
+            window->menuArray(QStringLiteral("mnuAccessories")).at(11)->trigger();
+        });
+    }
+    if (documents)
+        QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuProgram")).at(4)->trigger(); });
     int status = 1;
-    QTimer::singleShot(calculated || values || grossErrors || tracking ? 4000 : 1200, &app, [&] {
+    QTimer::singleShot(calculated || values || grossErrors || tracking ? 4000
+                       : languageState || steam || documents ? 2500 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)

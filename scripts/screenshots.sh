@@ -5,7 +5,8 @@
 # States: opening-screen, task-open, task-menu, view-only, calculated, data-review, task-small, node-symbol,
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
 # block-selected, block-drag, zoomed, stream-route, background-picture, gross-errors, gross-error-level,
-# gross-error-report, classification, tracking, layout-dialog.
+# gross-error-report, classification, tracking, layout-dialog, language-dialog, charset-dialog, help-page,
+# steam-calculator, documents.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
@@ -14,7 +15,7 @@ states=("$@")
 [ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated data-review task-small node-symbol values-flowrates
   values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
   stream-route background-picture gross-errors gross-error-level gross-error-report classification tracking
-  layout-dialog)
+  layout-dialog language-dialog charset-dialog help-page steam-calculator documents)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do
@@ -58,6 +59,14 @@ for state in "${states[@]}"; do
     # A drawing of a plant (ImageMagick) lies under the heater's flowsheet.
     bash "$here/scripts/plant-picture.sh" "$home/PLANT.jpg"
     sed -i 's/^"",0,0,0,0\r\?$/"PLANT",0,0,800,600\r/' "$home/TASK/$task.BDT"
+  fi
+  if [ "$state" = documents ]; then
+    # A few documents of several types in the DOCS folder.
+    mkdir -p "$home/DOCS"
+    for doc in "Operating manual.pdf" "Heat balance.2024.notes.pdf" "Release notes.txt" "Sampling points.xls" \
+      "Reconciliation basics.pdf"; do
+      printf 'x' > "$home/DOCS/$doc"
+    done
   fi
   printf '%s\r\n' "$home/TASK/$task.BDT" > "$home/CONF/VORAN.TSK"
   env -u QT_QPA_PLATFORM VORAN_HOME="$home" QT_FONT_DPI=96 QT_SCALE_FACTOR=1 \

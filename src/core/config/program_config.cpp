@@ -102,11 +102,44 @@ QString ConfigNumberText(double value)
 
 int GetFontCharset()
 {
+    // Text is Unicode here: the interface's character set is the western one.
     return 0;
+}
+
+namespace {
+
+// The character sets whose families are known by name; any other one takes
+// the first installed font that supports it.
+bool isNamedCharset(int charset)
+{
+    switch (charset) {
+    case 0: case 177: case 178: case 255: case 238: case 161: case 162: case 186: case 204: return true;
+    default: return false;
+    }
+}
+
+std::function<QString(int)>& charsetFontFinder()
+{
+    static std::function<QString(int)> finder;
+    return finder;
+}
+
+QString findFontForCharset(int charset)
+{
+    return charsetFontFinder() ? charsetFontFinder()(charset) : QString();
+}
+
+}  // namespace
+
+void setCharsetFontFinder(std::function<QString(int charset)> finder)
+{
+    charsetFontFinder() = std::move(finder);
 }
 
 QString GetSansFontForCharset(int charset)
 {
+    if (!isNamedCharset(charset))
+        return findFontForCharset(charset);
     switch (charset) {
     case 161: return QStringLiteral("Arial Greek");
     case 162: return QStringLiteral("Arial TUR");
@@ -118,6 +151,8 @@ QString GetSansFontForCharset(int charset)
 
 QString GetFixedFontForCharset(int charset)
 {
+    if (!isNamedCharset(charset))
+        return findFontForCharset(charset);
     switch (charset) {
     case 238: return QStringLiteral("Courier New CE");
     case 161: return QStringLiteral("Courier New Greek");

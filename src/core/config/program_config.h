@@ -114,11 +114,15 @@ bool SaveMeridoSection(const QString& path);
 QString ConfigNumberText(double value);
 
 // The character set of the system's standard font, and a sans-serif family for
-// a character set: the defaults of the interface font.
+// a character set: the defaults of the interface font. A character set without
+// a family of its own takes the first installed font that supports it (empty
+// when none does, or while no font finder is installed: batch runs).
 int GetFontCharset();
 QString GetSansFontForCharset(int charset);
 // The fixed-pitch family of a character set, for listings and grids.
 QString GetFixedFontForCharset(int charset);
+// Installed by the windows, which know the fonts of the screen.
+void setCharsetFontFinder(std::function<QString(int charset)> finder);
 
 // The recent-task list is re-created with PrevMax entries whenever the
 // configuration is loaded; its owner installs the routine here.

@@ -4,6 +4,7 @@
 #include "equations/rules/field_input.h"
 #include "properties/ui/h2o_export.h"
 #include "properties/units/task_units.h"
+#include "ui/main/form_base.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"
 
@@ -22,6 +23,8 @@
 namespace voran {
 
 namespace {
+
+constexpr int kSteamCalculatorHelp = 142;
 
 const H2OInput kInputs[kH2OInputCount] = {H2OInput::T, H2OInput::P, H2OInput::X};
 const char* const kLetters[kH2OInputCount] = {"T", "P", "X"};
@@ -65,6 +68,20 @@ frmH2O::frmH2O(const TaskUnits& units, const PressureReference& reference, QWidg
         ConnectInput(input);
     ShowState();
     busy_ = false;
+    ApplyFormFont(this);
+    SetHelpContextId(this, kSteamCalculatorHelp);
+    // F1 reaches the form from whichever control has the focus.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
+}
+
+void frmH2O::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        ShowFormHelp(this);
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
 }
 
 void frmH2O::BuildForm()
@@ -179,6 +196,10 @@ void frmH2O::ConnectInput(H2OInput input)
 
 bool frmH2O::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        ShowFormHelp(this);
+        return true;
+    }
     for (H2OInput input : kInputs) {
         InputRow& row = rows_[size_t(input)];
         if (watched == row.bar && event->type() == QEvent::FocusIn && !busy_) {

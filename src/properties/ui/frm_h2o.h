@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // F1 opens the calculator's help page.
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     struct InputRow {

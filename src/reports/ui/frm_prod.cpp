@@ -31,6 +31,7 @@ constexpr int kHelpContext = 141;
 frmProd::frmProd(int node, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProd"));
+    ApplyFormFont(this);
     BuildForm();
     view_.Load(node);
     for (int b = 0; b < ProductionView::kBlocks; ++b) {

@@ -36,7 +36,8 @@ constexpr const char* kHelpContextProperty = "helpContextId";
 
 void SetHelpContextId(QWidget* form, int contextId)
 {
-    if (form)
+    // A negative id leaves the window's id as it is.
+    if (form && contextId >= 0)
         form->setProperty(kHelpContextProperty, contextId);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/main/dialogs/about_box.h"
 #include "ui/main/dialogs/color_chooser.h"
 #include "ui/main/dialogs/date_dialog.h"
+#include "ui/main/dialogs/documents_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
 #include "ui/main/dialogs/login_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
@@ -12,6 +13,7 @@
 #include "ui/main/dialogs/settings_dialog.h"
 #include "ui/main/dialogs/text_browser.h"
 #include "ui/main/dialogs/users_dialog.h"
+#include "ui/main/language/language_dialog.h"
 #include "ui/main/pictures/frm_imag.h"
 #include "ui/main/pictures/frm_pict.h"
 
@@ -46,6 +48,9 @@ void registerSharedDialogs()
     registerForm<frmBrow>("frmBrow");
     registerForm<frmConf>("frmConf");
     registerForm<frmColor>("frmColor");
+    registerForm<frmLang>("frmLang");
+    registerForm<frmCHSet>("frmCHSet");
+    registerForm<frmDocs>("frmDocs");
     registerDateDialog();
     registerForm<frmPict>("frmPict");
     // The image library opens only over an images database it could open

@@ -1,11 +1,14 @@
 // Context help: the choice of the help system, the page of a context id in a
 // language, and F1 on a window opening its page.
+#include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "startup/program_windows.h"
 #include "support/test_env.h"
+#include "ui/main/dialogs/documents_dialog.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/form_base.h"
 #include "ui/main/help/context_help.h"
+#include "ui/main/language/language_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -53,6 +56,29 @@ TEST(ContextHelp, PagesByLanguageWithTheirFallbacks)
     gCfg.Language = 2;
     EXPECT_EQ(HelpPagePath(2, 12), QStringLiteral(":/help/0/12.html"));
     gCfg.Language = kept;
+}
+
+TEST(ContextHelp, TheLanguageCharacterSetAndDocumentsWindowsHaveTheirOwnPages)
+{
+    const FolderSet kept = gFolders;
+    gFolders.Docs = test::freshFolder("helpdocs");
+    frmLang language;
+    frmCHSet charset;
+    frmDocs documents;
+    gFolders = kept;
+    const std::pair<QWidget*, int> windows[] = {{&language, 32}, {&charset, 104}, {&documents, 108}};
+    for (const auto& [window, id] : windows) {
+        EXPECT_EQ(HelpContextId(window), id) << window->objectName().toStdString();
+        EXPECT_EQ(HelpPagePath(0, id), QStringLiteral(":/help/0/%1.html").arg(id));
+    }
+}
+
+TEST(ContextHelp, ANegativeIdLeavesTheWindowsId)
+{
+    QWidget form;
+    SetHelpContextId(&form, 32);
+    SetHelpContextId(&form, -1);
+    EXPECT_EQ(HelpContextId(&form), 32);
 }
 
 TEST(ContextHelp, F1OnAWindowOpensItsPage)

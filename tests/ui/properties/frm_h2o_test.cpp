@@ -4,6 +4,8 @@
 #include "properties/ui/h2o_export.h"
 #include "properties/units/task_units.h"
 #include "support/test_env.h"
+#include "ui/main/form_base.h"
+#include "ui/main/help/context_help.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -120,4 +122,19 @@ TEST(FrmH2O, ExcelButtonWritesTheResultTable)
     const QVariantList& phase = sheet.rows[kH2OExportHeadRow + 11];
     EXPECT_EQ(phase.value(1).toString(), QStringLiteral("ICE"));
     EXPECT_TRUE(sheet.rows[kH2OExportHeadRow + 2].value(1).isNull()) << "X is not shown in H2O(T,P)";
+}
+
+TEST(FrmH2O, F1OpensTheCalculatorsHelpPage)
+{
+    test::recorder().clear();
+    const TaskModel task = DefaultUnitsTask();
+    frmH2O form(task.Units, pressureReferenceOf(task));
+    EXPECT_EQ(HelpContextId(&form), 142);
+    QWidget* asked = nullptr;
+    setFormHelpHandler([&](QWidget* w) { asked = w; });
+    form.show();
+    QTest::keyClick(Control<QLineEdit>(form, "txtT"), Qt::Key_F1);
+    setFormHelpHandler({});
+    EXPECT_EQ(asked, &form);
+    EXPECT_EQ(HelpPagePath(0, 142), QStringLiteral(":/help/0/142.html"));
 }

@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "core/messages/language_texts.h"
+#include "support/recording_launcher.h"
 #include "core/task/string_table.h"
 #include "core/task/task_model.h"
 #include "taskfile/dialog_requests.h"
@@ -10,6 +11,7 @@
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/main/gui_state.h"
 
+#include <QFile>
 #include <QMenu>
 
 using namespace voran;
@@ -131,6 +133,10 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     recorder().onModal("frmUnits", [] {});
     recorder().onModal("frmNode2", [] {});
     recorder().onModal("frmEdit2", [] {});
+    recorder().onModal("frmLang", [] {});
+    recorder().onModal("frmDocs", [] {});
+    // The comment file goes to a launcher that only records.
+    test::RecordingLauncher launcher;
     int commands = 0;
     int refusals = 0;
     for (const auto& name : {"mnuProgram", "mnuProgramAdmin", "mnuTask", "mnuTaskImport", "mnuTaskHistory",
@@ -215,6 +221,13 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                                 : 1;
             if (n == "mnuNodes" && i == 7 && gTask.Components.Count < 2)
                 events = 2;
+            // The administration editors of the data sources and reference
+            // databases are asked for by name and, not there, say so.
+            if (n == "mnuProgramAdmin" && ((i >= 1 && i <= 11) && i != 3 && i != 7))
+                events = 2;
+            // The view switches and the comment file show nothing.
+            if (n == "mnuOptions" && (i == 6 || i == 7 || i == 8 || i == 10))
+                events = 0;
             // Printing offers the installed printers; without any it beeps.
             if (n == "mnuSystemPrint") {
                 events = ItemRowCount(ListPrinters()) > 0 ? 1 : 0;
@@ -226,6 +239,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
         }
     }
     EXPECT_GT(commands, 125);
+    QFile::remove(gTaskFile.Folder + QStringLiteral("MASSBAL.TXT"));
     gGuiAction = ActNone;
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmNode2"));

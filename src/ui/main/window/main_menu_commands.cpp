@@ -29,6 +29,7 @@
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_screen.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/language/charset_fonts.h"
 #include "ui/main/permissions.h"
 #include "ui/main/pictures/image_library.h"
 #include "ui/main/window/main_menu_tree.h"
@@ -118,11 +119,16 @@ void frmGUI::mnuProgram_Click(int index)
             EndProgram(1);
         }
         UpdateProgramMenu();
+        // The windows take the font of the user now logged in.
+        ApplyCharsetAll();
         if (mTaskShown && !gTaskFile.Name.isEmpty()) {
             gGuiMode = gTaskViewOnly ? GuiModeViewOnly : LimitEditModeByRights(GuiModeFull);
             RefreshMenuStates();
         }
         ShowUserTaskStatus(this);
+        break;
+    case 1:
+        ShowLanguageDialog();
         break;
     case 2:
         // The dialog stores the new password and writes its logbook line.
@@ -133,6 +139,10 @@ void frmGUI::mnuProgram_Click(int index)
         gPasswordMode = 1;
         messages().showModal(QStringLiteral("frmPass"));
         gPasswordMode = 0;
+        break;
+    case 4:
+        if (!messages().showModal(QStringLiteral("frmDocs")))
+            NotAvailableYet(menuArray(QStringLiteral("mnuProgram")).at(index)->text());
         break;
     case 5:
         if (!messages().showModal(QStringLiteral("frmAbout")))
@@ -190,8 +200,7 @@ void frmGUI::mnuProgramAdmin_Click(int index)
         RepairAndCompactDatabase(ImagesDatabasePath());
         return;
     }
-    if (QAction* a = menuArray(QStringLiteral("mnuProgramAdmin")).at(index))
-        NotAvailableYet(a->text());
+    RunAdministrationEditor(index);
 }
 
 void frmGUI::mnuSubmenu_Click(const QString& array, int index)
@@ -224,6 +233,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         if (change == UnitChange::PeriodChanged || change == UnitChange::Converted)
             setWindowTitle(GetFormCaption(true, true));
         area_->redraw();
+        return;
+    }
+    if (array == QLatin1String("mnuOptions")) {
+        mnuOptions_Click(index);
         return;
     }
     if (array == QLatin1String("mnuAccessories")) {

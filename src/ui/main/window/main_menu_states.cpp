@@ -12,6 +12,7 @@
 #include "solver/equation_system.h"
 #include "taskfile/main_status.h"
 #include "taskfile/task_family.h"
+#include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_menu_tree.h"
@@ -362,6 +363,9 @@ void frmGUI::ApplyAccessMode()
     for (int i : {6, 7, 8})
         options.at(i)->setCheckable(true);
     options.at(6)->setChecked(area_->scrollBars());
+    options.at(7)->setChecked(gView.Gridlines != 0);
+    options.at(8)->setChecked(gView.ShowValues != 0);
+    gPermanentBubbles = gView.ShowValues != 0 ? -1 : 0;
 }
 
 void frmGUI::LockMenusForStreamDrawing(bool on)

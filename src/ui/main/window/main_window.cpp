@@ -25,8 +25,10 @@
 #include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_menu_tree.h"
+#include "ui/main/form_base.h"
 #include "ui/main/window/tracking_panel.h"
 #include "ui/main/help/context_help.h"
+#include "ui/main/language/charset_fonts.h"
 #include "ui/main/title_picture.h"
 #include "ui/main/window_helpers.h"
 
@@ -321,6 +323,10 @@ void frmGUI::Load()
     messages().setBusy(true);
     // The help system is decided once, here; it sets gKeyPreview.
     InstallContextHelp();
+    // Every window takes the configured font when it loads, this one too.
+    InstallFormFonts();
+    setFlowsheetRedrawForFonts([this] { area_->redraw(); });
+    ApplyFormFont(this);
     gOutlineColour = 0;
     gLastErrorTitle = GetText(1);
     SetMainStatusWindow(this);

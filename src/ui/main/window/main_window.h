@@ -108,6 +108,18 @@ public:
     bool OpenSettings(int page, bool forTask);
     void mnuAccessories_Click(int index);
     void mnuAccessoriesUE_Click(int index);
+    // Options items of the task view other than the settings and the units:
+    // Language, Task header, Scrollbars, Gridlines, Flowrates, Comments.
+    void mnuOptions_Click(int index);
+    // Program > Language and Options > Language: the language dialog, then
+    // the menus and the opening screen in the language chosen.
+    void ShowLanguageDialog();
+    // Options > Comments: the task's comment file, created with its heading
+    // when missing, handed to the desktop's editor.
+    void OpenCommentFile();
+    // Administration items whose editors come with the data sources and the
+    // reference databases: the editor, then its database compacted.
+    void RunAdministrationEditor(int index);
     // Flowsheet > Screen: 0 Match 1 screen, 1 Normal size, 2 Zoom, 3 Move
     // area, 4 Working area, 6 To clipboard.
     void mnuSystemZoom_Click(int index);

@@ -10,6 +10,8 @@
 #include "equations/checks/change_detection.h"
 #include "properties/units/task_conversion.h"
 #include "properties/units/unit_factor_cache.h"
+#include "properties/units/task_units.h"
+#include "properties/units/unit_factors.h"
 #include "core/task/measurement_text.h"
 #include "solver/equation_system.h"
 #include "solver/variable_utilities.h"
@@ -19,16 +21,20 @@ namespace voran {
 
 namespace {
 
-// What decides whether the values must be converted.
+// What decides whether the values must be converted: the units, and the
+// zero of the pressure unit in pascals (single precision), which moves with
+// the atmospheric pressure only for a gauge unit.
 struct UnitsSignature {
     TaskUnits units;
-    double atmPressure = 0;
+    float pressureZero = 0;
     bool operator==(const UnitsSignature&) const = default;
 };
 
 UnitsSignature SignatureOf(const TaskModel& task)
 {
-    return {task.Units, task.AtmPressure};
+    double offset = 0;
+    double factor = 1;
+    return {task.Units, float(PressureToPascal(task.Units.Pressure, 0.0, pressureReferenceOf(task), offset, factor))};
 }
 
 }  // namespace
@@ -80,10 +86,21 @@ UnitChange ChangeTaskUnits()
         const QString question = GetText(969) + QStringLiteral("\r\n") + GetText(970);
         if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, GetFormCaption(true, true)) == MsgAnswer::Yes) {
             PrepareUnitFactors();
-            if (ConvertTaskValues(false, false) && UpdateMeasurementTextUnits())
+            TaskConversionError error;
+            if (ConvertTaskValues(gTask, false, false, &error) && UpdateMeasurementTextUnits()) {
                 gTask.InternalUnits = 0;
-            CopyTolerancesFrom(copy);
-            return UnitChange::Converted;
+                CopyTolerancesFrom(copy);
+                return UnitChange::Converted;
+            }
+            // The task never stays in internal units: it comes back as it was.
+            restore();
+            QString label;
+            gAppState.TaskModified = IsBDTChanged(gTaskSaved, label);
+            QString text = GetText(9411);
+            if (!error.unit.isEmpty())
+                text += QStringLiteral("\r\n") + GetText(9412) + QStringLiteral(": ") + error.unit;
+            MsgBox(text, MsgButtons::Ok, MsgIcon::Exclamation, GetFormCaption(true, true));
+            return UnitChange::Restored;
         }
         if (MsgBox(GetText(971), MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes) {
             restore();

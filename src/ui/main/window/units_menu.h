@@ -1,9 +1,11 @@
 #pragma once
 // Options > Units: the task's values go into internal units, the units
-// dialog opens, and when the dialog changed the units (or the atmospheric
-// pressure) the values are converted into the new units after the user
-// agrees; otherwise the task comes back as it was, keeping the balancing
-// period and the data time set in the dialog.
+// dialog opens, and when the dialog changed the units (or, under a gauge
+// pressure unit, the atmospheric pressure) the values are converted into the
+// new units after the user agrees; otherwise the task comes back as it was,
+// keeping the balancing period and the data time set in the dialog. A
+// conversion that cannot be made brings the task back too and says so: the
+// task never stays in internal units.
 
 namespace voran {
 
