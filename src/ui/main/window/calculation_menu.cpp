@@ -17,6 +17,7 @@
 #include "core/util/text_utils.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/task_check.h"
+#include "scenarios/variant_services.h"
 #include "solver/results/errors_warnings.h"
 #include "solver/run_base.h"
 #include "taskfile/dialog_requests.h"
@@ -60,7 +61,7 @@ bool frmGUI::IsSolverStarted()
     // lets the user change them. Where it is not part of the program, the
     // run takes the proposal as it is, as a batch run does.
     if (!findModalForm(QStringLiteral("frmSolver"))) {
-        PrepareSolverSettings(0, gTask.Components.Count > 1 ? 1 : 0, true);
+        PrepareSolverSettings(gTask.Variant.Id, gTask.Components.Count > 1 ? 1 : 0, true);
         return true;
     }
     const EditContext kept = gEdit;
@@ -81,7 +82,11 @@ void frmGUI::SingleRun(qint64& fileBytes)
     ShowMainStatus(GetText(1013));
     fileBytes = fileLength(gRunFiles.RunLog);
     if (gTask.Variant.Id > 0) {
-        NotAvailableYet(QStringLiteral("The calculation of a task variant"));
+        ShowMainStatus(GetText(2058) + QStringLiteral(": ") + GetText(1013));
+        bool changed = false;
+        CalculateVariantWithImport(gTask.Variant.Id, this, changed);
+        if (changed)
+            SaveVariantTaskCopy(this);
     } else {
         const int code = RunBase();
         gGuiAction = ActNone;
@@ -249,6 +254,9 @@ void frmGUI::mnuSolver_Click(int index)
         break;
     case menu::kCalcWarnings:
         BrowseTextFile(gRunFiles.Warnings);
+        break;
+    case menu::kCalcVariants:
+        EnterVariantView();
         break;
     default:
         if (!RunSolverAnalysis(index))

@@ -85,6 +85,9 @@ void frmGUI::BuildMenus()
         top.items.push_back(action);
     }
     BuildVariantRunMenus();
+    // Opening a run submenu of the variant view prepares its items.
+    connect(menuArray(QStringLiteral("mnuVariSolver")).menu, &QMenu::aboutToShow, this, [this] { mnuVariants_Click(3); });
+    connect(menuArray(QStringLiteral("mnuVariSolver2")).menu, &QMenu::aboutToShow, this, [this] { mnuVariants_Click(4); });
 }
 
 void frmGUI::caption(const QString& array, int index, const QString& text)
