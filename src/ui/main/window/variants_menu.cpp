@@ -79,6 +79,10 @@ void frmGUI::EnterVariantView()
 
 void frmGUI::mnuVariants_Click(int index)
 {
+    // Only Open is reached outside the view (from Calculation > Variants...);
+    // the other commands work on the view's held variant and base task.
+    if (index != 0 && !gVariantMode && gGuiMode != GuiModeVariant)
+        return;
     const TaskModel copy = gTask;
     const int count = GetVariantCount();
     QAction* top = menuArray(QStringLiteral("mnuGUI")).at(menu::kVariants);
