@@ -25,16 +25,22 @@
 // picture: the picture file PLANT.jpg of the program root stored in the
 // images database as the task's layout names it).
 #include "core/config/app_state.h"
+#include "core/config/run_flags.h"
+#include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "core/db/sql_variants.h"
+#include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
 #include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
+#include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/pictures/image_library.h"
+#include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/program_start.h"
 
@@ -198,12 +204,14 @@ int main(int argc, char* argv[])
     const bool dataReview = state == QLatin1String("data-review");
     const bool streamRoute = state == QLatin1String("stream-route");
     const bool background = state == QLatin1String("background-picture");
+    const bool variantView = state == QLatin1String("variant-view");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background
+        || variantView) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -239,6 +247,38 @@ int main(int argc, char* argv[])
             window->mnuSolver_Click(0);
             confirm.stop();
             window->mnuSolver_Click(2);
+        });
+    }
+    if (variantView) {
+        // Two stored variants; the variants dialog (not part of the program
+        // yet) stands in by opening the second. The solved task enters the
+        // view, and the Variants menu is shown open on its Calculate submenu.
+        Db db;
+        if (OpenVariantsDatabase(db, true)) {
+            ExecuteDML(db, SqlInsertVariant(1, QStringLiteral("Summer load"), 0), false);
+            ExecuteDML(db, SqlInsertVariant(2, QStringLiteral("Winter load"), 5), false);
+            db.close();
+        }
+        registerModalForm(QStringLiteral("frmVari"), [] {
+            gTask.Variant.Id = 2;
+            gTask.Variant.Description = QStringLiteral("Winter load");
+            gTask.Variant.Param = 5;
+            gVariantMode = true;
+            gCancelled = false;
+        });
+        QTimer::singleShot(300, window, [window] {
+            calculate(window);
+            window->mnuSolver_Click(menu::kCalcVariants);
+            QMenu* variants = window->menuArray(QStringLiteral("mnuVariants")).menu;
+            const QRect bar = window->menuBar()->actionGeometry(variants->menuAction());
+            variants->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
+            QTimer::singleShot(300, window, [variants] {
+                QMenu* run = qobject_cast<QMenu*>(variants->actions().at(3)->menu());
+                if (!run)
+                    return;
+                variants->setActiveAction(variants->actions().at(3));
+                run->popup(variants->mapToGlobal(variants->actionGeometry(variants->actions().at(3)).topRight()));
+            });
         });
     }
     if (dataReview) {
@@ -406,7 +446,7 @@ int main(int argc, char* argv[])
         });
     }
     int status = 1;
-    QTimer::singleShot(calculated || values ? 4000 : 1200, &app, [&] {
+    QTimer::singleShot(calculated || values || variantView ? 4000 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)

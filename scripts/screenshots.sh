@@ -4,7 +4,7 @@
 #   bash scripts/screenshots.sh [STATE...]
 # States: opening-screen, task-open, task-menu, view-only, calculated, data-review, task-small, node-symbol,
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
-# block-selected, block-drag, zoomed, stream-route, background-picture.
+# block-selected, block-drag, zoomed, stream-route, background-picture, variant-view.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
@@ -12,7 +12,7 @@ VORAN_CMAKE_ARGS=${VORAN_CMAKE_ARGS:-"-DVORAN_BUILD_BENCH=OFF"} bash "$here/scri
 states=("$@")
 [ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated data-review task-small node-symbol values-flowrates
   values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
-  stream-route background-picture)
+  stream-route background-picture variant-view)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do

@@ -1,6 +1,7 @@
 #include "scenarios/variant_services.h"
 
 #include "core/appinfo/not_yet_available.h"
+#include "core/db/db_openers.h"
 #include "scenarios/variants_db.h"
 
 namespace voran {
@@ -13,7 +14,12 @@ VariantMachinery& variantMachinery()
 
 int GetVariantCount()
 {
-    return int(VariantListLines(1, false).size());
+    // A database opened only to count is closed again.
+    const bool wasOpen = gVariantsDb.database.isOpen();
+    const int count = int(VariantListLines(1, false).size());
+    if (!wasOpen)
+        CloseVariantsDb();
+    return count;
 }
 
 bool SwitchVariantData(StatusPanels* form, int variantId)
