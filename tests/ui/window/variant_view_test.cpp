@@ -163,6 +163,19 @@ TEST_F(VariantViewTest, EachRunSubmenuSetsItsTagAndEnablesOnlyItsOwnAnalyses)
     EXPECT_EQ(gRunFiles.ResultListing, gFolders.Task + "MASSBAL.RES");
 }
 
+TEST_F(VariantViewTest, ARunSubmenuWithoutStoredVariantsBeepsAndKeepsTheTags)
+{
+    enter();
+    emit window->menuArray("mnuVariSolver").menu->aboutToShow();
+    CloseVariantsDb();
+    ASSERT_TRUE(QFile::remove(gFolders.Task + "MASSBAL@V.DB"));
+    recorder().clear();
+    emit window->menuArray("mnuVariSolver2").menu->aboutToShow();
+    EXPECT_EQ(recorder().beeps, 1);
+    EXPECT_EQ(item("mnuGUI", menu::kVariants)->property("tag").toString(), QStringLiteral("3"));
+    EXPECT_FALSE(item("mnuVariSolver2", 0)->isEnabled());
+}
+
 TEST_F(VariantViewTest, CalculateWithImportImportsIntoTheBaseTaskFirst)
 {
     enter();

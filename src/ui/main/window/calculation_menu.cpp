@@ -33,7 +33,6 @@
 #include "ui/main/window/main_window.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QPushButton>
 
 namespace voran {
@@ -41,12 +40,6 @@ namespace voran {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-qint64 fileLength(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
-}
 
 bool variantResultHeld()
 {
@@ -80,7 +73,7 @@ void frmGUI::SingleRun(qint64& fileBytes)
     setWindowTitle(GetFormCaption(true, true));
     refresh();
     ShowMainStatus(GetText(1013));
-    fileBytes = fileLength(gRunFiles.RunLog);
+    fileBytes = FileLength(gRunFiles.RunLog);
     if (gTask.Variant.Id > 0) {
         ShowMainStatus(GetText(2058) + QStringLiteral(": ") + GetText(1013));
         bool changed = false;
@@ -137,7 +130,7 @@ void frmGUI::Calculate(StatusPanels* previousCaller)
     // The unmeasured variables no measurement determines, with their uses.
     int errorCode = 0;
     BuildErrorsWarningsText(log, errorCode);
-    if (fileLength(log) <= fileBytes)
+    if (FileLength(log) <= fileBytes)
         return;
     BrowseTextFile(log);
     // The first run that had something to say leaves its log as the task's

@@ -13,6 +13,7 @@
 #include "core/messages/run_log.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
+#include "core/util/file_utils.h"
 #include "core/task/variable_access.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/task_check.h"
@@ -36,19 +37,12 @@
 #include "ui/main/window/source_editors.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace voran {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-qint64 fileLength(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
-}
 
 // The import's tables start and end every import empty.
 void emptyImportTables()
@@ -89,7 +83,7 @@ ImportOutcome frmGUI::SingleImport()
     gTask.BalanceEnd.clear();
     WriteErrorsWarnings(log, true, QString());
     gTask.BalanceEnd = dataTime;
-    const qint64 logBytes = fileLength(log);
+    const qint64 logBytes = FileLength(log);
 
     const TaskModel before = gTask;
     emptyImportTables();
@@ -124,7 +118,7 @@ ImportOutcome frmGUI::SingleImport()
         }
     }
     CloseSourceConnections();
-    if (fileLength(log) > logBytes)
+    if (FileLength(log) > logBytes)
         BrowseTextFile(log);
     if (!message.isEmpty())
         ShowInfo(message, GetFormCaption(false, true));

@@ -11,6 +11,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
+#include "core/util/file_utils.h"
 #include "equations/checks/task_check.h"
 #include "exchange/measured_import.h"
 #include "scenarios/variant_services.h"
@@ -26,7 +27,6 @@
 #include "ui/main/window/main_window.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace voran {
 
@@ -34,12 +34,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const char kTag[] = "tag";
-
-qint64 fileLength(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
-}
 
 // The held variant of the task takes that of another task record.
 void holdVariantOf(const TaskModel& other)
@@ -94,7 +88,7 @@ void frmGUI::mnuVariants_Click(int index)
         gCancelled = true;
         const bool shown = messages().showModal(QStringLiteral("frmVari"));
         if (!shown)
-            NotAvailableYet(GetText(2043));
+            NotAvailableYet(menuArray(QStringLiteral("mnuSolver")).at(menu::kCalcVariants)->text());
         if (shown && !gCancelled) {
             if (gTask.Variant.Id != gVariantResult.Variant.Id)
                 gTask.Solved = 0;
@@ -244,7 +238,7 @@ void frmGUI::RunVariant()
     gTask = gVariantResult;
     area_->redraw();
     ShowMainStatus(statusText);
-    if (fileLength(log) > fileBytes)
+    if (FileLength(log) > fileBytes)
         BrowseTextFile(log);
     for (const char* run : {"mnuVariSolver", "mnuVariSolver2"})
         menuArray(QLatin1String(run)).at(0)->setProperty(kTag, QStringLiteral("0"));
