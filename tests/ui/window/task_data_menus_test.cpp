@@ -8,7 +8,6 @@
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
-#include "core/task/task_sizing.h"
 #include "exchange/measured_import.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
@@ -194,12 +193,7 @@ TEST_F(TaskDataMenusTest, ExportVariablesLeavesTheTasksExportTargetUnchanged)
 
 TEST_F(TaskDataMenusTest, ImportAndExportRefusesAnInconsistentTask)
 {
-    EquationList& e = gTask.Equations;
-    const int i = ++e.Count;
-    ResizeModelArrays();
-    e.Name[i] = QStringLiteral("UE1");
-    e.Code[i] = QStringLiteral("([S<1>]-[S<2>]");
-    e.Kind[i] = kEquationBalance;
+    addUnparsableEquation();
     window->MenuItemClicked("mnuTaskImport", 1);
     ASSERT_EQ(recorder().shown.size(), 1u);
     EXPECT_EQ(recorder().shown[0].text, GetText(775) + "\r\n" + GetText(422));

@@ -10,7 +10,6 @@
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
-#include "core/task/task_sizing.h"
 #include "exchange/measured_import.h"
 #include "scenarios/variant_services.h"
 #include "scenarios/variants_db.h"
@@ -92,12 +91,7 @@ protected:
 
 TEST_F(VariantViewTest, AnInconsistentTaskCannotEnterTheView)
 {
-    EquationList& e = gTask.Equations;
-    const int i = ++e.Count;
-    ResizeModelArrays();
-    e.Name[i] = QStringLiteral("UE1");
-    e.Code[i] = QStringLiteral("([S<1>]-[S<2>]");
-    e.Kind[i] = kEquationBalance;
+    addUnparsableEquation();
     gTaskSaved = gTask;
     enter();
     ASSERT_EQ(recorder().shown.size(), 1u);
