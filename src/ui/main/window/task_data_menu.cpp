@@ -254,11 +254,19 @@ void frmGUI::mnuTaskHistory_Click(int index)
 
 namespace {
 
-// Variables deleted since the last save must leave the history before a
-// report or a yield reads it.
-bool deletedVariablesSaved(frmGUI& window)
+// The report manager or the yields window, opened to create (item 0), to
+// view (1) or to configure (3). Variables deleted since the last save must
+// leave the history before either reads it: declining the save opens
+// nothing. False when the form is not part of the program.
+bool openManager(frmGUI& window, int index, const QString& formName, const QString& configureCode)
 {
-    return gTask.DeletedVariables.size() <= 1 || window.AskSaveTaskChanges();
+    if (gTask.DeletedVariables.size() > 1 && !window.AskSaveTaskChanges())
+        return true;
+    gEdit = EditContext {};
+    gEdit.Kind = index == 0 ? 0 : index == 1 ? 1 : 2;
+    if (gEdit.Kind == 2)
+        gEdit.GridKind = configureCode;
+    return messages().showModal(formName);
 }
 
 }  // namespace
@@ -266,24 +274,14 @@ bool deletedVariablesSaved(frmGUI& window)
 void frmGUI::mnuTaskReports_Click(int index)
 {
     QAction* item = menuArray(QStringLiteral("mnuTaskReports")).at(index);
-    if (!item || item->isSeparator() || !deletedVariablesSaved(*this))
-        return;
-    gEdit = EditContext {};
-    gEdit.Kind = index == 0 ? 0 : index == 1 ? 1 : 2;
-    if (!messages().showModal(QStringLiteral("frmRep")))
+    if (item && !item->isSeparator() && !openManager(*this, index, QStringLiteral("frmRep"), QString()))
         NotAvailableYet(item->text());
 }
 
 void frmGUI::mnuTaskYields_Click(int index)
 {
     QAction* item = menuArray(QStringLiteral("mnuTaskYields")).at(index);
-    if (!item || item->isSeparator() || !deletedVariablesSaved(*this))
-        return;
-    gEdit = EditContext {};
-    gEdit.Kind = index == 0 ? 0 : index == 1 ? 1 : 2;
-    if (gEdit.Kind == 2)
-        gEdit.GridKind = QStringLiteral("N");
-    if (!messages().showModal(QStringLiteral("frmYld")))
+    if (item && !item->isSeparator() && !openManager(*this, index, QStringLiteral("frmYld"), QStringLiteral("N")))
         NotAvailableYet(item->text());
 }
 
