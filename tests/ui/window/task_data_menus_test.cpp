@@ -237,6 +237,24 @@ TEST_F(TaskDataMenusTest, CompactDatabaseClosesTheHistoryAndCompactsItsFile)
     EXPECT_TRUE(PassesIntegrityCheck(file));
 }
 
+TEST_F(TaskDataMenusTest, DeleteRemovesTheHistoryFileAfterTheQuestion)
+{
+    window->MenuItemClicked("mnuTaskHistory", 0);
+    const QString file = gFolders.Task + "MASSBAL.DB";
+    ASSERT_TRUE(QFileInfo::exists(file));
+    window->UpdateTaskMenu();
+    EXPECT_FALSE(item("mnuTaskHistory", 0)->isEnabled());
+    for (const MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::Ok}) {
+        recorder().clear();
+        recorder().scriptAnswer(answer);
+        window->MenuItemClicked("mnuTaskHistory", 3);
+        ASSERT_EQ(recorder().shown.size(), 1u);
+        EXPECT_EQ(QFileInfo::exists(file), answer == MsgAnswer::Cancel);
+    }
+    // Create is offered again.
+    EXPECT_TRUE(item("mnuTaskHistory", 0)->isEnabled());
+}
+
 TEST_F(TaskDataMenusTest, ReportsAndYieldsOpenTheirManagersByKind)
 {
     const std::tuple<const char*, int, const char*, int, const char*> cases[] = {

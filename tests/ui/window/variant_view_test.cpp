@@ -216,6 +216,33 @@ TEST_F(VariantViewTest, AStoppedImportNeverCalculates)
     EXPECT_EQ(item("mnuVariSolver2", 0)->property("tag").toString(), QString());
 }
 
+TEST_F(VariantViewTest, SaveStoresTheHeldVariantAndSaveAsHoldsTheNewOne)
+{
+    QList<int> stored;
+    variantMachinery().switchData = [&](StatusPanels*, int id) {
+        stored << id;
+        return true;
+    };
+    variantMachinery().saveAsNew = [](StatusPanels*, int) {
+        gTask.Variant.Id = 3;
+        gTask.Variant.Description = QStringLiteral("Spring");
+        return true;
+    };
+    enter();
+    stored.clear();
+    window->MenuItemClicked("mnuVariants", 1);
+    EXPECT_EQ(stored, QList<int> {2});
+    window->MenuItemClicked("mnuVariants", 2);
+    EXPECT_EQ(gVariantResult.Variant.Id, 3);
+    EXPECT_EQ(gVariantResult.Variant.Description, QStringLiteral("Spring"));
+    EXPECT_TRUE(window->windowTitle().contains("/#")) << window->windowTitle().toStdString();
+    // Leave stores the held variant before the base task comes back.
+    stored.clear();
+    window->MenuItemClicked("mnuVariants", 8);
+    EXPECT_EQ(stored, QList<int> {3});
+    EXPECT_EQ(gTask.Variant.Id, 0);
+}
+
 TEST_F(VariantViewTest, ErrorsWarningsShowsTheTasksFileAndResultsTheVariants)
 {
     enter();
