@@ -157,6 +157,25 @@ TEST_F(TaskDataMenusTest, StopImportingDuringALongImportRestoresTheTaskAndSaysSo
     EXPECT_EQ(gGuiMode, GuiModeNodes);
 }
 
+TEST_F(TaskDataMenusTest, ClosingTheWindowDuringAnImportStopsItAndKeepsTheWindow)
+{
+    chooseImportKind("1");
+    window->show();
+    const TaskModel before = gTask;
+    bool closed = true;
+    setMeasuredValuesReader([&](StatusPanels*, int, int, const bool& stop, QString&) {
+        gTask.Streams.MeasuredValue[1] = 999;
+        closed = window->close();
+        for (int i = 0; i < 1000 && !stop; ++i)
+            QCoreApplication::processEvents();
+        return stop ? 0 : -1;
+    });
+    EXPECT_EQ(window->SingleImport(), ImportOutcome::Stopped);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(gTask == before);
+}
+
 TEST_F(TaskDataMenusTest, EditorsOfTheWholeTaskNeedAVariableList)
 {
     for (const int index : {4, 7}) {
