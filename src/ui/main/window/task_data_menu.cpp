@@ -52,7 +52,8 @@ void emptyImportTables()
 }
 
 // An editor of the whole task is opened for the first variable list that
-// has entries; a task without variable lists cannot open it.
+// has entries; a task without variable lists cannot open it. False when the
+// editor is not part of the program.
 bool openForFirstKind(const QString& code, const QString& formName)
 {
     if (code.isEmpty()) {

@@ -242,7 +242,9 @@ void frmGUI::RunVariant()
         BrowseTextFile(log);
     for (const char* run : {"mnuVariSolver", "mnuVariSolver2"})
         menuArray(QLatin1String(run)).at(0)->setProperty(kTag, QStringLiteral("0"));
-    if (gTaskSolved.Solved != 0)
+    // Only a run that solved the variant offers its analyses (a solution of
+    // the base task from before the view does not count).
+    if (gTaskSolved.Solved != 0 && gTask.Solved != 0)
         menuArray(which == 3 ? QStringLiteral("mnuVariSolver") : QStringLiteral("mnuVariSolver2"))
             .at(0)
             ->setProperty(kTag, QString::number(which));
@@ -251,6 +253,8 @@ void frmGUI::RunVariant()
 
 void frmGUI::mnuVariSolver_Click(int which, int index)
 {
+    // Both run submenus act alike but for Run, which takes the submenu from
+    // the tag of the one opened last.
     Q_UNUSED(which);
     if (!gVariantMode)
         return;
@@ -263,7 +267,7 @@ void frmGUI::mnuVariSolver_Click(int which, int index)
         BrowseTextFile(gRunFilesVariant.ResultListing);
         break;
     case menu::kCalcWarnings:
-        // The warnings file is the task's own: variant runs leave theirs in the log.
+        // The task's own warnings file, not the variant's.
         BrowseTextFile(gRunFiles.Warnings);
         break;
     default:
