@@ -170,6 +170,20 @@ TEST_F(VariantViewTest, ARunSubmenuWithoutStoredVariantsBeepsAndKeepsTheTags)
     EXPECT_FALSE(item("mnuVariSolver2", 0)->isEnabled());
 }
 
+TEST_F(VariantViewTest, ARunThatCalculatesNothingKeepsTheHeldVariantAndOffersNoAnalyses)
+{
+    enter();
+    variantMachinery().calculate = {};
+    const TaskModel held = gTask;
+    run(3);
+    EXPECT_TRUE(gTask == held);
+    EXPECT_EQ(item("mnuVariSolver", 0)->property("tag").toString(), QStringLiteral("0"));
+    emit window->menuArray("mnuVariSolver").menu->aboutToShow();
+    EXPECT_EQ(enabledAnalyses("mnuVariSolver"), QList<int> {});
+    // The run log says why.
+    EXPECT_TRUE(test::readFile(gFolders.Task + "VORAN.ERR").contains("not available"));
+}
+
 TEST_F(VariantViewTest, CalculateWithImportImportsIntoTheBaseTaskFirst)
 {
     enter();
