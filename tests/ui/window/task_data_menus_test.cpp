@@ -219,6 +219,40 @@ TEST_F(TaskDataMenusTest, ImportAndExportRefusesAnInconsistentTask)
     EXPECT_FALSE(recorder().modalsShown.contains("frmImp2"));
 }
 
+TEST_F(TaskDataMenusTest, CycleImportAndHistoryGroupsWantAModifiedTaskSavedFirst)
+{
+    window->MenuItemClicked("mnuTaskHistory", 0);
+    registerModalForm("frmOkNo", [] {});
+    const std::pair<const char*, int> commands[] = {{"mnuTaskImport", 1}, {"mnuTaskHistory", 6}};
+    for (const auto& [array, index] : commands) {
+        const QString form = index == 1 ? "frmImp2" : "frmGrp";
+        const QString title = QStringLiteral("Title before ") + form;
+        gTask.Title = title;
+        recorder().clear();
+        recorder().onModal("frmOkNo", [] {
+            gQuestion.Answer = 0;
+            gQuestion.Option = 0;
+        });
+        window->MenuItemClicked(array, index);
+        EXPECT_TRUE(recorder().modalsShown.contains("frmOkNo")) << array;
+        EXPECT_FALSE(recorder().modalsShown.contains(form)) << array << " opened although the save was declined";
+
+        recorder().clear();
+        recorder().onModal("frmOkNo", [] {
+            gQuestion.Answer = -1;
+            gQuestion.Option = 0;
+        });
+        recorder().onModal(form, [] {});
+        window->MenuItemClicked(array, index);
+        EXPECT_TRUE(recorder().modalsShown.contains(form)) << array;
+        EXPECT_TRUE(test::readFile(examplePath()).contains(title.toUtf8())) << array;
+        // Saved once, it is not asked again.
+        recorder().clear();
+        window->MenuItemClicked(array, index);
+        EXPECT_FALSE(recorder().modalsShown.contains("frmOkNo")) << array;
+    }
+}
+
 TEST_F(TaskDataMenusTest, SaveToHistoryOnAnUnsolvedTaskOnlyBeeps)
 {
     window->MenuItemClicked("mnuTaskHistory", 0);

@@ -240,8 +240,13 @@ void frmGUI::mnuTaskHistory_Click(int index)
         break;
     case 6:
         gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
-        if (gAppState.TaskModified && !AskSaveTaskChanges())
-            return;
+        if (gAppState.TaskModified) {
+            if (!AskSaveTaskChanges())
+                return;
+            // What was saved is the task as last saved from now on.
+            gTaskSaved = gTask;
+            gLayoutSaved = gLayout;
+        }
         if (!messages().showModal(QStringLiteral("frmGrp")))
             NotAvailableYet(item->text());
         break;
