@@ -210,8 +210,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
-        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background
-        || variantView) {
+        || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || variantView) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");

@@ -29,7 +29,8 @@ int ImportMeasuredValues(StatusPanels* form, int method, int mode, const bool& s
 // The reader behind ImportMeasuredValues. Until the readers of the data
 // sources are part of the program none is installed and the import says so
 // in the run log and reads nothing; tests install a reader of their own.
-using MeasuredValuesReader = std::function<int(StatusPanels*, int method, int mode, const bool& stop, QString& message)>;
+using MeasuredValuesReader =
+    std::function<int(StatusPanels*, int method, int mode, const bool& stop, QString& message)>;
 void setMeasuredValuesReader(MeasuredValuesReader reader);
 
 // The second step of an interactive import: with missing or zero values

@@ -86,8 +86,10 @@ void frmGUI::BuildMenus()
     }
     BuildVariantRunMenus();
     // Opening a run submenu of the variant view prepares its items.
-    connect(menuArray(QStringLiteral("mnuVariSolver")).menu, &QMenu::aboutToShow, this, [this] { mnuVariants_Click(3); });
-    connect(menuArray(QStringLiteral("mnuVariSolver2")).menu, &QMenu::aboutToShow, this, [this] { mnuVariants_Click(4); });
+    for (const int which : {3, 4}) {
+        const QString run = which == 3 ? QStringLiteral("mnuVariSolver") : QStringLiteral("mnuVariSolver2");
+        connect(menuArray(run).menu, &QMenu::aboutToShow, this, [this, which] { mnuVariants_Click(which); });
+    }
 }
 
 void frmGUI::caption(const QString& array, int index, const QString& text)
