@@ -84,5 +84,7 @@ BENCHMARK(MassNetworkRun)
     ->Args({100, 5})
     ->Args({200, 5})
     ->Args({400, 5})
+    ->Args({1000, 5})
     ->Args({100, 20})
+    ->Args({1000, 20})
     ->Unit(benchmark::kMillisecond);

@@ -202,6 +202,51 @@ TEST(Reconciliation, PackedInverseMatchesTheRedundancyMatrix)
         }
 }
 
+// A chain of measured flows leaves one free flow that every redundancy
+// equation names: P is dense. Short chains are factored sparsely, long ones
+// in the low-rank form; both must give the weighted mean for every flow, its
+// variance for every reconciled value, and an inverse of P.
+TEST(Reconciliation, ChainOfMeasuredFlowsReconcilesToTheWeightedMean)
+{
+    struct Case {
+        int nodes;
+        bool lowRank;
+    };
+    for (Case c : {Case{20, false}, Case{300, true}}) {
+        test::FlowNetwork n{c.nodes, {}};
+        double weights = 0.0, weighted = 0.0;
+        for (int i = 0; i <= c.nodes; ++i) {
+            const double value = 100.0 + i % 7;
+            const double tolerance = 1.0 + 0.5 * (i % 3);
+            n.streams.push_back(measured(i - 1, i == c.nodes ? -1 : i, value, tolerance));
+            weights += 1.0 / (tolerance * tolerance);
+            weighted += value / (tolerance * tolerance);
+        }
+        Solved s = solve(n);
+        const engine::RedundancyFactor& f = s.result.step.factor;
+        ASSERT_EQ(f.order(), c.nodes) << c.nodes;
+        EXPECT_EQ(f.lowRank(), c.lowRank) << c.nodes;
+        for (int i = 0; i <= c.nodes; ++i) {
+            EXPECT_NEAR(s.values.calculatedX[static_cast<std::size_t>(i)], weighted / weights, 1e-9) << c.nodes;
+            EXPECT_NEAR(s.result.errors.x[static_cast<std::size_t>(i)], std::sqrt(1.0 / weights), 1e-9) << c.nodes;
+        }
+        // P P^-1 = I on a few rows and columns, with the packed layout.
+        const std::vector<double> p = f.packedMatrix();
+        const std::vector<double> inv = f.packedInverse();
+        auto at = [](const std::vector<double>& v, int i, int j) {
+            return i >= j ? v[static_cast<std::size_t>(i * (i + 1) / 2 + j)]
+                          : v[static_cast<std::size_t>(j * (j + 1) / 2 + i)];
+        };
+        for (int i : {0, c.nodes / 2, c.nodes - 1})
+            for (int j : {0, 1, c.nodes - 1}) {
+                double sum = 0.0;
+                for (int k = 0; k < c.nodes; ++k)
+                    sum += at(p, i, k) * at(inv, k, j);
+                EXPECT_NEAR(sum, i == j ? 1.0 : 0.0, 1e-9) << c.nodes << " " << i << " " << j;
+            }
+    }
+}
+
 // One step record kept over a sequence of systems, as the solve keeps it over
 // its iterations, must give exactly what a new record gives: the analysis of
 // A F A' is kept only while its pattern stays, and a copy of the record keeps

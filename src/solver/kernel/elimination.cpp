@@ -113,9 +113,10 @@ private:
     void swapYColumns(int a, int b);
     void swapXColumns(int a, int b);
     void divideRow(int equation, double pivot, bool withUnmeasured);
-    // Removes `column` of `side` from every row but `pivotRow`; rows whose
-    // position is at least `searchFrom` get their magnitude updated.
-    void clearColumn(bool unmeasuredColumn, int column, int pivotRow, PivotSearch& search, int searchFrom);
+    // Removes `column` of `side` from the rows at positions from..to-1 but
+    // `pivotRow`, keeping the column's other rows listed; with a search, the
+    // rows reduced get their magnitude updated there.
+    void clearColumn(bool unmeasuredColumn, int column, int pivotRow, PivotSearch* search, int from, int to);
     void eliminateUnmeasured();
     void reduceMeasured();
     void orderObservableRows();
@@ -211,7 +212,7 @@ void Eliminator::divideRow(int equation, double pivot, bool withUnmeasured)
     s_.rhs[static_cast<std::size_t>(equation)] /= pivot;
 }
 
-void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, PivotSearch& search, int searchFrom)
+void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, PivotSearch* search, int from, int to)
 {
     ColumnRows& lists = unmeasuredColumn ? w_.yColumnRows : w_.xColumnRows;
     const std::vector<SparseRow>& rows = unmeasuredColumn ? s_.yRows : s_.xRows;
@@ -222,13 +223,19 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
     // The list is taken out: reducing rows never adds this column again.
     std::vector<int> occurrences;
     occurrences.swap(lists[static_cast<std::size_t>(column)]);
+    std::size_t kept = 0;
     for (int row : occurrences) {
-        if (row == pivotRow || w_.stamp[static_cast<std::size_t>(row)] == w_.currentStamp)
+        if (w_.stamp[static_cast<std::size_t>(row)] == w_.currentStamp)
             continue;
         w_.stamp[static_cast<std::size_t>(row)] = w_.currentStamp;
         const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], column);
         if (!e)
             continue;
+        const int pos = s_.rowPosition[static_cast<std::size_t>(row)];
+        if (row == pivotRow || pos < from || pos >= to) {
+            occurrences[kept++] = row;
+            continue;
+        }
         const double f = e->value;
         double largest;
         if (unmeasuredColumn) {
@@ -238,12 +245,10 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
             largest = reduceRow(xSide(), row, pivotRow, f, epsA_, epsR_, w_.merged);
         }
         s_.rhs[static_cast<std::size_t>(row)] -= f * s_.rhs[static_cast<std::size_t>(pivotRow)];
-        int pos = s_.rowPosition[static_cast<std::size_t>(row)];
-        if (pos >= searchFrom)
-            search.set(pos, largest);
+        if (search)
+            search->set(pos, largest);
     }
-    occurrences.clear();
-    occurrences.push_back(pivotRow);
+    occurrences.resize(kept);
     lists[static_cast<std::size_t>(column)].swap(occurrences);
 }
 
@@ -267,11 +272,15 @@ void Eliminator::eliminateUnmeasured()
         const int pivotRow = s_.rowEquation[k];
         const int column = s_.columnY[k];
         divideRow(pivotRow, entryValue(s_.yRows[static_cast<std::size_t>(pivotRow)], column), true);
-        clearColumn(true, column, pivotRow, search, k + 1);
+        clearColumn(true, column, pivotRow, &search, k + 1, rows);
         s_.reducedEquationCount = k + 1;
         if (k + 1 == rows || k + 1 == s_.unmeasuredCount)
             break;
     }
+    // Back substitution: each pivot column leaves the rows above its pivot,
+    // the last first, so that every row is reduced by finished rows only.
+    for (int k = s_.reducedEquationCount - 1; k > 0; --k)
+        clearColumn(true, s_.columnY[k], s_.rowEquation[k], nullptr, 0, k);
 }
 
 void Eliminator::reduceMeasured()
@@ -296,11 +305,14 @@ void Eliminator::reduceMeasured()
         const int pivotRow = s_.rowEquation[r];
         const int column = s_.columnX[v];
         divideRow(pivotRow, entryValue(s_.xRows[static_cast<std::size_t>(pivotRow)], column), false);
-        clearColumn(false, column, pivotRow, search, r + 1);
+        clearColumn(false, column, pivotRow, &search, r + 1, rows);
         s_.redundancy = v + 1;
         if (r + 1 == rows || v + 1 == s_.measuredCount)
             break;
     }
+    // Back substitution, into the rows of the unmeasured pivots as well.
+    for (int v = s_.redundancy - 1; v >= 0; --v)
+        clearColumn(false, s_.columnX[v], s_.rowEquation[first + v], nullptr, 0, first + v);
 }
 
 void Eliminator::orderObservableRows()

@@ -16,6 +16,13 @@
 // to |new| <= |old| * epsR - epsA, or to exactly 0, removes the entry; a
 // fill-in of exactly 0 creates none.
 //
+// A pivot column is removed from the rows below its pivot at once and from
+// the rows above it afterwards, the last pivot first (back substitution).
+// The pivots are those of clearing every row at each step, since the rows
+// above a pivot are never candidates again, and so is the reduced form; but
+// a row above is reduced once by finished rows instead of once per later
+// pivot, so a long chain costs its final fill, not the square of its length.
+//
 // Storage is sparse throughout: rows keep their entries keyed by the serial
 // numbers of the variables, column occurrence lists find the rows to reduce,
 // and row and column exchanges only permute position tables.

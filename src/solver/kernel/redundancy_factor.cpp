@@ -19,6 +19,7 @@ std::size_t packedIndex(int i, int j)
 bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<double>& variance, double epsA)
 {
     valid_ = false;
+    lowRank_ = false;
     selected_ = false;
     selectedComplete_ = true;
     order_ = std::max(0, system.redundancy);
@@ -46,6 +47,10 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
             if (c >= v && c < columns)
                 byColumn[static_cast<std::size_t>(fill[static_cast<std::size_t>(c - v)]++)] = {i, e.value};
         }
+    if (factorLowRank(system, variance, epsA, start, byColumn)) {
+        valid_ = true;
+        return true;
+    }
 
     // P row by row with a sparse accumulator: row i holds the variance of its
     // pivot column and, for every other column of the row, the products with
@@ -182,6 +187,8 @@ Eigen::VectorXd RedundancyFactor::solve(const Eigen::VectorXd& b) const
 {
     if (!valid_)
         return Eigen::VectorXd::Zero(b.size());
+    if (lowRank_)
+        return b.cwiseQuotient(lowDiagonal_) - lowM_ * (lowM_.transpose() * b);
     Eigen::VectorXd scaled = b.cwiseProduct(scale_);
     Eigen::VectorXd x = llt_->solve(scaled);
     return x.cwiseProduct(scale_);
@@ -277,6 +284,15 @@ double RedundancyFactor::quadraticForm(const std::vector<std::pair<int, double>>
 {
     if (!valid_ || g.empty())
         return 0.0;
+    if (lowRank_) {
+        double own = 0.0;
+        Eigen::VectorXd projected = Eigen::VectorXd::Zero(lowM_.cols());
+        for (auto [i, x] : g) {
+            own += x * x / lowDiagonal_[i];
+            projected += x * lowM_.row(i).transpose();
+        }
+        return own - projected.squaredNorm();
+    }
     const double pairs = static_cast<double>(g.size()) * static_cast<double>(g.size());
     if (pairs <= 4.0 * static_cast<double>(lower_.size() + diagonal_.size()) + 64.0) {
         if (!selected_)
@@ -322,6 +338,12 @@ std::vector<double> RedundancyFactor::packedInverse() const
     std::vector<double> packed(packedIndex(n, 0), 0.0);
     if (!valid_)
         return packed;
+    if (lowRank_) {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j <= i; ++j)
+                packed[packedIndex(i, j)] = (i == j ? 1.0 / lowDiagonal_[i] : 0.0) - lowM_.row(i).dot(lowM_.row(j));
+        return packed;
+    }
     Eigen::VectorXd e = Eigen::VectorXd::Zero(n);
     for (int j = 0; j < n; ++j) {
         e[j] = 1.0;
@@ -336,6 +358,12 @@ std::vector<double> RedundancyFactor::packedInverse() const
 std::vector<double> RedundancyFactor::packedMatrix() const
 {
     std::vector<double> packed(packedIndex(order_, 0), 0.0);
+    if (lowRank_) {
+        for (int i = 0; i < order_; ++i)
+            for (int j = 0; j <= i; ++j)
+                packed[packedIndex(i, j)] = (i == j ? lowDiagonal_[i] : 0.0) + lowU_.row(i).dot(lowU_.row(j));
+        return packed;
+    }
     for (int k = 0; k < matrix_.outerSize(); ++k)
         for (Matrix::InnerIterator it(matrix_, k); it; ++it)
             packed[packedIndex(static_cast<int>(it.row()), static_cast<int>(it.col()))] = it.value();

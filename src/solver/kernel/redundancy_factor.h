@@ -7,7 +7,16 @@
 // packed inverse is made only when a caller asks for it. The positive
 // definiteness test is made on P scaled to a unit diagonal, so it does not
 // depend on the units of the variables.
+//
+// The redundancy rows have a unit pivot each, so P = D + U U' with D the
+// variances of the pivot columns and U = B F^1/2 over the few other columns
+// B of the rows. Where those columns are few but reach many rows (a long
+// chain of component balances leaves a handful of free concentrations that
+// every row names), P is dense and a sparse factor of it costs the cube of
+// its order. Such a P is kept in that low-rank form instead and inverted by
+// the Sherman-Morrison-Woodbury identity, at a cost linear in its order.
 
+#include <Eigen/Dense>
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
@@ -52,10 +61,13 @@ public:
     bool factor(const EliminatedSystem& system, const std::vector<double>& variance, double epsA);
     bool valid() const { return valid_; }
     int order() const { return order_; }
-    // Stored entries of P (lower triangle) and of its factor (diagonal
-    // included): the fill the ordering leaves.
-    long long matrixEntries() const { return matrix_.nonZeros(); }
-    long long factorEntries() const { return static_cast<long long>(lower_.size() + diagonal_.size()); }
+    // True when P is held as D + U U' (see above).
+    bool lowRank() const { return lowRank_; }
+    // Stored entries of P (lower triangle, or D and U) and of its factor
+    // (diagonal included, or the factor of the small matrix and M below): the
+    // fill the chosen form leaves.
+    long long matrixEntries() const;
+    long long factorEntries() const;
 
     // P^-1 b (b indexed by redundancy row 0..order-1); 0 without a valid factor.
     Eigen::VectorXd solve(const Eigen::VectorXd& b) const;
@@ -68,6 +80,12 @@ public:
     std::vector<double> packedMatrix() const;
 
 private:
+    // The low-rank form from the non-pivot columns (`start`, `byColumn`: the
+    // rows and values of each, by column); false when P is better factored
+    // sparsely or its scaled diagonal part is below epsA, where the sparse
+    // factor decides.
+    bool factorLowRank(const EliminatedSystem& system, const std::vector<double>& variance, double epsA,
+                       const std::vector<int>& start, const std::vector<std::pair<int, double>>& byColumn);
     // True when scaled_ has the pattern the factor was last analysed for.
     bool samePatternAsAnalysed() const;
     void selectInverse() const;
@@ -82,6 +100,12 @@ private:
 
     bool valid_ = false;
     int order_ = 0;
+
+    // Low-rank form: P^-1 = D^-1 - M M' with M = D^-1 U L^-T, L L' = I + U' D^-1 U.
+    bool lowRank_ = false;
+    Eigen::VectorXd lowDiagonal_;  // D
+    Eigen::MatrixXd lowU_;         // U, order x columns
+    Eigen::MatrixXd lowM_;         // M, order x columns
     Matrix matrix_;                 // P, lower triangle
     Matrix scaled_;                 // P scaled to a unit diagonal (kept for its storage)
     Eigen::VectorXd scale_;         // 1/sqrt(P(i,i))
