@@ -1,18 +1,29 @@
-// The whole calculation run (RunBase, without the results listing) of a mass
-// network: a chain of N streams, 30 % of them unmeasured, with one component
-// or with C measured concentrations on every stream and component balances.
+// The whole calculation run (RunBase, without the results listing) of
+// generated chains of N streams:
+// - a mass network, 30 % of the streams unmeasured, with one component or
+//   with C measured concentrations on every stream and component balances;
+// - a water network heated at H of its nodes: every stream has a measured
+//   temperature and pressure and H2O(T,P) enthalpies, each heated node an
+//   energy stream and a heat balance;
+// - E balanced exchangers, each between a cold and a hot water stream that
+//   pass through a node of their own, with the four end temperatures
+//   measured and a constant heat capacity.
 // Beside the time of the run, the counter "solve_ms" gives the share of the
 // solve loop, so that the time spent around it shows.
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/messages/run_log.h"
+#include "core/task/node_incidence.h"
 #include "core/task/solver_settings.h"
+#include "core/task/task_edits.h"
+#include "core/task/task_sizing.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/solve.h"
 #include "taskfile/task_builders.h"
+#include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_file.h"
 
 #include <QDir>
@@ -27,20 +38,10 @@ namespace {
 using namespace voran;
 using Clock = std::chrono::steady_clock;
 
-void MassNetworkRun(benchmark::State& state)
+// Writes the task built in gTask to a temporary folder, prepares a run with
+// the given balances and times RunBase over the benchmark's iterations.
+void TimeRuns(benchmark::State& state, int componentBalances, bool heatBalances)
 {
-    const int streams = static_cast<int>(state.range(0));
-    const int components = static_cast<int>(state.range(1));
-    BuildFixedWords();
-    test::BuildChainTask(streams, components);
-    for (int c = 1; c <= components; ++c)
-        gTask.Components.MolarMass[c] = 10.0 + c;
-    for (int i = 1; i <= streams; ++i) {
-        const bool unmeasured = i % 10 < 3;
-        gTask.Streams.Type[i] = unmeasured ? QStringLiteral("N") : QStringLiteral("M");
-        gTask.ModelTemperature[i].Variable = 0;
-    }
-    gTask.Temperatures.Count = 0;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("CHAIN.BDT"));
     if (!WriteTaskFile(path)) {
@@ -53,7 +54,7 @@ void MassNetworkRun(benchmark::State& state)
     gRunFiles.RunLog = folder.filePath(QStringLiteral("RUN.LOG"));
     gAppState.AutomaticMode = true;
     gSilentRun = true;
-    PrepareSolverSettings(0, components > 0 ? 1 : 0, false);
+    PrepareSolverSettings(0, componentBalances, heatBalances);
     const TaskModel task = gTask;
     double solveMs = 0;
     Clock::time_point start, last;
@@ -73,6 +74,133 @@ void MassNetworkRun(benchmark::State& state)
     }
     SetSolverStageHook(previous);
     state.counters["solve_ms"] = benchmark::Counter(solveMs, benchmark::Counter::kAvgIterations);
+    state.counters["equations"] = gSolver.EquationCount;
+    state.counters["iterations"] = gSolver.Iteration;
+}
+
+void MassNetworkRun(benchmark::State& state)
+{
+    const int streams = static_cast<int>(state.range(0));
+    const int components = static_cast<int>(state.range(1));
+    BuildFixedWords();
+    test::BuildChainTask(streams, components);
+    for (int c = 1; c <= components; ++c)
+        gTask.Components.MolarMass[c] = 10.0 + c;
+    for (int i = 1; i <= streams; ++i) {
+        const bool unmeasured = i % 10 < 3;
+        gTask.Streams.Type[i] = unmeasured ? QStringLiteral("N") : QStringLiteral("M");
+        gTask.ModelTemperature[i].Variable = 0;
+    }
+    gTask.Temperatures.Count = 0;
+    TimeRuns(state, components > 0 ? 1 : 0, false);
+}
+
+void WaterNetworkRun(benchmark::State& state)
+{
+    const int streams = static_cast<int>(state.range(0));
+    const int heated = static_cast<int>(state.range(1));
+    BuildFixedWords();
+    test::BuildChainTask(streams, 0);
+    TaskModel& t = gTask;
+    t.Units.Energy = QStringLiteral("GJ");
+    // Liquid water at 10 bar, warming by 1/3 K from stream to stream.
+    t.Pressures.Count = streams;
+    ResizeModelArrays();
+    for (int i = 1; i <= streams; ++i) {
+        t.Pressures.Name[i] = QStringLiteral("P%1").arg(i);
+        t.Pressures.Type[i] = QStringLiteral("M");
+        t.Pressures.MeasuredValue[i] = 10.0;
+        t.Pressures.MaxError[i] = 0.2;
+        t.Temperatures.MaxError[i] = 0.5;
+        t.Streams.Type[i] = i % 10 < 3 ? QStringLiteral("N") : QStringLiteral("M");
+        t.PropertyModel[i].Variable = 3;
+        t.ModelPressure[i].Variable = i;
+    }
+    // Every (streams / heated)-th node takes in the heat of its warming.
+    const int step = std::max(1, (streams - 1) / std::max(1, heated));
+    std::vector<int> nodes;
+    for (int n = step; n < streams && static_cast<int>(nodes.size()) < heated; n += step)
+        nodes.push_back(n);
+    for (int n : nodes) {
+        const int q = ++t.Streams.Count;
+        ResizeModelArrays();
+        ResizeLayoutSegmentTables(q, std::max(1, gLayout.SegmentX1.Upper2()));
+        t.Streams.Name[q] = QStringLiteral("Q%1").arg(n);
+        t.FromNode[q] = 0;
+        t.ToNode[q] = n;
+        t.Master[q] = q;
+        t.Energy[q] = 1;
+        const double flow = t.Streams.MeasuredValue[n];
+        test::SetStreamValue(q, QStringLiteral("M"), flow * 4.19 / 3.0 / 1000.0, 0.02, QStringLiteral("GJ/H"));
+        test::SetStreamPath(q, {30 * n + 10, -60, 30 * n + 10, 0});
+    }
+    BuildNodeIncidence();
+    for (int n : nodes) {
+        int hn = 0;
+        AddHeatNodeOfNode(n, hn);
+        for (int k = 1; k <= t.Nodes.StreamCount.at(n); ++k) {
+            const int s = std::abs(t.Nodes.Streams(n, k));
+            if (t.Energy.at(s) == 1)
+                continue;
+            t.HeatNodes.StreamVars(hn, k, kEndFunction) = -3;
+            t.HeatNodes.StreamVars(hn, k, kEndTemperature) = s;
+            t.HeatNodes.StreamVars(hn, k, kEndPressure) = s;
+        }
+    }
+    TimeRuns(state, 0, true);
+}
+
+void ExchangerNetworkRun(benchmark::State& state)
+{
+    const int exchangers = static_cast<int>(state.range(0));
+    BuildFixedWords();
+    test::BuildChainTask(1, 0);  // units and an empty drawing
+    TaskModel& t = gTask;
+    t.Streams.Count = t.Nodes.Count = t.Temperatures.Count = 0;
+    t.HeatFunctions.Count = 1;
+    ResizeModelArrays();
+    t.HeatFunctions.Name[1] = QStringLiteral("WATER");
+    t.HeatFunctions.Coef(1, 0) = 1;  // a cp polynomial
+    t.HeatFunctions.Coef(1, 1) = 4.186;
+    const QString flow = QStringLiteral("T/H"), celsius = QStringLiteral("C");
+    for (int e = 1; e <= exchangers; ++e) {
+        // Cold water warms from 20 to 40 C, hot water cools from 90 to 50 C
+        // at half the flow: the duties agree within the tolerances.
+        const double wobble = (e % 7 - 3) * 0.1;
+        int stream[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            const int node = test::AddNode(QStringLiteral("N%1%2").arg(side ? 'H' : 'C').arg(e), QString());
+            const QString name = QStringLiteral("%1%2").arg(side ? 'H' : 'C').arg(e);
+            stream[side] = test::AddStream(name, 0, node);
+            test::SetStreamValue(stream[side], QStringLiteral("M"), (side ? 50.0 : 100.0) + wobble, 1.0, flow);
+            const int out = test::AddStream(name + QStringLiteral("X"), node, 0);
+            test::SetStreamValue(out, QStringLiteral("M"), (side ? 50.0 : 100.0) - wobble, 1.0, flow);
+        }
+        const int cIn = test::AddVariable(t.Temperatures, QStringLiteral("TCI%1").arg(e), QStringLiteral("M"),
+                                          20.0 + wobble, 0.5, celsius);
+        const int cOut = test::AddVariable(t.Temperatures, QStringLiteral("TCO%1").arg(e), QStringLiteral("M"),
+                                           40.0, 0.5, celsius);
+        const int hIn = test::AddVariable(t.Temperatures, QStringLiteral("THI%1").arg(e), QStringLiteral("M"),
+                                          90.0 - wobble, 0.5, celsius);
+        const int hOut = test::AddVariable(t.Temperatures, QStringLiteral("THO%1").arg(e), QStringLiteral("M"),
+                                           50.0, 0.5, celsius);
+        const int x = ++t.Exchangers.Count;
+        ResizeModelArrays();
+        t.Exchangers.Id[x] = QStringLiteral("E%1").arg(e);
+        t.Exchangers.Area[x] = 50.0;
+        t.Exchangers.TubePasses[x] = 1;
+        t.Exchangers.Balancing[x] = 1;
+        t.Exchangers.ColdStream[x] = stream[0];
+        t.Exchangers.HotStream[x] = stream[1];
+        const std::pair<Table2D<int>*, int> ends[] = {{&t.Exchangers.ColdIn, cIn}, {&t.Exchangers.ColdOut, cOut},
+                                                      {&t.Exchangers.HotIn, hIn}, {&t.Exchangers.HotOut, hOut}};
+        for (auto [end, temperature] : ends) {
+            (*end)(x, kEndFunction) = 1;
+            (*end)(x, kEndTemperature) = temperature;
+        }
+    }
+    BuildNodeIncidence();
+    TimeRuns(state, 0, true);
 }
 
 }  // namespace
@@ -88,3 +216,6 @@ BENCHMARK(MassNetworkRun)
     ->Args({100, 20})
     ->Args({1000, 20})
     ->Unit(benchmark::kMillisecond);
+// 800 water streams and 200 heat streams: 1000 streams, 200 heat nodes.
+BENCHMARK(WaterNetworkRun)->Args({160, 40})->Args({800, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(ExchangerNetworkRun)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);

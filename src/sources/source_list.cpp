@@ -48,6 +48,11 @@ QList<RegisteredSource> ListRegisteredTargets()
                        "WHERE casefold(B.ID)=casefold(A.ID) ORDER BY casefold(A.ID)")));
 }
 
+QList<RegisteredSource> ListRegisteredSources()
+{
+    return readRegister(SqlStatement(QStringLiteral("SELECT ID,SRC,FMT,BASIS,SRV FROM SOURCES ORDER BY casefold(ID)")));
+}
+
 QList<RegisteredSource> ListRegisteredSourcesOfKind(const QString& kindKey)
 {
     const int kind = SourceKindCode(kindKey);

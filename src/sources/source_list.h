@@ -20,6 +20,8 @@ struct RegisteredSource {
 // The export targets whose data source is registered, in ID order, with the
 // kind, format and basis of that source.
 QList<RegisteredSource> ListRegisteredTargets();
+// Every registered source, in ID order.
+QList<RegisteredSource> ListRegisteredSources();
 // The registered sources of a kind key ("SQL" for SQL Server), in ID order.
 QList<RegisteredSource> ListRegisteredSourcesOfKind(const QString& kindKey);
 

@@ -5,6 +5,7 @@
 
 #include "solver/topology/balance_topology.h"
 #include "solver/topology/topology_reports.h"
+#include "solver/topology/topology_steps.h"
 
 #include "core/config/app_state.h"
 #include "core/messages/run_log.h"
@@ -18,6 +19,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace voran {
 namespace {
@@ -246,17 +250,24 @@ TEST_F(BalanceTopology, NodeImbalanceReportInFull)
     EXPECT_EQ(log, expected) << log.join(u'\n').toStdString();
 }
 
-// A stock stream counts with its change over the period; its opening-stock
-// companion adds nothing and is not listed.
-TEST_F(BalanceTopology, StockStreamsCountWithTheirChange)
+// One node with a tank whose stock rises from 10 to 60, and an outlet S2 of
+// the given type.
+void buildStockTask(const char* outletType, double outletTolerance)
 {
     buildTask({"A"}, {{"S1", "", "A", "M", 100, 2},
                       {"TANK", "A", "", "M", 60, 2},
                       {"TANK&PZ", "", "A", "M", 10, 0},
-                      {"S2", "A", "", "M", 45, 2}});
+                      {"S2", "A", "", outletType, 45, outletTolerance}});
     gTask.StockCount = 1;
     gTask.Stock[2] = 1;
     gTask.Stock[3] = 1;
+}
+
+// A stock stream counts with its change over the period; its opening-stock
+// companion adds nothing and is not listed.
+TEST_F(BalanceTopology, StockStreamsCountWithTheirChange)
+{
+    buildStockTask("M", 2);
     QStringList groups;
     const QStringList log = analyze(groups);
     EXPECT_TRUE(hasLine(log, QStringLiteral("TANK       A          ENVIRON                   50                2 KG/S")))
@@ -265,6 +276,31 @@ TEST_F(BalanceTopology, StockStreamsCountWithTheirChange)
     EXPECT_TRUE(hasLine(log, QStringLiteral("           Outputs:                             95")));
     EXPECT_TRUE(hasLine(log, QStringLiteral("           Normalized imbalance:             2.829")));
     EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("TANK&PZ")));
+}
+
+// An error in any step ends the analysis and leaves the task as it was,
+// although the stock changes had already been applied to it.
+TEST_F(BalanceTopology, ErrorInAnyStepLeavesTheTask)
+{
+    const AppState kept = gAppState;
+    gAppState.AutomaticMode = true;  // the error is not shown
+    for (const char* failing : {"SeznamUzlu", "Topologie", "EliminatorN", "ElimFixni", "KonecnaUprava",
+                                "BilancniSchodky"}) {
+        buildStockTask("N", 0);
+        const TaskModel before = gTask;
+        std::string reached;
+        const TopologyStepHookFn previous = SetTopologyStepHook([&](const char* step) {
+            reached += std::string(step) + " ";
+            if (std::string(step) == failing)
+                throw std::runtime_error("injected");
+        });
+        QStringList groups;
+        AnalyzeBalanceTopology(QString(), false, groups);
+        SetTopologyStepHook(previous);
+        EXPECT_TRUE(gTask == before) << failing;
+        EXPECT_TRUE(reached.ends_with(std::string(failing) + " ")) << failing << ": " << reached;
+    }
+    gAppState = kept;
 }
 
 // Without a run log each report with a finding stays as a file of its own,

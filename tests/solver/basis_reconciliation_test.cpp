@@ -1,7 +1,8 @@
-// A reconciliation with a composition measured in mole fractions in a
-// mass-balanced task: the generated variables carry the measurements, and
-// after the run the mass balances close and the reconciled mole fractions
-// agree with the reconciled mass fractions.
+// Reconciliations with a quantity measured in another basis than the task
+// balances in: a composition in mole fractions and a flow in volume in a
+// mass-balanced task. The generated variables carry the measurements, and
+// after the run the mass balances close and the reconciled measurements
+// agree with the reconciled balance variables.
 
 #include "component_task.h"
 #include "properties/basis/components_database_fixture.h"
@@ -64,6 +65,41 @@ TEST_F(BasisReconciliation, MoleFractionsMeasuredInAMassBalance)
     EXPECT_NEAR(m1, 16.043, 1e-9);
     EXPECT_NEAR(c.ConcCalculated(3, 1), x1 * m1 / (x1 * m1 + x2 * m2), 1e-8);
     EXPECT_NEAR(x1 + x2, 1.0, 1e-8);
+}
+
+TEST_F(BasisReconciliation, VolumeFlowMeasuredInAMassBalance)
+{
+    // 100 and 80 kg in, 183 kg out; the 80 kg come as 100 m3 of a fixed
+    // density 0.8 kg/m3. The volume is adjusted like any measurement.
+    test::buildTask(1, 2,
+                    {{"M", 0, 1, 100.0, 1.0, 0, {{"F", 1.0}, {"F", 0.0}}},
+                     {"M", 0, 1, 100.0, 1.0, 0, {{"F", 0.0}, {"F", 1.0}}},
+                     {"M", 1, 0, 183.0, 1.0, 0, {{"F", 0.5}, {"F", 0.5}}}});
+    gTask.Components.DatabaseName[1] = QStringLiteral("CH4");
+    gTask.Components.DatabaseName[2] = QStringLiteral("O2");
+    gTask.FlowBasis[2] = 2;
+    ResizeAuxiliaryArrays(1);
+    VariableList& a = gTask.Auxiliaries;
+    a.Count = 1;
+    a.Name[1] = QStringLiteral("RHO");
+    a.Type[1] = gTypeF;
+    a.MeasuredValue[1] = a.CalculatedValue[1] = 0.8;
+    gTask.Density[2].Variable = 1;
+    gSolver.ComponentBalance = 0;
+    ASSERT_EQ(test::solveQuietly(), 0);
+    EXPECT_EQ(gSolver.SolvedFlag, -1);
+    const TaskModel& t = gTask;
+    ASSERT_EQ(t.GeneratedEquationCount, 1);
+    const VariableList& f = t.Streams;
+    EXPECT_NEAR(f.CalculatedValue[1] + f.CalculatedValue[2], f.CalculatedValue[3], 1e-8);
+    // The generated auxiliary holds the reconciled volume.
+    const double volume = a.CalculatedValue[a.Count + 1];
+    EXPECT_EQ(a.Type[a.Count + 1], gTypeMC);
+    EXPECT_NEAR(f.CalculatedValue[2], 0.8 * volume, 1e-8);
+    // The imbalance of 3 kg is shared out: the volume moves too.
+    EXPECT_GT(volume, 100.0);
+    EXPECT_GT(f.CalculatedValue[1], 100.0);
+    EXPECT_LT(f.CalculatedValue[3], 183.0);
 }
 
 }  // namespace

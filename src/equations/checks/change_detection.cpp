@@ -13,28 +13,37 @@ namespace voran {
 
 namespace {
 
-// The label of the place being compared.
+// The place being compared; its label is composed only when it is asked for
+// (a difference was found), since an unchanged task visits every place.
 class Place {
 public:
-    explicit Place(QString& label) : label_(label) {}
     void section(const char* name)
     {
-        section_ = QString::fromLatin1(name);
-        item_ = section_;
-        label_ = section_;
+        section_ = name;
+        item_ = -1;
+        sub_ = -1;
     }
     void item(int i)
     {
-        item_ = section_ + QStringLiteral(" #") + QString::number(i);
-        label_ = item_;
+        item_ = i;
+        sub_ = -1;
     }
-    void sub(int k) { label_ = item_ + QLatin1Char('/') + QString::number(k); }
-    void endSub() { label_ = item_; }
+    void sub(int k) { sub_ = k; }
+    void endSub() { sub_ = -1; }
+    QString label() const
+    {
+        QString text = QString::fromLatin1(section_);
+        if (item_ >= 0)
+            text += QStringLiteral(" #") + QString::number(item_);
+        if (sub_ >= 0)
+            text += QLatin1Char('/') + QString::number(sub_);
+        return text;
+    }
 
 private:
-    QString& label_;
-    QString section_;
-    QString item_;
+    const char* section_ = "";
+    int item_ = -1;
+    int sub_ = -1;
 };
 
 // Each helper answers "differs".
@@ -49,6 +58,8 @@ bool Ne(double a, double b)
 }
 bool TextNe(const QString& a, const QString& b)
 {
+    if (a == b)
+        return false;
     return a.trimmed().toUpper() != b.trimmed().toUpper();
 }
 template <typename T>
@@ -469,13 +480,16 @@ bool TaskDiffers(const TaskModel& r, Place& p)
 bool IsBDTChanged(const TaskModel& reference, QString& label)
 {
     label.clear();
-    Place place(label);
+    Place place;
     try {
-        if (TaskDiffers(reference, place))
+        if (TaskDiffers(reference, place)) {
+            label = place.label();
             return true;
+        }
     } catch (const std::exception& e) {
         // A comparison that cannot be finished counts as a change, so that the
         // task is offered for saving.
+        label = place.label();
         ReportError(QStringLiteral("IsBDTChanged"), label, ErrorInfo {0, QString::fromLocal8Bit(e.what())});
         return true;
     }

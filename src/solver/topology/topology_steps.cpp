@@ -16,12 +16,20 @@ namespace voran {
 
 namespace {
 
+TopologyStepHookFn& stepHook()
+{
+    static TopologyStepHookFn hook;
+    return hook;
+}
+
 // Runs a step's body; an error ends the step, reported in interactive use.
 template <class Body>
 bool runStep(const char* name, const QString& explanation, Body body)
 {
     BusyPointer busy;
     try {
+        if (stepHook())
+            stepHook()(name);
         body();
         return true;
     } catch (const std::exception& e) {
@@ -82,6 +90,8 @@ void reportOneSidedNode(const TopologyRun& run, const std::vector<R4>& records, 
                         const std::vector<engine::StreamAtNode>& streams, bool entering, int position,
                         const QString& file)
 {
+    if (!gTopologyWriteReports)
+        return;  // nothing is formatted that no report keeps
     const QString& h1 = gTopologyHeading;
     const int l = TopologyHeadingLength();
     QStringList lines {GetText(50) + QStringLiteral(" [ ") + run.names.value(position) + QStringLiteral(" ] ") +
@@ -114,6 +124,8 @@ void reportOneSidedNode(const TopologyRun& run, const std::vector<R4>& records, 
 
 void reportRecycleStreams(const TopologyRun& run, const std::vector<int>& recycles, const QString& file)
 {
+    if (!gTopologyWriteReports)
+        return;  // nothing is formatted that no report keeps
     QStringList lines;
     QString previous;
     bool first = true;
@@ -136,6 +148,8 @@ void reportFixedGroup(const std::vector<R4>& records, const engine::FixedStreamG
                       const std::vector<int>& touching, int position, int count, const QString& group,
                       const QString& file)
 {
+    if (!gTopologyWriteReports)
+        return;  // nothing is formatted that no report keeps
     const QString& h1 = gTopologyHeading;
     QStringList lines {GetText(count == 1 ? 50 : 51), QStringLiteral("  ") + group, GetText(2217) + u':',
                        QString(), h1, dashes(TopologyHeadingLength())};
@@ -189,6 +203,8 @@ void reportSignificantNode(const std::vector<R4>& records, const engine::NodeImb
                            const std::vector<int>& entering, const std::vector<int>& leaving, int count,
                            const QString& group, const QString& file)
 {
+    if (!gTopologyWriteReports)
+        return;  // nothing is formatted that no report keeps
     QStringList lines {(GetText(count == 1 ? 50 : 51) + u':').toUpper(), QStringLiteral("  ") + group, QString()};
     const bool inlets = imbalanceSide(records, entering, true, e.inSum, lines);
     const bool outlets = imbalanceSide(records, leaving, false, e.outSum, lines);
@@ -213,6 +229,12 @@ void reportSignificantNode(const std::vector<R4>& records, const engine::NodeImb
 }
 
 }  // namespace
+
+TopologyStepHookFn SetTopologyStepHook(TopologyStepHookFn hook)
+{
+    std::swap(stepHook(), hook);
+    return hook;
+}
 
 const std::vector<R4>& TopologyRun::streamRecords()
 {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace voran {
@@ -45,6 +46,12 @@ std::vector<R4> GetTopologyStreamRecords(const std::vector<int>& streamOf);
 // Replaces every stock stream that has an opening-stock companion by its
 // change over the period.
 void ApplyStockChanges();
+
+// Called with a step's name as the step begins; an exception it throws is an
+// error of that step. For tests that make a step fail; returns the hook it
+// replaces.
+using TopologyStepHookFn = std::function<void(const char* step)>;
+TopologyStepHookFn SetTopologyStepHook(TopologyStepHookFn hook);
 
 bool BuildTopologyNodeList(TopologyRun& run);
 bool ClassifyTopology(TopologyRun& run, const QString& reportFile, bool& written);

@@ -1,6 +1,5 @@
 #include "ui/editors/editor_dialog.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/db/db_report.h"
 #include "core/messages/error_report.h"
@@ -10,20 +9,17 @@
 #include "equations/checks/change_detection.h"
 #include "solver/equation_system.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/main/form_base.h"
 #include "ui/main/window_helpers.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace voran {
+#include <functional>
+#include <utility>
 
-FormHelpHandler& formHelpHandler()
-{
-    static FormHelpHandler handler = [](QWidget*, int) {
-        ShowInfo(NotYetAvailableText(QStringLiteral("Help")));
-    };
-    return handler;
-}
+namespace voran {
 
 namespace {
 
@@ -39,6 +35,30 @@ QPushButton* StandardButton(QDialog* dialog, const char* name, int text, const c
     return button;
 }
 
+// Sees F1 released anywhere in the editor's window: the key goes to the
+// focused control first, and a grid's cell editor keeps its keys.
+class HelpKeyFilter : public QObject {
+public:
+    HelpKeyFilter(QWidget* form, std::function<void()> show) : QObject(form), form_(form), show_(std::move(show)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_F1 || key->isAutoRepeat() || !widget || widget->window() != form_)
+            return false;
+        show_();
+        return true;
+    }
+
+private:
+    QWidget* form_;
+    std::function<void()> show_;
+};
+
 }  // namespace
 
 EditorDialog::EditorDialog(QWidget* parent) : QDialog(parent)
@@ -50,9 +70,16 @@ EditorDialog::EditorDialog(QWidget* parent) : QDialog(parent)
     connect(cmdOK_, &QPushButton::clicked, this, &EditorDialog::tryAccept);
     connect(cmdCancel_, &QPushButton::clicked, this, &EditorDialog::reject);
     connect(cmdHelp_, &QPushButton::clicked, this, &EditorDialog::showHelp);
+    helpKeys_ = new HelpKeyFilter(this, [this] { showHelp(); });
 }
 
 EditorDialog::~EditorDialog() = default;
+
+void EditorDialog::setHelpContextId(int id)
+{
+    helpContextId_ = id;
+    SetHelpContextId(this, id);
+}
 
 void EditorDialog::setTitleText(const QString& text)
 {
@@ -77,6 +104,7 @@ void EditorDialog::load()
     outcome_ = {};
     fillEditor();
     gBusy = false;
+    ApplyFormFont(this);
     describeForm();
     adjustSize();
     CenterForm(this);
@@ -92,25 +120,24 @@ EditorOutcome EditorDialog::run()
 void EditorDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // F1 wherever the focus is in the editor, a grid's open cell included
+    // (a cell editor is made after the editor loads and keeps its keys).
+    qApp->installEventFilter(helpKeys_);
     if (activated_)
         return;
     activated_ = true;
     firstActivation();
 }
 
-void EditorDialog::keyReleaseEvent(QKeyEvent* event)
+void EditorDialog::hideEvent(QHideEvent* event)
 {
-    if (event->key() == Qt::Key_F1) {
-        showHelp();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
+    qApp->removeEventFilter(helpKeys_);
+    QDialog::hideEvent(event);
 }
 
 void EditorDialog::showHelp()
 {
-    if (formHelpHandler())
-        formHelpHandler()(this, helpContextId_);
+    ShowFormHelp(this);
 }
 
 void EditorDialog::tryAccept()
@@ -119,7 +146,7 @@ void EditorDialog::tryAccept()
         return;
     acceptEntries();
     if (okEndsAsCancel()) {
-        gTask = saved_;
+        gTask = std::move(saved_);  // dropped on unload anyway
         gCancelled = true;
         gAppState.TaskModified = gTaskModifiedSaved;
         outcome_ = {false, false};
@@ -131,7 +158,9 @@ void EditorDialog::tryAccept()
     QString label;
     const bool changed = IsBDTChanged(saved_, label);
     if (marksTaskOnAccept()) {
-        gAppState.TaskModified = changed;
+        // Changes made before the editor opened stay unsaved: an unchanged
+        // OK must not clear the flag that asks for saving them.
+        gAppState.TaskModified = gTaskModifiedSaved || changed;
         if (changed) {
             gEditAccepted = true;
             gTask.Solved = 0;
@@ -161,7 +190,8 @@ bool EditorDialog::queryClose()
         if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, questionTitle()) != MsgAnswer::Yes)
             return false;
     }
-    gTask = saved_;
+    // The editor closes now and drops its copy: hand it over instead of copying it.
+    gTask = std::move(saved_);
     gCancelled = true;
     gAppState.TaskModified = gTaskModifiedSaved;
     outcome_ = {false, false};

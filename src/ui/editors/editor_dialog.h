@@ -4,16 +4,17 @@
 //  1. Load (run): busy pointer; the task-modified flag kept in
 //     gTaskModifiedSaved; gEditAccepted, gCancelled and gGridChanged cleared;
 //     a complete copy of gTask kept; the editor fills itself (fillEditor),
-//     gBusy cleared, captions set (describeForm), the window centred.
+//     gBusy cleared, the configured font applied,
+//     captions set (describeForm), the window centred.
 //  2. First activation: firstActivation (focus the grid, scroll to the top).
 //  3. Editing changes the editor's rows; adding, deleting and renaming items
 //     change gTask at once (other items refer to them by index); the saved
 //     copy makes that reversible.
 //  4. OK: checkEntries (the first failure shows one message and leaves the
 //     editor open); acceptEntries writes the entries into gTask. Editors of
-//     one item (stream, node, exchanger) also set the task-modified flag from
-//     the comparison with the saved copy and, when the task changed, mark it
-//     unsolved and reset the equation system. An accepted OK always ends with
+//     one item (stream, node, exchanger) also set the task-modified flag when
+//     the task differs from the saved copy (a flag set before stays set) and,
+//     when it differs, mark it unsolved and reset the equation system. An accepted OK always ends with
 //     gCancelled cleared, whatever a nested picker left there.
 //  5. Cancel, Esc and the window's close box take one path: unless the task
 //     is unchanged (the list editors also ask after any typed change), a
@@ -22,7 +23,7 @@
 //     and restores the task-modified flag.
 //  6. Unload: the grid state is reset (ResetEditGrid), the saved copy
 //     dropped, gBusy cleared.
-//  F1 (on key release) and the Help button show the form's help.
+//  F1 and the Help button show the form's help.
 //
 // run() returns the outcome explicitly; gCancelled and gEditAccepted carry
 // the same answer for callers that read the globals.
@@ -30,8 +31,6 @@
 #include "core/task/task_model.h"
 
 #include <QDialog>
-
-#include <functional>
 
 class QPushButton;
 
@@ -42,12 +41,6 @@ struct EditorOutcome {
     bool changed = false;   // the task differs from its state when the editor opened
     bool operator==(const EditorOutcome&) const = default;
 };
-
-// Who shows a form's help topic (F1 and the Help buttons of the editors).
-// Until a help system is installed the user is told that help is not
-// available.
-using FormHelpHandler = std::function<void(QWidget* form, int helpContextId)>;
-FormHelpHandler& formHelpHandler();
 
 class EditorDialog : public QDialog {
     Q_OBJECT
@@ -68,7 +61,8 @@ public:
     QString titleText() const { return titleText_; }
     void setTitleText(const QString& text);
     int helpContextId() const { return helpContextId_; }
-    void setHelpContextId(int id) { helpContextId_ = id; }
+    // F1 and the Help button open this topic through the program's help (ShowFormHelp).
+    void setHelpContextId(int id);
 
     // The standard buttons (cmdOK, cmdCancel, cmdHelp); each editor puts them
     // into its layout.
@@ -114,7 +108,7 @@ protected:
     TaskModel& savedCopy() { return saved_; }
 
     void showEvent(QShowEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool queryClose();
@@ -129,6 +123,7 @@ private:
     QPushButton* cmdOK_;
     QPushButton* cmdCancel_;
     QPushButton* cmdHelp_;
+    QObject* helpKeys_;  // F1 anywhere in the window
 };
 
 }  // namespace voran

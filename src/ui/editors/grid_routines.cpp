@@ -259,8 +259,10 @@ void ShowGridCombo(EditorGrid* grid, QComboBox* combo, int column, bool& matched
     if (!text.isEmpty()) {
         const ComboBoxControl list(combo);
         int index = FindListItem(text, list);
-        if (index < 0)
-            index = FindListItemLike(text + u'*', list);
+        // The text is a beginning, not a pattern: model names hold "?", "(" and the like.
+        for (int i = 0; index < 0 && i < combo->count(); ++i)
+            if (combo->itemText(i).trimmed().startsWith(text, Qt::CaseInsensitive))
+                index = i;
         if (index >= 0)
             combo->setCurrentIndex(index);
         matched = false;

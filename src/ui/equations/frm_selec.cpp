@@ -1,4 +1,5 @@
 #include "ui/equations/frm_selec.h"
+#include "ui/equations/frm_selec2.h"
 
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
@@ -243,6 +244,7 @@ void ShowItemPicker()
 void registerPickerForms()
 {
     registerModalForm(QStringLiteral("frmSelec"), ShowItemPicker);
+    registerModalForm(QStringLiteral("frmSelec2"), ShowMultiSelection);
     // The registered export targets and SQL Server sources, as the register holds them.
     auto entries = [](const QList<RegisteredSource>& found) {
         QList<SourceEntry> out;
@@ -250,6 +252,7 @@ void registerPickerForms()
             out.append({r.Id, GetSourceKindText(r.Kind), r.Kind, r.Format, r.TimeBasis, r.Server});
         return out;
     };
+    selectionSources().sources = [entries] { return entries(ListRegisteredSources()); };
     selectionSources().targets = [entries] { return entries(ListRegisteredTargets()); };
     selectionSources().sourcesOfKind = [entries](const QString& kind) {
         return entries(ListRegisteredSourcesOfKind(kind));

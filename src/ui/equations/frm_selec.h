@@ -62,7 +62,8 @@ std::optional<SelectionRequest> PickItem(const QString& kind, const QString& cur
 // Shows the picker for gSelection over the main window (the opener of the
 // form "frmSelec").
 void ShowItemPicker();
-// Registers the picker's form and installs the printer list of the picker.
+// Registers the picker forms (one item, several items) and installs the
+// register and printer lists of the picker.
 void registerPickerForms();
 
 }  // namespace voran

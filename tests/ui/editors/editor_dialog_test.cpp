@@ -10,7 +10,9 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_test_support.h"
+#include "ui/main/form_base.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -167,17 +169,108 @@ TEST_F(EditorDialogTest, FailedCheckKeepsTheEditorOpenOnTheCell)
     EXPECT_EQ(gTask.Temperatures.MaxError[2], 1.0);
 }
 
-TEST_F(EditorDialogTest, F1AsksForTheFormsHelp)
+namespace {
+
+// An editor of one item: its OK marks the task as a stream, node or
+// exchanger editor does.
+class ItemEditor : public test::TemperatureListEditor {
+protected:
+    bool marksTaskOnAccept() const override { return true; }
+};
+
+}  // namespace
+
+TEST_F(EditorDialogTest, ItemEditorOkMarksAChangedTaskAndKeepsAnEarlierMark)
 {
-    int helpShown = 0;
-    const FormHelpHandler before = formHelpHandler();
-    formHelpHandler() = [&](QWidget*, int id) { helpShown = id; };
+    struct Case {
+        bool modifiedBefore;
+        const char* typed;  // into the first value cell, nothing when empty
+        bool modifiedAfter;
+        bool changed;
+    } cases[] = {
+        {false, "", false, false},
+        {true, "", true, false},  // changes made before the editor are still unsaved
+        {false, "5", true, true},
+        {true, "5", true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gAppState.TaskModified = c.modifiedBefore;
+        gTask.Solved = 1;
+        ItemEditor editor;
+        const EditorOutcome outcome = Run(editor, [&] {
+            if (*c.typed) {
+                editor.grid()->setFocus();
+                editor.grid()->setCurrentCell(0, 3);
+                test::TypeIntoGrid(editor.grid(), QLatin1String(c.typed));
+            }
+            QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+        });
+        EXPECT_TRUE(outcome.accepted) << c.modifiedBefore << c.typed;
+        EXPECT_EQ(outcome.changed, c.changed) << c.modifiedBefore << c.typed;
+        EXPECT_EQ(gAppState.TaskModified, c.modifiedAfter) << c.modifiedBefore << c.typed;
+        EXPECT_EQ(gEditAccepted, c.changed) << c.modifiedBefore << c.typed;
+        EXPECT_EQ(gTask.Solved, c.changed ? 0 : 1) << c.modifiedBefore << c.typed;
+    }
+}
+
+namespace {
+
+// An editor that takes its entries into the task when it closes without OK,
+// as the stream, node and exchanger editors do.
+class TakingEditor : public ItemEditor {
+protected:
+    bool takesEntriesOnClose() const override { return true; }
+    void takeEntries() override { gTask.Temperatures.MeasuredValue[1] = 999; }
+};
+
+}  // namespace
+
+TEST_F(EditorDialogTest, ClosingInViewOnlyModeTakesNothingAndAsksNothing)
+{
+    for (int mode : {6, 3}) {
+        SetUp();
+        gEdit.Mode = mode;
+        TakingEditor editor;
+        if (mode != 6)
+            test::recorder().scriptAnswer(MsgAnswer::Yes);
+        const EditorOutcome outcome =
+            Run(editor, [&] { QTest::mouseClick(editor.cancelButton(), Qt::LeftButton); });
+        EXPECT_FALSE(outcome.accepted) << mode;
+        EXPECT_EQ(test::recorder().shown.size(), mode == 6 ? 0u : 1u) << mode;
+        EXPECT_EQ(gTask.Temperatures.MeasuredValue[1], 300.0) << mode;  // the saved copy either way
+    }
+    gEdit.Mode = 0;
+}
+
+TEST_F(EditorDialogTest, F1AndTheHelpButtonOpenTheFormsTopic)
+{
+    QList<int> topics;
+    setFormHelpHandler([&](QWidget* form) { topics << HelpContextId(form); });
     test::TemperatureListEditor editor;
     editor.setHelpContextId(16);
     Run(editor, [&] {
         QTest::keyClick(&editor, Qt::Key_F1);
+        QTest::mouseClick(editor.helpButton(), Qt::LeftButton);
+        // Also while a cell is being typed into.
+        editor.grid()->setFocus();
+        editor.grid()->setCurrentCell(0, 1);
+        test::TypeIntoGrid(editor.grid(), QStringLiteral("x"));
+        ASSERT_NE(editor.grid()->cellEditor(), nullptr);
+        QTest::keyClick(editor.grid()->cellEditor(), Qt::Key_F1);
+        test::recorder().scriptAnswer(MsgAnswer::Yes);
         QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
     });
-    formHelpHandler() = before;
-    EXPECT_EQ(helpShown, 16);
+    setFormHelpHandler({});
+    EXPECT_EQ(topics, (QList<int> {16, 16, 16}));
+}
+
+TEST_F(EditorDialogTest, EditorTakesTheConfiguredFontWhenItLoads)
+{
+    int fonts = 0;
+    setFormFontHandler([&](QWidget* form) { fonts += form->objectName() == QLatin1String("frmList"); });
+    test::TemperatureListEditor editor;
+    Run(editor, [&] { QTest::mouseClick(editor.cancelButton(), Qt::LeftButton); });
+    setFormFontHandler({});
+    EXPECT_EQ(fonts, 1);
 }

@@ -4,7 +4,9 @@
 // before OK.
 #include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
+#include "core/task/kind_units.h"
 #include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_test_support.h"
@@ -271,4 +273,94 @@ TEST_F(EditorGridTest, NamesCheckRefusesARepeatInAnyCaseAtTheLaterRow)
     gGridData(2, 0) = QStringLiteral("AC");
     EXPECT_TRUE(IsGridNamesOK(grid, gGridData, 0));
     EXPECT_TRUE(IsGridNamesOK(grid, EmptyStringTable(5), 0));
+}
+
+TEST_F(EditorGridTest, ZeroStreamWithADefinitionAsksAndNoPutsTheMeasuredValueBack)
+{
+    for (int n : {132, 1623}) {
+        gTexts.grow(n);
+        gTexts.set(0, n, n == 1623 ? QStringLiteral("Go &on") : QStringLiteral("«%1»").arg(n));
+    }
+    test::StartEmptyTask();
+    gTask.Streams.Count = 2;
+    ResizeModelArrays();
+    for (int s = 1; s <= 2; ++s) {
+        gTask.Streams.Name[s] = QStringLiteral("S%1").arg(s);
+        gTask.Streams.Type[s] = QStringLiteral("N");
+        gTask.Streams.MeasuredValue[s] = 12.5;
+    }
+    gTask.Streams.Source[1] = QStringLiteral("PI:F1[T/H]");
+    QWidget window;
+    gGridData = StringTable(1, 4);
+    for (int r = 0; r < 2; ++r) {
+        gGridData(r, 0) = QStringLiteral("S%1").arg(r + 1);
+        gGridData(r, 2) = QStringLiteral("N");
+        gGridData(r, 3) = QStringLiteral("0");
+    }
+    auto* grid = new EditorGrid(&window);
+    grid->setTable(&gGridData);
+    DescGridColumns(grid, gGridData, QStringLiteral("S"), 5);
+    for (int c = 0; c < 5; ++c)
+        grid->setColumnCaption(c, QStringList {"Name", "Description", "Type", "Value", "Error"}[c]);
+    window.show();
+    const QString unit = GetVariableUnit(QStringLiteral("S"), 1);
+    const QString question = QStringLiteral("«132» 'S1'\n«952»: \"PI:F1[T/H]\"\n\nType: \"N\"\nValue:  0 ") + unit
+        + QStringLiteral("\n\nGo on ?");
+
+    // No: the measured value goes back into the cell, the check stops without a message.
+    test::recorder().scriptAnswer(MsgAnswer::No);
+    EXPECT_FALSE(IsGridDataOK(grid, gGridData, 5));
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_EQ(test::recorder().shown[0].text, question);
+    EXPECT_EQ(test::recorder().shown[0].title, QString());
+    EXPECT_EQ(test::recorder().shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(test::recorder().beeps, 1);
+    EXPECT_EQ(gGridData(0, 3), QStringLiteral("12.5"));
+
+    // Yes for the first stream; the second has no definition, so its zero fails.
+    gGridData(0, 3) = QStringLiteral("0");
+    test::recorder().clear();
+    test::recorder().scriptAnswer(MsgAnswer::Yes);
+    EXPECT_FALSE(IsGridDataOK(grid, gGridData, 5));
+    ASSERT_EQ(test::recorder().shown.size(), 2u);
+    EXPECT_TRUE(test::recorder().shown[1].text.startsWith(QStringLiteral("«132» 'S2'\n«5»Value' !")))
+        << test::recorder().shown[1].text.toStdString();
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 3);
+    EXPECT_EQ(gGridData(0, 3), QStringLiteral("0"));
+}
+
+TEST_F(EditorGridTest, PressureStartValueCountsTheAtmosphereOfGaugeUnits)
+{
+    struct Case {
+        const char* unit;
+        const char* value;
+        bool ok;
+    } cases[] = {
+        {"KPA", "0", false}, {"BAR", "0.000001", false}, {"BAR", "0.00001", true}, {"BARG", "0", true},
+        {"KPAG", "-101.325", false}, {"PSIG", "-14", true},
+    };
+    for (const Case& c : cases) {
+        test::StartEmptyTask();
+        gTask.Units.Pressure = QLatin1String(c.unit);
+        gTask.AtmPressure = QLatin1String(c.unit) == QLatin1String("PSIG") ? 14.696 : 0;
+        gTask.Pressures.Count = 1;
+        ResizeModelArrays();
+        gTask.Pressures.Name[1] = QStringLiteral("P1");
+        QWidget window;
+        gGridData = StringTable(0, 4);
+        gGridData(0, 0) = QStringLiteral("P1");
+        gGridData(0, 2) = QStringLiteral("N");
+        gGridData(0, 3) = QLatin1String(c.value);
+        auto* grid = new EditorGrid(&window);
+        grid->setTable(&gGridData);
+        DescGridColumns(grid, gGridData, QStringLiteral("P"), 5);
+        test::recorder().clear();
+        EXPECT_EQ(IsGridDataOK(grid, gGridData, 5), c.ok) << c.unit << " " << c.value;
+        if (!c.ok) {
+            ASSERT_EQ(test::recorder().shown.size(), 1u);
+            EXPECT_TRUE(test::recorder().shown[0].text.contains(QStringLiteral("  =  0 Pa\n")))
+                << test::recorder().shown[0].text.toStdString();
+        }
+    }
 }

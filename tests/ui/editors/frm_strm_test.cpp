@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         test::UseNumberedTexts({7, 76, 77, 118, 132, 141, 142, 170, 215, 216, 314, 315, 367, 397, 408, 423, 424, 514, 830, 834, 835, 836, 894, 895, 938,
-                                1220, 1221, 1230, 1277, 1472, 1500, 1626, 1736, 1737, 1744, 1763, 1764, 1750, 1806, 2089, 2091, 2111, 2112, 2113, 9561});
+                                1220, 1221, 1230, 1277, 1861, 2092, 2093, 2094, 1472, 1500, 1626, 1736, 1737, 1744, 1763, 1764, 1750, 1806, 2089, 2091, 2111, 2112, 2113, 9561});
         test::BuildStreamTask();
         gUser.Id = QStringLiteral("ENG");
         gUserRights.Rank = 7;
@@ -116,6 +116,17 @@ protected:
         c.ConcMeasured(1, 3) = 5;
         c.ConcMaxError(1, 3) = 1;
         gTask.ConcBasis[1] = 10;
+    }
+
+    // Ticks the model box and types the model and its temperature,
+    // pressure and wetness.
+    static std::function<void(frmStrm&)> Model(QStringList texts)
+    {
+        return [texts](frmStrm& form) {
+            Find<QCheckBox>(form, QStringLiteral("chkModel"))->setChecked(true);
+            for (int k = 0; k < 4; ++k)
+                Find<QLineEdit>(form, QStringLiteral("txtModel(%1)").arg(k))->setText(texts.value(k));
+        };
     }
 
     QString keptData_;
@@ -622,6 +633,27 @@ TEST_F(FrmStrmTest, OkChecksRuleByRuleWithMessageAndFocus)
          "«1750»:\n«1230»", "cmdDens(0)", false},
         {"an energy stream as master", 5, [] { gTask.Master[5] = 3; }, [](frmStrm&) {}, "«9561»", "cmdMaster",
          false},
+        {"model box without a model", 1, [] {}, Model({"", "T1"}), "«2091»:\n«1230»", "cmdModel(0)", false},
+        {"water model without its temperature", 1, [] {}, Model({"H2O(T,X)", "", "", "X1"}), "«2092»:\n«1230»",
+         "cmdModel(1)", false},
+        {"water model without wetness", 1, [] {}, Model({"H2O(T,X)", "T1"}), "«2094»:\n«1230»", "cmdModel(3)",
+         false},
+        {"another model without pressure", 1, [] {}, Model({"H2O(T,P)", "T1"}), "«2093»:\n«1230»", "cmdModel(2)",
+         false},
+        {"normal volume needs no state", 1,
+         [this] {
+             UseChemicalDatabase();
+             gTask.FlowBasis[1] = 3;
+         },
+         Model({"H2O(T,P)"}), "", "", true},
+        {"water model on a pipe", 2, [] {}, Model({"H2O(T,X)", "T1", "", "X1"}), "«2091»:\n«1861»", "cmdModel(0)",
+         false},
+        {"dry basis with saturated steam and no state", 1,
+         [this] {
+             UseWetGasOnStream1();
+             gTask.SaturatedSteam[1] = QStringLiteral("S");
+         },
+         [](frmStrm&) {}, "«2092»:\n«1230»", "cmdModel(1)", false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -783,6 +815,25 @@ TEST_F(FrmStrmTest, SortsTheStreamCannotTakeAreRefusedAndTheListPutBack)
         ASSERT_EQ(test::recorder().shown.size(), 1u) << c.what;
         EXPECT_EQ(test::recorder().shown[0].text, QString::fromUtf8(c.message)) << c.what;
     }
+}
+
+TEST_F(FrmStrmTest, DecliningToCreateRoughnessesKeepsTheSortWithoutARefusal)
+{
+    gTask.Roughnesses.Count = 0;
+    gTask.PipeRoughness[2] = 0;
+    test::recorder().scriptAnswer(MsgAnswer::No);
+    ASSERT_TRUE(Open(5, 3, [&](frmStrm& form) {
+        auto* sorts = Find<QComboBox>(form, QStringLiteral("cboStrmType"));
+        const int before = sorts->currentIndex();
+        sorts->setCurrentIndex(sorts->findData(int(kSortHydraulic)));
+        EXPECT_EQ(sorts->currentIndex(), before);
+        EXPECT_EQ(form.sortShown(), StoredStreamSort(5));
+        EXPECT_FALSE(Shown(form, "grdPipe"));
+    }));
+    // Only the offer to create them was shown.
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_EQ(test::recorder().shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(gTask.Roughnesses.Count, 0);
 }
 
 TEST_F(FrmStrmTest, AnAcceptedSortChangesTheLayoutAndOkWritesIt)

@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec.h"
+#include "ui/equations/frm_selec2.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QAction>
@@ -224,9 +225,13 @@ TEST_F(FrmSelecTest, OpensThroughTheFormRegistry)
 {
     registerPickerForms();
     EXPECT_NE(findModalForm(QStringLiteral("frmSelec")), nullptr);
+    EXPECT_NE(findModalForm(QStringLiteral("frmSelec2")), nullptr);
     Ask(QStringLiteral("NOSUCH"));
     gCancelled = false;
     ShowItemPicker();
+    EXPECT_TRUE(gCancelled);
+    gCancelled = false;
+    ShowMultiSelection();
     EXPECT_TRUE(gCancelled);
 }
 

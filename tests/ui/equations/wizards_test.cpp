@@ -17,6 +17,8 @@
 #include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_fixtures.h"
+#include "ui/equations/frm_selec2.h"
+#include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/frm_ude.h"
 #include "ui/equations/ude/token_panel.h"
@@ -620,15 +622,61 @@ TEST_F(WizardTest, SeveralInstrumentsUnitsAreRecognisedOrAsked)
     picker.add("TU", "K");
     form.ButtonClick(3);
     EXPECT_EQ(field->text(), "K");
-    // A unit nobody knows is said, then asked: its quantity, then the unit.
+    // A unit nobody knows is said, then asked: the kind of variable, then the unit.
     units = QStringLiteral("FOO;BAR2");
     test::recorder().shown.clear();
-    picker.add("VTP", "P");
-    picker.add("PU", "KPA");
+    picker.add("TASKVAR", "P");
+    picker.add("PU*", "KPA");
     form.ButtonClick(2);
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_TRUE(test::recorder().shown[0].text.contains(QLatin1String("FOO\nBAR2")));
     EXPECT_EQ(field->text(), "KPA");
+    // Tags without units: the unit is asked without a word about them.
+    units.clear();
+    test::recorder().shown.clear();
+    picker.add("TASKVAR", "T");
+    picker.add("TU*", "K");
+    form.ButtonClick(2);
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_EQ(field->text(), "K");
+    // No kind chosen: a warning offers to ask again; Cancel leaves no unit.
+    picker.add("TASKVAR", "");
+    picker.add("TASKVAR", "");
+    test::recorder().scriptAnswer(MsgAnswer::Ok);
+    test::recorder().scriptAnswer(MsgAnswer::Cancel);
+    form.ButtonClick(2);
+    ASSERT_EQ(test::recorder().shown.size(), 2u);
+    EXPECT_EQ(test::recorder().shown[1].buttons, MsgButtons::OkCancel);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(Child<QPushButton>(form, QStringLiteral("cmdOK"))->isEnabled());
+    EXPECT_TRUE(picker.done());
+}
+
+TEST_F(WizardTest, SeveralInstrumentsTagsAreTickedInTheSourcesTagList)
+{
+    selectionSources().cachedTags = [](const QString&) { return QStringList({"TI1", "TI2", "PI9"}); };
+    selectionSources().tagUnit = [](const QString&, const QString& tag) {
+        return tag == QLatin1String("PI9") ? QStringLiteral("BAR") : QStringLiteral("DEG C");
+    };
+    test::recorder().onModal(QStringLiteral("frmSelec2"), [] {
+        frmSelec2 list;
+        ASSERT_TRUE(list.load());
+        for (int line : {0, 1})
+            list.list()->item(line)->setCheckState(Qt::Checked);
+        list.cmdOK_Click();
+    });
+    frmAVGT form;
+    picker.add("DS+", "PI1");
+    form.ButtonClick(1);
+    form.ButtonClick(2);
+    selectionSources() = SelectionSources {};
+    EXPECT_EQ(Child<QPlainTextEdit>(form, QStringLiteral("txtTags"))->toPlainText(), "TI1;TI2");
+    EXPECT_EQ(Child<QLineEdit>(form, QStringLiteral("txtUnits"))->text(), "C");
+    EXPECT_EQ(form.AcceptData(), "[AVGT([PI1]:[TI1;TI2]:[C]::)]");
+    // A cancelled list changes nothing.
+    test::recorder().onModal(QStringLiteral("frmSelec2"), [] { gCancelled = true; });
+    form.ButtonClick(2);
+    EXPECT_EQ(Child<QPlainTextEdit>(form, QStringLiteral("txtTags"))->toPlainText(), "TI1;TI2");
     EXPECT_TRUE(picker.done());
 }
 

@@ -20,6 +20,9 @@
 #include "taskfile/ude_draft.h"
 #include "ui/equations/wizards/frm_htc2.h"
 #include "ui/equations/wizards/frm_turbine.h"
+#include "ui/equations/wizards/frm_avgt.h"
+#include "ui/equations/frm_selec2.h"
+#include "ui/equations/selection/selection_lists.h"
 #include "core/task/task_lookup.h"
 #include "ui/editors/exchanger/frm_exch.h"
 #include "ui/editors/frm_list.h"
@@ -609,6 +612,66 @@ std::unique_ptr<QWidget> TurbineWizard()
     return form;
 }
 
+// The tags of the source PI1 in the multiple-item picker, two of them
+// ticked and showing their units and values now.
+void InstallTagReaders()
+{
+    selectionSources().cachedTags = [](const QString&) {
+        return QStringList({"TI101", "TI102", "TI103.PV", "PI201", "FI301"});
+    };
+    selectionSources().tagUnit = [](const QString&, const QString& tag) {
+        return tag.startsWith(u'P') ? QStringLiteral("bar") : QStringLiteral("DEG C");
+    };
+    selectionSources().tagValue = [](const QString&, const QString& tag) -> std::optional<double> {
+        return tag == QLatin1String("TI101") ? 181.2744 : 180.96;
+    };
+}
+
+std::unique_ptr<QWidget> TagSelection()
+{
+    StartWithTexts();
+    test::BuildWizardTask();
+    InstallTagReaders();
+    gSelection = SelectionRequest {};
+    gSelection.Kind = QStringLiteral("MTAG");
+    gSelection.Id = QStringLiteral("PI1");
+    auto form = std::make_unique<frmSelec2>();
+    if (form->load())
+        for (int line : {0, 1})
+            form->list()->item(line)->setCheckState(Qt::Checked);
+    return form;
+}
+
+// The several-instruments wizard with source, tags, units, error and last
+// value chosen through the picker and the tag list.
+std::unique_ptr<QWidget> InstrumentsWizard()
+{
+    StartWithTexts();
+    test::BuildWizardTask();
+    InstallTagReaders();
+    gUdeDraft = UdeDraft {};
+    auto* service = new RecordingMessageService;
+    service->onModal(QStringLiteral("frmSelec"), [] {
+        gSelection.Id = gSelection.Kind == QLatin1String("LV") ? QStringLiteral("L") : QStringLiteral("PI1");
+        gCancelled = false;
+    });
+    service->onModal(QStringLiteral("frmSelec2"), [] {
+        frmSelec2 list;
+        if (!list.load())
+            return;
+        for (int line : {0, 1, 2})
+            list.list()->item(line)->setCheckState(Qt::Checked);
+        list.cmdOK_Click();
+    });
+    std::unique_ptr<MessageService> kept = installMessageService(std::unique_ptr<MessageService>(service));
+    auto form = std::make_unique<frmAVGT>();
+    for (int button : {1, 2, 5})
+        form->ButtonClick(button);
+    form->findChild<QLineEdit*>(QStringLiteral("txtError"))->setText(QStringLiteral("1.5%"));
+    installMessageService(std::move(kept));
+    return form;
+}
+
 const Shot kShots[] = {
     {"frm_units", UnitsDialog},
     {"frm_exch", ExchangerEditor},
@@ -631,6 +694,8 @@ const Shot kShots[] = {
     {"picker_t_other", PickerTemperaturesOrOther},
     {"frm_htc2", HeatTransferWizard},
     {"frm_te", TurbineWizard},
+    {"frm_selec2_tags", TagSelection},
+    {"frm_avgt", InstrumentsWizard},
     {"frm_edit_stock", ValueTableStocks},
     {"frm_edit2_nodes", TextRevisionNodes},
 };

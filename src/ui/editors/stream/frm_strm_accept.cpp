@@ -350,17 +350,99 @@ bool frmStrm::isStrmOK()
         cmdModel_[row]->setFocus();
         return false;
     };
-    // 5. A normal-volume flow needs a model or a density to be converted.
+    // 5.-6. What the model entries and the water choice name. A normal-volume
+    // flow needs a model or a density to be converted.
+    const bool hydraulic = sort == kSortHydraulic;
     const int flowBasis = cboMBase_->currentIndex() < 0 ? 0 : cboMBase_->currentData().toInt();
-    if (!chkModel_->isChecked() && txtModel_[0]->text().trimmed().isEmpty() && flowBasis == 3
-        && txtDens_[0]->text().trimmed().isEmpty() && txtDens_[1]->text().trimmed().isEmpty())
+    int model = 0, temperature = 0, pressure = 0, wetness = 0;
+    if (chkModel_->isChecked()) {
+        const QString code = txtModel_[0]->text().trimmed();
+        const int row = code.isEmpty() ? -1 : FindInArrayColumn(0, code, ListStreamModels(), 0);
+        model = row >= 0 ? row + 1 : 0;
+        if (!hydraulic) {
+            temperature = PositionIn(t.Temperatures.Name, txtModel_[1]->text());
+            pressure = PositionIn(t.Pressures.Name, txtModel_[2]->text());
+            wetness = PositionIn(t.Wetnesses.Name, txtModel_[3]->text());
+        }
+    } else if (txtModel_[0]->text().trimmed().isEmpty() && flowBasis == 3
+               && txtDens_[0]->text().trimmed().isEmpty() && txtDens_[1]->text().trimmed().isEmpty()) {
         return modelRowError(0, 1230);
+    }
+    int water = 0;  // a wetness variable, -1 for saturated steam
+    if (chkWater_->isChecked() && chkWater_->isEnabled())
+        water = PositionIn(t.Wetnesses.Name, txtWater_->text());
+    else if (chkSteam_->isChecked() && chkSteam_->isEnabled())
+        water = -1;
     // 8. A pipe without reduction or model needs density and viscosity.
-    if (sort == kSortHydraulic) {
+    if (hydraulic) {
         const bool needed = !chkReduct_->isChecked() && !chkModel_->isChecked();
         for (QCheckBox* box : {chkDens_, chkVisc_})
             if (!box->isChecked())
                 box->setChecked(needed);
+    }
+    // 9.-10. The state the model is evaluated at. On a dry basis the water
+    // content needs a temperature and a pressure; liquid water and a stream
+    // without water or steam are taken at standard conditions, saturated
+    // steam only at its model's. A normal-volume flow is evaluated at
+    // normal conditions.
+    QString modelCode = txtModel_[0]->text().trimmed().toUpper();
+    bool hasTemperature = temperature > 0;
+    bool hasPressure = pressure > 0;
+    bool hasWetness = wetness > 0;
+    const int concBasis = cboCBase_->currentIndex() < 0 ? 0 : cboCBase_->currentData().toInt();
+    if (concBasis >= 10 && concBasis <= 12) {
+        if (hydraulic) {
+            for (int column : {3, 4}) {
+                if (pipe_.At(0, column).trimmed().isEmpty()) {
+                    ShowError(grdPipe_->gridModel()->column(column).caption + QStringLiteral(" - ") + GetText(514),
+                              title);
+                    grdPipe_->setFocus();
+                    grdPipe_->setCurrentCell(0, column);
+                    return false;
+                }
+            }
+            hasTemperature = hasPressure = true;
+        } else if (water >= 0) {
+            hasTemperature = hasPressure = true;
+            if (water > 0 && wetness > 0 && wetness != water)
+                return modelRowError(3, 1230);
+        }
+        if (!hasTemperature)
+            return modelRowError(1, 1230);
+        if (!hasPressure)
+            return modelRowError(2, 1230);
+        double diameter = 0;
+        if (model == 0 && !hydraulic && !(ParsedNumber(txtDiam_->text(), diameter) && IsPositive(diameter))) {
+            // Without a model the water content is taken as water at its wetness.
+            modelCode = QStringLiteral("H2O(T,X)");
+            model = -1;
+            hasWetness = true;
+        }
+    } else if (flowBasis == 3) {
+        hasTemperature = hasPressure = true;
+    }
+    // 11. The model and the state variables it needs.
+    if (chkModel_->isChecked()) {
+        if (model == 0)
+            return modelRowError(0, 1230);
+        const bool waterModel = modelCode.size() == 8 && modelCode.startsWith(QLatin1String("H2O("))
+            && modelCode.endsWith(QLatin1String(",X)"));
+        if (hydraulic) {
+            if (waterModel)
+                return modelRowError(0, 1861);
+        } else if (waterModel) {
+            if (modelCode == QLatin1String("H2O(T,X)") && !hasTemperature)
+                return modelRowError(1, 1230);
+            if (modelCode == QLatin1String("H2O(P,X)") && !hasPressure)
+                return modelRowError(2, 1230);
+            if (!hasWetness)
+                return modelRowError(3, 1230);
+        } else {
+            if (!hasTemperature)
+                return modelRowError(1, 1230);
+            if (!hasPressure)
+                return modelRowError(2, 1230);
+        }
     }
     // 12.-13. A chosen option needs its variable or function.
     struct Reference {

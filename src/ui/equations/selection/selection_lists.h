@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace voran {
 
@@ -112,6 +113,10 @@ struct SelectionSources {
     std::function<QList<SourceEntry>(const QString& kind)> sourcesOfKind;
     std::function<QList<SourceEntry>()> targets;
     std::function<QStringList(const QString& sourceId)> cachedTags;
+    // The unit a source gives for one of its tags, and the tag's value now;
+    // empty, or no value, when the source cannot tell.
+    std::function<QString(const QString& sourceId, const QString& tag)> tagUnit;
+    std::function<std::optional<double>(const QString& sourceId, const QString& tag)> tagValue;
     std::function<StringTable()> historyTasks;                 // task name, description
     std::function<StringTable(const QString& pattern)> simulationCases;  // name, description
     std::function<void(StringTable&)> computedVariables;       // label, description, position

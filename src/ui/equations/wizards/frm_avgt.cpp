@@ -9,6 +9,7 @@
 #include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/equations/selection/unit_question.h"
 #include "ui/equations/wizards/equation_wizard.h"
 #include "ui/equations/wizards/wizard_texts.h"
 #include "ui/main/key_field_filter.h"
@@ -263,17 +264,17 @@ QString frmAVGT::AnalyzeAVGT(const QString& source, const QString& unitText, QSt
             + QStringLiteral("\n\n") + T(1279) + QStringLiteral(": ") + T(1932) + u'\n' + T(1791) + QStringLiteral("...");
         MsgBox(message, MsgButtons::Ok, MsgIcon::Information, T(719) + QStringLiteral(": \"") + source + u'"');
     }
-    // The unit is asked: its quantity, then the unit itself.
+    if (text.isEmpty())
+        text = QStringLiteral("XYZ");
+    // The unit is asked until one is chosen or the user gives up.
     for (;;) {
-        QString kind;
-        QString unit;
-        if (PickItemId(QStringLiteral("VTP"), QString(), kind) && PickItemId(kind + u'U', QString(), unit) && !unit.isEmpty()) {
+        const QString unit = AskUnit(text);
+        if (!unit.isEmpty()) {
             QString sub;
             const QString q = IdentifyUnitQuantity(unit, sub);
             if (!q.isEmpty())
                 quantity = sub.isEmpty() ? q : sub;
-            gSelection.Id = unit.toUpper();
-            return unit.toUpper();
+            return unit;
         }
         if (MsgBox(T(1791) + QStringLiteral(" ..."), MsgButtons::OkCancel, MsgIcon::Exclamation, T(996))
             != MsgAnswer::Ok) {

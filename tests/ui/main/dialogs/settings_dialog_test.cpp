@@ -366,6 +366,7 @@ TEST_F(BackupTargetTest, ThePickerListsTheRegisteredTargetsAndSourcesOfAKind)
     EXPECT_EQ(targets[1].Kind, 3);
     EXPECT_EQ(targets[1].Format, 1);
     EXPECT_EQ(ListRegisteredSourcesOfKind(QStringLiteral("mdb")).size(), 2);
+    EXPECT_EQ(ListRegisteredSources(), ListRegisteredSourcesOfKind(QStringLiteral("mdb")));
     EXPECT_TRUE(ListRegisteredSourcesOfKind(QStringLiteral("SQL")).isEmpty());
     EXPECT_TRUE(ListRegisteredSourcesOfKind(QStringLiteral("NONE")).isEmpty());
 }

@@ -1,0 +1,115 @@
+#include "ui/equations/selection/unit_question.h"
+
+#include "core/messages/message_service.h"
+#include "core/platform/number_formats.h"
+#include "core/task/kind_units.h"
+#include "core/task/task_model.h"
+#include "properties/units/task_units.h"
+#include "properties/units/unit_catalogue.h"
+#include "properties/units/unit_recognition.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/equations/selection/selection_request.h"
+
+#include <QStringList>
+
+namespace voran {
+
+namespace {
+
+// One question to the picker; false when it was cancelled.
+bool Ask(const QString& kind, const QString& current)
+{
+    gSelection.Kind = kind;
+    gSelection.Id = current;
+    gCancelled = true;
+    return messages().showModal(QStringLiteral("frmSelec")) && !gCancelled;
+}
+
+bool IsOtherEntry(const QString& answer)
+{
+    return answer.startsWith(u'<') && answer.endsWith(u'>');
+}
+
+// The task's unit of a quantity as the quantity list offers it.
+QString TaskUnitOfQuantity(const QString& quantity)
+{
+    const TaskUnits& u = gTask.Units;
+    const std::pair<const char*, const QString*> units[] = {
+        {"M", &u.Mass},       {"ML", &u.Amount},  {"VL", &u.Volume},        {"CT", &u.Count},
+        {"C", &u.Concentration}, {"L", &u.Length}, {"D", &u.Density},       {"DV", &u.Viscosity},
+        {"H", &u.Energy},     {"SE", &u.SpecificEnergy}};
+    for (const auto& [code, unit] : units)
+        if (quantity == QLatin1String(code))
+            return *unit;
+    if (quantity == QLatin1String("HTC"))
+        return GetDefaultHtcUnit();
+    return QStringLiteral("1");
+}
+
+// The unit list of a quantity with the "<...>" entry.
+QString UnitsOfQuantity(const QString& quantity)
+{
+    return quantity == QLatin1String("U") ? QStringLiteral("AU*") : quantity + QStringLiteral("U*");
+}
+
+}  // namespace
+
+bool SelectUnitDialog(QString& quantity, QString& unit)
+{
+    if (!Ask(QStringLiteral("VTP*"), quantity))
+        return false;
+    quantity = gSelection.Id;
+    unit = TaskUnitOfQuantity(quantity);
+    return true;
+}
+
+QString AskUnit(const QString& unitText)
+{
+    QString unit = ToJoulePerSecondUnit(unitText.trimmed().toUpper());
+    QString second;
+    QString kind = IdentifyUnitQuantity(unit, second);
+    QString star;
+    if (kind == QLatin1String("V")) {
+        // A unit of no task quantity: which kind of variable does the tag measure?
+        if (!Ask(QStringLiteral("TASKVAR"), QString()))
+            return QString();
+        kind = gSelection.Id;
+        unit = GetKindUnit(kind);
+        star = QStringLiteral("*");
+    }
+    QString chosen = QStringLiteral("1");
+    QString request;
+    if (QStringList({"MF", "HF", "C", "T", "P", "X"}).contains(kind))
+        request = kind + u'U' + star;
+    else if (kind == QLatin1String("V"))
+        request = GetQuantityOfUnit(gTask, unit, 0) + QStringLiteral("U*");
+    else
+        return chosen;
+    for (;;) {
+        if (!Ask(request, unit))
+            break;
+        const QString answer = gSelection.Id;
+        if (answer != QLatin1String("U") && !IsOtherEntry(answer)) {
+            chosen = answer;
+            break;
+        }
+        if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF")) {
+            // Another flow basis: its amount unit per the task's time unit.
+            if (!Ask(QStringLiteral("SFT"), QString::number(gTask.BalanceBasis)))
+                break;
+            const int basis = gSelection.Id.toInt();
+            unit = ComposeRateUnit(gTask.Units.FlowRate, GetVariableUnitText(gTask.Units, QStringLiteral("M"), basis));
+            request = kind + QStringLiteral("U*");
+        } else if (kind == QLatin1String("V")) {
+            // Another quantity: its task unit becomes the current one.
+            QString quantity = QStringLiteral("U");
+            if (!SelectUnitDialog(quantity, unit))
+                break;
+            request = UnitsOfQuantity(GetQuantityOfUnit(gTask, unit, 0));
+        }
+    }
+    gSelection.Id = chosen;
+    return chosen;
+}
+
+}  // namespace voran
