@@ -37,19 +37,26 @@
 // help window on its page), steam-calculator (Accessories > Steam/water
 // calculator with a temperature and a pressure typed: the twelve result rows
 // of H2O(T,P)) and documents (Program > Documents over the documents the
-// script puts into DOCS).
+// script puts into DOCS), and variant-view (Calculation > Variants entered
+// on the calculated task, the Variants menu open on its Calculate submenu).
 #include "core/config/app_state.h"
+#include "core/config/run_flags.h"
+#include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "core/db/sql_variants.h"
+#include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
 #include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
+#include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/pictures/image_library.h"
+#include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/tracking_panel.h"
 #include "ui/main/window/program_start.h"
@@ -225,13 +232,15 @@ int main(int argc, char* argv[])
                                || state == QLatin1String("help-page");
     const bool steam = state == QLatin1String("steam-calculator");
     const bool documents = state == QLatin1String("documents");
+    const bool variantView = state == QLatin1String("variant-view");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
-        || tracking || layoutDialog || languageState || steam || documents) {
+        || tracking || layoutDialog || languageState || steam || documents
+        || variantView) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -293,6 +302,38 @@ int main(int argc, char* argv[])
             if (state == QLatin1String("gross-error-report"))
                 take.start(600);
             window->mnuSolver_Click(menu::kCalcGrossErrors);
+        });
+    }
+    if (variantView) {
+        // Two stored variants; the variants dialog (not part of the program
+        // yet) stands in by opening the second. The solved task enters the
+        // view, and the Variants menu is shown open on its Calculate submenu.
+        Db db;
+        if (OpenVariantsDatabase(db, true)) {
+            ExecuteDML(db, SqlInsertVariant(1, QStringLiteral("Summer load"), 0), false);
+            ExecuteDML(db, SqlInsertVariant(2, QStringLiteral("Winter load"), 5), false);
+            db.close();
+        }
+        registerModalForm(QStringLiteral("frmVari"), [] {
+            gTask.Variant.Id = 2;
+            gTask.Variant.Description = QStringLiteral("Winter load");
+            gTask.Variant.Param = 5;
+            gVariantMode = true;
+            gCancelled = false;
+        });
+        QTimer::singleShot(300, window, [window] {
+            calculate(window);
+            window->mnuSolver_Click(menu::kCalcVariants);
+            QMenu* variants = window->menuArray(QStringLiteral("mnuVariants")).menu;
+            const QRect bar = window->menuBar()->actionGeometry(variants->menuAction());
+            variants->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
+            QTimer::singleShot(300, window, [variants] {
+                QMenu* run = qobject_cast<QMenu*>(variants->actions().at(3)->menu());
+                if (!run)
+                    return;
+                variants->setActiveAction(variants->actions().at(3));
+                run->popup(variants->mapToGlobal(variants->actionGeometry(variants->actions().at(3)).topRight()));
+            });
         });
     }
     if (dataReview) {
@@ -510,7 +551,7 @@ int main(int argc, char* argv[])
     if (documents)
         QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuProgram")).at(4)->trigger(); });
     int status = 1;
-    QTimer::singleShot(calculated || values || grossErrors || tracking ? 4000
+    QTimer::singleShot(calculated || values || grossErrors || tracking || variantView ? 4000
                        : languageState || steam || documents ? 2500 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;

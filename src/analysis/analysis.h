@@ -12,6 +12,7 @@
 #include "analysis/kernel/gross_error_test.h"
 #include "analysis/listing_tables.h"
 #include "analysis/listing/composition_blocks.h"
+#include "analysis/listing/data_review.h"
 #include "analysis/listing/listing_blocks.h"
 #include "analysis/listing/listing_file.h"
 #include "analysis/listing/listing_services.h"

@@ -3,6 +3,7 @@
 #include "exchange/definition_references.h"
 #include "exchange/export_tags.h"
 #include "exchange/export_values.h"
+#include "exchange/measured_import.h"
 #include "exchange/measurement_definitions.h"
 #include "exchange/source_connections.h"
 #include "exchange/variable_captions.h"

@@ -51,6 +51,20 @@ bool IsHistOpen()
     return gHistoryDb.HistoryAvailable;
 }
 
+bool CreateOrOpenHistoryDb()
+{
+    if (IsSharedHistory()) {
+        gHistoryDb.HistoryAvailable = RefreshTaskId(true) > 0;
+        gHistoryDb.HistoryOpen = gHistoryDb.Connection.isOpen();
+        gHistoryDb.ExistsAtOpen = gHistoryDb.ExistsAtOpen || gHistoryDb.HistoryAvailable;
+    } else {
+        gHistoryDb.HistoryAvailable =
+            gHistoryDb.Database.isOpen() || OpenHistoryFile(gTaskFile.Folder, gTaskFile.Name, true);
+        gHistoryDb.HistoryOpen = gHistoryDb.Database.isOpen();
+    }
+    return gHistoryDb.HistoryAvailable;
+}
+
 long GetHistVarIndex(const QString& qtp, int qid, int cid)
 {
     if (!IsHistOpen())

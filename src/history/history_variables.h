@@ -14,6 +14,10 @@ namespace voran {
 // with a shared history that was found when the task was opened, the server
 // database when it holds the task.
 bool IsHistOpen();
+// Creates the task's own history file with its tables (or opens it), or, with
+// a shared history, connects the server and registers the task there; sets
+// the open flags. True when the history can be used.
+bool CreateOrOpenHistoryDb();
 // Deletes a removed variable (kind code, index, second index) and its values
 // from the history; false when it could not be deleted.
 bool DeleteHistVariable(const QString& kind, int index, int subIndex);

@@ -1,3 +1,4 @@
 #pragma once
 // Scenario and analysis tools.
 #include "scenarios/variants_db.h"
+#include "scenarios/variant_services.h"

@@ -89,4 +89,19 @@ bool DeleteTaskOrHistory(DeleteRequest mode, const QString& folder, const QStrin
     return true;
 }
 
+bool DeleteTaskHistory()
+{
+    if (gTaskFile.Name.trimmed().isEmpty())
+        return false;
+    if (!IsSharedHistory())
+        return DeleteTaskOrHistory(DeleteRequest::HistoryDatabase, gTaskFile.Folder,
+                                   gTaskFile.Name + gTaskFile.Extension, QString());
+    if (!askOkCancel(TaskText(611), TaskText(612).toUpper() + u' ' + GetHistoryDbName()))
+        return false;
+    CloseHistoryDb(false);
+    RemoveTaskHistory(gTaskFile.Name, false);
+    gHistoryDb.HistoryAvailable = HistoryDbExists();
+    return true;
+}
+
 }  // namespace voran

@@ -14,6 +14,11 @@ enum class DeleteRequest : int { Nothing = 1, Task = 2, HistoryDatabase = 3 };
 bool DeleteTaskOrHistory(DeleteRequest mode, const QString& folder, const QString& fileName,
                          const QString& dialogCaption);
 
+// Asks and removes the current task's history: its own history file, or its
+// rows in the shared history (the log of measurement types stays there).
+// True when something was removed.
+bool DeleteTaskHistory();
+
 // Called after the current task was deleted, so that the main window returns
 // to its opening screen (the window installs it).
 void SetCurrentTaskDeletedHandler(void (*handler)());

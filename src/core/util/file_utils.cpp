@@ -137,6 +137,12 @@ bool FileExists(const QString& path)
     return false;
 }
 
+qint64 FileLength(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
 bool FolderExists(const QString& path)
 {
     const QString p = paths::fromStored(TrimBlanks(path));

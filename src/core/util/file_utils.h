@@ -32,6 +32,9 @@ bool FileNameMatches(const QString& name, const QString& pattern);
 // True when at least one ordinary file (not hidden, not a folder) matches the
 // trimmed path; the name part may hold wildcards.
 bool FileExists(const QString& path);
+// The size of the file in bytes; 0 when there is no such file (a run log
+// not written yet).
+qint64 FileLength(const QString& path);
 // True when the folder exists and may be entered.
 bool FolderExists(const QString& path);
 // True when the file exists or a file of that name can be created (it is created

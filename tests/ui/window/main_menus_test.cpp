@@ -228,6 +228,23 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             // The view switches and the comment file show nothing.
             if (n == "mnuOptions" && (i == 6 || i == 7 || i == 8 || i == 10))
                 events = 0;
+            // The forms of the Task data submenus, the report and yield
+            // managers and the variants dialog are not part of the program
+            // yet: each is asked for, and the command says so.
+            if ((n == "mnuTaskImport" && (i == 1 || i == 3 || i == 4 || i == 6 || i == 7)) ||
+                (n == "mnuTaskHistory" && i == 6) || n == "mnuTaskReports" || n == "mnuTaskYields" ||
+                (n == "mnuSolver" && i == 19) || (n == "mnuVariants" && i == 0))
+                events = 2;
+            // Outside the variant view its commands do nothing; with the
+            // history deleted just before there is nothing to compact.
+            if ((n == "mnuVariants" && i > 0) || n == "mnuVariSolver" || n == "mnuVariSolver2" ||
+                (n == "mnuTaskHistory" && i == 4))
+                events = 0;
+            // Save to needs a solved task; the example is not solved.
+            if (n == "mnuTaskHistory" && i == 1) {
+                events = 0;
+                ++refusals;
+            }
             // Printing offers the installed printers; without any it beeps.
             if (n == "mnuSystemPrint") {
                 events = ItemRowCount(ListPrinters()) > 0 ? 1 : 0;

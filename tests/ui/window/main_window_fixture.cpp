@@ -2,6 +2,7 @@
 
 #include "core/config/run_flags.h"
 #include "core/folders/folder_tree.h"
+#include "core/task/task_sizing.h"
 #include "solver/equation_system.h"
 #include "taskfile/recent_tasks.h"
 
@@ -54,6 +55,16 @@ void MainWindowTest::openExample()
     item("mnuTask", 18)->trigger();
     ASSERT_TRUE(window->isTaskShown()) << "the example did not open";
     ASSERT_EQ(gTaskFile.Name, QStringLiteral("MASSBAL"));
+}
+
+void MainWindowTest::addUnparsableEquation()
+{
+    EquationList& e = gTask.Equations;
+    const int i = ++e.Count;
+    ResizeModelArrays();
+    e.Name[i] = QStringLiteral("UE1");
+    e.Code[i] = QStringLiteral("([S<1>]-[S<2>]");
+    e.Kind[i] = kEquationBalance;
 }
 
 void MainWindowTest::logIn(const QString& id, const QString& rights)

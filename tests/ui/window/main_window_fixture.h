@@ -25,6 +25,8 @@ protected:
     // The example task copied into the task folder, first in the recent list,
     // opened through its recent-task item.
     void openExample();
+    // Makes the open task inconsistent: a balance equation that does not parse.
+    static void addUnparsableEquation();
     // Logs a user in as the automatic login would.
     static void logIn(const QString& id, const QString& rights);
 

@@ -1,10 +1,12 @@
 // The main window's presentations, its sizes and its closing sequence.
 #include "main_window_fixture.h"
 
+#include "core/config/run_flags.h"
 #include "core/folders/folder_tree.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "equations/checks/task_check.h"
+#include "solver/equation_system.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_lock.h"
@@ -214,11 +216,19 @@ TEST_F(MainWindowTest, ClosingTheVariantViewLeavesItInstead)
 {
     logIn("KELPO", "7");
     openExample();
+    const TaskModel base = gTask;
+    SaveSolutionSnapshot();
     gGuiMode = GuiModeVariant;
+    gVariantMode = true;
+    gTask.Variant.Id = 3;
     EXPECT_FALSE(closeWindow());
     EXPECT_TRUE(window->isVisible());
-    ASSERT_EQ(recorder().shown.size(), 1u);
-    EXPECT_TRUE(recorder().shown[0].text.contains("not available")) << recorder().shown[0].text.toStdString();
+    EXPECT_TRUE(recorder().shown.empty());
+    // The base view is back: the variant is left, not the program.
+    EXPECT_FALSE(gVariantMode);
+    EXPECT_EQ(gGuiMode, GuiModeNone);
+    EXPECT_TRUE(gTask == base);
+    EXPECT_TRUE(item("mnuGUI", 0)->isVisible());
 }
 
 TEST_F(MainWindowTest, AnInteractiveLoginIsAskedToLogOutAndLeavesTwoLogbookLines)

@@ -158,12 +158,7 @@ TEST_F(TaskMenusTest, AnInconsistentTaskShowsItsLogAndNeverRuns)
     openThroughTheDialog();
     ASSERT_FALSE(QFileInfo::exists(taskFile(".RES")));
     // An equation that does not parse.
-    EquationList& e = gTask.Equations;
-    const int i = ++e.Count;
-    ResizeModelArrays();
-    e.Name[i] = QStringLiteral("UE1");
-    e.Code[i] = QStringLiteral("([S<1>]-[S<2>]");
-    e.Kind[i] = kEquationBalance;
+    addUnparsableEquation();
     gTaskSaved = gTask;
     calculate();
     ASSERT_FALSE(recorder().shown.empty());

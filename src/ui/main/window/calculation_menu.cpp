@@ -17,6 +17,7 @@
 #include "core/util/text_utils.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/task_check.h"
+#include "scenarios/variant_services.h"
 #include "solver/results/errors_warnings.h"
 #include "solver/run_base.h"
 #include "taskfile/dialog_requests.h"
@@ -32,7 +33,6 @@
 #include "ui/main/window/main_window.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QPushButton>
 
 namespace voran {
@@ -40,12 +40,6 @@ namespace voran {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-qint64 fileLength(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
-}
 
 bool variantResultHeld()
 {
@@ -60,7 +54,7 @@ bool frmGUI::IsSolverStarted()
     // lets the user change them. Where it is not part of the program, the
     // run takes the proposal as it is, as a batch run does.
     if (!findModalForm(QStringLiteral("frmSolver"))) {
-        PrepareSolverSettings(0, gTask.Components.Count > 1 ? 1 : 0, true);
+        PrepareSolverSettings(gTask.Variant.Id, gTask.Components.Count > 1 ? 1 : 0, true);
         return true;
     }
     const EditContext kept = gEdit;
@@ -79,9 +73,13 @@ void frmGUI::SingleRun(qint64& fileBytes)
     setWindowTitle(GetFormCaption(true, true));
     refresh();
     ShowMainStatus(GetText(1013));
-    fileBytes = fileLength(gRunFiles.RunLog);
+    fileBytes = FileLength(gRunFiles.RunLog);
     if (gTask.Variant.Id > 0) {
-        NotAvailableYet(QStringLiteral("The calculation of a task variant"));
+        ShowMainStatus(GetText(2058) + QStringLiteral(": ") + GetText(1013));
+        bool changed = false;
+        CalculateVariantWithImport(gTask.Variant.Id, this, changed);
+        if (changed)
+            SaveVariantTaskCopy(this);
     } else {
         const int code = RunBase();
         gGuiAction = ActNone;
@@ -130,7 +128,7 @@ void frmGUI::Calculate(StatusPanels* previousCaller)
     // The unmeasured variables no measurement determines, with their uses.
     int errorCode = 0;
     BuildErrorsWarningsText(log, errorCode);
-    if (fileLength(log) <= fileBytes)
+    if (FileLength(log) <= fileBytes)
         return;
     BrowseTextFile(log);
     // The first run that had something to say leaves its log as the task's
@@ -247,6 +245,9 @@ void frmGUI::mnuSolver_Click(int index)
         break;
     case menu::kCalcWarnings:
         BrowseTextFile(gRunFiles.Warnings);
+        break;
+    case menu::kCalcVariants:
+        EnterVariantView();
         break;
     default:
         if (!RunSolverAnalysis(index))

@@ -216,6 +216,8 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         mnuSolverExport_Click(index);
         return;
     }
+    if (RunTaskDataMenuItem(array, index))
+        return;
     if (array == QLatin1String("mnuOptions") && (index == 1 || index == 2)) {
         if (!Permitted(MayEditTask()))
             return;

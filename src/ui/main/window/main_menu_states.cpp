@@ -9,6 +9,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/file_utils.h"
+#include "scenarios/variant_services.h"
 #include "solver/equation_system.h"
 #include "taskfile/main_status.h"
 #include "taskfile/task_family.h"
@@ -46,11 +47,10 @@ bool editableInView()
     return gGuiMode != GuiModeViewOnly && gGuiMode != GuiModeVariant;
 }
 
-// The variants of the task. The count is read from the variants database once
-// the variants are offered; until then the task has none.
+// The variants of the task in its variants database.
 int variantCount()
 {
-    return 0;
+    return GetVariantCount();
 }
 
 // The last run left out the component balances of a task with several components.
@@ -389,6 +389,10 @@ void frmGUI::LockMenusForImport(bool on)
     MenuArray& top = menuArray(QStringLiteral("mnuGUI"));
     for (int i = menu::kTask; i <= menu::kCalculation; ++i)
         enableItem(top, i, !on);
+    // An import from the variant view, and closing the program, wait too:
+    // only Stop importing is offered.
+    enableItem(top, menu::kVariants, !on);
+    menuArray(QStringLiteral("mnuProgram")).menu->menuAction()->setEnabled(!on);
     showItem(top, menu::kStopImporting, on);
 }
 

@@ -39,6 +39,7 @@ inline constexpr int kCalculate = 0, kCalcResults = 2, kCalcSaveToHistory = 4, k
 // Items of the Calculation menu (mnuSolver).
 inline constexpr int kCalcClassification = 8, kCalcGrossErrors = 9, kCalcNormalizedAdjustments = 11,
                      kCalcUpdateGuesses = 15;
+inline constexpr int kCalcVariants = 19;
 // Items of the Export results submenu (mnuSolverExport).
 inline constexpr int kExportPreview = 0, kExportRun = 1;
 }  // namespace menu

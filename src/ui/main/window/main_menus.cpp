@@ -85,6 +85,11 @@ void frmGUI::BuildMenus()
         top.items.push_back(action);
     }
     BuildVariantRunMenus();
+    // Opening a run submenu of the variant view prepares its items.
+    for (const int which : {3, 4}) {
+        const QString run = which == 3 ? QStringLiteral("mnuVariSolver") : QStringLiteral("mnuVariSolver2");
+        connect(menuArray(run).menu, &QMenu::aboutToShow, this, [this, which] { mnuVariants_Click(which); });
+    }
 }
 
 void frmGUI::caption(const QString& array, int index, const QString& text)

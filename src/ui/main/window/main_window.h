@@ -27,6 +27,7 @@ class QWidget;
 namespace voran {
 
 class ComponentTrackingPanel;
+enum class ImportOutcome;
 
 // One menu array: its items in index order (each QAction carries the array's
 // name as objectName and its index in data()) and the menu that holds them.
@@ -160,6 +161,24 @@ public:
     // The solver settings before a run: false when they were cancelled.
     bool IsSolverStarted();
 
+    // Task > Import/export, History, Reports and Yields.
+    void mnuTaskImport_Click(int index);
+    void mnuTaskHistory_Click(int index);
+    void mnuTaskReports_Click(int index);
+    void mnuTaskYields_Click(int index);
+    // The import of the measured values of one balancing period into gTask,
+    // the kind chosen by the user; while it runs only Stop importing is
+    // offered. Anything but Applied leaves the task as it was.
+    ImportOutcome SingleImport();
+    // The variant view: entered from Calculation > Variants..., the Variants
+    // menu, and its two run submenus (which 3 Calculate, 4 Calculate with
+    // import; their items have the indexes of the Calculation menu).
+    void EnterVariantView();
+    void mnuVariants_Click(int index);
+    void mnuVariSolver_Click(int which, int index);
+    // The base task of the view with the measured values of one period imported.
+    ImportOutcome ImportToBaseTask();
+
     // Routes a chosen item to the handler of its array.
     void MenuItemClicked(const QString& array, int index);
 
@@ -234,6 +253,12 @@ private:
     void SaveResultsToHistory();
     void mnuSolverExport_Click(int index);
     void UpdateGuesses();
+    void ExportVariables();
+    // Routes the items of the Task data submenus and the variant menus;
+    // false for other arrays.
+    bool RunTaskDataMenuItem(const QString& array, int index);
+    void RunVariant();
+    void LeaveVariantView();
     // Says that the command is not available yet.
     void NotAvailableYet(const QString& command);
     void caption(const QString& array, int index, const QString& text);

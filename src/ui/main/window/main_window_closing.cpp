@@ -21,8 +21,10 @@
 #include "taskfile/task_family.h"
 #include "taskfile/task_save.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 
@@ -40,6 +42,13 @@ void frmGUI::closeEvent(QCloseEvent* event)
     // and leaves the run's application alone.
     if (closing_ || gAppState.unattended() || !prepared_) {
         event->accept();
+        return;
+    }
+    // An import that runs is stopped first; the window stays until it has
+    // ended and put the task back.
+    if (QAction* stop = menuArray(QStringLiteral("mnuGUI")).at(menu::kStopImporting); stop && stop->isVisible()) {
+        gStopImport = true;
+        event->ignore();
         return;
     }
     if (!QueryUnload() || !Unload()) {

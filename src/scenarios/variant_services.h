@@ -1,0 +1,44 @@
+#pragma once
+// What the main window's variant view asks of the task's variants: their
+// number, storing and switching the held variant's data, a new variant, the
+// variant's export definition and the calculation of the held variant.
+
+#include <functional>
+
+namespace voran {
+
+class StatusPanels;
+
+// The number of variants in the task's variants database (0 when it is missing).
+int GetVariantCount();
+
+// Stores the data of the held variant and loads the copy of `variantId`,
+// restoring the task on failure. True when the switch succeeded.
+bool SwitchVariantData(StatusPanels* form, int variantId);
+// Asks a name and stores the task as a new variant, which becomes the held
+// one (its Id in gTask.Variant). True when a variant was made.
+bool SaveAsNewVariant(StatusPanels* form, int variantId);
+// Stores the task copy of the held variant.
+void SaveVariantTaskCopy(StatusPanels* form);
+// The export definition of a variant.
+void EditVariantExportDefinition(int variantId);
+// Calculates the held variant with its import definitions and keeps the
+// result in gVariantResult; `changed` tells that the variant's task changed.
+void CalculateVariantWithImport(int variantId, StatusPanels* form, bool& changed);
+// Reports the variables that the variants file has and the task no longer has.
+void CheckVariantVariables();
+
+// The variant machinery behind the functions above. Until the variant
+// editor and calculation are part of the program none is installed: the
+// variant data stay as they are and a calculation says in the run log that
+// it is not available. Tests install their own.
+struct VariantMachinery {
+    std::function<bool(StatusPanels*, int)> switchData;
+    std::function<bool(StatusPanels*, int)> saveAsNew;
+    std::function<void(StatusPanels*)> saveTaskCopy;
+    std::function<void(int)> editExport;
+    std::function<void(int, StatusPanels*, bool&)> calculate;
+};
+VariantMachinery& variantMachinery();
+
+}  // namespace voran

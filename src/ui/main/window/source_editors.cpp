@@ -1,0 +1,39 @@
+#include "ui/main/window/source_editors.h"
+
+#include "core/db/db_report.h"
+#include "core/messages/message_service.h"
+#include "core/messages/status_line.h"
+#include "taskfile/dialog_requests.h"
+
+namespace voran {
+
+namespace {
+
+bool showEditor(StatusPanels* form, const QString& formName, const QString& code)
+{
+    gEdit = EditContext {};
+    gEdit.Kind = 0;
+    gEdit.GridKind = code;
+    bool shown = false;
+    {
+        BusyPointer busy;
+        shown = messages().showModal(formName);
+    }
+    if (form)
+        form->refresh();
+    return shown;
+}
+
+}  // namespace
+
+bool ShowSourcesEditor(StatusPanels* form)
+{
+    return showEditor(form, QStringLiteral("frmSrc"), QStringLiteral("SRC"));
+}
+
+bool ShowTargetsEditor(StatusPanels* form)
+{
+    return showEditor(form, QStringLiteral("frmTrg"), QStringLiteral("TRG"));
+}
+
+}  // namespace voran

@@ -1,0 +1,315 @@
+// The Task menu's submenus that reach the task's data exchange: the import
+// of one balancing period (which the user can stop), the cycle import, the
+// editors of sources, import definitions, export targets and export
+// configurations, the variable export listing, the history database, and the
+// report and yield managers.
+#include "analysis/listing/data_review.h"
+#include "core/config/app_state.h"
+#include "core/db/db_files.h"
+#include "core/messages/captions.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/task/grid_data.h"
+#include "core/task/task_model.h"
+#include "core/util/file_utils.h"
+#include "core/task/variable_access.h"
+#include "equations/checks/change_detection.h"
+#include "equations/checks/task_check.h"
+#include "exchange/export_tags.h"
+#include "exchange/measured_import.h"
+#include "exchange/source_connections.h"
+#include "history/history_db.h"
+#include "history/history_store.h"
+#include "history/history_variables.h"
+#include "solver/results/errors_warnings.h"
+#include "taskfile/dialog_requests.h"
+#include "taskfile/flowsheet_layout.h"
+#include "taskfile/main_status.h"
+#include "taskfile/task_delete.h"
+#include "taskfile/task_dialogs.h"
+#include "taskfile/task_family.h"
+#include "ui/editors/editor_controls.h"
+#include "ui/main/gui_state.h"
+#include "ui/main/window/main_menu_tree.h"
+#include "ui/main/window/main_window.h"
+#include "ui/main/window/source_editors.h"
+
+#include <QAction>
+
+namespace voran {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The import's tables start and end every import empty.
+void emptyImportTables()
+{
+    ResetGridData();
+    ResetImportLists();
+}
+
+// An editor of the whole task is opened for the first variable list that
+// has entries; a task without variable lists cannot open it. False when the
+// editor is not part of the program.
+bool openForFirstKind(const QString& code, const QString& formName)
+{
+    if (code.isEmpty()) {
+        ShowError(GetText(595) + kCrLf + GetText(596) + kCrLf + GetText(422), GetFormCaption(false, true));
+        return true;
+    }
+    gEdit = EditContext {};
+    gEdit.Kind = 0;
+    gEdit.GridKind = code;
+    return messages().showModal(formName);
+}
+
+}  // namespace
+
+ImportOutcome frmGUI::SingleImport()
+{
+    QString chosen;
+    if (!AskPicker(QStringLiteral("MUM"), QStringLiteral("1"), chosen))
+        return ImportOutcome::Failed;
+    const int kind = chosen.trimmed().toInt();
+
+    if (gRunFiles.InteractiveLog.isEmpty())
+        SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
+    const QString log = gRunFiles.InteractiveLog;
+    gRunFiles.RunLog = log;
+    // The log's heading names no period: the import chooses it.
+    const QString dataTime = gTask.BalanceEnd;
+    gTask.BalanceEnd.clear();
+    WriteErrorsWarnings(log, true, QString());
+    gTask.BalanceEnd = dataTime;
+    const qint64 logBytes = FileLength(log);
+
+    const TaskModel before = gTask;
+    emptyImportTables();
+    gStopImport = false;
+    LockMenusForImport(true);
+    QString message;
+    const int result = ImportMeasuredValues(this, 0, kind, gStopImport, message);
+    LockMenusForImport(false);
+
+    ImportOutcome outcome = ImportOutcome::Failed;
+    if (gStopImport) {
+        // A stopped import keeps none of the values it read.
+        AppendToLog(log, GetText(573) + QStringLiteral(": ") + GetText(422));
+        ShowInfo(GetText(573), GetFormCaption(false, false));
+        gTask = before;
+        gStopImport = false;
+        // The box has said it; the same text is not shown twice.
+        message.clear();
+        outcome = ImportOutcome::Stopped;
+    } else {
+        const bool applied = CompleteImport(result, kind, message);
+        gStopImport = false;
+        emptyImportTables();
+        if (applied) {
+            ShowImportResultMessage(kind);
+            AppendToLog(log, QStringList {GetText(402) + u' ' + gUser.Id, QStringLiteral(" ")});
+            outcome = ImportOutcome::Applied;
+        } else {
+            gTask = before;
+            message.clear();
+            AppendToLog(log, QStringList {GetText(422), QString()});
+        }
+    }
+    CloseSourceConnections();
+    if (FileLength(log) > logBytes)
+        BrowseTextFile(log);
+    if (!message.isEmpty())
+        ShowInfo(message, GetFormCaption(false, true));
+    ShowMainStatus(QString());
+    return outcome;
+}
+
+void frmGUI::ExportVariables()
+{
+    QString chosen;
+    if (!AskPicker(QStringLiteral("ET"), gTask.Target, chosen) || chosen.trimmed().isEmpty())
+        return;
+    // The listing is written for the chosen target; the task keeps its own.
+    std::swap(gTask.Target, chosen);
+    WriteDataReview(this, 1);
+    std::swap(gTask.Target, chosen);
+}
+
+void frmGUI::mnuTaskImport_Click(int index)
+{
+    QAction* item = menuArray(QStringLiteral("mnuTaskImport")).at(index);
+    if (!item || item->isSeparator())
+        return;
+    const GuiPair kept = CurrentGuiPair();
+    switch (index) {
+    case 0:
+        gGuiAction = ActNone;
+        gGuiMode = GuiModeNone;
+        if (SingleImport() == ImportOutcome::Failed) {
+            RefreshMenuStates();
+            return;
+        }
+        setWindowTitle(GetFormCaption(true, true));
+        area_->redraw();
+        break;
+    case 1:
+        if (!IsTaskOK(QString(), QString())) {
+            ShowError(GetText(775) + kCrLf + GetText(422), GetFormCaption(false, true));
+            refresh();
+            break;
+        }
+        gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
+        if (gAppState.TaskModified) {
+            if (!AskSaveTaskChanges())
+                break;
+            gTaskSaved = gTask;
+            gLayoutSaved = gLayout;
+        }
+        if (!messages().showModal(QStringLiteral("frmImp2")))
+            NotAvailableYet(item->text());
+        setWindowTitle(GetFormCaption(true, true));
+        break;
+    case 3:
+        if (!ShowSourcesEditor(this))
+            NotAvailableYet(item->text());
+        break;
+    case 4:
+        if (!openForFirstKind(GetFirstVariableKindCode(), QStringLiteral("frmImp")))
+            NotAvailableYet(item->text());
+        break;
+    case 6:
+        if (!ShowTargetsEditor(this))
+            NotAvailableYet(item->text());
+        break;
+    case 7:
+        if (!openForFirstKind(GetFirstVariableKind(), QStringLiteral("frmExp")))
+            NotAvailableYet(item->text());
+        break;
+    case 9:
+        ExportVariables();
+        break;
+    default:
+        break;
+    }
+    RestoreGuiPair(kept);
+    RefreshMenuStates();
+}
+
+void frmGUI::mnuTaskHistory_Click(int index)
+{
+    QAction* item = menuArray(QStringLiteral("mnuTaskHistory")).at(index);
+    if (!item || item->isSeparator())
+        return;
+    gHistoryDb.HistoryAvailable = HistoryDbExists();
+    const QString label = QStringLiteral(" '") + GetHistoryDbName() + QStringLiteral("' ");
+    const QString ownFile = HistoryDbFile(gTaskFile.Folder, gTaskFile.Name);
+    switch (index) {
+    case 0:
+        ShowMainStatus(GetText(600) + label + QStringLiteral("..."));
+        if (CreateOrOpenHistoryDb())
+            ShowInfo(GetText(1796) + QStringLiteral(": ") + kCrLf + ownFile + kCrLf + kCrLf + GetText(662) +
+                         QStringLiteral(" !"),
+                     GetFormCaption(false, false));
+        else
+            ShowError(GetText(791), GetFormCaption(false, true));
+        ShowMainStatus(QString());
+        UpdateTaskMenu();
+        break;
+    case 1:
+        // Only a solved task has results to store.
+        if (gHistoryDb.HistoryAvailable && gTask.Solved != 0)
+            ShowHistoryDialog(0);
+        else
+            Beep();
+        break;
+    case 2:
+        ShowHistoryDialog(1);
+        break;
+    case 3:
+        DeleteTaskHistory();
+        UpdateHistoryMenu();
+        refresh();
+        break;
+    case 4:
+        // The file is compacted only with every connection to it closed.
+        CloseHistoryDb(true);
+        RepairAndCompactDatabase(ownFile);
+        break;
+    case 6:
+        gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
+        if (gAppState.TaskModified) {
+            if (!AskSaveTaskChanges())
+                return;
+            // What was saved is the task as last saved from now on.
+            gTaskSaved = gTask;
+            gLayoutSaved = gLayout;
+        }
+        if (!messages().showModal(QStringLiteral("frmGrp")))
+            NotAvailableYet(item->text());
+        break;
+    default:
+        break;
+    }
+    CloseHistoryDb(true);
+    gHistoryDb.HistoryAvailable = HistoryDbExists();
+    UpdateTaskMenu();
+}
+
+namespace {
+
+// The report manager or the yields window, opened to create (item 0), to
+// view (1) or to configure (3). Variables deleted since the last save must
+// leave the history before either reads it: declining the save opens
+// nothing. False when the form is not part of the program.
+bool openManager(frmGUI& window, int index, const QString& formName, const QString& configureCode)
+{
+    if (gTask.DeletedVariables.size() > 1 && !window.AskSaveTaskChanges())
+        return true;
+    gEdit = EditContext {};
+    gEdit.Kind = index == 0 ? 0 : index == 1 ? 1 : 2;
+    if (gEdit.Kind == 2)
+        gEdit.GridKind = configureCode;
+    return messages().showModal(formName);
+}
+
+}  // namespace
+
+void frmGUI::mnuTaskReports_Click(int index)
+{
+    QAction* item = menuArray(QStringLiteral("mnuTaskReports")).at(index);
+    if (item && !item->isSeparator() && !openManager(*this, index, QStringLiteral("frmRep"), QString()))
+        NotAvailableYet(item->text());
+}
+
+void frmGUI::mnuTaskYields_Click(int index)
+{
+    QAction* item = menuArray(QStringLiteral("mnuTaskYields")).at(index);
+    if (item && !item->isSeparator() && !openManager(*this, index, QStringLiteral("frmYld"), QStringLiteral("N")))
+        NotAvailableYet(item->text());
+}
+
+bool frmGUI::RunTaskDataMenuItem(const QString& array, int index)
+{
+    if (array == QLatin1String("mnuTaskImport"))
+        mnuTaskImport_Click(index);
+    else if (array == QLatin1String("mnuTaskHistory"))
+        mnuTaskHistory_Click(index);
+    else if (array == QLatin1String("mnuTaskReports"))
+        mnuTaskReports_Click(index);
+    else if (array == QLatin1String("mnuTaskYields"))
+        mnuTaskYields_Click(index);
+    else if (array == QLatin1String("mnuVariants"))
+        mnuVariants_Click(index);
+    else if (array == QLatin1String("mnuVariSolver"))
+        mnuVariSolver_Click(3, index);
+    else if (array == QLatin1String("mnuVariSolver2"))
+        mnuVariSolver_Click(4, index);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace voran
