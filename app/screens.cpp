@@ -36,7 +36,7 @@
 // opened from it), help-page (the Help button of the language dialog: the
 // help window on its page), steam-calculator (Accessories > Steam/water
 // calculator with a temperature and a pressure typed: the twelve result rows
-// of H2O(T,P)) and documents (Program > Documents over the documents the
+// of H2O(T,P)), documents (Program > Documents over the documents the
 // script puts into DOCS), and variant-view (Calculation > Variants entered
 // on the calculated task, the Variants menu open on its Calculate submenu).
 #include "core/config/app_state.h"

@@ -71,14 +71,6 @@ QList<VariantLine> VariantListLines(int columns, bool withBase)
     return lines;
 }
 
-int GetVariantCount()
-{
-    int highest = 0;
-    for (const VariantLine& line : VariantListLines(1, false))
-        highest = std::max(highest, line.id);
-    return highest;
-}
-
 void CloseVariantsDb()
 {
     gVariantsDb.statement.clear();

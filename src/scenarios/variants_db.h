@@ -24,10 +24,6 @@ QList<VariantLine> VariantListLines(int columns, bool withBase);
 // its description and its parameter text. False when there is no such row.
 bool ReadVariantHeader(int variant, QString& description, QString& param);
 
-// The highest variant number stored for the task; 0 when its variants
-// database is missing or holds none.
-int GetVariantCount();
-
 // Makes gTask the task with variant `variant` applied (its values, results
 // and statuses); false when it could not be loaded.
 bool LoadVariant(int variant);

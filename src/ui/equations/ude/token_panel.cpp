@@ -14,6 +14,7 @@
 #include "properties/basis/stream_composition.h"
 #include "properties/units/basis_captions.h"
 #include "properties/units/strap_table_units.h"
+#include "scenarios/variant_services.h"
 #include "scenarios/variants_db.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
