@@ -1,7 +1,7 @@
 // Accessories > Components, Reactions and Heat functions on the open example
 // open the program's own editors: what OK takes reaches the task, and closing
 // without OK puts the task back.
-#include "main_window_fixture.h"
+#include "program_forms_fixture.h"
 
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
@@ -25,50 +25,21 @@ namespace {
 
 using test::recorder;
 
-class ComponentsMenuTest : public test::MainWindowTest {
+class ComponentsMenuTest : public test::ProgramFormsWindowTest {
 protected:
-    void SetUp() override
-    {
-        test::MainWindowTest::SetUp();
-        logIn("KELPO", "7");
-        openExample();
-        ASSERT_TRUE(window->isTaskShown());
-        // The program's own forms for this test only: the others run with
-        // the forms they registered themselves.
-        for (const QString& name : registeredModalForms())
-            if (const ModalFormOpener* opener = findModalForm(name))
-                kept_[name] = *opener;
-        registerProgramForms();
-        recorder().clear();
-    }
-    void TearDown() override
-    {
-        for (const QString& name : registeredModalForms())
-            registerModalForm(name, kept_.count(name) ? kept_[name] : ModalFormOpener {});
-        test::MainWindowTest::TearDown();
-    }
     // The menu entry opens the registered editor; `drive` acts on it once it shows.
     template <class Editor>
     void open(const char* form, int entry, std::function<void(Editor&)> drive)
     {
-        const QString name = QLatin1String(form);
-        recorder().onModal(name, [drive, name] {
-            QTimer::singleShot(0, [drive] {
-                auto* editor = qobject_cast<Editor*>(QApplication::activeModalWidget());
-                ASSERT_NE(editor, nullptr);
-                drive(*editor);
-            });
-            const ModalFormOpener* opener = findModalForm(name);
-            ASSERT_NE(opener, nullptr);
-            (*opener)();
+        OpenRegistered(form, [drive](QWidget& shown) {
+            auto* editor = qobject_cast<Editor*>(&shown);
+            ASSERT_NE(editor, nullptr);
+            drive(*editor);
         });
         item("mnuAccessories", entry)->setEnabled(true);
         item("mnuAccessories", entry)->trigger();
     }
     void openComponents(std::function<void(frmComp&)> drive) { open<frmComp>("frmComp", 0, drive); }
-
-private:
-    std::map<QString, ModalFormOpener> kept_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Accessories > User equations > Model on the open example: the token panel's
 // density button opens the program's own density dialog, and the call it
 // builds lands in the equation text.
-#include "main_window_fixture.h"
+#include "program_forms_fixture.h"
 
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
@@ -27,41 +27,8 @@ namespace {
 
 using test::recorder;
 
-class EquationDialogsTest : public test::MainWindowTest {
+class EquationDialogsTest : public test::ProgramFormsWindowTest {
 protected:
-    void SetUp() override
-    {
-        test::MainWindowTest::SetUp();
-        logIn("KELPO", "7");
-        openExample();
-        ASSERT_TRUE(window->isTaskShown());
-        for (const QString& name : registeredModalForms())
-            if (const ModalFormOpener* opener = findModalForm(name))
-                kept_[name] = *opener;
-        registerProgramForms();
-        recorder().clear();
-    }
-    void TearDown() override
-    {
-        for (const QString& name : registeredModalForms())
-            registerModalForm(name, kept_.count(name) ? kept_[name] : ModalFormOpener {});
-        test::MainWindowTest::TearDown();
-    }
-    // The form opens as the program opens it; `drive` acts on it once it shows.
-    static void OpenRegistered(const char* form, std::function<void(QWidget&)> drive)
-    {
-        const QString name = QLatin1String(form);
-        recorder().onModal(name, [drive, name] {
-            QTimer::singleShot(0, [drive] {
-                QWidget* shown = QApplication::activeModalWidget();
-                ASSERT_NE(shown, nullptr);
-                drive(*shown);
-            });
-            const ModalFormOpener* opener = findModalForm(name);
-            ASSERT_NE(opener, nullptr);
-            (*opener)();
-        });
-    }
     static void Click(QWidget& form, const char* name)
     {
         auto* b = form.findChild<QPushButton*>(QLatin1String(name));
@@ -69,9 +36,6 @@ protected:
         ASSERT_TRUE(b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
     }
-
-private:
-    std::map<QString, ModalFormOpener> kept_;
 };
 
 }  // namespace
