@@ -3,6 +3,7 @@
 // list of temperatures, typing into a grid cell as a user does, and a small
 // list editor built on the editor base.
 
+#include "reports/excel_sheets.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_grid.h"
 
@@ -39,6 +40,27 @@ protected:
 private:
     EditorGrid* grid_;
     QPushButton* pick_;
+};
+
+// Keeps the sheets an editor hands to the workbook writer while it lives,
+// instead of writing a workbook; the writer before it comes back after.
+class WrittenSheets {
+public:
+    WrittenSheets()
+        : previous_(SetExcelSheetsWriter([this](const QList<ExcelSheet>& written, int) {
+              sheets = written;
+              return QStringLiteral("PRINT.xlsx");
+          }))
+    {
+    }
+    ~WrittenSheets() { SetExcelSheetsWriter(previous_); }
+    WrittenSheets(const WrittenSheets&) = delete;
+    WrittenSheets& operator=(const WrittenSheets&) = delete;
+
+    QList<ExcelSheet> sheets;
+
+private:
+    ExcelSheetsWriter previous_;
 };
 
 }  // namespace voran::test

@@ -12,6 +12,7 @@
 #include "taskfile/task_dialogs.h"
 #include "ui/editors/chemical_fixture.h"
 #include "ui/editors/components/frm_comp.h"
+#include "ui/editors/editor_test_support.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/equations/selection/selection_request.h"
 
@@ -324,11 +325,8 @@ TEST_F(FrmCompTest, DeletingOneOfTwoComponentsWithReactionsAsksAndNoKeepsBoth)
 TEST_F(FrmCompTest, PrintOnTheListPageWritesTheUseTheListAndTheDataSheet)
 {
     test::TaskWithComponents({"Fuel blend", "Methane"});
-    QList<ExcelSheet> written;
-    const ExcelSheetsWriter previous = SetExcelSheetsWriter([&](const QList<ExcelSheet>& sheets, int) {
-        written = sheets;
-        return QStringLiteral("PRINT.xlsx");
-    });
+    test::WrittenSheets recorded;
+    QList<ExcelSheet>& written = recorded.sheets;
     frmComp editor;
     Run(editor, [&] {
         QTest::mouseClick(Find<QPushButton>(editor, "cmdExcel"), Qt::LeftButton);
@@ -348,7 +346,6 @@ TEST_F(FrmCompTest, PrintOnTheListPageWritesTheUseTheListAndTheDataSheet)
         EXPECT_EQ(written[0].columnTitles.size(), 7);
         editor.hide();
     });
-    SetExcelSheetsWriter(previous);
 }
 
 TEST_F(FrmCompTest, FindOnTheListPageShowsTheChosenComponent)

@@ -237,17 +237,13 @@ TEST_F(FrmFuncTest, PrintWritesTheUseAndElevenColumnsWithTheFormAsText)
 {
     Task({{1, 4.18, 0, 0.001, 12}, {2, 0.85, 11.8, 3, 4}});
     gTask.HeatFunctions.CoefVar(1, 4) = 2;
-    QList<ExcelSheet> written;
-    const ExcelSheetsWriter previous = SetExcelSheetsWriter([&](const QList<ExcelSheet>& sheets, int) {
-        written = sheets;
-        return QStringLiteral("PRINT.xlsx");
-    });
+    test::WrittenSheets recorded;
+    QList<ExcelSheet>& written = recorded.sheets;
     frmFunc editor;
     Run(editor, [&] {
         QTest::mouseClick(Find<QPushButton>(editor, "cmdExcel"), Qt::LeftButton);
         editor.hide();
     });
-    SetExcelSheetsWriter(previous);
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0].name, QStringLiteral("Use"));
     const ExcelSheet& sheet = written[1];

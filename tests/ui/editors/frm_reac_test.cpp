@@ -402,17 +402,13 @@ TEST_F(FrmReacTest, PrintWritesTheUseAndAReactionSheetOfTwoColumnsPerComponent)
     gTask.Reactions.HeatVar[1] = 2;
     gTask.Reactions.CoefVar(1, 1) = 1;
     gTask.Reactions.Coef(1, 2) = 0;
-    QList<ExcelSheet> written;
-    const ExcelSheetsWriter previous = SetExcelSheetsWriter([&](const QList<ExcelSheet>& sheets, int) {
-        written = sheets;
-        return QStringLiteral("PRINT.xlsx");
-    });
+    test::WrittenSheets recorded;
+    QList<ExcelSheet>& written = recorded.sheets;
     frmReac editor;
     Run(editor, [&] {
         QTest::mouseClick(Find<QPushButton>(editor, "cmdExcel"), Qt::LeftButton);
         editor.hide();
     });
-    SetExcelSheetsWriter(previous);
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0].name, QStringLiteral("Use"));
     const ExcelSheet& sheet = written[1];
