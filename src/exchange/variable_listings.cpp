@@ -126,24 +126,6 @@ QStringList finish(QStringList names, bool sorted)
     return names;
 }
 
-int reactorOfNode(int node)
-{
-    const ReactorList& r = gTask.Reactors;
-    for (int i = 1; i <= r.Count; ++i)
-        if (ValueAt(r.Node, i) == node)
-            return i;
-    return 0;
-}
-
-int heatNodeOfNode(int node)
-{
-    const HeatNodeList& h = gTask.HeatNodes;
-    for (int i = 1; i <= h.Count; ++i)
-        if (ValueAt(h.Node, i) == node)
-            return i;
-    return 0;
-}
-
 // Names of a task list, element 0 unused.
 QStringList taskNames(const QList<QString>& names, int count)
 {
@@ -240,14 +222,14 @@ QStringList ListNodeVariables(int node, const QString& kind, bool sorted)
             names.append(ValueAt(t.Streams.Name, std::abs(n.Streams.At(node, k))));
     } else if (const VariableList* list = stateList(kind, column)) {
         VariableMarks marks(list->Count);
-        if (const int hn = heatNodeOfNode(node))
+        if (const int hn = FindHeatNodeOfNode(node))
             for (int k = 1; k <= streams; ++k)
                 marks.mark(t.HeatNodes.StreamVars.At(hn, k, column));
         if (kind == QLatin1String("P"))
             marks.mark(ValueAt(n.PressureVar, node));
         names = marks.names(*list);
     } else if (kind == QLatin1String("RE")) {
-        if (HasListedReactions(reactorOfNode(node)))
+        if (HasListedReactions(FindReactorOfNode(node)))
             names.append(ValueAt(n.Id, node));
     } else if (kind == QLatin1String("IMB")) {
         int stream = 0;
@@ -378,7 +360,7 @@ void ListReactionGridRows(bool import, int node, StringTable& table)
     const TaskModel& t = gTask;
     if (!import || !table.IsCreated())
         table = EmptyStringTable(columnsOf(import));
-    const int reactor = node >= 1 ? reactorOfNode(node) : 0;
+    const int reactor = node >= 1 ? FindReactorOfNode(node) : 0;
     const int count = ValueAt(t.Reactors.ReactionCount, reactor);
     if (t.Reactors.Count < 1 || reactor < 1 || count < 1)
         return;
