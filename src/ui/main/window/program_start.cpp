@@ -7,6 +7,7 @@
 #include "core/messages/captions.h"
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
+#include "exchange/ui/frm_exp.h"
 #include "history/hist_info.h"
 #include "properties/ui/frm_h2o.h"
 #include "properties/ui/frm_htc.h"
@@ -72,6 +73,7 @@ void registerProgramForms()
     registerSharedDialogs();
     registerReportForms();
     registerSolverForms();
+    registerExchangeForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;

@@ -1,0 +1,150 @@
+#pragma once
+// The logic of the export configuration dialog (frmExp), without widgets:
+// which tabs a task, stream, node or exchanger shows, their captions, the
+// grid tables of a tab, the write-back of an edited cell into the task, the
+// composition of export tags, the working copies of the exclusion arrays,
+// what the task's export target cannot carry, the export basis of
+// concentrations and the checks of OK.
+//
+// The dialog works on the loaded task (gTask) at once; only the exclusion
+// arrays are kept apart until OK (AcceptOuts). Kind codes of the tabs: S, T,
+// P, X, EPS, V, RE, Q, HTC, QMIN and IMB.
+
+#include "core/task/string_table.h"
+#include "exchange/variable_listings.h"
+#include "sources/target_row.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace voran {
+
+// Positions in OutOfExport: the kinds in the order of gKindList, then the
+// export basis of concentrations.
+inline constexpr int kOutOfExportBasis = 13;
+inline constexpr int kOutOfExportCount = 14;
+inline constexpr int kOutOfExportValuesCount = 4;
+
+// The first fault OK finds: the tab, the row of the main grid, the row of
+// the second grid (-1 for a main-grid fault), the column and the message.
+struct ExportConfigFault {
+    int tab = -1;
+    int mainRow = -1;
+    int secondRow = -1;
+    int column = -1;
+    QString message;
+};
+
+class ExportConfiguration {
+public:
+    // Loads the target, the working exclusions and the tabs for the scope
+    // (ListingScope: the whole task, or stream, node or exchanger `item`).
+    void Load(int mode, int item);
+
+    int mode() const { return mode_; }
+    int item() const { return item_; }
+
+    // ---- Tabs ------------------------------------------------------------
+    const QStringList& tabs() const { return tabs_; }
+    // "&n: " and the quantities (S), the kind and its unit, QMIN's caption.
+    QString TabCaption(int tab) const;
+    QString TabToolTip(int tab) const;
+    // The tab of the requested kind when its list has items (QMIN always);
+    // otherwise the first.
+    int InitialTab(const QString& requested) const;
+    // Whether a tab of the kind shows the second grid.
+    bool HasSecondGrid(const QString& kind) const;
+    // When the task's streams, components and variable lists hold at most one
+    // item together, the dialog has nothing to configure.
+    static bool HasTooFewVariables();
+
+    // ---- Column captions ---------------------------------------------------
+    static QString MainColumnCaption(const QString& kind, int column);
+    static QString SecondColumnCaption(const QString& kind, int column);
+
+    // ---- Tables ------------------------------------------------------------
+    // The main grid's table of a tab (seven columns).
+    void FillRates(const QString& kind, StringTable& table) const;
+    // The second grid's table for an item of the main grid (the stream, or
+    // the node of tabs RE and IMB).
+    void FillSecondTable(const QString& kind, int item, StringTable& table) const;
+    // The item of a main-grid row: the variable (stream, node, exchanger);
+    // 0 when none.
+    static int RowItem(const QString& kind, const StringTable& table, int row);
+    // The component (tab S) or the reaction's position in the node's
+    // reaction node (tab RE) of a second-grid row; tab IMB the number in
+    // column 0.
+    static int SecondRowItem(const QString& kind, int item, const StringTable& table, int row);
+    static bool IsEnergyStream(int stream);
+    static bool IsOwnMaster(int stream);
+    // The second grid of tab S can be edited (the stream is its own
+    // composition master); tab RE always.
+    static bool IsSecondGridEditable(const QString& kind, int item);
+
+    // ---- Edits -------------------------------------------------------------
+    // The table holds the cell's new text; it goes into the task.
+    void CommitMainCell(const QString& kind, StringTable& table, int row, int column) const;
+    void CommitSecondCell(const QString& kind, int item, StringTable& table, int row, int column) const;
+    // The export tag of a row from its tag and unit cells (a blank unit is
+    // the variable's and is written into the table).
+    void ComposeMainTag(const QString& kind, StringTable& table, int row) const;
+    void ComposeSecondTag(const QString& kind, int item, StringTable& table, int row) const;
+    // Writes every row of the second grid back into the task when the main
+    // grid leaves its item: the concentrations of a stream that is its own
+    // master, the extent tags of a node; IMB beeps.
+    void WriteBackSecondRows(const QString& kind, int item, StringTable& table) const;
+    // The unit a cell's picker starts from when the unit cell is empty.
+    static QString DefaultUnit(const QString& kind, int item, bool second);
+
+    // ---- Exclusions --------------------------------------------------------
+    QList<int> outs;       // working OutOfExport
+    QList<int> outValues;  // working OutOfExportValues
+    void RestoreOuts();
+    void AcceptOuts();
+    static int KindPosition(const QString& kind);
+    bool IsOut(const QString& kind) const;
+    void SetOut(const QString& kind, bool out);
+    // The kinds of the exclusion boxes of a tab: MF, HF, M on tab S, else the
+    // tab's kind; none on tab RE.
+    static QStringList ExclusionKinds(const QString& tabKind);
+    // Which boxes of tab S apply to the task's streams.
+    static bool HasStreamsOf(const QString& quantity);
+
+    // ---- Export target -----------------------------------------------------
+    bool HasTarget() const { return hasTarget_; }
+    const ExportTargetRow& Target() const { return target_; }
+    // The target has no code for the value kind (0 measured, 1 calculated,
+    // 2 errors) or the variable kind.
+    bool TargetRefusesValue(int box) const;
+    bool TargetRefusesKind(const QString& kind) const;
+
+    // ---- Export basis of concentrations ------------------------------------
+    // The list is empty and disabled for a count balance, a single component,
+    // energy streams only and components missing from the database.
+    static bool IsBasisListEnabled();
+    // The entries (caption, item data): empty (-1), mass (0), molar (1).
+    static QList<QPair<QString, int>> BasisEntries();
+    // OutOfExport(13) after OK from the chosen entry's item data (-2 when
+    // nothing is chosen).
+    int BasisAfterOk(bool listEnabled, int chosenData) const;
+
+    // ---- OK ----------------------------------------------------------------
+    // Checks every tab in tab order from the task; the first fault, else none.
+    std::optional<ExportConfigFault> Validate() const;
+
+private:
+    void addTabs();
+    bool kindHasItems(const QString& kind) const;
+
+    int mode_ = 0;
+    int item_ = 0;
+    QStringList tabs_;
+    bool hasTarget_ = false;
+    ExportTargetRow target_;
+};
+
+}  // namespace voran
