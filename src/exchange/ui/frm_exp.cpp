@@ -286,10 +286,11 @@ void frmExp::fillEditor()
                 if (w->objectName() == QLatin1String(kMainWindowName))
                     height = std::min(height, int(std::lround(w->height() * TwipsPerPixelX())) - 675);
         }
-        resize(TwipsToPixels(11000), TwipsToPixels(std::max(height, 3885)));
+        preferredSize_ = QSize(TwipsToPixels(11000), TwipsToPixels(std::max(height, 3885)));
     } else {
-        resize(TwipsToPixels(11000), TwipsToPixels(7650));
+        preferredSize_ = QSize(TwipsToPixels(11000), TwipsToPixels(7650));
     }
+    resize(preferredSize_);
 }
 
 void frmExp::addTabCaptions()
@@ -394,6 +395,8 @@ void frmExp::tabImp_Click(int tab)
     chkExclVariableC_->setVisible(secondVisible_);
     showSecondCaption();
     setColumnCaptions();
+    sizeColumns(grdImp_);
+    sizeColumns(grdImpC_);
     updateVarCheckboxes();
     setCBase();
     gBusy = busy;

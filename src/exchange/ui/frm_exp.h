@@ -57,6 +57,7 @@ protected:
     QString questionTitle() const override;
     void unloadEditor() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QSize sizeHint() const override { return preferredSize_; }
 
 private:
     void buildForm();
@@ -93,6 +94,7 @@ private:
     bool secondVisible_ = false;
     bool lastGridMain_ = false;
     int keptMode_ = 0;
+    QSize preferredSize_;
 
     QTabBar* tabImp_ = nullptr;
     TabBarStrip* tabStrip_ = nullptr;

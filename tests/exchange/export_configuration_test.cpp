@@ -1,0 +1,164 @@
+// The logic of the export configuration dialog without its window: the tabs
+// of each scope, the cell write-back and the composed export tags, the
+// exclusions a target refuses, the basis after OK and the first fault of OK.
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+#include "exchange/export_configuration.h"
+#include "exchange/export_tags.h"
+#include "solver/export_target_fixture.h"
+#include "taskfile/dialog_requests.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace voran {
+namespace {
+
+class ExportConfigurationTest : public ExportLists {
+protected:
+    void SetUp() override
+    {
+        ExportLists::SetUp();
+        gTask.Temperatures.MeasuredValue[2] = 50;
+        gEdit = EditContext {};
+    }
+    void TearDown() override
+    {
+        gEdit = EditContext {};
+        ExportLists::TearDown();
+    }
+};
+
+TEST_F(ExportConfigurationTest, TabsFollowTheScope)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    EXPECT_EQ(config.tabs(), QStringList({"S", "T", "RE", "Q", "HTC", "QMIN"}));
+    EXPECT_EQ(config.InitialTab(QStringLiteral("Q")), 3);
+    EXPECT_EQ(config.InitialTab(QStringLiteral("P")), 0);
+    config.Load(kScopeNode, 1);
+    EXPECT_EQ(config.tabs(), QStringList({"S", "RE"}));
+    config.Load(kScopeStream, 1);
+    EXPECT_EQ(config.tabs(), QStringList({"S"}));
+    StringTable table;
+    config.FillRates(QStringLiteral("S"), table);
+    EXPECT_EQ(table.Upper1(), 0);
+    EXPECT_EQ(table.At(0, 0), QStringLiteral("S1"));
+}
+
+TEST_F(ExportConfigurationTest, AnErrorCellStoresItsSizeOrMinusItsPercentage)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    StringTable table;
+    config.FillRates(QStringLiteral("T"), table);
+    ASSERT_EQ(table.At(0, 0), QStringLiteral("T1"));
+    const struct {
+        const char* text;
+        double stored;
+    } cases[] = {{"2.5%", -2.5}, {"", 0}, {"-4", 4}, {"1.5", 1.5}, {"x", 1.5}, {"-3%", -3}};
+    for (const auto& c : cases) {
+        table(0, 3) = QLatin1String(c.text);
+        config.CommitMainCell(QStringLiteral("T"), table, 0, 3);
+        EXPECT_DOUBLE_EQ(gTask.Temperatures.MaxError[1], c.stored) << c.text;
+    }
+}
+
+TEST_F(ExportConfigurationTest, TagsTakeTheVariableUnitAndPowerUnitsPerSecond)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    StringTable table;
+    config.FillRates(QStringLiteral("Q"), table);
+    table(0, 5) = QStringLiteral("QE9");
+    table(0, 6) = QStringLiteral("gw");
+    config.CommitMainCell(QStringLiteral("Q"), table, 0, 5);
+    EXPECT_EQ(gTask.Exchangers.HeatDutyTag[1], QStringLiteral("QE9[GJ/S]"));
+    config.FillRates(QStringLiteral("T"), table);
+    table(1, 5) = QStringLiteral("TT2");
+    table(1, 6).clear();
+    config.CommitMainCell(QStringLiteral("T"), table, 1, 5);
+    EXPECT_EQ(gTask.Temperatures.ExportTag[2], QStringLiteral("TT2[C]"));
+    EXPECT_EQ(table(1, 6), QStringLiteral("C"));
+    EXPECT_EQ(table(1, 4), QStringLiteral("TRG"));
+    table(1, 5).clear();
+    config.CommitMainCell(QStringLiteral("T"), table, 1, 5);
+    EXPECT_EQ(gTask.Temperatures.ExportTag[2], QString());
+    EXPECT_EQ(table(1, 4), QString());
+}
+
+TEST_F(ExportConfigurationTest, ConcentrationsChangeOnlyAtTheirOwnMaster)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    StringTable table;
+    config.FillSecondTable(QStringLiteral("S"), 3, table);
+    table(1, 2) = QStringLiteral("70");
+    table(1, 5) = QStringLiteral("XB3");
+    config.CommitSecondCell(QStringLiteral("S"), 3, table, 1, 2);
+    config.CommitSecondCell(QStringLiteral("S"), 3, table, 1, 5);
+    EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 2), 60);
+    EXPECT_EQ(gTask.Components.ConcExportTag.At(3, 2), QString());
+    config.FillSecondTable(QStringLiteral("S"), 1, table);
+    table(1, 2) = QStringLiteral("70");
+    table(1, 5) = QStringLiteral("XB1");
+    config.CommitSecondCell(QStringLiteral("S"), 1, table, 1, 2);
+    config.CommitSecondCell(QStringLiteral("S"), 1, table, 1, 5);
+    EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 2), 70);
+    EXPECT_EQ(gTask.Components.ConcExportTag(1, 2), QStringLiteral("XB1[%]"));
+}
+
+TEST_F(ExportConfigurationTest, EmptyTargetCodesRefuseTheirKinds)
+{
+    RegisterTrg({{QStringLiteral("ERR"), QString()}, {QStringLiteral("A"), QString()}});
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    ASSERT_TRUE(config.HasTarget());
+    EXPECT_TRUE(config.TargetRefusesValue(2));
+    EXPECT_FALSE(config.TargetRefusesValue(0));
+    EXPECT_TRUE(config.TargetRefusesKind(QStringLiteral("V")));
+    EXPECT_FALSE(config.TargetRefusesKind(QStringLiteral("T")));
+    EXPECT_FALSE(config.TargetRefusesKind(QStringLiteral("QMIN")));
+}
+
+TEST_F(ExportConfigurationTest, TheBasisAfterOkIsTheChosenItemPlusOne)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    EXPECT_EQ(config.BasisAfterOk(true, 1), 2);
+    EXPECT_EQ(config.BasisAfterOk(true, -1), 0);
+    EXPECT_EQ(config.BasisAfterOk(true, -2), 0);
+    EXPECT_EQ(config.BasisAfterOk(false, 1), 0);
+    config.SetOut(QStringLiteral("C"), true);
+    config.AcceptOuts();
+    EXPECT_EQ(gTask.OutOfExport[3], 1);
+    EXPECT_EQ(config.BasisAfterOk(true, 1), 0);
+}
+
+TEST_F(ExportConfigurationTest, OkFindsTheFirstFaultInTabOrder)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    EXPECT_FALSE(config.Validate().has_value());
+    gTask.Temperatures.MaxError[1] = 0;
+    gTask.Components.ConcMaxError(1, 1) = 0;
+    std::optional<ExportConfigFault> fault = config.Validate();
+    ASSERT_TRUE(fault.has_value());
+    // The concentration of S1 on tab S comes first.
+    EXPECT_EQ(fault->tab, 0);
+    EXPECT_EQ(fault->mainRow, 0);
+    EXPECT_EQ(fault->secondRow, 0);
+    EXPECT_EQ(fault->column, 3);
+    EXPECT_TRUE(fault->message.startsWith(GetText(132) + QStringLiteral(" 'S1':\r\n") + GetText(126) +
+                                          QStringLiteral(" 'A':\r\n\r\n") + GetText(3)));
+    gTask.Components.ConcMaxError(1, 1) = 1;
+    fault = config.Validate();
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->tab, 1);
+    EXPECT_EQ(fault->secondRow, -1);
+    EXPECT_EQ(fault->column, 3);
+}
+
+}  // namespace
+}  // namespace voran
