@@ -57,6 +57,7 @@ constexpr int kColumns = kExportGridColumns;
 constexpr int kTagColumn = 5;
 constexpr int kUnitColumn = 6;
 constexpr int kTagLength = 40;
+constexpr int kFormWidth = 13500;
 const QString kMainKind = QStringLiteral("IMP");
 const QString kSecondKind = QStringLiteral("IMPC");
 
@@ -118,6 +119,8 @@ void frmExp::buildForm()
     tabImp_ = new QTabBar(this);
     tabImp_->setObjectName(QStringLiteral("tabImp"));
     tabImp_->setExpanding(true);
+    tabImp_->setUsesScrollButtons(false);
+    tabImp_->setElideMode(Qt::ElideRight);
     tabImp_->setDrawBase(true);
     tabStrip_ = new TabBarStrip(tabImp_);
 
@@ -286,9 +289,9 @@ void frmExp::fillEditor()
                 if (w->objectName() == QLatin1String(kMainWindowName))
                     height = std::min(height, int(std::lround(w->height() * TwipsPerPixelX())) - 675);
         }
-        preferredSize_ = QSize(TwipsToPixels(11000), TwipsToPixels(std::max(height, 3885)));
+        preferredSize_ = QSize(TwipsToPixels(kFormWidth), TwipsToPixels(std::max(height, 3885)));
     } else {
-        preferredSize_ = QSize(TwipsToPixels(11000), TwipsToPixels(7650));
+        preferredSize_ = QSize(TwipsToPixels(kFormWidth), TwipsToPixels(7650));
     }
     resize(preferredSize_);
 }
@@ -936,7 +939,8 @@ void frmExp::sizeColumns(EditorGrid* grid)
     int w = grid->width() - 2 * grid->frameWidth();
     if (grid->verticalScrollBar()->isVisible())
         w -= grid->verticalScrollBar()->width();
-    w -= grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0;
+    // Rounding of the shares must not call up the horizontal scroll bar.
+    w -= kColumns;
     if (w <= 0)
         return;
     for (int c = 0; c < kColumns; ++c)
