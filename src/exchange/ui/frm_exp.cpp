@@ -348,8 +348,7 @@ void frmExp::describeForm()
     setColumnCaptions();
     updateVarCheckboxes();
     sbrHelp_->setPanelCaption(1, QString());
-    sbrHelp_->setPanelCaption(2, GetText(979) + QStringLiteral(": ") +
-                                     (gTask.Target.trimmed().isEmpty() ? QStringLiteral(" ") : gTask.Target));
+    sbrHelp_->setPanelCaption(2, targetCaption());
     sbrHelp_->setPanelCaption(3, QStringLiteral(" "));
 }
 
@@ -608,7 +607,14 @@ void frmExp::showVariable(bool second)
     }
     sbrHelp_->setPanelCaption(1, u' ' + name);
     sbrHelp_->setPanelCaption(2, u' ' + description + (unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + u']'));
-    sbrHelp_->setPanelCaption(3, QStringLiteral(" "));
+    sbrHelp_->setPanelCaption(3, targetCaption());
+}
+
+QString frmExp::targetCaption() const
+{
+    // The target stays in sight while the other panels name the variable.
+    return GetText(979) + QStringLiteral(": ") +
+           (gTask.Target.trimmed().isEmpty() ? QStringLiteral(" ") : gTask.Target.trimmed());
 }
 
 int frmExp::rowOfItem(int item) const

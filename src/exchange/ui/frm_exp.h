@@ -70,6 +70,7 @@ private:
     void setButtons();
     void setButtonsC();
     void showVariable(bool second);
+    QString targetCaption() const;
     void showSecondCaption();
     void mainRowColChange(int row, int column);
     void secondRowColChange(int row, int column);
