@@ -6,6 +6,7 @@
 #include "core/platform/paths.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
+#include "taskfile/dialog_requests.h"
 
 #include <QFile>
 #include <QPushButton>
