@@ -166,7 +166,7 @@ QString SourceTabCaption(const QString& k)
 {
     for (const KindInfo& info : kKinds)
         if (key(k) == QLatin1String(info.key))
-            return info.caption ? T(info.caption) : GetSourceKindText(SourceKindCode(k));
+            return info.caption ? T(info.caption) : QStringLiteral("PostgreSQL");
     return QString();
 }
 
@@ -178,6 +178,8 @@ QString SourceTabToolTip(const QString& k)
         return QStringLiteral("Ovation Process Historian");
     if (is(k, {"MSQL"}))
         return QStringLiteral("MySQL nad/or MariaDB");
+    if (is(k, {"PGS"}))
+        return GetSourceKindText(kHistoryServerKind);
     return QString();
 }
 

@@ -73,7 +73,7 @@ TEST(SourceEditorKinds, ThirteenPlantKindsAndTheHistoryServerWithoutLims)
     for (const QString& k : kinds)
         EXPECT_NE(SourceKindCode(k), 0) << k.toStdString();
     EXPECT_EQ(SourceTabToolTip("IP21"), "Aspen InfoPlus.21");
-    EXPECT_EQ(SourceTabCaption("PGS"), GetSourceKindText(kHistoryServerKind));
+    EXPECT_EQ(SourceTabToolTip("PGS"), GetSourceKindText(kHistoryServerKind));
 }
 
 TEST(SourceOptions, BasisAndTimestampByKindAndLayout)

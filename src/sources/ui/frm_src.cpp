@@ -118,6 +118,7 @@ void frmSrc::BuildForm()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setMinimumSize(760, 520);
+    resize(1180, 700);
     auto* outer = new QHBoxLayout(this);
 
     auto* left = new QVBoxLayout;
@@ -161,12 +162,14 @@ void frmSrc::BuildForm()
     auto* lower = new QHBoxLayout;
     BuildPane(pctSource);
     lower->addWidget(fraSource_, 1);
-    auto* options = new QVBoxLayout;
+    // The layout above, basis and time stamp side by side below it, so that
+    // the option groups are no taller than the pane.
+    auto* options = new QGridLayout;
     BuildOptions(pctSource);
-    options->addWidget(fraFormat_);
-    options->addWidget(fraBasis_);
-    options->addWidget(fraTimestamp_);
-    options->addStretch(1);
+    options->addWidget(fraFormat_, 0, 0, 1, 2);
+    options->addWidget(fraBasis_, 1, 0, Qt::AlignTop);
+    options->addWidget(fraTimestamp_, 1, 1, Qt::AlignTop);
+    options->setRowStretch(2, 1);
     lower->addLayout(options);
     pane->addLayout(lower);
     left->addWidget(pctSource, 1);
@@ -314,6 +317,7 @@ void frmSrc::BuildPane(QWidget* parent)
     }
     for (int column = 1; column <= 3; ++column)
         grid->setColumnStretch(column, 1);
+    grid->setRowStretch(9, 1);
 }
 
 void frmSrc::BuildOptions(QWidget* parent)

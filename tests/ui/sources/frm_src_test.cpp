@@ -552,7 +552,6 @@ TEST_F(SourceEditor, ScreenshotOfTheOracleTabWithTwoSources)
     store("ORA1", source_kind::kOracle, "secret", 1);
     store("ORA2", source_kind::kOracle, "pw", 1);
     frmSrc form;
-    form.resize(960, 640);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(GridRows(form), (QList<QStringList> {{"ORA1", "PLANT", "reader", "host", "******"},
