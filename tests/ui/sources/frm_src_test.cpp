@@ -15,6 +15,7 @@
 #include "sources/ui/frm_src.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/main/help/context_help.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -197,6 +198,9 @@ TEST_F(SourceEditor, AnEmptyTabProposesAnIdAndNewStoresAKaldorianOracleSource)
     EXPECT_FALSE(Control<QPushButton>(form, "cmdDelete")->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(form, "cmdNew")->isEnabled());
     EXPECT_TRUE(GridRows(form).isEmpty());
+    EXPECT_EQ(HelpContextId(&form), 29);
+    EXPECT_EQ(HelpPagePath(0, 29), QStringLiteral(":/help/0/29.html"));
+    EXPECT_EQ(form.windowTitle(), "VORAN: " + GetText(1388) + " (DSOURCES.DB)");
 
     Click(form, "optFormat(1)");
     EXPECT_EQ(Pane(form, kVTAB)->text(), "TD31");
@@ -545,6 +549,24 @@ TEST_F(SourceEditor, KindsShowTheirFixedDefinitionsAndStoreWhatTheyRead)
     Click(form, "cmdPass");
     EXPECT_TRUE(shownTexts().contains(GetText(9964)));
     EXPECT_EQ(Edit(form, 4)->text(), "**");
+}
+
+TEST_F(SourceEditor, WithoutARegisterTheEditorSaysSoAndCloses)
+{
+    // A configuration folder that cannot be made holds no register.
+    QFile blocker(gFolders.Conf + QStringLiteral("FILE"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    gFolders.Conf = blocker.fileName() + QStringLiteral("/CONF/");
+    frmSrc form;
+    EXPECT_GE(recorder().beeps, 1);
+    recorder().clear();
+    form.show();
+    ASSERT_FALSE(recorder().shown.empty());
+    EXPECT_EQ(recorder().shown.back().text, GetText(1322));
+    QTest::qWait(20);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
 TEST_F(SourceEditor, ScreenshotOfTheOracleTabWithTwoSources)
