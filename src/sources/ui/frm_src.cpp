@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -228,18 +229,8 @@ void frmSrc::BuildEditRow(QWidget* parent, QGridLayout* grid)
     // No stored password is shown: the box holds one "*" per character and
     // takes a new password only through the Password button.
     txtGrid_[kEditPassword]->setReadOnly(true);
-    // Enter moves to the next visible box of the row, after the last one to the pane.
-    for (int i = 0; i < kEditBoxCount; ++i) {
-        connect(txtGrid_[size_t(i)], &QLineEdit::returnPressed, this, [this, i] {
-            for (int k = i + 1; k < kEditBoxCount; ++k)
-                if (txtGrid_[size_t(k)]->isVisible() && txtGrid_[size_t(k)]->isEnabled()) {
-                    txtGrid_[size_t(k)]->setFocus();
-                    return;
-                }
-            if (txtSource_[kVTAB]->isEnabled())
-                txtSource_[kVTAB]->setFocus();
-        });
-    }
+    for (QLineEdit* box : txtGrid_)
+        connect(box, &QLineEdit::returnPressed, this, [this, box] { MoveFromBox(box, true); });
     cmdPath_ = new QPushButton(QStringLiteral("..."), parent);
     cmdPath_->setObjectName(QStringLiteral("cmdPath"));
     cmdPath_->setAutoDefault(false);
@@ -287,13 +278,7 @@ void frmSrc::BuildPane(QWidget* parent)
             else
                 KeyFieldFilter::install(text, nameKey);
             connect(text, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
-            connect(text, &QLineEdit::returnPressed, this, [this, box] {
-                // Enter moves forward through the kind's box list, wrapping.
-                const QList<int> list = SourcePaneRule(kind_, checkedFormat()).boxes;
-                const qsizetype at = list.indexOf(box);
-                if (at >= 0 && list.size() > 1)
-                    txtSource_[list[(at + 1) % list.size()]]->setFocus();
-            });
+            connect(text, &QLineEdit::returnPressed, this, [this, text] { MoveFromBox(text, true); });
             txtSource_[box] = text;
             grid->addWidget(text, row + 2, column + 1);
         }
@@ -751,6 +736,55 @@ void frmSrc::FocusBox(int editBox, int paneBox)
         box->setFocus();
         box->selectAll();
     }
+}
+
+bool frmSrc::MoveFromBox(QLineEdit* box, bool forward)
+{
+    auto takes = [](QLineEdit* target) {
+        if (!target || !target->isVisible() || !target->isEnabled())
+            return false;
+        target->setFocus();
+        target->selectAll();
+        return true;
+    };
+    const auto edit = std::find(txtGrid_.begin(), txtGrid_.end(), box);
+    if (edit != txtGrid_.end()) {
+        const int i = int(edit - txtGrid_.begin());
+        if (!forward)
+            return takes(txtGrid_[size_t(i == 0 ? kEditPassword : i - 1)]);
+        for (int k = i + 1; k < kEditBoxCount; ++k)
+            if (txtGrid_[size_t(k)]->isVisible())
+                return takes(txtGrid_[size_t(k)]);
+        return takes(txtSource_[kVTAB]);
+    }
+    // The pane: the kind's box list, wrapping at both ends.
+    const PaneRule rule = SourcePaneRule(kind_, std::max(0, checkedFormat()));
+    if (!rule.boxesEditable)
+        return false;
+    for (qsizetype at = 0; at < rule.boxes.size(); ++at) {
+        if (txtSource_[rule.boxes[at]] != box)
+            continue;
+        const qsizetype n = rule.boxes.size();
+        return n > 1 && takes(txtSource_[rule.boxes[(at + (forward ? 1 : n - 1)) % n]]);
+    }
+    return false;
+}
+
+bool frmSrc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        const bool arrow = key->key() == Qt::Key_Right || key->key() == Qt::Key_Left;
+        if (box && arrow && !(key->modifiers() & Qt::ShiftModifier) && !box->hasSelectedText()) {
+            // Inside a text the arrows move the cursor; at its end they move on.
+            const bool forward = key->key() == Qt::Key_Right;
+            const bool atEdge = forward ? box->cursorPosition() == box->text().size() : box->cursorPosition() == 0;
+            if (atEdge && MoveFromBox(box, forward))
+                return true;
+        }
+    }
+    return FormBase::eventFilter(watched, event);
 }
 
 void registerSourceForms()

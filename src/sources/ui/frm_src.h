@@ -64,6 +64,7 @@ protected:
     void DescForm() override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildForm();
@@ -95,6 +96,9 @@ private:
     void ReloadAndSelect(const QString& id);
     void MarkChanged();
     void FocusBox(int editBox, int paneBox);
+    // Enter and the arrows: the next (or previous) box of the edit row or of
+    // the kind's box list; false when the move goes nowhere.
+    bool MoveFromBox(QLineEdit* box, bool forward);
 
     QString kind_;
     int current_ = 0;

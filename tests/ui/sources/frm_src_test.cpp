@@ -551,6 +551,35 @@ TEST_F(SourceEditor, KindsShowTheirFixedDefinitionsAndStoreWhatTheyRead)
     EXPECT_EQ(Edit(form, 4)->text(), "**");
 }
 
+TEST_F(SourceEditor, EnterAndTheArrowsMoveThroughTheBoxesOfTheKind)
+{
+    frmSrc form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    SelectTab(form, "TXT");
+    Control<QRadioButton>(form, "optFormat(0)")->click();
+    Edit(form, 0)->setFocus();
+    QTest::keyClick(Edit(form, 0), Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), Edit(form, 1));
+    // The last box of the row leads into the pane: its boxes in the kind's order, wrapping.
+    QTest::keyClick(Edit(form, 1), Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), Pane(form, kVTAB));
+    QTest::keyClick(Pane(form, kVTAB), Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), Pane(form, kTCOL));
+    QTest::keyClick(Pane(form, kTCOL), Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), Pane(form, kVCOL));
+    QTest::keyClick(Pane(form, kVCOL), Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), Pane(form, kVTAB));
+    // Left at the start of a text goes back, also from the first box to the last.
+    QTest::keyClick(Pane(form, kVTAB), Qt::Key_Left);
+    EXPECT_EQ(form.focusWidget(), Pane(form, kVCOL));
+    // Inside a text the arrows move the cursor.
+    QTest::keyClicks(Pane(form, kVCOL), "AB");
+    QTest::keyClick(Pane(form, kVCOL), Qt::Key_Left);
+    EXPECT_EQ(form.focusWidget(), Pane(form, kVCOL));
+    EXPECT_EQ(Pane(form, kVCOL)->cursorPosition(), 1);
+}
+
 TEST_F(SourceEditor, WithoutARegisterTheEditorSaysSoAndCloses)
 {
     // A configuration folder that cannot be made holds no register.
