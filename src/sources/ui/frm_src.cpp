@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -499,6 +500,26 @@ void frmSrc::SetGridColumns(const EditRowRule& rule)
     dbgSource_->setHorizontalHeaderLabels(captions);
     for (int c = 0; c < columns; ++c)
         dbgSource_->setColumnHidden(c, !rule.shown[size_t(c)]);
+    SetColumnWidths();
+}
+
+void frmSrc::SetColumnWidths()
+{
+    // The ID a fifth of the width, the other shown columns share the rest.
+    const int u = dbgSource_->viewport()->width();
+    int others = 0;
+    for (int c = 1; c < dbgSource_->columnCount(); ++c)
+        others += dbgSource_->isColumnHidden(c) ? 0 : 1;
+    dbgSource_->setColumnWidth(0, u / 5);
+    for (int c = 1; c < dbgSource_->columnCount(); ++c)
+        if (!dbgSource_->isColumnHidden(c))
+            dbgSource_->setColumnWidth(c, others > 0 ? u * 4 / 5 / others : 0);
+}
+
+void frmSrc::resizeEvent(QResizeEvent* event)
+{
+    FormBase::resizeEvent(event);
+    SetColumnWidths();
 }
 
 void frmSrc::FillGrid(int row)
@@ -772,6 +793,11 @@ bool frmSrc::MoveFromBox(QLineEdit* box, bool forward)
 
 bool frmSrc::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        // A box taking the focus offers its whole text for typing over.
+        if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->isEnabled() && !box->isReadOnly())
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         auto* box = qobject_cast<QLineEdit*>(watched);

@@ -65,6 +65,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildForm();
@@ -79,6 +80,7 @@ private:
     void ShowPane(const PaneContent& pane);
     void SetControls();
     void SetGridColumns(const EditRowRule& rule);
+    void SetColumnWidths();
 
     int checkedFormat() const;
     int checkedBasis() const;
