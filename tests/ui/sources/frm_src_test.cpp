@@ -518,6 +518,7 @@ TEST_F(SourceEditor, KindsShowTheirFixedDefinitionsAndStoreWhatTheyRead)
         {"OPC", source_kind::kOpcHda, kQVAL, "192"},
         {"IP21", source_kind::kIp21, kQVAL, "good"},
         {"OPH", source_kind::kOvation, kUCOLU, "engineering_units"},
+        {"PGS", kHistoryServerKind, kVTAB, ""},
     };
     for (const Case& c : cases) {
         SelectTab(form, c.key);
@@ -543,6 +544,7 @@ TEST_F(SourceEditor, KindsShowTheirFixedDefinitionsAndStoreWhatTheyRead)
     EXPECT_EQ(storedColumn("OPC1", "PSW"), "");
     EXPECT_EQ(storedColumn("IP1", "CNN"), "");
     EXPECT_EQ(storedColumn("INS1", "UKCOLT"), "EUKey");
+    EXPECT_EQ(storedRows(kHistoryServerKind), (QList<QStringList> {{"PGS1", "X1", "X2", "X3", "pw"}}));
     // Different passwords typed twice change nothing.
     SelectTab(form, "IP21");
     AnswerPassword("one", "two");
