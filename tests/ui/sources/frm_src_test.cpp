@@ -401,6 +401,30 @@ TEST_F(SourceEditor, ARenamedSourceTakesItsTargetAndDeleteRemovesBoth)
     EXPECT_FALSE(Control<QPushButton>(form, "cmdDelete")->isEnabled());
 }
 
+TEST_F(SourceEditor, ANameThatAnotherSourceHoldsIsTakenOnlyAfterTheQuestion)
+{
+    store("ORA1", source_kind::kOracle, "pw", 1);
+    store("SQL5", source_kind::kSqlServer, "other");
+    frmSrc form;
+    form.show();
+    Type(Edit(form, 0), "SQL5");
+    recorder().scriptAnswer(MsgAnswer::No);
+    Click(form, "cmdSave");
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_EQ(recorder().shown[0].text,
+              GetText(719) + " 'SQL5' " + GetText(426) + "\n" + GetText(892));
+    EXPECT_EQ(storedRows(1).size(), 1);
+    EXPECT_EQ(Edit(form, 0)->text(), "SQL5");
+    // Yes: the other source's row takes this definition, the old name goes.
+    recorder().clear();
+    recorder().scriptAnswer(MsgAnswer::Yes);
+    Click(form, "cmdSave");
+    EXPECT_EQ(storedRows(source_kind::kOracle), (QList<QStringList> {{"SQL5", "PLANT", "reader", "host", "pw"}}));
+    EXPECT_TRUE(storedRows(source_kind::kSqlServer).isEmpty());
+    EXPECT_EQ(GridRows(form).size(), 1);
+    EXPECT_EQ(Edit(form, 0)->text(), "SQL5");
+}
+
 TEST_F(SourceEditor, CancelAndClosingLoseNothingStored)
 {
     store("SQL1", source_kind::kSqlServer, "pw");
