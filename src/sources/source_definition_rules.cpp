@@ -738,7 +738,7 @@ std::optional<DefinitionFault> TestSourceDefinition(const SourceDefinition& defi
 QString SourceBrowsePattern(const QString& k, int format, int basis)
 {
     if (is(k, {"MDB"}))
-        return QStringLiteral("*.mdb;*.accdb");
+        return QStringLiteral("*.mdb");
     if (is(k, {"XLS"}))
         return QStringLiteral("*.xlsx;*.xlsm;*.xls");
     if (is(k, {"TXT"}))
