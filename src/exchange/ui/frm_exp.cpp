@@ -1,6 +1,5 @@
 #include "exchange/ui/frm_exp.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
@@ -20,6 +19,7 @@
 #include "properties/components/component_cache.h"
 #include "properties/units/task_units.h"
 #include "properties/units/unit_catalogue.h"
+#include "reports/definition_workbook.h"
 #include "solver/task_queries.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
@@ -999,7 +999,32 @@ void frmExp::acceptEntries()
 
 void frmExp::cmdExcel_Click()
 {
-    ShowInfo(NotYetAvailableText(cmdExcel_->text().remove(u'&')), GetFormCaption(false, true));
+    QString title = GetText(1635);
+    const int item = config_.item();
+    switch (config_.mode()) {
+    case kScopeStream:
+        title += QStringLiteral(" - ") + GetText(132) + u' ' + ValueAt(gTask.Streams.Name, item);
+        break;
+    case kScopeNode:
+        title += QStringLiteral(" - ") + GetText(50) + u' ' + ValueAt(gTask.Nodes.Id, item);
+        break;
+    case kScopeExchanger:
+        title += QStringLiteral(" - ") + GetText(542) + u' ' + ValueAt(gTask.Exchangers.Id, item);
+        break;
+    default:
+        break;
+    }
+    config_.AcceptOuts();
+    QStringList captions;
+    for (int t = 0; t < tabImp_->count(); ++t)
+        captions.append(tabImp_->tabText(t));
+    // The listings read the dialog's scope from the request record.
+    const EditContext kept = gEdit;
+    gEdit.Mode = config_.mode();
+    gEdit.Index = item;
+    ImpExpDefsToExcel(config_.tabs(), captions, title, sbrHelp_);
+    gEdit = kept;
+    config_.RestoreOuts();
 }
 
 QString frmExp::questionTitle() const

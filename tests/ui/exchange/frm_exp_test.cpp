@@ -10,6 +10,7 @@
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "reports/excel_sheets.h"
 #include "exchange/export_tags.h"
 #include "exchange/ui/frm_exp.h"
 #include "solver/export_target_fixture.h"
@@ -422,6 +423,31 @@ TEST_F(FrmExpTest, CancelAfterAnErrorEditAsksAndYesRestoresTheWholeTask)
     EXPECT_FALSE(outcome.accepted);
     EXPECT_TRUE(gCancelled);
     EXPECT_TRUE(gTask == before);
+}
+
+// ---- The definitions workbook ----------------------------------------------------
+
+TEST_F(FrmExpTest, ExcelWritesASheetPerTabWithTheConcentrationsAndReactionsAfterTheirTabs)
+{
+    test::WrittenSheets written;
+    frmExp form;
+    Run(form, [&] {
+        Click(form, "cmdExcel");
+        form.reject();
+    });
+    QStringList names;
+    for (const ExcelSheet& sheet : written.sheets)
+        names.append(sheet.name);
+    // Written last first: the workbook shows them in tab order.
+    EXPECT_EQ(names, QStringList({"QMIN", "HTC", "Q", "R<N>", "T", "C<S>", "S"}));
+    const ExcelSheet& t = written.sheets.at(4);
+    EXPECT_EQ(t.title, GetText(1635) + QStringLiteral(": T [C]"));
+    EXPECT_EQ(t.table.At(0, 0), QStringLiteral("T1"));
+    EXPECT_EQ(t.table.At(11, 0), QStringLiteral("TT1"));
+    EXPECT_EQ(t.table.At(12, 0), QStringLiteral("K"));
+    const ExcelSheet& c = written.sheets.at(5);
+    EXPECT_EQ(c.table.At(0, 1), QStringLiteral("A  <S1>"));
+    EXPECT_EQ(c.table.At(11, 1), QStringLiteral("XA1"));
 }
 
 // ---- The export basis of concentrations ---------------------------------------
