@@ -6,6 +6,7 @@
 // store, the boxes of a target without some codes, the checks of OK, the
 // closing question and the export basis of concentrations.
 #include "core/config/app_state.h"
+#include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
@@ -223,6 +224,14 @@ TEST_F(FrmExpTest, ATaskOfOneVariableGetsText893AndNoDialog)
     EXPECT_TRUE(gCancelled);
 }
 
+TEST_F(FrmExpTest, TheProgramOpensTheDialogByItsFormName)
+{
+    registerExchangeForms();
+    const ModalFormOpener* opener = findModalForm(QStringLiteral("frmExp"));
+    ASSERT_NE(opener, nullptr);
+    EXPECT_TRUE(static_cast<bool>(*opener));
+}
+
 // ---- Grid edits ----------------------------------------------------------------
 
 TEST_F(FrmExpTest, ARelativeErrorTypedWithACommaIsStoredNegativeAndClearingStoresZero)
@@ -276,6 +285,23 @@ TEST_F(FrmExpTest, AHeatDutyUnitChosenAsMwIsStoredAsMjPerSecond)
         form.grdImp_ButtonClick(0, 6);
         EXPECT_EQ(gTask.Exchangers.HeatDutyTag[1], QStringLiteral("QE1[MJ/S]"));
         EXPECT_EQ(form.mainTable().At(0, 6), QStringLiteral("MW"));
+        form.reject();
+    });
+}
+
+TEST_F(FrmExpTest, ReactionExtentsAreTaggedInTheSecondGridOnly)
+{
+    frmExp form;
+    Run(form, [&] {
+        form.tabImp_Click(2);
+        ASSERT_EQ(form.currentKind(), QStringLiteral("RE"));
+        EditorGrid* main = Grid(form, "grdImp");
+        for (int c = 0; c < 7; ++c)
+            EXPECT_TRUE(main->gridModel()->isCellLocked(c)) << c;
+        EXPECT_EQ(form.mainTable().At(0, 0), QStringLiteral("N1"));
+        EXPECT_EQ(form.secondTable().At(0, 0), QStringLiteral("R1"));
+        TypeInto(Grid(form, "grdImpC"), 0, 5, QStringLiteral("EX1"));
+        EXPECT_EQ(gTask.Reactors.ExtentTag(1, 1), QStringLiteral("EX1[T/H]"));
         form.reject();
     });
 }
