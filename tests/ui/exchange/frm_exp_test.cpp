@@ -289,6 +289,35 @@ TEST_F(FrmExpTest, AHeatDutyUnitChosenAsMwIsStoredAsMjPerSecond)
     });
 }
 
+TEST_F(FrmExpTest, AStreamUnitOfAnotherFlowBasisIsAskedForThroughItsBasis)
+{
+    QStringList asked;
+    test::recorder().onModal(QStringLiteral("frmSelec"), [&asked] {
+        asked.append(gSelection.Kind + u'=' + gSelection.Id);
+        if (gSelection.Kind == QLatin1String("MFU"))
+            gSelection.Id = QStringLiteral("<...>");
+        else if (gSelection.Kind == QLatin1String("SFT"))
+            gSelection.Id = QStringLiteral("1");
+        else
+            gSelection.Id = QStringLiteral("KMOL/H");
+        gCancelled = false;
+    });
+    frmExp form;
+    Run(form, [&] {
+        TypeInto(Grid(form, "grdImp"), 0, 5, QStringLiteral("FI1"));
+        ASSERT_EQ(gTask.Streams.ExportTag[1], QStringLiteral("FI1[T/H]"));
+        form.grdImp_ButtonClick(0, 6);
+        EXPECT_EQ(gTask.Streams.ExportTag[1], QStringLiteral("FI1[KMOL/H]"));
+        // The stream keeps its own flow basis.
+        EXPECT_EQ(gTask.FlowBasis[1], 0);
+        form.reject();
+    });
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked.at(0), QStringLiteral("MFU=T/H"));
+    EXPECT_TRUE(asked.at(1).startsWith(QStringLiteral("SFT=")));
+    EXPECT_TRUE(asked.at(2).startsWith(QStringLiteral("MFU*=")));
+}
+
 TEST_F(FrmExpTest, ReactionExtentsAreTaggedInTheSecondGridOnly)
 {
     frmExp form;
