@@ -181,15 +181,16 @@ TargetTableStore StoreTargetTable()
         out.message = tableFailure + QStringLiteral("\n\n") + GetText(9971);
         return out;
     }
-    QSqlDatabase connection = db.connection();
+    // The connection is asked through the handle each time, so that no copy
+    // of it outlives the handle's closing.
     auto fail = [&](const QString& why) {
-        connection.rollback();
+        db.connection().rollback();
         CloseObject(db);
         out = TargetTableStore {};
         out.message = why + QStringLiteral("\n\n") + GetText(9971);
         return out;
     };
-    if (!connection.transaction())
+    if (!db.connection().transaction())
         return fail(tableFailure);
     QStringList sourceIds;
     if (!readIds(db, SqlSelectSources(0, QStringLiteral("ID")), sourceIds))
@@ -227,7 +228,7 @@ TargetTableStore StoreTargetTable()
         if (!runEither(db, SqlUpdateTarget(i, QString()), SqlInsertTarget(i)))
             return fail(rowMessage(979, id, 273));
     }
-    if (!connection.commit())
+    if (!db.connection().commit())
         return fail(tableFailure);
     CloseObject(db);
     out.stored = true;

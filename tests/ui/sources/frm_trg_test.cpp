@@ -143,10 +143,9 @@ protected:
         const QList<QListWidgetItem*> found = l->findItems(id, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << id.toStdString();
         const QPoint at = l->visualItemRect(found.first()).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
         if (twice)
             QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
-        else
-            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
     }
     static void click(QWidget& form, const char* name)
     {
@@ -433,6 +432,9 @@ TEST_F(FrmTrgTest, AFailedStoreIsShownChangesNothingAndKeepsTheDialogWithTheEdit
 
 TEST_F(FrmTrgTest, AReadOnlyRegisterIsReportedAndLeftAsItWas)
 {
+    // The register as the program has opened it once, with its columns widened.
+    LoadSources(QString());
+    ResetSourceTables();
     ASSERT_TRUE(QFile::setPermissions(file(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     if (QFileInfo(file()).isWritable())
         GTEST_SKIP() << "this user writes into read-only files";
