@@ -198,6 +198,11 @@ frmTrg::frmTrg(QWidget* parent) : FormBase(QStringLiteral("frmTrg"), parent)
     BuildForm();
     LoadLists();
     LoadForm(kHelpContext);
+    // At least the size of the old window, and never smaller than its
+    // controls need with the configured font.
+    const QSize least(TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips));
+    setMinimumSize(layout()->totalMinimumSize().expandedTo(least));
+    resize(sizeHint().expandedTo(minimumSize()));
     messages().setBusy(false);
 }
 
@@ -207,7 +212,6 @@ void frmTrg::BuildForm()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
-    setMinimumSize(TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips));
 
     auto* pctSource = new QWidget(this);
     pctSource->setObjectName(QStringLiteral("pctSource"));
@@ -242,6 +246,9 @@ void frmTrg::BuildForm()
     right->addWidget(BuildVariablesFrame(pctSource));
     right->addWidget(BuildValuesFrame(pctSource));
     auto* csv = new QHBoxLayout;
+    // The folder box has a caption of its own, shown with it.
+    lblCSV_ = captionLabel(pctSource, "lblCSV");
+    csv->addWidget(lblCSV_);
     txtCSV_ = new QLineEdit(pctSource);
     txtCSV_->setObjectName(QStringLiteral("txtCSV"));
     txtCSV_->setMaxLength(kFolderLength);
@@ -522,6 +529,7 @@ void frmTrg::DescForm()
     cmdRemove_->setToolTip(GetText(1568));
     cmdRemove_->setAccessibleName(GetText(1568));
     lstTargets_->setToolTip(GetText(1571));
+    lblCSV_->setText(GetText(1512) + u':');
     txtCSV_->setToolTip(GetText(1553));
     txtCSV_->setPlaceholderText(GetText(1553));
     cmdCSV_->setToolTip(GetText(1560));
@@ -694,6 +702,7 @@ void frmTrg::SetControls()
     const int kind = listed ? gTargets[target_].Kind : 0;
     txtTable4_->setEnabled(listed && admin && kind >= source_kind::kOracle && kind <= source_kind::kText);
     const bool folder = listed && kind == source_kind::kInSql;
+    lblCSV_->setVisible(folder);
     txtCSV_->setVisible(folder);
     cmdCSV_->setVisible(folder);
     for (QWidget* control : std::initializer_list<QWidget*> {cmdOK_, cmdAdd_, cmdRemove_, cmdCSV_, txtCSV_,

@@ -123,6 +123,7 @@ private:
     QComboBox* cboDelim2_ = nullptr;
     QRadioButton* optPrefix2_ = nullptr;
     QRadioButton* optSuffix2_ = nullptr;
+    QLabel* lblCSV_ = nullptr;
     QLineEdit* txtCSV_ = nullptr;
     QPushButton* cmdCSV_ = nullptr;
     QPushButton* cmdOK_ = nullptr;

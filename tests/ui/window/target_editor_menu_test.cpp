@@ -18,6 +18,13 @@ using test::recorder;
 
 class TargetEditorMenuTest : public test::ProgramFormsWindowTest {
 protected:
+    // The editor's answer is the caller's to read; the next test starts
+    // without it.
+    void TearDown() override
+    {
+        gCancelled = false;
+        test::ProgramFormsWindowTest::TearDown();
+    }
     // Opens the editor through the program's own form and closes it again.
     void expectEditorFrom(const char* array, int index)
     {
