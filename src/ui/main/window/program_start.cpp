@@ -13,6 +13,7 @@
 #include "properties/ui/frm_property_call.h"
 #include "reports/ui/frm_prod.h"
 #include "solver/ui/frm_solver.h"
+#include "sources/ui/frm_src.h"
 #include "sources/ui/frm_trg.h"
 #include "startup/login.h"
 #include "startup/program_windows.h"
@@ -73,6 +74,7 @@ void registerProgramForms()
     registerSharedDialogs();
     registerReportForms();
     registerSolverForms();
+    registerSourceForms();
     registerTargetEditorForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
