@@ -32,6 +32,10 @@ struct ExportTargetRow {
     bool operator==(const ExportTargetRow&) const = default;
 };
 
+// The sheet an Excel target writes into when it names none, and the sheet a
+// new Excel target is given.
+inline constexpr const char* kExcelTargetSheet = "TargetSheet";
+
 // The tag-naming settings a new target starts with: kind codes F, C, H, M, T,
 // P, X, E, V, HTC, Q, QMIN, RE joined to names by ":" (code first), value
 // codes M, C, E joined by "." (tag first), no text folder.

@@ -14,6 +14,7 @@
 #include "reports/ui/frm_prod.h"
 #include "solver/ui/frm_solver.h"
 #include "sources/ui/frm_src.h"
+#include "sources/ui/frm_trg.h"
 #include "startup/login.h"
 #include "startup/program_windows.h"
 #include "taskfile/recent_tasks.h"
@@ -74,6 +75,7 @@ void registerProgramForms()
     registerReportForms();
     registerSolverForms();
     registerSourceForms();
+    registerTargetEditorForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
