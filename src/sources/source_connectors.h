@@ -16,7 +16,8 @@
 //   SQL   DRIVER={FreeTDS};SERVER=<SRV>;[PORT=<port>;]DATABASE=<CNN>;UID=..;PWD=..;TDS_Version=7.4;
 //   MSQL  DRIVER={MariaDB Unicode};SERVER=<host>;[PORT=<port>;]DATABASE=<CNN>;UID=..;PWD=..
 //         or, with SRV empty, DSN=<CNN>;UID=<USR>;PWD=<PSW>
-// with every value in braces ("}" doubled), so that no value can add a key.
+// with every value that holds a character ODBC reserves (";", "=", braces and
+// the like) in braces ("}" doubled), so that no value can add a key.
 // SRV may be "host:port". The login waits at most the configured login time
 // (SourceLoginTimeout). Messages and the debug log show the provider form of
 // the text ("Provider=...;Password=...") with the password as "*" of its

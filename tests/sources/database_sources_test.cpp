@@ -10,6 +10,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "exchange/source_connections.h"
+#include "history/local_pg_server.h"
 #include "register_fixture.h"
 #include "sources/database_connection.h"
 #include "sources/local_mariadb_server.h"
@@ -34,6 +35,13 @@ using namespace source_kind;
 using test::LocalMariaDbServer;
 
 const QString kOracleDsn = QStringLiteral("VORAN_ORACLE_MODE");
+
+// The user data source names of the MariaDB tests.
+QString& odbcIni()
+{
+    static QString path;
+    return path;
+}
 
 // The tables of the tests, made once per test program.
 bool prepareServer(const LocalMariaDbServer& server, QString& why)
@@ -85,7 +93,7 @@ bool prepareServer(const LocalMariaDbServer& server, QString& why)
                    .arg(server.port())
                    .toUtf8());
     file.close();
-    qputenv("ODBCINI", QFile::encodeName(ini));
+    odbcIni() = ini;
     return true;
 }
 
@@ -119,6 +127,7 @@ protected:
                 prepared = QStringLiteral("failed");
         }
         ASSERT_TRUE(prepared.isEmpty()) << prepared.toStdString();
+        qputenv("ODBCINI", QFile::encodeName(odbcIni()));
         admin = server->connect();
         ASSERT_TRUE(admin.isOpen());
     }
@@ -426,6 +435,69 @@ TEST_F(DatabaseSources, ExportValuesAreFittedToTextColumnsOnly)
               QStringLiteral("123.456789"));
     EXPECT_EQ(gTargets[number].ColumnSize, 0);
     EXPECT_EQ(QueryTargetColumnSize(i, text, QStringLiteral("OUTT"), QStringLiteral("TAG")), 6);
+}
+
+// An Oracle source through a data source name of the PostgreSQL ODBC driver,
+// on a PostgreSQL server of the test's own: the same connector, table tests
+// and statements over a second driver.
+using PostgreSqlDataSource = test::Register;
+
+TEST_F(PostgreSqlDataSource, OracleSourceThroughItsDriver)
+{
+    std::string why;
+    test::LocalPgServer* server = test::LocalPgServer::processServer(why);
+    if (!server)
+        GTEST_SKIP() << why;
+    if (!QString::fromUtf8(test::readFile(QStringLiteral("/etc/odbcinst.ini"))).contains(QStringLiteral("[PostgreSQL Unicode]")))
+        GTEST_SKIP() << "the ODBC driver \"PostgreSQL Unicode\" is not installed (package odbc-postgresql)";
+    Db setup = Db::openServer(server->login());
+    ASSERT_TRUE(setup.isOpen());
+    for (const char* statement :
+         {"DROP VIEW IF EXISTS All_tables", "DROP TABLE IF EXISTS plantdata",
+          "CREATE TABLE plantdata (tag varchar(20), val double precision)",
+          "INSERT INTO plantdata VALUES ('  FI101  ', 12.5)",
+          // The Oracle catalogue of tables: owner and name in capitals.
+          "CREATE VIEW All_tables AS SELECT upper(table_schema) AS owner, upper(table_name) AS table_name FROM "
+          "information_schema.tables"}) {
+        const ExecResult r = RunStatement(setup, SqlStatement(QString::fromLatin1(statement)));
+        ASSERT_FALSE(r.error.failed()) << statement << ": " << r.error.description.toStdString();
+    }
+    const QString ini = test::freshFolder(QStringLiteral("odbc_ini_pg")) + QStringLiteral("odbc.ini");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[VORAN_PG]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\nDatabase=postgres\n")
+                   .arg(server->port())
+                   .toUtf8());
+    file.close();
+    qputenv("ODBCINI", QFile::encodeName(ini));
+
+    SourceTableEntry& e = addSource(QStringLiteral("ORAPG"), kOracle, QStringLiteral(" VORAN_PG "));
+    e.USR = test::LocalPgServer::user();
+    e.PSW = QStringLiteral("x;DSN=other");
+    e.SRV = QStringLiteral("public");
+    QString message;
+    QString longMessage;
+    ASSERT_TRUE(ConnectOracleSource(nullptr, gSources.Count, message, longMessage)) << message.toStdString();
+    SourceConnection* c = gSources[gSources.Count].Connection.get();
+    int count = 99;
+    EXPECT_TRUE(OracleTableExists(c, QStringLiteral("public"), QStringLiteral("PlantData"), count));
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(OracleTableExists(c, QStringLiteral("public"), QStringLiteral("nothere"), count));
+    EXPECT_TRUE(TableExists(c, QStringLiteral("plantdata"), count));
+    EXPECT_EQ(count, 1);
+    bool found = false;
+    EXPECT_EQ(RetrieveStrValue_ORA(c, SqlStatement(QStringLiteral("SELECT tag FROM plantdata WHERE val=?"), {12.5}), true, found),
+              QStringLiteral("FI101"));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(RetrieveStrValue_ORA(c, SqlStatement(QStringLiteral("SELECT val FROM plantdata WHERE trim(tag)=?"), {QStringLiteral("FI101")}),
+                                   true, found),
+              QStringLiteral("12.5"));
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(Execute_Ora(c, SqlStatement(QStringLiteral("DELETE FROM plantdata WHERE tag=?"), {QStringLiteral("none")}), true));
+    EXPECT_TRUE(test::recorder().shown.empty());
+    CloseSourceConnections();
+    RunStatement(setup, SqlStatement(QStringLiteral("DROP VIEW All_tables")));
+    RunStatement(setup, SqlStatement(QStringLiteral("DROP TABLE plantdata")));
 }
 
 // SQL Server sources through FreeTDS where no server answers: a closed port

@@ -150,6 +150,14 @@ Db Db::adopt(const QString& connectionName, DbRoute route)
 
 QString OdbcValue(const QString& value)
 {
+    // Braces only where they are needed: some drivers (PostgreSQL's) read a
+    // braced user or data source name with its braces.
+    static const QString reserved = QStringLiteral("[]{}(),;?*=!@");
+    bool plain = value.trimmed() == value;
+    for (const QChar c : value)
+        plain = plain && !reserved.contains(c) && c.unicode() >= 32;
+    if (plain)
+        return value;
     QString v = value;
     v.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');

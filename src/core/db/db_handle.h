@@ -67,8 +67,9 @@ private:
     std::shared_ptr<Impl> d_;
 };
 
-// A value of an ODBC connection text: in braces, with "}" doubled, so that a
-// ";", "=" or brace inside it never starts another key.
+// A value of an ODBC connection text: as it is when it holds no character
+// that ODBC reserves and no blank at its ends, else in braces with "}"
+// doubled, so that a ";", "=" or brace inside it never starts another key.
 QString OdbcValue(const QString& value);
 
 // Closes a handle ignoring any error and releases it.
