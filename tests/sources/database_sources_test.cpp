@@ -362,6 +362,16 @@ TEST_F(DatabaseSources, StatementsGiveTrimmedValuesAndReportOnlyWhenAsked)
     EXPECT_FALSE(RetrieveStrValue_ORA(c, SqlStatement(), true, ok).size());
     ASSERT_EQ(test::recorder().shown.size(), 2u);
     EXPECT_TRUE(test::recorder().shown[1].text.contains(GetText(364)));
+
+    // The InSQL statements report as ordinary errors, also only when asked.
+    EXPECT_TRUE(Execute_INServer(c, SqlStatement(QStringLiteral("DELETE FROM V WHERE TAG=?"), {QStringLiteral("x")}), true));
+    EXPECT_FALSE(Execute_INServer(c, SqlStatement(), false));
+    EXPECT_EQ(test::recorder().shown.size(), 2u);
+    EXPECT_FALSE(Execute_INServer(c, SqlStatement(), true));
+    ASSERT_EQ(test::recorder().shown.size(), 3u);
+    EXPECT_TRUE(test::recorder().shown[2].text.contains(GetText(364)));
+    EXPECT_TRUE(test::recorder().shown[2].text.contains(QStringLiteral("Execute_INServer")));
+    EXPECT_FALSE(Execute_Ora(nullptr, SqlStatement(QStringLiteral("DELETE FROM V")), false));
 }
 
 TEST_F(DatabaseSources, OracleSourceThroughADataSourceName)
@@ -498,6 +508,32 @@ TEST_F(PostgreSqlDataSource, OracleSourceThroughItsDriver)
     CloseSourceConnections();
     RunStatement(setup, SqlStatement(QStringLiteral("DROP VIEW All_tables")));
     RunStatement(setup, SqlStatement(QStringLiteral("DROP TABLE plantdata")));
+}
+
+using ExportColumnSizes = test::Register;
+
+TEST_F(ExportColumnSizes, TargetKindsWithoutASizeStatementAreNeverShortened)
+{
+    struct Case {
+        int kind;
+        bool beeps;
+    };
+    for (const Case& c : {Case{kExcel, true}, Case{kText, true}, Case{kPi, true}, Case{kOvation, true},
+                          Case{kMySql, false}, Case{kHistoryServerKind, false}}) {
+        addSource(QStringLiteral("K%1").arg(c.kind), c.kind);
+        ASSERT_TRUE(AddTargetFromSource(gSources.Count));
+        const int beeps = test::recorder().beeps;
+        EXPECT_EQ(QueryTargetColumnSize(gSources.Count, gTargets.Count, QStringLiteral("T"), QStringLiteral("C")), 0);
+        EXPECT_EQ(test::recorder().beeps, beeps + (c.beeps ? 1 : 0)) << c.kind;
+        EXPECT_EQ(FitToTargetColumn(gSources.Count, gTargets.Count, QStringLiteral("T"), QStringLiteral("C"), 123.456789),
+                  QStringLiteral("123.456789"));
+        EXPECT_EQ(gTargets[gTargets.Count].ColumnSize, 0);
+    }
+    // An Oracle target whose source is not connected: no size.
+    addSource(QStringLiteral("ORA"), kOracle);
+    ASSERT_TRUE(AddTargetFromSource(gSources.Count));
+    EXPECT_EQ(QueryTargetColumnSize(gSources.Count, gTargets.Count, QStringLiteral("T"), QStringLiteral("C")), 0);
+    EXPECT_EQ(QueryTargetColumnSize(gSources.Count, 99, QStringLiteral("T"), QStringLiteral("C")), 0);
 }
 
 // SQL Server sources through FreeTDS where no server answers: a closed port
