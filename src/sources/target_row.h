@@ -26,7 +26,8 @@ struct ExportTargetRow {
     int PREF2 = 0;  // 0: value code first; 1: tag first
     QString CSV;
     // Defined size of the column the export writes into, asked once and kept;
-    // 0 = not asked yet or not found. Not stored in the register.
+    // 0 = not asked yet or not found, -1 = not a text column (never
+    // shortened). Not stored in the register.
     int ColumnSize = 0;
 
     bool operator==(const ExportTargetRow&) const = default;
