@@ -4,6 +4,7 @@
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/number_formats.h"
+#include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/sorting.h"
@@ -141,7 +142,7 @@ OpeningStock ReadOpeningStock(int stream, bool measured)
     TaskModel& t = gTask;
     HistoryReadInfo info;
     const double v = ReadHistoryVariableValue(QStringLiteral("S"), stream, 0, BalancePeriodStart(), info);
-    if (info.NotFromHistory)
+    if (info.NotFromHistory || IsMissingValue(v))
         return stock;
     // The value is in the task's unit of the stream's own flow basis.
     double base = 0;
@@ -166,6 +167,17 @@ double ReadOpeningConcentration(int stream, int component)
     HistoryReadInfo info;
     const int master = ValueAt(gTask.Master, stream) > 0 ? ValueAt(gTask.Master, stream) : stream;
     return ReadHistoryVariableValue(QStringLiteral("C"), master, component, BalancePeriodStart(), info);
+}
+
+bool HasMissingComposition(int stream, bool measured)
+{
+    const int n = gTask.Components.Count;
+    if (n <= 1)
+        return false;
+    for (int c = 1; c <= n; ++c)
+        if (IsMissingValue(GetVariableValue(QStringLiteral("C"), stream, c, measured)))
+            return true;
+    return false;
 }
 
 double ConcentrationFraction(double value)

@@ -130,6 +130,10 @@ OpeningStock ReadOpeningStock(int stream, bool measured);
 // in the task's concentration unit.
 double ReadOpeningConcentration(int stream, int component);
 
+// Whether a concentration of the stream's composition holds no value (the
+// missing-value mark); a task with one component has no concentrations.
+bool HasMissingComposition(int stream, bool measured);
+
 // A concentration in the task's concentration unit as a fraction.
 double ConcentrationFraction(double value);
 
