@@ -33,14 +33,8 @@ QString TotalText(double value, bool known)
 class NodeBalanceBuilder {
 public:
     NodeBalanceBuilder(int node, BalanceValues values, NodeBalance& out)
-        : node_(node), values_(values), measured_(IsMeasured(values)), out_(out)
+        : node_(node), values_(values), measured_(IsMeasured(values)), out_(out), heatNode_(HeatNodeOfNode(node))
     {
-        const HeatNodeList& h = gTask.HeatNodes;
-        for (int i = 1; i <= h.Count && i < h.Node.size(); ++i)
-            if (h.Node.at(i) == node) {
-                heatNode_ = i;
-                break;
-            }
     }
 
     // False when a conversion failed: the side keeps the rows filled so far.
