@@ -153,6 +153,8 @@ void frmBal::BuildForm()
     layout->addLayout(left, 1);
     layout->addLayout(side);
     setMinimumSize(TwipsToPixels(9800), TwipsToPixels(6780));
+    // Wide enough for the eight columns of the flow balance.
+    resize(TwipsToPixels(15000), TwipsToPixels(8000));
 }
 
 void frmBal::DescForm()
