@@ -39,7 +39,10 @@
 // calculator with a temperature and a pressure typed: the twelve result rows
 // of H2O(T,P)), documents (Program > Documents over the documents the
 // script puts into DOCS), source-editor (Program > Administration > Sources
-// over an empty register: the Oracle tab proposing a new source), and variant-view (Calculation > Variants entered
+// over an empty register: the Oracle tab proposing a new source), node-balance
+// (the task calculated and the balance of its first heat node opened as a
+// click on it in the Balance mode of the flowsheet opens it, with reconciled
+// values), and variant-view (Calculation > Variants entered
 // on the calculated task, the Variants menu open on its Calculate submenu).
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
@@ -48,11 +51,13 @@
 #include "core/db/sql_variants.h"
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
+#include "reports/views/node_balance_view.h"
 #include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
+#include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/flowsheet/item_texts.h"
@@ -237,6 +242,7 @@ int main(int argc, char* argv[])
     const bool documents = state == QLatin1String("documents");
     const bool sourceEditor = state == QLatin1String("source-editor");
     const bool variantView = state == QLatin1String("variant-view");
+    const bool nodeBalance = state == QLatin1String("node-balance");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
@@ -244,7 +250,7 @@ int main(int argc, char* argv[])
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
         || tracking || layoutDialog || languageState || steam || documents || sourceEditor
-        || variantView) {
+        || variantView || nodeBalance) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -561,8 +567,17 @@ int main(int argc, char* argv[])
     if (sourceEditor)
         QTimer::singleShot(300, window,
                            [window] { window->menuArray(QStringLiteral("mnuProgramAdmin")).at(1)->trigger(); });
+    if (nodeBalance) {
+        QTimer::singleShot(300, window, [window] {
+            calculate(window);
+            const int node = gTask.HeatNodes.Count > 0 ? gTask.HeatNodes.Node.value(1, 1) : 1;
+            gBalanceViewChoice.DataChoice = -1;
+            if (auto* sheet = window->findChild<FlowsheetWidget*>())
+                OpenItemWindow(*sheet, ActBalance, 2, node);
+        });
+    }
     int status = 1;
-    QTimer::singleShot(calculated || values || grossErrors || tracking || variantView ? 4000
+    QTimer::singleShot(calculated || values || grossErrors || tracking || variantView || nodeBalance ? 4000
                        : languageState || steam || documents || sourceEditor ? 2500 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;

@@ -1,8 +1,8 @@
 #pragma once
 // A history generator for the benchmarks of the history: a solved chain task
 // whose store writes a chosen number of value rows (every stream's flow, its
-// concentrations and temperature, and the ten run statistics), and the
-// periods to store it for. Later history benchmarks (reading, trends, date
+// concentrations and temperature, the ten run statistics and the two
+// imbalance rows of every node), and the periods to store it for. Later history benchmarks (reading, trends, date
 // lists, reports) fill their histories with it.
 
 #include "core/task/task_model.h"
@@ -16,22 +16,24 @@
 
 namespace voran::bench {
 
-// Rows of one store of a chain task of `streams` streams with `components`
-// components.
+// Rows of one store of a chain task of `streams` streams (and streams - 1
+// nodes) with `components` components.
 inline int HistoryRowsOf(int streams, int components)
 {
-    return streams * (components + 2) + 10;
+    return streams * (components + 2) + 10 + 2 * (streams - 1);
 }
 
 // The number of streams whose store of `components` components writes about
 // `rows` rows.
 inline int StreamsForRows(int rows, int components)
 {
-    return std::max(2, (rows - 10) / (components + 2));
+    return std::max(2, (rows - 8) / (components + 4));
 }
 
 // Builds the chain task in gTask, solved: reconciled values near the measured
-// ones with small errors, QMIN 0.4, hourly periods.
+// ones with small errors, QMIN 0.4, hourly periods, and the solved record
+// gTaskSolved beside it, whose statuses the store reads (every measured
+// variable "MC", every unmeasured one "NO": all observable).
 inline void BuildHistoryTask(int streams, int components)
 {
     test::BuildChainTask(streams, components);
@@ -48,6 +50,14 @@ inline void BuildHistoryTask(int streams, int components)
     }
     t.BalancingPeriod = 60;
     t.Solved = -1;
+    gTaskSolved = t;
+    TaskModel& solved = gTaskSolved;
+    for (int i = 1; i <= streams; ++i) {
+        solved.Streams.Type[i] = t.Streams.Type[i] == QLatin1String("M") ? QStringLiteral("MC") : QStringLiteral("NO");
+        solved.Temperatures.Type[i] = QStringLiteral("MC");
+        for (int c = 1; c <= components; ++c)
+            solved.Components.ConcType(i, c) = QStringLiteral("MC");
+    }
     gSolver = gSolverEmpty;
     gSolver.EPSA = 1e-14;
     gSolver.SolvedFlag = -1;

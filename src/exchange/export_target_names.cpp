@@ -15,7 +15,7 @@ QString GetTargetSheetName(int targetIndex)
     if (targetIndex >= 1 && targetIndex <= gTargets.Count)
         sheet = gTargets[targetIndex].VTAB.trimmed();
     if (sheet.isEmpty())
-        sheet = QStringLiteral("TargetSheet");
+        sheet = QLatin1String(kExcelTargetSheet);
     if (!sheet.endsWith(QLatin1Char('$')))
         sheet += QLatin1Char('$');
     return sheet;

@@ -202,9 +202,13 @@ QString UpsertText(HistDialect dialect, const QString& table, const QStringList&
 int UpsertRowLimit(HistDialect dialect, int columns)
 {
     // SQLite binds up to 32766 values, PostgreSQL 65535, SQL Server 2100.
+    // SQLite's driver looks every bound value up among all the statement's
+    // parameters, a cost that grows with the square of the values of one
+    // statement: its statements stay short.
     const int values = dialect == HistDialect::SqlServer ? 2000 : 30000;
     const int rows = values / std::max(columns, 1);
-    return std::max(1, std::min(rows, dialect == HistDialect::SqlServer ? 200 : 500));
+    const int most = dialect == HistDialect::SqlServer ? 200 : dialect == HistDialect::SQLite ? 50 : 500;
+    return std::max(1, std::min(rows, most));
 }
 
 QString TextEqualsText(HistDialect dialect, const QString& column)

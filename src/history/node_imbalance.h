@@ -12,7 +12,10 @@ struct NodeImbalance {
 
 // The node's imbalance; false when no balance of the node can be built, and
 // the history then stores no imbalance rows for it. A balance that closes
-// within the zero tolerance gives 0 for both.
+// within the zero tolerance gives 0 for both; a balance whose mass totals
+// are unknown (a value not available) or hold a flow the solution left
+// undetermined gives the missing-value mark for both, which the history
+// stores as NULL.
 bool NodeImbalanceForHistory(int node, bool measured, NodeImbalance& imbalance);
 
 }  // namespace voran

@@ -16,7 +16,20 @@ SourceQueryBuilder& bracketed(SourceQueryBuilder& b, const QString& name, const 
 SourceQuery SqlCountRows(int kind, const QString& table)
 {
     SourceQueryBuilder b(kind, QString());
-    bracketed(b.sql(QStringLiteral("SELECT Count(*) FROM ")), table, "table");
+    b.sql(QStringLiteral("SELECT Count(*) FROM "));
+    switch (kind) {
+    case source_kind::kMySql:
+        // MySQL quotes names in back quotes, which the name rule keeps out of names.
+        b.sql(QStringLiteral("`")).name(table, "table").sql(QStringLiteral("`"));
+        break;
+    case source_kind::kOracle:
+    case source_kind::kOvation:
+    case source_kind::kIp21:
+        // Brackets are no quotes there; a quoted name would match its case exactly.
+        b.name(table, "table");
+        break;
+    default: bracketed(b, table, "table"); break;
+    }
     return b.sql(QStringLiteral(" ")).build();
 }
 

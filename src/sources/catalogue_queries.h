@@ -11,7 +11,8 @@
 
 namespace voran {
 
-// "SELECT Count(*) FROM [table] " for a table of a source of `kind`.
+// "SELECT Count(*) FROM [table] " for a table of a source of `kind`; the name
+// is written in back quotes for MySQL and bare for Oracle, Ovation and IP.21.
 SourceQuery SqlCountRows(int kind, const QString& table);
 // SQL Server: the tables and views of the name (a count).
 SourceQuery SqlSqlServerTableExists(const QString& table);

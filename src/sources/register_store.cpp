@@ -11,6 +11,8 @@
 #include "sources/source_tables.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
 
 namespace voran {
 
@@ -155,6 +157,86 @@ int DeleteTargetRecord(const QString& id, bool showMessages)
 int RenameTargetRecord(const QString& oldId, const QString& newId, bool showMessages)
 {
     return runTargetStatement(SqlRenameTarget(oldId, newId), newId, 273, showMessages);
+}
+
+namespace {
+
+// The stored IDs of one register query; false when it cannot be read.
+bool readIds(const Db& db, const SqlStatement& query, QStringList& ids)
+{
+    const Recordset rs = OpenRecordset(db, query);
+    if (!rs.valid)
+        return false;
+    ids.clear();
+    for (const QVariantList& row : rs.rows)
+        if (!row.isEmpty() && !row.first().isNull())
+            ids << row.first().toString();
+    return true;
+}
+
+}  // namespace
+
+TargetTableStore StoreTargetTable()
+{
+    TargetTableStore out;
+    const QString tableFailure = tableMessage(785, QStringLiteral("TARGETS"));
+    Db db;
+    if (!openTable(QStringLiteral("TARGETS"), db)) {
+        out.message = tableFailure + QStringLiteral("\n\n") + GetText(9971);
+        return out;
+    }
+    // The connection is asked through the handle each time, so that no copy
+    // of it outlives the handle's closing.
+    auto fail = [&](const QString& why) {
+        db.connection().rollback();
+        CloseObject(db);
+        out = TargetTableStore {};
+        out.message = why + QStringLiteral("\n\n") + GetText(9971);
+        return out;
+    };
+    if (!db.connection().transaction())
+        return fail(tableFailure);
+    QStringList sourceIds;
+    if (!readIds(db, SqlSelectSources(0, QStringLiteral("ID")), sourceIds))
+        return fail(tableMessage(718, QStringLiteral("SOURCES")));
+    QStringList storedIds;
+    if (!readIds(db, SqlSelectTargets(QStringLiteral("ID")), storedIds))
+        return fail(tableFailure);
+
+    QSet<QString> sources;
+    for (const QString& id : sourceIds)
+        sources.insert(id.trimmed().toCaseFolded());
+    auto registered = [&sources](const QString& id) { return sources.contains(id.trimmed().toCaseFolded()); };
+    QSet<QString> kept;
+    for (int i = 1; i <= gTargets.Count; ++i)
+        kept.insert(gTargets[i].ID);
+
+    // Stored targets whose source is gone, then those the table no longer
+    // holds (exactly as stored, so that the rows end up equal to the table).
+    for (qsizetype k = storedIds.size() - 1; k >= 0; --k) {
+        const QString& id = storedIds.at(k);
+        const bool orphan = !registered(id);
+        if (!orphan && kept.contains(id))
+            continue;
+        if (!ExecuteDML(db, SqlDeleteTarget(id), false))
+            return fail(rowMessage(979, id, 891));
+        if (orphan)
+            ++out.removedOrphans;
+    }
+    for (int i = 1; i <= gTargets.Count; ++i) {
+        const QString& id = gTargets[i].ID;
+        if (!registered(id)) {
+            out.unregistered << id;
+            continue;
+        }
+        if (!runEither(db, SqlUpdateTarget(i, QString()), SqlInsertTarget(i)))
+            return fail(rowMessage(979, id, 273));
+    }
+    if (!db.connection().commit())
+        return fail(tableFailure);
+    CloseObject(db);
+    out.stored = true;
+    return out;
 }
 
 bool AreSourcesConverted()

@@ -21,22 +21,26 @@ bool GetSourceServerLogin(const QString& id, ServerLogin& login)
         login.kind = ServerKind::SqlServer;
     else
         return false;
-    // "host", "host:5432", "[::1]:5432".
-    static const QRegularExpression withPort(QStringLiteral("^\\[?([^\\[\\]]*?)\\]?:(\\d{1,5})$"));
-    const QString server = e.SRV.trimmed();
-    const QRegularExpressionMatch m = withPort.match(server);
-    if (m.hasMatch() && (server.startsWith(QLatin1Char('[')) || !m.captured(1).contains(QLatin1Char(':')))) {
-        login.host = m.captured(1);
-        login.port = m.captured(2).toInt();
-    } else {
-        login.host = server.startsWith(QLatin1Char('[')) && server.endsWith(QLatin1Char(']'))
-                         ? server.mid(1, server.size() - 2)
-                         : server;
-    }
+    SplitHostPort(e.SRV, login.host, login.port);
     login.database = e.CNN.trimmed();
     login.user = e.USR;
     login.password = e.PSW;
     return true;
+}
+
+void SplitHostPort(const QString& server, QString& host, int& port)
+{
+    // "host", "host:5432", "[::1]:5432".
+    static const QRegularExpression withPort(QStringLiteral("^\\[?([^\\[\\]]*?)\\]?:(\\d{1,5})$"));
+    const QString text = server.trimmed();
+    port = 0;
+    const QRegularExpressionMatch m = withPort.match(text);
+    if (m.hasMatch() && (text.startsWith(QLatin1Char('[')) || !m.captured(1).contains(QLatin1Char(':')))) {
+        host = m.captured(1);
+        port = m.captured(2).toInt();
+    } else {
+        host = text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')) ? text.mid(1, text.size() - 2) : text;
+    }
 }
 
 QString RegisteredSourceKindText(const QString& id)

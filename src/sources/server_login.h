@@ -14,6 +14,9 @@ namespace voran {
 // loading the source table when it is empty): SRV host[:port], CNN database,
 // USR, PSW. False when the source is not registered or of another kind.
 bool GetSourceServerLogin(const QString& id, ServerLogin& login);
+// A server setting "host", "host:port" or "[v6 address]:port" split into host
+// and port (0 when none is given).
+void SplitHostPort(const QString& server, QString& host, int& port);
 // The caption of the kind of the registered source `id` ("SQL Server",
 // "PostgreSQL (history server)", ...); empty when it is not registered.
 QString RegisteredSourceKindText(const QString& id);

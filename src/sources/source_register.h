@@ -16,6 +16,7 @@
 #include "core/db/recordset.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace voran {
 
@@ -53,6 +54,21 @@ int SaveTargetRecord(int i, bool showMessages);
 int DeleteTargetRecord(const QString& id, bool showMessages);
 // Gives the stored target row of oldId the ID newId (a source renamed).
 int RenameTargetRecord(const QString& oldId, const QString& newId, bool showMessages);
+
+// The outcome of storing the whole target table (StoreTargetTable).
+struct TargetTableStore {
+    bool stored = false;       // every row written, in one transaction
+    QString message;           // why nothing was stored, for the user; empty when stored
+    int removedOrphans = 0;    // stored targets whose source is no longer registered, deleted
+    QStringList unregistered;  // IDs of entries not stored: no source of that ID is registered
+};
+// Makes TARGETS hold exactly the entries of gTargets whose source is
+// registered (IDs compared without regard to case): the stored targets whose
+// source is gone and those no longer in the table are deleted, every entry is
+// updated or inserted. One transaction: when a statement fails, or the
+// register cannot be opened, nothing is changed and the message says which
+// row failed.
+TargetTableStore StoreTargetTable();
 
 // At start-up: creates the register when it is missing and converts an older
 // register (CONF/SOURCES.MDB) into it. True when the register existed already

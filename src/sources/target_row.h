@@ -26,11 +26,16 @@ struct ExportTargetRow {
     int PREF2 = 0;  // 0: value code first; 1: tag first
     QString CSV;
     // Defined size of the column the export writes into, asked once and kept;
-    // 0 = not asked yet or not found. Not stored in the register.
+    // 0 = not asked yet or not found, -1 = not a text column (never
+    // shortened). Not stored in the register.
     int ColumnSize = 0;
 
     bool operator==(const ExportTargetRow&) const = default;
 };
+
+// The sheet an Excel target writes into when it names none, and the sheet a
+// new Excel target is given.
+inline constexpr const char* kExcelTargetSheet = "TargetSheet";
 
 // The tag-naming settings a new target starts with: kind codes F, C, H, M, T,
 // P, X, E, V, HTC, Q, QMIN, RE joined to names by ":" (code first), value

@@ -9,6 +9,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/number_formats.h"
+#include "core/task/missing_value.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace voran {
@@ -167,6 +169,80 @@ TEST_F(NodeBalanceTest, AnUnobservableStreamShowsNNAndDoesNotCount)
     EXPECT_EQ(measured.Imbalance, 0);
 }
 
+// No cell of the tables holds the missing-value mark or a sum with it.
+void ExpectNoMark(const Table2D<QString>& table)
+{
+    for (int r = 0; r <= table.Upper1(); ++r)
+        for (int c = 1; c <= table.Upper2(); ++c) {
+            double x = 0;
+            if (TryParseNumber(QString(table(r, c)).remove(QLatin1Char('%')), x)) {
+                EXPECT_LT(std::abs(x), 1e20) << r << "," << c << ": " << table(r, c).toStdString();
+            }
+        }
+}
+
+// A mixer whose inlet B has no measured value: B's cell, the inlet total and
+// the mass difference stay empty, and the node has no imbalance, never one
+// computed with the missing-value mark (which gave an absolute imbalance the
+// history stored as NULL beside a relative one of 100 %).
+TEST_F(NodeBalanceTest, AMissingMeasuredFlowLeavesTheMassTotalsUnknown)
+{
+    stream(QStringLiteral("A"), true, 4);
+    const int b2 = stream(QStringLiteral("B"), true, 1);
+    stream(QStringLiteral("C"), false, 5);
+    gTask.Streams.MeasuredValue[b2] = kMissingValue;
+    const NodeBalance b = build();
+    EXPECT_TRUE(b.Complete);
+    EXPECT_EQ(b.Inlets(1, kBalanceName), QStringLiteral("B"));
+    EXPECT_TRUE(b.Inlets(1, kBalanceMassFlow).isEmpty());
+    EXPECT_EQ(b.Inlets(2, kBalanceName), GetText(446));
+    EXPECT_TRUE(b.Inlets(2, kBalanceMassFlow).isEmpty());
+    EXPECT_EQ(b.Outlets(1, kBalanceMassFlow), FormatAdaptive2(5));
+    EXPECT_FALSE(b.MassKnown);
+    EXPECT_TRUE(b.HeatKnown);
+    EXPECT_EQ(b.MissingValues, 1);
+    EXPECT_EQ(b.Imbalance, kMissingValue);
+    EXPECT_EQ(b.Percentage, kMissingValue);
+    EXPECT_EQ(b.MassIn, kMissingValue);
+    EXPECT_NEAR(b.MassOut, 5, 1e-12);
+    EXPECT_EQ(b.Differences(0, kBalanceName), GetText(2003));
+    EXPECT_TRUE(b.Differences(0, kBalanceMassFlow).isEmpty());
+    EXPECT_EQ(b.Differences.Upper1(), 0) << "no relative row";
+    ExpectNoMark(b.Inlets);
+    ExpectNoMark(b.Outlets);
+    ExpectNoMark(b.Differences);
+    // With the value back the node balances.
+    gTask.Streams.MeasuredValue[b2] = 1;
+    const NodeBalance closed = build();
+    EXPECT_TRUE(closed.MassKnown);
+    EXPECT_EQ(closed.Imbalance, 0);
+    EXPECT_EQ(closed.Percentage, 0);
+}
+
+// An energy stream without a value leaves the heat total unknown, the mass
+// balance stays.
+TEST_F(NodeBalanceTest, AMissingHeatFlowLeavesTheHeatTotalsUnknown)
+{
+    stream(QStringLiteral("A"), true, 4);
+    const int q = stream(QStringLiteral("Q"), true, 10, true);
+    stream(QStringLiteral("C"), false, 5);
+    stream(QStringLiteral("QOUT"), false, 7, true);
+    gTask.Streams.MeasuredValue[q] = kMissingValue;
+    const NodeBalance b = build();
+    EXPECT_TRUE(b.MassKnown);
+    EXPECT_FALSE(b.HeatKnown);
+    EXPECT_TRUE(b.Inlets(1, kBalanceHeatFlow).isEmpty());
+    EXPECT_TRUE(b.Inlets(2, kBalanceHeatFlow).isEmpty());
+    EXPECT_EQ(b.Outlets(2, kBalanceHeatFlow), FormatAdaptive2(7));
+    EXPECT_EQ(b.HeatIn, kMissingValue);
+    EXPECT_TRUE(b.Differences(0, kBalanceHeatFlow).isEmpty());
+    EXPECT_EQ(b.Differences(0, kBalanceMassFlow), FormatAdaptive2(1));
+    ASSERT_EQ(b.Differences.Upper1(), 1);
+    EXPECT_TRUE(b.Differences(1, kBalanceHeatFlow).isEmpty());
+    EXPECT_NEAR(b.Imbalance, 1, 1e-12);
+    ExpectNoMark(b.Differences);
+}
+
 // A stream measured in moles of a mass-balanced task: the solve's generated
 // variable holds its mass flow, which the reconciled balance shows; the
 // task keeps its own flow and basis.
@@ -234,6 +310,36 @@ TEST_F(NodeBalanceTest, WaterAtAHeatNodeCarriesItsEnthalpy)
     EXPECT_FALSE(b.Inlets(0, kBalanceEnthalpy).isEmpty());
     EXPECT_FALSE(b.Inlets(0, kBalanceHeatCapacity).isEmpty());
     EXPECT_NEAR(b.HeatOut, 15.11, 1e-12);
+}
+
+// A terminal temperature without a value: its cell stays empty and the
+// water's heat is not computed from the mark; the heat totals are unknown.
+TEST_F(NodeBalanceTest, AMissingTerminalTemperatureLeavesTheHeatUnknown)
+{
+    TaskModel& t = gTask;
+    const int w = stream(QStringLiteral("W"), true, 36);
+    stream(QStringLiteral("Q"), false, 15.11, true);
+    const int tv = test::AddVariable(t.Temperatures, QStringLiteral("T1"), QStringLiteral("M"), 100, 1, QStringLiteral("C"));
+    const int pv = test::AddVariable(t.Pressures, QStringLiteral("P1"), QStringLiteral("M"), 10, 0.1, QStringLiteral("BAR"));
+    t.Temperatures.MeasuredValue[tv] = kMissingValue;
+    BuildNodeIncidence();
+    int hn = 0;
+    AddHeatNodeOfNode(node_, hn);
+    ASSERT_GT(hn, 0);
+    const int k = t.Nodes.Streams(node_, 1) == w ? 1 : 2;
+    t.HeatNodes.StreamVars(hn, k, kEndFunction) = -3;
+    t.HeatNodes.StreamVars(hn, k, kEndTemperature) = tv;
+    t.HeatNodes.StreamVars(hn, k, kEndPressure) = pv;
+    const NodeBalance b = build();
+    EXPECT_TRUE(b.Inlets(0, kBalanceTemperature).isEmpty());
+    EXPECT_EQ(b.Inlets(0, kBalancePressure), FormatAdaptive2(10));
+    EXPECT_EQ(b.Inlets(0, kBalanceMassFlow), FormatAdaptive2(36));
+    EXPECT_TRUE(b.Inlets(0, kBalanceHeatFlow).isEmpty());
+    EXPECT_FALSE(b.HeatKnown);
+    EXPECT_TRUE(b.MassKnown);
+    EXPECT_EQ(b.MissingValues, 1);
+    ExpectNoMark(b.Inlets);
+    ExpectNoMark(b.Differences);
 }
 
 // The tank of the mass-balance example: PRODUCT 99.6 t/h in, OUT 99 t/h

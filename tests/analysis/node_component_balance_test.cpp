@@ -5,6 +5,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/missing_value.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -156,6 +157,54 @@ TEST_F(NodeComponentBalanceTest, ElementTablesShowMassFlowsMeasuredAndElementSum
     EXPECT_EQ(r.InletSums, QList<double>({90, 70, 20}));
     EXPECT_EQ(r.Differences.Upper1(), 0);
     EXPECT_EQ(r.Differences.Upper2(), 3);
+}
+
+// Values not available: a stream without a flow leaves its whole row and
+// every sum empty; a concentration without a value only its component's
+// cells and sums (and the element that component holds). Nothing is summed
+// with the missing-value mark.
+TEST_F(NodeComponentBalanceTest, MissingValuesLeaveTheirSumsUnknown)
+{
+    const int s1 = stream(QStringLiteral("S1"), true, 100, 60, 40);
+    stream(QStringLiteral("S2"), false, 100, 60, 40);
+    gTask.Components.ConcMeasured(s1, 2) = kMissingValue;
+    NodeComponentBalance b = unchanged([&] { return BuildNodeFlowBalance(node_, BalanceValues::Measured); });
+    EXPECT_TRUE(b.Complete);
+    EXPECT_EQ(b.Inlets(0, 1), FormatAdaptive2(100));
+    EXPECT_EQ(b.Inlets(0, 2), FormatAdaptive2(60));
+    EXPECT_TRUE(b.Inlets(0, 3).isEmpty());
+    EXPECT_TRUE(b.Inlets(1, 3).isEmpty());
+    EXPECT_EQ(b.InletSums.at(2), kMissingValue);
+    EXPECT_EQ(b.Differences(0, 2), FormatAdaptive2(0));
+    EXPECT_TRUE(b.Differences(0, 3).isEmpty());
+    EXPECT_EQ(b.Differences.Upper1(), 0);
+    // The element E1 holds B, so it is unknown too; with E2 as well.
+    setElements();
+    b = unchanged([&] { return BuildNodeElementBalance(node_, BalanceValues::Measured); });
+    EXPECT_TRUE(b.Complete);
+    EXPECT_EQ(b.Inlets(0, 1), FormatAdaptive2(100));
+    EXPECT_TRUE(b.Inlets(0, 2).isEmpty());
+    EXPECT_TRUE(b.Inlets(1, 2).isEmpty());
+    EXPECT_TRUE(b.Differences(0, 2).isEmpty());
+    EXPECT_EQ(b.Differences(0, 1), FormatAdaptive2(0));
+    // The flow itself missing: the row holds its name only, every sum is
+    // unknown.
+    gTask.Components.ConcMeasured(s1, 2) = 40;
+    gTask.Streams.MeasuredValue[s1] = kMissingValue;
+    b = unchanged([&] { return BuildNodeFlowBalance(node_, BalanceValues::Measured); });
+    EXPECT_EQ(b.Inlets(0, 0), QStringLiteral("S1"));
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_TRUE(b.Inlets(0, c).isEmpty()) << c;
+        EXPECT_TRUE(b.Inlets(1, c).isEmpty()) << c;
+        EXPECT_TRUE(b.Differences(0, c).isEmpty()) << c;
+        EXPECT_EQ(b.InletSums.at(c - 1), kMissingValue) << c;
+    }
+    EXPECT_EQ(b.Outlets(1, 1), FormatAdaptive2(100));
+    double flow = -1, share = -1;
+    markSolved();
+    EXPECT_FALSE(GetStreamComponentFlow(s1, 1, flow, share, BalanceValues::Measured));
+    EXPECT_EQ(flow, 0);
+    EXPECT_EQ(share, 0);
 }
 
 TEST_F(NodeComponentBalanceTest, ComponentFlowOfAStreamForTheFlowsheet)

@@ -45,6 +45,9 @@ TEST(HistoryDialect, UpsertsAndInsertsThatLeaveExistingRows)
     // SQL Server binds at most 2100 values: 200 rows of nine.
     EXPECT_EQ(UpsertRowLimit(HistDialect::SqlServer, 9), 200);
     EXPECT_EQ(UpsertRowLimit(HistDialect::PostgreSql, 9), 500);
+    // SQLite's statements stay short: its driver's cost per bound value grows
+    // with the values of the statement.
+    EXPECT_EQ(UpsertRowLimit(HistDialect::SQLite, 9), 50);
     EXPECT_EQ(BeginWriteText(HistDialect::SQLite), QStringLiteral("BEGIN IMMEDIATE"));
     EXPECT_TRUE(BeginWriteText(HistDialect::SqlServer).isEmpty());
     EXPECT_EQ(TextEqualsText(HistDialect::SQLite, QStringLiteral("MTAG")), QStringLiteral("casefold(MTAG)=casefold(?)"));

@@ -156,6 +156,53 @@ TEST_F(HistoryStore, ResultsThatMayNotBeStoredAreLeftOut)
     EXPECT_FALSE(IsRunNotStorable());
 }
 
+// The imbalance rows of the mixer: FEED 10 and BRINE in, PROD out. With
+// BRINE's measured value missing the measured imbalance is not known: both
+// measured cells stay NULL, never an imbalance computed with the
+// missing-value mark (which stored NULL beside a relative 100 %). A flow the
+// solution left undetermined ("NN") leaves the reconciled cells NULL.
+TEST_F(HistoryStore, NodeImbalancesWithoutAValueStayEmpty)
+{
+    const auto imbalance = [](const HistRows& rows, int node, int form) {
+        for (const HistValueRow& row : rows)
+            if (row.Kind == QLatin1String("IMB") && row.Item == node && row.SubItem == form)
+                return row;
+        ADD_FAILURE() << "no IMB row " << node << "/" << form;
+        return HistValueRow {};
+    };
+    const int mix = 1, brine = 2;
+    HistRows rows = CollectHistoryRows(false);
+    EXPECT_TRUE(imbalance(rows, mix, 1).Measured.isNull());
+    EXPECT_TRUE(imbalance(rows, mix, 2).Measured.isNull());
+    EXPECT_DOUBLE_EQ(imbalance(rows, mix, 1).Reconciled.toDouble(), 0);
+    EXPECT_EQ(imbalance(rows, mix, 1).Unit, QStringLiteral("T/H"));
+    EXPECT_EQ(imbalance(rows, mix, 2).Unit, QStringLiteral("%"));
+    // With its value BRINE 2.5 closes the measured balance of 12.5 against
+    // the PROD's 0 (not measured): -12.5, 100 %.
+    gTask.Streams.MeasuredValue[brine] = 2.5;
+    rows = CollectHistoryRows(false);
+    EXPECT_DOUBLE_EQ(imbalance(rows, mix, 1).Measured.toDouble(), -12.5);
+    EXPECT_DOUBLE_EQ(imbalance(rows, mix, 2).Measured.toDouble(), 100);
+    // BRINE undetermined by the solution.
+    gTaskSolved = gTask;
+    gTaskSolved.Streams.Type[brine] = QStringLiteral("NN");
+    rows = CollectHistoryRows(false);
+    EXPECT_TRUE(imbalance(rows, mix, 1).Reconciled.isNull());
+    EXPECT_TRUE(imbalance(rows, mix, 2).Reconciled.isNull());
+    EXPECT_DOUBLE_EQ(imbalance(rows, mix, 1).Measured.toDouble(), -12.5);
+    gTaskSolved = gTaskEmpty;
+    // A run that may not be stored keeps the absolute rows with their
+    // measured imbalance only.
+    test::SetFixtureQmin(1500);
+    rows = CollectHistoryRows(false);
+    EXPECT_DOUBLE_EQ(imbalance(rows, mix, 1).Measured.toDouble(), -12.5);
+    EXPECT_TRUE(imbalance(rows, mix, 1).Reconciled.isNull());
+    int relative = 0;
+    for (const HistValueRow& row : rows)
+        relative += row.Kind == QLatin1String("IMB") && row.SubItem == 2;
+    EXPECT_EQ(relative, 0);
+}
+
 TEST_F(HistoryStore, MarkersSingleComponentsAndCompanions)
 {
     HistRows rows = CollectHistoryRows(false);

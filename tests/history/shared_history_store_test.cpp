@@ -179,6 +179,17 @@ TEST_F(SharedHistoryStore, AStoredPeriodIsTheSameAsInATasksOwnFile)
     const QString sql = QStringLiteral("SELECT count(*) FROM VORANHIST2 WHERE ") +
                         TextEqualsText(DialectOf(HistoryHandle()), QStringLiteral("MTAG"));
     EXPECT_EQ(RetrieveHistoryValue(SqlStatement(sql, {QStringLiteral("TČ101")}), true), QStringLiteral("1"));
+    // Three texts of a row come from the shared connection too; no row is no value.
+    QString unit, type, tag;
+    bool found = false;
+    const QString three = QStringLiteral("SELECT QUT, MTP, MTAG FROM VORANHIST2 WHERE ") +
+                          TextEqualsText(DialectOf(HistoryHandle()), QStringLiteral("MTAG"));
+    RetrieveHistory3StrValues(SqlStatement(three, {QStringLiteral("fi101")}), true, unit, type, tag, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(QStringList({unit, type, tag}), QStringList({QStringLiteral("T/H"), QStringLiteral("M"), QStringLiteral("FI101")}));
+    RetrieveHistory3StrValues(SqlStatement(three, {QStringLiteral("NO-TAG")}), true, unit, type, tag, found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(unit + type + tag, QString());
 
     // Another task of the same database keeps its own rows; replacing a
     // period touches only the task's own.

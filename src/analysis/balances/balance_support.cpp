@@ -4,6 +4,7 @@
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/number_formats.h"
+#include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/sorting.h"
@@ -141,7 +142,7 @@ OpeningStock ReadOpeningStock(int stream, bool measured)
     TaskModel& t = gTask;
     HistoryReadInfo info;
     const double v = ReadHistoryVariableValue(QStringLiteral("S"), stream, 0, BalancePeriodStart(), info);
-    if (info.NotFromHistory)
+    if (info.NotFromHistory || IsMissingValue(v))
         return stock;
     // The value is in the task's unit of the stream's own flow basis.
     double base = 0;
@@ -168,6 +169,17 @@ double ReadOpeningConcentration(int stream, int component)
     return ReadHistoryVariableValue(QStringLiteral("C"), master, component, BalancePeriodStart(), info);
 }
 
+bool HasMissingComposition(int stream, bool measured)
+{
+    const int n = gTask.Components.Count;
+    if (n <= 1)
+        return false;
+    for (int c = 1; c <= n; ++c)
+        if (IsMissingValue(GetVariableValue(QStringLiteral("C"), stream, c, measured)))
+            return true;
+    return false;
+}
+
 double ConcentrationFraction(double value)
 {
     double factor = 0;
@@ -192,13 +204,55 @@ QString RelativeDifferenceText(double in, double out, double& percentage)
     return QString();
 }
 
+namespace {
+
+// Node -> first entry i (1..count) of a list whose entry i names its node.
+// The index keeps a shallow copy of the list it was built from: any change
+// of the task's list detaches that list from the copy, so equal data
+// pointers mean an unchanged list.
+class NodeEntryIndex {
+public:
+    int find(const QList<int>& nodes, int count, int node)
+    {
+        if (nodes.constData() != kept_.constData() || nodes.size() != kept_.size() || count != count_) {
+            kept_ = nodes;
+            count_ = count;
+            entry_.clear();
+            for (int i = std::min<int>(count, int(nodes.size()) - 1); i >= 1; --i) {
+                const int n = nodes.at(i);
+                if (n < 0)
+                    continue;
+                if (std::size_t(n) >= entry_.size())
+                    entry_.resize(std::size_t(n) + 1, 0);
+                entry_[std::size_t(n)] = i;
+            }
+        }
+        return node >= 0 && std::size_t(node) < entry_.size() ? entry_[std::size_t(node)] : 0;
+    }
+
+private:
+    QList<int> kept_;
+    int count_ = -1;
+    std::vector<int> entry_;
+};
+
+}  // namespace
+
+int HeatNodeOfNode(int node)
+{
+    static NodeEntryIndex index;
+    return index.find(gTask.HeatNodes.Node, gTask.HeatNodes.Count, node);
+}
+
+int ReactorOfNode(int node)
+{
+    static NodeEntryIndex index;
+    return index.find(gTask.Reactors.Node, gTask.Reactors.Count, node);
+}
+
 QString DifferenceLabel(int node)
 {
-    const ReactorList& r = gTask.Reactors;
-    for (int i = 1; i <= r.Count && i < r.Node.size(); ++i)
-        if (r.Node.at(i) == node)
-            return QStringLiteral("Out - In");
-    return GetText(2003);
+    return ReactorOfNode(node) > 0 ? QStringLiteral("Out - In") : GetText(2003);
 }
 
 }  // namespace voran

@@ -130,6 +130,10 @@ OpeningStock ReadOpeningStock(int stream, bool measured);
 // in the task's concentration unit.
 double ReadOpeningConcentration(int stream, int component);
 
+// Whether a concentration of the stream's composition holds no value (the
+// missing-value mark); a task with one component has no concentrations.
+bool HasMissingComposition(int stream, bool measured);
+
 // A concentration in the task's concentration unit as a fraction.
 double ConcentrationFraction(double value);
 
@@ -138,6 +142,13 @@ double ConcentrationFraction(double value);
 // only one side has a total. percentage receives the value written (100 for
 // "100%", 0 when nothing).
 QString RelativeDifferenceText(double in, double out, double& percentage);
+
+// The heat node (reaction node) of a node, 0 when it has none. Both look in
+// an index from node to entry that is built once for the task's list and
+// built again when the list changes, so that the balances of every node of a
+// plant do not search the whole list for each node.
+int HeatNodeOfNode(int node);
+int ReactorOfNode(int node);
 
 // "Out - In" at a node with a reaction node, else language text 2003.
 QString DifferenceLabel(int node);

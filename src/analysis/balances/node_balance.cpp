@@ -3,6 +3,7 @@
 #include "analysis/balances/terminal_heat.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/zero_tolerance.h"
@@ -13,23 +14,27 @@ namespace voran {
 
 namespace {
 
+// One side's rows and totals. A value that is not available (the
+// missing-value mark) makes the total it would enter unknown: nothing is
+// added, and the total is not shown.
 struct Side {
     Table2D<QString> table;
     double mass = 0;
     double heat = 0;
+    bool massKnown = true;
+    bool heatKnown = true;
 };
+
+QString TotalText(double value, bool known)
+{
+    return known ? FormatAdaptive2(value) : QString();
+}
 
 class NodeBalanceBuilder {
 public:
     NodeBalanceBuilder(int node, BalanceValues values, NodeBalance& out)
-        : node_(node), values_(values), measured_(IsMeasured(values)), out_(out)
+        : node_(node), values_(values), measured_(IsMeasured(values)), out_(out), heatNode_(HeatNodeOfNode(node))
     {
-        const HeatNodeList& h = gTask.HeatNodes;
-        for (int i = 1; i <= h.Count && i < h.Node.size(); ++i)
-            if (h.Node.at(i) == node) {
-                heatNode_ = i;
-                break;
-            }
     }
 
     // False when a conversion failed: the side keeps the rows filled so far.
@@ -45,8 +50,8 @@ public:
         bool ok = true;
         for (int row = 0; row < total && ok; ++row)
             ok = fillRow(inlets, links.at(row), row, side);
-        side.table(total, kBalanceMassFlow) = FormatAdaptive2(side.mass);
-        side.table(total, kBalanceHeatFlow) = FormatAdaptive2(side.heat);
+        side.table(total, kBalanceMassFlow) = TotalText(side.mass, side.massKnown);
+        side.table(total, kBalanceHeatFlow) = TotalText(side.heat, side.heatKnown);
         return ok;
     }
 
@@ -62,6 +67,8 @@ private:
         if (ValueAt(t.Energy, s) == 1) {
             if (unobservable) {
                 table(row, kBalanceHeatFlow) = QStringLiteral("NN");
+            } else if (IsMissingValue(v)) {
+                missing(side.heatKnown);
             } else {
                 table(row, kBalanceHeatFlow) = FormatAdaptive2(v);
                 side.heat += v;
@@ -74,6 +81,14 @@ private:
         const double f = StreamBasisFactor(s, measured_);
         const TerminalReading state = ReadTerminal(heatNode_, link.position, measured_);
         writeState(table, row, state);
+        // A flow without a value leaves the stream's cells empty; the mass
+        // total and, where the stream carries heat, the heat total with it.
+        if (IsMissingValue(v) && !unobservable) {
+            missing(side.massKnown);
+            if (state.code != 0)
+                side.heatKnown = false;
+            return true;
+        }
 
         // The flow in the base rate of the balance basis: for a stock its
         // change over the period, a1 - a0, with a1 the amount held now.
@@ -101,12 +116,17 @@ private:
             return false;
         if (unobservable) {
             table(row, kBalanceMassFlow) = QStringLiteral("NN");
+            ++out_.UnobservableFlows;
         } else {
             table(row, kBalanceMassFlow) = FormatAdaptive2(flow);
             side.mass += flow;
         }
         if (state.code == 0)
             return true;
+        if (state.Missing() || HasMissingComposition(s, measured_)) {
+            missing(side.heatKnown);
+            return true;
+        }
 
         const TerminalHeat q = ComputeTerminalHeat(s, heatNode_, link.position, f, state, measured_, !measured_);
         if (!q.ok) {
@@ -114,8 +134,14 @@ private:
             return true;
         }
         double watts = (stock ? a1 : m) * q.PerBaseRate();
-        if (stock)
-            watts -= openingHeat(s, link.position, f, a0);
+        if (stock) {
+            double q0 = 0;
+            if (!openingHeat(s, link.position, f, a0, q0)) {
+                missing(side.heatKnown);
+                return true;
+            }
+            watts -= q0;
+        }
         const UnitValue heat = ConvertToTaskUnit(QStringLiteral("HF"), GetDefaultUnit(t, QStringLiteral("HF")), watts, s);
         const UnitValue specific =
             ConvertToTaskUnit(QStringLiteral("SE"), GetDefaultUnit(t, QStringLiteral("SE")), q.h + q.e, s);
@@ -132,30 +158,44 @@ private:
         return true;
     }
 
-    // The cells of the terminal's state that it has variables for; a stock
-    // shows the state at the end of the period.
+    // The cells of the terminal's state that it has variables with values
+    // for; a stock shows the state at the end of the period.
     static void writeState(Table2D<QString>& table, int row, const TerminalReading& state)
     {
-        if (state.hasT)
+        if (state.hasT && !IsMissingValue(state.T))
             table(row, kBalanceTemperature) = FormatAdaptive2(state.T);
-        if (state.hasP)
+        if (state.hasP && !IsMissingValue(state.P))
             table(row, kBalancePressure) = FormatAdaptive2(state.P);
-        if (state.hasX)
+        if (state.hasX && !IsMissingValue(state.X))
             table(row, kBalanceWetness) = FormatAdaptive2(state.X);
+    }
+
+    // A value not available: the total it enters becomes unknown.
+    void missing(bool& known)
+    {
+        known = false;
+        ++out_.MissingValues;
     }
 
     // The heat of the content a stock held at the start of the period (W,
     // per second of the period): the composition and terminal state from
-    // the history for the moment put in place of the current ones.
-    double openingHeat(int s, int k, double f, double a0)
+    // the history for the moment put in place of the current ones. False
+    // when the history holds no value for a part of that state.
+    bool openingHeat(int s, int k, double f, double a0, double& heat)
     {
+        heat = 0;
         TaskModel& t = gTask;
         ComponentList& c = t.Components;
         const int master = ValueAt(t.Master, s) > 0 ? ValueAt(t.Master, s) : s;
         QList<double> x0(c.Count + 1, 0.0);
-        for (int j = 1; j <= c.Count; ++j)
+        for (int j = 1; j <= c.Count; ++j) {
             x0[j] = ReadOpeningConcentration(s, j);
+            if (c.Count > 1 && IsMissingValue(x0[j]))
+                return false;
+        }
         const TerminalReading state = ReadOpeningTerminal(heatNode_, k);
+        if (state.Missing())
+            return false;
         TemporaryTaskEdits edits;
         for (int j = 1; j <= c.Count; ++j) {
             if (!c.ConcMeasured.Contains(master, j) || !c.ConcCalculated.Contains(master, j))
@@ -168,9 +208,10 @@ private:
         const TerminalHeat q0 = ComputeTerminalHeat(s, heatNode_, k, f, state, true, !measured_);
         if (!q0.ok) {
             ++out_.PropertyFailures;
-            return 0;
+            return true;
         }
-        return a0 * q0.PerBaseRate();
+        heat = a0 * q0.PerBaseRate();
+        return true;
     }
 
     int node_;
@@ -186,10 +227,17 @@ void fillDifferences(int node, const Side& in, const Side& out, NodeBalance& res
     const double dm = out.mass - in.mass;
     const double dq = out.heat - in.heat;
     const QString label = DifferenceLabel(node);
+    const bool massKnown = in.massKnown && out.massKnown;
+    const bool heatKnown = in.heatKnown && out.heatKnown;
+    result.MassKnown = massKnown;
+    result.HeatKnown = heatKnown;
     d(0, kBalanceName) = label;
-    d(0, kBalanceMassFlow) = FormatAdaptive2(dm);
-    d(0, kBalanceHeatFlow) = FormatAdaptive2(dq);
-    if (!IsNearZero(dm)) {
+    d(0, kBalanceMassFlow) = TotalText(dm, massKnown);
+    d(0, kBalanceHeatFlow) = TotalText(dq, heatKnown);
+    if (!massKnown) {
+        result.Imbalance = kMissingValue;
+        result.Percentage = kMissingValue;
+    } else if (!IsNearZero(dm)) {
         double p = 0;
         d(1, kBalanceMassFlow) = RelativeDifferenceText(in.mass, out.mass, p);
         result.Imbalance = dm;
@@ -197,7 +245,7 @@ void fillDifferences(int node, const Side& in, const Side& out, NodeBalance& res
     }
     // Heat flows of both signs meet here: only an exact zero sum has no share.
     const double heatSum = in.heat + out.heat;
-    if (heatSum != 0)
+    if (heatKnown && heatSum != 0)
         d(1, kBalanceHeatFlow) = FormatAdaptive2(200.0 * dq / heatSum) + QLatin1Char('%');
     if (!d(1, kBalanceMassFlow).isEmpty() || !d(1, kBalanceHeatFlow).isEmpty())
         d(1, kBalanceName) = label;
@@ -228,10 +276,10 @@ NodeBalance BuildNodeBalance(int node, BalanceValues values)
         result.Complete = builder.fill(false, out);
         result.Outlets = out.table;
     }
-    result.MassIn = in.mass;
-    result.HeatIn = in.heat;
-    result.MassOut = out.mass;
-    result.HeatOut = out.heat;
+    result.MassIn = in.massKnown ? in.mass : kMissingValue;
+    result.HeatIn = in.heatKnown ? in.heat : kMissingValue;
+    result.MassOut = out.massKnown ? out.mass : kMissingValue;
+    result.HeatOut = out.heatKnown ? out.heat : kMissingValue;
     if (result.Complete)
         fillDifferences(node, in, out, result);
     return result;

@@ -43,11 +43,23 @@ struct NodeBalance {
     Table2D<QString> Differences;
     // Out minus in of the mass totals in the task's flow unit, and its
     // percentage of the mean of the totals (100 when one side is 0); both 0
-    // when the imbalance is within the zero tolerance.
+    // when the imbalance is within the zero tolerance, both the
+    // missing-value mark (kMissingValue) when a total is unknown.
     double Imbalance = 0;
     double Percentage = 0;
-    // Totals as numbers (mass in the task's flow unit, heat in its unit of "HF").
+    // Totals as numbers (mass in the task's flow unit, heat in its unit of
+    // "HF"); the missing-value mark for a total that is unknown.
     double MassIn = 0, MassOut = 0, HeatIn = 0, HeatOut = 0;
+    // A value that a total needs is not available (a flow, a terminal state
+    // or a concentration holding the missing-value mark): the stream's cells
+    // stay empty, nothing is added, and that total, its difference and its
+    // relative difference are not shown. MissingValues counts such values.
+    bool MassKnown = true;
+    bool HeatKnown = true;
+    int MissingValues = 0;
+    // Material streams shown "NN" (not observable in the last solution): the
+    // mass total counts them as 0.
+    int UnobservableFlows = 0;
     // False when a unit of the task has no conversion: the build stopped
     // there and the tables hold what was filled.
     bool Complete = true;

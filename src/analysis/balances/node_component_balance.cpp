@@ -3,6 +3,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
+#include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/zero_tolerance.h"
@@ -17,6 +18,21 @@ namespace voran {
 namespace {
 
 enum class RowOutcome { Filled, NameOnly, Failed };
+
+// A sum that a value not available (the missing-value mark) enters is
+// unknown: it becomes the mark itself and nothing is added any more.
+void AddKnown(double& sum, double value)
+{
+    if (IsMissingValue(sum) || IsMissingValue(value))
+        sum = kMissingValue;
+    else
+        sum += value;
+}
+
+QString CellText(double value)
+{
+    return IsMissingValue(value) ? QString() : FormatAdaptive2(value);
+}
 
 // The component's concentration of the stream as a fraction and its basis
 // factors into the balance basis.
@@ -35,6 +51,11 @@ RowOutcome streamFlows(int s, bool measured, QList<double>& values)
     const int n = gTask.Components.Count;
     values = QList<double>(n + 2, 0.0);
     const double v = GetStreamValue(s, measured);
+    if (IsMissingValue(v)) {
+        values.fill(kMissingValue);
+        values[0] = 0;
+        return RowOutcome::Filled;
+    }
     double m = 0, flow = 0;
     if (!StreamFlowToBase(s, v, StreamBasisFactor(s, measured), m) || !BaseRateToTaskFlow(m, flow))
         return RowOutcome::Failed;
@@ -43,7 +64,7 @@ RowOutcome streamFlows(int s, bool measured, QList<double>& values)
         double x = 0;
         BasisFactors bf;
         componentTerms(s, c, measured, x, bf);
-        values[1 + c] = flow * (x * bf.factor + bf.offset);
+        values[1 + c] = IsMissingValue(x) ? kMissingValue : flow * (x * bf.factor + bf.offset);
     }
     return RowOutcome::Filled;
 }
@@ -61,8 +82,14 @@ RowOutcome stockFlows(int s, bool measured, QList<double>& values)
     const OpeningStock opening = ReadOpeningStock(s, measured);
     if (!opening.found)
         return RowOutcome::NameOnly;
+    const double v = GetStreamValue(s, measured);
+    if (IsMissingValue(v)) {
+        values.fill(kMissingValue);
+        values[0] = 0;
+        return RowOutcome::Filled;
+    }
     double amount = 0;
-    if (!StreamAmountToBase(ValueAt(t.FlowBasis, s), GetStreamValue(s, measured), amount))
+    if (!StreamAmountToBase(ValueAt(t.FlowBasis, s), v, amount))
         return RowOutcome::Failed;
     const double a1 = amount * StreamBasisFactor(s, measured);
     const double a0 = opening.amount;
@@ -72,7 +99,12 @@ RowOutcome stockFlows(int s, bool measured, QList<double>& values)
         double x1 = 0;
         BasisFactors bf;
         componentTerms(s, c, measured, x1, bf);
-        const double x0 = ConcentrationFraction(ReadOpeningConcentration(s, c));
+        const double opening = ReadOpeningConcentration(s, c);
+        if (IsMissingValue(x1) || IsMissingValue(opening)) {
+            values[1 + c] = kMissingValue;
+            continue;
+        }
+        const double x0 = ConcentrationFraction(opening);
         const double change = (a1 * (x1 * bf.factor + bf.offset) - a0 * (x0 * bf.factor + bf.offset)) / d;
         if (!BaseRateToTaskFlow(change, values[1 + c]))
             return RowOutcome::Failed;
@@ -90,11 +122,11 @@ Table2D<QString> formatRows(const ComponentFlowRows& rows)
         if (!rows.Filled.at(r))
             continue;
         for (int c = 1; c < columns; ++c)
-            table(r, c) = FormatAdaptive2(rows.Values(r, c));
+            table(r, c) = CellText(rows.Values(r, c));
     }
     table(total, 0) = GetText(446);
     for (int c = 1; c < columns; ++c)
-        table(total, c) = FormatAdaptive2(rows.Values(total, c));
+        table(total, c) = CellText(rows.Values(total, c));
     return table;
 }
 
@@ -108,6 +140,8 @@ Table2D<QString> differenceTable(int node, const QList<double>& in, const QList<
     d(0, 0) = label;
     bool relative = false;
     for (int i = 0; i < n; ++i) {
+        if (IsMissingValue(in.at(i)) || IsMissingValue(out.at(i)))
+            continue;
         d(0, 1 + i) = FormatAdaptive2(out.at(i) - in.at(i));
         double p = 0;
         d(1, 1 + i) = RelativeDifferenceText(in.at(i), out.at(i), p);
@@ -164,7 +198,7 @@ ComponentFlowRows BuildNodeComponentRows(int node, bool inlets, BalanceValues va
             continue;
         for (int c = 1; c <= n + 1; ++c) {
             rows.Values(r, c) = v.at(c);
-            rows.Sums[c - 1] += v.at(c);
+            AddKnown(rows.Sums[c - 1], v.at(c));
         }
     }
     for (int i = 0; i <= n; ++i)
@@ -217,18 +251,26 @@ void ConvertToElementTable(BalanceValues values, ComponentFlowRows& rows)
         for (int k = 1; k <= e; ++k) {
             double flow = 0;
             for (int c = 1; c <= n; ++c) {
+                const double share = m.MassFractions.At(k, c);
                 double component = rows.Values(r, 1 + c);
+                if (IsMissingValue(component)) {
+                    // Only a component that holds the element leaves it unknown.
+                    if (share != 0)
+                        flow = kMissingValue;
+                    continue;
+                }
                 if (molar && !IsNearZero(massFlow))
                     component *= ValueAt(t.Components.MolarMass, c);
-                flow += component * m.MassFractions.At(k, c);
+                AddKnown(flow, component * share);
             }
-            flow *= amount;
+            if (!IsMissingValue(flow))
+                flow *= amount;
             elements(r, 1 + k) = flow;
-            elements(total, 1 + k) += flow;
-            sum += flow;
+            AddKnown(elements(total, 1 + k), flow);
+            AddKnown(sum, flow);
         }
         elements(r, 1) = IsMeasured(values) ? massFlow : sum;
-        elements(total, 1) += sum;
+        AddKnown(elements(total, 1), sum);
     }
     if (IsMeasured(values))
         elements(total, 1) = rows.Sums.value(0);
@@ -281,6 +323,8 @@ bool GetStreamComponentFlow(int stream, int component, double& flow, double& sha
     const RowOutcome outcome =
         ValueAt(t.Stock, stream) == 1 ? stockFlows(stream, measured, v) : streamFlows(stream, measured, v);
     if (outcome != RowOutcome::Filled)
+        return false;
+    if (IsMissingValue(v.at(1)) || IsMissingValue(v.at(1 + component)))
         return false;
     flow = v.at(1 + component);
     // A stream without flow has no share.

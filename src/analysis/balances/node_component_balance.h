@@ -17,6 +17,11 @@
 // of the history; without a period or an opening stock it is listed by name
 // only.
 //
+// A value that is not available (the missing-value mark: a flow or a
+// concentration not available) leaves its cells empty; every total it would
+// enter is unknown, held as the mark in the numbers and shown empty with its
+// differences. It is never added.
+//
 // The difference table: row 0 out minus in (label text 2003, "Out - In" at a
 // reaction node), row 1 the relative differences, removed when it stays
 // empty. The task is the same afterwards, entry for entry.

@@ -5,6 +5,7 @@
 // heat capacity and basis factors at that state.
 
 #include "analysis/balances/balance_support.h"
+#include "core/task/missing_value.h"
 
 namespace voran {
 
@@ -13,6 +14,12 @@ struct TerminalReading {
     bool hasT = false, hasP = false, hasX = false;
     double T = 0, P = 0, X = 0;            // task units
     double kelvin = 0, pascal = 0, fraction = 0;
+    // A variable of the terminal without a value (the missing-value mark):
+    // no enthalpy can be computed at this state.
+    bool Missing() const
+    {
+        return (hasT && IsMissingValue(T)) || (hasP && IsMissingValue(P)) || (hasX && IsMissingValue(X));
+    }
 };
 
 // The state of terminal k of heat node hn (none for hn 0).

@@ -62,37 +62,45 @@ long long StatementsRun()
     return gStatementsRun;
 }
 
+QString DbFailureExtra(const SqlStatement& statement)
+{
+    if (statement.text.trimmed().isEmpty() && !statement.isRefused())
+        return dbReport().text(364);
+    return dbReport().text(363, 0) + QStringLiteral("\r\n") + statement.text;
+}
+
 void ReportDbFailure(const QString& procedure, const SqlStatement& statement, const DbError& error)
 {
     dbReport().lastError = error;
     messages().setBusy(false);
-    QString extra;
-    if (statement.text.trimmed().isEmpty() && !statement.isRefused())
-        extra = dbReport().text(364);
-    else
-        extra = dbReport().text(363, 0) + QStringLiteral("\r\n") + statement.text;
-    dbReport().reportError(procedure, extra);
+    dbReport().reportError(procedure, DbFailureExtra(statement));
 }
 
-Recordset OpenRecordset(const Db& db, const SqlStatement& statement)
+bool ExecQuery(QSqlQuery& query, const Db& db, const SqlStatement& statement, DbError& error)
 {
-    Recordset rs;
+    error = DbError{};
     if (!db.isOpen()) {
-        rs.error = DbError{dberr::kObjectNotSet, QStringLiteral("No database")};
-        return rs;
+        error = DbError{dberr::kObjectNotSet, QStringLiteral("No database")};
+        return false;
     }
     if (statement.isRefused()) {
-        rs.error = refusal(statement);
-        return rs;
+        error = refusal(statement);
+        return false;
     }
+    return prepareAndRun(query, statement, error, connectionRoute(db));
+}
+
+Recordset OpenRecordset(const Db& db, const SqlStatement& statement, int maxRows)
+{
+    Recordset rs;
     QSqlQuery query(db.connection());
     query.setForwardOnly(true);
-    if (!prepareAndRun(query, statement, rs.error, connectionRoute(db)))
+    if (!ExecQuery(query, db, statement, rs.error))
         return rs;
     const QSqlRecord record = query.record();
     for (int f = 0; f < record.count(); ++f)
         rs.fields.append(record.fieldName(f));
-    while (query.next()) {
+    while ((maxRows < 0 || rs.rows.size() < maxRows) && query.next()) {
         QVariantList row;
         row.reserve(record.count());
         for (int f = 0; f < record.count(); ++f)

@@ -9,10 +9,17 @@
 #include "core/db/recordset.h"
 #include "core/db/sql_statement.h"
 
+class QSqlQuery;
+
 namespace voran {
 
-// Runs a statement and fetches all its records (no report).
-Recordset OpenRecordset(const Db& db, const SqlStatement& statement);
+// Runs a statement and fetches all its records, or the first maxRows of them
+// when maxRows is 0 or more (no report).
+Recordset OpenRecordset(const Db& db, const SqlStatement& statement, int maxRows = -1);
+// Runs a statement on a query of the database's connection (values bound; a
+// refused statement or a closed database runs nothing) and leaves its
+// records to the caller. False with the error when it did not run.
+bool ExecQuery(QSqlQuery& query, const Db& db, const SqlStatement& statement, DbError& error);
 // Runs a changing statement. Outcome: the error (if any) and the rows changed.
 struct ExecResult {
     DbError error;
@@ -58,5 +65,8 @@ long long StatementsRun();
 // error report under `procedure` with language text 363 (language 0), CR LF
 // and the statement text; text 364 when the statement is empty.
 void ReportDbFailure(const QString& procedure, const SqlStatement& statement, const DbError& error);
+// The text such a report adds: language text 363 (language 0), CR LF and the
+// statement text; language text 364 when the statement is empty.
+QString DbFailureExtra(const SqlStatement& statement);
 
 }  // namespace voran

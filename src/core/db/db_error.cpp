@@ -49,6 +49,8 @@ DbError toDbError(const QSqlError& error, bool connectionRoute)
         return result;
     result.description = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     const QString state = error.nativeErrorCode();
+    if (connectionRoute)
+        result.nativeCode = state;
     if (connectionRoute && state.startsWith(QLatin1String("23")))
         result.number = dberr::kIntegrityViolation;
     else

@@ -37,6 +37,9 @@ inline constexpr int kIntegrityViolation = int(0x80040E2Fu);
 struct DbError {
     int number = dberr::kNone;
     QString description;
+    // The driver's own error code of a server failure (an ODBC driver's native
+    // error number, several joined by ";"); empty for the file route.
+    QString nativeCode = {};
 
     bool failed() const { return number != dberr::kNone; }
 };

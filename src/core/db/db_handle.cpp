@@ -148,17 +148,74 @@ Db Db::adopt(const QString& connectionName, DbRoute route)
     return handle;
 }
 
-namespace {
-
-// A value of an ODBC connection text, in braces so that ";" and "=" stay inside.
-QString odbcValue(const QString& value)
+QString OdbcValue(const QString& value)
 {
+    // Braces only where they are needed: some drivers (PostgreSQL's) read a
+    // braced user or data source name with its braces.
+    static const QString reserved = QStringLiteral("[]{}(),;?*=!@");
+    bool plain = value.trimmed() == value;
+    for (const QChar c : value)
+        plain = plain && !reserved.contains(c) && c.unicode() >= 32;
+    if (plain)
+        return value;
     QString v = value;
     v.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
 }
 
+namespace {
+
+// The database name to give QODBC for a connection text. The driver reads a
+// name holding ".dsn" as a file DSN and puts "FILEDSN=" before it, passes a
+// name holding "DRIVER=" or "SERVER=" as it is, and puts "DSN=" before any
+// other; user and password are never set on the driver, which would append
+// them unquoted. Empty when the driver would misread the text.
+QString qodbcDatabaseName(const QString& text)
+{
+    if (text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        return QString();
+    if (text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return text;
+    static const QLatin1String dsn("DSN=");
+    return text.startsWith(dsn, Qt::CaseInsensitive) ? text.mid(dsn.size()) : QString();
+}
+
 }  // namespace
+
+Db Db::openOdbc(const QString& connectionText, int loginTimeoutSeconds, DbError* error)
+{
+    if (error)
+        *error = DbError{};
+    const QString driver = QStringLiteral("QODBC");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return failed(error, dberr::kCannotOpen, QStringLiteral("The database driver %1 is not installed.").arg(driver));
+    const QString name = qodbcDatabaseName(connectionText);
+    if (name.isEmpty())
+        return failed(error, dberr::kCannotOpen,
+                      QStringLiteral("The connection settings hold \".dsn\" or name no driver or data source; the ODBC "
+                                     "layer cannot pass them on."));
+    auto impl = std::make_shared<Impl>();
+    impl->name = nextConnectionName();
+    impl->route = DbRoute::Connection;
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, impl->name);
+    db.setDatabaseName(name);
+    if (loginTimeoutSeconds > 0)
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds));
+    if (!db.open()) {
+        DbError e = toDbError(db.lastError(), true);
+        e.number = dberr::kCannotOpen;
+        if (e.description.isEmpty())
+            e.description = QStringLiteral("The server cannot be reached.");
+        if (error)
+            *error = e;
+        db = QSqlDatabase();
+        return Db();  // the end of impl removes the connection
+    }
+    Db handle;
+    handle.d_ = std::move(impl);
+    return handle;
+}
 
 Db Db::openServer(const ServerLogin& login, DbError* error)
 {
@@ -178,14 +235,19 @@ Db Db::openServer(const ServerLogin& login, DbError* error)
         if (login.port > 0)
             db.setPort(login.port);
     } else {
-        QString text = QStringLiteral("DRIVER={FreeTDS};SERVER=") + odbcValue(login.host) + QStringLiteral(";DATABASE=") +
-                       odbcValue(login.database);
+        QString text = QStringLiteral("DRIVER={FreeTDS};SERVER=") + OdbcValue(login.host) + QStringLiteral(";DATABASE=") +
+                       OdbcValue(login.database);
         if (login.port > 0)
             text += QStringLiteral(";PORT=%1").arg(login.port);
-        db.setDatabaseName(text);
+        // The driver would append user and password unquoted: they go into
+        // the text as quoted values instead.
+        text += QStringLiteral(";UID=") + OdbcValue(login.user) + QStringLiteral(";PWD=") + OdbcValue(login.password);
+        db.setDatabaseName(qodbcDatabaseName(text));
     }
-    db.setUserName(login.user);
-    db.setPassword(login.password);
+    if (login.kind == ServerKind::PostgreSql) {
+        db.setUserName(login.user);
+        db.setPassword(login.password);
+    }
     if (!db.open()) {
         const DbError e = toDbError(db.lastError(), true);
         return failed(error, dberr::kCannotOpen, e.description.isEmpty() ? QStringLiteral("The server cannot be reached.") : e.description);

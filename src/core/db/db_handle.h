@@ -47,6 +47,11 @@ public:
     // Connects a server database on the connection route; the connection
     // closes with the last copy of the handle.
     static Db openServer(const ServerLogin& login, DbError* error = nullptr);
+    // Connects a database through unixODBC (Qt's driver QODBC) with a whole
+    // ODBC connection text, every value in it quoted by OdbcValue; the login
+    // waits at most loginTimeoutSeconds (0: as long as the driver waits). On
+    // failure the error holds the driver's text and native error code.
+    static Db openOdbc(const QString& connectionText, int loginTimeoutSeconds, DbError* error = nullptr);
     // An in-memory database (tests, file sources read into tables).
     static Db openMemory(DbError* error = nullptr);
 
@@ -61,6 +66,11 @@ private:
     struct Impl;
     std::shared_ptr<Impl> d_;
 };
+
+// A value of an ODBC connection text: as it is when it holds no character
+// that ODBC reserves and no blank at its ends, else in braces with "}"
+// doubled, so that a ";", "=" or brace inside it never starts another key.
+QString OdbcValue(const QString& value);
 
 // Closes a handle ignoring any error and releases it.
 void CloseObject(Db& db);

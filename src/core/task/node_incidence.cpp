@@ -3,6 +3,8 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 
+#include <algorithm>
+
 namespace voran {
 
 namespace {
@@ -37,6 +39,26 @@ void BuildNodeIncidence()
     bound = std::max(bound, 2);
 
     auto inRange = [&](int n) { return n >= 0 && n <= nodes.Count; };
+    // The busiest node's stream count first, so that both tables take their
+    // final size once: grown a column at a time, a plant with thousands of
+    // streams at one node (the environment) copied them thousands of times.
+    {
+        QList<int> degree(nodes.Count + 1, 0);
+        int busiest = 0, environment = 0;
+        for (int i = 1; i <= streamCount; ++i) {
+            const int f = t.FromNode.at(i);
+            const int to = t.ToNode.at(i);
+            if (!inRange(f) || !inRange(to))
+                continue;
+            if (f != to)
+                busiest = std::max({busiest, ++degree[to], ++degree[f]});
+            if (f == 0 || to == 0)
+                ++environment;
+        }
+        if (nodes.Streams.Upper2() < busiest)
+            nodes.Streams.Resize(nodes.Count, busiest);
+        bound = std::max({bound, busiest, environment});
+    }
     for (int i = 1; i <= streamCount; ++i) {
         const int f = t.FromNode.at(i);
         const int to = t.ToNode.at(i);

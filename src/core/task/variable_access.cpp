@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace voran {
 
 namespace {
@@ -67,6 +69,19 @@ T* ConcCell(Table2D<T>& table, int first, int second, const char* procedure)
     return &table(row, second);
 }
 
+// The same cell for reading: a table that shares its data with a copy of
+// the task (a solved record viewed in the task's place) is not copied.
+template <typename T>
+const T* ConcCell(const Table2D<T>& table, int first, int second, const char* procedure)
+{
+    const int row = ValueAt(gTask.Master, first);
+    if (first < 0 || first >= gTask.Master.size() || !table.Contains(row, second)) {
+        ReportItemIndexError(procedure, QStringLiteral("C"), first, second);
+        return nullptr;
+    }
+    return &table(row, second);
+}
+
 // A numeric write of C takes effect only at a stream that is its own master.
 bool IsOwnMaster(int stream)
 {
@@ -87,11 +102,11 @@ T* Slot(QList<T>& a, int i, const char* procedure)
     return CheckIndex(a, i, procedure, QStringLiteral("item")) ? &a[i] : nullptr;
 }
 
+// Reads without detaching a list shared with a copy of the task.
 template <typename T>
-T Read(QList<T>& a, int i, const char* procedure)
+T Read(const QList<T>& a, int i, const char* procedure)
 {
-    T* p = Slot(a, i, procedure);
-    return p ? *p : T{};
+    return CheckIndex(a, i, procedure, QStringLiteral("item")) ? a.at(i) : T{};
 }
 
 template <typename T>
@@ -255,7 +270,7 @@ double GetMeasuredValue(const QString& kind, int first, int second)
         return Read(list->MeasuredValue, first, proc);
     switch (k) {
     case Kind::C: {
-        const double* p = ConcCell(t.Components.ConcMeasured, first, second, proc);
+        const double* p = ConcCell(std::as_const(t.Components.ConcMeasured), first, second, proc);
         return p ? *p : 0;
     }
     case Kind::UE: case Kind::UDE: case Kind::UF: return Read(t.Equations.Kind, first, proc);
@@ -290,7 +305,7 @@ double GetReconciledValue(const QString& kind, int first, int second)
         return Read(list->CalculatedValue, first, proc);
     switch (k) {
     case Kind::C: {
-        const double* p = ConcCell(t.Components.ConcCalculated, first, second, proc);
+        const double* p = ConcCell(std::as_const(t.Components.ConcCalculated), first, second, proc);
         return p ? *p : 0;
     }
     case Kind::E: case Kind::Q: return Read(t.Exchangers.HeatDuty, first, proc);
@@ -346,7 +361,7 @@ double ReadErrorField(const QString& kind, int first, int second, const char* pr
     if (VariableList* list = UserListOf(k))
         return Read(list->*listField, first, proc);
     if (k == Kind::C) {
-        const double* p = ConcCell(gTask.Components.*concField, first, second, proc);
+        const double* p = ConcCell(std::as_const(gTask.Components.*concField), first, second, proc);
         return p ? *p : 0;
     }
     return 0;
@@ -394,7 +409,7 @@ QString GetMeasurementText(const QString& kind, int first, int second)
         return Read(list->Type, first, proc);
     switch (k) {
     case Kind::C: {
-        const QString* p = ConcCell(gTask.Components.ConcType, first, second, proc);
+        const QString* p = ConcCell(std::as_const(gTask.Components.ConcType), first, second, proc);
         return p ? *p : QString();
     }
     case Kind::E: case Kind::Q: case Kind::HTC: case Kind::NR: case Kind::RE:

@@ -1,5 +1,7 @@
 #include "reports/ui/frm_prod.h"
 
+#include "reports/ui/frm_bal.h"
+
 #include "core/appinfo/not_yet_available.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
@@ -190,6 +192,7 @@ bool frmProd::eventFilter(QObject* watched, QEvent* event)
 
 void registerReportForms()
 {
+    registerBalanceForm();
     registerModalForm(QStringLiteral("frmProd"), [] {
         frmProd form(gEdit.Index);
         CenterForm(&form);

@@ -52,7 +52,7 @@ private:
 };
 
 // Registers the forms of the report windows with the message service's form
-// registry (frmProd opens for the node of gEdit.Index).
+// registry (frmProd and frmBal open for the node of gEdit.Index).
 void registerReportForms();
 
 }  // namespace voran

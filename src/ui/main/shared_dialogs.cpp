@@ -6,6 +6,7 @@
 #include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/documents_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
+#include "ui/main/dialogs/folder_browser.h"
 #include "ui/main/dialogs/login_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
 #include "ui/main/dialogs/question_box.h"
@@ -51,6 +52,7 @@ void registerSharedDialogs()
     registerForm<frmLang>("frmLang");
     registerForm<frmCHSet>("frmCHSet");
     registerForm<frmDocs>("frmDocs");
+    registerModalForm(QLatin1String(kFolderBrowserForm), ShowFolderBrowserForm);
     registerDateDialog();
     registerForm<frmPict>("frmPict");
     // The image library opens only over an images database it could open

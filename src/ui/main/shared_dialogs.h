@@ -3,8 +3,9 @@
 // service: frmLoad (file dialog), frmName and frmRenam (name dialogs), frmOkNo
 // (question box), frmLook (grid search), frmAbout and frmQiRAbout (about
 // boxes), frmBrow (text browser), frmConf (settings), frmColor (colour
-// chooser), frmImag (image library) and frmPict (symbol chooser). The
-// program's start-up calls the registration once.
+// chooser), frmImag (image library), frmPict (symbol chooser) and
+// dlgBrowseFolder (folder browser). The program's start-up calls the
+// registration once.
 
 namespace voran {
 

@@ -123,6 +123,17 @@ TEST_F(MainWindowTest, VariantRunSubmenusMirrorTheCalculationMenuHoweverOftenThe
     }
 }
 
+// What a command showed: its messages and the forms it asked for.
+QString shownSince(size_t messages, qsizetype modals)
+{
+    QStringList out;
+    for (size_t k = messages; k < recorder().shown.size(); ++k)
+        out << recorder().shown[k].text;
+    for (qsizetype k = modals; k < recorder().modalsShown.size(); ++k)
+        out << recorder().modalsShown.at(k);
+    return out.join(QStringLiteral(" | "));
+}
+
 TEST_F(MainWindowTest, EveryCommandReachesAHandler)
 {
     logIn("KELPO", "7");
@@ -158,6 +169,8 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 n == "mnuSystemZoom" || (n == "mnuRM" && i >= 18))
                 continue;
             const size_t before = recorder().shown.size() + size_t(recorder().modalsShown.size());
+            const size_t shownBefore = recorder().shown.size();
+            const qsizetype modalsBefore = recorder().modalsShown.size();
             const GuiPair pair = CurrentGuiPair();
             // States aside (a disabled item ignores a trigger): the item's handler answers.
             a->setEnabled(true);
@@ -258,7 +271,7 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 refusals += events == 0 ? 1 : 0;
             }
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
-                << name << " " << i;
+                << name << " " << i << ": " << shownSince(shownBefore, modalsBefore).toStdString();
             ++commands;
         }
     }

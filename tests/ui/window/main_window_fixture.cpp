@@ -13,6 +13,7 @@ namespace voran::test {
 
 void MainWindowTest::SetUp()
 {
+    forms_.emplace();
     recorder().clear();
     gAppState.AutomaticMode = false;
     gAppState.LibraryMode = false;
@@ -35,6 +36,7 @@ void MainWindowTest::TearDown()
     gVariantMode = false;
     gAppState.TaskModified = false;
     recorder().clear();
+    forms_.reset();
 }
 
 QString MainWindowTest::examplePath() const

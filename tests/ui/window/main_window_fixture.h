@@ -1,10 +1,12 @@
 #pragma once
 // The main window on a fresh program root, with the example task one recent
-// item away.
+// item away. The modal forms a test registers or replaces are put back as
+// they were after it, so each test sees only the forms it set itself.
 
 #include "core/config/app_state.h"
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
+#include "support/kept_modal_forms.h"
 #include "support/test_env.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/main_window.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace voran::test {
 
@@ -39,6 +42,9 @@ protected:
     QString examplePath() const;
 
     std::unique_ptr<frmGUI> window;
+
+private:
+    std::optional<KeptModalForms> forms_;
 };
 
 }  // namespace voran::test

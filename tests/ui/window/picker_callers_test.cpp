@@ -1,6 +1,7 @@
 // The callers that the program wires to the item picker: the gross-error
 // analysis asks for its level through the form "frmSelec" with kind "GE".
 #include "analysis/gross_errors/run_gross_errors.h"
+#include "support/kept_modal_forms.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
@@ -12,6 +13,7 @@ using namespace voran;
 
 TEST(PickerCallers, GrossErrorLevelIsAskedThroughThePicker)
 {
+    const test::KeptModalForms forms;
     registerProgramForms();
     const auto& pick = grossErrorWindows().pickLevel;
     ASSERT_TRUE(pick);

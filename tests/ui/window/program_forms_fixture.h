@@ -1,11 +1,15 @@
 #pragma once
 // The main window on the example task with the program's own modal forms
-// registered for one test. The forms registered before are put back after
-// it, so the other tests run with the forms they registered themselves.
+// and window hooks registered for one test. The hooks set before are put
+// back after it (the forms by the main window's fixture), so the other tests
+// run with the ones they set themselves.
 
 #include "main_window_fixture.h"
 
+#include "analysis/gross_errors/run_gross_errors.h"
+#include "analysis/propagation/propagation.h"
 #include "core/messages/form_registry.h"
+#include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/main/window/program_start.h"
 
@@ -13,7 +17,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <map>
 
 namespace voran::test {
 
@@ -25,16 +28,17 @@ protected:
         logIn("KELPO", "7");
         openExample();
         ASSERT_TRUE(window->isTaskShown());
-        for (const QString& name : registeredModalForms())
-            if (const ModalFormOpener* opener = findModalForm(name))
-                kept_[name] = *opener;
+        keptQueries_ = gFlowsheetQueries;
+        keptGrossErrors_ = grossErrorWindows();
+        keptPropagation_ = propagationWindows();
         registerProgramForms();
         recorder().clear();
     }
     void TearDown() override
     {
-        for (const QString& name : registeredModalForms())
-            registerModalForm(name, kept_.count(name) ? kept_[name] : ModalFormOpener {});
+        gFlowsheetQueries = keptQueries_;
+        grossErrorWindows() = keptGrossErrors_;
+        propagationWindows() = keptPropagation_;
         MainWindowTest::TearDown();
     }
     // When the program asks for `form`, it opens as the program opens it and
@@ -55,7 +59,9 @@ protected:
     }
 
 private:
-    std::map<QString, ModalFormOpener> kept_;
+    FlowsheetQueries keptQueries_;
+    GrossErrorWindows keptGrossErrors_;
+    PropagationWindows keptPropagation_;
 };
 
 }  // namespace voran::test

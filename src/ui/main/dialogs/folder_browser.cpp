@@ -1,8 +1,12 @@
 #include "ui/main/dialogs/folder_browser.h"
 
+#include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
 #include "core/platform/paths.h"
+#include "taskfile/dialog_requests.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 namespace voran {
@@ -30,6 +34,28 @@ bool BrowseForFolder(QWidget* owner, const QString& currentFolder, QString& chos
         return false;
     chosenFolder = paths::withSlash(folder);
     return true;
+}
+
+bool RequestFolder(const QString& startFolder, QString& chosenFolder)
+{
+    const TaskFileSpec kept = gTaskFile;
+    gTaskFile.Folder = startFolder;
+    gTaskFile.DialogResult = false;
+    const bool shown = messages().showModal(QLatin1String(kFolderBrowserForm));
+    const bool chosen = shown && gTaskFile.DialogResult && !gTaskFile.Folder.trimmed().isEmpty();
+    if (chosen)
+        chosenFolder = paths::withSlash(gTaskFile.Folder.trimmed());
+    gTaskFile = kept;
+    return chosen;
+}
+
+void ShowFolderBrowserForm()
+{
+    QString chosen;
+    gTaskFile.DialogResult = BrowseForFolder(QApplication::activeWindow(), gTaskFile.Folder, chosen);
+    if (gTaskFile.DialogResult)
+        gTaskFile.Folder = chosen;
+    gCancelled = !gTaskFile.DialogResult;
 }
 
 }  // namespace voran

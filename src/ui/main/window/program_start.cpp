@@ -15,6 +15,7 @@
 #include "reports/ui/frm_prod.h"
 #include "solver/ui/frm_solver.h"
 #include "sources/ui/frm_src.h"
+#include "sources/ui/frm_trg.h"
 #include "startup/login.h"
 #include "startup/program_windows.h"
 #include "taskfile/recent_tasks.h"
@@ -76,6 +77,7 @@ void registerProgramForms()
     registerSolverForms();
     registerExchangeForms();
     registerSourceForms();
+    registerTargetEditorForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;

@@ -1,0 +1,84 @@
+#pragma once
+// What the node balance window (frmBal) shows, without its controls: the
+// balance of one node of the task in three tables (what enters, what leaves,
+// the totals with the imbalance), from measured (raw) or reconciled values,
+// as flow rates and heat flows, components or elements; the captions of the
+// window, its options and its grid columns; which options and buttons are
+// available; and the workbook of the tables. The task is not changed.
+
+#include "core/task/string_table.h"
+#include "core/task/table.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace voran {
+
+// The choice of the window, kept between openings.
+struct BalanceViewChoice {
+    int DataChoice = 0;     // 0 raw (measured) values, -1 reconciled values
+    int BalanceChoice = 0;  // 0 flow rates and heat flows, 1 components, 2 elements
+};
+extern BalanceViewChoice gBalanceViewChoice;
+
+class NodeBalanceView {
+public:
+    enum Balance { kFlows = 0, kComponents = 1, kElements = 2 };
+    enum Grid { kInlets = 0, kOutlets = 1, kSummary = 2 };
+
+    // The node `node` of the task; the remembered choice is kept where the
+    // task allows it (no solution: raw values; one component: flows).
+    void Load(int node);
+
+    int Node() const { return node_; }
+    bool Reconciled() const { return gBalanceViewChoice.DataChoice != 0; }
+    int BalanceKind() const { return gBalanceViewChoice.BalanceChoice; }
+
+    // Availability of the options.
+    bool ReconciledAvailable() const;
+    bool BalanceAvailable(int balance) const;
+
+    // Chooses and computes the tables.
+    void ChooseData(bool reconciled);
+    void ChooseBalance(int balance);
+    void Compute();
+
+    // The tables (row, column).
+    const Table2D<QString>& Table(int grid) const;
+    int ColumnCount() const;
+    // Column captions of one grid (column 0 its heading).
+    QStringList ColumnCaptions(int grid) const;
+    // A value that a total needed is not available: the window says so.
+    bool HasMissingValues() const { return missing_; }
+    // The Imports and Exports buttons: available in the raw view unless the
+    // flowsheet is in view-only or variant mode.
+    bool DefinitionsAvailable() const;
+
+    QString Caption() const;
+    // The node's type: empty unless it is a heat node or a reaction node.
+    QString TypeText() const;
+    QString NameText() const;
+    QString DescriptionText() const;
+    static QString DataOptionCaption(int index);
+    QString BalanceOptionCaption(int balance) const;
+
+    // The workbook: all three tables one below the other (column, row), as
+    // numbers where the cells read as numbers.
+    QString WorkbookTitle() const;
+    Table2D<QVariant> WorkbookValues() const;
+    QStringList WorkbookColumnTitles() const;
+    // Writes PRINT.xlsx (or the next free name) in the print folder; the
+    // path written, empty when nothing was written.
+    QString WriteWorkbook() const;
+
+private:
+    bool isHeatNode() const;
+    int reactor() const;
+
+    int node_ = 0;
+    Table2D<QString> tables_[3];
+    bool missing_ = false;
+};
+
+}  // namespace voran

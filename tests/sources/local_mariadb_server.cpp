@@ -1,0 +1,209 @@
+#include "sources/local_mariadb_server.h"
+
+#include "core/db/db_access.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace voran::test {
+
+namespace {
+
+const QString kServer = QStringLiteral("/usr/sbin/mariadbd");
+const QString kInstall = QStringLiteral("/usr/bin/mariadb-install-db");
+
+// A loopback port that is free now.
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(s);
+    return port;
+}
+
+bool handTo(const QString& path, const passwd* account)
+{
+    return ::chown(QFile::encodeName(path).constData(), account->pw_uid, account->pw_gid) == 0;
+}
+
+}  // namespace
+
+bool LocalMariaDbServer::start(QString& why)
+{
+    if (!QFileInfo::exists(kServer) || !QFileInfo::exists(kInstall)) {
+        why = QStringLiteral("no MariaDB server programs (package mariadb-server)");
+        return false;
+    }
+    if (!dir_.isValid()) {
+        why = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString data = dir_.filePath(QStringLiteral("data"));
+    const QString init = dir_.filePath(QStringLiteral("init.sql"));
+    QStringList owner;
+    // The server refuses to run as root: it runs as the packages' account.
+    if (::geteuid() == 0) {
+        const passwd* account = ::getpwnam("mysql");
+        if (!account) {
+            why = QStringLiteral("running as root and there is no account mysql");
+            return false;
+        }
+        if (!handTo(dir_.path(), account)) {
+            why = QStringLiteral("the temporary folder cannot be handed to mysql");
+            return false;
+        }
+        owner << QStringLiteral("--user=mysql");
+    }
+    {
+        QFile file(init);
+        if (!file.open(QIODevice::WriteOnly)) {
+            why = QStringLiteral("the start-up statements cannot be written");
+            return false;
+        }
+        file.write(QStringLiteral("CREATE USER IF NOT EXISTS '%1'@'%' IDENTIFIED BY '%2';\n"
+                                  "GRANT ALL ON *.* TO '%1'@'%' WITH GRANT OPTION;\n"
+                                  "CREATE DATABASE IF NOT EXISTS %3;\n")
+                       .arg(user(), password(), database())
+                       .toUtf8());
+    }
+    if (::geteuid() == 0)
+        handTo(init, ::getpwnam("mysql"));
+
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(kInstall, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                                        QStringLiteral("--auth-root-authentication-method=normal"),
+                                        QStringLiteral("--skip-test-db")} +
+                                owner);
+    if (!install.waitForFinished(180000) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0) {
+        why = QStringLiteral("mariadb-install-db: ") + QString::fromLocal8Bit(install.readAll()).trimmed().right(400);
+        return false;
+    }
+
+    port_ = freePort();
+    const QString errorLog = dir_.filePath(QStringLiteral("server.log"));
+    server_ = std::make_unique<QProcess>();
+    server_->setProcessChannelMode(QProcess::MergedChannels);
+    server_->setStandardOutputFile(QProcess::nullDevice());
+    server_->start(kServer,
+                   QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                               QStringLiteral("--socket=") + dir_.filePath(QStringLiteral("sock")),
+                               QStringLiteral("--port=%1").arg(port_), QStringLiteral("--bind-address=127.0.0.1"),
+                               QStringLiteral("--pid-file=") + dir_.filePath(QStringLiteral("server.pid")),
+                               QStringLiteral("--log-error=") + errorLog, QStringLiteral("--general-log=1"),
+                               QStringLiteral("--general-log-file=") + dir_.filePath(QStringLiteral("general.log")),
+                               QStringLiteral("--skip-log-bin"), QStringLiteral("--skip-name-resolve"),
+                               QStringLiteral("--innodb-buffer-pool-size=16M"), QStringLiteral("--init-file=") + init} +
+                       owner);
+    if (!server_->waitForStarted(30000)) {
+        why = QStringLiteral("mariadbd did not start");
+        server_.reset();
+        return false;
+    }
+    // Ready when the error log says so (the start-up statements have run by then).
+    QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired()) {
+        if (server_->state() != QProcess::Running) {
+            QFile log(errorLog);
+            log.open(QIODevice::ReadOnly);
+            why = QStringLiteral("mariadbd ended: ") + QString::fromLocal8Bit(log.readAll()).trimmed().right(400);
+            server_.reset();
+            return false;
+        }
+        QFile log(errorLog);
+        if (log.open(QIODevice::ReadOnly) && log.readAll().contains("ready for connections"))
+            return true;
+        QThread::msleep(100);
+    }
+    why = QStringLiteral("mariadbd was not ready in time");
+    stop();
+    return false;
+}
+
+void LocalMariaDbServer::stop()
+{
+    if (!server_)
+        return;
+    server_->terminate();
+    if (!server_->waitForFinished(60000)) {
+        server_->kill();
+        server_->waitForFinished(10000);
+    }
+    server_.reset();
+}
+
+LocalMariaDbServer* LocalMariaDbServer::processServer(std::string& why)
+{
+    static std::unique_ptr<LocalMariaDbServer> server;
+    static std::string reason;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
+            reason = "the Qt driver QODBC is not installed (package libqt6sql6-odbc)";
+        } else {
+            server = std::make_unique<LocalMariaDbServer>();
+            QString failure;
+            if (!server->start(failure)) {
+                reason = "no MariaDB server: " + failure.toStdString();
+                server.reset();
+            } else if (!server->connect().isOpen()) {
+                reason = "the MariaDB server cannot be reached through the ODBC driver \"MariaDB Unicode\" (package "
+                         "odbc-mariadb)";
+                server.reset();
+            }
+        }
+    }
+    why = reason;
+    return server.get();
+}
+
+QString LocalMariaDbServer::odbcText(const QString& db) const
+{
+    return QStringLiteral("DRIVER={MariaDB Unicode};SERVER={127.0.0.1};PORT={%1};DATABASE=%2;UID=%3;PWD=%4")
+        .arg(port_)
+        .arg(OdbcValue(db), OdbcValue(user()), OdbcValue(password()));
+}
+
+Db LocalMariaDbServer::connect(const QString& db) const
+{
+    return Db::openOdbc(odbcText(db), 10);
+}
+
+long long LocalMariaDbServer::connectionAttempts(const Db& admin)
+{
+    const Recordset rs = OpenRecordset(admin, SqlStatement(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Connections'")));
+    if (!rs.valid || rs.recordCount() == 0 || rs.fieldCount() < 2)
+        return -1;
+    bool ok = false;
+    const long long n = rs.rows[0].at(1).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+QStringList LocalMariaDbServer::loggedStatements() const
+{
+    QFile log(dir_.filePath(QStringLiteral("general.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+}
+
+}  // namespace voran::test

@@ -1,0 +1,59 @@
+#pragma once
+// A MariaDB server of the test's own: a fresh data folder in a temporary
+// folder, listening on a free loopback port, with its general query log on,
+// stopped again when the object goes. Needs the server programs of the
+// system's MariaDB packages (mariadb-server) and, for the connections, the
+// MariaDB ODBC driver (odbc-mariadb) and Qt's ODBC driver.
+
+#include "core/db/db_handle.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace voran::test {
+
+class LocalMariaDbServer {
+public:
+    LocalMariaDbServer() = default;
+    ~LocalMariaDbServer() { stop(); }
+    LocalMariaDbServer(const LocalMariaDbServer&) = delete;
+    LocalMariaDbServer& operator=(const LocalMariaDbServer&) = delete;
+
+    // Creates the data folder and starts the server; false with the reason.
+    bool start(QString& why);
+    void stop();
+    int port() const { return port_; }
+    QString folder() const { return dir_.path(); }
+
+    // The account of the tests (all rights, password "secret") and the
+    // database made for them.
+    static QString user() { return QStringLiteral("voran"); }
+    static QString password() { return QStringLiteral("secret"); }
+    static QString database() { return QStringLiteral("plant"); }
+
+    // The server of this test process, started on its first use and stopped
+    // when the process ends; nullptr (with the reason) where none can run.
+    static LocalMariaDbServer* processServer(std::string& why);
+
+    // An ODBC text to the server (database as given, may be empty) and an
+    // open connection with the tests' account.
+    QString odbcText(const QString& db) const;
+    Db connect(const QString& db = database()) const;
+    // The server's count of connection attempts (successful or not), read
+    // through `admin`; -1 when it cannot be read.
+    static long long connectionAttempts(const Db& admin);
+    // The statements the server received, from its general query log.
+    QStringList loggedStatements() const;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> server_;
+    int port_ = 0;
+};
+
+}  // namespace voran::test
