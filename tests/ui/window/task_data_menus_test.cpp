@@ -47,6 +47,8 @@ protected:
     {
         setMeasuredValuesReader({});
         CloseHistoryDb(true);
+        // The next tests open the example without a history.
+        RemoveHistoryFiles(gFolders.Task, "MASSBAL");
         gRunFiles.InteractiveLog.clear();
         test::MainWindowTest::TearDown();
     }
