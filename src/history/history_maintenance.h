@@ -25,7 +25,7 @@ bool DeleteHistValue(const QString& kind, int index, int subIndex, double date);
 
 // Removes the stored values of trend series `series` (0-based, gTrendSeries)
 // for the period whose date text ("dd.mm.yyyy hh:nn") the picked point
-// shows; an invalid date beeps. True when values were removed.
+// shows; an invalid date beeps. True when the removal ran.
 bool DeleteTrendPointHistory(int series, const QString& pointDate);
 
 // Removes every value row of the task stored for the period that starts at

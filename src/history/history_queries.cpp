@@ -76,6 +76,17 @@ public:
                 .sql(QStringLiteral(")"));
         return *this;
     }
+    // The same as a test of each row's variable by its key, which lets a
+    // server walk an index in date order and stop at the first row found.
+    Builder& taskOfRowExists(int taskId, const QString& alias)
+    {
+        if (IsSharedHistory())
+            sql(QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + Table("HIST") + QStringLiteral(" T WHERE T.COUNT=") +
+                alias + QStringLiteral("IDX AND T.TID="))
+                .value(taskId)
+                .sql(QStringLiteral(")"));
+        return *this;
+    }
     SqlStatement build() const { return s_; }
 
 private:
@@ -129,14 +140,21 @@ SqlStatement AggregateTail(Builder& b, const Aggregate& a)
         .build();
 }
 
-SqlStatement HistDateSelect(const char* aggregate)
+// The first or last stored period start of the task: the first row along
+// the index by date, as one value (Null when nothing is stored).
+SqlStatement HistDateSelect(bool last)
 {
-    Builder b;
-    b.sql(QStringLiteral("SELECT ") + QString::fromLatin1(aggregate) + QStringLiteral("(DTM) AS DATUM FROM ") +
-          Table("HIST2") + QStringLiteral(" WHERE CD="))
-        .value(gTask.BalancingPeriod)
-        .taskOfRows(HistTaskIdForReading());
-    return b.build();
+    QString body = QStringLiteral("D.DTM FROM ") + Table("HIST2") + QStringLiteral(" D WHERE D.CD=?");
+    QVariantList values {gTask.BalancingPeriod};
+    if (IsSharedHistory()) {
+        body += QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + Table("HIST") +
+                QStringLiteral(" T WHERE T.COUNT=D.IDX AND T.TID=?)");
+        values.append(HistTaskIdForReading());
+    }
+    body += QStringLiteral(" ORDER BY D.DTM") + (last ? QStringLiteral(" DESC") : QString());
+    return SqlStatement(QStringLiteral("SELECT (") + SelectFirstRowText(HistoryDialect(), body) +
+                            QStringLiteral(") AS DATUM"),
+                        values);
 }
 
 SqlStatement TagValue(const QString& tag, double date, const QString& column, bool before)
@@ -255,12 +273,12 @@ SqlStatement SqlAggregateTagValues(const QString& tag, double from, double to, c
 
 SqlStatement SqlFirstHistDate()
 {
-    return HistDateSelect("min");
+    return HistDateSelect(false);
 }
 
 SqlStatement SqlLastHistDate()
 {
-    return HistDateSelect("max");
+    return HistDateSelect(true);
 }
 
 SqlStatement SqlSelectStoredPeriods()
@@ -277,15 +295,15 @@ SqlStatement SqlSelectStoredPeriods()
     } else {
         // One step from each stored period to the next along the index by
         // date, instead of reading every value row of the history.
-        b.sql(QStringLiteral("WITH RECURSIVE P(DTM) AS (SELECT min(DTM) FROM ") + hist2 + QStringLiteral(" WHERE CD="))
+        b.sql(QStringLiteral("WITH RECURSIVE P(DTM) AS (SELECT (SELECT F.DTM FROM ") + hist2 + QStringLiteral(" F WHERE F.CD="))
             .value(cd)
-            .taskOfRows(id)
-            .sql(QStringLiteral(" UNION ALL SELECT (SELECT min(N.DTM) FROM ") + hist2 +
+            .taskOfRowExists(id, QStringLiteral("F."))
+            .sql(QStringLiteral(" ORDER BY F.DTM LIMIT 1) UNION ALL SELECT (SELECT N.DTM FROM ") + hist2 +
                  QStringLiteral(" N WHERE N.CD="))
             .value(cd)
             .sql(QStringLiteral(" AND N.DTM>P.DTM"))
-            .taskOfRows(id, QStringLiteral("N."))
-            .sql(QStringLiteral(") FROM P WHERE P.DTM IS NOT NULL)"));
+            .taskOfRowExists(id, QStringLiteral("N."))
+            .sql(QStringLiteral(" ORDER BY N.DTM LIMIT 1) FROM P WHERE P.DTM IS NOT NULL)"));
     }
     b.sql(QStringLiteral(" SELECT P.DTM AS DTM,CASE WHEN Q.IDX IS NULL THEN -1 ELSE Q.RVAL END AS RVAL FROM P LEFT JOIN ") +
           hist2 + QStringLiteral(" Q ON Q.DTM=P.DTM AND Q.CD="))

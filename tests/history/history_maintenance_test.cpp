@@ -15,6 +15,7 @@
 #include "history/history_maintenance.h"
 #include "history/history_queries.h"
 #include "history/history_variables.h"
+#include "history/trend_request.h"
 #include "support/test_env.h"
 #include "taskfile/task_delete.h"
 #include "taskfile/task_save.h"
@@ -195,6 +196,19 @@ TEST_P(HistoryMaintenance, OnePeriodOrOneItemsValuesAtAPeriodGo)
     EXPECT_EQ(rowsOf(SqlCountPeriodRows(Hour(1))), QStringList {"12"});
     EXPECT_EQ(rowsOf(SqlVariableValueAt("C", 2, 2, Hour(1), false, "MVAL")), QStringList {"M|2|T/H"});
     EXPECT_EQ(rowsOf(SqlVariableValueAt("C", 2, 3, Hour(1), false, "MVAL")), QStringList {});
+    // A point picked in a trend of a concentration.
+    TrendSeries concentration;
+    concentration.Kind = QStringLiteral("C");
+    concentration.Index = 3;
+    concentration.SubIndex = 1;
+    gTrendSeries = {concentration};
+    test::recorder().clear();
+    EXPECT_FALSE(DeleteTrendPointHistory(0, QStringLiteral("31.02.2024 01:00")));
+    EXPECT_EQ(test::recorder().beeps, 1);
+    EXPECT_TRUE(DeleteTrendPointHistory(0, QStringLiteral("01.03.2024 01:00")));
+    EXPECT_EQ(rowsOf(SqlCountPeriodRows(Hour(1))), QStringList {"11"});
+    EXPECT_EQ(rowsOf(SqlVariableValueAt("C", 3, 1, Hour(1), false, "MVAL")), QStringList {});
+    gTrendSeries.clear();
 }
 
 TEST_P(HistoryMaintenance, ADeletedVariantsMarkersGoAndTheLaterOnesFollow)
