@@ -38,7 +38,8 @@
 // help window on its page), steam-calculator (Accessories > Steam/water
 // calculator with a temperature and a pressure typed: the twelve result rows
 // of H2O(T,P)), documents (Program > Documents over the documents the
-// script puts into DOCS), and variant-view (Calculation > Variants entered
+// script puts into DOCS), source-editor (Program > Administration > Sources
+// over an empty register: the Oracle tab proposing a new source), and variant-view (Calculation > Variants entered
 // on the calculated task, the Variants menu open on its Calculate submenu).
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
@@ -234,6 +235,7 @@ int main(int argc, char* argv[])
                                || state == QLatin1String("help-page");
     const bool steam = state == QLatin1String("steam-calculator");
     const bool documents = state == QLatin1String("documents");
+    const bool sourceEditor = state == QLatin1String("source-editor");
     const bool variantView = state == QLatin1String("variant-view");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
@@ -241,7 +243,7 @@ int main(int argc, char* argv[])
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
-        || tracking || layoutDialog || languageState || steam || documents
+        || tracking || layoutDialog || languageState || steam || documents || sourceEditor
         || variantView) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
@@ -556,9 +558,12 @@ int main(int argc, char* argv[])
     }
     if (documents)
         QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuProgram")).at(4)->trigger(); });
+    if (sourceEditor)
+        QTimer::singleShot(300, window,
+                           [window] { window->menuArray(QStringLiteral("mnuProgramAdmin")).at(1)->trigger(); });
     int status = 1;
     QTimer::singleShot(calculated || values || grossErrors || tracking || variantView ? 4000
-                       : languageState || steam || documents ? 2500 : 1200, &app, [&] {
+                       : languageState || steam || documents || sourceEditor ? 2500 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)

@@ -7,4 +7,5 @@
 #include "exchange/measurement_definitions.h"
 #include "exchange/source_connections.h"
 #include "exchange/variable_captions.h"
+#include "exchange/variable_listings.h"
 #include "exchange/variable_measurement.h"

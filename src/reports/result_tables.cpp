@@ -8,6 +8,7 @@
 #include "core/task/kind_units.h"
 #include "core/task/missing_value.h"
 #include "core/task/result_codes.h"
+#include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/date_text.h"
@@ -177,10 +178,7 @@ void buildExtentRows(int position, ResultSheet& sheet)
 {
     const TaskModel& t = gTask;
     const int node = listedItem(sheet, position);
-    int reactor = 0;
-    for (int r = 1; r <= t.Reactors.Count && reactor == 0; ++r)
-        if (ValueAt(t.Reactors.Node, r) == node)
-            reactor = r;
+    const int reactor = FindReactorOfNode(node);
     if (reactor == 0 || ValueAt(t.Reactors.InvariantBalance, reactor) == 1) {
         sheet.MeasuredValues = Table2D<QString>();
         return;

@@ -97,17 +97,21 @@ int SaveSourceRecord(int i, const QString& oldId)
     return kNotChanged;
 }
 
-void AddSourceRecord(int i)
+int AddSourceRecord(int i)
 {
     if (!validSource(i))
-        return;
+        return kNotChanged;
     Db db;
     if (!openTable(QStringLiteral("SOURCES"), db)) {
         ShowError(tableMessage(718, QStringLiteral("SOURCES")));
-        return;
+        return kNotOpened;
     }
-    runEither(db, SqlInsertSource(i), SqlUpdateSource(i, QString()));
+    const bool stored = runEither(db, SqlInsertSource(i), SqlUpdateSource(i, QString()));
     CloseObject(db);
+    if (stored)
+        return kStored;
+    ShowError(rowMessage(719, gSources[i].ID, 273));
+    return kNotChanged;
 }
 
 int DeleteSourceRecord(const QString& id)

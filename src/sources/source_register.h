@@ -46,7 +46,7 @@ int FindTargetIndex(const QString& id);
 // inserting it when no such row exists.
 int SaveSourceRecord(int i, const QString& oldId);
 // Stores a new source entry i: the insert first, then the update.
-void AddSourceRecord(int i);
+int AddSourceRecord(int i);
 int DeleteSourceRecord(const QString& id);
 // Stores target entry i under its own ID; messages only with showMessages.
 int SaveTargetRecord(int i, bool showMessages);

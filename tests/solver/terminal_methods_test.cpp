@@ -10,6 +10,7 @@
 #include "core/task/node_incidence.h"
 #include "properties/streams/stream_enthalpy.h"
 #include "solver/assembly.h"
+#include "solver/equations/energy_support.h"
 #include "solver/equation_system.h"
 #include "solver/iteration_stages.h"
 #include "solver/preparation.h"
@@ -129,12 +130,24 @@ private:
     QString savedData_;
 };
 
-// The oil and gas methods PF(T,P), HC(T,P), IG(T) and SRK(T,P) have no row
-// yet: the preparation does not keep the component tables this fixture fills
-// by hand, and the fixture has no components database to load them from.
+// A hydrocarbon gas of methane, ethane and propane.
+void lightGas()
+{
+    for (int i = 1; i <= gTask.Components.Count; ++i)
+        gTask.Components.ConcCalculated(1, i) = gTask.Components.ConcMeasured(1, i) =
+            i == test::kMethane ? 0.8 : i == test::kEthane ? 0.15 : i == test::kPropane ? 0.05 : 0.0;
+}
+
+// The oil and gas methods read the component tables, which the preparation
+// empties and the fixture (having no components database) fills again
+// before the balance rows are evaluated.
 TEST_F(TerminalMethods, EntriesOfEveryEnthalpyMethod)
 {
     const MethodRow rows[] = {
+        {-6, "PF(T,P)", 400.0, 5e5, 0.0, false, true, true, false, [] { pure(test::kNaphtha); }},
+        {-7, "HC(T,P)", 350.0, 2e6, 0.0, false, true, true, false, lightGas},
+        {-8, "IG(T)", 350.0, 2e6, 0.0, false, true, false, false, lightGas},
+        {-9, "SRK(T,P)", 350.0, 2e6, 0.0, false, true, true, false, lightGas},
         {-1, "H2O(P,X)", 400.0, 5e5, 0.3, true, false, true, true, [] {}},
         {-2, "H2O(T,X)", 420.0, 5e5, 0.3, true, true, false, true, [] {}},
         {-3, "H2O(T,P)", 350.0, 5e5, 0.0, false, true, true, false, [] {}},
@@ -148,6 +161,8 @@ TEST_F(TerminalMethods, EntriesOfEveryEnthalpyMethod)
         row.composition();
         buildNode(row);
         ASSERT_EQ(Prepare(), 0);
+        if (row.code >= -9 && row.code <= -6)
+            fillComponentTables();
         ASSERT_EQ(BilEqp(), 0);
         const engine::SparseJacobian assembled = gSolver.Jacobian;
         ASSERT_EQ(assembled.rowCount(), 2);  // the mass row and the energy row
@@ -158,6 +173,7 @@ TEST_F(TerminalMethods, EntriesOfEveryEnthalpyMethod)
         for (const int s : {1, 3}) {
             const int v = s == 1 ? 1 : 2;
             bool failed = true;
+            const BalanceBasisComposition basis(s);  // as the balance reads it
             const double h = GetStreamEnthalpy(s, row.code, gTask.Temperatures.CalculatedValue[v],
                                                gTask.Pressures.CalculatedValue[v],
                                                row.wetness ? gTask.Wetnesses.CalculatedValue[v] : 0.0, failed,

@@ -195,6 +195,24 @@ int FindReactorByNode(const QString& name)
     return 0;
 }
 
+int FindReactorOfNode(int node)
+{
+    const ReactorList& r = gTask.Reactors;
+    for (int i = 1; i <= r.Count; ++i)
+        if (ValueAt(r.Node, i) == node)
+            return i;
+    return 0;
+}
+
+int FindHeatNodeOfNode(int node)
+{
+    const HeatNodeList& h = gTask.HeatNodes;
+    for (int i = 1; i <= h.Count; ++i)
+        if (ValueAt(h.Node, i) == node)
+            return i;
+    return 0;
+}
+
 int FindHeatNodeByNode(const QString& name)
 {
     const HeatNodeList& h = gTask.HeatNodes;

@@ -41,6 +41,9 @@ int FindStreamOfNode(const QString& name, int node);
 // Reactor / heat node whose node's Id equals name, ignoring case.
 int FindReactorByNode(const QString& name);
 int FindHeatNodeByNode(const QString& name);
+// The same by node number; 0 when the node has none.
+int FindReactorOfNode(int node);
+int FindHeatNodeOfNode(int node);
 // The node Id of each heat node in order (rows 0..n-1, column 0); one empty
 // row when there is none.
 Table2D<QString> ListHeatNodes();

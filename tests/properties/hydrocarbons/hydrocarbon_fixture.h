@@ -52,12 +52,7 @@ protected:
         t.Master[1] = 1;
         t.ConcBasis[1] = 1;  // molar
         t.InternalUnits = -1;
-        ResizeCriticalConstantTable(kHydrocarbonCount, gCritical);
-        ResizeIdealGasTable(kHydrocarbonCount, gIdealGas);
-        ResizePetroleumFractionTable(kHydrocarbonCount, gPetroFractions);
-        for (int i = 1; i <= kHydrocarbonCount; ++i)
-            fillRow(i, kHydrocarbonComponents[i - 1]);
-        gCritical.ValidCount = gIdealGas.ValidCount = gPetroFractions.ValidCount = kHydrocarbonCount;
+        fillComponentTables();
         setComposition({{kMethane, 1.0}});
     }
     void TearDown() override
@@ -85,6 +80,19 @@ protected:
     }
     static QString runLog() { return QString::fromUtf8(readFile(gRunFiles.RunLog)); }
 
+    // The component property tables as the loaders would fill them; a
+    // calculation's preparation empties them, so a test that prepares one
+    // fills them again before it evaluates.
+    static void fillComponentTables()
+    {
+        ResizeCriticalConstantTable(kHydrocarbonCount, gCritical);
+        ResizeIdealGasTable(kHydrocarbonCount, gIdealGas);
+        ResizePetroleumFractionTable(kHydrocarbonCount, gPetroFractions);
+        for (int i = 1; i <= kHydrocarbonCount; ++i)
+            fillRow(i, kHydrocarbonComponents[i - 1]);
+        gCritical.ValidCount = gIdealGas.ValidCount = gPetroFractions.ValidCount = kHydrocarbonCount;
+    }
+
 private:
     static void fillRow(int i, const HydrocarbonComponent& c)
     {
@@ -98,8 +106,9 @@ private:
         double M = c.M, Tc = 0, Pc = 0, Vc = 0, Zc = 0, omega = 0;
         if (c.meabp > 0) {
             comps.DatabaseType[i] = gCritical.DatabaseType[i] = 2;
-            if (M <= 0)
+            if (M <= 0) {
                 ASSERT_EQ(CallPROC2B2_1(kPetroSI, c.meabp, c.sg, 0, M), 0) << c.name;
+            }
             ASSERT_EQ(CallPROC4D3_1(kPetroSI, kPetroSI, c.meabp, c.sg, Tc), 0) << c.name;
             ASSERT_EQ(CallPROC4D4_1(kPetroSI, kPetroSI, c.meabp, c.sg, Pc), 0) << c.name;
             ASSERT_EQ(CallPROC2B3_1(kPetroSI, c.meabp, c.sg, 0, omega), 0) << c.name;
@@ -121,8 +130,9 @@ private:
         gCritical.Vc[i] = Vc;
         gCritical.Zc[i] = Zc;
         gCritical.Omega[i] = omega;
-        if (c.meabp <= 0)
+        if (c.meabp <= 0) {
             ASSERT_TRUE(LoadComponentIdealGasData(name, i, Db {}, M, gIdealGas)) << c.name;
+        }
     }
 };
 

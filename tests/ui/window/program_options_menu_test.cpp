@@ -81,7 +81,8 @@ TEST_F(ProgramOptionsMenuTest, TheReferenceEditorsOpenWithTheirKindAndTheirDatab
         last = now;
     }
     EXPECT_EQ(kinds, (QList<int> {0, 1, 2, 3}));
-    // The sources editor comes with the data sources: until then it says so.
+    // A form the program does not have says so (the recording service here
+    // has no window for the sources editor).
     recorder().clear();
     item("mnuProgramAdmin", 1)->trigger();
     EXPECT_EQ(recorder().modalsShown, QStringList {"frmSrc"});

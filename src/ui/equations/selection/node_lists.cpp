@@ -21,10 +21,7 @@ QStringList reactionRow(int r)
 
 bool hasReactorEntry(int node)
 {
-    for (int r = 1; r <= gTask.Reactors.Count; ++r)
-        if (ValueAt(gTask.Reactors.Node, r) == node)
-            return true;
-    return false;
+    return FindReactorOfNode(node) > 0;
 }
 
 bool validReactor(int reactor)

@@ -13,6 +13,7 @@
 #include "properties/ui/frm_property_call.h"
 #include "reports/ui/frm_prod.h"
 #include "solver/ui/frm_solver.h"
+#include "sources/ui/frm_src.h"
 #include "startup/login.h"
 #include "startup/program_windows.h"
 #include "taskfile/recent_tasks.h"
@@ -72,6 +73,7 @@ void registerProgramForms()
     registerSharedDialogs();
     registerReportForms();
     registerSolverForms();
+    registerSourceForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
