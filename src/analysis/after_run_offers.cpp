@@ -10,6 +10,7 @@
 #include "core/task/task_model.h"
 #include "core/util/number_text.h"
 #include "exchange/result_export.h"
+#include "history/hist_date_lists.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
 #include "solver/equation_system.h"

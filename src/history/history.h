@@ -1,8 +1,12 @@
 #pragma once
 // Result history, trends and error management.
 #include "history/error_management.h"
+#include "history/hist_date_lists.h"
+#include "history/hist_setup_request.h"
 #include "history/history_access.h"
 #include "history/history_dates.h"
+#include "history/history_maintenance.h"
+#include "history/history_queries.h"
 #include "history/history_db.h"
 #include "history/history_selects.h"
 #include "history/history_tasks.h"

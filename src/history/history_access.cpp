@@ -49,6 +49,11 @@ bool IsSoundOrRecovered(const QString& path)
 
 }  // namespace
 
+void ForgetCheckedHistoryFiles()
+{
+    CheckedFiles().clear();
+}
+
 bool IsSharedHistory()
 {
     return !gTaskData.HistoryDtb.isEmpty();

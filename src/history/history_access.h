@@ -45,6 +45,10 @@ bool CreateHistoryTables(const QString& path, Db& handle);
 // is rebuilt; an old REC_HIST table is converted. Failures other than a
 // missing file have been reported.
 bool OpenHistoryFile(const QString& folder, const QString& task, bool create);
+// A history file is checked for damage when this run first opens it; after
+// this call every file is checked again at its next opening (files replaced
+// from outside the program since).
+void ForgetCheckedHistoryFiles();
 
 // Connects the shared history database into gHistoryDb.Connection. False
 // with `message` set when the server cannot be reached (language text 881

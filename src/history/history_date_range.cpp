@@ -3,10 +3,10 @@
 
 #include "core/messages/message_service.h"
 #include "core/platform/balance_intervals.h"
-#include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
+#include "history/history_queries.h"
 #include "history/history_selects.h"
 #include "history/history_variables.h"
 
@@ -16,35 +16,30 @@ namespace voran {
 
 namespace {
 
-// The periods of the task's first variable stand for the task's stored
-// periods; max or min of their dates.
-SqlStatement SqlHistDate(const QString& aggregate, long firstVariable)
-{
-    return SqlStatement(QStringLiteral("SELECT ") + aggregate + QStringLiteral("(DTM) FROM ") +
-                            HistTableName(QStringLiteral("HIST2")) + QStringLiteral(" WHERE CD=? AND IDX=?"),
-                        {gTask.BalancingPeriod, qlonglong(firstVariable)});
-}
-
-long FirstHistVariable()
-{
-    const QString select = QStringLiteral("SELECT min(COUNT) FROM ") + HistTableName(QStringLiteral("HIST"));
-    const SqlStatement statement = IsSharedHistory()
-                                       ? SqlStatement(select + QStringLiteral(" WHERE TID=?"), {gHistoryDb.TaskId})
-                                       : SqlStatement(select);
-    return RetrieveHistoryValue(statement, false).toLong();
-}
-
-// The single value of an aggregate over the stored dates: ok false when
-// the query gave no row; a null value when nothing is stored.
-QVariant HistDateAggregate(const QString& aggregate, long firstVariable, bool& ok)
+// The single value of a date selection: ok false when it gave no row; a
+// null value when nothing is stored.
+QVariant HistDateAggregate(const SqlStatement& statement, bool& ok)
 {
     int count = 0;
-    const Recordset rs = OpenHistRecordset(SqlHistDate(aggregate, firstVariable), count);
+    const Recordset rs = OpenHistRecordset(statement, count);
     ok = rs.valid && count > 0 && rs.fieldCount() > 0;
     return ok ? rs.rows[0].value(0) : QVariant();
 }
 
 }  // namespace
+
+QString LastStoredHistoryPeriod()
+{
+    if (!HistoryHandle().isOpen())
+        return QString();
+    bool ok = false;
+    const QVariant newest = HistDateAggregate(SqlLastHistDate(), ok);
+    if (!ok || newest.isNull())
+        return QString();
+    bool dateOk = false;
+    const double t = HistDateOf(newest, dateOk);
+    return dateOk ? HistDateValue(t).toString() : newest.toString().trimmed();
+}
 
 bool GetHistoryDateRange(double& first, double& last)
 {
@@ -53,9 +48,8 @@ bool GetHistoryDateRange(double& first, double& last)
         Beep();
         return false;
     }
-    const long variable = FirstHistVariable();
     bool ok = false;
-    const QVariant newest = HistDateAggregate(QStringLiteral("max"), variable, ok);
+    const QVariant newest = HistDateAggregate(SqlLastHistDate(), ok);
     if (!ok) {
         Beep();
         return false;
@@ -66,7 +60,7 @@ bool GetHistoryDateRange(double& first, double& last)
     if (!newest.isNull()) {
         bool dateOk = false;
         last = HistDateOf(newest, dateOk);
-        const QVariant oldest = HistDateAggregate(QStringLiteral("min"), variable, ok);
+        const QVariant oldest = HistDateAggregate(SqlFirstHistDate(), ok);
         if (ok)
             first = HistDateOf(oldest, dateOk);
         if (!ok || !dateOk) {

@@ -1,7 +1,10 @@
 #include "history/history_db.h"
 
 #include "core/platform/paths.h"
+#include "history/hist_date_lists.h"
 #include "history/item_lists.h"
+
+#include <QFile>
 
 namespace voran {
 
@@ -12,11 +15,25 @@ QString HistoryDbFile(const QString& folder, const QString& task)
     return paths::resolve(paths::join(folder, paths::databaseFile(task + QStringLiteral(".MDB"))));
 }
 
+bool RemoveHistoryFiles(const QString& folder, const QString& task)
+{
+    const QString file = HistoryDbFile(folder, task);
+    bool gone = true;
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+        const QString path = file + QString::fromLatin1(suffix);
+        if (QFile::exists(path) && !QFile::remove(path))
+            gone = false;
+    }
+    return gone;
+}
+
 void CloseHistoryDb(bool reset)
 {
     // The result sheet being built from the history is emptied with it.
-    if (reset)
+    if (reset) {
         gResultSheet = ResultSheet {};
+        ResetHistDateList();
+    }
     // The available flag stays: the menus read it as "the history exists".
     gHistoryDb.HistoryOpen = false;
     CloseObject(gHistoryDb.Database);

@@ -34,6 +34,11 @@ extern HistoryDbState gHistoryDb;
 // The history database file of a task in a folder.
 QString HistoryDbFile(const QString& folder, const QString& task);
 
+// Deletes the task's own history file with the companions SQLite keeps
+// beside it (its write-ahead log, shared-memory index and rollback journal);
+// the history must be closed. True when no part of it remains.
+bool RemoveHistoryFiles(const QString& folder, const QString& task);
+
 // Closes the task's history database (its own file or the connection to the
 // shared one) and clears its flags and the task's id there; with `reset` the
 // result sheet built from the history is emptied too.

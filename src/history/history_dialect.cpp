@@ -218,6 +218,50 @@ QString TextEqualsText(HistDialect dialect, const QString& column)
     return column + QStringLiteral("=?");
 }
 
+QString SelectFirstRowText(HistDialect dialect, const QString& body)
+{
+    if (dialect == HistDialect::SqlServer)
+        return QStringLiteral("SELECT TOP 1 ") + body;
+    return QStringLiteral("SELECT ") + body + QStringLiteral(" LIMIT 1");
+}
+
+QString DayOfText(HistDialect dialect, const QString& column)
+{
+    switch (dialect) {
+    case HistDialect::SQLite:
+        return QStringLiteral("substr(") + column + QStringLiteral(",1,10)");
+    case HistDialect::PostgreSql:
+        return QStringLiteral("to_char(") + column + QStringLiteral(",'YYYY-MM-DD')");
+    case HistDialect::SqlServer:
+        return QStringLiteral("CONVERT(char(10),") + column + QStringLiteral(",23)");
+    }
+    return QString();
+}
+
+QString HourOfText(HistDialect dialect, const QString& column)
+{
+    switch (dialect) {
+    case HistDialect::SQLite:
+        return QStringLiteral("CAST(substr(") + column + QStringLiteral(",12,2) AS INTEGER)");
+    case HistDialect::PostgreSql:
+        return QStringLiteral("CAST(EXTRACT(HOUR FROM ") + column + QStringLiteral(") AS INTEGER)");
+    case HistDialect::SqlServer:
+        return QStringLiteral("datepart(hour,") + column + QLatin1Char(')');
+    }
+    return QString();
+}
+
+QString TagEqualsText(HistDialect dialect, const QString& column, const QString& tag)
+{
+    if (dialect == HistDialect::SQLite) {
+        for (const QChar c : tag) {
+            if (c.unicode() > 0x7f)
+                return TextEqualsText(dialect, column);
+        }
+    }
+    return column + QStringLiteral("=?");
+}
+
 QStringList SharedHistorySchema(HistDialect dialect)
 {
     switch (dialect) {

@@ -43,6 +43,20 @@ int UpsertRowLimit(HistDialect dialect, int columns);
 // casefold(); the shared tables compare their text columns so by collation.
 QString TextEqualsText(HistDialect dialect, const QString& column);
 
+// A selection of its first row only: "SELECT " + `body`, limited to one row
+// in the dialect's words (TOP 1 or LIMIT 1).
+QString SelectFirstRowText(HistDialect dialect, const QString& body);
+
+// The day of a stored date-time column as the text "yyyy-mm-dd", and its hour
+// (0..23) as a whole number.
+QString DayOfText(HistDialect dialect, const QString& column);
+QString HourOfText(HistDialect dialect, const QString& column);
+
+// "<column> equals ?" for a tag, compared without regard to letter case. On
+// SQLite a tag of ASCII letters is compared by the column's own collation,
+// which the index by tag serves; any other tag as TextEqualsText does.
+QString TagEqualsText(HistDialect dialect, const QString& column, const QString& tag);
+
 // The statements that create the tables of a shared history where they are
 // missing: the tasks (VORANHIST1, a task name only once whatever its letter
 // case), the variables with their task id (VORANHIST) and the value, comment,

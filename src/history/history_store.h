@@ -28,8 +28,5 @@ bool SaveHistRec(bool measuredOnly, StoredPeriod stored = StoredPeriod::Update);
 // balancing period; false when the task has no period end or they could not
 // be written.
 bool SaveHistRows(const HistRows& rows, StoredPeriod stored = StoredPeriod::Update);
-// The history set-up dialog frmHist in a mode: 0 store, 1 remove periods,
-// 2 export to a workbook, 3 trends. True when it was not cancelled.
-bool ShowHistoryDialog(int mode);
 
 }  // namespace voran

@@ -9,6 +9,7 @@
 #include "history/history_access.h"
 #include "history/history_dates.h"
 #include "history/history_db.h"
+#include "history/history_queries.h"
 #include "history/history_variables.h"
 
 namespace voran {
@@ -23,11 +24,6 @@ QVariant StoredNumber(const QVariant& value, bool missingIsNull)
     if (value.isNull() || !ok || (missingIsNull && IsMissingValue(x)))
         return QVariant(QMetaType(QMetaType::Double));
     return x;
-}
-
-QString TaskFilter()
-{
-    return IsSharedHistory() ? QStringLiteral(" AND H.TID=?") : QString();
 }
 
 }  // namespace
@@ -78,18 +74,26 @@ bool QueryHistoryVariableValue(const QString& kind, int item, int subItem, const
     const double start = HistPeriodStart(time, ok);
     if (!ok || !IsHistOpen())
         return false;
-    QString sql = QStringLiteral("SELECT H2.MTP,H2.") + column + QStringLiteral(",H2.QUT FROM ") +
-                  HistTableName(QStringLiteral("HIST2")) + QStringLiteral(" H2, ") +
-                  HistTableName(QStringLiteral("HIST")) +
-                  QStringLiteral(" H WHERE H2.IDX=H.COUNT AND H.QTP=? AND H.QID=? AND H.CID=? AND H2.CD=?") +
-                  TaskFilter();
-    QVariantList values {kind.trimmed().toUpper(), item, subItem, gTask.BalancingPeriod};
-    if (IsSharedHistory())
-        values.append(gHistoryDb.TaskId);
-    sql += last ? QStringLiteral(" AND H2.DTM<=? ORDER BY H2.DTM DESC") : QStringLiteral(" AND H2.DTM=?");
-    values.append(HistDateValue(start));
     bool any = false;
-    RetrieveHistory3StrValues(SqlStatement(sql, values), false, found.Type, found.Value, found.Unit, any);
+    RetrieveHistory3StrValues(SqlVariableValueAt(kind, item, subItem, start, last, column), false, found.Type,
+                              found.Value, found.Unit, any);
+    return any;
+}
+
+bool QueryHistoryTagValue(const QString& tag, const QString& time, bool last, const QString& column,
+                          HistValue& found)
+{
+    found = HistValue {};
+    if (column != QLatin1String("MVAL") && column != QLatin1String("RVAL"))
+        return false;
+    bool ok = false;
+    const double start = HistPeriodStart(time, ok);
+    if (!ok || tag.trimmed().isEmpty() || !IsHistOpen())
+        return false;
+    const SqlStatement statement =
+        last ? SqlTagValueBefore(tag, start, column) : SqlTagValueAt(tag, start, column);
+    bool any = false;
+    RetrieveHistory3StrValues(statement, false, found.Type, found.Value, found.Unit, any);
     return any;
 }
 

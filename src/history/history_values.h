@@ -47,5 +47,10 @@ struct HistValue {
 // the column is neither of the two or no row is stored.
 bool QueryHistoryVariableValue(const QString& kind, int item, int subItem, const QString& time, bool last,
                                const QString& column, HistValue& found);
+// The same for the task's variable that carries the tag (any letter case);
+// `found.Type` then holds the variable's kind code. Of several variables with
+// the tag the one added first answers.
+bool QueryHistoryTagValue(const QString& tag, const QString& time, bool last, const QString& column,
+                          HistValue& found);
 
 }  // namespace voran

@@ -18,9 +18,6 @@ bool IsHistOpen();
 // a shared history, connects the server and registers the task there; sets
 // the open flags. True when the history can be used.
 bool CreateOrOpenHistoryDb();
-// Deletes a removed variable (kind code, index, second index) and its values
-// from the history; false when it could not be deleted.
-bool DeleteHistVariable(const QString& kind, int index, int subIndex);
 
 // The [COUNT] of the current task's variable; 0 when it has none or the
 // history cannot be opened.

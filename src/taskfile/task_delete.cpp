@@ -1,6 +1,9 @@
 #include "taskfile/task_delete.h"
 
 #include "core/config/app_state.h"
+#include "core/config/task_config.h"
+#include "core/messages/captions.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
@@ -59,7 +62,7 @@ bool DeleteTaskOrHistory(DeleteRequest mode, const QString& folder, const QStrin
         if (!askOkCancel(TaskText(611), TaskText(612).toUpper() + u' ' + name + QStringLiteral(".MDB")))
             return false;
         CloseHistoryDb(false);
-        QFile::remove(HistoryDbFile(dir, name));
+        RemoveHistoryFiles(dir, name);
         gHistoryDb.HistoryAvailable = HistoryDbExists();
         RefreshTaskWindows(TaskRefresh::Deleted);
         return true;
@@ -93,10 +96,23 @@ bool DeleteTaskHistory()
 {
     if (gTaskFile.Name.trimmed().isEmpty())
         return false;
-    if (!IsSharedHistory())
-        return DeleteTaskOrHistory(DeleteRequest::HistoryDatabase, gTaskFile.Folder,
-                                   gTaskFile.Name + gTaskFile.Extension, QString());
-    if (!askOkCancel(TaskText(611), TaskText(612).toUpper() + u' ' + GetHistoryDbName()))
+    const QString caption = GetFormCaption(false, false);
+    const QString head = GetText(1796) + QStringLiteral(": \r\n");
+    if (!IsSharedHistory()) {
+        const QString dir = paths::withSlash(paths::fromStored(gTaskFile.Folder));
+        const QString file = HistoryDbFile(dir, gTaskFile.Name);
+        if (!askOkCancel(head + file + QStringLiteral("\r\n\r\n") + GetText(611), caption))
+            return false;
+        CloseHistoryDb(true);
+        RemoveHistoryFiles(dir, gTaskFile.Name);
+        gHistoryDb.HistoryAvailable = HistoryDbExists();
+        RefreshTaskWindows(TaskRefresh::Deleted);
+        return true;
+    }
+    // Only the task's rows go; the other tasks of the shared database stay.
+    if (!askOkCancel(head + GetText(1310) + QStringLiteral(" \"") + gTaskData.HistoryDtb + QStringLiteral("\"\r\n\r\n") +
+                         GetText(1799) + QStringLiteral(":\r\n") + GetText(611),
+                     caption))
         return false;
     CloseHistoryDb(false);
     RemoveTaskHistory(gTaskFile.Name, false);

@@ -11,6 +11,7 @@
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
 #include "exchange/source_connections.h"
+#include "history/hist_setup_request.h"
 #include "history/history_db.h"
 #include "reports/report_log.h"
 #include "scenarios/variants_db.h"
@@ -217,6 +218,7 @@ bool OpenTask()
     if (opened) {
         gTaskOpenFailure.clear();
         settleOpenedTask(folder, name);
+        ForgetRememberedHistRequests();
         messages().setBusy(false);
         return true;
     }
@@ -231,6 +233,7 @@ bool OpenTask()
     }
     messages().setBusy(false);
     kept.restore();
+    ForgetRememberedHistRequests();
     reportFailure(message);
     return false;
 }

@@ -11,6 +11,7 @@
 #include "core/util/file_utils.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
+#include "history/history_maintenance.h"
 #include "history/history_tasks.h"
 #include "history/history_variables.h"
 #include "reports/excel_session.h"
@@ -26,6 +27,8 @@
 #include "taskfile/task_texts.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace voran {
 
@@ -109,10 +112,20 @@ bool ApplyDeletionsToHistory()
         return true;
     if (!IsHistOpen())
         return false;
+    // In the order of deletion, each on the numbering the previous one left.
+    // Slot 0 of the list holds no deletion: its Index counts the leading
+    // entries that the history has taken, so that an entry is never applied
+    // twice while the list waits for the variants; after a failure the rest
+    // waits for the next save.
     bool all = true;
-    for (int i = 1; i <= UpperBound(gTask.DeletedVariables); ++i) {
-        const DeletedVariable& d = gTask.DeletedVariables.at(i);
-        all = DeleteHistVariable(d.Kind, d.Index, d.SubIndex) && all;
+    int& taken = gTask.DeletedVariables[0].Index;
+    for (int i = std::max(taken, 0) + 1; i <= UpperBound(gTask.DeletedVariables); ++i) {
+        const DeletedVariable d = gTask.DeletedVariables.at(i);
+        if (!DeleteHistVariable(d.Kind, d.Index, d.SubIndex)) {
+            all = false;
+            break;
+        }
+        taken = i;
     }
     CloseHistoryDb(false);
     gHistoryDb.HistoryAvailable = true;

@@ -32,6 +32,8 @@ protected:
     {
         gTask.BalancingPeriod = 60;
         folder = test::StartWithNoHistory(QStringLiteral("old_history"), QString());
+        // Each test makes its history file anew under the same name.
+        ForgetCheckedHistoryFiles();
         tools = test::freshFolder(QStringLiteral("old_history_tools"));
         gRunFiles.RunLog = folder + QStringLiteral("RUN.LOG");
         // Stand-ins of mdb-tables and mdb-export: the tables of "X.MDB" are

@@ -9,7 +9,12 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "exchange/measured_import.h"
+#include "core/util/date_text.h"
+#include "history/hist_date_lists.h"
+#include "history/hist_setup_request.h"
 #include "history/history_db.h"
+#include "history/history_period_writer.h"
+#include "taskfile/task_family.h"
 #include "history/history_variables.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
@@ -42,6 +47,8 @@ protected:
     {
         setMeasuredValuesReader({});
         CloseHistoryDb(true);
+        // The next tests open the example without a history.
+        RemoveHistoryFiles(gFolders.Task, "MASSBAL");
         gRunFiles.InteractiveLog.clear();
         test::MainWindowTest::TearDown();
     }
@@ -306,6 +313,80 @@ TEST_F(TaskDataMenusTest, DeleteRemovesTheHistoryFileAfterTheQuestion)
     }
     // Create is offered again.
     EXPECT_TRUE(item("mnuTaskHistory", 0)->isEnabled());
+}
+
+TEST_F(TaskDataMenusTest, RemovingStoredPeriodsNeedsAStoredPeriod)
+{
+    window->MenuItemClicked("mnuTaskHistory", 0);
+    recorder().clear();
+    int mode = -1;
+    recorder().onModal("frmHist", [&mode] {
+        mode = gHistRequest.Mode;
+        gCancelled = false;
+    });
+    // An empty history: a warning names it, and the dialog stays closed.
+    window->MenuItemClicked("mnuTaskHistory", 2);
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_EQ(recorder().shown[0].text,
+              GetText(1796) + ": " + GetHistoryDbName() + "\r\n" + GetText(2018));
+    EXPECT_EQ(recorder().shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(recorder().modalsShown.contains("frmHist"));
+    // One stored period, of measured values only: the dialog opens to remove.
+    ASSERT_TRUE(CreateOrOpenHistoryDb());
+    HistValueRow row;
+    row.Kind = "T";
+    row.Item = 1;
+    row.Measured = 20.0;
+    HistPeriodWrite period;
+    period.start = DateSerial(2024, 3, 1);
+    period.minutes = gTask.BalancingPeriod;
+    ASSERT_TRUE(WriteHistoryPeriod(period, {row}));
+    CloseHistoryDb(true);
+    recorder().clear();
+    recorder().onModal("frmHist", [&mode] {
+        mode = gHistRequest.Mode;
+        gCancelled = false;
+    });
+    window->MenuItemClicked("mnuTaskHistory", 2);
+    EXPECT_TRUE(recorder().shown.empty());
+    EXPECT_TRUE(recorder().modalsShown.contains("frmHist"));
+    EXPECT_EQ(mode, 1);
+}
+
+TEST_F(TaskDataMenusTest, ViewInExcelAndViewTrendsOpenTheHistoryDialogInTheirModes)
+{
+    window->MenuItemClicked("mnuTaskHistory", 0);
+    for (const int index : {menu::kTaskViewInExcel, menu::kTaskViewTrends}) {
+        // Nothing stored yet.
+        recorder().clear();
+        window->MenuItemClicked("mnuTask", index);
+        ASSERT_EQ(recorder().shown.size(), 1u) << index;
+        EXPECT_TRUE(recorder().shown[0].text.endsWith(GetText(2018))) << index;
+        EXPECT_TRUE(recorder().modalsShown.isEmpty()) << index;
+    }
+    ASSERT_TRUE(CreateOrOpenHistoryDb());
+    HistValueRow row;
+    row.Kind = "MF";
+    row.Item = 1;
+    row.Measured = 12.0;
+    HistPeriodWrite period;
+    period.start = DateSerial(2024, 3, 1);
+    period.minutes = gTask.BalancingPeriod;
+    ASSERT_TRUE(WriteHistoryPeriod(period, {row}));
+    CloseHistoryDb(true);
+    for (const int index : {menu::kTaskViewInExcel, menu::kTaskViewTrends}) {
+        recorder().clear();
+        int mode = -1;
+        recorder().onModal("frmHist", [&mode] {
+            mode = gHistRequest.Mode;
+            gCancelled = true;
+        });
+        window->MenuItemClicked("mnuTask", index);
+        EXPECT_TRUE(recorder().shown.empty()) << index;
+        EXPECT_EQ(mode, index == menu::kTaskViewInExcel ? 2 : 3);
+        // The history is closed again afterwards.
+        EXPECT_FALSE(gHistoryDb.Database.isOpen());
+    }
 }
 
 TEST_F(TaskDataMenusTest, ReportsAndYieldsOpenTheirManagersByKind)

@@ -20,6 +20,7 @@
 #include "exchange/export_tags.h"
 #include "exchange/measured_import.h"
 #include "exchange/source_connections.h"
+#include "history/hist_date_lists.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
 #include "history/history_variables.h"

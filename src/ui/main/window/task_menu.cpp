@@ -19,6 +19,7 @@
 #include "core/util/file_utils.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/task_check.h"
+#include "history/hist_date_lists.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_tasks.h"
@@ -310,6 +311,15 @@ void frmGUI::mnuTask_Click(int index)
     case menu::kTaskDelete:
         if (AskFileName(32, GetText(374), GetText(621), QString(), QStringLiteral(".BDT")))
             ShowMainStatus(QString());
+        return;
+    case menu::kTaskViewInExcel:
+    case menu::kTaskViewTrends:
+        // Variables deleted since the last save must leave the history first.
+        if (gTask.DeletedVariables.size() > 1 && !AskSaveTaskChanges())
+            return;
+        ShowHistoryDialog(index == menu::kTaskViewInExcel ? 2 : 3);
+        CloseHistoryDb(true);
+        HistoryDbExists();
         return;
     case menu::kTaskStatistics:
         // Variables deleted since the last save must leave the history first.

@@ -1,0 +1,250 @@
+#include "history/history_maintenance.h"
+
+#include "core/db/db_access.h"
+#include "core/messages/message_service.h"
+#include "core/task/task_model.h"
+#include "core/util/date_text.h"
+#include "history/history_access.h"
+#include "history/history_dates.h"
+#include "history/history_db.h"
+#include "history/history_queries.h"
+#include "history/history_transaction.h"
+#include "history/history_variables.h"
+#include "history/trend_request.h"
+#include "solver/task_queries.h"
+
+#include <utility>
+
+namespace voran {
+
+namespace {
+
+QString Table(const char* name)
+{
+    return HistTableName(QString::fromLatin1(name));
+}
+
+// A condition on the task's variables in HIST (no alias) with its values.
+struct Condition {
+    QString text;
+    QVariantList values;
+};
+
+// The variables of one kind of item: which rows go, and which later ones
+// move down by one in `column` (none when empty).
+struct ItemVariables {
+    Condition removed;
+    Condition later;
+    QString column;
+    int number = 0;  // the removed item's number in `column`
+};
+
+const QString kStreamKinds = QStringLiteral("QTP IN ('MF','HF','M','C')");
+const QString kNodeKinds = QStringLiteral("QTP IN ('RE','IMB')");
+
+bool IsStreamKind(const QString& kind)
+{
+    return kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("M");
+}
+
+// In a shared history every condition starts with the task.
+Condition OfTask(int taskId, const QString& text, QVariantList values)
+{
+    if (!IsSharedHistory())
+        return {text, values};
+    values.prepend(taskId);
+    return {QStringLiteral("TID=? AND ") + text, values};
+}
+
+bool VariablesOfItem(const QString& kind, int index, int subIndex, int taskId, ItemVariables& v)
+{
+    if (kind == QLatin1String("C")) {
+        v.removed = OfTask(taskId, QStringLiteral("QTP='C' AND CID=?"), {index});
+        v.later = OfTask(taskId, QStringLiteral("QTP='C'"), {});
+        v.column = QStringLiteral("CID");
+    } else if (kind == QLatin1String("RE") && subIndex > 0) {
+        // A reaction taken off one reaction node's list.
+        v.removed = OfTask(taskId, QStringLiteral("QTP='RE' AND CID=? AND QID=?"), {subIndex, index});
+    } else if (kind == QLatin1String("RE")) {
+        v.removed = OfTask(taskId, QStringLiteral("QTP='RE' AND CID=?"), {index});
+        v.later = OfTask(taskId, QStringLiteral("QTP='RE'"), {});
+        v.column = QStringLiteral("CID");
+    } else if (IsStreamKind(kind)) {
+        v.removed = OfTask(taskId, kStreamKinds + QStringLiteral(" AND QID=?"), {index});
+        v.later = OfTask(taskId, kStreamKinds, {});
+        v.column = QStringLiteral("QID");
+    } else if (kind == QLatin1String("N")) {
+        v.removed = OfTask(taskId, kNodeKinds + QStringLiteral(" AND QID=?"), {index});
+        v.later = OfTask(taskId, kNodeKinds, {});
+        v.column = QStringLiteral("QID");
+    } else if (!kind.isEmpty()) {
+        v.removed = OfTask(taskId, QStringLiteral("QTP=? AND QID=?"), {kind, index});
+        v.later = OfTask(taskId, QStringLiteral("QTP=?"), {kind});
+        v.column = QStringLiteral("QID");
+    } else {
+        return false;
+    }
+    v.number = index;
+    return true;
+}
+
+// The rows of a table that belong to the variables of a condition.
+SqlStatement DeleteRowsOf(const QString& table, const Condition& c, const QString& extra = QString(),
+                          const QVariantList& extraValues = {})
+{
+    return SqlStatement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + extra +
+                            QStringLiteral("IDX IN (SELECT COUNT FROM ") + Table("HIST") + QStringLiteral(" WHERE ") +
+                            c.text + QLatin1Char(')'),
+                        extraValues + c.values);
+}
+
+bool HistoryReady()
+{
+    return HistoryHandle().isOpen() || IsHistOpen();
+}
+
+// The task's id for a change; 0 in a shared history that does not hold the task.
+int TaskIdForChange(bool& holdsTask)
+{
+    const int id = HistTaskIdForReading();
+    holdsTask = !IsSharedHistory() || id > 0;
+    return id;
+}
+
+// The condition of the variables of an item whose values at one period go.
+Condition ValueVariables(const QString& kind, int index, int subIndex, int taskId)
+{
+    if (kind == QLatin1String("C") || kind == QLatin1String("RE") || kind == QLatin1String("IMB")) {
+        if (index > 0)
+            return OfTask(taskId, QStringLiteral("QTP=? AND CID=? AND QID=?"), {kind, subIndex, index});
+        return OfTask(taskId, QStringLiteral("QTP=? AND CID=?"), {kind, subIndex});
+    }
+    if (IsStreamKind(kind))
+        return OfTask(taskId, kStreamKinds + QStringLiteral(" AND QID=?"), {index});
+    if (kind == QLatin1String("N"))
+        return OfTask(taskId, kNodeKinds + QStringLiteral(" AND QID=?"), {index});
+    return OfTask(taskId, QStringLiteral("QTP=? AND QID=? AND CID=0"), {kind, index});
+}
+
+// The marker variable of the variants' runs (QMIN 8).
+Condition VariantMarker(int taskId)
+{
+    return OfTask(taskId, QStringLiteral("QTP='QMIN' AND QID=8 AND CID=0"), {});
+}
+
+}  // namespace
+
+bool DeleteHistVariable(const QString& kindCode, int index, int subIndex)
+{
+    const QString kind = kindCode.trimmed().toUpper();
+    if (kind == QLatin1String("UDE"))
+        return true;
+    if (!HistoryReady())
+        return false;
+    bool holdsTask = false;
+    const int taskId = TaskIdForChange(holdsTask);
+    if (!holdsTask)
+        return true;
+    ItemVariables v;
+    if (!VariablesOfItem(kind, index, subIndex, taskId, v))
+        return false;
+    QList<SqlStatement> statements;
+    for (const char* table : {"HIST4", "HIST3", "HIST2"})
+        statements.append(DeleteRowsOf(Table(table), v.removed));
+    statements.append(SqlStatement(QStringLiteral("DELETE FROM ") + Table("HIST") + QStringLiteral(" WHERE ") +
+                                       v.removed.text,
+                                   v.removed.values));
+    if (!v.column.isEmpty()) {
+        // The unique key of the variables is checked row by row: the later
+        // numbers leave the key's range first (negated) and then take their
+        // final numbers, so that no row meets another on the way.
+        const QString c = v.column;
+        statements.append(SqlStatement(QStringLiteral("UPDATE ") + Table("HIST") + QStringLiteral(" SET ") + c +
+                                           QStringLiteral("=-") + c + QStringLiteral(" WHERE ") + v.later.text +
+                                           QStringLiteral(" AND ") + c + QStringLiteral(">?"),
+                                       v.later.values + QVariantList{v.number}));
+        statements.append(SqlStatement(QStringLiteral("UPDATE ") + Table("HIST") + QStringLiteral(" SET ") + c +
+                                           QStringLiteral("=-") + c + QStringLiteral("-1 WHERE ") + v.later.text +
+                                           QStringLiteral(" AND ") + c + QStringLiteral("<0"),
+                                       v.later.values));
+    }
+    return RunHistoryTransaction(statements, true).ok;
+}
+
+bool DeleteHistValue(const QString& kindCode, int index, int subIndex, double date)
+{
+    const QString kind = kindCode.trimmed().toUpper();
+    if (kind == QLatin1String("UDE"))
+        return true;
+    if (kind.isEmpty() || !HistoryReady())
+        return false;
+    // A reaction's extents are addressed by the reaction as the sub-item.
+    if (kind == QLatin1String("RE") && subIndex == 0)
+        std::swap(index, subIndex);
+    bool holdsTask = false;
+    const int taskId = TaskIdForChange(holdsTask);
+    if (!holdsTask)
+        return true;
+    const SqlStatement statement = DeleteRowsOf(Table("HIST2"), ValueVariables(kind, index, subIndex, taskId),
+                                                QStringLiteral("CD=? AND DTM=? AND "),
+                                                {gTask.BalancingPeriod, HistDateValue(date)});
+    return RunHistoryTransaction({statement}, true).ok;
+}
+
+bool DeleteTrendPointHistory(int series, const QString& pointDate)
+{
+    if (series < 0 || series >= gTrendSeries.size() || !HistoryReady())
+        return false;
+    const TrendSeries& s = gTrendSeries.at(series);
+    const QString kind = s.Kind == QLatin1String("S") ? GetStreamQuantityCode(s.Index) : s.Kind;
+    bool ok = false;
+    const double date = ParseDateTimeText(pointDate.trimmed().left(16), ok);
+    if (!ok) {
+        Beep();
+        return false;
+    }
+    return DeleteHistValue(kind, s.Index, s.SubIndex, date);
+}
+
+bool DeleteHistDate(double date)
+{
+    if (!HistoryReady())
+        return false;
+    bool holdsTask = false;
+    const int taskId = TaskIdForChange(holdsTask);
+    if (!holdsTask)
+        return false;
+    SqlStatement statement(QStringLiteral("DELETE FROM ") + Table("HIST2") + QStringLiteral(" WHERE DTM=? AND CD=?"),
+                           {HistDateValue(date), gTask.BalancingPeriod});
+    if (IsSharedHistory()) {
+        statement.text += QStringLiteral(" AND IDX IN (SELECT COUNT FROM ") + Table("HIST") +
+                          QStringLiteral(" WHERE TID=?)");
+        statement.values.append(taskId);
+    }
+    const HistChangeResult r = RunHistoryTransaction({statement}, false);
+    return r.ok && r.rowsAffected.value(0) > 0;
+}
+
+bool DeleteVariantHistory(int variant)
+{
+    if (!HistoryReady())
+        return false;
+    bool holdsTask = false;
+    const int taskId = TaskIdForChange(holdsTask);
+    if (!holdsTask)
+        return true;
+    const Condition marker = VariantMarker(taskId);
+    const QVariantList period {gTask.BalancingPeriod, double(variant)};
+    // The later variants' markers follow whatever the caller has done to the
+    // variants' list already: moving nothing costs nothing.
+    const QList<SqlStatement> statements {
+        DeleteRowsOf(Table("HIST2"), marker, QStringLiteral("CD=? AND RVAL=? AND "), period),
+        SqlStatement(QStringLiteral("UPDATE ") + Table("HIST2") +
+                         QStringLiteral(" SET RVAL=RVAL-1 WHERE CD=? AND RVAL>? AND IDX IN (SELECT COUNT FROM ") +
+                         Table("HIST") + QStringLiteral(" WHERE ") + marker.text + QLatin1Char(')'),
+                     period + marker.values),
+    };
+    return RunHistoryTransaction(statements, true).ok;
+}
+
+}  // namespace voran

@@ -1,0 +1,42 @@
+#pragma once
+// Removing stored results from the task's history: the rows of task items
+// that were deleted from the task (the later items' rows renumbered to follow
+// the task's lists), the values of one item at one period, all values of one
+// period, and the markers of a deleted task variant. Each removal with its
+// renumbering is one transaction: a failure leaves the history as it was.
+
+#include <QString>
+
+namespace voran {
+
+// Removes a deleted item's variables (kind code, item, sub-item as the task's
+// list of deleted variables holds them) with their values, comments and
+// information records, of every balancing period, and renumbers the later
+// items' variables. The change log of measurement types keeps its rows. True
+// when the history took the deletion (also when it held nothing of the item);
+// false, after a report, when it failed or the history is not open.
+bool DeleteHistVariable(const QString& kind, int index, int subIndex);
+
+// Removes the values of one item stored for the period that starts at `date`
+// of the task's balancing period: a stream's whole group (flow and
+// concentrations), a node's reaction extents and imbalances, or the one
+// variable. True when the statement ran; failures are reported.
+bool DeleteHistValue(const QString& kind, int index, int subIndex, double date);
+
+// Removes the stored values of trend series `series` (0-based, gTrendSeries)
+// for the period whose date text ("dd.mm.yyyy hh:nn") the picked point
+// shows; an invalid date beeps. True when the removal ran.
+bool DeleteTrendPointHistory(int series, const QString& pointDate);
+
+// Removes every value row of the task stored for the period that starts at
+// `date` of the task's balancing period; comments, information records and
+// the change log of that period stay. True when rows were removed. Nothing
+// is reported.
+bool DeleteHistDate(double date);
+
+// Removes the run markers of a deleted task variant and moves the markers of
+// the later variants down by one, so that they follow the variants' new
+// numbers. True when it took effect; failures are reported.
+bool DeleteVariantHistory(int variant);
+
+}  // namespace voran
