@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QThread>
 
@@ -87,7 +88,12 @@ bool LocalMariaDbServer::start(QString& why)
     if (::geteuid() == 0)
         handTo(init, ::getpwnam("mysql"));
 
+    // Bootstraps running side by side would share the system's temporary
+    // folder, whose temporary table files they name alike.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), dir_.path());
     QProcess install;
+    install.setProcessEnvironment(environment);
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(kInstall, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
                                         QStringLiteral("--auth-root-authentication-method=normal"),
@@ -101,6 +107,7 @@ bool LocalMariaDbServer::start(QString& why)
     port_ = freePort();
     const QString errorLog = dir_.filePath(QStringLiteral("server.log"));
     server_ = std::make_unique<QProcess>();
+    server_->setProcessEnvironment(environment);
     server_->setProcessChannelMode(QProcess::MergedChannels);
     server_->setStandardOutputFile(QProcess::nullDevice());
     server_->start(kServer,
