@@ -10,6 +10,7 @@
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
+#include "core/util/text_basics.h"
 #include "exchange/export_tags.h"
 #include "exchange/variable_listings.h"
 #include "properties/components/component_cache.h"
@@ -24,19 +25,6 @@ namespace voran {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-bool isOneOf(const QString& kind, std::initializer_list<const char*> codes)
-{
-    for (const char* code : codes)
-        if (kind == QLatin1String(code))
-            return true;
-    return false;
-}
-
-bool isListKind(const QString& kind)
-{
-    return isOneOf(kind, {"S", "T", "P", "X", "EPS", "V"});
-}
 
 // The listings read their scope from gEdit.Mode; the dialog's callers name
 // it in gEdit.Kind and may leave their own mode in gEdit.Mode.
@@ -113,6 +101,11 @@ QString duplicateFault(const QString& caption)
 
 }  // namespace
 
+bool IsVariableListKind(const QString& kind)
+{
+    return IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"});
+}
+
 // ---- Loading and tabs ------------------------------------------------------
 
 void ExportConfiguration::Load(int mode, int item)
@@ -131,7 +124,7 @@ bool ExportConfiguration::kindHasItems(const QString& kind) const
     const TaskModel& t = gTask;
     if (kind == QLatin1String("QMIN"))
         return true;
-    if (isListKind(kind))
+    if (IsVariableListKind(kind))
         return GetVariableCount(kind) > 0;
     if (kind == QLatin1String("RE"))
         return t.Reactions.Count > 0 && t.Reactors.Count > 0 && t.Nodes.Count > 0;
@@ -296,7 +289,7 @@ void ExportConfiguration::FillRates(const QString& kind, StringTable& table) con
         return;
     }
     QStringList names;
-    if (isListKind(kind)) {
+    if (IsVariableListKind(kind)) {
         const VariableList* list = GetUserVariableList(kind);
         names = namesOf(list->Name, list->Count);
     } else if (kind == QLatin1String("RE") || kind == QLatin1String("IMB")) {
@@ -368,7 +361,7 @@ void ExportConfiguration::CommitMainCell(const QString& kind, StringTable& table
         ComposeMainTag(kind, table, row);
         return;
     }
-    if (!isListKind(kind))
+    if (!IsVariableListKind(kind))
         return;
     const int index = RowItem(kind, table, row);
     if (index < 1)
@@ -625,7 +618,7 @@ std::optional<ExportConfigFault> ExportConfiguration::Validate() const
                 continue;
             int column = -1;
             QString holder;
-            if (isListKind(kind) && !IsVariableRowComplete(kind, index, column)) {
+            if (IsVariableListKind(kind) && !IsVariableRowComplete(kind, index, column)) {
                 fault = ExportConfigFault {tab, row, -1, column,
                                            rowHead(c0, name) + kCrLf + valueFault(column, MainColumnCaption(kind, column))};
             } else if (!IsExportTagUnique(kind, index, column, holder)) {

@@ -29,6 +29,10 @@ inline constexpr int kOutOfExportBasis = 13;
 inline constexpr int kOutOfExportCount = 14;
 inline constexpr int kOutOfExportValuesCount = 4;
 
+// A kind of the user's variable lists (S, T, P, X, EPS, V), whose rows carry
+// a type, a value and a tolerance of their own.
+bool IsVariableListKind(const QString& kind);
+
 // The first fault OK finds: the tab, the row of the main grid, the row of
 // the second grid (-1 for a main-grid fault), the column and the message.
 struct ExportConfigFault {

@@ -8,6 +8,7 @@
 #include "core/task/variable_access.h"
 #include "core/util/number_text.h"
 #include "core/util/sorting.h"
+#include "core/util/text_basics.h"
 #include "core/util/zero_tolerance.h"
 #include "exchange/export_tags.h"
 #include "exchange/measurement_definitions.h"
@@ -22,14 +23,6 @@
 namespace voran {
 
 namespace {
-
-bool isKind(const QString& kind, std::initializer_list<const char*> codes)
-{
-    for (const char* code : codes)
-        if (kind == QLatin1String(code))
-            return true;
-    return false;
-}
 
 int columnsOf(bool import)
 {
@@ -159,7 +152,7 @@ QStringList BuildVariableGridRow(bool import, const QString& kind, const QString
     if (index < 1)
         return cells;
     QString definition, exportTag;
-    if (isKind(kind, {"S", "T", "P", "X", "EPS", "V"})) {
+    if (IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"})) {
         const VariableList* list = GetUserVariableList(kind);
         const QString type = GetMeasurementText(kind, index).toUpper();
         cells[1] = type;
@@ -167,7 +160,7 @@ QStringList BuildVariableGridRow(bool import, const QString& kind, const QString
         cells[3] = FormatTolerance(type, GetMeasurementError(kind, index));
         definition = list ? ValueAt(list->Source, index) : QString();
         exportTag = list ? ValueAt(list->ExportTag, index) : QString();
-    } else if (isKind(kind, {"Q", "HTC"})) {
+    } else if (IsOneOf(kind, {"Q", "HTC"})) {
         const ExchangerList& e = gTask.Exchangers;
         const bool duty = kind == QLatin1String("Q");
         cells[1] = QStringLiteral("N");
@@ -251,7 +244,7 @@ QStringList ListExchangerVariables(int exchanger, const QString& kind, bool sort
     if (kind == QLatin1String("S")) {
         names.append(ValueAt(t.Streams.Name, ValueAt(e.HotStream, exchanger)));
         names.append(ValueAt(t.Streams.Name, ValueAt(e.ColdStream, exchanger)));
-    } else if (isKind(kind, {"Q", "HTC"})) {
+    } else if (IsOneOf(kind, {"Q", "HTC"})) {
         names.append(ValueAt(e.Id, exchanger));
     } else if (const VariableList* list = stateList(kind, column)) {
         VariableMarks marks(list->Count);
@@ -287,12 +280,12 @@ void BuildVariableGridRows(bool import, const QString& kind, int object, const Q
         break;
     }
     case kScopeStream:
-        if (isKind(kind, {"P", "X"})) {
+        if (IsOneOf(kind, {"P", "X"})) {
             Beep();
             finishTable();
             return;
         }
-        if (isKind(kind, {"S", "T", "EPS"}))
+        if (IsOneOf(kind, {"S", "T", "EPS"}))
             rows = ListStreamVariables(object, kind, true);
         break;
     case kScopeNode:
@@ -301,7 +294,7 @@ void BuildVariableGridRows(bool import, const QString& kind, int object, const Q
             finishTable();
             return;
         }
-        if (isKind(kind, {"S", "T", "P", "X", "RE"}))
+        if (IsOneOf(kind, {"S", "T", "P", "X", "RE"}))
             rows = ListNodeVariables(object, kind, true);
         break;
     case kScopeExchanger:
@@ -310,7 +303,7 @@ void BuildVariableGridRows(bool import, const QString& kind, int object, const Q
             finishTable();
             return;
         }
-        if (isKind(kind, {"S", "T", "P", "X", "Q", "HTC"}))
+        if (IsOneOf(kind, {"S", "T", "P", "X", "Q", "HTC"}))
             rows = ListExchangerVariables(object, kind, true);
         break;
     default:
@@ -409,14 +402,14 @@ bool ListVariableDefinitionsOfKind(bool import, const QString& kind, StringTable
         ListQminGridRow(!import, other);
         return false;
     }
-    if (isKind(kind, {"S", "T", "P", "X", "EPS", "V"})) {
+    if (IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"})) {
         const VariableList* list = GetUserVariableList(kind);
         names = taskNames(list->Name, list->Count);
         more = kind == QLatin1String("S") && t.Components.Count > 1;
     } else if (kind == QLatin1String("RE")) {
         names = taskNames(t.Nodes.Id, t.Nodes.Count);
         more = t.Reactions.Count > 0;
-    } else if (isKind(kind, {"Q", "HTC"})) {
+    } else if (IsOneOf(kind, {"Q", "HTC"})) {
         names = taskNames(t.Exchangers.Id, t.Exchangers.Count);
     } else if (kind == QLatin1String("IMB")) {
         names = taskNames(t.Nodes.Id, t.Nodes.Count);
@@ -435,7 +428,7 @@ bool ListVariableDefinitionsOfKind(bool import, const QString& kind, StringTable
 bool IsVariableRowComplete(const QString& kind, int index, int& column)
 {
     column = -1;
-    if (isKind(kind, {"RE", "Q", "HTC"}))
+    if (IsOneOf(kind, {"RE", "Q", "HTC"}))
         return true;
     const QString type = GetMeasurementText(kind, index).toUpper();
     if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(kind, index)) && !IsFlowKind(kind))

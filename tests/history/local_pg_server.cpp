@@ -1,6 +1,7 @@
 #include "history/local_pg_server.h"
 
 #include "core/db/db_access.h"
+#include "support/loopback_port.h"
 #include "history/history_dialect.h"
 
 #include <QDir>
@@ -33,24 +34,6 @@ QString serverPrograms()
             return bin;
     }
     return QString();
-}
-
-// A loopback port that is free now.
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(address);
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
 }
 
 }  // namespace
@@ -94,7 +77,7 @@ bool LocalPgServer::start(QString& why)
             return false;
         }
     }
-    port_ = freePort();
+    port_ = FreeLoopbackPort();
     const QString data = dir_.filePath(QStringLiteral("data"));
     if (!run(bin_ + QStringLiteral("/initdb"),
              {QStringLiteral("-D"), data, QStringLiteral("-U"), user(), QStringLiteral("-A"), QStringLiteral("trust"),

@@ -1,6 +1,7 @@
 #include "sources/local_mariadb_server.h"
 
 #include "core/db/db_access.h"
+#include "support/loopback_port.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -21,24 +22,6 @@ namespace {
 
 const QString kServer = QStringLiteral("/usr/sbin/mariadbd");
 const QString kInstall = QStringLiteral("/usr/bin/mariadb-install-db");
-
-// A loopback port that is free now.
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(address);
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
-}
 
 bool handTo(const QString& path, const passwd* account)
 {
@@ -104,7 +87,7 @@ bool LocalMariaDbServer::start(QString& why)
         return false;
     }
 
-    port_ = freePort();
+    port_ = FreeLoopbackPort();
     const QString errorLog = dir_.filePath(QStringLiteral("server.log"));
     server_ = std::make_unique<QProcess>();
     server_->setProcessEnvironment(environment);

@@ -14,6 +14,7 @@
 #include "core/task/unit_captions.h"
 #include "core/task/variable_access.h"
 #include "core/util/key_filters.h"
+#include "core/util/text_basics.h"
 #include "exchange/source_connections.h"
 #include "exchange/variable_listings.h"
 #include "properties/components/component_cache.h"
@@ -60,19 +61,6 @@ constexpr int kTagLength = 40;
 constexpr int kFormWidth = 13500;
 const QString kMainKind = QStringLiteral("IMP");
 const QString kSecondKind = QStringLiteral("IMPC");
-
-bool isOneOf(const QString& kind, std::initializer_list<const char*> codes)
-{
-    for (const char* code : codes)
-        if (kind == QLatin1String(code))
-            return true;
-    return false;
-}
-
-bool isListKind(const QString& kind)
-{
-    return isOneOf(kind, {"S", "T", "P", "X", "EPS", "V"});
-}
 
 QLabel* NamedLabel(QWidget* parent, const char* name)
 {
@@ -415,11 +403,11 @@ void frmExp::setUpGrids()
     QList<int> fixed {0};
     if (kind_ == QLatin1String("RE"))
         fixed = {0, 1, 2, 3, 4, 5, 6};
-    else if (isOneOf(kind_, {"Q", "HTC", "QMIN"}))
+    else if (IsOneOf(kind_, {"Q", "HTC", "QMIN"}))
         fixed = {0, 1, 2, 3};
     QList<GridColumn> columns = grdImp_->gridModel()->columns();
     grdImp_->setColumns(columns, fixed);
-    const bool list = isListKind(kind_);
+    const bool list = IsVariableListKind(kind_);
     for (int c = 0; c < kColumns; ++c) {
         const bool locked = c == 0 || c == 4 || c == kUnitColumn || kind_ == QLatin1String("RE") ||
                             kind_ == QLatin1String("IMB") || (c <= 3 && !list);
@@ -564,7 +552,7 @@ void frmExp::setButtons()
 {
     int row = -1, column = -1;
     const bool has = GetGridCell(grdImp_, row, column) && !main_.At(row, kTagColumn).trimmed().isEmpty();
-    grdImp_->setColumnButton(kUnitColumn, has && !isOneOf(kind_, {"RE", "IMB"}));
+    grdImp_->setColumnButton(kUnitColumn, has && !IsOneOf(kind_, {"RE", "IMB"}));
 }
 
 void frmExp::setButtonsC()
@@ -594,15 +582,15 @@ void frmExp::showVariable(bool second)
         unit = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
     } else {
         const int item = ExportConfiguration::RowItem(kind_, table, row);
-        if (isListKind(kind_))
+        if (IsVariableListKind(kind_))
             description = GetVariableText(kind_, item);
-        else if (isOneOf(kind_, {"Q", "HTC"}))
+        else if (IsOneOf(kind_, {"Q", "HTC"}))
             description = GetVariableText(QStringLiteral("E"), item);
-        else if (isOneOf(kind_, {"RE", "IMB"}))
+        else if (IsOneOf(kind_, {"RE", "IMB"}))
             description = ValueAt(gTask.Nodes.FullName, item);
         else
             description = GetKindCaption(kind_, true);
-        if (!isOneOf(kind_, {"RE", "IMB"}))
+        if (!IsOneOf(kind_, {"RE", "IMB"}))
             unit = ExportConfiguration::DefaultUnit(kind_, item, false);
     }
     sbrHelp_->setPanelCaption(1, u' ' + name);
@@ -633,7 +621,7 @@ void frmExp::mainRowColChange(int row, int column)
         return;
     gGridRow = row;
     gGridCol = column;
-    if (isListKind(kind_))
+    if (IsVariableListKind(kind_))
         LockErrorCellByStatus(grdImp_, main_, 4);
     const int item = ExportConfiguration::RowItem(kind_, main_, row);
     showVariable(false);
@@ -785,7 +773,7 @@ void frmExp::grdImp_ButtonClick(int row, int column)
         return;
     const int item = ExportConfiguration::RowItem(kind_, main_, row);
     QString chosen;
-    if (column == 1 && isListKind(kind_)) {
+    if (column == 1 && IsVariableListKind(kind_)) {
         if (!AskPicker(QStringLiteral("TP"), main_(row, 1), chosen))
             return;
         main_(row, 1) = chosen.trimmed().toUpper();
@@ -795,7 +783,7 @@ void frmExp::grdImp_ButtonClick(int row, int column)
     }
     if (column != kUnitColumn)
         return;
-    if (main_(row, kTagColumn).trimmed().isEmpty() || isOneOf(kind_, {"RE", "IMB"})) {
+    if (main_(row, kTagColumn).trimmed().isEmpty() || IsOneOf(kind_, {"RE", "IMB"})) {
         Beep();
         return;
     }
@@ -845,7 +833,7 @@ bool frmExp::pickUnit(const QString& kind, int item, QString& unit)
     const QString current = unit;
     if (kind == QLatin1String("S"))
         return pickStreamUnit(item, unit);
-    if (isOneOf(kind, {"T", "P", "X", "QMIN"})) {
+    if (IsOneOf(kind, {"T", "P", "X", "QMIN"})) {
         if (!AskPicker(kind + u'U', current, chosen))
             return false;
     } else if (kind == QLatin1String("EPS")) {
