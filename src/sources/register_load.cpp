@@ -74,17 +74,6 @@ void upgradeRegister(bool excelDefaults)
     CloseObject(db);
 }
 
-int findIndex(int count, const QString& id, const auto& idOf)
-{
-    const QString key = id.trimmed().toCaseFolded();
-    if (key.isEmpty())
-        return 0;
-    for (int i = 1; i <= count; ++i)
-        if (idOf(i).trimmed().toCaseFolded() == key)
-            return i;
-    return 0;
-}
-
 }  // namespace
 
 QString SourcesRegisterPath()
@@ -162,7 +151,7 @@ int FindSourceIndex(const QString& id)
         return 0;
     if (gSources.Count == 0)
         LoadSources(QString());
-    return findIndex(gSources.Count, id, [](int i) { return gSources[i].ID; });
+    return FindEntryById(gSources.Count, id, [](int i) { return gSources[i].ID; });
 }
 
 int FindTargetIndex(const QString& id)
@@ -171,7 +160,7 @@ int FindTargetIndex(const QString& id)
         return 0;
     if (gTargets.Count == 0)
         LoadTargets();
-    return findIndex(gTargets.Count, id, [](int i) { return gTargets[i].ID; });
+    return FindEntryById(gTargets.Count, id, [](int i) { return gTargets[i].ID; });
 }
 
 bool ReadExportTarget(const QString& id, ExportTargetRow& row)

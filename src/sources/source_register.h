@@ -37,6 +37,21 @@ void LoadTargets();
 void FillSourceTable(const RowTable& rows);
 void FillTargetTable(const RowTable& rows);
 
+// The entry among entries 1..count whose ID (idOf(i)) equals `id`, compared
+// trimmed and without regard to case (beyond ASCII too); 0 when the ID is
+// empty or not there. Nothing is loaded.
+template <class IdOf>
+int FindEntryById(int count, const QString& id, IdOf idOf)
+{
+    const QString key = id.trimmed().toCaseFolded();
+    if (key.isEmpty())
+        return 0;
+    for (int i = 1; i <= count; ++i)
+        if (idOf(i).trimmed().toCaseFolded() == key)
+            return i;
+    return 0;
+}
+
 // The entry of an ID, compared without regard to case (beyond ASCII too),
 // loading the table first when it is empty; 0 when the ID is empty or not
 // registered.

@@ -62,27 +62,14 @@ constexpr std::array<QString ExportTargetRow::*, frmTrg::kValueTypes> kValueFiel
     &ExportTargetRow::MSRD, &ExportTargetRow::CALC, &ExportTargetRow::ERR};
 constexpr std::array<int, frmTrg::kValueTypes> kValueCaptions = {1589, 1590, 1591};
 
-// The entry of an ID among entries 1..count, compared without regard to case.
-template <class IdOf>
-int findById(int count, const QString& id, IdOf idOf)
-{
-    const QString key = id.trimmed().toCaseFolded();
-    if (key.isEmpty())
-        return 0;
-    for (int i = 1; i <= count; ++i)
-        if (idOf(i).trimmed().toCaseFolded() == key)
-            return i;
-    return 0;
-}
-
 int findTarget(const QString& id)
 {
-    return findById(gTargets.Count, id, [](int i) { return gTargets[i].ID; });
+    return FindEntryById(gTargets.Count, id, [](int i) { return gTargets[i].ID; });
 }
 
 int findSource(const QString& id)
 {
-    return findById(gSources.Count, id, [](int i) { return gSources[i].ID; });
+    return FindEntryById(gSources.Count, id, [](int i) { return gSources[i].ID; });
 }
 
 // A box of a row of symbol boxes: it selects its whole text when it gets the
@@ -781,7 +768,7 @@ void frmTrg::cmdRemove_Click()
         return;
     }
     const QString id = gTargets[k].ID;
-    const bool stored = findById(saved_.Count, id, [this](int i) { return saved_[i].ID; }) > 0;
+    const bool stored = FindEntryById(saved_.Count, id, [this](int i) { return saved_[i].ID; }) > 0;
     if (stored &&
         MsgBox(GetText(979) + QStringLiteral(" '") + id + QStringLiteral("' ") + GetText(1081) + u'\n' + GetText(1016),
                MsgButtons::OkCancel, MsgIcon::Exclamation, windowTitle()) != MsgAnswer::Ok)
