@@ -1,6 +1,7 @@
 #pragma once
 // Measured-data import and result export.
 #include "exchange/definition_references.h"
+#include "exchange/export_tag_lists.h"
 #include "exchange/export_tags.h"
 #include "exchange/export_values.h"
 #include "exchange/measured_import.h"
