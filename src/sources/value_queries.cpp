@@ -139,11 +139,8 @@ SourceQuery SqlReadSqlServerValue(const SourceTableEntry& s, const ValueRead& r)
     b.sql(QStringLiteral(" AND "));
     bracketed(b, s.TCOL, "TCOL");
     b.sql(QStringLiteral("=")).text(r.tag);
-    if (r.lastValue) {
-        b.sql(QStringLiteral(" ORDER BY "));
-        bracketed(b, s.DCOL, "DCOL");
-        b.sql(QStringLiteral(" DESC"));
-    }
+    if (r.lastValue)
+        newestFirst(b, s);
     return b.sql(QStringLiteral(" ")).build();
 }
 
@@ -216,11 +213,8 @@ SourceQuery SqlReadJetValue(const SourceTableEntry& s, const ValueRead& r)
     b.sql(QStringLiteral(" AND "));
     bracketed(b, s.VCOL, "VCOL");
     b.sql(QStringLiteral(" is not null"));
-    if (r.lastValue) {
-        b.sql(QStringLiteral(" ORDER BY "));
-        bracketed(b, s.DCOL, "DCOL");
-        b.sql(QStringLiteral(" DESC"));
-    }
+    if (r.lastValue)
+        newestFirst(b, s);
     return b.sql(QStringLiteral(" ")).build();
 }
 
@@ -259,10 +253,8 @@ SourceQuery SqlReadExcelRowValue(const SourceTableEntry& s, const ValueRead& r)
         bracketed(b.sql(QStringLiteral(" AND ")), s.DCOL, "DCOL");
     }
     dateTo(b.sql(QStringLiteral("<")), s, r);
-    if (r.lastValue) {
-        bracketed(b.sql(QStringLiteral(" ORDER BY ")), s.DCOL, "DCOL");
-        b.sql(QStringLiteral(" DESC"));
-    }
+    if (r.lastValue)
+        newestFirst(b, s);
     return b.sql(QStringLiteral(" ")).build();
 }
 
@@ -285,8 +277,7 @@ SourceQuery SqlReadExcelColumnValue(const SourceTableEntry& s, const ValueRead& 
     }
     dateTo(b.sql(QStringLiteral("<")), s, r);
     if (r.lastValue) {
-        bracketed(b.sql(QStringLiteral(" ORDER BY ")), s.DCOL, "DCOL");
-        b.sql(QStringLiteral(" DESC"));
+        newestFirst(b, s);
     } else {
         bracketed(b.sql(QStringLiteral(" AND ")), r.tagColumn, "column of the tag");
         b.sql(QStringLiteral(" IS NOT NULL"));

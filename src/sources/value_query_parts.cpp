@@ -85,6 +85,12 @@ void bracketed(SourceQueryBuilder& b, const QString& name, const char* field)
     b.sql(QStringLiteral("[")).name(name, field, true).sql(QStringLiteral("]"));
 }
 
+void newestFirst(SourceQueryBuilder& b, const SourceTableEntry& source)
+{
+    bracketed(b.sql(QStringLiteral(" ORDER BY ")), source.DCOL, "DCOL");
+    b.sql(QStringLiteral(" DESC"));
+}
+
 void aggregate(SourceQueryBuilder& b, const SourceTableEntry& source, const ValueRead& read)
 {
     const QString fn = read.function.trimmed().toUpper();

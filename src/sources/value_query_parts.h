@@ -29,6 +29,8 @@ void simpleQuality(SourceQueryBuilder& b, const SourceTableEntry& source);
 
 // "[" name "]" of a register name.
 void bracketed(SourceQueryBuilder& b, const QString& name, const char* field);
+// " ORDER BY [DCOL] DESC": the newest row first, for the last value.
+void newestFirst(SourceQueryBuilder& b, const SourceTableEntry& source);
 
 // The aggregate function of a read: AVG, MIN, MAX or SUM (any case), written
 // in capitals; anything else refuses the statement.

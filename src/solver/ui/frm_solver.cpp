@@ -5,6 +5,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/main/window_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,24 +122,12 @@ void frmSolver::BuildForm()
     grid->addWidget(fraIterations_, row++, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    auto* pctButtons = new QWidget(this);
-    pctButtons->setObjectName(QStringLiteral("pctButtons"));
-    auto* buttons = new QVBoxLayout(pctButtons);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    auto button = [pctButtons](const char* name) {
-        auto* b = new QPushButton(pctButtons);
-        b->setObjectName(QLatin1String(name));
-        b->setMinimumWidth(90);
-        return b;
-    };
-    cmdOK_ = button("cmdOK");
-    cmdCancel_ = button("cmdCancel");
-    cmdHelp_ = button("cmdHelp");
+    const ButtonColumn column = MakeButtonColumn(this);
+    QWidget* pctButtons = column.panel;
+    cmdOK_ = column.ok;
+    cmdCancel_ = column.cancel;
+    cmdHelp_ = column.help;
     cmdOK_->setDefault(true);
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
-    buttons->addStretch();
-    buttons->addWidget(cmdHelp_);
 
     auto* outer = new QHBoxLayout(this);
     outer->addWidget(pctSolver, 1);

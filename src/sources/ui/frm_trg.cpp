@@ -250,25 +250,13 @@ void frmTrg::BuildForm()
     columns->addLayout(right, 3);
     pane->addLayout(columns, 1);
 
-    auto* pctButtons = new QWidget(this);
-    pctButtons->setObjectName(QStringLiteral("pctButtons"));
-    auto* buttons = new QVBoxLayout(pctButtons);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    auto button = [pctButtons](const char* name) {
-        auto* b = new QPushButton(pctButtons);
-        b->setObjectName(QLatin1String(name));
-        b->setMinimumWidth(90);
-        return b;
-    };
-    cmdOK_ = button("cmdOK");
-    cmdCancel_ = button("cmdCancel");
-    cmdHelp_ = button("cmdHelp");
+    const ButtonColumn column = MakeButtonColumn(this);
+    QWidget* pctButtons = column.panel;
+    cmdOK_ = column.ok;
+    cmdCancel_ = column.cancel;
+    cmdHelp_ = column.help;
     cmdOK_->setDefault(false);
     cmdOK_->setAutoDefault(false);
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
-    buttons->addStretch();
-    buttons->addWidget(cmdHelp_);
 
     sbrHelp_ = new QStatusBar(this);
     sbrHelp_->setObjectName(QStringLiteral("sbrHelp"));

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace voran {
 
@@ -137,6 +139,29 @@ void UnloadForm(QPointer<QWidget>& window)
         window->deleteLater();
     }
     window = nullptr;
+}
+
+ButtonColumn MakeButtonColumn(QWidget* parent)
+{
+    ButtonColumn c;
+    c.panel = new QWidget(parent);
+    c.panel->setObjectName(QStringLiteral("pctButtons"));
+    auto* layout = new QVBoxLayout(c.panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto button = [&c](const char* name) {
+        auto* b = new QPushButton(c.panel);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumWidth(90);
+        return b;
+    };
+    c.ok = button("cmdOK");
+    c.cancel = button("cmdCancel");
+    c.help = button("cmdHelp");
+    layout->addWidget(c.ok);
+    layout->addWidget(c.cancel);
+    layout->addStretch();
+    layout->addWidget(c.help);
+    return c;
 }
 
 }  // namespace voran

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPushButton;
+
 namespace voran {
 
 // The object name of the main window, whose monitor dialogs are centred on.
@@ -60,5 +62,16 @@ void UnloadForm(QPointer<Form>& window)
     UnloadForm(w);
     window = nullptr;
 }
+
+// The button column pctButtons of a dialog: OK and Cancel at the top, Help
+// at the bottom, each at least 90 pixels wide. The caller places the column
+// and chooses the default button.
+struct ButtonColumn {
+    QWidget* panel = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* help = nullptr;
+};
+ButtonColumn MakeButtonColumn(QWidget* parent);
 
 }  // namespace voran
