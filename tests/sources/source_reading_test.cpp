@@ -1,0 +1,290 @@
+// Reading tag values from database sources on a MariaDB server of the test's
+// own: MySQL sources in the common layout (every method, every STAMP), with
+// the statements checked in the server's general query log; Oracle sources
+// in the layout of one row per tag and day, through a data source name of the
+// same server in its Oracle mode; and the closing of the connections.
+
+#include "core/db/db_access.h"
+#include "core/task/task_model.h"
+#include "core/util/date_text.h"
+#include "exchange/source_connections.h"
+#include "exchange/source_reading.h"
+#include "register_fixture.h"
+#include "sources/local_mariadb_server.h"
+#include "sources/source_kinds.h"
+#include "sources/value_queries.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+namespace voran {
+namespace {
+
+using namespace source_kind;
+using test::LocalMariaDbServer;
+
+const QString kOracleReadDsn = QStringLiteral("VORAN_ORACLE_READ");
+
+// Quarter-hour values of FI101, 04:45 .. 07:00 on 1 March 2024, numbered 1 ..
+// 10; FI102 holds 100 at every stamp.
+bool prepareServer(const LocalMariaDbServer& server, QString& iniPath, QString& why)
+{
+    Db admin = server.connect(QString());
+    if (!admin.isOpen()) {
+        why = QStringLiteral("no connection");
+        return false;
+    }
+    QStringList statements = {
+        QStringLiteral("CREATE TABLE plant.MVAL (TAG VARCHAR(20), DAT DATETIME, VAL DOUBLE)"),
+        QStringLiteral("CREATE DATABASE ORAREAD"),
+        QStringLiteral("CREATE FUNCTION ORAREAD.To_date(t VARCHAR(40), f VARCHAR(40)) RETURNS DATETIME DETERMINISTIC "
+                       "RETURN IF(LENGTH(f) > 10, STR_TO_DATE(t, '%d.%m.%Y %H:%i:%s'), STR_TO_DATE(t, '%d.%m.%Y'))"),
+    };
+    for (int k = 0; k < 10; ++k) {
+        const int minutes = 4 * 60 + 45 + 15 * k;
+        const QString stamp =
+            QStringLiteral("2024-03-01 %1:%2:00").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        statements << QStringLiteral("INSERT INTO plant.MVAL VALUES ('FI101', '%1', %2)").arg(stamp).arg(k + 1)
+                   << QStringLiteral("INSERT INTO plant.MVAL VALUES ('FI102', '%1', 100)").arg(stamp);
+    }
+    // One row per tag and day with the hourly columns M_01_00 .. M_24_00:
+    // hour h holds h, the last two hours are empty.
+    // The next day holds 100 more.
+    QString columns;
+    QString values;
+    QString nextValues;
+    for (int h = 1; h <= 24; ++h) {
+        columns += QStringLiteral(", M_%1_00 DOUBLE").arg(h, 2, 10, QLatin1Char('0'));
+        values += h <= 22 ? QStringLiteral(", %1").arg(h) : QStringLiteral(", NULL");
+        nextValues += h <= 22 ? QStringLiteral(", %1").arg(h + 100) : QStringLiteral(", NULL");
+    }
+    statements << QStringLiteral("CREATE TABLE ORAREAD.HVAL_2024 (TAG VARCHAR(20), DAT DATETIME") + columns +
+                      QStringLiteral(")")
+               << QStringLiteral("INSERT INTO ORAREAD.HVAL_2024 VALUES ('FI101', '2024-03-01 00:00:00'") + values +
+                      QStringLiteral(")")
+               << QStringLiteral("INSERT INTO ORAREAD.HVAL_2024 VALUES ('FI101', '2024-03-02 00:00:00'") + nextValues +
+                      QStringLiteral(")");
+    for (const QString& s : statements) {
+        const ExecResult r = RunStatement(admin, SqlStatement(s));
+        if (r.error.failed()) {
+            why = s + QStringLiteral(": ") + r.error.description;
+            return false;
+        }
+    }
+    iniPath = test::freshFolder(QStringLiteral("odbc_ini_read")) + QStringLiteral("odbc.ini");
+    QFile file(iniPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = QStringLiteral("odbc.ini cannot be written");
+        return false;
+    }
+    file.write(QStringLiteral("[%1]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nPORT=%2\nDATABASE=ORAREAD\n"
+                              "INITSTMT=SET sql_mode=ORACLE\n")
+                   .arg(kOracleReadDsn)
+                   .arg(server.port())
+                   .toUtf8());
+    return true;
+}
+
+class DatabaseReads : public test::Register {
+protected:
+    void SetUp() override
+    {
+        test::Register::SetUp();
+        savedPeriod_ = gTask.BalancingPeriod;
+        gTask.BalancingPeriod = 60;
+        std::string why;
+        server = LocalMariaDbServer::processServer(why);
+        if (!server)
+            GTEST_SKIP() << why;
+        static QString prepared;
+        static QString ini;
+        static bool tried = false;
+        if (!tried) {
+            tried = true;
+            if (!prepareServer(*server, ini, prepared) && prepared.isEmpty())
+                prepared = QStringLiteral("failed");
+        }
+        ASSERT_TRUE(prepared.isEmpty()) << prepared.toStdString();
+        qputenv("ODBCINI", QFile::encodeName(ini));
+        admin = server->connect();
+        ASSERT_TRUE(admin.isOpen());
+    }
+    void TearDown() override
+    {
+        CloseSourceConnections();
+        admin.close();
+        gTask.BalancingPeriod = savedPeriod_;
+        test::Register::TearDown();
+    }
+
+    int mySqlSource(int stamp, int format = 0)
+    {
+        SourceTableEntry& e = addSource(QStringLiteral("MY%1").arg(gSources.Count + 1), kMySql, LocalMariaDbServer::database());
+        e.SRV = QStringLiteral("127.0.0.1:%1").arg(server->port());
+        e.USR = LocalMariaDbServer::user();
+        e.PSW = LocalMariaDbServer::password();
+        e.VTAB = QStringLiteral("MVAL");
+        e.TCOL = QStringLiteral("TAG");
+        e.DCOL = QStringLiteral("DAT");
+        e.VCOL = QStringLiteral("VAL");
+        e.VTP = QStringLiteral("N");
+        e.STAMP = stamp;
+        e.FMT = format;
+        return gSources.Count;
+    }
+    int oracleRowSource()
+    {
+        SourceTableEntry& e = addSource(QStringLiteral("ORAROWS"), kOracle, kOracleReadDsn);
+        e.USR = LocalMariaDbServer::user();
+        e.PSW = LocalMariaDbServer::password();
+        e.SRV = QStringLiteral("ORAREAD");
+        e.VTAB = QStringLiteral("HVAL");
+        e.TCOL = QStringLiteral("TAG");
+        e.DCOL = QStringLiteral("DAT");
+        e.FMT = 1;
+        e.BASIS = 1;
+        return gSources.Count;
+    }
+    long long threadsConnected() const
+    {
+        const Recordset rs = OpenRecordset(admin, SqlStatement(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Threads_connected'")));
+        return rs.valid && rs.recordCount() == 1 ? rs.rows[0].at(1).toLongLong() : -1;
+    }
+    // The statements on MVAL that the server received after line `from` of
+    // its general log, without the log's columns in front.
+    QStringList loggedReads(qsizetype from) const
+    {
+        QStringList reads;
+        const QStringList lines = server->loggedStatements();
+        for (qsizetype k = from; k < lines.size(); ++k) {
+            const QString& line = lines.at(k);
+            const qsizetype at = line.indexOf(QStringLiteral("SELECT "));
+            if (at >= 0 && line.contains(QStringLiteral(" MVAL ")) && !line.contains(QStringLiteral("\tPrepare\t")))
+                reads << line.mid(at);
+        }
+        return reads;
+    }
+    static double At(int day, int hour) { return DateSerial(2024, 3, day) + TimeSerial(hour, 0, 0); }
+
+    LocalMariaDbServer* server = nullptr;
+    Db admin;
+    int savedPeriod_ = 0;
+};
+
+TEST_F(DatabaseReads, MySqlReadsEveryMethodForEveryStampAndSendsTheBuiltStatements)
+{
+    const double t = At(1, 6);
+    struct Case {
+        int stamp;
+        const char* method;
+        bool last;
+        const char* value;
+    };
+    const Case cases[] = {
+        // STAMP 0: [05:00, 06:00) holds 2, 3, 4, 5.
+        {0, "AVG", false, "3.5"}, {0, "MIN", false, "2"}, {0, "MAX", false, "5"}, {0, "SUM", false, "14"},
+        {0, "AVG", true, "5"}, {0, "LAST", false, "5"},
+        // STAMP 1: [05:30, 06:30) holds 4, 5, 6, 7.
+        {1, "AVG", false, "5.5"}, {1, "MIN", false, "4"}, {1, "MAX", false, "7"}, {1, "SUM", false, "22"},
+        {1, "AVG", true, "7"},
+        // STAMP 2: the values stamped at the ends of the hour's quarters,
+        // 05:15 .. 06:00, hold 3, 4, 5, 6.
+        {2, "AVG", false, "4.5"}, {2, "MIN", false, "3"}, {2, "MAX", false, "6"}, {2, "sum", false, "18"},
+        {2, "AVG", true, "6"},
+    };
+    const qsizetype logStart = server->loggedStatements().size();
+    QStringList expected;
+    for (const Case& c : cases) {
+        const int i = mySqlSource(c.stamp);
+        QString value;
+        EXPECT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, c.last, QString::fromLatin1(c.method), value))
+            << c.stamp << " " << c.method;
+        EXPECT_EQ(value, QString::fromLatin1(c.value)) << c.stamp << " " << c.method << " " << c.last;
+        ValueRead r;
+        r.tag = QStringLiteral("FI101");
+        r.time = t;
+        r.periodMinutes = 60;
+        r.lastValue = c.last || QString::fromLatin1(c.method) == QLatin1String("LAST");
+        r.function = r.lastValue ? QStringLiteral("AVG") : QString::fromLatin1(c.method);
+        expected << SqlReadMySqlValue(gSources[i], r).logText().trimmed();
+    }
+    QStringList logged = loggedReads(logStart);
+    for (QString& s : logged)
+        s = s.trimmed();
+    EXPECT_EQ(logged, expected);
+
+    // A tag without values in the period is not found.
+    QString value = QStringLiteral("old");
+    EXPECT_FALSE(ReadSourceValue(mySqlSource(0), QStringLiteral("FI999"), t, false, QStringLiteral("AVG"), value));
+    EXPECT_TRUE(value.isEmpty());
+    EXPECT_FALSE(ReadSourceValue(mySqlSource(0), QStringLiteral("FI999"), t, true, QStringLiteral("AVG"), value));
+}
+
+TEST_F(DatabaseReads, KaldorianMySqlBeepsOnceAndFindsNothing)
+{
+    const int i = mySqlSource(0, 1);
+    const long long before = LocalMariaDbServer::connectionAttempts(admin);
+    const int beeps = test::recorder().beeps;
+    QString value;
+    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    EXPECT_TRUE(value.isEmpty());
+    EXPECT_EQ(test::recorder().beeps, beeps + 1);
+    EXPECT_EQ(LocalMariaDbServer::connectionAttempts(admin), before);
+}
+
+TEST_F(DatabaseReads, ARowOfTheDayIsAggregatedByTheMethodOrItsLastValue)
+{
+    const int i = oracleRowSource();
+    const double t = At(1, 6);
+    QString value;
+    QStringList row;
+    // One column: the hour that ends at 06:00.
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, false, false, QStringLiteral("AVG"), value, row));
+    EXPECT_EQ(value, QStringLiteral("6"));
+    EXPECT_TRUE(row.isEmpty());
+    // The row: 1 .. 22 and two empty hours.
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, false, true, QStringLiteral("AVG"), value, row));
+    EXPECT_EQ(value, QStringLiteral("11.5"));
+    ASSERT_EQ(row.size(), 24);
+    EXPECT_EQ(row.first(), QStringLiteral("1"));
+    EXPECT_TRUE(row.last().isEmpty());
+    EXPECT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, false, true, QStringLiteral("MAX"), value, row));
+    EXPECT_EQ(value, QStringLiteral("22"));
+    EXPECT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), t, true, true, QStringLiteral("MIN"), value, row));
+    EXPECT_EQ(value, QStringLiteral("22"));
+    // The next day's row.
+    EXPECT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), At(2, 6), true, true, QStringLiteral("AVG"), value, row));
+    EXPECT_EQ(value, QStringLiteral("122"));
+    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI999"), t, false, true, QStringLiteral("AVG"), value, row));
+    EXPECT_TRUE(row.isEmpty());
+}
+
+TEST_F(DatabaseReads, ClosingTheConnectionsEndsEverySessionAtTheServer)
+{
+    CloseSourceConnections();
+    const long long start = threadsConnected();
+    ASSERT_GT(start, 0);
+    const int a = mySqlSource(0);
+    const int b = mySqlSource(1);
+    const int c = oracleRowSource();
+    QString value;
+    ASSERT_TRUE(ReadSourceValue(a, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    ASSERT_TRUE(ReadSourceValue(b, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    ASSERT_TRUE(ReadSourceValue(c, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    // A second read reuses the open connection.
+    ASSERT_TRUE(ReadSourceValue(a, QStringLiteral("FI102"), At(1, 6), false, QStringLiteral("AVG"), value));
+    EXPECT_EQ(value, QStringLiteral("100"));
+    EXPECT_EQ(threadsConnected(), start + 3);
+    CloseSourceConnections();
+    EXPECT_EQ(gSources.Count, 0);
+    // The server ends a session's thread as soon as it reads the client's
+    // farewell; wait for it, but not for ever.
+    QDeadlineTimer deadline(10000);
+    while (threadsConnected() != start && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(threadsConnected(), start);
+}
+
+}  // namespace
+}  // namespace voran
