@@ -410,7 +410,12 @@ bool MeasureTextSourceStep(int format, const QString& valueColumn, const QString
     Q_UNUSED(valueColumn);
     step = 0;
     const QStringList lines = fileLines(path);
-    const QString separator = GetTextSeparator(path);
+    QString separator = GetTextSeparator(path);
+    for (const QString& line : lines)
+        if (!line.isEmpty()) {
+            separator = TextFileSeparator(path, line);
+            break;
+        }
     if (format == 1) {
         for (const QString& line : lines)
             if (!line.isEmpty())

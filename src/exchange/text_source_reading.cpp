@@ -50,11 +50,13 @@ void parseInto(const QString& path, TextSourceCacheEntry& entry)
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QString text = DecodeFileText(file.readAll());
-    const QString separator = GetTextSeparator(path);
+    QString separator;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.remove(QLatin1Char('"')).trimmed();
         if (line.isEmpty())
             continue;
+        if (separator.isEmpty())
+            separator = TextFileSeparator(path, line);
         QStringList cells = line.split(separator);
         for (QString& c : cells)
             c = c.trimmed();
@@ -132,6 +134,17 @@ SourceTableEntry* sourceAt(int i)
 
 }  // namespace
 
+QString TextFileSeparator(const QString& path, const QString& firstLine)
+{
+    const QString separator = GetTextSeparator(path);
+    if (firstLine.contains(separator))
+        return separator;
+    for (const char* other : {";", ",", "\t"})
+        if (firstLine.contains(QLatin1String(other)))
+            return QString::fromLatin1(other);
+    return separator;
+}
+
 int TimeCellMinutes(const QString& cell)
 {
     const QString t = cell.trimmed();
@@ -192,7 +205,8 @@ bool ReadTextSourceValue(int i, const QString& tag, double time, QString& valueT
                 continue;
             bool ok = false;
             const double stamp = ReadDateCell(row.value(dateColumn), ok);
-            if (!ok || std::floor(stamp) != startDay || std::fabs(stamp - start) * 86400.0 >= 2.0)
+            // Within 2 seconds, counted in whole milliseconds.
+            if (!ok || std::floor(stamp) != startDay || std::llround(std::fabs(stamp - start) * 86400000.0) >= 2000)
                 continue;
         } else if (!sameText(row.value(0), wanted)) {
             continue;

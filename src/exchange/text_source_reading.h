@@ -21,7 +21,7 @@ inline constexpr int kMaxParsedTextFiles = 64;
 // gTextSourceCache[i], growing the cache to i; nullptr when the source has no
 // such file (the entry then holds the date key and no path). Lines are kept as
 // they stand in the file, without double quotes and trimmed; empty lines are
-// dropped; the cells are split at the file's separator (GetTextSeparator) and
+// dropped; the cells are split at the file's separator (TextFileSeparator) and
 // trimmed; the row keys are the first cells in capitals; the column times are
 // the first line's cells, "7:00" written "07:00".
 const TextSourceCacheEntry* LoadTextSourceFile(int i, const QString& stem, double date);
@@ -45,6 +45,11 @@ void ClearTextSourceCache();
 void ForgetTextSourceFiles();
 // How many times a text file was read and parsed since the program started.
 long long TextSourceFileLoads();
+
+// The separator of a text source's file: GetTextSeparator of its name, unless
+// the file's first line holds none of it but ";", "," or a tab (a file made
+// on a machine with another list separator): then that one.
+QString TextFileSeparator(const QString& path, const QString& firstLine);
 
 // The minutes of the day that a time cell names ("7:00", "07:00:00"); -1 when
 // the cell is no time.

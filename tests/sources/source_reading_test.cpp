@@ -151,17 +151,18 @@ protected:
         const Recordset rs = OpenRecordset(admin, SqlStatement(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Threads_connected'")));
         return rs.valid && rs.recordCount() == 1 ? rs.rows[0].at(1).toLongLong() : -1;
     }
-    // The statements on MVAL that the server received after line `from` of
-    // its general log, without the log's columns in front.
+    // The statements on MVAL that the server ran after line `from` of its
+    // general log, without the log's columns in front. The server writes a
+    // bound date-time as TIMESTAMP'...', the statement's literal is '...'.
     QStringList loggedReads(qsizetype from) const
     {
         QStringList reads;
         const QStringList lines = server->loggedStatements();
         for (qsizetype k = from; k < lines.size(); ++k) {
             const QString& line = lines.at(k);
-            const qsizetype at = line.indexOf(QStringLiteral("SELECT "));
-            if (at >= 0 && line.contains(QStringLiteral(" MVAL ")) && !line.contains(QStringLiteral("\tPrepare\t")))
-                reads << line.mid(at);
+            const qsizetype at = line.indexOf(QStringLiteral("Execute\tSELECT "));
+            if (at >= 0 && line.contains(QStringLiteral(" MVAL ")))
+                reads << line.mid(at + 8).replace(QStringLiteral("TIMESTAMP'"), QStringLiteral("'")).trimmed();
         }
         return reads;
     }
@@ -209,10 +210,7 @@ TEST_F(DatabaseReads, MySqlReadsEveryMethodForEveryStampAndSendsTheBuiltStatemen
         r.function = r.lastValue ? QStringLiteral("AVG") : QString::fromLatin1(c.method);
         expected << SqlReadMySqlValue(gSources[i], r).logText().trimmed();
     }
-    QStringList logged = loggedReads(logStart);
-    for (QString& s : logged)
-        s = s.trimmed();
-    EXPECT_EQ(logged, expected);
+    EXPECT_EQ(loggedReads(logStart), expected);
 
     // A tag without values in the period is not found.
     QString value = QStringLiteral("old");
