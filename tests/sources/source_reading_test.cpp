@@ -7,12 +7,17 @@
 #include "core/db/db_access.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
+#include "core/config/ini_file.h"
+#include "core/config/program_config.h"
+#include "core/messages/language_texts.h"
+#include "exchange/source_check.h"
 #include "exchange/source_connections.h"
 #include "exchange/source_reading.h"
 #include "register_fixture.h"
 #include "sources/local_mariadb_server.h"
 #include "sources/source_kinds.h"
 #include "sources/value_queries.h"
+#include "support/loopback_port.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -38,6 +43,9 @@ bool prepareServer(const LocalMariaDbServer& server, QString& iniPath, QString& 
     QStringList statements = {
         QStringLiteral("CREATE TABLE plant.MVAL (TAG VARCHAR(20), DAT DATETIME, VAL DOUBLE)"),
         QStringLiteral("CREATE DATABASE ORAREAD"),
+        // The Oracle catalogue of tables, compared byte for byte as Oracle does.
+        QStringLiteral("CREATE VIEW ORAREAD.All_tables AS SELECT CAST(table_schema AS BINARY) AS Owner, "
+                       "CAST(table_name AS BINARY) AS Table_name FROM information_schema.tables"),
         QStringLiteral("CREATE FUNCTION ORAREAD.To_date(t VARCHAR(40), f VARCHAR(40)) RETURNS DATETIME DETERMINISTIC "
                        "RETURN IF(LENGTH(f) > 10, STR_TO_DATE(t, '%d.%m.%Y %H:%i:%s'), STR_TO_DATE(t, '%d.%m.%Y'))"),
     };
@@ -282,6 +290,67 @@ TEST_F(DatabaseReads, ClosingTheConnectionsEndsEverySessionAtTheServer)
     while (threadsConnected() != start && !deadline.hasExpired())
         QThread::msleep(20);
     EXPECT_EQ(threadsConnected(), start);
+}
+
+TEST_F(DatabaseReads, TheCheckConnectsAndLooksForTheTableOfThePeriod)
+{
+    const auto head = [](const QString& id) { return GetText(1157) + QLatin1Char(' ') + id + QStringLiteral("; "); };
+    const double t = At(1, 6);
+    QString message;
+    QString second;
+
+    // MySQL: the table must be there; a connected source passes at once.
+    const int my = mySqlSource(0);
+    EXPECT_TRUE(CheckSource(my, t, message, second)) << message.toStdString();
+    EXPECT_TRUE(message.isEmpty());
+    gSources[my].VTAB = QStringLiteral("NOPE");
+    EXPECT_TRUE(CheckSource(my, t, message, second));
+    gSources[my].Connection.reset();
+    EXPECT_FALSE(CheckSource(my, t, message, second));
+    EXPECT_EQ(message, head(gSources[my].ID) + GetText(1428) + QStringLiteral("NOPE'"));
+    EXPECT_TRUE(second.isEmpty());
+    gSources[my].Connection.reset();
+    gSources[my].PSW = QStringLiteral("wrong");
+    EXPECT_FALSE(CheckSource(my, t, message, second));
+    EXPECT_TRUE(message.startsWith(GetText(1525) + QLatin1Char(' ') + GetText(719) + QLatin1Char(' ') + gSources[my].ID))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("wrong")));
+
+    // Oracle, one table per year: HVAL_2024 is there, NOPE_2024 is not.
+    const int ora = oracleRowSource();
+    EXPECT_TRUE(CheckSource(ora, t, message, second)) << message.toStdString();
+    gSources[ora].Connection.reset();
+    gSources[ora].VTAB = QStringLiteral("NOPE");
+    EXPECT_FALSE(CheckSource(ora, t, message, second));
+    EXPECT_EQ(message, head(QStringLiteral("ORAROWS")) + GetText(960) + QStringLiteral("NOPE_2024'."));
+    EXPECT_EQ(second, message);
+    // The basis of the hour does not fit a day: the check fails with its own
+    // message while the table is there.
+    gSources[ora].VTAB = QStringLiteral("HVAL");
+    gTask.BalancingPeriod = 1440;
+    EXPECT_FALSE(CheckSource(ora, At(2, 0), message, second));
+    EXPECT_EQ(message, head(QStringLiteral("ORAROWS")) + GetText(1794) + QLatin1Char('.'));
+}
+
+TEST_F(DatabaseReads, ASqlServerSourceWithoutAServerFailsWithTheConnectorsMessage)
+{
+    if (!QString::fromUtf8(test::readFile(QStringLiteral("/etc/odbcinst.ini"))).contains(QStringLiteral("[FreeTDS]")))
+        GTEST_SKIP() << "the ODBC driver FreeTDS is not installed (package tdsodbc)";
+    ASSERT_TRUE(WriteIniValue(ProgramConfigPath(), QStringLiteral("SOURCES"), QStringLiteral("LOGINTIMEOUT"),
+                              QStringLiteral("5")));
+    SourceTableEntry& e = addSource(QStringLiteral("SQL1"), kSqlServer, QStringLiteral("plant"));
+    e.SRV = QStringLiteral("127.0.0.1:%1").arg(test::FreeLoopbackPort());
+    e.USR = QStringLiteral("sa");
+    e.PSW = QStringLiteral("pw");
+    e.VTAB = QStringLiteral("DATA");
+    QString message;
+    QString second;
+    EXPECT_FALSE(CheckSource(gSources.Count, At(1, 6), message, second));
+    EXPECT_TRUE(message.startsWith(GetText(881) + QLatin1Char(' ') + GetText(719) + QStringLiteral(" SQL1 ... ")))
+        << message.toStdString();
+    EXPECT_TRUE(second.isEmpty());
+    QString value;
+    EXPECT_FALSE(ReadSourceValue(gSources.Count, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
 }
 
 }  // namespace
