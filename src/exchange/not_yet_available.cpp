@@ -1,7 +1,6 @@
 // Services of this subsystem that are not built yet. Their own files replace
 // these bodies.
 #include "core/appinfo/not_yet_available.h"
-#include "exchange/import_lists.h"
 #include "exchange/result_export.h"
 #include "exchange/source_connections.h"
 
@@ -10,18 +9,6 @@ namespace voran {
 // Nothing of the import can be filled before it is built: the resetters have
 // nothing to do.
 void ResetTagCache() {}
-void ResetImportLists() {}
-
-// Before the import is built its lists hold no rows.
-int CountMissingImportRows()
-{
-    return 0;
-}
-
-int CountZeroImportRows()
-{
-    return 0;
-}
 
 // Nothing is exported before the export is built; the run log says so.
 bool RunExport(StatusPanels*)

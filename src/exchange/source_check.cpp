@@ -11,6 +11,7 @@
 #include "core/util/file_utils.h"
 #include "core/util/text_utils.h"
 #include "exchange/export_targets.h"
+#include "exchange/import_rows.h"
 #include "exchange/text_source_reading.h"
 #include "sources/dated_names.h"
 #include "sources/date_literals.h"
@@ -484,6 +485,11 @@ bool CheckSources(const QStringList& ids, const QString& dataTime)
 bool AnySourceReady(const QStringList& ids, const QString& dataTime)
 {
     return checkSources(ids, dataTime, true, false);
+}
+
+bool ImportSourcesReady(const QStringList& used, const QString& dataTime, bool any)
+{
+    return any ? AnySourceReady(used, dataTime) : CheckSources(used, dataTime);
 }
 
 }  // namespace voran
