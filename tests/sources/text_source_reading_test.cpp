@@ -2,6 +2,8 @@
 // row per tag and time stamp) and the dated layout (one file per day, one
 // column per time of day), and the cache of the files read.
 
+#include "core/config/program_config.h"
+#include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "exchange/source_check.h"
@@ -11,6 +13,7 @@
 #include "register_fixture.h"
 #include "sources/source_kinds.h"
 
+#include <QDate>
 #include <QFile>
 
 namespace voran {
@@ -184,8 +187,16 @@ TEST_F(TextSources, QuarterHourColumnsAreAveragedOverTheperiod)
 TEST_F(TextSources, OtherKindsReadNothingHere)
 {
     Write(QStringLiteral("VAL.TXT"), "TAG;VALUE\nTI1;1\n");
+    gFolders.Logbook = test::freshFolder(QStringLiteral("text_sources_log"));
+    gCfg.Debug = 1;
     source().SRC = source_kind::kPi;
     EXPECT_EQ(Read(QStringLiteral("TI1")), QStringLiteral("-"));
+    gCfg.Debug = 0;
+    // One debug line names the kind that is not read.
+    const QStringList lines =
+        QString::fromUtf8(test::readFile(DebugLogPath(QDate::currentDate()))).split(QLatin1Char('\n')).filter(QStringLiteral("TXT1"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(GetSourceKindText(source_kind::kPi))) << lines[0].toStdString();
     source().SRC = source_kind::kText;
     EXPECT_EQ(Read(QStringLiteral("")), QStringLiteral("-"));
     EXPECT_EQ(Read(QStringLiteral("TI1")), QStringLiteral("1"));
