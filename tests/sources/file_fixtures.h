@@ -19,6 +19,12 @@ struct FixtureSheet {
 // Writes the sheets as a new xlsx workbook; false when it cannot be written.
 bool WriteFixtureWorkbook(const QString& path, const QList<FixtureSheet>& sheets);
 
+// Writes the same as an old binary workbook (.xls): a BIFF8 workbook stream
+// in a compound file of 512-byte sectors, texts in the shared string table,
+// date-times as numbers of the built-in date-time format. Small workbooks
+// only (one FAT sector: about 60 KB).
+bool WriteFixtureOldWorkbook(const QString& path, const QList<FixtureSheet>& sheets);
+
 // One field of a fixture dBASE file: 'C' text, 'N' number, 'D' date, 'T'
 // date-time (the day of the Julian day count and the milliseconds of the
 // day, four bytes each).

@@ -14,6 +14,8 @@
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "sources/table_tests.h"
+#include "sources/text_source_file.h"
+#include "sources/source_reading.h"
 #include "sources/value_queries.h"
 #include "support/test_env.h"
 
@@ -143,6 +145,46 @@ TEST_F(Workbooks, TagColumnReadsGiveTheValuesOfTheInterval)
             EXPECT_EQ(value(i, SqlReadExcelRowValue(s, read(QString::fromLatin1(c.tag), c.function, c.last))),
                       QString::fromLatin1(c.expected))
                 << sheet << " " << c.tag << " " << c.function << (c.last ? " last" : "");
+    }
+}
+
+TEST_F(Workbooks, AnOldBinaryWorkbookGivesTheSameValues)
+{
+    ASSERT_TRUE(test::WriteFixtureOldWorkbook(folder_ + QStringLiteral("plant.xls"), plantSheets()));
+    const int i = addWorkbook(QStringLiteral("PLANT.XLS"), QStringLiteral("Data$"));
+    QFile::rename(folder_ + QStringLiteral("plant.xls"), folder_ + QStringLiteral("PLANT.XLS"));
+    ASSERT_TRUE(OpenExcelSource(i)) << gSqlHint.toStdString();
+    const struct {
+        const char* function;
+        bool last;
+        const char* expected;
+    } cases[] = {{"AVG", false, "30"}, {"MIN", false, "20"}, {"MAX", false, "40"}, {"SUM", false, "90"}, {"AVG", true, "40"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(value(i, SqlReadExcelRowValue(gSources[i], read(QStringLiteral("FI101"), c.function, c.last))),
+                  QString::fromLatin1(c.expected))
+            << c.function << (c.last ? " last" : "");
+    const int wide = addWorkbook(QStringLiteral("PLANT.XLS"), QStringLiteral("Wide"));
+    ASSERT_TRUE(OpenExcelSource(wide));
+    ValueRead r = read(QStringLiteral("TI.200"), "AVG");
+    r.tagColumn = QStringLiteral("TI#200");
+    EXPECT_EQ(value(wide, SqlReadExcelColumnValue(gSources[wide], r)), QStringLiteral("2.5"));
+    bool found = false;
+    EXPECT_EQ(RetrieveStrValue_ORA(gSources[i].Connection.get(),
+                                   SqlStatement(QStringLiteral("SELECT MAX([Datum]) FROM [Data$] ")), false, found),
+              QStringLiteral("2024-03-07 05:00:00"));
+
+    // Damaged: cut in its directory or inside its workbook stream. The whole
+    // workbook is refused, nothing crashes and nothing is opened.
+    const QString path = folder_ + QStringLiteral("PLANT.XLS");
+    const qint64 size = QFileInfo(path).size();
+    for (qint64 cut : {qint64(1200), qint64(1600), qint64(1800), size / 2 + 100, size - 300}) {
+        ASSERT_TRUE(test::WriteFixtureOldWorkbook(path, plantSheets()));
+        ASSERT_TRUE(test::TruncateFile(path, cut));
+        const int damaged = addWorkbook(QStringLiteral("PLANT.XLS"));
+        gSqlHint.clear();
+        EXPECT_FALSE(OpenExcelSource(damaged)) << cut;
+        EXPECT_FALSE(gSources[damaged].Connection.isOpen()) << cut;
+        EXPECT_FALSE(gSqlHint.isEmpty()) << cut;
     }
 }
 
@@ -513,6 +555,21 @@ TEST_F(FileSources, ATextFolderOnlyHasToExist)
     const int missing = addSource(source_kind::kText, folder_ + QStringLiteral("nowhere/"));
     EXPECT_FALSE(OpenTextSource(missing));
     EXPECT_FALSE(gSources[missing].Connection.isOpen());
+}
+
+TEST_F(FileSources, ADatedTextFileIsFoundWhateverTheCaseOfItsName)
+{
+    QFile f(folder_ + QStringLiteral("val20240307.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("TAG;07:00:00\nTI1;5\n");
+    f.close();
+    SourceReadSettings source;
+    source.Kind = source_kind::kText;
+    source.Format = 1;
+    source.Cnn = folder_;
+    QString path;
+    ASSERT_TRUE(FindTextSourceFile(source, QStringLiteral("VAL"), DateSerial(2024, 3, 7) + TimeSerial(7, 0, 0), path));
+    EXPECT_EQ(path, folder_ + QStringLiteral("val20240307.txt"));
 }
 
 }  // namespace

@@ -308,14 +308,17 @@ QVariant stagedCell(const QVariant& value)
 
 QVariant stagedCellValue(const FreeXL_CellValue& cell)
 {
-    const QString text = cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
+    // Dates, date-times and times come as texts (the value is a union).
+    const auto text = [&cell]() {
+        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
+    };
     switch (cell.type) {
     case FREEXL_CELL_DATE:
-        return text + QStringLiteral(" 00:00:00");
+        return text() + QStringLiteral(" 00:00:00");
     case FREEXL_CELL_DATETIME:
-        return text;
+        return text();
     case FREEXL_CELL_TIME:
-        return QStringLiteral("1899-12-30 ") + text;
+        return QStringLiteral("1899-12-30 ") + text();
     default:
         return cellValue(cell);
     }
