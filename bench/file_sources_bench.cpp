@@ -125,12 +125,15 @@ void BM_StageLargeDbaseFile(benchmark::State& state)
 BENCHMARK(BM_StageLargeDbaseFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One read per iteration on the open source, the folder opened again each
-// time: after the first iteration no read stages the file again.
+// time as the readers do: no read stages the file again (loads stays 1).
 void BM_RepeatedReadsOfAnUnchangedDbaseFile(benchmark::State& state)
 {
     const QString path = dbaseFolder();
     const int i = addSource(source_kind::kDbf, path, QStringLiteral("LARGE"), QStringLiteral("DATUM"));
     ValueRead r = dayRead();
+    // The first read stages the file (timed above); the loop times the reads after it.
+    OpenDbfSource(i, path);
+    readValue(i, SqlReadDbfTableValue(gSources[i], r));
     for (auto _ : state) {
         OpenDbfSource(i, path);
         benchmark::DoNotOptimize(readValue(i, SqlReadDbfTableValue(gSources[i], r)));
@@ -140,6 +143,6 @@ void BM_RepeatedReadsOfAnUnchangedDbaseFile(benchmark::State& state)
     state.counters["loads"] = c ? c->loads() : -1;
     ResetSourceTables();
 }
-BENCHMARK(BM_RepeatedReadsOfAnUnchangedDbaseFile)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RepeatedReadsOfAnUnchangedDbaseFile)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

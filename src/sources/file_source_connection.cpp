@@ -23,9 +23,13 @@ FileSourceConnection::FileSourceConnection(Db memory, int kind, std::unique_ptr<
 
 Recordset FileSourceConnection::open(const SqlStatement& statement, int maxRows, QList<OdbcColumn>* columns)
 {
+    QString staged;
     const JetTranslation t =
-        TranslateJetStatement(statement, [this](const QString& name, QString& table, DbError& error) {
-            return stagedTable(name, table, error);
+        TranslateJetStatement(statement, [this, &staged](const QString& name, QString& table, DbError& error) {
+            if (!stagedTable(name, table, error))
+                return false;
+            staged = table;
+            return true;
         });
     if (!t.ok()) {
         Recordset none;
@@ -33,6 +37,7 @@ Recordset FileSourceConnection::open(const SqlStatement& statement, int maxRows,
         noteError(t.error);
         return none;
     }
+    indexKeyColumns(staged, t.keyColumns);
     return DatabaseConnection::open(t.statement, maxRows, columns);
 }
 
@@ -88,6 +93,20 @@ bool FileSourceConnection::stagedColumns(const QString& name, QStringList& colum
     for (int f = 0; f < record.count(); ++f)
         columns.append(record.fieldName(f));
     return true;
+}
+
+void FileSourceConnection::indexKeyColumns(const QString& table, const QStringList& keyColumns)
+{
+    // Reads of one tag among many scan no more than the tag's rows.
+    for (const QString& column : keyColumns) {
+        const QString key = table + QLatin1Char('\n') + column.toCaseFolded();
+        if (table.isEmpty() || indexed_.contains(key))
+            continue;
+        indexed_.insert(key);
+        QSqlQuery query(db().connection());
+        // A column the table lacks gets no index; the statement then says so.
+        query.exec(QStringLiteral("CREATE INDEX [%1_%2] ON [%1]([%3])").arg(table).arg(indexed_.size()).arg(column));
+    }
 }
 
 void FileSourceConnection::drop(const QString& key)

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -77,9 +78,11 @@ private:
         qint64 lastUse = 0;
     };
     void drop(const QString& key);
+    void indexKeyColumns(const QString& table, const QStringList& keyColumns);
 
     std::unique_ptr<TableStager> stager_;
     QHash<QString, Staged> staged_;  // by the stager's key
+    QSet<QString> indexed_;          // staged table and column of every index made
     int loads_ = 0;
     int nextTable_ = 0;
     qint64 uses_ = 0;

@@ -80,7 +80,7 @@ bool dateLiteral(const QString& inside, QString& staged)
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return false;
-    staged = JetDateTimeText(QDateTime(date, time));
+    staged = JetDateTimeText(QDateTime(date, time, Qt::UTC));
     return true;
 }
 
@@ -165,6 +165,9 @@ enum class Phase { Select, From, Where, Order };
 class Translator {
 public:
     Translator(const QList<Token>& tokens, const JetTableResolver& resolve) : t_(tokens), resolve_(resolve) {}
+
+    // The columns compared for equality with a value ("[TAG]=?").
+    const QStringList& keyColumns() const { return keyColumns_; }
 
     bool run(QString& out, QStringList& tables, DbError& error)
     {
@@ -309,9 +312,30 @@ private:
         return true;
     }
 
+    // Notes "[column]=value" in the condition.
+    void noteKeyColumn(int i)
+    {
+        if (phase_ != Phase::Where || t_[i].text != QLatin1String("="))
+            return;
+        int before = i - 1;
+        while (before >= 0 && t_[before].kind == Tok::Space)
+            --before;
+        const int after = nextSignificant(i + 1);
+        if (before < 0 || after < 0)
+            return;
+        const Tok value = t_[after].kind;
+        if (value != Tok::Param && value != Tok::Text && value != Tok::Number)
+            return;
+        if (t_[before].kind == Tok::Bracketed)
+            keyColumns_.append(t_[before].value);
+        else if (t_[before].kind == Tok::Word && !keptWords().contains(t_[before].text.toUpper()))
+            keyColumns_.append(t_[before].text);
+    }
+
     bool symbol(int i, DbError& error)
     {
         const QString& s = t_[i].text;
+        noteKeyColumn(i);
         if (phase_ == Phase::From)
             return fail(error, QStringLiteral("\"%1\" after the table is not understood (one table only)").arg(s));
         if (s == QLatin1String(".")) {
@@ -372,13 +396,16 @@ private:
     bool expectTable_ = false;
     int depth_ = 0;
     QList<int> conversions_;  // the depths at which a CDbl( was opened
+    QStringList keyColumns_;
 };
 
 }  // namespace
 
 QString JetDateTimeText(const QDateTime& dateTime)
 {
-    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // From its own date and time, whatever its zone: no conversion.
+    return dateTime.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           dateTime.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QVariant JetBoundValue(const QVariant& value)
@@ -387,7 +414,7 @@ QVariant JetBoundValue(const QVariant& value)
     case QMetaType::QDateTime:
         return value.isNull() ? value : QVariant(JetDateTimeText(value.toDateTime()));
     case QMetaType::QDate:
-        return value.isNull() ? value : QVariant(JetDateTimeText(QDateTime(value.toDate(), QTime(0, 0))));
+        return value.isNull() ? value : QVariant(JetDateTimeText(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC)));
     default:
         return value;
     }
@@ -411,10 +438,13 @@ JetTranslation TranslateJetStatement(const SqlStatement& jet, const JetTableReso
         return result;
     }
     // The statement is checked whole before anything is staged.
+    const JetTableResolver none;
     QString text;
     QStringList tables;
-    if (!Translator(tokens, JetTableResolver()).run(text, tables, result.error))
+    Translator check(tokens, none);
+    if (!check.run(text, tables, result.error))
         return result;
+    result.keyColumns = check.keyColumns();
     if (resolve) {
         tables.clear();
         if (!Translator(tokens, resolve).run(text, tables, result.error))

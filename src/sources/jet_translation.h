@@ -42,6 +42,7 @@ using JetTableResolver = std::function<bool(const QString& name, QString& table,
 struct JetTranslation {
     SqlStatement statement;  // the text for the memory database and its bound values
     QStringList tables;      // the tables the statement reads, as it names them
+    QStringList keyColumns;  // the columns its condition compares for equality with a value
     DbError error;           // why it cannot run; kSyntax for a form outside the rules
 
     bool ok() const { return !error.failed(); }

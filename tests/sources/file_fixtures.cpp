@@ -120,7 +120,10 @@ QByteArray workbookStream(const QList<FixtureSheet>& sheets)
                     }
                     cells += biffRecord(0x00FD, at + le16(0) + le32(quint32(k)));
                 } else if (v.typeId() == QMetaType::QDateTime) {
-                    const double serial = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).secsTo(v.toDateTime()) / 86400.0;
+                    const QDateTime t = v.toDateTime();
+                    const double serial = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)
+                                              .secsTo(QDateTime(t.date(), t.time(), Qt::UTC)) /
+                                          86400.0;
                     cells += biffRecord(0x0203, at + le16(1) + doubleBytes(serial));
                 } else if (!v.isNull()) {
                     cells += biffRecord(0x0203, at + le16(0) + doubleBytes(v.toDouble()));

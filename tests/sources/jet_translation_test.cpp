@@ -122,6 +122,16 @@ TEST(JetTranslation, TheResolverNamesTheStagedTable)
     EXPECT_EQ(missing.error.description, QStringLiteral("no sheet Nope"));
 }
 
+TEST(JetTranslation, ColumnsComparedWithAValueAreNamedForIndexing)
+{
+    SqlStatement jet(QStringLiteral("SELECT AVG([V]) FROM [S] WHERE ( [Q]='OK' OR [Q] is null) AND TAG=? AND [D]>=? "
+                                    "AND [D]<? AND [V] is not null"));
+    jet.values = {QStringLiteral("FI101"), 1.0, 2.0};
+    const JetTranslation t = TranslateJetStatement(jet);
+    ASSERT_TRUE(t.ok());
+    EXPECT_EQ(t.keyColumns, (QStringList{QStringLiteral("Q"), QStringLiteral("TAG")}));
+}
+
 TEST(JetTranslation, ValuesMustMatchTheirMarksAndRefusedNamesStayRefused)
 {
     SqlStatement twoMarks(QStringLiteral("SELECT [V] FROM [S] WHERE [T]=? AND [D]<?"));

@@ -2,7 +2,8 @@
 
 #include "core/platform/text_codec.h"
 
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -19,7 +20,10 @@ qint32 littleEndian32(const char* p)
 
 QString staged(const QDate& date, const QTime& time)
 {
-    return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Formatted from its parts: a date-time of the local zone would cost a
+    // zone look-up per value and shift the hours that a change to summer
+    // time leaves out.
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 // Language driver bytes of dBASE and FoxPro headers and the code pages they

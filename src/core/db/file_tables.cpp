@@ -15,12 +15,14 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <freexl.h>
 #include <shapefil.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -43,6 +45,74 @@ QString quoted(const QString& name)
     QString q = name;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// The SQLite connection below a Qt SQL connection; nullptr for another driver.
+sqlite3* sqliteOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+bool bindSqlite(sqlite3_stmt* statement, int index, const QVariant& v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, v.toDouble()) == SQLITE_OK;
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+
+// Inserts the rows through one prepared statement: straight through SQLite
+// where the connection is SQLite (many times faster for large tables), else
+// through Qt SQL.
+bool insertRows(const QSqlDatabase& db, const QString& insert, int columns, const QList<QVariantList>& rows,
+                QString& why)
+{
+    if (sqlite3* sqlite = sqliteOf(db)) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare16_v2(sqlite, insert.utf16(), int(insert.size() * 2), &statement, nullptr) != SQLITE_OK) {
+            why = QString::fromUtf8(sqlite3_errmsg(sqlite));
+            return false;
+        }
+        bool ok = true;
+        for (const QVariantList& row : rows) {
+            for (int i = 0; ok && i < columns; ++i)
+                ok = bindSqlite(statement, i + 1, row.value(i));
+            ok = ok && sqlite3_step(statement) == SQLITE_DONE;
+            if (!ok) {
+                why = QString::fromUtf8(sqlite3_errmsg(sqlite));
+                break;
+            }
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(statement);
+        return ok;
+    }
+    QSqlQuery query(db);
+    query.prepare(insert);
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < columns; ++i)
+            query.bindValue(i, row.value(i));
+        if (!query.exec()) {
+            why = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }
 
 // How a table is made: texts compared without regard to case, as the old
@@ -69,22 +139,17 @@ bool storeTable(const Db& memory, const QString& table, const QStringList& colum
         db.rollback();
         return fail(error, dberr::kTableExists, why);
     }
-    query.prepare(QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" VALUES(") +
-                  marks.join(QLatin1Char(',')) + QLatin1Char(')'));
-    for (const QVariantList& row : rows) {
-        for (int i = 0; i < columns.size(); ++i)
-            query.bindValue(i, row.value(i));
-        if (!query.exec()) {
-            const QString why = query.lastError().text();
-            query.finish();
-            db.rollback();
-            return fail(error, dberr::kInvalidArgument, why);
-        }
-    }
     query.finish();
+    const QString insert = QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" VALUES(") +
+                           marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    QString why;
+    if (!insertRows(db, insert, int(columns.size()), rows, why)) {
+        db.rollback();
+        return fail(error, dberr::kInvalidArgument, why);
+    }
     if (db.commit())
         return true;
-    const QString why = db.lastError().text();
+    why = db.lastError().text();
     db.rollback();
     return fail(error, dberr::kInvalidArgument, why);
 }
@@ -289,7 +354,8 @@ QStringList stagedColumnNames(const QStringList& given)
 
 QString stagedDateTime(const QDateTime& dateTime)
 {
-    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dateTime.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           dateTime.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 // A cell of a staged sheet: dates and times as date-time texts (a time alone

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <QMap>
 #include <QRegularExpression>
 
 #include <pugixml.hpp>
@@ -230,7 +229,9 @@ QDateTime serialDateTime(double serial, bool base1904)
     const long long seconds = std::llround(serial * 86400.0);
     const long long days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const long long rest = seconds - days * 86400;
-    return QDateTime(base.addDays(days), QTime(0, 0).addSecs(int(rest)));
+    // In UTC: a workbook's date-time belongs to no zone, and a local one would
+    // move the hours that a change to summer time leaves out.
+    return QDateTime(base.addDays(days), QTime(0, 0).addSecs(int(rest)), Qt::UTC);
 }
 
 class Workbook {
@@ -288,7 +289,10 @@ public:
             return damaged(error, parts_[index]);
         sheet.name = names_[index];
         sheet.rows.clear();
-        QMap<int, QMap<int, QVariant>> cells;
+        // The rows as read, each as long as its last cell; the slots held
+        // are counted so that a hostile file cannot exhaust memory.
+        QList<QVariantList> cells;
+        qint64 held = 0;
         int width = 0;
         int row = -1;
         for (pugi::xml_node r = child(child(child(doc, "worksheet"), "sheetData"), "row"); r; r = r.next_sibling()) {
@@ -320,24 +324,36 @@ public:
                 if (!cellValue(c, value))
                     return damaged(error, parts_[index]);
                 if (!value.isNull()) {
-                    cells[row][column] = value;
+                    if (row >= cells.size())
+                        cells.resize(row + 1);
+                    QVariantList& line = cells[row];
+                    if (column >= line.size()) {
+                        held += column + 1 - line.size();
+                        if (held > kMaxCells)
+                            return tooLarge(error, sheet.name);
+                        line.resize(column + 1);
+                    }
+                    line[column] = value;
                     width = std::max(width, column + 1);
                 }
             }
         }
         if (cells.isEmpty())
             return true;
-        const int height = cells.lastKey() + 1;
-        if (qint64(height) * width > kMaxCells)
-            return fail(error, QStringLiteral("Sheet %1 of '%2' is too large to be read.").arg(sheet.name, path_));
-        sheet.rows.fill(QVariantList(width), height);
-        for (auto r = cells.cbegin(); r != cells.cend(); ++r)
-            for (auto c = r->cbegin(); c != r->cend(); ++c)
-                sheet.rows[r.key()][c.key()] = c.value();
+        if (qint64(cells.size()) * width > kMaxCells)
+            return tooLarge(error, sheet.name);
+        for (QVariantList& line : cells)
+            line.resize(width);
+        sheet.rows = std::move(cells);
         return true;
     }
 
 private:
+    bool tooLarge(QString* error, const QString& name) const
+    {
+        return fail(error, QStringLiteral("Sheet %1 of '%2' is too large to be read.").arg(name, path_));
+    }
+
     bool damaged(QString* error, const QString& part) const
     {
         return fail(error, QStringLiteral("The workbook '%1' is damaged: its part %2 cannot be read.").arg(path_, part));
