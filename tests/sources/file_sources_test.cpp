@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <xlsxwriter.h>
+
 namespace voran {
 namespace {
 
@@ -323,6 +325,52 @@ TEST_F(Workbooks, DateCellsAreStagedAsIsoDateTimes)
     EXPECT_EQ(first, QStringLiteral("2024-03-07 00:00:00"));
 }
 
+TEST_F(Workbooks, CellsAreDatesByTheirNumberFormat)
+{
+    // One column per number format; each holds the serial 45358.5
+    // (7 March 2024 12:00).
+    const QString path = folder_ + QStringLiteral("formats.xlsx");
+    const struct {
+        const char* head;
+        const char* format;  // nullptr: general
+        const char* staged;
+    } cases[] = {
+        {"General", nullptr, "45358.5"},
+        {"Fixed", "0.00", "45358.5"},
+        {"Red", "[Red]0.00", "45358.5"},
+        {"Quoted", "0\" d\"", "45358.5"},
+        {"Date", "dd.mm.yyyy", "2024-03-07 12:00:00"},
+        {"DateTime", "yyyy-mm-dd hh:mm", "2024-03-07 12:00:00"},
+        {"Elapsed", "[h]:mm", "2024-03-07 12:00:00"},
+        {"Builtin", "m/d/yy", "2024-03-07 12:00:00"},
+    };
+    {
+        lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* ws = workbook_add_worksheet(book, "Formats");
+        int column = 0;
+        for (const auto& c : cases) {
+            lxw_format* format = nullptr;
+            if (c.format) {
+                format = workbook_add_format(book);
+                format_set_num_format(format, c.format);
+            }
+            worksheet_write_string(ws, 0, lxw_col_t(column), c.head, nullptr);
+            worksheet_write_number(ws, 1, lxw_col_t(column), 45358.5, format);
+            ++column;
+        }
+        ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    }
+    const int i = addWorkbook(QStringLiteral("formats.xlsx"), QStringLiteral("Formats"));
+    ASSERT_TRUE(OpenExcelSource(i));
+    for (const auto& c : cases) {
+        bool found = false;
+        const QString text = RetrieveStrValue_ORA(
+            gSources[i].Connection.get(),
+            SqlStatement(QStringLiteral("SELECT [%1] FROM [Formats$] ").arg(QString::fromLatin1(c.head))), false, found);
+        EXPECT_EQ(text, QString::fromLatin1(c.staged)) << c.head;
+    }
+}
+
 // ------------------------------------------------------------ dBASE folders
 
 const QList<test::FixtureField> kValueFields{
@@ -503,6 +551,13 @@ TEST_F(DbaseFolders, TextsAreReadInTheFilesCodePage)
               QStringLiteral("4.5"));
     EXPECT_EQ(value(i, SqlReadDbfTableValue(gSources[i], read(QStringLiteral("VÝKON"), "AVG", end, 60))),
               QStringLiteral("2"));
+    // A code-page file beside the table names its code page.
+    ASSERT_TRUE(test::WriteFixtureDbase(folder_ + QStringLiteral("OTHER.DBF"), fields, rows, "852", "IBM852"));
+    EXPECT_TRUE(QFileInfo::exists(folder_ + QStringLiteral("OTHER.cpg")) ||
+                QFileInfo::exists(folder_ + QStringLiteral("OTHER.CPG")));
+    gSources[i].VTAB = QStringLiteral("OTHER");
+    EXPECT_EQ(value(i, SqlReadDbfTableValue(gSources[i], read(QStringLiteral("čerpadlo"), "AVG", end, 60))),
+              QStringLiteral("4.5"));
 }
 
 TEST_F(DbaseFolders, ADamagedOrMissingFileFailsCleanly)

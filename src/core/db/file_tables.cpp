@@ -119,15 +119,37 @@ bool insertRows(const QSqlDatabase& db, const QString& insert, int columns, cons
 // file engine compared them (the tables a source statement runs on).
 enum class TextComparison { Exact, NoCase };
 
+// Collation FOLDED: texts compared by their case folding, beyond ASCII too
+// ("čerpadlo" equals "ČERPADLO"), without a copy of either text.
+int compareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const QStringView left(static_cast<const char16_t*>(a), lengthA / 2);
+    const QStringView right(static_cast<const char16_t*>(b), lengthB / 2);
+    return left.compare(right, Qt::CaseInsensitive);
+}
+
+// The collation of a table's text columns; FOLDED where the connection
+// can hold it, else SQLite's NOCASE (ASCII only).
+QString noCaseCollation(const QSqlDatabase& db)
+{
+    sqlite3* sqlite = sqliteOf(db);
+    if (sqlite && sqlite3_create_collation_v2(sqlite, "FOLDED", SQLITE_UTF16_ALIGNED, nullptr, compareFolded,
+                                              nullptr) == SQLITE_OK)
+        return QStringLiteral("FOLDED");
+    return QStringLiteral("NOCASE");
+}
+
 // Creates the table and fills it with the rows, in one transaction: a
 // failure leaves no table behind.
 bool storeTable(const Db& memory, const QString& table, const QStringList& columns,
                 const QList<QVariantList>& rows, DbError* error, TextComparison comparison = TextComparison::Exact)
 {
     QSqlDatabase db = memory.connection();
+    const QString collation =
+        comparison == TextComparison::NoCase ? QStringLiteral(" COLLATE ") + noCaseCollation(db) : QString();
     QStringList names, marks;
     for (const QString& c : columns) {
-        names.append(quoted(c) + (comparison == TextComparison::NoCase ? QStringLiteral(" COLLATE NOCASE") : QString()));
+        names.append(quoted(c) + collation);
         marks.append(QStringLiteral("?"));
     }
     if (!db.transaction())

@@ -73,8 +73,8 @@ bool IsDbaseFieldName(const QString& name);
 // columns (an empty or repeated one F and the column's number, a "." written
 // "#" as the old engine wrote it); dates and times become texts
 // "YYYY-MM-DD hh:nn:ss" (a time alone on 1899-12-30), truth values True and
-// False; texts compare without regard to case, as the old engine compared
-// them. A table is staged whole or not at all: on any failure no table is
+// False; texts compare without regard to case, beyond ASCII too, as the old
+// engine compared them (collation FOLDED). A table is staged whole or not at all: on any failure no table is
 // left, and the error says why (a missing sheet kNoSuchTable).
 //
 // Workbooks: .xlsx and .xlsm through the xlsx reader (date cells by their
