@@ -10,6 +10,8 @@
 #include "sources/catalogue_queries.h"
 #include "sources/database_connection.h"
 #include "sources/dated_names.h"
+#include "core/db/file_tables.h"
+#include "sources/file_source_connection.h"
 #include "sources/file_sources.h"
 #include "sources/query_execution.h"
 #include "sources/source_connectors.h"
@@ -116,22 +118,17 @@ bool readAccess(int i, const ValueRead& r, const QString& method, QString& value
 QString sheetColumnOf(int i, const QString& tag)
 {
     const SourceTableEntry& s = gSources[i];
-    DatabaseConnection* c = AsDatabase(s.Connection.get());
-    if (c == nullptr)
-        return QString();
-    SourceQueryBuilder b(s.SRC, s.ID);
-    b.sql(QStringLiteral("SELECT * FROM ["))
-        .name(EnsureTrailingChar(s.VTAB.trimmed(), QStringLiteral("$")), "VTAB", true)
-        .sql(QStringLiteral("]"));
-    const SourceQuery q = b.build();
-    if (q.isRefused()) {
-        logLine(s, q.refusal);
+    QStringList columns;
+    QString why;
+    if (!ListFileSourceColumns(s.Connection.get(), EnsureTrailingChar(s.VTAB.trimmed(), QStringLiteral("$")), columns,
+                               why)) {
+        logLine(s, why);
         return QString();
     }
-    const Recordset rs = c->open(q.statement(), 1);
-    for (const QString& field : rs.fields)
-        if (field.trimmed().compare(tag.trimmed(), Qt::CaseInsensitive) == 0)
-            return field.trimmed();
+    const QString wanted = StagedColumnName(tag.trimmed());
+    for (const QString& column : columns)
+        if (column.compare(wanted, Qt::CaseInsensitive) == 0)
+            return column;
     return QString();
 }
 
