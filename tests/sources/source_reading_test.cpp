@@ -15,6 +15,7 @@
 #include "exchange/source_reading.h"
 #include "register_fixture.h"
 #include "sources/local_mariadb_server.h"
+#include "sources/source_connectors.h"
 #include "sources/source_kinds.h"
 #include "sources/value_queries.h"
 #include "support/loopback_port.h"
@@ -46,6 +47,16 @@ bool prepareServer(const LocalMariaDbServer& server, QString& iniPath, QString& 
         // The Oracle catalogue of tables, compared byte for byte as Oracle does.
         QStringLiteral("CREATE VIEW ORAREAD.All_tables AS SELECT CAST(table_schema AS BINARY) AS Owner, "
                        "CAST(table_name AS BINARY) AS Table_name FROM information_schema.tables"),
+        // The Oracle catalogue of columns, with Oracle's type words.
+        QStringLiteral("CREATE VIEW ORAREAD.all_tab_columns AS SELECT UPPER(table_name) AS TABLE_NAME, "
+                       "UPPER(column_name) AS COLUMN_NAME, CASE data_type WHEN 'double' THEN 'NUMBER' "
+                       "WHEN 'varchar' THEN 'VARCHAR2' ELSE data_type END AS DATA_TYPE FROM information_schema.columns "
+                       "WHERE table_schema='ORAREAD'"),
+        // Hourly values with a quality in words (QT) and in numbers (QN).
+        QStringLiteral("CREATE TABLE ORAREAD.OVAL (TAG VARCHAR(20), DAT DATETIME, VAL DOUBLE, QT VARCHAR(10), QN DOUBLE)"),
+        QStringLiteral("INSERT INTO ORAREAD.OVAL VALUES ('FI101', '2024-03-01 05:00:00', 2, 'GOOD', 192), "
+                       "('FI101', '2024-03-01 05:15:00', 100, 'BAD', 0), ('FI101', '2024-03-01 05:30:00', 4, NULL, NULL), "
+                       "('FI101', '2024-03-01 06:00:00', 1000, 'GOOD', 192)"),
         QStringLiteral("CREATE FUNCTION ORAREAD.To_date(t VARCHAR(40), f VARCHAR(40)) RETURNS DATETIME DETERMINISTIC "
                        "RETURN IF(LENGTH(f) > 10, STR_TO_DATE(t, '%d.%m.%Y %H:%i:%s'), STR_TO_DATE(t, '%d.%m.%Y'))"),
     };
@@ -264,6 +275,43 @@ TEST_F(DatabaseReads, ARowOfTheDayIsAggregatedByTheMethodOrItsLastValue)
     EXPECT_EQ(value, QStringLiteral("122"));
     EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI999"), t, false, true, QStringLiteral("AVG"), value, row));
     EXPECT_TRUE(row.isEmpty());
+}
+
+// The quality column's type, asked of the catalogue, decides how the
+// condition is read: a grade in words, or a number.
+TEST_F(DatabaseReads, TheQualityConditionFollowsTheTypeOfTheQualityColumn)
+{
+    SourceTableEntry& e = addSource(QStringLiteral("ORAQ"), kOracle, kOracleReadDsn);
+    e.USR = LocalMariaDbServer::user();
+    e.PSW = LocalMariaDbServer::password();
+    e.SRV = QStringLiteral("ORAREAD");
+    e.VTAB = QStringLiteral("OVAL");
+    e.TCOL = QStringLiteral("TAG");
+    e.DCOL = QStringLiteral("DAT");
+    e.VCOL = QStringLiteral("VAL");
+    e.VTP = QStringLiteral("N");
+    e.QCOL = QStringLiteral("QT");
+    e.QVAL = QStringLiteral("GOOD");
+    e.QTP = QStringLiteral("T");
+    const int i = gSources.Count;
+    ASSERT_TRUE(OpenOracleSource(i));
+    EXPECT_FALSE(IsQualityColumnNumeric(i));
+    QString value;
+    // GOOD and the empty quality pass: 2 and 4.
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    EXPECT_EQ(value, QStringLiteral("3"));
+    gSources[i].QCOL = QStringLiteral("QN");
+    gSources[i].QVAL = QStringLiteral(">=192");
+    gSources[i].QTP = QStringLiteral("N");
+    EXPECT_TRUE(IsQualityColumnNumeric(i));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    EXPECT_EQ(value, QStringLiteral("3"));
+    // A grade in words for a numeric column cannot be applied: nothing is read.
+    gSources[i].QVAL = QStringLiteral("GOOD");
+    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    // A column the catalogue does not know counts as numeric.
+    gSources[i].QCOL = QStringLiteral("NOSUCH");
+    EXPECT_TRUE(IsQualityColumnNumeric(i));
 }
 
 TEST_F(DatabaseReads, ClosingTheConnectionsEndsEverySessionAtTheServer)
