@@ -202,6 +202,26 @@ TEST_F(TextSources, OtherKindsReadNothingHere)
     EXPECT_EQ(Read(QStringLiteral("TI1")), QStringLiteral("1"));
 }
 
+// Pumping reads tag after tag over a range of days: each day's file is parsed
+// once while the connections stay open.
+TEST_F(TextSources, DaysReadInTurnAreParsedOnce)
+{
+    source().FMT = 1;
+    for (const char* name : {"VAL20240307.TXT", "VAL20240308.TXT", "VAL20240309.TXT"})
+        Write(QString::fromLatin1(name), QByteArray("TAG;09:00:00\nTI1;") + QByteArray(name + 9, 2) + "\nTI2;2\n");
+    const long long before = TextSourceFileLoads();
+    gTask.BalancingPeriod = 60;
+    for (const char* tag : {"TI1", "TI2", "TI1"})
+        for (int day = 7; day <= 9; ++day) {
+            QString value;
+            EXPECT_TRUE(ReadSourceValue(i_, QString::fromLatin1(tag), At(day, 10), false, QStringLiteral("AVG"), value));
+            if (QByteArray(tag) == "TI1") {
+                EXPECT_EQ(value, QString::number(day).rightJustified(2, QLatin1Char('0')));
+            }
+        }
+    EXPECT_EQ(TextSourceFileLoads(), before + 3);
+}
+
 TEST_F(TextSources, TheCacheHoldsTheFileOfTheDayAndIsEmptiedWithTheConnections)
 {
     source().FMT = 1;
