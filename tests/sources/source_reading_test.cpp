@@ -367,8 +367,10 @@ TEST_F(DatabaseReads, TheCheckConnectsAndLooksForTheTableOfThePeriod)
     // Oracle, one table per year: HVAL_2024 is there, NOPE_2024 is not.
     const int ora = oracleRowSource();
     EXPECT_TRUE(CheckSource(ora, t, message, second)) << message.toStdString();
-    gSources[ora].Connection.reset();
+    // Connected, it passes without the table test.
     gSources[ora].VTAB = QStringLiteral("NOPE");
+    EXPECT_TRUE(CheckSource(ora, t, message, second));
+    gSources[ora].Connection.reset();
     EXPECT_FALSE(CheckSource(ora, t, message, second));
     EXPECT_EQ(message, head(QStringLiteral("ORAROWS")) + GetText(960) + QStringLiteral("NOPE_2024'."));
     EXPECT_EQ(second, message);
