@@ -8,7 +8,6 @@
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
-#include "core/util/file_utils.h"
 #include "core/util/text_utils.h"
 #include "exchange/export_targets.h"
 #include "exchange/import_rows.h"
