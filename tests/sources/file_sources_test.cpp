@@ -248,6 +248,13 @@ TEST_F(Workbooks, OnlyWorkbookKindsThatCanBeReadAreOpened)
     EXPECT_FALSE(OpenExcelSource(xlsb));
     EXPECT_TRUE(gSqlHint.contains(QLatin1String("save"))) << gSqlHint.toStdString();
     EXPECT_TRUE(gSqlHint.contains(QLatin1String(".xlsx")));
+
+    // A workbook with macros is read as any xlsx workbook.
+    ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("plant.xlsm"), plantSheets()));
+    const int xlsm = addWorkbook(QStringLiteral("plant.xlsm"));
+    EXPECT_TRUE(OpenExcelSource(xlsm));
+    EXPECT_TRUE(gSqlHint.isEmpty());
+    EXPECT_EQ(value(xlsm, SqlReadExcelRowValue(gSources[xlsm], read(QStringLiteral("FI101"), "AVG"))), QStringLiteral("30"));
 }
 
 TEST_F(Workbooks, MissingFilesSheetsAndColumnsGiveFalseAndSayWhy)
@@ -537,6 +544,13 @@ TEST_F(DbaseFolders, AnUnchangedFileIsStagedOnceThoughTheFolderIsOpenedForEveryR
     EXPECT_TRUE(TableExists(c, QStringLiteral("VALUES"), count));
     EXPECT_EQ(count, 27);
     EXPECT_EQ(c->loads(), 1);
+    // A folder named by one of its files, in another letter case and with
+    // the old separators, is the same folder.
+    ASSERT_TRUE(OpenDbfSource(i, QString(folder_ + QStringLiteral("values.DBF")).replace(QLatin1Char('/'), QLatin1Char('\\'))));
+    EXPECT_EQ(AsFileSource(gSources[i].Connection.get()), c);
+    EXPECT_EQ(value(i, SqlReadDbfTableValue(gSources[i], read(QStringLiteral("FI101"), "AVG", end, 180))),
+              QStringLiteral("30"));
+    EXPECT_EQ(c->loads(), 1);
 }
 
 TEST_F(DbaseFolders, TextsAreReadInTheFilesCodePage)
@@ -581,6 +595,39 @@ TEST_F(DbaseFolders, ADamagedOrMissingFileFailsCleanly)
               QStringLiteral("-"));
     EXPECT_TRUE(lastError(i).contains(QLatin1String("holds no dBASE file OTHER.DBF"))) << lastError(i).toStdString();
     EXPECT_FALSE(OpenDbfSource(i, folder_ + QStringLiteral("nowhere/")));
+}
+
+TEST_F(DbaseFolders, TheUnitOfATagIsFoundThroughItsUnitsTable)
+{
+    ASSERT_TRUE(test::WriteFixtureDbase(folder_ + QStringLiteral("TAGS.DBF"), {{"TAG", 'C', 12}, {"UKEY", 'N', 4}},
+                                        {{QStringLiteral("FI101"), 1.0}, {QStringLiteral("TI200"), 2.0}}));
+    ASSERT_TRUE(test::WriteFixtureDbase(folder_ + QStringLiteral("UNITS.DBF"), {{"UKEY", 'N', 4}, {"UNIT", 'C', 8}},
+                                        {{1.0, QStringLiteral("t/h")}, {2.0, QStringLiteral("°C")}}));
+    const int i = addFolder();
+    ASSERT_TRUE(OpenDbfSource(i, folder_));
+    bool found = false;
+    EXPECT_EQ(RetrieveStrValue_ORA(gSources[i].Connection.get(),
+                                   SqlStatement(QStringLiteral("SELECT [UNIT] FROM TAGS LEFT OUTER JOIN UNITS ON "
+                                                               "TAGS.UKEY=UNITS.UKEY WHERE TAG=?"),
+                                                {QStringLiteral("ti200")}),
+                                   false, found),
+              QStringLiteral("°C"));
+    EXPECT_EQ(AsFileSource(gSources[i].Connection.get())->loads(), 2);
+}
+
+TEST_F(Workbooks, TheTagListOfASheetIsItsDistinctTags)
+{
+    ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("plant.xlsx"), plantSheets()));
+    const int i = addWorkbook(QStringLiteral("plant.xlsx"));
+    ASSERT_TRUE(OpenExcelSource(i));
+    const Recordset rs = AsDatabase(gSources[i].Connection.get())
+                             ->open(SqlStatement(QStringLiteral("SELECT DISTINCT [Tag] FROM [Data$] ORDER BY [Tag] ")));
+    ASSERT_TRUE(rs.valid) << rs.error.description.toStdString();
+    EXPECT_EQ(ReadRecordsetColumn(rs, QStringLiteral("Tag")), (QStringList{QStringLiteral("FI101"), QStringLiteral("TI200")}));
+    const Recordset first = AsDatabase(gSources[i].Connection.get())->open(SqlStatement(QStringLiteral("SELECT TOP 1 * FROM [Wide$] ")));
+    ASSERT_TRUE(first.valid);
+    EXPECT_EQ(first.fields, (QStringList{QStringLiteral("Datum"), QStringLiteral("FI101"), QStringLiteral("TI#200")}));
+    EXPECT_EQ(first.recordCount(), 1);
 }
 
 TEST_F(DbaseFolders, FileSourcesRefuseChangesAndPathsOutsideTheFolder)
