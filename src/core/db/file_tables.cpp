@@ -70,8 +70,8 @@ bool bindSqlite(sqlite3_stmt* statement, int index, const QVariant& v)
     case QMetaType::Float:
         return sqlite3_bind_double(statement, index, v.toDouble()) == SQLITE_OK;
     default: {
-        const QString text = v.toString();
-        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT) == SQLITE_OK;
+        const QByteArray text = v.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     }
 }
@@ -120,11 +120,30 @@ bool insertRows(const QSqlDatabase& db, const QString& insert, int columns, cons
 enum class TextComparison { Exact, NoCase };
 
 // Collation FOLDED: texts compared by their case folding, beyond ASCII too
-// ("čerpadlo" equals "ČERPADLO"), without a copy of either text.
+// ("čerpadlo" equals "ČERPADLO"). The texts come as SQLite keeps them (UTF-8);
+// as long as both are ASCII they are compared in place, from the first
+// other character on as folded texts (the same order either way).
 int compareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
-    const QStringView left(static_cast<const char16_t*>(a), lengthA / 2);
-    const QStringView right(static_cast<const char16_t*>(b), lengthB / 2);
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    const int n = std::min(lengthA, lengthB);
+    int i = 0;
+    for (; i < n; ++i) {
+        unsigned char cx = x[i], cy = y[i];
+        if ((cx | cy) & 0x80)
+            break;
+        if (cx >= 'A' && cx <= 'Z')
+            cx = static_cast<unsigned char>(cx + 32);
+        if (cy >= 'A' && cy <= 'Z')
+            cy = static_cast<unsigned char>(cy + 32);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    if (i == n)
+        return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+    const QString left = QString::fromUtf8(reinterpret_cast<const char*>(x + i), lengthA - i);
+    const QString right = QString::fromUtf8(reinterpret_cast<const char*>(y + i), lengthB - i);
     return left.compare(right, Qt::CaseInsensitive);
 }
 
@@ -133,7 +152,7 @@ int compareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
 QString noCaseCollation(const QSqlDatabase& db)
 {
     sqlite3* sqlite = sqliteOf(db);
-    if (sqlite && sqlite3_create_collation_v2(sqlite, "FOLDED", SQLITE_UTF16_ALIGNED, nullptr, compareFolded,
+    if (sqlite && sqlite3_create_collation_v2(sqlite, "FOLDED", SQLITE_UTF8, nullptr, compareFolded,
                                               nullptr) == SQLITE_OK)
         return QStringLiteral("FOLDED");
     return QStringLiteral("NOCASE");
