@@ -24,6 +24,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include <xlsxwriter.h>
@@ -595,6 +597,41 @@ TEST_F(DbaseFolders, ADamagedOrMissingFileFailsCleanly)
               QStringLiteral("-"));
     EXPECT_TRUE(lastError(i).contains(QLatin1String("holds no dBASE file OTHER.DBF"))) << lastError(i).toStdString();
     EXPECT_FALSE(OpenDbfSource(i, folder_ + QStringLiteral("nowhere/")));
+}
+
+// The hour that the change to summer time leaves out of local time (Central
+// Europe, 31 March 2024, 2:00 to 3:00) is a time like any other in a file.
+TEST_F(DbaseFolders, DatesInTheHourSkippedBySummerTimeKeepTheirHour)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Prague");
+    tzset();
+    const QDateTime skipped(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC);
+    const bool written = test::WriteFixtureDbase(folder_ + QStringLiteral("VALUES.DBF"), kValueFields,
+                                                 {{QStringLiteral("FI101"), skipped, QDate(2024, 3, 31), 5.0,
+                                                   QStringLiteral("5"), QStringLiteral("OK")}}) &&
+                         test::WriteFixtureWorkbook(folder_ + QStringLiteral("dst.xlsx"),
+                                                    {{QStringLiteral("Data"),
+                                                      {{QStringLiteral("Tag"), QStringLiteral("Datum"), QStringLiteral("Value")},
+                                                       {QStringLiteral("FI101"), skipped, 5.0}}}});
+    const int dbf = addFolder();
+    const int xlsx = addSource(source_kind::kExcel, folder_ + QStringLiteral("dst.xlsx"));
+    QString fromDbf, fromWorkbook;
+    bool found = false;
+    if (written && OpenDbfSource(dbf, folder_) && OpenExcelSource(xlsx)) {
+        fromDbf = RetrieveStrValue_ORA(gSources[dbf].Connection.get(),
+                                       SqlStatement(QStringLiteral("SELECT MAX(DATUM) FROM [VALUES] ")), false, found);
+        fromWorkbook = RetrieveStrValue_ORA(gSources[xlsx].Connection.get(),
+                                            SqlStatement(QStringLiteral("SELECT MAX([Datum]) FROM [Data$] ")), false, found);
+    }
+    if (oldZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    tzset();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(fromDbf, QStringLiteral("2024-03-31 02:30:00"));
+    EXPECT_EQ(fromWorkbook, QStringLiteral("2024-03-31 02:30:00"));
 }
 
 TEST_F(DbaseFolders, TheUnitOfATagIsFoundThroughItsUnitsTable)
