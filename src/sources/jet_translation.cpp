@@ -550,7 +550,8 @@ JetTranslation TranslateJetStatement(const SqlStatement& jet, const JetTableReso
     for (const Token& t : tokens)
         params += t.kind == Tok::Param ? 1 : 0;
     if (params != jet.values.size()) {
-        result.error = refusal(QStringLiteral("it has %1 values to bind but %2 are given").arg(params).arg(jet.values.size()));
+        result.error =
+            refusal(QStringLiteral("it has %1 values to bind but %2 are given").arg(params).arg(jet.values.size()));
         return result;
     }
     // The statement is checked whole before anything is staged.

@@ -733,8 +733,8 @@ bool StageWorkbookSheet(const QString& path, const QString& sheet, const Db& mem
     XlsxReadOptions options;
     options.datesAsDateTimes = true;
     if (!ReadXlsxSheet(path, sheet, cells, &why, options))
-        return fail(error, why.contains(QLatin1String("has no sheet")) ? dberr::kNoSuchTable : dberr::kUnrecognizedFormat,
-                    why);
+        return fail(error,
+                    why.contains(QLatin1String("has no sheet")) ? dberr::kNoSuchTable : dberr::kUnrecognizedFormat, why);
     return stageRows(memory, table, cells.rows, error);
 }
 
@@ -742,7 +742,8 @@ bool StageDbaseFile(const QString& path, const Db& memory, const QString& table,
 {
     DbaseFile file(DBFOpen(QFile::encodeName(path).constData(), "rb"));
     if (!file.handle)
-        return fail(error, dberr::kUnrecognizedFormat, QStringLiteral("'%1' is no dBASE file, or it is damaged.").arg(path));
+        return fail(error, dberr::kUnrecognizedFormat,
+                    QStringLiteral("'%1' is no dBASE file, or it is damaged.").arg(path));
     const qint64 expected =
         qint64(file.handle->nHeaderLength) + qint64(file.handle->nRecords) * qint64(file.handle->nRecordLength);
     if (QFileInfo(path).size() < expected)
