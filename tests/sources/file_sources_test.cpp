@@ -277,7 +277,7 @@ TEST_F(Workbooks, MissingFilesSheetsAndColumnsGiveFalseAndSayWhy)
     ASSERT_TRUE(OpenExcelSource(noColumn));
     EXPECT_EQ(value(noColumn, SqlReadExcelRowValue(gSources[noColumn], read(QStringLiteral("FI101"), "AVG"))),
               QStringLiteral("-"));
-    EXPECT_TRUE(lastError(noColumn).contains(QLatin1String("Flow"))) << lastError(noColumn).toStdString();
+    EXPECT_EQ(lastError(noColumn), QStringLiteral("The table Data$ has no column Flow."));
 }
 
 TEST_F(Workbooks, ADamagedWorkbookFailsWhole)
