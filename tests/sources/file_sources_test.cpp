@@ -192,6 +192,35 @@ TEST_F(Workbooks, AnOldBinaryWorkbookGivesTheSameValues)
     }
 }
 
+// A column holds the kind most of its cells have: a tag typed as a number in
+// a column of texts is a text, a text in a column of numbers is read as a
+// number or is no value.
+TEST_F(Workbooks, EachColumnTakesTheKindOfMostOfItsCells)
+{
+    const test::FixtureSheet mixed{
+        QStringLiteral("Mixed"),
+        {{QStringLiteral("Tag"), QStringLiteral("Datum"), QStringLiteral("Value")},
+         {QStringLiteral("FI101"), at(7, 1), 10.0},
+         {QStringLiteral("FI101"), at(7, 2), QStringLiteral("n/a")},
+         {QStringLiteral("FI101"), at(7, 3), QStringLiteral("30")},
+         {QStringLiteral("TI200"), at(7, 1), 1.0},
+         {4711.0, at(7, 1), 5.0},
+         {4711.0, at(7, 2), 7.0}}};
+    ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("mixed.xlsx"), {mixed}));
+    ASSERT_TRUE(test::WriteFixtureOldWorkbook(folder_ + QStringLiteral("mixed.xls"), {mixed}));
+    for (const char* file : {"mixed.xlsx", "mixed.xls"}) {
+        const int i = addWorkbook(QString::fromLatin1(file), QStringLiteral("Mixed"));
+        ASSERT_TRUE(OpenExcelSource(i)) << file << ": " << gSqlHint.toStdString();
+        EXPECT_EQ(value(i, SqlReadExcelRowValue(gSources[i], read(QStringLiteral("FI101"), "AVG"))), QStringLiteral("20"))
+            << file;
+        EXPECT_EQ(value(i, SqlReadExcelRowValue(gSources[i], read(QStringLiteral("FI101"), "AVG", true))),
+                  QStringLiteral("30"))
+            << file;
+        EXPECT_EQ(value(i, SqlReadExcelRowValue(gSources[i], read(QStringLiteral("4711"), "SUM"))), QStringLiteral("12"))
+            << file;
+    }
+}
+
 TEST_F(Workbooks, TagPerColumnReadsFindTheColumnOfTheTag)
 {
     ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("plant.xlsx"), plantSheets()));

@@ -413,38 +413,118 @@ QVariant stagedCell(const QVariant& value)
     }
 }
 
+// A cell of an old workbook as it is staged: dates, date-times and times
+// (which the library gives as texts; the value is a union) as date-times.
 QVariant stagedCellValue(const FreeXL_CellValue& cell)
 {
-    // Dates, date-times and times come as texts (the value is a union).
     const auto text = [&cell]() {
-        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
+        return cell.value.text_value ? QString::fromLatin1(cell.value.text_value) : QString();
     };
+    QDateTime at;
     switch (cell.type) {
     case FREEXL_CELL_DATE:
-        return text() + QStringLiteral(" 00:00:00");
+        at = QDateTime(QDate::fromString(text(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0), Qt::UTC);
+        break;
     case FREEXL_CELL_DATETIME:
-        return text();
+        at = QDateTime::fromString(text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        at.setTimeSpec(Qt::UTC);
+        break;
     case FREEXL_CELL_TIME:
-        return QStringLiteral("1899-12-30 ") + text();
+        at = QDateTime(QDate(1899, 12, 30), QTime::fromString(text(), QStringLiteral("HH:mm:ss")), Qt::UTC);
+        break;
     default:
         return cellValue(cell);
     }
+    return at.isValid() ? QVariant(at) : QVariant(text());
 }
 
-// A sheet's rows staged as `table`: the first row names the columns.
+// What a sheet's column holds, by the kind most of its cells have (a tie
+// makes it a text column), as the old engine typed a sheet's columns.
+enum class ColumnKind { Text, Number, Date };
+
+ColumnKind cellKind(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return ColumnKind::Number;
+    case QMetaType::QDateTime:
+        return ColumnKind::Date;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
+ColumnKind columnKind(const QList<QVariantList>& rows, int column)
+{
+    int counts[3] = {0, 0, 0};
+    for (const QVariantList& row : rows) {
+        const QVariant& v = column < row.size() ? row[column] : QVariant();
+        if (!v.isNull())
+            ++counts[int(cellKind(v))];
+    }
+    if (counts[1] > counts[0] && counts[1] >= counts[2])
+        return ColumnKind::Number;
+    if (counts[2] > counts[0] && counts[2] > counts[1])
+        return ColumnKind::Date;
+    return ColumnKind::Text;
+}
+
+// A cell as its column's kind holds it: a number column reads texts as
+// numbers (a text that is none, such as "n/a", is no value, so aggregates
+// pass over it); a text column writes numbers as texts (a tag typed as 4711
+// is the tag "4711"); a date column takes dates and serial day numbers.
+QVariant typedCell(const QVariant& v, ColumnKind kind)
+{
+    if (v.isNull())
+        return v;
+    const ColumnKind own = cellKind(v);
+    switch (kind) {
+    case ColumnKind::Number: {
+        if (own == ColumnKind::Number)
+            return v;
+        double x = 0;
+        return own == ColumnKind::Text && v.typeId() == QMetaType::QString && TryParseNumber(v.toString(), x)
+                   ? QVariant(x)
+                   : QVariant();
+    }
+    case ColumnKind::Date:
+        if (own == ColumnKind::Date)
+            return stagedDateTime(v.toDateTime());
+        if (own == ColumnKind::Number) {
+            const qint64 seconds = qRound64(v.toDouble() * 86400.0);
+            return stagedDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addSecs(seconds));
+        }
+        return QVariant();
+    case ColumnKind::Text:
+        break;
+    }
+    if (own == ColumnKind::Date)
+        return stagedDateTime(v.toDateTime());
+    if (own == ColumnKind::Number)
+        return cellText(v);
+    return v.typeId() == QMetaType::Bool ? QVariant(ValueText(v)) : v;
+}
+
+// A sheet's rows staged as `table`: the first row names the columns, and
+// each column takes the kind most of its cells have.
 bool stageRows(const Db& memory, const QString& table, QList<QVariantList> rows, DbError* error)
 {
     int width = 1;
-    for (QVariantList& row : rows) {
+    for (const QVariantList& row : rows)
         width = std::max(width, int(row.size()));
-        for (QVariant& v : row)
-            v = stagedCell(v);
-    }
     QStringList header;
     for (int c = 0; c < width; ++c)
-        header.append(rows.isEmpty() ? QString() : cellText(rows.first().value(c)));
+        header.append(rows.isEmpty() ? QString() : cellText(stagedCell(rows.first().value(c))));
     if (!rows.isEmpty())
         rows.removeFirst();
+    for (int c = 0; c < width; ++c) {
+        const ColumnKind kind = columnKind(rows, c);
+        for (QVariantList& row : rows)
+            if (c < row.size())
+                row[c] = typedCell(row[c], kind);
+    }
     return storeTable(memory, table, stagedColumnNames(header), rows, error, TextComparison::NoCase);
 }
 
