@@ -280,6 +280,12 @@ TEST_F(Workbooks, OnlyWorkbookKindsThatCanBeReadAreOpened)
     EXPECT_TRUE(gSqlHint.contains(QLatin1String("save"))) << gSqlHint.toStdString();
     EXPECT_TRUE(gSqlHint.contains(QLatin1String(".xlsx")));
 
+    // An xlsx workbook named .xls is read as what it is.
+    ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("renamed.xls"), plantSheets()));
+    const int renamed = addWorkbook(QStringLiteral("renamed.xls"));
+    EXPECT_TRUE(OpenExcelSource(renamed)) << gSqlHint.toStdString();
+    EXPECT_EQ(value(renamed, SqlReadExcelRowValue(gSources[renamed], read(QStringLiteral("FI101"), "AVG"))),
+              QStringLiteral("30"));
     // A workbook with macros is read as any xlsx workbook.
     ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("plant.xlsm"), plantSheets()));
     const int xlsm = addWorkbook(QStringLiteral("plant.xlsm"));

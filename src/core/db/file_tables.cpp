@@ -528,8 +528,13 @@ bool stageRows(const Db& memory, const QString& table, QList<QVariantList> rows,
     return storeTable(memory, table, stagedColumnNames(header), rows, error, TextComparison::NoCase);
 }
 
+// An xlsx package by its content (a zip file), whatever its name says: a
+// workbook saved as xlsx but named .xls is read as what it is.
 bool isXlsxPackage(const QString& path)
 {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return file.read(4) == QByteArray("PK\x03\x04", 4);
     const QString ext = paths::extension(path).toUpper();
     return ext == QLatin1String(".XLSX") || ext == QLatin1String(".XLSM");
 }
