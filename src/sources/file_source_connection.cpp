@@ -42,7 +42,7 @@ Recordset FileSourceConnection::open(const SqlStatement& statement, int maxRows,
     // A column the table lacks is named as the statement names the table.
     static const QLatin1String noColumn("no such column: ");
     if (!rs.valid && rs.error.description.startsWith(noColumn)) {
-        const QString column = rs.error.description.mid(noColumn.size()).section(QLatin1Char(' '), 0, 0);
+        const QString column = rs.error.description.mid(noColumn.size()).trimmed();
         rs.error = DbError{dberr::kTooFewParameters, QStringLiteral("The table %1 has no column %2.")
                                                          .arg(t.tables.join(QStringLiteral(" or ")), column)};
         noteError(rs.error);

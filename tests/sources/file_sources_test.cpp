@@ -313,6 +313,9 @@ TEST_F(Workbooks, MissingFilesSheetsAndColumnsGiveFalseAndSayWhy)
     EXPECT_EQ(value(noColumn, SqlReadExcelRowValue(gSources[noColumn], read(QStringLiteral("FI101"), "AVG"))),
               QStringLiteral("-"));
     EXPECT_EQ(lastError(noColumn), QStringLiteral("The table Data$ has no column Flow."));
+    gSources[noColumn].VCOL = QStringLiteral("Flow rate");
+    value(noColumn, SqlReadExcelRowValue(gSources[noColumn], read(QStringLiteral("FI101"), "AVG")));
+    EXPECT_EQ(lastError(noColumn), QStringLiteral("The table Data$ has no column Flow rate."));
 }
 
 TEST_F(Workbooks, ADamagedWorkbookFailsWhole)
