@@ -5,6 +5,7 @@
 // report arrays of the history workbooks with their growth and the
 // alignment onto the period grid.
 
+#include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "history/hist_setup_request.h"
@@ -58,8 +59,8 @@ protected:
         // hours only. QMIN is 0.5 up to hour 3, 2 at hour 4, and hour 5 has
         // no QMIN row (stored with measured values only).
         for (int h = 0; h < 6; ++h) {
-            HistRows rows {Row(QStringLiteral("MF"), 1, 0, QStringLiteral("FEED"), QString(), 36.0 * (10 + h),
-                               h < 5 ? QVariant(36.0 * (20 + h)) : QVariant()),
+            HistRows rows {Row(QStringLiteral("MF"), 1, 0, QStringLiteral("FEED"), QString(), 3.6 * (10 + h),
+                               h < 5 ? QVariant(3.6 * (20 + h)) : QVariant()),
                            Typed(Row(QStringLiteral("T"), 1, 0, QStringLiteral("T1"), QString(), 50 + h,
                                      h % 2 == 0 && h < 5 ? QVariant(60 + h) : QVariant()),
                                  QStringLiteral("N"), QStringLiteral("C")),

@@ -6,6 +6,7 @@
 #include "history/group_lists.h"
 #include "history/item_lists.h"
 
+#include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/task/task_model.h"
 #include "properties/units/unit_factor_cache.h"
