@@ -203,6 +203,25 @@ void TrendOfOneYear(benchmark::State& state, bool shared, double qminLimit)
     }
 }
 
+// Opening and closing the history alone, the part of every read that does
+// not depend on its size.
+void OpenAndClose(benchmark::State& state, bool shared)
+{
+    const Closing closing;
+    std::string why;
+    if (!(shared ? PrepareSharedHistory(why) : PrepareOwnHistory(why))) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!IsHistOpen())
+            state.SkipWithError("the history cannot be opened");
+        CloseHistoryDb(false);
+    }
+}
+
+BENCHMARK_CAPTURE(OpenAndClose, OwnFile, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenAndClose, Postgres, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TrendOfOneYear, OwnFile, false, 0.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TrendOfOneYear, OwnFileQminLimit, false, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TrendOfOneYear, Postgres, true, 0.0)->Unit(benchmark::kMillisecond);
