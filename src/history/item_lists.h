@@ -2,7 +2,8 @@
 // The items of the history quantity kinds as the history dialogs and the
 // result workbooks offer them: sorted names with the map between list
 // positions and item numbers, the kinds' captions, units and field names, and
-// the sheet record those workbooks are built in.
+// the plot times of trend points. The sheet record those workbooks are built
+// in is in result_sheet.h.
 //
 // Kinds: 0 MF, 1 C (streams with components), 2 HF, 3 T, 4 P, 5 X, 6 EPS,
 // 7 V, 8 HTC, 9 Q, 10 QMIN, 11 variable groups, 12 M, 13 RE, 14 IMB,
