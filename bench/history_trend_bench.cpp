@@ -129,6 +129,9 @@ bool PrepareOwnHistory(std::string& why)
         why = "the history cannot be generated";
         return false;
     }
+    // The first opening in a run checks the file: not part of the timing.
+    CloseHistoryDb(false);
+    IsHistOpen();
     CloseHistoryDb(false);
     return true;
 }
@@ -220,6 +223,27 @@ void OpenAndClose(benchmark::State& state, bool shared)
     }
 }
 
+// The read's statement alone on a history kept open: the part of a read
+// that grows with its size.
+void TrendStatementOnly(benchmark::State& state, bool shared)
+{
+    const Closing closing;
+    std::string why;
+    if (!(shared ? PrepareSharedHistory(why) : PrepareOwnHistory(why)) || !IsHistOpen()) {
+        state.SkipWithError(why.empty() ? "the history cannot be opened" : why.c_str());
+        return;
+    }
+    const SqlStatement read =
+        SqlReadTrendValues(QStringLiteral("MF"), kVariables / 2, 0, kFirst, kFirst + (kHours - 1) / 24.0, 0);
+    for (auto _ : state) {
+        const Recordset rows = OpenRecordset(HistoryHandle(), read);
+        if (rows.recordCount() != kHours)
+            state.SkipWithError("periods are missing");
+    }
+}
+
+BENCHMARK_CAPTURE(TrendStatementOnly, OwnFile, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TrendStatementOnly, Postgres, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenAndClose, OwnFile, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenAndClose, Postgres, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TrendOfOneYear, OwnFile, false, 0.0)->Unit(benchmark::kMillisecond);

@@ -70,22 +70,68 @@ void RangeClause(SqlBuilder& b, double start, double end, double qminLimit)
     TaskOfVariable(b, QStringLiteral("H"));
 }
 
-// The value cell of a record in the task's unit; invalid for Null, and for
-// a value that cannot be converted (`unconverted` then names its unit).
-QVariant ConvertedCell(const QString& kind, int item, const QString& unit, const QVariant& stored,
-                       QString& unconverted)
-{
-    bool ok = false;
-    const double value = stored.toDouble(&ok);
-    if (stored.isNull() || !ok)
-        return QVariant();
-    const UnitValue converted = ConvertHistValue(kind, item, unit, value);
-    if (!converted.ok()) {
-        unconverted = unit;
-        return QVariant();
+// The conversions of one read. A unit conversion is a linear function (an
+// offset and a factor), so the function of a stored unit is taken once from
+// two values and checked at a third; a unit where that does not hold is
+// converted value by value.
+class HistConversions {
+public:
+    explicit HistConversions(const QString& kind) : kind_(kind) {}
+
+    // The value cell of a record in the task's unit; invalid for Null, and
+    // for a value that cannot be converted (unconverted() then names its
+    // unit).
+    QVariant cell(int item, const QString& unit, const QVariant& stored)
+    {
+        bool ok = false;
+        const double value = stored.toDouble(&ok);
+        if (stored.isNull() || !ok)
+            return QVariant();
+        const Line& line = lineOf(item, unit);
+        if (line.linear)
+            return line.offset + line.factor * value;
+        const UnitValue converted = ConvertHistValue(kind_, item, unit, value);
+        if (!converted.ok()) {
+            unconverted_ = unit;
+            return QVariant();
+        }
+        return converted.value();
     }
-    return converted.value();
-}
+    const QString& unconverted() const { return unconverted_; }
+
+private:
+    struct Line {
+        bool linear = false;
+        double offset = 0;
+        double factor = 1;
+    };
+
+    const Line& lineOf(int item, const QString& unit)
+    {
+        // A stream's flow basis decides its conversion: one line per item.
+        const QString key = unit + QLatin1Char('\n') + QString::number(item);
+        if (key == lastKey_)
+            return last_;
+        lastKey_ = key;
+        last_ = Line {};
+        const UnitValue at0 = ConvertHistValue(kind_, item, unit, 0);
+        const UnitValue at1 = ConvertHistValue(kind_, item, unit, 1);
+        const UnitValue at1000 = ConvertHistValue(kind_, item, unit, 1000);
+        if (at0.ok() && at1.ok() && at1000.ok()) {
+            const double factor = at1.value() - at0.value();
+            const double expected = at0.value() + 1000 * factor;
+            last_.linear = std::abs(at1000.value() - expected) <= 1e-12 * std::max(1.0, std::abs(expected));
+            last_.offset = at0.value();
+            last_.factor = factor;
+        }
+        return last_;
+    }
+
+    QString kind_;
+    QString lastKey_;
+    Line last_;
+    QString unconverted_;
+};
 
 // Positions of the fields of the two selections.
 struct Fields {
@@ -148,7 +194,9 @@ SqlStatement SqlReadTrendValues(const QString& kind, int item, int subItem, doub
                                 double qminLimit)
 {
     SqlBuilder b;
-    b.sql(QStringLiteral("SELECT H2.DTM,H2.CD,H.QTP,H.QID,H.QNM,H.CNM,H2.QUT,H2.MTP,H2.MTAG,H2.MVAL,H2.RVAL,H2.MERR"));
+    // Only the columns a point is made of: every further column would be
+    // read and converted for each of the year's periods.
+    b.sql(QStringLiteral("SELECT H2.DTM,H2.QUT,H2.MTP,H2.MVAL,H2.RVAL"));
     RangeClause(b, start, end, qminLimit);
     b.sql(QStringLiteral(" AND H.QTP="))
         .value(kind.trimmed().toUpper())
@@ -197,7 +245,7 @@ void ReadForTrend(double start, double end, double qminLimit, int series)
     }
     const Fields f(rs);
     const int valueKind = gHistRequest.ValueKind;
-    QString unconverted;
+    HistConversions conversions(kind);
     double previous = 0;
     // The records come oldest first; the points are wanted newest first.
     for (int r = count - 1; r >= 0; --r) {
@@ -215,12 +263,12 @@ void ReadForTrend(double start, double end, double qminLimit, int series)
         TrendPoint& point = s.Points.last();
         const QString unit = row.value(f.qut).toString();
         if (const QVariant stored = row.value(f.mval); !stored.isNull()) {
-            point.Measured = ConvertedCell(kind, s.Index, unit, stored, unconverted);
+            point.Measured = conversions.cell(s.Index, unit, stored);
             if (valueKind == 1)
                 point.Measured = QVariant();
         }
         if (const QVariant stored = row.value(f.rval); !stored.isNull()) {
-            point.Reconciled = ConvertedCell(kind, s.Index, unit, stored, unconverted);
+            point.Reconciled = conversions.cell(s.Index, unit, stored);
             const QString type = row.value(f.mtp).toString().trimmed().toUpper();
             if (type != QLatin1String("M") && type != QLatin1String("F"))
                 point.Measured = QVariant();
@@ -230,8 +278,8 @@ void ReadForTrend(double start, double end, double qminLimit, int series)
         previous = dtm;
     }
     s.PointCount = int(s.Points.size());
-    if (!unconverted.isEmpty())
-        WriteDebugLog({QStringLiteral("ReadForTrend: values stored in \"") + unconverted +
+    if (!conversions.unconverted().isEmpty())
+        WriteDebugLog({QStringLiteral("ReadForTrend: values stored in \"") + conversions.unconverted() +
                        QStringLiteral("\" cannot be converted into the task's unit of ") + kind});
 }
 
@@ -265,8 +313,7 @@ void ReadForExcel(double start, double end, const QString& kind, int item, int s
                                sheet.MeasuredValues.Upper1(), 0});
     GrowReportArrays(pointBound, MapColumnBound(sheet), sheet);
 
-    const QString code = kind.trimmed().toUpper();
-    QString unconverted;
+    HistConversions conversions(kind.trimmed().toUpper());
     int point = -1;
     double previous = 0;
     for (const QVariantList& row : rs.rows) {
@@ -296,16 +343,16 @@ void ReadForExcel(double start, double end, const QString& kind, int item, int s
         if (column > sheet.MeasuredValues.Upper2())
             GrowReportArrays(pointBound, column, sheet);
         const QString unit = row.value(f.qut).toString();
-        const QVariant measured = ConvertedCell(code, qid, unit, row.value(f.mval), unconverted);
-        const QVariant reconciled = ConvertedCell(code, qid, unit, row.value(f.rval), unconverted);
+        const QVariant measured = conversions.cell(qid, unit, row.value(f.mval));
+        const QVariant reconciled = conversions.cell(qid, unit, row.value(f.rval));
         if (measured.isValid())
             sheet.MeasuredValues(point, column) = float(measured.toDouble());
         if (reconciled.isValid())
             sheet.ReconciledValues(point, column) = float(reconciled.toDouble());
         sheet.PointDates(point, column) = dtm;
     }
-    if (!unconverted.isEmpty())
-        logFailure(QVariant(), QStringLiteral("values stored in \"") + unconverted +
+    if (!conversions.unconverted().isEmpty())
+        logFailure(QVariant(), QStringLiteral("values stored in \"") + conversions.unconverted() +
                                    QStringLiteral("\" cannot be converted into the task's unit"));
 }
 
