@@ -28,8 +28,7 @@ namespace voran {
 UnitValue ConvertHistValue(const QString& kind, int item, const QString& unit, double value);
 
 // The statement of a trend series: the rows of one variable (kind, item and
-// sub-item exactly) with DTM, CD, QTP, QID, QNM, CNM, QUT, MTP, MTAG, MVAL,
-// RVAL and MERR, ordered by DTM.
+// sub-item exactly) with DTM, QUT, MTP, MVAL and RVAL, ordered by DTM.
 SqlStatement SqlReadTrendValues(const QString& kind, int item, int subItem, double start, double end,
                                 double qminLimit);
 // The statement of a workbook read: the rows of a kind, of one item when
