@@ -41,30 +41,26 @@ void TaskOfVariable(SqlBuilder& b, const QString& alias)
         b.sql(QStringLiteral(" AND ") + alias + QStringLiteral(".TID=")).value(HistTaskIdForReading());
 }
 
-// The periods of the range, or with a QMIN limit the periods of the range
-// whose stored QMIN does not exceed it, then the join to the variables.
+// The periods of the range, with a QMIN limit only those whose stored QMIN
+// does not exceed it, then the join to the variables. The QMIN of a period
+// is looked up by its key for each period read, so that a server walks the
+// index instead of reading every stored period.
 void RangeClause(SqlBuilder& b, double start, double end, double qminLimit)
 {
-    const QVariant from = HistDateValue(start);
-    const QVariant to = HistDateValue(NextIntervalTime(end));
     b.sql(QStringLiteral(" FROM ") + Table("HIST2") + QStringLiteral(" H2, ") + Table("HIST") +
           QStringLiteral(" H WHERE H2.CD="))
-        .value(gTask.BalancingPeriod);
+        .value(gTask.BalancingPeriod)
+        .sql(QStringLiteral(" AND H2.DTM>="))
+        .value(HistDateValue(start))
+        .sql(QStringLiteral(" AND H2.DTM<"))
+        .value(HistDateValue(NextIntervalTime(end)));
     if (qminLimit > 0) {
-        b.sql(QStringLiteral(" AND H2.DTM IN (SELECT Q2.DTM FROM ") + Table("HIST2") + QStringLiteral(" Q2, ") +
-              Table("HIST") + QStringLiteral(" Q WHERE Q2.RVAL<="))
-            .value(qminLimit)
-            .sql(QStringLiteral(" AND Q2.CD="))
-            .value(gTask.BalancingPeriod)
-            .sql(QStringLiteral(" AND Q2.DTM>="))
-            .value(from)
-            .sql(QStringLiteral(" AND Q2.DTM<"))
-            .value(to)
-            .sql(QStringLiteral(" AND Q2.IDX=Q.COUNT"));
+        b.sql(QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + Table("HIST2") + QStringLiteral(" Q2, ") +
+              Table("HIST") + QStringLiteral(" Q WHERE Q.QTP='QMIN' AND Q.QID=1 AND Q.CID=0"));
         TaskOfVariable(b, QStringLiteral("Q"));
-        b.sql(QStringLiteral(" AND Q.QTP='QMIN' AND Q.QID=1 AND Q.CID=0)"));
-    } else {
-        b.sql(QStringLiteral(" AND H2.DTM>=")).value(from).sql(QStringLiteral(" AND H2.DTM<")).value(to);
+        b.sql(QStringLiteral(" AND Q2.IDX=Q.COUNT AND Q2.DTM=H2.DTM AND Q2.CD=H2.CD AND Q2.RVAL<="))
+            .value(qminLimit)
+            .sql(QStringLiteral(")"));
     }
     b.sql(QStringLiteral(" AND H2.IDX=H.COUNT"));
     TaskOfVariable(b, QStringLiteral("H"));
