@@ -1,5 +1,7 @@
 #include "exchange/source_check.h"
 
+#include <utility>
+
 #include "core/appinfo/not_yet_available.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
@@ -11,6 +13,8 @@
 #include "core/util/text_utils.h"
 #include "exchange/export_targets.h"
 #include "exchange/import_rows.h"
+#include "exchange/measurement_definitions.h"
+#include "exchange/variable_measurement.h"
 #include "exchange/text_source_reading.h"
 #include "sources/dated_names.h"
 #include "sources/date_literals.h"
@@ -489,6 +493,24 @@ bool AnySourceReady(const QStringList& ids, const QString& dataTime)
 bool ImportSourcesReady(const QStringList& used, const QString& dataTime, bool any)
 {
     return any ? AnySourceReady(used, dataTime) : CheckSources(used, dataTime);
+}
+
+QStringList ListUsedSourceIds()
+{
+    // Older definitions without a unit bracket name their source too.
+    QStringList ids;
+    ForEachMeasurementDefinition(std::as_const(gTask), [&ids](const DefinedVariable&, const QString& definition) {
+        const QString id = ParseMeasurementSpec(definition, QString(), UnitBracket::Optional).Source.trimmed();
+        if (!id.isEmpty() && !ids.contains(id, Qt::CaseInsensitive))
+            ids.append(id);
+    });
+    return ids;
+}
+
+bool CheckImportSources(const QString& dataTime)
+{
+    const QStringList ids = ListUsedSourceIds();
+    return ids.isEmpty() || CheckSources(ids, dataTime);
 }
 
 }  // namespace voran

@@ -26,6 +26,14 @@ bool CheckSources(const QStringList& ids, const QString& dataTime);
 // True as soon as one source of the list passes; writes no message.
 bool AnySourceReady(const QStringList& ids, const QString& dataTime);
 
+// The distinct source IDs that the task's measurement definitions name (also
+// those written without a unit bracket), in the order S, C, T, P, X, EPS, V,
+// without regard to case; "?" included.
+QStringList ListUsedSourceIds();
+// Checks every source the task's definitions name for the data time (as
+// CheckSources); true when the task names none or all of them passed.
+bool CheckImportSources(const QString& dataTime);
+
 // The source's basis fits the task's balancing period: sources of the layout
 // of one row per tag and period (other than workbooks and text files) need a
 // basis whose step (BasisStepMinutes) is the period; every other source passes.

@@ -1,6 +1,8 @@
 // Variable lists of the item picker: by name prefix, by measurement status,
 // the computed variables of the last solution and the measured references.
 #include "ui/equations/selection/selection_lists.h"
+
+#include "exchange/source_check.h"
 #include "ui/equations/selection/selection_support.h"
 
 #include "analysis/status/status_tables.h"
@@ -210,14 +212,8 @@ StringTable ListMeasuredReferences(int stream)
 
 StringTable ListUsedSources()
 {
-    QStringList ids;
-    forEachVariable([&ids](const VariableRef& v) {
-        const QString id = ParseMeasurementSpec(definitionOf(v), QString(), UnitBracket::Optional).Source.trimmed();
-        if (!id.isEmpty() && !ids.contains(id, Qt::CaseInsensitive))
-            ids.append(id);
-    });
     QList<QStringList> rows;
-    for (const QString& id : ids)
+    for (const QString& id : ListUsedSourceIds())
         rows.append({id});
     return TableFromRows(rows, 1);
 }

@@ -78,14 +78,7 @@ bool CheckImportSources()
     // A task that names no source has nothing to reach; the others are
     // checked for the period that ends today at 00:00, their messages going
     // into the run log.
-    const StringTable used = ListUsedSources();
-    const int rows = ItemRowCount(used);
-    if (rows == 0)
-        return true;
-    QStringList ids;
-    for (int r = 0; r < rows; ++r)
-        ids.append(TableRow(used, r).value(0));
-    const bool passed = CheckSources(ids, QString());
+    const bool passed = CheckImportSources(QString());
     CloseSourceConnections();
     return passed;
 }
