@@ -23,13 +23,6 @@ int CountZeroImportRows()
     return 0;
 }
 
-// Nothing is exported before the export is built; the run log says so.
-bool RunExport(StatusPanels*)
-{
-    ReportNotYetAvailable(QStringLiteral("The export of results"));
-    return false;
-}
-
 bool RunExportPreview(StatusPanels*)
 {
     ReportNotYetAvailable(QStringLiteral("The export preview"));

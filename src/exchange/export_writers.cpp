@@ -1,0 +1,546 @@
+// The writers of the export targets by kind, and the end of an export.
+//
+// Database targets (Oracle, SQL Server, MySQL) count the stored rows of the
+// tag and time on the connection the preparation opened, then update or
+// insert; a missing value deletes the row where the layout allows it. A value
+// counts as written when its statement ran and, for an INSERT, added the row:
+// an UPDATE that finds the row but leaves the same value, and a DELETE of a
+// row that is not there, are no failures.
+//
+// File targets are changed in memory and written once by FinishExport: text
+// files cell by cell (text_target_file.h), workbook sheets and dBASE files
+// through their staged tables.
+
+#include "exchange/result_export.h"
+
+#include "core/config/app_state.h"
+#include "core/db/db_access.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/platform/paths.h"
+#include "core/task/missing_value.h"
+#include "core/task/task_model.h"
+#include "core/util/date_text.h"
+#include "core/util/number_parse.h"
+#include "core/util/number_text.h"
+#include "exchange/export_run_state.h"
+#include "exchange/export_statements.h"
+#include "exchange/export_targets.h"
+#include "solver/equation_system.h"
+#include "solver/results/result_status.h"
+#include "sources/database_connection.h"
+#include "sources/date_literals.h"
+#include "sources/dated_names.h"
+#include "sources/quality_filter.h"
+#include "sources/query_execution.h"
+#include "sources/source_kinds.h"
+#include "sources/source_reading.h"
+#include "sources/source_tables.h"
+#include "sources/text_source_file.h"
+
+#include <QDir>
+#include <QHash>
+
+namespace voran {
+
+namespace {
+
+QHash<int, ExportTargetState>& states()
+{
+    static QHash<int, ExportTargetState> all;
+    return all;
+}
+
+bool isNumericType(const QString& letter)
+{
+    return letter.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+}
+
+// The source entry as the target's statements see it: the target's own
+// table in place of the source's.
+SourceTableEntry targetView(int sourceIndex, int targetIndex)
+{
+    SourceTableEntry s = gSources[sourceIndex];
+    const QString table = gTargets[targetIndex].VTAB.trimmed();
+    if (!table.isEmpty())
+        s.VTAB = table;
+    return s;
+}
+
+// Runs a changing statement on the connection: whether it ran, and the rows
+// it changed. A failure is reported with the server's number and text.
+bool runCounted(DatabaseConnection* c, const SourceQuery& query, int& rows)
+{
+    rows = 0;
+    const SqlStatement statement = query.statement();
+    if (query.isRefused()) {
+        WriteDebugLog({QStringLiteral("WriteExportValue:"), query.refusal});
+        return false;
+    }
+    const ExecResult result = c->run(statement);
+    if (result.error.failed()) {
+        WriteDebugLog({QStringLiteral("WriteExportValue:"), QStringLiteral("SQL \"") + query.logText() + QLatin1Char('"'),
+                       QStringLiteral("Error \"") + result.error.description + QLatin1Char('"')});
+        ReportServerError(c, QStringLiteral("Execute_Ora"), DbFailureExtra(statement),
+                          ErrorInfo{result.error.number, result.error.description});
+        return false;
+    }
+    rows = result.rowsAffected;
+    return true;
+}
+
+// The quality written beside a value of an Oracle or SQL Server target.
+ExportBoundValue serverQuality(const SourceTableEntry& s)
+{
+    const bool numeric = isNumericType(s.QTP);
+    const QString literal = GetExportQualityValue(s, gSolver.STATUSMAX, GetQmin(), numeric);
+    if (literal.isEmpty())
+        return {};
+    return {ExportQualityBoundValue(s, gSolver.STATUSMAX, GetQmin(), numeric), literal};
+}
+
+// The quality of a MySQL or dBASE target: QVAL when the run converged without
+// a gross error, else none.
+ExportBoundValue classQuality(const SourceTableEntry& s)
+{
+    int quality = 0;
+    int reserved = 0;
+    if (s.QCOL.trimmed().isEmpty() || GetResultStatus(quality, reserved) != 0)
+        return {};
+    const QString value = s.QVAL.trimmed();
+    if (isNumericType(s.QTP)) {
+        double number = 0;
+        if (!TryParseNumber(value, number))
+            return {NullValue(), QStringLiteral("NULL")};
+        return {QVariant(number), value};
+    }
+    return {QVariant(value), QuotedLiteral(value)};
+}
+
+bool writeDatabaseValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value)
+{
+    const SourceTableEntry s = targetView(sourceIndex, targetIndex);
+    DatabaseConnection* c = AsDatabase(gSources[sourceIndex].Connection.get());
+    if (!c)
+        return false;
+    ExportWrite w;
+    w.tag = tag;
+    w.t = t;
+    w.periodMinutes = gTask.BalancingPeriod;
+    w.missing = IsMissingValue(value);
+    if (isNumericType(s.VTP)) {
+        w.value = ExportNumberValue(value, w.missing);
+    } else {
+        bool fits = true;
+        QString text;
+        if (!w.missing)
+            text = FitToTargetColumn(sourceIndex, targetIndex, s.VTAB, s.VCOL, value, &fits);
+        if (!fits)
+            return false;
+        w.value = ExportTextValue(text, w.missing);
+    }
+    ExportStatements st;
+    switch (s.SRC) {
+    case source_kind::kSqlServer:
+        w.quality = serverQuality(s);
+        st = SqlServerExportStatements(s, s.VTAB, w);
+        break;
+    case source_kind::kOracle:
+        w.quality = serverQuality(s);
+        st = OracleExportStatements(s, w);
+        break;
+    default:
+        w.quality = classQuality(s);
+        st = MySqlExportStatements(s, w);
+        break;
+    }
+    if (st.count.isRefused()) {
+        Beep();
+        WriteDebugLog({QStringLiteral("WriteExportValue:"), st.count.refusal});
+        return false;
+    }
+    if (st.beep)
+        Beep();
+    int rows = 0;
+    if (st.firstIsDelete)
+        return runCounted(c, st.update, rows);
+    bool found = false;
+    const QString count = RetrieveStrValue_ORA(c, st.count.statement(), true, found);
+    double stored = 0;
+    if (!found || !TryParseNumber(count, stored))
+        return false;
+    if (stored > 0)
+        return runCounted(c, st.update, rows);
+    if (!runCounted(c, st.second, rows))
+        return false;
+    return st.secondIsDelete || rows > 0;
+}
+
+// ---- Text targets ----------------------------------------------------------
+
+TextTargetFile* textFile(int sourceIndex, const QString& table, double date)
+{
+    const SourceTableEntry& s = gSources[sourceIndex];
+    QString path;
+    bool exists = false;
+    EnsureTextTargetFile(sourceIndex, table, date, path, exists);
+    if (!exists)
+        return nullptr;
+    ExportTargetState& state = states()[sourceIndex];
+    auto it = state.textFiles.find(path);
+    if (it == state.textFiles.end()) {
+        TextTargetFile file;
+        if (!file.load(path, GetTextSeparator(path)))
+            return nullptr;
+        it = state.textFiles.insert(path, file);
+    }
+    (void)s;
+    return &it.value();
+}
+
+QString textValue(double value)
+{
+    return IsMissingValue(value) ? QString() : CStrNumber(value).trimmed();
+}
+
+bool writeTextValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value)
+{
+    const SourceTableEntry s = targetView(sourceIndex, targetIndex);
+    double start = 0;
+    if (s.FMT != 0) {
+        const double e = GetExportTime(sourceIndex, t, start);
+        TextTargetFile* file = textFile(sourceIndex, s.VTAB, e);
+        if (!file)
+            return false;
+        const DateParts d = DatePartsOf(e);
+        const QString column =
+            QStringLiteral("%1:%2:00").arg(d.hour, 2, 10, QLatin1Char('0')).arg(d.minute, 2, 10, QLatin1Char('0'));
+        return file->setDatedValue(tag, column, textValue(value));
+    }
+    GetExportTime(sourceIndex, t, start);
+    TextTargetFile* file = textFile(sourceIndex, s.VTAB, start);
+    if (!file)
+        return false;
+    return file->setCommonValue(s.TCOL, s.VCOL, tag, start, FormatDateTimeText(start, true), textValue(value));
+}
+
+// ---- Staged file targets (workbook sheets, dBASE files) --------------------
+
+bool runStaged(const Db& memory, const SourceQuery& query, int& rows)
+{
+    rows = 0;
+    if (query.isRefused()) {
+        WriteDebugLog({QStringLiteral("WriteExportValue:"), query.refusal});
+        return false;
+    }
+    const ExecResult result = RunStatement(memory, query.statement());
+    if (result.error.failed()) {
+        WriteDebugLog({QStringLiteral("WriteExportValue:"), QStringLiteral("SQL \"") + query.logText() + QLatin1Char('"'),
+                       QStringLiteral("Error \"") + result.error.description + QLatin1Char('"')});
+        return false;
+    }
+    rows = result.rowsAffected;
+    return true;
+}
+
+void bracketedName(SourceQueryBuilder& b, const QString& name, const char* field)
+{
+    b.sql(QStringLiteral("[")).name(name, field, true).sql(QStringLiteral("]"));
+}
+
+// A dBASE file staged for the export: loaded on its first value.
+StagedFileTarget* stagedDbase(int sourceIndex, const QString& path)
+{
+    StagedFileTarget& staged = states()[sourceIndex].staged;
+    if (staged.memory.isOpen() && staged.path == path)
+        return &staged;
+    if (staged.memory.isOpen() && staged.changed) {
+        DbError error;
+        if (!SaveDbaseTable(staged.path, staged.memory, &error))
+            WriteDebugLog({QStringLiteral("FinishExport: ") + error.description});
+    }
+    staged = StagedFileTarget{};
+    DbError error;
+    staged.memory = Db::openMemory(&error);
+    if (!staged.memory.isOpen() || !LoadDbaseTable(path, staged.memory, &error)) {
+        WriteDebugLog({QStringLiteral("WriteDbfValue: ") + path + QStringLiteral(": ") + error.description});
+        staged = StagedFileTarget{};
+        return nullptr;
+    }
+    staged.path = path;
+    staged.table = FileTableName(path);
+    return &staged;
+}
+
+// Kaldorian dBASE file of the basis letter for start, as the preparation
+// names it.
+QString dbaseFileName(const SourceTableEntry& s, double start)
+{
+    if (s.FMT == 0)
+        return s.VTAB.trimmed();
+    const QString letter = QStringLiteral("DHPxM").mid(s.BASIS, 1);
+    QString dated = FormatDbfFileName(letter, start).mid(2);
+    if (dated.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive))
+        dated.chop(4);
+    return FileTableName(s.VTAB.trimmed()) + dated;
+}
+
+QString dbaseFolder(const SourceTableEntry& s, double start)
+{
+    if (s.FMT == 0)
+        return paths::fromStored(s.CNN);
+    const QString letter = QStringLiteral("DHPxM").mid(s.BASIS, 1);
+    const QString folder = FormatKaldorianFileName(letter, s.CNN, start);
+    return paths::fromStored(folder.isEmpty() ? s.CNN : folder);
+}
+
+bool writeDbfValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value)
+{
+    const SourceTableEntry s = targetView(sourceIndex, targetIndex);
+    double start = 0;
+    const double e = GetExportTime(sourceIndex, t, start);
+    const QString file = dbaseFileName(s, start);
+    const QString path = paths::resolve(QDir(dbaseFolder(s, start)).filePath(file + QStringLiteral(".DBF")));
+    StagedFileTarget* staged = stagedDbase(sourceIndex, path);
+    if (!staged)
+        return false;
+    const bool missing = IsMissingValue(value);
+    const ExportBoundValue v = isNumericType(s.VTP) ? ExportNumberValue(value, missing)
+                                                    : ExportTextValue(CStrNumber(value).trimmed(), missing);
+    const QString table = staged->table;
+    int rows = 0;
+    if (s.FMT != 0) {
+        if (missing)
+            Beep();
+        const QString column = FormatTimeColumnName(s, t, gTask.BalancingPeriod);
+        SourceQueryBuilder update(source_kind::kDbf, s.ID);
+        bracketedName(update.sql(QStringLiteral("UPDATE ")), table, "VTAB");
+        bracketedName(update.sql(QStringLiteral(" SET ")), column, "VCOL");
+        update.sql(QStringLiteral("=")).value(v.bound, v.literal);
+        bracketedName(update.sql(QStringLiteral(" WHERE ")), s.TCOL, "TCOL");
+        update.sql(QStringLiteral("=")).text(tag);
+        if (!runStaged(staged->memory, update.build(), rows))
+            return false;
+        if (rows == 0) {
+            SourceQueryBuilder insert(source_kind::kDbf, s.ID);
+            bracketedName(insert.sql(QStringLiteral("INSERT INTO ")), table, "VTAB");
+            bracketedName(insert.sql(QStringLiteral(" (")), s.TCOL, "TCOL");
+            bracketedName(insert.sql(QStringLiteral(",")), column, "VCOL");
+            insert.sql(QStringLiteral(") VALUES (")).text(tag).sql(QStringLiteral(","));
+            insert.value(v.bound, v.literal).sql(QStringLiteral(")"));
+            if (!runStaged(staged->memory, insert.build(), rows) || rows == 0)
+                return false;
+        }
+        staged->changed = true;
+        return true;
+    }
+    const QString date = FormatDateTimeSQL(e);
+    const auto where = [&](SourceQueryBuilder& b) {
+        bracketedName(b.sql(QStringLiteral(" WHERE ")), s.TCOL, "TCOL");
+        b.sql(QStringLiteral("=")).text(tag);
+        bracketedName(b.sql(QStringLiteral(" AND ")), s.DCOL, "DCOL");
+        b.sql(QStringLiteral("=")).text(date);
+    };
+    const ExportBoundValue quality = classQuality(s);
+    SourceQueryBuilder first(source_kind::kDbf, s.ID);
+    if (missing) {
+        bracketedName(first.sql(QStringLiteral("DELETE FROM ")), table, "VTAB");
+    } else {
+        bracketedName(first.sql(QStringLiteral("UPDATE ")), table, "VTAB");
+        bracketedName(first.sql(QStringLiteral(" SET ")), s.VCOL, "VCOL");
+        first.sql(QStringLiteral("=")).value(v.bound, v.literal);
+        if (!quality.literal.isEmpty()) {
+            bracketedName(first.sql(QStringLiteral(",")), s.QCOL, "QCOL");
+            first.sql(QStringLiteral("=")).value(quality.bound, quality.literal);
+        }
+    }
+    where(first);
+    if (!runStaged(staged->memory, first.build(), rows))
+        return false;
+    staged->changed = staged->changed || rows > 0;
+    if (rows > 0)
+        return true;
+    const bool withQuality = !s.QCOL.trimmed().isEmpty();
+    SourceQueryBuilder insert(source_kind::kDbf, s.ID);
+    bracketedName(insert.sql(QStringLiteral("INSERT INTO ")), table, "VTAB");
+    bracketedName(insert.sql(QStringLiteral(" (")), s.DCOL, "DCOL");
+    bracketedName(insert.sql(QStringLiteral(",")), s.TCOL, "TCOL");
+    bracketedName(insert.sql(QStringLiteral(",")), s.VCOL, "VCOL");
+    if (withQuality)
+        bracketedName(insert.sql(QStringLiteral(",")), s.QCOL, "QCOL");
+    insert.sql(QStringLiteral(") VALUES (")).text(date).sql(QStringLiteral(",")).text(tag).sql(QStringLiteral(","));
+    insert.value(v.bound, v.literal);
+    if (withQuality) {
+        if (isNumericType(s.QTP))
+            insert.sql(QStringLiteral(",")).value(0, QStringLiteral("0"));
+        else
+            insert.sql(QStringLiteral(",")).text(QString());
+    }
+    insert.sql(QStringLiteral(")"));
+    if (!runStaged(staged->memory, insert.build(), rows) || rows == 0)
+        return false;
+    staged->changed = true;
+    return true;
+}
+
+// A workbook target: its sheet staged on the first value.
+StagedFileTarget* stagedWorkbook(int sourceIndex)
+{
+    ExportTargetState& state = states()[sourceIndex];
+    StagedFileTarget& staged = state.staged;
+    if (staged.memory.isOpen() && staged.path == state.workbook)
+        return &staged;
+    staged = StagedFileTarget{};
+    DbError error;
+    staged.memory = Db::openMemory(&error);
+    if (!staged.memory.isOpen() || !LoadWorkbookTables(state.workbook, staged.memory, &error, &staged.layout)) {
+        WriteDebugLog({QStringLiteral("WriteExcelValue: ") + state.workbook + QStringLiteral(": ") + error.description});
+        staged = StagedFileTarget{};
+        return nullptr;
+    }
+    staged.path = state.workbook;
+    QString sheet = state.sheet.trimmed();
+    if (sheet.endsWith(QLatin1Char('$')))
+        sheet.chop(1);
+    for (const QString& name : std::as_const(staged.layout.sheets))
+        if (name.compare(sheet, Qt::CaseInsensitive) == 0)
+            staged.table = name;
+    if (staged.table.isEmpty()) {
+        staged = StagedFileTarget{};
+        return nullptr;
+    }
+    return &staged;
+}
+
+bool writeExcelValue(int sourceIndex, const QString& tag, double t, double value)
+{
+    StagedFileTarget* staged = stagedWorkbook(sourceIndex);
+    if (!staged)
+        return false;
+    const ExportTargetState& state = states()[sourceIndex];
+    const SourceTableEntry& s = gSources[sourceIndex];
+    double start = 0;
+    const QString date = FormatDateTimeSQL(GetExportTime(sourceIndex, t, start));
+    const bool missing = IsMissingValue(value);
+    ExportBoundValue v{NullValue(), QStringLiteral("NULL")};
+    if (!missing) {
+        // Single precision, as the workbook's cells were written before.
+        const QString text = CStrSingle(float(value)).trimmed();
+        double single = 0;
+        TryParseNumber(text, single);
+        v = {QVariant(single), text};
+    }
+    const auto where = [&](SourceQueryBuilder& b) {
+        bracketedName(b.sql(QStringLiteral(" WHERE ")), state.dateColumn, "DCOL");
+        b.sql(QStringLiteral("=")).text(date);
+        bracketedName(b.sql(QStringLiteral(" AND ")), state.tagColumn, "TCOL");
+        b.sql(QStringLiteral("=")).text(tag);
+    };
+    SourceQueryBuilder count(source_kind::kExcel, s.ID);
+    bracketedName(count.sql(QStringLiteral("SELECT Count(*) FROM ")), staged->table, "VTAB");
+    where(count);
+    const SourceQuery countQuery = count.build();
+    if (countQuery.isRefused()) {
+        WriteDebugLog({QStringLiteral("WriteExcelValue:"), countQuery.refusal});
+        return false;
+    }
+    bool found = false;
+    double stored = 0;
+    if (!TryParseNumber(RetrieveStrValue(staged->memory, countQuery.statement(), false, &found), stored))
+        return false;
+    int rows = 0;
+    if (stored > 0) {
+        SourceQueryBuilder update(source_kind::kExcel, s.ID);
+        bracketedName(update.sql(QStringLiteral("UPDATE ")), staged->table, "VTAB");
+        bracketedName(update.sql(QStringLiteral(" SET ")), state.valueColumn, "VCOL");
+        update.sql(QStringLiteral("=")).value(v.bound, v.literal);
+        where(update);
+        if (!runStaged(staged->memory, update.build(), rows))
+            return false;
+    } else {
+        SourceQueryBuilder insert(source_kind::kExcel, s.ID);
+        bracketedName(insert.sql(QStringLiteral("INSERT INTO ")), staged->table, "VTAB");
+        bracketedName(insert.sql(QStringLiteral(" (")), state.dateColumn, "DCOL");
+        bracketedName(insert.sql(QStringLiteral(",")), state.tagColumn, "TCOL");
+        bracketedName(insert.sql(QStringLiteral(",")), state.valueColumn, "VCOL");
+        insert.sql(QStringLiteral(") VALUES (")).text(date).sql(QStringLiteral(",")).text(tag);
+        insert.sql(QStringLiteral(",")).value(v.bound, v.literal).sql(QStringLiteral(" )"));
+        if (!runStaged(staged->memory, insert.build(), rows) || rows == 0)
+            return false;
+    }
+    staged->changed = true;
+    return true;
+}
+
+void saveStaged(int sourceIndex, ExportTargetState& state)
+{
+    StagedFileTarget& staged = state.staged;
+    if (!staged.memory.isOpen() || !staged.changed)
+        return;
+    DbError error;
+    const bool saved = gSources[sourceIndex].SRC == source_kind::kExcel
+                           ? SaveWorkbookTables(staged.path, staged.memory, staged.layout, &error)
+                           : SaveDbaseTable(staged.path, staged.memory, &error);
+    if (!saved)
+        AppendReportToRunLog(GetText(9881).arg(staged.path, error.description));
+}
+
+}  // namespace
+
+ExportTargetState& ExportStateOf(int sourceIndex)
+{
+    return states()[sourceIndex];
+}
+
+void DropExportState(int sourceIndex)
+{
+    states().remove(sourceIndex);
+}
+
+bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value, bool useTextStore)
+{
+    (void)useTextStore;
+    if (sourceIndex < 1 || sourceIndex > gSources.Count || targetIndex < 1 || targetIndex > gTargets.Count)
+        return false;
+    switch (gTargets[targetIndex].Kind) {
+    case source_kind::kOracle:
+    case source_kind::kSqlServer:
+    case source_kind::kMySql:
+        return writeDatabaseValue(sourceIndex, targetIndex, tag, t, value);
+    case source_kind::kExcel:
+        return writeExcelValue(sourceIndex, tag, t, value);
+    case source_kind::kDbf:
+        return writeDbfValue(sourceIndex, targetIndex, tag, t, value);
+    case source_kind::kText:
+        return writeTextValue(sourceIndex, targetIndex, tag, t, value);
+    default:
+        // Access targets are refused by their preparation; LIMS and Ovation
+        // targets cannot be written; the historians have no writer yet.
+        Beep();
+        return false;
+    }
+}
+
+void FinishExport(int sourceIndex)
+{
+    auto it = states().find(sourceIndex);
+    if (it != states().end()) {
+        for (TextTargetFile& file : it->textFiles) {
+            QString why;
+            if (!file.save(&why))
+                AppendReportToRunLog(GetText(9881).arg(file.path(), why));
+        }
+        if (sourceIndex >= 1 && sourceIndex <= gSources.Count)
+            saveStaged(sourceIndex, *it);
+        states().erase(it);
+    }
+    if (sourceIndex >= 1 && sourceIndex <= gSources.Count) {
+        gSources[sourceIndex].Connection.reset();
+        if (gSources[sourceIndex].SRC == source_kind::kText)
+            ClearTextSourceCache();
+    }
+}
+
+}  // namespace voran
