@@ -152,12 +152,12 @@ bool prepareText(int si, int ti, double start, QString& message)
     // The file must have the target's layout: the tag and value columns of
     // the common layout, time columns in the other.
     TextTargetFile file;
-    bool fits = file.load(path, GetTextSeparator(path));
+    bool fits = file.load(path, TextFileSeparator(path));
     if (fits) {
         QFile probe(path);
         const QString header = probe.open(QIODevice::ReadOnly) ? QString::fromUtf8(probe.readLine()) : QString();
         QStringList names;
-        for (const QString& f : header.split(GetTextSeparator(path)))
+        for (const QString& f : header.split(TextFileSeparator(path)))
             names.append(TextTargetKey(f));
         if (s.FMT == 0)
             fits = names.contains(TextTargetKey(s.TCOL)) && names.contains(TextTargetKey(s.VCOL)) &&

@@ -192,7 +192,7 @@ TextTargetFile* textFile(int sourceIndex, const QString& table, double date)
     auto it = state.textFiles.find(path);
     if (it == state.textFiles.end()) {
         TextTargetFile file;
-        if (!file.load(path, GetTextSeparator(path)))
+        if (!file.load(path, TextFileSeparator(path)))
             return nullptr;
         it = state.textFiles.insert(path, file);
     }

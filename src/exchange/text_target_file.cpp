@@ -2,6 +2,7 @@
 
 #include "core/platform/text_codec.h"
 #include "core/util/date_text.h"
+#include "exchange/export_targets.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,23 @@ QString TextTargetKey(const QString& field)
     return key;
 }
 
+QString TextFileSeparator(const QString& path)
+{
+    const QString wanted = GetTextSeparator(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return wanted;
+    QByteArray first;
+    while (!file.atEnd() && first.trimmed().isEmpty())
+        first = file.readLine();
+    if (first.trimmed().isEmpty() || first.contains(wanted.toUtf8()))
+        return wanted;
+    for (const char* other : {";", ",", "\t"})
+        if (first.contains(other))
+            return QString::fromLatin1(other);
+    return wanted;
+}
+
 bool TextTargetFile::load(const QString& path, const QString& separator)
 {
     path_ = path;
@@ -42,7 +60,7 @@ bool TextTargetFile::load(const QString& path, const QString& separator)
     QByteArray all = file.readAll();
     file.close();
     QStringDecoder probe(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)probe(all);
+    const QString decoded = probe(all);
     utf8_ = !probe.hasError();
     if (utf8_ && all.startsWith(kBom)) {
         bom_ = kBom;

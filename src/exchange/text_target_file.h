@@ -69,6 +69,11 @@ private:
     bool changed_ = false;
 };
 
+// The separator of a text file: GetTextSeparator's, unless the file's first
+// line holds none of it but ";", "," or a tab, which an existing file then
+// keeps.
+QString TextFileSeparator(const QString& path);
+
 // The name as compared: without double quotes, trimmed, in capitals; a time
 // like "7:00:00" written "07:00:00".
 QString TextTargetKey(const QString& field);
