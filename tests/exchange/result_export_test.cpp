@@ -8,6 +8,7 @@
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
+#include "core/db/file_tables.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
@@ -144,6 +145,7 @@ protected:
         row.ID = s.ID;
         row.Kind = kind;
         row.FMT = fmt;
+        row.VTAB = s.VTAB;
         return s;
     }
     SourceTableEntry& addTextTarget(int fmt = 0)
@@ -293,6 +295,93 @@ TEST_F(ResultExport, EverySkippedEntryGivesNoValueToExport)
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().endsWith(QStringLiteral(": No value to export!"))) << log.last().toStdString();
     EXPECT_TRUE(log.first().endsWith(QStringLiteral(": ") + GetText(359) + QStringLiteral(" ...")));
+}
+
+// ---- Workbook and dBASE targets ----------------------------------------------
+
+// The rows of a staged table: "tag|date|value" in file order.
+QStringList stagedRows(const Db& memory, const QString& table, const QString& tag, const QString& date,
+                       const QString& value)
+{
+    const Recordset rs = OpenRecordset(memory, SqlStatement(QStringLiteral("SELECT \"%1\", \"%2\", \"%3\" FROM \"%4\" "
+                                                                           "ORDER BY rowid")
+                                                                .arg(tag, date, value, table)));
+    EXPECT_TRUE(rs.valid) << rs.error.description.toStdString();
+    QStringList out;
+    for (const auto& r : rs.rows)
+        out << r.value(0).toString().trimmed() + QLatin1Char('|') + r.value(1).toString().trimmed() +
+                   QLatin1Char('|') + (r.value(2).isNull() ? QStringLiteral("NULL") : QString::number(r.value(2).toDouble(), 'g', 15));
+    return out;
+}
+
+TEST_F(ResultExport, ExcelTargetWritesItsOwnWorkbookInSinglePrecisionAndUpdatesRows)
+{
+    SourceTableEntry& s = addTarget(kExcel);
+    s.CNN = folder + QStringLiteral("PLANT.xlsx");
+    gTargets[1].VTAB = QStringLiteral("EXPORT");
+    gTask.Streams.CalculatedValue[1] = 1234.56789;
+    ASSERT_TRUE(RunExport(nullptr));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+    const QString book = folder + QStringLiteral("PLANT_EXPORT.xlsx");
+    ASSERT_TRUE(QFile::exists(book));
+    gTask.Streams.MeasuredValue[1] = 11;
+    ASSERT_TRUE(RunExport(nullptr));
+
+    Db memory = Db::openMemory();
+    WorkbookLayout layout;
+    ASSERT_TRUE(LoadWorkbookTables(book, memory, nullptr, &layout));
+    EXPECT_EQ(layout.sheets, QStringList{QStringLiteral("EXPORT")});
+    const QStringList r = stagedRows(memory, QStringLiteral("EXPORT"), QStringLiteral("TAG"), QStringLiteral("DAT"),
+                                     QStringLiteral("VAL"));
+    EXPECT_EQ(r, (QStringList{QStringLiteral("F:FEED.M|2024-03-01 06:00:00|11"),
+                              QStringLiteral("F:FEED.C|2024-03-01 06:00:00|1234.568"),
+                              QStringLiteral("F:FEED.E|2024-03-01 06:00:00|0.2"),
+                              QStringLiteral("F:PROD.C|2024-03-01 06:00:00|5.5"),
+                              QStringLiteral("T:T1.C|2024-03-01 06:00:00|80"),
+                              QStringLiteral("T:T1.E|2024-03-01 06:00:00|1"),
+                              QStringLiteral("QMIN|2024-03-01 06:00:00|0.5")}));
+}
+
+TEST_F(ResultExport, TwoExcelTargetsEachWriteTheirOwnWorkbook)
+{
+    SourceTableEntry& first = addTarget(kExcel);
+    first.CNN = folder + QStringLiteral("ONE.xlsx");
+    SourceTableEntry& second = addTarget(kExcel, 0, 0);
+    second.ID = gTargets[2].ID = QStringLiteral("TRG2");
+    second.CNN = folder + QStringLiteral("TWO.xlsx");
+    ASSERT_TRUE(RunExport(nullptr));
+    gTask.Target = QStringLiteral("TRG2");
+    ASSERT_TRUE(RunExport(nullptr));
+    for (const char* name : {"ONE_OUT.xlsx", "TWO_OUT.xlsx"}) {
+        Db memory = Db::openMemory();
+        ASSERT_TRUE(LoadWorkbookTables(folder + QString::fromLatin1(name), memory)) << name;
+        const QStringList r =
+            stagedRows(memory, QStringLiteral("OUT"), QStringLiteral("TAG"), QStringLiteral("DAT"), QStringLiteral("VAL"));
+        ASSERT_EQ(r.size(), 7) << name;
+        // Each by its own STAMP: the end, and the start of the period.
+        EXPECT_EQ(r.first(), QString::fromLatin1(name[0] == 'O' ? "F:FEED.M|2024-03-01 06:00:00|10"
+                                                                  : "F:FEED.M|2024-03-01 05:00:00|10"));
+    }
+}
+
+TEST_F(ResultExport, DbaseTargetKeepsOneRowPerTagAndPeriod)
+{
+    SourceTableEntry& s = addTarget(kDbf);
+    s.CNN = folder;
+    ASSERT_TRUE(RunExport(nullptr));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+    // The same period again, then the next period: updated, then added.
+    gTask.Streams.CalculatedValue[1] = 12;
+    ASSERT_TRUE(RunExport(nullptr));
+    gTask.BalanceEnd = QStringLiteral("01.03.2024 07:00");
+    ASSERT_TRUE(RunExport(nullptr));
+    Db memory = Db::openMemory();
+    ASSERT_TRUE(LoadDbaseTable(folder + QStringLiteral("OUT.DBF"), memory));
+    const QStringList r =
+        stagedRows(memory, QStringLiteral("OUT"), QStringLiteral("TAG"), QStringLiteral("DAT"), QStringLiteral("VAL"));
+    EXPECT_EQ(r.size(), 14) << r.join(u' ').toStdString();
+    EXPECT_EQ(r.filter(QStringLiteral("F:FEED.C|")),
+              (QStringList{QStringLiteral("F:FEED.C|2024-03-01 06:00:00|12"), QStringLiteral("F:FEED.C|2024-03-01 07:00:00|12")}));
 }
 
 // ---- MySQL targets on MariaDB ------------------------------------------------
