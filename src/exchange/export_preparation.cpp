@@ -80,11 +80,23 @@ bool prepareSqlServer(int si, int ti, QString& message)
     return true;
 }
 
-bool prepareMySql(int si, QString& message)
+// MySQL: connected once for the export, and the table must be there, so
+// that a missing table gives one message rather than a failure per value.
+bool prepareMySql(int si, int ti, QString& message)
 {
-    if (gSources[si].Connection.isOpen())
+    SourceTableEntry& s = gSources[si];
+    if (s.Connection.isOpen())
         return true;
-    return ConnectMySqlSource(nullptr, si, message);
+    if (!ConnectMySqlSource(nullptr, si, message))
+        return false;
+    const QString table = tableOf(si, ti);
+    QString found;
+    if (!MySqlTableExists(s.Connection.get(), table, found)) {
+        message = leadIn(ti) + GetText(1428) + table + QLatin1Char('\'');
+        s.Connection.reset();
+        return false;
+    }
+    return true;
 }
 
 bool prepareExcel(int si, int ti, QString& message)
@@ -197,7 +209,7 @@ bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, QString& me
     case source_kind::kText:
         return prepareText(sourceIndex, targetIndex, start, message);
     case source_kind::kMySql:
-        return prepareMySql(sourceIndex, message);
+        return prepareMySql(sourceIndex, targetIndex, message);
     default: {
         const QString refusal = SourceKindRefusal(kind);
         message = leadIn(targetIndex) +

@@ -276,6 +276,23 @@ TEST_F(ResultExport, AnIdWithoutTargetRowIsAnUnknownTarget)
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Unknown export target \"TRG\" !")});
 }
 
+TEST_F(ResultExport, AnInSqlTargetGetsItsTagListsBeforeItsPreparation)
+{
+    addTarget(kInSql);
+    gTaskFile.Name = QStringLiteral("PLANT");
+    EXPECT_FALSE(RunExport(nullptr));
+    gTaskFile.Name.clear();
+    // The lists are written whatever becomes of the export.
+    const QString in = QString::fromUtf8(test::readFile(folder + QStringLiteral("PLANT_IN.CSV")));
+    const QString out = QString::fromUtf8(test::readFile(folder + QStringLiteral("PLANT_OUT.CSV")));
+    EXPECT_TRUE(in.startsWith(QStringLiteral("\"Voranid\",\"Tagname\",\"Popis\",\"EuNazev\"\r\n"))) << in.toStdString();
+    EXPECT_TRUE(in.contains(QStringLiteral("\"F:PROD.M\",\"FI2\","))) << in.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\"F:FEED.C\","))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("\"F:FEED.M\","))) << out.toStdString();
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts().first().startsWith(GetText(979) + QStringLiteral(" TRG; ")));
+}
+
 TEST_F(ResultExport, AccessTargetsAreRefusedBeforeAnythingIsWritten)
 {
     addTarget(kAccess).CNN = folder + QStringLiteral("T.MDB");
@@ -455,6 +472,16 @@ TEST_F(MySqlExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
         // The preparation's connection is closed by the end of the export.
         EXPECT_FALSE(gSources[1].Connection.isOpen());
     }
+}
+
+TEST_F(MySqlExport, AMissingTableIsOneMessageAndNothingIsWritten)
+{
+    mySqlTarget(QStringLiteral("EXP_GONE"));
+    sql(QStringLiteral("DROP TABLE EXP_GONE"));
+    EXPECT_FALSE(RunExport(nullptr));
+    EXPECT_EQ(shownTexts(), QStringList{GetText(979) + QStringLiteral(" TRG; ") + GetText(1428) +
+                                        QStringLiteral("EXP_GONE'")});
+    EXPECT_FALSE(gSources[1].Connection.isOpen());
 }
 
 TEST_F(MySqlExport, ASecondExportOfAPeriodUpdatesAndAddsNoRow)
