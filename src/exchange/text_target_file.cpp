@@ -53,6 +53,8 @@ bool TextTargetFile::load(const QString& path, const QString& separator)
     path_ = path;
     lines_.clear();
     changed_ = false;
+    indexColumn_ = -1;
+    index_.clear();
     bom_.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -162,6 +164,22 @@ void TextTargetFile::append(const QByteArray& body)
     changed_ = true;
 }
 
+const QList<int>& TextTargetFile::linesOfKey(int header, int column, const QString& key)
+{
+    if (indexColumn_ != column) {
+        index_.clear();
+        indexColumn_ = column;
+        for (int l = header + 1; l < lines_.size(); ++l) {
+            if (text(lines_.at(l).body).trimmed().isEmpty())
+                continue;
+            index_[TextTargetKey(text(fieldsOf(l).value(column)))].append(l);
+        }
+    }
+    static const QList<int> none;
+    const auto it = index_.constFind(key);
+    return it == index_.constEnd() ? none : it.value();
+}
+
 bool TextTargetFile::setCommonValue(const QString& tagColumn, const QString& valueColumn, const QString& tag,
                                     double start, const QString& dateText, const QString& valueText)
 {
@@ -179,12 +197,9 @@ bool TextTargetFile::setCommonValue(const QString& tagColumn, const QString& val
             dateAt = i;
     const QString wanted = TextTargetKey(tag);
     const double day = std::floor(start);
-    for (int l = header + 1; l < lines_.size(); ++l) {
-        if (text(lines_.at(l).body).trimmed().isEmpty())
-            continue;
+    const QList<int> candidates = linesOfKey(header, tagAt, wanted);
+    for (const int l : candidates) {
         QList<QByteArray> fields = fieldsOf(l);
-        if (TextTargetKey(text(fields.value(tagAt))) != wanted)
-            continue;
         if (dateAt >= 0) {
             QString date = text(fields.value(dateAt));
             date.remove(QLatin1Char('"'));
@@ -208,6 +223,8 @@ bool TextTargetFile::setCommonValue(const QString& tagColumn, const QString& val
     for (qsizetype i = 1; i < fields.size(); ++i)
         body += separator_ + fields.at(i);
     append(body);
+    if (indexColumn_ == tagAt)
+        index_[wanted].append(int(lines_.size()) - 1);
     return true;
 }
 
@@ -232,10 +249,8 @@ bool TextTargetFile::setDatedValue(const QString& tag, const QString& columnTime
         names = headerNames(header);
     }
     const QString wanted = TextTargetKey(tag);
-    int row = -1;
-    for (int l = header + 1; l < lines_.size() && row < 0; ++l)
-        if (!text(lines_.at(l).body).trimmed().isEmpty() && TextTargetKey(text(fieldsOf(l).value(0))) == wanted)
-            row = l;
+    const QList<int>& rows = linesOfKey(header, 0, wanted);
+    int row = rows.isEmpty() ? -1 : rows.first();
     if (row < 0) {
         QList<QByteArray> fields(names.size());
         fields[0] = encode(tag.trimmed());
@@ -244,6 +259,7 @@ bool TextTargetFile::setDatedValue(const QString& tag, const QString& columnTime
             body += separator_ + fields.at(i);
         append(body);
         row = int(lines_.size()) - 1;
+        index_[wanted].append(row);
     }
     QList<QByteArray> fields = fieldsOf(row);
     while (fields.size() <= column)

@@ -11,6 +11,7 @@
 // ends, and without regard to case.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,9 @@ private:
     int headerLine() const;
     QStringList headerNames(int header) const;
     void append(const QByteArray& body);
+    // The lines below the header by the key of their field `column`, built
+    // on first use and kept as lines are added.
+    const QList<int>& linesOfKey(int header, int column, const QString& key);
 
     QString path_;
     QByteArray separator_;
@@ -67,6 +71,8 @@ private:
     QByteArray bom_;
     bool utf8_ = true;
     bool changed_ = false;
+    int indexColumn_ = -1;
+    QHash<QString, QList<int>> index_;
 };
 
 // The separator of a text file: GetTextSeparator's, unless the file's first
