@@ -211,10 +211,12 @@ bool writeTextValue(int sourceIndex, int targetIndex, const QString& tag, double
     double start = 0;
     if (s.FMT != 0) {
         const double e = GetExportTime(sourceIndex, t, start);
-        TextTargetFile* file = textFile(sourceIndex, s.VTAB, e);
+        const DateParts d = DatePartsOf(e);
+        // Midnight is the last column (00:00:00) of the day that ends there.
+        const bool midnight = d.hour == 0 && d.minute == 0 && d.second == 0;
+        TextTargetFile* file = textFile(sourceIndex, s.VTAB, midnight ? e - 0.5 : e);
         if (!file)
             return false;
-        const DateParts d = DatePartsOf(e);
         const QString column =
             QStringLiteral("%1:%2:00").arg(d.hour, 2, 10, QLatin1Char('0')).arg(d.minute, 2, 10, QLatin1Char('0'));
         return file->setDatedValue(tag, column, textValue(value));

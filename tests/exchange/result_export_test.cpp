@@ -167,11 +167,10 @@ protected:
         return texts;
     }
     // The value the text reader finds for a tag of the export's period.
-    QString readBack(const QString& tag) const
+    QString readBack(const QString& tag, double t = DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0)) const
     {
         SourceReadSettings source = ReadSettingsOf(gSources[1]);
         QString value;
-        const double t = DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0);
         if (source.Format == 0)
             ReadTextSourceValue(source, tag, t, 60, value);
         else
@@ -240,6 +239,21 @@ TEST_F(ResultExport, DatedTextTargetGainsAColumnForANewTime)
     EXPECT_EQ(lines.value(1), QStringLiteral("F:FEED.C,3,10.5,"));
     EXPECT_EQ(lines.value(2), QStringLiteral("F:FEED.M,,10,"));
     EXPECT_EQ(readBack(QStringLiteral("F:FEED.E")), QStringLiteral("0.2"));
+}
+
+TEST_F(ResultExport, DatedTextTargetWritesMidnightIntoTheLastColumnOfTheDayItEnds)
+{
+    addTextTarget(1);
+    gTask.BalanceEnd = QStringLiteral("02.03.2024 00:00");
+    ASSERT_TRUE(RunExport(nullptr));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("OUT20240302.CSV")));
+    const QStringList lines = QString::fromUtf8(test::readFile(folder + QStringLiteral("OUT20240301.CSV")))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral(",23:00:00,00:00:00,"))) << lines.first().toStdString();
+    EXPECT_EQ(lines.value(2), QStringLiteral("F:FEED.C") + QString(23, QLatin1Char(',')) + QStringLiteral(",10.5,"));
+    EXPECT_EQ(readBack(QStringLiteral("F:FEED.C"), DateSerial(2024, 3, 2)), QStringLiteral("10.5"));
 }
 
 TEST_F(ResultExport, NothingHappensWithoutASolvedTaskATargetOrInLibraryMode)
