@@ -415,6 +415,28 @@ TEST_F(ResultExport, DbaseTargetKeepsOneRowPerTagAndPeriod)
               (QStringList{QStringLiteral("F:FEED.C|2024-03-01 06:00:00|12"), QStringLiteral("F:FEED.C|2024-03-01 07:00:00|12")}));
 }
 
+TEST_F(ResultExport, DatedDbaseTargetKeepsOneRowPerTagWithAColumnPerHour)
+{
+    SourceTableEntry& s = addTarget(kDbf, 1);
+    s.CNN = folder;
+    s.BASIS = 1;
+    s.TCOL = QStringLiteral("CISLO");
+    ASSERT_TRUE(RunExport(nullptr));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+    gTask.BalanceEnd = QStringLiteral("01.03.2024 07:00");
+    gTask.Streams.CalculatedValue[1] = 12;
+    ASSERT_TRUE(RunExport(nullptr));
+    Db memory = Db::openMemory();
+    ASSERT_TRUE(LoadDbaseTable(folder + QStringLiteral("OUT240301.DBF"), memory));
+    const Recordset rs = OpenRecordset(
+        memory, SqlStatement(QStringLiteral("SELECT CISLO, H06, H07 FROM OUT240301 ORDER BY rowid")));
+    ASSERT_TRUE(rs.valid) << rs.error.description.toStdString();
+    ASSERT_EQ(rs.rows.size(), 7);
+    EXPECT_EQ(rs.rows[1].value(0).toString().trimmed(), QStringLiteral("F:FEED.C"));
+    EXPECT_DOUBLE_EQ(rs.rows[1].value(1).toDouble(), 10.5);
+    EXPECT_DOUBLE_EQ(rs.rows[1].value(2).toDouble(), 12);
+}
+
 // ---- MySQL targets on MariaDB ------------------------------------------------
 
 class MySqlExport : public ResultExport {
