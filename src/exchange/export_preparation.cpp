@@ -123,19 +123,8 @@ bool prepareExcel(int si, int ti, QString& message)
 
 bool prepareDbf(int si, int ti, double start, QString& message)
 {
-    const SourceTableEntry& s = gSources[si];
-    QString folder = s.CNN;
-    QString file = tableOf(si, ti);
-    if (s.FMT != 0) {
-        const QString letter = QStringLiteral("DHPxM").mid(s.BASIS, 1);
-        QString dated = FormatDbfFileName(letter, start).mid(2);
-        if (dated.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive))
-            dated.chop(4);
-        file = FileTableName(file) + dated;
-        const QString kaldorian = FormatKaldorianFileName(letter, s.CNN, start);
-        if (!kaldorian.isEmpty())
-            folder = kaldorian;
-    }
+    QString folder, file;
+    GetDbaseTargetFile(gSources[si], tableOf(si, ti), start, folder, file);
     QString why;
     if (!PrepareDbfTarget(si, start, folder, file, why)) {
         message = file + QStringLiteral(" - ") + GetText(1095);
@@ -163,11 +152,12 @@ bool prepareText(int si, int ti, double start, QString& message)
     }
     // The file must have the target's layout: the tag and value columns of
     // the common layout, time columns in the other.
-    TextTargetFile file;
-    bool fits = file.load(path, TextFileSeparator(path));
+    QFile probe(path);
+    bool fits = probe.open(QIODevice::ReadOnly);
     if (fits) {
-        QFile probe(path);
-        const QString header = probe.open(QIODevice::ReadOnly) ? QString::fromUtf8(probe.readLine()) : QString();
+        QString header;
+        while (!probe.atEnd() && header.trimmed().isEmpty())
+            header = QString::fromUtf8(probe.readLine());
         QStringList names;
         for (const QString& f : header.split(TextFileSeparator(path)))
             names.append(TextTargetKey(f));

@@ -182,7 +182,6 @@ bool writeDatabaseValue(int sourceIndex, int targetIndex, const QString& tag, do
 
 TextTargetFile* textFile(int sourceIndex, const QString& table, double date)
 {
-    const SourceTableEntry& s = gSources[sourceIndex];
     QString path;
     bool exists = false;
     EnsureTextTargetFile(sourceIndex, table, date, path, exists);
@@ -196,7 +195,6 @@ TextTargetFile* textFile(int sourceIndex, const QString& table, double date)
             return nullptr;
         it = state.textFiles.insert(path, file);
     }
-    (void)s;
     return &it.value();
 }
 
@@ -276,35 +274,14 @@ StagedFileTarget* stagedDbase(int sourceIndex, const QString& path)
     return &staged;
 }
 
-// Kaldorian dBASE file of the basis letter for start, as the preparation
-// names it.
-QString dbaseFileName(const SourceTableEntry& s, double start)
-{
-    if (s.FMT == 0)
-        return s.VTAB.trimmed();
-    const QString letter = QStringLiteral("DHPxM").mid(s.BASIS, 1);
-    QString dated = FormatDbfFileName(letter, start).mid(2);
-    if (dated.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive))
-        dated.chop(4);
-    return FileTableName(s.VTAB.trimmed()) + dated;
-}
-
-QString dbaseFolder(const SourceTableEntry& s, double start)
-{
-    if (s.FMT == 0)
-        return paths::fromStored(s.CNN);
-    const QString letter = QStringLiteral("DHPxM").mid(s.BASIS, 1);
-    const QString folder = FormatKaldorianFileName(letter, s.CNN, start);
-    return paths::fromStored(folder.isEmpty() ? s.CNN : folder);
-}
-
 bool writeDbfValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value)
 {
     const SourceTableEntry s = targetView(sourceIndex, targetIndex);
     double start = 0;
     const double e = GetExportTime(sourceIndex, t, start);
-    const QString file = dbaseFileName(s, start);
-    const QString path = paths::resolve(QDir(dbaseFolder(s, start)).filePath(file + QStringLiteral(".DBF")));
+    QString folder, file;
+    GetDbaseTargetFile(s, s.VTAB, start, folder, file);
+    const QString path = paths::resolve(QDir(paths::fromStored(folder)).filePath(file + QStringLiteral(".DBF")));
     StagedFileTarget* staged = stagedDbase(sourceIndex, path);
     if (!staged)
         return false;
