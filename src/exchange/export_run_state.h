@@ -26,6 +26,8 @@ struct ExportTargetState {
     StagedFileTarget staged;
     // Excel targets: the workbook and its columns, found by the preparation.
     QString workbook, sheet, dateColumn, tagColumn, valueColumn;
+    // A failed statement of this export was reported already.
+    bool reported = false;
 };
 
 ExportTargetState& ExportStateOf(int sourceIndex);

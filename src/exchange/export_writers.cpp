@@ -70,8 +70,11 @@ SourceTableEntry targetView(int sourceIndex, int targetIndex)
 }
 
 // Runs a changing statement on the connection: whether it ran, and the rows
-// it changed. A failure is reported with the server's number and text.
-bool runCounted(DatabaseConnection* c, const SourceQuery& query, int& rows)
+// it changed. The first failure of an export is reported with the server's
+// number and text; every failure goes to the debug log (the export logs and
+// counts the value itself), so that a server gone away does not ask the user
+// to confirm thousands of messages.
+bool runCounted(DatabaseConnection* c, const SourceQuery& query, int& rows, bool& reported)
 {
     rows = 0;
     const SqlStatement statement = query.statement();
@@ -83,8 +86,10 @@ bool runCounted(DatabaseConnection* c, const SourceQuery& query, int& rows)
     if (result.error.failed()) {
         WriteDebugLog({QStringLiteral("WriteExportValue:"), QStringLiteral("SQL \"") + query.logText() + QLatin1Char('"'),
                        QStringLiteral("Error \"") + result.error.description + QLatin1Char('"')});
-        ReportServerError(c, QStringLiteral("Execute_Ora"), DbFailureExtra(statement),
-                          ErrorInfo{result.error.number, result.error.description});
+        if (!reported)
+            ReportServerError(c, QStringLiteral("Execute_Ora"), DbFailureExtra(statement),
+                              ErrorInfo{result.error.number, result.error.description});
+        reported = true;
         return false;
     }
     rows = result.rowsAffected;
@@ -163,17 +168,20 @@ bool writeDatabaseValue(int sourceIndex, int targetIndex, const QString& tag, do
     }
     if (st.beep)
         Beep();
+    bool& reported = states()[sourceIndex].reported;
     int rows = 0;
     if (st.firstIsDelete)
-        return runCounted(c, st.update, rows);
+        return runCounted(c, st.update, rows, reported);
     bool found = false;
-    const QString count = RetrieveStrValue_ORA(c, st.count.statement(), true, found);
+    const QString count = RetrieveStrValue_ORA(c, st.count.statement(), !reported, found);
     double stored = 0;
-    if (!found || !TryParseNumber(count, stored))
+    if (!found || !TryParseNumber(count, stored)) {
+        reported = true;
         return false;
+    }
     if (stored > 0)
-        return runCounted(c, st.update, rows);
-    if (!runCounted(c, st.second, rows))
+        return runCounted(c, st.update, rows, reported);
+    if (!runCounted(c, st.second, rows, reported))
         return false;
     return st.secondIsDelete || rows > 0;
 }

@@ -510,6 +510,17 @@ TEST_F(MySqlExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
     }
 }
 
+TEST_F(MySqlExport, AServerThatRefusesEveryValueIsReportedOnce)
+{
+    mySqlTarget(QStringLiteral("EXP_NONE"));
+    sql(QStringLiteral("CREATE TRIGGER EXP_NONE_REFUSE BEFORE INSERT ON EXP_NONE FOR EACH ROW "
+                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'"));
+    ASSERT_TRUE(RunExport(nullptr));
+    EXPECT_EQ(shownTexts().size(), 2) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(shownTexts().last(), QStringLiteral("Some tags not exported: 7 of 7 !"));
+    EXPECT_EQ(runLog().filter(GetText(234)).size(), 7);
+}
+
 TEST_F(MySqlExport, AMissingTableIsOneMessageAndNothingIsWritten)
 {
     mySqlTarget(QStringLiteral("EXP_GONE"));
@@ -590,6 +601,9 @@ TEST_F(MySqlExport, AValueRefusedByTheServerIsLoggedCountedAndTheOthersWritten)
                                        .arg(GetText(1509), GetText(1001), GetText(2087))));
     ASSERT_GE(at, 0) << log.join(u'\n').toStdString();
     EXPECT_EQ(log.value(at + 1), QStringLiteral("         %1 0.2; %2").arg(GetText(1626), GetText(234)));
+    // The server's refusal was shown once, before the summary.
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("refused"))) << shown.first().toStdString();
     EXPECT_EQ(rows(QStringLiteral("EXP_FAIL")),
               (QStringList{QStringLiteral("F:FEED.C|2024-03-01 06:00|10.5"), QStringLiteral("F:FEED.M|2024-03-01 06:00|10")}));
 }
