@@ -11,6 +11,8 @@
 #include "core/db/file_tables.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/messages/status_line.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/date_text.h"
@@ -208,6 +210,35 @@ TEST_F(ResultExport, NamesFollowTheTargetsSymbolsAndAFixedVariableWritesOnlyItsR
     const QString text = QString::fromUtf8(test::readFile(folder + QStringLiteral("OUT.CSV")));
     EXPECT_TRUE(text.contains(QStringLiteral(",P_FEED:F.M,10\r\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(",P_QMIN,0.5\r\n"))) << text.toStdString();
+}
+
+// A status line that keeps every text its first panel showed.
+class RecordedStatus : public StatusPanels {
+public:
+    int panelCount() const override { return 3; }
+    bool isPanelVisible(int) const override { return true; }
+    void setPanelVisible(int, bool) override {}
+    void setPanelCaption(int index, const QString& text) override
+    {
+        if (index == 1)
+            shown << text;
+    }
+    void setPanelGeometry(int, int, int) override {}
+    int innerWidthTwips() const override { return 9000; }
+    void refresh() override {}
+    QStringList shown;
+};
+
+TEST_F(ResultExport, TheStatusLineShowsThePeriodWhileExporting)
+{
+    addTextTarget();
+    RecordedStatus status;
+    ASSERT_TRUE(RunExport(&status));
+    EXPECT_EQ(status.shown, (QStringList{GetText(359) + QLatin1Char(' ') + FormatBalanceInterval(gTask.BalanceEnd) +
+                                             QStringLiteral(" ..."),
+                                         GetText(11)}));
+    EXPECT_FALSE(test::recorder().busyCalls.empty());
+    EXPECT_FALSE(test::recorder().busyCalls.back()) << "the pointer is restored";
 }
 
 TEST_F(ResultExport, CommonTextTargetExportedTwiceHoldsOneLineAndKeepsOtherColumns)
