@@ -468,9 +468,9 @@ TEST_F(ResultExport, DatedDbaseTargetKeepsOneRowPerTagWithAColumnPerHour)
     EXPECT_DOUBLE_EQ(rs.rows[1].value(2).toDouble(), 12);
 }
 
-// ---- MySQL targets on MariaDB ------------------------------------------------
+// ---- MySQL and Oracle targets on MariaDB -------------------------------------
 
-class MySqlExport : public ResultExport {
+class MariaDbExport : public ResultExport {
 protected:
     void SetUp() override
     {
@@ -523,7 +523,7 @@ protected:
     Db admin;
 };
 
-TEST_F(MySqlExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
+TEST_F(MariaDbExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
 {
     const char* times[] = {"2024-03-01 05:00", "2024-03-01 05:30", "2024-03-01 06:00"};
     for (int stamp = 0; stamp <= 2; ++stamp) {
@@ -541,7 +541,7 @@ TEST_F(MySqlExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
     }
 }
 
-TEST_F(MySqlExport, AServerThatRefusesEveryValueIsReportedOnce)
+TEST_F(MariaDbExport, AServerThatRefusesEveryValueIsReportedOnce)
 {
     mySqlTarget(QStringLiteral("EXP_NONE"));
     sql(QStringLiteral("CREATE TRIGGER EXP_NONE_REFUSE BEFORE INSERT ON EXP_NONE FOR EACH ROW "
@@ -552,7 +552,7 @@ TEST_F(MySqlExport, AServerThatRefusesEveryValueIsReportedOnce)
     EXPECT_EQ(runLog().filter(GetText(234)).size(), 7);
 }
 
-TEST_F(MySqlExport, AMissingTableIsOneMessageAndNothingIsWritten)
+TEST_F(MariaDbExport, AMissingTableIsOneMessageAndNothingIsWritten)
 {
     mySqlTarget(QStringLiteral("EXP_GONE"));
     sql(QStringLiteral("DROP TABLE EXP_GONE"));
@@ -562,7 +562,7 @@ TEST_F(MySqlExport, AMissingTableIsOneMessageAndNothingIsWritten)
     EXPECT_FALSE(gSources[1].Connection.isOpen());
 }
 
-TEST_F(MySqlExport, ASecondExportOfAPeriodUpdatesAndAddsNoRow)
+TEST_F(MariaDbExport, ASecondExportOfAPeriodUpdatesAndAddsNoRow)
 {
     mySqlTarget(QStringLiteral("EXP_TWICE"));
     ASSERT_TRUE(RunExport(nullptr));
@@ -577,7 +577,7 @@ TEST_F(MySqlExport, ASecondExportOfAPeriodUpdatesAndAddsNoRow)
     EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
 }
 
-TEST_F(MySqlExport, TheFlowLimitZeroesSmallFlowsButNoTemperature)
+TEST_F(MariaDbExport, TheFlowLimitZeroesSmallFlowsButNoTemperature)
 {
     mySqlTarget(QStringLiteral("EXP_FLIMIT"));
     gCfg.FLimit = QStringLiteral("0.5");
@@ -592,7 +592,7 @@ TEST_F(MySqlExport, TheFlowLimitZeroesSmallFlowsButNoTemperature)
         EXPECT_TRUE(r.contains(QString::fromLatin1(row))) << row << ": " << r.join(u' ').toStdString();
 }
 
-TEST_F(MySqlExport, QminOf1000Writes999AndEmptiesTheResults)
+TEST_F(MariaDbExport, QminOf1000Writes999AndEmptiesTheResults)
 {
     mySqlTarget(QStringLiteral("EXP_QMIN"));
     ASSERT_TRUE(RunExport(nullptr));
@@ -613,7 +613,7 @@ TEST_F(MySqlExport, QminOf1000Writes999AndEmptiesTheResults)
               (QStringList{QStringLiteral("F:FEED.M|2024-03-01 06:00|10"), QStringLiteral("QMIN|2024-03-01 06:00|999")}));
 }
 
-TEST_F(MySqlExport, AValueRefusedByTheServerIsLoggedCountedAndTheOthersWritten)
+TEST_F(MariaDbExport, AValueRefusedByTheServerIsLoggedCountedAndTheOthersWritten)
 {
     mySqlTarget(QStringLiteral("EXP_FAIL"));
     sql(QStringLiteral("CREATE TRIGGER EXP_FAIL_REFUSE BEFORE INSERT ON EXP_FAIL FOR EACH ROW BEGIN "
@@ -637,6 +637,47 @@ TEST_F(MySqlExport, AValueRefusedByTheServerIsLoggedCountedAndTheOthersWritten)
     EXPECT_TRUE(shown.first().contains(QStringLiteral("refused"))) << shown.first().toStdString();
     EXPECT_EQ(rows(QStringLiteral("EXP_FAIL")),
               (QStringList{QStringLiteral("F:FEED.C|2024-03-01 06:00|10.5"), QStringLiteral("F:FEED.M|2024-03-01 06:00|10")}));
+}
+
+// An Oracle target through a data source name: the same server in its Oracle
+// mode, with a view All_tables for the catalogue and a function To_date for
+// Oracle's own.
+TEST_F(MariaDbExport, OracleTargetCountsUpdatesAndDeletesThroughItsDataSourceName)
+{
+    for (const char* statement :
+         {"CREATE DATABASE IF NOT EXISTS ORAX", "CREATE OR REPLACE TABLE ORAX.V (TAG VARCHAR(40), DAT DATETIME, VAL DOUBLE)",
+          "CREATE OR REPLACE VIEW ORAX.All_tables AS SELECT CAST(table_schema AS BINARY) AS Owner, "
+          "CAST(table_name AS BINARY) AS Table_name FROM information_schema.tables",
+          "CREATE OR REPLACE FUNCTION ORAX.To_date(t VARCHAR(40), f VARCHAR(40)) RETURNS DATETIME DETERMINISTIC "
+          "RETURN STR_TO_DATE(t, IF(LENGTH(t) > 10, '%d.%m.%Y %H:%i', '%d.%m.%Y'))"})
+        sql(QString::fromLatin1(statement));
+    const QString ini = folder + QStringLiteral("odbc.ini");
+    writeFile(ini, QStringLiteral("[VORAN_ORA_EXPORT]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nPORT=%1\n"
+                                  "DATABASE=ORAX\nINITSTMT=SET sql_mode=ORACLE\n")
+                       .arg(server->port())
+                       .toUtf8());
+    const QByteArray savedIni = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(ini));
+    SourceTableEntry& s = addTarget(kOracle);
+    s.CNN = QStringLiteral("VORAN_ORA_EXPORT");
+    s.SRV = QStringLiteral("ORAX");
+    s.USR = LocalMariaDbServer::user();
+    s.PSW = LocalMariaDbServer::password();
+    s.VTAB = gTargets[1].VTAB = QStringLiteral("V");
+    ASSERT_TRUE(RunExport(nullptr));
+    gTask.Streams.CalculatedValue[1] = 12;
+    ASSERT_TRUE(RunExport(nullptr));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+    QStringList r = rows(QStringLiteral("ORAX.V"));
+    EXPECT_EQ(r.size(), 7) << r.join(u' ').toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("F:FEED.C|2024-03-01 06:00|12"))) << r.join(u' ').toStdString();
+    // QMIN 1000: the results are deleted, whether stored or not.
+    gSolver.SumSquares = 2000;
+    ASSERT_TRUE(RunExport(nullptr));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("ORAX.V")),
+              (QStringList{QStringLiteral("F:FEED.M|2024-03-01 06:00|10"), QStringLiteral("QMIN|2024-03-01 06:00|999")}));
+    qputenv("ODBCINI", savedIni);
 }
 
 }  // namespace
