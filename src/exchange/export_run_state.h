@@ -6,6 +6,7 @@
 
 #include "core/db/db_handle.h"
 #include "core/db/file_tables.h"
+#include "core/xlsx/xlsx_cells.h"
 #include "exchange/text_target_file.h"
 
 #include <QMap>
@@ -19,6 +20,9 @@ struct StagedFileTarget {
     Db memory;         // the in-memory database holding it
     WorkbookLayout layout;  // a workbook's sheets
     bool changed = false;
+    // A workbook's changed cells, written into the sheet at the end; the
+    // staged row n is the sheet's row n below the header.
+    QList<XlsxCellValue> cells;
 };
 
 struct ExportTargetState {

@@ -8,8 +8,10 @@
 // row that is not there, are no failures.
 //
 // File targets are changed in memory and written once by FinishExport: text
-// files cell by cell (text_target_file.h), workbook sheets and dBASE files
-// through their staged tables.
+// files cell by cell (text_target_file.h), workbook sheets by their changed
+// cells (styles and other sheets kept), dBASE files through their staged
+// tables. A workbook sheet's staged row n is the sheet's row n below its
+// header.
 
 #include "exchange/result_export.h"
 
@@ -401,6 +403,18 @@ StagedFileTarget* stagedWorkbook(int sourceIndex)
     return &staged;
 }
 
+// The position of a column of the staged sheet (its column in the sheet);
+// -1 when it has none of the name.
+int stagedColumn(const StagedFileTarget& staged, const QString& column)
+{
+    const Recordset rs = OpenRecordset(staged.memory, SqlStatement(QStringLiteral("SELECT name FROM pragma_table_info(?)"),
+                                                                   {staged.table}));
+    for (int i = 0; i < rs.rows.size(); ++i)
+        if (rs.rows[i].value(0).toString().compare(column.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 bool writeExcelValue(int sourceIndex, const QString& tag, double t, double value)
 {
     StagedFileTarget* staged = stagedWorkbook(sourceIndex);
@@ -425,20 +439,24 @@ bool writeExcelValue(int sourceIndex, const QString& tag, double t, double value
         bracketedName(b.sql(QStringLiteral(" AND ")), state.tagColumn, "TCOL");
         b.sql(QStringLiteral("=")).text(tag);
     };
-    SourceQueryBuilder count(source_kind::kExcel, s.ID);
-    bracketedName(count.sql(QStringLiteral("SELECT Count(*) FROM ")), staged->table, "VTAB");
-    where(count);
-    const SourceQuery countQuery = count.build();
-    if (countQuery.isRefused()) {
-        WriteDebugLog({QStringLiteral("WriteExcelValue:"), countQuery.refusal});
+    SourceQueryBuilder find(source_kind::kExcel, s.ID);
+    bracketedName(find.sql(QStringLiteral("SELECT rowid FROM ")), staged->table, "VTAB");
+    where(find);
+    const SourceQuery findQuery = find.build();
+    if (findQuery.isRefused()) {
+        WriteDebugLog({QStringLiteral("WriteExcelValue:"), findQuery.refusal});
         return false;
     }
-    bool found = false;
-    double stored = 0;
-    if (!TryParseNumber(RetrieveStrValue(staged->memory, countQuery.statement(), false, &found), stored))
+    const Recordset stored = OpenRecordset(staged->memory, findQuery.statement());
+    if (!stored.valid)
+        return false;
+    const int dateAt = stagedColumn(*staged, state.dateColumn);
+    const int tagAt = stagedColumn(*staged, state.tagColumn);
+    const int valueAt = stagedColumn(*staged, state.valueColumn);
+    if (dateAt < 0 || tagAt < 0 || valueAt < 0)
         return false;
     int rows = 0;
-    if (stored > 0) {
+    if (!stored.rows.isEmpty()) {
         SourceQueryBuilder update(source_kind::kExcel, s.ID);
         bracketedName(update.sql(QStringLiteral("UPDATE ")), staged->table, "VTAB");
         bracketedName(update.sql(QStringLiteral(" SET ")), state.valueColumn, "VCOL");
@@ -446,6 +464,8 @@ bool writeExcelValue(int sourceIndex, const QString& tag, double t, double value
         where(update);
         if (!runStaged(staged->memory, update.build(), rows))
             return false;
+        for (const auto& row : stored.rows)
+            staged->cells.append({row.value(0).toInt(), valueAt, v.bound});
     } else {
         SourceQueryBuilder insert(source_kind::kExcel, s.ID);
         bracketedName(insert.sql(QStringLiteral("INSERT INTO ")), staged->table, "VTAB");
@@ -456,6 +476,11 @@ bool writeExcelValue(int sourceIndex, const QString& tag, double t, double value
         insert.sql(QStringLiteral(",")).value(v.bound, v.literal).sql(QStringLiteral(" )"));
         if (!runStaged(staged->memory, insert.build(), rows) || rows == 0)
             return false;
+        const int row = RetrieveStrValue(staged->memory, SqlStatement(QStringLiteral("SELECT last_insert_rowid()")),
+                                         false).toInt();
+        staged->cells.append({row, dateAt, QVariant(date)});
+        staged->cells.append({row, tagAt, QVariant(tag)});
+        staged->cells.append({row, valueAt, v.bound});
     }
     staged->changed = true;
     return true;
@@ -467,11 +492,12 @@ void saveStaged(int sourceIndex, ExportTargetState& state)
     if (!staged.memory.isOpen() || !staged.changed)
         return;
     DbError error;
+    QString why;
     const bool saved = gSources[sourceIndex].SRC == source_kind::kExcel
-                           ? SaveWorkbookTables(staged.path, staged.memory, staged.layout, &error)
+                           ? WriteXlsxCells(staged.path, staged.table, staged.cells, &why)
                            : SaveDbaseTable(staged.path, staged.memory, &error);
     if (!saved)
-        AppendReportToRunLog(GetText(9881).arg(staged.path, error.description));
+        AppendReportToRunLog(GetText(9881).arg(staged.path, why.isEmpty() ? error.description : why));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
 #include "core/db/file_tables.h"
+#include "core/xlsx/xlsx_reader.h"
+#include "core/xlsx/xlsx_writer.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/messages/status_line.h"
@@ -402,6 +404,31 @@ TEST_F(ResultExport, ExcelTargetWritesItsOwnWorkbookInSinglePrecisionAndUpdatesR
                               QStringLiteral("T:T1.C|2024-03-01 06:00:00|80"),
                               QStringLiteral("T:T1.E|2024-03-01 06:00:00|1"),
                               QStringLiteral("QMIN|2024-03-01 06:00:00|0.5")}));
+}
+
+TEST_F(ResultExport, AnExistingTargetWorkbookKeepsItsOtherSheetsAndRows)
+{
+    SourceTableEntry& s = addTarget(kExcel);
+    s.CNN = folder + QStringLiteral("PLANT.xlsx");
+    const QString book = folder + QStringLiteral("PLANT_OUT.xlsx");
+    const XlsxSheet out{QStringLiteral("OUT"),
+                        {{QStringLiteral("DAT"), QStringLiteral("TAG"), QStringLiteral("VAL"), QStringLiteral("Remark")},
+                         {QStringLiteral("2024-03-01 06:00:00"), QStringLiteral("F:FEED.C"), 1.0, QStringLiteral("kept")},
+                         {QStringLiteral("2024-02-01 06:00:00"), QStringLiteral("OLD"), 3.0, QVariant()}}};
+    const XlsxSheet notes{QStringLiteral("Notes"), {{QStringLiteral("Written by hand"), 42.0}}};
+    ASSERT_TRUE(WriteXlsxWorkbook(book, {notes, out}));
+    ASSERT_TRUE(RunExport(nullptr));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+    QList<XlsxSheet> sheets;
+    ASSERT_TRUE(ReadXlsxWorkbook(book, sheets));
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0].rows, notes.rows);
+    ASSERT_EQ(sheets[1].rows.size(), 9);
+    EXPECT_EQ(sheets[1].rows[1], (QVariantList{QStringLiteral("2024-03-01 06:00:00"), QStringLiteral("F:FEED.C"), 10.5,
+                                               QStringLiteral("kept")}));
+    EXPECT_EQ(sheets[1].rows[2], out.rows[2]);
+    EXPECT_EQ(sheets[1].rows[3], (QVariantList{QStringLiteral("2024-03-01 06:00:00"), QStringLiteral("F:FEED.M"), 10.0,
+                                               QVariant()}));
 }
 
 TEST_F(ResultExport, TwoExcelTargetsEachWriteTheirOwnWorkbook)
