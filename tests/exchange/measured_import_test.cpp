@@ -10,7 +10,10 @@
 #include "core/task/grid_data.h"
 #include "core/task/missing_value.h"
 #include "core/task/variable_access.h"
+#include "exchange/history_period_load.h"
 #include "exchange/import_lists.h"
+#include "history/history_db.h"
+#include "history/history_store.h"
 #include "exchange/import_result.h"
 #include "exchange/import_rows.h"
 #include "exchange/measured_import.h"
@@ -298,6 +301,71 @@ TEST_F(MeasuredImport, AFlowFollowsItsReferenceToZeroButATemperatureDoesNot)
     EXPECT_TRUE(log().contains(T(1157) + QStringLiteral(" TXT; ") + T(2127) + QStringLiteral(" [S<FEED>];\r\n") +
                                QString(9, u' ') + T(1001) + QStringLiteral(" FI102; ") + T(1810) +
                                QStringLiteral(" (") + T(1162) + u')'));
+}
+
+// The period ending 08.03.2024 10:00 is stored with FEED 101.2 T/H and TOA
+// 59.4 T/H; the task then holds other values.
+class MeasuredImportFromHistory : public MeasuredImport {
+protected:
+    void SetUp() override
+    {
+        MeasuredImport::SetUp();
+        gTask.BalanceEnd = QStringLiteral("08.03.2024 10:00");
+        gTask.Streams.MeasuredValue[1] = 101.2;
+        gTask.Streams.MeasuredValue[2] = 59.4;
+        ASSERT_TRUE(SaveTaskToHistory(nullptr, true));
+        CloseHistoryDb(false);
+        gTask.Streams.MeasuredValue[1] = 1;
+        gTask.Streams.MeasuredValue[2] = 2;
+        before_ = gTask;
+    }
+    void TearDown() override
+    {
+        CloseHistoryDb(false);
+        MeasuredImport::TearDown();
+    }
+    int importFrom(int method, const QString& dataTime)
+    {
+        gAppState.DataTime = dataTime;
+        const bool stop = false;
+        return ImportMeasuredValues(nullptr, method, 0, stop, message_);
+    }
+};
+
+TEST_F(MeasuredImportFromHistory, ByVariableAndByTagTheStoredPeriodIsFound)
+{
+    for (int method : {1, 2}) {
+        gTask = before_;
+        importFrom(method, QStringLiteral("08.03.2024 10:00"));
+        EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 101.2) << method;
+        EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 59.4) << method;
+    }
+}
+
+TEST_F(MeasuredImportFromHistory, AnEarlierPeriodCountsOnlyForTheLastValueFlag)
+{
+    importFrom(2, QStringLiteral("08.03.2024 11:00"));
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 1);
+    EXPECT_TRUE(log().contains(T(968)));
+
+    gTask = before_;
+    define(1, QStringLiteral("TXT:FI101[KG/H]0L"));
+    importFrom(2, QStringLiteral("08.03.2024 11:00"));
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 101.2);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 2);
+}
+
+TEST_F(MeasuredImportFromHistory, AStoredPeriodIsTakenIntoTheTaskOrNothingChanges)
+{
+    EXPECT_TRUE(LoadMeasuredValuesFromHistory(QStringLiteral("08.03.2024 09:00"), false));
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 101.2);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 59.4);
+
+    gTask = before_;
+    const int beeps = test::recorder().beeps;
+    EXPECT_FALSE(LoadMeasuredValuesFromHistory(QStringLiteral("09.03.2024 09:00"), false));
+    EXPECT_EQ(test::recorder().beeps, beeps + 1);
+    EXPECT_TRUE(gTask == before_);
 }
 
 }  // namespace voran
