@@ -21,7 +21,10 @@
 #include "exchange/result_export.h"
 #include "properties/units/task_units.h"
 #include "solver/equation_system.h"
+#include "sources/file_sources.h"
 #include "sources/local_mariadb_server.h"
+#include "sources/query_execution.h"
+#include "sources/value_queries.h"
 #include "sources/source_kinds.h"
 #include "sources/source_reading.h"
 #include "sources/source_register.h"
@@ -378,6 +381,35 @@ QStringList stagedRows(const Db& memory, const QString& table, const QString& ta
     return out;
 }
 
+// The average of a tag over the export's period, read from a file the way a
+// data source of the kind reads it (the file opened as a source, the value
+// query run on it).
+QString readAsSource(int kind, const QString& cnn, const QString& table, const QString& tag)
+{
+    ++gSources.Count;
+    ResizeSourceTableArrays();
+    const int i = gSources.Count;
+    SourceTableEntry& s = gSources[i];
+    s.ID = QStringLiteral("READBACK");
+    s.SRC = kind;
+    s.CNN = cnn;
+    s.VTAB = table;
+    s.TCOL = QStringLiteral("TAG");
+    s.DCOL = QStringLiteral("DAT");
+    s.VCOL = QStringLiteral("VAL");
+    s.VTP = QStringLiteral("N");
+    s.STAMP = 2;
+    const bool open = kind == kExcel ? OpenExcelSource(i) : OpenDbfSource(i, cnn);
+    EXPECT_TRUE(open);
+    ValueRead read;
+    read.tag = tag;
+    read.time = DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0);
+    read.periodMinutes = 60;
+    QString value;
+    ReadScalar(gSources[i].Connection.get(), BuildValueQuery(gSources[i], read).statement(), value);
+    return value;
+}
+
 TEST_F(ResultExport, ExcelTargetWritesItsOwnWorkbookInSinglePrecisionAndUpdatesRows)
 {
     SourceTableEntry& s = addTarget(kExcel);
@@ -404,6 +436,7 @@ TEST_F(ResultExport, ExcelTargetWritesItsOwnWorkbookInSinglePrecisionAndUpdatesR
                               QStringLiteral("T:T1.C|2024-03-01 06:00:00|80"),
                               QStringLiteral("T:T1.E|2024-03-01 06:00:00|1"),
                               QStringLiteral("QMIN|2024-03-01 06:00:00|0.5")}));
+    EXPECT_EQ(readAsSource(kExcel, book, QStringLiteral("EXPORT"), QStringLiteral("F:FEED.M")), QStringLiteral("11"));
 }
 
 TEST_F(ResultExport, AnExistingTargetWorkbookKeepsItsOtherSheetsAndRows)
@@ -471,6 +504,7 @@ TEST_F(ResultExport, DbaseTargetKeepsOneRowPerTagAndPeriod)
     EXPECT_EQ(r.size(), 14) << r.join(u' ').toStdString();
     EXPECT_EQ(r.filter(QStringLiteral("F:FEED.C|")),
               (QStringList{QStringLiteral("F:FEED.C|2024-03-01 06:00:00|12"), QStringLiteral("F:FEED.C|2024-03-01 07:00:00|12")}));
+    EXPECT_EQ(readAsSource(kDbf, folder, QStringLiteral("OUT"), QStringLiteral("F:FEED.E")), QStringLiteral("0.2"));
 }
 
 TEST_F(ResultExport, DatedDbaseTargetKeepsOneRowPerTagWithAColumnPerHour)
