@@ -24,6 +24,7 @@
 #include "sources/file_sources.h"
 #include "sources/local_mariadb_server.h"
 #include "sources/query_execution.h"
+#include "sources/source_connectors.h"
 #include "sources/value_queries.h"
 #include "sources/source_kinds.h"
 #include "sources/source_reading.h"
@@ -599,6 +600,15 @@ TEST_F(MariaDbExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
             << r.join(u' ').toStdString();
         // The preparation's connection is closed by the end of the export.
         EXPECT_FALSE(gSources[1].Connection.isOpen());
+        // A source of the same stamp reads the value back for the period.
+        ASSERT_TRUE(OpenMySqlSource(1));
+        ValueRead read;
+        read.tag = QStringLiteral("F:FEED.C");
+        read.time = DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0);
+        read.periodMinutes = 60;
+        QString value;
+        ReadScalar(gSources[1].Connection.get(), BuildValueQuery(gSources[1], read).statement(), value);
+        EXPECT_EQ(value.toDouble(), 10.5) << stamp;
     }
 }
 
