@@ -1,7 +1,8 @@
 // File sources: staging a 100,000-row sheet of an xlsx workbook and a
 // 100,000-row dBASE file for one read (target: under 2 s each), and repeated
 // reads of an unchanged dBASE file, whose folder is opened for every read
-// but whose file is staged once (the counter "loads" stays 1).
+// but whose file is staged once, and of an unchanged sheet (the counter
+// "loads" stays 1).
 
 #include "core/util/date_text.h"
 #include "sources/file_fixtures.h"
@@ -144,5 +145,26 @@ void BM_RepeatedReadsOfAnUnchangedDbaseFile(benchmark::State& state)
     ResetSourceTables();
 }
 BENCHMARK(BM_RepeatedReadsOfAnUnchangedDbaseFile)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The same for the sheet of an open workbook source.
+void BM_RepeatedReadsOfAnUnchangedSheet(benchmark::State& state)
+{
+    const QString path = workbookPath();
+    const int i = addSource(source_kind::kExcel, path, QStringLiteral("Data"), QStringLiteral("Datum"));
+    gSources[i].VCOL = QStringLiteral("Value");
+    gSources[i].TCOL = QStringLiteral("Tag");
+    ValueRead r = dayRead();
+    OpenExcelSource(i);
+    readValue(i, SqlReadExcelRowValue(gSources[i], r));
+    for (auto _ : state) {
+        OpenExcelSource(i);
+        benchmark::DoNotOptimize(readValue(i, SqlReadExcelRowValue(gSources[i], r)));
+        r.time += 1.0 / 24;
+    }
+    const FileSourceConnection* c = AsFileSource(gSources[i].Connection.get());
+    state.counters["loads"] = c ? c->loads() : -1;
+    ResetSourceTables();
+}
+BENCHMARK(BM_RepeatedReadsOfAnUnchangedSheet)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

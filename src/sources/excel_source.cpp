@@ -104,7 +104,8 @@ bool OpenAceConnection(const QString& file, ConnectionSlot& slot, QString& descr
                                                  "an .xlsx workbook.")
                                      .arg(file.trimmed()));
     if (ext != QLatin1String(".XLSX") && ext != QLatin1String(".XLSM"))
-        return fail(description, QStringLiteral("'%1' is no workbook of the kinds .xlsx and .xlsm.").arg(file.trimmed()));
+        return fail(description,
+                    QStringLiteral("'%1' is no workbook of the kinds .xlsx and .xlsm.").arg(file.trimmed()));
     return openWorkbook(file, slot, description);
 }
 

@@ -38,7 +38,16 @@ Recordset FileSourceConnection::open(const SqlStatement& statement, int maxRows,
         return none;
     }
     indexKeyColumns(staged, t.keyColumns);
-    return DatabaseConnection::open(t.statement, maxRows, columns);
+    Recordset rs = DatabaseConnection::open(t.statement, maxRows, columns);
+    // A column the table lacks is named as the statement names the table.
+    static const QLatin1String noColumn("no such column: ");
+    if (!rs.valid && rs.error.description.startsWith(noColumn)) {
+        const QString column = rs.error.description.mid(noColumn.size()).trimmed();
+        rs.error = DbError{dberr::kTooFewParameters, QStringLiteral("The table %1 has no column %2.")
+                                                         .arg(t.tables.join(QStringLiteral(" or ")), column)};
+        noteError(rs.error);
+    }
+    return rs;
 }
 
 ExecResult FileSourceConnection::run(const SqlStatement&)

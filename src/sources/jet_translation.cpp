@@ -160,7 +160,15 @@ bool tokenize(const QString& sql, QList<Token>& tokens, DbError& error)
     return true;
 }
 
-enum class Phase { Select, From, Where, Order };
+enum class Phase { Select, From, On, Where, Order };
+
+// A table a statement reads: as written after FROM or JOIN, and its staged name.
+struct TableRef {
+    QString written;
+    QString staged;
+    int first = 0;  // its tokens
+    int last = 0;
+};
 
 class Translator {
 public:
@@ -174,6 +182,8 @@ public:
         const int first = nextSignificant(0);
         if (first < 0 || !isWord(first, "SELECT"))
             return fail(error, QStringLiteral("only a reading statement (SELECT) runs on a file"));
+        if (!collectTables(error))
+            return false;
         int i = first;
         put(t_[i++].text);
         int limit = -1;
@@ -190,6 +200,11 @@ public:
             if (i < t_.size() && t_[i].kind == Tok::Space)
                 ++i;
         }
+        const int distinct = nextSignificant(i);
+        if (distinct >= 0 && isWord(distinct, "DISTINCT")) {
+            for (; i <= distinct; ++i)
+                put(t_[i].text, t_[i].kind != Tok::Space);
+        }
         for (; i < t_.size(); ++i) {
             if (!step(i, tables, error))
                 return false;
@@ -198,6 +213,8 @@ public:
             return fail(error, QStringLiteral("its parentheses do not match"));
         if (phase_ == Phase::Select || expectTable_)
             return fail(error, QStringLiteral("it names no table"));
+        if (joined_ && phase_ == Phase::From)
+            return fail(error, QStringLiteral("its JOIN has no ON"));
         if (limit > 0)
             out_.insert(lastSignificantEnd_, QStringLiteral(" LIMIT %1").arg(limit));
         out = out_;
@@ -236,27 +253,106 @@ private:
             lastSignificantEnd_ = out_.size();
     }
 
-    // The table after FROM: a bracketed name, a word, or a word with a file
-    // extension ("TH240307.DBF").
+    // The table reference at token j: a bracketed name, a word, or a word
+    // with a file extension ("TH240307.DBF").
+    bool tableRefAt(int j, TableRef& ref) const
+    {
+        if (j < 0)
+            return false;
+        if (t_[j].kind == Tok::Bracketed) {
+            ref = TableRef{t_[j].value, QString(), j, j};
+            return true;
+        }
+        if (t_[j].kind != Tok::Word)
+            return false;
+        ref = TableRef{t_[j].text, QString(), j, j};
+        if (isSymbol(j + 1, ".") && j + 2 < t_.size() && t_[j + 2].kind == Tok::Word) {
+            ref.written += QLatin1Char('.') + t_[j + 2].text;
+            ref.last = j + 2;
+        }
+        return true;
+    }
+
+    // Every table after FROM and JOIN, staged before anything is written, so
+    // that a column qualified by its table can stand before FROM.
+    bool collectTables(DbError& error)
+    {
+        int depth = 0;
+        for (int j = 0; j < t_.size(); ++j) {
+            if (isSymbol(j, "("))
+                ++depth;
+            else if (isSymbol(j, ")"))
+                --depth;
+            if (depth != 0 || !(isWord(j, "FROM") || isWord(j, "JOIN")))
+                continue;
+            TableRef ref;
+            if (!tableRefAt(nextSignificant(j + 1), ref))
+                continue;  // the statement is refused where its table should stand
+            if (ref.written.trimmed().isEmpty())
+                return fail(error, QStringLiteral("the table's name is empty"));
+            if (resolve_) {
+                if (!resolve_(ref.written, ref.staged, error))
+                    return false;
+            } else {
+                ref.staged = ref.written.endsWith(QLatin1Char('$')) ? ref.written.chopped(1) : ref.written;
+            }
+            refs_.append(ref);
+        }
+        return true;
+    }
+
     bool table(int& i, QStringList& tables, DbError& error)
     {
-        QString name = t_[i].kind == Tok::Bracketed ? t_[i].value : t_[i].text;
-        if (t_[i].kind == Tok::Word && isSymbol(i + 1, ".") && i + 2 < t_.size() && t_[i + 2].kind == Tok::Word) {
-            name += QLatin1Char('.') + t_[i + 2].text;
+        for (const TableRef& ref : std::as_const(refs_)) {
+            if (ref.first != i)
+                continue;
+            tables.append(ref.written);
+            put(QLatin1Char('[') + ref.staged + QLatin1Char(']'));
+            i = ref.last;
+            expectTable_ = false;
+            return true;
+        }
+        return fail(error, QStringLiteral("it names no table"));
+    }
+
+    // A column qualified by its table ("TTAB.UKCOLT", "[T].[C]"): the table
+    // becomes its staged name. False when token i starts no such name.
+    bool qualified(int& i, DbError& error, bool& refused)
+    {
+        refused = false;
+        if (!isSymbol(i + 1, ".") || i + 2 >= t_.size())
+            return false;
+        const Token& column = t_[i + 2];
+        if (column.kind != Tok::Word && column.kind != Tok::Bracketed)
+            return false;
+        const QString qualifier = t_[i].kind == Tok::Bracketed ? t_[i].value : t_[i].text;
+        for (const TableRef& ref : std::as_const(refs_)) {
+            if (ref.written.compare(qualifier, Qt::CaseInsensitive) != 0)
+                continue;
+            put(QLatin1Char('[') + ref.staged + QStringLiteral("].[") +
+                (column.kind == Tok::Bracketed ? column.value : column.text) + QLatin1Char(']'));
             i += 2;
+            return true;
         }
-        if (name.trimmed().isEmpty())
-            return fail(error, QStringLiteral("the table's name is empty"));
-        QString staged;
-        if (resolve_) {
-            if (!resolve_(name, staged, error))
-                return false;
-        } else {
-            staged = name.endsWith(QLatin1Char('$')) ? name.chopped(1) : name;
-        }
-        tables.append(name);
-        put(QLatin1Char('[') + staged + QLatin1Char(']'));
-        expectTable_ = false;
+        refused = true;
+        fail(error, QStringLiteral("\"%1\" names no table of the statement").arg(qualifier));
+        return false;
+    }
+
+    // "LEFT JOIN", "LEFT OUTER JOIN" or "INNER JOIN" after a table: the
+    // next table follows, then ON and its condition.
+    bool join(int& i, DbError& error)
+    {
+        int j = nextSignificant(i + 1);
+        if (isWord(i, "LEFT") && j >= 0 && isWord(j, "OUTER"))
+            j = nextSignificant(j + 1);
+        if (j < 0 || !isWord(j, "JOIN"))
+            return fail(error, QStringLiteral("\"%1\" after the table is not understood").arg(t_[i].text));
+        for (; i <= j; ++i)
+            put(t_[i].text, t_[i].kind != Tok::Space);
+        i = j;
+        joined_ = true;
+        expectTable_ = true;
         return true;
     }
 
@@ -271,12 +367,23 @@ private:
         }
         if (phase_ == Phase::From && expectTable_)
             return table(i, tables, error);
-        if (upper == QLatin1String("WHERE") && depth_ == 0 && phase_ == Phase::From) {
+        if (phase_ == Phase::From && depth_ == 0 && (upper == QLatin1String("LEFT") || upper == QLatin1String("INNER")))
+            return join(i, error);
+        if (upper == QLatin1String("ON") && depth_ == 0 && phase_ == Phase::From && joined_) {
+            phase_ = Phase::On;
+            put(t_[i].text);
+            return true;
+        }
+        if (joined_ && phase_ == Phase::From &&
+            (upper == QLatin1String("WHERE") || upper == QLatin1String("ORDER")))
+            return fail(error, QStringLiteral("its JOIN has no ON"));
+        if (upper == QLatin1String("WHERE") && depth_ == 0 && (phase_ == Phase::From || phase_ == Phase::On)) {
             phase_ = Phase::Where;
             put(t_[i].text);
             return true;
         }
-        if (upper == QLatin1String("ORDER") && depth_ == 0 && (phase_ == Phase::From || phase_ == Phase::Where)) {
+        if (upper == QLatin1String("ORDER") && depth_ == 0 &&
+            (phase_ == Phase::From || phase_ == Phase::On || phase_ == Phase::Where)) {
             const int by = nextSignificant(i + 1);
             if (by < 0 || !isWord(by, "BY"))
                 return fail(error, QStringLiteral("ORDER is not followed by BY"));
@@ -288,6 +395,9 @@ private:
         }
         if (phase_ == Phase::From)
             return fail(error, QStringLiteral("\"%1\" after the table is not understood").arg(t_[i].text));
+        bool refused = false;
+        if (qualified(i, error, refused) || refused)
+            return !refused;
         if (keptWords().contains(upper)) {
             put(t_[i].text);
             return true;
@@ -367,13 +477,17 @@ private:
             return true;
         case Tok::Word:
             return word(i, tables, error);
-        case Tok::Bracketed:
+        case Tok::Bracketed: {
             if (phase_ == Phase::From && expectTable_)
                 return table(i, tables, error);
             if (phase_ == Phase::From)
                 return fail(error, QStringLiteral("\"%1\" after the table is not understood").arg(tok.text));
+            bool refused = false;
+            if (qualified(i, error, refused) || refused)
+                return !refused;
             put(tok.text);
             return true;
+        }
         case Tok::Date:
         case Tok::Text:
         case Tok::Number:
@@ -397,6 +511,8 @@ private:
     int depth_ = 0;
     QList<int> conversions_;  // the depths at which a CDbl( was opened
     QStringList keyColumns_;
+    QList<TableRef> refs_;
+    bool joined_ = false;
 };
 
 }  // namespace
@@ -434,7 +550,8 @@ JetTranslation TranslateJetStatement(const SqlStatement& jet, const JetTableReso
     for (const Token& t : tokens)
         params += t.kind == Tok::Param ? 1 : 0;
     if (params != jet.values.size()) {
-        result.error = refusal(QStringLiteral("it has %1 values to bind but %2 are given").arg(params).arg(jet.values.size()));
+        result.error =
+            refusal(QStringLiteral("it has %1 values to bind but %2 are given").arg(params).arg(jet.values.size()));
         return result;
     }
     // The statement is checked whole before anything is staged.
@@ -444,7 +561,8 @@ JetTranslation TranslateJetStatement(const SqlStatement& jet, const JetTableReso
     Translator check(tokens, none);
     if (!check.run(text, tables, result.error))
         return result;
-    result.keyColumns = check.keyColumns();
+    if (tables.size() == 1)
+        result.keyColumns = check.keyColumns();
     if (resolve) {
         tables.clear();
         if (!Translator(tokens, resolve).run(text, tables, result.error))

@@ -13,13 +13,18 @@
 //   FROM [name$], FROM [name],  FROM [staged table] (the caller's resolver
 //   FROM name, FROM name.DBF    stages the sheet or file and names its table)
 //   [column], bare column       [column]
+//   table.column, [t].[c]       [staged table].[column]
+//   SELECT DISTINCT ...         unchanged
+//   a LEFT [OUTER] JOIN b ON    unchanged, each table staged (the unit of a
+//   ..., a INNER JOIN b ON ...  tag through a units table)
 //   Count(*), Avg, Min, Max,    unchanged
 //   Sum, is (not) null, IN,
 //   AND, OR, NOT, ORDER BY ...
 //   DESC/ASC, = < > <= >= <>,
 //   'text', numbers, ?
 //
-// Anything outside these rules (another function, a join, a second SELECT, a
+// Anything outside these rules (another function, another join or a list of
+// tables, a second SELECT, a
 // changing statement, a comment, an unknown character) is refused with a
 // clear error and nothing runs. There is no SQL engine here: the rewritten
 // text runs on SQLite.

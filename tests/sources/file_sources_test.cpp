@@ -24,6 +24,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include <xlsxwriter.h>
@@ -190,6 +192,35 @@ TEST_F(Workbooks, AnOldBinaryWorkbookGivesTheSameValues)
     }
 }
 
+// A column holds the kind most of its cells have: a tag typed as a number in
+// a column of texts is a text, a text in a column of numbers is read as a
+// number or is no value.
+TEST_F(Workbooks, EachColumnTakesTheKindOfMostOfItsCells)
+{
+    const test::FixtureSheet mixed{
+        QStringLiteral("Mixed"),
+        {{QStringLiteral("Tag"), QStringLiteral("Datum"), QStringLiteral("Value")},
+         {QStringLiteral("FI101"), at(7, 1), 10.0},
+         {QStringLiteral("FI101"), at(7, 2), QStringLiteral("n/a")},
+         {QStringLiteral("FI101"), at(7, 3), QStringLiteral("30")},
+         {QStringLiteral("TI200"), at(7, 1), 1.0},
+         {4711.0, at(7, 1), 5.0},
+         {4711.0, at(7, 2), 7.0}}};
+    ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("mixed.xlsx"), {mixed}));
+    ASSERT_TRUE(test::WriteFixtureOldWorkbook(folder_ + QStringLiteral("mixed.xls"), {mixed}));
+    for (const char* file : {"mixed.xlsx", "mixed.xls"}) {
+        const int i = addWorkbook(QString::fromLatin1(file), QStringLiteral("Mixed"));
+        ASSERT_TRUE(OpenExcelSource(i)) << file << ": " << gSqlHint.toStdString();
+        EXPECT_EQ(value(i, SqlReadExcelRowValue(gSources[i], read(QStringLiteral("FI101"), "AVG"))), QStringLiteral("20"))
+            << file;
+        EXPECT_EQ(value(i, SqlReadExcelRowValue(gSources[i], read(QStringLiteral("FI101"), "AVG", true))),
+                  QStringLiteral("30"))
+            << file;
+        EXPECT_EQ(value(i, SqlReadExcelRowValue(gSources[i], read(QStringLiteral("4711"), "SUM"))), QStringLiteral("12"))
+            << file;
+    }
+}
+
 TEST_F(Workbooks, TagPerColumnReadsFindTheColumnOfTheTag)
 {
     ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("plant.xlsx"), plantSheets()));
@@ -248,6 +279,19 @@ TEST_F(Workbooks, OnlyWorkbookKindsThatCanBeReadAreOpened)
     EXPECT_FALSE(OpenExcelSource(xlsb));
     EXPECT_TRUE(gSqlHint.contains(QLatin1String("save"))) << gSqlHint.toStdString();
     EXPECT_TRUE(gSqlHint.contains(QLatin1String(".xlsx")));
+
+    // An xlsx workbook named .xls is read as what it is.
+    ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("renamed.xls"), plantSheets()));
+    const int renamed = addWorkbook(QStringLiteral("renamed.xls"));
+    EXPECT_TRUE(OpenExcelSource(renamed)) << gSqlHint.toStdString();
+    EXPECT_EQ(value(renamed, SqlReadExcelRowValue(gSources[renamed], read(QStringLiteral("FI101"), "AVG"))),
+              QStringLiteral("30"));
+    // A workbook with macros is read as any xlsx workbook.
+    ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("plant.xlsm"), plantSheets()));
+    const int xlsm = addWorkbook(QStringLiteral("plant.xlsm"));
+    EXPECT_TRUE(OpenExcelSource(xlsm));
+    EXPECT_TRUE(gSqlHint.isEmpty());
+    EXPECT_EQ(value(xlsm, SqlReadExcelRowValue(gSources[xlsm], read(QStringLiteral("FI101"), "AVG"))), QStringLiteral("30"));
 }
 
 TEST_F(Workbooks, MissingFilesSheetsAndColumnsGiveFalseAndSayWhy)
@@ -268,7 +312,10 @@ TEST_F(Workbooks, MissingFilesSheetsAndColumnsGiveFalseAndSayWhy)
     ASSERT_TRUE(OpenExcelSource(noColumn));
     EXPECT_EQ(value(noColumn, SqlReadExcelRowValue(gSources[noColumn], read(QStringLiteral("FI101"), "AVG"))),
               QStringLiteral("-"));
-    EXPECT_TRUE(lastError(noColumn).contains(QLatin1String("Flow"))) << lastError(noColumn).toStdString();
+    EXPECT_EQ(lastError(noColumn), QStringLiteral("The table Data$ has no column Flow."));
+    gSources[noColumn].VCOL = QStringLiteral("Flow rate");
+    value(noColumn, SqlReadExcelRowValue(gSources[noColumn], read(QStringLiteral("FI101"), "AVG")));
+    EXPECT_EQ(lastError(noColumn), QStringLiteral("The table Data$ has no column Flow rate."));
 }
 
 TEST_F(Workbooks, ADamagedWorkbookFailsWhole)
@@ -537,6 +584,13 @@ TEST_F(DbaseFolders, AnUnchangedFileIsStagedOnceThoughTheFolderIsOpenedForEveryR
     EXPECT_TRUE(TableExists(c, QStringLiteral("VALUES"), count));
     EXPECT_EQ(count, 27);
     EXPECT_EQ(c->loads(), 1);
+    // A folder named by one of its files, in another letter case and with
+    // the old separators, is the same folder.
+    ASSERT_TRUE(OpenDbfSource(i, QString(folder_ + QStringLiteral("values.DBF")).replace(QLatin1Char('/'), QLatin1Char('\\'))));
+    EXPECT_EQ(AsFileSource(gSources[i].Connection.get()), c);
+    EXPECT_EQ(value(i, SqlReadDbfTableValue(gSources[i], read(QStringLiteral("FI101"), "AVG", end, 180))),
+              QStringLiteral("30"));
+    EXPECT_EQ(c->loads(), 1);
 }
 
 TEST_F(DbaseFolders, TextsAreReadInTheFilesCodePage)
@@ -581,6 +635,74 @@ TEST_F(DbaseFolders, ADamagedOrMissingFileFailsCleanly)
               QStringLiteral("-"));
     EXPECT_TRUE(lastError(i).contains(QLatin1String("holds no dBASE file OTHER.DBF"))) << lastError(i).toStdString();
     EXPECT_FALSE(OpenDbfSource(i, folder_ + QStringLiteral("nowhere/")));
+}
+
+// The hour that the change to summer time leaves out of local time (Central
+// Europe, 31 March 2024, 2:00 to 3:00) is a time like any other in a file.
+TEST_F(DbaseFolders, DatesInTheHourSkippedBySummerTimeKeepTheirHour)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Prague");
+    tzset();
+    const QDateTime skipped(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC);
+    const bool written = test::WriteFixtureDbase(folder_ + QStringLiteral("VALUES.DBF"), kValueFields,
+                                                 {{QStringLiteral("FI101"), skipped, QDate(2024, 3, 31), 5.0,
+                                                   QStringLiteral("5"), QStringLiteral("OK")}}) &&
+                         test::WriteFixtureWorkbook(folder_ + QStringLiteral("dst.xlsx"),
+                                                    {{QStringLiteral("Data"),
+                                                      {{QStringLiteral("Tag"), QStringLiteral("Datum"), QStringLiteral("Value")},
+                                                       {QStringLiteral("FI101"), skipped, 5.0}}}});
+    const int dbf = addFolder();
+    const int xlsx = addSource(source_kind::kExcel, folder_ + QStringLiteral("dst.xlsx"));
+    QString fromDbf, fromWorkbook;
+    bool found = false;
+    if (written && OpenDbfSource(dbf, folder_) && OpenExcelSource(xlsx)) {
+        fromDbf = RetrieveStrValue_ORA(gSources[dbf].Connection.get(),
+                                       SqlStatement(QStringLiteral("SELECT MAX(DATUM) FROM [VALUES] ")), false, found);
+        fromWorkbook = RetrieveStrValue_ORA(gSources[xlsx].Connection.get(),
+                                            SqlStatement(QStringLiteral("SELECT MAX([Datum]) FROM [Data$] ")), false, found);
+    }
+    if (oldZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    tzset();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(fromDbf, QStringLiteral("2024-03-31 02:30:00"));
+    EXPECT_EQ(fromWorkbook, QStringLiteral("2024-03-31 02:30:00"));
+}
+
+TEST_F(DbaseFolders, TheUnitOfATagIsFoundThroughItsUnitsTable)
+{
+    ASSERT_TRUE(test::WriteFixtureDbase(folder_ + QStringLiteral("TAGS.DBF"), {{"TAG", 'C', 12}, {"UKEY", 'N', 4}},
+                                        {{QStringLiteral("FI101"), 1.0}, {QStringLiteral("TI200"), 2.0}}));
+    ASSERT_TRUE(test::WriteFixtureDbase(folder_ + QStringLiteral("UNITS.DBF"), {{"UKEY", 'N', 4}, {"UNIT", 'C', 8}},
+                                        {{1.0, QStringLiteral("t/h")}, {2.0, QStringLiteral("°C")}}));
+    const int i = addFolder();
+    ASSERT_TRUE(OpenDbfSource(i, folder_));
+    bool found = false;
+    EXPECT_EQ(RetrieveStrValue_ORA(gSources[i].Connection.get(),
+                                   SqlStatement(QStringLiteral("SELECT [UNIT] FROM TAGS LEFT OUTER JOIN UNITS ON "
+                                                               "TAGS.UKEY=UNITS.UKEY WHERE TAG=?"),
+                                                {QStringLiteral("ti200")}),
+                                   false, found),
+              QStringLiteral("°C"));
+    EXPECT_EQ(AsFileSource(gSources[i].Connection.get())->loads(), 2);
+}
+
+TEST_F(Workbooks, TheTagListOfASheetIsItsDistinctTags)
+{
+    ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("plant.xlsx"), plantSheets()));
+    const int i = addWorkbook(QStringLiteral("plant.xlsx"));
+    ASSERT_TRUE(OpenExcelSource(i));
+    const Recordset rs = AsDatabase(gSources[i].Connection.get())
+                             ->open(SqlStatement(QStringLiteral("SELECT DISTINCT [Tag] FROM [Data$] ORDER BY [Tag] ")));
+    ASSERT_TRUE(rs.valid) << rs.error.description.toStdString();
+    EXPECT_EQ(ReadRecordsetColumn(rs, QStringLiteral("Tag")), (QStringList{QStringLiteral("FI101"), QStringLiteral("TI200")}));
+    const Recordset first = AsDatabase(gSources[i].Connection.get())->open(SqlStatement(QStringLiteral("SELECT TOP 1 * FROM [Wide$] ")));
+    ASSERT_TRUE(first.valid);
+    EXPECT_EQ(first.fields, (QStringList{QStringLiteral("Datum"), QStringLiteral("FI101"), QStringLiteral("TI#200")}));
+    EXPECT_EQ(first.recordCount(), 1);
 }
 
 TEST_F(DbaseFolders, FileSourcesRefuseChangesAndPathsOutsideTheFolder)

@@ -70,8 +70,8 @@ bool bindSqlite(sqlite3_stmt* statement, int index, const QVariant& v)
     case QMetaType::Float:
         return sqlite3_bind_double(statement, index, v.toDouble()) == SQLITE_OK;
     default: {
-        const QString text = v.toString();
-        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT) == SQLITE_OK;
+        const QByteArray text = v.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     }
 }
@@ -120,11 +120,30 @@ bool insertRows(const QSqlDatabase& db, const QString& insert, int columns, cons
 enum class TextComparison { Exact, NoCase };
 
 // Collation FOLDED: texts compared by their case folding, beyond ASCII too
-// ("čerpadlo" equals "ČERPADLO"), without a copy of either text.
+// ("čerpadlo" equals "ČERPADLO"). The texts come as SQLite keeps them (UTF-8);
+// as long as both are ASCII they are compared in place, from the first
+// other character on as folded texts (the same order either way).
 int compareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
-    const QStringView left(static_cast<const char16_t*>(a), lengthA / 2);
-    const QStringView right(static_cast<const char16_t*>(b), lengthB / 2);
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    const int n = std::min(lengthA, lengthB);
+    int i = 0;
+    for (; i < n; ++i) {
+        unsigned char cx = x[i], cy = y[i];
+        if ((cx | cy) & 0x80)
+            break;
+        if (cx >= 'A' && cx <= 'Z')
+            cx = static_cast<unsigned char>(cx + 32);
+        if (cy >= 'A' && cy <= 'Z')
+            cy = static_cast<unsigned char>(cy + 32);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    if (i == n)
+        return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+    const QString left = QString::fromUtf8(reinterpret_cast<const char*>(x + i), lengthA - i);
+    const QString right = QString::fromUtf8(reinterpret_cast<const char*>(y + i), lengthB - i);
     return left.compare(right, Qt::CaseInsensitive);
 }
 
@@ -133,7 +152,7 @@ int compareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
 QString noCaseCollation(const QSqlDatabase& db)
 {
     sqlite3* sqlite = sqliteOf(db);
-    if (sqlite && sqlite3_create_collation_v2(sqlite, "FOLDED", SQLITE_UTF16_ALIGNED, nullptr, compareFolded,
+    if (sqlite && sqlite3_create_collation_v2(sqlite, "FOLDED", SQLITE_UTF8, nullptr, compareFolded,
                                               nullptr) == SQLITE_OK)
         return QStringLiteral("FOLDED");
     return QStringLiteral("NOCASE");
@@ -394,43 +413,128 @@ QVariant stagedCell(const QVariant& value)
     }
 }
 
+// A cell of an old workbook as it is staged: dates, date-times and times
+// (which the library gives as texts; the value is a union) as date-times.
 QVariant stagedCellValue(const FreeXL_CellValue& cell)
 {
-    // Dates, date-times and times come as texts (the value is a union).
     const auto text = [&cell]() {
-        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
+        return cell.value.text_value ? QString::fromLatin1(cell.value.text_value) : QString();
     };
+    QDateTime at;
     switch (cell.type) {
     case FREEXL_CELL_DATE:
-        return text() + QStringLiteral(" 00:00:00");
+        at = QDateTime(QDate::fromString(text(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0), Qt::UTC);
+        break;
     case FREEXL_CELL_DATETIME:
-        return text();
+        at = QDateTime::fromString(text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        at.setTimeSpec(Qt::UTC);
+        break;
     case FREEXL_CELL_TIME:
-        return QStringLiteral("1899-12-30 ") + text();
+        at = QDateTime(QDate(1899, 12, 30), QTime::fromString(text(), QStringLiteral("HH:mm:ss")), Qt::UTC);
+        break;
     default:
         return cellValue(cell);
     }
+    return at.isValid() ? QVariant(at) : QVariant(text());
 }
 
-// A sheet's rows staged as `table`: the first row names the columns.
+// What a sheet's column holds, by the kind most of its cells have (a tie
+// makes it a text column), as the old engine typed a sheet's columns.
+enum class ColumnKind { Text, Number, Date };
+
+ColumnKind cellKind(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return ColumnKind::Number;
+    case QMetaType::QDateTime:
+        return ColumnKind::Date;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
+ColumnKind columnKind(const QList<QVariantList>& rows, int column)
+{
+    int counts[3] = {0, 0, 0};
+    for (const QVariantList& row : rows) {
+        const QVariant& v = column < row.size() ? row[column] : QVariant();
+        if (!v.isNull())
+            ++counts[int(cellKind(v))];
+    }
+    if (counts[1] > counts[0] && counts[1] >= counts[2])
+        return ColumnKind::Number;
+    if (counts[2] > counts[0] && counts[2] > counts[1])
+        return ColumnKind::Date;
+    return ColumnKind::Text;
+}
+
+// A cell as its column's kind holds it: a number column reads texts as
+// numbers (a text that is none, such as "n/a", is no value, so aggregates
+// pass over it); a text column writes numbers as texts (a tag typed as 4711
+// is the tag "4711"); a date column takes dates and serial day numbers.
+QVariant typedCell(const QVariant& v, ColumnKind kind)
+{
+    if (v.isNull())
+        return v;
+    const ColumnKind own = cellKind(v);
+    switch (kind) {
+    case ColumnKind::Number: {
+        if (own == ColumnKind::Number)
+            return v;
+        double x = 0;
+        return own == ColumnKind::Text && v.typeId() == QMetaType::QString && TryParseNumber(v.toString(), x)
+                   ? QVariant(x)
+                   : QVariant();
+    }
+    case ColumnKind::Date:
+        if (own == ColumnKind::Date)
+            return stagedDateTime(v.toDateTime());
+        if (own == ColumnKind::Number) {
+            const qint64 seconds = qRound64(v.toDouble() * 86400.0);
+            return stagedDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addSecs(seconds));
+        }
+        return QVariant();
+    case ColumnKind::Text:
+        break;
+    }
+    if (own == ColumnKind::Date)
+        return stagedDateTime(v.toDateTime());
+    if (own == ColumnKind::Number)
+        return cellText(v);
+    return v.typeId() == QMetaType::Bool ? QVariant(ValueText(v)) : v;
+}
+
+// A sheet's rows staged as `table`: the first row names the columns, and
+// each column takes the kind most of its cells have.
 bool stageRows(const Db& memory, const QString& table, QList<QVariantList> rows, DbError* error)
 {
     int width = 1;
-    for (QVariantList& row : rows) {
+    for (const QVariantList& row : rows)
         width = std::max(width, int(row.size()));
-        for (QVariant& v : row)
-            v = stagedCell(v);
-    }
     QStringList header;
     for (int c = 0; c < width; ++c)
-        header.append(rows.isEmpty() ? QString() : cellText(rows.first().value(c)));
+        header.append(rows.isEmpty() ? QString() : cellText(stagedCell(rows.first().value(c))));
     if (!rows.isEmpty())
         rows.removeFirst();
+    for (int c = 0; c < width; ++c) {
+        const ColumnKind kind = columnKind(rows, c);
+        for (QVariantList& row : rows)
+            if (c < row.size())
+                row[c] = typedCell(row[c], kind);
+    }
     return storeTable(memory, table, stagedColumnNames(header), rows, error, TextComparison::NoCase);
 }
 
+// An xlsx package by its content (a zip file), whatever its name says: a
+// workbook saved as xlsx but named .xls is read as what it is.
 bool isXlsxPackage(const QString& path)
 {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return file.read(4) == QByteArray("PK\x03\x04", 4);
     const QString ext = paths::extension(path).toUpper();
     return ext == QLatin1String(".XLSX") || ext == QLatin1String(".XLSM");
 }
@@ -714,8 +818,8 @@ bool StageWorkbookSheet(const QString& path, const QString& sheet, const Db& mem
     XlsxReadOptions options;
     options.datesAsDateTimes = true;
     if (!ReadXlsxSheet(path, sheet, cells, &why, options))
-        return fail(error, why.contains(QLatin1String("has no sheet")) ? dberr::kNoSuchTable : dberr::kUnrecognizedFormat,
-                    why);
+        return fail(error,
+                    why.contains(QLatin1String("has no sheet")) ? dberr::kNoSuchTable : dberr::kUnrecognizedFormat, why);
     return stageRows(memory, table, cells.rows, error);
 }
 
@@ -723,7 +827,8 @@ bool StageDbaseFile(const QString& path, const Db& memory, const QString& table,
 {
     DbaseFile file(DBFOpen(QFile::encodeName(path).constData(), "rb"));
     if (!file.handle)
-        return fail(error, dberr::kUnrecognizedFormat, QStringLiteral("'%1' is no dBASE file, or it is damaged.").arg(path));
+        return fail(error, dberr::kUnrecognizedFormat,
+                    QStringLiteral("'%1' is no dBASE file, or it is damaged.").arg(path));
     const qint64 expected =
         qint64(file.handle->nHeaderLength) + qint64(file.handle->nRecords) * qint64(file.handle->nRecordLength);
     if (QFileInfo(path).size() < expected)

@@ -77,8 +77,9 @@ bool IsDbaseFieldName(const QString& name);
 // engine compared them (collation FOLDED). A table is staged whole or not at all: on any failure no table is
 // left, and the error says why (a missing sheet kNoSuchTable).
 //
-// Workbooks: .xlsx and .xlsm through the xlsx reader (date cells by their
-// number format), any other name as an old binary workbook.
+// Workbooks: xlsx packages (.xlsx, .xlsm, and one named .xls) through the
+// xlsx reader (date cells by their number format), any other file as an old
+// binary workbook.
 // The column name a sheet's header or a dBASE field name becomes when staged
 // (trimmed, "." written "#"; an empty or repeated one is named by position).
 QString StagedColumnName(const QString& header);

@@ -325,8 +325,11 @@ public:
                 if (!cellValue(c, value))
                     return damaged(error, parts_[index]);
                 if (!value.isNull()) {
-                    if (row >= cells.size())
+                    if (row >= cells.size()) {
+                        if (row >= cells.capacity())
+                            cells.reserve(std::max<qsizetype>(row + 1, 2 * cells.capacity()));
                         cells.resize(row + 1);
+                    }
                     QVariantList& line = cells[row];
                     if (column >= line.size()) {
                         held += column + 1 - line.size();
@@ -410,27 +413,31 @@ private:
 
     bool cellValue(const pugi::xml_node& c, QVariant& value) const
     {
-        const QString type = QString::fromUtf8(c.attribute("t").value());
-        const QString v = QString::fromUtf8(child(c, "v").child_value());
-        if (type == QLatin1String("inlineStr")) {
+        // Type and number are read from the parsed text in place: a sheet
+        // holds many cells, and a text per cell would cost a copy each.
+        const char* type = c.attribute("t").value();
+        if (std::strcmp(type, "inlineStr") == 0) {
             value = itemText(child(c, "is"));
             return true;
         }
-        if (v.isEmpty())
+        const char* v = child(c, "v").child_value();
+        if (*v == '\0')
             return true;  // a cell with a style and no value
-        if (type == QLatin1String("s")) {
+        const QByteArray bytes = QByteArray::fromRawData(v, qsizetype(std::strlen(v)));
+        if (std::strcmp(type, "s") == 0) {
             bool ok = false;
-            const int i = v.toInt(&ok);
+            const int i = bytes.trimmed().toInt(&ok);
             if (!ok || i < 0 || i >= strings_.size())
                 return false;
             value = strings_[i];
-        } else if (type == QLatin1String("b")) {
-            value = v.trimmed() != QLatin1String("0");
-        } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
-            value = decodeEscapes(v);
+        } else if (std::strcmp(type, "b") == 0) {
+            value = bytes.trimmed() != "0";
+        } else if (std::strcmp(type, "str") == 0 || std::strcmp(type, "e") == 0 || std::strcmp(type, "d") == 0) {
+            value = decodeEscapes(QString::fromUtf8(bytes));
         } else {
-            double x = 0;
-            if (!TryParseNumber(v, x))
+            bool ok = false;
+            double x = bytes.toDouble(&ok);
+            if (!ok && !TryParseNumber(QString::fromUtf8(bytes), x))
                 return false;
             value = isDateCell(c) ? QVariant(serialDateTime(x, base1904_)) : QVariant(x);
         }
