@@ -45,6 +45,16 @@ void NewOwnHistory(const QString& name)
     gRunFiles.RunLog = Scratch().path() + QStringLiteral("/RUN.LOG");
 }
 
+// Every benchmark leaves the history closed: a connection still open when
+// the program ends would be closed after Qt's database layer is gone.
+struct Closing {
+    ~Closing()
+    {
+        CloseHistoryDb(false);
+        gTaskData = TaskDataSettings {};
+    }
+};
+
 int StoredRowCount()
 {
     return RetrieveHistoryValue(QStringLiteral("SELECT count(*) FROM ") + HistTableName(QStringLiteral("HIST2")),
@@ -72,6 +82,7 @@ void RunStores(benchmark::State& state, int rows)
 
 void BM_StorePeriod12000_OwnFile_FirstStore(benchmark::State& state)
 {
+    const Closing closing;
     const int components = 20;
     bench::BuildHistoryTask(bench::StreamsForRows(12000, components), components);
     bench::SetHistoryPeriod(1);
@@ -89,6 +100,7 @@ BENCHMARK(BM_StorePeriod12000_OwnFile_FirstStore)->Unit(benchmark::kMillisecond)
 
 void BM_StorePeriod12000_OwnFile(benchmark::State& state)
 {
+    const Closing closing;
     NewOwnHistory(QStringLiteral("OWN"));
     RunStores(state, 12000);
 }
@@ -96,6 +108,7 @@ BENCHMARK(BM_StorePeriod12000_OwnFile)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_StorePeriod12000_Postgres(benchmark::State& state)
 {
+    const Closing closing;
     std::string why;
     test::LocalPgServer* server = test::LocalPgServer::processServer(why);
     if (!server) {
@@ -128,14 +141,13 @@ void BM_StorePeriod12000_Postgres(benchmark::State& state)
     gTaskData.HistoryDtb = QStringLiteral("PGHIST");
     gHistoryDb.ExistsAtOpen = true;
     RunStores(state, 12000);
-    CloseHistoryDb(false);
-    gTaskData = TaskDataSettings {};
 }
 BENCHMARK(BM_StorePeriod12000_Postgres)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // 720 hourly stores of 2,000 rows, each opening and closing the file.
 void BM_Month720HourlyStores2000_OwnFile(benchmark::State& state)
 {
+    const Closing closing;
     const int components = 3;
     bench::BuildHistoryTask(bench::StreamsForRows(2000, components), components);
     for (auto _ : state) {
@@ -154,7 +166,6 @@ void BM_Month720HourlyStores2000_OwnFile(benchmark::State& state)
     }
     IsHistOpen();
     state.counters["rows"] = StoredRowCount();
-    CloseHistoryDb(false);
 }
 BENCHMARK(BM_Month720HourlyStores2000_OwnFile)->Unit(benchmark::kSecond)->Iterations(1);
 

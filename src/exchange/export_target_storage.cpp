@@ -9,7 +9,6 @@
 #include "core/messages/language_texts.h"
 #include "core/xlsx/xlsx_reader.h"
 #include "core/xlsx/xlsx_writer.h"
-#include "sources/source_reading.h"
 #include "sources/source_tables.h"
 #include "sources/text_source_file.h"
 
@@ -161,8 +160,7 @@ void EnsureTextTargetFile(int sourceIndex, const QString& table, double start, Q
     const SourceTableEntry* s = SourceAt(sourceIndex);
     if (!s)
         return;
-    const SourceReadSettings source = ReadSettingsOf(*s);
-    if (!FindTextSourceFile(source, table, start, path)) {
+    if (!FindTextSourceFile(*s, table, start, path)) {
         const QString separator = GetTextSeparator(path);
         QString header;
         if (s->FMT == 1) {

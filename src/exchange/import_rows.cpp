@@ -14,6 +14,7 @@
 #include "core/util/number_parse.h"
 #include "core/util/zero_tolerance.h"
 #include "core/util/number_text.h"
+#include "exchange/source_reading.h"
 #include "exchange/variable_measurement.h"
 #include "history/history_values.h"
 #include "history/history_variables.h"
@@ -21,7 +22,6 @@
 #include "solver/export_variable_lists.h"
 #include "solver/task_queries.h"
 #include "solver/variable_utilities.h"
-#include "sources/source_reading.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "taskfile/task_family.h"
@@ -257,13 +257,12 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
         QString unit = row.Unit;
         bool read = true;
         if (run.Method == ImportMethod::Sources) {
-            SourceReadSettings source;
-            if (!FindSourceForReading(row.SourceId, source)) {
+            const int source = FindSourceIndex(row.SourceId);
+            if (source < 1) {
                 message = labels.source + GetText(1158);
                 run.RowFailed = true;
                 read = false;
-            } else if (!ReadSourceValue(source, row.Tag, time, last, QStringLiteral("AVG"),
-                                        gTask.BalancingPeriod, valueText)) {
+            } else if (!ReadSourceValue(source, row.Tag, time, last, QStringLiteral("AVG"), valueText)) {
                 valueText.clear();
                 missing = true;
                 message = labels.source + GetText(1001) + QStringLiteral(" '") + row.Tag + QStringLiteral("' ") +

@@ -3,20 +3,12 @@
 #include "core/appinfo/not_yet_available.h"
 #include "exchange/result_export.h"
 #include "exchange/source_connections.h"
-#include "exchange/import_rows.h"
 
 namespace voran {
 
 // Nothing of the import can be filled before it is built: the resetters have
 // nothing to do.
 void ResetTagCache() {}
-
-// Until the source check is built every registered source counts as ready;
-// a source that cannot be read then leaves its values missing.
-bool ImportSourcesReady(const QStringList&, const QString&, bool)
-{
-    return true;
-}
 
 bool RunExportPreview(StatusPanels*)
 {

@@ -1,14 +1,17 @@
 #include "exchange/source_connections.h"
 
+#include "exchange/text_source_reading.h"
 #include "sources/source_tables.h"
 
 namespace voran {
 
-// Every connection closes with its entry; the next user of a source loads the
-// register again.
 void CloseSourceConnections()
 {
+    // Each slot closes its connection before it lets it go; a connection that
+    // is already broken is simply dropped.
+    CloseSourceEntryConnections();
     EmptySourceTable();
+    ForgetTextSourceFiles();
 }
 
 void ResetTargets()

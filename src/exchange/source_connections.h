@@ -4,7 +4,9 @@
 
 namespace voran {
 
-// Closes every open connection of the source table, ignoring errors.
+// Closes every open connection of the source table (errors ignored), empties
+// the table, so that the next user loads the register again, and the
+// text-file cache with the files parsed behind it.
 void CloseSourceConnections();
 // Empties the export target table and marks it unloaded.
 void ResetTargets();

@@ -3,6 +3,7 @@
 #include "core/platform/text_codec.h"
 #include "core/util/date_text.h"
 #include "exchange/export_targets.h"
+#include "exchange/text_source_reading.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,19 +34,12 @@ QString TextTargetKey(const QString& field)
 
 QString TextFileSeparator(const QString& path)
 {
-    const QString wanted = GetTextSeparator(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return wanted;
     QByteArray first;
-    while (!file.atEnd() && first.trimmed().isEmpty())
-        first = file.readLine();
-    if (first.trimmed().isEmpty() || first.contains(wanted.toUtf8()))
-        return wanted;
-    for (const char* other : {";", ",", "\t"})
-        if (first.contains(other))
-            return QString::fromLatin1(other);
-    return wanted;
+    if (file.open(QIODevice::ReadOnly))
+        while (!file.atEnd() && first.trimmed().isEmpty())
+            first = file.readLine();
+    return TextFileSeparator(path, DecodeFileText(first));
 }
 
 bool TextTargetFile::load(const QString& path, const QString& separator)

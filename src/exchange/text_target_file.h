@@ -75,9 +75,8 @@ private:
     QHash<QString, QList<int>> index_;
 };
 
-// The separator of a text file: GetTextSeparator's, unless the file's first
-// line holds none of it but ";", "," or a tab, which an existing file then
-// keeps.
+// The separator of a text file by its first non-empty line, as text sources
+// are read (TextFileSeparator of text_source_reading.h).
 QString TextFileSeparator(const QString& path);
 
 // The name as compared: without double quotes, trimmed, in capitals; a time

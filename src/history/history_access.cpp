@@ -146,6 +146,10 @@ bool OpenHistoryFile(const QString& folder, const QString& task, bool create)
     // Several programs may use the file at once (the main window, a batch
     // run, the error management): readers then do not wait for a writer.
     RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA journal_mode=WAL")));
+    // A period's rows land on as many pages of the value indexes as it has
+    // variables: a cache of 64 MB (not the 2 MB SQLite keeps by default)
+    // holds them until the commit instead of writing them out early.
+    RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA cache_size=-65536")));
     if (!ConvertRecHist(handle, task)) {
         CloseObject(handle);
         return false;

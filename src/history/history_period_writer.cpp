@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
+#include "core/db/prepared_statement.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
@@ -15,6 +16,8 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+
+#include <memory>
 
 namespace voran {
 
@@ -67,6 +70,16 @@ private:
     bool run(const SqlStatement& statement)
     {
         const ExecResult r = RunStatement(db_, statement);
+        if (r.error.failed()) {
+            error_ = r.error.description;
+            return false;
+        }
+        return true;
+    }
+
+    bool run(PreparedStatement& statement, const QVariantList& values)
+    {
+        const ExecResult r = statement.run(values);
         if (r.error.failed()) {
             error_ = r.error.description;
             return false;
@@ -217,20 +230,30 @@ private:
         if (hooks.rowsPerStatement > 0)
             limit = std::min(limit, hooks.rowsPerStatement);
         const QString table = HistTableName(QStringLiteral("HIST2"));
-        QString fullText;
+        // The statement of `limit` rows is prepared once and run for every
+        // full group; the rest of the rows goes in one statement of its own.
+        std::unique_ptr<PreparedStatement> full;
         for (qsizetype first = 0; first < values.size(); first += limit) {
             const int count = int(std::min<qsizetype>(limit, values.size() - first));
-            if (count == limit && fullText.isEmpty())
-                fullText = UpsertText(dialect_, table, kValueColumns, kValueKey, limit);
-            SqlStatement upsert(count == limit ? fullText : UpsertText(dialect_, table, kValueColumns, kValueKey, count));
+            QVariantList bound;
+            bound.reserve(count * kValueColumns.size());
             for (int i = 0; i < count; ++i)
-                upsert.values += values[first + i];
+                bound += values[first + i];
             if (hooks.beforeValueStatement && !hooks.beforeValueStatement(int(first))) {
                 failedRow_ = origin[first];
                 error_ = QStringLiteral("The statement was stopped.");
                 return false;
             }
-            if (!run(upsert)) {
+            bool ok = false;
+            if (count == limit) {
+                if (!full)
+                    full = std::make_unique<PreparedStatement>(
+                        db_, UpsertText(dialect_, table, kValueColumns, kValueKey, limit));
+                ok = run(*full, bound);
+            } else {
+                ok = run(SqlStatement(UpsertText(dialect_, table, kValueColumns, kValueKey, count), bound));
+            }
+            if (!ok) {
                 failedRow_ = origin[first];
                 return false;
             }

@@ -99,6 +99,24 @@ TEST_F(VariableAccess, ConcentrationOfAnAliasStreamIsTheMasters)
     EXPECT_EQ(GetMeasuredValue("C", 3, 1), 50);
 }
 
+// The type of a variable in a copy of the task (a solved record) is read in
+// that copy, at its own master rows, and leaves the task as it is.
+TEST_F(VariableAccess, TypesOfARecordAreReadInTheRecord)
+{
+    TaskModel record = gTask;
+    record.Temperatures.Type[1] = QStringLiteral("MC");
+    record.Components.ConcType(2, 1) = QStringLiteral("NN");
+    record.Components.ConcType(3, 1) = QStringLiteral("NO");
+    const TaskModel before = gTask;
+    EXPECT_EQ(GetRecordMeasType(record, "T", 1, 0), "MC");
+    EXPECT_EQ(GetRecordMeasType(record, "C", 3, 1), "NN");  // S3's master is S2
+    record.Master[3] = 3;
+    EXPECT_EQ(GetRecordMeasType(record, "C", 3, 1), "NO");
+    EXPECT_EQ(GetRecordMeasType(record, "E", 1, 0), "N");
+    EXPECT_EQ(GetRecordMeasType(record, "C", 40, 1), "");
+    EXPECT_TRUE(gTask == before);
+}
+
 TEST_F(VariableAccess, NumbersOutsideTheListReadNothingAndWriteNothing)
 {
     const TaskModel before = gTask;

@@ -22,7 +22,8 @@
 #include "properties/water/isentropic_states.h"
 #include "properties/water/water_properties.h"
 #include "solver/equation_system.h"
-#include "sources/text_source_file.h"
+#include "exchange/source_connections.h"
+#include "sources/source_tables.h"
 #include "support/test_env.h"
 #include "taskfile/flowsheet_layout.h"
 
@@ -369,10 +370,9 @@ struct ReadCall {
 };
 QList<ReadCall> gCalls;
 
-bool RecordingReader(const SourceReadSettings& source, const QString& tag, double, bool last, const QString& method,
-                     int, QString& value)
+bool RecordingReader(int source, const QString& tag, double, bool last, const QString& method, QString& value)
 {
-    gCalls.append({source.Id, tag, last, method});
+    gCalls.append({gSources[source].ID, tag, last, method});
     value = QStringLiteral("5");
     return true;
 }
@@ -387,7 +387,7 @@ protected:
         gTask.BalanceEnd = QStringLiteral("08.03.2024 10:00");
         gTask.BalancingPeriod = 60;
         gTask.Units.Temperature = QStringLiteral("C");
-        ClearTextSourceCache();
+        CloseSourceConnections();
         Register(QStringLiteral("PLANT"), data_);
         // One row per tag and hour, stamped at the start of the hour.
         Write(QStringLiteral("VALUES.TXT"), "DATUM;TAG;VAL\n"
@@ -431,7 +431,7 @@ TEST_F(AveragedTags, TheTagsOfThePeriodAreConvertedAndAveraged)
 }
 
 // Tags A, B, C, D read 10, 10.1, 10.2, 10.3.
-bool SpreadReader(const SourceReadSettings&, const QString& tag, double, bool, const QString&, int, QString& value)
+bool SpreadReader(int, const QString& tag, double, bool, const QString&, QString& value)
 {
     value = QString::number(10 + 0.1 * (tag.at(0).unicode() - u'A'));
     return true;

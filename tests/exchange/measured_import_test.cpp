@@ -18,6 +18,7 @@
 #include "exchange/import_rows.h"
 #include "exchange/measured_import.h"
 #include "exchange/source_connections.h"
+#include "exchange/text_source_reading.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "sources/text_source_file.h"

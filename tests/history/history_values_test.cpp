@@ -3,6 +3,7 @@
 // at a time, or the newest before it.
 
 #include "core/task/task_model.h"
+#include "core/util/date_text.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_dates.h"
@@ -11,6 +12,8 @@
 #include "history/history_variables.h"
 
 #include <gtest/gtest.h>
+
+#include <QDateTime>
 
 namespace voran {
 namespace {
@@ -38,6 +41,40 @@ protected:
         return SaveHistValue(HistPeriodStart(periodEnd, ok), row) && ok;
     }
 };
+
+// Stored dates are read in the stored form and in the other forms a history
+// may hold; what is no date is refused.
+TEST(HistoryDates, StoredDatesAreReadInEveryForm)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const double day = DateSerial(2024, 2, 29);
+    const Case cases[] = {
+        {"2024-02-29 13:05:09", true, day + TimeSerial(13, 5, 9)},
+        {" 2024-02-29 13:05:09 ", true, day + TimeSerial(13, 5, 9)},
+        {"2024-02-29T13:05:09", true, day + TimeSerial(13, 5, 9)},
+        {"2024-02-29 13:05", true, day + TimeSerial(13, 5, 0)},
+        {"2024-02-29", true, day},
+        {"2023-02-29 13:05:09", false, 0},
+        {"2024-02-29 24:00:00", false, 0},
+        {"2024-02-29 1a:05:09", false, 0},
+        {"2024/02/29 13:05:09", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        bool ok = !c.ok;
+        const double t = HistDateOf(QString::fromLatin1(c.text), ok);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        if (c.ok)
+            EXPECT_NEAR(t, c.value, 1e-9) << c.text;
+    }
+    bool ok = false;
+    EXPECT_NEAR(HistDateOf(QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9)), ok), day + TimeSerial(13, 5, 9), 1e-9);
+    EXPECT_TRUE(ok);
+}
 
 TEST_F(HistoryValuesTest, ValuesAreStoredPerPeriodAndReadBack)
 {

@@ -188,10 +188,10 @@ TEST(DatedNames, FolderOfDatedFiles)
 TEST(DatedNames, DatedTextFileTxtBeforeCsv)
 {
     const QString folder = test::freshFolder(QStringLiteral("dated_text_names"));
-    SourceReadSettings source;
-    source.Kind = kText;
-    source.Format = 1;
-    source.Cnn = folder;
+    SourceTableEntry source;
+    source.SRC = kText;
+    source.FMT = 1;
+    source.CNN = folder;
     const double d = at(2024, 3, 7);
     QString path;
     EXPECT_FALSE(FindTextSourceFile(source, QStringLiteral("VAL"), d, path));
@@ -206,7 +206,7 @@ TEST(DatedNames, DatedTextFileTxtBeforeCsv)
     txt.close();
     EXPECT_TRUE(FindTextSourceFile(source, QStringLiteral("VAL"), d, path));
     EXPECT_EQ(path, folder + QStringLiteral("VAL20240307.TXT"));
-    source.Format = 0;
+    source.FMT = 0;
     EXPECT_FALSE(FindTextSourceFile(source, QStringLiteral("VAL"), d, path));
     EXPECT_EQ(path, folder + QStringLiteral("VAL.CSV"));
 }

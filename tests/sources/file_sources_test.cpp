@@ -15,7 +15,6 @@
 #include "sources/source_tables.h"
 #include "sources/table_tests.h"
 #include "sources/text_source_file.h"
-#include "sources/source_reading.h"
 #include "sources/value_queries.h"
 #include "support/test_env.h"
 
@@ -740,10 +739,10 @@ TEST_F(FileSources, ADatedTextFileIsFoundWhateverTheCaseOfItsName)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("TAG;07:00:00\nTI1;5\n");
     f.close();
-    SourceReadSettings source;
-    source.Kind = source_kind::kText;
-    source.Format = 1;
-    source.Cnn = folder_;
+    SourceTableEntry source;
+    source.SRC = source_kind::kText;
+    source.FMT = 1;
+    source.CNN = folder_;
     QString path;
     ASSERT_TRUE(FindTextSourceFile(source, QStringLiteral("VAL"), DateSerial(2024, 3, 7) + TimeSerial(7, 0, 0), path));
     EXPECT_EQ(path, folder_ + QStringLiteral("val20240307.txt"));

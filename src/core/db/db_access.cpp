@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/db/db_report.h"
+#include "core/db/prepared_statement.h"
 #include "core/messages/message_service.h"
 
 #include <QRegularExpression>
@@ -129,6 +130,37 @@ ExecResult RunStatement(const Db& db, const SqlStatement& statement)
     QSqlQuery query(db.connection());
     if (prepareAndRun(query, statement, result.error, connectionRoute(db)))
         result.rowsAffected = query.numRowsAffected();
+    return result;
+}
+
+PreparedStatement::PreparedStatement(const Db& db, const QString& text) : db_(db), text_(text) {}
+
+PreparedStatement::~PreparedStatement() = default;
+
+ExecResult PreparedStatement::run(const QVariantList& values)
+{
+    ExecResult result;
+    if (!db_.isOpen()) {
+        result.error = DbError{dberr::kObjectNotSet, QStringLiteral("No database")};
+        return result;
+    }
+    const bool connection = connectionRoute(db_);
+    if (!query_) {
+        auto query = std::make_unique<QSqlQuery>(db_.connection());
+        if (!query->prepare(text_)) {
+            result.error = toDbError(query->lastError(), connection);
+            return result;
+        }
+        query_ = std::move(query);
+    }
+    ++gStatementsRun;
+    for (int i = 0; i < values.size(); ++i)
+        query_->bindValue(i, values.at(i));
+    if (!query_->exec()) {
+        result.error = toDbError(query_->lastError(), connection);
+        return result;
+    }
+    result.rowsAffected = query_->numRowsAffected();
     return result;
 }
 

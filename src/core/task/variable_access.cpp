@@ -20,10 +20,11 @@ namespace voran {
 
 namespace {
 
-// The variable list that a kind addresses by item, or nullptr.
-VariableList* ListOf(Kind k)
+// The variable list that a kind addresses by item in a record (the task or
+// a copy of it), or nullptr.
+template <typename Model>
+auto ListIn(Model& t, Kind k) -> decltype(&t.Streams)
 {
-    TaskModel& t = gTask;
     switch (k) {
     case Kind::S: case Kind::MF: case Kind::HF: case Kind::M: case Kind::MW:
         return &t.Streams;
@@ -42,13 +43,24 @@ VariableList* ListOf(Kind k)
     }
 }
 
+VariableList* ListOf(Kind k)
+{
+    return ListIn(gTask, k);
+}
+
 // The lists addressed through the user's fields (name, description, type,
 // maximum error): streams and T, P, X, EPS, V.
-VariableList* UserListOf(Kind k)
+template <typename Model>
+auto UserListIn(Model& t, Kind k) -> decltype(&t.Streams)
 {
     return IsStreamKind(k) || k == Kind::T || k == Kind::P || k == Kind::X || k == Kind::EPS || k == Kind::V
-               ? ListOf(k)
+               ? ListIn(t, k)
                : nullptr;
+}
+
+VariableList* UserListOf(Kind k)
+{
+    return UserListIn(gTask, k);
 }
 
 // The lists whose values the value-only kinds (SP, "&", "~", ST, MW, "@") reach.
@@ -70,12 +82,14 @@ T* ConcCell(Table2D<T>& table, int first, int second, const char* procedure)
 }
 
 // The same cell for reading: a table that shares its data with a copy of
-// the task (a solved record viewed in the task's place) is not copied.
+// the task (a solved record) is not copied. The master rows are the task's
+// or those of the record the table belongs to.
 template <typename T>
-const T* ConcCell(const Table2D<T>& table, int first, int second, const char* procedure)
+const T* ConcCell(const Table2D<T>& table, int first, int second, const char* procedure,
+                  const decltype(TaskModel::Master)& master = gTask.Master)
 {
-    const int row = ValueAt(gTask.Master, first);
-    if (first < 0 || first >= gTask.Master.size() || !table.Contains(row, second)) {
+    const int row = ValueAt(master, first);
+    if (first < 0 || first >= master.size() || !table.Contains(row, second)) {
         ReportItemIndexError(procedure, QStringLiteral("C"), first, second);
         return nullptr;
     }
@@ -401,15 +415,18 @@ void SetVariableExtraValue(const QString& kind, int first, int second, double va
                      &ComponentList::ConcCalculatedError);
 }
 
-QString GetMeasurementText(const QString& kind, int first, int second)
+namespace {
+
+// The type of a variable in a record (the task or a copy of it).
+QString MeasurementTextIn(const TaskModel& record, const QString& kind, int first, int second)
 {
     constexpr const char* proc = "GetMeasurementText";
     const Kind k = ParseKind(kind);
-    if (VariableList* list = UserListOf(k))
+    if (const VariableList* list = UserListIn(record, k))
         return Read(list->Type, first, proc);
     switch (k) {
     case Kind::C: {
-        const QString* p = ConcCell(std::as_const(gTask.Components.ConcType), first, second, proc);
+        const QString* p = ConcCell(record.Components.ConcType, first, second, proc, record.Master);
         return p ? *p : QString();
     }
     case Kind::E: case Kind::Q: case Kind::HTC: case Kind::NR: case Kind::RE:
@@ -417,6 +434,13 @@ QString GetMeasurementText(const QString& kind, int first, int second)
         return QStringLiteral("N");
     default: return QString();
     }
+}
+
+}  // namespace
+
+QString GetMeasurementText(const QString& kind, int first, int second)
+{
+    return MeasurementTextIn(gTask, kind, first, second);
 }
 
 void SetMeasurementText(const QString& kind, int first, int second, const QString& type)
@@ -432,13 +456,8 @@ void SetMeasurementText(const QString& kind, int first, int second, const QStrin
 
 QString GetRecordMeasType(const TaskModel& record, const QString& kind, int first, int second)
 {
-    // The record shares its arrays with the copy, so trading places with the
-    // task costs no copy of its contents.
-    TaskModel view = record;
-    std::swap(gTask, view);
-    const QString type = GetMeasurementText(kind, first, second);
-    std::swap(gTask, view);
-    return type;
+    // Read in the record itself: no copy of a whole task for one type.
+    return MeasurementTextIn(record, kind, first, second);
 }
 
 double GetVariableValue(const QString& kind, int first, int second, bool measured)

@@ -15,6 +15,7 @@
 #include "equations/language/equation_tokens.h"
 #include "properties/units/kind_conversion.h"
 #include "properties/units/unit_recognition.h"
+#include "sources/source_register.h"
 
 namespace voran {
 
@@ -93,15 +94,17 @@ double ReadAndAverageTags(const QString& aggregate)
 {
     QString sourceName, tagsField, unit, error, last;
     SplitAvgtArguments(Inner(aggregate), sourceName, tagsField, unit, error, last);
-    SourceReadSettings source;
-    const bool registered = FindSourceForReading(sourceName, source);
+    const int source = FindSourceIndex(sourceName.trimmed());
+    const bool registered = source >= 1;
     bool ok = false;
     const double periodEnd = ParseDateTimeText(gTask.BalanceEnd.left(16), ok);
     QString subkind;
     const QString kind = IdentifyUnitQuantity(unit, subkind);
     const bool lastValue = last.trimmed().compare(QLatin1String("L"), Qt::CaseInsensitive) == 0;
     const double tolerance = ParseTolerance(QStringLiteral("M"), error);
-    const SourceValueReader read = gReader != nullptr ? gReader : ReadSourceValue;
+    SourceValueReader read = ReadSourceValue;
+    if (gReader != nullptr)
+        read = gReader;
 
     QList<Reading> readings;
     for (const QString& field : tagsField.split(QLatin1Char(';'))) {
@@ -110,7 +113,7 @@ double ReadAndAverageTags(const QString& aggregate)
             continue;
         QString text;
         double value = 0;
-        if (registered && ok && read(source, tag, periodEnd, lastValue, QStringLiteral("AVG"), gTask.BalancingPeriod, text) &&
+        if (registered && ok && read(source, tag, periodEnd, lastValue, QStringLiteral("AVG"), text) &&
             TryParseNumber(text, value) && InTaskUnits(value, kind, unit)) {
             readings.append(Reading{tag, value, tolerance});
             continue;

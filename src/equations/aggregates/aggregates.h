@@ -4,7 +4,7 @@
 // variables) and AVGT (one value from several tags of a data source, read
 // for the balancing period). The evaluator hands each aggregate text here.
 
-#include "sources/source_reading.h"
+#include "exchange/source_reading.h"
 
 #include <QString>
 
@@ -34,8 +34,8 @@ QList<TokenListItem> ParseTokenList(const QStringList& tokens);
 
 // The reader that AVGT asks for each tag (ReadSourceValue unless replaced;
 // nullptr puts it back).
-using SourceValueReader = bool (*)(const SourceReadSettings& source, const QString& tag, double time,
-                                   bool lastValue, const QString& method, int periodMinutes, QString& valueText);
+using SourceValueReader = bool (*)(int source, const QString& tag, double time, bool lastValue,
+                                   const QString& method, QString& valueText);
 void SetSourceValueReader(SourceValueReader reader);
 
 }  // namespace voran

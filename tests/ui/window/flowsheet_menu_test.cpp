@@ -173,6 +173,19 @@ TEST_F(FlowsheetMenuTest, CheckWithAnUnreachableSourceBeepsAndShowsTheLog)
     EXPECT_TRUE(log.trimmed().endsWith(GetText(1924))) << log.toStdString();
 }
 
+TEST_F(FlowsheetMenuTest, CheckOfTheSourcesNamedByTheDefinitionsWritesWhatIsWrong)
+{
+    // A definition that names a source the register does not hold.
+    gTask.Streams.Source[1] = QStringLiteral("NOSUCH:FI101[KG/H]");
+    QString shown;
+    recorder().onModal("frmBrow", [&shown] { shown = gBrowsePath; });
+    choose(kCheck);
+    EXPECT_EQ(recorder().modalsShown, QStringList({"frmBrow"}));
+    EXPECT_GE(recorder().beeps, 1);
+    const QString log = QString::fromUtf8(test::readFile(shown));
+    EXPECT_TRUE(log.contains(GetText(1922) + QStringLiteral(" NOSUCH"))) << log.toStdString();
+}
+
 TEST_F(FlowsheetMenuTest, TwelveComponentsGiveTwelveButtonsWithTheirAccessKeys)
 {
     giveTwelveComponents();

@@ -4,7 +4,6 @@
 // command.
 #include "ui/main/window/flowsheet_menu.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
@@ -17,6 +16,8 @@
 #include "core/util/text_utils.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/task_check.h"
+#include "exchange/source_check.h"
+#include "exchange/source_connections.h"
 #include "solver/results/errors_warnings.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_dialogs.h"
@@ -74,12 +75,19 @@ bool CheckImportSources()
 {
     if (sourceCheck())
         return sourceCheck()();
-    // A task that names no source has nothing to reach; this build cannot
-    // open a plant data source, which the run log says rather than pass.
-    if (ItemRowCount(ListUsedSources()) == 0)
+    // A task that names no source has nothing to reach; the others are
+    // checked for the period that ends today at 00:00, their messages going
+    // into the run log.
+    const StringTable used = ListUsedSources();
+    const int rows = ItemRowCount(used);
+    if (rows == 0)
         return true;
-    ReportNotYetAvailable(QStringLiteral("Checking the data sources"));
-    return false;
+    QStringList ids;
+    for (int r = 0; r < rows; ++r)
+        ids.append(TableRow(used, r).value(0));
+    const bool passed = CheckSources(ids, QString());
+    CloseSourceConnections();
+    return passed;
 }
 
 void frmGUI::mnuSystem_Click(int index)

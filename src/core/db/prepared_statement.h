@@ -1,0 +1,31 @@
+#pragma once
+// A changing statement prepared once and run with one set of values after
+// another (rows written in many statements of one text): the database parses
+// and plans it once, and only the values travel with each run.
+
+#include "core/db/db_access.h"
+
+#include <memory>
+
+namespace voran {
+
+class PreparedStatement {
+public:
+    // The database must stay open while the statement is used.
+    PreparedStatement(const Db& db, const QString& text);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    const QString& text() const { return text_; }
+    // Runs the statement with these values, one for each placeholder in
+    // order. Outcome: the error (if any) and the rows changed.
+    ExecResult run(const QVariantList& values);
+
+private:
+    Db db_;
+    QString text_;
+    std::unique_ptr<QSqlQuery> query_;
+};
+
+}  // namespace voran
