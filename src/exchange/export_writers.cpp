@@ -38,8 +38,9 @@
 #include "sources/quality_filter.h"
 #include "sources/query_execution.h"
 #include "sources/source_kinds.h"
-#include "sources/source_reading.h"
 #include "sources/source_tables.h"
+#include "exchange/source_reading.h"
+#include "exchange/text_source_reading.h"
 #include "sources/text_source_file.h"
 
 #include <QDir>
@@ -98,10 +99,13 @@ bool runCounted(DatabaseConnection* c, const SourceQuery& query, int& rows, bool
     return true;
 }
 
-// The quality written beside a value of an Oracle or SQL Server target.
-ExportBoundValue serverQuality(const SourceTableEntry& s)
+// The quality written beside a value of an Oracle or SQL Server target; the
+// quality column's type is asked of the target.
+ExportBoundValue serverQuality(int sourceIndex, const SourceTableEntry& s)
 {
-    const bool numeric = isNumericType(s.QTP);
+    if (s.QCOL.trimmed().isEmpty() || s.QTP.trimmed().isEmpty())
+        return {};
+    const bool numeric = IsQualityColumnNumeric(sourceIndex);
     const QString literal = GetExportQualityValue(s, gSolver.STATUSMAX, GetQmin(), numeric);
     if (literal.isEmpty())
         return {};
@@ -151,11 +155,11 @@ bool writeDatabaseValue(int sourceIndex, int targetIndex, const QString& tag, do
     ExportStatements st;
     switch (s.SRC) {
     case source_kind::kSqlServer:
-        w.quality = serverQuality(s);
+        w.quality = serverQuality(sourceIndex, s);
         st = SqlServerExportStatements(s, s.VTAB, w);
         break;
     case source_kind::kOracle:
-        w.quality = serverQuality(s);
+        w.quality = serverQuality(sourceIndex, s);
         st = OracleExportStatements(s, w);
         break;
     default:
@@ -551,8 +555,9 @@ void FinishExport(int sourceIndex)
     }
     if (sourceIndex >= 1 && sourceIndex <= gSources.Count) {
         gSources[sourceIndex].Connection.reset();
+        // The text readers parse the files written here again.
         if (gSources[sourceIndex].SRC == source_kind::kText)
-            ClearTextSourceCache();
+            ForgetTextSourceFiles();
     }
 }
 

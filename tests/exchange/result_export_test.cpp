@@ -21,16 +21,12 @@
 #include "exchange/result_export.h"
 #include "properties/units/task_units.h"
 #include "solver/equation_system.h"
-#include "sources/file_sources.h"
 #include "sources/local_mariadb_server.h"
-#include "sources/query_execution.h"
-#include "sources/source_connectors.h"
-#include "sources/value_queries.h"
 #include "sources/source_kinds.h"
-#include "sources/source_reading.h"
+#include "exchange/source_reading.h"
+#include "exchange/text_source_reading.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
-#include "sources/text_source_file.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -122,7 +118,7 @@ protected:
     void TearDown() override
     {
         ResetSourceTables();
-        ClearTextSourceCache();
+        ForgetTextSourceFiles();
         gRunFiles.RunLog.clear();
         gAppState.AutomaticMode = gAppState.LibraryMode = false;
         gFolders = FolderSet{};
@@ -177,12 +173,8 @@ protected:
     // The value the text reader finds for a tag of the export's period.
     QString readBack(const QString& tag, double t = DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0)) const
     {
-        SourceReadSettings source = ReadSettingsOf(gSources[1]);
         QString value;
-        if (source.Format == 0)
-            ReadTextSourceValue(source, tag, t, 60, value);
-        else
-            ReadDatedTextSourceValue(source, tag, t, 60, value);
+        ReadSourceValue(1, tag, t, false, QStringLiteral("AVG"), value);
         return value;
     }
 
@@ -382,9 +374,8 @@ QStringList stagedRows(const Db& memory, const QString& table, const QString& ta
     return out;
 }
 
-// The average of a tag over the export's period, read from a file the way a
-// data source of the kind reads it (the file opened as a source, the value
-// query run on it).
+// The average of a tag over the export's period, read from a file by the
+// reader of data sources of the kind.
 QString readAsSource(int kind, const QString& cnn, const QString& table, const QString& tag)
 {
     ++gSources.Count;
@@ -400,14 +391,9 @@ QString readAsSource(int kind, const QString& cnn, const QString& table, const Q
     s.VCOL = QStringLiteral("VAL");
     s.VTP = QStringLiteral("N");
     s.STAMP = 2;
-    const bool open = kind == kExcel ? OpenExcelSource(i) : OpenDbfSource(i, cnn);
-    EXPECT_TRUE(open);
-    ValueRead read;
-    read.tag = tag;
-    read.time = DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0);
-    read.periodMinutes = 60;
     QString value;
-    ReadScalar(gSources[i].Connection.get(), BuildValueQuery(gSources[i], read).statement(), value);
+    EXPECT_TRUE(ReadSourceValue(i, tag, DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0), false, QStringLiteral("AVG"),
+                                value));
     return value;
 }
 
@@ -601,13 +587,9 @@ TEST_F(MariaDbExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
         // The preparation's connection is closed by the end of the export.
         EXPECT_FALSE(gSources[1].Connection.isOpen());
         // A source of the same stamp reads the value back for the period.
-        ASSERT_TRUE(OpenMySqlSource(1));
-        ValueRead read;
-        read.tag = QStringLiteral("F:FEED.C");
-        read.time = DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0);
-        read.periodMinutes = 60;
         QString value;
-        ReadScalar(gSources[1].Connection.get(), BuildValueQuery(gSources[1], read).statement(), value);
+        EXPECT_TRUE(ReadSourceValue(1, QStringLiteral("F:FEED.C"), DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0), false,
+                                    QStringLiteral("AVG"), value));
         EXPECT_EQ(value.toDouble(), 10.5) << stamp;
     }
 }
