@@ -1,5 +1,6 @@
 #include "exchange/export_targets.h"
 
+#include "core/db/file_tables.h"
 #include "core/platform/platform_services.h"
 #include "sources/dated_names.h"
 #include "sources/source_kinds.h"
@@ -72,6 +73,22 @@ QString BuildTimeColumnsHeader(int periodMinutes, const QString& separator)
                             .arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
     return header;
+}
+
+void GetDbaseTargetFile(const SourceTableEntry& s, const QString& table, double start, QString& folder, QString& file)
+{
+    folder = s.CNN;
+    file = table.trimmed();
+    if (s.FMT == 0)
+        return;
+    const QString letter = QStringLiteral("DHPxM").mid(s.BASIS, 1);
+    QString dated = FormatDbfFileName(letter, start).mid(2);
+    if (dated.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive))
+        dated.chop(4);
+    file = FileTableName(file) + dated;
+    const QString kaldorian = FormatKaldorianFileName(letter, s.CNN, start);
+    if (!kaldorian.isEmpty())
+        folder = kaldorian;
 }
 
 QStringList DbaseTargetValueFields(int basis, double start)

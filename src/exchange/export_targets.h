@@ -16,6 +16,8 @@
 
 namespace voran {
 
+struct SourceTableEntry;
+
 // ---- Names -----------------------------------------------------------------
 
 // The target's VTAB trimmed ("TargetSheet" when empty) with "$" appended
@@ -42,6 +44,14 @@ QString BuildTimeColumnsHeader(int periodMinutes, const QString& separator);
 // of start's month, H01 to H24, M_00_30 to M_24_00, M_00_06 to M_24_00; empty
 // for the bases that have none (3 and 5).
 QStringList DbaseTargetValueFields(int basis, double start);
+
+// The folder and file (without ".DBF") of a dBASE target's table for the
+// period starting at start: CNN and the table in the common layout; in the
+// one-row-per-period layout the table's name followed by the dated file name
+// of the basis letter ("DHPxM") from its third character, in the dated folder
+// of CNN (CNN itself when that has none).
+void GetDbaseTargetFile(const SourceTableEntry& source, const QString& table, double start, QString& folder,
+                        QString& file);
 
 // ---- Storage ---------------------------------------------------------------
 

@@ -19,12 +19,23 @@ QString itemKind(const QString& kind)
                                                                                                     : kind;
 }
 
-bool isFixed(const ResultEntry& e)
+}  // namespace
+
+bool IsFixedResultEntry(const ResultEntry& e)
 {
     if (e.Kind == QLatin1String("C"))
         return gTask.Components.ConcType.At(gTask.Master.value(e.Index), e.SubIndex).trimmed().startsWith(u'F');
     return GetMeasurementText(itemKind(e.Kind), e.Index, e.SubIndex).trimmed().startsWith(u'F');
 }
+
+bool PassesExportFilters(const ResultEntry& e, double& value)
+{
+    if (e.ValueKind != QLatin1String("C") && IsFixedResultEntry(e))
+        return false;
+    return !IsResultWithheld(e.ValueKind, e.Kind, value) && !IsConcentrationExcluded(e.Kind, e.Index, e.SubIndex);
+}
+
+namespace {
 
 // A reaction extent: the reaction node's node and the reaction at that
 // position of its list.
@@ -89,9 +100,7 @@ ExportValueTable GetExportValues(int columns, ExportValuesMode mode)
                 continue;
         } else {
             double value = e.Value;
-            if (e.ValueKind != QLatin1String("C") && isFixed(e))
-                continue;
-            if (IsResultWithheld(e.ValueKind, e.Kind, value) || IsConcentrationExcluded(e.Kind, e.Index, e.SubIndex))
+            if (!PassesExportFilters(e, value))
                 continue;
         }
         QStringList row{e.Tag, variableText(e, mode), unitText(e), valueKindText(e.ValueKind, mode), e.ImportTag};

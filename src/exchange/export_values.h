@@ -15,6 +15,17 @@ enum class ExportValuesMode {
     Import = 2,   // every entry that has an import tag, with tag and import tag swapped
 };
 
+struct ResultEntry;
+
+// A fixed variable's entry ("F" type): it exports only its reconciled value.
+bool IsFixedResultEntry(const ResultEntry& entry);
+// The filters of the export on an entry of the result list: a fixed
+// variable's measured and error values, what the task's exclusions withhold
+// and uninteresting concentrations are left out (false). The value may
+// change: withheld results of a solution not credible enough become the
+// missing-value marker, QMIN is capped at 999.
+bool PassesExportFilters(const ResultEntry& entry, double& value);
+
 // The table of export values, one row of texts per exported value.
 struct ExportValueTable {
     QList<QStringList> Rows;

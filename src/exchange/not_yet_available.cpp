@@ -10,13 +10,6 @@ namespace voran {
 // nothing to do.
 void ResetTagCache() {}
 
-// Nothing is exported before the export is built; the run log says so.
-bool RunExport(StatusPanels*)
-{
-    ReportNotYetAvailable(QStringLiteral("The export of results"));
-    return false;
-}
-
 bool RunExportPreview(StatusPanels*)
 {
     ReportNotYetAvailable(QStringLiteral("The export preview"));

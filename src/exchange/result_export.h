@@ -1,16 +1,55 @@
 #pragma once
 // The export of the results of the solved task to its export target, and the
-// same export written as a preview workbook.
+// same export written as a preview workbook; the preparation, writing and
+// finishing of a target that pumping uses as well.
+//
+// Sources and targets are addressed by their index in gSources and gTargets
+// (1-based). Date-times are day-count doubles; t is always the end of the
+// balancing period whose value is written.
+
+#include <QString>
 
 namespace voran {
 
 class StatusPanels;
 
 // Exports the results of gTask to its export target; `form` shows the
-// progress. True when the export ran to its end.
+// progress. True when the export ran to its end, also when some values could
+// not be written (each of those has its lines in the run log and is counted
+// in the closing message). Nothing at all happens for a task that is not
+// solved, a task without target and in library mode.
 bool RunExport(StatusPanels* form);
 // Writes the export as the workbook "EXPORT.xlsx" in the user's print folder
 // instead. True when the workbook was written.
 bool RunExportPreview(StatusPanels* form);
+
+// 0 for a flow (kinds MF, HF, M, S) whose magnitude is below the limit; any
+// other value, and every other kind, unchanged.
+double ZeroSmallFlow(const QString& kind, double limit, double value);
+
+// The time stamp of the value of the period that ends at t, by the source's
+// STAMP: 0 the start of the period, 1 its centre, any other the end. start
+// receives t less one balancing period of the task.
+double GetExportTime(int sourceIndex, double t, double& start);
+
+// Two run-log lines for a value that could not be written: the target, the
+// tag and the time of the period, then the value.
+void LogExportFailure(int targetIndex, const QString& tag, const QString& timeText, double value);
+
+// Makes the target ready for the values of the period ending at t: connects
+// a database target, makes its storage (dBASE table, workbook sheet, dated
+// text file) where that is missing. False with message when it is not ready.
+bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, QString& message);
+
+// Writes one value of a tag for the period ending at t into the prepared
+// target by its kind. The missing-value marker deletes the stored value where
+// the target's statement allows it, else stores nothing (NULL, an empty
+// text or an empty field). True when the value was written.
+bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value,
+                      bool useTextStore = false);
+
+// Ends an export: the text files changed by it are written (once each,
+// through a temporary file), and the target's connection is closed.
+void FinishExport(int sourceIndex);
 
 }  // namespace voran

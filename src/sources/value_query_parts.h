@@ -1,7 +1,7 @@
 #pragma once
 // The pieces that the value-query builders share: dates as bound values with
 // their literals, the quality conditions, the value expression and the
-// aggregate function. Used by the value-query files only.
+// aggregate function. Used by the value queries and the export statements.
 
 #include "sources/source_query.h"
 #include "sources/source_tables.h"

@@ -6,11 +6,13 @@
 #include "analysis/listing/period_warnings.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/batch_request.h"
+#include "core/config/program_config.h"
 #include "core/task/solver_settings.h"
 #include "core/task/task_model.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "equations/checks/task_check.h"
+#include "exchange/result_export.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
 #include "solver/run_base.h"
@@ -64,6 +66,19 @@ BatchCalculationServices DefaultBatchCalculationServices()
         if (!stored)
             AppendToLog(QString(), GetText(405));
         return stored;
+    };
+    // The task's export target, then the second target of the task
+    // configuration ([TARGET2] DTB) in its place.
+    services.exportResults = [] {
+        bool exported = RunExport(nullptr);
+        const QString second = gCfg.Target2Dtb.trimmed();
+        if (!second.isEmpty()) {
+            const QString own = gTask.Target;
+            gTask.Target = second;
+            exported = RunExport(nullptr) && exported;
+            gTask.Target = own;
+        }
+        return exported;
     };
     services.writeClassification = WritePeriodUnobservableVariables;
     services.writeNegativeFlows = WritePeriodNegativeFlows;

@@ -225,8 +225,9 @@ TEST_F(BatchPeriods, AFailedPeriodIsNotJudgedByTheGrossErrorOfAnEarlierOne)
 TEST_F(BatchPeriods, ServicesThisBuildLacksAreNamedInTheRunLog)
 {
     gBatchNoHistory = gBatchNoExport = false;
-    // A build without the store of the history.
+    // A build without the store of the history and the export.
     batchCalculationServices().storeHistory = nullptr;
+    batchCalculationServices().exportResults = nullptr;
     const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
     EXPECT_EQ(r.calculated, 1);
     EXPECT_TRUE(r.serviceMissing);

@@ -276,6 +276,7 @@ public:
     }
 
     const QStringList& names() const { return names_; }
+    const QStringList& parts() const { return parts_; }
 
     bool readSheet(int index, XlsxSheet& sheet, QString* error, const XlsxReadOptions& options = {})
     {
@@ -502,6 +503,20 @@ bool ReadXlsxSheet(const QString& path, const QString& sheetName, XlsxSheet& she
             return fail(error, QStringLiteral("The workbook '%1' has no sheet %2.").arg(path, sheetName));
     }
     return book.readSheet(index, sheet, error, options);
+}
+
+bool FindXlsxSheetPart(const QString& path, const QString& sheetName, QString& name, QString& part, QString* error)
+{
+    Workbook book;
+    if (!book.open(path, error))
+        return false;
+    for (int i = 0; i < book.names().size(); ++i)
+        if (book.names()[i].compare(sheetName, Qt::CaseInsensitive) == 0) {
+            name = book.names()[i];
+            part = book.parts()[i];
+            return true;
+        }
+    return fail(error, QStringLiteral("The workbook '%1' has no sheet %2.").arg(path, sheetName));
 }
 
 bool ReadXlsxWorkbook(const QString& path, QList<XlsxSheet>& sheets, QString* error)

@@ -30,6 +30,11 @@ bool ReadXlsxSheet(const QString& path, const QString& sheetName, XlsxSheet& she
 // Every worksheet in order.
 bool ReadXlsxWorkbook(const QString& path, QList<XlsxSheet>& sheets, QString* error = nullptr);
 
+// The package part ("xl/worksheets/sheet2.xml") of the worksheet named
+// (compared without regard to case) and its name as the workbook spells it.
+bool FindXlsxSheetPart(const QString& path, const QString& sheetName, QString& name, QString& part,
+                       QString* error = nullptr);
+
 // The zero-based column and row of a cell reference such as "C7"; false when
 // it is none.
 bool ParseCellReference(const QString& reference, int& column, int& row);

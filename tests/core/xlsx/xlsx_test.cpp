@@ -1,6 +1,7 @@
 // Workbooks written and read back, workbooks made by other programs (cells
 // left out, shared and inline texts), and damaged files.
 
+#include "core/xlsx/xlsx_cells.h"
 #include "core/xlsx/xlsx_reader.h"
 #include "core/xlsx/xlsx_writer.h"
 #include "support/test_env.h"
@@ -137,6 +138,80 @@ TEST(Xlsx, CellsOfOtherProgramsSitInTheirColumns)
         {e, 2.0, e, e},
     };
     EXPECT_EQ(sheet.rows, expected);
+}
+
+// The bytes of one part of a package; empty when it is missing.
+QByteArray partOf(const QString& path, const char* name)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!z)
+        return {};
+    QByteArray bytes;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, name, 0, &st) == 0) {
+        bytes.resize(qsizetype(st.size));
+        zip_file_t* f = zip_fopen(z, name, 0);
+        zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return bytes;
+}
+
+TEST(Xlsx, WrittenCellsChangeOnlyThemselves)
+{
+    const QString path = test::freshFolder(QStringLiteral("xlsx_cells")) + QStringLiteral("Other.xlsx");
+    writePackage(path, {{"_rels/.rels", kRels},
+                        {"xl/workbook.xml", kWorkbook},
+                        {"xl/_rels/workbook.xml.rels", kWorkbookRels},
+                        {"xl/sharedStrings.xml", kStrings},
+                        {"xl/worksheets/sheet1.xml", kSheet}});
+    const QVariant e;
+    QString error;
+    ASSERT_TRUE(WriteXlsxCells(path, QStringLiteral("units"),
+                               {{2, 2, 7.5}, {1, 0, QStringLiteral("new")}, {0, 4, QStringLiteral(" padded ")},
+                                {5, 1, e}, {7, 2, 1234.568}, {3, 1, 9.0}},
+                               &error))
+        << error.toStdString();
+    XlsxSheet sheet;
+    ASSERT_TRUE(ReadXlsxSheet(path, QString(), sheet, &error)) << error.toStdString();
+    const QList<QVariantList> expected = {
+        {QStringLiteral("Name"), e, e, QStringLiteral("Ünit"), QStringLiteral(" padded ")},
+        {QStringLiteral("new"), e, e, e, e},
+        {e, QStringLiteral("Kilo gram"), 7.5, 1500.0, e},
+        {true, 9.0, QStringLiteral("Line\rbreak"), e, e},
+        {e, e, e, e, e},
+        {e, e, e, e, e},
+        {e, e, e, e, e},
+        {e, e, 1234.568, e, e},
+    };
+    const auto dump = [](const QList<QVariantList>& rows) {
+        QStringList out;
+        for (const QVariantList& row : rows) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << (v.isNull() ? QStringLiteral("-") : QStringLiteral("%1:%2").arg(v.typeName(), v.toString()));
+            out << cells.join(u'|');
+        }
+        return out.join(u'\n').toStdString();
+    };
+    EXPECT_EQ(dump(sheet.rows), dump(expected));
+    const QByteArray xml = partOf(path, "xl/worksheets/sheet1.xml");
+    // The styled cell keeps its style; the formula written over is gone.
+    EXPECT_TRUE(xml.contains("<x:c r=\"C3\" s=\"4\"><x:v>7.5</x:v></x:c>")) << xml.constData();
+    EXPECT_FALSE(xml.contains("<x:f>A1</x:f><x:v>9")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<x:row r=\"2\"><x:c r=\"A2\" t=\"inlineStr\"><x:is><x:t>new</x:t></x:is></x:c></x:row>"))
+        << xml.constData();
+    // Every other part is as it was.
+    EXPECT_EQ(partOf(path, "xl/sharedStrings.xml"), kStrings);
+    EXPECT_EQ(partOf(path, "xl/workbook.xml"), kWorkbook);
+    // A missing sheet changes nothing.
+    const QByteArray before = test::readFile(path);
+    EXPECT_FALSE(WriteXlsxCells(path, QStringLiteral("Nope"), {{0, 0, 1.0}}, &error));
+    EXPECT_EQ(test::readFile(path), before);
+    EXPECT_EQ(CellReference(27, 9), QStringLiteral("AB10"));
 }
 
 TEST(Xlsx, DamagedWorkbooksAreRefusedWithAReason)

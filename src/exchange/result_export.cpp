@@ -1,0 +1,217 @@
+// The run of an export: the results of the solved task, filtered as the
+// task's export configuration says, written value by value into the task's
+// export target at the time stamp of the balancing period.
+
+#include "exchange/result_export.h"
+
+#include "core/config/app_state.h"
+#include "core/config/program_config.h"
+#include "core/db/db_report.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/messages/status_line.h"
+#include "core/platform/balance_intervals.h"
+#include "core/task/missing_value.h"
+#include "core/task/task_model.h"
+#include "core/util/date_text.h"
+#include "core/util/number_parse.h"
+#include "core/util/number_text.h"
+#include "exchange/export_statements.h"
+#include "exchange/export_tag_lists.h"
+#include "exchange/export_values.h"
+#include "solver/export_variable_lists.h"
+#include "solver/results/result_withholding.h"
+#include "sources/source_kinds.h"
+#include "sources/source_register.h"
+#include "sources/source_tables.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace voran {
+
+namespace {
+
+const QString kTitle = QStringLiteral("RunExport");
+
+// The solved components in the result basis stand in the task while the
+// result list is built, when both hold the same components; the task's own
+// list comes back on every way out.
+class ResultBasisComponents {
+public:
+    ResultBasisComponents()
+    {
+        swapped_ = gComponentsResultBasis.Count == gTask.Components.Count && gTask.Components.Count > 0;
+        if (swapped_)
+            std::swap(gTask.Components, gComponentsResultBasis);
+    }
+    ~ResultBasisComponents()
+    {
+        if (swapped_)
+            std::swap(gTask.Components, gComponentsResultBasis);
+    }
+    ResultBasisComponents(const ResultBasisComponents&) = delete;
+    ResultBasisComponents& operator=(const ResultBasisComponents&) = delete;
+
+private:
+    bool swapped_ = false;
+};
+
+QString resultListFailure(int code)
+{
+    QString text;
+    if (code < 0)
+        text = QStringLiteral("Run-time error");
+    else if (code == kResultListNoEntry)
+        text = QStringLiteral("No variable in the task");
+    else if (code == kResultListNoTarget)
+        text = QStringLiteral("Export target undefined");
+    else if (code == kResultListUnknownTarget)
+        text = QStringLiteral("Defined export target unknown");
+    else
+        text = QStringLiteral("Unspecified error");
+    return QStringLiteral("Retrieving task variables failed") + QStringLiteral("\r\n\r\n") + QStringLiteral("Error #") +
+           QLatin1Char(' ') + QString::number(std::abs(code)) + QStringLiteral(": ") + text + QStringLiteral(" !");
+}
+
+double flowLimit()
+{
+    double limit = 0;
+    if (!TryParseNumber(gCfg.FLimit.trimmed(), limit))
+        return 0;
+    return limit;
+}
+
+QString nowStamp()
+{
+    return LogTimeStamp(QDateTime::currentDateTime());
+}
+
+void runLogLine(const QString& line)
+{
+    AppendReportToRunLog(line);
+}
+
+// The time of a failed value as the failure lines show it.
+QString failureTime(int sourceIndex, double t)
+{
+    if (gSources[sourceIndex].FMT != 0)
+        return FormatDateTime16(t, true);
+    double start = 0;
+    return FormatDateTime16(GetExportTime(sourceIndex, t, start));
+}
+
+}  // namespace
+
+double ZeroSmallFlow(const QString& kind, double limit, double value)
+{
+    static const QStringList flows{QStringLiteral("MF"), QStringLiteral("HF"), QStringLiteral("M"), QStringLiteral("S")};
+    if (flows.contains(kind) && limit > std::fabs(value))
+        return 0;
+    return value;
+}
+
+double GetExportTime(int sourceIndex, double t, double& start)
+{
+    const int stamp = sourceIndex >= 0 && sourceIndex <= gSources.Count ? gSources[sourceIndex].STAMP : 2;
+    return ExportTimeOf(stamp, t, gTask.BalancingPeriod, start);
+}
+
+void LogExportFailure(int targetIndex, const QString& tag, const QString& timeText, double value)
+{
+    const QString id = targetIndex >= 1 && targetIndex <= gTargets.Count ? gTargets[targetIndex].ID : QString();
+    runLogLine(GetText(1509) + QLatin1Char(' ') + id + QStringLiteral("; ") + GetText(1001) + QLatin1Char(' ') + tag +
+               QStringLiteral("; ") + GetText(2087) + QLatin1Char(' ') + timeText + QStringLiteral("; "));
+    runLogLine(QString(9, QLatin1Char(' ')) + GetText(1626) + QLatin1Char(' ') + CStrNumber(value).trimmed() +
+               QStringLiteral("; ") + GetText(234));
+}
+
+bool RunExport(StatusPanels* form)
+{
+    const QString id = gTask.Target.trimmed();
+    if (gTask.Solved != -1 || gAppState.LibraryMode || id.isEmpty())
+        return false;
+    const int sourceIndex = FindSourceIndex(id);
+    const int targetIndex = FindTargetIndex(id);
+    if (sourceIndex == 0 || targetIndex == 0) {
+        ShowError(QStringLiteral("Unknown export target") + QLatin1Char(' ') + QLatin1Char('"') + id +
+                      QLatin1Char('"') + QStringLiteral(" !"),
+                  kTitle);
+        return false;
+    }
+    ResultVariableList list;
+    int code = 0;
+    {
+        ResultBasisComponents basis;
+        code = GetResultVariableList(list);
+    }
+    const double limit = flowLimit();
+    if (code != 0) {
+        ShowError(resultListFailure(code), kTitle);
+        return false;
+    }
+    if (gTargets[targetIndex].Kind == source_kind::kInSql)
+        WriteExportTagLists(gFolders.Task, gTaskFile.Name, list);
+
+    bool ok = false;
+    const double t = ParseDateTimeText(gTask.BalanceEnd.left(16), ok);
+    QString message;
+    if (!ok) {
+        ShowError(GetText(2087) + QLatin1Char(' ') + GetText(1206), kTitle);
+        return false;
+    }
+    if (!PrepareExportTarget(sourceIndex, targetIndex, t, message)) {
+        ShowError(message, kTitle);
+        return false;
+    }
+
+    std::optional<BusyPointer> busy;
+    if (form) {
+        busy.emplace();
+        ShowStatusText(form, GetText(359) + QLatin1Char(' ') + FormatBalanceInterval(gTask.BalanceEnd) +
+                                 QStringLiteral(" ..."), 1);
+    }
+    if (gAppState.AutomaticMode)
+        runLogLine(nowStamp() + QStringLiteral(": ") + GetText(359) + QStringLiteral(" ..."));
+
+    int attempted = 0;
+    int failed = 0;
+    for (const ResultEntry& e : std::as_const(list.Entries)) {
+        if (e.Tag.isEmpty())
+            continue;
+        double value = ZeroSmallFlow(e.Kind, limit, e.Value);
+        if (!PassesExportFilters(e, value))
+            continue;
+        ++attempted;
+        value = GetResultValueForExport(e.ValueKind, e.Kind, value, e.Index, e.SubIndex);
+        if (!WriteExportValue(sourceIndex, targetIndex, e.Tag, t, value)) {
+            ++failed;
+            LogExportFailure(targetIndex, e.Tag, failureTime(sourceIndex, t), value);
+        }
+    }
+    FinishExport(sourceIndex);
+
+    if (form) {
+        ShowStatusText(form, QString(), 1);
+        busy.reset();
+    }
+    QString report;
+    if (attempted == 0)
+        report = QStringLiteral("No value to export!");
+    else if (failed > 0)
+        report = QStringLiteral("Some tags not exported: ") + QString::number(failed) + QStringLiteral(" of ") +
+                 QString::number(attempted) + QStringLiteral(" !");
+    if (!report.isEmpty()) {
+        if (gAppState.AutomaticMode)
+            runLogLine(nowStamp() + QStringLiteral(": ") + report);
+        else
+            ShowError(report, kTitle);
+    }
+    return true;
+}
+
+}  // namespace voran
