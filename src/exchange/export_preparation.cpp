@@ -33,7 +33,7 @@ QString leadIn(int targetIndex)
 
 QString missingFile(int targetIndex, int kindText, const QString& path)
 {
-    return leadIn(targetIndex) + GetText(kindText) + QStringLiteral(" '") + path + QStringLiteral("' ") + GetText(9880);
+    return leadIn(targetIndex) + GetText(kindText) + QStringLiteral(" '") + path + QStringLiteral("' ") + GetText(488);
 }
 
 QString tableOf(int sourceIndex, int targetIndex)
