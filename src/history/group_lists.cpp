@@ -1,5 +1,7 @@
 #include "history/group_lists.h"
 
+#include "solver/task_queries.h"
+
 #include "core/messages/language_texts.h"
 #include "core/task/result_codes.h"
 #include "core/task/task_sizing.h"
@@ -11,24 +13,6 @@
 namespace voran {
 
 namespace {
-
-const VariableList* ListOfKind(const QString& kind)
-{
-    const TaskModel& t = gTask;
-    if (kind == QLatin1String("T"))
-        return &t.Temperatures;
-    if (kind == QLatin1String("P"))
-        return &t.Pressures;
-    if (kind == QLatin1String("X"))
-        return &t.Wetnesses;
-    if (kind == QLatin1String("EPS"))
-        return &t.Roughnesses;
-    if (kind == QLatin1String("V"))
-        return &t.Auxiliaries;
-    if (kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("S"))
-        return &t.Streams;
-    return nullptr;
-}
 
 QString Bracketed(const QString& name, const QString& owner)
 {
@@ -91,7 +75,7 @@ void ListGroupMembers(int group, QStringList& codes, QStringList& texts)
             text = GetResultCode(i, position);
         } else if (kind == QLatin1String("IMB")) {
             text = Bracketed(QString::number(k), ValueAt(t.Nodes.Id, i));
-        } else if (const VariableList* variables = ListOfKind(kind)) {
+        } else if (const VariableList* variables = VariableListOfKind(gTask, kind)) {
             text = ValueAt(variables->Name, i);
         }
         codes.append(code);

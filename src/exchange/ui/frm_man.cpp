@@ -356,14 +356,7 @@ void frmMan::resizeEvent(QResizeEvent* event)
 
 void frmMan::sizeColumns()
 {
-    static const double shares[kShownColumns] = {0.18, 0.09, 0.37, 0.10, 0.15, 0.11};
-    if (grdEdit_->gridModel()->columnCount() < kShownColumns)
-        return;
-    const int widthTwips = int(std::lround(grdEdit_->width() * TwipsPerPixelX())) - 255;
-    if (widthTwips <= 0)
-        return;
-    for (int c = 0; c < kShownColumns; ++c)
-        grdEdit_->setColumnWidthTwips(c, int(std::lround(shares[c] * widthTwips)));
+    SizeVariableGridColumns(grdEdit_, 255);
 }
 
 void ShowManualInputs()

@@ -8,6 +8,9 @@
 #include "core/util/array_edit.h"
 #include "reports/excel_sheets.h"
 #include "ui/editors/editor_grid.h"
+#include "ui/main/window_helpers.h"
+
+#include <cmath>
 
 namespace voran {
 
@@ -24,6 +27,19 @@ void ExportShownGridTable(const EditorGrid* grid, const StringTable& table, cons
     sheet.table = TrimArray2D(copy);
     SetExportFileName(QStringLiteral("PRINT"));
     SaveExcelSheets({sheet}, 7, bar);
+}
+
+void SizeVariableGridColumns(EditorGrid* grid, int marginTwips)
+{
+    static const double shares[] = {0.18, 0.09, 0.37, 0.10, 0.15, 0.11};
+    constexpr int kShown = 6;
+    if (grid->gridModel()->columnCount() < kShown)
+        return;
+    const int widthTwips = int(std::lround(grid->width() * TwipsPerPixelX())) - marginTwips;
+    if (widthTwips <= 0)
+        return;
+    for (int c = 0; c < kShown; ++c)
+        grid->setColumnWidthTwips(c, int(std::lround(shares[c] * widthTwips)));
 }
 
 QString BalancePeriodSuffix()

@@ -18,6 +18,11 @@ class StatusPanels;
 void ExportShownGridTable(const EditorGrid* grid, const StringTable& table, const QString& sheetName,
                           const QString& title, StatusPanels* bar);
 
+// Spreads the six shown columns of a variable description grid (name, kind,
+// definition or description, type, value, maximum error) over the grid's
+// width less `marginTwips`, at 18, 9, 37, 10, 15 and 11 %.
+void SizeVariableGridColumns(EditorGrid* grid, int marginTwips);
+
 // " ... Balance: [start; end)" for a task with a balance end, else "": the
 // ending of the captions of the tables of one balancing period.
 QString BalancePeriodSuffix();
