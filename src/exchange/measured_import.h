@@ -18,25 +18,37 @@ enum class ImportOutcome {
     Failed,   // cancelled, nothing read or nothing taken: the task is as before
 };
 
-// Reads the measured values of one balancing period into gTask. `method` 0
-// reads the sources, `mode` is the import kind (0 previous values, 1 standard
-// values, 2 standard values with M made N); `stop` is tested after every
-// yield to the event loop and ends the reading when set. `message` ends as
-// language text 573 after a stop. Returns -1 when the values are complete,
-// 0 otherwise.
-int ImportMeasuredValues(StatusPanels* form, int method, int mode, const bool& stop, QString& message);
+// Set by the cycle import while it only stores imported values in the
+// history: a source that fails its check is skipped instead of failing the
+// import, and values are not taken into a calculation.
+extern bool gImportOnly;
 
-// The reader behind ImportMeasuredValues. Until the readers of the data
-// sources are part of the program none is installed and the import says so
-// in the run log and reads nothing; tests install a reader of their own.
+// Reads the measured values of one balancing period into gTask. `method` 0
+// reads the sources, 1 the history by tag, 2 the history of each variable;
+// `mode` says what becomes of items left without a value (0 they keep their
+// values and types, 1 they take their standard values, 2 as 1 and they are
+// made unmeasured when the import is completed); `stop` is tested after
+// every yield to the event loop and ends the reading when set. With
+// `fromGrid` the variables of gGridData are read, for the start of the
+// period. Returns -1 when the values are complete (in automatic mode also
+// with missing values, each named in the run log), 0 otherwise; every
+// failure and a stop leave gTask as it was. `message` ends as language text
+// 1507 after rows out of step and 573 after a stop. `nothingToImport` is set
+// when no variable has a definition.
+int ImportMeasuredValues(StatusPanels* form, int method, int mode, const bool& stop, QString& message,
+                         bool fromGrid = false, bool* nothingToImport = nullptr);
+
+// A stand-in for the whole import that tests of its callers install; with
+// none installed (the program) the import reads the sources.
 using MeasuredValuesReader =
     std::function<int(StatusPanels*, int method, int mode, const bool& stop, QString& message)>;
 void setMeasuredValuesReader(MeasuredValuesReader reader);
 
-// The second step of an interactive import: with missing or zero values
-// listed, the user decides whether to complete them by hand; otherwise a
-// complete import (result -1) is accepted with language texts 1159 and 676
-// as its message and marks the task modified. True when accepted.
+// The second step of an interactive import: in mode 2 the missing items are
+// made unmeasured first; with missing or zero values listed, the user
+// decides whether to complete them by hand; otherwise a complete import
+// (result -1) is accepted with language texts 1159 and 676 as its message and
+// marks the task modified. True when accepted.
 bool CompleteImport(int result, int mode, QString& message);
 
 // Appends "... " + language text 1478 + the text of the import kind (584,

@@ -2,7 +2,7 @@
 
 #include "core/platform/paths.h"
 #include "history/hist_date_lists.h"
-#include "history/item_lists.h"
+#include "history/result_sheet.h"
 
 #include <QFile>
 

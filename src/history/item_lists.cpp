@@ -1,17 +1,16 @@
 #include "history/item_lists.h"
 
 #include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/kind_units.h"
 #include "core/task/result_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/util/array_search.h"
 #include "core/util/sorting.h"
+#include "history/trend_request.h"
 
 namespace voran {
-
-ResultSheet gResultSheet;
 
 namespace {
 
@@ -103,6 +102,26 @@ void listNodeLinks(int node, bool inlets, QStringList& names, QList<int>& positi
             positions.append(k);
         }
     }
+}
+
+// The eight displayed statistics by display position, each standing for the
+// result code its stored rows carry.
+ItemList ListDisplayedStatistics(bool byItem)
+{
+    QList<int> positions;
+    ItemList list;
+    ListResultItemTexts(positions, list.Names);
+    const int n = int(list.Names.size()) - 1;
+    list.Map = QList<int>((byItem ? GetResultCodeCount() : n) + 1, 0);
+    for (int position = 1; position <= n; ++position) {
+        int code = 0;
+        GetResultCodeTextAndGroup(position, code);
+        if (!byItem)
+            list.Map[position] = code;
+        else if (code > 0 && code < list.Map.size())
+            list.Map[code] = position;
+    }
+    return list;
 }
 
 }  // namespace
@@ -210,13 +229,8 @@ ItemList ListHistItems(int kind, bool byItem)
     case 8:
     case 9:
         return SortItemNames(oneBased(t.Exchangers.Id, t.Exchangers.Count), t.Exchangers.Count, byItem);
-    case 10: {
-        // The displayed statistics in their display order; a reader of the
-        // stored rows maps each position to its result code.
-        ItemList list;
-        ListResultItemTexts(list.Map, list.Names);
-        return list;
-    }
+    case 10:
+        return ListDisplayedStatistics(byItem);
     case 11:
         return SortGroupNames(byItem);
     case 12:
@@ -226,13 +240,19 @@ ItemList ListHistItems(int kind, bool byItem)
     case 14:
         return ListBalanceNodes(byItem);
     case 15:
-        // The macronodes come from the topology of a silent solve, which this
-        // list does not run.
-        WriteDebugLog({QStringLiteral("ListHistItems: no macronode list without a balance topology")});
-        return emptyList();
+        return ListMacronodes();
     default:
         return emptyList();
     }
+}
+
+void SetTrendPointTimes(const QString& period, int series)
+{
+    if (series < 0 || series >= gTrendSeries.size())
+        return;
+    const bool monthly = period.trimmed().compare(QLatin1String("M"), Qt::CaseInsensitive) == 0;
+    for (TrendPoint& point : gTrendSeries[series].Points)
+        point.Time = NextIntervalTime(point.Date) + (monthly ? 27.0 : 0.0);
 }
 
 int CountHistItems(int kind)

@@ -2,13 +2,14 @@
 // The items of the history quantity kinds as the history dialogs and the
 // result workbooks offer them: sorted names with the map between list
 // positions and item numbers, the kinds' captions, units and field names, and
-// the sheet record those workbooks are built in.
+// the plot times of trend points. The sheet record those workbooks are built
+// in is in result_sheet.h.
 //
 // Kinds: 0 MF, 1 C (streams with components), 2 HF, 3 T, 4 P, 5 X, 6 EPS,
 // 7 V, 8 HTC, 9 Q, 10 QMIN, 11 variable groups, 12 M, 13 RE, 14 IMB,
 // 15 macronodes.
 
-#include "core/task/table.h"
+#include "history/result_sheet.h"
 
 #include <QList>
 #include <QString>
@@ -18,23 +19,13 @@ namespace voran {
 
 inline constexpr int kHistKindCount = 16;
 
-// The sheet being built from one kind's item list.
-struct ResultSheet {
-    QString SheetName;   // kind code of the table being built; empty between kinds
-    QString Unit;
-    QString Title;
-    QString SubItem;     // component or reaction of the rows being built
-    QList<int> ItemMap;  // list position -> item number
-    QStringList ItemNames;
-    Table2D<QString> MeasuredValues;  // (row, column 0..10)
-};
-
-extern ResultSheet gResultSheet;
-
 // An item list: names[1..n] sorted (names[0] empty). With byItem false
 // map[i] is the item number at list position i; with byItem true map[k] is
 // the list position of item k. Items with equal names (ignoring case) map to
 // the first of them. An empty list is one empty name and map {0}.
+// Kind 10 lists the eight displayed statistics in their display order; its
+// item numbers are their result codes (QMIN 1, QMIN2 9, IT 3, STAT 4, INDEP
+// 10, RED 6, UO 7, VARI 8), the numbers under which they are stored.
 struct ItemList {
     QList<int> Map;
     QStringList Names;
@@ -64,10 +55,22 @@ ItemList SortGroupNames(bool byItem = false);
 ItemList ListReactorNodes();
 // Nodes with at least one stream that is not an energy stream.
 ItemList ListBalanceNodes(bool byItem = false);
+// The macronodes of the balance topology ("[ N1, N2, ... ]"), map[i] = i.
+// Found on first use by a silent solve of the task and the topology
+// analysis; the task and the solver record are put back however it ends. A
+// task that cannot be solved lists nothing (and is tried again next time).
+ItemList ListMacronodes();
+// Drops the macronodes found for the task before (a task is opened).
+void ForgetMacronodeList();
 
 // The names of a node's entering (positive link) or leaving streams with the
 // position of each link, both from index 0.
 void ListNodeInlets(int node, QStringList& names, QList<int>& positions);
 void ListNodeOutlets(int node, QStringList& names, QList<int>& positions);
+
+// Gives every point of series `series` of gTrendSeries its plot time: the end
+// of its balancing period (NextIntervalTime of its stored date), on the
+// monthly axis (period letter "M") 27 days later. The stored date stays.
+void SetTrendPointTimes(const QString& period, int series);
 
 }  // namespace voran

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace voran {
 
@@ -19,6 +20,20 @@ struct TrendSettings {
     int SeriesCount = 0;
 };
 
+// One point of a series. Time: while the series is read, the minutes from
+// the stored date to the end of the read range; once timed
+// (SetTrendPointTimes), the end of the point's balancing period as a date.
+// Measured and Reconciled are invalid where the value is missing; Date is the
+// stored period start (DTM).
+struct TrendPoint {
+    double Time = 0;
+    QVariant Measured;
+    QVariant Reconciled;
+    double Date = 0;
+
+    bool operator==(const TrendPoint&) const = default;
+};
+
 // One series: a variable of the task or a derived quantity in the history,
 // named by its history kind code (S, C, T, P, X, EPS, V, Q, HTC, RE, IMB,
 // QMIN), its item and its sub-item (component, reaction, 1 for an absolute
@@ -30,6 +45,10 @@ struct TrendSeries {
     QString Name;
     QString Description;
     QString Unit;
+    // The points read from the history, newest first (point 0 is the latest
+    // period); PointCount 0: not read yet.
+    QList<TrendPoint> Points;
+    int PointCount = 0;
 
     bool operator==(const TrendSeries&) const = default;
 };

@@ -90,7 +90,7 @@ void buildListRows(const QString& kind, ResultSheet& sheet)
 {
     const VariableList* list = variableList(kind);
     const bool stream = list == &gTask.Streams;
-    Table2D<QString>& table = sheet.MeasuredValues;
+    Table2D<QString>& table = sheet.ValueTable;
     int row = 0;
     for (int i = 1; i <= listedCount(sheet); ++i) {
         const int item = listedItem(sheet, i);
@@ -123,7 +123,7 @@ void buildListRows(const QString& kind, ResultSheet& sheet)
 void buildConcentrationRows(int component, ResultSheet& sheet)
 {
     const TaskModel& t = gTask;
-    Table2D<QString>& table = sheet.MeasuredValues;
+    Table2D<QString>& table = sheet.ValueTable;
     int row = 0;
     for (int i = 1; i <= listedCount(sheet); ++i) {
         const int s = listedItem(sheet, i);
@@ -143,7 +143,7 @@ void buildConcentrationRows(int component, ResultSheet& sheet)
 void buildExchangerRows(const QString& kind, ResultSheet& sheet)
 {
     const ExchangerList& e = gTask.Exchangers;
-    Table2D<QString>& table = sheet.MeasuredValues;
+    Table2D<QString>& table = sheet.ValueTable;
     int row = 0;
     for (int i = 1; i <= listedCount(sheet); ++i) {
         const int x = listedItem(sheet, i);
@@ -163,7 +163,7 @@ void buildExchangerRows(const QString& kind, ResultSheet& sheet)
 // The ten statistics of the run, by result code.
 void buildQminRows(ResultSheet& sheet)
 {
-    Table2D<QString>& table = sheet.MeasuredValues;
+    Table2D<QString>& table = sheet.ValueTable;
     for (int j = 1; j <= listedCount(sheet) && j <= 10; ++j) {
         table(j - 1, 0) = sheet.ItemNames.value(j);
         table(j - 1, 2) = QStringLiteral("N");
@@ -180,7 +180,7 @@ void buildExtentRows(int position, ResultSheet& sheet)
     const int node = listedItem(sheet, position);
     const int reactor = FindReactorOfNode(node);
     if (reactor == 0 || ValueAt(t.Reactors.InvariantBalance, reactor) == 1) {
-        sheet.MeasuredValues = Table2D<QString>();
+        sheet.ValueTable = Table2D<QString>();
         return;
     }
     const int count = ValueAt(t.Reactors.ReactionCount, reactor);
@@ -188,7 +188,7 @@ void buildExtentRows(int position, ResultSheet& sheet)
     for (int k = 1; k <= count; ++k)
         names.append(ValueAt(t.Reactions.Name, t.Reactors.Reactions.At(reactor, k)));
     const QList<int> order = SortIndex(1, names);
-    Table2D<QString>& table = sheet.MeasuredValues;
+    Table2D<QString>& table = sheet.ValueTable;
     table.Recreate(count, kColumns);
     for (int i = 1; i <= count; ++i) {
         const int k = order.at(i);
@@ -344,7 +344,7 @@ void BuildResultTable(const QString& kind, int position, ResultSheet& sheet)
     if (listedCount(sheet) == 0)
         return;
     sheet.SheetName = kind;
-    sheet.MeasuredValues.Recreate(listedCount(sheet), kColumns);
+    sheet.ValueTable.Recreate(listedCount(sheet), kColumns);
     if (kind == QLatin1String("C"))
         buildConcentrationRows(position, sheet);
     else if (kind == QLatin1String("HTC") || kind == QLatin1String("Q"))
@@ -395,7 +395,7 @@ Table2D<QString> ResultsToExcel2()
     static const int kOrder[] = {12, 11, 14, 2, 9, 10, 8, 7, 6, 5, 4, 3, 13, 1};
     for (const int k : kOrder) {
         ResultSheet& sheet = gResultSheet;
-        sheet.MeasuredValues = Table2D<QString>();
+        sheet.ValueTable = Table2D<QString>();
         QString code;
         if (k != 12) {
             const ItemList list = ListHistItems(k - 1);
@@ -407,7 +407,7 @@ Table2D<QString> ResultsToExcel2()
         switch (k) {
         case 12:
             code = QStringLiteral("GD");
-            sheet.MeasuredValues = generalDataValues();
+            sheet.ValueTable = generalDataValues();
             break;
         case 2: {
             if (!components || gTask.Components.Count < 2)
@@ -416,9 +416,9 @@ Table2D<QString> ResultsToExcel2()
             for (int j = 1; j <= gTask.Components.Count; ++j) {
                 sheet.SubItem = ValueAt(gTask.Components.Name, j);
                 BuildResultTable(code, j, sheet);
-                appendTable(joined, sheet.MeasuredValues);
+                appendTable(joined, sheet.ValueTable);
             }
-            sheet.MeasuredValues = joined;
+            sheet.ValueTable = joined;
             break;
         }
         case 14: {
@@ -426,11 +426,11 @@ Table2D<QString> ResultsToExcel2()
                 continue;
             Table2D<QString> joined;
             for (int j = 1; j <= listedCount(sheet); ++j) {
-                sheet.MeasuredValues = Table2D<QString>();
+                sheet.ValueTable = Table2D<QString>();
                 BuildResultTable(code, j, sheet);
-                appendTable(joined, sheet.MeasuredValues);
+                appendTable(joined, sheet.ValueTable);
             }
-            sheet.MeasuredValues = joined;
+            sheet.ValueTable = joined;
             break;
         }
         case 11: {
@@ -440,10 +440,10 @@ Table2D<QString> ResultsToExcel2()
             sheet.ItemMap = numbers;
             sheet.ItemNames = codes;
             BuildResultTable(code, 0, sheet);
-            for (int j = 1; j <= listedCount(sheet) && j <= sheet.MeasuredValues.Upper1(); ++j) {
+            for (int j = 1; j <= listedCount(sheet) && j <= sheet.ValueTable.Upper1(); ++j) {
                 sheet.ItemNames[j] = GetResultCodeText(j);
-                sheet.MeasuredValues(j - 1, 0) = GetText(1585);
-                sheet.MeasuredValues(j - 1, 1) = sheet.ItemNames.at(j);
+                sheet.ValueTable(j - 1, 0) = GetText(1585);
+                sheet.ValueTable(j - 1, 1) = sheet.ItemNames.at(j);
             }
             break;
         }
@@ -451,7 +451,7 @@ Table2D<QString> ResultsToExcel2()
             BuildResultTable(code, 0, sheet);
             break;
         }
-        appendRows(code, sheet.MeasuredValues, all);
+        appendRows(code, sheet.ValueTable, all);
     }
     Table2D<QString> table(int(all.size()) - 1, kColumns);
     for (int r = 0; r < all.size(); ++r)

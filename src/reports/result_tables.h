@@ -22,7 +22,7 @@ namespace voran {
 // GD, QMIN, RE, C, HTC, Q, V, EPS, X, P, T, HF, M, MF.
 Table2D<QString> ResultsToExcel2();
 
-// Fills sheet.MeasuredValues for a kind (MF, HF, M, T, P, X, EPS, V, C with
+// Fills sheet.ValueTable for a kind (MF, HF, M, T, P, X, EPS, V, C with
 // the component, HTC, Q, QMIN, RE with the position of the reaction node in
 // the sheet's item list) from the item list the sheet holds.
 void BuildResultTable(const QString& kind, int position, ResultSheet& sheet);

@@ -17,19 +17,6 @@ QString measuredText(double value)
     return text == FormatSignificant(kMissingValue, 14) ? QString() : text;
 }
 
-void appendRow(const QString& kind, int first, int second, Table2D<QString>& table)
-{
-    if (!table.IsCreated() || table.At(0, 0).isEmpty()) {
-        table.Recreate(0, 8);
-    } else {
-        table.Resize(table.Upper1() + 1, 8);
-    }
-    const int row = table.Upper1();
-    const QStringList texts = GetVariableDescriptionRow(kind, first, second);
-    for (int column = 0; column <= 8; ++column)
-        table(row, column) = texts.value(column);
-}
-
 }  // namespace
 
 QStringList GetVariableDescriptionRow(const QString& kind, int first, int second)
@@ -66,7 +53,7 @@ void AppendMeasuredRow(const QString& kind, int first, int second, Table2D<QStri
     if (!table.IsCreated())
         table.Recreate(0, 8);
     if (GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("M"))
-        appendRow(kind, first, second, table);
+        AppendListRow(kind, first, second, table);
 }
 
 void AppendUnmeasuredRow(const QString& kind, int first, int second, Table2D<QString>& table, bool always)
@@ -74,7 +61,20 @@ void AppendUnmeasuredRow(const QString& kind, int first, int second, Table2D<QSt
     if (!table.IsCreated())
         table.Recreate(0, 8);
     if (always || GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("N"))
-        appendRow(kind, first, second, table);
+        AppendListRow(kind, first, second, table);
+}
+
+void AppendListRow(const QString& kind, int first, int second, Table2D<QString>& table)
+{
+    if (!table.IsCreated() || table.At(0, 0).isEmpty()) {
+        table.Recreate(0, 8);
+    } else {
+        table.Resize(table.Upper1() + 1, 8);
+    }
+    const int row = table.Upper1();
+    const QStringList texts = GetVariableDescriptionRow(kind, first, second);
+    for (int column = 0; column <= 8; ++column)
+        table(row, column) = texts.value(column);
 }
 
 }  // namespace voran

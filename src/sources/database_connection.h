@@ -36,9 +36,10 @@ public:
     // the columns' descriptions when asked; an ODBC connection runs it through
     // the ODBC interface (odbc_statements.h), any other through the database
     // layer. A failure is kept as the last error.
-    Recordset open(const SqlStatement& statement, int maxRows = -1, QList<OdbcColumn>* columns = nullptr);
+    // A file source (file_source_connection.h) rewrites the statement first.
+    virtual Recordset open(const SqlStatement& statement, int maxRows = -1, QList<OdbcColumn>* columns = nullptr);
     // Runs a changing statement; a failure is kept as the last error.
-    ExecResult run(const SqlStatement& statement);
+    virtual ExecResult run(const SqlStatement& statement);
 
 private:
     Db db_;

@@ -6,26 +6,8 @@ namespace voran {
 
 QString gSqlHint;
 
-// The file kinds are opened by their own files as they are built; until then
-// every opener finds nothing.
-bool OpenExcelSource(int)
-{
-    ReportNotYetAvailableOnce(QStringLiteral("Excel sources"));
-    return false;
-}
-
-bool OpenDbfSource(int, const QString&)
-{
-    ReportNotYetAvailableOnce(QStringLiteral("dBASE sources"));
-    return false;
-}
-
-bool OpenTextSource(int)
-{
-    ReportNotYetAvailableOnce(QStringLiteral("Text sources"));
-    return false;
-}
-
+// Access files are opened by their own file once they are built; until then
+// the opener finds nothing.
 bool OpenMdbSource(int)
 {
     ReportNotYetAvailableOnce(QStringLiteral("Access sources"));

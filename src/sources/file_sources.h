@@ -3,11 +3,13 @@
 // folders (TXT) and Access files (MDB). A file source is read with the same
 // statements as a database: the tables, sheets or files that a statement
 // names are loaded into an in-memory database that the source's slot holds,
-// and the statement runs there.
+// and the statement runs there (file_source_connection.h).
 
 #include <QString>
 
 namespace voran {
+
+class ConnectionSlot;
 
 // The outcome of the last open of a workbook: empty after success, else why
 // the workbook could not be opened (shown by the tag-list builder).
@@ -20,5 +22,18 @@ bool OpenExcelSource(int i);
 bool OpenDbfSource(int i, const QString& folder);
 bool OpenTextSource(int i);
 bool OpenMdbSource(int i);
+
+// Opens a workbook into `slot` by its extension (any case): ".xls" an old
+// binary workbook, ".xlsx" and ".xlsm" through OpenAceConnection; ".xlsb"
+// and every other name are not opened. The workbook must exist and be
+// readable; its sheets are staged as statements name them. Workbooks are
+// opened for reading only. False with the reason in `description`; gSqlHint
+// holds the outcome.
+bool OpenExcelDatabase(const QString& file, ConnectionSlot& slot, QString& description);
+// The same for the Office Open XML workbooks (".xlsx", ".xlsm"); ".xlsb"
+// cannot be read here and is refused with the hint to save it as ".xlsx".
+// Sets gSqlHint: empty after success, else language text 804, ": " and the
+// reason.
+bool OpenAceConnection(const QString& file, ConnectionSlot& slot, QString& description);
 
 }  // namespace voran

@@ -8,6 +8,7 @@
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "history/group_lists.h"
 #include "history/history_db.h"
 #include "history/stream_comments.h"
 #include "taskfile/flowsheet_layout.h"
@@ -148,16 +149,6 @@ void writeEquations(TaskFileItemWriter& w)
     }
 }
 
-// Rows before the first row whose first cell is empty, at most the capacity.
-int groupRowCount(const GroupList& g, int group)
-{
-    const int capacity = std::min(gLimits.MaxGroupRows, g.Members.Upper2());
-    for (int k = 1; k <= capacity; ++k)
-        if (g.Members.At(group, k, 0).isEmpty())
-            return k - 1;
-    return std::max(capacity, 0);
-}
-
 void writeGroups(TaskFileItemWriter& w, const GroupList& g)
 {
     w.integer(g.Count);
@@ -165,7 +156,7 @@ void writeGroups(TaskFileItemWriter& w, const GroupList& g)
     for (int i = 1; i <= g.Count; ++i) {
         w.text(g.Name.at(i));
         w.endRecord();
-        const int rows = groupRowCount(g, i);
+        const int rows = GetGroupRowCount(g, i);
         w.integer(rows);
         w.endRecord();
         for (int k = 1; k <= rows; ++k) {

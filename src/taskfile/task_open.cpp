@@ -13,6 +13,7 @@
 #include "exchange/source_connections.h"
 #include "history/hist_setup_request.h"
 #include "history/history_db.h"
+#include "history/item_lists.h"
 #include "reports/report_log.h"
 #include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
@@ -219,6 +220,7 @@ bool OpenTask()
         gTaskOpenFailure.clear();
         settleOpenedTask(folder, name);
         ForgetRememberedHistRequests();
+        ForgetMacronodeList();
         messages().setBusy(false);
         return true;
     }
@@ -234,6 +236,7 @@ bool OpenTask()
     messages().setBusy(false);
     kept.restore();
     ForgetRememberedHistRequests();
+    ForgetMacronodeList();
     reportFailure(message);
     return false;
 }

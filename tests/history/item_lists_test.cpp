@@ -4,6 +4,8 @@
 #include "history/item_lists.h"
 
 #include "core/task/task_model.h"
+#include "core/util/date_text.h"
+#include "history/trend_request.h"
 #include "core/task/task_sizing.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,11 @@ namespace {
 
 class ItemListsTest : public ::testing::Test {
 protected:
-    void SetUp() override { gTask = gTaskEmpty; }
+    void SetUp() override
+    {
+        gTask = gTaskEmpty;
+        ForgetMacronodeList();
+    }
     void TearDown() override { gTask = gTaskEmpty; }
 
     // Streams 1..n with the names given; "E" marks an energy stream, "M" a stock.
@@ -85,6 +91,42 @@ TEST_F(ItemListsTest, KindCaptionsUnitsAndFields)
     EXPECT_EQ(HistKindShortCode(13), QStringLiteral("RE"));
     EXPECT_EQ(CountHistItems(10), 10);
     EXPECT_EQ(ListHistItems(10).Names.size(), 9);  // the eight displayed statistics
+}
+
+TEST_F(ItemListsTest, TheStatisticsAreListedByDisplayPositionAndReadByResultCode)
+{
+    // Positions QMIN, QMIN2, IT, STAT, INDEP, RED, UO, VARI; stored by the
+    // codes 1, 9, 3, 4, 10, 6, 7, 8.
+    const ItemList list = ListHistItems(10);
+    ASSERT_EQ(list.Names.size(), 9);
+    EXPECT_EQ(list.Map, (QList<int> {0, 1, 9, 3, 4, 10, 6, 7, 8}));
+    const ItemList byCode = ListHistItems(10, true);
+    EXPECT_EQ(byCode.Map, (QList<int> {0, 1, 0, 3, 4, 0, 6, 7, 8, 2, 5}));
+    EXPECT_EQ(byCode.Names, list.Names);
+    QList<int> numbers;
+    QStringList texts;
+    ListResultItemTexts(numbers, texts);
+    EXPECT_EQ(list.Names, texts) << "the captions of the display positions";
+}
+
+TEST_F(ItemListsTest, TrendPointsAreTimedAtTheEndOfTheirPeriod)
+{
+    const double day = DateSerial(2024, 5, 1);
+    ResetTrendRequest();
+    AddTrendSeries(QStringLiteral("MF"), 1, 0);
+    gTrendSeries[0].Points = {TrendPoint {60, 1.0, 2.0, day + 1 / 24.0}, TrendPoint {120, 3.0, QVariant(), day}};
+    gTrendSeries[0].PointCount = 2;
+    gTask.BalancingPeriod = 60;
+    SetTrendPointTimes(QStringLiteral("H"), 0);
+    EXPECT_DOUBLE_EQ(gTrendSeries[0].Points.at(0).Time, day + 2 / 24.0);
+    EXPECT_DOUBLE_EQ(gTrendSeries[0].Points.at(1).Time, day + 1 / 24.0);
+    EXPECT_EQ(gTrendSeries[0].Points.at(0).Date, day + 1 / 24.0) << "the stored date stays";
+    // A monthly axis of a daily task: 27 days after the period's end.
+    gTask.BalancingPeriod = 1440;
+    SetTrendPointTimes(QStringLiteral("M"), 0);
+    EXPECT_DOUBLE_EQ(gTrendSeries[0].Points.at(1).Time, day + 28);
+    SetTrendPointTimes(QStringLiteral("M"), 5);  // no such series: nothing
+    ResetTrendRequest();
 }
 
 }  // namespace

@@ -67,6 +67,31 @@ bool CreateDbaseFile(const QString& path, const QList<DbaseField>& fields, DbErr
 // starting with a letter.
 bool IsDbaseFieldName(const QString& name);
 
+// The tables a source statement of the old file engine runs on (file
+// sources): one sheet or one dBASE file staged as `table` of the memory
+// database. The first row of a sheet, or the field names of a file, name the
+// columns (an empty or repeated one F and the column's number, a "." written
+// "#" as the old engine wrote it); dates and times become texts
+// "YYYY-MM-DD hh:nn:ss" (a time alone on 1899-12-30), truth values True and
+// False; texts compare without regard to case, beyond ASCII too, as the old
+// engine compared them (collation FOLDED). A table is staged whole or not at all: on any failure no table is
+// left, and the error says why (a missing sheet kNoSuchTable).
+//
+// Workbooks: xlsx packages (.xlsx, .xlsm, and one named .xls) through the
+// xlsx reader (date cells by their number format), any other file as an old
+// binary workbook.
+// The column name a sheet's header or a dBASE field name becomes when staged
+// (trimmed, "." written "#"; an empty or repeated one is named by position).
+QString StagedColumnName(const QString& header);
+bool ListWorkbookSheets(const QString& path, QStringList& sheets, DbError* error = nullptr);
+bool StageWorkbookSheet(const QString& path, const QString& sheet, const Db& memory, const QString& table,
+                        DbError* error = nullptr);
+// dBASE files: deleted records left out; D and T fields read from their raw
+// bytes; texts in the file's code page (its .cpg file or its header's
+// language driver), else UTF-8 when valid, else the legacy code page. A file
+// shorter than its header says is damaged and fails.
+bool StageDbaseFile(const QString& path, const Db& memory, const QString& table, DbError* error = nullptr);
+
 // Plain name of a loaded table: the file's stem or the sheet's name.
 QString FileTableName(const QString& path);
 

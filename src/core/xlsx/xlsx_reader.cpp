@@ -3,14 +3,15 @@
 #include "core/util/number_parse.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <QMap>
 #include <QRegularExpression>
 
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -188,6 +189,51 @@ QHash<QString, Relationship> readRelationships(zip_t* zip, const QString& part)
     return rels;
 }
 
+// Built-in number formats that show a date or a time (ECMA-376, 18.8.30,
+// with the East Asian ones).
+bool isBuiltInDateFormat(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// A format code shows a date or a time when, outside quoted texts, escaped
+// characters and bracketed sections (colours, currencies), it holds a day,
+// month, year, hour or second part.
+bool isDateFormatCode(const QString& code)
+{
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
+            ++i;
+        else if (c == QLatin1Char('['))
+            ++bracket;
+        else if (c == QLatin1Char(']'))
+            bracket = std::max(0, bracket - 1);
+        else if (bracket == 0 && QStringLiteral("dmyhsDMYHS").contains(c))
+            return true;
+    }
+    return false;
+}
+
+// The date-time of a serial day number of the workbook's date system,
+// rounded to the second.
+QDateTime serialDateTime(double serial, bool base1904)
+{
+    const QDate base = base1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const long long seconds = std::llround(serial * 86400.0);
+    const long long days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const long long rest = seconds - days * 86400;
+    // In UTC: a workbook's date-time belongs to no zone, and a local one would
+    // move the hours that a change to summer time leaves out.
+    return QDateTime(base.addDays(days), QTime(0, 0).addSecs(int(rest)), Qt::UTC);
+}
+
 class Workbook {
 public:
     bool open(const QString& path, QString* error)
@@ -207,6 +253,11 @@ public:
         if (!readPart(zip_.get(), main, bytes, missing) || !parse(bytes, doc))
             return damaged(error, main);
         const QHash<QString, Relationship> rels = readRelationships(zip_.get(), main);
+        const pugi::xml_attribute date1904 = child(child(doc, "workbook"), "workbookPr").attribute("date1904");
+        base1904_ = date1904 && (date1904.as_bool() || QByteArray(date1904.value()) == "1");
+        for (const Relationship& r : rels)
+            if (r.type == QLatin1String("styles"))
+                stylesPart_ = r.target;
         for (pugi::xml_node s = child(child(doc, "workbook"), "sheets").first_child(); s; s = s.next_sibling()) {
             if (!is(s, "sheet"))
                 continue;
@@ -226,8 +277,11 @@ public:
 
     const QStringList& names() const { return names_; }
 
-    bool readSheet(int index, XlsxSheet& sheet, QString* error) const
+    bool readSheet(int index, XlsxSheet& sheet, QString* error, const XlsxReadOptions& options = {})
     {
+        if (options.datesAsDateTimes && !readDateStyles(error))
+            return false;
+        datesAsDateTimes_ = options.datesAsDateTimes;
         QByteArray bytes;
         bool missing = false;
         pugi::xml_document doc;
@@ -235,7 +289,10 @@ public:
             return damaged(error, parts_[index]);
         sheet.name = names_[index];
         sheet.rows.clear();
-        QMap<int, QMap<int, QVariant>> cells;
+        // The rows as read, each as long as its last cell; the slots held
+        // are counted so that a hostile file cannot exhaust memory.
+        QList<QVariantList> cells;
+        qint64 held = 0;
         int width = 0;
         int row = -1;
         for (pugi::xml_node r = child(child(child(doc, "worksheet"), "sheetData"), "row"); r; r = r.next_sibling()) {
@@ -267,27 +324,77 @@ public:
                 if (!cellValue(c, value))
                     return damaged(error, parts_[index]);
                 if (!value.isNull()) {
-                    cells[row][column] = value;
+                    if (row >= cells.size()) {
+                        if (row >= cells.capacity())
+                            cells.reserve(std::max<qsizetype>(row + 1, 2 * cells.capacity()));
+                        cells.resize(row + 1);
+                    }
+                    QVariantList& line = cells[row];
+                    if (column >= line.size()) {
+                        held += column + 1 - line.size();
+                        if (held > kMaxCells)
+                            return tooLarge(error, sheet.name);
+                        line.resize(column + 1);
+                    }
+                    line[column] = value;
                     width = std::max(width, column + 1);
                 }
             }
         }
         if (cells.isEmpty())
             return true;
-        const int height = cells.lastKey() + 1;
-        if (qint64(height) * width > kMaxCells)
-            return fail(error, QStringLiteral("Sheet %1 of '%2' is too large to be read.").arg(sheet.name, path_));
-        sheet.rows.fill(QVariantList(width), height);
-        for (auto r = cells.cbegin(); r != cells.cend(); ++r)
-            for (auto c = r->cbegin(); c != r->cend(); ++c)
-                sheet.rows[r.key()][c.key()] = c.value();
+        if (qint64(cells.size()) * width > kMaxCells)
+            return tooLarge(error, sheet.name);
+        for (QVariantList& line : cells)
+            line.resize(width);
+        sheet.rows = std::move(cells);
         return true;
     }
 
 private:
+    bool tooLarge(QString* error, const QString& name) const
+    {
+        return fail(error, QStringLiteral("Sheet %1 of '%2' is too large to be read.").arg(name, path_));
+    }
+
     bool damaged(QString* error, const QString& part) const
     {
         return fail(error, QStringLiteral("The workbook '%1' is damaged: its part %2 cannot be read.").arg(path_, part));
+    }
+
+    // Which cell formats (by their index in cellXfs) show dates.
+    bool readDateStyles(QString* error)
+    {
+        dateStyles_.clear();
+        if (stylesPart_.isEmpty())
+            return true;
+        QByteArray bytes;
+        bool missing = false;
+        pugi::xml_document doc;
+        if (!readPart(zip_.get(), stylesPart_, bytes, missing) || !parse(bytes, doc))
+            return missing || damaged(error, stylesPart_);
+        const pugi::xml_node styles = child(doc, "styleSheet");
+        QHash<int, bool> customDates;
+        for (pugi::xml_node f = child(styles, "numFmts").first_child(); f; f = f.next_sibling())
+            if (is(f, "numFmt"))
+                customDates.insert(f.attribute("numFmtId").as_int(),
+                                   isDateFormatCode(QString::fromUtf8(f.attribute("formatCode").value())));
+        for (pugi::xml_node xf = child(child(styles, "cellXfs"), "xf"); xf; xf = xf.next_sibling()) {
+            if (!is(xf, "xf"))
+                continue;
+            const int id = xf.attribute("numFmtId").as_int();
+            dateStyles_.append(customDates.contains(id) ? customDates.value(id) : isBuiltInDateFormat(id));
+        }
+        return true;
+    }
+
+    bool isDateCell(const pugi::xml_node& c) const
+    {
+        if (!datesAsDateTimes_)
+            return false;
+        const pugi::xml_attribute style = c.attribute("s");
+        const int index = style ? style.as_int(-1) : 0;
+        return index >= 0 && index < dateStyles_.size() && dateStyles_[index];
     }
 
     bool readSharedStrings(const QString& part, QString* error)
@@ -305,29 +412,33 @@ private:
 
     bool cellValue(const pugi::xml_node& c, QVariant& value) const
     {
-        const QString type = QString::fromUtf8(c.attribute("t").value());
-        const QString v = QString::fromUtf8(child(c, "v").child_value());
-        if (type == QLatin1String("inlineStr")) {
+        // Type and number are read from the parsed text in place: a sheet
+        // holds many cells, and a text per cell would cost a copy each.
+        const char* type = c.attribute("t").value();
+        if (std::strcmp(type, "inlineStr") == 0) {
             value = itemText(child(c, "is"));
             return true;
         }
-        if (v.isEmpty())
+        const char* v = child(c, "v").child_value();
+        if (*v == '\0')
             return true;  // a cell with a style and no value
-        if (type == QLatin1String("s")) {
+        const QByteArray bytes = QByteArray::fromRawData(v, qsizetype(std::strlen(v)));
+        if (std::strcmp(type, "s") == 0) {
             bool ok = false;
-            const int i = v.toInt(&ok);
+            const int i = bytes.trimmed().toInt(&ok);
             if (!ok || i < 0 || i >= strings_.size())
                 return false;
             value = strings_[i];
-        } else if (type == QLatin1String("b")) {
-            value = v.trimmed() != QLatin1String("0");
-        } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
-            value = decodeEscapes(v);
+        } else if (std::strcmp(type, "b") == 0) {
+            value = bytes.trimmed() != "0";
+        } else if (std::strcmp(type, "str") == 0 || std::strcmp(type, "e") == 0 || std::strcmp(type, "d") == 0) {
+            value = decodeEscapes(QString::fromUtf8(bytes));
         } else {
-            double x = 0;
-            if (!TryParseNumber(v, x))
+            bool ok = false;
+            double x = bytes.toDouble(&ok);
+            if (!ok && !TryParseNumber(QString::fromUtf8(bytes), x))
                 return false;
-            value = x;
+            value = isDateCell(c) ? QVariant(serialDateTime(x, base1904_)) : QVariant(x);
         }
         return true;
     }
@@ -337,6 +448,10 @@ private:
     QStringList names_;
     QStringList parts_;
     QStringList strings_;
+    QString stylesPart_;
+    QList<bool> dateStyles_;
+    bool base1904_ = false;
+    bool datesAsDateTimes_ = false;
 };
 
 }  // namespace
@@ -371,7 +486,8 @@ bool ReadXlsxSheetNames(const QString& path, QStringList& names, QString* error)
     return true;
 }
 
-bool ReadXlsxSheet(const QString& path, const QString& sheetName, XlsxSheet& sheet, QString* error)
+bool ReadXlsxSheet(const QString& path, const QString& sheetName, XlsxSheet& sheet, QString* error,
+                   const XlsxReadOptions& options)
 {
     Workbook book;
     if (!book.open(path, error))
@@ -385,7 +501,7 @@ bool ReadXlsxSheet(const QString& path, const QString& sheetName, XlsxSheet& she
         if (index < 0)
             return fail(error, QStringLiteral("The workbook '%1' has no sheet %2.").arg(path, sheetName));
     }
-    return book.readSheet(index, sheet, error);
+    return book.readSheet(index, sheet, error, options);
 }
 
 bool ReadXlsxWorkbook(const QString& path, QList<XlsxSheet>& sheets, QString* error)

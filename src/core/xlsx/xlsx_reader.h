@@ -11,12 +11,22 @@
 
 namespace voran {
 
+// How cells are read. With datesAsDateTimes, a number whose cell format shows
+// a date or a time (a built-in date format or a format code of day, month,
+// year, hour or second parts) comes as a QDateTime, counted from the
+// workbook's date base (1899-12-30, or 1904-01-01 for workbooks of that
+// system) and rounded to the second.
+struct XlsxReadOptions {
+    bool datesAsDateTimes = false;
+};
+
 // The names of the workbook's worksheets in their order.
 bool ReadXlsxSheetNames(const QString& path, QStringList& names, QString* error = nullptr);
 // One worksheet: the one named (compared without regard to case) or, for an
 // empty name, the first. Each cell sits in the column its reference names,
 // also when cells before it are left out; rows are padded to one width.
-bool ReadXlsxSheet(const QString& path, const QString& sheetName, XlsxSheet& sheet, QString* error = nullptr);
+bool ReadXlsxSheet(const QString& path, const QString& sheetName, XlsxSheet& sheet, QString* error = nullptr,
+                   const XlsxReadOptions& options = {});
 // Every worksheet in order.
 bool ReadXlsxWorkbook(const QString& path, QList<XlsxSheet>& sheets, QString* error = nullptr);
 

@@ -1,4 +1,5 @@
 #include "exchange/ui/frm_exp.h"
+#include "exchange/ui/frm_man.h"
 
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
@@ -1041,6 +1042,7 @@ void ShowExportConfiguration()
 void registerExchangeForms()
 {
     registerModalForm(QStringLiteral("frmExp"), ShowExportConfiguration);
+    registerModalForm(QStringLiteral("frmMan"), ShowManualInputs);
 }
 
 }  // namespace voran

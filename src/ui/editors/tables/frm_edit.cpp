@@ -21,6 +21,7 @@
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_status_bar.h"
 #include "ui/editors/grid_routines.h"
+#include "ui/editors/grid_table_export.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
@@ -49,14 +50,6 @@ constexpr int kRowsInNormalWindow = 18;
 constexpr int kStocksNotInHistoryText = 9571;
 
 QString T(int n) { return GetText(n); }
-
-// " ... Balance: [start; end)" for a task with a balancing period, else "".
-QString BalanceSuffix()
-{
-    if (gTask.BalanceEnd.trimmed().isEmpty())
-        return QString();
-    return QStringLiteral(" ... ") + T(482) + QStringLiteral(": ") + FormatBalanceInterval(gTask.BalanceEnd);
-}
 
 bool IsZeroText(const QString& text)
 {
@@ -183,7 +176,7 @@ void frmEdit::describeForm()
         grdEdit_->setColumnCaption(c, T(isImprop() ? improp[c] : stock[c]));
     if (isImprop()) {
         lblUnits_->setText(T(1243) + QStringLiteral(": "));
-        setTitleText(GetFormCaption(false, true) + BalanceSuffix());
+        setTitleText(GetFormCaption(false, true) + BalancePeriodSuffix());
         setHelpContextId(157);
     } else {
         lblUnits_->setText(T(1797));
@@ -228,25 +221,7 @@ void frmEdit::ShowParams()
 {
     if (gGridRow < 0 || gGridRow > gGridData.Upper1() || gGridData.Upper2() < kComponentColumn)
         return;
-    const QString kind = gGridData(gGridRow, kKindColumn).trimmed();
-    const int index = gGridData(gGridRow, kIndexColumn).toInt();
-    const int component = gGridData(gGridRow, kComponentColumn).toInt();
-    QString name, text, unit;
-    if (component != 0) {
-        name = GetVariableName(kind, 0, component);
-        text = GetVariableText(kind, 0, component);
-        unit = GetVariableUnit(kind, 0);
-    } else {
-        name = GetVariableName(kind, index, 0);
-        text = GetVariableText(kind, index, 0);
-        unit = GetVariableUnit(kind, index);
-    }
-    QString status = u' ' + name;
-    if (!text.isEmpty())
-        status += QStringLiteral(": ") + text;
-    if (!unit.isEmpty())
-        status += QStringLiteral(" [") + unit + u']';
-    ShowStatusText(sbrHelp_, status, 1);
+    ShowStatusText(sbrHelp_, VariableRowStatusText(gGridData, gGridRow), 1);
 }
 
 bool frmEdit::checkEntries()
@@ -303,16 +278,7 @@ void frmEdit::unloadEditor()
 
 void frmEdit::cmdExcel_Click()
 {
-    ExcelSheet sheet;
-    sheet.name = gEdit.GridKind;
-    sheet.title = lblUnits_->text() + BalanceSuffix();
-    for (int c = 0; c < grdEdit_->gridModel()->columnCount(); ++c)
-        sheet.columnTitles.append(grdEdit_->gridModel()->column(c).caption);
-    sheet.columnFormats = QStringList(sheet.columnTitles.size(), QStringLiteral("@"));
-    const StringTable copy = gGridData;
-    sheet.table = TrimArray2D(copy);
-    SetExportFileName(QStringLiteral("PRINT"));
-    SaveExcelSheets({sheet}, 7, sbrHelp_);
+    ExportShownGridTable(grdEdit_, gGridData, gEdit.GridKind, lblUnits_->text() + BalancePeriodSuffix(), sbrHelp_);
 }
 
 void frmEdit::resizeEvent(QResizeEvent* event)

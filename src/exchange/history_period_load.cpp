@@ -1,0 +1,114 @@
+#include "exchange/history_period_load.h"
+
+#include "core/config/app_state.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/platform/balance_intervals.h"
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "core/util/number_parse.h"
+#include "history/history_db.h"
+#include "history/history_values.h"
+#include "scenarios/variable_table.h"
+#include "solver/results/results_table.h"
+#include "taskfile/task_dialogs.h"
+#include "taskfile/task_family.h"
+#include "taskfile/task_texts.h"
+
+#include <QFile>
+
+namespace voran {
+
+namespace {
+
+bool IsVariableKind(const QString& kind)
+{
+    static const QStringList kinds {"S", "MF", "HF", "M", "C", "T", "P", "X", "EPS", "V"};
+    return kinds.contains(kind);
+}
+
+// The stored measured values of the period ending at `end` in column 4 of
+// the results table, each with the unit it was stored in; the count found.
+int FillFromHistory(Table2D<QString>& table, const QString& end)
+{
+    int found = 0;
+    for (int r = 1; r <= table.Upper1(); ++r) {
+        const QString kind = table.At(r, 0).trimmed().toUpper();
+        const QString name = table.At(r, 1).trimmed();
+        if (name.isEmpty() || !IsVariableKind(kind))
+            continue;
+        int item = 0, component = 0;
+        if (kind == QLatin1String("C")) {
+            item = FindVariableIndex(QStringLiteral("S"), name.section(u'<', 1).section(u'>', 0, 0).trimmed());
+            component = FindVariableIndex(QStringLiteral("C"), name.section(u'<', 0, 0).trimmed());
+            if (item < 1 || component < 1)
+                continue;
+        } else {
+            item = FindVariableIndex(QStringList {"MF", "HF", "M"}.contains(kind) ? QStringLiteral("S") : kind, name);
+            if (item < 1)
+                continue;
+        }
+        HistValue stored;
+        double value = 0;
+        if (!QueryHistoryVariableValue(kind, item, component, end, false, QStringLiteral("MVAL"), stored) ||
+            !TryParseNumber(stored.Value, value))
+            continue;
+        table(r, 4) = stored.Value.trimmed();
+        // The value is converted from the unit it was stored in, which need
+        // not be the task's unit of today.
+        if (!stored.Unit.trimmed().isEmpty())
+            table(r, 8) = u'[' + stored.Unit.trimmed() + u']';
+        ++found;
+    }
+    return found;
+}
+
+// The user keeps the period's data as the task's new saved state.
+void KeepAsSavedTask(const QString& end)
+{
+    const QString name = gTaskFile.Name;
+    gTaskFile.Name.remove(QStringLiteral("@MC"), Qt::CaseInsensitive);
+    if (!BackupFile(gTaskFile.Folder + gTaskFile.Name + QStringLiteral(".BDT"), QStringLiteral(".BAK")))
+        Beep();
+    gTask.BalanceEnd = end;
+    gTask.Solved = 0;
+    gTaskSaved = gTask;
+    ShowInfo(GetText(676));
+    gTaskFile.Name = name;
+    QFile::remove(gRunFiles.ResultListing);
+    QFile::remove(gRunFiles.Warnings);
+}
+
+}  // namespace
+
+bool LoadMeasuredValuesFromHistory(const QString& periodStart, bool ask)
+{
+    const QString end = FormatNextIntervalTime(periodStart.left(16));
+    const TaskModel before = gTask;
+    Table2D<QString> table;
+    bool loaded = false;
+    if (LoadResultsToArray(table) == 0) {
+        if (FillFromHistory(table, end) == 0) {
+            Beep();
+        } else if (ApplyVariableTable(table, 0) != 0) {
+            gTask = before;
+        } else {
+            loaded = true;
+            if (ask) {
+                QString more = GetText(2343);
+                if (more.isEmpty())
+                    more = QStringLiteral("Continue?");
+                if (AskYesNo(GetText(808) + QStringLiteral("\r\n") + more, TaskCaption(), 0))
+                    KeepAsSavedTask(end);
+                else
+                    gTask = before;
+            }
+        }
+    }
+    CloseHistoryDb(false);
+    return loaded;
+}
+
+}  // namespace voran

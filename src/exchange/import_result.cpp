@@ -1,0 +1,142 @@
+// What an import leaves behind: the measured values written into the task,
+// and the tables of the items that stayed without a value (missing) or came
+// back as zero, which the manual inputs dialog shows and writes back.
+#include "exchange/import_result.h"
+
+#include "core/messages/message_service.h"
+#include "core/task/grid_data.h"
+#include "core/task/measurement_text.h"
+#include "core/task/string_table.h"
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "core/util/zero_tolerance.h"
+#include "core/task/missing_value.h"
+#include "core/platform/number_formats.h"
+#include "exchange/import_lists.h"
+#include "solver/export_variable_lists.h"
+#include "solver/variable_rows.h"
+
+namespace voran {
+
+Table2D<QString> gImportMissing;
+Table2D<QString> gImportZero;
+
+namespace {
+
+QString StoredKind(const QString& kind)
+{
+    static const QStringList streams {"S", "MF", "HF", "M"};
+    return streams.contains(kind.trimmed().toUpper()) ? QStringLiteral("S") : kind.trimmed().toUpper();
+}
+
+// The standard value text of an item; for C the row of the stream's master.
+QString StandardValueText(const QString& kind, int item, int component)
+{
+    if (kind == QLatin1String("C")) {
+        const int master = ValueAt(gTask.Master, item);
+        return gTask.Components.ConcValueText.At(master > 0 ? master : item, component);
+    }
+    const VariableList* list = GetUserVariableList(kind);
+    return list ? ValueAt(list->ValueText, item) : QString();
+}
+
+}  // namespace
+
+void ResetImportLists()
+{
+    gImportMissing = EmptyStringTable(9);
+    gImportZero = EmptyStringTable(9);
+}
+
+int CountMissingImportRows()
+{
+    return ItemRowCount(gImportMissing);
+}
+
+int CountZeroImportRows()
+{
+    return ItemRowCount(gImportZero);
+}
+
+int BuildImportResult(const QList<ImportRow>& rows)
+{
+    QList<MeasuredVariable> variables;
+    if (GetTaskVariableArrays(variables, ListedError::Calculated) != 0)
+        return 0;
+    int next = 0;
+    for (const MeasuredVariable& v : variables) {
+        const QString kind = StoredKind(v.Kind);
+        if (next >= rows.size())
+            return kImportRowsOutOfStep;
+        const ImportRow& row = rows[next++];
+        if (row.SourceId.isEmpty() || row.Tag.isEmpty()) {
+            if (!row.Tag.isEmpty()) {
+                AppendListRow(kind, v.Index, v.Component, gGridData);
+                AppendListRow(kind, v.Index, v.Component, gImportMissing);
+            }
+            continue;
+        }
+        if (row.SourceId.compare(v.SourceId.trimmed(), Qt::CaseInsensitive) != 0 || row.Tag != v.Tag)
+            return kImportRowsOutOfStep;
+        if (IsMissingValue(row.Value)) {
+            AppendListRow(kind, v.Index, v.Component, gGridData);
+            AppendListRow(kind, v.Index, v.Component, gImportMissing);
+            continue;
+        }
+        SetMeasuredValue(kind, v.Index, v.Component, row.Value);
+        if (IsNearZero(row.Value)) {
+            AppendListRow(kind, v.Index, v.Component, gGridData);
+            AppendListRow(kind, v.Index, v.Component, gImportZero);
+        }
+    }
+    return 0;
+}
+
+void RestoreStandardValues()
+{
+    const Table2D<QString>& grid = gGridData;
+    if (!grid.IsCreated() || grid.At(0, 0).trimmed().isEmpty())
+        return;
+    for (int r = 0; r <= grid.Upper1(); ++r) {
+        const QString kind = StoredKind(grid.At(r, 6));
+        int item = grid.At(r, 7).trimmed().toInt();
+        const int component = grid.At(r, 8).trimmed().toInt();
+        if (kind == QLatin1String("C")) {
+            // Only a stream with its own composition keeps concentrations.
+            if (ValueAt(gTask.Master, item) != item) {
+                Beep();
+                continue;
+            }
+        } else if (!GetUserVariableList(kind)) {
+            continue;
+        }
+        QString type, unit;
+        double value = GetMeasuredValue(kind, item, component);
+        double error = GetMeasurementError(kind, item, component);
+        if (!ParseMeasurementText(kind, item, StandardValueText(kind, item, component), type, value, error, unit))
+            continue;
+        SetMeasurementText(kind, item, component, type);
+        SetMeasuredValue(kind, item, component, value);
+        SetMeasurementError(kind, item, component, error);
+    }
+}
+
+void MarkMissingUnmeasured()
+{
+    Table2D<QString>& table = gImportMissing;
+    if (!table.IsCreated() || table.At(0, 0).trimmed().isEmpty())
+        return;
+    for (int r = 0; r <= table.Upper1(); ++r) {
+        const QString kind = StoredKind(table.At(r, 6));
+        const int first = table.At(r, 7).trimmed().toInt();
+        const int second = table.At(r, 8).trimmed().toInt();
+        MarkAsUnmeasured(kind, first, second);
+        const QString type = GetMeasurementText(kind, first, second);
+        if (table.Upper2() >= 5) {
+            table(r, 3) = type;
+            table(r, 5) = FormatTolerance(type, GetMeasurementError(kind, first, second));
+        }
+    }
+}
+
+}  // namespace voran

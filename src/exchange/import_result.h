@@ -1,0 +1,38 @@
+#pragma once
+// The tables an import of measured values fills: the items without a value
+// (gImportMissing), the items read as zero (gImportZero) and both together
+// in the task's order (gGridData). Each row describes one variable in the
+// nine columns of the variable description rows. An empty table is one row
+// whose first cell is empty.
+
+#include "core/task/table.h"
+#include "exchange/import_rows.h"
+
+#include <QList>
+#include <QString>
+
+namespace voran {
+
+extern Table2D<QString> gImportMissing;
+extern Table2D<QString> gImportZero;
+
+// Result of BuildImportResult when the rows do not belong to the task's
+// definitions in their order.
+inline constexpr int kImportRowsOutOfStep = 6;
+
+// Walks the task's variables with a definition in the order of the rows:
+// a value read goes into the task (a zero one is also listed), a missing one
+// is listed and the task keeps its value. 0, or kImportRowsOutOfStep when a
+// row's source or tag is not its variable's.
+int BuildImportResult(const QList<ImportRow>& rows);
+
+// The standard value, type and error of every item in gGridData, from its
+// standard value text. A concentration is only restored at a stream with its
+// own composition (else the signal sounds).
+void RestoreStandardValues();
+
+// Every item of gImportMissing becomes unmeasured; its row shows the new type
+// and tolerance.
+void MarkMissingUnmeasured();
+
+}  // namespace voran

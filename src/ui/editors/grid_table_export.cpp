@@ -1,0 +1,56 @@
+#include "ui/editors/grid_table_export.h"
+
+#include "core/messages/language_texts.h"
+#include "core/platform/balance_intervals.h"
+#include "core/task/kind_units.h"
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "core/util/array_edit.h"
+#include "reports/excel_sheets.h"
+#include "ui/editors/editor_grid.h"
+
+namespace voran {
+
+void ExportShownGridTable(const EditorGrid* grid, const StringTable& table, const QString& sheetName,
+                          const QString& title, StatusPanels* bar)
+{
+    ExcelSheet sheet;
+    sheet.name = sheetName;
+    sheet.title = title;
+    for (int c = 0; c < grid->gridModel()->columnCount(); ++c)
+        sheet.columnTitles.append(grid->gridModel()->column(c).caption);
+    sheet.columnFormats = QStringList(sheet.columnTitles.size(), QStringLiteral("@"));
+    const StringTable copy = table;
+    sheet.table = TrimArray2D(copy);
+    SetExportFileName(QStringLiteral("PRINT"));
+    SaveExcelSheets({sheet}, 7, bar);
+}
+
+QString BalancePeriodSuffix()
+{
+    if (gTask.BalanceEnd.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral(" ... ") + GetText(482) + QStringLiteral(": ") + FormatBalanceInterval(gTask.BalanceEnd);
+}
+
+QString VariableRowStatusText(const StringTable& table, int row)
+{
+    constexpr int kKindColumn = 6, kIndexColumn = 7, kComponentColumn = 8;
+    if (row < 0 || row > table.Upper1() || table.Upper2() < kComponentColumn)
+        return QString();
+    const QString kind = table(row, kKindColumn).trimmed();
+    const int index = table(row, kIndexColumn).toInt();
+    const int component = table(row, kComponentColumn).toInt();
+    const int item = component != 0 ? 0 : index;
+    const QString name = GetVariableName(kind, item, component);
+    const QString text = GetVariableText(kind, item, component);
+    const QString unit = GetVariableUnit(kind, item);
+    QString status = u' ' + name;
+    if (!text.isEmpty())
+        status += QStringLiteral(": ") + text;
+    if (!unit.isEmpty())
+        status += QStringLiteral(" [") + unit + u']';
+    return status;
+}
+
+}  // namespace voran
