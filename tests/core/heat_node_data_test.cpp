@@ -60,7 +60,7 @@ TEST_F(HeatNodeData, DataFollowsAStreamToItsNewPosition)
     Table3D<int>& v = gTask.HeatNodes.StreamVars;
     v(1, 1, kEndTemperature) = 1;  // S2 at position 1
     v(1, 2, kEndTemperature) = 2;  // S3 at position 2
-    const Table2D<int> old = gTask.Nodes.Streams;
+    const NodeTable old = gTask.Nodes.Streams;
     // S1 now also enters N2 ahead of the others.
     gTask.ToNode[1] = 2;
     gTask.Nodes.Streams(2, 1) = 1;

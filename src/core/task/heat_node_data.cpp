@@ -34,7 +34,7 @@ void ClearUnneeded(Cell cell)
 
 }  // namespace
 
-void SetHeatNodeStreamData(int node, int stream, const Table2D<int>& oldStreams)
+void SetHeatNodeStreamData(int node, int stream, const NodeTable& oldStreams)
 {
     int h = 0;
     if (!FindHeatNodeOfNode(node, h))

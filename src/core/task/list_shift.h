@@ -24,6 +24,8 @@ void ShiftRows(Table2D<T>& t, int s, int count)
     t.RemoveRowShift(s, std::min(count, t.Upper1()));
 }
 
+inline void ShiftRows(NodeTable& t, int s, int count) { t.RemoveRowShift(s, std::min(count, t.Upper1())); }
+
 // Columns s..count of a table indexed by the item second, in every row.
 template <typename T>
 void ShiftColumns(Table2D<T>& t, int s, int count)

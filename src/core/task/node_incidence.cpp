@@ -9,18 +9,20 @@ namespace voran {
 
 namespace {
 
-// Writes AdjacentNodes(node, position), growing the second dimension (rows
-// 0..MaxNodes) when the position lies beyond it.
+// Writes AdjacentNodes(node, position), growing the table (rows 0..MaxNodes)
+// when the position lies beyond it: the environment's row alone when the
+// node is the environment.
 void SetAdjacent(NodeList& nodes, int node, int position, int other, int& bound)
 {
-    if (position > bound)
-        bound = position;
+    NodeTable& table = nodes.AdjacentNodes;
     const int rows = std::max(gLimits.MaxNodes, nodes.Count);
-    if (!nodes.AdjacentNodes.IsCreated() || nodes.AdjacentNodes.Upper2() < bound ||
-        nodes.AdjacentNodes.Upper1() < rows)
-        nodes.AdjacentNodes.Resize(std::max(rows, nodes.AdjacentNodes.Upper1()),
-                                   std::max(bound, nodes.AdjacentNodes.Upper2()));
-    nodes.AdjacentNodes(node, position) = other;
+    if (node != 0 && position > bound)
+        bound = position;
+    if (!table.IsCreated() || table.CommonUpper2() < bound || table.Upper1() < rows)
+        table.Resize(std::max(rows, table.Upper1()), std::max(bound, table.CommonUpper2()));
+    if (!table.Contains(node, position))
+        table.WidenEnvironmentRow(position);
+    table(node, position) = other;
 }
 
 }  // namespace
@@ -32,16 +34,18 @@ void BuildNodeIncidence()
     const int streamCount = std::min<int>(t.Streams.Count, std::min(UpperBound(t.FromNode), UpperBound(t.ToNode)));
 
     Recreate(nodes.StreamCount, nodes.Count);
-    const int streamsUpper2 = nodes.Streams.IsCreated() ? nodes.Streams.Upper2() : 0;
-    nodes.Streams.Recreate(nodes.Count, std::max(streamsUpper2, 0));
 
-    int bound = nodes.AdjacentNodes.IsCreated() ? nodes.AdjacentNodes.Upper2() : 0;
+    int bound = nodes.AdjacentNodes.IsCreated() ? nodes.AdjacentNodes.CommonUpper2() : 0;
     bound = std::max(bound, 2);
 
     auto inRange = [&](int n) { return n >= 0 && n <= nodes.Count; };
-    // The busiest node's stream count first, so that both tables take their
-    // final size once: grown a column at a time, a plant with thousands of
-    // streams at one node (the environment) copied them thousands of times.
+    // The stream counts of the busiest node and of the environment first, so
+    // that both tables take their final size once: grown a column at a time,
+    // a plant with thousands of streams at one node copied them thousands of
+    // times. The node rows are as wide as the busiest node and no wider
+    // (every reader stops at the node's stream count or reads through At());
+    // the environment, which may hold every feed and product of the plant,
+    // has a row of its own width.
     {
         QList<int> degree(nodes.Count + 1, 0);
         int busiest = 0, environment = 0;
@@ -50,14 +54,25 @@ void BuildNodeIncidence()
             const int to = t.ToNode.at(i);
             if (!inRange(f) || !inRange(to))
                 continue;
-            if (f != to)
-                busiest = std::max({busiest, ++degree[to], ++degree[f]});
+            if (f != to) {
+                ++degree[to];
+                ++degree[f];
+                if (to != 0)
+                    busiest = std::max(busiest, degree[to]);
+                if (f != 0)
+                    busiest = std::max(busiest, degree[f]);
+            }
             if (f == 0 || to == 0)
                 ++environment;
         }
-        if (nodes.Streams.Upper2() < busiest)
-            nodes.Streams.Resize(nodes.Count, busiest);
-        bound = std::max({bound, busiest, environment});
+        nodes.Streams.Recreate(nodes.Count, busiest);
+        nodes.Streams.WidenEnvironmentRow(degree[0]);
+        bound = std::max(bound, busiest);
+        NodeTable& adjacent = nodes.AdjacentNodes;
+        const int rows = std::max(gLimits.MaxNodes, nodes.Count);
+        if (!adjacent.IsCreated() || adjacent.CommonUpper2() < bound || adjacent.Upper1() < rows)
+            adjacent.Resize(std::max(rows, adjacent.Upper1()), std::max(bound, adjacent.CommonUpper2()));
+        adjacent.WidenEnvironmentRow(environment);
     }
     for (int i = 1; i <= streamCount; ++i) {
         const int f = t.FromNode.at(i);
@@ -66,9 +81,6 @@ void BuildNodeIncidence()
             continue;
         const int kt = ++nodes.StreamCount[to];
         const int kf = ++nodes.StreamCount[f];
-        const int need = std::max(kt, kf);
-        if (nodes.Streams.Upper2() < need)
-            nodes.Streams.Resize(nodes.Count, need);
         nodes.Streams(to, kt) = i;
         nodes.Streams(f, kf) = -i;
         SetAdjacent(nodes, to, kt, f, bound);

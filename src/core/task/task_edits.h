@@ -4,6 +4,7 @@
 // names of new items. Each operation that adds or removes items calls
 // ResizeModelArrays before it returns.
 
+#include "core/task/node_table.h"
 #include "core/task/table.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ void RemoveStreamFromHeatNode(int node, int stream);
 // After a stream was connected to other nodes: the heat-node data of the
 // node's streams follow them to their new positions (oldStreams: a copy of
 // Nodes.Streams from before the change); the stream's own position is cleared.
-void SetHeatNodeStreamData(int node, int stream, const Table2D<int>& oldStreams);
+void SetHeatNodeStreamData(int node, int stream, const NodeTable& oldStreams);
 // Clear the T, P and X assignments that the enthalpy method of each end does
 // not need (flags of the F2 method list; row 0 for a task heat function).
 void UpdateHeatNodeNeeds(int heatNode);

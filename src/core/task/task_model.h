@@ -14,6 +14,7 @@
 // (gLimits) keep them within what the task file stores.
 
 #include "core/task/missing_value.h"
+#include "core/task/node_table.h"
 #include "core/task/table.h"
 
 #include <QList>
@@ -109,13 +110,13 @@ struct NodeList {
     QList<QString> Id;
     QList<QString> FullName;
     QList<int> StreamCount;        // 0..Count
-    Table2D<int> Streams;          // (node, 0..Streams.Count): +s entering, -s leaving
+    NodeTable Streams;             // (node, 0..k): +s entering, -s leaving; column 0 a mark
     int HydraulicCount = 0;
     QList<int> Hydraulic;
     QList<int> Balancing;
     QList<double> Elevation;
     QList<int> PressureVar;
-    Table2D<int> AdjacentNodes;    // (0..MaxNodes, 0..k): node at the other end
+    NodeTable AdjacentNodes;       // (0..MaxNodes, 0..k): node at the other end
     QList<int> Symbol;
 
     bool operator==(const NodeList&) const = default;

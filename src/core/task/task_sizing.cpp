@@ -172,8 +172,8 @@ void ResizeNodeStreamTable(int streams, int nodes)
     // would make it grow with nodes times streams (gigabytes on a plant of
     // 100000 streams), so it keeps the capacity's width and the incidence
     // build widens it to the busiest node.
-    Table2D<int>& table = gTask.Nodes.Streams;
-    const int kept = table.IsCreated() ? table.Upper2() : 0;
+    NodeTable& table = gTask.Nodes.Streams;
+    const int kept = table.IsCreated() ? table.CommonUpper2() : 0;
     const int width = streams <= gLimits.MaxStreams ? streams : std::max(kept, gLimits.MaxStreams);
     table.Resize(nodes, std::max(width, 0));
 }

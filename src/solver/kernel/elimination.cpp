@@ -35,41 +35,69 @@ struct Side {
     std::int64_t& peak;
 };
 
+// The entry of `column` in a sorted row, nullptr when there is none.
+inline const SparseEntry* findColumn(const SparseRow& row, int column)
+{
+    const SparseEntry* first = row.data();
+    std::size_t count = row.size();
+    while (count > 0) {
+        const std::size_t half = count / 2;
+        if (first[half].column < column) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first != row.data() + row.size() && first->column == column ? first : nullptr;
+}
+
 // target -= f * pivot over the entries of one side; returns the largest
-// magnitude left in the target row (-1 when it is empty).
-double reduceRow(Side side, int target, int pivot, double f, double epsA, double epsR, SparseRow& merged)
+// magnitude left in the target row (-1 when it is empty). The side is taken
+// by reference: copied into the call, its four references went through the
+// stack and back on every row of a long column.
+double reduceRow(const Side& side, int target, int pivot, double f, double epsA, double epsR, SparseRow& merged)
 {
     const SparseRow& p = side.rows[static_cast<std::size_t>(pivot)];
     SparseRow& t = side.rows[static_cast<std::size_t>(target)];
-    // The scratch row only grows, so it is written through a pointer.
-    if (merged.size() < t.size() + p.size())
-        merged.resize(t.size() + p.size());
-    SparseEntry* out = merged.data();
+    // The merged row is written into the scratch row, which then takes the
+    // target's place; the target's storage becomes the next scratch row.
+    const std::size_t need = t.size() + p.size();
+    if (merged.size() < need)
+        merged.resize(need);
+    SparseEntry* const begin = merged.data();
+    SparseEntry* out = begin;
     double largest = -1.0;
     const SparseEntry* ti = t.data();
     const SparseEntry* const tEnd = ti + t.size();
     const SparseEntry* pi = p.data();
     const SparseEntry* const pEnd = pi + p.size();
+    std::int64_t entries = side.entries;
+    std::int64_t peak = side.peak;
     auto keep = [&](int column, double value) {
-        *out++ = {column, value};
+        out->column = column;
+        out->value = value;
+        ++out;
         largest = std::max(largest, std::fabs(value));
+    };
+    auto fill = [&](int column, double value) {
+        if (std::fabs(value) - epsA > -epsA) {
+            keep(column, value);
+            side.columnRows[static_cast<std::size_t>(column)].push_back(target);
+            peak = std::max(peak, ++entries);
+        }
     };
     while (ti != tEnd && pi != pEnd) {
         if (ti->column < pi->column) {
             keep(ti->column, ti->value);
             ++ti;
         } else if (pi->column < ti->column) {
-            const double fill = -f * pi->value;
-            if (std::fabs(fill) - epsA > -epsA) {
-                keep(pi->column, fill);
-                side.columnRows[static_cast<std::size_t>(pi->column)].push_back(target);
-                side.peak = std::max(side.peak, ++side.entries);
-            }
+            fill(pi->column, -f * pi->value);
             ++pi;
         } else {
             const double updated = ti->value - f * pi->value;
             if (cancels(ti->value, updated, epsA, epsR))
-                --side.entries;
+                --entries;
             else
                 keep(ti->column, updated);
             ++ti;
@@ -78,17 +106,12 @@ double reduceRow(Side side, int target, int pivot, double f, double epsA, double
     }
     for (; ti != tEnd; ++ti)
         keep(ti->column, ti->value);
-    for (; pi != pEnd; ++pi) {
-        const double fill = -f * pi->value;
-        if (std::fabs(fill) - epsA > -epsA) {
-            keep(pi->column, fill);
-            side.columnRows[static_cast<std::size_t>(pi->column)].push_back(target);
-            side.peak = std::max(side.peak, ++side.entries);
-        }
-    }
-    // Copy back instead of swapping buffers: the row keeps its capacity and
-    // the scratch row keeps its own, so steady state allocates nothing.
-    t.assign(merged.data(), out);
+    for (; pi != pEnd; ++pi)
+        fill(pi->column, -f * pi->value);
+    side.entries = entries;
+    side.peak = peak;
+    merged.resize(static_cast<std::size_t>(out - begin));
+    t.swap(merged);
     return largest;
 }
 
@@ -223,12 +246,15 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
     // The list is taken out: reducing rows never adds this column again.
     std::vector<int> occurrences;
     occurrences.swap(lists[static_cast<std::size_t>(column)]);
+    const Side x = xSide();
+    const Side y = ySide();
+    const double pivotRhs = s_.rhs[static_cast<std::size_t>(pivotRow)];
     std::size_t kept = 0;
     for (int row : occurrences) {
         if (w_.stamp[static_cast<std::size_t>(row)] == w_.currentStamp)
             continue;
         w_.stamp[static_cast<std::size_t>(row)] = w_.currentStamp;
-        const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], column);
+        const SparseEntry* e = findColumn(rows[static_cast<std::size_t>(row)], column);
         if (!e)
             continue;
         const int pos = s_.rowPosition[static_cast<std::size_t>(row)];
@@ -239,12 +265,12 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         const double f = e->value;
         double largest;
         if (unmeasuredColumn) {
-            largest = reduceRow(ySide(), row, pivotRow, f, epsA_, epsR_, w_.merged);
-            reduceRow(xSide(), row, pivotRow, f, epsA_, epsR_, w_.merged);
+            largest = reduceRow(y, row, pivotRow, f, epsA_, epsR_, w_.merged);
+            reduceRow(x, row, pivotRow, f, epsA_, epsR_, w_.merged);
         } else {
-            largest = reduceRow(xSide(), row, pivotRow, f, epsA_, epsR_, w_.merged);
+            largest = reduceRow(x, row, pivotRow, f, epsA_, epsR_, w_.merged);
         }
-        s_.rhs[static_cast<std::size_t>(row)] -= f * s_.rhs[static_cast<std::size_t>(pivotRow)];
+        s_.rhs[static_cast<std::size_t>(row)] -= f * pivotRhs;
         if (search)
             search->set(pos, largest);
     }

@@ -11,18 +11,6 @@ PivotSearch::PivotSearch(std::vector<double>& storage, int positions) : tree_(st
     tree_.assign(static_cast<std::size_t>(2 * leaves_), -1.0);
 }
 
-void PivotSearch::set(int position, double magnitude)
-{
-    std::size_t i = static_cast<std::size_t>(leaves_ + position);
-    tree_[i] = magnitude;
-    for (i /= 2; i >= 1; i /= 2) {
-        double m = std::max(tree_[2 * i], tree_[2 * i + 1]);
-        if (tree_[i] == m)
-            break;
-        tree_[i] = m;
-    }
-}
-
 int PivotSearch::firstNear(int from, double largest, double tolerance) const
 {
     if (from >= leaves_)

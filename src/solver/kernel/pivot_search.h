@@ -4,6 +4,8 @@
 // magnitude of the remaining rows and the first row that reaches a threshold
 // are found in logarithmic time. Rows that are no candidates hold -1.
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace voran::engine {
@@ -13,7 +15,18 @@ public:
     // Uses `storage` as the tree (kept by the caller between calls).
     PivotSearch(std::vector<double>& storage, int positions);
 
-    void set(int position, double magnitude);
+    // Inline: the elimination calls it once for every row it reduces.
+    void set(int position, double magnitude)
+    {
+        std::size_t i = static_cast<std::size_t>(leaves_ + position);
+        tree_[i] = magnitude;
+        for (i /= 2; i >= 1; i /= 2) {
+            const double m = std::max(tree_[2 * i], tree_[2 * i + 1]);
+            if (tree_[i] == m)
+                break;
+            tree_[i] = m;
+        }
+    }
     double at(int position) const { return tree_[static_cast<std::size_t>(leaves_ + position)]; }
     // Largest value over all positions.
     double largest() const { return tree_[1]; }

@@ -164,7 +164,7 @@ void ConnectStream(int stream, int from, int to)
         changes.append(EndChange{oldFrom, from, GetHeatNodeStreamVars(stream, oldFrom)});
     if (oldTo != to)
         changes.append(EndChange{oldTo, to, GetHeatNodeStreamVars(stream, oldTo)});
-    const Table2D<int> oldStreams = gTask.Nodes.Streams;
+    const NodeTable oldStreams = gTask.Nodes.Streams;
     gTask.FromNode[stream] = from;
     gTask.ToNode[stream] = to;
     BuildNodeIncidence();
