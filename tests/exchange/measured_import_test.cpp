@@ -239,6 +239,27 @@ TEST_F(MeasuredImport, AValueThatIsNoNumberIsMissingAndAZeroIsListed)
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[6], 0);
 }
 
+TEST_F(MeasuredImport, ARowNotReadKeepsItsValueAndADefinitionWithoutUnitIsNoRow)
+{
+    // "?" is defined but not read: TOA keeps its value; PRODUCT holds the
+    // missing marker and is reported missing.
+    define(2, QStringLiteral("?:FI102[KG/H]"));
+    define(6, QStringLiteral("?:FI104[KG/H]"));
+    gTask.Streams.MeasuredValue[2] = 33;
+    gTask.Streams.MeasuredValue[6] = kMissingValue;
+    // Without its unit bracket a definition is not imported at all.
+    define(4, QStringLiteral("TXT:FI103"));
+    gTask.Streams.MeasuredValue[4] = 44;
+    EXPECT_EQ(import(), -1);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 101.2);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 33);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[4], 44);
+    EXPECT_TRUE(log().contains(T(1001) + QStringLiteral(" FI104; ") + T(1611)));
+    EXPECT_FALSE(log().contains(QStringLiteral("FI103")));
+    EXPECT_EQ(CountMissingImportRows(), 1);
+    EXPECT_EQ(gImportMissing(0, 0), "PRODUCT");
+}
+
 TEST_F(MeasuredImport, SingleValuesAreCutAtTheirThresholds)
 {
     const struct {
