@@ -19,6 +19,7 @@
 #include "exchange/measured_import.h"
 #include "exchange/source_connections.h"
 #include "exchange/text_source_reading.h"
+#include "solver/variable_rows.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "sources/text_source_file.h"
@@ -258,6 +259,19 @@ TEST_F(MeasuredImport, ARowNotReadKeepsItsValueAndADefinitionWithoutUnitIsNoRow)
     EXPECT_FALSE(log().contains(QStringLiteral("FI103")));
     EXPECT_EQ(CountMissingImportRows(), 1);
     EXPECT_EQ(gImportMissing(0, 0), "PRODUCT");
+}
+
+TEST_F(MeasuredImport, GridRowsOutOfStepWithTheDefinitionsChangeNothing)
+{
+    // The grid lists PRODUCT alone, but FEED is the first variable with a
+    // definition: the rows do not belong to the definitions in their order.
+    ResetGridData();
+    AppendListRow(QStringLiteral("S"), 6, 0, gGridData);
+    const bool stop = false;
+    EXPECT_EQ(ImportMeasuredValues(nullptr, 0, 0, stop, message_, true), 0);
+    EXPECT_EQ(message_, T(1507));
+    EXPECT_TRUE(gTask == before_);
+    EXPECT_TRUE(log().contains(QStringLiteral("\r\n\r\n") + T(1507)));
 }
 
 TEST_F(MeasuredImport, SingleValuesAreCutAtTheirThresholds)
