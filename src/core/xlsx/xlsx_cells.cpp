@@ -1,6 +1,7 @@
 #include "core/xlsx/xlsx_cells.h"
 
 #include "core/xlsx/xlsx_reader.h"
+#include "core/xlsx/xml_nodes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -18,31 +19,15 @@ namespace voran {
 
 namespace {
 
+using xlsx::child;
+using xlsx::is;
+using xlsx::localName;
+
 bool fail(QString* error, const QString& why)
 {
     if (error)
         *error = why;
     return false;
-}
-
-const char* localName(const pugi::xml_node& node)
-{
-    const char* name = node.name();
-    const char* colon = std::strchr(name, ':');
-    return colon ? colon + 1 : name;
-}
-
-bool is(const pugi::xml_node& node, const char* name)
-{
-    return node.type() == pugi::node_element && std::strcmp(localName(node), name) == 0;
-}
-
-pugi::xml_node child(const pugi::xml_node& node, const char* name)
-{
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (is(c, name))
-            return c;
-    return {};
 }
 
 bool readPart(const QString& path, const QString& part, QByteArray& bytes, QString* error)

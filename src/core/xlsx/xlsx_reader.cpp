@@ -1,6 +1,7 @@
 #include "core/xlsx/xlsx_reader.h"
 
 #include "core/util/number_parse.h"
+#include "core/xlsx/xml_nodes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,6 +19,10 @@
 namespace voran {
 
 namespace {
+
+using xlsx::child;
+using xlsx::is;
+using xlsx::localName;
 
 // Limits that keep a damaged or hostile file from exhausting memory.
 constexpr zip_uint64_t kMaxPartBytes = 512ull * 1024 * 1024;
@@ -67,27 +72,6 @@ bool readPart(zip_t* zip, const QString& name, QByteArray& bytes, bool& missing)
     const bool whole = zip_uint64_t(got) == st.size && zip_fread(file, &probe, 1) == 0;
     zip_fclose(file);
     return whole;
-}
-
-// The local name of an element ("x:row" and "row" alike).
-const char* localName(const pugi::xml_node& node)
-{
-    const char* name = node.name();
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
-}
-
-bool is(const pugi::xml_node& node, const char* name)
-{
-    return node.type() == pugi::node_element && std::strcmp(localName(node), name) == 0;
-}
-
-pugi::xml_node child(const pugi::xml_node& node, const char* name)
-{
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (is(c, name))
-            return c;
-    return {};
 }
 
 // An attribute by local name ("r:id" and "id" alike).
