@@ -23,12 +23,6 @@ namespace voran {
 
 namespace {
 
-bool IsVariableKind(const QString& kind)
-{
-    static const QStringList kinds {"S", "MF", "HF", "M", "C", "T", "P", "X", "EPS", "V"};
-    return kinds.contains(kind);
-}
-
 // The stored measured values of the period ending at `end` in column 4 of
 // the results table, each with the unit it was stored in; the count found.
 int FillFromHistory(Table2D<QString>& table, const QString& end)
@@ -37,19 +31,9 @@ int FillFromHistory(Table2D<QString>& table, const QString& end)
     for (int r = 1; r <= table.Upper1(); ++r) {
         const QString kind = table.At(r, 0).trimmed().toUpper();
         const QString name = table.At(r, 1).trimmed();
-        if (name.isEmpty() || !IsVariableKind(kind))
-            continue;
         int item = 0, component = 0;
-        if (kind == QLatin1String("C")) {
-            item = FindVariableIndex(QStringLiteral("S"), name.section(u'<', 1).section(u'>', 0, 0).trimmed());
-            component = FindVariableIndex(QStringLiteral("C"), name.section(u'<', 0, 0).trimmed());
-            if (item < 1 || component < 1)
-                continue;
-        } else {
-            item = FindVariableIndex(QStringList {"MF", "HF", "M"}.contains(kind) ? QStringLiteral("S") : kind, name);
-            if (item < 1)
-                continue;
-        }
+        if (!FindTableVariable(kind, name, item, component))
+            continue;
         HistValue stored;
         double value = 0;
         if (!QueryHistoryVariableValue(kind, item, component, end, false, QStringLiteral("MVAL"), stored) ||

@@ -5,6 +5,7 @@
 
 #include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
+#include "core/task/kind_codes.h"
 #include "core/task/measurement_text.h"
 #include "core/task/string_table.h"
 #include "core/task/task_model.h"
@@ -22,12 +23,6 @@ Table2D<QString> gImportMissing;
 Table2D<QString> gImportZero;
 
 namespace {
-
-QString StoredKind(const QString& kind)
-{
-    static const QStringList streams {"S", "MF", "HF", "M"};
-    return streams.contains(kind.trimmed().toUpper()) ? QStringLiteral("S") : kind.trimmed().toUpper();
-}
 
 // The standard value text of an item; for C the row of the stream's master.
 QString StandardValueText(const QString& kind, int item, int component)
@@ -65,7 +60,7 @@ int BuildImportResult(const QList<ImportRow>& rows)
         return 0;
     int next = 0;
     for (const MeasuredVariable& v : variables) {
-        const QString kind = StoredKind(v.Kind);
+        const QString kind = VariableListKind(v.Kind);
         if (next >= rows.size())
             return kImportRowsOutOfStep;
         const ImportRow& row = rows[next++];
@@ -98,7 +93,7 @@ void RestoreStandardValues()
     if (!grid.IsCreated() || grid.At(0, 0).trimmed().isEmpty())
         return;
     for (int r = 0; r <= grid.Upper1(); ++r) {
-        const QString kind = StoredKind(grid.At(r, 6));
+        const QString kind = VariableListKind(grid.At(r, 6).trimmed().toUpper());
         int item = grid.At(r, 7).trimmed().toInt();
         const int component = grid.At(r, 8).trimmed().toInt();
         if (kind == QLatin1String("C")) {
@@ -127,7 +122,7 @@ void MarkMissingUnmeasured()
     if (!table.IsCreated() || table.At(0, 0).trimmed().isEmpty())
         return;
     for (int r = 0; r <= table.Upper1(); ++r) {
-        const QString kind = StoredKind(table.At(r, 6));
+        const QString kind = VariableListKind(table.At(r, 6).trimmed().toUpper());
         const int first = table.At(r, 7).trimmed().toInt();
         const int second = table.At(r, 8).trimmed().toInt();
         MarkAsUnmeasured(kind, first, second);

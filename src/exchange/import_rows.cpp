@@ -6,6 +6,7 @@
 #include "core/messages/run_log.h"
 #include "core/messages/status_line.h"
 #include "core/task/grid_data.h"
+#include "core/task/kind_codes.h"
 #include "core/task/measurement_text.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
@@ -50,13 +51,6 @@ ImportRow RowOf(const MeasuredVariable& v)
     row.LetterFlag = v.LetterFlag;
     row.Reference = v.Reference;
     return row;
-}
-
-// The kind under which a definition is read: streams under S.
-QString DefinitionKind(const QString& kind)
-{
-    static const QStringList streams {"S", "MF", "HF", "M"};
-    return streams.contains(kind) ? QStringLiteral("S") : kind;
 }
 
 bool IsFlowLikeKind(const QString& kind)
@@ -139,12 +133,12 @@ QList<ImportRow> LoadRowsFromGrid()
             const int master = ValueAt(gTask.Master, index);
             if (master > 0)
                 index = master;
-        } else if (GetVariableName(DefinitionKind(kind), index).contains(kStockMarker, Qt::CaseInsensitive)) {
-            index = FindVariableIndex(DefinitionKind(kind), name);
+        } else if (GetVariableName(VariableListKind(kind), index).contains(kStockMarker, Qt::CaseInsensitive)) {
+            index = FindVariableIndex(VariableListKind(kind), name);
         }
         if (index < 1)
             continue;
-        const MeasurementSpec d = GetVariableMeasurement(DefinitionKind(kind), index, component);
+        const MeasurementSpec d = GetVariableMeasurement(VariableListKind(kind), index, component);
         if (d.Source.isEmpty() || d.Tag.isEmpty())
             continue;
         ImportRow row;
@@ -153,8 +147,8 @@ QList<ImportRow> LoadRowsFromGrid()
         row.Index = index;
         row.Component = component;
         // A stream row reads and converts in its stream's own quantity.
-        row.Kind = DefinitionKind(kind) == QLatin1String("S") ? GetStreamQuantityCode(index) : kind;
-        row.Type = GetMeasurementText(DefinitionKind(kind), index, component);
+        row.Kind = VariableListKind(kind) == QLatin1String("S") ? GetStreamQuantityCode(index) : kind;
+        row.Type = GetMeasurementText(VariableListKind(kind), index, component);
         row.Unit = d.Unit;
         row.Threshold = d.Threshold;
         row.LetterFlag = d.Flag;
@@ -281,9 +275,9 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
                 unit = found.Unit;
             }
         } else {
-            const QString code = DefinitionKind(row.Kind) == QLatin1String("S") ? GetStreamQuantityCode(row.Index)
+            const QString code = VariableListKind(row.Kind) == QLatin1String("S") ? GetStreamQuantityCode(row.Index)
                                                                                  : row.Kind;
-            const int item = code == QLatin1String("C") || DefinitionKind(code) == QLatin1String("S")
+            const int item = code == QLatin1String("C") || VariableListKind(code) == QLatin1String("S")
                                  ? HistoryStream(row.Index)
                                  : row.Index;
             HistValue found;

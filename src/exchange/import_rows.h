@@ -81,10 +81,6 @@ RowLabels DescribeImportRow(ImportMethod method, const ImportRow& row);
 // A missing value leaves its line in the run log and sets run.Missing.
 void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time);
 
-// True when the sources the import uses are reachable and fit the period;
-// with `any` one of them is enough (an import that only stores values).
-bool ImportSourcesReady(const QStringList& used, const QString& dataTime, bool any);
-
 // The checks of one value text: cut at the threshold, tested for its kind.
 // True when the value is taken (its number in `value`); false with `value`
 // the missing marker and `missing` set. `message` receives the run-log text

@@ -10,6 +10,7 @@
 #include "exchange/data_time.h"
 #include "exchange/import_result.h"
 #include "exchange/import_rows.h"
+#include "exchange/source_check.h"
 #include "exchange/source_connections.h"
 #include "history/history_variables.h"
 #include "solver/start_values.h"
@@ -114,7 +115,10 @@ public:
         messages().setBusy(true);
         const QString checking = GetText(1401) + QStringLiteral(": ") + GetText(1879) + QStringLiteral(" ...");
         ShowStatusText(form_, checking, 1);
-        const bool ready = sources ? ImportSourcesReady(used_, gTask.BalanceEnd, gImportOnly) : IsHistOpen();
+        // Only storing values, one reachable source is enough.
+        const bool ready = !sources      ? IsHistOpen()
+                           : gImportOnly ? AnySourceReady(used_, gTask.BalanceEnd)
+                                         : CheckSources(used_, gTask.BalanceEnd);
         messages().setBusy(false);
         if (!ready) {
             Log({GetText(235) + QStringLiteral(" -> ") + GetText(1507)});

@@ -12,7 +12,6 @@
 #include "core/util/date_text.h"
 #include "core/util/text_utils.h"
 #include "exchange/export_targets.h"
-#include "exchange/import_rows.h"
 #include "exchange/measurement_definitions.h"
 #include "exchange/variable_measurement.h"
 #include "exchange/text_source_reading.h"
@@ -488,11 +487,6 @@ bool CheckSources(const QStringList& ids, const QString& dataTime)
 bool AnySourceReady(const QStringList& ids, const QString& dataTime)
 {
     return checkSources(ids, dataTime, true, false);
-}
-
-bool ImportSourcesReady(const QStringList& used, const QString& dataTime, bool any)
-{
-    return any ? AnySourceReady(used, dataTime) : CheckSources(used, dataTime);
 }
 
 QStringList ListUsedSourceIds()

@@ -1,6 +1,7 @@
 #include "scenarios/variable_table.h"
 
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
@@ -10,12 +11,6 @@
 namespace voran {
 
 namespace {
-
-bool IsVariableKind(const QString& kind)
-{
-    static const QStringList kinds {"S", "MF", "HF", "M", "C", "T", "P", "X", "EPS", "V"};
-    return kinds.contains(kind);
-}
 
 QString UnitOf(const QString& cell)
 {
@@ -28,13 +23,27 @@ QString UnitOf(const QString& cell)
 
 }  // namespace
 
+bool FindTableVariable(const QString& kind, const QString& name, int& first, int& second)
+{
+    first = second = 0;
+    if (name.isEmpty() || !IsMeasuredVariableKind(ParseKind(kind)))
+        return false;
+    if (kind == QLatin1String("C")) {
+        first = FindVariableIndex(QStringLiteral("S"), name.section(u'<', 1).section(u'>', 0, 0).trimmed());
+        second = FindVariableIndex(QStringLiteral("C"), name.section(u'<', 0, 0).trimmed());
+        return first > 0 && second > 0;
+    }
+    first = FindVariableIndex(VariableListKind(kind), name);
+    return first > 0;
+}
+
 int ApplyVariableTable(const Table2D<QString>& table, int mode)
 {
     Q_UNUSED(mode);
     for (int r = 1; r <= table.Upper1(); ++r) {
         const QString kind = table.At(r, 0).trimmed().toUpper();
         const QString name = table.At(r, 1).trimmed();
-        if (name.isEmpty() || !IsVariableKind(kind))
+        if (name.isEmpty() || !IsMeasuredVariableKind(ParseKind(kind)))
             continue;
         const QString type = table.At(r, 3).trimmed().left(1).toUpper();
         double value = 0;
@@ -42,18 +51,10 @@ int ApplyVariableTable(const Table2D<QString>& table, int mode)
         QString unit = kind == QLatin1String("V") ? QStringLiteral("1") : UnitOf(table.At(r, 8));
         const double tolerance = ParseTolerance(type, table.At(r, 5).trimmed());
 
-        // Streams are kept in one list whatever their quantity.
-        const QString stored = QStringList {"MF", "HF", "M"}.contains(kind) ? QStringLiteral("S") : kind;
         int first = 0, second = 0;
-        if (kind == QLatin1String("C")) {
-            const QString component = name.section(u'<', 0, 0).trimmed();
-            const QString stream = name.section(u'<', 1).section(u'>', 0, 0).trimmed();
-            first = FindVariableIndex(QStringLiteral("S"), stream);
-            second = FindVariableIndex(QStringLiteral("C"), component);
+        const bool found = FindTableVariable(kind, name, first, second);
+        if (kind == QLatin1String("C"))
             unit = FindConcentrationUnit(unit);
-        } else {
-            first = FindVariableIndex(stored, name);
-        }
         const UnitValue converted = ConvertToTaskUnit(kind, unit, value, first);
         if (!converted)
             return -kUnitDivisionErrorNumber;
@@ -64,8 +65,10 @@ int ApplyVariableTable(const Table2D<QString>& table, int mode)
                 return -kUnitDivisionErrorNumber;
             error = upper.value() - converted.value();
         }
-        if (first < 1 || (kind == QLatin1String("C") && second < 1))
+        if (!found)
             continue;
+        // Streams are kept in one list whatever their quantity.
+        const QString stored = VariableListKind(kind);
         SetMeasurementText(stored, first, second, type);
         SetVariableValue(stored, first, second, converted.value(), true);
         SetMeasurementError(stored, first, second, error);

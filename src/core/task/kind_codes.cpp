@@ -25,4 +25,9 @@ Kind ParseKind(const QString& code)
     return kinds.value(code, Kind::None);
 }
 
+QString VariableListKind(const QString& code)
+{
+    return IsStreamKind(ParseKind(code)) ? QStringLiteral("S") : code;
+}
+
 }  // namespace voran

@@ -66,4 +66,15 @@ inline bool IsStreamKind(Kind k)
     return k == Kind::S || k == Kind::MF || k == Kind::HF || k == Kind::M;
 }
 
+// True for the kinds of the variables that carry a measured value: the
+// streams (S, MF, HF, M), C, T, P, X, EPS and V.
+inline bool IsMeasuredVariableKind(Kind k)
+{
+    return k >= Kind::S && k <= Kind::V;
+}
+
+// The list a variable kind code is kept in: "S" for every stream kind, else
+// the code itself.
+QString VariableListKind(const QString& code);
+
 }  // namespace voran
