@@ -164,7 +164,7 @@ TEST_F(PumpMode, ValuesReachTheTargetAtTheExportTimesConverted)
 {
     writeDefinitions("FT101 [T/H]; FT101_KG [KG/H]\r\nFT102 [T/H]; FT102_COPY\r\n");
     const Finished run = runProgram(home, pumpLine({"/d1=01.03.2024 01:00", "/d2=01.03.2024 03:00", "/sN=SRC",
-                                                    "/tN=TRG", "/rV", "/pA=" + lists}));
+                                                    "/tN=TRG", "/rV", "/aV", "/pA=" + lists}));
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(targetRows(), (QStringList {"FT101_KG|2024-03-01 01:00|11000", "FT101_KG|2024-03-01 02:00|21000",
                                           "FT101_KG|2024-03-01 03:00|31000", "FT102_COPY|2024-03-01 01:00|1",
@@ -183,13 +183,17 @@ TEST_F(PumpMode, ValuesReachTheTargetAtTheExportTimesConverted)
     EXPECT_TRUE(logged.contains("source 'SRC', target 'TRG', definitions '" + definitions + "'")) << logged.toStdString();
     EXPECT_TRUE(logged.contains("PUMP ended: 6 values, 5 exported, 1 excluded, 0 failed")) << logged.toStdString();
 
-    // A second run keeps the first log and updates the rows in place.
+    // A second run keeps the first log and updates the rows in place; without
+    // "aV" the last value recorded before the end of the period is copied,
+    // which for FT102 at 02:00 is the one of 01:00.
     sql("UPDATE PSRC SET VAL = VAL + 1");
-    const Finished again = runProgram(home, pumpLine({"/d1=01.03.2024 01:00", "/sN=SRC", "/tN=TRG", "/rV"}));
+    const Finished again =
+        runProgram(home, pumpLine({"/d1=01.03.2024 02:00", "/d2=01.03.2024 02:00", "/sN=SRC", "/tN=TRG", "/rV"}));
     EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
     EXPECT_EQ(fileLines(lists + "pump1.BAK"), lines);
-    EXPECT_EQ(targetRows().first(), "FT101_KG|2024-03-01 01:00|12000");
-    EXPECT_EQ(targetRows().size(), 5);
+    EXPECT_EQ(targetRows(), (QStringList {"FT101_KG|2024-03-01 01:00|11000", "FT101_KG|2024-03-01 02:00|22000",
+                                          "FT101_KG|2024-03-01 03:00|31000", "FT102_COPY|2024-03-01 01:00|1",
+                                          "FT102_COPY|2024-03-01 02:00|2", "FT102_COPY|2024-03-01 03:00|3"}));
 }
 
 TEST_F(PumpMode, ARefusedRunWritesOneErrorLineAndFails)
