@@ -12,18 +12,21 @@
 #include "exchange/result_export.h"
 #include "exchange/source_check.h"
 #include "exchange/source_reading.h"
+#include "sources/database_connection.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "taskfile/task_family.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace voran {
@@ -73,6 +76,49 @@ bool samePath(const QString& a, const QString& b)
 {
     return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
 }
+
+// The values written to a database target are committed in batches: a
+// commit per value makes the server flush its log for every value. A value
+// counts as exported once its batch is committed.
+class TargetBatch {
+public:
+    static constexpr int kValues = 500;
+
+    explicit TargetBatch(int targetEntry)
+    {
+        if (DatabaseConnection* c = AsDatabase(gSources[targetEntry].Connection.get())) {
+            db_ = c->db().connection();
+            open_ = db_.isValid() && db_.transaction();
+        }
+    }
+    // Notes a written value; false when a batch was due and its commit failed.
+    bool written()
+    {
+        ++pending_;
+        return pending_ < kValues || commit(true);
+    }
+    // Commits what is pending; false when the commit failed.
+    bool commit(bool again)
+    {
+        if (!open_)
+            return true;
+        const bool ok = db_.commit();
+        if (!ok)
+            db_.rollback();
+        open_ = again && db_.transaction();
+        lost_ = ok ? 0 : pending_;
+        pending_ = 0;
+        return ok;
+    }
+    // The values of the last batch whose commit failed.
+    long long lost() const { return lost_; }
+
+private:
+    QSqlDatabase db_;
+    bool open_ = false;
+    long long pending_ = 0;
+    long long lost_ = 0;
+};
 
 class PumpLog {
 public:
@@ -135,6 +181,7 @@ private:
     bool readPairs();
     void copyPair(const PumpPair& pair);
     void copyValue(const PumpPair& pair, double w);
+    void settle(bool committed);
     void finish();
 
     const PumpRun& run_;
@@ -150,6 +197,7 @@ private:
     double start_ = 0;
     double end_ = 0;
     std::vector<PumpPair> pairs_;
+    std::optional<TargetBatch> batch_;
 };
 
 // Steps before the log exists: the dates given, the definition file there,
@@ -308,6 +356,7 @@ void Pumping::copyValue(const PumpPair& pair, double w)
     }
     if (WriteExportValue(targetEntry_, target_, pair.TargetTag, periodEnd, value)) {
         ++c.Exported;
+        settle(batch_->written());
         return;
     }
     double periodStart = 0;
@@ -315,6 +364,18 @@ void Pumping::copyValue(const PumpPair& pair, double w)
     log_.line(kWarning + QStringLiteral("Target tag '") + pair.TargetTag + QStringLiteral("' timestamp ") +
               FormatDateTime16(exportTime, true) + QStringLiteral(" - export failed"));
     ++c.Failed;
+}
+
+// A batch whose commit failed: its values were not exported after all.
+void Pumping::settle(bool committed)
+{
+    if (committed)
+        return;
+    PumpCounters& c = out_.Counters;
+    c.Exported -= batch_->lost();
+    c.Failed += batch_->lost();
+    log_.line(kWarning + QStringLiteral("Target '") + run_.TargetId.trimmed() + QStringLiteral("': ") +
+              QString::number(batch_->lost()) + QStringLiteral(" values not committed - export failed"));
 }
 
 void Pumping::copyPair(const PumpPair& pair)
@@ -332,6 +393,8 @@ void Pumping::copyPair(const PumpPair& pair)
 void Pumping::finish()
 {
     const bool textTarget = gSources[targetEntry_].SRC == source_kind::kText;
+    if (batch_)
+        settle(batch_->commit(false));
     if (textTarget)
         log_.line(QStringLiteral("File saving started: ") + nowText());
     FinishExport(targetEntry_);
@@ -349,6 +412,7 @@ PumpOutcome Pumping::run()
         return out_;
     log_.line(QStringLiteral("Export started: ") + nowText());
     out_.Counters = PumpCounters {};
+    batch_.emplace(targetEntry_);
     try {
         for (const PumpPair& pair : pairs_)
             copyPair(pair);
