@@ -393,8 +393,11 @@ void Pumping::copyPair(const PumpPair& pair)
 void Pumping::finish()
 {
     const bool textTarget = gSources[targetEntry_].SRC == source_kind::kText;
-    if (batch_)
+    if (batch_) {
         settle(batch_->commit(false));
+        // The connection is closed next: the batch lets go of it first.
+        batch_.reset();
+    }
     if (textTarget)
         log_.line(QStringLiteral("File saving started: ") + nowText());
     FinishExport(targetEntry_);
