@@ -69,6 +69,7 @@ protected:
         // lacks 02:00.
         sql("CREATE OR REPLACE TABLE PSRC (TAG VARCHAR(40), DAT DATETIME, VAL DOUBLE)");
         sql("CREATE OR REPLACE TABLE PTRG (TAG VARCHAR(40), DAT DATETIME, VAL DOUBLE)");
+        sql("CREATE OR REPLACE TABLE PTRG2 (TAG VARCHAR(40), DAT DATETIME, VAL DOUBLE)");
         for (int h = 0; h < 6; ++h) {
             sql(QStringLiteral("INSERT INTO PSRC VALUES ('FT101', '2024-03-01 %1:00:00', %2)").arg(h).arg(10 * h + 1));
             if (h != 2)
@@ -83,10 +84,15 @@ protected:
         ResetSourceTables();
         addMySql(QStringLiteral("SRC"), QStringLiteral("PSRC"));
         addMySql(QStringLiteral("TRG"), QStringLiteral("PTRG"));
-        ASSERT_EQ(SaveSourceRecord(1, QString()), 0);
-        ASSERT_EQ(SaveSourceRecord(2, QString()), 0);
+        // TRG2 stamps its rows at the end of the period.
+        addMySql(QStringLiteral("TRG2"), QStringLiteral("PTRG2"));
+        gSources[3].STAMP = 2;
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_EQ(SaveSourceRecord(i, QString()), 0);
         ASSERT_TRUE(AddTargetFromSource(2));
+        ASSERT_TRUE(AddTargetFromSource(3));
         ASSERT_EQ(SaveTargetRecord(1, false), 0);
+        ASSERT_EQ(SaveTargetRecord(2, false), 0);
         ResetSourceTables();
         gFolders = FolderSet {};
 
@@ -127,11 +133,11 @@ protected:
         s.STAMP = 0;
     }
     // "TAG|yyyy-mm-dd hh:nn|value" of every target row, by tag and time.
-    QStringList targetRows()
+    QStringList targetRows(const QString& table = QStringLiteral("PTRG"))
     {
         const Recordset rs = OpenRecordset(
-            admin, SqlStatement(QStringLiteral("SELECT TAG, DATE_FORMAT(DAT,'%Y-%m-%d %H:%i'), VAL FROM PTRG "
-                                               "ORDER BY TAG, DAT")));
+            admin, SqlStatement(QStringLiteral("SELECT TAG, DATE_FORMAT(DAT,'%Y-%m-%d %H:%i'), VAL FROM ") + table +
+                                QStringLiteral(" ORDER BY TAG, DAT")));
         EXPECT_TRUE(rs.valid) << rs.error.description.toStdString();
         QStringList rows;
         for (const auto& r : rs.rows)
@@ -194,6 +200,17 @@ TEST_F(PumpMode, ValuesReachTheTargetAtTheExportTimesConverted)
     EXPECT_EQ(targetRows(), (QStringList {"FT101_KG|2024-03-01 01:00|11000", "FT101_KG|2024-03-01 02:00|22000",
                                           "FT101_KG|2024-03-01 03:00|31000", "FT102_COPY|2024-03-01 01:00|1",
                                           "FT102_COPY|2024-03-01 02:00|2", "FT102_COPY|2024-03-01 03:00|3"}));
+}
+
+TEST_F(PumpMode, ATargetStampedAtThePeriodsEndGetsItsRowsThere)
+{
+    writeDefinitions("FT101\r\n");
+    const Finished run =
+        runProgram(home, pumpLine({"/d1=01.03.2024 01:00", "/d2=01.03.2024 02:00", "/sN=SRC", "/tN=trg2"}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(targetRows(QStringLiteral("PTRG2")),
+              (QStringList {"FT101|2024-03-01 02:00|11", "FT101|2024-03-01 03:00|21"}));
+    EXPECT_EQ(fileLines(log).mid(3, 2), (QStringList {"Number of values:  2", "Exported values:  2"}));
 }
 
 TEST_F(PumpMode, ARefusedRunWritesOneErrorLineAndFails)
