@@ -78,8 +78,8 @@ bool samePath(const QString& a, const QString& b)
 }
 
 // The values written to a database target are committed in batches: a
-// commit per value makes the server flush its log for every value. A value
-// counts as exported once its batch is committed.
+// commit per value makes the server flush its log for every value. The
+// values of a batch whose commit fails were not exported after all.
 class TargetBatch {
 public:
     static constexpr int kValues = 500;
@@ -100,8 +100,10 @@ public:
     // Commits what is pending; false when the commit failed.
     bool commit(bool again)
     {
-        if (!open_)
+        if (!open_) {
+            pending_ = 0;
             return true;
+        }
         const bool ok = db_.commit();
         if (!ok)
             db_.rollback();
@@ -136,7 +138,8 @@ bool startNewLog(const QString& log, QString& why)
 {
     const QFileInfo info(log);
     if (info.exists() && info.size() > 0 && !BackupFile(log, QStringLiteral(".BAK"))) {
-        why = QStringLiteral("The previous pumping log '%1' cannot be kept as '%2'").arg(log, paths::folderOf(log) + paths::baseName(log) + QStringLiteral(".BAK"));
+        why = QStringLiteral("The previous pumping log '%1' cannot be kept as '%2'")
+                  .arg(log, paths::folderOf(log) + paths::baseName(log) + QStringLiteral(".BAK"));
         return false;
     }
     if (info.exists() && !QFile::remove(log)) {

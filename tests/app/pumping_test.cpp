@@ -186,7 +186,8 @@ TEST_F(PumpMode, ValuesReachTheTargetAtTheExportTimesConverted)
     // Who ran it, with what, and how it ended.
     const QString logged = runLog();
     EXPECT_TRUE(logged.contains("PUMP started by ")) << logged.toStdString();
-    EXPECT_TRUE(logged.contains("source 'SRC', target 'TRG', definitions '" + definitions + "'")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("source 'SRC', target 'TRG', definitions '" + definitions + "'"))
+        << logged.toStdString();
     EXPECT_TRUE(logged.contains("PUMP ended: 6 values, 5 exported, 1 excluded, 0 failed")) << logged.toStdString();
 
     // A second run keeps the first log and updates the rows in place; without

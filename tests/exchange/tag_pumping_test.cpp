@@ -177,8 +177,8 @@ protected:
         for (int h = 0; h < 6; ++h) {
             const QByteArray stamp = QStringLiteral("01.03.2024 %1:00:00").arg(h, 2, 10, QLatin1Char('0')).toLatin1();
             rows += stamp + ";FT101;" + QByteArray::number(10 * h + 1) + "\r\n";
-            rows += stamp + ";TI1;" + (h == 2 ? QByteArray() : h == 3 ? QByteArray("n/a") : QByteArray::number(20 + h)) +
-                    "\r\n";
+            const QByteArray ti1 = h == 2 ? QByteArray() : h == 3 ? QByteArray("n/a") : QByteArray::number(20 + h);
+            rows += stamp + ";TI1;" + ti1 + "\r\n";
         }
         writeFile(folder + QStringLiteral("VAL.TXT"), rows);
         SourceTableEntry& s = addEntry(QStringLiteral("SRC"), folder);
@@ -315,7 +315,8 @@ TEST_F(Pumping, UnitsAreConvertedWithTheCheckAndCopiedUnchangedWithoutIt)
     EXPECT_EQ(o.End, PumpEnd::Completed);
     EXPECT_EQ(logShape().mid(0, 3),
               (QStringList {"ERR: Different types: source tag 'TI1' <T>; target tag 'TI1_KG' <MF>",
-                            "ERR: Unknown type(s): source tag 'FT101' <?>; target tag 'W' <MF>", "Export started: <now>"}));
+                            "ERR: Unknown type(s): source tag 'FT101' <?>; target tag 'W' <MF>",
+                            "Export started: <now>"}));
     EXPECT_EQ(o.Counters.Values, 1);
     EXPECT_EQ(target(QStringLiteral("FT101_KG"), at(1, 1)), QStringLiteral("11000"));
     EXPECT_EQ(target(QStringLiteral("TI1_KG"), at(1, 1)), QStringLiteral("-"));
