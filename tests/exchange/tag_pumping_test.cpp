@@ -5,6 +5,7 @@
 // date only) and the keeping of the previous log.
 
 #include "core/config/app_state.h"
+#include "core/db/db_access.h"
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
@@ -14,6 +15,7 @@
 #include "exchange/source_reading.h"
 #include "exchange/tag_pumping.h"
 #include "exchange/text_source_reading.h"
+#include "sources/local_mariadb_server.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
@@ -448,6 +450,57 @@ TEST_F(Pumping, WithoutDatesOrDefinitionsNothingIsLoggedBesideTheList)
     o = RunPumping(run);
     EXPECT_EQ(o.End, PumpEnd::NotStarted);
     EXPECT_EQ(test::readFile(run.DefinitionFile), QByteArray("FT101;C\r\n"));
+}
+
+// From a MySQL source to a MySQL target on a MariaDB server of the test's
+// own: one connection each for the whole run, and every value committed,
+// also beyond the first batch of values.
+TEST_F(Pumping, ADatabaseTargetGetsEveryValueOverOneConnection)
+{
+    std::string why;
+    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(why);
+    if (!server)
+        GTEST_SKIP() << why;
+    Db admin = server->connect();
+    ASSERT_TRUE(admin.isOpen());
+    for (const char* statement :
+         {"CREATE OR REPLACE TABLE PUMP_SRC (TAG VARCHAR(40), DAT DATETIME, VAL DOUBLE)",
+          "CREATE OR REPLACE TABLE PUMP_TRG (TAG VARCHAR(40), DAT DATETIME, VAL DOUBLE)",
+          "INSERT INTO PUMP_SRC SELECT 'FT101', TIMESTAMP('2024-03-01') + INTERVAL seq HOUR, seq FROM seq_0_to_719"}) {
+        const ExecResult r = RunStatement(admin, SqlStatement(QString::fromLatin1(statement)));
+        ASSERT_FALSE(r.error.failed()) << statement << ": " << r.error.description.toStdString();
+    }
+    for (int i = 1; i <= 2; ++i) {
+        SourceTableEntry& e = gSources[i];
+        e.SRC = gTargets[1].Kind = kMySql;
+        e.CNN = test::LocalMariaDbServer::database();
+        e.SRV = QStringLiteral("127.0.0.1:%1").arg(server->port());
+        e.USR = test::LocalMariaDbServer::user();
+        e.PSW = test::LocalMariaDbServer::password();
+        e.VTAB = i == 1 ? QStringLiteral("PUMP_SRC") : QStringLiteral("PUMP_TRG");
+        e.TCOL = QStringLiteral("TAG");
+        e.DCOL = QStringLiteral("DAT");
+        e.VCOL = QStringLiteral("VAL");
+        e.VTP = QStringLiteral("N");
+    }
+    gTargets[1].VTAB = gSources[2].VTAB;
+    const long long before = test::LocalMariaDbServer::connectionAttempts(admin);
+    const PumpOutcome o = pump("FT101;FT101_COPY", "01.03.2024 00:00", "25.03.2024 23:00");
+    EXPECT_EQ(test::LocalMariaDbServer::connectionAttempts(admin), before + 2);
+    EXPECT_EQ(o.End, PumpEnd::Completed) << o.Reason.toStdString();
+    EXPECT_EQ(o.Counters.Values, 600);
+    EXPECT_EQ(o.Counters.Exported, 600);
+    const Recordset rs = OpenRecordset(
+        admin, SqlStatement(QStringLiteral("SELECT COUNT(*), SUM(VAL), MIN(DAT), MAX(DAT) FROM PUMP_TRG "
+                                           "WHERE TAG='FT101_COPY'")));
+    ASSERT_TRUE(rs.valid && rs.recordCount() == 1);
+    EXPECT_EQ(rs.rows[0].at(0).toLongLong(), 600);
+    EXPECT_EQ(rs.rows[0].at(1).toDouble(), 599.0 * 600 / 2);
+    EXPECT_EQ(rs.rows[0].at(2).toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+              QStringLiteral("01.03.2024 00:00"));
+    EXPECT_EQ(rs.rows[0].at(3).toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+              QStringLiteral("25.03.2024 23:00"));
+    admin.close();
 }
 
 }  // namespace
