@@ -45,6 +45,15 @@ W* Named(QWidget* parent, const char* name)
     return w;
 }
 
+// The caption of a column box without the colon of its label text.
+QString ColumnCaption()
+{
+    QString caption = T(1565).trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
 QLineEdit* LockedBox(QWidget* parent, const char* name)
 {
     auto* box = Named<QLineEdit>(parent, name);
@@ -154,7 +163,7 @@ frmImp3::frmImp3(QWidget* parent) : FormBase(QStringLiteral("frmImp3"), parent)
     main->addLayout(left, 1);
     main->addSpacing(fontMetrics().height());
     main->addLayout(buttons);
-    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 44);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 52);
 
     connect(cmdOldSource_, &QPushButton::clicked, this, &frmImp3::cmdOldSource_Click);
     connect(cmdNewSource_, &QPushButton::clicked, this, &frmImp3::cmdNewSource_Click);
@@ -184,8 +193,8 @@ void frmImp3::DescForm()
     lblTitle2_->setText(T(2067));
     lblFile_->setText(T(1283));
     lblSheet_->setText(T(1918));
-    lblOldColumn_->setText(T(1565) + QStringLiteral(" - ") + T(2068).toLower());
-    lblNewColumn_->setText(T(1565) + QStringLiteral(" - ") + T(2069).toLower());
+    lblOldColumn_->setText(ColumnCaption() + QStringLiteral(" - ") + T(2068).toLower());
+    lblNewColumn_->setText(ColumnCaption() + QStringLiteral(" - ") + T(2069).toLower());
     chkFolder_->setText(T(9987));
 }
 
@@ -235,6 +244,7 @@ void frmImp3::SetWorkbook(const QString& folder, const QString& fileName)
     workbookName_ = fileName.trimmed();
     const QString file = FindTagWorkbook(workbookFolder_, workbookName_);
     txtFile_->setText(file.isEmpty() ? workbookFolder_ + workbookName_ : file);
+    txtFile_->setToolTip(txtFile_->text());
     QStringList sheets;
     if (!file.isEmpty()) {
         ShowMainStatus(T(1947) + QStringLiteral(" ..."));
@@ -280,6 +290,11 @@ void frmImp3::cmdOK_Click()
 {
     const bool everyTask = chkFolder_->isChecked();
     const QString caption = windowTitle();
+    // Without an open task an empty name would mean every task of the folder.
+    if (!everyTask && gTaskFile.Name.trimmed().isEmpty()) {
+        Beep();
+        return;
+    }
     if (everyTask
         && MsgBox(T(9988).arg(gTaskFile.Folder) + QStringLiteral("\n") + T(1016), MsgButtons::YesNo, MsgIcon::Question,
                   caption, 1)

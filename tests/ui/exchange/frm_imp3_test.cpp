@@ -5,18 +5,23 @@
 // it was.
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
+#include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/xlsx/xlsx_writer.h"
+#include "exchange/ui/frm_exp.h"
 #include "exchange/ui/frm_imp3.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
+#include "taskfile/task_builders.h"
+#include "taskfile/task_file.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,7 +146,8 @@ TEST_F(FrmImp3Test, LoadsItsCaptionsWithOkDisabled)
               GetFormCaption(false, true) + QStringLiteral(" [") + GetText(2066) + QStringLiteral("]"));
     EXPECT_EQ(Control<QLabel>(form, "lblTitle")->text(), GetText(72));
     EXPECT_EQ(Control<QLabel>(form, "lblTitle2")->text(), GetText(2067));
-    EXPECT_EQ(Control<QLabel>(form, "lblOldColumn")->text(), GetText(1565) + " - " + GetText(2068).toLower());
+    // The column caption without its colon.
+    EXPECT_EQ(Control<QLabel>(form, "lblOldColumn")->text(), "Value column - " + GetText(2068).toLower());
     EXPECT_EQ(Control<QPushButton>(form, "cmdCancel")->text(), GetText(183));
     EXPECT_FALSE(Control<QPushButton>(form, "cmdOK")->isEnabled());
     EXPECT_TRUE(Control<QLineEdit>(form, "txtOldSource")->isReadOnly());
@@ -277,6 +283,60 @@ TEST_F(FrmImp3Test, FolderModeAsksFirstAndNoChangesNothing)
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_EQ(test::recorder().shown.back().buttons, MsgButtons::YesNo);
     EXPECT_TRUE(gTask == before_);
+}
+
+TEST_F(FrmImp3Test, FolderModeWritesTheOtherTasksBesideBackupsAndKeepsTheOpenTaskInMemory)
+{
+    const QString conf = gFolders.Conf;
+    gFolders.Conf = test::freshFolder(QStringLiteral("frmimp3_conf"));
+    const TaskModel open = gTask;
+    for (const char* name : {"PLANT", "OTHER"}) {
+        test::BuildMassBalanceExample();
+        gTask.Streams.Source[1] = "PI1:FI101[T/H]";
+        ASSERT_TRUE(WriteTaskFile(folder_ + QLatin1String(name) + ".BDT"));
+    }
+    const QByteArray plant = test::readFile(folder_ + "PLANT.BDT");
+    const QByteArray other = test::readFile(folder_ + "OTHER.BDT");
+    gTask = open;
+    PickersAnswer("PI1", "PI2");
+    test::recorder().scriptAnswer(MsgAnswer::Yes);
+    frmImp3 form;
+    Click(form, "cmdOldSource");
+    Click(form, "cmdNewSource");
+    Control<QCheckBox>(form, "chkFolder")->setChecked(true);
+    Click(form, "cmdOK");
+    EXPECT_EQ(LastMessage(), GetText(2071) + "\n\n" + GetText(9986).arg("OTHER", "OTHER.BAK"));
+    EXPECT_EQ(test::readFile(folder_ + "OTHER.BAK"), other);
+    EXPECT_NE(test::readFile(folder_ + "OTHER.BDT"), other);
+    // The open task holds the update in memory; its file is the user's to save.
+    EXPECT_EQ(test::readFile(folder_ + "PLANT.BDT"), plant);
+    EXPECT_FALSE(QFile::exists(folder_ + "PLANT.BAK"));
+    EXPECT_EQ(gTaskFile.Name, "PLANT");
+    EXPECT_EQ(gTask.Streams.Name[2], "OUT");
+    EXPECT_EQ(gTask.Streams.Source[1], "PI2:FI101[T/H]");
+    EXPECT_TRUE(gEditAccepted);
+    gFolders.Conf = conf;
+}
+
+TEST_F(FrmImp3Test, WithoutAnOpenTaskOkOnlyBeeps)
+{
+    PickersAnswer("PI1", "PI2");
+    gTaskFile.Name.clear();
+    frmImp3 form;
+    Click(form, "cmdOldSource");
+    Click(form, "cmdNewSource");
+    Click(form, "cmdOK");
+    EXPECT_EQ(test::recorder().beeps, 1);
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_TRUE(gTask == before_);
+}
+
+TEST_F(FrmImp3Test, TheImportEditorOpensTheDialogByItsFormName)
+{
+    registerExchangeForms();
+    const ModalFormOpener* opener = findModalForm(QStringLiteral("frmImp3"));
+    ASSERT_NE(opener, nullptr);
+    EXPECT_TRUE(static_cast<bool>(*opener));
 }
 
 TEST_F(FrmImp3Test, Screenshot)
