@@ -199,6 +199,8 @@ class EnBlocTaskFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        keptFolders_ = gFolders;
+        keptState_ = gAppState;
         folder_ = test::freshFolder(QStringLiteral("enbloc_tasks"));
         gFolders.Conf = test::freshFolder(QStringLiteral("enbloc_conf"));
         gFolders.Task = folder_;
@@ -212,6 +214,13 @@ protected:
         gTask = gTaskEmpty;
         gLayout = gLayoutEmpty;
         gTaskFile = TaskFileSpec {};
+    }
+    void TearDown() override
+    {
+        gFolders = keptFolders_;
+        gAppState = keptState_;
+        gTaskFile = TaskFileSpec {};
+        test::StartEmptyTask();
     }
     void WriteTask(const QString& name, const QString& feed, const QString& second,
                    const QString& target = QStringLiteral("PI1"))
@@ -239,6 +248,8 @@ protected:
         return OpenTask();
     }
     QString folder_;
+    FolderSet keptFolders_;
+    AppState keptState_;
 };
 
 TEST_F(EnBlocTaskFiles, TheOpenTaskIsChangedInMemoryAndItsFileIsLeft)
