@@ -198,6 +198,28 @@ TEST_F(PeriodCalculation, APeriodIsImportedSolvedStoredAndExported)
     EXPECT_GT(calculation, check);
 }
 
+// Method 1 takes the measured values of the period from the task's history.
+TEST_F(PeriodCalculation, TheHistoryMethodReadsThePeriodStoredInTheHistory)
+{
+    ASSERT_EQ(run().result, PeriodResult::Calculated) << log().toStdString();
+    gTask = gTaskSaved;
+    gTask.Streams.MeasuredValue[1] = 55;
+    gTask.Streams.MeasuredValue[6] = 56;
+    gTaskSaved = gTask;
+    PeriodRequest request;
+    request.method = 1;
+    EXPECT_EQ(ImportAndCalculate(request, stop_, message_, steps_).result, PeriodResult::Calculated)
+        << log().toStdString();
+    EXPECT_DOUBLE_EQ(gTaskSaved.Streams.MeasuredValue[1], 101.2);
+    EXPECT_DOUBLE_EQ(gTaskSaved.Streams.MeasuredValue[6], 99.8);
+
+    // A period the history does not hold is not calculated.
+    gAppState.DataTime = QStringLiteral("08.03.2024 12:00");
+    exportedTo_.clear();
+    EXPECT_EQ(ImportAndCalculate(request, stop_, message_, steps_).result, PeriodResult::NotCalculated);
+    EXPECT_TRUE(exportedTo_.isEmpty());
+}
+
 TEST_F(PeriodCalculation, WithoutImportHistoryAndExportThePeriodIsStillCalculated)
 {
     gBatchNoImport = gBatchNoHistory = gBatchNoExport = true;
