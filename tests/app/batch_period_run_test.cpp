@@ -7,6 +7,7 @@
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
+#include "core/db/users_db.h"
 #include "core/folders/folder_tree.h"
 #include "core/platform/cipher.h"
 #include "history/history_db.h"
@@ -146,7 +147,8 @@ protected:
         ResetSourceTables();
     }
 
-    Finished run(const QString& from, const QString& to, const QStringList& switches = {}) const
+    Finished run(const QString& from, const QString& to, const QStringList& switches = {},
+                 const QString& mode = QStringLiteral("AC")) const
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -155,7 +157,7 @@ protected:
         env.remove("VORAN_TEST_SIGNAL_AFTER_PERIOD");
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VORAN_EXE),
-                QStringList {"/A=AC", "/tN=" + home_ + "TASK/MASSBAL.BDT", "/d1=" + from, "/d2=" + to} + switches);
+                QStringList {"/A=" + mode, "/tN=" + home_ + "TASK/MASSBAL.BDT", "/d1=" + from, "/d2=" + to} + switches);
         Finished f;
         if (!p.waitForStarted() || !p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
             return f;
@@ -290,4 +292,27 @@ TEST_F(BatchPeriodRun, AFailingSecondTargetLeavesTheResultAndTheOwnTarget)
     EXPECT_EQ(historyPeriods().size(), 2);
     // The second target's failure is in the run log of each period.
     EXPECT_EQ(lastRunLog().filter("TRG2").size(), 2) << lastRunLog().join('\n').toStdString();
+}
+
+// A gross-error run of an engineer imports and calculates its periods, stores
+// and exports nothing, and leaves its result in the run log.
+TEST_F(BatchPeriodRun, AGrossErrorRunCalculatesWithoutStoringOrExporting)
+{
+    gFolders.UserRoot = FolderBelow(home_, folder_names::kUser);
+    QDir().mkpath(gFolders.UserRoot);
+    ASSERT_TRUE(AreUsersConverted());
+    UserSettings engineer;
+    engineer.Id = QStringLiteral("ENG");
+    engineer.Rights = QStringLiteral("7");
+    engineer.Password = QStringLiteral("pass word");
+    ASSERT_EQ(SaveUser(engineer, false), kUserSaved);
+
+    const Finished f = run("01.03.2024 06:00", "01.03.2024 07:00", {"/uN=ENG", "/uP=pass word"}, "GEE");
+    EXPECT_EQ(f.exitCode, 0) << f.errors.toStdString() << lastRunLog().join('\n').toStdString();
+    const QString log = lastRunLog().join("\n");
+    EXPECT_EQ(log.count(": Import of measured values ..."), 2) << log.toStdString();
+    EXPECT_EQ(log.count(": Model calculations ..."), 2);
+    EXPECT_TRUE(log.contains("\nNo gross error.\n")) << log.toStdString();
+    EXPECT_FALSE(QFile::exists(HistoryDbFile(home_ + "TASK/", QStringLiteral("MASSBAL"))));
+    EXPECT_TRUE(targetRows("OUT1").isEmpty());
 }
