@@ -401,3 +401,24 @@ TEST_F(BatchPeriods, AGrossErrorRunSkipsAPeriodWhoseImportFailed)
     EXPECT_TRUE(QString::fromUtf8(test::readFile(runLog("MASSBAL")))
                     .contains("The gross error elimination window is not available in this build."));
 }
+
+// A calculation that leaves no results at all ends the run after its period.
+TEST_F(BatchPeriods, ARunWithoutResultsEndsAfterItsPeriod)
+{
+    batchCalculationServices().solve = [this](int) {
+        ++solved_;
+        gTask.Solved = -1;
+        gTaskResults = gTaskEmpty;
+        return true;
+    };
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "03.01.2024", 0);
+    EXPECT_EQ(r.periods, 1);
+    EXPECT_EQ(r.calculated, 0);
+    EXPECT_EQ(solved_, 1);
+    EXPECT_FALSE(gImportOnly) << "the mark does not outlast the run";
+    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    EXPECT_TRUE(log.contains("The calculation left no results: the run ends after period [01.01.2024 06:00; "
+                             "02.01.2024 06:00)\r\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(" - End\r\n"));
+}
