@@ -5,6 +5,7 @@
 #include <mdbtools.h>
 
 #include "core/db/access_reader.h"
+#include "core/platform/text_codec.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,8 +34,9 @@ MdbHandle* mdbOf(void* handle)
 }
 
 // What the first page tells before the library is asked: an Access database
-// of a known format, long enough to hold its catalog.
-bool looksLikeAccessFile(const QString& path, QString& error)
+// of a known format, long enough to hold its catalog; `jet3` for the format
+// of Access 97 and before.
+bool looksLikeAccessFile(const QString& path, QString& error, bool& jet3)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
@@ -53,7 +55,8 @@ bool looksLikeAccessFile(const QString& path, QString& error)
         error = QStringLiteral("'%1' is no Access database.").arg(path);
         return false;
     }
-    const int page = head.at(0x14) == 0 ? kJet3Page : kJet4Page;
+    jet3 = head.at(0x14) == 0;
+    const int page = jet3 ? kJet3Page : kJet4Page;
     if (info.size() < qint64(page) * (kCatalogPage + 1)) {
         error = QStringLiteral("The Access database '%1' is damaged: it ends before its catalog.").arg(path);
         return false;
@@ -172,9 +175,19 @@ void AccessFile::close()
 bool AccessFile::open(const QString& path, QString& error)
 {
     close();
-    if (!looksLikeAccessFile(path, error))
+    bool jet3 = false;
+    if (!looksLikeAccessFile(path, error, jet3))
         return false;
+    // Texts of the older format are in the code page of the Windows that
+    // wrote them: the program's legacy code page, unless the library's own
+    // setting names another.
+    static const char* const kJet3Charset = "MDB_JET3_CHARSET";
+    const bool setCharset = jet3 && qEnvironmentVariableIsEmpty(kJet3Charset);
+    if (setCharset)
+        qputenv(kJet3Charset, LegacyCodePage().toLatin1());
     MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (setCharset)
+        qunsetenv(kJet3Charset);
     if (!mdb) {
         error = QStringLiteral("'%1' cannot be opened as an Access database.").arg(path);
         return false;
