@@ -1,6 +1,7 @@
 #include "sources/jet_writer.h"
 
 #include <QFile>
+#include <QStringEncoder>
 
 #include <cmath>
 #include <cstring>
@@ -10,19 +11,38 @@ namespace voran::test {
 
 namespace {
 
-constexpr int kPage = 4096;
-// A data page: type, a constant 1, free space, definition page, write
-// stamp, row count; then one 2-byte offset per row.
-constexpr int kDataHeader = 14;
+// What differs between the two formats.
+struct Format {
+    bool jet3 = false;
+    int page = 4096;
+    // A data page: type, a constant 1, free space, definition page, (Jet 4:
+    // write stamp,) row count; then one 2-byte offset per row.
+    int dataHeader = 14;
+    // A definition page: the table block, then the column entries.
+    int columnsStart = 63;
+    int columnEntry = 25;
+    QByteArray codec;  // Jet 3: the code page of texts and names
+};
+
+Format formatOf(JetFormat format, const char* codePage)
+{
+    Format f;
+    if (format == JetFormat::Jet3) {
+        f.jet3 = true;
+        f.page = 2048;
+        f.dataHeader = 10;
+        f.columnsStart = 43;
+        f.columnEntry = 18;
+        f.codec = codePage;
+    }
+    return f;
+}
 // A page map row: type 0, the first page it covers and a bit per page.
 constexpr int kMapBytes = 64;
 constexpr int kMapPages = (kMapBytes - 5) * 8;
 // The catalog's definition page and the page of the page maps.
 constexpr int kCatalogPage = 2;
 constexpr int kMapsPage = 1;
-// A definition page: the table block, then 25 bytes per column.
-constexpr int kColumnsStart = 63;
-constexpr int kColumnEntry = 25;
 
 enum TypeCode : int { kShort = 0x03, kLong = 0x04, kDouble = 0x07, kDateTime = 0x08, kText = 0x0A, kOle = 0x0B };
 
@@ -64,8 +84,13 @@ void putDouble(QByteArray& b, int at, double v)
         b[at + k] = char((bits >> (8 * k)) & 0xFF);
 }
 
-QByteArray ucs2(const QString& text)
+// A text or name as stored: UCS-2 (Jet 4) or in the code page (Jet 3).
+QByteArray stored(const Format& f, const QString& text)
 {
+    if (f.jet3) {
+        QStringEncoder encoder(f.codec.constData());
+        return encoder.encode(text);
+    }
     QByteArray out;
     out.reserve(text.size() * 2);
     for (const QChar c : text) {
@@ -95,22 +120,22 @@ void maskHeader(QByteArray& page, int from, int length)
     }
 }
 
-QByteArray headerPage()
+QByteArray headerPage(const Format& f)
 {
-    QByteArray page(kPage, '\0');
+    QByteArray page(f.page, '\0');
     page[1] = 0x01;
     std::memcpy(page.data() + 4, "Standard Jet DB", 15);
-    put32(page, 0x14, 1);  // Jet 4
+    put32(page, 0x14, f.jet3 ? 0 : 1);
     // The masked block from 0x18: code page, database key 0 (pages not
     // enciphered), no password, the general sort order.
     put16(page, 0x3C, 1252);
     put32(page, 0x3E, 0);
-    put16(page, 0x6E, 0x0409);
-    maskHeader(page, 0x18, 128);
+    put16(page, f.jet3 ? 0x3A : 0x6E, 0x0409);
+    maskHeader(page, 0x18, f.jet3 ? 126 : 128);
     return page;
 }
 
-Layout layoutOf(const QString& name, const QList<Column>& given, bool system)
+Layout layoutOf(const Format& f, const QString& name, const QList<Column>& given, bool system)
 {
     Layout l;
     l.name = name;
@@ -121,7 +146,7 @@ Layout layoutOf(const QString& name, const QList<Column>& given, bool system)
         case kLong: c.size = 4; c.fixed = true; break;
         case kDouble:
         case kDateTime: c.size = 8; c.fixed = true; break;
-        case kText: c.size = 2 * c.length; break;
+        case kText: c.size = f.jet3 ? c.length : 2 * c.length; break;
         default: c.size = 0; break;
         }
         if (c.fixed) {
@@ -135,7 +160,7 @@ Layout layoutOf(const QString& name, const QList<Column>& given, bool system)
     return l;
 }
 
-Layout layoutOf(const JetTable& table)
+Layout layoutOf(const Format& f, const JetTable& table)
 {
     QList<Column> columns;
     for (const JetColumn& c : table.columns) {
@@ -151,12 +176,12 @@ Layout layoutOf(const JetTable& table)
         }
         columns.append(col);
     }
-    return layoutOf(table.name, columns, false);
+    return layoutOf(f, table.name, columns, false);
 }
 
-Layout catalogLayout()
+Layout catalogLayout(const Format& f)
 {
-    return layoutOf(QStringLiteral("MSysObjects"),
+    return layoutOf(f, QStringLiteral("MSysObjects"),
                     {{QStringLiteral("Id"), kLong}, {QStringLiteral("ParentId"), kLong},
                      {QStringLiteral("Name"), kText, 128}, {QStringLiteral("Type"), kShort},
                      {QStringLiteral("Flags"), kLong}, {QStringLiteral("LvProp"), kOle}},
@@ -171,8 +196,10 @@ double jetDate(const QDateTime& t)
 
 // One row: the column count, the fixed columns, the variable ones, the end
 // of the data, the offsets of the variable columns (last first), their
-// count and the null mask (a set bit: a value).
-bool encodeRow(const Layout& l, const QVariantList& row, QByteArray& out, QString& error)
+// count and the null mask (a set bit: a value). Counts and offsets take two
+// bytes in Jet 4, one in Jet 3 (whose rows therefore stay below 256 bytes
+// here: longer ones need a jump table, which this writer does not write).
+bool encodeRow(const Format& f, const Layout& l, const QVariantList& row, QByteArray& out, QString& error)
 {
     const int n = int(l.columns.size());
     QByteArray fixed(l.fixedBytes, '\0');
@@ -222,7 +249,7 @@ bool encodeRow(const Layout& l, const QVariantList& row, QByteArray& out, QStrin
                             .arg(c.length);
                 return false;
             }
-            vars[c.varIndex] = ucs2(text);
+            vars[c.varIndex] = stored(f, text);
             break;
         }
         default:
@@ -230,9 +257,16 @@ bool encodeRow(const Layout& l, const QVariantList& row, QByteArray& out, QStrin
             return false;
         }
     }
+    const int width = f.jet3 ? 1 : 2;
+    auto putCount = [&](QByteArray& b, int at, int v) {
+        if (f.jet3)
+            b[at] = char(v & 0xFF);
+        else
+            put16(b, at, v);
+    };
     out.clear();
-    out.append(2, '\0');
-    put16(out, 0, n);
+    out.append(width, '\0');
+    putCount(out, 0, n);
     out.append(fixed);
     QList<int> offsets;
     for (const QByteArray& v : vars) {
@@ -241,30 +275,34 @@ bool encodeRow(const Layout& l, const QVariantList& row, QByteArray& out, QStrin
     }
     if (l.varCount > 0) {
         const int eod = int(out.size());
-        QByteArray tail(2 * (l.varCount + 2), '\0');
-        put16(tail, 0, eod);
+        QByteArray tail(width * (l.varCount + 2), '\0');
+        putCount(tail, 0, eod);
         for (int k = 0; k < l.varCount; ++k)
-            put16(tail, 2 + 2 * k, offsets[l.varCount - 1 - k]);
-        put16(tail, 2 + 2 * l.varCount, l.varCount);
+            putCount(tail, width * (1 + k), offsets[l.varCount - 1 - k]);
+        putCount(tail, width * (1 + l.varCount), l.varCount);
         out.append(tail);
     }
     out.append(mask);
+    if (f.jet3 && out.size() > 255) {
+        error = QStringLiteral("%1: a row of %2 bytes is too long for this writer's Jet 3 rows").arg(l.name).arg(out.size());
+        return false;
+    }
     return true;
 }
 
 // The rows packed into data pages in their order.
-bool pack(const QList<QByteArray>& rows, QList<QList<QByteArray>>& pages, QString& error)
+bool pack(const Format& f, const QList<QByteArray>& rows, QList<QList<QByteArray>>& pages, QString& error)
 {
     pages.clear();
-    int used = kPage;
+    int used = f.page;
     for (const QByteArray& row : rows) {
-        if (row.size() + 2 > kPage - kDataHeader) {
+        if (row.size() + 2 > f.page - f.dataHeader) {
             error = QStringLiteral("a row of %1 bytes does not fit a page").arg(row.size());
             return false;
         }
-        if (pages.isEmpty() || used + 2 + row.size() > kPage) {
+        if (pages.isEmpty() || used + 2 + row.size() > f.page) {
             pages.append(QList<QByteArray>());
-            used = kDataHeader;
+            used = f.dataHeader;
         }
         pages.last().append(row);
         used += 2 + int(row.size());
@@ -272,20 +310,20 @@ bool pack(const QList<QByteArray>& rows, QList<QList<QByteArray>>& pages, QStrin
     return true;
 }
 
-QByteArray dataPage(quint32 owner, const QList<QByteArray>& rows)
+QByteArray dataPage(const Format& f, quint32 owner, const QList<QByteArray>& rows)
 {
-    QByteArray page(kPage, '\0');
+    QByteArray page(f.page, '\0');
     page[0] = 0x01;
     page[1] = 0x01;
     put32(page, 4, owner);
-    put16(page, 12, int(rows.size()));
-    int end = kPage;
+    put16(page, f.dataHeader - 2, int(rows.size()));
+    int end = f.page;
     for (int i = 0; i < rows.size(); ++i) {
         end -= int(rows[i].size());
         std::memcpy(page.data() + end, rows[i].constData(), size_t(rows[i].size()));
-        put16(page, kDataHeader + 2 * i, end);
+        put16(page, f.dataHeader + 2 * i, end);
     }
-    put16(page, 2, end - (kDataHeader + 2 * int(rows.size())));
+    put16(page, 2, end - (f.dataHeader + 2 * int(rows.size())));
     return page;
 }
 
@@ -300,47 +338,83 @@ QByteArray mapRow(int first, const QList<int>& pages)
     return map;
 }
 
-QByteArray definitionPage(const Layout& l, int rowCount, quint32 usedMap, quint32 freeMap, QString& error)
+// Jet 4: the table block from offset 8 (length, a tag, rows, autonumber
+// fields, eight unused bytes), the table type at 40, the column counts at 41,
+// 43 and 45, the index counts, the two page maps at 55 and 59; a column
+// entry of 25 bytes (type, tag, number, variable offset, id, sort order,
+// flags at 15, fixed offset at 21, length at 23); names with a 2-byte length.
+// Jet 3: "VC" at 2, the block from 8 (length, rows, autonumber), the table
+// type at 20, counts at 21, 23 and 25, the maps at 35 and 39; a column entry
+// of 18 bytes (type, number, variable offset, id, sort order, code page at
+// 11, flags at 13, fixed offset at 14, length at 16); names with a 1-byte
+// length.
+QByteArray definitionPage(const Format& f, const Layout& l, int rowCount, quint32 usedMap, quint32 freeMap,
+                          QString& error)
 {
-    QByteArray page(kPage, '\0');
+    QByteArray page(f.page, '\0');
     page[0] = 0x02;
     page[1] = 0x01;
     const int n = int(l.columns.size());
-    put32(page, 16, quint32(rowCount));
-    page[40] = char(l.system ? 0x53 : 0x4E);
-    put16(page, 41, n);
-    put16(page, 43, l.varCount);
-    put16(page, 45, n);
-    put32(page, 55, usedMap);
-    put32(page, 59, freeMap);
-    int at = kColumnsStart;
+    const int block = f.jet3 ? -20 : 0;  // Jet 3's fields stand 20 bytes earlier
+    if (f.jet3) {
+        page[2] = 'V';
+        page[3] = 'C';
+        put32(page, 12, quint32(rowCount));
+    } else {
+        put32(page, 16, quint32(rowCount));
+    }
+    page[40 + block] = char(l.system ? 0x53 : 0x4E);
+    put16(page, 41 + block, n);
+    put16(page, 43 + block, l.varCount);
+    put16(page, 45 + block, n);
+    put32(page, 55 + block, usedMap);
+    put32(page, 59 + block, freeMap);
+    int at = f.columnsStart;
     for (int i = 0; i < n; ++i) {
         const Column& c = l.columns[i];
         page[at] = char(c.code);
-        put16(page, at + 5, i);
-        put16(page, at + 7, c.fixed ? 0 : c.varIndex);
-        put16(page, at + 9, i);
-        if (c.code == kText)
-            put16(page, at + 11, 0x0409);
-        page[at + 15] = char(c.fixed ? 0x03 : 0x02);
-        put16(page, at + 21, c.fixed ? c.fixedOffset : 0);
-        put16(page, at + 23, c.size);
-        at += kColumnEntry;
+        if (f.jet3) {
+            put16(page, at + 1, i);
+            put16(page, at + 3, c.fixed ? 0 : c.varIndex);
+            put16(page, at + 5, i);
+            if (c.code == kText) {
+                put16(page, at + 9, 0x0409);
+                put16(page, at + 11, 1252);
+            }
+            page[at + 13] = char(c.fixed ? 0x03 : 0x02);
+            put16(page, at + 14, c.fixed ? c.fixedOffset : 0);
+            put16(page, at + 16, c.size);
+        } else {
+            put16(page, at + 5, i);
+            put16(page, at + 7, c.fixed ? 0 : c.varIndex);
+            put16(page, at + 9, i);
+            if (c.code == kText)
+                put16(page, at + 11, 0x0409);
+            page[at + 15] = char(c.fixed ? 0x03 : 0x02);
+            put16(page, at + 21, c.fixed ? c.fixedOffset : 0);
+            put16(page, at + 23, c.size);
+        }
+        at += f.columnEntry;
     }
     for (const Column& c : l.columns) {
-        const QByteArray name = ucs2(c.name);
-        if (at + 2 + name.size() + 2 > kPage) {
+        const QByteArray name = stored(f, c.name);
+        const int lengthBytes = f.jet3 ? 1 : 2;
+        if (at + lengthBytes + name.size() + 2 > f.page || (f.jet3 && name.size() > 255)) {
             error = QStringLiteral("the definition of %1 does not fit a page").arg(l.name);
             return QByteArray();
         }
-        put16(page, at, int(name.size()));
-        std::memcpy(page.data() + at + 2, name.constData(), size_t(name.size()));
-        at += 2 + int(name.size());
+        if (f.jet3)
+            page[at] = char(name.size());
+        else
+            put16(page, at, int(name.size()));
+        std::memcpy(page.data() + at + lengthBytes, name.constData(), size_t(name.size()));
+        at += lengthBytes + int(name.size());
     }
     put16(page, at, 0xFFFF);
     at += 2;
     put32(page, 8, quint32(at - 8));
-    put16(page, 2, kPage - at);
+    if (!f.jet3)
+        put16(page, 2, f.page - at);
     return page;
 }
 
@@ -352,18 +426,18 @@ struct Planned {
     QList<int> dataPages;  // page numbers of the data pages
 };
 
-bool encodeAll(const Layout& l, const QList<QVariantList>& rows, Planned& out, QString& error)
+bool encodeAll(const Format& f, const Layout& l, const QList<QVariantList>& rows, Planned& out, QString& error)
 {
     QList<QByteArray> encoded;
     for (const QVariantList& row : rows) {
         QByteArray bytes;
-        if (!encodeRow(l, row, bytes, error))
+        if (!encodeRow(f, l, row, bytes, error))
             return false;
         encoded.append(bytes);
     }
     out.layout = l;
     out.rowCount = int(rows.size());
-    return pack(encoded, out.pages, error);
+    return pack(f, encoded, out.pages, error);
 }
 
 QList<QVariantList> catalogRows(const QList<Planned>& tables)
@@ -378,8 +452,10 @@ QList<QVariantList> catalogRows(const QList<Planned>& tables)
 
 }  // namespace
 
-bool WriteJetDatabase(const QString& path, const QList<JetTable>& tables, QString* error)
+bool WriteJetDatabase(const QString& path, const QList<JetTable>& tables, QString* error, JetFormat format,
+                      const char* codePage)
 {
+    const Format f = formatOf(format, codePage);
     QString why;
     auto fail = [&](const QString& text) {
         if (error)
@@ -389,17 +465,17 @@ bool WriteJetDatabase(const QString& path, const QList<JetTable>& tables, QStrin
     QList<Planned> planned;
     for (const JetTable& t : tables) {
         Planned p;
-        if (!encodeAll(layoutOf(t), t.rows, p, why))
+        if (!encodeAll(f, layoutOf(f, t), t.rows, p, why))
             return fail(why);
         planned.append(p);
     }
-    if (2 * (planned.size() + 1) * (kMapBytes + 2) > kPage - kDataHeader)
+    if (2 * (planned.size() + 1) * (kMapBytes + 2) > f.page - f.dataHeader)
         return fail(QStringLiteral("too many tables for one page of page maps"));
 
     // Page numbers: header, page maps, the catalog's definition and data,
     // then each table's definition and data.
     Planned catalog;
-    if (!encodeAll(catalogLayout(), catalogRows(planned), catalog, why))
+    if (!encodeAll(f, catalogLayout(f), catalogRows(planned), catalog, why))
         return fail(why);
     catalog.definition = kCatalogPage;
     int next = kCatalogPage + 1;
@@ -415,7 +491,7 @@ bool WriteJetDatabase(const QString& path, const QList<JetTable>& tables, QStrin
     // The catalog again, now that the definition pages are known (its rows
     // keep their sizes, so its pages stay as planned).
     const QList<QList<QByteArray>> catalogPages = catalog.pages;
-    if (!encodeAll(catalogLayout(), catalogRows(planned), catalog, why))
+    if (!encodeAll(f, catalogLayout(f), catalogRows(planned), catalog, why))
         return fail(why);
     if (catalog.pages.size() != catalogPages.size())
         return fail(QStringLiteral("the catalog changed its size"));
@@ -425,7 +501,7 @@ bool WriteJetDatabase(const QString& path, const QList<JetTable>& tables, QStrin
         all.append(&t);
     QList<QByteArray> maps;
     QList<QByteArray> pages(next);
-    pages[0] = headerPage();
+    pages[0] = headerPage(f);
     for (int k = 0; k < all.size(); ++k) {
         Planned& t = *all[k];
         const int first = t.definition + 1;
@@ -433,19 +509,19 @@ bool WriteJetDatabase(const QString& path, const QList<JetTable>& tables, QStrin
         maps.append(mapRow(first, {}));
         const quint32 usedMap = (quint32(kMapsPage) << 8) | quint32(2 * k);
         const quint32 freeMap = (quint32(kMapsPage) << 8) | quint32(2 * k + 1);
-        pages[t.definition] = definitionPage(t.layout, t.rowCount, usedMap, freeMap, why);
+        pages[t.definition] = definitionPage(f, t.layout, t.rowCount, usedMap, freeMap, why);
         if (pages[t.definition].isEmpty())
             return fail(why);
         for (int d = 0; d < t.dataPages.size(); ++d)
-            pages[t.dataPages[d]] = dataPage(quint32(t.definition), t.pages[d]);
+            pages[t.dataPages[d]] = dataPage(f, quint32(t.definition), t.pages[d]);
     }
-    pages[kMapsPage] = dataPage(0, maps);
+    pages[kMapsPage] = dataPage(f, 0, maps);
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(file.errorString());
     for (const QByteArray& page : pages) {
-        if (file.write(page) != kPage)
+        if (file.write(page) != f.page)
             return fail(file.errorString());
     }
     file.close();

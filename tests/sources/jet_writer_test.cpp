@@ -15,10 +15,16 @@ using test::JetColumn;
 using test::JetTable;
 using test::JetType;
 
-// The standard output of an mdbtools program; empty when it failed.
-QString runTool(const QString& tool, const QStringList& arguments)
+// The standard output of an mdbtools program; empty when it failed. Texts of
+// Jet 3 files are read in `charset`.
+QString runTool(const QString& tool, const QStringList& arguments, const QString& charset = QString())
 {
     QProcess process;
+    if (!charset.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MDB_JET3_CHARSET"), charset);
+        process.setProcessEnvironment(env);
+    }
     process.start(tool, arguments);
     if (!process.waitForStarted() || !process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
@@ -26,10 +32,11 @@ QString runTool(const QString& tool, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString exported(const QString& file, const QString& table)
+QString exported(const QString& file, const QString& table, const QString& charset = QString())
 {
     const QString format = QStringLiteral("%Y-%m-%d %H:%M:%S");
-    return runTool(QStringLiteral("mdb-export"), {QStringLiteral("-D"), format, QStringLiteral("-T"), format, file, table});
+    return runTool(QStringLiteral("mdb-export"), {QStringLiteral("-D"), format, QStringLiteral("-T"), format, file, table},
+                   charset);
 }
 
 JetTable measurements()
@@ -69,6 +76,34 @@ TEST(JetWriter, MdbtoolsReadBackExactlyWhatItWrote)
                              ",,,,\n"));
     EXPECT_EQ(exported(file, QStringLiteral("Units")), QStringLiteral("UKEY,UNIT\n1,\"t/h\"\n2,\"°C\"\n"));
     EXPECT_EQ(exported(file, QStringLiteral("EMPTY")), QStringLiteral("A\n"));
+}
+
+TEST(JetWriter, AJet3FileKeepsItsTextsInItsCodePage)
+{
+    const QString file = test::freshFolder(QStringLiteral("jet_writer_jet3")) + QStringLiteral("old.mdb");
+    JetTable t = measurements();
+    t.rows[1][0] = QStringLiteral("Čerpadlo žluté");
+    JetTable big{QStringLiteral("BIG"), {{QStringLiteral("K"), JetType::Long}}, {}};
+    QString expected = QStringLiteral("K\n");
+    for (int k = 0; k < 700; ++k) {
+        big.rows.append(QVariantList{k});
+        expected += QString::number(k) + QLatin1Char('\n');
+    }
+    QString error;
+    ASSERT_TRUE(test::WriteJetDatabase(file, {t, big}, &error, test::JetFormat::Jet3, "windows-1250"))
+        << error.toStdString();
+    EXPECT_EQ(runTool(QStringLiteral("mdb-ver"), {file}), QStringLiteral("JET3\n"));
+    EXPECT_EQ(runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}), QStringLiteral("MVALUES\nBIG\n"));
+    EXPECT_EQ(exported(file, QStringLiteral("MVALUES"), QStringLiteral("windows-1250")),
+              QStringLiteral("TAG,DAT,VAL,Q,N\n"
+                             "\"FI101\",\"2024-03-01 04:45:00\",1.5,1,100000\n"
+                             "\"Čerpadlo žluté\",\"2024-03-01 05:00:07\",-2.25,,-7\n"
+                             "\"TI \"\"200\"\"\",\"1999-12-31 00:00:00\",1234.5678,-32768,2147483647\n"
+                             ",,,,\n"));
+    EXPECT_EQ(exported(file, QStringLiteral("BIG")), expected);
+    // Its rows stay below 256 bytes.
+    const JetTable wide{QStringLiteral("WIDE"), {{QStringLiteral("T"), JetType::Text, 255}}, {QVariantList{QString(255, QLatin1Char('x'))}}};
+    EXPECT_FALSE(test::WriteJetDatabase(file, {wide}, &error, test::JetFormat::Jet3));
 }
 
 TEST(JetWriter, ALargeTableSpreadsOverPagesAndKeepsItsOrder)

@@ -116,11 +116,12 @@ protected:
     QString older() const { return gFolders.Conf + QStringLiteral("SOURCES.MDB"); }
     QString windows() const { return gFolders.Conf + QStringLiteral("DSOURCES.MDB"); }
 
+    // An older register is a file of Access 97 (Jet 3).
     void writeOlder(const QList<OldSource>& sources, const QStringList& targets) const
     {
         QString error;
         ASSERT_TRUE(test::WriteJetDatabase(older(), {sourcesTable(false, scrambled, sources), targetsTable(targets)},
-                                           &error))
+                                           &error, test::JetFormat::Jet3))
             << error.toStdString();
     }
     static QList<OldSource> threeSources() { return {std::begin(kSources), std::end(kSources)}; }
