@@ -41,7 +41,7 @@ using namespace register_columns;
 
 constexpr int kPasswordColumn = 4;
 
-// Step 5's message: the older file could not be converted.
+// The message of a conversion that failed: the older file could not be read.
 bool conversionFailed(const QString& why)
 {
     if (!why.isEmpty())
