@@ -11,11 +11,11 @@
 // be read is stored empty and named, to be entered again.
 
 #include "core/config/app_state.h"
+#include "core/db/access_reader.h"
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_openers.h"
 #include "core/db/file_tables.h"
-#include "core/db/access_reader.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
@@ -23,7 +23,6 @@
 #include "core/platform/cipher.h"
 #include "core/platform/paths.h"
 #include "core/util/file_utils.h"
-#include "sources/register_columns.h"
 #include "sources/register_statements.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
@@ -37,8 +36,7 @@ namespace voran {
 
 namespace {
 
-using namespace register_columns;
-
+// PSW, the fifth column of the register's source statement.
 constexpr int kPasswordColumn = 4;
 
 // The message of a conversion that failed: the older file could not be read.
