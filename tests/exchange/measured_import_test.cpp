@@ -23,6 +23,7 @@
 #include "exchange/source_connections.h"
 #include "exchange/text_source_reading.h"
 #include "solver/variable_rows.h"
+#include "sources/jet_writer.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "sources/text_source_file.h"
@@ -260,6 +261,50 @@ TEST_F(MeasuredImport, ARowNotReadKeepsItsValueAndADefinitionWithoutUnitIsNoRow)
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[4], 44);
     EXPECT_TRUE(log().contains(T(1001) + QStringLiteral(" FI104; ") + T(1611)));
     EXPECT_FALSE(log().contains(QStringLiteral("FI103")));
+    EXPECT_EQ(CountMissingImportRows(), 1);
+    EXPECT_EQ(gImportMissing(0, 0), "PRODUCT");
+}
+
+TEST_F(MeasuredImport, AnAccessSourceIsImportedTheSameWay)
+{
+    // Half-hour values of the hour that ends at 10:00 in an Access table.
+    test::JetTable values{QStringLiteral("MVALUES"),
+                          {{QStringLiteral("TAG"), test::JetType::Text, 12},
+                           {QStringLiteral("DAT"), test::JetType::DateTime},
+                           {QStringLiteral("VAL"), test::JetType::Double}},
+                          {}};
+    const QList<std::pair<const char*, QList<double>>> tags = {
+        {"FI101", {101000, 101400}}, {"FI102", {59000, 59000}}, {"FI103", {60000, 62000}}};
+    for (const auto& [tag, both] : tags)
+        for (int k = 0; k < 2; ++k)
+            values.rows.append(QVariantList{QString::fromLatin1(tag), QDateTime(QDate(2024, 3, 8), QTime(9, 30 * k)), both[k]});
+    // A value of the hour before, which the period leaves out.
+    values.rows.append(QVariantList{QStringLiteral("FI101"), QDateTime(QDate(2024, 3, 8), QTime(8, 30)), 1.0});
+    ASSERT_TRUE(test::WriteJetDatabase(data_ + QStringLiteral("plant.mdb"), {values}));
+    ++gSources.Count;
+    ResizeSourceTableArrays();
+    SourceTableEntry& e = gSources[1];
+    e.ID = QStringLiteral("MDB");
+    e.SRC = 3;
+    e.CNN = data_ + QStringLiteral("plant.mdb");
+    e.VTAB = QStringLiteral("MVALUES");
+    e.TCOL = QStringLiteral("TAG");
+    e.DCOL = QStringLiteral("DAT");
+    e.VCOL = QStringLiteral("VAL");
+    e.VTP = QStringLiteral("N");
+    ASSERT_EQ(SaveSourceRecord(1, QString()), 0);
+    ResetSourceTables();
+    define(1, QStringLiteral("MDB:FI101[KG/H]"));
+    define(2, QStringLiteral("MDB:FI102[KG/H]"));
+    define(4, QStringLiteral("MDB:FI103[KG/H]"));
+    define(6, QStringLiteral("MDB:FI104[KG/H]"));
+    gTask.Streams.MeasuredValue[6] = 77;
+
+    EXPECT_EQ(import(), -1);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 101.2);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 59.0);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[4], 61.0);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[6], 77);
     EXPECT_EQ(CountMissingImportRows(), 1);
     EXPECT_EQ(gImportMissing(0, 0), "PRODUCT");
 }
