@@ -19,6 +19,7 @@
 #include "sources/database_connection.h"
 #include "sources/dated_names.h"
 #include "sources/file_fixtures.h"
+#include "sources/file_sources.h"
 #include "sources/source_kinds.h"
 
 #include <QDate>
@@ -273,6 +274,22 @@ TEST_F(TagLists, FailuresGiveTheirMessageOnceAndAnEmptyList)
                        notFound(487, folder_ + QStringLiteral("none.xlsx"))},
     };
     EXPECT_EQ(GetSourceFileDate(dated), 0.0);
+    // Files that are there but cannot be opened.
+    write(QStringLiteral("broken.xlsx"), "no workbook");
+    write(QStringLiteral("broken.mdb"), "no database");
+    const int badBook = add(kExcel, folder_ + QStringLiteral("broken.xlsx"), QStringLiteral("Values"));
+    const int badDb = add(kAccess, folder_ + QStringLiteral("broken.mdb"), QStringLiteral("MVAL"));
+    recorder().clear();
+    EXPECT_TRUE(listed(badBook).isEmpty());
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_FALSE(gSqlHint.isEmpty());
+    EXPECT_EQ(recorder().shown[0].text, GetText(719) + QStringLiteral(" ") + gSources[badBook].ID + QStringLiteral(": \n") +
+                                            GetText(406) + QStringLiteral(" '") + gSources[badBook].CNN +
+                                            QStringLiteral("'.\n") + gSqlHint);
+    recorder().clear();
+    EXPECT_TRUE(listed(badDb).isEmpty());
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_EQ(recorder().shown[0].text, head(badDb) + GetText(406) + QStringLiteral(" - ") + gSources[badDb].CNN);
     for (const auto& c : cases) {
         recorder().clear();
         EXPECT_TRUE(listed(c.i).isEmpty()) << c.message.toStdString();
