@@ -12,8 +12,11 @@
 #include "core/task/variable_access.h"
 #include "exchange/history_period_load.h"
 #include "exchange/import_lists.h"
+#include "history/history_access.h"
+#include "history/history_backend.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
+#include "history/local_pg_server.h"
 #include "exchange/import_result.h"
 #include "exchange/import_rows.h"
 #include "exchange/measured_import.h"
@@ -340,16 +343,26 @@ TEST_F(MeasuredImport, AFlowFollowsItsReferenceToZeroButATemperatureDoesNot)
 }
 
 // The period ending 08.03.2024 10:00 is stored with FEED 101.2 T/H and TOA
-// 59.4 T/H; the task then holds other values.
-class MeasuredImportFromHistory : public MeasuredImport {
+// 59.4 T/H, in the task's own history file or in a shared history on a
+// PostgreSQL server of the test's own; the task then holds other values.
+class MeasuredImportFromHistory : public MeasuredImport, public ::testing::WithParamInterface<test::HistBackend> {
 protected:
     void SetUp() override
     {
         MeasuredImport::SetUp();
+        if (GetParam() == test::HistBackend::SharedServer) {
+            std::string why;
+            test::LocalPgServer* server = test::LocalPgServer::processServer(why);
+            if (!server)
+                GTEST_SKIP() << why;
+            QString failure;
+            ASSERT_TRUE(server->useAsSharedHistory(failure)) << failure.toStdString();
+        }
         gTask.BalanceEnd = QStringLiteral("08.03.2024 10:00");
         gTask.Streams.MeasuredValue[1] = 101.2;
         gTask.Streams.MeasuredValue[2] = 59.4;
         ASSERT_TRUE(SaveTaskToHistory(nullptr, true));
+        ASSERT_EQ(IsSharedHistory(), GetParam() == test::HistBackend::SharedServer);
         CloseHistoryDb(false);
         gTask.Streams.MeasuredValue[1] = 1;
         gTask.Streams.MeasuredValue[2] = 2;
@@ -358,6 +371,8 @@ protected:
     void TearDown() override
     {
         CloseHistoryDb(false);
+        gTaskData = TaskDataSettings {};
+        gHistoryDb = HistoryDbState {};
         MeasuredImport::TearDown();
     }
     int importFrom(int method, const QString& dataTime)
@@ -368,7 +383,7 @@ protected:
     }
 };
 
-TEST_F(MeasuredImportFromHistory, ByVariableAndByTagTheStoredPeriodIsFound)
+TEST_P(MeasuredImportFromHistory, ByVariableAndByTagTheStoredPeriodIsFound)
 {
     for (int method : {1, 2}) {
         gTask = before_;
@@ -378,7 +393,7 @@ TEST_F(MeasuredImportFromHistory, ByVariableAndByTagTheStoredPeriodIsFound)
     }
 }
 
-TEST_F(MeasuredImportFromHistory, AnEarlierPeriodCountsOnlyForTheLastValueFlag)
+TEST_P(MeasuredImportFromHistory, AnEarlierPeriodCountsOnlyForTheLastValueFlag)
 {
     importFrom(2, QStringLiteral("08.03.2024 11:00"));
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 1);
@@ -391,7 +406,7 @@ TEST_F(MeasuredImportFromHistory, AnEarlierPeriodCountsOnlyForTheLastValueFlag)
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 2);
 }
 
-TEST_F(MeasuredImportFromHistory, AStoredPeriodIsTakenIntoTheTaskOrNothingChanges)
+TEST_P(MeasuredImportFromHistory, AStoredPeriodIsTakenIntoTheTaskOrNothingChanges)
 {
     EXPECT_TRUE(LoadMeasuredValuesFromHistory(QStringLiteral("08.03.2024 09:00"), false));
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 101.2);
@@ -403,5 +418,11 @@ TEST_F(MeasuredImportFromHistory, AStoredPeriodIsTakenIntoTheTaskOrNothingChange
     EXPECT_EQ(test::recorder().beeps, beeps + 1);
     EXPECT_TRUE(gTask == before_);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, MeasuredImportFromHistory,
+                         ::testing::Values(test::HistBackend::OwnFile, test::HistBackend::SharedServer),
+                         [](const auto& info) {
+                             return info.param == test::HistBackend::OwnFile ? "OwnFile" : "SharedServer";
+                         });
 
 }  // namespace voran
