@@ -492,9 +492,13 @@ void LoadSourceTagCache(int i)
     if (sourceAt(i) == nullptr)
         return;
     growCache();
-    if (gTagCache[i].Loaded == -1)
+    SourceTagCacheEntry& entry = gTagCache[i];
+    const QString id = gSources[i].ID.trimmed();
+    if (entry.Loaded == -1 && entry.SourceId.compare(id, Qt::CaseInsensitive) == 0)
         return;
-    gTagCache[i].Tags = kEmptyList;
+    entry.Loaded = 0;
+    entry.SourceId = id;
+    entry.Tags = kEmptyList;
     TagListStatement statement;
     QString message;
     if (BuildTagListSql(i, GetSourceFileDate(i), statement, message))

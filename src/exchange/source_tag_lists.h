@@ -30,6 +30,9 @@ struct SourceTagCacheEntry {
     // One row per tag, the tag in column 0; an empty list is one row with one
     // empty cell.
     RowTable Tags {QStringList {QString()}};
+    // The ID of the source the list was taken from: after a reload of the
+    // register another source may hold the index, and its list is taken anew.
+    QString SourceId;
 };
 
 // The cache by source index (0 .. the number of sources; entry 0 holds no
@@ -54,7 +57,8 @@ bool BuildTagListSql(int i, double time, TagListStatement& statement, QString& m
 // meanwhile.
 void FillSourceTagCache(int i, const TagListStatement& statement);
 
-// Lists source i into its cache entry unless the entry is marked loaded; a
+// Lists source i into its cache entry unless the entry is marked loaded (for
+// the source of the same ID); a
 // source that cannot be listed gives a warning box (a run-log entry when
 // unattended) and an empty list. The cache grows to the number of sources,
 // keeping its entries.

@@ -394,6 +394,18 @@ TEST_F(TagLists, TheCacheKeepsALoadedListUntilItIsReset)
     EXPECT_EQ(CachedSourceTags(QStringLiteral("Text Source")), QStringList {QStringLiteral("TI1")});
     LoadSourceTagCache(i);
     EXPECT_EQ(SourceTagCacheList(i), QStringList {QStringLiteral("TI1")});
+    // After a reload of the register another source may hold the index: its
+    // own list is taken.
+    gSources[i].ID = QStringLiteral("Other Source");
+    gSources[i].TCOL = QStringLiteral("NONE");
+    LoadSourceTagCache(i);
+    EXPECT_TRUE(SourceTagCacheList(i).isEmpty());
+    EXPECT_EQ(gTagCache[i].Loaded, 0);
+    gSources[i].ID = QStringLiteral("Text Source");
+    gSources[i].TCOL = QStringLiteral("TAG");
+    write(QStringLiteral("txt/VAL.TXT"), "TAG;VALUE\nTI1;1\n");
+    EXPECT_EQ(CachedSourceTags(QStringLiteral("Text Source")), QStringList {QStringLiteral("TI1")});
+    write(QStringLiteral("txt/VAL.TXT"), "TAG;VALUE\nTI1;1\nTI2;2\n");
     // An entry not marked loaded is listed at every request.
     gSources[empty].TCOL = QStringLiteral("TAG");
     EXPECT_EQ(listed(empty), (QStringList {QStringLiteral("TI1"), QStringLiteral("TI2")}));

@@ -108,7 +108,11 @@ TEST_F(TaskOpenSave, OpeningSetsTheStartOfTheLastBalancingPeriod)
 
 TEST_F(TaskOpenSave, OpeningATaskEmptiesTheTagCache)
 {
-    gTagCache = {SourceTagCacheEntry {}, SourceTagCacheEntry {-1, {{QStringLiteral("TI1")}, {QStringLiteral("TI2")}}}};
+    SourceTagCacheEntry loaded;
+    loaded.Loaded = -1;
+    loaded.Tags = {{QStringLiteral("TI1")}, {QStringLiteral("TI2")}};
+    loaded.SourceId = QStringLiteral("S1");
+    gTagCache = {SourceTagCacheEntry {}, loaded};
     PutExample("MASSBAL.BDT", QStringLiteral("PLANT.BDT"));
     ASSERT_TRUE(Open(QStringLiteral("PLANT")));
     ASSERT_EQ(gTagCache.size(), 1);
