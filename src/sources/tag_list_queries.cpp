@@ -154,7 +154,9 @@ SourceQuery SqlListSourceTags(const SourceTableEntry& source, TagListTable from,
     case kDbf: return dbfList(source, from, table);
     case kText: return textList(source);
     case kIp21:
-        return SourceQueryBuilder(kIp21, source.ID).sql(QStringLiteral("SELECT name FROM All_Tags ORDER BY name; ")).build();
+        return SourceQueryBuilder(kIp21, source.ID)
+            .sql(QStringLiteral("SELECT name FROM All_Tags ORDER BY name; "))
+            .build();
     case kMySql: return mySqlList(source, table);
     default: return SourceQuery();
     }

@@ -198,7 +198,8 @@ TEST_F(TagLists, EveryKindListsTheTagsOfItsFixture)
         {"text file: the tag column by its header, in capitals, once each",
          [&] { return add(kText, folder_ + QStringLiteral("txt/"), QStringLiteral("VAL"), QStringLiteral("tag")); },
          {QStringLiteral("FI2"), QStringLiteral("TI1")}},
-        {"text file without the tag column", [&] { return add(kText, folder_ + QStringLiteral("txt/"), QStringLiteral("VAL"), QStringLiteral("NAME")); },
+        {"text file without the tag column",
+         [&] { return add(kText, folder_ + QStringLiteral("txt/"), QStringLiteral("VAL"), QStringLiteral("NAME")); },
          {}},
         {"dated text files: the newest, first cells after the header",
          [&] {
@@ -421,7 +422,8 @@ TEST_F(TagLists, TheCacheKeepsALoadedListUntilItIsReset)
 TEST_F(TagLists, FileKindsGiveUnitsOnlyFromATagsTable)
 {
     ASSERT_TRUE(test::WriteFixtureWorkbook(folder_ + QStringLiteral("plant.xlsx"), kWorkbook));
-    ASSERT_TRUE(test::WriteFixtureDbase(folder_ + QStringLiteral("TAGS.DBF"), {{"NAME", 'C', 12}, {"UNIT", 'C', 8}, {"UKEY", 'N', 4}},
+    ASSERT_TRUE(test::WriteFixtureDbase(folder_ + QStringLiteral("TAGS.DBF"),
+                                        {{"NAME", 'C', 12}, {"UNIT", 'C', 8}, {"UKEY", 'N', 4}},
                                         {{QStringLiteral("PI7"), QStringLiteral("bar"), 1.0},
                                          {QStringLiteral("FI6"), QVariant(), 2.0}}));
     ASSERT_TRUE(test::WriteFixtureDbase(folder_ + QStringLiteral("UNITS.DBF"), {{"UKEY", 'N', 4}, {"UNITNAME", 'C', 8}},
