@@ -27,8 +27,8 @@ bool ConnectHistorianForListing(int i, QString& message);
 // PI: the point list through the PI API, or through the PI SDK when the
 // configuration says so.
 int ListPiServerTags(int i, QStringList& tags);
-// PHD: the tags of the connection's Tags collection that pass their check,
-// trimmed, sorted.
+// PHD: the tags of the connection's Tags collection whose check reports no
+// error, trimmed and without a trailing NUL character, sorted.
 int ListPHDServerTags(int i, QStringList& tags);
 // OPC HDA: the browsed item IDs, sorted.
 int ListOPCServerTags(int i, QStringList& tags);
@@ -38,7 +38,9 @@ int ListOPHServerTags(int i, QStringList& tags);
 int ListLIMSServerTags(int i, QStringList& tags);
 
 // The unit look-ups; true when a unit was found (not empty).
-// PI: the point's engineering unit.
+// PI: the point's engineering unit, through the interface the configuration
+// names (the PI SDK when it is switched on, else the PI API), so that a site
+// with only the SDK gets units too.
 bool GetPiTagUnit(int i, const QString& tag, QString& unit);
 // PHD: the Units of the fetched tag.
 bool GetPhdTagUnit(int i, const QString& tag, QString& unit);
