@@ -316,7 +316,7 @@ RowTable rowsOf(const QStringList& tags)
 
 // One column per tag: the headers in capitals, without the date column (then
 // sorted); in the order of the columns when the sheet has no date column.
-bool listSheetHeaders(const SourceTableEntry& s, const Recordset& rs, RowTable& rows)
+void listSheetHeaders(const SourceTableEntry& s, const Recordset& rs, RowTable& rows)
 {
     GetRecordsetFieldNames(rs, rows);
     const QString date = s.DCOL.trimmed();
@@ -331,10 +331,9 @@ bool listSheetHeaders(const SourceTableEntry& s, const Recordset& rs, RowTable& 
                 names.append(row.value(0));
             SortStrings(0, names);
             rows = rowsOf(names);
-            return true;
+            return;
         }
     }
-    return true;
 }
 
 bool fillExcel(int i, const TagListStatement& st, RowTable& rows)
@@ -343,8 +342,10 @@ bool fillExcel(int i, const TagListStatement& st, RowTable& rows)
     Recordset rs;
     if (!runListing(i, st.query, rs))
         return false;
-    if (s.FMT == 1)
-        return listSheetHeaders(s, rs, rows);
+    if (s.FMT == 1) {
+        listSheetHeaders(s, rs, rows);
+        return true;
+    }
     rows = rowsOf(rs);
     // Empty cells sort first.
     if (rows.size() > 1 && rows.first().value(0).isEmpty())
