@@ -185,7 +185,13 @@ int runGrossErrorMode(const BatchLine& line)
         WriteToStandardError(lines.join(QLatin1Char(' ')));
         return kExitFailed;
     }
-    return modeNotAvailable(QStringLiteral("The gross error elimination (GEE)"));
+    const int status = RunBatchCalculation(gBatch, gTaskFile);
+    if (!gBatch.ResultMessage.isEmpty())
+        AppendToLog(QString(), gBatch.ResultMessage);
+    // The review of changed measurement types belongs to the error
+    // management's windows, which this build lacks: the run ends here.
+    ShutdownApplication();
+    return status;
 }
 
 int runSimulationMode(const BatchLine& line)

@@ -38,4 +38,11 @@ int RefuseCommandLine(const BatchLine& line);
 // ended it (130, 143). Every status but 0 also leaves a line on standard error.
 int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile, const QString& loggedLine);
 
+// The GEE run of a parsed request: as the AC run, but it never stores
+// history or exports, takes no export prefix or status limit from the line,
+// and leaves the program open after a refusal (the caller closes it). A
+// gross error of a period is handed to the error management
+// (gBatch.ResultMessage, gBatch.Qmin, the suspects in gGridData).
+int RunBatchCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile);
+
 }  // namespace voran
