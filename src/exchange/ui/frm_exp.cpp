@@ -1,4 +1,6 @@
 #include "exchange/ui/frm_exp.h"
+#include "exchange/ui/definition_unit_pickers.h"
+#include "exchange/ui/frm_imp.h"
 #include "exchange/ui/frm_imp3.h"
 #include "exchange/ui/frm_man.h"
 
@@ -84,11 +86,6 @@ void setGridBackground(EditorGrid* grid, bool editable)
     p.setColor(QPalette::Base, editable ? QColor(Qt::white) : QColor(224, 224, 224));
     grid->setPalette(p);
     grid->fixedPane()->setPalette(p);
-}
-
-bool isOtherEntry(const QString& answer)
-{
-    return answer.startsWith(u'<') && answer.endsWith(u'>');
 }
 
 }  // namespace
@@ -869,62 +866,12 @@ bool frmExp::pickUnit(const QString& kind, int item, QString& unit)
 
 bool frmExp::pickStreamUnit(int stream, QString& unit)
 {
-    const TaskModel& t = gTask;
-    const QString quantity = GetStreamQuantityCode(stream);
-    int missing = 0;
-    QString request;
-    if (t.BalanceBasis == 4)
-        request = QStringLiteral("CTU");
-    else
-        request = quantity + (AreTaskComponentsInDatabase(missing) ? QStringLiteral("U*") : QStringLiteral("U"));
-    QString current = unit;
-    if (current.isEmpty())
-        current = quantity == QLatin1String("HF") ? ComposeRateUnit(t.Units.FlowRate, t.Units.Energy)
-                                                  : GetVariableUnit(QStringLiteral("S"), stream);
-    for (;;) {
-        QString chosen;
-        if (!AskPicker(request, current, chosen))
-            return false;
-        if (!isOtherEntry(chosen)) {
-            if (chosen.trimmed().isEmpty())
-                return false;
-            unit = chosen.trimmed();
-            return true;
-        }
-        // Another flow basis: its units are offered next; the stream keeps its own basis.
-        QString basis;
-        if (!AskPicker(QStringLiteral("SFT"), QString::number(ValueAt(t.FlowBasis, stream)), basis))
-            return false;
-        request = quantity + QStringLiteral("U*");
-        current = GetVariableUnitText(t.Units, quantity, basis.trimmed().toInt());
-    }
+    return PickStreamDefinitionUnit(stream, unit);
 }
 
 bool frmExp::pickAuxiliaryUnit(QString& unit)
 {
-    QString current = unit;
-    QString quantity;
-    if (current.isEmpty() || current == QLatin1String("1")) {
-        quantity = QStringLiteral("U");
-        if (!SelectUnitDialog(quantity, current))
-            return false;
-    }
-    for (;;) {
-        const QString q = GetQuantityOfUnit(gTask, current, 0);
-        const QString request = q == QLatin1String("U") ? QStringLiteral("AU*") : q + QStringLiteral("U*");
-        QString chosen;
-        if (!AskPicker(request, current, chosen))
-            return false;
-        if (chosen != QLatin1String("U") && !isOtherEntry(chosen)) {
-            if (chosen.trimmed().isEmpty())
-                return false;
-            unit = chosen.trimmed();
-            return true;
-        }
-        quantity = QStringLiteral("U");
-        if (!SelectUnitDialog(quantity, current))
-            return false;
-    }
+    return PickAuxiliaryDefinitionUnit(unit);
 }
 
 // Column widths as shares of the grid's width; the second grid takes the
@@ -1045,6 +992,7 @@ void registerExchangeForms()
     registerModalForm(QStringLiteral("frmExp"), ShowExportConfiguration);
     registerModalForm(QStringLiteral("frmMan"), ShowManualInputs);
     registerModalForm(QStringLiteral("frmImp3"), ShowEnblocUpdate);
+    registerModalForm(QStringLiteral("frmImp"), ShowImportDefinitions);
 }
 
 }  // namespace voran
