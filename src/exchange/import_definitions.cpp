@@ -28,12 +28,12 @@ const QString kNl = QStringLiteral("\n");
 
 // The listings read their scope from gEdit.Mode; the editor's callers name
 // it in gEdit.Kind and may leave their own mode in gEdit.Mode.
-class ListingScope {
+class ScopeOfTheListing {
 public:
-    explicit ListingScope(int mode) : kept_(gEdit.Mode) { gEdit.Mode = mode; }
-    ~ListingScope() { gEdit.Mode = kept_; }
-    ListingScope(const ListingScope&) = delete;
-    ListingScope& operator=(const ListingScope&) = delete;
+    explicit ScopeOfTheListing(int mode) : kept_(gEdit.Mode) { gEdit.Mode = mode; }
+    ~ScopeOfTheListing() { gEdit.Mode = kept_; }
+    ScopeOfTheListing(const ScopeOfTheListing&) = delete;
+    ScopeOfTheListing& operator=(const ScopeOfTheListing&) = delete;
 
 private:
     int kept_;
@@ -215,7 +215,7 @@ bool ImportDefinitions::ConcentrationsUsed(const QString& kind)
 
 void ImportDefinitions::FillRates(const QString& kind, StringTable& table) const
 {
-    const ListingScope scope(mode_);
+    const ScopeOfTheListing scope(mode_);
     QStringList names;
     if (const VariableList* list = isListKind(kind) ? GetUserVariableList(kind) : nullptr)
         names = namesOf(list->Name, list->Count);

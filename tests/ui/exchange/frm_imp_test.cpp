@@ -10,6 +10,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/grid_data.h"
+#include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/task/variable_access.h"
@@ -398,7 +399,7 @@ TEST_F(FrmImpTest, ANegativeConcentrationIsNotWritten)
     frmImp form;
     Run(form, [&] {
         EditorGrid* conc = Grid(form, "grdImpC");
-        TypeInto(conc, 0, 2, QStringLiteral("\b\b-"));
+        TypeInto(conc, 0, 2, QStringLiteral("\b\b-5"));
         EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
         form.reject();
     });
