@@ -793,8 +793,6 @@ QString frmImp::GetSelTag() const
 
 bool frmImp::checkEntries()
 {
-    if (kind_ == QLatin1String("S") && concUsed_ && ImportDefinitions::IsConcEditable(current_))
-        ImportDefinitions::WriteConcArray(current_, conc_);
     const std::optional<ImportDefinitionFault> fault = defs_.Validate();
     if (!fault) {
         gEdit.GridKind = kind_;
@@ -839,8 +837,6 @@ void frmImp::cmdCheck_Click()
 
 void frmImp::cmdEnbloc_Click()
 {
-    if (kind_ == QLatin1String("S") && concUsed_ && ImportDefinitions::IsConcEditable(current_))
-        ImportDefinitions::WriteConcArray(current_, conc_);
     gEditAccepted = false;
     messages().showModal(QStringLiteral("frmImp3"));
     if (gEditAccepted) {

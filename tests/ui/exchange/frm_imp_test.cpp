@@ -14,6 +14,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/task/variable_access.h"
+#include "equations/checks/change_detection.h"
 #include "exchange/import_definitions.h"
 #include "exchange/ui/frm_exp.h"
 #include "exchange/ui/frm_imp.h"
@@ -396,11 +397,31 @@ TEST_F(FrmImpTest, TypedValuesAndErrorsGoIntoTheTask)
 
 TEST_F(FrmImpTest, ANegativeConcentrationIsNotWritten)
 {
+    StringTable rows = EmptyStringTable(kImportGridColumns);
+    rows(0, 0) = QStringLiteral("A");
+    rows(0, 2) = QStringLiteral("-5");
+    ImportDefinitions::WriteConcValue(1, rows, 0);
+    EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+    rows(0, 2) = QStringLiteral("45");
+    ImportDefinitions::WriteConcValue(1, rows, 0);
+    EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 45);
+    // S3 takes the composition of S1: nothing is written through it.
+    rows(0, 2) = QStringLiteral("50");
+    ImportDefinitions::WriteConcValue(3, rows, 0);
+    EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 45);
+}
+
+TEST_F(FrmImpTest, ATypedConcentrationGoesIntoTheTaskAndASignIsRefused)
+{
     frmImp form;
     Run(form, [&] {
         EditorGrid* conc = Grid(form, "grdImpC");
-        TypeInto(conc, 0, 2, QStringLiteral("\b\b-5"));
-        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+        TypeInto(conc, 0, 2, QStringLiteral("\b\b35"));
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 35);
+        const int beeps = test::recorder().beeps;
+        TypeInto(conc, 0, 2, QStringLiteral("-"));
+        EXPECT_GT(test::recorder().beeps, beeps);
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 35);
         form.reject();
     });
 }
@@ -497,6 +518,13 @@ TEST_F(FrmImpTest, AReferencedVariableWithTagButNoThresholdFailsAtTheThreshold)
 
 TEST_F(FrmImpTest, OkWithoutEditsKeepsTheTaskModifiedFlag)
 {
+    // The comparison on OK brings the fixture's derived counts up to date first.
+    for (int pass = 0; pass < 20; ++pass) {
+        const TaskModel loaded = gTask;
+        QString label;
+        if (!IsBDTChanged(loaded, label))
+            break;
+    }
     for (const bool flag : {false, true}) {
         gAppState.TaskModified = flag;
         const TaskModel before = gTask;
