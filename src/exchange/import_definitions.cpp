@@ -139,7 +139,7 @@ QString ImportDefinitions::TabCaption(int tab) const
     const QString kind = tabs_.value(tab);
     const QString caption = u'&' + QString::number(tab + 1) + QStringLiteral(": ");
     if (kind != QLatin1String("S"))
-        return caption + kind + u' ' + GetKindUnit(kind, true);
+        return caption + kind + GetKindUnit(kind, true);
     bool material = false, stock = false, energy = false;
     for (int s = 1; s <= gTask.Streams.Count; ++s) {
         if (ValueAt(gTask.Energy, s) == 1)

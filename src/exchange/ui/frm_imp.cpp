@@ -872,7 +872,7 @@ void frmImp::unloadEditor()
 void frmImp::sizeColumns(EditorGrid* grid)
 {
     // Name, type, value, error, source, tag, unit, threshold, flag, reference.
-    static const double kShares[] = {0.13, 0.06, 0.11, 0.09, 0.09, 0.18, 0.08, 0.08, 0.06, 0.12};
+    static const double kShares[] = {0.10, 0.06, 0.115, 0.08, 0.08, 0.16, 0.08, 0.085, 0.09, 0.13};
     int w = grid->width() - 2 * grid->frameWidth();
     if (grid->verticalScrollBar()->isVisible())
         w -= grid->verticalScrollBar()->width();

@@ -605,6 +605,8 @@ TEST_F(FrmImpTest, CheckOfATaskWithoutDefinitionsShowsText2070)
 TEST_F(FrmImpTest, TheWholeTaskEditorWithStreamsTemperaturesAndPressures)
 {
     test::AddVariable(gTask.Pressures, QStringLiteral("P1"), QStringLiteral("M"), 5, 0.1, QString());
+    gTask.Streams.Type[1] = QStringLiteral("M");
+    gTask.Streams.Type[2] = QStringLiteral("N");
     gTask.Streams.Source[1] = QStringLiteral("pi1:FI1[kg/h]0.5L[S<3>]");
     gTask.Components.ConcSource(1, 1) = QStringLiteral("LAB:XA1[%]");
     frmImp form;
