@@ -3,6 +3,7 @@
 // library of ours and through the PI SDK operations. Counters: the requests
 // the gateway received per read, and the reads per second.
 
+#include "core/config/app_state.h"
 #include "core/config/ini_file.h"
 #include "core/config/program_config.h"
 #include "core/platform/paths.h"
@@ -15,6 +16,7 @@
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -28,6 +30,11 @@ constexpr int kReads = 1000;
 
 voran::test::StandInHistorian* standIn()
 {
+    // The stand-in's process and the sockets want an application object.
+    static int argc = 1;
+    static char name[] = "bench_pi_reads_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
     static std::unique_ptr<voran::test::StandInHistorian> s;
     if (!s) {
         s = std::make_unique<voran::test::StandInHistorian>();
@@ -90,9 +97,7 @@ void readPi(benchmark::State& state, int piSdk)
             ++reads;
         }
     }
-    state.PauseTiming();
     const double requests = double(standIn()->requests().size());
-    state.ResumeTiming();
     state.counters["requests_per_read"] = requests / double(reads);
     state.counters["found"] = double(found) / double(reads);
     state.counters["reads"] = benchmark::Counter(double(reads), benchmark::Counter::kIsRate);
