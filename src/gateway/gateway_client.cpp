@@ -65,7 +65,7 @@ void Client::setEndpoint(const Endpoint& endpoint)
     endpoint_ = endpoint;
 }
 
-bool Client::ensureConnected(QString& why)
+bool Client::ensureConnected(const QDeadlineTimer& deadline, QString& why)
 {
     if (isConnected())
         return true;
@@ -84,7 +84,6 @@ bool Client::ensureConnected(QString& why)
         return false;
     }
     auto socket = std::make_unique<QSslSocket>();
-    const QDeadlineTimer deadline(endpoint_.timeoutMs);
     if (endpoint_.tls) {
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
         config.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -113,7 +112,8 @@ bool Client::ensureConnected(QString& why)
     const Reply hello =
         exchange(QStringLiteral("hello"), QJsonObject {{QStringLiteral("token"), endpoint_.token},
                                                       {QStringLiteral("client"), QStringLiteral("voran")},
-                                                      {QStringLiteral("protocol"), kProtocolVersion}});
+                                                      {QStringLiteral("protocol"), kProtocolVersion}},
+                 deadline);
     if (!hello.ok) {
         why = QStringLiteral("the historian gateway %1 refused the connection: %2").arg(where, hello.error);
         close();
@@ -121,7 +121,10 @@ bool Client::ensureConnected(QString& why)
     }
     if (onConnected_ && !inHook_) {
         inHook_ = true;
+        QDeadlineTimer hookDeadline = deadline;
+        callDeadline_ = &hookDeadline;
         const bool ready = onConnected_(*this);
+        callDeadline_ = nullptr;
         inHook_ = false;
         if (!ready) {
             why = QStringLiteral("the session at the historian gateway %1 could not be set up again").arg(where);
@@ -132,7 +135,7 @@ bool Client::ensureConnected(QString& why)
     return true;
 }
 
-Reply Client::exchange(const QString& op, const QJsonObject& args)
+Reply Client::exchange(const QString& op, const QJsonObject& args, const QDeadlineTimer& deadline)
 {
     Reply reply;
     QSslSocket* socket = d_->socket.get();
@@ -144,7 +147,6 @@ Reply Client::exchange(const QString& op, const QJsonObject& args)
     QJsonObject request {{QStringLiteral("id"), id}, {QStringLiteral("op"), op}, {QStringLiteral("args"), args}};
     QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact);
     line.append('\n');
-    const QDeadlineTimer deadline(endpoint_.timeoutMs);
     socket->write(line);
     while (socket->bytesToWrite() > 0) {
         if (deadline.hasExpired() || !socket->waitForBytesWritten(int(deadline.remainingTime()))) {
@@ -205,13 +207,16 @@ Reply Client::exchange(const QString& op, const QJsonObject& args)
 
 Reply Client::call(const QString& op, const QJsonObject& args)
 {
+    // A call made by the hook runs within the deadline of the call that
+    // connected.
+    const QDeadlineTimer deadline = callDeadline_ != nullptr ? *callDeadline_ : QDeadlineTimer(endpoint_.timeoutMs);
     QString why;
-    if (!ensureConnected(why)) {
+    if (!ensureConnected(deadline, why)) {
         Reply reply;
         reply.error = why;
         return reply;
     }
-    return exchange(op, args);
+    return exchange(op, args, deadline);
 }
 
 }  // namespace voran::gateway

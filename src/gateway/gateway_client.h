@@ -14,6 +14,7 @@
 // This library has no other dependency than Qt Core and Network, so that the
 // PI API library of ours (piapi_shim.cpp) links it as well as the program.
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -53,8 +54,9 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // Sends the request and waits for its answer at most the timeout. The
-    // connection is made on the first call and again after it was lost.
+    // Sends the request and waits for its answer. The connection is made on
+    // the first call and again after it was lost; making it (with its hello
+    // and the session set up again) and the request share one timeout.
     Reply call(const QString& op, const QJsonObject& args = {});
 
     // Called after every new connection has been accepted, before the
@@ -68,14 +70,15 @@ public:
     void setEndpoint(const Endpoint& endpoint);
 
 private:
-    bool ensureConnected(QString& why);
-    Reply exchange(const QString& op, const QJsonObject& args);
+    bool ensureConnected(const QDeadlineTimer& deadline, QString& why);
+    Reply exchange(const QString& op, const QJsonObject& args, const QDeadlineTimer& deadline);
 
     struct Impl;
     std::unique_ptr<Impl> d_;
     Endpoint endpoint_;
     std::function<bool(Client&)> onConnected_;
     bool inHook_ = false;
+    QDeadlineTimer* callDeadline_ = nullptr;  // of the call that runs the hook
 };
 
 }  // namespace voran::gateway

@@ -148,23 +148,6 @@ private:
         Session& session = sessions_[socket];
         if (!op.startsWith(QLatin1String("standin.")))
             log_.append(QJsonObject {{QStringLiteral("op"), op}, {QStringLiteral("args"), masked(args)}});
-        if (op == QLatin1String("hello")) {
-            if (!token_.isEmpty() && args.value(QStringLiteral("token")).toString() != token_) {
-                refuse(socket, id, QStringLiteral("access refused"));
-                return;
-            }
-            session.hello = true;
-            answer(socket, id, {{QStringLiteral("status"), 0}, {QStringLiteral("server"), QStringLiteral("standin")}});
-            return;
-        }
-        if (!session.hello) {
-            refuse(socket, id, QStringLiteral("hello first"));
-            return;
-        }
-        if (op.startsWith(QLatin1String("standin."))) {
-            control(socket, id, op, args);
-            return;
-        }
         int delayMs = 0;
         auto fault = faults_.find(op);
         if (fault != faults_.end()) {
@@ -185,6 +168,24 @@ private:
                        delayMs);
                 return;
             }
+        }
+        if (op == QLatin1String("hello")) {
+            if (!token_.isEmpty() && args.value(QStringLiteral("token")).toString() != token_) {
+                refuse(socket, id, QStringLiteral("access refused"));
+                return;
+            }
+            session.hello = true;
+            answer(socket, id, {{QStringLiteral("status"), 0}, {QStringLiteral("server"), QStringLiteral("standin")}},
+                   delayMs);
+            return;
+        }
+        if (!session.hello) {
+            refuse(socket, id, QStringLiteral("hello first"));
+            return;
+        }
+        if (op.startsWith(QLatin1String("standin."))) {
+            control(socket, id, op, args);
+            return;
         }
         QJsonObject result;
         QString why;

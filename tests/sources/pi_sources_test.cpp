@@ -337,6 +337,13 @@ TEST_F(PiSources, ASilentOrStoppedGatewayFailsWithinItsTimeout)
     EXPECT_EQ(message, GetText(1547));
     EXPECT_TRUE(debugLog().contains(QStringLiteral("did not answer pi.connect within 300 ms"))) << debugLog().toStdString();
     EXPECT_FALSE(gSources.PiSessionOpen);
+    // A gateway that accepts the connection and never greets fails the same way.
+    ASSERT_TRUE(standIn()->fault({{QStringLiteral("op"), QStringLiteral("hello")},
+                                  {QStringLiteral("delay"), 60000},
+                                  {QStringLiteral("count"), 1}}));
+    EXPECT_FALSE(IsValidPIServer(nullptr, 1, message, QStringLiteral("VRN11")));
+    EXPECT_EQ(message, GetText(1547));
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("did not answer hello within 300 ms"))) << debugLog().toStdString();
     // The next attempt connects again.
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("20"));
 
@@ -348,6 +355,7 @@ TEST_F(PiSources, ASilentOrStoppedGatewayFailsWithinItsTimeout)
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("<not found>"));
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("20"));
     EXPECT_EQ(countOf(QStringLiteral("pi.connect")), 3);
+    EXPECT_EQ(countOf(QStringLiteral("hello")), 4);
 
     // No gateway at all: the port is closed.
     CloseSourceConnections();
