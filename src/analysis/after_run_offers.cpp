@@ -9,6 +9,7 @@
 #include "core/platform/platform_services.h"
 #include "core/task/task_model.h"
 #include "core/util/number_text.h"
+#include "exchange/export_preview.h"
 #include "exchange/result_export.h"
 #include "history/hist_date_lists.h"
 #include "history/history_db.h"
@@ -159,7 +160,7 @@ void ShowExportPreview(StatusPanels* form)
         }
         written = afterRunOperations().runExportPreview(form);
     }
-    if (written && !afterRunOperations().openWorkbook(gFolders.UserPrint + QStringLiteral("EXPORT.xlsx")))
+    if (written && !afterRunOperations().openWorkbook(ExportPreviewPath()))
         Beep();
 }
 

@@ -118,7 +118,11 @@ void RestoreStandardValues()
 
 void MarkMissingUnmeasured()
 {
-    Table2D<QString>& table = gImportMissing;
+    MarkMissingUnmeasured(gImportMissing);
+}
+
+void MarkMissingUnmeasured(Table2D<QString>& table)
+{
     if (!table.IsCreated() || table.At(0, 0).trimmed().isEmpty())
         return;
     for (int r = 0; r <= table.Upper1(); ++r) {

@@ -31,8 +31,9 @@ int BuildImportResult(const QList<ImportRow>& rows);
 // own composition (else the signal sounds).
 void RestoreStandardValues();
 
-// Every item of gImportMissing becomes unmeasured; its row shows the new type
-// and tolerance.
+// Every item of the table (gImportMissing when none is named) becomes
+// unmeasured; its row shows the new type and tolerance.
+void MarkMissingUnmeasured(Table2D<QString>& table);
 void MarkMissingUnmeasured();
 
 }  // namespace voran

@@ -67,20 +67,35 @@ HistoryStoreResult SaveImportedValuesToHistory()
     }
     // The measured values of the rows' variables, each with its tag, for the
     // task's balancing period.
+    // An opening-stock companion's value is stored under its base variable
+    // (fixed, with the companion's value); the task is the same again after
+    // every row. Other rows are stored as they stand.
     const Table2D<QString>& table = gGridData;
     HistRows rows;
     if (table.IsCreated() && table.Upper2() >= 8) {
         const QString energyFlowUnit = GetKindUnit(QStringLiteral("HF"));
+        const TaskModel kept = gTask;
         for (int r = 0; r <= table.Upper1(); ++r) {
             const QString kind = WrittenKind(table.At(r, 6));
-            const int first = table.At(r, 7).trimmed().toInt();
-            const int second = table.At(r, 8).trimmed().toInt();
-            if (kind == QLatin1String("S"))
-                SaveHistStreamFlow(rows, true, first, energyFlowUnit);
-            else if (kind == QLatin1String("C"))
-                SaveHistConcentration(rows, true, first, second);
-            else if (!kind.isEmpty())
-                SaveHistListVariable(rows, true, kind, first);
+            if (kind.isEmpty())
+                continue;
+            int item = table.At(r, 7).trimmed().toInt();
+            int component = table.At(r, 8).trimmed().toInt();
+            const QString name = GetVariableName(kind == QLatin1String("C") ? QStringLiteral("S") : kind, item);
+            const bool companion = name.contains(QLatin1String(kStockCompanionMarker), Qt::CaseInsensitive);
+            if (companion && kind == QLatin1String("C"))
+                FindConcentrationWithStockMarker(GetVariableName(kind, item, component), item, component, item,
+                                                 component);
+            else if (companion)
+                FindVariableWithStockMarker(kind, name, item, 0, item);
+            if (item > 0 && kind == QLatin1String("S"))
+                SaveHistStreamFlow(rows, true, item, energyFlowUnit);
+            else if (item > 0 && kind == QLatin1String("C"))
+                SaveHistConcentration(rows, true, item, component);
+            else if (item > 0)
+                SaveHistListVariable(rows, true, kind, item);
+            if (companion)
+                gTask = kept;
         }
     }
     const bool stored = CreateOrOpenHistoryDb() && SaveHistRows(rows);

@@ -17,6 +17,7 @@
 #include "core/util/date_text.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
+#include "exchange/export_run_start.h"
 #include "exchange/export_statements.h"
 #include "exchange/export_tag_lists.h"
 #include "exchange/export_values.h"
@@ -130,40 +131,60 @@ void LogExportFailure(int targetIndex, const QString& tag, const QString& timeTe
                QStringLiteral("; ") + GetText(234));
 }
 
-bool RunExport(StatusPanels* form)
+std::optional<ExportRunStart> BeginExportRun(const QString& title)
 {
     const QString id = gTask.Target.trimmed();
     if (gTask.Solved != -1 || gAppState.LibraryMode || id.isEmpty())
-        return false;
-    const int sourceIndex = FindSourceIndex(id);
-    const int targetIndex = FindTargetIndex(id);
-    if (sourceIndex == 0 || targetIndex == 0) {
+        return std::nullopt;
+    ExportRunStart run;
+    run.sourceIndex = FindSourceIndex(id);
+    run.targetIndex = FindTargetIndex(id);
+    if (run.sourceIndex == 0 || run.targetIndex == 0) {
         ShowError(QStringLiteral("Unknown export target") + QLatin1Char(' ') + QLatin1Char('"') + id +
                       QLatin1Char('"') + QStringLiteral(" !"),
-                  kTitle);
-        return false;
+                  title);
+        return std::nullopt;
     }
-    ResultVariableList list;
     int code = 0;
     {
         ResultBasisComponents basis;
-        code = GetResultVariableList(list);
+        code = GetResultVariableList(run.list);
     }
-    const double limit = flowLimit();
+    run.limit = flowLimit();
     if (code != 0) {
-        ShowError(resultListFailure(code), kTitle);
-        return false;
+        ShowError(resultListFailure(code), title);
+        return std::nullopt;
     }
-    if (gTargets[targetIndex].Kind == source_kind::kInSql)
-        WriteExportTagLists(gFolders.Task, gTaskFile.Name, list);
-
     bool ok = false;
-    const double t = ParseDateTimeText(gTask.BalanceEnd.left(16), ok);
-    QString message;
+    run.t = ParseDateTimeText(gTask.BalanceEnd.left(16), ok);
     if (!ok) {
-        ShowError(GetText(2087) + QLatin1Char(' ') + GetText(1206), kTitle);
-        return false;
+        ShowError(GetText(2087) + QLatin1Char(' ') + GetText(1206), title);
+        return std::nullopt;
     }
+    return run;
+}
+
+std::optional<double> ExportedValueOf(const ResultEntry& entry, double limit)
+{
+    if (entry.Tag.isEmpty())
+        return std::nullopt;
+    double value = ZeroSmallFlow(entry.Kind, limit, entry.Value);
+    if (!PassesExportFilters(entry, value))
+        return std::nullopt;
+    return GetResultValueForExport(entry.ValueKind, entry.Kind, value, entry.Index, entry.SubIndex);
+}
+
+bool RunExport(StatusPanels* form)
+{
+    std::optional<ExportRunStart> run = BeginExportRun(kTitle);
+    if (!run)
+        return false;
+    const int sourceIndex = run->sourceIndex;
+    const int targetIndex = run->targetIndex;
+    const double t = run->t;
+    if (gTargets[targetIndex].Kind == source_kind::kInSql)
+        WriteExportTagLists(gFolders.Task, gTaskFile.Name, run->list);
+    QString message;
     if (!PrepareExportTarget(sourceIndex, targetIndex, t, message)) {
         ShowError(message, kTitle);
         return false;
@@ -180,17 +201,14 @@ bool RunExport(StatusPanels* form)
 
     int attempted = 0;
     int failed = 0;
-    for (const ResultEntry& e : std::as_const(list.Entries)) {
-        if (e.Tag.isEmpty())
-            continue;
-        double value = ZeroSmallFlow(e.Kind, limit, e.Value);
-        if (!PassesExportFilters(e, value))
+    for (const ResultEntry& e : std::as_const(run->list.Entries)) {
+        const std::optional<double> value = ExportedValueOf(e, run->limit);
+        if (!value)
             continue;
         ++attempted;
-        value = GetResultValueForExport(e.ValueKind, e.Kind, value, e.Index, e.SubIndex);
-        if (!WriteExportValue(sourceIndex, targetIndex, e.Tag, t, value)) {
+        if (!WriteExportValue(sourceIndex, targetIndex, e.Tag, t, *value)) {
             ++failed;
-            LogExportFailure(targetIndex, e.Tag, failureTime(sourceIndex, t), value);
+            LogExportFailure(targetIndex, e.Tag, failureTime(sourceIndex, t), *value);
         }
     }
     FinishExport(sourceIndex);

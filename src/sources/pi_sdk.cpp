@@ -377,6 +377,23 @@ void WritePiSdkValue(int i, int targetIndex, const QString& tag, double time, do
         ok = UpdatePIVal(tag, StrSingle(float(value)).trimmed(), start);
 }
 
+bool GetPiSdkPointUnit(int i, const QString& tag, QString& unit)
+{
+    unit.clear();
+    QString message;
+    if (tag.trimmed().isEmpty() || !SelectPiSdkServer(i, message) || !gPiSdk.Server)
+        return false;
+    QJsonObject r;
+    const SdkError e =
+        gPiSdk.Server->call(QStringLiteral("pisdk.engunits"), {{QStringLiteral("tag"), tag.trimmed()}}, r);
+    if (e.failed()) {
+        WriteDebugLog({QStringLiteral("GetPiSdkPointUnit, tag ") + tag + QStringLiteral(" - ") + e.description});
+        return false;
+    }
+    unit = r.value(QStringLiteral("unit")).toString().trimmed().toUpper();
+    return !unit.isEmpty();
+}
+
 int SearchPiSdkTags(int i, QStringList& names)
 {
     names.clear();

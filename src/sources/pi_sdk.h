@@ -74,6 +74,10 @@ void WritePiSdkValue(int i, int targetIndex, const QString& tag, double time, do
 bool UpdatePIVal(const QString& tag, const QString& valueText, double time);
 bool DeletePIVal(const QString& tag, double time);
 
+// The engineering unit of the tag on the server of source i, in upper case;
+// true when it is not empty.
+bool GetPiSdkPointUnit(int i, const QString& tag, QString& unit);
+
 // The point names of the server of source i (types 101, 8, 11, 12, 105),
 // sorted; 0, -1 when none was found or no server is ready, else the error.
 int SearchPiSdkTags(int i, QStringList& names);

@@ -239,23 +239,4 @@ TargetTableStore StoreTargetTable()
     return out;
 }
 
-bool AreSourcesConverted()
-{
-    if (gFolders.Conf.isEmpty())
-        return false;
-    if (QFileInfo::exists(paths::resolve(paths::databaseFile(SourcesRegisterPath()))))
-        return true;
-    Db db;
-    const bool created = UpgradeSourcesDatabase(db);
-    CloseObject(db);
-    if (!created) {
-        Beep();
-        return false;
-    }
-    const QString older = paths::resolve(paths::join(gFolders.Conf, QStringLiteral("SOURCES.MDB")));
-    if (!QFileInfo::exists(older))
-        return false;
-    return ConvertOlderSourceRegister(older);
-}
-
 }  // namespace voran

@@ -85,14 +85,20 @@ struct TargetTableStore {
 // row failed.
 TargetTableStore StoreTargetTable();
 
-// At start-up: creates the register when it is missing and converts an older
-// register (CONF/SOURCES.MDB) into it. True when the register existed already
-// or the conversion ran; false when it was created empty or could not be
-// created (a beep).
+// At start-up: creates the register when it is missing and takes over the
+// register of a Windows installation (CONF/DSOURCES.MDB) or of an older
+// version (CONF/SOURCES.MDB). True when the register existed already or the
+// conversion ran; false when it was created empty, could not be created (a
+// beep) or the older register could not be read (a message).
 bool AreSourcesConverted();
-// Copies the sources and targets of an older register (CONF/SOURCES.MDB, an
-// Access file) into the new one. True when the conversion ran.
-bool ConvertOlderSourceRegister(const QString& olderPath);
+// Copies the sources and targets of an older register (an Access file) into
+// the new one, which must exist: every row on its own, its password
+// enciphered again (read with the scrambler of older versions when
+// `scrambledPasswords`, else with the installation's cipher). A row that is
+// refused, and a password that cannot be read (stored empty), is named in a
+// message; the older file becomes ".BAK" only when every row went in. False
+// with the message of a failed conversion when the older file cannot be read.
+bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPasswords);
 // Resets the source table and the target table to empty records.
 void ResetSourceTables();
 // Releases the source table's open connection objects (the entries stay).

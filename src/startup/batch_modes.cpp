@@ -27,27 +27,12 @@ namespace voran {
 
 namespace {
 
-// The day's run log of the current task, or of "???", below the root.
-void ensureRunLog()
-{
-    if (!gRunFiles.RunLog.isEmpty())
-        return;
-    if (gTaskFile.Name.isEmpty())
-        gTaskFile.Name = QStringLiteral("???");
-    if (gFolders.Root.isEmpty())
-        gFolders.Root = paths::programRoot();
-    gFolders.Logbook = FolderBelow(gFolders.Root, folder_names::kLogbook);
-    gFolders.Data = FolderBelow(gFolders.Root, folder_names::kData);
-    QDir().mkpath(gFolders.Logbook);
-    StartRunLog(QDate::currentDate(), gTaskFile.Name);
-}
-
 // The work of a mode belongs to a part of the program this build lacks.
 // A login with an initial password is for the window only, where the new
 // password is asked for; a batch mode refuses it with its own line.
 int refusePasswordToChange()
 {
-    ensureRunLog();
+    EnsureBatchRunLog();
     const QString line = GetText(9187);
     AppendToLog(QString(), line);
     WriteToStandardError(line);
@@ -56,7 +41,7 @@ int refusePasswordToChange()
 
 int modeNotAvailable(const QString& service)
 {
-    ensureRunLog();
+    EnsureBatchRunLog();
     ReportNotYetAvailable(service);
     WriteToStandardError(service + QStringLiteral(" is not available in this build."));
     return kExitNotAvailable;
@@ -71,11 +56,18 @@ void setUserAndConfFolders()
 int runPumpMode(const BatchLine& line)
 {
     PumpRequest request;
-    if (!ParsePumpCommandLine(line.canonical, request))
-        return RefuseCommandLine(line);
+    if (!ParsePumpCommandLine(line.canonical, request)) {
+        // A line refused only because it names the source as its target
+        // reaches the pumping, whose log says so beside the definition file.
+        const bool sameIds = request.Mode == QLatin1String("PUMP") && !request.Source.isEmpty() &&
+                             !request.DefinitionFile.isEmpty() &&
+                             request.Source.compare(request.Target, Qt::CaseInsensitive) == 0;
+        if (!sameIds)
+            return RefuseCommandLine(line);
+    }
     gBatchNoExport = false;
     gBatchNoHistory = true;
-    return modeNotAvailable(QStringLiteral("Pumping of tag values (PUMP)"));
+    return RunCommandLinePumping(request);
 }
 
 int runUserMode(const BatchLine& line)
@@ -111,7 +103,7 @@ int runPortalMode(const BatchLine& line)
     setUserAndConfFolders();
     QString rights;
     if (!CheckUserPassword(request.UserId, request.Password, rights)) {
-        ensureRunLog();
+        EnsureBatchRunLog();
         AppendToLog(QString(), QStringLiteral("The user is not authorized for the given operation."));
         WriteToStandardError(QStringLiteral("The user is not authorized for the given operation."));
         return kExitFailed;
@@ -178,14 +170,20 @@ int runGrossErrorMode(const BatchLine& line)
     if (known && gPasswordChangeRequired)
         return refusePasswordToChange();
     if (!known || rights != QLatin1String("7")) {
-        ensureRunLog();
+        EnsureBatchRunLog();
         const QStringList lines {QStringLiteral("The user is not authorized for the given operation."),
                                  QStringLiteral("Operation canceld.")};
         AppendToLog(QString(), lines);
         WriteToStandardError(lines.join(QLatin1Char(' ')));
         return kExitFailed;
     }
-    return modeNotAvailable(QStringLiteral("The gross error elimination (GEE)"));
+    const int status = RunBatchCalculation(gBatch, gTaskFile);
+    if (!gBatch.ResultMessage.isEmpty())
+        AppendToLog(QString(), gBatch.ResultMessage);
+    // The review of changed measurement types belongs to the error
+    // management's windows, which this build lacks: the run ends here.
+    ShutdownApplication();
+    return status;
 }
 
 int runSimulationMode(const BatchLine& line)
@@ -201,6 +199,20 @@ int runSimulationMode(const BatchLine& line)
 
 }  // namespace
 
+void EnsureBatchRunLog()
+{
+    if (!gRunFiles.RunLog.isEmpty())
+        return;
+    if (gTaskFile.Name.isEmpty())
+        gTaskFile.Name = QStringLiteral("???");
+    if (gFolders.Root.isEmpty())
+        gFolders.Root = paths::programRoot();
+    gFolders.Logbook = FolderBelow(gFolders.Root, folder_names::kLogbook);
+    gFolders.Data = FolderBelow(gFolders.Root, folder_names::kData);
+    QDir().mkpath(gFolders.Logbook);
+    StartRunLog(QDate::currentDate(), gTaskFile.Name);
+}
+
 void WriteToStandardError(const QString& text)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(ExecutableName()), qPrintable(text));
@@ -208,7 +220,7 @@ void WriteToStandardError(const QString& text)
 
 int RefuseCommandLine(const BatchLine& line)
 {
-    ensureRunLog();
+    EnsureBatchRunLog();
     const QString entry = GetText(94) + QStringLiteral(" \"") + EchoedText(line.logged) + QLatin1Char('"');
     AppendToLog(QString(), entry);
     WriteToStandardError(entry);

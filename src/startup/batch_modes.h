@@ -20,6 +20,10 @@ struct BatchLine {
 // mode, or whose mode's parser refuses it, is refused.
 int DispatchCommandLine(const BatchLine& line);
 
+// Points the current run log, when none is set, at the day's log of the
+// current task (of "???" without one) in LOGBOOK below the root.
+void EnsureBatchRunLog();
+
 // One line on standard error: the program's name, ": " and the text.
 void WriteToStandardError(const QString& text);
 
@@ -37,5 +41,21 @@ int RefuseCommandLine(const BatchLine& line);
 // 19 another run holds the task), 128 + the signal when SIGINT or SIGTERM
 // ended it (130, 143). Every status but 0 also leaves a line on standard error.
 int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile, const QString& loggedLine);
+
+// The GEE run of a parsed request: as the AC run, but it never stores
+// history or exports, takes no export prefix or status limit from the line,
+// and leaves the program open after a refusal (the caller closes it). A
+// gross error of a period is handed to the error management
+// (gBatch.ResultMessage, gBatch.Qmin, the suspects in gGridData).
+int RunBatchCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile);
+
+struct PumpRequest;
+// The PUMP run of a parsed request, in automatic mode on the register of the
+// program root (a pA folder of the line changes nothing): its start, with
+// who runs it, and its end go to the day's run log, everything about the
+// pairs to the log beside the definition file. Returns 0 when the run
+// reached its summary and every value read could be written, kExitFailed
+// otherwise (with a line on standard error).
+int RunCommandLinePumping(const PumpRequest& request);
 
 }  // namespace voran

@@ -19,6 +19,12 @@
 #include "core/platform/number_formats.h"
 #include "core/util/echoed_text.h"
 #include "core/util/text_utils.h"
+#include "core/task/string_table.h"
+#include "core/task/grid_data.h"
+#include "core/appinfo/not_yet_available.h"
+#include "exchange/measured_import.h"
+#include "exchange/source_connections.h"
+#include "sources/source_register.h"
 #include "solver/batch/batch_dates.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
@@ -100,22 +106,41 @@ void restoreStatuses(const TaskModel& opened)
     }
 }
 
-void analyseGrossErrors(const QString& path)
+// The table of suspect measurements.
+Table2D<QString> analyseGrossErrors(const QString& path)
 {
+    Table2D<QString> suspects;
     const auto& analysis = batchCalculationServices().grossErrorAnalysis;
     if (!analysis) {
         AppendLinesToFile(path, QStringList {QStringLiteral(" The gross error analysis is not available in this build."),
                                              QString()});
-        return;
+        return suspects;
     }
     const TaskModel keptTask = gTask;
     const EquationSystem keptSolver = gSolver;
     gTask = gTaskSolvedInternal;
     gSolver.GrossErrorLevel = 0.1;
-    Table2D<QString> suspects;
     analysis(path, suspects);
     gTask = keptTask;
     gSolver = keptSolver;
+    return suspects;
+}
+
+// GEE: the result of a period calculated goes to the error management; with
+// a gross error its suspects go to the elimination window. A period that was
+// not calculated has no result to give.
+void handOverToErrorManagement(BatchRunResult& result, double qmin, const Table2D<QString>& suspects)
+{
+    if (qmin < 0)
+        return;
+    gBatch.Qmin = qmin;
+    if (qmin <= 1) {
+        gBatch.ResultMessage = GetText(1037) + QLatin1Char('.');
+        return;
+    }
+    gGridData = suspects;
+    ReportNotYetAvailable(QStringLiteral("The gross error elimination window"));
+    result.serviceMissing = true;
 }
 
 // The first year a date text of a batch run may name: the calendar of the
@@ -234,6 +259,10 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         gSolverLimits.StatusMax = gBatchMaxStatus;
     }
 
+    // The register of sources is read once for the whole run.
+    LoadSources(QString());
+    const bool importOnlyAtStart = gImportOnly;
+
     const TaskModel opened = gTask;
     gTaskSaved = gTask;
     gLayoutSaved = gLayout;
@@ -276,36 +305,55 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         AppendToLog(QString(), QStringList {QString(), line});
         AppendToLog(warnings, QStringList {line, QString()});
 
-        bool missing = false;
         // The gross-error file and the warnings speak of this period only: a
         // period that failed is not judged by the QMIN of an earlier one.
         double periodQmin = -1;
         bool periodSolved = false;
-        if (CalculateBatchPeriod(variant, missing)) {
-            ++result.calculated;
+        const PeriodOutcome outcome = CalculateBatchPeriod(variant);
+        if (outcome.calculated()) {
             result.solved = periodSolved = gTask.Solved == -1;
             result.qmin = periodQmin = GetQmin();
             AppendToLog(QString(), QStringLiteral(" "));
+            // A period whose results could not be stored is not done: its
+            // results were exported all the same, and the run log says why.
+            if (!outcome.historyFailed)
+                ++result.calculated;
         }
-        result.serviceMissing = result.serviceMissing || missing;
+        result.serviceMissing = result.serviceMissing || outcome.serviceMissing;
 
         t = daily ? t + 1 : AddMinutes(t, period);
         restoreStatuses(opened);
+        // The start values a variant calculation left for the next period.
+        ApplyBatchValues(gBatchValues);
+        gBatchValues = EmptyStringTable(9);
 
+        Table2D<QString> suspects;
         if (periodQmin > 1) {
-            analyseGrossErrors(grossErrors);
+            suspects = analyseGrossErrors(grossErrors);
         } else if (periodSolved) {
             AppendLinesToFile(grossErrors, QStringList {QStringLiteral("    ") + SpaceOutText(GetText(1037)) +
                                                       QLatin1Char(' '),
                                                   QString()});
         }
         WritePeriodWarnings(warnings, periodQmin);
+        if (gBatch.Mode == QLatin1String("GEE"))
+            handOverToErrorManagement(result, periodQmin, suspects);
         gTask.Variant.Id = 0;
         gTask.Variant.Description.clear();
         gTask.Variant.Param = 0;
         RaiseTestSignalAfterPeriod(result.periods);
+        // A calculation that left no results at all ends the run.
+        if (outcome.result == PeriodResult::NoResults) {
+            result.stopLine = QStringLiteral("The calculation left no results: the run ends after period ") + lastPeriod;
+            AppendToLog(QString(), QStringList {QString(), result.stopLine});
+            break;
+        }
     }
     stoppedBySignal();
+    // The batch never only stores imported values: the mark that a run
+    // without results leaves does not outlast the run.
+    gImportOnly = importOnlyAtStart;
+    CloseSourceConnections();
 
     AppendToLog(QString(), QStringList {LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") +
                                             gTaskFile.Name + QStringLiteral(" - ") + runWord("End", 512),

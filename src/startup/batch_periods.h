@@ -5,6 +5,7 @@
 // analysis go to the task's logs in LOGBOOK.
 
 #include "core/task/table.h"
+#include "exchange/period_calculation.h"
 
 #include <QString>
 
@@ -39,19 +40,12 @@ struct BatchRunResult {
     QString stopLine;
 };
 
-// The calculation services a period joins. The subsystems that own them
-// install them; a service that is not installed is not available in this
-// build, and a period that needs it says so in the run log.
-struct BatchCalculationServices {
-    // The task checks before a calculation: true when the task may be solved.
-    std::function<bool()> checkTask;
-    // One calculation of gTask (the variant when above 0): true when it solved.
-    std::function<bool(int variant)> solve;
-    // The import of the period's measured values: true when they were read.
-    std::function<bool()> importMeasuredValues;
-    // Storing the period's results in the history / exporting them.
-    std::function<bool()> storeHistory;
-    std::function<bool()> exportResults;
+// The calculation services a period joins: the steps of the period itself
+// (the task checks, the solve, the history store and the export) and what
+// the loop writes after it. The subsystems that own them install them; a
+// service that is not installed is not available in this build, and a
+// period that needs it says so in the run log.
+struct BatchCalculationServices : PeriodSteps {
     // The gross-error analysis of the current (internal-unit) solution:
     // appends its table to the file and returns the suspect measurements.
     std::function<int(const QString& path, Table2D<QString>& suspects)> grossErrorAnalysis;
@@ -61,18 +55,15 @@ struct BatchCalculationServices {
     std::function<void(const QString& path)> writeConcentrationsOutOfRange;
 };
 BatchCalculationServices& batchCalculationServices();
-// The services this build has (the task checks, the solve, the gross-error
-// analysis and the lists of the warnings file); the others are not installed.
+// The services this build has; those it lacks are not installed.
 BatchCalculationServices DefaultBatchCalculationServices();
 
-// True when some variable of the task carries a measurement definition.
-bool TaskHasMeasurementDefinitions();
-
 // Imports, checks and solves the loaded task for the period of
-// gAppState.DataTime, then stores and exports its results. False when the
-// period could not be calculated; `serviceMissing` is set when a service it
-// needed is not available. Each failure leaves its line in the run log.
-bool CalculateBatchPeriod(int variant, bool& serviceMissing);
+// gAppState.DataTime, then stores and exports its results (ImportAndCalculate
+// with the installed services: the data sources, the missing items with
+// their standard values, component balances for more than one component,
+// heat balances). Each failure leaves its line in the run log.
+PeriodOutcome CalculateBatchPeriod(int variant);
 
 // Calculates every period from startText to endText (either may be empty;
 // step 0 is the task's own period) of the task at taskPath.

@@ -24,18 +24,18 @@ QString quoted(const QString& text)
 
 }  // namespace
 
-int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile, const QString& /*loggedLine*/)
+namespace {
+
+// The run of the periods and what the command line learns of it: the
+// refusal's lines in the run log, the exit status and its line on standard
+// error. An AC run closes everything after a refusal; a GEE run leaves that
+// to its caller.
+int runPeriodsOfRequest(const BatchRequest& batch, const TaskFileSpec& taskFile, bool shutDownOnRefusal)
 {
     QString name = taskFile.Name;
     int variant = 0;
     SplitVariantSuffix(name, variant);
     const QString path = (taskFile.Folder + name + taskFile.Extension).trimmed();
-
-    gBatchExportPref = batch.ExportPref;
-    gBatchMaxStatus = batch.MaxStatus;
-    gBatchNoImport = batch.NoImport;
-    gBatchNoExport = batch.NoExport;
-    gBatchNoHistory = batch.NoHistory;
     gAppState.LibraryMode = false;
     gAppState.AutomaticMode = true;
 
@@ -66,7 +66,8 @@ int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& tas
         if (result.stopLine.isEmpty())
             AppendToLog(QString(), reason);
         WriteToStandardError(result.stopLine.isEmpty() ? reason : result.stopLine);
-        ShutdownApplication();
+        if (shutDownOnRefusal)
+            ShutdownApplication();
         status = result.code > 0 ? 10 + result.code : kExitFailed;
     } else if (result.interruptedBy != 0) {
         WriteToStandardError(result.stopLine);
@@ -81,6 +82,30 @@ int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& tas
     gBatchNoExport = false;
     gBatchNoHistory = false;
     return status;
+}
+
+}  // namespace
+
+int RunCommandLineCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile, const QString& /*loggedLine*/)
+{
+    gBatchExportPref = batch.ExportPref;
+    gBatchMaxStatus = batch.MaxStatus;
+    gBatchNoImport = batch.NoImport;
+    gBatchNoExport = batch.NoExport;
+    gBatchNoHistory = batch.NoHistory;
+    return runPeriodsOfRequest(batch, taskFile, true);
+}
+
+int RunBatchCalculation(const BatchRequest& batch, const TaskFileSpec& taskFile)
+{
+    // A gross-error run never stores history and never exports, whatever
+    // the line says.
+    gBatchNoHistory = true;
+    gBatchNoImport = batch.NoImport;
+    gBatchNoExport = true;
+    gBatchExportPref.clear();
+    gBatchMaxStatus = 0;
+    return runPeriodsOfRequest(batch, taskFile, false);
 }
 
 }  // namespace voran

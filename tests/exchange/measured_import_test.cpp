@@ -12,14 +12,18 @@
 #include "core/task/variable_access.h"
 #include "exchange/history_period_load.h"
 #include "exchange/import_lists.h"
+#include "history/history_access.h"
+#include "history/history_backend.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
+#include "history/local_pg_server.h"
 #include "exchange/import_result.h"
 #include "exchange/import_rows.h"
 #include "exchange/measured_import.h"
 #include "exchange/source_connections.h"
 #include "exchange/text_source_reading.h"
 #include "solver/variable_rows.h"
+#include "sources/jet_writer.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "sources/text_source_file.h"
@@ -261,6 +265,50 @@ TEST_F(MeasuredImport, ARowNotReadKeepsItsValueAndADefinitionWithoutUnitIsNoRow)
     EXPECT_EQ(gImportMissing(0, 0), "PRODUCT");
 }
 
+TEST_F(MeasuredImport, AnAccessSourceIsImportedTheSameWay)
+{
+    // Half-hour values of the hour that ends at 10:00 in an Access table.
+    test::JetTable values{QStringLiteral("MVALUES"),
+                          {{QStringLiteral("TAG"), test::JetType::Text, 12},
+                           {QStringLiteral("DAT"), test::JetType::DateTime},
+                           {QStringLiteral("VAL"), test::JetType::Double}},
+                          {}};
+    const QList<std::pair<const char*, QList<double>>> tags = {
+        {"FI101", {101000, 101400}}, {"FI102", {59000, 59000}}, {"FI103", {60000, 62000}}};
+    for (const auto& [tag, both] : tags)
+        for (int k = 0; k < 2; ++k)
+            values.rows.append(QVariantList{QString::fromLatin1(tag), QDateTime(QDate(2024, 3, 8), QTime(9, 30 * k)), both[k]});
+    // A value of the hour before, which the period leaves out.
+    values.rows.append(QVariantList{QStringLiteral("FI101"), QDateTime(QDate(2024, 3, 8), QTime(8, 30)), 1.0});
+    ASSERT_TRUE(test::WriteJetDatabase(data_ + QStringLiteral("plant.mdb"), {values}));
+    ++gSources.Count;
+    ResizeSourceTableArrays();
+    SourceTableEntry& e = gSources[1];
+    e.ID = QStringLiteral("MDB");
+    e.SRC = 3;
+    e.CNN = data_ + QStringLiteral("plant.mdb");
+    e.VTAB = QStringLiteral("MVALUES");
+    e.TCOL = QStringLiteral("TAG");
+    e.DCOL = QStringLiteral("DAT");
+    e.VCOL = QStringLiteral("VAL");
+    e.VTP = QStringLiteral("N");
+    ASSERT_EQ(SaveSourceRecord(1, QString()), 0);
+    ResetSourceTables();
+    define(1, QStringLiteral("MDB:FI101[KG/H]"));
+    define(2, QStringLiteral("MDB:FI102[KG/H]"));
+    define(4, QStringLiteral("MDB:FI103[KG/H]"));
+    define(6, QStringLiteral("MDB:FI104[KG/H]"));
+    gTask.Streams.MeasuredValue[6] = 77;
+
+    EXPECT_EQ(import(), -1);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 101.2);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 59.0);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[4], 61.0);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[6], 77);
+    EXPECT_EQ(CountMissingImportRows(), 1);
+    EXPECT_EQ(gImportMissing(0, 0), "PRODUCT");
+}
+
 TEST_F(MeasuredImport, GridRowsOutOfStepWithTheDefinitionsChangeNothing)
 {
     // The grid lists PRODUCT alone, but FEED is the first variable with a
@@ -340,16 +388,26 @@ TEST_F(MeasuredImport, AFlowFollowsItsReferenceToZeroButATemperatureDoesNot)
 }
 
 // The period ending 08.03.2024 10:00 is stored with FEED 101.2 T/H and TOA
-// 59.4 T/H; the task then holds other values.
-class MeasuredImportFromHistory : public MeasuredImport {
+// 59.4 T/H, in the task's own history file or in a shared history on a
+// PostgreSQL server of the test's own; the task then holds other values.
+class MeasuredImportFromHistory : public MeasuredImport, public ::testing::WithParamInterface<test::HistBackend> {
 protected:
     void SetUp() override
     {
         MeasuredImport::SetUp();
+        if (GetParam() == test::HistBackend::SharedServer) {
+            std::string why;
+            test::LocalPgServer* server = test::LocalPgServer::processServer(why);
+            if (!server)
+                GTEST_SKIP() << why;
+            QString failure;
+            ASSERT_TRUE(server->useAsSharedHistory(failure)) << failure.toStdString();
+        }
         gTask.BalanceEnd = QStringLiteral("08.03.2024 10:00");
         gTask.Streams.MeasuredValue[1] = 101.2;
         gTask.Streams.MeasuredValue[2] = 59.4;
         ASSERT_TRUE(SaveTaskToHistory(nullptr, true));
+        ASSERT_EQ(IsSharedHistory(), GetParam() == test::HistBackend::SharedServer);
         CloseHistoryDb(false);
         gTask.Streams.MeasuredValue[1] = 1;
         gTask.Streams.MeasuredValue[2] = 2;
@@ -358,6 +416,8 @@ protected:
     void TearDown() override
     {
         CloseHistoryDb(false);
+        gTaskData = TaskDataSettings {};
+        gHistoryDb = HistoryDbState {};
         MeasuredImport::TearDown();
     }
     int importFrom(int method, const QString& dataTime)
@@ -368,7 +428,7 @@ protected:
     }
 };
 
-TEST_F(MeasuredImportFromHistory, ByVariableAndByTagTheStoredPeriodIsFound)
+TEST_P(MeasuredImportFromHistory, ByVariableAndByTagTheStoredPeriodIsFound)
 {
     for (int method : {1, 2}) {
         gTask = before_;
@@ -378,7 +438,7 @@ TEST_F(MeasuredImportFromHistory, ByVariableAndByTagTheStoredPeriodIsFound)
     }
 }
 
-TEST_F(MeasuredImportFromHistory, AnEarlierPeriodCountsOnlyForTheLastValueFlag)
+TEST_P(MeasuredImportFromHistory, AnEarlierPeriodCountsOnlyForTheLastValueFlag)
 {
     importFrom(2, QStringLiteral("08.03.2024 11:00"));
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 1);
@@ -391,7 +451,7 @@ TEST_F(MeasuredImportFromHistory, AnEarlierPeriodCountsOnlyForTheLastValueFlag)
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 2);
 }
 
-TEST_F(MeasuredImportFromHistory, AStoredPeriodIsTakenIntoTheTaskOrNothingChanges)
+TEST_P(MeasuredImportFromHistory, AStoredPeriodIsTakenIntoTheTaskOrNothingChanges)
 {
     EXPECT_TRUE(LoadMeasuredValuesFromHistory(QStringLiteral("08.03.2024 09:00"), false));
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 101.2);
@@ -403,5 +463,11 @@ TEST_F(MeasuredImportFromHistory, AStoredPeriodIsTakenIntoTheTaskOrNothingChange
     EXPECT_EQ(test::recorder().beeps, beeps + 1);
     EXPECT_TRUE(gTask == before_);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, MeasuredImportFromHistory,
+                         ::testing::Values(test::HistBackend::OwnFile, test::HistBackend::SharedServer),
+                         [](const auto& info) {
+                             return info.param == test::HistBackend::OwnFile ? "OwnFile" : "SharedServer";
+                         });
 
 }  // namespace voran

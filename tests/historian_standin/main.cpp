@@ -454,6 +454,10 @@ private:
             r.insert(QStringLiteral("results"), QJsonObject {{QLatin1String(name), items}});
             return true;
         }
+        if (op == QLatin1String("pisdk.engunits")) {
+            r.insert(QStringLiteral("unit"), p->unit);
+            return true;
+        }
         if (op == QLatin1String("pisdk.updatevalue")) {
             bool ok = false;
             const double value = args.value(QStringLiteral("value")).toString().trimmed().toDouble(&ok);

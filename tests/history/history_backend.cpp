@@ -70,22 +70,9 @@ void HistoryBackendTest::SetUp()
     LocalPgServer* server = LocalPgServer::processServer(why);
     if (!server)
         GTEST_SKIP() << why;
-    QString failure;
-    ASSERT_TRUE(server->resetSharedHistory(failure)) << failure.toStdString();
     gFolders.Conf = freshFolder(QStringLiteral("history_backend_conf"));
-    ResetSourceTables();
-    const ServerLogin login = server->login();
-    ++gSources.Count;
-    ResizeSourceTableArrays();
-    SourceTableEntry& e = gSources[gSources.Count];
-    e.ID = QStringLiteral("PGHIST");
-    e.CNN = QStringLiteral("postgres");
-    e.SRV = QStringLiteral("127.0.0.1:%1").arg(login.port);
-    e.USR = login.user;
-    e.SRC = kHistoryServerKind;
-    ASSERT_EQ(SaveSourceRecord(gSources.Count, QString()), 0);
-    gTaskData.HistoryDtb = QStringLiteral("PGHIST");
-    gHistoryDb.ExistsAtOpen = true;
+    QString failure;
+    ASSERT_TRUE(server->useAsSharedHistory(failure)) << failure.toStdString();
     ASSERT_TRUE(CreateOrOpenHistoryDb());
 }
 

@@ -351,5 +351,27 @@ TEST_F(HistoryStore, ImportedValuesAreStoredAsMeasuredValues)
     gGridData = Table2D<QString>();
 }
 
+// The value of an opening-stock companion is stored under its base stream,
+// as a fixed value; the task itself keeps the companion's value.
+TEST_F(HistoryStore, AStockCompanionsImportedValueIsStoredUnderItsBaseStream)
+{
+    ASSERT_TRUE(CreateOrOpenHistoryDb());
+    CloseHistoryDb(false);
+    gTask.Streams.Source[6] = QStringLiteral("PI:LT6[T]");
+    gTask.Streams.Source[7] = QStringLiteral("PI:LT6[T]");
+    ASSERT_EQ(gTask.Streams.Name[7], QStringLiteral("TANK&PZ"));
+    gGridData = Table2D<QString>(0, 8);
+    const char* row[9] = {"TANK&PZ", "", "PI:LT6[T]", "F", "5.5", "0", "M", "7", "0"};
+    for (int c = 0; c < 9; ++c)
+        gGridData(0, c) = QString::fromUtf8(row[c]);
+    EXPECT_EQ(SaveImportedValuesToHistory(), HistoryStoreResult::Stored);
+    ASSERT_TRUE(IsHistOpen());
+    EXPECT_EQ(test::StoredRows(), QStringList({"M|6|TANK|0||2024-01-05 05:00:00|60|T|F|LT6|5.5|NULL|NULL"}));
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[7], 5.5);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[6], 3);
+    EXPECT_EQ(gTask.Streams.Type[6], QStringLiteral("N"));
+    gGridData = Table2D<QString>();
+}
+
 }  // namespace
 }  // namespace voran

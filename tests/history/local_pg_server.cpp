@@ -1,6 +1,11 @@
 #include "history/local_pg_server.h"
 
+#include "core/config/task_config.h"
 #include "core/db/db_access.h"
+#include "history/history_db.h"
+#include "sources/source_kinds.h"
+#include "sources/source_register.h"
+#include "sources/source_tables.h"
 #include "support/loopback_port.h"
 #include "history/history_dialect.h"
 
@@ -156,6 +161,31 @@ bool LocalPgServer::resetSharedHistory(QString& why) const
     }
     // The tables as the program creates them.
     return CreateSharedHistoryTables(setup, why);
+}
+
+bool LocalPgServer::useAsSharedHistory(QString& why) const
+{
+    if (!resetSharedHistory(why))
+        return false;
+    ResetSourceTables();
+    const ServerLogin server = login();
+    ++gSources.Count;
+    ResizeSourceTableArrays();
+    SourceTableEntry& e = gSources[gSources.Count];
+    e.ID = QStringLiteral("PGHIST");
+    e.CNN = QStringLiteral("postgres");
+    e.SRV = QStringLiteral("127.0.0.1:%1").arg(server.port);
+    e.USR = server.user;
+    e.SRC = kHistoryServerKind;
+    const int stored = SaveSourceRecord(gSources.Count, QString());
+    ResetSourceTables();
+    if (stored != 0) {
+        why = QStringLiteral("the history server cannot be registered");
+        return false;
+    }
+    gTaskData.HistoryDtb = QStringLiteral("PGHIST");
+    gHistoryDb.ExistsAtOpen = true;
+    return true;
 }
 
 }  // namespace voran::test

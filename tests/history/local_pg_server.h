@@ -35,6 +35,11 @@ public:
     // Creates the tables of an empty shared history as the program does (old
     // ones are dropped).
     bool resetSharedHistory(QString& why) const;
+    // Makes an empty shared history on this server the history of the tasks:
+    // its tables made afresh, the server registered as PGHIST (kind PGS) in
+    // the register of gFolders.Conf, and the task settings naming it. The
+    // source tables are emptied, so their next user reloads the register.
+    bool useAsSharedHistory(QString& why) const;
 
 private:
     bool run(const QString& program, const QStringList& arguments, QString& why) const;

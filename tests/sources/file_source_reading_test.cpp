@@ -2,7 +2,9 @@
 // tag value, with the values of the database reads, and the checks of such
 // sources before an import.
 
+#include "core/config/program_config.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "exchange/source_check.h"
@@ -10,6 +12,8 @@
 #include "exchange/source_reading.h"
 #include "register_fixture.h"
 #include "sources/file_fixtures.h"
+#include "sources/file_source_connection.h"
+#include "sources/jet_writer.h"
 #include "sources/source_kinds.h"
 
 #include <QDir>
@@ -110,6 +114,87 @@ protected:
         e.VCOL = QStringLiteral("VAL");
         e.VTP = QStringLiteral("N");
         e.STAMP = stamp;
+        return gSources.Count;
+    }
+    // The values in an Access table, each FI101 row twice more with the
+    // quality 0 and the value 1000 (rows the quality condition leaves out),
+    // and once with no quality (rows it lets through), the same value.
+    void writeAccess() const
+    {
+        test::JetTable values{QStringLiteral("MVALUES"),
+                              {{QStringLiteral("TAG"), test::JetType::Text, 12},
+                               {QStringLiteral("DAT"), test::JetType::DateTime},
+                               {QStringLiteral("VAL"), test::JetType::Double},
+                               {QStringLiteral("Q"), test::JetType::Short}},
+                              {}};
+        for (const QVariantList& row : quarterHours()) {
+            values.rows.append({row.at(0), row.at(1), row.at(2), row.at(0) == QStringLiteral("FI101") ? QVariant(1) : QVariant()});
+            if (row.at(0) == QStringLiteral("FI101"))
+                values.rows.append({row.at(0), row.at(1), 1000.0, 0});
+        }
+        QString error;
+        ASSERT_TRUE(test::WriteJetDatabase(folder_ + QStringLiteral("plant.mdb"), {values, hourRows(), dayRows()}, &error))
+            << error.toStdString();
+    }
+    // One row per tag and day, a column per hour: FI101 on 1 March holds h in
+    // hour h, hours 23 and 24 are empty; FI102 holds 100 + h.
+    static test::JetTable hourRows()
+    {
+        test::JetTable t{QStringLiteral("HVALUES"),
+                         {{QStringLiteral("TAG"), test::JetType::Text, 12}, {QStringLiteral("DAY"), test::JetType::DateTime}},
+                         {}};
+        for (int h = 1; h <= 24; ++h)
+            t.columns.append({QStringLiteral("H%1").arg(h, 2, 10, QLatin1Char('0')), test::JetType::Double});
+        for (const int base : {0, 100}) {
+            QVariantList row{base == 0 ? QStringLiteral("FI101") : QStringLiteral("FI102"), QDate(2024, 3, 1)};
+            for (int h = 1; h <= 24; ++h)
+                row.append(base == 0 && h > 22 ? QVariant() : QVariant(double(base + h)));
+            t.rows.append(row);
+        }
+        return t;
+    }
+    // One row per tag and month, a column per day: day d of March holds 10 d.
+    static test::JetTable dayRows()
+    {
+        test::JetTable t{QStringLiteral("DVALUES"),
+                         {{QStringLiteral("TAG"), test::JetType::Text, 12}, {QStringLiteral("MON"), test::JetType::Long}},
+                         {}};
+        for (int d = 1; d <= 31; ++d)
+            t.columns.append({QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0')), test::JetType::Double});
+        for (const int month : {2, 3}) {
+            QVariantList row{QStringLiteral("FI101"), month};
+            for (int d = 1; d <= 31; ++d)
+                row.append(double(month == 3 ? 10 * d : -1));
+            t.rows.append(row);
+        }
+        return t;
+    }
+    int accessSource(int stamp, const QString& quality = QString())
+    {
+        SourceTableEntry& e = addSource(QStringLiteral("MDB%1").arg(gSources.Count + 1), kAccess,
+                                        folder_ + QStringLiteral("plant.mdb"));
+        e.VTAB = QStringLiteral("MVALUES");
+        e.TCOL = QStringLiteral("TAG");
+        e.DCOL = QStringLiteral("DAT");
+        e.VCOL = QStringLiteral("VAL");
+        e.VTP = QStringLiteral("N");
+        e.STAMP = stamp;
+        if (!quality.isEmpty()) {
+            e.QCOL = QStringLiteral("Q");
+            e.QVAL = quality;
+            e.QTP = QStringLiteral("N");
+        }
+        return gSources.Count;
+    }
+    int accessRowSource(const QString& table, int basis, const QString& dateColumn)
+    {
+        SourceTableEntry& e = addSource(QStringLiteral("MDBROWS%1").arg(gSources.Count + 1), kAccess,
+                                        folder_ + QStringLiteral("plant.mdb"));
+        e.FMT = 1;
+        e.BASIS = basis;
+        e.VTAB = table;
+        e.TCOL = QStringLiteral("TAG");
+        e.DCOL = dateColumn;
         return gSources.Count;
     }
     // "-" when nothing was found.
@@ -238,6 +323,136 @@ TEST_F(FileReads, AnAccessFileThatCannotBeOpenedFailsItsCheckAndReadsNothing)
     QString message, second;
     EXPECT_FALSE(CheckSource(i, end(1, 6), message, second));
     EXPECT_EQ(message, head(QStringLiteral("MDB1")) + GetText(406) + QStringLiteral(" - ") + folder_ + QStringLiteral("plant.mdb"));
+    EXPECT_EQ(read(i, QStringLiteral("FI101"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("-"));
+}
+
+TEST_F(FileReads, AnAccessTableGivesTheValuesOfTheDatabase)
+{
+    writeAccess();
+    // The quality condition leaves out the rows of quality 0 and lets
+    // through those without a quality.
+    for (const MethodCase& c : kMethodCases) {
+        const int i = accessSource(c.stamp, QStringLiteral("1"));
+        EXPECT_EQ(read(i, QStringLiteral("FI101"), end(1, 6), c.last, QString::fromLatin1(c.method)),
+                  QString::fromLatin1(c.value))
+            << c.stamp << " " << c.method << (c.last ? " last" : "");
+        EXPECT_EQ(read(i, QStringLiteral("FI102"), end(1, 6), c.last, QString::fromLatin1(c.method)),
+                  QString::fromLatin1(c.method) == QLatin1String("SUM") ? QStringLiteral("400") : QStringLiteral("100"));
+    }
+    // Without the condition the rows of quality 0 count as well.
+    const int all = accessSource(0);
+    EXPECT_EQ(read(all, QStringLiteral("FI101"), end(1, 6), false, QStringLiteral("MAX")), QStringLiteral("1000"));
+    // Tags compare without regard to case, as in the file engine.
+    EXPECT_EQ(read(all, QStringLiteral("fi102"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("100"));
+    EXPECT_EQ(read(all, QStringLiteral("FI999"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("-"));
+    // Every read of the source went to the one open file; each table was
+    // staged once.
+    const FileSourceConnection* open = AsFileSource(gSources[all].Connection.get());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->loads(), 1);
+}
+
+TEST_F(FileReads, AnAccessRowPerTagAndDayGivesItsTimeColumnOrTheWholeRow)
+{
+    writeAccess();
+    const int i = accessRowSource(QStringLiteral("HVALUES"), 1, QStringLiteral("DAY"));
+    QString value;
+    QStringList values;
+    // An hour that starts the day: the row of the day, the column of the hour.
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 1), false, false, QStringLiteral("AVG"), value, values));
+    EXPECT_EQ(value, QStringLiteral("1"));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI102"), end(1, 1), false, false, QStringLiteral("AVG"), value, values));
+    EXPECT_EQ(value, QStringLiteral("101"));
+
+    // A daily period: the day's row by its date; its 24th hour is empty.
+    gTask.BalancingPeriod = 1440;
+    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), false, false, QStringLiteral("AVG"), value, values));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI102"), end(2, 0), false, false, QStringLiteral("AVG"), value, values));
+    EXPECT_EQ(value, QStringLiteral("124"));
+    // Row mode: every hour of the row, the empty ones left out.
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), false, true, QStringLiteral("AVG"), value, values));
+    EXPECT_EQ(value, QStringLiteral("11.5"));
+    EXPECT_EQ(values.size(), 24);
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), false, true, QStringLiteral("MAX"), value, values));
+    EXPECT_EQ(value, QStringLiteral("22"));
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(2, 0), true, true, QStringLiteral("AVG"), value, values));
+    EXPECT_EQ(value, QStringLiteral("22"));
+    // No row for the next day.
+    EXPECT_FALSE(ReadSourceValue(i, QStringLiteral("FI101"), end(3, 0), false, true, QStringLiteral("AVG"), value, values));
+}
+
+TEST_F(FileReads, AnAccessRowPerTagAndMonthIsKeyedByTheMonth)
+{
+    writeAccess();
+    gTask.BalancingPeriod = 1440;
+    const int i = accessRowSource(QStringLiteral("DVALUES"), 0, QStringLiteral("MON"));
+    // The day that ends at midnight of 8 March is 7 March: column D07 of March's row.
+    for (const bool rows : {false, true}) {
+        QString value;
+        QStringList values;
+        ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(8, 0), false, rows, QStringLiteral("AVG"), value, values))
+            << rows;
+        EXPECT_EQ(value, QStringLiteral("70")) << rows;
+    }
+    // The first of March closes February's row.
+    QString value;
+    ASSERT_TRUE(ReadSourceValue(i, QStringLiteral("FI101"), end(1, 0), false, QStringLiteral("AVG"), value));
+    EXPECT_EQ(value, QStringLiteral("-1"));
+}
+
+TEST_F(FileReads, TheCheckOfAnAccessSourceLooksForItsTable)
+{
+    writeAccess();
+    QString message, second;
+    const int i = accessSource(0);
+    EXPECT_TRUE(CheckSource(i, end(1, 6), message, second)) << message.toStdString();
+    EXPECT_TRUE(gSources[i].Connection.isOpen());
+    const int missing = accessSource(0);
+    gSources[missing].VTAB = QStringLiteral("OTHER");
+    EXPECT_FALSE(CheckSource(missing, end(1, 6), message, second));
+    EXPECT_EQ(message, head(gSources[missing].ID) + GetText(1427) + QStringLiteral("OTHER'"));
+    EXPECT_EQ(read(missing, QStringLiteral("FI101"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("-"));
+}
+
+TEST_F(FileReads, AnAccessFileChangedAfterItsTablesWereStagedIsReadAgain)
+{
+    writeAccess();
+    const int i = accessSource(0);
+    EXPECT_EQ(read(i, QStringLiteral("FI102"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("100"));
+    test::JetTable values{QStringLiteral("MVALUES"),
+                          {{QStringLiteral("TAG"), test::JetType::Text, 12},
+                           {QStringLiteral("DAT"), test::JetType::DateTime},
+                           {QStringLiteral("VAL"), test::JetType::Double}},
+                          {QVariantList{QStringLiteral("FI102"), at(1, 5, 30), 7.0}}};
+    // Another size, so that the change shows whatever the clock's resolution.
+    ASSERT_TRUE(test::WriteJetDatabase(folder_ + QStringLiteral("plant.mdb"), {values, hourRows()}));
+    EXPECT_EQ(read(i, QStringLiteral("FI102"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("7"));
+}
+
+TEST_F(FileReads, ADamagedAccessFileFailsWithADebugEntry)
+{
+    writeAccess();
+    QByteArray bytes = test::readFile(folder_ + QStringLiteral("plant.mdb"));
+    // The catalog's definition page overwritten.
+    for (qsizetype k = 2 * 4096; k < 3 * 4096; ++k)
+        bytes[k] = char(0x5A);
+    QFile damaged(folder_ + QStringLiteral("plant.mdb"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(bytes);
+    damaged.close();
+    gFolders.Logbook = test::freshFolder(QStringLiteral("access_damaged_log"));
+    gCfg.Debug = 1;
+    const int i = accessSource(0);
+    EXPECT_EQ(read(i, QStringLiteral("FI101"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("-"));
+    gCfg.Debug = 0;
+    EXPECT_FALSE(gSources[i].Connection.isOpen());
+    const QStringList lines = QString::fromUtf8(test::readFile(DebugLogPath(QDate::currentDate())))
+                                  .split(QLatin1Char('\n'))
+                                  .filter(QStringLiteral("OpenMdbSource: data source ") + gSources[i].ID);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("catalog"))) << lines[0].toStdString();
+    // A file cut short within its first pages fails the same way.
+    ASSERT_TRUE(test::TruncateFile(folder_ + QStringLiteral("plant.mdb"), 5000));
     EXPECT_EQ(read(i, QStringLiteral("FI101"), end(1, 6), false, QStringLiteral("AVG")), QStringLiteral("-"));
 }
 

@@ -15,6 +15,8 @@
 #include "exchange/source_check.h"
 #include "exchange/source_connections.h"
 #include "exchange/source_reading.h"
+#include "exchange/source_tag_lists.h"
+#include "exchange/source_tag_units.h"
 #include "register_fixture.h"
 #include "sources/historian_standin.h"
 #include "sources/pi_api.h"
@@ -24,6 +26,7 @@
 #include <QDate>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -519,6 +522,29 @@ TEST_F(PiSources, SdkListsTheServersPointsSorted)
     QList<QStringList> untouched {{QStringLiteral("x")}};
     ListPiSdkTags(1, untouched);
     EXPECT_EQ(untouched.size(), 1);
+}
+
+TEST_F(PiSources, TagListsAndUnitsGoThroughTheConfiguredInterface)
+{
+    for (int sdk : {0, 1}) {
+        gCfg.PiSdk = sdk;
+        CloseSourceConnections();
+        addSource(QStringLiteral("PI1"), kPi).SRV = QStringLiteral("PISRV1");
+        ASSERT_TRUE(standIn()->clear());
+        LoadSourceTagCache(1);
+        const QStringList tags = SourceTagCacheList(1);
+        ASSERT_EQ(tags.size(), sdk ? 6 : 7) << sdk;
+        EXPECT_TRUE(tags.contains(QStringLiteral("FI101"))) << sdk;
+        QString unit;
+        EXPECT_TRUE(GetSourceTagUnit(1, QStringLiteral("FI101"), unit)) << sdk;
+        EXPECT_EQ(unit, QStringLiteral("T/H"));
+        EXPECT_FALSE(GetSourceTagUnit(1, QStringLiteral("NOPE"), unit)) << sdk;
+        const QStringList ops = standIn()->operations();
+        EXPECT_EQ(ops.filter(QStringLiteral("pisdk.")).isEmpty(), sdk == 0) << ops.join(u' ').toStdString();
+        EXPECT_EQ(ops.filter(QStringLiteral("pi.")).filter(QRegularExpression(QStringLiteral("^pi\\."))).isEmpty(),
+                  sdk == 1)
+            << ops.join(u' ').toStdString();
+    }
 }
 
 // ---- Gap filling --------------------------------------------------------------

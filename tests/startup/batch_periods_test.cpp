@@ -5,6 +5,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "startup/batch_periods.h"
+#include "exchange/measured_import.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
 #include "support/test_env.h"
@@ -59,6 +60,8 @@ protected:
             gSolver.SolvedFlag = -1;
             gSolver.QminCritical = 1;
             gSolver.SumSquares = q;
+            // A run publishes its results as the solver does.
+            gTaskResults = gTask;
             return true;
         };
         s.grossErrorAnalysis = [this](const QString& path, Table2D<QString>&) {
@@ -109,19 +112,22 @@ TEST_F(BatchPeriods, ThreeDailyPeriodsLeaveTheirLogs)
     EXPECT_EQ(gross_, QList<double>({0.1}));
 
     const QStringList log = linesOf(runLog("MASSBAL"));
-    ASSERT_EQ(log.size(), 14) << log.join('\n').toStdString();
+    ASSERT_EQ(log.size(), 20) << log.join('\n').toStdString();
     EXPECT_EQ(log[0], QString(80, '-'));
     EXPECT_EQ(log[1], "");
     EXPECT_TRUE(log[2].endsWith(": MASSBAL - Start")) << log[2].toStdString();
     const QStringList periods = {"[01.01.2024 06:00; 02.01.2024 06:00)", "[02.01.2024 06:00; 03.01.2024 06:00)",
                                  "[03.01.2024 06:00; 04.01.2024 06:00)"};
+    // Each period: its line, the check and the calculation (no import: /nI), one blank.
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(log[3 + 3 * i], "");
-        EXPECT_EQ(log[4 + 3 * i], "Balance: " + periods[i]);
-        EXPECT_EQ(log[5 + 3 * i], " ");
+        EXPECT_EQ(log[3 + 5 * i], "");
+        EXPECT_EQ(log[4 + 5 * i], "Balance: " + periods[i]);
+        EXPECT_TRUE(log[5 + 5 * i].endsWith(": " + GetText(712) + " ...")) << log[5 + 5 * i].toStdString();
+        EXPECT_TRUE(log[6 + 5 * i].endsWith(": " + GetText(209) + " ...")) << log[6 + 5 * i].toStdString();
+        EXPECT_EQ(log[7 + 5 * i], " ");
     }
-    EXPECT_TRUE(log[12].endsWith(": MASSBAL - End")) << log[12].toStdString();
-    EXPECT_EQ(log[13], "");
+    EXPECT_TRUE(log[18].endsWith(": MASSBAL - End")) << log[18].toStdString();
+    EXPECT_EQ(log[19], "");
 
     const QString warnings = QString::fromUtf8(test::readFile(logbook("MASSBAL.WRN")));
     // The copy starts with the listing title block and its heading.
@@ -271,16 +277,20 @@ TEST_F(BatchPeriods, RefusedRunsStartTheirRunLogAndTouchNoTask)
     EXPECT_FALSE(QFile::exists(logbook("MASSBAL.GER")));
 }
 
+// The example's definitions name no registered source: the import fails and
+// the period is not calculated with the values the task happens to hold.
 TEST_F(BatchPeriods, ATaskWithMeasurementDefinitionsNeedsTheImport)
 {
     gBatchNoImport = false;
     const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
     EXPECT_EQ(r.periods, 1);
     EXPECT_EQ(r.calculated, 0);
-    EXPECT_TRUE(r.serviceMissing);
+    EXPECT_FALSE(r.serviceMissing);
     EXPECT_EQ(checks_, 0);
     const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
-    EXPECT_TRUE(log.contains("The import of measured values is not available in this build.")) << log.toStdString();
+    EXPECT_TRUE(log.contains(": " + GetText(460) + " ...\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains(GetText(1322) + ": 'DSOURCES.MDB' ")) << log.toStdString();
+    EXPECT_FALSE(log.contains(GetText(712))) << log.toStdString();
 
     // A task without measurement definitions is calculated with its own values.
     QString plain = QString::fromUtf8(test::readFile(test::sourceDir() + "examples/MASSBAL.BDT"));
@@ -329,4 +339,86 @@ TEST_F(BatchPeriods, EveryCalculatedPeriodIsStoredInTheHistory)
     EXPECT_EQ(failed.calculated, 0);
     EXPECT_TRUE(QString::fromUtf8(test::readFile(runLog("MASSBAL"))).contains(GetText(405)));
     EXPECT_EQ(test::readFile(file), QByteArray("not a database"));
+}
+
+// A period whose check fails leaves the task as saved, with its export
+// target: the next period is exported to it.
+TEST_F(BatchPeriods, AfterAFailedCheckTheNextPeriodIsExported)
+{
+    QString task = QString::fromUtf8(test::readFile(root_ + "TASK/MASSBAL.BDT"));
+    ASSERT_TRUE(task.contains("[TARGET]\r\n\"\""));
+    task.replace("[TARGET]\r\n\"\"", "[TARGET]\r\n\"TRG\"");
+    QFile out(root_ + "TASK/MASSBAL.BDT");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(task.toUtf8());
+    out.close();
+    gBatchNoExport = false;
+    batchCalculationServices().checkTask = [this] { return ++checks_ != 1; };
+    QStringList exported;
+    batchCalculationServices().exportResults = [&exported](StatusPanels*) {
+        exported << gTask.BalanceEnd + " " + gTask.Target;
+        return true;
+    };
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "02.01.2024", 0);
+    EXPECT_EQ(r.periods, 2);
+    EXPECT_EQ(r.calculated, 1);
+    EXPECT_EQ(exported, QStringList({"03.01.2024 06:00 TRG"}));
+    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    EXPECT_TRUE(log.contains("[01.01.2024 06:00; 02.01.2024 06:00): " + GetText(775))) << log.toStdString();
+}
+
+// A gross-error run skips a period whose import failed and goes on; the
+// result of its last period goes to the error management.
+TEST_F(BatchPeriods, AGrossErrorRunSkipsAPeriodWhoseImportFailed)
+{
+    gBatch.Mode = "GEE";
+    gBatchNoImport = false;
+    int imports = 0;
+    setMeasuredValuesReader([&imports](StatusPanels*, int, int, const bool&, QString&) { return ++imports == 1 ? 0 : -1; });
+    qmins_ = {0.7};
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "02.01.2024", 0);
+    setMeasuredValuesReader({});
+    gBatchNoImport = true;
+    EXPECT_EQ(r.periods, 2);
+    EXPECT_EQ(r.calculated, 1);
+    EXPECT_EQ(checks_, 1);
+    EXPECT_FALSE(r.serviceMissing);
+    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    EXPECT_TRUE(log.contains("[01.01.2024 06:00; 02.01.2024 06:00): " + GetText(9891))) << log.toStdString();
+    EXPECT_DOUBLE_EQ(gBatch.Qmin, 0.7);
+    EXPECT_EQ(gBatch.ResultMessage, GetText(1037) + ".");
+    EXPECT_GT(gTask.Streams.Count, 0) << "a gross-error run keeps the task for the error management";
+
+    // A gross error goes to the elimination window, which this build lacks.
+    gBatch.ResultMessage.clear();
+    qmins_ = {4.0};
+    solved_ = 0;
+    const BatchRunResult gross = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
+    EXPECT_EQ(gross.calculated, 1);
+    EXPECT_TRUE(gross.serviceMissing);
+    EXPECT_DOUBLE_EQ(gBatch.Qmin, 4.0);
+    EXPECT_TRUE(gBatch.ResultMessage.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(test::readFile(runLog("MASSBAL")))
+                    .contains("The gross error elimination window is not available in this build."));
+}
+
+// A calculation that leaves no results at all ends the run after its period.
+TEST_F(BatchPeriods, ARunWithoutResultsEndsAfterItsPeriod)
+{
+    batchCalculationServices().solve = [this](int) {
+        ++solved_;
+        gTask.Solved = -1;
+        gTaskResults = gTaskEmpty;
+        return true;
+    };
+    const BatchRunResult r = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "03.01.2024", 0);
+    EXPECT_EQ(r.periods, 1);
+    EXPECT_EQ(r.calculated, 0);
+    EXPECT_EQ(solved_, 1);
+    EXPECT_FALSE(gImportOnly) << "the mark does not outlast the run";
+    const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
+    EXPECT_TRUE(log.contains("The calculation left no results: the run ends after period [01.01.2024 06:00; "
+                             "02.01.2024 06:00)\r\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(" - End\r\n"));
 }

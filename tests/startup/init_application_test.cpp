@@ -3,6 +3,9 @@
 #include "core/config/program_config.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "sources/jet_writer.h"
+#include "sources/source_register.h"
+#include "sources/source_tables.h"
 #include "startup/app_startup.h"
 #include "support/test_env.h"
 
@@ -74,6 +77,31 @@ TEST_F(InitApplicationTest, InteractiveStartMakesTheWholeTree)
     EXPECT_EQ(gCfg.Version, gProgramVersion);
     // The register of data sources is there from the first start on.
     EXPECT_TRUE(QFileInfo(root_ + "CONF/DSOURCES.DB").isFile());
+}
+
+TEST_F(InitApplicationTest, AnInteractiveStartTakesOverTheRegisterOfAnOlderVersion)
+{
+    ASSERT_TRUE(QDir().mkpath(root_ + "CONF"));
+    const test::JetTable sources{"SOURCES",
+                                 {{"ID", test::JetType::Text, 10},
+                                  {"CNN", test::JetType::Text, 255},
+                                  {"VTAB", test::JetType::Text, 16},
+                                  {"SRC", test::JetType::Short},
+                                  {"FMT", test::JetType::Short},
+                                  {"BASIS", test::JetType::Short}},
+                                 {QVariantList{"PLANT", "/plant/values.mdb", "MVALUES", 3, 0, 0}}};
+    ASSERT_TRUE(test::WriteJetDatabase(root_ + "CONF/SOURCES.MDB", {sources}));
+    ASSERT_TRUE(InitApplication(QString()));
+    EXPECT_TRUE(QFileInfo(root_ + "CONF/SOURCES.BAK").isFile());
+    EXPECT_FALSE(QFileInfo(root_ + "CONF/SOURCES.MDB").exists());
+    // The tables are empty after the start; the first user loads the register.
+    EXPECT_EQ(gSources.Count, 0);
+    LoadSources(QString());
+    ASSERT_EQ(gSources.Count, 1);
+    EXPECT_EQ(gSources[1].ID, "PLANT");
+    EXPECT_EQ(gSources[1].CNN, "/plant/values.mdb");
+    EXPECT_EQ(gSources[1].SRC, 3);
+    ResetSourceTables();
 }
 
 TEST_F(InitApplicationTest, BatchRunTakesItsRootFromTheTaskPath)

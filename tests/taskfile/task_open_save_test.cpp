@@ -4,6 +4,7 @@
 #include "core/config/program_config.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
+#include "exchange/source_tag_lists.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
@@ -103,6 +104,20 @@ TEST_F(TaskOpenSave, OpeningSetsTheStartOfTheLastBalancingPeriod)
     EXPECT_TRUE(gTask.BalanceEnd.isEmpty());
     EXPECT_EQ(gTask.BalanceStart, FormatPrevIntervalTime(QString()));
     EXPECT_TRUE(gTask.BalanceStart.isEmpty());
+}
+
+TEST_F(TaskOpenSave, OpeningATaskEmptiesTheTagCache)
+{
+    SourceTagCacheEntry loaded;
+    loaded.Loaded = -1;
+    loaded.Tags = {{QStringLiteral("TI1")}, {QStringLiteral("TI2")}};
+    loaded.SourceId = QStringLiteral("S1");
+    gTagCache = {SourceTagCacheEntry {}, loaded};
+    PutExample("MASSBAL.BDT", QStringLiteral("PLANT.BDT"));
+    ASSERT_TRUE(Open(QStringLiteral("PLANT")));
+    ASSERT_EQ(gTagCache.size(), 1);
+    EXPECT_EQ(gTagCache[0].Loaded, 0);
+    EXPECT_TRUE(IsRowTableEmpty(gTagCache[0].Tags));
 }
 
 TEST_F(TaskOpenSave, FailedOpeningKeepsTheTaskAndItsSettings)

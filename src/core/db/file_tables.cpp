@@ -1,5 +1,6 @@
 #include "core/db/file_tables.h"
 
+#include "core/db/access_reader.h"
 #include "core/db/dbase_fields.h"
 
 #include "core/platform/cipher.h"
@@ -857,6 +858,23 @@ bool StageDbaseFile(const QString& path, const Db& memory, const QString& table,
         rows.append(row);
     }
     return storeTable(memory, table, stagedColumnNames(names), rows, error, TextComparison::NoCase);
+}
+
+bool StageAccessTable(const QString& path, const QString& tableName, const Db& memory, const QString& table,
+                      DbError* error)
+{
+    AccessFile file;
+    QString why;
+    if (!file.open(path, why))
+        return fail(error, dberr::kUnrecognizedFormat, why);
+    AccessTable rows;
+    if (!file.read(tableName, rows, why))
+        return fail(error, file.tableNamed(tableName).isEmpty() ? dberr::kNoSuchTable : dberr::kUnrecognizedFormat,
+                    why);
+    for (QVariantList& row : rows.rows)
+        for (QVariant& cell : row)
+            cell = stagedCell(cell);
+    return storeTable(memory, table, stagedColumnNames(rows.columns), rows.rows, error, TextComparison::NoCase);
 }
 
 }  // namespace voran

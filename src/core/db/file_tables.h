@@ -92,6 +92,13 @@ bool StageWorkbookSheet(const QString& path, const QString& sheet, const Db& mem
 // shorter than its header says is damaged and fails.
 bool StageDbaseFile(const QString& path, const Db& memory, const QString& table, DbError* error = nullptr);
 
+// Access files: one table of the file, read with the Access reader
+// (access_reader.h), numbers as numbers; a table of that name (without
+// regard to case) must exist. A file that is no Access database, or is
+// damaged, fails with kUnrecognizedFormat.
+bool StageAccessTable(const QString& path, const QString& tableName, const Db& memory, const QString& table,
+                      DbError* error = nullptr);
+
 // Plain name of a loaded table: the file's stem or the sheet's name.
 QString FileTableName(const QString& path);
 

@@ -1,4 +1,5 @@
 #include "exchange/ui/frm_exp.h"
+#include "exchange/ui/frm_imp3.h"
 #include "exchange/ui/frm_man.h"
 
 #include "core/config/app_state.h"
@@ -1043,6 +1044,7 @@ void registerExchangeForms()
 {
     registerModalForm(QStringLiteral("frmExp"), ShowExportConfiguration);
     registerModalForm(QStringLiteral("frmMan"), ShowManualInputs);
+    registerModalForm(QStringLiteral("frmImp3"), ShowEnblocUpdate);
 }
 
 }  // namespace voran

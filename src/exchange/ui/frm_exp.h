@@ -121,7 +121,8 @@ private:
 // Opens the dialog for the request in gEdit (the form "frmExp"); a task with
 // at most one variable gets language text 893 instead.
 void ShowExportConfiguration();
-// Registers frmExp with the program's modal forms.
+// Registers the forms of the data exchange (frmExp, frmMan, frmImp3) with
+// the program's modal forms.
 void registerExchangeForms();
 
 }  // namespace voran

@@ -5,6 +5,8 @@
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "exchange/source_tag_lists.h"
+#include "exchange/source_tag_units.h"
 #include "sources/source_kinds.h"
 #include "sources/source_list.h"
 #include "taskfile/dialog_requests.h"
@@ -250,6 +252,10 @@ void registerPickerForms()
     selectionSources().sourcesOfKind = [entries](const QString& kind) {
         return entries(ListRegisteredSourcesOfKind(kind));
     };
+    // The tags of a source from its tag cache, a tag's unit and its current value.
+    selectionSources().cachedTags = CachedSourceTags;
+    selectionSources().tagUnit = SourceTagUnitById;
+    selectionSources().tagValue = SourceTagValueById;
 #ifdef VORAN_HAVE_PRINT_SUPPORT
     selectionSources().printers = [] { return QPrinterInfo::availablePrinterNames(); };
 #endif

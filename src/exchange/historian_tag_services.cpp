@@ -1,0 +1,179 @@
+#include "exchange/historian_tag_services.h"
+
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/util/sorting.h"
+#include "sources/catalogue_queries.h"
+#include "sources/database_connection.h"
+#include "sources/pi_api.h"
+#include "sources/pi_sdk.h"
+#include "sources/source_kinds.h"
+#include "sources/source_tables.h"
+
+namespace voran {
+
+namespace {
+
+using namespace source_kind;
+
+SourceTableEntry* sourceAt(int i)
+{
+    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
+        return nullptr;
+    return &gSources[i];
+}
+
+// The debug-log entry of a lister or look-up whose server calls this build
+// cannot make.
+void logUnreachable(const QString& procedure, int i)
+{
+    const SourceTableEntry* s = sourceAt(i);
+    WriteDebugLog({procedure + QStringLiteral(": data source ") + (s ? s->ID : QString()) +
+                   QStringLiteral(": the server calls of data sources of the kind ") +
+                   GetSourceKindText(s ? s->SRC : 0) + QStringLiteral(" are not available in this build")});
+}
+
+// The SQL connection an Ovation or IP.21 connector left in the slot; nullptr
+// (with a debug-log entry naming the procedure) when there is none.
+DatabaseConnection* sqlConnection(const QString& procedure, int i)
+{
+    SourceTableEntry* s = sourceAt(i);
+    if (s == nullptr)
+        return nullptr;
+    if (DatabaseConnection* c = AsDatabase(s->Connection.get()))
+        return c;
+    logUnreachable(procedure, i);
+    return nullptr;
+}
+
+// Connects an Ovation source when it has no connection (the connector fills
+// the slot); false when it stays without one.
+bool connectOvation(const QString& procedure, int i)
+{
+    return sqlConnection(procedure, i) != nullptr;
+}
+
+}  // namespace
+
+bool ConnectHistorianForListing(int i, QString& message)
+{
+    message.clear();
+    const SourceTableEntry* s = sourceAt(i);
+    if (s == nullptr)
+        return false;
+    switch (s->SRC) {
+    case kLims:
+        // A laboratory source is never connected; its lister answers.
+        return true;
+    case kPi:
+        return UsePiSdk() ? SelectPiSdkServer(i, message)
+                          : IsValidPIServer(nullptr, i, message, QString::fromLatin1(kPiConnectionName));
+    case kPhd:
+    case kOpcHda:
+    case kOvation:
+    case kIp21:
+        // Their connectors are called here once this build has them; until
+        // then the listing goes on to the lister, which finds no tags and
+        // says why in the debug log.
+        return true;
+    default: return false;
+    }
+}
+
+int ListPiServerTags(int i, QStringList& tags)
+{
+    tags.clear();
+    // Each lister acts only under its own setting of the PI SDK switch.
+    QList<QStringList> table;
+    ListPiApiTags(table);
+    ListPiSdkTags(i, table);
+    for (const QStringList& row : table)
+        if (!row.value(0).isEmpty())
+            tags.append(row.value(0));
+    return 0;
+}
+
+int ListPHDServerTags(int i, QStringList& tags)
+{
+    tags.clear();
+    logUnreachable(QStringLiteral("ListPHDServerTags"), i);
+    return 0;
+}
+
+int ListOPCServerTags(int i, QStringList& tags)
+{
+    tags.clear();
+    logUnreachable(QStringLiteral("ListOPCServerTags"), i);
+    return 0;
+}
+
+int ListOPHServerTags(int i, QStringList& tags)
+{
+    tags.clear();
+    const QString procedure = QStringLiteral("ListOPHServerTags");
+    if (!connectOvation(procedure, i))
+        return 0;
+    DatabaseConnection* c = AsDatabase(gSources[i].Connection.get());
+    const Recordset rs = c->open(SqlSelectOvationPointNames().statement());
+    if (!rs.valid) {
+        WriteDebugLog({procedure + QStringLiteral(": ") + rs.error.description + QStringLiteral(" (") +
+                       QString::number(rs.error.number) + QLatin1Char(')')});
+        return rs.error.number == 0 ? 1 : int(rs.error.number);
+    }
+    if (rs.atBofAndEof() || rs.rows.first().value(0).toString().isEmpty())
+        return 0;
+    for (const QVariantList& row : rs.rows)
+        tags.append(row.value(0).toString());
+    SortStrings(0, tags);
+    return 0;
+}
+
+int ListLIMSServerTags(int, QStringList& tags)
+{
+    tags.clear();
+    Beep();
+    return 0;
+}
+
+bool GetPiTagUnit(int i, const QString& tag, QString& unit)
+{
+    unit.clear();
+    if (UsePiSdk())
+        return GetPiSdkPointUnit(i, tag, unit);
+    QString message;
+    if (!IsValidPIServer(nullptr, i, message, QString::fromLatin1(kPiConnectionName)))
+        return false;
+    const int point = FindPiPoint(tag);
+    if (point != 0)
+        unit = GetPiPointUnit(point);
+    return !unit.isEmpty();
+}
+
+bool GetPhdTagUnit(int i, const QString&, QString& unit)
+{
+    unit.clear();
+    logUnreachable(QStringLiteral("GetSourceTagUnit"), i);
+    return false;
+}
+
+bool GetOpcTagUnit(int i, const QString&, QString& unit)
+{
+    unit.clear();
+    logUnreachable(QStringLiteral("GetSourceTagUnit"), i);
+    return false;
+}
+
+bool GetOvationTagUnit(int i, const QString& tag, QString& unit)
+{
+    unit.clear();
+    if (!connectOvation(QStringLiteral("GetSourceTagUnit"), i))
+        return false;
+    DatabaseConnection* c = AsDatabase(gSources[i].Connection.get());
+    const Recordset rs = c->open(SqlSelectOvationPointUnit(tag).statement(), 1);
+    if (!rs.valid || rs.atBofAndEof())
+        return false;
+    unit = rs.rows.first().value(0).toString().trimmed();
+    return !unit.isEmpty();
+}
+
+}  // namespace voran

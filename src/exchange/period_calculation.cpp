@@ -1,0 +1,357 @@
+#include "exchange/period_calculation.h"
+
+#include "core/appinfo/not_yet_available.h"
+#include "core/config/app_state.h"
+#include "core/config/batch_request.h"
+#include "core/config/program_config.h"
+#include "core/config/run_flags.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/messages/status_line.h"
+#include "core/platform/balance_intervals.h"
+#include "core/task/grid_data.h"
+#include "core/task/kind_codes.h"
+#include "core/task/missing_value.h"
+#include "core/task/solver_settings.h"
+#include "core/task/string_table.h"
+#include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "core/util/date_text.h"
+#include "equations/checks/task_check.h"
+#include "equations/checks/task_lookups.h"
+#include "exchange/history_period_load.h"
+#include "exchange/import_result.h"
+#include "exchange/imported_values.h"
+#include "exchange/measured_import.h"
+#include "exchange/result_export.h"
+#include "exchange/text_source_reading.h"
+#include "exchange/variable_measurement.h"
+#include "history/history_db.h"
+#include "history/history_store.h"
+#include "scenarios/variant_services.h"
+#include "solver/run_base.h"
+#include "taskfile/task_dialogs.h"
+#include "taskfile/task_family.h"
+
+#include <QRegularExpression>
+
+#include <exception>
+
+namespace voran {
+
+Table2D<QString> gBatchValues;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString Now()
+{
+    return FormatDateTimeText(NowDateTime(), true);
+}
+
+void Log(const QString& line)
+{
+    AppendToLog(QString(), line);
+}
+
+bool HasMeasurementDefinitions(const TaskModel& task)
+{
+    bool any = false;
+    ForEachMeasurementDefinition(task, [&any](const DefinedVariable&, const QString&) { any = true; });
+    return any;
+}
+
+// The same variable (kind, item, component in columns 6 to 8) in two rows.
+bool SameVariable(const Table2D<QString>& a, int ra, const Table2D<QString>& b, int rb)
+{
+    for (int c = 6; c <= 8; ++c) {
+        if (a.At(ra, c).trimmed().compare(b.At(rb, c).trimmed(), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool ListedIn(const Table2D<QString>& table, const Table2D<QString>& list, int row)
+{
+    if (ItemRowCount(list) == 0 || list.Upper2() < 8)
+        return false;
+    for (int r = 0; r <= list.Upper1(); ++r) {
+        if (SameVariable(table, row, list, r))
+            return true;
+    }
+    return false;
+}
+
+// The task's export target, put back however the export to another target ends.
+class TargetSwap {
+public:
+    explicit TargetSwap(const QString& other) : own_(gTask.Target) { gTask.Target = other; }
+    ~TargetSwap() { gTask.Target = own_; }
+    TargetSwap(const TargetSwap&) = delete;
+    TargetSwap& operator=(const TargetSwap&) = delete;
+
+private:
+    QString own_;
+};
+
+// Step of the import: true when the period's values are in the task.
+bool ImportPeriod(const PeriodRequest& request, bool& stop, QString& message)
+{
+    if (request.method == 1) {
+        const QString start = FormatPrevIntervalTime(gAppState.DataTime.trimmed().left(16));
+        return LoadMeasuredValuesFromHistory(start, false);
+    }
+    return ImportMeasuredValues(request.form, request.method, request.mode, stop, message, false) == -1;
+}
+
+// Import-only mode: the imported values (missing ones marked) go to the history.
+PeriodOutcome StoreImportedOnly(const PeriodRequest& request, const PeriodSteps& steps)
+{
+    PeriodOutcome outcome;
+    outcome.result = PeriodResult::ImportedOnly;
+    MarkMissingForHistory();
+    gGridData = EmptyStringTable(9);
+    gImportMissing = EmptyStringTable(9);
+    gImportZero = EmptyStringTable(9);
+    if (!steps.storeHistory) {
+        ReportNotYetAvailable(QStringLiteral("Storing values in the history"));
+        outcome.serviceMissing = true;
+        return outcome;
+    }
+    if (!steps.storeHistory(request.form, true)) {
+        Log(GetText(405));
+        outcome.historyFailed = true;
+    }
+    return outcome;
+}
+
+// The message of a failed task check.
+QString CheckFailedMessage()
+{
+    if (gAppState.unattended())
+        return FormatBalanceInterval(gTask.BalanceEnd) + QStringLiteral(": ") + GetText(775) + kCrLf +
+               QString(9, u' ') + GetText(387);
+    return GetText(775) + kCrLf + GetText(387);
+}
+
+// The main window's mode after a calculation: none, unless it only shows.
+void ResetWindowMode()
+{
+    if (gGuiMode != GuiModeViewOnly)
+        gGuiMode = GuiModeNone;
+}
+
+}  // namespace
+
+PeriodSteps DefaultPeriodSteps()
+{
+    PeriodSteps steps;
+    steps.checkTask = [] { return IsTaskOK(QString(), QStringLiteral("... ")); };
+    steps.solve = [](int variant) {
+        if (variant > 0) {
+            bool changed = false;
+            CalculateVariantWithImport(variant, gCallerForm, changed);
+            return gTask.Solved == -1;
+        }
+        RunBase();
+        return RunSolved();
+    };
+    steps.storeHistory = [](StatusPanels* form, bool measuredOnly) {
+        const bool stored = SaveTaskToHistory(form, measuredOnly);
+        CloseHistoryDb(false);
+        return stored;
+    };
+    steps.exportResults = [](StatusPanels* form) { return RunExport(form); };
+    return steps;
+}
+
+PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QString& message,
+                                 const PeriodSteps& steps)
+{
+    PeriodOutcome outcome;
+    message.clear();
+    // The target the task names now: a failed check must not take it away
+    // from the periods that follow.
+    const QString targetAtStart = gTask.Target;
+
+    // 1. Nothing carries over from the period before.
+    gBatchValues = EmptyStringTable(9);
+    gAppState.TaskModified = false;
+    ClearTextSourceCache();
+
+    // 2. The import. A task without measurement definitions has nothing to
+    // import: it is calculated with the values it holds.
+    if (!gBatchNoImport && HasMeasurementDefinitions(gTask)) {
+        if (!ImportPeriod(request, stop, message)) {
+            ClearTextSourceCache();
+            // Calculating with the values of the period before would pass
+            // them off as this period's: the period is skipped.
+            if (gBatch.Mode == QLatin1String("GEE") && !request.form)
+                Log(FormatBalanceInterval(gAppState.DataTime.trimmed().left(16)) + QStringLiteral(": ") +
+                    GetText(9891));
+            return outcome;
+        }
+    }
+    // 3.
+    ClearTextSourceCache();
+
+    // 4. Only storing what was imported.
+    if (gImportOnly)
+        return StoreImportedOnly(request, steps);
+
+    // 5. Mode 2: every listed item, missing or read as zero, becomes unmeasured.
+    if (request.mode == 2)
+        MarkMissingUnmeasured(gGridData);
+
+    // 6., 7. The task check.
+    Log(Now() + QStringLiteral(": ") + GetText(712) + QStringLiteral(" ..."));
+    if (!steps.checkTask) {
+        ReportNotYetAvailable(QStringLiteral("Checking the task"));
+        outcome.serviceMissing = true;
+    }
+    if (!steps.checkTask || !steps.checkTask()) {
+        if (steps.checkTask)
+            ShowError(CheckFailedMessage());
+        if (request.form)
+            request.form->refresh();
+        gTask = gTaskSaved;
+        gTask.Target = targetAtStart;
+        return outcome;
+    }
+
+    // 8. The task with its imported values is the saved one.
+    gAppState.TaskModified = false;
+    gTaskSaved = gTask;
+    SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
+    DeleteReportFiles(gTaskFile.Folder);
+    TaskModel copy = gTaskSaved;
+    gVariantResult = gTaskEmpty;
+
+    // 9., 10., 11.
+    PrepareSolverSettings(request.variant, request.componentBalances ? 1 : 0, request.heatBalances);
+    if (gRunFiles.RunLog != gRunFiles.InteractiveLog)
+        Log(Now() + QStringLiteral(": ") +
+            (gAppState.LibraryMode ? QStringLiteral("Model calculations") : GetText(209)) + QStringLiteral(" ..."));
+    gCallerForm = request.form;
+
+    // 12. The solve. A negative variant calculates nothing; the results of an
+    // earlier run are not stored or exported in its place.
+    if (request.variant < 0)
+        return outcome;
+    if (!steps.solve) {
+        ReportNotYetAvailable(QStringLiteral("Solving the task"));
+        outcome.serviceMissing = true;
+        gTask = gTaskSaved;
+        return outcome;
+    }
+    if (request.variant > 0 && !variantMachinery().calculate) {
+        ReportNotYetAvailable(QStringLiteral("The calculation of a task variant"));
+        outcome.serviceMissing = true;
+        gTask = gTaskSaved;
+        return outcome;
+    }
+    const bool solved = steps.solve(request.variant);
+    ResetWindowMode();
+    if (!solved) {
+        gTask = gTaskSaved;
+        return outcome;
+    }
+    if (request.variant > 0) {
+        gVariantResult = gTask;
+        copy.Solved = gTask.Solved;
+        gTask = copy;
+        gTaskSaved = copy;
+    }
+
+    // 13. The task holds its imported, unsolved values; the results are in gTaskResults.
+    gTask = gTaskSaved;
+
+    // 14.
+    if (gAppState.LibraryMode) {
+        outcome.result = PeriodResult::Calculated;
+        return outcome;
+    }
+    // 15. A run that left no results ends the caller's loop.
+    if (IsTaskRecordEmpty(gTaskResults)) {
+        stop = true;
+        gImportOnly = true;
+        outcome.result = PeriodResult::NoResults;
+        return outcome;
+    }
+    // 16.
+    gTask = gTaskResults;
+    outcome.result = PeriodResult::Calculated;
+
+    // 17. The history.
+    const bool toHistory = request.form ? request.historyChecked : !gBatchNoHistory;
+    if (toHistory) {
+        if (!steps.storeHistory) {
+            ReportNotYetAvailable(QStringLiteral("Storing results in the history"));
+            outcome.serviceMissing = true;
+        } else if (!steps.storeHistory(request.form, false)) {
+            Log(GetText(405));
+            outcome.historyFailed = true;
+        }
+    }
+
+    // 18., 19. The export; its result does not change the period's.
+    if (gBatchNoExport)
+        return outcome;
+    if (!steps.exportResults) {
+        ReportNotYetAvailable(QStringLiteral("The export of results"));
+        outcome.serviceMissing = true;
+        return outcome;
+    }
+    steps.exportResults(request.form);
+
+    // 20. The second target, with the task's own put back on every way out.
+    const QString second = gCfg.Target2Dtb.trimmed();
+    if (!second.isEmpty()) {
+        const TargetSwap swap(second);
+        try {
+            steps.exportResults(request.form);
+        } catch (const std::exception&) {
+            // the second target's failure leaves the period as it is
+        }
+    }
+    return outcome;
+}
+
+void MarkMissingForHistory()
+{
+    Table2D<QString>& table = gGridData;
+    if (ItemRowCount(table) == 0 || table.Upper2() < 8)
+        return;
+    // The marker as the value tables write it.
+    const QString missing = QStringLiteral("8E+29");
+    for (int r = 0; r <= table.Upper1(); ++r) {
+        if (!table.At(r, 2).trimmed().isEmpty() && ListedIn(table, gImportMissing, r))
+            table(r, 4) = missing;
+    }
+    ApplyImportedValues(false);
+}
+
+void ApplyBatchValues(const Table2D<QString>& table)
+{
+    if (!table.IsCreated() || table.Upper2() < 8 || table.At(0, 0).trimmed().isEmpty())
+        return;
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    for (int r = 0; r <= table.Upper1(); ++r) {
+        if (table.At(r, 3).trimmed().toUpper() != QLatin1String("N"))
+            continue;
+        const QString kind = VariableListKind(table.At(r, 6).trimmed().toUpper());
+        const int first = table.At(r, 7).trimmed().toInt();
+        const int second = table.At(r, 8).trimmed().toInt();
+        if (GetMeasurementText(kind, first, second).trimmed().toUpper() != QLatin1String("N"))
+            continue;
+        const QRegularExpressionMatch m = leading.match(table.At(r, 4));
+        const double value = m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+        SetMeasurementText(kind, first, second, QStringLiteral("N"));
+        SetMeasuredValue(kind, first, second, value);
+        SetMeasurementError(kind, first, second, 0);
+    }
+}
+
+}  // namespace voran

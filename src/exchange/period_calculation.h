@@ -1,0 +1,96 @@
+#pragma once
+// One balancing period of the loaded task without the user: its measured
+// values imported (from the data sources or from the task's history), the
+// task checked and solved (the base case or a variant), the results stored in
+// the history and exported to the task's export target and to the second
+// target of the task configuration ([TARGET2] DTB). The batch calculation
+// over a range of periods and the cycle import run it once per period, with
+// the period's data time in gAppState.DataTime. In import-only mode
+// (gImportOnly) the imported values go to the history and nothing is
+// calculated.
+
+#include "core/task/table.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace voran {
+
+class StatusPanels;
+
+// The unmeasured variables whose solution values a variant calculation took
+// over as start values, in the nine columns of the import result tables.
+// Emptied at the start of every period; the callers apply it to the task
+// after the period (ApplyBatchValues) and empty it, so that the next period
+// starts from those values.
+extern Table2D<QString> gBatchValues;
+
+// How a period ended.
+enum class PeriodResult {
+    Calculated,     // imported, checked and solved; stored and exported as asked
+    NotCalculated,  // a step failed or was not available; the run log says which
+    ImportedOnly,   // import-only mode: the values went to the history, nothing was calculated
+    NoResults,      // the solve left no results at all: the stop flag and gImportOnly are set,
+                    // and the caller ends its loop of periods
+};
+
+struct PeriodOutcome {
+    PeriodResult result = PeriodResult::NotCalculated;
+    // A step this build does not have; the run log names it.
+    bool serviceMissing = false;
+    // The results could not be stored in the history (language text 405 in the run log).
+    bool historyFailed = false;
+
+    bool calculated() const { return result == PeriodResult::Calculated; }
+};
+
+// What a caller asks of one period.
+struct PeriodRequest {
+    int variant = 0;               // 0 the base case, above 0 a variant of the task; below 0 nothing is calculated
+    StatusPanels* form = nullptr;  // the cycle import's progress form; none in the batch
+    bool historyChecked = true;    // with a form: its "chkHistory" box (store in the history)
+    int method = 0;                // 0 the data sources, 1 the task's history
+    int mode = 1;                  // what becomes of items without a value (ImportMeasuredValues)
+    bool componentBalances = false;
+    bool heatBalances = true;
+};
+
+// The steps of a period that the calculation services of other subsystems
+// carry out. A step left empty is not available in this build: a period
+// that needs it says so in the run log and is not calculated (a missing
+// store or export only names itself).
+struct PeriodSteps {
+    // The task checks before a calculation: true when the task may be solved.
+    std::function<bool()> checkTask;
+    // One calculation of gTask (the variant when above 0): true when it solved.
+    std::function<bool(int variant)> solve;
+    // Storing gTask in its history (only its measured values with
+    // measuredOnly), the history closed afterwards; true when stored.
+    std::function<bool(StatusPanels* form, bool measuredOnly)> storeHistory;
+    // The export of gTask's results to the target gTask.Target names.
+    std::function<bool(StatusPanels* form)> exportResults;
+};
+// The program's own steps: IsTaskOK, RunBase or the variant calculation,
+// SaveTaskToHistory and RunExport.
+PeriodSteps DefaultPeriodSteps();
+
+// Processes the period that ends at gAppState.DataTime. The stop flag is the
+// caller's; the import tests it, and a period that leaves no results sets it.
+// `message` holds the import's closing message.
+PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QString& message,
+                                 const PeriodSteps& steps = DefaultPeriodSteps());
+
+// Import-only mode: every item of gGridData that the import left without a
+// value (listed in gImportMissing) gets the missing-value marker in its value
+// column; then the table is written into the task (ApplyImportedValues
+// without types). Items read as zero keep their zero.
+void MarkMissingForHistory();
+
+// For a nine-column table whose first row is not empty: each row of type "N"
+// whose variable (kind, item, component in columns 6 to 8) is still
+// unmeasured in the task becomes unmeasured with the value of column 4 (its
+// leading number, "." as the decimal point, else 0) and maximum error 0.
+void ApplyBatchValues(const Table2D<QString>& table);
+
+}  // namespace voran

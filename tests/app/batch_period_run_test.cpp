@@ -1,0 +1,318 @@
+// Batch mode AC of the built program over hourly periods of the mass-balance
+// example: measured values read from a MariaDB source, the results stored in
+// the task's own history file and exported to a MariaDB target and to the
+// second target of the task configuration; the switches that leave out the
+// import, the history and the export.
+#include "core/config/app_state.h"
+#include "core/config/program_config.h"
+#include "core/config/task_config.h"
+#include "core/db/db_access.h"
+#include "core/db/users_db.h"
+#include "core/folders/folder_tree.h"
+#include "core/platform/cipher.h"
+#include "history/history_db.h"
+#include "sources/local_mariadb_server.h"
+#include "sources/source_kinds.h"
+#include "sources/source_register.h"
+#include "sources/source_tables.h"
+#include "sources/target_row.h"
+#include "support/test_env.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace voran;
+using test::LocalMariaDbServer;
+
+namespace {
+
+struct Finished {
+    int exitCode = -1;
+    QString errors;
+};
+
+class BatchPeriodRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        server_ = LocalMariaDbServer::processServer(why);
+        if (!server_)
+            GTEST_SKIP() << why;
+        admin_ = server_->connect();
+        ASSERT_TRUE(admin_.isOpen());
+        home_ = test::freshFolder(QStringLiteral("batch-period-run"));
+        writeTask();
+        registerSourceAndTargets();
+        sql("CREATE OR REPLACE TABLE MVAL (TAG VARCHAR(40), DAT DATETIME, VAL DOUBLE)");
+        for (const char* table : {"OUT1", "OUT2"})
+            sql(QStringLiteral("CREATE OR REPLACE TABLE %1 (TAG VARCHAR(40), DAT DATETIME, VAL DOUBLE)")
+                    .arg(QString::fromLatin1(table)));
+        // One reading of every tag in the middle of each hour from 06:00 to 11:00.
+        for (int hour = 6; hour <= 10; ++hour) {
+            const QString at = QStringLiteral("'2024-03-01 %1:30'").arg(hour, 2, 10, QLatin1Char('0'));
+            const double feed = 100 + hour;
+            sql(QStringLiteral("INSERT INTO MVAL VALUES ('FI101',%1,%2),('FI102',%1,%3),('FI103',%1,%4),"
+                               "('FI104',%1,%5)")
+                    .arg(at)
+                    .arg(feed)
+                    .arg(feed * 0.6)
+                    .arg(feed * 0.6 + 0.5)
+                    .arg(feed - 0.5));
+        }
+    }
+    void TearDown() override
+    {
+        admin_.close();
+        ResetSourceTables();
+        gFolders = FolderSet {};
+        gCfg.Target2Dtb.clear();
+    }
+
+    void sql(const QString& statement)
+    {
+        const ExecResult r = RunStatement(admin_, SqlStatement(statement));
+        ASSERT_FALSE(r.error.failed()) << statement.toStdString() << ": " << r.error.description.toStdString();
+    }
+
+    // The example, hourly, reading its four flows from the source MY and
+    // exporting to TRG; the second target TRG2 in the task configuration.
+    void writeTask()
+    {
+        QDir().mkpath(home_ + "TASK");
+        QString task = QString::fromUtf8(test::readFile(test::sourceDir() + "examples/MASSBAL.BDT"));
+        for (int tag = 101; tag <= 104; ++tag) {
+            const QString old = QStringLiteral("\"FI%1.PV\"").arg(tag);
+            ASSERT_TRUE(task.contains(old));
+            task.replace(old, QStringLiteral("\"MY:FI%1[T/H]\"").arg(tag));
+        }
+        const QString period = "[INTERVALS]\r\n\"6\"\r\n1440";
+        ASSERT_TRUE(task.contains(period));
+        task.replace(period, "[INTERVALS]\r\n\"6\"\r\n60");
+        ASSERT_TRUE(task.contains("[TARGET]\r\n\"\""));
+        task.replace("[TARGET]\r\n\"\"", "[TARGET]\r\n\"TRG\"");
+        QFile out(home_ + "TASK/MASSBAL.BDT");
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(task.toUtf8());
+        out.close();
+        gCfg.Target2Dtb = QStringLiteral("TRG2");
+        ASSERT_TRUE(WriteTarget2Section(TaskConfigPath(home_ + "TASK/", QStringLiteral("MASSBAL"))));
+    }
+
+    SourceTableEntry& addEntry(const QString& id, const QString& table)
+    {
+        ++gSources.Count;
+        ResizeSourceTableArrays();
+        SourceTableEntry& e = gSources[gSources.Count];
+        e.ID = id;
+        e.SRC = source_kind::kMySql;
+        e.CNN = LocalMariaDbServer::database();
+        e.SRV = QStringLiteral("127.0.0.1:%1").arg(server_->port());
+        e.USR = LocalMariaDbServer::user();
+        e.PSW = LocalMariaDbServer::password();
+        e.VTAB = table;
+        e.TCOL = QStringLiteral("TAG");
+        e.DCOL = QStringLiteral("DAT");
+        e.VCOL = QStringLiteral("VAL");
+        e.VTP = QStringLiteral("N");
+        return e;
+    }
+
+    void registerSourceAndTargets()
+    {
+        gFolders.Conf = FolderBelow(home_, folder_names::kConf);
+        QDir().mkpath(gFolders.Conf);
+        ASSERT_TRUE(InitCipherKey(QString::fromLatin1(kDefaultCipherKey)));
+        ResetSourceTables();
+        addEntry(QStringLiteral("MY"), QStringLiteral("MVAL")).STAMP = 0;
+        addEntry(QStringLiteral("TRG"), QStringLiteral("OUT1")).STAMP = 2;
+        addEntry(QStringLiteral("TRG2"), QStringLiteral("OUT2")).STAMP = 2;
+        for (int i = 1; i <= gSources.Count; ++i)
+            ASSERT_EQ(SaveSourceRecord(i, QString()), 0) << i;
+        for (int i = 2; i <= 3; ++i) {
+            ++gTargets.Count;
+            ResizeTargetTableArrays();
+            ExportTargetRow& row = gTargets[gTargets.Count];
+            SetDefaultTargetSymbols(row);
+            row.ID = gSources[i].ID;
+            row.Kind = source_kind::kMySql;
+            row.VTAB = gSources[i].VTAB;
+        }
+        const TargetTableStore stored = StoreTargetTable();
+        ASSERT_TRUE(stored.stored) << stored.message.toStdString();
+        ResetSourceTables();
+    }
+
+    Finished run(const QString& from, const QString& to, const QStringList& switches = {},
+                 const QString& mode = QStringLiteral("AC")) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VORAN_HOME", home_);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("VORAN_TEST_SIGNAL_AFTER_PERIOD");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VORAN_EXE),
+                QStringList {"/A=" + mode, "/tN=" + home_ + "TASK/MASSBAL.BDT", "/d1=" + from, "/d2=" + to} + switches);
+        Finished f;
+        if (!p.waitForStarted() || !p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+            return f;
+        f.exitCode = p.exitCode();
+        f.errors = QString::fromLocal8Bit(p.readAllStandardError());
+        return f;
+    }
+
+    // The lines of the day's run log from the last start of a run on.
+    QStringList lastRunLog() const
+    {
+        const QString text = QString::fromUtf8(test::readFile(
+            home_ + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_MASSBAL.LOG"));
+        return text.mid(text.lastIndexOf(QStringLiteral("MASSBAL - Start"))).split(QStringLiteral("\r\n"));
+    }
+
+    // "yyyy-mm-dd hh:nn" of every period start the history holds, and the
+    // stored measured value of FEED in each.
+    QStringList historyPeriods() const
+    {
+        Db db = Db::openFile(HistoryDbFile(home_ + "TASK/", QStringLiteral("MASSBAL")), false);
+        EXPECT_TRUE(db.isOpen());
+        const Recordset rs = OpenRecordset(
+            db, SqlStatement(QStringLiteral("SELECT H2.DTM, H2.MVAL FROM HIST2 H2, HIST H WHERE H2.IDX=H.COUNT AND "
+                                            "H.QTP='MF' AND H.QNM='FEED' AND H2.CD=60 ORDER BY H2.DTM")));
+        EXPECT_TRUE(rs.valid) << rs.error.description.toStdString();
+        QStringList out;
+        for (const auto& r : rs.rows)
+            out << r.value(0).toString().left(16) + u'|' + QString::number(r.value(1).toDouble());
+        db.close();
+        return out;
+    }
+
+    // "yyyy-mm-dd hh:nn|rows" of a target table, by time.
+    QStringList targetPeriods(const QString& table) const
+    {
+        const Recordset rs = OpenRecordset(
+            admin_, SqlStatement(QStringLiteral("SELECT DATE_FORMAT(DAT,'%Y-%m-%d %H:%i'), count(*) FROM ") + table +
+                                 QStringLiteral(" GROUP BY DAT ORDER BY DAT")));
+        EXPECT_TRUE(rs.valid) << rs.error.description.toStdString();
+        QStringList out;
+        for (const auto& r : rs.rows)
+            out << r.value(0).toString() + u'|' + r.value(1).toString();
+        return out;
+    }
+    QStringList targetRows(const QString& table) const
+    {
+        const Recordset rs = OpenRecordset(
+            admin_, SqlStatement(QStringLiteral("SELECT TAG, DATE_FORMAT(DAT,'%Y-%m-%d %H:%i'), VAL FROM ") + table +
+                                 QStringLiteral(" ORDER BY TAG, DAT")));
+        QStringList out;
+        for (const auto& r : rs.rows)
+            out << r.value(0).toString() + u'|' + r.value(1).toString() + u'|' + QString::number(r.value(2).toDouble());
+        return out;
+    }
+
+    LocalMariaDbServer* server_ = nullptr;
+    Db admin_;
+    QString home_;
+};
+
+}  // namespace
+
+TEST_F(BatchPeriodRun, ThreeHourlyPeriodsAreImportedStoredAndExportedToBothTargets)
+{
+    const Finished f = run("01.03.2024 06:00", "01.03.2024 08:00");
+    ASSERT_EQ(f.exitCode, 0) << f.errors.toStdString() << lastRunLog().join('\n').toStdString();
+
+    // The history holds each period under its start, with the value read for it.
+    EXPECT_EQ(historyPeriods(), QStringList({"2024-03-01 06:00|106", "2024-03-01 07:00|107", "2024-03-01 08:00|108"}));
+
+    // Both targets hold the same rows, stamped at the end of each period.
+    const QStringList own = targetPeriods("OUT1");
+    ASSERT_EQ(own.size(), 3) << own.join(' ').toStdString();
+    EXPECT_TRUE(own[0].startsWith("2024-03-01 07:00|"));
+    EXPECT_TRUE(own[2].startsWith("2024-03-01 09:00|"));
+    EXPECT_EQ(own[0].section('|', 1), own[2].section('|', 1));
+    EXPECT_GT(own[0].section('|', 1).toInt(), 6);
+    EXPECT_EQ(targetRows("OUT2"), targetRows("OUT1"));
+
+    // The run log: each period with its import, check and calculation.
+    const QStringList log = lastRunLog();
+    const QString text = log.join("\r\n");
+    for (const char* period : {"[01.03.2024 06:00; 01.03.2024 07:00)", "[01.03.2024 07:00; 01.03.2024 08:00)",
+                               "[01.03.2024 08:00; 01.03.2024 09:00)"}) {
+        const qsizetype at = log.indexOf("Balance: " + QString::fromLatin1(period));
+        ASSERT_GE(at, 0) << period << "\n" << text.toStdString();
+        ASSERT_GT(log.size(), at + 3);
+        EXPECT_TRUE(log[at + 1].endsWith(": Import of measured values ...")) << log[at + 1].toStdString();
+    }
+    EXPECT_EQ(text.count(": Calculation ..."), 3) << text.toStdString();
+    EXPECT_EQ(text.count(": Model calculations ..."), 3);
+    EXPECT_TRUE(text.contains(": MASSBAL - End")) << text.toStdString();
+}
+
+TEST_F(BatchPeriodRun, SwitchesLeaveOutTheHistoryTheExportAndTheImport)
+{
+    ASSERT_EQ(run("01.03.2024 06:00", "01.03.2024 06:00").exitCode, 0) << lastRunLog().join('\n').toStdString();
+    const QStringList history = historyPeriods();
+    const QStringList exported = targetRows("OUT1");
+    ASSERT_EQ(history.size(), 1);
+
+    // /nH and /nE: the periods are calculated, nothing is stored or exported.
+    const Finished quiet = run("01.03.2024 07:00", "01.03.2024 08:00", {"/nH", "/nE"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.errors.toStdString();
+    EXPECT_EQ(lastRunLog().join("\n").count(": Import of measured values ..."), 2);
+    EXPECT_EQ(lastRunLog().join("\n").count(": Model calculations ..."), 2);
+    EXPECT_EQ(historyPeriods(), history);
+    EXPECT_EQ(targetRows("OUT1"), exported);
+
+    // /nI: the period is calculated from the values the task holds.
+    const Finished own = run("01.03.2024 09:00", "01.03.2024 09:00", {"/nI"});
+    EXPECT_EQ(own.exitCode, 0) << own.errors.toStdString();
+    const QString log = lastRunLog().join("\n");
+    EXPECT_FALSE(log.contains("Import of measured values")) << log.toStdString();
+    EXPECT_TRUE(log.contains(": Model calculations ...")) << log.toStdString();
+    EXPECT_EQ(historyPeriods().size(), 2);
+    // The example's own value of FEED, not the source's 109.
+    EXPECT_EQ(historyPeriods().last(), QStringLiteral("2024-03-01 09:00|101.2"));
+}
+
+// A second target that cannot be written changes nothing: the periods count
+// as calculated and every period goes on to the task's own target.
+TEST_F(BatchPeriodRun, AFailingSecondTargetLeavesTheResultAndTheOwnTarget)
+{
+    sql("DROP TABLE OUT2");
+    const Finished f = run("01.03.2024 06:00", "01.03.2024 07:00");
+    EXPECT_EQ(f.exitCode, 0) << f.errors.toStdString() << lastRunLog().join('\n').toStdString();
+    const QStringList own = targetPeriods("OUT1");
+    ASSERT_EQ(own.size(), 2) << own.join(' ').toStdString();
+    EXPECT_TRUE(own[1].startsWith("2024-03-01 08:00|"));
+    EXPECT_EQ(historyPeriods().size(), 2);
+    // The second target's failure is in the run log of each period.
+    EXPECT_EQ(lastRunLog().filter("TRG2").size(), 2) << lastRunLog().join('\n').toStdString();
+}
+
+// A gross-error run of an engineer imports and calculates its periods, stores
+// and exports nothing, and leaves its result in the run log.
+TEST_F(BatchPeriodRun, AGrossErrorRunCalculatesWithoutStoringOrExporting)
+{
+    gFolders.UserRoot = FolderBelow(home_, folder_names::kUser);
+    QDir().mkpath(gFolders.UserRoot);
+    ASSERT_TRUE(AreUsersConverted());
+    UserSettings engineer;
+    engineer.Id = QStringLiteral("ENG");
+    engineer.Rights = QStringLiteral("7");
+    engineer.Password = QStringLiteral("pass word");
+    ASSERT_EQ(SaveUser(engineer, false), kUserSaved);
+
+    const Finished f = run("01.03.2024 06:00", "01.03.2024 07:00", {"/uN=ENG", "/uP=pass word"}, "GEE");
+    EXPECT_EQ(f.exitCode, 0) << f.errors.toStdString() << lastRunLog().join('\n').toStdString();
+    const QString log = lastRunLog().join("\n");
+    EXPECT_EQ(log.count(": Import of measured values ..."), 2) << log.toStdString();
+    EXPECT_EQ(log.count(": Model calculations ..."), 2);
+    EXPECT_TRUE(log.contains("\nNo gross error.\n")) << log.toStdString();
+    EXPECT_FALSE(QFile::exists(HistoryDbFile(home_ + "TASK/", QStringLiteral("MASSBAL"))));
+    EXPECT_TRUE(targetRows("OUT1").isEmpty());
+}
