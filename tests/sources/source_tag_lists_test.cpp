@@ -370,12 +370,19 @@ TEST_F(TagLists, HistorianKindsAnswerFromTheirOwnEntry)
         EXPECT_TRUE(lines[0].contains(gSources[i].ID));
         EXPECT_FALSE(GetSourceTagUnit(i, QStringLiteral("T1"), unit));
     }
-    // A PI source without a historian gateway in the settings lists nothing
-    // and says why (PI sources are listed through the gateway: pi_sources_test).
+    // A PI source without a server lists nothing and the listing says why
+    // (PI sources are listed through the historian gateway: pi_sources_test).
     const int pi = add(kPi, QStringLiteral("node"), QString());
+    const int piSdk = gCfg.PiSdk;
+    gCfg.PiSdk = 1;
+    recorder().clear();
     EXPECT_TRUE(listed(pi).isEmpty());
-    EXPECT_FALSE(debugLines(QStringLiteral("no historian gateway is set")).isEmpty());
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_TRUE(recorder().shown[0].text.contains(QStringLiteral("IsPIServerReadySDK: missing name of PI Server !")))
+        << recorder().shown[0].text.toStdString();
     EXPECT_FALSE(GetSourceTagUnit(pi, QStringLiteral("T1"), unit));
+    gCfg.PiSdk = piSdk;
+    recorder().clear();
     // An Ovation source without its connection lists nothing and says why.
     const int unconnected = add(kOvation, QStringLiteral("OPH"), QString());
     EXPECT_TRUE(listed(unconnected).isEmpty());
