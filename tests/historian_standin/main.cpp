@@ -2,9 +2,10 @@
 // of the historian gateway protocol (docs/historian-gateway.md) from an
 // archive seeded by a JSON fixture, on 127.0.0.1.
 //
-//   historian_standin --fixture FILE [--port N]
+//   historian_standin --fixture FILE [--port N] [--tls CERT KEY]
 //
-// It listens on the port given (0 or none: a free one) and writes
+// It listens on the port given (0 or none: a free one), with --tls over TLS
+// with the certificate and key given (PEM files), and writes
 // "PORT <n>" as its first line on standard output. Besides the historian's
 // operations it answers three of its own for the tests:
 //   standin.requests  every request received so far (passwords and the
@@ -19,6 +20,11 @@
 #include "archive.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -70,18 +76,19 @@ struct Session {
 
 class StandIn : public QObject {
 public:
-    StandIn(QString token, QList<Server> servers) : token_(std::move(token)), servers_(std::move(servers))
+    StandIn(QString token, QList<Server> servers, std::unique_ptr<QTcpServer> server)
+        : server_(std::move(server)), token_(std::move(token)), servers_(std::move(servers))
     {
-        connect(&server_, &QTcpServer::newConnection, this, &StandIn::accept);
+        connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, &StandIn::accept);
     }
 
-    bool listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
-    quint16 port() const { return server_.serverPort(); }
+    bool listen(quint16 port) { return server_->listen(QHostAddress::LocalHost, port); }
+    quint16 port() const { return server_->serverPort(); }
 
 private:
     void accept()
     {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        while (QTcpSocket* socket = server_->nextPendingConnection()) {
             sessions_.insert(socket, Session {});
             buffers_.insert(socket, QByteArray());
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
@@ -476,7 +483,7 @@ private:
         return false;
     }
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
     QString token_;
     QList<Server> servers_;
     QHash<QTcpSocket*, Session> sessions_;
@@ -492,12 +499,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QString fixture;
+    QString certificate;
+    QString key;
     int port = 0;
     for (int k = 1; k + 1 < args.size(); ++k) {
         if (args.at(k) == QLatin1String("--fixture"))
             fixture = args.at(k + 1);
         else if (args.at(k) == QLatin1String("--port"))
             port = args.at(k + 1).toInt();
+        else if (args.at(k) == QLatin1String("--tls") && k + 2 < args.size()) {
+            certificate = args.at(k + 1);
+            key = args.at(k + 2);
+        }
     }
     QString token;
     QList<Server> servers;
@@ -507,7 +520,24 @@ int main(int argc, char** argv)
                      qPrintable(why.isEmpty() ? QStringLiteral("--fixture FILE is needed") : why));
         return 2;
     }
-    StandIn standIn(token, servers);
+    std::unique_ptr<QTcpServer> server;
+    if (certificate.isEmpty()) {
+        server = std::make_unique<QTcpServer>();
+    } else {
+        QFile keyFile(key);
+        const QList<QSslCertificate> chain = QSslCertificate::fromPath(certificate);
+        if (chain.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "historian_standin: cannot read the certificate or the key\n");
+            return 2;
+        }
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificateChain(chain);
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        auto tls = std::make_unique<QSslServer>();
+        tls->setSslConfiguration(config);
+        server = std::move(tls);
+    }
+    StandIn standIn(token, servers, std::move(server));
     if (!standIn.listen(quint16(port))) {
         std::fprintf(stderr, "historian_standin: cannot listen on 127.0.0.1:%d\n", port);
         return 3;

@@ -6,7 +6,8 @@
 
 namespace voran::test {
 
-bool StandInHistorian::start(const QJsonObject& fixture, QString& why)
+bool StandInHistorian::start(const QJsonObject& fixture, QString& why, const QString& certificate,
+                             const QString& key)
 {
     stop();
     token_ = fixture.value(QStringLiteral("token")).toString();
@@ -20,7 +21,10 @@ bool StandInHistorian::start(const QJsonObject& fixture, QString& why)
     file.close();
     process_ = std::make_unique<QProcess>();
     process_->setProgram(QStringLiteral(VORAN_STANDIN_EXE));
-    process_->setArguments({QStringLiteral("--fixture"), path});
+    QStringList arguments {QStringLiteral("--fixture"), path};
+    if (!certificate.isEmpty())
+        arguments << QStringLiteral("--tls") << certificate << key;
+    process_->setArguments(arguments);
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->start();
     if (!process_->waitForStarted(10000)) {

@@ -23,8 +23,11 @@ public:
     StandInHistorian(const StandInHistorian&) = delete;
     StandInHistorian& operator=(const StandInHistorian&) = delete;
 
-    // Writes the fixture and starts the program; false with the reason.
-    bool start(const QJsonObject& fixture, QString& why);
+    // Writes the fixture and starts the program; false with the reason. With
+    // a certificate and its key (PEM files) it answers over TLS only (its
+    // request log and faults are then not reachable).
+    bool start(const QJsonObject& fixture, QString& why, const QString& certificate = QString(),
+               const QString& key = QString());
     void stop();
     int port() const { return port_; }
     QString token() const { return token_; }

@@ -25,6 +25,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QProcess>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -399,6 +400,42 @@ TEST_F(PiSources, APlainConnectionIsMadeOnlyToThisMachine)
     EXPECT_TRUE(gateway::IsLoopbackHost(QStringLiteral("127.0.0.2")));
     EXPECT_TRUE(gateway::IsLoopbackHost(QStringLiteral("::1")));
     EXPECT_FALSE(gateway::IsLoopbackHost(QStringLiteral("pi.plant.example")));
+}
+
+TEST_F(PiSources, OverTlsTheGatewaysCertificateIsChecked)
+{
+    // A certificate of the test's own for 127.0.0.1.
+    const QString folder = test::freshFolder(QStringLiteral("pi_tls"));
+    const QString certificate = folder + QStringLiteral("cert.pem");
+    const QString key = folder + QStringLiteral("key.pem");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate,
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "no openssl to make a certificate";
+    StandInHistorian tls;
+    QString why;
+    ASSERT_TRUE(tls.start(fixture(), why, certificate, key)) << why.toStdString();
+    setGateway(QStringLiteral(VORAN_PIAPI_LIBRARY), tls.port(), 5000);
+    ASSERT_TRUE(WriteIniValues(ProgramConfigPath(), QStringLiteral("GATEWAY"),
+                               {{QStringLiteral("TLS"), QStringLiteral("1")}, {QStringLiteral("CAFILE"), certificate}}));
+    // Both ways to PI trust the gateway that the configured authority signed.
+    EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("20"));
+    gCfg.PiSdk = 1;
+    EXPECT_EQ(read(2, QStringLiteral("FI201")), QStringLiteral("100"));
+
+    // Without that authority the certificate is refused: nothing is sent.
+    CloseSourceConnections();
+    addSource(QStringLiteral("PI1"), kPi).SRV = QStringLiteral("PISRV1");
+    ASSERT_TRUE(WriteIniValue(ProgramConfigPath(), QStringLiteral("GATEWAY"), QStringLiteral("CAFILE"), QString()));
+    EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("<not found>"));
+    gCfg.PiSdk = 0;
+    EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("<not found>"));
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("no TLS connection to the historian gateway"))) << debugLog().toStdString();
+    EXPECT_TRUE(standIn()->operations().isEmpty());
 }
 
 // ---- PI SDK -------------------------------------------------------------------
