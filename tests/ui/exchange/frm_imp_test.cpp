@@ -16,6 +16,7 @@
 #include "core/task/variable_access.h"
 #include "equations/checks/change_detection.h"
 #include "exchange/import_definitions.h"
+#include "reports/excel_sheets.h"
 #include "exchange/ui/frm_exp.h"
 #include "exchange/ui/frm_imp.h"
 #include "solver/export_target_fixture.h"
@@ -424,6 +425,43 @@ TEST_F(FrmImpTest, ATypedConcentrationGoesIntoTheTaskAndASignIsRefused)
         EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 35);
         form.reject();
     });
+}
+
+TEST_F(FrmImpTest, TheUnitPickerOfAStreamRebuildsItsDefinition)
+{
+    AnswerPicker(QStringLiteral("MFU"), QStringLiteral("T/H"));
+    frmImp form;
+    Run(form, [&] {
+        form.grdImp_ButtonClick(0, 6);
+        EXPECT_EQ(form.rateTable().At(0, 6), QStringLiteral("T/H"));
+        EXPECT_EQ(gTask.Streams.Source[1], QStringLiteral("PI1:FI1[T/H]"));
+        form.reject();
+    });
+}
+
+TEST_F(FrmImpTest, ATagTypedIntoARowWithASourceReachesTheTask)
+{
+    frmImp form;
+    Run(form, [&] {
+        TypeInto(Grid(form, "grdImp"), 0, 5, QStringLiteral("\b9"));
+        EXPECT_EQ(gTask.Streams.Source[1], QStringLiteral("PI1:FI9[KG/H]"));
+        form.reject();
+    });
+}
+
+TEST_F(FrmImpTest, ExcelWritesTheDefinitionsOfEveryTab)
+{
+    test::WrittenSheets written;
+    frmImp form;
+    Run(form, [&] {
+        Click(form, "cmdExcel");
+        form.reject();
+    });
+    QStringList names;
+    for (const ExcelSheet& sheet : written.sheets)
+        names.append(sheet.name);
+    EXPECT_TRUE(names.contains(QStringLiteral("S"))) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("T"))) << names.join(u',').toStdString();
 }
 
 // ---- OK ---------------------------------------------------------------------------
