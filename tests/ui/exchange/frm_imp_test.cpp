@@ -464,6 +464,20 @@ TEST_F(FrmImpTest, ExcelWritesTheDefinitionsOfEveryTab)
     EXPECT_TRUE(names.contains(QStringLiteral("T"))) << names.join(u',').toStdString();
 }
 
+TEST_F(FrmImpTest, AStreamWithAnInvalidConcentrationRowCannotBeLeft)
+{
+    gTask.Components.ConcMaxError(1, 1) = 0;
+    frmImp form;
+    Run(form, [&] {
+        const size_t shown = test::recorder().shown.size();
+        Grid(form, "grdImp")->setCurrentCell(2, 1);
+        EXPECT_EQ(form.currentVariable(), 1);
+        EXPECT_EQ(Grid(form, "grdImp")->currentRow(), 0);
+        EXPECT_GT(test::recorder().shown.size(), shown);
+        form.reject();
+    });
+}
+
 // ---- OK ---------------------------------------------------------------------------
 
 TEST_F(FrmImpTest, OkStopsAtAnUnmeasuredZeroAtColumnTwo)
