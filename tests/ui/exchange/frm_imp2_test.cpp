@@ -508,7 +508,10 @@ TEST_F(FrmImp2Test, ImportOnlyStoresTheValuesAndLeavesTheTaskAsItWas)
     EXPECT_FALSE(QFile::exists(csv + QStringLiteral("MASSBAL.TXT")));
     EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("MASSBAL_INSQL.TXT")));
     EXPECT_FALSE(gImportOnly);
-    EXPECT_TRUE(runLog().contains(GetText(1442))) << runLog().toStdString();
+    // Nothing went into the run log: the completion is a message box.
+    EXPECT_FALSE(test::recorder().modalsShown.contains(QStringLiteral("frmBrow")));
+    ASSERT_FALSE(test::recorder().shown.empty());
+    EXPECT_EQ(test::recorder().shown.back().text, GetText(1442));
 }
 
 }  // namespace
