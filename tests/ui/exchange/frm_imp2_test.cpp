@@ -266,15 +266,19 @@ TEST_F(FrmImp2Test, OpensWithThePeriodAfterTheLastImportAndTheLastCompletedPerio
 
 TEST_F(FrmImp2Test, TheIdleDialogShowsItsOptions)
 {
-    storeRegister();
+    addSource(QStringLiteral("INS"), source_kind::kInSql).CNN = QStringLiteral("Runtime");
+    storeRegister({{QStringLiteral("INS"), QString()}});
     makeHistory();
-    gTask.Target = QStringLiteral("TXT");
+    gTask.Target = QStringLiteral("INS");
     gSolver.STATUSMAX = 1.5;
     gSolverLimits.StatusMax = 1.5;
     frmImp2 form;
     form.show();
     EXPECT_TRUE(Control<QCheckBox>(form, "chkHistory")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(form, "chkNoCalc")->isVisible());
+    EXPECT_TRUE(Control<QCheckBox>(form, "chkExport")->isChecked());
+    EXPECT_TRUE(Control<QComboBox>(form, "cboTarget")->isVisible());
+    EXPECT_EQ(Control<QComboBox>(form, "cboTarget")->currentText(), QStringLiteral("INS"));
     EXPECT_TRUE(Control<QCheckBox>(form, "chkStatusMax")->isChecked());
     EXPECT_EQ(Control<QLineEdit>(form, "txtStatusMax")->text(), QStringLiteral("1.5"));
     Control<QRadioButton>(form, "optInterval(2)")->setChecked(true);
@@ -412,6 +416,7 @@ TEST_F(FrmImp2Test, InterruptDuringTheSecondPeriodKeepsTheFirstPeriodsResults)
             ASSERT_TRUE(stop && stop->isVisible() && stop->isEnabled());
             EXPECT_TRUE(form.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
             EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled());
+            Shot(form, "running");
             QTest::mouseClick(stop, Qt::LeftButton);
         }
     });
@@ -512,6 +517,30 @@ TEST_F(FrmImp2Test, ImportOnlyStoresTheValuesAndLeavesTheTaskAsItWas)
     EXPECT_FALSE(test::recorder().modalsShown.contains(QStringLiteral("frmBrow")));
     ASSERT_FALSE(test::recorder().shown.empty());
     EXPECT_EQ(test::recorder().shown.back().text, GetText(1442));
+}
+
+// A period that leaves no results ends the run; the task is as it was before it.
+TEST_F(FrmImp2Test, APeriodWithoutResultsEndsTheRunAndTheTaskIsAsBefore)
+{
+    storeRegister();
+    PeriodSteps steps = DefaultPeriodSteps();
+    steps.solve = [](int) {
+        gTask.Solved = -1;
+        gTaskResults = gTaskEmpty;
+        return true;
+    };
+    frmImp2::setPeriodSteps(steps);
+    const TaskModel before = gTask;
+    const QByteArray taskFile = test::readFile(folder_ + QStringLiteral("MASSBAL.BDT"));
+    frmImp2 form;
+    form.show();
+    Click(form, "cmdOK");
+    EXPECT_EQ(form.periodsStarted(), 1);
+    EXPECT_TRUE(gTask == before);
+    EXPECT_EQ(test::readFile(folder_ + QStringLiteral("MASSBAL.BDT")), taskFile);
+    EXPECT_FALSE(runLog().contains(GetText(1442)));
+    EXPECT_FALSE(gImportOnly);
+    EXPECT_FALSE(form.running());
 }
 
 }  // namespace
