@@ -12,6 +12,7 @@
 #include "core/db/db_access.h"
 #include "core/messages/captions.h"
 #include "core/messages/event_yield.h"
+#include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/cipher.h"
@@ -20,6 +21,7 @@
 #include "exchange/measured_import.h"
 #include "exchange/source_connections.h"
 #include "exchange/text_source_reading.h"
+#include "exchange/ui/frm_exp.h"
 #include "exchange/ui/frm_imp2.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
@@ -44,6 +46,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -541,6 +544,25 @@ TEST_F(FrmImp2Test, APeriodWithoutResultsEndsTheRunAndTheTaskIsAsBefore)
     EXPECT_FALSE(runLog().contains(GetText(1442)));
     EXPECT_FALSE(gImportOnly);
     EXPECT_FALSE(form.running());
+}
+
+// The main window's Task > Import/export > "Import and export" opens the
+// dialog by its form name.
+TEST_F(FrmImp2Test, TheMenuEntryOpensTheDialogByItsFormName)
+{
+    storeRegister();
+    registerExchangeForms();
+    const ModalFormOpener* opener = findModalForm(QStringLiteral("frmImp2"));
+    ASSERT_NE(opener, nullptr);
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        opened = modal->objectName();
+        modal->close();
+    });
+    (*opener)();
+    EXPECT_EQ(opened, QStringLiteral("frmImp2"));
 }
 
 }  // namespace
