@@ -15,6 +15,7 @@
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/platform/balance_intervals.h"
 #include "core/platform/cipher.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
@@ -563,6 +564,49 @@ TEST_F(FrmImp2Test, TheMenuEntryOpensTheDialogByItsFormName)
     });
     (*opener)();
     EXPECT_EQ(opened, QStringLiteral("frmImp2"));
+}
+
+// First and Last ask for a period start; a daily task asks for the date only
+// and its period starts at the task's starting hour. Cancel changes nothing.
+TEST_F(FrmImp2Test, FirstAndLastAskForThePeriodStart)
+{
+    storeRegister();
+    struct Asked {
+        QString caption;
+        bool dateOnly = false;
+        QString prefilled;
+    } asked;
+    QString answer = QStringLiteral("03.03.2024");
+    QString answerTime = QStringLiteral("09:00");
+    bool cancel = false;
+    setDateDialogRunner([&](DateDialogIO& io) {
+        asked = {io.Caption, io.DateOnly, io.DateText + u' ' + io.TimeText};
+        io.DateText = answer;
+        io.TimeText = answerTime;
+        io.Cancelled = cancel;
+    });
+    frmImp2 form;
+    Click(form, "cmdClosing");
+    EXPECT_EQ(asked.caption, GetText(803) + QStringLiteral(" (") + GetText(570).toLower() + QStringLiteral(") ... ") +
+                                 GetText(511));
+    EXPECT_FALSE(asked.dateOnly);
+    EXPECT_EQ(asked.prefilled, QStringLiteral("01.03.2024 10:00"));
+    EXPECT_EQ(form.lastStart(), QStringLiteral("03.03.2024 09:00"));
+    EXPECT_EQ(Control<QLabel>(form, "lblClosing3")->text(), QStringLiteral("03.03.2024 10:00"));
+    cancel = true;
+    Click(form, "cmdOpening");
+    EXPECT_EQ(form.firstStart(), QStringLiteral("01.03.2024 06:00"));
+    cancel = false;
+
+    gTask.BalancingPeriod = 1440;
+    gTask.StartingHour = QStringLiteral("6");
+    frmImp2 daily;
+    Click(daily, "cmdOpening");
+    EXPECT_TRUE(asked.dateOnly);
+    EXPECT_EQ(daily.firstStart(), QStringLiteral("03.03.2024 06:00"));
+    EXPECT_EQ(Control<QLabel>(daily, "lblOpening3")->text(), QStringLiteral("04.03.2024 06:00"));
+    EXPECT_FALSE(Control<QRadioButton>(daily, "optInterval(2)")->isEnabled());
+    setDateDialogRunner({});
 }
 
 }  // namespace
