@@ -12,6 +12,8 @@
 #include "exchange/export_targets.h"
 #include "exchange/text_target_file.h"
 #include "sources/dated_names.h"
+#include "sources/pi_api.h"
+#include "sources/pi_sdk.h"
 #include "sources/source_connectors.h"
 #include "sources/source_kinds.h"
 #include "sources/source_tables.h"
@@ -200,6 +202,9 @@ bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, QString& me
         return prepareText(sourceIndex, targetIndex, start, message);
     case source_kind::kMySql:
         return prepareMySql(sourceIndex, targetIndex, message);
+    case source_kind::kPi:
+        return UsePiSdk() ? SelectPiSdkServer(sourceIndex, message)
+                          : IsValidPIServer(nullptr, sourceIndex, message, QString::fromLatin1(kPiConnectionName));
     default: {
         const QString refusal = SourceKindRefusal(kind);
         message = leadIn(targetIndex) +

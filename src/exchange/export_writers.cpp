@@ -30,11 +30,13 @@
 #include "exchange/export_run_state.h"
 #include "exchange/export_statements.h"
 #include "exchange/export_targets.h"
+#include "exchange/pi_values.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
 #include "sources/database_connection.h"
 #include "sources/date_literals.h"
 #include "sources/dated_names.h"
+#include "sources/pi_sdk.h"
 #include "sources/quality_filter.h"
 #include "sources/query_execution.h"
 #include "sources/source_kinds.h"
@@ -532,6 +534,12 @@ bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, doub
         return writeDbfValue(sourceIndex, targetIndex, tag, t, value);
     case source_kind::kText:
         return writeTextValue(sourceIndex, targetIndex, tag, t, value);
+    case source_kind::kPi: {
+        // Each writer does nothing unless its interface is the configured one.
+        bool ok = WritePiValue(sourceIndex, targetIndex, tag, t, value);
+        WritePiSdkValue(sourceIndex, targetIndex, tag, t, value, ok);
+        return ok;
+    }
     default:
         // Access targets are refused by their preparation; LIMS and Ovation
         // targets cannot be written; the historians have no writer yet.

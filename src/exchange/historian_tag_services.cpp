@@ -5,6 +5,8 @@
 #include "core/util/sorting.h"
 #include "sources/catalogue_queries.h"
 #include "sources/database_connection.h"
+#include "sources/pi_api.h"
+#include "sources/pi_sdk.h"
 #include "sources/source_kinds.h"
 #include "sources/source_tables.h"
 
@@ -64,6 +66,8 @@ bool ConnectHistorianForListing(int i, QString& message)
         // A laboratory source is never connected; its lister answers.
         return true;
     case kPi:
+        return UsePiSdk() ? SelectPiSdkServer(i, message)
+                          : IsValidPIServer(nullptr, i, message, QString::fromLatin1(kPiConnectionName));
     case kPhd:
     case kOpcHda:
     case kOvation:
@@ -79,7 +83,13 @@ bool ConnectHistorianForListing(int i, QString& message)
 int ListPiServerTags(int i, QStringList& tags)
 {
     tags.clear();
-    logUnreachable(QStringLiteral("ListPiServerTags"), i);
+    // Each lister acts only under its own setting of the PI SDK switch.
+    QList<QStringList> table;
+    ListPiApiTags(table);
+    ListPiSdkTags(i, table);
+    for (const QStringList& row : table)
+        if (!row.value(0).isEmpty())
+            tags.append(row.value(0));
     return 0;
 }
 
@@ -125,11 +135,18 @@ int ListLIMSServerTags(int, QStringList& tags)
     return 0;
 }
 
-bool GetPiTagUnit(int i, const QString&, QString& unit)
+bool GetPiTagUnit(int i, const QString& tag, QString& unit)
 {
     unit.clear();
-    logUnreachable(QStringLiteral("GetSourceTagUnit"), i);
-    return false;
+    if (UsePiSdk())
+        return GetPiSdkPointUnit(i, tag, unit);
+    QString message;
+    if (!IsValidPIServer(nullptr, i, message, QString::fromLatin1(kPiConnectionName)))
+        return false;
+    const int point = FindPiPoint(tag);
+    if (point != 0)
+        unit = GetPiPointUnit(point);
+    return !unit.isEmpty();
 }
 
 bool GetPhdTagUnit(int i, const QString&, QString& unit)

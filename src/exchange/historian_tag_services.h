@@ -4,8 +4,9 @@
 // entry here, the one place that reaches its connector or server calls.
 //
 // Ovation and IP.21 answer SQL: once their connectors have put a database
-// connection into the source's slot, their statements run on it here. The
-// server calls of PI, PHD and OPC HDA are not reachable in this build: their
+// connection into the source's slot, their statements run on it here. PI
+// sources are served through the historian gateway (pi_api.h, pi_sdk.h). The
+// server calls of PHD and OPC HDA are not reachable in this build: their
 // entries answer an empty list (or no unit) and write a debug-log entry that
 // names the lister. A laboratory source is never connected: its lister beeps
 // and lists nothing.

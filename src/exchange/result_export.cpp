@@ -21,6 +21,7 @@
 #include "exchange/export_statements.h"
 #include "exchange/export_tag_lists.h"
 #include "exchange/export_values.h"
+#include "exchange/target_batch.h"
 #include "solver/export_variable_lists.h"
 #include "solver/results/result_withholding.h"
 #include "sources/source_kinds.h"
@@ -201,6 +202,17 @@ bool RunExport(StatusPanels* form)
 
     int attempted = 0;
     int failed = 0;
+    // Values written to a database target count once their batch is
+    // committed; a batch whose commit fails is logged value by value.
+    TargetBatch batch(sourceIndex);
+    QList<std::pair<QString, double>> uncommitted;
+    const auto lose = [&] {
+        for (const auto& [tag, value] : std::as_const(uncommitted)) {
+            ++failed;
+            LogExportFailure(targetIndex, tag, failureTime(sourceIndex, t), value);
+        }
+        uncommitted.clear();
+    };
     for (const ResultEntry& e : std::as_const(run->list.Entries)) {
         const std::optional<double> value = ExportedValueOf(e, run->limit);
         if (!value)
@@ -209,8 +221,16 @@ bool RunExport(StatusPanels* form)
         if (!WriteExportValue(sourceIndex, targetIndex, e.Tag, t, *value)) {
             ++failed;
             LogExportFailure(targetIndex, e.Tag, failureTime(sourceIndex, t), *value);
+            continue;
         }
+        uncommitted.append({e.Tag, *value});
+        if (!batch.written())
+            lose();
+        if (batch.pending() == 0)
+            uncommitted.clear();
     }
+    if (!batch.commit(false))
+        lose();
     FinishExport(sourceIndex);
 
     if (form) {

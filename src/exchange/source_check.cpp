@@ -18,6 +18,8 @@
 #include "sources/dated_names.h"
 #include "sources/date_literals.h"
 #include "sources/file_sources.h"
+#include "sources/pi_api.h"
+#include "sources/pi_sdk.h"
 #include "sources/source_connectors.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
@@ -453,6 +455,10 @@ bool CheckSource(int i, double time, QString& message, QString& secondMessage)
         message = kindMessage;
         return basisOk && kindOk;
     case kMySql: kindOk = checkMySql(i, kindMessage); break;
+    case kPi:
+        kindOk = UsePiSdk() ? SelectPiSdkServer(i, kindMessage)
+                            : IsValidPIServer(nullptr, i, kindMessage, QString::fromLatin1(kPiConnectionName));
+        break;
     default: {
         const QString refusal = SourceKindRefusal(s->SRC);
         kindMessage = head(*s) + (refusal.isEmpty() ? NotYetAvailableText(QStringLiteral("Reading values from data "

@@ -6,6 +6,7 @@
 #include "core/task/task_model.h"
 #include "core/util/number_stats.h"
 #include "core/util/text_utils.h"
+#include "exchange/pi_values.h"
 #include "exchange/text_source_reading.h"
 #include "sources/catalogue_queries.h"
 #include "sources/database_connection.h"
@@ -13,6 +14,7 @@
 #include "core/db/file_tables.h"
 #include "sources/file_source_connection.h"
 #include "sources/file_sources.h"
+#include "sources/pi_sdk.h"
 #include "sources/query_execution.h"
 #include "sources/source_connectors.h"
 #include "sources/source_kinds.h"
@@ -200,6 +202,12 @@ bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, boo
         return s->FMT == 1 ? ReadKaldorianTextValue(i, tag, time, valueText)
                            : ReadTextSourceValue(i, tag, time, valueText);
     case kMySql: return readMySql(i, readOf(i, tag, time, lastValue, false, method), valueText);
+    case kPi: {
+        // Each reader returns at once unless its interface is the configured one.
+        bool found = ReadPiApiValue(i, tag, time, lastValue, method, valueText);
+        ReadPiSdkValue(i, tag, time, lastValue, method, valueText, found);
+        return found;
+    }
     default: {
         const QString refusal = SourceKindRefusal(s->SRC);
         logLine(*s, refusal.isEmpty() ? QStringLiteral("values of data sources of the kind %1 are not read in this "

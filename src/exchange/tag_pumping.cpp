@@ -12,6 +12,7 @@
 #include "exchange/result_export.h"
 #include "exchange/source_check.h"
 #include "exchange/source_reading.h"
+#include "exchange/target_batch.h"
 #include "sources/database_connection.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
@@ -19,7 +20,6 @@
 #include "taskfile/task_family.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,51 +76,6 @@ bool samePath(const QString& a, const QString& b)
 {
     return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
 }
-
-// The values written to a database target are committed in batches: a
-// commit per value makes the server flush its log for every value. The
-// values of a batch whose commit fails were not exported after all.
-class TargetBatch {
-public:
-    static constexpr int kValues = 500;
-
-    explicit TargetBatch(int targetEntry)
-    {
-        if (DatabaseConnection* c = AsDatabase(gSources[targetEntry].Connection.get())) {
-            db_ = c->db().connection();
-            open_ = db_.isValid() && db_.transaction();
-        }
-    }
-    // Notes a written value; false when a batch was due and its commit failed.
-    bool written()
-    {
-        ++pending_;
-        return pending_ < kValues || commit(true);
-    }
-    // Commits what is pending; false when the commit failed.
-    bool commit(bool again)
-    {
-        if (!open_) {
-            pending_ = 0;
-            return true;
-        }
-        const bool ok = db_.commit();
-        if (!ok)
-            db_.rollback();
-        open_ = again && db_.transaction();
-        lost_ = ok ? 0 : pending_;
-        pending_ = 0;
-        return ok;
-    }
-    // The values of the last batch whose commit failed.
-    long long lost() const { return lost_; }
-
-private:
-    QSqlDatabase db_;
-    bool open_ = false;
-    long long pending_ = 0;
-    long long lost_ = 0;
-};
 
 class PumpLog {
 public:

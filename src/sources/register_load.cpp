@@ -3,6 +3,8 @@
 #include "core/db/db_openers.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
+#include "sources/pi_api.h"
+#include "sources/pi_sdk.h"
 #include "sources/register_columns.h"
 #include "sources/register_statements.h"
 #include "sources/source_kinds.h"
@@ -96,7 +98,13 @@ void LoadTargets()
 
 void FillSourceTable(const RowTable& rows)
 {
-    gSources.Count = rowCount(rows);
+    const int count = rowCount(rows);
+    if (count > 0) {
+        // The PI sessions belong to the settings loaded before.
+        EndPiApiSession();
+        ReleasePiSdkServer();
+    }
+    gSources.Count = count;
     ResizeSourceTableArrays();
     for (int i = 1; i <= gSources.Count; ++i) {
         const QStringList& cells = rows[i - 1];

@@ -1,6 +1,8 @@
 #include "sources/source_tables.h"
 
 #include "core/platform/paths.h"
+#include "sources/pi_api.h"
+#include "sources/pi_sdk.h"
 #include "sources/register_columns.h"
 
 #include <algorithm>
@@ -137,6 +139,8 @@ void SetSourceName(int n, const QString& name)
 
 void EmptySourceTable()
 {
+    EndPiApiSession();
+    ReleasePiSdkServer();
     gSources = SourceTable {};
     gTextSourceCache = {TextSourceCacheEntry {}};
 }
@@ -150,6 +154,8 @@ void CloseSourceEntryConnections()
 {
     for (SourceTableEntry& entry : gSources.Entries)
         entry.Connection.reset();
+    EndPiApiSession();
+    ReleasePiSdkServer();
 }
 
 bool AddTargetFromSource(int i)

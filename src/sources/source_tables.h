@@ -47,6 +47,7 @@ struct SourceTable {
     int Count = 0;
     int AllocCount = -1;
     std::vector<SourceTableEntry> Entries;  // 0..AllocCount
+    bool PiSessionOpen = false;  // the PI API is connected (one session for the process, pi_api.h)
 
     SourceTableEntry& operator[](int i) { return Entries.at(size_t(i)); }
     const SourceTableEntry& operator[](int i) const { return Entries.at(size_t(i)); }
@@ -92,12 +93,14 @@ bool IncrementSourceCount();
 // The name of data source n; nothing when there is no such source.
 void SetSourceName(int n, const QString& name);
 
-// Empties the source table (every connection closed, AllocCount -1) and the
-// text-file cache (one empty entry); the next user loads the register again.
+// Empties the source table (every connection closed, the PI sessions ended,
+// AllocCount -1) and the text-file cache (one empty entry); the next user
+// loads the register again.
 void EmptySourceTable();
 // Empties the target table (AllocCount -1).
 void EmptyTargetTable();
-// Closes the open connection of every source entry; the entries stay.
+// Closes the open connection of every source entry and ends the PI API
+// session and the PI SDK server; the entries stay.
 void CloseSourceEntryConnections();
 
 // Appends a target made from source entry i: its ID, kind, format, basis,

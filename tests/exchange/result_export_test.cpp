@@ -481,10 +481,9 @@ TEST_F(MariaDbExport, OracleTargetCountsUpdatesAndDeletesThroughItsDataSourceNam
           "RETURN STR_TO_DATE(t, IF(LENGTH(t) > 10, '%d.%m.%Y %H:%i', '%d.%m.%Y'))"})
         sql(QString::fromLatin1(statement));
     const QString ini = folder + QStringLiteral("odbc.ini");
-    writeFile(ini, QStringLiteral("[VORAN_ORA_EXPORT]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nPORT=%1\n"
-                                  "DATABASE=ORAX\nINITSTMT=SET sql_mode=ORACLE\n")
-                       .arg(server->port())
-                       .toUtf8());
+    QString why;
+    ASSERT_TRUE(server->writeOracleModeDsn(ini, QStringLiteral("VORAN_ORA_EXPORT"), QStringLiteral("ORAX"), why))
+        << why.toStdString();
     const QByteArray savedIni = qgetenv("ODBCINI");
     qputenv("ODBCINI", QFile::encodeName(ini));
     SourceTableEntry& s = addTarget(kOracle);

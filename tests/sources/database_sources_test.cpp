@@ -73,26 +73,15 @@ bool prepareServer(const LocalMariaDbServer& server, QString& why)
         "CREATE VIEW ORA.All_tables AS SELECT CAST(table_schema AS BINARY) AS Owner, CAST(table_name AS BINARY) AS "
         "Table_name FROM information_schema.tables",
     };
-    for (const char* s : statements) {
-        const ExecResult r = RunStatement(admin, SqlStatement(QString::fromLatin1(s)));
-        if (r.error.failed()) {
-            why = QString::fromLatin1(s) + QStringLiteral(": ") + r.error.description;
-            return false;
-        }
-    }
+    QStringList list;
+    for (const char* s : statements)
+        list << QString::fromLatin1(s);
+    if (!LocalMariaDbServer::runAll(admin, list, why))
+        return false;
     // The Oracle sources' data source name: the same server in its Oracle mode.
     const QString ini = test::freshFolder(QStringLiteral("odbc_ini")) + QStringLiteral("odbc.ini");
-    QFile file(ini);
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = QStringLiteral("odbc.ini cannot be written");
+    if (!server.writeOracleModeDsn(ini, kOracleDsn, QStringLiteral("ORA"), why))
         return false;
-    }
-    file.write(QStringLiteral("[%1]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nPORT=%2\nDATABASE=ORA\n"
-                              "INITSTMT=SET sql_mode=ORACLE\n")
-                   .arg(kOracleDsn)
-                   .arg(server.port())
-                   .toUtf8());
-    file.close();
     odbcIni() = ini;
     return true;
 }

@@ -178,6 +178,35 @@ Db LocalMariaDbServer::connect(const QString& db) const
     return Db::openOdbc(odbcText(db), 10);
 }
 
+bool LocalMariaDbServer::runAll(const Db& admin, const QStringList& statements, QString& why)
+{
+    for (const QString& s : statements) {
+        const ExecResult r = RunStatement(admin, SqlStatement(s));
+        if (r.error.failed()) {
+            why = s + QStringLiteral(": ") + r.error.description;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LocalMariaDbServer::writeOracleModeDsn(const QString& path, const QString& dsn, const QString& database,
+                                            QString& why) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = QStringLiteral("odbc.ini cannot be written");
+        return false;
+    }
+    file.write(QStringLiteral("[%1]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nPORT=%2\nDATABASE=%3\n"
+                              "INITSTMT=SET sql_mode=ORACLE\n")
+                   .arg(dsn)
+                   .arg(port_)
+                   .arg(database)
+                   .toUtf8());
+    return true;
+}
+
 long long LocalMariaDbServer::connectionAttempts(const Db& admin)
 {
     const Recordset rs = OpenRecordset(admin, SqlStatement(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Connections'")));

@@ -50,6 +50,14 @@ public:
     // The statements the server received, from its general query log.
     QStringList loggedStatements() const;
 
+    // Runs the statements in turn through `admin`; false at the first that
+    // fails, with that statement and the server's reason in `why`.
+    static bool runAll(const Db& admin, const QStringList& statements, QString& why);
+    // Writes the odbc.ini `path` naming the data source `dsn`: this server
+    // in its Oracle mode, on `database`. False, with the reason in `why`, when
+    // it cannot be written.
+    bool writeOracleModeDsn(const QString& path, const QString& dsn, const QString& database, QString& why) const;
+
 private:
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> server_;

@@ -84,25 +84,10 @@ bool prepareServer(const LocalMariaDbServer& server, QString& iniPath, QString& 
                       QStringLiteral(")")
                << QStringLiteral("INSERT INTO ORAREAD.HVAL_2024 VALUES ('FI101', '2024-03-02 00:00:00'") + nextValues +
                       QStringLiteral(")");
-    for (const QString& s : statements) {
-        const ExecResult r = RunStatement(admin, SqlStatement(s));
-        if (r.error.failed()) {
-            why = s + QStringLiteral(": ") + r.error.description;
-            return false;
-        }
-    }
-    iniPath = test::freshFolder(QStringLiteral("odbc_ini_read")) + QStringLiteral("odbc.ini");
-    QFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = QStringLiteral("odbc.ini cannot be written");
+    if (!LocalMariaDbServer::runAll(admin, statements, why))
         return false;
-    }
-    file.write(QStringLiteral("[%1]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nPORT=%2\nDATABASE=ORAREAD\n"
-                              "INITSTMT=SET sql_mode=ORACLE\n")
-                   .arg(kOracleReadDsn)
-                   .arg(server.port())
-                   .toUtf8());
-    return true;
+    iniPath = test::freshFolder(QStringLiteral("odbc_ini_read")) + QStringLiteral("odbc.ini");
+    return server.writeOracleModeDsn(iniPath, kOracleReadDsn, QStringLiteral("ORAREAD"), why);
 }
 
 class DatabaseReads : public test::Register {

@@ -361,7 +361,7 @@ TEST_F(TagLists, HistorianKindsAnswerFromTheirOwnEntry)
     const struct {
         int kind;
         const char* lister;
-    } servers[] = {{kPi, "ListPiServerTags"}, {kPhd, "ListPHDServerTags"}, {kOpcHda, "ListOPCServerTags"}};
+    } servers[] = {{kPhd, "ListPHDServerTags"}, {kOpcHda, "ListOPCServerTags"}};
     for (const auto& c : servers) {
         const int i = add(c.kind, QStringLiteral("node"), QString());
         EXPECT_TRUE(listed(i).isEmpty()) << c.lister;
@@ -370,6 +370,19 @@ TEST_F(TagLists, HistorianKindsAnswerFromTheirOwnEntry)
         EXPECT_TRUE(lines[0].contains(gSources[i].ID));
         EXPECT_FALSE(GetSourceTagUnit(i, QStringLiteral("T1"), unit));
     }
+    // A PI source without a server lists nothing and the listing says why
+    // (PI sources are listed through the historian gateway: pi_sources_test).
+    const int pi = add(kPi, QStringLiteral("node"), QString());
+    const int piSdk = gCfg.PiSdk;
+    gCfg.PiSdk = 1;
+    recorder().clear();
+    EXPECT_TRUE(listed(pi).isEmpty());
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_TRUE(recorder().shown[0].text.contains(QStringLiteral("IsPIServerReadySDK: missing name of PI Server !")))
+        << recorder().shown[0].text.toStdString();
+    EXPECT_FALSE(GetSourceTagUnit(pi, QStringLiteral("T1"), unit));
+    gCfg.PiSdk = piSdk;
+    recorder().clear();
     // An Ovation source without its connection lists nothing and says why.
     const int unconnected = add(kOvation, QStringLiteral("OPH"), QString());
     EXPECT_TRUE(listed(unconnected).isEmpty());

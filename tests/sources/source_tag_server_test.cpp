@@ -64,25 +64,10 @@ bool prepareServer(const LocalMariaDbServer& server, QString& iniPath, QString& 
         QStringLiteral("CREATE TABLE ORATAGS.HV_%1 (TAG VARCHAR(20), DAT DATETIME)").arg(listingYear()),
         QStringLiteral("INSERT INTO ORATAGS.HV_%1 VALUES ('Y2',NULL), ('Y1',NULL), ('Y2',NULL)").arg(listingYear()),
     };
-    for (const QString& s : statements) {
-        const ExecResult r = RunStatement(admin, SqlStatement(s));
-        if (r.error.failed()) {
-            why = s + QStringLiteral(": ") + r.error.description;
-            return false;
-        }
-    }
-    iniPath = test::freshFolder(QStringLiteral("odbc_ini_tags")) + QStringLiteral("odbc.ini");
-    QFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = QStringLiteral("odbc.ini cannot be written");
+    if (!LocalMariaDbServer::runAll(admin, statements, why))
         return false;
-    }
-    file.write(QStringLiteral("[%1]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nPORT=%2\nDATABASE=ORATAGS\n"
-                              "INITSTMT=SET sql_mode=ORACLE\n")
-                   .arg(kOracleDsn)
-                   .arg(server.port())
-                   .toUtf8());
-    return true;
+    iniPath = test::freshFolder(QStringLiteral("odbc_ini_tags")) + QStringLiteral("odbc.ini");
+    return server.writeOracleModeDsn(iniPath, kOracleDsn, QStringLiteral("ORATAGS"), why);
 }
 
 // Panel 3 of a status line, every caption it was given in turn.

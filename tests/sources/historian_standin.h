@@ -1,0 +1,55 @@
+#pragma once
+// The stand-in historian of the tests (tests/historian_standin), started on
+// 127.0.0.1 at a free port with a JSON fixture and stopped again when the
+// object goes; and a client for its request log and its faults.
+
+#include "gateway/gateway_client.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace voran::test {
+
+class StandInHistorian {
+public:
+    StandInHistorian() = default;
+    ~StandInHistorian() { stop(); }
+    StandInHistorian(const StandInHistorian&) = delete;
+    StandInHistorian& operator=(const StandInHistorian&) = delete;
+
+    // Writes the fixture and starts the program; false with the reason. With
+    // a certificate and its key (PEM files) it answers over TLS only (its
+    // request log and faults are then not reachable).
+    bool start(const QJsonObject& fixture, QString& why, const QString& certificate = QString(),
+               const QString& key = QString());
+    void stop();
+    int port() const { return port_; }
+    QString token() const { return token_; }
+
+    // Every request received (oldest first), and their operation names
+    // without the "hello" of each connection.
+    QJsonArray requests();
+    QStringList operations();
+    // The requests of one operation.
+    QList<QJsonObject> requestsOf(const QString& op);
+    // standin.fault and standin.clear.
+    bool fault(const QJsonObject& fault);
+    bool clear();
+
+private:
+    gateway::Client& control();
+
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    std::unique_ptr<gateway::Client> control_;
+    int port_ = 0;
+    QString token_;
+};
+
+}  // namespace voran::test
