@@ -1,4 +1,5 @@
 #include "exchange/ui/frm_exp.h"
+#include "exchange/ui/frm_imp2.h"
 #include "exchange/ui/frm_imp3.h"
 #include "exchange/ui/frm_man.h"
 
@@ -1045,6 +1046,7 @@ void registerExchangeForms()
     registerModalForm(QStringLiteral("frmExp"), ShowExportConfiguration);
     registerModalForm(QStringLiteral("frmMan"), ShowManualInputs);
     registerModalForm(QStringLiteral("frmImp3"), ShowEnblocUpdate);
+    registerModalForm(QStringLiteral("frmImp2"), ShowCycleImport);
 }
 
 }  // namespace voran
