@@ -155,17 +155,8 @@ void BM_Import2000ValuesFromMariaDb(benchmark::State& state)
     ResizeSourceTableArrays();
     SourceTableEntry& s = gSources[1];
     s.ID = QStringLiteral("MDB");
-    s.SRC = source_kind::kMySql;
+    server->fillMySqlEntry(s, QStringLiteral("VALS"));
     s.STAMP = 2;
-    s.CNN = test::LocalMariaDbServer::database();
-    s.SRV = QStringLiteral("127.0.0.1:%1").arg(server->port());
-    s.USR = test::LocalMariaDbServer::user();
-    s.PSW = test::LocalMariaDbServer::password();
-    s.VTAB = QStringLiteral("VALS");
-    s.TCOL = QStringLiteral("TAG");
-    s.DCOL = QStringLiteral("DAT");
-    s.VCOL = QStringLiteral("VAL");
-    s.VTP = QStringLiteral("N");
     SaveSourceRecord(1, QString());
     ResetSourceTables();
 

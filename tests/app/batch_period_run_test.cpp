@@ -109,16 +109,7 @@ protected:
         ResizeSourceTableArrays();
         SourceTableEntry& e = gSources[gSources.Count];
         e.ID = id;
-        e.SRC = source_kind::kMySql;
-        e.CNN = LocalMariaDbServer::database();
-        e.SRV = QStringLiteral("127.0.0.1:%1").arg(server_->port());
-        e.USR = LocalMariaDbServer::user();
-        e.PSW = LocalMariaDbServer::password();
-        e.VTAB = table;
-        e.TCOL = QStringLiteral("TAG");
-        e.DCOL = QStringLiteral("DAT");
-        e.VCOL = QStringLiteral("VAL");
-        e.VTP = QStringLiteral("N");
+        server_->fillMySqlEntry(e, table);
         return e;
     }
 

@@ -120,16 +120,7 @@ protected:
         ResizeSourceTableArrays();
         SourceTableEntry& s = gSources[gSources.Count];
         s.ID = id;
-        s.SRC = source_kind::kMySql;
-        s.CNN = LocalMariaDbServer::database();
-        s.SRV = QStringLiteral("127.0.0.1:%1").arg(server->port());
-        s.USR = LocalMariaDbServer::user();
-        s.PSW = LocalMariaDbServer::password();
-        s.VTAB = table;
-        s.TCOL = QStringLiteral("TAG");
-        s.DCOL = QStringLiteral("DAT");
-        s.VCOL = QStringLiteral("VAL");
-        s.VTP = QStringLiteral("N");
+        server->fillMySqlEntry(s, table);
         s.STAMP = 0;
     }
     // "TAG|yyyy-mm-dd hh:nn|value" of every target row, by tag and time.

@@ -209,11 +209,7 @@ protected:
     {
         sql(QStringLiteral("CREATE OR REPLACE TABLE ") + table + QStringLiteral(" (TAG VARCHAR(40), DAT DATETIME, VAL DOUBLE)"));
         SourceTableEntry& s = addTarget(kMySql, 0, stamp);
-        s.CNN = LocalMariaDbServer::database();
-        s.SRV = QStringLiteral("127.0.0.1:%1").arg(server->port());
-        s.USR = LocalMariaDbServer::user();
-        s.PSW = LocalMariaDbServer::password();
-        s.VTAB = table;
+        server->fillMySqlEntry(s, table);
         gTargets[gTargets.Count].VTAB = table;
         return s;
     }

@@ -1,6 +1,7 @@
 #include "sources/local_mariadb_server.h"
 
 #include "core/db/db_access.h"
+#include "sources/source_kinds.h"
 #include "support/loopback_port.h"
 
 #include <QDeadlineTimer>
@@ -176,6 +177,20 @@ QString LocalMariaDbServer::odbcText(const QString& db) const
 Db LocalMariaDbServer::connect(const QString& db) const
 {
     return Db::openOdbc(odbcText(db), 10);
+}
+
+void LocalMariaDbServer::fillMySqlEntry(SourceTableEntry& e, const QString& table) const
+{
+    e.SRC = source_kind::kMySql;
+    e.CNN = database();
+    e.SRV = QStringLiteral("127.0.0.1:%1").arg(port_);
+    e.USR = user();
+    e.PSW = password();
+    e.VTAB = table;
+    e.TCOL = QStringLiteral("TAG");
+    e.DCOL = QStringLiteral("DAT");
+    e.VCOL = QStringLiteral("VAL");
+    e.VTP = QStringLiteral("N");
 }
 
 bool LocalMariaDbServer::runAll(const Db& admin, const QStringList& statements, QString& why)

@@ -6,6 +6,7 @@
 // MariaDB ODBC driver (odbc-mariadb) and Qt's ODBC driver.
 
 #include "core/db/db_handle.h"
+#include "sources/source_tables.h"
 
 #include <QProcess>
 #include <QString>
@@ -50,6 +51,9 @@ public:
     // The statements the server received, from its general query log.
     QStringList loggedStatements() const;
 
+    // Makes `e` a MySQL source on this server's database with the tests'
+    // account: values in `table`, columns TAG, DAT and VAL (a number).
+    void fillMySqlEntry(SourceTableEntry& e, const QString& table) const;
     // Runs the statements in turn through `admin`; false at the first that
     // fails, with that statement and the server's reason in `why`.
     static bool runAll(const Db& admin, const QStringList& statements, QString& why);

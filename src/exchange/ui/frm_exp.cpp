@@ -1,6 +1,7 @@
 #include "exchange/ui/frm_exp.h"
 #include "exchange/ui/definition_unit_pickers.h"
 #include "exchange/ui/frm_imp.h"
+#include "exchange/ui/frm_imp2.h"
 #include "exchange/ui/frm_imp3.h"
 #include "exchange/ui/frm_man.h"
 
@@ -993,6 +994,7 @@ void registerExchangeForms()
     registerModalForm(QStringLiteral("frmMan"), ShowManualInputs);
     registerModalForm(QStringLiteral("frmImp3"), ShowEnblocUpdate);
     registerModalForm(QStringLiteral("frmImp"), ShowImportDefinitions);
+    registerModalForm(QStringLiteral("frmImp2"), ShowCycleImport);
 }
 
 }  // namespace voran
