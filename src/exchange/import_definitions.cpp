@@ -11,6 +11,7 @@
 #include "core/util/text_basics.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/token_builders.h"
+#include "exchange/listing_scope.h"
 #include "exchange/measurement_definitions.h"
 #include "exchange/variable_listings.h"
 #include "exchange/variable_measurement.h"
@@ -25,27 +26,6 @@ namespace voran {
 namespace {
 
 const QString kNl = QStringLiteral("\n");
-
-// The listings read their scope from gEdit.Mode; the editor's callers name
-// it in gEdit.Kind and may leave their own mode in gEdit.Mode.
-class ScopeOfTheListing {
-public:
-    explicit ScopeOfTheListing(int mode) : kept_(gEdit.Mode) { gEdit.Mode = mode; }
-    ~ScopeOfTheListing() { gEdit.Mode = kept_; }
-    ScopeOfTheListing(const ScopeOfTheListing&) = delete;
-    ScopeOfTheListing& operator=(const ScopeOfTheListing&) = delete;
-
-private:
-    int kept_;
-};
-
-QStringList namesOf(const QList<QString>& names, int count)
-{
-    QStringList out {QString()};
-    for (int i = 1; i <= count; ++i)
-        out.append(ValueAt(names, i));
-    return out;
-}
 
 bool isListKind(const QString& kind)
 {
@@ -215,10 +195,10 @@ bool ImportDefinitions::ConcentrationsUsed(const QString& kind)
 
 void ImportDefinitions::FillRates(const QString& kind, StringTable& table) const
 {
-    const ScopeOfTheListing scope(mode_);
+    const ScopeOfListing scope(mode_);
     QStringList names;
     if (const VariableList* list = isListKind(kind) ? GetUserVariableList(kind) : nullptr)
-        names = namesOf(list->Name, list->Count);
+        names = ListNamesFromOne(list->Name, list->Count);
     BuildVariableGridRows(true, kind, item_, names, table);
 }
 

@@ -1,4 +1,5 @@
 #include "exchange/ui/frm_imp.h"
+#include "exchange/ui/definition_dialog_parts.h"
 #include "exchange/ui/definition_unit_pickers.h"
 
 #include "core/config/app_state.h"
@@ -55,27 +56,12 @@ constexpr int kFormWidth = 15000;
 const QString kRateKind = QStringLiteral("IMP");
 const QString kConcKind = QStringLiteral("IMPC");
 
-QLabel* NamedLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 QListWidget* NamedList(QWidget* parent, const char* name)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
     list->hide();
     return list;
-}
-
-void setGridBackground(EditorGrid* grid, bool editable)
-{
-    QPalette p = grid->palette();
-    p.setColor(QPalette::Base, editable ? QColor(255, 255, 255) : QColor(224, 224, 224));
-    grid->setPalette(p);
-    grid->fixedPane()->setPalette(p);
 }
 
 }  // namespace
@@ -94,20 +80,9 @@ frmImp::~frmImp()
 
 void frmImp::buildForm()
 {
-    tabImp_ = new QTabBar(this);
-    tabImp_->setObjectName(QStringLiteral("tabImp"));
-    tabImp_->setExpanding(true);
-    tabImp_->setUsesScrollButtons(false);
-    tabImp_->setElideMode(Qt::ElideRight);
-    tabImp_->setDrawBase(true);
+    tabImp_ = NewKindTabBar(this);
     tabStrip_ = new TabBarStrip(tabImp_);
-
-    pnlPage_ = new QWidget(this);
-    pnlPage_->setObjectName(QStringLiteral("pnlPage"));
-    pnlPage_->setAutoFillBackground(true);
-    QPalette page = pnlPage_->palette();
-    page.setColor(QPalette::Window, QColor(245, 245, 226));
-    pnlPage_->setPalette(page);
+    pnlPage_ = NewDefinitionPage(this);
 
     lblTask_ = NamedLabel(pnlPage_, "lblTask");
     lblQty_ = NamedLabel(pnlPage_, "lblQty");
@@ -351,7 +326,7 @@ void frmImp::fillConcGrid()
     grdImpC_->setColumnAlignment(ImpCol::Error, Qt::AlignHCenter | Qt::AlignVCenter);
     grdImpC_->setColumnAlignment(ImpCol::Threshold, Qt::AlignHCenter | Qt::AlignVCenter);
     grdImpC_->setFirstEditColumn(0);
-    setGridBackground(grdImpC_, editable);
+    SetGridBackground(grdImpC_, editable);
     grdImpC_->setApproxCount(ItemRowCount(conc_));
     grdImpC_->refreshRows();
     lblQtyC_->setVisible(shown);
@@ -485,7 +460,7 @@ void frmImp::SetButtons()
         grdImpC_->setColumnButton(ImpCol::Unit, tag);
         grdImpC_->setColumnButton(ImpCol::Flag, tag);
         grdImpC_->setColumnButton(ImpCol::Reference, false);
-        setGridBackground(grdImpC_, editable);
+        SetGridBackground(grdImpC_, editable);
     }
 }
 
@@ -873,14 +848,7 @@ void frmImp::sizeColumns(EditorGrid* grid)
 {
     // Name, type, value, error, source, tag, unit, threshold, flag, reference.
     static const double kShares[] = {0.10, 0.06, 0.115, 0.08, 0.08, 0.16, 0.08, 0.085, 0.09, 0.13};
-    int w = grid->width() - 2 * grid->frameWidth();
-    if (grid->verticalScrollBar()->isVisible())
-        w -= grid->verticalScrollBar()->width();
-    w -= kColumns;
-    if (w <= 0)
-        return;
-    for (int c = 0; c < kColumns; ++c)
-        grid->setColumnWidthTwips(c, int(std::lround(kShares[c] * w * TwipsPerPixelX())));
+    SizeColumnsByShares(grid, kShares, kColumns);
 }
 
 void ShowImportDefinitions()
