@@ -56,10 +56,13 @@ QString TypeLetter(const QString& type)
     return type.trimmed().left(1).toUpper();
 }
 
-// A reconciled value that the last run left undetermined ("NN").
-bool IsUndetermined(const QString& kind, double reconciled, int index, int component)
+// A reconciled value that the last run left undetermined ("NN"). Rows of
+// measured values only store no result, so the solved record, which may not
+// hold the task's items yet, is not asked for them.
+bool IsUndetermined(bool measuredOnly, const QString& kind, double reconciled, int index, int component)
 {
-    return IsMissingValue(GetResultValueForExport(QStringLiteral("C"), kind, reconciled, index, component)) &&
+    return !measuredOnly &&
+           IsMissingValue(GetResultValueForExport(QStringLiteral("C"), kind, reconciled, index, component)) &&
            !IsMissingValue(reconciled);
 }
 
@@ -217,7 +220,7 @@ void SaveHistStreamFlow(HistRows& rows, bool measuredOnly, int stream, const QSt
     row.Measured = StoredNumber(ValueAt(s.MeasuredValue, stream));
     const double reconciled = ValueAt(s.CalculatedValue, stream);
     SetHistResultValues(measuredOnly, reconciled, ValueAt(s.CalculatedError, stream), row.Reconciled, row.Error,
-                        IsUndetermined(kind, reconciled, stream, 0));
+                        IsUndetermined(measuredOnly, kind, reconciled, stream, 0));
     rows.append(row);
 }
 
@@ -253,7 +256,7 @@ void SaveHistConcentration(HistRows& rows, bool measuredOnly, int stream, int co
     row.Measured = StoredNumber(c.ConcMeasured.At(master, component));
     const double reconciled = c.ConcCalculated.At(master, component);
     SetHistResultValues(measuredOnly, reconciled, c.ConcCalculatedError.At(master, component), row.Reconciled,
-                        row.Error, IsUndetermined(QStringLiteral("C"), reconciled, master, component));
+                        row.Error, IsUndetermined(measuredOnly, QStringLiteral("C"), reconciled, master, component));
     rows.append(row);
 }
 
@@ -280,7 +283,7 @@ void SaveHistListVariable(HistRows& rows, bool measuredOnly, const QString& kind
         measured = reconciled;
     row.Measured = StoredNumber(measured);
     SetHistResultValues(measuredOnly, reconciled, ValueAt(list->CalculatedError, index), row.Reconciled, row.Error,
-                        IsUndetermined(kind, reconciled, index, 0));
+                        IsUndetermined(measuredOnly, kind, reconciled, index, 0));
     rows.append(row);
 }
 
