@@ -548,7 +548,7 @@ bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, doub
         return WriteOpcValue(sourceIndex, tag, t, value, OpcWriteQuality(gSolver.SolvedFlag == -1, GetQmin()));
     default:
         // Access targets are refused by their preparation; LIMS and Ovation
-        // targets cannot be written; the historians have no writer yet.
+        // targets cannot be written; IP.21 targets have no writer yet.
         Beep();
         return false;
     }
