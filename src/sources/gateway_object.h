@@ -8,7 +8,10 @@
 #include "sources/source_connection.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace voran {
 
@@ -47,6 +50,20 @@ public:
 
 protected:
     void closeClient() { client_.close(); }
+    // The calls that set the object up again on a new gateway connection
+    // (the historian's session lives in the connection), run before the
+    // request that made the connection; the calls' op and args in order.
+    void setSessionSetup(QList<std::pair<QString, QJsonObject>> calls)
+    {
+        client_.setOnConnected([calls = std::move(calls)](gateway::Client& client) {
+            for (const auto& [op, args] : calls) {
+                const gateway::Reply reply = client.call(op, args);
+                if (!reply.ok || reply.status() != 0)
+                    return false;
+            }
+            return true;
+        });
+    }
 
 private:
     gateway::Client client_;

@@ -91,6 +91,10 @@ GatewayCall OpcHdaServer::connectServer(const QString& server, const QString& no
         args.insert(QStringLiteral("node"), node);
     GatewayCall c = call(QStringLiteral("opc.connect"), args);
     description_ = c.ok() ? c.result.value(QStringLiteral("description")).toString() : QString();
+    // A lost gateway connection is connected to the server again; its item
+    // collection starts empty there.
+    if (c.ok())
+        setSessionSetup({{QStringLiteral("opc.connect"), args}});
     return c;
 }
 

@@ -66,6 +66,7 @@ std::unique_ptr<PhdData> connectPhd(const SourceTableEntry& e, QString& descript
         description = c.description;
         return nullptr;
     }
+    phd->keepSession(e.SRV.trimmed(), e.USR, e.PSW);
     return phd;
 }
 
@@ -129,6 +130,19 @@ GatewayCall PhdData::clear()
 GatewayCall PhdData::tagNames()
 {
     return call(QStringLiteral("phd.taglist"));
+}
+
+void PhdData::keepSession(const QString& host, const QString& user, const QString& password)
+{
+    QList<std::pair<QString, QJsonObject>> calls {
+        {QStringLiteral("phd.set"), {{QStringLiteral("property"), QStringLiteral("UseRemoteAPI")},
+                                     {QStringLiteral("value"), true}}},
+        {QStringLiteral("phd.set"), {{QStringLiteral("property"), QStringLiteral("HostName")},
+                                     {QStringLiteral("value"), host}}}};
+    if (!user.trimmed().isEmpty() || !password.trimmed().isEmpty())
+        calls.append({QStringLiteral("phd.login"),
+                      {{QStringLiteral("user"), user.trimmed()}, {QStringLiteral("password"), password}}});
+    setSessionSetup(calls);
 }
 
 void PhdData::close()

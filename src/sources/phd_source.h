@@ -36,6 +36,9 @@ public:
     GatewayCall tagNames();
     // Logs out (errors ignored) and drops the gateway connection.
     void close() override;
+    // After a lost gateway connection the object is set up again with the
+    // host and the login it was made with.
+    void keepSession(const QString& host, const QString& user, const QString& password);
 };
 
 // The data object of the second connection attempt; empty between attempts.

@@ -551,5 +551,24 @@ TEST_F(OpcPhdSources, ClosingLogsOutOfPhdDisconnectsOpcAndAStoppedGatewayFailsIn
     EXPECT_EQ(read(3, QStringLiteral("Area1/FI101")), QStringLiteral("<not found>"));
 }
 
+TEST_F(OpcPhdSources, ALostGatewayConnectionIsSetUpAgainForTheNextRead)
+{
+    EXPECT_EQ(read(2, QStringLiteral("FI101")), QStringLiteral("20"));
+    EXPECT_EQ(read(3, QStringLiteral("Area1/FI101")), QStringLiteral("20"));
+    for (const char* op : {"phd.fetch", "opc.readprocessed"})
+        ASSERT_TRUE(standIn()->fault({{QStringLiteral("op"), QLatin1String(op)},
+                                      {QStringLiteral("disconnect"), true},
+                                      {QStringLiteral("count"), 1}}));
+    // The value whose connection was lost is not found; the next is.
+    EXPECT_EQ(read(2, QStringLiteral("FI101")), QStringLiteral("<not found>"));
+    EXPECT_EQ(read(3, QStringLiteral("Area1/FI101")), QStringLiteral("<not found>"));
+    EXPECT_EQ(read(2, QStringLiteral("FI101")), QStringLiteral("20"));
+    EXPECT_EQ(read(3, QStringLiteral("Area1/FI101")), QStringLiteral("20"));
+    // Host and login, and the OPC HDA server, were set up again.
+    EXPECT_EQ(countOf(QStringLiteral("phd.login")), 2);
+    EXPECT_EQ(setProperties().count(QStringLiteral("HostName")), 2);
+    EXPECT_EQ(countOf(QStringLiteral("opc.connect")), 2);
+}
+
 }  // namespace
 }  // namespace voran
