@@ -293,6 +293,24 @@ TEST_F(OpcPhdSources, PhdLogsInOnlyWithAUserAndTheRetryBecomesTheConnection)
     EXPECT_FALSE(debugLog().contains(QStringLiteral("phdpass")));
 }
 
+TEST_F(OpcPhdSources, PhdConnectorAlwaysMakesANewObjectTheOpenerReusesIt)
+{
+    QString message;
+    ASSERT_TRUE(ConnectPhdSource(1, message)) << message.toStdString();
+    ASSERT_TRUE(ConnectPhdSource(1, message)) << message.toStdString();
+    // The object it replaced was logged out.
+    EXPECT_EQ(countOf(QStringLiteral("phd.logout")), 1);
+    EXPECT_TRUE(OpenPhdSource(1));
+    EXPECT_EQ(setProperties().count(QStringLiteral("HostName")), 2);
+    // An empty host name never reaches the gateway.
+    ASSERT_TRUE(standIn()->clear());
+    gSources[2].SRV = QStringLiteral(" ");
+    EXPECT_FALSE(ConnectPhdSource(2, message));
+    EXPECT_EQ(message, GetText(2108) + QStringLiteral(" ") + GetText(719) + QStringLiteral(" PHD2 ... "));
+    EXPECT_FALSE(OpenPhdSource(2));
+    EXPECT_TRUE(standIn()->operations().isEmpty());
+}
+
 TEST_F(OpcPhdSources, PhdWritesWithModifyAtThePeriodStartAndRemovesAMissingValue)
 {
     ASSERT_TRUE(AddTargetFromSource(1));
