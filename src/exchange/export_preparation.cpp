@@ -13,6 +13,8 @@
 #include "exchange/text_target_file.h"
 #include "sources/dated_names.h"
 #include "sources/pi_api.h"
+#include "sources/opc_hda.h"
+#include "sources/phd_source.h"
 #include "sources/pi_sdk.h"
 #include "sources/source_connectors.h"
 #include "sources/source_kinds.h"
@@ -205,6 +207,10 @@ bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, QString& me
     case source_kind::kPi:
         return UsePiSdk() ? SelectPiSdkServer(sourceIndex, message)
                           : IsValidPIServer(nullptr, sourceIndex, message, QString::fromLatin1(kPiConnectionName));
+    case source_kind::kPhd:
+        return ConnectPhdSource(sourceIndex, message);
+    case source_kind::kOpcHda:
+        return ConnectOpcSource(sourceIndex, message);
     default: {
         const QString refusal = SourceKindRefusal(kind);
         message = leadIn(targetIndex) +

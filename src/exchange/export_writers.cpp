@@ -36,6 +36,8 @@
 #include "sources/database_connection.h"
 #include "sources/date_literals.h"
 #include "sources/dated_names.h"
+#include "sources/opc_hda.h"
+#include "sources/phd_source.h"
 #include "sources/pi_sdk.h"
 #include "sources/quality_filter.h"
 #include "sources/query_execution.h"
@@ -540,9 +542,13 @@ bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, doub
         WritePiSdkValue(sourceIndex, targetIndex, tag, t, value, ok);
         return ok;
     }
+    case source_kind::kPhd:
+        return WritePhdValue(sourceIndex, tag, t, value);
+    case source_kind::kOpcHda:
+        return WriteOpcValue(sourceIndex, tag, t, value, OpcWriteQuality(gSolver.SolvedFlag == -1, GetQmin()));
     default:
         // Access targets are refused by their preparation; LIMS and Ovation
-        // targets cannot be written; the historians have no writer yet.
+        // targets cannot be written; IP.21 targets have no writer yet.
         Beep();
         return false;
     }

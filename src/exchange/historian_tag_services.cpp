@@ -5,6 +5,8 @@
 #include "core/util/sorting.h"
 #include "sources/catalogue_queries.h"
 #include "sources/database_connection.h"
+#include "sources/opc_hda.h"
+#include "sources/phd_source.h"
 #include "sources/pi_api.h"
 #include "sources/pi_sdk.h"
 #include "sources/source_kinds.h"
@@ -69,7 +71,9 @@ bool ConnectHistorianForListing(int i, QString& message)
         return UsePiSdk() ? SelectPiSdkServer(i, message)
                           : IsValidPIServer(nullptr, i, message, QString::fromLatin1(kPiConnectionName));
     case kPhd:
+        return ConnectPhdSource(i, message);
     case kOpcHda:
+        return ConnectOpcSource(i, message);
     case kOvation:
     case kIp21:
         // Their connectors are called here once this build has them; until
@@ -95,16 +99,12 @@ int ListPiServerTags(int i, QStringList& tags)
 
 int ListPHDServerTags(int i, QStringList& tags)
 {
-    tags.clear();
-    logUnreachable(QStringLiteral("ListPHDServerTags"), i);
-    return 0;
+    return ListPhdTags(i, tags);
 }
 
 int ListOPCServerTags(int i, QStringList& tags)
 {
-    tags.clear();
-    logUnreachable(QStringLiteral("ListOPCServerTags"), i);
-    return 0;
+    return ListOpcTags(i, tags);
 }
 
 int ListOPHServerTags(int i, QStringList& tags)
@@ -149,18 +149,14 @@ bool GetPiTagUnit(int i, const QString& tag, QString& unit)
     return !unit.isEmpty();
 }
 
-bool GetPhdTagUnit(int i, const QString&, QString& unit)
+bool GetPhdTagUnit(int i, const QString& tag, QString& unit)
 {
-    unit.clear();
-    logUnreachable(QStringLiteral("GetSourceTagUnit"), i);
-    return false;
+    return GetPhdUnit(i, tag, unit);
 }
 
-bool GetOpcTagUnit(int i, const QString&, QString& unit)
+bool GetOpcTagUnit(int i, const QString& tag, QString& unit)
 {
-    unit.clear();
-    logUnreachable(QStringLiteral("GetSourceTagUnit"), i);
-    return false;
+    return GetOpcUnit(i, tag, unit);
 }
 
 bool GetOvationTagUnit(int i, const QString& tag, QString& unit)

@@ -5,11 +5,9 @@
 //
 // Ovation and IP.21 answer SQL: once their connectors have put a database
 // connection into the source's slot, their statements run on it here. PI
-// sources are served through the historian gateway (pi_api.h, pi_sdk.h). The
-// server calls of PHD and OPC HDA are not reachable in this build: their
-// entries answer an empty list (or no unit) and write a debug-log entry that
-// names the lister. A laboratory source is never connected: its lister beeps
-// and lists nothing.
+// sources are served through the historian gateway (pi_api.h, pi_sdk.h), and
+// so are PHD (phd_source.h) and OPC HDA sources (opc_hda.h). A laboratory
+// source is never connected: its lister beeps and lists nothing.
 //
 // The server listers answer 0, or the number of the error they met (written
 // to the debug log with their name and the error's description).
@@ -28,8 +26,8 @@ bool ConnectHistorianForListing(int i, QString& message);
 // PI: the point list through the PI API, or through the PI SDK when the
 // configuration says so.
 int ListPiServerTags(int i, QStringList& tags);
-// PHD: the tags of the connection's Tags collection whose check reports no
-// error, trimmed and without a trailing NUL character, sorted.
+// PHD: the tag names the gateway reports without a check error, trimmed and
+// without a trailing NUL character, sorted.
 int ListPHDServerTags(int i, QStringList& tags);
 // OPC HDA: the browsed item IDs, sorted.
 int ListOPCServerTags(int i, QStringList& tags);

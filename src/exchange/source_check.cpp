@@ -19,6 +19,8 @@
 #include "sources/date_literals.h"
 #include "sources/file_sources.h"
 #include "sources/pi_api.h"
+#include "sources/opc_hda.h"
+#include "sources/phd_source.h"
 #include "sources/pi_sdk.h"
 #include "sources/source_connectors.h"
 #include "sources/source_kinds.h"
@@ -459,6 +461,8 @@ bool CheckSource(int i, double time, QString& message, QString& secondMessage)
         kindOk = UsePiSdk() ? SelectPiSdkServer(i, kindMessage)
                             : IsValidPIServer(nullptr, i, kindMessage, QString::fromLatin1(kPiConnectionName));
         break;
+    case kPhd: kindOk = ConnectPhdSource(i, kindMessage); break;
+    case kOpcHda: kindOk = ConnectOpcSource(i, kindMessage); break;
     default: {
         const QString refusal = SourceKindRefusal(s->SRC);
         kindMessage = head(*s) + (refusal.isEmpty() ? NotYetAvailableText(QStringLiteral("Reading values from data "

@@ -14,6 +14,8 @@
 #include "core/db/file_tables.h"
 #include "sources/file_source_connection.h"
 #include "sources/file_sources.h"
+#include "sources/opc_hda.h"
+#include "sources/phd_source.h"
 #include "sources/pi_sdk.h"
 #include "sources/query_execution.h"
 #include "sources/source_connectors.h"
@@ -208,6 +210,8 @@ bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, boo
         ReadPiSdkValue(i, tag, time, lastValue, method, valueText, found);
         return found;
     }
+    case kPhd: return ReadPhdServerValue(i, tag, time, lastValue, method, valueText);
+    case kOpcHda: return ReadOpcServerValue(i, tag, time, lastValue, method, valueText);
     default: {
         const QString refusal = SourceKindRefusal(s->SRC);
         logLine(*s, refusal.isEmpty() ? QStringLiteral("values of data sources of the kind %1 are not read in this "

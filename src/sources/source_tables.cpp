@@ -2,6 +2,8 @@
 
 #include "core/platform/paths.h"
 #include "sources/pi_api.h"
+#include "sources/opc_hda.h"
+#include "sources/phd_source.h"
 #include "sources/pi_sdk.h"
 #include "sources/register_columns.h"
 
@@ -154,6 +156,8 @@ void CloseSourceEntryConnections()
 {
     for (SourceTableEntry& entry : gSources.Entries)
         entry.Connection.reset();
+    gPhdSpare.reset();
+    gOpcHda = OpcHdaSession {};
     EndPiApiSession();
     ReleasePiSdkServer();
 }

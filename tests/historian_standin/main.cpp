@@ -18,6 +18,7 @@
 //   standin.clear     forgets the requests and the faults
 
 #include "archive.h"
+#include "historians.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -72,6 +73,8 @@ struct Session {
     int sdkServer = -1;     // index of the PI SDK's logged-on server
     QList<int> search;      // points of the running wildcard search (PI API)
     int searchAt = 0;
+    PhdSession phd;         // the PHD data object of this connection
+    OpcSession opc;         // the OPC HDA server object of this connection
 };
 
 class StandIn : public QObject {
@@ -253,6 +256,10 @@ private:
             return servePiApi(s, op, args, r, why);
         if (op.startsWith(QLatin1String("pisdk.")))
             return servePiSdk(s, op, args, r, why);
+        if (op.startsWith(QLatin1String("phd.")))
+            return ServePhd(s.phd, servers_, op, args, r, why);
+        if (op.startsWith(QLatin1String("opc.")))
+            return ServeOpc(s.opc, servers_, op, args, r, why);
         why = QStringLiteral("unknown operation ") + op;
         return false;
     }

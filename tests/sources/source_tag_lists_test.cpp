@@ -357,17 +357,21 @@ TEST_F(TagLists, HistorianKindsAnswerFromTheirOwnEntry)
     EXPECT_EQ(recorder().beeps, 1);
     EXPECT_TRUE(recorder().shown.empty());
 
-    // The server listers not reachable here: no tags, a debug-log entry each.
+    // PHD and OPC HDA sources without a server name list nothing and say why
+    // with their connector's message, without reaching any server (they are
+    // listed through the historian gateway: opc_phd_sources_test).
     const struct {
         int kind;
-        const char* lister;
-    } servers[] = {{kPhd, "ListPHDServerTags"}, {kOpcHda, "ListOPCServerTags"}};
+        int text;
+    } servers[] = {{kPhd, 2108}, {kOpcHda, 2245}};
     for (const auto& c : servers) {
         const int i = add(c.kind, QStringLiteral("node"), QString());
-        EXPECT_TRUE(listed(i).isEmpty()) << c.lister;
-        const QStringList lines = debugLines(QString::fromLatin1(c.lister));
-        ASSERT_EQ(lines.size(), 1) << c.lister;
-        EXPECT_TRUE(lines[0].contains(gSources[i].ID));
+        recorder().clear();
+        EXPECT_TRUE(listed(i).isEmpty()) << c.text;
+        ASSERT_EQ(recorder().shown.size(), 1u) << c.text;
+        EXPECT_TRUE(recorder().shown[0].text.contains(GetText(c.text) + QLatin1Char(' ') + GetText(719) +
+                                                      QLatin1Char(' ') + gSources[i].ID))
+            << recorder().shown[0].text.toStdString();
         EXPECT_FALSE(GetSourceTagUnit(i, QStringLiteral("T1"), unit));
     }
     // A PI source without a server lists nothing and the listing says why
