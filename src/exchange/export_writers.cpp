@@ -30,6 +30,7 @@
 #include "exchange/export_run_state.h"
 #include "exchange/export_statements.h"
 #include "exchange/export_targets.h"
+#include "exchange/historian_values.h"
 #include "exchange/pi_values.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
@@ -520,7 +521,6 @@ void DropExportState(int sourceIndex)
 
 bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value, bool useTextStore)
 {
-    (void)useTextStore;
     if (sourceIndex < 1 || sourceIndex > gSources.Count || targetIndex < 1 || targetIndex > gTargets.Count)
         return false;
     switch (gTargets[targetIndex].Kind) {
@@ -540,9 +540,18 @@ bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, doub
         WritePiSdkValue(sourceIndex, targetIndex, tag, t, value, ok);
         return ok;
     }
+    case source_kind::kInSql:
+        return useTextStore ? WriteInSqlTextStoreLine(sourceIndex, targetIndex, tag, t, value)
+                            : WriteInSqlValue(sourceIndex, targetIndex, tag, t, value);
+    case source_kind::kIp21:
+        return SaveIP21ServerVal(sourceIndex, targetIndex, tag, t, value);
+    case source_kind::kLims:
+        return WriteLimsValue(sourceIndex, targetIndex, tag, t, value);
+    case source_kind::kOvation:
+        return WriteOvationValue(sourceIndex, targetIndex, tag, t, value);
     default:
-        // Access targets are refused by their preparation; LIMS and Ovation
-        // targets cannot be written; the historians have no writer yet.
+        // Access targets are refused by their preparation; PHD and OPC HDA
+        // targets have no writer in this build.
         Beep();
         return false;
     }

@@ -5,6 +5,7 @@
 #include "core/util/sorting.h"
 #include "sources/catalogue_queries.h"
 #include "sources/database_connection.h"
+#include "sources/historian_connectors.h"
 #include "sources/pi_api.h"
 #include "sources/pi_sdk.h"
 #include "sources/source_kinds.h"
@@ -50,7 +51,7 @@ DatabaseConnection* sqlConnection(const QString& procedure, int i)
 // the slot); false when it stays without one.
 bool connectOvation(const QString& procedure, int i)
 {
-    return sqlConnection(procedure, i) != nullptr;
+    return OpenOvationSource(i) && sqlConnection(procedure, i) != nullptr;
 }
 
 }  // namespace
@@ -68,10 +69,12 @@ bool ConnectHistorianForListing(int i, QString& message)
     case kPi:
         return UsePiSdk() ? SelectPiSdkServer(i, message)
                           : IsValidPIServer(nullptr, i, message, QString::fromLatin1(kPiConnectionName));
+    case kOvation:
+        return ConnectOvationSource(nullptr, i, message);
+    case kIp21:
+        return ConnectIP21Source(nullptr, i, message);
     case kPhd:
     case kOpcHda:
-    case kOvation:
-    case kIp21:
         // Their connectors are called here once this build has them; until
         // then the listing goes on to the lister, which finds no tags and
         // says why in the debug log.

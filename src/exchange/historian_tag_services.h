@@ -3,8 +3,9 @@
 // PHD, OPC HDA, Ovation, IP.21 and the laboratory kind. Each kind has one
 // entry here, the one place that reaches its connector or server calls.
 //
-// Ovation and IP.21 answer SQL: once their connectors have put a database
-// connection into the source's slot, their statements run on it here. PI
+// Ovation and IP.21 answer SQL: their connectors put a connection through the
+// historian gateway into the source's slot (historian_connectors.h), and
+// their statements run on it here. PI
 // sources are served through the historian gateway (pi_api.h, pi_sdk.h). The
 // server calls of PHD and OPC HDA are not reachable in this build: their
 // entries answer an empty list (or no unit) and write a debug-log entry that

@@ -16,8 +16,10 @@
 //                     delay milliseconds, or make the stand-in close the
 //                     connection without an answer
 //   standin.clear     forgets the requests and the faults
+// The historians that answer SQL are served by sql_shapes.cpp.
 
 #include "archive.h"
+#include "sql_shapes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -72,6 +74,7 @@ struct Session {
     int sdkServer = -1;     // index of the PI SDK's logged-on server
     QList<int> search;      // points of the running wildcard search (PI API)
     int searchAt = 0;
+    SqlSession sql;         // the session of the historians that answer SQL
 };
 
 class StandIn : public QObject {
@@ -253,6 +256,8 @@ private:
             return servePiApi(s, op, args, r, why);
         if (op.startsWith(QLatin1String("pisdk.")))
             return servePiSdk(s, op, args, r, why);
+        if (op.startsWith(QLatin1String("sql.")))
+            return ServeSql(servers_, s.sql, op, args, r, why);
         why = QStringLiteral("unknown operation ") + op;
         return false;
     }
