@@ -12,6 +12,7 @@
 #include "core/util/number_parse.h"
 #include "core/util/text_basics.h"
 #include "exchange/export_tags.h"
+#include "exchange/listing_scope.h"
 #include "exchange/variable_listings.h"
 #include "properties/components/component_cache.h"
 #include "properties/units/basis_captions.h"
@@ -25,28 +26,6 @@ namespace voran {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The listings read their scope from gEdit.Mode; the dialog's callers name
-// it in gEdit.Kind and may leave their own mode in gEdit.Mode.
-class ScopeOfListing {
-public:
-    explicit ScopeOfListing(int mode) : kept_(gEdit.Mode) { gEdit.Mode = mode; }
-    ~ScopeOfListing() { gEdit.Mode = kept_; }
-    ScopeOfListing(const ScopeOfListing&) = delete;
-    ScopeOfListing& operator=(const ScopeOfListing&) = delete;
-
-private:
-    int kept_;
-};
-
-// Names of a task list from index 1, index 0 empty.
-QStringList namesOf(const QList<QString>& names, int count)
-{
-    QStringList out {QString()};
-    for (int i = 1; i <= count; ++i)
-        out.append(ValueAt(names, i));
-    return out;
-}
 
 // The relative error of a text ending in "%" is negative; a number is
 // taken as its size. nullopt for a text that is no number.
@@ -291,11 +270,11 @@ void ExportConfiguration::FillRates(const QString& kind, StringTable& table) con
     QStringList names;
     if (IsVariableListKind(kind)) {
         const VariableList* list = GetUserVariableList(kind);
-        names = namesOf(list->Name, list->Count);
+        names = ListNamesFromOne(list->Name, list->Count);
     } else if (kind == QLatin1String("RE") || kind == QLatin1String("IMB")) {
-        names = namesOf(t.Nodes.Id, t.Nodes.Count);
+        names = ListNamesFromOne(t.Nodes.Id, t.Nodes.Count);
     } else if (kind == QLatin1String("Q") || kind == QLatin1String("HTC")) {
-        names = namesOf(t.Exchangers.Id, t.Exchangers.Count);
+        names = ListNamesFromOne(t.Exchangers.Id, t.Exchangers.Count);
     }
     BuildVariableGridRows(false, kind, item_, names, table);
 }

@@ -1,4 +1,8 @@
 #include "exchange/ui/frm_exp.h"
+#include "exchange/ui/definition_dialog_parts.h"
+#include "exchange/ui/definition_unit_pickers.h"
+#include "exchange/ui/frm_imp.h"
+#include "exchange/ui/frm_imp2.h"
 #include "exchange/ui/frm_imp3.h"
 #include "exchange/ui/frm_man.h"
 
@@ -64,31 +68,11 @@ constexpr int kFormWidth = 13500;
 const QString kMainKind = QStringLiteral("IMP");
 const QString kSecondKind = QStringLiteral("IMPC");
 
-QLabel* NamedLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 QCheckBox* NamedCheck(QWidget* parent, const QString& name)
 {
     auto* box = new QCheckBox(parent);
     box->setObjectName(name);
     return box;
-}
-
-void setGridBackground(EditorGrid* grid, bool editable)
-{
-    QPalette p = grid->palette();
-    p.setColor(QPalette::Base, editable ? QColor(Qt::white) : QColor(224, 224, 224));
-    grid->setPalette(p);
-    grid->fixedPane()->setPalette(p);
-}
-
-bool isOtherEntry(const QString& answer)
-{
-    return answer.startsWith(u'<') && answer.endsWith(u'>');
 }
 
 }  // namespace
@@ -106,20 +90,9 @@ frmExp::~frmExp()
 
 void frmExp::buildForm()
 {
-    tabImp_ = new QTabBar(this);
-    tabImp_->setObjectName(QStringLiteral("tabImp"));
-    tabImp_->setExpanding(true);
-    tabImp_->setUsesScrollButtons(false);
-    tabImp_->setElideMode(Qt::ElideRight);
-    tabImp_->setDrawBase(true);
+    tabImp_ = NewKindTabBar(this);
     tabStrip_ = new TabBarStrip(tabImp_);
-
-    pnlPage_ = new QWidget(this);
-    pnlPage_->setObjectName(QStringLiteral("pnlPage"));
-    pnlPage_->setAutoFillBackground(true);
-    QPalette page = pnlPage_->palette();
-    page.setColor(QPalette::Window, QColor(245, 245, 226));
-    pnlPage_->setPalette(page);
+    pnlPage_ = NewDefinitionPage(this);
 
     lblTask_ = NamedLabel(pnlPage_, "lblTask");
     lblQty_ = NamedLabel(pnlPage_, "lblQty");
@@ -454,7 +427,7 @@ void frmExp::fillSecondGrid()
         grdImpC_->setColumnLocked(c, locked);
     }
     grdImpC_->setColumnButton(1, stream && editable);
-    setGridBackground(grdImpC_, stream ? editable : kind_ == QLatin1String("RE"));
+    SetGridBackground(grdImpC_, stream ? editable : kind_ == QLatin1String("RE"));
     grdImpC_->refreshRows();
     subItem_ = ExportConfiguration::SecondRowItem(kind_, currentItem_, second_, 0);
     setButtonsC();
@@ -869,62 +842,12 @@ bool frmExp::pickUnit(const QString& kind, int item, QString& unit)
 
 bool frmExp::pickStreamUnit(int stream, QString& unit)
 {
-    const TaskModel& t = gTask;
-    const QString quantity = GetStreamQuantityCode(stream);
-    int missing = 0;
-    QString request;
-    if (t.BalanceBasis == 4)
-        request = QStringLiteral("CTU");
-    else
-        request = quantity + (AreTaskComponentsInDatabase(missing) ? QStringLiteral("U*") : QStringLiteral("U"));
-    QString current = unit;
-    if (current.isEmpty())
-        current = quantity == QLatin1String("HF") ? ComposeRateUnit(t.Units.FlowRate, t.Units.Energy)
-                                                  : GetVariableUnit(QStringLiteral("S"), stream);
-    for (;;) {
-        QString chosen;
-        if (!AskPicker(request, current, chosen))
-            return false;
-        if (!isOtherEntry(chosen)) {
-            if (chosen.trimmed().isEmpty())
-                return false;
-            unit = chosen.trimmed();
-            return true;
-        }
-        // Another flow basis: its units are offered next; the stream keeps its own basis.
-        QString basis;
-        if (!AskPicker(QStringLiteral("SFT"), QString::number(ValueAt(t.FlowBasis, stream)), basis))
-            return false;
-        request = quantity + QStringLiteral("U*");
-        current = GetVariableUnitText(t.Units, quantity, basis.trimmed().toInt());
-    }
+    return PickStreamDefinitionUnit(stream, unit);
 }
 
 bool frmExp::pickAuxiliaryUnit(QString& unit)
 {
-    QString current = unit;
-    QString quantity;
-    if (current.isEmpty() || current == QLatin1String("1")) {
-        quantity = QStringLiteral("U");
-        if (!SelectUnitDialog(quantity, current))
-            return false;
-    }
-    for (;;) {
-        const QString q = GetQuantityOfUnit(gTask, current, 0);
-        const QString request = q == QLatin1String("U") ? QStringLiteral("AU*") : q + QStringLiteral("U*");
-        QString chosen;
-        if (!AskPicker(request, current, chosen))
-            return false;
-        if (chosen != QLatin1String("U") && !isOtherEntry(chosen)) {
-            if (chosen.trimmed().isEmpty())
-                return false;
-            unit = chosen.trimmed();
-            return true;
-        }
-        quantity = QStringLiteral("U");
-        if (!SelectUnitDialog(quantity, current))
-            return false;
-    }
+    return PickAuxiliaryDefinitionUnit(unit);
 }
 
 // Column widths as shares of the grid's width; the second grid takes the
@@ -932,15 +855,7 @@ bool frmExp::pickAuxiliaryUnit(QString& unit)
 void frmExp::sizeColumns(EditorGrid* grid)
 {
     static const double kShares[] = {0.18, 0.09, 0.15, 0.14, 0.10, 0.22, 0.12};
-    int w = grid->width() - 2 * grid->frameWidth();
-    if (grid->verticalScrollBar()->isVisible())
-        w -= grid->verticalScrollBar()->width();
-    // Rounding of the shares must not call up the horizontal scroll bar.
-    w -= kColumns;
-    if (w <= 0)
-        return;
-    for (int c = 0; c < kColumns; ++c)
-        grid->setColumnWidthTwips(c, int(std::lround(kShares[c] * w * TwipsPerPixelX())));
+    SizeColumnsByShares(grid, kShares, kColumns);
 }
 
 bool frmExp::eventFilter(QObject* watched, QEvent* event)
@@ -1045,6 +960,8 @@ void registerExchangeForms()
     registerModalForm(QStringLiteral("frmExp"), ShowExportConfiguration);
     registerModalForm(QStringLiteral("frmMan"), ShowManualInputs);
     registerModalForm(QStringLiteral("frmImp3"), ShowEnblocUpdate);
+    registerModalForm(QStringLiteral("frmImp"), ShowImportDefinitions);
+    registerModalForm(QStringLiteral("frmImp2"), ShowCycleImport);
 }
 
 }  // namespace voran

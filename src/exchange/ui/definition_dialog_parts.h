@@ -1,0 +1,29 @@
+#pragma once
+// What the import and export definition dialogs build alike: the tab bar of
+// the variable kinds above a page of grids, named labels, the grey of a
+// read-only grid and the widths of grid columns as shares of the grid.
+
+#include <QString>
+
+class QLabel;
+class QTabBar;
+class QWidget;
+
+namespace voran {
+
+class EditorGrid;
+
+// A label with its object name.
+QLabel* NamedLabel(QWidget* parent, const char* name);
+// The tab bar "tabImp" of the variable kinds: its tabs share its width.
+QTabBar* NewKindTabBar(QWidget* parent);
+// The page "pnlPage" below the tab bar, in the pale page colour.
+QWidget* NewDefinitionPage(QWidget* parent);
+// White for an editable grid, grey for a read-only one.
+void SetGridBackground(EditorGrid* grid, bool editable);
+// Sets the widths of the grid's columns as the shares of its inner width
+// (without a visible vertical scroll bar), a pixel per column kept back so
+// that rounding never calls up the horizontal scroll bar.
+void SizeColumnsByShares(EditorGrid* grid, const double* shares, int columns);
+
+}  // namespace voran

@@ -1,0 +1,84 @@
+#include "exchange/ui/definition_unit_pickers.h"
+
+#include "core/task/task_model.h"
+#include "core/task/kind_units.h"
+#include "core/util/text_basics.h"
+#include "properties/components/component_cache.h"
+#include "properties/units/task_units.h"
+#include "properties/units/unit_catalogue.h"
+#include "solver/task_queries.h"
+#include "ui/editors/editor_controls.h"
+#include "ui/equations/selection/unit_question.h"
+
+namespace voran {
+
+namespace {
+
+bool isOtherEntry(const QString& answer)
+{
+    return answer.startsWith(u'<') && answer.endsWith(u'>');
+}
+
+}  // namespace
+
+bool PickStreamDefinitionUnit(int stream, QString& unit)
+{
+    const TaskModel& t = gTask;
+    const QString quantity = GetStreamQuantityCode(stream);
+    int missing = 0;
+    QString request;
+    if (t.BalanceBasis == 4)
+        request = QStringLiteral("CTU");
+    else
+        request = quantity + (AreTaskComponentsInDatabase(missing) ? QStringLiteral("U*") : QStringLiteral("U"));
+    QString current = unit;
+    if (current.isEmpty())
+        current = quantity == QLatin1String("HF") ? ComposeRateUnit(t.Units.FlowRate, t.Units.Energy)
+                                                  : GetVariableUnit(QStringLiteral("S"), stream);
+    for (;;) {
+        QString chosen;
+        if (!AskPicker(request, current, chosen))
+            return false;
+        if (!isOtherEntry(chosen)) {
+            if (chosen.trimmed().isEmpty())
+                return false;
+            unit = chosen.trimmed();
+            return true;
+        }
+        // Another flow basis: its units are offered next; the stream keeps its own basis.
+        QString basis;
+        if (!AskPicker(QStringLiteral("SFT"), QString::number(ValueAt(t.FlowBasis, stream)), basis))
+            return false;
+        request = quantity + QStringLiteral("U*");
+        current = GetVariableUnitText(t.Units, quantity, basis.trimmed().toInt());
+    }
+}
+
+bool PickAuxiliaryDefinitionUnit(QString& unit)
+{
+    QString current = unit;
+    QString quantity;
+    if (current.isEmpty() || current == QLatin1String("1")) {
+        quantity = QStringLiteral("U");
+        if (!SelectUnitDialog(quantity, current))
+            return false;
+    }
+    for (;;) {
+        const QString q = GetQuantityOfUnit(gTask, current, 0);
+        const QString request = q == QLatin1String("U") ? QStringLiteral("AU*") : q + QStringLiteral("U*");
+        QString chosen;
+        if (!AskPicker(request, current, chosen))
+            return false;
+        if (chosen != QLatin1String("U") && !isOtherEntry(chosen)) {
+            if (chosen.trimmed().isEmpty())
+                return false;
+            unit = chosen.trimmed();
+            return true;
+        }
+        quantity = QStringLiteral("U");
+        if (!SelectUnitDialog(quantity, current))
+            return false;
+    }
+}
+
+}  // namespace voran
