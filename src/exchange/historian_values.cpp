@@ -320,7 +320,8 @@ QString InSqlTextStoreLine(const QString& tag, double start, double t, double va
 
 bool WriteInSqlTextStoreLine(int sourceIndex, int, const QString& tag, double t, double value)
 {
-    if (sourceAt(sourceIndex) == nullptr || gRunFiles.TaskText.isEmpty() || IsMissingValue(value))
+    const QString path = TextStoreWorkFileOfRun();
+    if (sourceAt(sourceIndex) == nullptr || path.isEmpty() || IsMissingValue(value))
         return false;
     int quality = 0;
     int reserved = 0;
@@ -331,7 +332,7 @@ bool WriteInSqlTextStoreLine(int sourceIndex, int, const QString& tag, double t,
     // InSQL reads the file in the machine's ANSI code page.
     QStringEncoder encoder(LegacyCodePage().toLatin1().constData());
     QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(line)) : line.toLatin1();
-    QFile file(gRunFiles.TaskText);
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     return file.write(bytes) == bytes.size();

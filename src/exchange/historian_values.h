@@ -40,8 +40,8 @@ bool WriteOvationValue(int sourceIndex, int targetIndex, const QString& tag, dou
 bool SaveIP21ServerVal(int sourceIndex, int targetIndex, const QString& tag, double t, double value);
 bool WriteInSqlValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value);
 
-// The InSQL text store: appends the line of the value to the run's work file
-// (gRunFiles.TaskText) in the legacy code page with CRLF; true when it was
+// The InSQL text store: appends the line of the value to the cycle run's work
+// file (TextStoreWorkFileOfRun, result_export.h) in the legacy code page with CRLF; true when it was
 // written. The line is InSqlTextStoreLine; a missing value writes nothing
 // (and gives false), so InSQL never stores the missing marker as a number.
 bool WriteInSqlTextStoreLine(int sourceIndex, int targetIndex, const QString& tag, double t, double value);

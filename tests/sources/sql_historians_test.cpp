@@ -524,15 +524,29 @@ TEST_F(SqlHistorians, InSqlWithoutAGatewayGoesThroughFreeTdsAndFailsWithinTheLog
 TEST_F(SqlHistorians, TheInSqlTextStoreAppendsItsLineInTheLegacyCodePageAndNeverTheMissingValue)
 {
     const QString folder = test::freshFolder(QStringLiteral("sql_historians_task"));
-    SetResultFileNames(folder, QStringLiteral("PLANT"));
-    ASSERT_EQ(gRunFiles.TaskText, folder + QStringLiteral("PLANT_INSQL.TXT"));
+    const QString workFile = folder + QStringLiteral("PLANT_INSQL.TXT");
     ASSERT_TRUE(AddTargetFromSource(kIns));
+    gTargets[1].CSV = folder;
+    // Outside a cycle run, and before the run's work file exists, the values go to InSQL.
+    EXPECT_FALSE(UseInSqlTextStore(1));
+    SetTextStoreWorkFile(workFile);
+    EXPECT_FALSE(UseInSqlTextStore(1));
+    {
+        QFile header(workFile);
+        ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(UseInSqlTextStore(1));
+    gTargets[1].CSV = folder + QStringLiteral("missing/");
+    EXPECT_FALSE(UseInSqlTextStore(1));
+    gTargets[1].CSV = folder;
     int quality = 0;
     int reserved = 0;
     GetResultStatus(quality, reserved);
     EXPECT_TRUE(WriteExportValue(kIns, 1, QStringLiteral("FW\u00e41"), at(7, 0), 0.5, true));
     EXPECT_FALSE(WriteExportValue(kIns, 1, QStringLiteral("FW1"), at(8, 0), kMissingValue, true));
-    EXPECT_EQ(test::readFile(gRunFiles.TaskText),
+    SetTextStoreWorkFile(QString());
+    EXPECT_FALSE(UseInSqlTextStore(1));
+    EXPECT_EQ(test::readFile(workFile),
               QByteArray("FW\xe4" "1|2|2024/03/01|06:00:00|2024/03/01|07:00:00|0|.5|") + QByteArray::number(quality) +
                   QByteArray("\r\n"));
     // Nothing went to InSQL and the task's comment file was not touched.
