@@ -11,6 +11,7 @@
 #include "exchange/export_run_state.h"
 #include "exchange/export_targets.h"
 #include "exchange/text_target_file.h"
+#include "sources/historian_connectors.h"
 #include "sources/dated_names.h"
 #include "sources/pi_api.h"
 #include "sources/opc_hda.h"
@@ -74,6 +75,25 @@ bool prepareSqlServer(int si, int ti, QString& message)
         return true;
     QString longMessage;
     if (!ConnectSqlServerSource(nullptr, si, message, longMessage))
+        return false;
+    int count = 0;
+    if (!SqlServerTableExists(s.Connection.get(), s.CNN, table, count)) {
+        message = leadIn(ti) + GetText(1428) + table + QLatin1Char('\'');
+        s.Connection.reset();
+        return false;
+    }
+    return true;
+}
+
+// InSQL: connected once for the export (the gateway, or FreeTDS without
+// one), and the table must be there.
+bool prepareInSql(int si, int ti, QString& message)
+{
+    SourceTableEntry& s = gSources[si];
+    const QString table = tableOf(si, ti);
+    if (s.Connection.isOpen())
+        return true;
+    if (!ConnectInSqlSource(nullptr, si, message))
         return false;
     int count = 0;
     if (!SqlServerTableExists(s.Connection.get(), s.CNN, table, count)) {
@@ -204,6 +224,14 @@ bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, QString& me
         return prepareText(sourceIndex, targetIndex, start, message);
     case source_kind::kMySql:
         return prepareMySql(sourceIndex, targetIndex, message);
+    case source_kind::kInSql:
+        return prepareInSql(sourceIndex, targetIndex, message);
+    case source_kind::kIp21:
+        return ConnectIP21Source(nullptr, sourceIndex, message);
+    case source_kind::kLims:
+        return ConnectLimsSource(nullptr, sourceIndex, message);
+    case source_kind::kOvation:
+        return ConnectOvationSource(nullptr, sourceIndex, message);
     case source_kind::kPi:
         return UsePiSdk() ? SelectPiSdkServer(sourceIndex, message)
                           : IsValidPIServer(nullptr, sourceIndex, message, QString::fromLatin1(kPiConnectionName));

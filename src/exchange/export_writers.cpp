@@ -30,6 +30,7 @@
 #include "exchange/export_run_state.h"
 #include "exchange/export_statements.h"
 #include "exchange/export_targets.h"
+#include "exchange/historian_values.h"
 #include "exchange/pi_values.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
@@ -522,7 +523,6 @@ void DropExportState(int sourceIndex)
 
 bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value, bool useTextStore)
 {
-    (void)useTextStore;
     if (sourceIndex < 1 || sourceIndex > gSources.Count || targetIndex < 1 || targetIndex > gTargets.Count)
         return false;
     switch (gTargets[targetIndex].Kind) {
@@ -546,9 +546,17 @@ bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, doub
         return WritePhdValue(sourceIndex, tag, t, value);
     case source_kind::kOpcHda:
         return WriteOpcValue(sourceIndex, tag, t, value, OpcWriteQuality(gSolver.SolvedFlag == -1, GetQmin()));
+    case source_kind::kInSql:
+        return useTextStore ? WriteInSqlTextStoreLine(sourceIndex, targetIndex, tag, t, value)
+                            : WriteInSqlValue(sourceIndex, targetIndex, tag, t, value);
+    case source_kind::kIp21:
+        return SaveIP21ServerVal(sourceIndex, targetIndex, tag, t, value);
+    case source_kind::kLims:
+        return WriteLimsValue(sourceIndex, targetIndex, tag, t, value);
+    case source_kind::kOvation:
+        return WriteOvationValue(sourceIndex, targetIndex, tag, t, value);
     default:
-        // Access targets are refused by their preparation; LIMS and Ovation
-        // targets cannot be written; IP.21 targets have no writer yet.
+        // Access targets are refused by their preparation.
         Beep();
         return false;
     }

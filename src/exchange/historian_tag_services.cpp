@@ -5,6 +5,7 @@
 #include "core/util/sorting.h"
 #include "sources/catalogue_queries.h"
 #include "sources/database_connection.h"
+#include "sources/historian_connectors.h"
 #include "sources/opc_hda.h"
 #include "sources/phd_source.h"
 #include "sources/pi_api.h"
@@ -52,7 +53,7 @@ DatabaseConnection* sqlConnection(const QString& procedure, int i)
 // the slot); false when it stays without one.
 bool connectOvation(const QString& procedure, int i)
 {
-    return sqlConnection(procedure, i) != nullptr;
+    return OpenOvationSource(i) && sqlConnection(procedure, i) != nullptr;
 }
 
 }  // namespace
@@ -70,16 +71,14 @@ bool ConnectHistorianForListing(int i, QString& message)
     case kPi:
         return UsePiSdk() ? SelectPiSdkServer(i, message)
                           : IsValidPIServer(nullptr, i, message, QString::fromLatin1(kPiConnectionName));
+    case kOvation:
+        return ConnectOvationSource(nullptr, i, message);
+    case kIp21:
+        return ConnectIP21Source(nullptr, i, message);
     case kPhd:
         return ConnectPhdSource(i, message);
     case kOpcHda:
         return ConnectOpcSource(i, message);
-    case kOvation:
-    case kIp21:
-        // Their connectors are called here once this build has them; until
-        // then the listing goes on to the lister, which finds no tags and
-        // says why in the debug log.
-        return true;
     default: return false;
     }
 }

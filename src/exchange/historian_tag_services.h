@@ -3,11 +3,12 @@
 // PHD, OPC HDA, Ovation, IP.21 and the laboratory kind. Each kind has one
 // entry here, the one place that reaches its connector or server calls.
 //
-// Ovation and IP.21 answer SQL: once their connectors have put a database
-// connection into the source's slot, their statements run on it here. PI
-// sources are served through the historian gateway (pi_api.h, pi_sdk.h), and
-// so are PHD (phd_source.h) and OPC HDA sources (opc_hda.h). A laboratory
-// source is never connected: its lister beeps and lists nothing.
+// Ovation and IP.21 answer SQL: their connectors put a connection through the
+// historian gateway into the source's slot (historian_connectors.h), and
+// their statements run on it here. PI sources are served through the
+// historian gateway (pi_api.h, pi_sdk.h), and so are PHD (phd_source.h) and
+// OPC HDA sources (opc_hda.h). A laboratory source is never connected: its
+// lister beeps and lists nothing.
 //
 // The server listers answer 0, or the number of the error they met (written
 // to the debug log with their name and the error's description).

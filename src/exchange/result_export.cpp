@@ -14,6 +14,8 @@
 #include "core/platform/balance_intervals.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
+#include "core/platform/paths.h"
+#include "core/util/file_utils.h"
 #include "core/util/date_text.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
@@ -175,6 +177,33 @@ std::optional<double> ExportedValueOf(const ResultEntry& entry, double limit)
     return GetResultValueForExport(entry.ValueKind, entry.Kind, value, entry.Index, entry.SubIndex);
 }
 
+namespace {
+QString& textStoreWorkFile()
+{
+    static QString path;
+    return path;
+}
+}  // namespace
+
+void SetTextStoreWorkFile(const QString& path)
+{
+    textStoreWorkFile() = path;
+}
+
+QString TextStoreWorkFileOfRun()
+{
+    return textStoreWorkFile();
+}
+
+bool UseInSqlTextStore(int targetIndex)
+{
+    if (targetIndex < 1 || targetIndex > gTargets.Count || gTargets[targetIndex].Kind != source_kind::kInSql)
+        return false;
+    const QString folder = gTargets[targetIndex].CSV.trimmed();
+    return !textStoreWorkFile().isEmpty() && FileExists(textStoreWorkFile()) && !folder.isEmpty() &&
+           FolderExists(paths::fromStored(folder));
+}
+
 bool RunExport(StatusPanels* form)
 {
     std::optional<ExportRunStart> run = BeginExportRun(kTitle);
@@ -185,6 +214,7 @@ bool RunExport(StatusPanels* form)
     const double t = run->t;
     if (gTargets[targetIndex].Kind == source_kind::kInSql)
         WriteExportTagLists(gFolders.Task, gTaskFile.Name, run->list);
+    const bool useTextStore = UseInSqlTextStore(targetIndex);
     QString message;
     if (!PrepareExportTarget(sourceIndex, targetIndex, t, message)) {
         ShowError(message, kTitle);
@@ -218,7 +248,7 @@ bool RunExport(StatusPanels* form)
         if (!value)
             continue;
         ++attempted;
-        if (!WriteExportValue(sourceIndex, targetIndex, e.Tag, t, *value)) {
+        if (!WriteExportValue(sourceIndex, targetIndex, e.Tag, t, *value, useTextStore)) {
             ++failed;
             LogExportFailure(targetIndex, e.Tag, failureTime(sourceIndex, t), *value);
             continue;

@@ -48,6 +48,17 @@ bool PrepareExportTarget(int sourceIndex, int targetIndex, double t, QString& me
 bool WriteExportValue(int sourceIndex, int targetIndex, const QString& tag, double t, double value,
                       bool useTextStore = false);
 
+// The work file in which a cycle run gathers the values of an InSQL target
+// (the text store, "<task>_INSQL.TXT"); empty outside such a run. The cycle
+// import sets it once the file holds its header and empties it at the end, so
+// that a file left over never diverts a later export from InSQL.
+void SetTextStoreWorkFile(const QString& path);
+QString TextStoreWorkFileOfRun();
+// True when the export to the target goes to the text store: an InSQL target
+// whose CSV folder exists, while a cycle run gathers the text store and its
+// work file exists.
+bool UseInSqlTextStore(int targetIndex);
+
 // Ends an export: the text files changed by it are written (once each,
 // through a temporary file), and the target's connection is closed.
 void FinishExport(int sourceIndex);

@@ -15,6 +15,7 @@
 #include "exchange/measurement_definitions.h"
 #include "exchange/variable_measurement.h"
 #include "exchange/text_source_reading.h"
+#include "sources/historian_connectors.h"
 #include "sources/dated_names.h"
 #include "sources/date_literals.h"
 #include "sources/file_sources.h"
@@ -217,6 +218,25 @@ bool checkSqlServer(int i, QString& message, QString& second)
         return true;
     message = head(s) + GetText(1428) + table + QLatin1Char('\'');
     second = message;
+    return false;
+}
+
+// InSQL: as SQL Server, through the gateway's SQL operations (or FreeTDS
+// without a gateway).
+bool checkInSql(int i, QString& message, QString& second)
+{
+    SourceTableEntry& s = gSources[i];
+    if (s.Connection.isOpen())
+        return true;
+    const QString table = s.VTAB.trimmed();
+    if (!ConnectInSqlSource(nullptr, i, message))
+        return false;
+    int count = 0;
+    if (SqlServerTableExists(s.Connection.get(), s.CNN, table, count))
+        return true;
+    message = head(s) + GetText(1428) + table + QLatin1Char('\'');
+    second = message;
+    s.Connection.reset();
     return false;
 }
 
@@ -457,6 +477,10 @@ bool CheckSource(int i, double time, QString& message, QString& secondMessage)
         message = kindMessage;
         return basisOk && kindOk;
     case kMySql: kindOk = checkMySql(i, kindMessage); break;
+    case kInSql: kindOk = checkInSql(i, kindMessage, secondMessage); break;
+    case kIp21: kindOk = ConnectIP21Source(nullptr, i, kindMessage); break;
+    case kLims: kindOk = ConnectLimsSource(nullptr, i, kindMessage); break;
+    case kOvation: kindOk = ConnectOvationSource(nullptr, i, kindMessage); break;
     case kPi:
         kindOk = UsePiSdk() ? SelectPiSdkServer(i, kindMessage)
                             : IsValidPIServer(nullptr, i, kindMessage, QString::fromLatin1(kPiConnectionName));

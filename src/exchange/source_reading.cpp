@@ -6,6 +6,7 @@
 #include "core/task/task_model.h"
 #include "core/util/number_stats.h"
 #include "core/util/text_utils.h"
+#include "exchange/historian_values.h"
 #include "exchange/pi_values.h"
 #include "exchange/text_source_reading.h"
 #include "sources/catalogue_queries.h"
@@ -204,6 +205,10 @@ bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, boo
         return s->FMT == 1 ? ReadKaldorianTextValue(i, tag, time, valueText)
                            : ReadTextSourceValue(i, tag, time, valueText);
     case kMySql: return readMySql(i, readOf(i, tag, time, lastValue, false, method), valueText);
+    case kInSql: return ReadInSqlValue(i, tag, time, lastValue, method, valueText);
+    case kIp21: return ReadIP21ServerVal(i, tag, time, lastValue, valueText);
+    case kLims: return ReadLimsValue(i, tag, time, valueText);
+    case kOvation: return ReadOphServerValue(i, tag, time, lastValue, method, valueText);
     case kPi: {
         // Each reader returns at once unless its interface is the configured one.
         bool found = ReadPiApiValue(i, tag, time, lastValue, method, valueText);

@@ -79,6 +79,9 @@ TEST_F(RunLogTest, FileNamesOfATask)
     EXPECT_EQ(gRunFiles.TopologyReport, QStringLiteral("/r/USER/ANN/REPORT.TOP"));
     EXPECT_EQ(gFolders.User, QStringLiteral("/r/USER/ANN/"));
     EXPECT_EQ(gRunFilesVariant.Warnings, QStringLiteral("/r/TASK/A@V.WRN"));
+    // The InSQL text store never takes the name of the task's comment file.
+    EXPECT_EQ(gRunFiles.TaskText, QStringLiteral("/r/TASK/A_INSQL.TXT"));
+    EXPECT_EQ(gRunFilesVariant.TaskText, QStringLiteral("/r/TASK/A@V_INSQL.TXT"));
     EXPECT_EQ(gRunFilesVariant.ClassReport, QStringLiteral("/r/TASK/REPORT.CLS"));
     EXPECT_EQ(gRunFilesLog.GrossErrorReport, gFolders.Logbook + QStringLiteral("A.GER"));
     EXPECT_TRUE(gRunFilesLog.ResultListing.isEmpty());

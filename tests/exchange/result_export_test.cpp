@@ -162,8 +162,11 @@ TEST_F(ResultExport, AnInSqlTargetGetsItsTagListsBeforeItsPreparation)
     EXPECT_TRUE(in.contains(QStringLiteral("\"F:PROD.M\",\"FI2\","))) << in.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("\"F:FEED.C\","))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("\"F:FEED.M\","))) << out.toStdString();
+    // The preparation then fails with the connector's message: no historian
+    // gateway is set up and the source names no user for a direct login.
     ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_TRUE(shownTexts().first().startsWith(GetText(979) + QStringLiteral(" TRG; ")));
+    EXPECT_TRUE(shownTexts().first().startsWith(GetText(881) + QLatin1Char(' ') + GetText(719)))
+        << shownTexts().first().toStdString();
 }
 
 TEST_F(ResultExport, AccessTargetsAreRefusedBeforeAnythingIsWritten)

@@ -16,9 +16,11 @@
 //                     delay milliseconds, or make the stand-in close the
 //                     connection without an answer
 //   standin.clear     forgets the requests and the faults
+// The historians that answer SQL are served by sql_shapes.cpp.
 
 #include "archive.h"
 #include "historians.h"
+#include "sql_shapes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -75,6 +77,7 @@ struct Session {
     int searchAt = 0;
     PhdSession phd;         // the PHD data object of this connection
     OpcSession opc;         // the OPC HDA server object of this connection
+    SqlSession sql;         // the session of the historians that answer SQL
 };
 
 class StandIn : public QObject {
@@ -260,6 +263,8 @@ private:
             return ServePhd(s.phd, servers_, op, args, r, why);
         if (op.startsWith(QLatin1String("opc.")))
             return ServeOpc(s.opc, servers_, op, args, r, why);
+        if (op.startsWith(QLatin1String("sql.")))
+            return ServeSql(servers_, s.sql, op, args, r, why);
         why = QStringLiteral("unknown operation ") + op;
         return false;
     }

@@ -387,11 +387,14 @@ TEST_F(TagLists, HistorianKindsAnswerFromTheirOwnEntry)
     EXPECT_FALSE(GetSourceTagUnit(pi, QStringLiteral("T1"), unit));
     gCfg.PiSdk = piSdk;
     recorder().clear();
-    // An Ovation source without its connection lists nothing and says why.
+    // An Ovation source without its connection runs its connector, which
+    // cannot reach a historian here (no gateway is set up): nothing is listed
+    // and the listing shows the connector's message.
     const int unconnected = add(kOvation, QStringLiteral("OPH"), QString());
     EXPECT_TRUE(listed(unconnected).isEmpty());
-    EXPECT_EQ(debugLines(QStringLiteral("ListOPHServerTags")).size(), 1);
-    EXPECT_TRUE(recorder().shown.empty());
+    ASSERT_EQ(recorder().shown.size(), 1u);
+    EXPECT_TRUE(recorder().shown[0].text.contains(GetText(2312) + QLatin1Char(' ') + GetText(719)))
+        << recorder().shown[0].text.toStdString();
 }
 
 TEST_F(TagLists, TheCacheKeepsALoadedListUntilItIsReset)

@@ -148,12 +148,14 @@ void SetResultFileNames(const QString& folder, const QString& task)
     const bool named = !task.isEmpty();
     r.ResultListing = named ? folder + task + QStringLiteral(".RES") : QString();
     r.Warnings = named ? folder + task + QStringLiteral(".WRN") : QString();
-    r.TaskText = named ? folder + task + QStringLiteral(".TXT") : QString();
+    // The work file of the InSQL text store; never the task's comment file
+    // (<task>.TXT).
+    r.TaskText = named ? folder + task + QStringLiteral("_INSQL.TXT") : QString();
 
     gRunFilesVariant = r;
     gRunFilesVariant.ResultListing = named ? folder + task + QStringLiteral("@V.RES") : QString();
     gRunFilesVariant.Warnings = named ? folder + task + QStringLiteral("@V.WRN") : QString();
-    gRunFilesVariant.TaskText = named ? folder + task + QStringLiteral("@V.TXT") : QString();
+    gRunFilesVariant.TaskText = named ? folder + task + QStringLiteral("@V_INSQL.TXT") : QString();
 
     gRunFilesLog = r;
     for (QString* field : {&gRunFilesLog.ResultListing, &gRunFilesLog.Warnings, &gRunFilesLog.ClassReport,

@@ -23,7 +23,7 @@ struct RunFileNames {
     QString SensitivityReport;  // task folder + "REPORT.SEN"
     QString InteractiveLog;     // task folder + "VORAN.ERR"
     QString RunLog;             // the current run log
-    QString TaskText;           // task folder + task + ".TXT"
+    QString TaskText;           // task folder + task + "_INSQL.TXT": the InSQL text store
     QString ImbalanceReport;    // user folder + "REPORT.IMB"
     QString FixedReport;        // user folder + "REPORT.FIX"
     QString TopologyReport;     // user folder + "REPORT.TOP"

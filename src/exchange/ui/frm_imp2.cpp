@@ -22,6 +22,7 @@
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
 #include "exchange/measured_import.h"
+#include "exchange/result_export.h"
 #include "exchange/source_connections.h"
 #include "exchange/text_source_reading.h"
 #include "history/history_db.h"
@@ -793,8 +794,8 @@ void frmImp2::cmdOK_Click()
         gTask.Target = gImportOnly ? QString() : cboTarget_->currentText().trimmed();
         if (!gTask.Target.isEmpty()) {
             targetIndex = FindTargetIndex(gTask.Target);
-            if (targetIndex > 0)
-                PrepareTextStore(targetIndex, workFile);
+            if (targetIndex > 0 && PrepareTextStore(targetIndex, workFile))
+                SetTextStoreWorkFile(workFile);
         }
     } else {
         gTask.Target.clear();
@@ -904,6 +905,8 @@ void frmImp2::cmdOK_Click()
     ApplyVisibility();
     cmdStop_->setVisible(false);
 
+    // The exports after the run write to InSQL again.
+    SetTextStoreWorkFile(QString());
     // 20. The text store into the target's CSV folder.
     if (!importOnly && targetIndex > 0 && FileExists(workFile))
         CopyTextStore(targetIndex, workFile);
