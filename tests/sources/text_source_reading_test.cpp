@@ -189,14 +189,16 @@ TEST_F(TextSources, OtherKindsReadNothingHere)
     Write(QStringLiteral("VAL.TXT"), "TAG;VALUE\nTI1;1\n");
     gFolders.Logbook = test::freshFolder(QStringLiteral("text_sources_log"));
     gCfg.Debug = 1;
-    source().SRC = source_kind::kIp21;
+    // Every plant kind has its reader now; the server of the shared history
+    // is never read from.
+    source().SRC = kHistoryServerKind;
     EXPECT_EQ(Read(QStringLiteral("TI1")), QStringLiteral("-"));
     gCfg.Debug = 0;
-    // One debug line names the kind that is not read.
+    // One debug line says why.
     const QStringList lines =
         QString::fromUtf8(test::readFile(DebugLogPath(QDate::currentDate()))).split(QLatin1Char('\n')).filter(QStringLiteral("TXT1"));
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains(GetSourceKindText(source_kind::kIp21))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(SourceKindRefusal(kHistoryServerKind))) << lines[0].toStdString();
     source().SRC = source_kind::kText;
     EXPECT_EQ(Read(QStringLiteral("")), QStringLiteral("-"));
     EXPECT_EQ(Read(QStringLiteral("TI1")), QStringLiteral("1"));
