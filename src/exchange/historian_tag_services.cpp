@@ -19,18 +19,11 @@ namespace {
 
 using namespace source_kind;
 
-SourceTableEntry* sourceAt(int i)
-{
-    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
-        return nullptr;
-    return &gSources[i];
-}
-
 // The debug-log entry of a lister or look-up whose server calls this build
 // cannot make.
 void logUnreachable(const QString& procedure, int i)
 {
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     WriteDebugLog({procedure + QStringLiteral(": data source ") + (s ? s->ID : QString()) +
                    QStringLiteral(": the server calls of data sources of the kind ") +
                    GetSourceKindText(s ? s->SRC : 0) + QStringLiteral(" are not available in this build")});
@@ -40,7 +33,7 @@ void logUnreachable(const QString& procedure, int i)
 // (with a debug-log entry naming the procedure) when there is none.
 DatabaseConnection* sqlConnection(const QString& procedure, int i)
 {
-    SourceTableEntry* s = sourceAt(i);
+    SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return nullptr;
     if (DatabaseConnection* c = AsDatabase(s->Connection.get()))
@@ -61,7 +54,7 @@ bool connectOvation(const QString& procedure, int i)
 bool ConnectHistorianForListing(int i, QString& message)
 {
     message.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     switch (s->SRC) {

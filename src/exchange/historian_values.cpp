@@ -33,13 +33,6 @@ using namespace source_kind;
 
 constexpr int kKaldorian = 1;
 
-SourceTableEntry* sourceAt(int i)
-{
-    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
-        return nullptr;
-    return &gSources[i];
-}
-
 void beeps(int count)
 {
     for (int k = 0; k < count; ++k)
@@ -98,7 +91,7 @@ QString Ip21ValueText(double value)
 bool ReadLimsValue(int i, const QString&, double, QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s != nullptr && s->FMT == kKaldorian)
         beeps(3);
     return false;
@@ -108,7 +101,7 @@ bool ReadOphServerValue(int i, const QString& tag, double time, bool lastValue, 
                         QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     if (s->FMT == kKaldorian) {
@@ -137,7 +130,7 @@ bool ReadIP21ServerVal(int i, const QString& tag, double time, bool lastValue, Q
 {
     valueText.clear();
     QString message;
-    if (sourceAt(i) == nullptr || !ConnectIP21Source(nullptr, i, message))
+    if (SourceEntryAt(i) == nullptr || !ConnectIP21Source(nullptr, i, message))
         return false;
     const SourceTableEntry& s = gSources[i];
     if (s.FMT == kKaldorian) {
@@ -169,7 +162,7 @@ bool ReadInSqlValue(int i, const QString& tag, double time, bool lastValue, cons
                     QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     if (s->FMT == kKaldorian) {
@@ -201,7 +194,7 @@ bool SaveIP21ServerVal(int sourceIndex, int, const QString& tag, double t, doubl
     const QString procedure = QStringLiteral("SaveIP21ServerVal");
     auto log = [&](const QString& text) { WriteDebugLog({procedure + text}); };
     QString message;
-    if (sourceAt(sourceIndex) == nullptr || !ConnectIP21Source(nullptr, sourceIndex, message))
+    if (SourceEntryAt(sourceIndex) == nullptr || !ConnectIP21Source(nullptr, sourceIndex, message))
         return false;
     const SourceTableEntry& s = gSources[sourceIndex];
     if (s.FMT == kKaldorian) {
@@ -270,7 +263,7 @@ bool SaveIP21ServerVal(int sourceIndex, int, const QString& tag, double t, doubl
 
 bool WriteInSqlValue(int sourceIndex, int, const QString& tag, double t, double value)
 {
-    const SourceTableEntry* s = sourceAt(sourceIndex);
+    const SourceTableEntry* s = SourceEntryAt(sourceIndex);
     if (s == nullptr)
         return false;
     if (s->FMT == kKaldorian) {
@@ -321,7 +314,7 @@ QString InSqlTextStoreLine(const QString& tag, double start, double t, double va
 bool WriteInSqlTextStoreLine(int sourceIndex, int, const QString& tag, double t, double value)
 {
     const QString path = TextStoreWorkFileOfRun();
-    if (sourceAt(sourceIndex) == nullptr || path.isEmpty() || IsMissingValue(value))
+    if (SourceEntryAt(sourceIndex) == nullptr || path.isEmpty() || IsMissingValue(value))
         return false;
     int quality = 0;
     int reserved = 0;

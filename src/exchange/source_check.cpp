@@ -177,13 +177,6 @@ bool measureDates(const QStringList& lines, const QString& separator, int& step)
     return step == gTask.BalancingPeriod;
 }
 
-SourceTableEntry* sourceAt(int i)
-{
-    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
-        return nullptr;
-    return &gSources[i];
-}
-
 // The checks by kind; each sets the message of a failure.
 bool checkOracle(int i, double start, QString& message, QString& second)
 {
@@ -423,7 +416,7 @@ double ReadDateCell(const QString& text, bool& ok)
 
 bool IsSourceBasisOK(int i)
 {
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     if (s->FMT != 1 || s->SRC == kExcel || s->SRC == kText)
@@ -456,7 +449,7 @@ bool CheckSource(int i, double time, QString& message, QString& secondMessage)
 {
     message.clear();
     secondMessage.clear();
-    SourceTableEntry* s = sourceAt(i);
+    SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     const bool basisOk = IsSourceBasisOK(i);

@@ -31,13 +31,6 @@ namespace {
 
 using namespace source_kind;
 
-SourceTableEntry* sourceAt(int i)
-{
-    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
-        return nullptr;
-    return &gSources[i];
-}
-
 void logLine(const SourceTableEntry& s, const QString& text)
 {
     WriteDebugLog({QStringLiteral("ReadSourceValue: data source ") + s.ID + QStringLiteral(": ") + text});
@@ -191,7 +184,7 @@ bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, boo
 {
     valueText.clear();
     values.clear();
-    SourceTableEntry* s = sourceAt(i);
+    SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr || tag.trimmed().isEmpty())
         return false;
     const bool rows = rowMode && s->FMT == 1;
@@ -240,7 +233,7 @@ bool AggregateRow(int i, const SourceQuery& query, bool lastValue, const QString
 {
     valueText.clear();
     values.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     if (query.isRefused()) {
@@ -263,7 +256,7 @@ bool AggregateRow(int i, const SourceQuery& query, bool lastValue, const QString
 
 bool IsQualityColumnNumeric(int i)
 {
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return true;
     DatabaseConnection* c = AsDatabase(s->Connection.get());

@@ -46,13 +46,6 @@ using namespace source_kind;
 
 const RowTable kEmptyList {QStringList {QString()}};
 
-SourceTableEntry* sourceAt(int i)
-{
-    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
-        return nullptr;
-    return &gSources[i];
-}
-
 // "Data source <ID>; " in front of the messages of most kinds.
 QString head(const SourceTableEntry& s)
 {
@@ -437,7 +430,7 @@ bool BuildTagListSql(int i, double time, TagListStatement& statement, QString& m
 {
     statement = TagListStatement {};
     message.clear();
-    SourceTableEntry* s = sourceAt(i);
+    SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     const double d = AddMinutes(time, -gTask.BalancingPeriod);
@@ -471,7 +464,7 @@ bool BuildTagListSql(int i, double time, TagListStatement& statement, QString& m
 
 void FillSourceTagCache(int i, const TagListStatement& statement)
 {
-    if (sourceAt(i) == nullptr)
+    if (SourceEntryAt(i) == nullptr)
         return;
     growCache();
     const BusyPointer busy;
@@ -490,7 +483,7 @@ void FillSourceTagCache(int i, const TagListStatement& statement)
 
 void LoadSourceTagCache(int i)
 {
-    if (sourceAt(i) == nullptr)
+    if (SourceEntryAt(i) == nullptr)
         return;
     growCache();
     SourceTagCacheEntry& entry = gTagCache[i];
@@ -537,7 +530,7 @@ QStringList CachedSourceTags(const QString& sourceId)
 double GetSourceFileDate(int i)
 {
     const double today = std::floor(NowDateTime());
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr || s->SRC != kText || s->FMT != 1)
         return today;
     bool ok = false;
@@ -555,7 +548,7 @@ double GetSourceFileDate(int i)
 double GetLatestDatedFileDate(int i, const QString& extension, bool& ok)
 {
     ok = false;
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return 0;
     const QDir dir(paths::resolve(paths::fromStored(s->CNN.trimmed())));
@@ -584,7 +577,7 @@ double GetLatestDatedFileDate(int i, const QString& extension, bool& ok)
 int ListTextSourceTags(int i, double date, QStringList& tags)
 {
     tags.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return 0;
     const TextSourceCacheEntry* f = LoadTextSourceFile(i, s->VTAB.trimmed(), date);
@@ -600,7 +593,7 @@ int ListTextSourceTags(int i, double date, QStringList& tags)
 int ListKaldorianTextSourceTags(int i, QStringList& tags)
 {
     tags.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return 0;
     bool ok = false;

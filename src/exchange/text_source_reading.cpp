@@ -125,13 +125,6 @@ int minutesOfDay(double t)
     return 60 * d.hour + d.minute;
 }
 
-SourceTableEntry* sourceAt(int i)
-{
-    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
-        return nullptr;
-    return &gSources[i];
-}
-
 }  // namespace
 
 QString TextFileSeparator(const QString& path, const QString& firstLine)
@@ -159,7 +152,7 @@ int TimeCellMinutes(const QString& cell)
 
 const TextSourceCacheEntry* LoadTextSourceFile(int i, const QString& stem, double date)
 {
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return nullptr;
     while (gTextSourceCache.size() <= i)
@@ -180,7 +173,7 @@ const TextSourceCacheEntry* LoadTextSourceFile(int i, const QString& stem, doubl
 bool ReadTextSourceValue(int i, const QString& tag, double time, QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     const double start = AddMinutes(time, -gTask.BalancingPeriod);
@@ -220,7 +213,7 @@ bool ReadTextSourceValue(int i, const QString& tag, double time, QString& valueT
 bool ReadKaldorianTextValue(int i, const QString& tag, double time, QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     const int p = gTask.BalancingPeriod;

@@ -22,26 +22,10 @@ namespace {
 
 constexpr int kTimeAverage = 4;  // the time average in the aggregate numbering of OPC HDA
 
-SourceTableEntry* sourceAt(int i)
-{
-    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
-        return nullptr;
-    return &gSources[i];
-}
-
 OpcHdaServer* serverOf(int i)
 {
-    SourceTableEntry* s = sourceAt(i);
+    SourceTableEntry* s = SourceEntryAt(i);
     return s ? dynamic_cast<OpcHdaServer*>(s->Connection.get()) : nullptr;
-}
-
-bool epochOf(double t, qint64& seconds)
-{
-    const std::optional<QDateTime> dt = ToLocalDateTime(t);
-    if (!dt)
-        return false;
-    seconds = dt->toSecsSinceEpoch();
-    return true;
 }
 
 QList<QList<OpcHdaValue>> valueLists(const QJsonArray& lists)
@@ -271,7 +255,7 @@ bool OpenOpcHdaConnection(SourceTableEntry& e, QString& description)
 
 bool ConnectOpcSource(int i, QString& message)
 {
-    SourceTableEntry* s = sourceAt(i);
+    SourceTableEntry* s = SourceEntryAt(i);
     if (s != nullptr && s->Connection.isOpen())
         return serverOf(i) != nullptr;
     QString description;
@@ -351,7 +335,7 @@ QString ReadOpcHdaAggregateValue(OpcHdaSession& session, int i, const QString& t
         return QString();
     qint64 from = 0;
     qint64 to = 0;
-    if (!epochOf(start, from) || !epochOf(end, to)) {
+    if (!LocalEpochSeconds(start, from) || !LocalEpochSeconds(end, to)) {
         logLine(QStringLiteral("ReadOpcHdaAggregateValue"), tag, QStringLiteral("the time does not exist in local time"));
         return QString();
     }
@@ -408,7 +392,7 @@ bool WriteOpcHdaValues(OpcHdaSession& session, QList<double> times, QStringList 
     for (double t : std::as_const(times)) {
         qint64 s = 0;
         // A time of 0 (no date) writes nothing.
-        if (t == 0 || !epochOf(t, s))
+        if (t == 0 || !LocalEpochSeconds(t, s))
             return true;
         seconds.append(s);
     }
@@ -425,7 +409,7 @@ bool DeleteOpcHdaValues(OpcHdaSession& session, double start, double end, QList<
     }
     qint64 from = 0;
     qint64 to = 0;
-    if (!epochOf(start, from) || !epochOf(end, to))
+    if (!LocalEpochSeconds(start, from) || !LocalEpochSeconds(end, to))
         return false;
     return session.Server->deleteRaw(from, to, errors).ok();
 }
@@ -491,7 +475,7 @@ bool ReadOpcServerValue(int i, const QString& tag, double time, bool lastValue, 
                         QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     if (s->FMT == 1) {

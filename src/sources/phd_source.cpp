@@ -18,28 +18,10 @@ std::unique_ptr<PhdData> gPhdSpare;
 
 namespace {
 
-SourceTableEntry* sourceAt(int i)
-{
-    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
-        return nullptr;
-    return &gSources[i];
-}
-
 PhdData* phdOf(int i)
 {
-    SourceTableEntry* s = sourceAt(i);
+    SourceTableEntry* s = SourceEntryAt(i);
     return s ? dynamic_cast<PhdData*>(s->Connection.get()) : nullptr;
-}
-
-// Seconds since 1970 of a local date-time value; false for a time that local
-// time does not have.
-bool epochOf(double t, qint64& seconds)
-{
-    const std::optional<QDateTime> dt = ToLocalDateTime(t);
-    if (!dt)
-        return false;
-    seconds = dt->toSecsSinceEpoch();
-    return true;
 }
 
 void logFailure(const QString& procedure, const QString& tag, const QString& description)
@@ -168,7 +150,7 @@ bool ConnectPhdServerRetry(SourceTableEntry& e, QString& description)
 
 bool OpenPhdSource(int i)
 {
-    SourceTableEntry* s = sourceAt(i);
+    SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     if (s->Connection.isOpen())
@@ -185,7 +167,7 @@ bool OpenPhdSource(int i)
 
 bool ConnectPhdSource(int i, QString& message)
 {
-    SourceTableEntry* s = sourceAt(i);
+    SourceTableEntry* s = SourceEntryAt(i);
     QString description;
     if (s != nullptr && ConnectPhdServer(*s, description))
         return true;
@@ -219,7 +201,7 @@ bool FetchPhdValue(int i, const QString& tag, double time, const QString& method
         startTime = time;
     }
     qint64 from = 0;
-    if (!epochOf(startTime, from)) {
+    if (!LocalEpochSeconds(startTime, from)) {
         logFailure(QStringLiteral("FetchPhdValue"), tag, QStringLiteral("the time does not exist in local time"));
         return false;
     }
@@ -271,7 +253,7 @@ bool ReadPhdServerValue(int i, const QString& tag, double time, bool lastValue, 
                         QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = sourceAt(i);
+    const SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
     if (s->FMT == 1) {
@@ -290,7 +272,7 @@ bool WritePhdValue(int i, const QString& tag, double t, double value)
     if (phd == nullptr || name.isEmpty())
         return false;
     qint64 start = 0;
-    if (!epochOf(PrevIntervalTime(t), start)) {
+    if (!LocalEpochSeconds(PrevIntervalTime(t), start)) {
         logFailure(QStringLiteral("WritePhdValue"), name, QStringLiteral("the time does not exist in local time"));
         return false;
     }

@@ -41,17 +41,6 @@ void logEntry(const QString& text)
     WriteDebugLog({now() + QStringLiteral(", ") + text});
 }
 
-// Seconds since 1970 of a local date-time value; false for a time that local
-// time does not have.
-bool epochOf(double t, qint64& seconds)
-{
-    const std::optional<QDateTime> dt = ToLocalDateTime(t);
-    if (!dt)
-        return false;
-    seconds = dt->toSecsSinceEpoch();
-    return true;
-}
-
 double dateOf(qint64 seconds)
 {
     return FromLocalDateTime(QDateTime::fromSecsSinceEpoch(seconds).toLocalTime());
@@ -233,7 +222,7 @@ void ReadPIServerValsSDK(const QString& tag, double start, double end, int perio
     const QString head = QStringLiteral("ReadPIServerValsSDK, tag ") + tag;
     qint64 from = 0;
     qint64 to = 0;
-    if (!epochOf(start, from) || !epochOf(end, to)) {
+    if (!LocalEpochSeconds(start, from) || !LocalEpochSeconds(end, to)) {
         logEntry(head + QStringLiteral(" - the time does not exist in local time"));
         return;
     }
@@ -327,7 +316,7 @@ bool writeCall(const QString& op, const QString& title, const QString& gap, cons
         return false;
     qint64 seconds = 0;
     SdkError e;
-    if (!epochOf(time, seconds)) {
+    if (!LocalEpochSeconds(time, seconds)) {
         e = {kPiSdkNoAnswer, QStringLiteral("The time does not exist in local time.")};
     } else {
         args.insert(QStringLiteral("tag"), tag);

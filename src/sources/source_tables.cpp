@@ -16,6 +16,13 @@ SourceTable gSources;
 TargetTable gTargets;
 QList<TextSourceCacheEntry> gTextSourceCache;
 
+SourceTableEntry* SourceEntryAt(int i)
+{
+    if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
+        return nullptr;
+    return &gSources[i];
+}
+
 namespace {
 
 using namespace register_columns;

@@ -78,6 +78,9 @@ extern SourceTable gSources;
 extern TargetTable gTargets;
 extern QList<TextSourceCacheEntry> gTextSourceCache;
 
+// Source entry i (1-based) of gSources; nullptr outside the table.
+SourceTableEntry* SourceEntryAt(int i);
+
 // Sizes every column array of the source table to 0..n (keeping contents).
 void ResizeSourceTable(int n);
 // Sizes every column array of the target table to 0..n (keeping contents).

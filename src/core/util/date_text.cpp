@@ -243,6 +243,15 @@ std::optional<QDateTime> ToLocalDateTime(double t, QString* error)
     return dt;
 }
 
+bool LocalEpochSeconds(double t, qint64& seconds)
+{
+    const std::optional<QDateTime> dt = ToLocalDateTime(t);
+    if (!dt)
+        return false;
+    seconds = dt->toSecsSinceEpoch();
+    return true;
+}
+
 double FromLocalDateTime(const QDateTime& dt)
 {
     const QDateTime local = dt.toLocalTime();

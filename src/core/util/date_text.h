@@ -64,6 +64,9 @@ double FirstDayOfYear(double t, double& dayOfYear);
 // falls into the gap of a daylight-saving change) is refused: std::nullopt, with
 // the reason in *error when given.
 std::optional<QDateTime> ToLocalDateTime(double t, QString* error = nullptr);
+// Seconds since 1970 of the local date-time that t names; false for a time
+// that local time does not have.
+bool LocalEpochSeconds(double t, qint64& seconds);
 // The date-time value of a clock time, read in local time to the whole second.
 double FromLocalDateTime(const QDateTime& dt);
 // The current local time as a date-time value.
