@@ -29,6 +29,7 @@
 #include "sources/text_source_file.h"
 #include "support/example_run.h"
 #include "support/test_env.h"
+#include "text_source_example.h"
 
 #include <QFile>
 
@@ -47,33 +48,7 @@ protected:
     void SetUp() override
     {
         test::recorder().clear();
-        folder_ = test::freshFolder(QStringLiteral("measured_import"));
-        ASSERT_TRUE(test::loadExampleForRun(folder_, QStringLiteral("MASSBAL")));
-        gRunFiles.InteractiveLog = folder_ + QStringLiteral("VORAN.ERR");
-        gTask.BalancingPeriod = 60;
-        define(1, QStringLiteral("TXT:FI101[KG/H]"));
-        define(2, QStringLiteral("TXT:FI102[KG/H]"));
-        define(4, QStringLiteral("TXT:FI103[KG/H]"));
-        define(6, QStringLiteral("TXT:FI104[KG/H]"));
-
-        gFolders.Conf = test::freshFolder(QStringLiteral("measured_import_conf"));
-        ASSERT_TRUE(InitCipherKey(QString::fromLatin1(kDefaultCipherKey)));
-        ResetSourceTables();
-        ClearTextSourceCache();
-        data_ = test::freshFolder(QStringLiteral("measured_import_data"));
-        ++gSources.Count;
-        ResizeSourceTableArrays();
-        SourceTableEntry& e = gSources[1];
-        e.ID = QStringLiteral("TXT");
-        e.SRC = 6;
-        e.CNN = data_;
-        e.VTAB = QStringLiteral("VAL");
-        e.TCOL = QStringLiteral("Tag");
-        e.VCOL = QStringLiteral("Value");
-        ASSERT_EQ(SaveSourceRecord(1, QString()), 0);
-        ResetSourceTables();
-        // Every value stands at the start and at the end of the hour, so the
-        // reading finds it whichever end of the period the layout keys on.
+        ASSERT_NO_FATAL_FAILURE(test::LoadTextSourceExample(QStringLiteral("measured_import"), folder_, data_));
         writeValues({{"FI101", "101200"}, {"FI102", "59000"}, {"FI103", "61000"}});
 
         gAppState.AutomaticMode = true;
@@ -96,16 +71,7 @@ protected:
 
     static void define(int stream, const QString& definition) { gTask.Streams.Source[stream] = definition; }
 
-    void writeValues(const QList<std::pair<const char*, const char*>>& values) const
-    {
-        QByteArray text = "Datum;Tag;Value\n";
-        for (const char* time : {"08.03.2024 09:00:00", "08.03.2024 10:00:00"})
-            for (const auto& [tag, value] : values)
-                text += QByteArray(time) + ';' + tag + ';' + value + '\n';
-        QFile f(data_ + QStringLiteral("VAL.TXT"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
+    void writeValues(const test::TagValues& values) const { test::WriteTextSourceValues(data_, values); }
 
     QString log() const { return QString::fromUtf8(test::readFile(gRunFiles.RunLog)); }
 

@@ -25,6 +25,7 @@
 #include "sources/source_tables.h"
 #include "support/example_run.h"
 #include "support/test_env.h"
+#include "text_source_example.h"
 
 #include <QFile>
 
@@ -53,32 +54,8 @@ protected:
     void SetUp() override
     {
         test::recorder().clear();
-        folder_ = test::freshFolder(QStringLiteral("period_calculation"));
-        ASSERT_TRUE(test::loadExampleForRun(folder_, QStringLiteral("MASSBAL")));
-        gRunFiles.InteractiveLog = folder_ + QStringLiteral("VORAN.ERR");
-        gTask.BalancingPeriod = 60;
+        ASSERT_NO_FATAL_FAILURE(test::LoadTextSourceExample(QStringLiteral("period_calculation"), folder_, data_));
         gTask.Target = QStringLiteral("TRG");
-        define(1, QStringLiteral("TXT:FI101[KG/H]"));
-        define(2, QStringLiteral("TXT:FI102[KG/H]"));
-        define(4, QStringLiteral("TXT:FI103[KG/H]"));
-        define(6, QStringLiteral("TXT:FI104[KG/H]"));
-
-        gFolders.Conf = test::freshFolder(QStringLiteral("period_calculation_conf"));
-        ASSERT_TRUE(InitCipherKey(QString::fromLatin1(kDefaultCipherKey)));
-        ResetSourceTables();
-        ClearTextSourceCache();
-        data_ = test::freshFolder(QStringLiteral("period_calculation_data"));
-        ++gSources.Count;
-        ResizeSourceTableArrays();
-        SourceTableEntry& e = gSources[1];
-        e.ID = QStringLiteral("TXT");
-        e.SRC = 6;
-        e.CNN = data_;
-        e.VTAB = QStringLiteral("VAL");
-        e.TCOL = QStringLiteral("Tag");
-        e.VCOL = QStringLiteral("Value");
-        ASSERT_EQ(SaveSourceRecord(1, QString()), 0);
-        ResetSourceTables();
         writeValues({{"FI101", "101200"}, {"FI102", "59000"}, {"FI103", "61000"}, {"FI104", "99800"}});
 
         gAppState.AutomaticMode = true;
@@ -118,16 +95,7 @@ protected:
 
     static void define(int stream, const QString& definition) { gTask.Streams.Source[stream] = definition; }
 
-    void writeValues(const QList<std::pair<const char*, const char*>>& values) const
-    {
-        QByteArray text = "Datum;Tag;Value\n";
-        for (const char* time : {"08.03.2024 09:00:00", "08.03.2024 10:00:00"})
-            for (const auto& [tag, value] : values)
-                text += QByteArray(time) + ';' + tag + ';' + value + '\n';
-        QFile f(data_ + QStringLiteral("VAL.TXT"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
+    void writeValues(const test::TagValues& values) const { test::WriteTextSourceValues(data_, values); }
 
     PeriodOutcome run(int mode = 1, StatusPanels* form = nullptr, int variant = 0)
     {

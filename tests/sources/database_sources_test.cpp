@@ -88,10 +88,7 @@ bool prepareServer(const LocalMariaDbServer& server, QString& why)
 
 QStringList debugLog()
 {
-    QFile file(DebugLogPath(QDate::currentDate()));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    return test::TodaysDebugLog().split(QLatin1Char('\n'));
 }
 
 // Register fixture plus the debug log, a short login time and the server.

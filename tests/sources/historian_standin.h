@@ -52,4 +52,29 @@ private:
     QString token_;
 };
 
+// A test suite whose tests share one stand-in historian, started from the
+// suite's fixture before its first test and stopped after its last.
+template <class Base>
+class WithStandIn : public Base {
+protected:
+    static void startStandIn(const QJsonObject& fixture)
+    {
+        standIn() = std::make_unique<StandInHistorian>();
+        if (!standIn()->start(fixture, startFailure()))
+            standIn().reset();
+    }
+    static void TearDownTestSuite() { standIn().reset(); }
+    static std::unique_ptr<StandInHistorian>& standIn()
+    {
+        static std::unique_ptr<StandInHistorian> s;
+        return s;
+    }
+    // Why the stand-in did not start.
+    static QString& startFailure()
+    {
+        static QString why;
+        return why;
+    }
+};
+
 }  // namespace voran::test

@@ -93,31 +93,9 @@ qint64 epochAt(int hour, int minute, int second = 0)
     return QDateTime(QDate(2024, 3, 1), QTime(hour, minute, second)).toSecsSinceEpoch();
 }
 
-QString debugLog()
-{
-    QFile file(DebugLogPath(QDate::currentDate()));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-class OpcPhdSources : public test::Register {
+class OpcPhdSources : public test::WithStandIn<test::Register> {
 protected:
-    static void SetUpTestSuite()
-    {
-        standIn() = std::make_unique<StandInHistorian>();
-        if (!standIn()->start(fixture(), startFailure()))
-            standIn().reset();
-    }
-    static void TearDownTestSuite() { standIn().reset(); }
-    static std::unique_ptr<StandInHistorian>& standIn()
-    {
-        static std::unique_ptr<StandInHistorian> s;
-        return s;
-    }
-    static QString& startFailure()
-    {
-        static QString why;
-        return why;
-    }
+    static void SetUpTestSuite() { startStandIn(fixture()); }
 
     void SetUp() override
     {
@@ -290,7 +268,7 @@ TEST_F(OpcPhdSources, PhdLogsInOnlyWithAUserAndTheRetryBecomesTheConnection)
     gSources[2].PSW = QStringLiteral("wrong");
     EXPECT_EQ(read(2, QStringLiteral("FI101")), QStringLiteral("<not found>"));
     EXPECT_FALSE(gSources[2].Connection.isOpen());
-    EXPECT_FALSE(debugLog().contains(QStringLiteral("phdpass")));
+    EXPECT_FALSE(test::TodaysDebugLog().contains(QStringLiteral("phdpass")));
 }
 
 TEST_F(OpcPhdSources, PhdConnectorAlwaysMakesANewObjectTheOpenerReusesIt)
@@ -386,8 +364,8 @@ TEST_F(OpcPhdSources, OpcAnUnknownItemFindsNothingWithItsErrorWord)
     EXPECT_EQ(error, QStringLiteral("OPC_E_UNKNOWNITEMID"));
     EXPECT_EQ(quality, QStringLiteral("Bad"));
     EXPECT_EQ(read(3, QStringLiteral("NOPE")), QStringLiteral("<not found>"));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("FetchOpcValue, tag NOPE - no value (OPC_E_UNKNOWNITEMID)")))
-        << debugLog().toStdString();
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("FetchOpcValue, tag NOPE - no value (OPC_E_UNKNOWNITEMID)")))
+        << test::TodaysDebugLog().toStdString();
 }
 
 TEST_F(OpcPhdSources, OpcTakesGoodValuesAndUncertainOnesOnlyWhenSet)
@@ -399,8 +377,8 @@ TEST_F(OpcPhdSources, OpcTakesGoodValuesAndUncertainOnesOnlyWhenSet)
               QStringLiteral("7"));
     EXPECT_EQ(quality, QStringLiteral("Uncertain"));
     EXPECT_EQ(read(3, QStringLiteral("LATE")), QStringLiteral("<not found>"));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("FetchOpcValue, tag LATE - value refused, quality Uncertain")))
-        << debugLog().toStdString();
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("FetchOpcValue, tag LATE - value refused, quality Uncertain")))
+        << test::TodaysDebugLog().toStdString();
     ASSERT_TRUE(WriteIniValues(ProgramConfigPath(), QStringLiteral("SOURCES"), {{QStringLiteral("OPCUNCERTAIN"),
                                                                                   QStringLiteral("1")}}));
     EXPECT_EQ(read(3, QStringLiteral("LATE")), QStringLiteral("7"));

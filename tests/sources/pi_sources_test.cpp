@@ -101,31 +101,9 @@ qint64 epochAt(int hour, int minute)
     return QDateTime(QDate(2024, 3, 1), QTime(hour, minute)).toSecsSinceEpoch();
 }
 
-QString debugLog()
-{
-    QFile file(DebugLogPath(QDate::currentDate()));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-class PiSources : public test::Register {
+class PiSources : public test::WithStandIn<test::Register> {
 protected:
-    static void SetUpTestSuite()
-    {
-        standIn() = std::make_unique<StandInHistorian>();
-        if (!standIn()->start(fixture(), startFailure()))
-            standIn().reset();
-    }
-    static void TearDownTestSuite() { standIn().reset(); }
-    static std::unique_ptr<StandInHistorian>& standIn()
-    {
-        static std::unique_ptr<StandInHistorian> s;
-        return s;
-    }
-    static QString& startFailure()
-    {
-        static QString why;
-        return why;
-    }
+    static void SetUpTestSuite() { startStandIn(fixture()); }
 
     void SetUp() override
     {
@@ -195,8 +173,8 @@ TEST_F(PiSources, ApiConnectsOnceLogsInOnlyWithAUserAndSetsTheNodeBeforeEveryVal
     // The password reaches the gateway, never a log of ours.
     const QJsonObject login = standIn()->requestsOf(QStringLiteral("pi.login")).first();
     EXPECT_EQ(login.value(QStringLiteral("user")).toString(), QStringLiteral("piuser"));
-    EXPECT_FALSE(debugLog().contains(QStringLiteral("pipass")));
-    EXPECT_FALSE(debugLog().contains(kToken));
+    EXPECT_FALSE(test::TodaysDebugLog().contains(QStringLiteral("pipass")));
+    EXPECT_FALSE(test::TodaysDebugLog().contains(kToken));
 }
 
 TEST_F(PiSources, ApiReadsBySummarySnapshotAndInterpolation)
@@ -235,7 +213,7 @@ TEST_F(PiSources, ApiFindsNothingWithoutGoodDataOrWithoutThePoint)
     EXPECT_EQ(read(1, QStringLiteral("BAD1")), QStringLiteral("<not found>"));
     EXPECT_EQ(read(1, QStringLiteral("BAD1"), true), QStringLiteral("<not found>"));
     EXPECT_EQ(read(1, QStringLiteral("NOPE")), QStringLiteral("<not found>"));
-    const QString log = debugLog();
+    const QString log = test::TodaysDebugLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[ Tag name: 'NOPE'; not found ]"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Point \"NOPE\" not found."))) << log.toStdString();
     // A summary with 0 % good data is an answer, not an error.
@@ -284,7 +262,7 @@ TEST_F(PiSources, ApiWritesAtThePeriodStartAndDeletesTheMissingValue)
     EXPECT_EQ(countOf(QStringLiteral("pisdk.updatevalue")) + countOf(QStringLiteral("pisdk.removevalues")), 0);
     // A point the server lacks fails and is logged.
     EXPECT_FALSE(WriteExportValue(1, 1, QStringLiteral("NOPE"), at(7, 0), 1, false));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("[ Tag name: 'NOPE'; point number: 0 ]")));
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("[ Tag name: 'NOPE'; point number: 0 ]")));
 }
 
 TEST_F(PiSources, WithThePiSdkSetOnlyTheSdkWrites)
@@ -314,7 +292,7 @@ TEST_F(PiSources, AMissingLibraryGivesFiftyThreeAndAMissingRoutineFourHundredFif
     QString message;
     EXPECT_FALSE(IsValidPIServer(nullptr, 1, message, QStringLiteral("VRN11")));
     EXPECT_EQ(message, QStringLiteral("ConnectPIServer: ") + GetText(1419) + QStringLiteral("53"));
-    EXPECT_TRUE(debugLog().contains(GetText(1420) + QStringLiteral(": ") + missing)) << debugLog().toStdString();
+    EXPECT_TRUE(test::TodaysDebugLog().contains(GetText(1420) + QStringLiteral(": ") + missing)) << test::TodaysDebugLog().toStdString();
     EXPECT_FALSE(gSources.PiSessionOpen);
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("<not found>"));
     QString checkMessage, second;
@@ -325,7 +303,7 @@ TEST_F(PiSources, AMissingLibraryGivesFiftyThreeAndAMissingRoutineFourHundredFif
     setGateway(QStringLiteral("libm.so.6"), standIn()->port(), 5000);
     EXPECT_FALSE(IsValidPIServer(nullptr, 1, message, QStringLiteral("VRN11")));
     EXPECT_EQ(message, QStringLiteral("ConnectPIServer: ") + GetText(1419) + QStringLiteral("453"));
-    EXPECT_TRUE(debugLog().contains(GetText(1421) + QStringLiteral(": ConnectPIServer"))) << debugLog().toStdString();
+    EXPECT_TRUE(test::TodaysDebugLog().contains(GetText(1421) + QStringLiteral(": ConnectPIServer"))) << test::TodaysDebugLog().toStdString();
     EXPECT_TRUE(standIn()->operations().isEmpty());
 }
 
@@ -339,7 +317,7 @@ TEST_F(PiSources, ASilentOrStoppedGatewayFailsWithinItsTimeout)
     QString message;
     EXPECT_FALSE(IsValidPIServer(nullptr, 1, message, QStringLiteral("VRN11")));
     EXPECT_EQ(message, GetText(1547));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("did not answer pi.connect within 300 ms"))) << debugLog().toStdString();
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("did not answer pi.connect within 300 ms"))) << test::TodaysDebugLog().toStdString();
     EXPECT_FALSE(gSources.PiSessionOpen);
     // A gateway that accepts the connection and never greets fails the same way.
     ASSERT_TRUE(standIn()->fault({{QStringLiteral("op"), QStringLiteral("hello")},
@@ -347,7 +325,7 @@ TEST_F(PiSources, ASilentOrStoppedGatewayFailsWithinItsTimeout)
                                   {QStringLiteral("count"), 1}}));
     EXPECT_FALSE(IsValidPIServer(nullptr, 1, message, QStringLiteral("VRN11")));
     EXPECT_EQ(message, GetText(1547));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("did not answer hello within 300 ms"))) << debugLog().toStdString();
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("did not answer hello within 300 ms"))) << test::TodaysDebugLog().toStdString();
     // The next attempt connects again.
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("20"));
 
@@ -385,8 +363,8 @@ TEST_F(PiSources, TheTokenIsChecked)
                               QStringLiteral("wrong")));
     QString message;
     EXPECT_FALSE(IsValidPIServer(nullptr, 1, message, QStringLiteral("VRN11")));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("access refused"))) << debugLog().toStdString();
-    EXPECT_FALSE(debugLog().contains(QStringLiteral("wrong")));
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("access refused"))) << test::TodaysDebugLog().toStdString();
+    EXPECT_FALSE(test::TodaysDebugLog().contains(QStringLiteral("wrong")));
 }
 
 TEST_F(PiSources, APlainConnectionIsMadeOnlyToThisMachine)
@@ -395,7 +373,7 @@ TEST_F(PiSources, APlainConnectionIsMadeOnlyToThisMachine)
                               QStringLiteral("192.0.2.1")));
     QString message;
     EXPECT_FALSE(IsValidPIServer(nullptr, 1, message, QStringLiteral("VRN11")));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("is reached only over TLS"))) << debugLog().toStdString();
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("is reached only over TLS"))) << test::TodaysDebugLog().toStdString();
     EXPECT_TRUE(gateway::IsLoopbackHost(QStringLiteral("localhost")));
     EXPECT_TRUE(gateway::IsLoopbackHost(QStringLiteral("127.0.0.2")));
     EXPECT_TRUE(gateway::IsLoopbackHost(QStringLiteral("::1")));
@@ -434,7 +412,7 @@ TEST_F(PiSources, OverTlsTheGatewaysCertificateIsChecked)
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("<not found>"));
     gCfg.PiSdk = 0;
     EXPECT_EQ(read(1, QStringLiteral("FI101")), QStringLiteral("<not found>"));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("no TLS connection to the historian gateway"))) << debugLog().toStdString();
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("no TLS connection to the historian gateway"))) << test::TodaysDebugLog().toStdString();
     EXPECT_TRUE(standIn()->operations().isEmpty());
 }
 
@@ -483,10 +461,10 @@ TEST_F(PiSources, SdkFindsNoDataWhenTheFirstItemStartsLate)
 {
     gCfg.PiSdk = 1;
     EXPECT_EQ(read(1, QStringLiteral("LATE")), QStringLiteral("<not found>"));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral(", ReadPIServerValsSDK, tag LATE - no data")));
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral(", ReadPIServerValsSDK, tag LATE - no data")));
     EXPECT_EQ(read(1, QStringLiteral("NOPE")), QStringLiteral("<not found>"));
     EXPECT_TRUE(
-        debugLog().contains(QStringLiteral(", ReadPIServerValsSDK, tag NOPE - Requested point does not exist on server")));
+        test::TodaysDebugLog().contains(QStringLiteral(", ReadPIServerValsSDK, tag NOPE - Requested point does not exist on server")));
     EXPECT_TRUE(test::recorder().shown.empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
+#include "core/messages/run_log.h"
 #include "core/platform/cipher.h"
 #include "sources/source_connection.h"
 #include "sources/source_register.h"
@@ -13,7 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QFile>
+
 namespace voran::test {
+
+// The text of today's debug log; empty when there is none.
+inline QString TodaysDebugLog()
+{
+    QFile file(DebugLogPath(QDate::currentDate()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 // Counts how often the program closed it.
 class CountingConnection : public SourceConnection {

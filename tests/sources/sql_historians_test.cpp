@@ -95,12 +95,6 @@ QString utcText(int hour, int minute, int second = 0)
         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-QString debugLog()
-{
-    QFile file(DebugLogPath(QDate::currentDate()));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 QStringList texts(const QList<QJsonObject>& requests)
 {
     QStringList list;
@@ -109,25 +103,9 @@ QStringList texts(const QList<QJsonObject>& requests)
     return list;
 }
 
-class SqlHistorians : public test::Register {
+class SqlHistorians : public test::WithStandIn<test::Register> {
 protected:
-    static void SetUpTestSuite()
-    {
-        standIn() = std::make_unique<StandInHistorian>();
-        if (!standIn()->start(fixture(), startFailure()))
-            standIn().reset();
-    }
-    static void TearDownTestSuite() { standIn().reset(); }
-    static std::unique_ptr<StandInHistorian>& standIn()
-    {
-        static std::unique_ptr<StandInHistorian> s;
-        return s;
-    }
-    static QString& startFailure()
-    {
-        static QString why;
-        return why;
-    }
+    static void SetUpTestSuite() { startStandIn(fixture()); }
 
     void SetUp() override
     {
@@ -257,7 +235,7 @@ TEST_F(SqlHistorians, OvationReadsProcessedDataInUtcWithTheMethodsAggregate)
     EXPECT_EQ(opens.first().value(QStringLiteral("server")).toString(), QStringLiteral("OPHSRV"));
     EXPECT_EQ(opens.first().value(QStringLiteral("database")).toString(), QStringLiteral("ovdb"));
     EXPECT_EQ(opens.first().value(QStringLiteral("user")).toString(), QStringLiteral("ovuser"));
-    EXPECT_FALSE(debugLog().contains(QStringLiteral("ovpass")));
+    EXPECT_FALSE(test::TodaysDebugLog().contains(QStringLiteral("ovpass")));
 }
 
 TEST_F(SqlHistorians, OvationBeepsOnceInTheKaldorianLayoutAndItsWritesBeepAndFail)
@@ -339,7 +317,7 @@ TEST_F(SqlHistorians, Ip21ReadsTheThirdFieldOfTheAggregatesOfThePeriod)
     EXPECT_EQ(standIn()->requestsOf(QStringLiteral("sql.open")).first().value(QStringLiteral("historian")).toString(),
               QStringLiteral("ip21"));
     EXPECT_EQ(read(kIp, QStringLiteral("NOPE")), QStringLiteral("<not found>"));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral(": ReadIP21ServerVal")));
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral(": ReadIP21ServerVal")));
 }
 
 TEST_F(SqlHistorians, Ip21WithoutAHostOrInTheKaldorianLayoutFindsNothing)
@@ -380,7 +358,7 @@ TEST_F(SqlHistorians, Ip21WriterSelectsThenInsertsIntoTheQuotedTagOrUpdates)
     const QString d = QStringLiteral("01-MAR-24 06:00:00.0");
     EXPECT_EQ(dml.at(0).value(QStringLiteral("values")).toArray(), QJsonArray({12.5, d}));
     EXPECT_EQ(dml.at(1).value(QStringLiteral("values")).toArray(), QJsonArray({-3, QStringLiteral("FW1"), d, d}));
-    const QString log = debugLog();
+    const QString log = test::TodaysDebugLog();
     for (const QString& line : {QStringLiteral("SaveIP21ServerVal: SQL = SELECT IP_TREND_VALUE FROM IP_AnalogDef "
                                                "WHERE NAME = 'FW1' AND IP_TREND_TIME = '01-MAR-24 06:00:00.0';"),
                                 QStringLiteral("SaveIP21ServerVal: Reading value"),
@@ -402,7 +380,7 @@ TEST_F(SqlHistorians, Ip21RefusesATagWithAControlCharacterAndBeepsThreeTimesInTh
     EXPECT_FALSE(WriteExportValue(kIp, 1, QStringLiteral("FW\n1"), at(7, 0), 1, false));
     EXPECT_TRUE(standIn()->requestsOf(QStringLiteral("sql.execute")).isEmpty());
     EXPECT_TRUE(standIn()->requestsOf(QStringLiteral("sql.query")).isEmpty());
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("SaveIP21ServerVal: the tag \"FW?1\" is refused")));
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("SaveIP21ServerVal: the tag \"FW?1\" is refused")));
     gSources[kIp].FMT = 1;
     const int before = beeps();
     EXPECT_FALSE(WriteExportValue(kIp, 1, QStringLiteral("FW1"), at(7, 0), 1, false));
@@ -472,7 +450,7 @@ TEST_F(SqlHistorians, InSqlWritesTheOpenQueryShapeAndRefusesATagWithAQuote)
 
     for (const QString& tag : {QStringLiteral("F'W1"), QStringLiteral("F\"W1")}) {
         EXPECT_FALSE(WriteExportValue(kIns, 1, tag, at(7, 0), 1, false));
-        EXPECT_TRUE(debugLog().contains(QStringLiteral("WriteInSqlValue: data source INS1: the tag \"") + tag +
+        EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("WriteInSqlValue: data source INS1: the tag \"") + tag +
                                         QStringLiteral("\" is refused")));
     }
     EXPECT_EQ(standIn()->requestsOf(QStringLiteral("sql.execute")).size(), 2);
@@ -515,8 +493,8 @@ TEST_F(SqlHistorians, InSqlWithoutAGatewayGoesThroughFreeTdsAndFailsWithinTheLog
                                    GetText(807)))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("s3cret")));
-    EXPECT_TRUE(debugLog().contains(QStringLiteral("Password=******")));
-    EXPECT_FALSE(debugLog().contains(QStringLiteral("s3cret")));
+    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("Password=******")));
+    EXPECT_FALSE(test::TodaysDebugLog().contains(QStringLiteral("s3cret")));
     EXPECT_FALSE(gSources[kIns].Connection.isOpen());
     EXPECT_TRUE(standIn()->operations().isEmpty());
 }
