@@ -224,6 +224,25 @@ void OpenAndClose(benchmark::State& state, bool shared)
     }
 }
 
+// The first opening of the history in a run of the program, with the check
+// of the file that it makes (each iteration as if the program had just
+// started).
+void FirstOpening(benchmark::State& state)
+{
+    const Closing closing;
+    std::string why;
+    if (!PrepareOwnHistory(why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        ForgetCheckedHistoryFiles();
+        if (!IsHistOpen())
+            state.SkipWithError("the history cannot be opened");
+        CloseHistoryDb(false);
+    }
+}
+
 // The read's statement alone on a history kept open: the part of a read
 // that grows with its size.
 void TrendStatementOnly(benchmark::State& state, bool shared)
@@ -247,6 +266,7 @@ BENCHMARK_CAPTURE(TrendStatementOnly, OwnFile, false)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(TrendStatementOnly, Postgres, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenAndClose, OwnFile, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenAndClose, Postgres, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(TrendOfOneYear, OwnFile, false, 0.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TrendOfOneYear, OwnFileQminLimit, false, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TrendOfOneYear, Postgres, true, 0.0)->Unit(benchmark::kMillisecond);

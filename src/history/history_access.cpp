@@ -29,24 +29,31 @@ bool ServerHasTable(const Db& server, const QString& table)
 }
 
 // A file is checked when it is first opened by this run of the program, not at
-// every opening (the check reads the whole file).
+// every opening.
 QSet<QString>& CheckedFiles()
 {
     static QSet<QString> checked;
     return checked;
 }
 
-// Checks the file unless it passed before; a damaged file is rebuilt.
+}  // namespace
+
 bool IsSoundOrRecovered(const QString& path)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
-    if (CheckedFiles().contains(key))
+    const bool reported = DamageReported(path);
+    if (!reported && CheckedFiles().contains(key))
         return true;
-    if (!IsHistoryFileSound(path) && !RecoverHistoryFile(path))
+    // Damage the engine met is looked for in the whole file.
+    const bool sound = reported ? PassesIntegrityCheck(path) : IsHistoryFileSound(path);
+    if (!sound && !RecoverHistoryFile(path))
         return false;
+    ForgetReportedDamage(path);
     CheckedFiles().insert(key);
     return true;
 }
+
+namespace {
 
 bool SameLogin(const ServerLogin& a, const ServerLogin& b)
 {

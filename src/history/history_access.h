@@ -41,10 +41,15 @@ bool CreateHistoryTables(const QString& path, Db& handle);
 // With `create` a missing file is made and every history table (HIST to
 // HIST5) that the file lacks is created; without it a missing file gives
 // false. A task whose history is still an old Access file gets its history
-// file from it; a file that fails the integrity check when it is first opened
-// is rebuilt; an old REC_HIST table is converted. Failures other than a
-// missing file have been reported.
+// file from it; a file found damaged (IsSoundOrRecovered) is rebuilt; an old
+// REC_HIST table is converted. Failures other than a missing file have been
+// reported.
 bool OpenHistoryFile(const QString& folder, const QString& task, bool create);
+// Checks a history file when this run of the program first opens it, and
+// again in full after the engine reported damage in it; a file that fails is
+// rebuilt (RecoverHistoryFile). True when the file is sound or was rebuilt;
+// false (file unchanged, reported in the run log) otherwise.
+bool IsSoundOrRecovered(const QString& path);
 // A history file is checked for damage when this run first opens it; after
 // this call every file is checked again at its next opening (files replaced
 // from outside the program since).

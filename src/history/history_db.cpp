@@ -1,5 +1,6 @@
 #include "history/history_db.h"
 
+#include "core/db/db_files.h"
 #include "core/platform/paths.h"
 #include "history/hist_date_lists.h"
 #include "history/history_access.h"
@@ -37,7 +38,12 @@ void CloseHistoryDb(bool reset)
     }
     // The available flag stays: the menus read it as "the history exists".
     gHistoryDb.HistoryOpen = false;
+    const QString file = gHistoryDb.Database.isOpen() ? gHistoryDb.Path : QString();
     CloseObject(gHistoryDb.Database);
+    // Damage that the engine met while the file was open is dealt with now,
+    // not at some later opening: a batch run may end before there is one.
+    if (!file.isEmpty() && DamageReported(file))
+        IsSoundOrRecovered(file);
     // The server connection stays open for the next use unless the history
     // is reset.
     KeepHistoryServerConnection();

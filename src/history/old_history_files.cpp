@@ -224,7 +224,15 @@ bool ConvertRecHist(const Db& db, const QString& taskName)
 
 bool IsHistoryFileSound(const QString& path)
 {
-    return PassesIntegrityCheck(path);
+    bool hasVariables = false;
+    {
+        Db db = Db::openFile(path, false, nullptr, true);
+        if (!db.isOpen())
+            return false;
+        hasVariables = TableExists(db, QStringLiteral("HIST"));
+    }
+    // A file without its table of variables is still small: checked whole.
+    return PassesIntegrityCheck(path, hasVariables ? QStringLiteral("HIST") : QString());
 }
 
 QString HistoryBackupFile(const QString& path)
@@ -280,8 +288,9 @@ bool ReadOldRows(const Db& old, std::vector<OldRows>& tables)
         if (!TableExists(old, table))
             continue;
         OldRows rows{table, columns[t]->split(u','), {}, {}};
+        // Read from the table itself: a damaged index must not stop the rebuild.
         rows.records = OpenRecordset(old, QStringLiteral("SELECT ") + *columns[t] + QStringLiteral(" FROM ") + table +
-                                              QStringLiteral(" ORDER BY IDX"));
+                                              QStringLiteral(" NOT INDEXED ORDER BY IDX"));
         if (!rows.records.valid)
             return false;
         for (int r = 0; r < rows.records.recordCount(); ++r)
@@ -326,7 +335,7 @@ bool RebuildHistoryFile(const QString& path, const QString& backup)
         Db fresh;
         Db old = Db::openFile(backup, false, nullptr, true);
         const Recordset variables =
-            OpenRecordset(old, QStringLiteral("SELECT COUNT,QTP,QID,QNM,CID,CNM FROM HIST ORDER BY COUNT"));
+            OpenRecordset(old, QStringLiteral("SELECT COUNT,QTP,QID,QNM,CID,CNM FROM HIST NOT INDEXED ORDER BY COUNT"));
         std::vector<OldRows> tables;
         ok = variables.valid && ReadOldRows(old, tables) && CreateHistoryTables(work, fresh) &&
              fresh.connection().transaction();

@@ -5,8 +5,9 @@
 //   the old file is left as it is);
 // - a history that holds its rows in the single old table REC_HIST is
 //   converted into HIST and HIST2;
-// - a history file that fails the database's integrity check is rebuilt
-//   from what can be read, after a backup "<file>.BAK" of it.
+// - a history file found damaged (IsHistoryFileSound at its first opening, or
+//   the engine meeting damage in use) is rebuilt from what can be read,
+//   after a backup "<file>.BAK" of it.
 
 #include "core/db/db_handle.h"
 
@@ -34,7 +35,11 @@ bool ImportOldHistoryFile(const QString& mdbPath, const QString& dbPath);
 // True when there was nothing to convert or the conversion is done.
 bool ConvertRecHist(const Db& db, const QString& taskName);
 
-// True when the history file passes the database's integrity check.
+// True when the history file opens as a database and its table of variables
+// (HIST) with its indexes passes the database's integrity check; a file
+// without that table is checked whole. The value tables are left to the
+// engine, which reports damage when a statement meets it (NoteReportedDamage):
+// the whole check of a history of gigabytes takes minutes.
 bool IsHistoryFileSound(const QString& path);
 // The backup of a rebuilt history file: its name + ".BAK" (the task's own
 // "<task>.BAK" is the task file's backup).

@@ -191,11 +191,14 @@ TEST_F(OldHistoryFiles, WithoutMdbtoolsTheHistoryStaysClosedAndTheRunLogSaysWhy)
 }
 
 // A history file with variables numbered with gaps, rows of two period
-// lengths in every table, and an index that no longer matches its table
-// (the integrity check fails).
+// lengths in every table, and damage of one of two kinds: the index of the
+// variables no longer matches its table (the check at opening finds it), or a
+// page of the values' index is destroyed (found only when a statement meets
+// it).
 class DamagedHistory : public OldHistoryFiles {
 protected:
-    void MakeDamagedFile(bool unreadableComments)
+    enum class Damage { VariablesIndex, ValuesIndexPage };
+    void MakeDamagedFile(bool unreadableComments, Damage damage = Damage::VariablesIndex)
     {
         path = HistoryDbFile(folder, QStringLiteral("PLANT"));
         Db db;
@@ -219,15 +222,37 @@ protected:
             ASSERT_TRUE(ExecuteSql(db, QStringLiteral("DROP TABLE HIST3")));
             ASSERT_TRUE(ExecuteSql(db, QStringLiteral("CREATE TABLE HIST3 (IDX SMALLINT, DTM DATETIME)")));
         }
-        // The index of the values now claims another column order than its
-        // entries have.
-        const QString index = LineIdIndexName(QStringLiteral("HIST2"));
-        ASSERT_TRUE(ExecuteSql(db, QStringLiteral("PRAGMA writable_schema=ON")));
-        ASSERT_TRUE(ExecuteSql(db, SqlStatement(QStringLiteral("UPDATE sqlite_master SET sql=? WHERE name=?"),
-                                                {QStringLiteral("CREATE UNIQUE INDEX \"%1\" ON \"HIST2\" (\"CD\",\"IDX\",\"DTM\")").arg(index),
-                                                 index})));
-        db.close();
+        if (damage == Damage::VariablesIndex) {
+            // The index of the variables now claims another column order
+            // than its entries have.
+            const QString index = LineIdIndexName(QStringLiteral("HIST"));
+            ASSERT_TRUE(ExecuteSql(db, QStringLiteral("PRAGMA writable_schema=ON")));
+            ASSERT_TRUE(ExecuteSql(
+                db, SqlStatement(QStringLiteral("UPDATE sqlite_master SET sql=? WHERE name=?"),
+                                 {QStringLiteral("CREATE UNIQUE INDEX \"%1\" ON \"HIST\" (\"CID\",\"QTP\",\"QID\")").arg(index),
+                                  index})));
+            db.close();
+        } else {
+            const Recordset root = OpenRecordset(
+                db, SqlStatement(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name=?"),
+                                 {LineIdIndexName(QStringLiteral("HIST2"))}));
+            ASSERT_EQ(root.recordCount(), 1);
+            const qint64 page = root.rows[0].value(0).toLongLong();
+            db.close();
+            // The page type of the index's only page is overwritten.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QByteArray header = file.read(18);
+            const int size = ((uchar(header[16]) << 8) | uchar(header[17])) == 1
+                                 ? 65536
+                                 : (uchar(header[16]) << 8) | uchar(header[17]);
+            ASSERT_TRUE(file.seek((page - 1) * size));
+            ASSERT_EQ(file.write("\0", 1), 1);
+        }
         ASSERT_FALSE(PassesIntegrityCheck(path));
+        ASSERT_EQ(IsHistoryFileSound(path), damage == Damage::ValuesIndexPage);
+        // The whole check above met the destroyed page; the program has not.
+        ForgetReportedDamage(path);
         QFile taskBackup(folder + QStringLiteral("PLANT.BAK"));
         ASSERT_TRUE(taskBackup.open(QIODevice::WriteOnly));
         taskBackup.write("the task file's backup");
@@ -255,6 +280,32 @@ TEST_F(DamagedHistory, IsRebuiltWithItsVariablesRenumberedInTheirOrder)
     EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,NUM,DTM,COMM FROM HIST5 ORDER BY NUM")),
               QStringList({"3|0|2005-03-07 14:00:00|original", "3|1|2005-03-07 15:00:00|drifts"}));
     EXPECT_EQ(test::recorder().beeps, 0);
+}
+
+TEST_F(DamagedHistory, DamageMetInUseIsRebuiltWhenTheHistoryCloses)
+{
+    MakeDamagedFile(false, Damage::ValuesIndexPage);
+    // The opening does not read the values: the damage stays unseen.
+    ASSERT_TRUE(IsHistOpen());
+    EXPECT_FALSE(QFile::exists(HistoryBackupFile(path)));
+    // Storing a value reaches the destroyed index: the statement fails and
+    // the damage is noted.
+    const ExecResult store = RunStatement(
+        HistoryHandle(),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2005-03-07 15:00:00',60,'C','M',1,1)"));
+    EXPECT_EQ(store.error.number, dberr::kDamaged);
+    EXPECT_TRUE(DamageReported(path));
+    CloseHistoryDb(false);
+    EXPECT_FALSE(DamageReported(path));
+    EXPECT_TRUE(PassesIntegrityCheck(path));
+    EXPECT_FALSE(PassesIntegrityCheck(HistoryBackupFile(path)));
+    EXPECT_TRUE(QString::fromUtf8(test::readFile(gRunFiles.RunLog)).contains(QStringLiteral("was rebuilt")));
+    // Every value is kept: the rebuild reads the tables, not their indexes.
+    ASSERT_TRUE(IsHistOpen());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,DTM,CD,MVAL FROM HIST2 WHERE IDX=1 AND DTM='2005-03-07 14:00:00' AND CD=60")),
+              QStringList({"1|2005-03-07 14:00:00|60|101"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,CD,MVAL FROM HIST2 ORDER BY IDX,CD")),
+              QStringList({"1|60|101", "1|1440|99", "2|60|151", "3|1440|100"}));
 }
 
 TEST_F(DamagedHistory, AFailedRebuildLeavesTheFileAsItWas)

@@ -1,6 +1,7 @@
 #include "core/db/db_access.h"
 
 #include "core/config/app_state.h"
+#include "core/db/db_files.h"
 #include "core/db/db_report.h"
 #include "core/db/prepared_statement.h"
 #include "core/messages/message_service.h"
@@ -19,6 +20,16 @@ long long gStatementsRun = 0;
 bool connectionRoute(const Db& db)
 {
     return db.route() == DbRoute::Connection;
+}
+
+// A failure in which the engine found an own file damaged is noted for the
+// file's owner, who checks the file at its next opening.
+const DbError& noteDamage(const Db& db, const DbError& error)
+{
+    if (db.route() == DbRoute::File &&
+        (error.number == dberr::kDamaged || error.number == dberr::kUnrecognizedFormat))
+        NoteReportedDamage(db.path());
+    return error;
 }
 
 DbError refusal(const SqlStatement& statement)
@@ -88,7 +99,9 @@ bool ExecQuery(QSqlQuery& query, const Db& db, const SqlStatement& statement, Db
         error = refusal(statement);
         return false;
     }
-    return prepareAndRun(query, statement, error, connectionRoute(db));
+    const bool ok = prepareAndRun(query, statement, error, connectionRoute(db));
+    noteDamage(db, error);
+    return ok;
 }
 
 Recordset OpenRecordset(const Db& db, const SqlStatement& statement, int maxRows)
@@ -109,7 +122,7 @@ Recordset OpenRecordset(const Db& db, const SqlStatement& statement, int maxRows
         rs.rows.append(row);
     }
     if (query.lastError().type() != QSqlError::NoError) {
-        rs.error = toDbError(query.lastError(), connectionRoute(db));
+        rs.error = noteDamage(db, toDbError(query.lastError(), connectionRoute(db)));
         return rs;
     }
     rs.valid = true;
@@ -130,6 +143,7 @@ ExecResult RunStatement(const Db& db, const SqlStatement& statement)
     QSqlQuery query(db.connection());
     if (prepareAndRun(query, statement, result.error, connectionRoute(db)))
         result.rowsAffected = query.numRowsAffected();
+    noteDamage(db, result.error);
     return result;
 }
 
@@ -148,7 +162,7 @@ ExecResult PreparedStatement::run(const QVariantList& values)
     if (!query_) {
         auto query = std::make_unique<QSqlQuery>(db_.connection());
         if (!query->prepare(text_)) {
-            result.error = toDbError(query->lastError(), connection);
+            result.error = noteDamage(db_, toDbError(query->lastError(), connection));
             return result;
         }
         query_ = std::move(query);
@@ -157,7 +171,7 @@ ExecResult PreparedStatement::run(const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         query_->bindValue(i, values.at(i));
     if (!query_->exec()) {
-        result.error = toDbError(query_->lastError(), connection);
+        result.error = noteDamage(db_, toDbError(query_->lastError(), connection));
         return result;
     }
     result.rowsAffected = query_->numRowsAffected();

@@ -26,6 +26,7 @@ int numberOfSqliteText(const QString& text)
         {"database is locked", dberr::kTableLocked},
         {"database table is locked", dberr::kTableLocked},
         {"file is not a database", dberr::kUnrecognizedFormat},
+        {"database disk image is malformed", dberr::kDamaged},
         {"unable to open database", dberr::kCannotOpen},
         {"syntax error", dberr::kSyntax},
     };

@@ -18,6 +18,7 @@ inline constexpr int kInvalidArgument = 3001;
 inline constexpr int kTableExists = 3010;
 inline constexpr int kDuplicateKey = 3022;
 inline constexpr int kCannotOpen = 3024;
+inline constexpr int kDamaged = 3049;  // the engine found the file damaged
 inline constexpr int kReadOnly = 3027;  // the database or object is read only
 inline constexpr int kInvalidFileName = 3055;
 inline constexpr int kTooFewParameters = 3061;  // a column the statement names is missing

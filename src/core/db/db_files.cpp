@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace voran {
@@ -248,14 +249,46 @@ bool RunSqlStatement(const QString& path, const QString& table, const QString& c
     return ok;
 }
 
-bool PassesIntegrityCheck(const QString& path)
+bool PassesIntegrityCheck(const QString& path, const QString& table)
 {
     Db db = Db::openFile(path, false, nullptr, true);
     if (!db.isOpen())
         return false;
-    const Recordset check = OpenRecordset(db, QStringLiteral("PRAGMA integrity_check"));
+    const Recordset check = OpenRecordset(db, table.isEmpty() ? QStringLiteral("PRAGMA integrity_check")
+                                                              : QStringLiteral("PRAGMA integrity_check(%1)")
+                                                                    .arg(QuotedIdentifier(table)));
     db.close();
     return check.valid && check.recordCount() == 1 && ValueText(check.rows[0].value(0)) == QLatin1String("ok");
+}
+
+namespace {
+
+QSet<QString>& DamagedFiles()
+{
+    static QSet<QString> damaged;
+    return damaged;
+}
+
+QString FileKey(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+}  // namespace
+
+void NoteReportedDamage(const QString& path)
+{
+    DamagedFiles().insert(FileKey(path));
+}
+
+bool DamageReported(const QString& path)
+{
+    return DamagedFiles().contains(FileKey(path));
+}
+
+void ForgetReportedDamage(const QString& path)
+{
+    DamagedFiles().remove(FileKey(path));
 }
 
 void RepairAndCompactDatabase(const QString& path)

@@ -38,8 +38,19 @@ bool AddColumnIfMissing(const QString& path, const QString& table, const QString
 bool RunSqlStatement(const QString& path, const QString& table, const QString& column, const QString& typeWord,
                      int size);
 
-// True when the file is a database of ours that passes SQLite's integrity check.
-bool PassesIntegrityCheck(const QString& path);
+// True when the file is a database of ours that passes SQLite's integrity
+// check: of the whole file, or with `table` of that table and its indexes
+// only (which takes a moment where the whole check of a large file takes
+// minutes).
+bool PassesIntegrityCheck(const QString& path, const QString& table = QString());
+
+// Files of our own on which the engine reported damage during this run of the
+// program: a statement that failed with "database disk image is malformed"
+// or "file is not a database". The access layer notes them; the owner of the
+// file checks it and forgets the note once it has dealt with the damage.
+void NoteReportedDamage(const QString& path);
+bool DamageReported(const QString& path);
+void ForgetReportedDamage(const QString& path);
 
 // Repairs and compacts a database file: a compacted copy is made beside it
 // ("X.DB" through "X.DN"), checked, and put in its place in one rename; the
