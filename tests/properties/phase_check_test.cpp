@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace voran {
 namespace {
 
@@ -90,6 +92,57 @@ TEST_F(PhaseCheck, NothingWithoutHeatBalanceOrForcedPhase)
     CheckStreamPhase();
     EXPECT_TRUE(log().isEmpty()) << log().toStdString();
     EXPECT_EQ(gCalcError.Silent, 1);  // restored
+}
+
+// Streams are visited by name; for each, its exchangers in their order, then
+// its heat-node terminals in theirs. Stream 1 "C" is the hot side of E1, the
+// cold side of E2 and the second terminal of N1; stream 2 "A" the cold side
+// of E1 and the first terminal of N1; stream 3 "B" the hot side of E2.
+TEST_F(PhaseCheck, WarningsFollowTheStreamsByNameThenExchangersThenHeatNodes)
+{
+    TaskModel& t = gTask;
+    t.Streams.Count = 3;
+    t.Exchangers.Count = 3;
+    ResizeModelArrays();
+    t.Streams.Name[1] = QStringLiteral("C");
+    t.Streams.Name[2] = QStringLiteral("A");
+    t.Streams.Name[3] = QStringLiteral("B");
+    t.Exchangers.ColdStream[1] = 2;
+    t.Exchangers.Id[2] = QStringLiteral("E2");
+    t.Exchangers.Balancing[2] = 1;
+    t.Exchangers.HotStream[2] = 3;
+    t.Exchangers.ColdStream[2] = 1;
+    setTerminal(t.Exchangers.HotIn, kModelH2OLTP, 1);
+    setTerminal(t.Exchangers.ColdIn, kModelH2OLTP, 1);
+    for (Table2D<int>* terminal : {&t.Exchangers.HotIn, &t.Exchangers.ColdIn}) {
+        (*terminal)(2, kEndFunction) = kModelH2OLTP;
+        (*terminal)(2, kEndTemperature) = 1;
+        (*terminal)(2, kEndPressure) = 1;
+    }
+    // A third exchanger that does not balance is never checked.
+    t.Exchangers.Id[3] = QStringLiteral("E3");
+    t.Exchangers.HotStream[3] = 2;
+    t.Exchangers.HotIn(3, kEndFunction) = kModelH2OLTP;
+    t.Exchangers.HotIn(3, kEndTemperature) = 1;
+    t.Exchangers.HotIn(3, kEndPressure) = 1;
+    t.Nodes.Id[1] = QStringLiteral("N1");
+    t.Nodes.Balancing[1] = 1;
+    t.Nodes.StreamCount[1] = 2;
+    t.Nodes.Streams(1, 1) = 2;
+    t.Nodes.Streams(1, 2) = -1;
+    t.HeatNodes.Node[1] = 1;
+    for (int k = 1; k <= 2; ++k) {
+        t.HeatNodes.StreamVars(1, k, kEndFunction) = kModelH2OLTP;
+        t.HeatNodes.StreamVars(1, k, kEndTemperature) = 1;
+        t.HeatNodes.StreamVars(1, k, kEndPressure) = 1;
+    }
+    gTask.Equations.Code[1] = QStringLiteral("[V<1>]");
+    CheckStreamPhase();
+    QStringList objects;
+    const QRegularExpression name(QStringLiteral("\\b(E\\d|N1)\\b"));
+    for (auto it = name.globalMatch(log()); it.hasNext();)
+        objects.append(it.next().captured(1));
+    EXPECT_EQ(objects, QStringList({"E1", "N1", "E2", "E1", "E2", "N1"})) << log().toStdString();
 }
 
 }  // namespace

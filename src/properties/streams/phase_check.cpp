@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace voran {
 
@@ -35,16 +37,60 @@ void checkWaterRegion(const TerminalState& s)
         WarnForcedPhaseState(s.code, s.T, s.P);
 }
 
-void checkExchangers(int stream)
+// The balancing exchangers and heat-node terminals of every stream, in the
+// order the check visits them, gathered in one pass: scanning every
+// exchanger and heat node for each stream grew with the square of the plant.
+// The last balancing exchanger and heat node name the object that the error
+// context was left with after a full scan.
+struct StreamTerminals {
+    std::vector<std::vector<int>> exchangers;                     // by stream
+    std::vector<std::vector<std::pair<int, int>>> heatNodeEntries;  // (h, k) by stream
+    int lastExchanger = 0, lastHeatNode = 0;
+};
+
+StreamTerminals gatherStreamTerminals()
+{
+    const TaskModel& t = gTask;
+    StreamTerminals g;
+    const auto streams = static_cast<std::size_t>(std::max(t.Streams.Count, 0) + 1);
+    g.exchangers.resize(streams);
+    g.heatNodeEntries.resize(streams);
+    auto listed = [&](int stream) { return stream >= 1 && stream <= t.Streams.Count; };
+    const ExchangerList& e = t.Exchangers;
+    for (int x = 1; x <= e.Count; ++x) {
+        if (ValueAt(e.Balancing, x) != 1)
+            continue;
+        g.lastExchanger = x;
+        const int hot = ValueAt(e.HotStream, x);
+        const int cold = ValueAt(e.ColdStream, x);
+        if (listed(hot))
+            g.exchangers[static_cast<std::size_t>(hot)].push_back(x);
+        if (listed(cold) && cold != hot)
+            g.exchangers[static_cast<std::size_t>(cold)].push_back(x);
+    }
+    for (int h = 1; h <= t.HeatNodes.Count; ++h) {
+        const int node = ValueAt(t.HeatNodes.Node, h);
+        if (ValueAt(t.Nodes.Balancing, node) != 1)
+            continue;
+        g.lastHeatNode = h;
+        for (int k = 1; k <= ValueAt(t.Nodes.StreamCount, node); ++k) {
+            const int stream = std::abs(t.Nodes.Streams.At(node, k));
+            if (listed(stream))
+                g.heatNodeEntries[static_cast<std::size_t>(stream)].emplace_back(h, k);
+        }
+    }
+    return g;
+}
+
+void checkExchangers(int stream, const StreamTerminals& g)
 {
     const TaskModel& t = gTask;
     CalcErrorContext& c = gCalcError;
     c.ObjectKind = QStringLiteral("E");
     c.PropertyName = QStringLiteral("Enthalpy");
     const ExchangerList& e = t.Exchangers;
-    for (int x = 1; x <= e.Count; ++x) {
-        if (ValueAt(e.Balancing, x) != 1)
-            continue;
+    const std::vector<int>& own = g.exchangers[static_cast<std::size_t>(stream)];
+    for (int x : own) {
         c.ObjectName = ValueAt(e.Id, x);
         QStringList terminals;
         if (ValueAt(e.HotStream, x) == stream)
@@ -58,26 +104,28 @@ void checkExchangers(int stream)
                 checkWaterRegion(s);
         }
     }
+    if (g.lastExchanger > 0 && (own.empty() || own.back() != g.lastExchanger))
+        c.ObjectName = ValueAt(e.Id, g.lastExchanger);
 }
 
-void checkHeatNodes(int stream)
+void checkHeatNodes(int stream, const StreamTerminals& g)
 {
     const TaskModel& t = gTask;
     CalcErrorContext& c = gCalcError;
     c.ObjectKind = QStringLiteral("HN");
     c.PropertyName = QStringLiteral("Enthalpy");
-    for (int h = 1; h <= t.HeatNodes.Count; ++h) {
-        const int node = ValueAt(t.HeatNodes.Node, h);
-        if (ValueAt(t.Nodes.Balancing, node) != 1)
-            continue;
-        c.ObjectName = ValueAt(t.Nodes.Id, node);
-        for (int k = 1; k <= ValueAt(t.Nodes.StreamCount, node); ++k) {
-            if (std::abs(t.Nodes.Streams.At(node, k)) != stream)
-                continue;
-            double value = 0.0;
-            checkWaterRegion(GetNodeTerminalWetness(h, k, false, value));
+    const auto& own = g.heatNodeEntries[static_cast<std::size_t>(stream)];
+    int named = 0;
+    for (const auto& [h, k] : own) {
+        if (h != named) {
+            named = h;
+            c.ObjectName = ValueAt(t.Nodes.Id, ValueAt(t.HeatNodes.Node, h));
         }
+        double value = 0.0;
+        checkWaterRegion(GetNodeTerminalWetness(h, k, false, value));
     }
+    if (g.lastHeatNode > 0 && (own.empty() || own.back().first != g.lastHeatNode))
+        c.ObjectName = ValueAt(t.Nodes.Id, ValueAt(t.HeatNodes.Node, g.lastHeatNode));
 }
 
 void checkHydraulicStream(int stream)
@@ -257,13 +305,14 @@ void CheckStreamPhase()
     c.Iteration = gSolver.Iteration;
     const TaskModel& t = gTask;
     SortStreamsByName();
+    const StreamTerminals terminals = gSolver.HeatBalance == 1 ? gatherStreamTerminals() : StreamTerminals{};
     for (int stream : gStreamOrder) {
         if (stream < 1 || stream > t.Streams.Count || ValueAt(t.Energy, stream) == 1)
             continue;
         c.ItemName = ValueAt(t.Streams.Name, stream);
         if (gSolver.HeatBalance == 1) {
-            checkExchangers(stream);
-            checkHeatNodes(stream);
+            checkExchangers(stream, terminals);
+            checkHeatNodes(stream, terminals);
         }
         if (gSolver.HydraulicCalculation == 1)
             checkHydraulicStream(stream);
