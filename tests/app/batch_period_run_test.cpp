@@ -7,6 +7,8 @@
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_schema.h"
 #include "core/db/users_db.h"
 #include "core/folders/folder_tree.h"
 #include "core/platform/cipher.h"
@@ -16,6 +18,7 @@
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "sources/target_row.h"
+#include "support/damaged_files.h"
 #include "support/test_env.h"
 
 #include <QDate>
@@ -268,6 +271,28 @@ TEST_F(BatchPeriodRun, SwitchesLeaveOutTheHistoryTheExportAndTheImport)
     EXPECT_EQ(historyPeriods().size(), 2);
     // The example's own value of FEED, not the source's 109.
     EXPECT_EQ(historyPeriods().last(), QStringLiteral("2024-03-01 09:00|101.2"));
+}
+
+// A history whose index of values was damaged on disk: the first period's
+// store meets the damage and fails, the history is rebuilt as it closes (the
+// damaged file kept beside it), and the next period is stored again.
+TEST_F(BatchPeriodRun, AHistoryFoundDamagedDuringARunIsRebuiltAndTheNextPeriodsStored)
+{
+    ASSERT_EQ(run("01.03.2024 06:00", "01.03.2024 06:00").exitCode, 0) << lastRunLog().join('\n').toStdString();
+    const QString file = HistoryDbFile(home_ + "TASK/", QStringLiteral("MASSBAL"));
+    ASSERT_TRUE(test::DestroyIndexPage(file, LineIdIndexName(QStringLiteral("HIST2"))));
+
+    const Finished f = run("01.03.2024 07:00", "01.03.2024 08:00");
+    const QString log = lastRunLog().join('\n');
+    // The failed store is reported, and the run ends as failed.
+    EXPECT_EQ(f.exitCode, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("database disk image is malformed"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("was rebuilt"))) << log.toStdString();
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".BAK")));
+    EXPECT_TRUE(PassesIntegrityCheck(file));
+    // The period whose store failed is missing; the stored one and the next are there.
+    EXPECT_EQ(historyPeriods(), QStringList({"2024-03-01 06:00|106", "2024-03-01 08:00|108"}))
+        << f.errors.toStdString() << log.toStdString();
 }
 
 // A second target that cannot be written changes nothing: the periods count

@@ -16,6 +16,7 @@
 #include "history/history_test_state.h"
 #include "history/history_variables.h"
 #include "history/old_history_files.h"
+#include "support/damaged_files.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -233,21 +234,8 @@ protected:
                                   index})));
             db.close();
         } else {
-            const Recordset root = OpenRecordset(
-                db, SqlStatement(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name=?"),
-                                 {LineIdIndexName(QStringLiteral("HIST2"))}));
-            ASSERT_EQ(root.recordCount(), 1);
-            const qint64 page = root.rows[0].value(0).toLongLong();
             db.close();
-            // The page type of the index's only page is overwritten.
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            const QByteArray header = file.read(18);
-            const int size = ((uchar(header[16]) << 8) | uchar(header[17])) == 1
-                                 ? 65536
-                                 : (uchar(header[16]) << 8) | uchar(header[17]);
-            ASSERT_TRUE(file.seek((page - 1) * size));
-            ASSERT_EQ(file.write("\0", 1), 1);
+            ASSERT_TRUE(test::DestroyIndexPage(path, LineIdIndexName(QStringLiteral("HIST2"))));
         }
         ASSERT_FALSE(PassesIntegrityCheck(path));
         ASSERT_EQ(IsHistoryFileSound(path), damage == Damage::ValuesIndexPage);
