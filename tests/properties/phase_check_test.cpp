@@ -62,11 +62,12 @@ protected:
         gAppState = AppState {};
         gCalcError = CalcErrorContext {};
     }
-    static void setTerminal(Table2D<int>& terminal, int code, int temperature)
+    // Terminal `row` of a terminal table: its method, temperature and pressure 1.
+    static void setTerminal(Table2D<int>& terminal, int code, int temperature, int row = 1)
     {
-        terminal(1, kEndFunction) = code;
-        terminal(1, kEndTemperature) = temperature;
-        terminal(1, kEndPressure) = 1;
+        terminal(row, kEndFunction) = code;
+        terminal(row, kEndTemperature) = temperature;
+        terminal(row, kEndPressure) = 1;
     }
     static QString log() { return QString::fromUtf8(test::readFile(gRunFiles.RunLog)); }
 };
@@ -112,19 +113,14 @@ TEST_F(PhaseCheck, WarningsFollowTheStreamsByNameThenExchangersThenHeatNodes)
     t.Exchangers.Balancing[2] = 1;
     t.Exchangers.HotStream[2] = 3;
     t.Exchangers.ColdStream[2] = 1;
-    setTerminal(t.Exchangers.HotIn, kModelH2OLTP, 1);
-    setTerminal(t.Exchangers.ColdIn, kModelH2OLTP, 1);
-    for (Table2D<int>* terminal : {&t.Exchangers.HotIn, &t.Exchangers.ColdIn}) {
-        (*terminal)(2, kEndFunction) = kModelH2OLTP;
-        (*terminal)(2, kEndTemperature) = 1;
-        (*terminal)(2, kEndPressure) = 1;
+    for (int x = 1; x <= 2; ++x) {
+        setTerminal(t.Exchangers.HotIn, kModelH2OLTP, 1, x);
+        setTerminal(t.Exchangers.ColdIn, kModelH2OLTP, 1, x);
     }
     // A third exchanger that does not balance is never checked.
     t.Exchangers.Id[3] = QStringLiteral("E3");
     t.Exchangers.HotStream[3] = 2;
-    t.Exchangers.HotIn(3, kEndFunction) = kModelH2OLTP;
-    t.Exchangers.HotIn(3, kEndTemperature) = 1;
-    t.Exchangers.HotIn(3, kEndPressure) = 1;
+    setTerminal(t.Exchangers.HotIn, kModelH2OLTP, 1, 3);
     t.Nodes.Id[1] = QStringLiteral("N1");
     t.Nodes.Balancing[1] = 1;
     t.Nodes.StreamCount[1] = 2;
