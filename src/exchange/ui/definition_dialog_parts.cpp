@@ -3,12 +3,16 @@
 #include "ui/main/window_helpers.h"
 #include "ui/editors/editor_grid.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace voran {
 
@@ -49,6 +53,22 @@ void SetGridBackground(EditorGrid* grid, bool editable)
     grid->fixedPane()->setPalette(p);
 }
 
+namespace {
+
+// The narrowest a column may be: its caption, and in a button column a few
+// characters beside the pick button.
+int MinimumColumnWidth(EditorGrid* grid, int column)
+{
+    const GridColumn& c = grid->gridModel()->column(column);
+    int w = QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(c.caption) + 12;
+    if (c.button)
+        w = std::max(w, grid->fontMetrics().horizontalAdvance(QStringLiteral("MMM")) +
+                            std::max(16, grid->rowHeightPx()) + 6);
+    return w;
+}
+
+}  // namespace
+
 void SizeColumnsByShares(EditorGrid* grid, const double* shares, int columns)
 {
     int w = grid->width() - 2 * grid->frameWidth();
@@ -57,8 +77,40 @@ void SizeColumnsByShares(EditorGrid* grid, const double* shares, int columns)
     w -= columns;
     if (w <= 0)
         return;
-    for (int c = 0; c < columns; ++c)
-        grid->setColumnWidthTwips(c, int(std::lround(shares[c] * w * TwipsPerPixelX())));
+    columns = std::min(columns, int(grid->gridModel()->columns().size()));
+    // Columns whose share falls below their minimum keep the minimum; the
+    // others divide what is left by their shares.
+    std::vector<int> minimum(static_cast<std::size_t>(columns), 0);
+    std::vector<bool> pinned(static_cast<std::size_t>(columns), false);
+    double left = w;
+    double shareSum = 0.0;
+    for (int c = 0; c < columns; ++c) {
+        if (!grid->gridModel()->column(c).visible) {
+            pinned[static_cast<std::size_t>(c)] = true;
+            continue;
+        }
+        minimum[static_cast<std::size_t>(c)] = MinimumColumnWidth(grid, c);
+        shareSum += shares[c];
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int c = 0; c < columns; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            if (pinned[i] || (shareSum > 0.0 && shares[c] / shareSum * left >= minimum[i]))
+                continue;
+            pinned[i] = true;
+            left -= minimum[i];
+            shareSum -= shares[c];
+            changed = true;
+        }
+    }
+    for (int c = 0; c < columns; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        if (!grid->gridModel()->column(c).visible)
+            continue;
+        const double px = pinned[i] ? minimum[i] : std::floor(shares[c] / shareSum * left);
+        grid->setColumnWidthTwips(c, int(std::lround(px * TwipsPerPixelX())));
+    }
 }
 
 }  // namespace voran

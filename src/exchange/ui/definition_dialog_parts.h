@@ -21,9 +21,12 @@ QTabBar* NewKindTabBar(QWidget* parent);
 QWidget* NewDefinitionPage(QWidget* parent);
 // White for an editable grid, grey for a read-only one.
 void SetGridBackground(EditorGrid* grid, bool editable);
-// Sets the widths of the grid's columns as the shares of its inner width
-// (without a visible vertical scroll bar), a pixel per column kept back so
-// that rounding never calls up the horizontal scroll bar.
+// Sets the widths of the grid's visible columns as the shares of its inner
+// width (without a visible vertical scroll bar), a pixel per column kept back
+// so that rounding never calls up the horizontal scroll bar. No column gets
+// less than its caption needs, or in a button column a few characters beside
+// the pick button; the others divide the rest, and when the minimums alone
+// are wider than the grid it scrolls sideways.
 void SizeColumnsByShares(EditorGrid* grid, const double* shares, int columns);
 
 }  // namespace voran
