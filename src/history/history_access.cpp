@@ -44,8 +44,15 @@ bool IsSoundOrRecovered(const QString& path)
     const bool reported = DamageReported(path);
     if (!reported && CheckedFiles().contains(key))
         return true;
-    // Damage the engine met is looked for in the whole file.
-    const bool sound = reported ? PassesIntegrityCheck(path) : IsHistoryFileSound(path);
+    bool sound = false;
+    if (reported) {
+        // Damage the engine met is looked for in the whole file, which takes
+        // minutes on a large one: the pointer shows the wait.
+        const BusyPointer busy;
+        sound = PassesIntegrityCheck(path);
+    } else {
+        sound = IsHistoryFileSound(path);
+    }
     if (!sound && !RecoverHistoryFile(path))
         return false;
     ForgetReportedDamage(path);
