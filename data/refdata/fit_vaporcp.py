@@ -24,6 +24,8 @@ STEP = 10.0
 
 
 def read_table(name):
+    """The rows of a tab-separated table as dicts by its header line; `name`
+    is a file of this folder or a whole path."""
     rows = []
     header = None
     with open(os.path.join(HERE, name), encoding="utf-8") as f:

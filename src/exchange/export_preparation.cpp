@@ -67,41 +67,35 @@ bool prepareOracle(int si, int ti, double start, QString& message)
     return true;
 }
 
-bool prepareSqlServer(int si, int ti, QString& message)
+// Keeps the connection just made to a target of the SQL Server dialect when
+// it holds the target's table; otherwise drops it with the message.
+bool keepWithTable(int si, int ti, QString& message)
 {
     SourceTableEntry& s = gSources[si];
     const QString table = tableOf(si, ti);
-    if (s.Connection.isOpen())
+    int count = 0;
+    if (SqlServerTableExists(s.Connection.get(), s.CNN, table, count))
+        return true;
+    message = leadIn(ti) + GetText(1428) + table + QLatin1Char('\'');
+    s.Connection.reset();
+    return false;
+}
+
+bool prepareSqlServer(int si, int ti, QString& message)
+{
+    if (gSources[si].Connection.isOpen())
         return true;
     QString longMessage;
-    if (!ConnectSqlServerSource(nullptr, si, message, longMessage))
-        return false;
-    int count = 0;
-    if (!SqlServerTableExists(s.Connection.get(), s.CNN, table, count)) {
-        message = leadIn(ti) + GetText(1428) + table + QLatin1Char('\'');
-        s.Connection.reset();
-        return false;
-    }
-    return true;
+    return ConnectSqlServerSource(nullptr, si, message, longMessage) && keepWithTable(si, ti, message);
 }
 
 // InSQL: connected once for the export (the gateway, or FreeTDS without
 // one), and the table must be there.
 bool prepareInSql(int si, int ti, QString& message)
 {
-    SourceTableEntry& s = gSources[si];
-    const QString table = tableOf(si, ti);
-    if (s.Connection.isOpen())
+    if (gSources[si].Connection.isOpen())
         return true;
-    if (!ConnectInSqlSource(nullptr, si, message))
-        return false;
-    int count = 0;
-    if (!SqlServerTableExists(s.Connection.get(), s.CNN, table, count)) {
-        message = leadIn(ti) + GetText(1428) + table + QLatin1Char('\'');
-        s.Connection.reset();
-        return false;
-    }
-    return true;
+    return ConnectInSqlSource(nullptr, si, message) && keepWithTable(si, ti, message);
 }
 
 // MySQL: connected once for the export, and the table must be there, so

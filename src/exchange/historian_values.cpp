@@ -9,6 +9,7 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "exchange/result_export.h"
+#include "exchange/value_read_parts.h"
 #include "solver/results/result_status.h"
 #include "sources/database_connection.h"
 #include "sources/date_literals.h"
@@ -39,36 +40,10 @@ void beeps(int count)
         Beep();
 }
 
-void logRead(const SourceTableEntry& s, const QString& text)
-{
-    WriteDebugLog({QStringLiteral("ReadSourceValue: data source ") + s.ID + QStringLiteral(": ") + text});
-}
-
-ValueRead readOf(const QString& tag, double time, bool lastValue, const QString& method)
-{
-    ValueRead r;
-    r.tag = tag;
-    r.time = time;
-    r.periodMinutes = gTask.BalancingPeriod;
-    const QString m = method.trimmed().toUpper();
-    r.lastValue = lastValue || m == QLatin1String("LAST");
-    r.function = m.isEmpty() || m == QLatin1String("LAST") ? QStringLiteral("AVG") : m;
-    return r;
-}
-
 // The first field of the first row; found when the retrieval delivered a value.
 bool retrieve(int i, const SourceQuery& query, QString& valueText)
 {
-    valueText.clear();
-    if (query.isRefused()) {
-        logRead(gSources[i], query.refusal);
-        return false;
-    }
-    bool found = false;
-    const QString value = RetrieveStrValue_ORA(gSources[i].Connection.get(), query.statement(), false, found);
-    if (found)
-        valueText = value;
-    return found && !valueText.isEmpty();
+    return RetrieveFirstField(i, query, valueText) && !valueText.isEmpty();
 }
 
 bool hasControlCharacter(const QString& text)
@@ -101,13 +76,8 @@ bool ReadOphServerValue(int i, const QString& tag, double time, bool lastValue, 
                         QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = SourceEntryAt(i);
-    if (s == nullptr)
+    if (!IsReadableHistorianSource(i, 1))
         return false;
-    if (s->FMT == kKaldorian) {
-        Beep();
-        return false;
-    }
     return FetchOvationValue(i, tag, time, lastValue ? QStringLiteral("LAST") : method, valueText);
 }
 
@@ -122,7 +92,7 @@ bool FetchOvationValue(int i, const QString& tag, double time, const QString& me
         return false;
     }
     const QString m = method.trimmed().toUpper();
-    ValueRead r = readOf(tag, time, m.isEmpty(), m);
+    ValueRead r = PeriodValueRead(tag, time, m.isEmpty(), m);
     return retrieve(i, SqlReadOvationValue(s, r), valueText);
 }
 
@@ -137,7 +107,7 @@ bool ReadIP21ServerVal(int i, const QString& tag, double time, bool lastValue, Q
         beeps(3);
         return false;
     }
-    const SourceQuery query = SqlReadAggregateValue(s, readOf(tag, time, lastValue, QString()));
+    const SourceQuery query = SqlReadAggregateValue(s, PeriodValueRead(tag, time, lastValue, QString()));
     DatabaseConnection* c = AsDatabase(s.Connection.get());
     const Recordset rs = c ? c->open(query.statement()) : Recordset {};
     if (!rs.valid) {
@@ -162,17 +132,9 @@ bool ReadInSqlValue(int i, const QString& tag, double time, bool lastValue, cons
                     QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = SourceEntryAt(i);
-    if (s == nullptr)
+    if (!IsReadableHistorianSource(i, 3) || !OpenInSqlSource(i))
         return false;
-    if (s->FMT == kKaldorian) {
-        // InSQL keeps one row per value; this layout is never read from it.
-        beeps(3);
-        return false;
-    }
-    if (!OpenInSqlSource(i))
-        return false;
-    return retrieve(i, SqlReadInSqlValue(gSources[i], readOf(tag, time, lastValue, method)), valueText);
+    return retrieve(i, SqlReadInSqlValue(gSources[i], PeriodValueRead(tag, time, lastValue, method)), valueText);
 }
 
 // ---- writes -----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "exchange/historian_values.h"
 #include "exchange/pi_values.h"
 #include "exchange/text_source_reading.h"
+#include "exchange/value_read_parts.h"
 #include "sources/catalogue_queries.h"
 #include "sources/database_connection.h"
 #include "sources/dated_names.h"
@@ -31,21 +32,10 @@ namespace {
 
 using namespace source_kind;
 
-void logLine(const SourceTableEntry& s, const QString& text)
-{
-    WriteDebugLog({QStringLiteral("ReadSourceValue: data source ") + s.ID + QStringLiteral(": ") + text});
-}
-
 // The read of a period as the value queries take it.
 ValueRead readOf(int i, const QString& tag, double time, bool lastValue, bool rowMode, const QString& method)
 {
-    ValueRead r;
-    r.tag = tag;
-    r.time = time;
-    r.periodMinutes = gTask.BalancingPeriod;
-    const QString m = method.trimmed().toUpper();
-    r.lastValue = lastValue || m == QLatin1String("LAST");
-    r.function = m.isEmpty() || m == QLatin1String("LAST") ? QStringLiteral("AVG") : m;
+    ValueRead r = PeriodValueRead(tag, time, lastValue, method);
     r.wholePeriod = rowMode;
     const SourceTableEntry& s = gSources[i];
     // Only the full quality condition of the common layout asks the column's type.
@@ -55,28 +45,13 @@ ValueRead readOf(int i, const QString& tag, double time, bool lastValue, bool ro
     return r;
 }
 
-// The first field of the statement's first row on the source's open object.
-bool retrieve(int i, const SourceQuery& query, QString& valueText)
-{
-    valueText.clear();
-    if (query.isRefused()) {
-        logLine(gSources[i], query.refusal);
-        return false;
-    }
-    bool found = false;
-    const QString value = RetrieveStrValue_ORA(gSources[i].Connection.get(), query.statement(), false, found);
-    if (found)
-        valueText = value;
-    return found;
-}
-
 // A statement of the source, run for one value or, in row mode, for a row.
 bool runRead(int i, const SourceQuery& query, const ValueRead& r, const QString& method, QString& valueText,
              QStringList& values)
 {
     if (r.wholePeriod)
         return AggregateRow(i, query, r.lastValue, method, valueText, values);
-    return retrieve(i, query, valueText);
+    return RetrieveFirstField(i, query, valueText);
 }
 
 bool readOracle(int i, const ValueRead& r, const QString& method, QString& valueText, QStringList& values)
@@ -86,7 +61,7 @@ bool readOracle(int i, const ValueRead& r, const QString& method, QString& value
     const SourceTableEntry& s = gSources[i];
     if (s.FMT == 1)
         return runRead(i, SqlReadOracleTimeColumnValue(s, r), r, method, valueText, values);
-    return retrieve(i, SqlReadOracleValue(s, r), valueText);
+    return RetrieveFirstField(i, SqlReadOracleValue(s, r), valueText);
 }
 
 bool readSqlServer(int i, ValueRead r, QString& valueText)
@@ -96,9 +71,9 @@ bool readSqlServer(int i, ValueRead r, QString& valueText)
     const SourceTableEntry& s = gSources[i];
     if (s.FMT == 1) {
         r.wholePeriod = false;
-        return retrieve(i, SqlReadSqlServerTimeColumnValue(s, r), valueText);
+        return RetrieveFirstField(i, SqlReadSqlServerTimeColumnValue(s, r), valueText);
     }
-    return retrieve(i, SqlReadSqlServerValue(s, r), valueText);
+    return RetrieveFirstField(i, SqlReadSqlServerValue(s, r), valueText);
 }
 
 bool readAccess(int i, const ValueRead& r, const QString& method, QString& valueText, QStringList& values)
@@ -108,7 +83,7 @@ bool readAccess(int i, const ValueRead& r, const QString& method, QString& value
     const SourceTableEntry& s = gSources[i];
     if (s.FMT == 1)
         return runRead(i, SqlReadJetTimeColumnValue(s, r), r, method, valueText, values);
-    return retrieve(i, SqlReadJetValue(s, r), valueText);
+    return RetrieveFirstField(i, SqlReadJetValue(s, r), valueText);
 }
 
 // The staged column of a sheet whose heading is the tag (without regard to
@@ -120,7 +95,7 @@ QString sheetColumnOf(int i, const QString& tag)
     QString why;
     if (!ListFileSourceColumns(s.Connection.get(), EnsureTrailingChar(s.VTAB.trimmed(), QStringLiteral("$")), columns,
                                why)) {
-        logLine(s, why);
+        LogSourceRead(s, why);
         return QString();
     }
     const QString wanted = StagedColumnName(tag.trimmed());
@@ -137,13 +112,13 @@ bool readExcel(int i, ValueRead r, QString& valueText)
     const SourceTableEntry& s = gSources[i];
     r.wholePeriod = false;
     if (s.FMT != 1)
-        return retrieve(i, SqlReadExcelRowValue(s, r), valueText);
+        return RetrieveFirstField(i, SqlReadExcelRowValue(s, r), valueText);
     r.tagColumn = sheetColumnOf(i, r.tag);
     if (r.tagColumn.isEmpty()) {
-        logLine(s, QStringLiteral("the sheet has no column headed \"%1\"").arg(r.tag));
+        LogSourceRead(s, QStringLiteral("the sheet has no column headed \"%1\"").arg(r.tag));
         return false;
     }
-    return retrieve(i, SqlReadExcelColumnValue(s, r), valueText);
+    return RetrieveFirstField(i, SqlReadExcelColumnValue(s, r), valueText);
 }
 
 bool readDbf(int i, const ValueRead& r, const QString& method, QString& valueText, QStringList& values)
@@ -153,14 +128,14 @@ bool readDbf(int i, const ValueRead& r, const QString& method, QString& valueTex
                                                                 AddMinutes(r.time, -r.periodMinutes))
                                       : s.CNN;
     if (folder.isEmpty()) {
-        logLine(s, QStringLiteral("the folder \"%1\" holds no dated folders (no component \"T\")").arg(s.CNN));
+        LogSourceRead(s, QStringLiteral("the folder \"%1\" holds no dated folders (no component \"T\")").arg(s.CNN));
         return false;
     }
     if (!OpenDbfSource(i, folder))
         return false;
     if (s.FMT == 1)
         return runRead(i, SqlReadDbfTimeColumnValue(s, r), r, method, valueText, values);
-    return retrieve(i, SqlReadDbfTableValue(s, r), valueText);
+    return RetrieveFirstField(i, SqlReadDbfTableValue(s, r), valueText);
 }
 
 bool readMySql(int i, const ValueRead& r, QString& valueText)
@@ -169,12 +144,12 @@ bool readMySql(int i, const ValueRead& r, QString& valueText)
     if (s.FMT == 1) {
         // MySQL sources are read in the common layout only.
         Beep();
-        logLine(s, QStringLiteral("MySQL sources are not read in the layout of one row per tag and period"));
+        LogSourceRead(s, QStringLiteral("MySQL sources are not read in the layout of one row per tag and period"));
         return false;
     }
     if (!OpenMySqlSource(i))
         return false;
-    return retrieve(i, SqlReadMySqlValue(s, r), valueText);
+    return RetrieveFirstField(i, SqlReadMySqlValue(s, r), valueText);
 }
 
 }  // namespace
@@ -212,7 +187,7 @@ bool ReadSourceValue(int i, const QString& tag, double time, bool lastValue, boo
     case kOpcHda: return ReadOpcServerValue(i, tag, time, lastValue, method, valueText);
     default: {
         const QString refusal = SourceKindRefusal(s->SRC);
-        logLine(*s, refusal.isEmpty() ? QStringLiteral("values of data sources of the kind %1 are not read in this "
+        LogSourceRead(*s, refusal.isEmpty() ? QStringLiteral("values of data sources of the kind %1 are not read in this "
                                                        "build")
                                             .arg(GetSourceKindText(s->SRC))
                                       : refusal);
@@ -237,7 +212,7 @@ bool AggregateRow(int i, const SourceQuery& query, bool lastValue, const QString
     if (s == nullptr)
         return false;
     if (query.isRefused()) {
-        logLine(*s, query.refusal);
+        LogSourceRead(*s, query.refusal);
         return false;
     }
     bool ok = false;

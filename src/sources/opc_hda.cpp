@@ -475,15 +475,8 @@ bool ReadOpcServerValue(int i, const QString& tag, double time, bool lastValue, 
                         QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = SourceEntryAt(i);
-    if (s == nullptr)
+    if (!IsReadableHistorianSource(i, 3))
         return false;
-    if (s->FMT == 1) {
-        Beep();
-        Beep();
-        Beep();
-        return false;
-    }
     return FetchOpcValue(i, tag, time, lastValue ? QStringLiteral("LAST") : method, valueText);
 }
 

@@ -253,15 +253,8 @@ bool ReadPhdServerValue(int i, const QString& tag, double time, bool lastValue, 
                         QString& valueText)
 {
     valueText.clear();
-    const SourceTableEntry* s = SourceEntryAt(i);
-    if (s == nullptr)
+    if (!IsReadableHistorianSource(i, 3))
         return false;
-    if (s->FMT == 1) {
-        Beep();
-        Beep();
-        Beep();
-        return false;
-    }
     return FetchPhdValue(i, tag, time, lastValue ? QStringLiteral("LAST") : method, valueText);
 }
 

@@ -1,5 +1,6 @@
 #include "sources/source_tables.h"
 
+#include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 #include "sources/pi_api.h"
 #include "sources/opc_hda.h"
@@ -21,6 +22,18 @@ SourceTableEntry* SourceEntryAt(int i)
     if (i < 1 || i > gSources.Count || i >= int(gSources.Entries.size()))
         return nullptr;
     return &gSources[i];
+}
+
+bool IsReadableHistorianSource(int i, int beeps)
+{
+    const SourceTableEntry* s = SourceEntryAt(i);
+    if (s == nullptr)
+        return false;
+    if (s->FMT != 1)
+        return true;
+    for (int k = 0; k < beeps; ++k)
+        Beep();
+    return false;
 }
 
 namespace {

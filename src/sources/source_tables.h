@@ -81,6 +81,12 @@ extern QList<TextSourceCacheEntry> gTextSourceCache;
 // Source entry i (1-based) of gSources; nullptr outside the table.
 SourceTableEntry* SourceEntryAt(int i);
 
+// The first step of reading one value from a historian, which keeps a row per
+// value: true when source i is registered and not in the layout of one row
+// per tag and period (FMT 1), which no historian is read in: that beeps
+// `beeps` times and gives false.
+bool IsReadableHistorianSource(int i, int beeps);
+
 // Sizes every column array of the source table to 0..n (keeping contents).
 void ResizeSourceTable(int n);
 // Sizes every column array of the target table to 0..n (keeping contents).

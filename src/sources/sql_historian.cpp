@@ -49,6 +49,19 @@ QVariant variantOf(const QJsonValue& v)
     return v.toString();
 }
 
+// Why a statement is not sent: refused, empty, or no historian connected.
+// No error when it may go.
+DbError unsent(const SqlStatement& statement, bool connected)
+{
+    if (statement.isRefused())
+        return DbError {dberr::kNotAValidName, QStringLiteral("The statement was refused: ") + statement.refusedName};
+    if (statement.isEmpty())
+        return DbError {dberr::kInvalidArgument, QStringLiteral("The statement is empty.")};
+    if (!connected)
+        return DbError {dberr::kObjectNotSet, QStringLiteral("The historian is not connected.")};
+    return DbError {};
+}
+
 }  // namespace
 
 QJsonValue SqlHistorianValue(const QVariant& value)
@@ -129,13 +142,8 @@ Recordset GatewaySqlConnection::open(const SqlStatement& statement, int maxRows,
     Recordset rs;
     if (columns)
         columns->clear();
-    if (statement.isRefused()) {
-        rs.error = DbError {dberr::kNotAValidName, QStringLiteral("The statement was refused: ") + statement.refusedName};
-    } else if (statement.isEmpty()) {
-        rs.error = DbError {dberr::kInvalidArgument, QStringLiteral("The statement is empty.")};
-    } else if (!client_) {
-        rs.error = DbError {dberr::kObjectNotSet, QStringLiteral("The historian is not connected.")};
-    } else {
+    rs.error = unsent(statement, client_ != nullptr);
+    if (!rs.error.failed()) {
         QJsonObject args = statementArgs(statement);
         if (maxRows >= 0)
             args.insert(QStringLiteral("maxrows"), maxRows);
@@ -166,13 +174,8 @@ Recordset GatewaySqlConnection::open(const SqlStatement& statement, int maxRows,
 ExecResult GatewaySqlConnection::run(const SqlStatement& statement)
 {
     ExecResult result;
-    if (statement.isRefused()) {
-        result.error = DbError {dberr::kNotAValidName, QStringLiteral("The statement was refused: ") + statement.refusedName};
-    } else if (statement.isEmpty()) {
-        result.error = DbError {dberr::kInvalidArgument, QStringLiteral("The statement is empty.")};
-    } else if (!client_) {
-        result.error = DbError {dberr::kObjectNotSet, QStringLiteral("The historian is not connected.")};
-    } else {
+    result.error = unsent(statement, client_ != nullptr);
+    if (!result.error.failed()) {
         const gateway::Reply reply = client_->call(QStringLiteral("sql.execute"), statementArgs(statement));
         result.error = failureOf(reply);
         result.rowsAffected = reply.result.value(QStringLiteral("affected")).toInt();

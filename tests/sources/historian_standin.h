@@ -78,6 +78,15 @@ protected:
     }
 };
 
+// The token of the stand-in fixtures.
+inline const QString kStandInToken = QStringLiteral("standin-token");
+
+// An event of a fixture on 01.03.2024: time of day, value and status (0 good).
+inline QJsonArray StandInEvent(const QString& time, double value, int status = 0)
+{
+    return QJsonArray {QStringLiteral("01.03.2024 ") + time, value, status};
+}
+
 // The InSQL history layout of a source: table History with TagName, DateTime
 // and Value, good values those whose QualityDetail is at least 192.
 inline void UseInSqlHistoryLayout(SourceTableEntry& e)

@@ -31,14 +31,10 @@ namespace voran {
 namespace {
 
 using namespace source_kind;
+using test::kStandInToken;
+using test::StandInEvent;
 using test::StandInHistorian;
 
-const QString kToken = QStringLiteral("standin-token");
-
-QJsonArray event(const QString& time, double value, int status = 0)
-{
-    return QJsonArray {QStringLiteral("01.03.2024 ") + time, value, status};
-}
 
 QJsonObject point(const QString& tag, std::initializer_list<QJsonArray> list, const QString& unit = QString())
 {
@@ -53,8 +49,8 @@ QJsonObject point(const QString& tag, std::initializer_list<QJsonArray> list, co
 QJsonObject rising(const QString& tag)
 {
     return point(tag,
-                 {event(QStringLiteral("05:00:00"), 10), event(QStringLiteral("05:30:00"), 20),
-                  event(QStringLiteral("06:00:00"), 30), event(QStringLiteral("06:30:00"), 40)},
+                 {StandInEvent(QStringLiteral("05:00:00"), 10), StandInEvent(QStringLiteral("05:30:00"), 20),
+                  StandInEvent(QStringLiteral("06:00:00"), 30), StandInEvent(QStringLiteral("06:30:00"), 40)},
                  QStringLiteral("t/h"));
 }
 
@@ -70,13 +66,13 @@ QJsonObject fixture()
     };
     const QJsonArray phd {rising(QStringLiteral("FI101")), point(QStringLiteral("FW1"), {})};
     const QJsonArray opc {rising(QStringLiteral("Area1/FI101")),
-                          point(QStringLiteral("Area1/Unit2/TI5"), {event(QStringLiteral("05:00:00"), 80)}),
-                          point(QStringLiteral("Area2/PI7"), {event(QStringLiteral("05:00:00"), 3)}),
-                          point(QStringLiteral("LATE"), {event(QStringLiteral("05:30:00"), 7)}),
-                          point(QStringLiteral("BAD1"), {event(QStringLiteral("04:00:00"), 5, 1)}),
+                          point(QStringLiteral("Area1/Unit2/TI5"), {StandInEvent(QStringLiteral("05:00:00"), 80)}),
+                          point(QStringLiteral("Area2/PI7"), {StandInEvent(QStringLiteral("05:00:00"), 3)}),
+                          point(QStringLiteral("LATE"), {StandInEvent(QStringLiteral("05:30:00"), 7)}),
+                          point(QStringLiteral("BAD1"), {StandInEvent(QStringLiteral("04:00:00"), 5, 1)}),
                           point(QStringLiteral("FW1"), {})};
     const QJsonArray one {point(QStringLiteral("SOLO"), {}), point(QStringLiteral("B/X1"), {})};
-    return {{QStringLiteral("token"), kToken},
+    return {{QStringLiteral("token"), kStandInToken},
             {QStringLiteral("servers"),
              QJsonArray {server(QStringLiteral("PHDHOST"), phd,
                                 {{QStringLiteral("phduser"), QStringLiteral("phdpass")}}),
@@ -143,7 +139,7 @@ protected:
         ASSERT_TRUE(WriteIniValues(ProgramConfigPath(), QStringLiteral("GATEWAY"),
                                    {{QStringLiteral("HOST"), QStringLiteral("127.0.0.1")},
                                     {QStringLiteral("PORT"), QString::number(port)},
-                                    {QStringLiteral("TOKEN"), kToken},
+                                    {QStringLiteral("TOKEN"), kStandInToken},
                                     {QStringLiteral("TIMEOUT"), QString::number(timeoutMs)}}));
     }
 

@@ -35,15 +35,11 @@ namespace voran {
 namespace {
 
 using namespace source_kind;
+using test::kStandInToken;
+using test::StandInEvent;
 using test::StandInHistorian;
 
-const QString kToken = QStringLiteral("standin-token");
 const QString kLongTag = QString(80, QLatin1Char('L'));
-
-QJsonArray event(const QString& time, double value, int status = 0)
-{
-    return QJsonArray {QStringLiteral("01.03.2024 ") + time, value, status};
-}
 
 // The events as an array of arrays (a braced single array would be copied).
 QJsonObject point(const QString& tag, int number, std::initializer_list<QJsonArray> list,
@@ -67,21 +63,21 @@ QJsonObject fixture()
 {
     const QJsonArray pisrv1 {
         point(QStringLiteral("FI101"), 11,
-              {event(QStringLiteral("05:00:00"), 10), event(QStringLiteral("05:30:00"), 20),
-               event(QStringLiteral("06:00:00"), 30), event(QStringLiteral("06:30:00"), 40)},
+              {StandInEvent(QStringLiteral("05:00:00"), 10), StandInEvent(QStringLiteral("05:30:00"), 20),
+               StandInEvent(QStringLiteral("06:00:00"), 30), StandInEvent(QStringLiteral("06:30:00"), 40)},
               QStringLiteral("t/h")),
-        point(QStringLiteral("BAD1"), 12, {event(QStringLiteral("04:00:00"), 5, 1)}),
-        point(QStringLiteral("LATE"), 13, {event(QStringLiteral("05:30:00"), 7)}),
+        point(QStringLiteral("BAD1"), 12, {StandInEvent(QStringLiteral("04:00:00"), 5, 1)}),
+        point(QStringLiteral("LATE"), 13, {StandInEvent(QStringLiteral("05:30:00"), 7)}),
         point(QStringLiteral("GAP"), 14,
-              {event(QStringLiteral("05:00:00"), 10), event(QStringLiteral("05:20:00"), 0, 1),
-               event(QStringLiteral("06:30:00"), 40), event(QStringLiteral("07:00:00"), 40)}),
+              {StandInEvent(QStringLiteral("05:00:00"), 10), StandInEvent(QStringLiteral("05:20:00"), 0, 1),
+               StandInEvent(QStringLiteral("06:30:00"), 40), StandInEvent(QStringLiteral("07:00:00"), 40)}),
         point(QStringLiteral("FW1"), 15, {}),
         point(QStringLiteral("FW2"), 16, {}, QString(), 9),
-        point(kLongTag, 17, {event(QStringLiteral("05:00:00"), 3)}),
+        point(kLongTag, 17, {StandInEvent(QStringLiteral("05:00:00"), 3)}),
     };
     const QJsonArray pisrv2 {point(QStringLiteral("FI201"), 21,
-                                   {event(QStringLiteral("05:00:00"), 100), event(QStringLiteral("06:00:00"), 100)})};
-    return {{QStringLiteral("token"), kToken},
+                                   {StandInEvent(QStringLiteral("05:00:00"), 100), StandInEvent(QStringLiteral("06:00:00"), 100)})};
+    return {{QStringLiteral("token"), kStandInToken},
             {QStringLiteral("servers"),
              QJsonArray {QJsonObject {{QStringLiteral("name"), QStringLiteral("PISRV1")},
                                       {QStringLiteral("points"), pisrv1}},
@@ -134,7 +130,7 @@ protected:
         ASSERT_TRUE(WriteIniValues(ProgramConfigPath(), QStringLiteral("GATEWAY"),
                                    {{QStringLiteral("HOST"), QStringLiteral("127.0.0.1")},
                                     {QStringLiteral("PORT"), QString::number(port)},
-                                    {QStringLiteral("TOKEN"), kToken},
+                                    {QStringLiteral("TOKEN"), kStandInToken},
                                     {QStringLiteral("TIMEOUT"), QString::number(timeoutMs)},
                                     {QStringLiteral("PIAPI"), library}}));
     }
@@ -174,7 +170,7 @@ TEST_F(PiSources, ApiConnectsOnceLogsInOnlyWithAUserAndSetsTheNodeBeforeEveryVal
     const QJsonObject login = standIn()->requestsOf(QStringLiteral("pi.login")).first();
     EXPECT_EQ(login.value(QStringLiteral("user")).toString(), QStringLiteral("piuser"));
     EXPECT_FALSE(test::TodaysDebugLog().contains(QStringLiteral("pipass")));
-    EXPECT_FALSE(test::TodaysDebugLog().contains(kToken));
+    EXPECT_FALSE(test::TodaysDebugLog().contains(kStandInToken));
 }
 
 TEST_F(PiSources, ApiReadsBySummarySnapshotAndInterpolation)

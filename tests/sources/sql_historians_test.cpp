@@ -36,14 +36,10 @@ namespace voran {
 namespace {
 
 using namespace source_kind;
+using test::kStandInToken;
+using test::StandInEvent;
 using test::StandInHistorian;
 
-const QString kToken = QStringLiteral("standin-token");
-
-QJsonArray event(const QString& time, double value, int status = 0)
-{
-    return QJsonArray {QStringLiteral("01.03.2024 ") + time, value, status};
-}
 
 // A good value whose InSQL quality detail is another than 192 (64: uncertain).
 QJsonArray detailedEvent(const QString& time, double value, int detail)
@@ -68,13 +64,13 @@ QJsonObject point(const QString& tag, int number, std::initializer_list<QJsonArr
 QJsonArray points()
 {
     return {point(QStringLiteral("FI101"), 1,
-                  {event(QStringLiteral("05:00:00"), 10), event(QStringLiteral("05:30:00"), 20),
-                   event(QStringLiteral("06:00:00"), 30), event(QStringLiteral("06:30:00"), 40)}),
-            point(QStringLiteral("FLAT"), 2, {event(QStringLiteral("05:00:00"), 50), event(QStringLiteral("07:00:00"), 50)}),
+                  {StandInEvent(QStringLiteral("05:00:00"), 10), StandInEvent(QStringLiteral("05:30:00"), 20),
+                   StandInEvent(QStringLiteral("06:00:00"), 30), StandInEvent(QStringLiteral("06:30:00"), 40)}),
+            point(QStringLiteral("FLAT"), 2, {StandInEvent(QStringLiteral("05:00:00"), 50), StandInEvent(QStringLiteral("07:00:00"), 50)}),
             point(QStringLiteral("FW1"), 3, {}), point(QStringLiteral("Q\"T"), 4, {}),
             point(QStringLiteral("FQ1"), 5,
-                  {event(QStringLiteral("05:00:00"), 10), detailedEvent(QStringLiteral("05:30:00"), 99, 64),
-                   event(QStringLiteral("06:00:00"), 30)})};
+                  {StandInEvent(QStringLiteral("05:00:00"), 10), detailedEvent(QStringLiteral("05:30:00"), 99, 64),
+                   StandInEvent(QStringLiteral("06:00:00"), 30)})};
 }
 
 QJsonObject server(const QString& name, const QString& user = QString(), const QString& password = QString())
@@ -87,7 +83,7 @@ QJsonObject server(const QString& name, const QString& user = QString(), const Q
 
 QJsonObject fixture()
 {
-    return {{QStringLiteral("token"), kToken},
+    return {{QStringLiteral("token"), kStandInToken},
             {QStringLiteral("servers"),
              QJsonArray {server(QStringLiteral("OPHSRV"), QStringLiteral("ovuser"), QStringLiteral("ovpass")),
                          server(QStringLiteral("IP21HOST")),
@@ -128,7 +124,7 @@ protected:
         ASSERT_TRUE(WriteIniValues(ProgramConfigPath(), QStringLiteral("GATEWAY"),
                                    {{QStringLiteral("HOST"), QStringLiteral("127.0.0.1")},
                                     {QStringLiteral("PORT"), QString::number(standIn()->port())},
-                                    {QStringLiteral("TOKEN"), kToken},
+                                    {QStringLiteral("TOKEN"), kStandInToken},
                                     {QStringLiteral("TIMEOUT"), QStringLiteral("5000")}}));
         SourceTableEntry& oph = addSource(QStringLiteral("OPH1"), kOvation, QStringLiteral("ovdb"));
         oph.SRV = QStringLiteral("OPHSRV");

@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REFDATA = os.path.join(HERE, "..", "..", "..", "..", "..", "data", "refdata")
 # The least-squares solver of the components data's own fit.
 sys.path.insert(0, REFDATA)
-from fit_vaporcp import solve  # noqa: E402
+from fit_vaporcp import read_table, solve  # noqa: E402
 
 POINTS = 30
 TARGET = 0.01
@@ -63,21 +63,6 @@ POINTS_HEADER = """\
 # {script} (do not edit by hand): key (compounds.tsv), T [K], mu [Pa s]
 # (8 significant digits), and the source of the value.
 """
-
-
-def read_table(path):
-    rows, header = [], None
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line.strip() or line.startswith("#"):
-                continue
-            cells = line.split("\t")
-            if header is None:
-                header = cells
-                continue
-            rows.append(dict(zip(header, cells)))
-    return rows
 
 
 def critical_temperatures():
