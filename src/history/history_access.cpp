@@ -4,9 +4,12 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_report.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
 #include "history/history_db.h"
 #include "history/history_dialect.h"
 #include "history/old_history_files.h"
+#include "history/shared_history_tables.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -245,9 +248,24 @@ bool ConnectHistoryServer(const QString& sourceId, const ServerLogin& login, QSt
         message = dbReport().text(881) + QLatin1Char(' ') + sourceId + QStringLiteral(" ! ");
         return false;
     }
-    if (!ServerHasTable(server, QStringLiteral("VORANHIST"))) {
-        message = dbReport().text(979) + QLatin1Char(' ') + sourceId + QStringLiteral(": \r\n") + dbReport().text(1428) +
-                  QStringLiteral("VORANHIST' !");
+    // A new, empty database gets the tables of a shared history; another
+    // program's tables of the same names are left alone.
+    QString why;
+    switch (PrepareSharedHistoryTables(server, why)) {
+    case SharedTables::Ready:
+        break;
+    case SharedTables::Created:
+        AppendReportToRunLogOnce(GetText(9480).arg(sourceId));
+        break;
+    case SharedTables::Refused:
+        message = GetText(9481).arg(sourceId, why);
+        break;
+    case SharedTables::Failed:
+        message = GetText(9482).arg(sourceId, why);
+        break;
+    }
+    if (!message.isEmpty()) {
+        AppendReportToRunLogOnce(message);
         CloseObject(server);
         return false;
     }

@@ -64,9 +64,13 @@ void KeepHistoryServerConnection();
 // the end of the program).
 void CloseKeptHistoryServerConnection();
 
-// Connects the shared history database into gHistoryDb.Connection. False
-// with `message` set when the server cannot be reached (language text 881
-// and the source ID) or holds no history table (texts 979 and 1428).
+// Connects the shared history database into gHistoryDb.Connection. A
+// database that holds none of the history's tables gets them all now, in one
+// transaction (PrepareSharedHistoryTables; the run log says so). False with
+// `message` set (and in the run log) when the server cannot be reached
+// (language text 881 and the source ID), holds tables of the history's names
+// that are not a history (text 9481; nothing is changed), or the tables
+// cannot be created (text 9482).
 bool ConnectHistoryServer(const QString& sourceId, const ServerLogin& login, QString& message);
 
 }  // namespace voran

@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
+#include "core/db/db_schema.h"
 #include "core/db/prepared_statement.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
@@ -136,7 +137,8 @@ private:
 
     bool loadVariables()
     {
-        SqlStatement select(QStringLiteral("SELECT COUNT,QTP,QID,CID FROM ") + HistTableName(QStringLiteral("HIST")));
+        SqlStatement select(QStringLiteral("SELECT COUNT,QTP,QID,CID,QNM,CNM FROM ") +
+                            HistTableName(QStringLiteral("HIST")));
         if (shared_) {
             select.text += QStringLiteral(" WHERE TID=?");
             select.values.append(taskId_);
@@ -147,9 +149,12 @@ private:
             return false;
         }
         index_.clear();
-        for (const QVariantList& r : rs.rows)
-            index_.insert(VariableKey(r.value(1).toString(), r.value(2).toInt(), r.value(3).toInt()),
-                          r.value(0).toLongLong());
+        names_.clear();
+        for (const QVariantList& r : rs.rows) {
+            const QString key = VariableKey(r.value(1).toString(), r.value(2).toInt(), r.value(3).toInt());
+            index_.insert(key, r.value(0).toLongLong());
+            names_.insert(key, {r.value(4).toString(), r.value(5).toString()});
+        }
         return true;
     }
 
@@ -195,6 +200,28 @@ private:
         return loadVariables();
     }
 
+    // In a shared history a variable is its number and its names: a row whose
+    // number is stored there under another item's name is refused, never
+    // stored under that name. A name that one side lacks matches any.
+    bool namesMatch(const HistValueRow& row)
+    {
+        if (!shared_)
+            return true;
+        const auto stored = names_.value(VariableKey(row.Kind, row.Item, row.SubItem));
+        const auto same = [](const QString& a, const QString& b) {
+            return a.trimmed().isEmpty() || b.trimmed().isEmpty() ||
+                   FoldedKey(a.trimmed()) == FoldedKey(b.trimmed());
+        };
+        if (same(stored.first, Fit(row.ItemName, 16)) && same(stored.second, Fit(row.SubItemName, 16)))
+            return true;
+        const auto both = [](const QString& item, const QString& subItem) {
+            return subItem.trimmed().isEmpty() ? item.trimmed() : item.trimmed() + QLatin1Char('/') + subItem.trimmed();
+        };
+        failedRow_ = &row;
+        error_ = GetText(9484).arg(both(stored.first, stored.second), both(row.ItemName, row.SubItemName));
+        return false;
+    }
+
     bool storeValues(const HistRows& rows)
     {
         // One value row per variable: the last one written wins.
@@ -208,6 +235,8 @@ private:
                 error_ = QStringLiteral("The variable has no row in the history.");
                 return false;
             }
+            if (!namesMatch(row))
+                return false;
             const QVariantList v {idx,
                                   dtm_,
                                   period_.minutes,
@@ -283,6 +312,7 @@ private:
     bool shared_;
     int taskId_ = 0;
     QHash<QString, qlonglong> index_;
+    QHash<QString, std::pair<QString, QString>> names_;  // QNM and CNM by variable
     // Freed with the writer, after the commit or the rollback: a server
     // cannot free a statement inside a failed transaction.
     std::unique_ptr<PreparedStatement> full_;

@@ -1,11 +1,14 @@
 #include "history/history_store.h"
 
+#include "core/db/db_files.h"
 #include "core/db/db_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/status_line.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
+#include "history/history_access.h"
 #include "history/history_dates.h"
+#include "history/history_db.h"
 #include "history/history_period_writer.h"
 #include "history/history_rows.h"
 #include "history/history_variables.h"
@@ -37,7 +40,14 @@ bool SaveTaskToHistory(StatusPanels* form, bool measuredOnly, StoredPeriod store
     ShowStatusText(form, GetText(604) + QLatin1Char(' ') + FormatBalanceInterval(gTask.BalanceEnd) +
                              QStringLiteral(" ..."),
                    1);
-    const bool saved = CreateOrOpenHistoryDb() && SaveHistRec(measuredOnly, stored);
+    bool saved = CreateOrOpenHistoryDb() && SaveHistRec(measuredOnly, stored);
+    // A store that met damage in the task's own file: the closing rebuilds
+    // the file, and the period goes into the rebuilt one.
+    const QString file = gHistoryDb.Path;
+    if (!saved && !IsSharedHistory() && !file.isEmpty() && DamageReported(file)) {
+        CloseHistoryDb(false);
+        saved = !DamageReported(file) && CreateOrOpenHistoryDb() && SaveHistRec(measuredOnly, stored);
+    }
     ShowStatusText(form, QString(), 1);
     return saved;
 }

@@ -19,7 +19,9 @@ enum class StoredPeriod {
 // BalanceEnd), opening or creating the history first; `form` shows the
 // progress. All rows of the period are stored or none: false when the
 // history cannot be opened or the store failed (the run log names the
-// failure) and then the period holds what it held before.
+// failure) and then the period holds what it held before. A store into the
+// task's own file that meets damage there is tried once more in the file
+// rebuilt as the history closes.
 bool SaveTaskToHistory(StatusPanels* form, bool measuredOnly, StoredPeriod stored = StoredPeriod::Update);
 // The rows of the task for its balancing period into the open history; false
 // when the task has no period end or the rows could not be written.

@@ -6,53 +6,112 @@
 #include "core/db/db_schema.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "sources/server_login.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 namespace voran {
 
 namespace {
 
-// The folder of the current task without its trailing separator.
-QString TaskFolderWithoutSlash()
+// A folder as the table of tasks holds it: absolute, without a trailing
+// separator.
+QString StoredFolder(const QString& folder)
 {
-    QString folder = gTaskFile.Folder;
-    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
-        folder.chop(1);
-    return folder;
+    if (folder.trimmed().isEmpty())
+        return QString();
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
-// The id of a registered task, 0 when it has none. The list of tasks is read
-// and the names compared by their folded keys, so that a name is found
-// whatever the letter case and the server's collation; the oldest entry wins.
-int FindHistTask(const QString& task)
+// An entry made by an earlier version: no folder, or one that is no absolute
+// path of this system (a Windows folder "D:\PLANT\TASK", a relative one).
+bool FolderOfEarlierVersion(const QString& stored)
+{
+    return !stored.trimmed().startsWith(u'/');
+}
+
+// True when the entry's folder is the task's: the same path, or two paths of
+// one existing folder (a link).
+bool SameFolder(const QString& stored, const QString& folder)
+{
+    const QString a = QDir::cleanPath(stored.trimmed());
+    const QString b = StoredFolder(folder);
+    if (a == b)
+        return true;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+struct HistTaskEntry {
+    int id = 0;      // 0: the name is not registered
+    QString folder;  // BDT as stored
+};
+
+// The entry of a registered task. The list of tasks is read and the names
+// compared by their folded keys, so that a name is found whatever the letter
+// case and the server's collation; the oldest entry wins.
+HistTaskEntry FindHistTask(const QString& task)
 {
     const ColumnTable rows = RetrieveHistoryColumnValues(
-        SqlStatement(QStringLiteral("SELECT COUNT,TASKNM FROM ") + HistTableName(QStringLiteral("HIST1")) +
+        SqlStatement(QStringLiteral("SELECT COUNT,TASKNM,BDT FROM ") + HistTableName(QStringLiteral("HIST1")) +
                      QStringLiteral(" ORDER BY COUNT")),
         false);
-    if (rows.size() < 2)
-        return 0;
+    if (rows.size() < 3)
+        return {};
     const QString key = FoldedKey(task.trimmed());
     for (int i = 0; i < rows[1].size(); ++i) {
         if (FoldedKey(rows[1][i]) == key)
-            return rows[0][i].toInt();
+            return {rows[0][i].toInt(), rows[2].value(i)};
     }
-    return 0;
+    return {};
 }
 
-bool RegisterHistTask(const QString& task, const QString& title, const QString& prefix)
+bool RegisterHistTask(const QString& task, const QString& folder, const QString& title, const QString& prefix)
 {
     const QString user = gUser.Id.isEmpty() ? QStringLiteral("Anonymous") : gUser.Id;
     return ExecuteHistoryDML(
         SqlStatement(QStringLiteral("INSERT INTO ") + HistTableName(QStringLiteral("HIST1")) +
                          QStringLiteral(" (TASKNM,TASKDSC,TASKPRFX,USR,DTM,BDT) VALUES(?,?,?,?,?,?)"),
                      {task.trimmed(), TextOrEmpty(title), TextOrEmpty(prefix), user, QDateTime::currentDateTime(),
-                      TextOrEmpty(TaskFolderWithoutSlash())}),
+                      TextOrEmpty(StoredFolder(folder))}),
         false);
+}
+
+// An entry of an earlier version becomes the entry of the task's folder, so
+// that a task of the same name in another folder is told apart from now on.
+void ClaimHistTask(const HistTaskEntry& entry, const QString& task, const QString& folder)
+{
+    const QString stored = StoredFolder(folder);
+    if (stored.isEmpty() ||
+        !ExecuteHistoryDML(SqlStatement(QStringLiteral("UPDATE ") + HistTableName(QStringLiteral("HIST1")) +
+                                            QStringLiteral(" SET BDT=? WHERE COUNT=?"),
+                                        {stored, entry.id}),
+                           false))
+        return;
+    AppendReportToRunLogOnce(GetText(9485).arg(task.trimmed(), stored));
+}
+
+// The id of the task of `folder` named `task`: the entry's id when it is this
+// task's; 0 with the refusal in the run log when the name belongs to a task
+// of another folder.
+int OwnEntryId(const HistTaskEntry& entry, const QString& task, const QString& folder, bool claim)
+{
+    if (entry.id == 0)
+        return 0;
+    if (FolderOfEarlierVersion(entry.folder)) {
+        if (claim)
+            ClaimHistTask(entry, task, folder);
+        return entry.id;
+    }
+    if (SameFolder(entry.folder, folder))
+        return entry.id;
+    AppendReportToRunLogOnce(GetText(9483).arg(task.trimmed(), entry.folder.trimmed(), StoredFolder(folder)));
+    return 0;
 }
 
 bool IsCurrentTask(const QString& task)
@@ -85,22 +144,28 @@ int GetHistTaskId(const QString& task, const QString& title, const QString& pref
 {
     if (IsCurrentTask(task) && gHistoryDb.TaskId != 0)
         return gHistoryDb.TaskId;
+    return GetHistTaskIdIn(gTaskFile.Folder, task, title, prefix, registerTask);
+}
+
+int GetHistTaskIdIn(const QString& folder, const QString& task, const QString& title, const QString& prefix,
+                    bool registerTask)
+{
     if (!IsSharedHistory() || task.trimmed().isEmpty())
         return 0;
     if (!gHistoryDb.Connection.isOpen()) {
-        QString message;  // the callers show nothing of it
+        QString message;  // the connection writes its own reports
         if (!ConnectSqlHistory(QStringLiteral("SQL"), gTaskData.HistoryDtb, message))
             return 0;
     }
-    int id = FindHistTask(task);
-    if (id == 0 && registerTask) {
+    HistTaskEntry entry = FindHistTask(task);
+    if (entry.id == 0 && registerTask) {
         // Another program may register the name at the same moment: the
         // name is unique, so its insert or ours fails, and both find the one
         // entry.
-        RegisterHistTask(task, title, prefix);
-        id = FindHistTask(task);
+        RegisterHistTask(task, folder, title, prefix);
+        entry = FindHistTask(task);
     }
-    return id;
+    return OwnEntryId(entry, task, folder, registerTask);
 }
 
 void RemoveTaskHistory(const QString& task, bool deleteAll)

@@ -8,12 +8,19 @@
 
 namespace voran {
 
-// The task's id in the shared history, connecting first when needed. With
-// `registerTask` a task that is missing gets an entry (its title, prefix, the
-// logged-in user or "Anonymous", now and the task's folder) and its new id.
-// 0 without a shared history, when it cannot be reached or the task is not
-// there. Names are matched without regard to letter case.
+// The task's id in the shared history, connecting first when needed. A task
+// there is its name and its folder (BDT): a name registered for a task of
+// another folder gives 0, and the run log names both folders. An entry made
+// by an earlier version (no folder, or a folder that is no absolute path of
+// this system) counts as the task's, and a registering call ties it to the
+// task's folder. With `registerTask` a task that is missing gets an entry (its
+// title, prefix, the logged-in user or "Anonymous", now and the task's folder)
+// and its new id. 0 without a shared history, when it cannot be reached or the
+// task is not there. Names are matched without regard to letter case.
+// GetHistTaskId asks for a task of the current task's folder.
 int GetHistTaskId(const QString& task, const QString& title, const QString& prefix, bool registerTask);
+int GetHistTaskIdIn(const QString& folder, const QString& task, const QString& title, const QString& prefix,
+                    bool registerTask);
 
 // Removes a task's history from the shared database: its values, comments and
 // information records; its change log of measurement types (HIST5), its

@@ -27,23 +27,17 @@
 
 namespace voran {
 
-namespace {
-
-const char* const kRowTables[] = {"HIST2", "HIST3", "HIST4", "HIST5"};
-
-QString WorkFile(const QString& path)
+QString HistoryWorkFile(const QString& path)
 {
     return path + QStringLiteral(".new");
 }
 
-// Puts the finished work file in the place of `path` in one rename.
-bool ReplaceWithWorkFile(const QString& path)
+bool ReplaceWithHistoryWorkFile(const QString& path)
 {
-    return std::rename(QFile::encodeName(WorkFile(path)).constData(), QFile::encodeName(path).constData()) == 0;
+    return std::rename(QFile::encodeName(HistoryWorkFile(path)).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
-// An INSERT of the named columns; the names come from a file and are checked.
-SqlStatement InsertRow(const QString& table, const QStringList& columns, const QVariantList& values)
+SqlStatement InsertHistoryRow(const QString& table, const QStringList& columns, const QVariantList& values)
 {
     SqlBuilder b;
     b.sql(QStringLiteral("INSERT INTO ")).name(table).sql(QStringLiteral(" ("));
@@ -54,6 +48,8 @@ SqlStatement InsertRow(const QString& table, const QStringList& columns, const Q
         b.sql(c ? QStringLiteral(",") : QString()).value(values[c]);
     return b.sql(QStringLiteral(")")).build();
 }
+
+namespace {
 
 // The day of an old REC_HIST row in the history's date form; the old files
 // wrote it as a text ("dd.mm.yyyy", "m/d/yyyy" or a date of the database).
@@ -105,7 +101,7 @@ bool CopyOldTable(const Db& db, const QString& table, const AccessTable& old, QS
         QVariantList values;
         for (int c : positions)
             values.append(c == dayColumn ? OldDayValue(row.value(c)) : row.value(c));
-        const ExecResult r = RunStatement(db, InsertRow(table, columns, values));
+        const ExecResult r = RunStatement(db, InsertHistoryRow(table, columns, values));
         if (r.error.failed()) {
             error = table + QStringLiteral(": ") + r.error.description;
             return false;
@@ -145,7 +141,7 @@ bool HistoryFileExists(const QString& folder, const QString& task)
 
 bool ImportOldHistoryFile(const QString& mdbPath, const QString& dbPath)
 {
-    const QString work = WorkFile(dbPath);
+    const QString work = HistoryWorkFile(dbPath);
     QString error;
     QStringList tables;
     bool ok = ListAccessTables(mdbPath, tables, error);
@@ -159,7 +155,7 @@ bool ImportOldHistoryFile(const QString& mdbPath, const QString& dbPath)
         for (const QString& table : tables) {
             const bool wanted = table.compare(QLatin1String("REC_HIST"), Qt::CaseInsensitive) == 0 ||
                                 table.compare(QLatin1String("HIST"), Qt::CaseInsensitive) == 0 ||
-                                std::any_of(std::begin(kRowTables), std::end(kRowTables), [&](const char* t) {
+                                std::any_of(std::begin(kHistoryRowTables), std::end(kHistoryRowTables), [&](const char* t) {
                                     return table.compare(QLatin1String(t), Qt::CaseInsensitive) == 0;
                                 });
             AccessTable old;
@@ -171,7 +167,7 @@ bool ImportOldHistoryFile(const QString& mdbPath, const QString& dbPath)
             db.connection().rollback();
         CloseObject(db);
     }
-    if (ok && !ReplaceWithWorkFile(dbPath)) {
+    if (ok && !ReplaceWithHistoryWorkFile(dbPath)) {
         ok = false;
         error = QStringLiteral("the history file cannot be written");
     }
@@ -220,152 +216,6 @@ bool ConvertRecHist(const Db& db, const QString& taskName)
         Beep();
     ShowError(head + QStringLiteral("\n") + GetText(638), caption);
     return true;
-}
-
-bool IsHistoryFileSound(const QString& path)
-{
-    bool hasVariables = false;
-    {
-        Db db = Db::openFile(path, false, nullptr, true);
-        if (!db.isOpen())
-            return false;
-        hasVariables = TableExists(db, QStringLiteral("HIST"));
-    }
-    // A file without its table of variables is still small: checked whole.
-    return PassesIntegrityCheck(path, hasVariables ? QStringLiteral("HIST") : QString());
-}
-
-QString HistoryBackupFile(const QString& path)
-{
-    return path + QStringLiteral(".BAK");
-}
-
-bool RecoverHistoryFile(const QString& path)
-{
-    if (gHistoryDb.Database.isOpen() && gHistoryDb.Path == path)
-        return true;
-    bool readable = false;
-    {
-        DbError error;
-        Db old = Db::openFile(path, false, &error, true);
-        if (!old.isOpen()) {
-            // Not a database of ours at all (an Access file under the name,
-            // for example): reported, and left as it is.
-            dbReport().lastError = error;
-            dbReport().reportError(QStringLiteral("OpenHistoryFile"), path);
-            return false;
-        }
-        int variables = 0;
-        readable = TableExists(old, QStringLiteral("HIST")) && CountRows(old, QStringLiteral("HIST"), variables);
-    }
-    // A file whose variables cannot be read is left as it is: the history
-    // stays closed rather than being replaced by an empty one.
-    if (!readable || !RebuildHistoryFile(path, HistoryBackupFile(path))) {
-        Beep();
-        AppendReportToRunLog(QStringLiteral("The history \"%1\" is damaged and cannot be rebuilt.").arg(path));
-        return false;
-    }
-    AppendReportToRunLog(QStringLiteral("The damaged history \"%1\" was rebuilt; the old file is kept as \"%2\".")
-                             .arg(path, HistoryBackupFile(path)));
-    return true;
-}
-
-namespace {
-
-// The rows of one old table by the old key of their variable.
-struct OldRows {
-    QString table;
-    QStringList columns;  // IDX first
-    Recordset records;
-    QHash<qlonglong, QList<int>> byVariable;
-};
-
-bool ReadOldRows(const Db& old, std::vector<OldRows>& tables)
-{
-    const QString* columns[] = {&kHist2Columns, &kHist3Columns, &kHist4Columns, &kHist5Columns};
-    for (int t = 0; t < 4; ++t) {
-        const QString table = QString::fromLatin1(kRowTables[t]);
-        if (!TableExists(old, table))
-            continue;
-        OldRows rows{table, columns[t]->split(u','), {}, {}};
-        // Read from the table itself: a damaged index must not stop the rebuild.
-        rows.records = OpenRecordset(old, QStringLiteral("SELECT ") + *columns[t] + QStringLiteral(" FROM ") + table +
-                                              QStringLiteral(" NOT INDEXED ORDER BY IDX"));
-        if (!rows.records.valid)
-            return false;
-        for (int r = 0; r < rows.records.recordCount(); ++r)
-            rows.byVariable[rows.records.rows[r].value(0).toLongLong()].append(r);
-        tables.push_back(std::move(rows));
-    }
-    return true;
-}
-
-// Inserts a variable into the new file and reads back the key it got; 0
-// when it could not be inserted.
-qlonglong CopyVariable(const Db& fresh, const QVariantList& v)
-{
-    const ExecResult r = RunStatement(
-        fresh, SqlStatement(QStringLiteral("INSERT INTO HIST (QTP,QID,QNM,CID,CNM) VALUES(?,?,?,?,?)"),
-                            {v.value(1), v.value(2), TextOrEmpty(v.value(3).toString()), v.value(4),
-                             TextOrEmpty(v.value(5).toString())}));
-    if (r.error.failed() || r.rowsAffected == 0)
-        return 0;
-    const Recordset key = OpenRecordset(
-        fresh, SqlStatement(QStringLiteral("SELECT COUNT FROM HIST WHERE QTP=? AND QID=? AND CID=?"),
-                            {v.value(1), v.value(2), v.value(4)}));
-    return key.valid && key.recordCount() ? key.rows[0].value(0).toLongLong() : 0;
-}
-
-}  // namespace
-
-bool RebuildHistoryFile(const QString& path, const QString& backup)
-{
-    if (gHistoryDb.Path == path) {
-        CloseObject(gHistoryDb.Database);
-        gHistoryDb.Path.clear();
-    }
-    if (!CopyFileReplace(path, backup)) {
-        Beep();
-        return false;
-    }
-    const QString work = WorkFile(path);
-    DeleteFileQuiet(work);
-    bool ok = false;
-    {
-        Db fresh;
-        Db old = Db::openFile(backup, false, nullptr, true);
-        const Recordset variables =
-            OpenRecordset(old, QStringLiteral("SELECT COUNT,QTP,QID,QNM,CID,CNM FROM HIST NOT INDEXED ORDER BY COUNT"));
-        std::vector<OldRows> tables;
-        ok = variables.valid && ReadOldRows(old, tables) && CreateHistoryTables(work, fresh) &&
-             fresh.connection().transaction();
-        for (int v = 0; ok && v < variables.recordCount(); ++v) {
-            const QVariantList& variable = variables.rows[v];
-            const qlonglong key = CopyVariable(fresh, variable);
-            if (key == 0) {
-                // Its rows are not copied: they would land on another variable.
-                Beep();
-                continue;
-            }
-            for (const OldRows& rows : tables) {
-                for (int r : rows.byVariable.value(variable.value(0).toLongLong())) {
-                    QVariantList values = rows.records.rows[r];
-                    values[0] = key;
-                    if (RunStatement(fresh, InsertRow(rows.table, rows.columns, values)).error.failed())
-                        Beep();
-                }
-            }
-        }
-        ok = ok && fresh.connection().commit();
-        if (!ok && fresh.isOpen())
-            fresh.connection().rollback();
-        CloseObject(fresh);
-        CloseObject(old);
-    }
-    ok = ok && ReplaceWithWorkFile(path);
-    if (!ok)
-        DeleteFileQuiet(work);
-    return ok;
 }
 
 }  // namespace voran

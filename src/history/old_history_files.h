@@ -6,10 +6,12 @@
 // - a history that holds its rows in the single old table REC_HIST is
 //   converted into HIST and HIST2;
 // - a history file found damaged (IsHistoryFileSound at its first opening, or
-//   the engine meeting damage in use) is rebuilt from what can be read,
-//   after a backup "<file>.BAK" of it.
+//   the engine meeting damage in use, or a file that no longer opens) is
+//   rebuilt from what can be read, after a backup "<file>.BAK" of it
+//   (history_file_recovery.cpp).
 
 #include "core/db/db_handle.h"
+#include "core/db/sql_statement.h"
 
 #include <QString>
 
@@ -41,17 +43,31 @@ bool ConvertRecHist(const Db& db, const QString& taskName);
 // engine, which reports damage when a statement meets it (NoteReportedDamage):
 // the whole check of a history of gigabytes takes minutes.
 bool IsHistoryFileSound(const QString& path);
-// The backup of a rebuilt history file: its name + ".BAK" (the task's own
-// "<task>.BAK" is the task file's backup).
+// The first backup of a rebuilt history file: its name + ".BAK" (the task's
+// own "<task>.BAK" is the task file's backup). A later rebuild never replaces
+// an earlier backup: it keeps the file as ".BAK1", ".BAK2" and so on, the
+// first of these names that is free (NextHistoryBackupFile).
 QString HistoryBackupFile(const QString& path);
-// Handles a history file that fails the integrity check: rebuilt from its
-// backup when it can be read; false (file unchanged) when it cannot.
+QString NextHistoryBackupFile(const QString& path);
+// Handles a damaged history file: it is copied to its next backup and built
+// anew from what can be read, the variables numbered 1..n in their old order,
+// each with its values, comments, information records and type-change log,
+// every row with its own period length. A file that opens is read through the
+// engine (from the tables, not their indexes); a file that does not open (its
+// header or list of tables damaged) is read from its pages. The new file
+// replaces the damaged one only when it is complete, without the damaged
+// file's write-ahead log and shared-memory index; the run log names what was
+// saved and the backup. False (file unchanged, reported in the run log) when
+// no variable can be read or the new file cannot be made.
 bool RecoverHistoryFile(const QString& path);
-// Copies the file to `backup` and builds a new file from it: the variables
-// numbered 1..n in their old order, each with its values, comments,
-// information records and type-change log; every row keeps its own period
-// length. The new file replaces the old one only when it is complete; any
-// failure leaves the old file as it was and gives false.
-bool RebuildHistoryFile(const QString& path, const QString& backup);
+
+// For the building of history files here and in the rebuild: the tables of
+// rows (every history table but the variables), the file a new history is
+// built in (path + ".new") and its putting in place of `path` in one rename,
+// and the insert of one row into columns named by a file (names checked).
+inline const char* const kHistoryRowTables[] = {"HIST2", "HIST3", "HIST4", "HIST5"};
+QString HistoryWorkFile(const QString& path);
+bool ReplaceWithHistoryWorkFile(const QString& path);
+SqlStatement InsertHistoryRow(const QString& table, const QStringList& columns, const QVariantList& values);
 
 }  // namespace voran

@@ -96,13 +96,13 @@ bool CopyHistVariable(const QVariantList& variable, const std::vector<OldRows>& 
     return true;
 }
 
-void CopySharedTaskHistory(const QString& oldName)
+void CopySharedTaskHistory(const QString& oldFolder, const QString& oldName)
 {
     // In a shared history a task is its name: the same name is the same
     // history, which has nothing to copy and must not be removed.
     if (oldName.compare(gTaskFile.Name, Qt::CaseInsensitive) == 0)
         return;
-    const int oldId = GetHistTaskId(oldName, QString(), QString(), false);
+    const int oldId = GetHistTaskIdIn(oldFolder, oldName, QString(), QString(), false);
     if (oldId == 0)
         return;
     int count = 0;
@@ -128,7 +128,7 @@ void CopySharedTaskHistory(const QString& oldName)
 void CopyTaskHistory(const QString& oldFolder, const QString& oldName)
 {
     if (IsSharedHistory()) {
-        CopySharedTaskHistory(oldName);
+        CopySharedTaskHistory(oldFolder, oldName);
         return;
     }
     const QString source = HistoryDbFile(oldFolder, oldName);

@@ -11,6 +11,7 @@
 #include "core/db/db_schema.h"
 #include "core/db/users_db.h"
 #include "core/folders/folder_tree.h"
+#include "core/messages/language_texts.h"
 #include "core/platform/cipher.h"
 #include "history/history_db.h"
 #include "sources/local_mariadb_server.h"
@@ -274,9 +275,10 @@ TEST_F(BatchPeriodRun, SwitchesLeaveOutTheHistoryTheExportAndTheImport)
 }
 
 // A history whose index of values was damaged on disk: the first period's
-// store meets the damage and fails, the history is rebuilt as it closes (the
-// damaged file kept beside it), and the next period is stored again.
-TEST_F(BatchPeriodRun, AHistoryFoundDamagedDuringARunIsRebuiltAndTheNextPeriodsStored)
+// store meets the damage and fails, the history is rebuilt (the damaged file
+// kept beside it), the period is stored into the rebuilt file, and so is the
+// next one.
+TEST_F(BatchPeriodRun, AHistoryFoundDamagedDuringARunIsRebuiltAndThePeriodsStored)
 {
     ASSERT_EQ(run("01.03.2024 06:00", "01.03.2024 06:00").exitCode, 0) << lastRunLog().join('\n').toStdString();
     const QString file = HistoryDbFile(home_ + "TASK/", QStringLiteral("MASSBAL"));
@@ -284,14 +286,38 @@ TEST_F(BatchPeriodRun, AHistoryFoundDamagedDuringARunIsRebuiltAndTheNextPeriodsS
 
     const Finished f = run("01.03.2024 07:00", "01.03.2024 08:00");
     const QString log = lastRunLog().join('\n');
-    // The failed store is reported, and the run ends as failed.
-    EXPECT_EQ(f.exitCode, 1);
+    // The failed store is reported; the store into the rebuilt file succeeds.
+    EXPECT_EQ(f.exitCode, 0) << f.errors.toStdString() << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("database disk image is malformed"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("was rebuilt"))) << log.toStdString();
     EXPECT_TRUE(QFile::exists(file + QStringLiteral(".BAK")));
     EXPECT_TRUE(PassesIntegrityCheck(file));
-    // The period whose store failed is missing; the stored one and the next are there.
-    EXPECT_EQ(historyPeriods(), QStringList({"2024-03-01 06:00|106", "2024-03-01 08:00|108"}))
+    EXPECT_EQ(historyPeriods(),
+              QStringList({"2024-03-01 06:00|106", "2024-03-01 07:00|107", "2024-03-01 08:00|108"}))
+        << f.errors.toStdString() << log.toStdString();
+}
+
+// A history whose header was damaged on disk does not open: the run keeps it
+// as <task>.DB.BAK (with nothing of SQLite's beside it), rebuilds it from its
+// pages, names what was saved and stores the period into the rebuilt file.
+TEST_F(BatchPeriodRun, AHistoryWithADamagedHeaderIsRebuiltAndThePeriodStored)
+{
+    ASSERT_EQ(run("01.03.2024 06:00", "01.03.2024 06:00").exitCode, 0) << lastRunLog().join('\n').toStdString();
+    const QString file = HistoryDbFile(home_ + "TASK/", QStringLiteral("MASSBAL"));
+    ASSERT_TRUE(test::DestroyFileHeader(file));
+    const QByteArray damaged = test::readFile(file);
+
+    const Finished f = run("01.03.2024 07:00", "01.03.2024 07:00");
+    const QString log = lastRunLog().join('\n');
+    EXPECT_EQ(f.exitCode, 0) << f.errors.toStdString() << log.toStdString();
+    EXPECT_TRUE(log.contains(GetText(9487).arg(file))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("was rebuilt from what could be read"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("malformed"))) << log.toStdString();
+    EXPECT_EQ(test::readFile(file + QStringLiteral(".BAK")), damaged);
+    for (const char* companion : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral(".BAK") + QLatin1String(companion))) << companion;
+    EXPECT_TRUE(PassesIntegrityCheck(file));
+    EXPECT_EQ(historyPeriods(), QStringList({"2024-03-01 06:00|106", "2024-03-01 07:00|107"}))
         << f.errors.toStdString() << log.toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_schema.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "history/history_access.h"
@@ -198,7 +199,7 @@ TEST_F(OldHistoryFiles, WithoutMdbtoolsTheHistoryStaysClosedAndTheRunLogSaysWhy)
 // it).
 class DamagedHistory : public OldHistoryFiles {
 protected:
-    enum class Damage { VariablesIndex, ValuesIndexPage };
+    enum class Damage { VariablesIndex, ValuesIndexPage, FileHeader, TableList };
     void MakeDamagedFile(bool unreadableComments, Damage damage = Damage::VariablesIndex)
     {
         path = HistoryDbFile(folder, QStringLiteral("PLANT"));
@@ -235,7 +236,10 @@ protected:
             db.close();
         } else {
             db.close();
-            ASSERT_TRUE(test::DestroyIndexPage(path, LineIdIndexName(QStringLiteral("HIST2"))));
+            if (damage == Damage::ValuesIndexPage)
+                ASSERT_TRUE(test::DestroyIndexPage(path, LineIdIndexName(QStringLiteral("HIST2"))));
+            else
+                ASSERT_TRUE(damage == Damage::FileHeader ? test::DestroyFileHeader(path) : test::DestroyTableList(path));
         }
         ASSERT_FALSE(PassesIntegrityCheck(path));
         ASSERT_EQ(IsHistoryFileSound(path), damage == Damage::ValuesIndexPage);
@@ -245,6 +249,21 @@ protected:
         ASSERT_TRUE(taskBackup.open(QIODevice::WriteOnly));
         taskBackup.write("the task file's backup");
         gTaskFile.Name = QStringLiteral("PLANT");
+    }
+    // The rebuilt file holds every row of the damaged one: the variables
+    // numbered anew in their order, every row with its variable and its own
+    // period length.
+    void ExpectEveryRow()
+    {
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT,QTP,QID,QNM,CID,CNM FROM HIST ORDER BY COUNT")),
+                  QStringList({"1|MF|1|FEED|0|", "2|T|1|T1|0|", "3|C|1|FEED|2|Water"}));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,DTM,CD,QUT,MVAL,RVAL FROM HIST2 ORDER BY IDX,CD")),
+                  QStringList({"1|2005-03-07 14:00:00|60|T/H|101|100", "1|2005-03-07 00:00:00|1440|T/H|99|98",
+                               "2|2005-03-07 14:00:00|60|C|151|150", "3|2005-03-07 00:00:00|1440|%|100|100"}));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,CD,COMM FROM HIST3")), QStringList({"1|60|pump 2 off"}));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,CD,TP,VAL1,TXT1 FROM HIST4")), QStringList({"1|1440|1|1.5|Steel"}));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,NUM,DTM,COMM FROM HIST5 ORDER BY NUM")),
+                  QStringList({"3|0|2005-03-07 14:00:00|original", "3|1|2005-03-07 15:00:00|drifts"}));
     }
     QString path;
 };
@@ -257,16 +276,38 @@ TEST_F(DamagedHistory, IsRebuiltWithItsVariablesRenumberedInTheirOrder)
     EXPECT_TRUE(PassesIntegrityCheck(path));
     EXPECT_EQ(test::readFile(HistoryBackupFile(path)), damaged);
     EXPECT_EQ(test::readFile(folder + QStringLiteral("PLANT.BAK")), QByteArray("the task file's backup"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT,QTP,QID,QNM,CID,CNM FROM HIST ORDER BY COUNT")),
-              QStringList({"1|MF|1|FEED|0|", "2|T|1|T1|0|", "3|C|1|FEED|2|Water"}));
-    // Every row follows its variable and keeps its own period length.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,DTM,CD,QUT,MVAL,RVAL FROM HIST2 ORDER BY IDX,CD")),
-              QStringList({"1|2005-03-07 14:00:00|60|T/H|101|100", "1|2005-03-07 00:00:00|1440|T/H|99|98",
-                           "2|2005-03-07 14:00:00|60|C|151|150", "3|2005-03-07 00:00:00|1440|%|100|100"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,CD,COMM FROM HIST3")), QStringList({"1|60|pump 2 off"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,CD,TP,VAL1,TXT1 FROM HIST4")), QStringList({"1|1440|1|1.5|Steel"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT IDX,NUM,DTM,COMM FROM HIST5 ORDER BY NUM")),
-              QStringList({"3|0|2005-03-07 14:00:00|original", "3|1|2005-03-07 15:00:00|drifts"}));
+    ExpectEveryRow();
+    EXPECT_EQ(test::recorder().beeps, 0);
+}
+
+// A file whose header or list of tables is damaged does not open: it is read
+// from its pages, and the run log names what was saved. A second damage
+// keeps its file as the next backup, the first one stays; nothing of SQLite's
+// is left beside a backup.
+TEST_F(DamagedHistory, AFileThatDoesNotOpenIsRebuiltFromItsPages)
+{
+    const Damage damages[] = {Damage::FileHeader, Damage::TableList};
+    QList<QByteArray> damagedFiles;
+    for (const Damage damage : damages) {
+        CloseHistoryDb(false);
+        ForgetCheckedHistoryFiles();
+        ASSERT_TRUE(RemoveHistoryFiles(folder, QStringLiteral("PLANT")));
+        MakeDamagedFile(false, damage);
+        damagedFiles.append(test::readFile(path));
+        ASSERT_TRUE(IsHistOpen()) << QString::fromUtf8(test::readFile(gRunFiles.RunLog)).toStdString();
+        EXPECT_TRUE(PassesIntegrityCheck(path));
+        ExpectEveryRow();
+    }
+    EXPECT_EQ(test::readFile(HistoryBackupFile(path)), damagedFiles[0]);
+    EXPECT_EQ(test::readFile(HistoryBackupFile(path) + QStringLiteral("1")), damagedFiles[1]);
+    const QString log = QString::fromUtf8(test::readFile(gRunFiles.RunLog));
+    EXPECT_TRUE(log.contains(GetText(9486).arg(path, "3", "4", "1", "1", "2", HistoryBackupFile(path) + "1")))
+        << log.toStdString();
+    EXPECT_EQ(log.count(GetText(9487).arg(path)), 2);
+    CloseHistoryDb(false);
+    QStringList left = QDir(folder).entryList({QStringLiteral("PLANT.DB*")}, QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"PLANT.DB", "PLANT.DB.BAK", "PLANT.DB.BAK1"}));
     EXPECT_EQ(test::recorder().beeps, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
 #include "core/db/db_report.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -27,6 +28,9 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace voran {
 namespace {
@@ -132,24 +136,116 @@ TEST_F(SharedHistoryStore, NoServerIsAskedWhileTheOpeningDidNotFindIt)
     EXPECT_EQ(countTasks(QStringLiteral("PLANT")), 0);
 }
 
-TEST_F(SharedHistoryStore, SourcesThatHoldNoSharedHistoryAreNamed)
+// A new, empty database registered as the shared history gets every table
+// at its first connection; a database that holds another program's table of
+// one of the history's names is refused and left as it is.
+TEST_F(SharedHistoryStore, AnEmptyDatabaseGetsTheTablesAndAForeignOneIsLeftAlone)
 {
     QString message;
     EXPECT_FALSE(ConnectSqlHistory(QStringLiteral("SQL"), QStringLiteral("NOSUCH"), message));
     EXPECT_EQ(message, dbReport().text(881) + QStringLiteral(" NOSUCH ! "));
     {
         Db setup = Db::openServer(server_->login());
-        RunStatement(setup, QStringLiteral("DROP DATABASE IF EXISTS emptyhist"));
-        ASSERT_FALSE(RunStatement(setup, QStringLiteral("CREATE DATABASE emptyhist")).error.failed());
+        for (const char* database : {"emptyhist", "foreignhist"}) {
+            RunStatement(setup, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(database)));
+            ASSERT_FALSE(
+                RunStatement(setup, QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(database))).error.failed());
+        }
+        ServerLogin foreign = server_->login();
+        foreign.database = QStringLiteral("foreignhist");
+        Db other = Db::openServer(foreign);
+        ASSERT_TRUE(ExecuteSql(other, QStringLiteral("CREATE TABLE VORANHIST2 (NAME VARCHAR(20))")));
+        ASSERT_TRUE(ExecuteSql(other, QStringLiteral("INSERT INTO VORANHIST2 VALUES ('kept')")));
     }
     registerSource(QStringLiteral("EMPTY"), QStringLiteral("emptyhist"));
-    EXPECT_FALSE(ConnectSqlHistory(QStringLiteral("SQL"), QStringLiteral("empty"), message));
-    EXPECT_EQ(message, dbReport().text(979) + QStringLiteral(" empty: \r\n") + dbReport().text(1428) +
-                           QStringLiteral("VORANHIST' !"));
+    registerSource(QStringLiteral("FOREIGN"), QStringLiteral("foreignhist"));
+
+    EXPECT_FALSE(ConnectSqlHistory(QStringLiteral("SQL"), QStringLiteral("foreign"), message));
+    EXPECT_EQ(message, GetText(9481).arg(QStringLiteral("foreign"), QStringLiteral("VORANHIST2")));
     EXPECT_FALSE(gHistoryDb.Connection.isOpen());
-    // The registered history connects and registers the task on its first store.
+    {
+        ServerLogin foreign = server_->login();
+        foreign.database = QStringLiteral("foreignhist");
+        Db other = Db::openServer(foreign);
+        EXPECT_EQ(other.connection().tables(), QStringList({QStringLiteral("voranhist2")}));
+        EXPECT_EQ(RetrieveStrValue(other, QStringLiteral("SELECT NAME FROM VORANHIST2"), true), QStringLiteral("kept"));
+    }
+
+    ASSERT_TRUE(ConnectSqlHistory(QStringLiteral("SQL"), QStringLiteral("empty"), message)) << message.toStdString();
+    EXPECT_TRUE(message.isEmpty());
+    QStringList tables = gHistoryDb.Connection.connection().tables();
+    tables.sort();
+    EXPECT_EQ(tables, QStringList({"voranhist", "voranhist1", "voranhist2", "voranhist3", "voranhist4", "voranhist5"}));
+    EXPECT_TRUE(QString::fromUtf8(test::readFile(gRunFiles.RunLog)).contains(GetText(9480).arg(QStringLiteral("empty"))));
+    // The next connection finds them.
+    CloseHistoryDb(true);
+    ASSERT_TRUE(ConnectSqlHistory(QStringLiteral("SQL"), QStringLiteral("empty"), message)) << message.toStdString();
     ASSERT_TRUE(ConnectSqlHistory(QStringLiteral("SQL"), QStringLiteral("pghist"), message)) << message.toStdString();
     EXPECT_TRUE(message.isEmpty());
+}
+
+// A task in a shared history is its name and its folder: a task of the same
+// name in another folder is refused (the run log names both folders) and
+// stores nothing. An entry of an earlier version (no folder, or a Windows
+// folder) is the task's and gets the task's folder at its first store; a
+// variable stored under another item's name is refused too.
+TEST_F(SharedHistoryStore, ATaskIsItsNameAndItsFolder)
+{
+    ASSERT_TRUE(SaveTaskToHistory(nullptr, false)) << QString::fromUtf8(test::readFile(gRunFiles.RunLog)).toStdString();
+    const int plant = gHistoryDb.TaskId;
+    ASSERT_GT(plant, 0);
+    Db other = Db::openServer(server_->login());
+    const auto values = [&] {
+        return RetrieveStrValue(
+            other, QStringLiteral("SELECT string_agg(IDX || '|' || RVAL, ',' ORDER BY IDX) FROM VORANHIST2"), true);
+    };
+    const auto folderOf = [&] {
+        return RetrieveStrValue(other, SqlStatement(QStringLiteral("SELECT BDT FROM VORANHIST1 WHERE COUNT=?"), {plant}),
+                                true);
+    };
+    const QString stored = values();
+    const QString own = QDir::cleanPath(folder_);
+    EXPECT_EQ(folderOf(), own);
+
+    const QString elsewhere = QDir::cleanPath(test::freshFolder(QStringLiteral("shared_store_elsewhere")));
+    const auto openIn = [&](const QString& folder) {
+        CloseHistoryDb(true);
+        gTaskFile.Folder = folder + QLatin1Char('/');
+    };
+    openIn(elsewhere);
+    EXPECT_EQ(GetHistTaskId(QStringLiteral("PLANT"), QString(), QString(), true), 0);
+    EXPECT_FALSE(SaveTaskToHistory(nullptr, false));
+    EXPECT_EQ(values(), stored);
+    EXPECT_EQ(countTasks(QStringLiteral("PLANT")), 1);
+    EXPECT_EQ(folderOf(), own);
+    const QString log = QString::fromUtf8(test::readFile(gRunFiles.RunLog));
+    EXPECT_TRUE(log.contains(GetText(9483).arg(QStringLiteral("PLANT"), own, elsewhere))) << log.toStdString();
+    // The same folder by another path is the same task.
+    openIn(own + QStringLiteral("/../") + QFileInfo(own).fileName());
+    EXPECT_EQ(GetHistTaskId(QStringLiteral("PLANT"), QString(), QString(), false), plant);
+
+    for (const char* earlier : {"", "D:\\PLANT\\TASK"}) {
+        ASSERT_TRUE(ExecuteSql(other, SqlStatement(QStringLiteral("UPDATE VORANHIST1 SET BDT=? WHERE COUNT=?"),
+                                                   {QString::fromLatin1(earlier), plant})));
+        openIn(elsewhere);
+        EXPECT_EQ(GetHistTaskId(QStringLiteral("PLANT"), QString(), QString(), false), plant) << earlier;
+        EXPECT_EQ(folderOf(), QString::fromLatin1(earlier));
+        EXPECT_EQ(GetHistTaskId(QStringLiteral("PLANT"), QString(), QString(), true), plant) << earlier;
+        EXPECT_EQ(folderOf(), elsewhere);
+        openIn(own);
+        EXPECT_EQ(GetHistTaskId(QStringLiteral("PLANT"), QString(), QString(), false), 0) << earlier;
+    }
+
+    // The entry's variable of the feed holds another item's values.
+    ASSERT_TRUE(ExecuteSql(other, SqlStatement(QStringLiteral("UPDATE VORANHIST SET QNM='FUEL' WHERE TID=? AND QTP='MF' "
+                                                              "AND QID=1 AND CID=0"),
+                                               {plant})));
+    openIn(elsewhere);
+    gTask.Streams.CalculatedValue[1] = 10.25;
+    EXPECT_FALSE(SaveTaskToHistory(nullptr, false));
+    EXPECT_EQ(values(), stored);
+    EXPECT_TRUE(QString::fromUtf8(test::readFile(gRunFiles.RunLog))
+                    .contains(GetText(9484).arg(QStringLiteral("FUEL"), QStringLiteral("FEED"))));
 }
 
 // A shared history made before the trend index existed gets it when the

@@ -61,17 +61,18 @@ protected:
 TEST_F(SharedHistory, StatementsRunOnTheServerDatabase)
 {
     QString message;
-    // A server without the history tables is no shared history.
+    // A database with another program's table of the history's name is no
+    // shared history, and stays as it is.
+    Db setup = Db::openServer(login);
+    ASSERT_TRUE(setup.isOpen());
+    ASSERT_TRUE(ExecuteSql(setup, QStringLiteral("CREATE TABLE VORANHIST (COUNT SERIAL PRIMARY KEY, TID INTEGER)")));
     EXPECT_FALSE(ConnectHistoryServer(QStringLiteral("SHARED"), login, message));
-    EXPECT_TRUE(message.contains(QStringLiteral("SHARED")) && message.contains(QStringLiteral("VORANHIST' !")))
+    EXPECT_TRUE(message.contains(QStringLiteral("SHARED")) && message.contains(QStringLiteral("VORANHIST")))
         << message.toStdString();
-    {
-        Db setup = Db::openServer(login);
-        ASSERT_TRUE(setup.isOpen());
-        ASSERT_TRUE(ExecuteSql(setup, QStringLiteral("CREATE TABLE VORANHIST (COUNT SERIAL PRIMARY KEY, TID INTEGER NOT NULL, "
-                                                     "QTP VARCHAR(4) NOT NULL, QID SMALLINT NOT NULL, QNM VARCHAR(16), "
-                                                     "CID SMALLINT NOT NULL, UNIQUE (TID,QTP,QID,CID))")));
-    }
+    EXPECT_EQ(setup.connection().tables(), QStringList({QStringLiteral("voranhist")}));
+    // Without it the database is empty and gets the history's tables.
+    ASSERT_TRUE(ExecuteSql(setup, QStringLiteral("DROP TABLE VORANHIST")));
+    setup.close();
     ASSERT_TRUE(ConnectHistoryServer(QStringLiteral("SHARED"), login, message)) << message.toStdString();
     EXPECT_TRUE(message.isEmpty());
     EXPECT_EQ(HistoryHandle().route(), DbRoute::Connection);
@@ -127,7 +128,6 @@ TEST_F(SharedHistory, TheServerConnectionIsKeptBetweenUses)
     {
         Db setup = Db::openServer(login);
         ASSERT_TRUE(setup.isOpen());
-        ASSERT_TRUE(ExecuteSql(setup, QStringLiteral("CREATE TABLE VORANHIST (COUNT SERIAL PRIMARY KEY, TID INTEGER)")));
         ASSERT_TRUE(ExecuteSql(setup, QStringLiteral("CREATE ROLE other LOGIN")));
     }
     const auto session = [] { return RetrieveHistoryValue(QStringLiteral("SELECT pg_backend_pid()"), true); };
@@ -176,11 +176,6 @@ TEST_F(SharedHistory, ARegisteredPostgreSqlSourceIsTheHistoryServer)
 {
     gFolders.Conf = test::freshFolder(QStringLiteral("shared_history_conf"));
     ResetSourceTables();
-    {
-        Db setup = Db::openServer(login);
-        ASSERT_TRUE(setup.isOpen());
-        ASSERT_TRUE(ExecuteSql(setup, QStringLiteral("CREATE TABLE VORANHIST (COUNT SERIAL PRIMARY KEY, TID INTEGER)")));
-    }
     const struct {
         const char* id;
         int kind;

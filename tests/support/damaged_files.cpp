@@ -29,4 +29,16 @@ bool DestroyIndexPage(const QString& path, const QString& index)
     return file.seek((page - 1) * size) && file.write("\0", 1) == 1;
 }
 
+bool DestroyFileHeader(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.write(QByteArray(100, 'X')) == 100;
+}
+
+bool DestroyTableList(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(100) && file.write(QByteArray(12, '\0')) == 12;
+}
+
 }  // namespace voran::test

@@ -11,4 +11,12 @@ namespace voran::test {
 // reached.
 bool DestroyIndexPage(const QString& path, const QString& index);
 
+// Overwrites the file's header (its first 100 bytes, with the format's name
+// and the page size) with other bytes: the engine no longer opens the file.
+bool DestroyFileHeader(const QString& path);
+// Zeroes the page header of the file's list of tables (behind the file
+// header on the first page): the file's header is sound, its list of tables
+// is not, and the engine does not open the file.
+bool DestroyTableList(const QString& path);
+
 }  // namespace voran::test
