@@ -3,6 +3,7 @@
 // the task's own history file and exported to a MariaDB target and to the
 // second target of the task configuration; the switches that leave out the
 // import, the history and the export.
+#include "app/batch_process.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
@@ -22,11 +23,8 @@
 #include "support/damaged_files.h"
 #include "support/test_env.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -34,10 +32,7 @@ using test::LocalMariaDbServer;
 
 namespace {
 
-struct Finished {
-    int exitCode = -1;
-    QString errors;
-};
+using test::Finished;
 
 class BatchPeriodRun : public ::testing::Test {
 protected:
@@ -145,28 +140,15 @@ protected:
     Finished run(const QString& from, const QString& to, const QStringList& switches = {},
                  const QString& mode = QStringLiteral("AC")) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VORAN_HOME", home_);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("VORAN_TEST_SIGNAL_AFTER_PERIOD");
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORAN_EXE),
-                QStringList {"/A=" + mode, "/tN=" + home_ + "TASK/MASSBAL.BDT", "/d1=" + from, "/d2=" + to} + switches);
-        Finished f;
-        if (!p.waitForStarted() || !p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-            return f;
-        f.exitCode = p.exitCode();
-        f.errors = QString::fromLocal8Bit(p.readAllStandardError());
-        return f;
+        return test::RunBatch(home_, QStringList {"/A=" + mode, "/tN=" + home_ + "TASK/MASSBAL.BDT", "/d1=" + from,
+                                                  "/d2=" + to} +
+                                         switches);
     }
 
     // The lines of the day's run log from the last start of a run on.
     QStringList lastRunLog() const
     {
-        const QString text = QString::fromUtf8(test::readFile(
-            home_ + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_MASSBAL.LOG"));
-        return text.mid(text.lastIndexOf(QStringLiteral("MASSBAL - Start"))).split(QStringLiteral("\r\n"));
+        return test::LastRunLog(home_, QStringLiteral("MASSBAL")).split(QStringLiteral("\r\n"));
     }
 
     // "yyyy-mm-dd hh:nn" of every period start the history holds, and the

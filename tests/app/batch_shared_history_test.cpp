@@ -2,6 +2,7 @@
 // PostgreSQL server of the test's own: a new, empty database gets its tables
 // at the first store, and a task named like a task of another folder is
 // refused without storing anything.
+#include "app/batch_process.h"
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
@@ -14,11 +15,8 @@
 #include "sources/source_tables.h"
 #include "support/test_env.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -82,26 +80,11 @@ protected:
     // A day calculated from the task's own values and stored, not exported.
     int run(const QString& folder, const QString& day) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VORAN_HOME", home_);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("VORAN_TEST_SIGNAL_AFTER_PERIOD");
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORAN_EXE), {"/A=AC", "/tN=" + home_ + folder + "/MASSBAL.BDT", "/d1=" + day,
-                                            "/d2=" + day, "/nI", "/nE"});
-        if (!p.waitForStarted() || !p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return p.exitCode();
+        return test::RunBatch(home_, {"/A=AC", "/tN=" + home_ + folder + "/MASSBAL.BDT", "/d1=" + day, "/d2=" + day,
+                                      "/nI", "/nE"})
+            .exitCode;
     }
-
-    // The lines of the day's run log from the last start of a run on.
-    QString lastRunLog() const
-    {
-        const QString text = QString::fromUtf8(test::readFile(
-            home_ + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_MASSBAL.LOG"));
-        return text.mid(text.lastIndexOf(QStringLiteral("MASSBAL - Start")));
-    }
+    QString lastRunLog() const { return test::LastRunLog(home_, QStringLiteral("MASSBAL")); }
 
     Db history() const
     {

@@ -194,7 +194,7 @@ private:
             const qint64 k = least + (length - least) % (usable_ - 4);
             local = k <= most ? k : least;
         }
-        if (cell + local > end || (local < length && cell + local + 4 > end))
+        if (local > end - cell || (local < length && local + 4 > end - cell))
             return false;
         payload = QByteArray(reinterpret_cast<const char*>(cell), int(local));
         quint32 next = local < length ? Be32(cell + local) : 0;
@@ -232,7 +232,7 @@ private:
         for (const qint64 type : types) {
             static const int kIntegerBytes[] = {0, 1, 2, 3, 4, 6, 8};
             const qint64 size = type <= 6 ? kIntegerBytes[type] : type == 7 ? 8 : type < 12 ? 0 : (type - 12) / 2;
-            if (body + size > end)
+            if (size > end - body)
                 return false;
             if (type == 0) {
                 values.append(QVariant());
