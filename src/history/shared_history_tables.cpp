@@ -60,7 +60,7 @@ bool HasHistoryColumns(const Db& server, const QString& table, const QStringList
 // the history's columns (`complete`), or the ones found.
 QStringList FoundTables(const Db& server, bool& complete)
 {
-    const QStringList tables = server.connection().tables();
+    const QStringList tables = server.connection().tables(QSql::AllTables);
     QStringList found;
     complete = true;
     for (const auto& t : kSharedTables) {
