@@ -32,13 +32,15 @@ QStringList ColumnsOf(const char* own)
     return columns;
 }
 
-bool HasTable(const QStringList& tables, const QString& name)
+// The table's name as the server lists it (servers fold unquoted names to
+// their own letter case); empty when it is not there.
+QString ListedName(const QStringList& tables, const QString& name)
 {
     for (const QString& t : tables) {
         if (t.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
+            return t;
     }
-    return false;
+    return QString();
 }
 
 // True when the table has all the history's columns. The server's catalogue
@@ -65,9 +67,10 @@ QStringList FoundTables(const Db& server, bool& complete)
     complete = true;
     for (const auto& t : kSharedTables) {
         const QString name = QString::fromLatin1(t.shared);
-        if (HasTable(tables, name)) {
+        const QString listed = ListedName(tables, name);
+        if (!listed.isEmpty()) {
             found.append(name);
-            complete = complete && HasHistoryColumns(server, name, ColumnsOf(t.own));
+            complete = complete && HasHistoryColumns(server, listed, ColumnsOf(t.own));
         } else {
             complete = false;
         }
