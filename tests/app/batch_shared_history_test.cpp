@@ -136,19 +136,19 @@ TEST_F(BatchSharedHistory, ANewEmptyDatabaseGetsItsTablesAtTheFirstStore)
     EXPECT_EQ(values().size(), 2 * stored.size());
 }
 
-// A second task MASSBAL in another folder: refused with both folders named,
+// A second task MASSBAL in another folder (below the first one's): refused with both folders named,
 // status 1, and the first task's history as it was.
 TEST_F(BatchSharedHistory, ATaskNamedLikeATaskOfAnotherFolderIsRefused)
 {
     writeTask(QStringLiteral("TASK"));
-    writeTask(QStringLiteral("OTHER"));
+    writeTask(QStringLiteral("TASK/OTHER"));
     ASSERT_EQ(run(QStringLiteral("TASK"), QStringLiteral("01.03.2024")), 0) << lastRunLog().toStdString();
     const QStringList stored = values();
     ASSERT_FALSE(stored.isEmpty());
 
-    EXPECT_EQ(run(QStringLiteral("OTHER"), QStringLiteral("02.03.2024")), 1);
+    EXPECT_EQ(run(QStringLiteral("TASK/OTHER"), QStringLiteral("02.03.2024")), 1);
     const QString log = lastRunLog();
-    EXPECT_TRUE(log.contains(GetText(9483).arg(QStringLiteral("MASSBAL"), home_ + "TASK", home_ + "OTHER")))
+    EXPECT_TRUE(log.contains(GetText(9483).arg(QStringLiteral("MASSBAL"), home_ + "TASK", home_ + "TASK/OTHER")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(GetText(405))) << log.toStdString();
     EXPECT_EQ(values(), stored);
