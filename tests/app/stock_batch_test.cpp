@@ -1,6 +1,7 @@
 // Mode AC on a task with a tank: its stock stream T1 needs the opening stock
 // of the period from the task's history, and its feed is computed by a
 // pre-processing function.
+#include "app/batch_process.h"
 #include "core/task/task_model.h"
 #include "history/history_db.h"
 #include "solver/stock_task.h"
@@ -10,9 +11,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -21,18 +19,9 @@ namespace {
 
 int runCalculation(const QString& home, const QString& task)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VORAN_HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("DISPLAY");
-    p.setProcessEnvironment(env);
-    p.start(QFileInfo(QStringLiteral(VORAN_EXE)).filePath(),
-            {"/A=AC", "/tN=" + home + "TASK/" + task + ".BDT", "/d1=01.01.2024", "/d2=01.01.2024", "/nI", "/nH",
-             "/nE"});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return p.exitCode();
+    return test::RunBatch(home, {"/A=AC", "/tN=" + home + "TASK/" + task + ".BDT", "/d1=01.01.2024", "/d2=01.01.2024",
+                                 "/nI", "/nH", "/nE"})
+        .exitCode;
 }
 
 // The tank task written into a fresh root, with its history when asked.
