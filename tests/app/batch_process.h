@@ -1,0 +1,38 @@
+#pragma once
+// Batch runs of the built program in a root of a test's own: starting it with
+// VORAN_HOME set, waiting for its end, and reading the logs it leaves.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace voran::test {
+
+struct Finished {
+    int exitCode = -1;  // -1 when the program did not end by itself within a minute
+    QString errors;     // its standard error
+};
+
+// A fresh root with the example task `example` in its TASK folder under `name`.
+QString rootWithTask(const QString& folder, const QString& name = QStringLiteral("MASSBAL"),
+                     const QString& example = QStringLiteral("MASSBAL"));
+// The arguments of an AC run of the task `name` in the root's TASK folder,
+// without import, history and export.
+QStringList calculation(const QString& home, const QString& d1, const QString& d2,
+                        const QString& name = QStringLiteral("MASSBAL"));
+
+// Starts the program for `home`; with `signalAfterPeriod` ("period:signal")
+// the run sends itself that signal after that period. `workingFolder`, when
+// given, is the current folder of the run.
+void startProgram(QProcess& p, const QString& home, const QStringList& arguments,
+                  const QString& signalAfterPeriod = QString(), const QString& workingFolder = QString());
+Finished finish(QProcess& p);
+Finished runProgram(const QString& home, const QStringList& arguments, const QString& signalAfterPeriod = QString());
+
+// Today's run log of the task in the root's LOGBOOK (its path and its text),
+// and another file there.
+QString runLogPath(const QString& home, const QString& task);
+QString runLog(const QString& home, const QString& task = QStringLiteral("MASSBAL"));
+QString logbookFile(const QString& home, const QString& name);
+
+}  // namespace voran::test
