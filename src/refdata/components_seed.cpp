@@ -9,6 +9,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/platform/shared_file_writes.h"
+#include "core/util/number_text.h"
 #include "refdata/reference_tables.h"
 
 #include <QFile>
@@ -247,26 +248,38 @@ bool writeInPlace(const QString& file)
     return PutInPlace(building, file);
 }
 
-enum class FileState { Sound, Missing, Empty, Damaged };
+// Usable also stands for a file that cannot be judged now (another process
+// holds it longer than the engine waits): it is left as it is.
+enum class FileState { Usable, Missing, Empty, Damaged };
 
-// A file that opens, passes the integrity check and names compounds is sound;
-// one without compounds (a file of no bytes among them) is empty.
+bool isDamage(const DbError& error)
+{
+    return error.number == dberr::kDamaged || error.number == dberr::kUnrecognizedFormat;
+}
+
+// A file that fails SQLite's quick check, or that the engine calls damaged or
+// no database, is damaged; one without compounds (a file of no bytes among
+// them) is empty.
 FileState stateOf(const QString& file)
 {
     if (!QFileInfo::exists(file))
         return FileState::Missing;
-    if (!PassesIntegrityCheck(file))
-        return FileState::Damaged;
-    Db db = Db::openFile(file, false, nullptr, true);
+    DbError error;
+    Db db = Db::openFile(file, false, &error, true);
     if (!db.isOpen())
-        return FileState::Damaged;
-    bool found = false;
-    const QString compounds =
-        TableExists(db, QStringLiteral("CHEMCOMP"))
-            ? RetrieveStrValue(db, SqlStatement(QStringLiteral("SELECT COUNT(*) FROM CHEMCOMP")), false, &found)
-            : QString();
+        return isDamage(error) ? FileState::Damaged : FileState::Usable;
+    FileState state = FileState::Usable;
+    const Recordset check = OpenRecordset(db, SqlStatement(QStringLiteral("PRAGMA quick_check")));
+    if (!check.valid)
+        state = isDamage(check.error) ? FileState::Damaged : FileState::Usable;
+    else if (check.recordCount() != 1 || ValueText(check.rows[0].value(0)) != QLatin1String("ok"))
+        state = FileState::Damaged;
+    else if (!TableExists(db, QStringLiteral("CHEMCOMP"))
+             || RetrieveStrValue(db, SqlStatement(QStringLiteral("SELECT COUNT(*) FROM CHEMCOMP")), false).toLongLong()
+                 == 0)
+        state = FileState::Empty;
     CloseObject(db);
-    return compounds.toLongLong() > 0 ? FileState::Sound : FileState::Empty;
+    return state;
 }
 
 // The first of "<file>.BAK", "<file>.BAK2", ... that does not exist: an
@@ -318,14 +331,14 @@ bool WriteComponentsDatabase(const QString& path)
 bool EnsureComponentsDatabase()
 {
     const QString file = paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("VFCH.MDB")));
-    if (stateOf(file) == FileState::Sound)
+    if (stateOf(file) == FileState::Usable)
         return true;
     // One process writes the file; the others wait for it and then find it
-    // sound. A writer that has gone leaves its lock to the next one.
+    // usable. A writer that has gone leaves its lock to the next one.
     SharedFileWriteLock lock(file);
     lock.acquire();
     const FileState state = stateOf(file);
-    if (state == FileState::Sound)
+    if (state == FileState::Usable)
         return true;
     if (state == FileState::Missing)
         return writeInPlace(file);
