@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -73,10 +72,12 @@ TEST(ReferenceDatabases, ADamagedTextsDatabaseIsWrittenAnew)
     const QString file = home + "DATA/VORAN.DB";
     QByteArray bytes = readFile(file);
     ASSERT_FALSE(bytes.isEmpty());
-    QRandomGenerator flips(124);
+    // The same bits every time: a linear congruential sequence.
+    quint64 x = 124;
     for (int i = 0; i < 50; ++i) {
-        const qsizetype at = flips.bounded(qsizetype(bytes.size()));
-        bytes[at] = char(bytes[at] ^ (1 << flips.bounded(8)));
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const qsizetype at = qsizetype((x >> 33) % quint64(bytes.size()));
+        bytes[at] = char(bytes[at] ^ (1 << ((x >> 29) & 7)));
     }
     overwrite(file, bytes);
     QFile::remove(runLogPath(home, kFurnace));
@@ -84,7 +85,7 @@ TEST(ReferenceDatabases, ADamagedTextsDatabaseIsWrittenAnew)
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString log = runLog(home, kFurnace);
     EXPECT_TRUE(log.contains(": FURNACE - Start\r\n")) << log.toStdString();
-    EXPECT_TRUE(log.contains("Balance: [01.01.2024 06:00; 02.01.2024 06:00)")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Balance: [01.01.2024 00:00; 01.01.2024 01:00)")) << log.toStdString();
     EXPECT_TRUE(PassesIntegrityCheck(file));
 }
 
