@@ -210,6 +210,8 @@ QString LanguageDatabasePath()
     return paths::resolve(paths::databaseFile(gFolders.Data + QStringLiteral("VORAN.MDB")));
 }
 
+// A database of the current set is written anew as well when it fails
+// SQLite's quick check or lacks rows of the shipped texts.
 bool EnsureLanguageDatabase(const QString& path)
 {
     const QByteArray data = shippedTable();

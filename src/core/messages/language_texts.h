@@ -50,9 +50,8 @@ void LoadTexts(const QString& path);
 QString LanguageDatabasePath();
 
 // Writes the texts shipped with the program into the database at `path` when
-// it is missing, holds an older set, fails SQLite's quick check or lacks rows
-// of the shipped texts. Returns false when it could not be written; the
-// database is then left as it was.
+// it is missing or holds an older set. Returns false when it could not be
+// written; the database is then left as it was.
 bool EnsureLanguageDatabase(const QString& path);
 
 // Empties gTexts and clears TextsLoaded, so that the next look-up loads the
