@@ -5,8 +5,11 @@
 #include "core/db/db_files.h"
 #include "core/db/db_openers.h"
 #include "core/db/db_report.h"
+#include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
+#include "core/platform/shared_file_writes.h"
+#include "core/util/number_text.h"
 #include "refdata/reference_tables.h"
 
 #include <QFile>
@@ -206,20 +209,16 @@ void reportFailure(const QString& table)
 
 }  // namespace
 
-bool WriteComponentsDatabase(const QString& path)
+namespace {
+
+// Writes the reference data into the new file `building`; false (reported
+// when a row was refused) when a step fails.
+bool buildComponentsDatabase(const QString& building)
 {
-    const QString file = paths::databaseFile(path);
-    if (QFileInfo::exists(file))
-        return false;
-    // Built under a name of its own and renamed when complete: an interrupted
-    // start leaves no half-filled database that would then count as existing.
-    const QString building = file + QStringLiteral(".NEW");
-    QFile::remove(building);
     Db db;
     for (const QString& table : kTables) {
         if (!OpenOrCreateDatabase(building, table, db, false)) {
             CloseObject(db);
-            QFile::remove(building);
             return false;
         }
     }
@@ -231,21 +230,119 @@ bool WriteComponentsDatabase(const QString& path)
     if (!written)
         connection.rollback();
     CloseObject(db);
-    if (!committed || !QFile::rename(building, file)) {
-        if (!written)
-            reportFailure(writer.failedTable());
+    if (!written)
+        reportFailure(writer.failedTable());
+    return committed;
+}
+
+// Builds the database from the reference data under a name of this process
+// and puts it at `file` in one rename: an interrupted start leaves no
+// half-filled database that would then count as existing.
+bool writeInPlace(const QString& file)
+{
+    const QString building = PrivateBuildName(file);
+    if (!buildComponentsDatabase(building)) {
         QFile::remove(building);
         return false;
     }
+    return PutInPlace(building, file);
+}
+
+// Usable also stands for a file that cannot be judged now (another process
+// holds it longer than the engine waits): it is left as it is.
+enum class FileState { Usable, Missing, Empty, Damaged };
+
+bool isDamage(const DbError& error)
+{
+    return error.number == dberr::kDamaged || error.number == dberr::kUnrecognizedFormat;
+}
+
+// A file that fails SQLite's quick check, or that the engine calls damaged or
+// no database, is damaged; one without compounds (a file of no bytes among
+// them) is empty.
+FileState stateOf(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return FileState::Missing;
+    DbError error;
+    Db db = Db::openFile(file, false, &error, true);
+    if (!db.isOpen())
+        return isDamage(error) ? FileState::Damaged : FileState::Usable;
+    FileState state = FileState::Usable;
+    const Recordset check = OpenRecordset(db, SqlStatement(QStringLiteral("PRAGMA quick_check")));
+    if (!check.valid)
+        state = isDamage(check.error) ? FileState::Damaged : FileState::Usable;
+    else if (check.recordCount() != 1 || ValueText(check.rows[0].value(0)) != QLatin1String("ok"))
+        state = FileState::Damaged;
+    else if (!TableExists(db, QStringLiteral("CHEMCOMP"))
+             || RetrieveStrValue(db, SqlStatement(QStringLiteral("SELECT COUNT(*) FROM CHEMCOMP")), false).toLongLong()
+                 == 0)
+        state = FileState::Empty;
+    CloseObject(db);
+    return state;
+}
+
+// The first of "<file>.BAK", "<file>.BAK2", ... that does not exist: an
+// earlier backup is never replaced.
+QString freeBackupName(const QString& file)
+{
+    QString name = file + QStringLiteral(".BAK");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = file + QStringLiteral(".BAK%1").arg(n);
+    return name;
+}
+
+// Writes the database anew in the place of an empty or damaged one. The old
+// file is kept as a backup unless it has no bytes at all; its journal goes
+// with it, so that the new file never meets it.
+bool replaceFile(const QString& file, FileState state)
+{
+    QString backup;
+    if (QFileInfo(file).size() > 0) {
+        backup = freeBackupName(file);
+        if (!QFile::copy(file, backup)) {
+            dbReport().showError(GetText(9503).arg(file, backup), QStringLiteral("VFCH.MDB"));
+            return false;
+        }
+        for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+            if (QFileInfo::exists(file + suffix))
+                QFile::rename(file + suffix, backup + suffix);
+    }
+    QFile::remove(file + QStringLiteral("-shm"));
+    if (!writeInPlace(file))
+        return false;
+    if (state == FileState::Empty)
+        ShowInfo(GetText(9501).arg(file) + (backup.isEmpty() ? QString() : QLatin1Char(' ') + GetText(9504).arg(backup)));
+    else
+        dbReport().showError(GetText(9502).arg(file, backup), QStringLiteral("VFCH.MDB"));
     return true;
+}
+
+}  // namespace
+
+bool WriteComponentsDatabase(const QString& path)
+{
+    const QString file = paths::databaseFile(path);
+    if (QFileInfo::exists(file))
+        return false;
+    return writeInPlace(file);
 }
 
 bool EnsureComponentsDatabase()
 {
-    const QString path = paths::join(gFolders.Data, QStringLiteral("VFCH.MDB"));
-    if (QFileInfo::exists(paths::databaseFile(path)))
+    const QString file = paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("VFCH.MDB")));
+    if (stateOf(file) == FileState::Usable)
         return true;
-    return WriteComponentsDatabase(path);
+    // One process writes the file; the others wait for it and then find it
+    // usable. A writer that has gone leaves its lock to the next one.
+    SharedFileWriteLock lock(file);
+    lock.acquire();
+    const FileState state = stateOf(file);
+    if (state == FileState::Usable)
+        return true;
+    if (state == FileState::Missing)
+        return writeInPlace(file);
+    return replaceFile(file, state);
 }
 
 bool UpgradeComponentsDatabase()

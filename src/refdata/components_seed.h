@@ -1,15 +1,20 @@
 #pragma once
 // A new installation's components database: DATA/VFCH.DB written from the
-// shipped reference data when it is missing. An existing database, which the
-// users edit, is never touched.
+// shipped reference data when it is missing, empty or damaged. A usable
+// database, which the users edit, is never touched.
 
 #include <QString>
 
 namespace voran {
 
-// Creates DATA/VFCH.DB from the reference data when the file is missing; true
-// when the database exists afterwards. A failure is reported and leaves no
-// file behind, so that the next start tries again.
+// Creates DATA/VFCH.DB from the reference data when the file is missing, and
+// writes it anew when it holds no compounds or is damaged (SQLite's quick
+// check fails, or the engine calls it damaged or no database): the old file
+// is kept as "VFCH.DB.BAK" (then ".BAK2", ... ; a file of no bytes is not
+// kept) and a message says what was done. Processes that start together
+// wait for the one that writes it (SharedFileWriteLock). True when the
+// database exists afterwards. A failure is reported and leaves no
+// half-written file behind, so that the next start tries again.
 bool EnsureComponentsDatabase();
 
 // Brings an existing components database to the current structure (missing

@@ -4,6 +4,7 @@
 #include "core/db/file_tables.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
+#include "core/platform/shared_file_writes.h"
 #include "core/util/number_parse.h"
 #include "core/xlsx/xlsx_writer.h"
 #include "refdata/reference_tables.h"
@@ -69,14 +70,15 @@ bool writeWorkbook(const QString& folder, const QString& baseName, const QString
     const QString path = paths::join(folder, baseName + QStringLiteral(".xlsx"));
     if (QFileInfo::exists(path))
         return true;
-    const QString building = path + QStringLiteral(".new");
-    QFile::remove(building);
+    // Under a name of this process: runs that start together in a new root
+    // never remove each other's work, and the last one's copy stays.
+    const QString building = PrivateBuildName(path);
     QString error;
     const QString legacy = legacyWorkbook(folder, baseName);
     const bool written = legacy.isEmpty()
                              ? WriteXlsxWorkbook(building, {sheetOf(LoadReferenceTable(tableName), sheetName)}, &error)
                              : convertLegacy(legacy, building, error);
-    if (!written || !QFile::rename(building, path)) {
+    if (!written || !PutInPlace(building, path)) {
         QFile::remove(building);
         WriteDebugLog({QStringLiteral("Vapour-liquid parameters: ") + path + QStringLiteral(" not written ") + error});
         return false;

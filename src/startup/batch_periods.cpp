@@ -57,13 +57,15 @@ struct SilentRun {
 };
 
 // Before anything is validated the day's run log of the task is started, so
-// that a refused run leaves its lines in LOGBOOK.
+// that a refused run leaves its lines in LOGBOOK: in the root the run would
+// use, or the program's own when the path names no root it may use. Nothing
+// is written beside a path that is refused.
 void startRunLogOfPath(const QString& taskPath)
 {
     const BatchTaskPlace place = LocateBatchTask(taskPath, paths::programRoot());
-    const QString root = place.root.isEmpty() ? paths::programRoot() : place.root;
-    gFolders.Root = root;
-    gFolders.Logbook = FolderBelow(root, folder_names::kLogbook);
+    const QString root = BatchRootOf(place, paths::programRoot());
+    gFolders.Root = root.isEmpty() ? paths::programRoot() : root;
+    gFolders.Logbook = FolderBelow(gFolders.Root, folder_names::kLogbook);
     QDir().mkpath(gFolders.Logbook);
     gTaskFile.Name = place.name.isEmpty() ? QStringLiteral("???") : place.name;
     StartRunLog(QDate::currentDate(), gTaskFile.Name);
@@ -196,8 +198,18 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
 
     if (path.isEmpty() || !paths::exists(path) || paths::isFolder(path))
         return refused(result, kBatchUnknownFile, path);
-    if (LocateBatchTask(path, paths::programRoot()).root.isEmpty())
+    const BatchTaskPlace place = LocateBatchTask(path, paths::programRoot());
+    if (place.root.isEmpty())
         return refused(result, kBatchBadPath, path);
+    // A task path names another root only when that is an installation of
+    // its own; a run never builds a program tree beside a task.
+    if (BatchRootOf(place, paths::programRoot()).isEmpty()) {
+        result = refused(result, kBatchBadPath, path);
+        result.stopLine = GetRunErrorText(kBatchBadPath) + QStringLiteral(": ")
+            + GetText(9506).arg(EchoedText(place.root), paths::programRoot());
+        AppendToLog(QString(), result.stopLine);
+        return result;
+    }
     double start = 0, end = 0;
     bool datesGiven = false;
     if (!readRange(startTrimmed, endTrimmed, start, end, datesGiven))

@@ -39,8 +39,11 @@ void setFoldersForTask(const QString& taskPath)
     if (!path.isEmpty()) {
         gAppState.AutomaticMode = true;
         const BatchTaskPlace place = LocateBatchTask(path, gFolders.Root);
-        if (!place.root.isEmpty())
-            gFolders.Root = place.root;
+        // Another root only when it is an installation of its own; the run
+        // refuses any other before it starts.
+        const QString root = BatchRootOf(place, gFolders.Root);
+        if (!root.isEmpty())
+            gFolders.Root = root;
         gTaskFile.Name = place.name;
         gFolders.Task = place.taskFolder;
     } else {
@@ -63,6 +66,8 @@ void startBatchLogs()
     const QString word = gAppState.LibraryMode ? QStringLiteral("Start") : GetText(511);
     AppendToLog(QString(), LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + gTaskFile.Name +
                                QStringLiteral(" - ") + word);
+    if (!IsSameFolder(gFolders.Root, paths::programRoot()))
+        AppendToLog(QString(), GetText(9505).arg(gFolders.Root, paths::programRoot()));
 }
 
 }  // namespace
@@ -86,15 +91,15 @@ bool InitApplication(const QString& taskPath)
     SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
 
     CreateProgramFolders();
-    // A new installation gets its components database from the shipped data.
-    // An older one is brought to the current structure here, once, so that
-    // the editors only read it.
+    // The run log first: it names a components database that is rewritten.
+    if (gAppState.unattended())
+        startBatchLogs();
+    // A new installation gets its components database from the shipped data,
+    // as does one whose database is empty or damaged. An older one is brought
+    // to the current structure here, once, so that the editors only read it.
     if (EnsureComponentsDatabase())
         UpgradeComponentsDatabase();
     EnsureVleWorkbooks(gFolders.Data);
-
-    if (gAppState.unattended())
-        startBatchLogs();
 
     if (!gAppState.LibraryMode && !Init_Tests())
         return false;

@@ -1,6 +1,7 @@
 // Batch runs of the built program under faults: a second run of a running
 // task, dates out of range, damaged and empty task files, signals, long names
 // and a password that must be changed.
+#include "batch_process.h"
 #include "support/test_env.h"
 
 #include <QDate>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -17,69 +17,9 @@
 #include <sys/types.h>
 
 using namespace voran;
+using namespace voran::test;
 
 namespace {
-
-struct Finished {
-    int exitCode = -1;
-    QString errors;
-};
-
-// A fresh root with the example task in its TASK folder under `name`.
-QString rootWithTask(const QString& folder, const QString& name = QStringLiteral("MASSBAL"))
-{
-    const QString home = test::freshFolder(folder);
-    QDir().mkpath(home + "TASK");
-    EXPECT_TRUE(QFile::copy(test::sourceDir() + "examples/MASSBAL.BDT", home + "TASK/" + name + ".BDT"));
-    return home;
-}
-
-void startProgram(QProcess& p, const QString& home, const QStringList& arguments,
-                  const QString& signalAfterPeriod = QString())
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VORAN_HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("VORAN_TEST_SIGNAL_AFTER_PERIOD");
-    if (!signalAfterPeriod.isEmpty())
-        env.insert("VORAN_TEST_SIGNAL_AFTER_PERIOD", signalAfterPeriod);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VORAN_EXE), arguments);
-    EXPECT_TRUE(p.waitForStarted());
-}
-
-Finished finish(QProcess& p)
-{
-    Finished f;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return f;
-    f.exitCode = p.exitCode();
-    f.errors = QString::fromLocal8Bit(p.readAllStandardError());
-    return f;
-}
-
-Finished runProgram(const QString& home, const QStringList& arguments, const QString& signalAfterPeriod = QString())
-{
-    QProcess p;
-    startProgram(p, home, arguments, signalAfterPeriod);
-    return finish(p);
-}
-
-QStringList calculation(const QString& home, const QString& d1, const QString& d2, const QString& name = "MASSBAL")
-{
-    return {"/A=AC", "/tN=" + home + "TASK/" + name + ".BDT", "/d1=" + d1, "/d2=" + d2, "/nI", "/nH", "/nE"};
-}
-
-QString runLog(const QString& home, const QString& task = QStringLiteral("MASSBAL"))
-{
-    return QString::fromUtf8(
-        test::readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG"));
-}
-
-QString logbookFile(const QString& home, const QString& name)
-{
-    return QString::fromUtf8(test::readFile(home + "LOGBOOK/" + name));
-}
 
 // True once the process has stopped itself (state "T" in /proc).
 bool waitUntilStopped(qint64 pid)

@@ -140,7 +140,7 @@ protected:
     Finished run(const QString& from, const QString& to, const QStringList& switches = {},
                  const QString& mode = QStringLiteral("AC")) const
     {
-        return test::RunBatch(home_, QStringList {"/A=" + mode, "/tN=" + home_ + "TASK/MASSBAL.BDT", "/d1=" + from,
+        return test::runProgram(home_, QStringList {"/A=" + mode, "/tN=" + home_ + "TASK/MASSBAL.BDT", "/d1=" + from,
                                                   "/d2=" + to} +
                                          switches);
     }
@@ -148,7 +148,7 @@ protected:
     // The lines of the day's run log from the last start of a run on.
     QStringList lastRunLog() const
     {
-        return test::LastRunLog(home_, QStringLiteral("MASSBAL")).split(QStringLiteral("\r\n"));
+        return test::lastRunLog(home_, QStringLiteral("MASSBAL")).split(QStringLiteral("\r\n"));
     }
 
     // "yyyy-mm-dd hh:nn" of every period start the history holds, and the

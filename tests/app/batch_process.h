@@ -1,42 +1,40 @@
 #pragma once
-// One run of the built program in batch mode with its root in VORAN_HOME,
-// and the run log it wrote, for the process tests of batch runs.
-#include "support/test_env.h"
+// Batch runs of the built program in a root of a test's own: starting it with
+// VORAN_HOME set, waiting for its end, and reading the logs it leaves.
 
-#include <QDate>
 #include <QProcess>
-#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
 
 namespace voran::test {
 
 struct Finished {
-    int exitCode = -1;  // -1: the program did not end by itself in time
+    int exitCode = -1;  // -1 when the program did not end by itself within two minutes
     QString errors;     // its standard error
 };
 
-inline Finished RunBatch(const QString& home, const QStringList& arguments)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VORAN_HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("VORAN_TEST_SIGNAL_AFTER_PERIOD");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VORAN_EXE), arguments);
-    Finished f;
-    if (!p.waitForStarted() || !p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return f;
-    f.exitCode = p.exitCode();
-    f.errors = QString::fromLocal8Bit(p.readAllStandardError());
-    return f;
-}
+// A fresh root with the example task `example` in its TASK folder under `name`.
+QString rootWithTask(const QString& folder, const QString& name = QStringLiteral("MASSBAL"),
+                     const QString& example = QStringLiteral("MASSBAL"));
+// The arguments of an AC run of the task `name` in the root's TASK folder,
+// without import, history and export.
+QStringList calculation(const QString& home, const QString& d1, const QString& d2,
+                        const QString& name = QStringLiteral("MASSBAL"));
 
-// The day's run log of `task` in the root from the last start of a run on.
-inline QString LastRunLog(const QString& home, const QString& task)
-{
-    const QString text = QString::fromUtf8(
-        readFile(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG"));
-    return text.mid(text.lastIndexOf(task + QStringLiteral(" - Start")));
-}
+// Starts the program for `home`; with `signalAfterPeriod` ("period:signal")
+// the run sends itself that signal after that period. `workingFolder`, when
+// given, is the current folder of the run.
+void startProgram(QProcess& p, const QString& home, const QStringList& arguments,
+                  const QString& signalAfterPeriod = QString(), const QString& workingFolder = QString());
+Finished finish(QProcess& p);
+Finished runProgram(const QString& home, const QStringList& arguments, const QString& signalAfterPeriod = QString());
+
+// Today's run log of the task in the root's LOGBOOK (its path and its text),
+// and another file there.
+QString runLogPath(const QString& home, const QString& task);
+QString runLog(const QString& home, const QString& task = QStringLiteral("MASSBAL"));
+QString logbookFile(const QString& home, const QString& name);
+// The run log of the task from the start of its last run on.
+QString lastRunLog(const QString& home, const QString& task);
 
 }  // namespace voran::test

@@ -80,11 +80,11 @@ protected:
     // A day calculated from the task's own values and stored, not exported.
     int run(const QString& folder, const QString& day) const
     {
-        return test::RunBatch(home_, {"/A=AC", "/tN=" + home_ + folder + "/MASSBAL.BDT", "/d1=" + day, "/d2=" + day,
+        return test::runProgram(home_, {"/A=AC", "/tN=" + home_ + folder + "/MASSBAL.BDT", "/d1=" + day, "/d2=" + day,
                                       "/nI", "/nE"})
             .exitCode;
     }
-    QString lastRunLog() const { return test::LastRunLog(home_, QStringLiteral("MASSBAL")); }
+    QString lastRunLog() const { return test::lastRunLog(home_, QStringLiteral("MASSBAL")); }
 
     Db history() const
     {

@@ -19,7 +19,7 @@ namespace {
 
 int runCalculation(const QString& home, const QString& task)
 {
-    return test::RunBatch(home, {"/A=AC", "/tN=" + home + "TASK/" + task + ".BDT", "/d1=01.01.2024", "/d2=01.01.2024",
+    return test::runProgram(home, {"/A=AC", "/tN=" + home + "TASK/" + task + ".BDT", "/d1=01.01.2024", "/d2=01.01.2024",
                                  "/nI", "/nH", "/nE"})
         .exitCode;
 }

@@ -1,8 +1,12 @@
 #include "core/messages/captions.h"
+#include "core/db/db_files.h"
 #include "messages_fixture.h"
+#include "support/damaged_files.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <functional>
 
 namespace voran {
 namespace {
@@ -93,6 +97,35 @@ TEST_F(LanguageTextsTest, AnOlderDatabaseIsReplacedAndACurrentOneKept)
     ASSERT_TRUE(EnsureLanguageDatabase(path));
     LoadTexts(path);
     EXPECT_EQ(gTexts.cell(0, 12), QStringLiteral("Task"));
+}
+
+// A current database that lost rows or fails the quick check is written anew.
+TEST_F(LanguageTextsTest, ADamagedOrIncompleteDatabaseIsWrittenAnew)
+{
+    const QString path = LanguageDatabasePath();
+    const auto run = [&](const QString& sql) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("harm-test"));
+        db.setDatabaseName(path);
+        const bool ok = db.open() && QSqlQuery(db).exec(sql);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("harm-test"));
+        return ok;
+    };
+    const std::function<bool()> harms[] = {
+        [&] { return run(QStringLiteral("DELETE FROM TEXTS WHERE IDX1='0012'")); },
+        [&] { return test::DestroyIndexPage(path, QStringLiteral("sqlite_autoindex_TEXTS_1")); },
+    };
+    for (const auto& harm : harms) {
+        ASSERT_TRUE(EnsureLanguageDatabase(path));
+        ASSERT_TRUE(harm());
+        ASSERT_TRUE(EnsureLanguageDatabase(path));
+        LoadTexts(path);
+        EXPECT_EQ(gTexts.cell(0, 12), QStringLiteral("Task"));
+        EXPECT_EQ(gTexts.cell(0, 511), QStringLiteral("Start"));
+        EXPECT_TRUE(PassesIntegrityCheck(path));
+        EXPECT_TRUE(QDir(gFolders.Data).entryList({"VORAN.DB.*"}, QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(LanguageTextsTest, TaskCaptions)

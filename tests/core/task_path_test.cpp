@@ -1,7 +1,9 @@
 #include "core/folders/task_path.h"
 #include "core/platform/paths.h"
+#include "support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -46,6 +48,34 @@ TEST(TaskPath, RelativeBatchPathsAreTakenFromTheCurrentFolder)
     EXPECT_EQ(p.root, "/root/");
     EXPECT_EQ(p.taskFolder, "/root/TASK/");
     EXPECT_EQ(p.name, "A");
+}
+
+// A run uses the program root; another root the path names only when it is
+// an installation of its own.
+TEST(TaskPath, BatchRootIsTheProgramRootOrAnotherInstallation)
+{
+    const QString base = test::freshFolder("batch-roots");
+    const QString home = base + "home/";
+    const QString other = base + "other/";
+    const QString plain = base + "plain/";
+    for (const QString& folder : {home + "TASK", other + "CONF", other + "TASK", plain + "TASK"})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    QFile cfg(other + "CONF/VORAN.CFG");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.close();
+    ASSERT_TRUE(QFile::link(home, base + "link"));
+    struct Case { QString path; QString root; };
+    const Case cases[] = {
+        {home + "TASK/A.BDT", home},
+        {base + "link/TASK/A.BDT", home},  // the same folder through a link
+        {"A.BDT", home},
+        {other + "TASK/A.BDT", other},
+        {other + "USER/BOB/A.BDT", other},
+        {plain + "TASK/A.BDT", ""},
+        {base + "A.BDT", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BatchRootOf(LocateBatchTask(c.path, home), home), c.root) << c.path.toStdString();
 }
 
 TEST(TaskPath, VariantSuffix)

@@ -5,17 +5,22 @@
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
+#include "core/db/db_files.h"
 #include "core/db/db_openers.h"
 #include "core/platform/paths.h"
 #include "properties/components/combustion_heats.h"
 #include "properties/components/component_lookup.h"
 #include "properties/water/water_low_temperature.h"
 #include "refdata/refdata.h"
+#include "support/damaged_files.h"
 #include "support/test_env.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace voran {
 namespace {
@@ -107,6 +112,63 @@ TEST_F(ComponentsDatabase, AnExistingDatabaseIsNeverChanged)
     // Nor is a file written over that is there already.
     EXPECT_FALSE(WriteComponentsDatabase(gFolders.Data + QStringLiteral("VFCH.MDB")));
     EXPECT_EQ(digest(), edited);
+}
+
+// An empty database (no bytes, or tables without compounds) is filled from
+// the reference data; a damaged one is kept as a backup, never over an earlier
+// one, and written anew. Each says so.
+TEST_F(ComponentsDatabase, AnEmptyOrDamagedDatabaseIsWrittenAnew)
+{
+    const auto noBytes = [] { QFile(file()).resize(0); };
+    const auto noCompounds = [] {
+        Db db = Db::openFile(file(), false);
+        ExecuteSql(db, SqlStatement("DELETE FROM CHEMCOMP"));
+        CloseObject(db);
+    };
+    const auto damagedIndex = [] { test::DestroyIndexPage(file(), QStringLiteral("CHEMCOMP_KEYS")); };
+    const auto noDatabase = [] {
+        QFile f(file());
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(8192, 'x'));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> harm;
+        const char* said;
+        QStringList backups;
+    } cases[] = {
+        {"no bytes", noBytes, "is empty (it holds no compounds); it was filled from the shipped data.", {}},
+        {"no compounds", noCompounds, "The old file is kept as " , {"VFCH.DB.BAK"}},
+        {"damaged index", damagedIndex, "is damaged: it is kept as ", {"VFCH.DB.BAK"}},
+        {"no database", noDatabase, "is damaged: it is kept as ", {"VFCH.DB.BAK"}},
+    };
+    for (const auto& c : cases) {
+        gFolders.Data = test::freshFolder(QStringLiteral("REFDATA-") + c.what);
+        ASSERT_TRUE(EnsureComponentsDatabase());
+        c.harm();
+        test::recorder().clear();
+        EXPECT_TRUE(EnsureComponentsDatabase()) << c.what;
+        int type = 0;
+        EXPECT_GT(FindComponentByName(QStringLiteral("Methane"), type), 0) << c.what;
+        CloseComponentsDatabase();
+        EXPECT_TRUE(PassesIntegrityCheck(file())) << c.what;
+        ASSERT_EQ(test::recorder().shown.size(), 1u) << c.what;
+        const QString said = test::recorder().shown[0].text;
+        EXPECT_TRUE(said.startsWith("The components database " + file())) << c.what << said.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << c.what << said.toStdString();
+        for (const QString& backup : c.backups)
+            EXPECT_TRUE(said.contains(gFolders.Data + backup)) << c.what << said.toStdString();
+        QStringList left = QDir(gFolders.Data).entryList({"VFCH*"}, QDir::Files, QDir::Name);
+        left.removeOne("VFCH.DB");
+        EXPECT_EQ(left, c.backups) << c.what;
+    }
+    // A second damage keeps the first backup.
+    const QByteArray first = test::readFile(gFolders.Data + "VFCH.DB.BAK");
+    noDatabase();
+    EXPECT_TRUE(EnsureComponentsDatabase());
+    EXPECT_EQ(test::readFile(gFolders.Data + "VFCH.DB.BAK"), first);
+    EXPECT_TRUE(QFile::exists(gFolders.Data + "VFCH.DB.BAK2"));
+    EXPECT_TRUE(PassesIntegrityCheck(file()));
 }
 
 TEST_F(ComponentsDatabase, AnOlderDatabaseIsBroughtToTheCurrentStructureOnceAndKeepsItsRows)

@@ -119,9 +119,15 @@ TEST_F(InitApplicationTest, AnInteractiveStartTakesOverTheRegisterOfAnOlderVersi
     ResetSourceTables();
 }
 
+// A task path that names another installation (one with its CONF/VORAN.CFG)
+// makes that the root, and the run log says so.
 TEST_F(InitApplicationTest, BatchRunTakesItsRootFromTheTaskPath)
 {
     const QString plant = root_ + "plant/";
+    ASSERT_TRUE(QDir().mkpath(plant + "CONF"));
+    QFile cfg(plant + "CONF/VORAN.CFG");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.close();
     ASSERT_TRUE(InitApplication("  " + plant + "TASK/Boiler.BDT "));
     EXPECT_TRUE(gAppState.AutomaticMode);
     EXPECT_EQ(gFolders.Root, plant);
@@ -136,6 +142,8 @@ TEST_F(InitApplicationTest, BatchRunTakesItsRootFromTheTaskPath)
     const QString log = QString::fromUtf8(test::readFile(todaysLog(plant, "Boiler")));
     EXPECT_TRUE(log.startsWith(QString(80, '-') + "\r\n\r\n")) << log.toStdString();
     EXPECT_TRUE(log.contains(": Boiler - Start")) << log.toStdString();
+    EXPECT_TRUE(log.contains("This run uses the program root " + plant + ", which the task path names; the "
+                             "program's own root is " + root_ + ".")) << log.toStdString();
     EXPECT_EQ(gRunFiles.RunLog, todaysLog(plant, "Boiler"));
 }
 

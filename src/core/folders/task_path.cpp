@@ -4,6 +4,7 @@
 #include "core/util/number_parse.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -67,6 +68,29 @@ BatchTaskPlace LocateBatchTask(const QString& taskPath, const QString& defaultRo
         place.root = before.isEmpty() ? QStringLiteral("/") : absoluteFolder(before);
     }
     return place;
+}
+
+bool IsProgramRoot(const QString& folder)
+{
+    return QFileInfo(paths::join(folder, QStringLiteral("CONF/VORAN.CFG"))).isFile();
+}
+
+bool IsSameFolder(const QString& a, const QString& b)
+{
+    const auto key = [](const QString& folder) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(QDir::current().absoluteFilePath(folder)) : canonical;
+    };
+    return key(a) == key(b);
+}
+
+QString BatchRootOf(const BatchTaskPlace& place, const QString& programRoot)
+{
+    if (place.root.isEmpty())
+        return {};
+    if (IsSameFolder(place.root, programRoot))
+        return paths::withSlash(programRoot);
+    return IsProgramRoot(place.root) ? place.root : QString();
 }
 
 void SplitVariantSuffix(QString& name, int& variant)

@@ -21,6 +21,18 @@ struct BatchTaskPlace {
 // current folder. A bare name lies in TASK below `defaultRoot`.
 BatchTaskPlace LocateBatchTask(const QString& taskPath, const QString& defaultRoot);
 
+// True when `folder` is the root of an installation: it holds CONF/VORAN.CFG.
+bool IsProgramRoot(const QString& folder);
+
+// The root a batch run of the task at `place` uses: `programRoot` when the
+// path lies below it, the root the path names when that folder is a program
+// root of its own (IsProgramRoot); empty when the path names no root or a
+// folder that is no program root, which a run refuses.
+QString BatchRootOf(const BatchTaskPlace& place, const QString& programRoot);
+
+// True when the two folders are one (also through links).
+bool IsSameFolder(const QString& a, const QString& b);
+
 // Removes a variant suffix "@V" + number from a task name: "A@V3" gives "A"
 // and 3. The suffix counts only with at least one character before "@V" and
 // one after it, and when the rest reads as a number (rounded to a whole one

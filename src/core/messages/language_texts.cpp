@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
+#include "core/platform/shared_file_writes.h"
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <set>
 
 namespace voran {
 
@@ -138,18 +140,30 @@ QString stampOf(const QByteArray& data)
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
 }
 
-QString storedStamp(const QString& path)
+// True when the file holds the shipped texts of this stamp whole: it passes
+// SQLite's quick check and has a row for every shipped text number.
+bool holdsShippedTexts(const QString& path, const QString& stamp, qsizetype numbers)
 {
     if (!QFileInfo::exists(path))
-        return {};
+        return false;
     SqliteConnection c(path);
     QSqlDatabase db = c.db();
     if (!db.open())
-        return {};
+        return false;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT STAMP FROM TEXTS_SOURCE")) || !q.next())
-        return {};
-    return q.value(0).toString();
+    if (!q.exec(QStringLiteral("SELECT STAMP FROM TEXTS_SOURCE")) || !q.next() || q.value(0).toString() != stamp)
+        return false;
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+        return false;
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM TEXTS")) && q.next() && q.value(0).toLongLong() == numbers;
+}
+
+qsizetype distinctNumbers(const std::vector<ShippedText>& rows)
+{
+    std::set<int> numbers;
+    for (const ShippedText& row : rows)
+        numbers.insert(row.number);
+    return qsizetype(numbers.size());
 }
 
 bool writeDatabase(const QString& path, const std::vector<ShippedText>& rows, const QString& stamp)
@@ -196,24 +210,32 @@ QString LanguageDatabasePath()
     return paths::resolve(paths::databaseFile(gFolders.Data + QStringLiteral("VORAN.MDB")));
 }
 
+// A database of the current set is written anew as well when it fails
+// SQLite's quick check or lacks rows of the shipped texts.
 bool EnsureLanguageDatabase(const QString& path)
 {
     const QByteArray data = shippedTable();
     if (data.isEmpty())
         return false;
     const QString stamp = stampOf(data);
-    if (storedStamp(path) == stamp)
+    const std::vector<ShippedText> rows = parseShipped(data);
+    const qsizetype numbers = distinctNumbers(rows);
+    if (holdsShippedTexts(path, stamp, numbers))
         return true;
     if (!QDir().mkpath(paths::folderOf(path)))
         return false;
-    // Built beside the old file and moved over it, so a failure keeps the old one.
-    const QString temp = path + QStringLiteral(".new");
-    if (!writeDatabase(temp, parseShipped(data), stamp)) {
+    // One process writes the file; one that started with it waits and then
+    // finds it written. The old file stays in place until the new one is whole.
+    SharedFileWriteLock lock(path);
+    const bool locked = lock.acquire();
+    if (locked && holdsShippedTexts(path, stamp, numbers))
+        return true;
+    const QString temp = PrivateBuildName(path);
+    if (!writeDatabase(temp, rows, stamp)) {
         QFile::remove(temp);
         return false;
     }
-    QFile::remove(path);
-    return QFile::rename(temp, path);
+    return PutInPlace(temp, path);
 }
 
 void LoadTexts(const QString& path)

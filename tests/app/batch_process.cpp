@@ -1,0 +1,80 @@
+#include "batch_process.h"
+
+#include "support/test_env.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace voran::test {
+
+QString rootWithTask(const QString& folder, const QString& name, const QString& example)
+{
+    const QString home = freshFolder(folder);
+    QDir().mkpath(home + "TASK");
+    EXPECT_TRUE(QFile::copy(sourceDir() + "examples/" + example + ".BDT", home + "TASK/" + name + ".BDT"));
+    return home;
+}
+
+QStringList calculation(const QString& home, const QString& d1, const QString& d2, const QString& name)
+{
+    return {"/A=AC", "/tN=" + home + "TASK/" + name + ".BDT", "/d1=" + d1, "/d2=" + d2, "/nI", "/nH", "/nE"};
+}
+
+void startProgram(QProcess& p, const QString& home, const QStringList& arguments, const QString& signalAfterPeriod,
+                  const QString& workingFolder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORAN_HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("VORAN_TEST_SIGNAL_AFTER_PERIOD");
+    if (!signalAfterPeriod.isEmpty())
+        env.insert("VORAN_TEST_SIGNAL_AFTER_PERIOD", signalAfterPeriod);
+    p.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
+    p.start(QStringLiteral(VORAN_EXE), arguments);
+    EXPECT_TRUE(p.waitForStarted());
+}
+
+Finished finish(QProcess& p)
+{
+    Finished f;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return f;
+    f.exitCode = p.exitCode();
+    f.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    return f;
+}
+
+Finished runProgram(const QString& home, const QStringList& arguments, const QString& signalAfterPeriod)
+{
+    QProcess p;
+    startProgram(p, home, arguments, signalAfterPeriod);
+    return finish(p);
+}
+
+QString runLogPath(const QString& home, const QString& task)
+{
+    return home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_" + task + ".LOG";
+}
+
+QString runLog(const QString& home, const QString& task)
+{
+    return QString::fromUtf8(readFile(runLogPath(home, task)));
+}
+
+QString logbookFile(const QString& home, const QString& name)
+{
+    return QString::fromUtf8(readFile(home + "LOGBOOK/" + name));
+}
+
+QString lastRunLog(const QString& home, const QString& task)
+{
+    const QString text = runLog(home, task);
+    return text.mid(text.lastIndexOf(task + QStringLiteral(" - Start")));
+}
+
+}  // namespace voran::test
