@@ -220,6 +220,10 @@ void WriteToStandardError(const QString& text)
 
 int RefuseCommandLine(const BatchLine& line)
 {
+    // A refused line leaves its log line and nothing else: no language
+    // database is made for it.
+    if (!gAppState.TextsLoaded)
+        LoadShippedTexts();
     EnsureBatchRunLog();
     const QString entry = GetText(94) + QStringLiteral(" \"") + EchoedText(line.logged) + QLatin1Char('"');
     AppendToLog(QString(), entry);

@@ -227,6 +227,58 @@ TEST(BatchFaults, DamagedTaskFilesSayWhereAndWhat)
     }
 }
 
+// The short form naming a task file that is missing is refused as an unknown
+// file in that task's own log.
+TEST(BatchFaults, ShortFormWithAMissingTaskIsAnUnknownFile)
+{
+    const QString home = rootWithTask("batch-short-missing");
+    const QString missing = home + "TASK/GONE.BDT";
+    const Finished run = runProgram(home, {"\"" + missing + "\"", "01.01.2024", "02.01.2024"});
+    EXPECT_EQ(run.exitCode, 11) << run.errors.toStdString();
+    const QString log = runLog(home, "GONE");
+    EXPECT_TRUE(log.contains("Unknown file \"" + missing + "\"")) << log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_???.LOG"));
+}
+
+// A version line this program has no reader for is named with the versions it
+// reads; a task of a newest older format is written anew without a copy.
+TEST(BatchFaults, VersionLinesOfOlderAndUnknownFormats)
+{
+    const auto withVersion = [](const QString& home, const QByteArray& line) {
+        QByteArray bytes = test::readFile(home + "TASK/MASSBAL.BDT");
+        const qsizetype end = bytes.indexOf('\n') + 1;
+        bytes.replace(0, end, line);
+        QFile file(home + "TASK/MASSBAL.BDT");
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return bytes;
+    };
+    for (const char* version : {"99.0.0", "6.0.0"}) {
+        const QString home = rootWithTask("batch-version");
+        const QByteArray bytes = withVersion(home, "\"" + QByteArray(version) + "\"\r\n");
+        const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
+        EXPECT_EQ(run.exitCode, 13) << version;
+        const QString named = QStringLiteral("The task file's version %1 is not one this program reads.").arg(version);
+        EXPECT_TRUE(run.errors.contains(named)) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("versions 7.0.0 to ")) << run.errors.toStdString();
+        EXPECT_FALSE(runLog(home).contains("[NODES]")) << runLog(home).toStdString();
+        EXPECT_EQ(test::readFile(home + "TASK/MASSBAL.BDT"), bytes);
+    }
+    // A 10.7.0 task: the older sample of the task file tests with that version.
+    const QString home = rootWithTask("batch-version");
+    QByteArray old = test::readFile(test::sourceDir() + "tests/taskfile/legacy/fixtures/V10300.BDT");
+    old.replace("\"10.8.0\"", "\"10.7.0\"");
+    QFile file(home + "TASK/OLD.BDT");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024", "OLD"));
+    EXPECT_NE(run.exitCode, -1);
+    EXPECT_TRUE(QDir(home + "TASK").entryList({"OLD.[0-9][0-9][0-9]"}).isEmpty())
+        << QDir(home + "TASK").entryList().join(' ').toStdString();
+    EXPECT_TRUE(test::readFile(home + "TASK/OLD.BDT").startsWith("\"11.")) << run.errors.toStdString();
+}
+
 // A task name too long for a dated log name gets a shortened log that says so;
 // a refused run's path is echoed cut.
 TEST(BatchFaults, LongNamesStillLeaveALog)

@@ -253,6 +253,17 @@ void LoadTexts(const QString& path)
     }
 }
 
+void LoadShippedTexts()
+{
+    gTexts.reset();
+    for (const ShippedText& row : parseShipped(shippedTable())) {
+        gTexts.grow(row.number);
+        for (int l = 0; l < kLanguageCount; ++l)
+            gTexts.set(l, row.number, row.languages.value(l));
+    }
+    gAppState.TextsLoaded = gTexts.highest() > 0;
+}
+
 void ResetLanguageTexts()
 {
     gTexts.reset();

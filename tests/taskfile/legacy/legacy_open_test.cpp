@@ -423,6 +423,34 @@ TEST_F(LegacyOpen, DamagedOldFileFailsWithItsSectionAndChangesNothing)
     EXPECT_TRUE(test::recorder().shown.back().text.startsWith(QStringLiteral("[EXCHANGERS]:\n")));
 }
 
+// A version line without a reader is refused with the version found and the
+// versions this program reads, not read as the oldest format.
+TEST_F(LegacyOpen, UnknownVersionLinesAreRefusedNamingTheVersion)
+{
+    const struct {
+        const char* versionLine;
+        const char* named;
+    } cases[] = {
+        {"\"99.0.0\"\r\n", "version 99.0.0 is not"},
+        {"\"6.0.0\"\r\n", "version 6.0.0 is not"},
+        {"", "begins without its version line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        SetUp();
+        QByteArray bytes = fixture(QStringLiteral("V10300.BDT"));
+        ASSERT_TRUE(bytes.startsWith("\"10.8.0\"\r\n"));
+        bytes.replace(0, qsizetype(qstrlen("\"10.8.0\"\r\n")), c.versionLine);
+        Put(QStringLiteral("PLANT.BDT"), bytes);
+        EXPECT_FALSE(Open());
+        ASSERT_FALSE(test::recorder().shown.empty());
+        const QString shown = test::recorder().shown.back().text;
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.named))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("versions 7.0.0 to ") + gProgramVersionText)) << shown.toStdString();
+        EXPECT_EQ(test::readFile(Path(".BDT")), bytes);
+    }
+}
+
 TEST_F(LegacyOpen, ListAboveItsCapacityIsRefused)
 {
     const ModelLimits limits = gLimits;
