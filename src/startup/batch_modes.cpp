@@ -215,7 +215,7 @@ void EnsureBatchRunLog()
 
 void WriteToStandardError(const QString& text)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(ExecutableName()), qPrintable(text));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ExecutableName()), qPrintable(ShownControlCharacters(text)));
 }
 
 int RefuseCommandLine(const BatchLine& line)

@@ -227,6 +227,28 @@ TEST(BatchFaults, DamagedTaskFilesSayWhereAndWhat)
     }
 }
 
+// Control bytes of a damaged field reach neither the terminal nor the run log
+// as themselves.
+TEST(BatchFaults, ControlBytesOfADamagedFieldAreShownAsCodes)
+{
+    const QString home = rootWithTask("batch-control");
+    QByteArray bytes = test::readFile(home + "TASK/MASSBAL.BDT");
+    ASSERT_TRUE(bytes.contains("\"M:101.2:2[T/H]\""));
+    bytes.replace("\"M:101.2:2[T/H]\"", "\"M:\x1b[31mRED\x07:2[T/H]\"");
+    QFile file(home + "TASK/MASSBAL.BDT");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
+    EXPECT_EQ(run.exitCode, 13);
+    const QString log = runLog(home);
+    for (const QString& text : {log, run.errors}) {
+        EXPECT_TRUE(text.contains("\\x1B[31mRED\\x07")) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x1b)));
+        EXPECT_FALSE(text.contains(QChar(0x07)));
+    }
+}
+
 // The short form naming a task file that is missing is refused as an unknown
 // file in that task's own log.
 TEST(BatchFaults, ShortFormWithAMissingTaskIsAnUnknownFile)

@@ -6,6 +6,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
+#include "core/util/echoed_text.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -216,8 +217,13 @@ void AppendToLog(const QString& path, const QStringList& lines)
         file = gRunFiles.RunLog.trimmed();
     if (file.isEmpty())
         return;
-    appendLines(file, lines);
-    mirrorToWarnings(file, lines);
+    // A log shows what it quotes from files, never a control byte as itself.
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString& line : lines)
+        shown.append(ShownControlCharacters(line));
+    appendLines(file, shown);
+    mirrorToWarnings(file, shown);
 }
 
 void AppendLinesToFile(const QString& path, const QStringList& lines)
