@@ -165,8 +165,9 @@ TEST_F(ResultExport, AnInSqlTargetGetsItsTagListsBeforeItsPreparation)
     // The preparation then fails with the connector's message: no historian
     // gateway is set up and the source names no user for a direct login.
     ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_TRUE(shownTexts().first().startsWith(GetText(881) + QLatin1Char(' ') + GetText(719)))
+    EXPECT_TRUE(shownTexts().first().startsWith(QStringLiteral("Cannot connect to the data source ")))
         << shownTexts().first().toStdString();
+    EXPECT_FALSE(shownTexts().first().contains(QStringLiteral("Data source"))) << shownTexts().first().toStdString();
 }
 
 TEST_F(ResultExport, AccessTargetsAreRefusedBeforeAnythingIsWritten)
