@@ -249,6 +249,20 @@ TEST(BatchFaults, ControlBytesOfADamagedFieldAreShownAsCodes)
     }
 }
 
+// The warnings file names the import once a period and holds no line of blanks.
+TEST(BatchFaults, WarningsFileListsTheImportOnceAPeriod)
+{
+    const QString home = rootWithTask("batch-warnings");
+    const Finished run = runProgram(home, {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024",
+                                           "/d2=02.01.2024", "/nH", "/nE"});
+    EXPECT_NE(run.exitCode, -1);
+    const QString warnings = logbookFile(home, "MASSBAL.WRN");
+    EXPECT_EQ(warnings.count("Balance: ["), 2) << warnings.toStdString();
+    EXPECT_EQ(warnings.count("Import of measured values ..."), 2) << warnings.toStdString();
+    for (const QString& line : warnings.split("\r\n"))
+        EXPECT_TRUE(line.isEmpty() || !line.trimmed().isEmpty()) << warnings.toStdString();
+}
+
 // The short form naming a task file that is missing is refused as an unknown
 // file in that task's own log.
 TEST(BatchFaults, ShortFormWithAMissingTaskIsAnUnknownFile)

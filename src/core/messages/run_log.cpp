@@ -70,6 +70,8 @@ std::optional<QString> mirroredLine(const QString& line)
 {
     if (isIntervalLine(line))
         return std::nullopt;
+    if (line.trimmed().isEmpty())
+        return QString();
     if (line.startsWith(QStringLiteral("...")))
         return line;
     QStringList fields = line.split(u':');
