@@ -201,7 +201,7 @@ private:
 
 void reportFailure(const QString& table)
 {
-    dbReport().showError(GetText(1834) + QStringLiteral(" - ") + table, QStringLiteral("VFCH.MDB"));
+    dbReport().showError(GetText(1834) + QStringLiteral(" - ") + table, paths::databaseFile(QStringLiteral("VFCH.MDB")));
 }
 
 }  // namespace
