@@ -76,7 +76,10 @@ ExportBoundValue ExportNumberValue(double value, bool missing)
 {
     if (missing)
         return {NullValue(), QStringLiteral("NULL")};
-    return {QVariant(value), CStrNumber(value).trimmed()};
+    // A plant database gets the value as the program writes it, never the
+    // noise of the last bits.
+    const double written = WrittenValue(value);
+    return {QVariant(written), ShortestNumberText(written)};
 }
 
 ExportBoundValue ExportTextValue(const QString& text, bool missing)

@@ -172,7 +172,7 @@ bool SaveIP21ServerVal(int sourceIndex, int, const QString& tag, double t, doubl
     double start = 0;
     const QString d = FormatOracleDate(GetExportTime(sourceIndex, t, start));
     const bool missing = IsMissingValue(value);
-    const QVariant bound = missing ? QVariant() : QVariant(value);
+    const QVariant bound = missing ? QVariant() : QVariant(WrittenValue(value));
     const QString v = Ip21ValueText(value);
 
     SourceQueryBuilder select(kIp21, s.ID);

@@ -374,6 +374,25 @@ TEST_F(MariaDbExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
     }
 }
 
+// A plant database gets the value without the noise of the arithmetic: a
+// number column the double itself, a text column the shortest text of it.
+TEST_F(MariaDbExport, ValuesReachThePlantDatabaseWithoutNoise)
+{
+    for (const char* column : {"DOUBLE", "VARCHAR(40)"}) {
+        ResetSourceTables();
+        mySqlTarget(QStringLiteral("EXP_NOISE"));
+        sql(QStringLiteral("ALTER TABLE EXP_NOISE MODIFY VAL ") + QString::fromLatin1(column));
+        gTask.Streams.CalculatedValue[1] = 0.1 + 0.2;
+        ASSERT_TRUE(RunExport(nullptr));
+        const Recordset rs = OpenRecordset(
+            admin, SqlStatement(QStringLiteral("SELECT CAST(VAL AS CHAR), VAL = 0.3 FROM EXP_NOISE WHERE TAG='F:FEED.C'")));
+        ASSERT_TRUE(rs.valid) << rs.error.description.toStdString();
+        ASSERT_EQ(rs.rows.size(), 1u) << column;
+        EXPECT_EQ(rs.rows[0].value(0).toString(), QStringLiteral("0.3")) << column;
+        EXPECT_EQ(rs.rows[0].value(1).toInt(), 1) << column;
+    }
+}
+
 TEST_F(MariaDbExport, AServerThatRefusesEveryValueIsReportedOnce)
 {
     mySqlTarget(QStringLiteral("EXP_NONE"));
