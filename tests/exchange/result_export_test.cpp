@@ -387,7 +387,7 @@ TEST_F(MariaDbExport, ValuesReachThePlantDatabaseWithoutNoise)
         const Recordset rs = OpenRecordset(
             admin, SqlStatement(QStringLiteral("SELECT CAST(VAL AS CHAR), VAL = 0.3 FROM EXP_NOISE WHERE TAG='F:FEED.C'")));
         ASSERT_TRUE(rs.valid) << rs.error.description.toStdString();
-        ASSERT_EQ(rs.rows.size(), 1u) << column;
+        ASSERT_EQ(rs.rows.size(), 1) << column;
         EXPECT_EQ(rs.rows[0].value(0).toString(), QStringLiteral("0.3")) << column;
         EXPECT_EQ(rs.rows[0].value(1).toInt(), 1) << column;
     }
