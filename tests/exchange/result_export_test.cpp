@@ -85,6 +85,43 @@ TEST_F(ResultExport, CommonTextTargetExportedTwiceHoldsOneLineAndKeepsOtherColum
     EXPECT_EQ(readBack(QStringLiteral("F:FEED.C")), QStringLiteral("11.25"));
 }
 
+// A new text target file takes the list separator of the locale or of
+// VORAN.CFG, and its name tells which: ";" gives .TXT, "," .CSV.
+TEST_F(ResultExport, NewTextTargetFollowsTheListSeparator)
+{
+    const QByteArray kept[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC")};
+    const struct {
+        const char* numeric;
+        const char* setting;
+        const char* file;
+        const char* header;
+    } cases[] = {
+        {"de_DE.UTF-8", "", "OUT.TXT", "\"DATUM\";\"TAG\";\"VAL\""},
+        {"en_US.UTF-8", "", "OUT.CSV", "\"DATUM\",\"TAG\",\"VAL\""},
+        {"en_US.UTF-8", ";", "OUT.TXT", "\"DATUM\";\"TAG\";\"VAL\""},
+        {"de_DE.UTF-8", ",", "OUT.CSV", "\"DATUM\",\"TAG\",\"VAL\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" ") + c.numeric + " " + c.setting);
+        TearDown();
+        SetUp();
+        qunsetenv("LC_ALL");
+        qputenv("LC_NUMERIC", c.numeric);
+        writeFile(folder + QStringLiteral("VORAN.CFG"),
+                  QByteArray("[SOURCES]\r\nLISTSEPARATOR=") + c.setting + QByteArray("\r\n"));
+        addTextTarget();
+        ASSERT_TRUE(RunExport(nullptr));
+        EXPECT_FALSE(QFile::exists(folder + (QString::fromLatin1(c.file).endsWith(".TXT") ? "OUT.CSV" : "OUT.TXT")));
+        const QStringList lines = QString::fromUtf8(test::readFile(folder + QString::fromLatin1(c.file)))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), QString::fromLatin1(c.header));
+        EXPECT_EQ(readBack(QStringLiteral("F:FEED.C")), QStringLiteral("10.5"));
+    }
+    qputenv("LC_ALL", kept[0]);
+    qputenv("LC_NUMERIC", kept[1]);
+}
+
 TEST_F(ResultExport, DatedTextTargetGainsAColumnForANewTime)
 {
     addTextTarget(1);
