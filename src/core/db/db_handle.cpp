@@ -1,5 +1,6 @@
 #include "core/db/db_handle.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -9,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 namespace voran {
 
@@ -18,7 +21,10 @@ struct Db::Impl {
     DbRoute route = DbRoute::None;
     bool owned = true;
 
-    ~Impl() { release(); }
+    Impl();
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
     void release()
     {
         if (name.isEmpty())
@@ -34,6 +40,62 @@ struct Db::Impl {
         name.clear();
     }
 };
+
+namespace {
+
+// Every handle's connection, so that the end of the application closes the
+// ones still open: a handle held by a global (the components database) is
+// released after the application and Qt SQL's own globals are gone, and must
+// find nothing left to close then. The register itself is never destroyed.
+struct OpenConnections {
+    std::mutex mutex;
+    std::set<Db::Impl*> all;
+    bool routineAdded = false;
+};
+
+OpenConnections& openConnections()
+{
+    static auto* connections = new OpenConnections;
+    return *connections;
+}
+
+void closeOpenConnectionsAtExit()
+{
+    OpenConnections& c = openConnections();
+    std::set<Db::Impl*> open;
+    {
+        const std::lock_guard lock(c.mutex);
+        open = c.all;
+        c.routineAdded = false;
+    }
+    for (Db::Impl* impl : open)
+        impl->release();
+}
+
+}  // namespace
+
+Db::Impl::Impl()
+{
+    OpenConnections& c = openConnections();
+    const std::lock_guard lock(c.mutex);
+    c.all.insert(this);
+    // The routine runs when the application object ends; one registration
+    // for each application.
+    if (!c.routineAdded) {
+        c.routineAdded = true;
+        qAddPostRoutine(closeOpenConnectionsAtExit);
+    }
+}
+
+Db::Impl::~Impl()
+{
+    {
+        OpenConnections& c = openConnections();
+        const std::lock_guard lock(c.mutex);
+        c.all.erase(this);
+    }
+    release();
+}
 
 namespace {
 

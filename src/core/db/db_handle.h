@@ -62,8 +62,11 @@ public:
     // Closes this handle (all copies see it closed).
     void close();
 
-private:
+    // The shared connection; the end of the application closes every one
+    // still open, whatever holds it.
     struct Impl;
+
+private:
     std::shared_ptr<Impl> d_;
 };
 

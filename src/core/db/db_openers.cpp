@@ -114,7 +114,7 @@ bool CheckComponentsDatabase(Db& handle)
             message += entry(name);
     }
     if (!message.isEmpty()) {
-        dbReport().showError(message, QStringLiteral("VFCH.MDB"));
+        dbReport().showError(message, paths::databaseFile(QStringLiteral("VFCH.MDB")));
         return false;
     }
     if (!AddColumnIfMissing(path, QStringLiteral("PETRO"), QStringLiteral("KV210"), QStringLiteral("DOUBLE"), 0))
