@@ -263,6 +263,34 @@ TEST(BatchFaults, WarningsFileListsTheImportOnceAPeriod)
         EXPECT_TRUE(line.isEmpty() || !line.trimmed().isEmpty()) << warnings.toStdString();
 }
 
+// A run closes every database connection it opened: nothing is still in use
+// at its end, and standard error holds no warning of Qt's.
+TEST(BatchFaults, ARunLeavesNoConnectionInUse)
+{
+    const QString home = rootWithTask("batch-connections");
+    const Finished run = runProgram(home, {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/nI", "/nE"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains("QSql")) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains("still in use")) << run.errors.toStdString();
+}
+
+// A program that returns from main after a run, without the program's
+// shutdown, ends cleanly whatever the run left open.
+TEST(BatchFaults, ReturningFromMainWithoutShutdownEndsCleanly)
+{
+    const QString home = rootWithTask("batch-no-shutdown");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORAN_HOME", home);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VORAN_END_WITHOUT_SHUTDOWN_EXE), {home + "TASK/MASSBAL.BDT"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("still in use")) << errors.toStdString();
+}
+
 // The short form naming a task file that is missing is refused as an unknown
 // file in that task's own log.
 TEST(BatchFaults, ShortFormWithAMissingTaskIsAnUnknownFile)
