@@ -6,6 +6,7 @@
 
 #include "core/util/date_text.h"
 #include "core/util/number_text.h"
+#include "core/util/written_number.h"
 #include "sources/date_literals.h"
 #include "sources/dated_names.h"
 #include "sources/source_kinds.h"

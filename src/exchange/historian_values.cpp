@@ -8,6 +8,7 @@
 #include "core/task/task_model.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
+#include "core/util/written_number.h"
 #include "exchange/result_export.h"
 #include "exchange/value_read_parts.h"
 #include "solver/results/result_status.h"

@@ -8,6 +8,7 @@
 #include "core/config/program_config.h"
 #include "core/folders/folder_tree.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/shipped_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
 #include "startup/app_startup.h"

@@ -1,5 +1,6 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
+#include "core/util/written_number.h"
 
 #include <QLocale>
 #include <clocale>

@@ -15,17 +15,78 @@
 
 namespace voran {
 
-struct Db::Impl {
+namespace {
+
+// A connection that the end of the application closes if it is still open.
+struct ClosedAtExit {
+    virtual void release() = 0;
+
+protected:
+    ~ClosedAtExit() = default;
+};
+
+// Every handle's connection, so that the end of the application closes the
+// ones still open: a handle held by a global (the components database) is
+// released after the application and Qt SQL's own globals are gone, and must
+// find nothing left to close then. The register itself is never destroyed.
+struct OpenConnections {
+    std::mutex mutex;
+    std::set<ClosedAtExit*> all;
+    bool routineAdded = false;
+};
+
+OpenConnections& openConnections()
+{
+    static auto* connections = new OpenConnections;
+    return *connections;
+}
+
+void closeOpenConnectionsAtExit()
+{
+    OpenConnections& c = openConnections();
+    std::set<ClosedAtExit*> open;
+    {
+        const std::lock_guard lock(c.mutex);
+        open = c.all;
+        c.routineAdded = false;
+    }
+    for (ClosedAtExit* connection : open)
+        connection->release();
+}
+
+}  // namespace
+
+struct Db::Impl final : ClosedAtExit {
     QString name;
     QString path;
     DbRoute route = DbRoute::None;
     bool owned = true;
 
-    Impl();
-    ~Impl();
+    Impl()
+    {
+        OpenConnections& c = openConnections();
+        const std::lock_guard lock(c.mutex);
+        c.all.insert(this);
+        // The routine runs when the application object ends; one
+        // registration for each application.
+        if (!c.routineAdded) {
+            c.routineAdded = true;
+            qAddPostRoutine(closeOpenConnectionsAtExit);
+        }
+    }
+    ~Impl()
+    {
+        {
+            OpenConnections& c = openConnections();
+            const std::lock_guard lock(c.mutex);
+            c.all.erase(this);
+        }
+        release();
+    }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
-    void release()
+
+    void release() override
     {
         if (name.isEmpty())
             return;
@@ -40,62 +101,6 @@ struct Db::Impl {
         name.clear();
     }
 };
-
-namespace {
-
-// Every handle's connection, so that the end of the application closes the
-// ones still open: a handle held by a global (the components database) is
-// released after the application and Qt SQL's own globals are gone, and must
-// find nothing left to close then. The register itself is never destroyed.
-struct OpenConnections {
-    std::mutex mutex;
-    std::set<Db::Impl*> all;
-    bool routineAdded = false;
-};
-
-OpenConnections& openConnections()
-{
-    static auto* connections = new OpenConnections;
-    return *connections;
-}
-
-void closeOpenConnectionsAtExit()
-{
-    OpenConnections& c = openConnections();
-    std::set<Db::Impl*> open;
-    {
-        const std::lock_guard lock(c.mutex);
-        open = c.all;
-        c.routineAdded = false;
-    }
-    for (Db::Impl* impl : open)
-        impl->release();
-}
-
-}  // namespace
-
-Db::Impl::Impl()
-{
-    OpenConnections& c = openConnections();
-    const std::lock_guard lock(c.mutex);
-    c.all.insert(this);
-    // The routine runs when the application object ends; one registration
-    // for each application.
-    if (!c.routineAdded) {
-        c.routineAdded = true;
-        qAddPostRoutine(closeOpenConnectionsAtExit);
-    }
-}
-
-Db::Impl::~Impl()
-{
-    {
-        OpenConnections& c = openConnections();
-        const std::lock_guard lock(c.mutex);
-        c.all.erase(this);
-    }
-    release();
-}
 
 namespace {
 

@@ -62,11 +62,8 @@ public:
     // Closes this handle (all copies see it closed).
     void close();
 
-    // The shared connection; the end of the application closes every one
-    // still open, whatever holds it.
-    struct Impl;
-
 private:
+    struct Impl;
     std::shared_ptr<Impl> d_;
 };
 

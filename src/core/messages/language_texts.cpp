@@ -1,4 +1,5 @@
 #include "core/messages/language_texts.h"
+#include "core/messages/shipped_texts.h"
 
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"

@@ -54,11 +54,6 @@ QString LanguageDatabasePath();
 // written; the database is then left as it was.
 bool EnsureLanguageDatabase(const QString& path);
 
-// Fills gTexts with the texts shipped with the program and writes no
-// database: for a run that ends before it may create anything (a refused
-// command line).
-void LoadShippedTexts();
-
 // Empties gTexts and clears TextsLoaded, so that the next look-up loads the
 // table again (start-up and shutdown).
 void ResetLanguageTexts();

@@ -24,14 +24,6 @@ QString CStrNumber(double x);
 QString CStrSingle(float x);
 QString FileNumberText(double x);
 
-// The value as the program writes it, rounded to 15 significant digits: the
-// digits beyond them are rounding noise of the arithmetic (a flow summed to
-// 30000.000000000004 is written as 30000).
-double WrittenValue(double x);
-// WrittenValue(x) as the shortest text that reads back to that double
-// ("30000", "63.75", "0.3", "1e+20"), "." as the decimal point.
-QString ShortestNumberText(double x);
-
 // Formats x with a digit pattern:
 //  "0"  a digit that is always shown, "#" a digit shown only when significant;
 //  "."  the decimal point; "," between integer digits groups them by thousands;
