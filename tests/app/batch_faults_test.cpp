@@ -81,6 +81,23 @@ QString logbookFile(const QString& home, const QString& name)
     return QString::fromUtf8(test::readFile(home + "LOGBOOK/" + name));
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The root's MASSBAL task file with `from` replaced by `to`; the bytes written.
+QByteArray editTask(const QString& home, const QByteArray& from, const QByteArray& to)
+{
+    QByteArray bytes = test::readFile(home + "TASK/MASSBAL.BDT");
+    EXPECT_TRUE(bytes.contains(from)) << from.toStdString();
+    bytes.replace(from, to);
+    writeFile(home + "TASK/MASSBAL.BDT", bytes);
+    return bytes;
+}
+
 // True once the process has stopped itself (state "T" in /proc).
 bool waitUntilStopped(qint64 pid)
 {
@@ -211,12 +228,7 @@ TEST(BatchFaults, DamagedTaskFilesSayWhereAndWhat)
     }
     {
         const QString home = rootWithTask("batch-damaged");
-        QByteArray bytes = test::readFile(home + "TASK/MASSBAL.BDT");
-        bytes.replace("\"M:101.2:2[T/H]\"", "\"M:inf:2[T/H]\"");
-        QFile file(home + "TASK/MASSBAL.BDT");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QByteArray bytes = editTask(home, "\"M:101.2:2[T/H]\"", "\"M:inf:2[T/H]\"");
         const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
         EXPECT_EQ(run.exitCode, 13);
         const QString log = runLog(home);
@@ -232,13 +244,7 @@ TEST(BatchFaults, DamagedTaskFilesSayWhereAndWhat)
 TEST(BatchFaults, ControlBytesOfADamagedFieldAreShownAsCodes)
 {
     const QString home = rootWithTask("batch-control");
-    QByteArray bytes = test::readFile(home + "TASK/MASSBAL.BDT");
-    ASSERT_TRUE(bytes.contains("\"M:101.2:2[T/H]\""));
-    bytes.replace("\"M:101.2:2[T/H]\"", "\"M:\x1b[31mRED\x07:2[T/H]\"");
-    QFile file(home + "TASK/MASSBAL.BDT");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    editTask(home, "\"M:101.2:2[T/H]\"", "\"M:\x1b[31mRED\x07:2[T/H]\"");
     const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
     EXPECT_EQ(run.exitCode, 13);
     const QString log = runLog(home);
@@ -308,18 +314,9 @@ TEST(BatchFaults, ShortFormWithAMissingTaskIsAnUnknownFile)
 // reads; a task of a newest older format is written anew without a copy.
 TEST(BatchFaults, VersionLinesOfOlderAndUnknownFormats)
 {
-    const auto withVersion = [](const QString& home, const QByteArray& line) {
-        QByteArray bytes = test::readFile(home + "TASK/MASSBAL.BDT");
-        const qsizetype end = bytes.indexOf('\n') + 1;
-        bytes.replace(0, end, line);
-        QFile file(home + "TASK/MASSBAL.BDT");
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return bytes;
-    };
     for (const char* version : {"99.0.0", "6.0.0"}) {
         const QString home = rootWithTask("batch-version");
-        const QByteArray bytes = withVersion(home, "\"" + QByteArray(version) + "\"\r\n");
+        const QByteArray bytes = editTask(home, "\"11.2.0\"\r\n", "\"" + QByteArray(version) + "\"\r\n");
         const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
         EXPECT_EQ(run.exitCode, 13) << version;
         const QString named = QStringLiteral("The task file's version %1 is not one this program reads.").arg(version);
@@ -328,14 +325,11 @@ TEST(BatchFaults, VersionLinesOfOlderAndUnknownFormats)
         EXPECT_FALSE(runLog(home).contains("[NODES]")) << runLog(home).toStdString();
         EXPECT_EQ(test::readFile(home + "TASK/MASSBAL.BDT"), bytes);
     }
-    // A 10.7.0 task: the older sample of the task file tests with that version.
+    // A 10.7.0 task: the 10.x sample of the task file tests under that version.
     const QString home = rootWithTask("batch-version");
     QByteArray old = test::readFile(test::sourceDir() + "tests/taskfile/legacy/fixtures/V10300.BDT");
     old.replace("\"10.8.0\"", "\"10.7.0\"");
-    QFile file(home + "TASK/OLD.BDT");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(old);
-    file.close();
+    writeFile(home + "TASK/OLD.BDT", old);
     const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024", "OLD"));
     EXPECT_NE(run.exitCode, -1);
     EXPECT_TRUE(QDir(home + "TASK").entryList({"OLD.[0-9][0-9][0-9]"}).isEmpty())
