@@ -46,8 +46,8 @@ bool RunProcess(const QString& programPath, const QStringList& arguments);
 
 // The login name of the process owner; false when it cannot be found.
 bool GetWindowsUserName(QString& name);
-// The list separator of the user's locale (LC_ALL, else LC_NUMERIC, else
-// LANG): ";" where the decimal separator is ",", else ",".
+// The list separator of the user's locale: ";" where the decimal separator is
+// ",", else ",".
 QString GetListSeparator();
 
 bool CopyFileApi(const QString& source, const QString& target, bool failIfExists);

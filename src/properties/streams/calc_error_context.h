@@ -47,10 +47,9 @@ enum CalcErrorCode : int {
     kErrorViscosityFailed = 216,     // no viscosity method for the code
 };
 
-// The English text of a detail code as the run log prints it: the steam
-// table's codes 1..20 (the built-in texts of library mode; language texts
-// 1251..1270 hold the same), the water codes 21..28 and 31..33, the own codes
-// above 200 ("Calculation error " and
+// The English text of a detail code as the run log prints it: the water
+// codes 1..20 (the built-in texts of library mode; language texts 1251..1270
+// hold the same), 31..33, the own codes above 200 ("Calculation error " and
 // the number minus 200 for an unknown one). Negative codes and the codes of
 // the petroleum library (101..200) have their texts elsewhere: empty here.
 QString CalcErrorText(int code);
