@@ -223,17 +223,26 @@ bool WriteComponentsDatabase(const QString& path)
             return false;
         }
     }
-    Writer writer(db);
-    QSqlDatabase connection = db.connection();
-    connection.transaction();
-    const bool written = writer.run();
-    const bool committed = written && connection.commit();
-    if (!written)
-        connection.rollback();
+    bool written = false;
+    bool committed = false;
+    QString failedTable;
+    {
+        // The writer and the connection end before the database closes: a
+        // connection still held would stay in use after it.
+        Writer writer(db);
+        QSqlDatabase connection = db.connection();
+        connection.transaction();
+        written = writer.run();
+        committed = written && connection.commit();
+        if (!written) {
+            connection.rollback();
+            failedTable = writer.failedTable();
+        }
+    }
     CloseObject(db);
     if (!committed || !QFile::rename(building, file)) {
         if (!written)
-            reportFailure(writer.failedTable());
+            reportFailure(failedTable);
         QFile::remove(building);
         return false;
     }
