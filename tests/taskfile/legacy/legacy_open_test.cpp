@@ -527,7 +527,9 @@ TEST_F(LegacyOpen, TaskWithMarksAlreadyIsRewrittenUnchanged)
     Put(QStringLiteral("PLANT.BDT"), bytes);
     ASSERT_TRUE(Open());
     EXPECT_EQ(gTask.SaturatedSteam.value(1), QStringLiteral("S"));
-    EXPECT_EQ(test::readFile(Path(".500")), bytes);
+    // Written anew in the current format; no copy of the old file is kept.
+    EXPECT_FALSE(QFile::exists(Path(".500")));
+    EXPECT_GE(FirstVersion(), kCurrentFormatVersion);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("VORAN.ERR")));
 }
 
