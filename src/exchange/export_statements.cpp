@@ -6,6 +6,7 @@
 
 #include "core/util/date_text.h"
 #include "core/util/number_text.h"
+#include "core/util/written_number.h"
 #include "sources/date_literals.h"
 #include "sources/dated_names.h"
 #include "sources/source_kinds.h"
@@ -76,7 +77,10 @@ ExportBoundValue ExportNumberValue(double value, bool missing)
 {
     if (missing)
         return {NullValue(), QStringLiteral("NULL")};
-    return {QVariant(value), CStrNumber(value).trimmed()};
+    // A plant database gets the value as the program writes it, never the
+    // noise of the last bits.
+    const double written = WrittenValue(value);
+    return {QVariant(written), ShortestNumberText(written)};
 }
 
 ExportBoundValue ExportTextValue(const QString& text, bool missing)

@@ -1,5 +1,7 @@
 #include "exchange/export_targets.h"
 
+#include "core/config/ini_file.h"
+#include "core/config/program_config.h"
 #include "core/db/file_tables.h"
 #include "core/platform/platform_services.h"
 #include "sources/dated_names.h"
@@ -53,12 +55,29 @@ QString GetExcelTargetFileName(const QString& path, const QString& sheet)
     return stem + QLatin1Char('_') + name + QStringLiteral(".xlsx");
 }
 
+QString TextFileListSeparator()
+{
+    QString text;
+    ReadIniValue(ProgramConfigPath(), QStringLiteral("SOURCES"), QStringLiteral("LISTSEPARATOR"), text);
+    text = text.trimmed();
+    if (text == QLatin1String(";") || text == QLatin1String(","))
+        return text;
+    if (text.compare(QLatin1String("TAB"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("\t");
+    const QString separator = GetListSeparator();
+    return separator.isEmpty() ? QStringLiteral(";") : separator;
+}
+
 QString GetTextSeparator(const QString& path)
 {
     if (QFileInfo(path.trimmed()).suffix().compare(QLatin1String("CSV"), Qt::CaseInsensitive) == 0)
         return QStringLiteral(",");
-    const QString separator = GetListSeparator();
-    return separator.isEmpty() ? QStringLiteral(";") : separator;
+    return TextFileListSeparator();
+}
+
+QString NewTextTargetExtension()
+{
+    return TextFileListSeparator() == QLatin1String(",") ? QStringLiteral(".CSV") : QStringLiteral(".TXT");
 }
 
 QString BuildTimeColumnsHeader(int periodMinutes, const QString& separator)

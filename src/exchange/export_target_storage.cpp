@@ -161,6 +161,7 @@ void EnsureTextTargetFile(int sourceIndex, const QString& table, double start, Q
     if (!s)
         return;
     if (!FindTextSourceFile(*s, table, start, path)) {
+        path = paths::folderOf(path) + paths::baseName(path) + NewTextTargetExtension();
         const QString separator = GetTextSeparator(path);
         QString header;
         if (s->FMT == 1) {

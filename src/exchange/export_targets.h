@@ -31,9 +31,15 @@ void GetExcelColumns(int sourceIndex, QString& date, QString& tag, QString& valu
 // its extension, "_", the sheet without a trailing "$", and ".xlsx" (a new
 // workbook is always written as xlsx, whatever the source's own format).
 QString GetExcelTargetFileName(const QString& path, const QString& sheet);
-// "," for a file named .CSV (any case), else the list separator of the
-// settings, ";" when that is empty.
+// The list separator of text files: key LISTSEPARATOR of section [SOURCES] in
+// VORAN.CFG (";", "," or TAB) when it holds one, else the list separator of
+// the user's locale (";" with a decimal comma, else ","; LC_ALL, LC_NUMERIC).
+QString TextFileListSeparator();
+// "," for a file named .CSV (any case), else TextFileListSeparator.
 QString GetTextSeparator(const QString& path);
+// The extension a new text target file gets: ".CSV" when the list separator
+// is ",", else ".TXT", so that the file's name tells its separator.
+QString NewTextTargetExtension();
 // The time columns of a day of balancing periods: for each period end k
 // minutes after midnight (k = period, 2 x period, ... up to 1440) the separator
 // and k as hh:nn:ss, the end of the day written 00:00:00. An empty separator

@@ -8,6 +8,7 @@
 #include "core/task/task_model.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
+#include "core/util/written_number.h"
 #include "exchange/result_export.h"
 #include "exchange/value_read_parts.h"
 #include "solver/results/result_status.h"
@@ -172,7 +173,7 @@ bool SaveIP21ServerVal(int sourceIndex, int, const QString& tag, double t, doubl
     double start = 0;
     const QString d = FormatOracleDate(GetExportTime(sourceIndex, t, start));
     const bool missing = IsMissingValue(value);
-    const QVariant bound = missing ? QVariant() : QVariant(value);
+    const QVariant bound = missing ? QVariant() : QVariant(WrittenValue(value));
     const QString v = Ip21ValueText(value);
 
     SourceQueryBuilder select(kIp21, s.ID);

@@ -69,10 +69,9 @@ public:
         if (nothingToImport_)
             *nothingToImport_ = false;
         if (gRunFiles.RunLog != gRunFiles.InteractiveLog) {
+            // A batch run's warnings copy takes the line from the run log.
             Log({FormatDateTimeText(NowDateTime(), true) + QStringLiteral(": ") + GetText(460) +
                  QStringLiteral(" ...")});
-            if (gAppState.AutomaticMode)
-                AppendLinesToFile(gRunFilesLog.Warnings, {GetText(460) + QStringLiteral(" ...")});
         }
         if (yieldStopped())
             return stopped();

@@ -226,7 +226,7 @@ bool ShowHistoryDialog(int mode)
 {
     const QString name = GetHistoryDbName();
     if (mode >= 1 && mode <= 3 && !IsHistoryNotEmpty()) {
-        MsgBox(GetText(1796) + QStringLiteral(": ") + name + QStringLiteral("\r\n") + GetText(2018), MsgButtons::Ok,
+        MsgBox(GetText(1796) + QStringLiteral(": ") + name + QStringLiteral("\r\n") + GetText(9463), MsgButtons::Ok,
                MsgIcon::Exclamation, GetFormCaption(false, true));
         ShowMainStatus(QString());
         return false;

@@ -204,7 +204,7 @@ private:
 
 void reportFailure(const QString& table)
 {
-    dbReport().showError(GetText(1834) + QStringLiteral(" - ") + table, QStringLiteral("VFCH.MDB"));
+    dbReport().showError(GetText(1834) + QStringLiteral(" - ") + table, paths::databaseFile(QStringLiteral("VFCH.MDB")));
 }
 
 }  // namespace
@@ -222,16 +222,25 @@ bool buildComponentsDatabase(const QString& building)
             return false;
         }
     }
-    Writer writer(db);
-    QSqlDatabase connection = db.connection();
-    connection.transaction();
-    const bool written = writer.run();
-    const bool committed = written && connection.commit();
-    if (!written)
-        connection.rollback();
+    bool written = false;
+    bool committed = false;
+    QString failedTable;
+    {
+        // The writer and the connection end before the database closes: a
+        // connection still held would stay in use after it.
+        Writer writer(db);
+        QSqlDatabase connection = db.connection();
+        connection.transaction();
+        written = writer.run();
+        committed = written && connection.commit();
+        if (!written) {
+            connection.rollback();
+            failedTable = writer.failedTable();
+        }
+    }
     CloseObject(db);
     if (!written)
-        reportFailure(writer.failedTable());
+        reportFailure(failedTable);
     return committed;
 }
 
@@ -301,7 +310,7 @@ bool replaceFile(const QString& file, FileState state)
     if (QFileInfo(file).size() > 0) {
         backup = freeBackupName(file);
         if (!QFile::copy(file, backup)) {
-            dbReport().showError(GetText(9503).arg(file, backup), QStringLiteral("VFCH.MDB"));
+            dbReport().showError(GetText(9503).arg(file, backup), paths::databaseFile(QStringLiteral("VFCH.MDB")));
             return false;
         }
         for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
@@ -314,7 +323,7 @@ bool replaceFile(const QString& file, FileState state)
     if (state == FileState::Empty)
         ShowInfo(GetText(9501).arg(file) + (backup.isEmpty() ? QString() : QLatin1Char(' ') + GetText(9504).arg(backup)));
     else
-        dbReport().showError(GetText(9502).arg(file, backup), QStringLiteral("VFCH.MDB"));
+        dbReport().showError(GetText(9502).arg(file, backup), paths::databaseFile(QStringLiteral("VFCH.MDB")));
     return true;
 }
 

@@ -48,8 +48,7 @@ bool runConnector(StatusPanels* bar, int i, int messageText, bool (*primitive)(S
     if (e != nullptr)
         ok = e->Connection.isOpen() || primitive(*e, description);
     if (!ok)
-        message = GetText(messageText) + QLatin1Char(' ') + GetText(719) + QLatin1Char(' ') +
-                  (e ? e->ID : QString()) + QStringLiteral(" ... ") + description;
+        message = ConnectFailureMessage(messageText, e ? e->ID : QString(), description);
     ShowStatusText(bar, QString(), 1);
     return ok;
 }

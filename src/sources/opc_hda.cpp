@@ -12,6 +12,7 @@
 #include "core/util/date_text.h"
 #include "core/util/number_text.h"
 #include "core/util/sorting.h"
+#include "sources/source_connectors.h"
 #include "sources/source_tables.h"
 
 namespace voran {
@@ -263,8 +264,7 @@ bool ConnectOpcSource(int i, QString& message)
         gOpcHda.ServerHandle = i;
         return true;
     }
-    message = GetText(2245) + QLatin1Char(' ') + GetText(719) + QLatin1Char(' ') + (s ? s->ID : QString()) +
-              QStringLiteral(" ... ") + description;
+    message = ConnectFailureMessage(2245, s ? s->ID : QString(), description);
     return false;
 }
 

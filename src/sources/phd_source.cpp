@@ -10,6 +10,7 @@
 #include "core/util/number_text.h"
 #include "core/util/sorting.h"
 #include "sources/pi_sdk.h"
+#include "sources/source_connectors.h"
 #include "sources/source_tables.h"
 
 namespace voran {
@@ -171,8 +172,7 @@ bool ConnectPhdSource(int i, QString& message)
     QString description;
     if (s != nullptr && ConnectPhdServer(*s, description))
         return true;
-    message = GetText(2108) + QLatin1Char(' ') + GetText(719) + QLatin1Char(' ') + (s ? s->ID : QString()) +
-              QStringLiteral(" ... ") + description;
+    message = ConnectFailureMessage(2108, s ? s->ID : QString(), description);
     return false;
 }
 

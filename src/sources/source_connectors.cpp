@@ -111,7 +111,7 @@ bool runConnector(StatusPanels* bar, int i, const ConnectorKind& kind, QString& 
     }
     if (!ok) {
         const QString head = GetText(kind.messageText);
-        message = head + QLatin1Char(' ') + GetText(719) + QLatin1Char(' ') + id + QStringLiteral(" ... ") + description;
+        message = ConnectFailureMessage(kind.messageText, id, description);
         if (longMessage) {
             QStringList lines{head + QLatin1Char(' '), QString(), GetText(719) + QLatin1Char(' ') + id, QString(),
                               GetText(804) + QStringLiteral(": ") + description};
@@ -137,6 +137,11 @@ bool openWith(int i, bool (*primitive)(SourceTableEntry&, QString&))
 }
 
 }  // namespace
+
+QString ConnectFailureMessage(int headText, const QString& id, const QString& description)
+{
+    return GetText(headText) + QLatin1Char(' ') + id + QStringLiteral(" ... ") + description;
+}
 
 int SourceLoginTimeout()
 {

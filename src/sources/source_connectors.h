@@ -30,6 +30,11 @@ namespace voran {
 class StatusPanels;
 struct SourceTableEntry;
 
+// The one-line message of a failed connection: the text `headText` (which
+// names the kind, "Cannot connect to the MySQL data source"), the source's ID,
+// " ... " and what the connection said.
+QString ConnectFailureMessage(int headText, const QString& id, const QString& description);
+
 // The login time of source connections in seconds: key LOGINTIMEOUT of
 // section [SOURCES] in VORAN.CFG, 1 to 600; 15 when missing or out of range.
 int SourceLoginTimeout();

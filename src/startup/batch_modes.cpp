@@ -8,6 +8,7 @@
 #include "core/config/program_config.h"
 #include "core/folders/folder_tree.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/shipped_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
 #include "startup/app_startup.h"
@@ -215,11 +216,15 @@ void EnsureBatchRunLog()
 
 void WriteToStandardError(const QString& text)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(ExecutableName()), qPrintable(text));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ExecutableName()), qPrintable(ShownControlCharacters(text)));
 }
 
 int RefuseCommandLine(const BatchLine& line)
 {
+    // A refused line leaves its log line and nothing else: no language
+    // database is made for it.
+    if (!gAppState.TextsLoaded)
+        LoadShippedTexts();
     EnsureBatchRunLog();
     const QString entry = GetText(94) + QStringLiteral(" \"") + EchoedText(line.logged) + QLatin1Char('"');
     AppendToLog(QString(), entry);

@@ -325,7 +325,7 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         if (outcome.calculated()) {
             result.solved = periodSolved = gTask.Solved == -1;
             result.qmin = periodQmin = GetQmin();
-            AppendToLog(QString(), QStringLiteral(" "));
+            AppendToLog(QString(), QString());
             // A period whose results could not be stored is not done: its
             // results were exported all the same, and the run log says why.
             if (!outcome.historyFailed)

@@ -76,19 +76,62 @@ QStringList reportShortForm(const QStringList& arguments)
     return tokens;
 }
 
-// The "/tN=" token when the text names an existing task file.
-QString taskToken(const QString& text)
+// The "/tN=" token of a task path, whether or not its file exists (empty for
+// a text without a task name); `exists` tells which.
+QString taskToken(const QString& text, bool& exists)
 {
     QString path = text.trimmed();
     QString folder, name;
     int variant = 0;
     SplitTaskPath(path, folder, name, variant);
-    if (name.isEmpty() || !paths::exists(folder + name + QStringLiteral(".BDT")))
+    exists = false;
+    if (name.isEmpty())
         return QString();
+    exists = paths::exists(folder + name + QStringLiteral(".BDT"));
     QString task = folder + name;
     if (variant > 0)
         task += QStringLiteral("@V") + QString::number(variant);
     return QStringLiteral("/tN=") + task + QStringLiteral(".BDT");
+}
+
+// A token written as a task file: its name ends with ".BDT".
+bool isTaskFileName(const QString& token)
+{
+    return token.trimmed().endsWith(QLatin1String(".BDT"), Qt::CaseInsensitive);
+}
+
+// The task of the short form, taken out of `rest`: a path between double
+// quotes or brackets, else the first token that names an existing task file,
+// else the first token written as a task file. A task named whose file is
+// missing still makes the line a calculation, which its run then refuses as an
+// unknown file in the task's own log.
+QString takeTask(QStringList& rest)
+{
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString a = rest.at(i).trimmed();
+        const bool quoted = a.size() >= 2 && a.startsWith(QLatin1Char('"')) && a.endsWith(QLatin1Char('"'));
+        const bool bracketed = a.size() >= 2 && a.startsWith(QLatin1Char('[')) && a.endsWith(QLatin1Char(']'));
+        if (quoted || bracketed) {
+            rest.removeAt(i);
+            bool exists = false;
+            return taskToken(a.mid(1, a.size() - 2), exists);
+        }
+    }
+    qsizetype named = -1;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        bool exists = false;
+        const QString task = taskToken(rest.at(i), exists);
+        if (exists) {
+            rest.removeAt(i);
+            return task;
+        }
+        if (named < 0 && !task.isEmpty() && isTaskFileName(rest.at(i)))
+            named = i;
+    }
+    if (named < 0)
+        return QString();
+    bool exists = false;
+    return taskToken(rest.takeAt(named), exists);
 }
 
 // A date-time token: dd.mm.yyyy hh:nn (midnight as 24:00 of the day before)
@@ -108,27 +151,7 @@ bool dateToken(const QString& token, QString& text)
 QStringList calculationShortForm(QStringList rest)
 {
     QStringList tokens;
-    QString task;
-    // A task path between brackets or double quotes comes first.
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        const QString a = rest.at(i).trimmed();
-        const bool quoted = a.size() >= 2 && a.startsWith(QLatin1Char('"')) && a.endsWith(QLatin1Char('"'));
-        const bool bracketed = a.size() >= 2 && a.startsWith(QLatin1Char('[')) && a.endsWith(QLatin1Char(']'));
-        if (quoted || bracketed) {
-            task = taskToken(a.mid(1, a.size() - 2));
-            rest.removeAt(i);
-            break;
-        }
-    }
-    if (task.isEmpty()) {
-        for (qsizetype i = 0; i < rest.size(); ++i) {
-            task = taskToken(rest.at(i));
-            if (!task.isEmpty()) {
-                rest.removeAt(i);
-                break;
-            }
-        }
-    }
+    const QString task = takeTask(rest);
     if (!task.isEmpty())
         tokens << QStringLiteral("/A=AC") << task;
 

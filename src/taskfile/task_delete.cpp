@@ -59,7 +59,7 @@ bool DeleteTaskOrHistory(DeleteRequest mode, const QString& folder, const QStrin
     const QString dir = paths::withSlash(paths::fromStored(folder));
     const QString name = paths::baseName(fileName);
     if (mode == DeleteRequest::HistoryDatabase) {
-        if (!askOkCancel(TaskText(611), TaskText(612).toUpper() + u' ' + name + QStringLiteral(".MDB")))
+        if (!askOkCancel(TaskText(611), TaskText(612).toUpper() + u' ' + paths::databaseFile(name + QStringLiteral(".MDB"))))
             return false;
         CloseHistoryDb(false);
         RemoveHistoryFiles(dir, name);

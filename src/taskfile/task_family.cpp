@@ -146,7 +146,7 @@ QString GetHistoryDbName()
 {
     if (!gTaskData.HistoryDtb.isEmpty())
         return gTaskData.HistoryDtb + QStringLiteral(" (SQL Server)");
-    return gTaskFile.Name + QStringLiteral(".MDB");
+    return paths::databaseFile(gTaskFile.Name + QStringLiteral(".MDB"));
 }
 
 bool HistoryDbExists(QString& task)

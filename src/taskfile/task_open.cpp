@@ -10,6 +10,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
+#include "core/util/echoed_text.h"
 #include "exchange/source_connections.h"
 #include "history/hist_setup_request.h"
 #include "history/history_db.h"
@@ -97,6 +98,29 @@ bool acceptNewerFormat(int version, const QString& versionText, QString& message
     return answer == MsgAnswer::Yes;
 }
 
+// The first format with a version line that this program reads.
+constexpr int kFirstVersionRead = 7000;
+
+// A version line this program has no reader for: a version text below the
+// first format read or beyond the numbers versions can have, or a file that
+// begins with a section header instead of its version line (the oldest
+// formats begin with the task's title). `message` then names what was found
+// and the versions this program reads.
+bool refuseUnknownVersion(const QString& first, int version, QString& message)
+{
+    int a = 0, b = 0, c = 0, d = 0;
+    QString found;
+    if (IsSectionHeaderItem(first))
+        found = TaskText(9461);
+    else if (ParseVersionText(first, a, b, c, d) && (version < kFirstVersionRead))
+        found = TaskText(9460).arg(EchoedText(first));
+    else
+        return false;
+    const QString known = TaskText(9462).arg(gProgramVersionText);
+    message = found + QLatin1Char(' ') + known;
+    return true;
+}
+
 // Reads the task with the reader of its version and converts an older one.
 bool readByVersion(const QString& path, int version)
 {
@@ -111,9 +135,8 @@ bool readByVersion(const QString& path, int version)
             read = ReadOldestTaskFile(path);
             convertAs = 6000;
         }
-    } else if (version < 7000) {
-        Beep();
-        return false;
+    } else if (version < kFirstVersionRead) {
+        return false;  // refused with its version before
     } else if (version < kCurrentFormatVersion) {
         read = ReadLegacyTaskFile(path, GetFormatGeneration(version));
     } else {
@@ -203,7 +226,7 @@ bool OpenTask()
     } else {
         gLegacyLayout = false;
         const int version = TaskFileVersion(first, second);
-        if (!acceptNewerFormat(version, first, message)) {
+        if (refuseUnknownVersion(first, version, message) || !acceptNewerFormat(version, first, message)) {
             kept.restore();
             messages().setBusy(false);
             reportFailure(message);

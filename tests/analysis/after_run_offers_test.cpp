@@ -174,6 +174,8 @@ TEST_F(AfterRunOffers, TheHistoryOfferStoresWithoutTheStatusMaximum)
     EXPECT_EQ(q.defaultButton, 0);
     EXPECT_FALSE(q.text.contains(GetText(543)));
     EXPECT_TRUE(q.text.endsWith(GetText(592)));
+    // It names the history file as it is on disk.
+    EXPECT_TRUE(q.text.contains(GetText(1796) + ": " + gTaskFile.Name + ".DB\r\n")) << q.text.toStdString();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0], 0);
     EXPECT_EQ(gSolver.STATUSMAX, 2.5);

@@ -127,6 +127,9 @@ TEST(Program, CommandLineModesEndWithARunLogLine)
                                                              (c.args.first().contains("AS") ? "_A.LOG" : "_???.LOG")));
         EXPECT_TRUE(log.contains(QString(c.logged) + "\r\n")) << which.toStdString() << "\n" << log.toStdString();
         EXPECT_FALSE(log.contains("secret"));
+        // A refused line leaves its log and no database.
+        if (QString(c.logged).startsWith("Unknown command line"))
+            EXPECT_FALSE(QFileInfo::exists(home + "DATA/VORAN.DB")) << which.toStdString();
     }
 }
 

@@ -21,6 +21,23 @@ using namespace voran::test;
 
 namespace {
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The root's MASSBAL task file with `from` replaced by `to`; the bytes written.
+QByteArray editTask(const QString& home, const QByteArray& from, const QByteArray& to)
+{
+    QByteArray bytes = test::readFile(home + "TASK/MASSBAL.BDT");
+    EXPECT_TRUE(bytes.contains(from)) << from.toStdString();
+    bytes.replace(from, to);
+    writeFile(home + "TASK/MASSBAL.BDT", bytes);
+    return bytes;
+}
+
 // True once the process has stopped itself (state "T" in /proc).
 bool waitUntilStopped(qint64 pid)
 {
@@ -151,12 +168,7 @@ TEST(BatchFaults, DamagedTaskFilesSayWhereAndWhat)
     }
     {
         const QString home = rootWithTask("batch-damaged");
-        QByteArray bytes = test::readFile(home + "TASK/MASSBAL.BDT");
-        bytes.replace("\"M:101.2:2[T/H]\"", "\"M:inf:2[T/H]\"");
-        QFile file(home + "TASK/MASSBAL.BDT");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QByteArray bytes = editTask(home, "\"M:101.2:2[T/H]\"", "\"M:inf:2[T/H]\"");
         const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
         EXPECT_EQ(run.exitCode, 13);
         const QString log = runLog(home);
@@ -165,6 +177,104 @@ TEST(BatchFaults, DamagedTaskFilesSayWhereAndWhat)
         EXPECT_FALSE(log.contains("Unknown command line"));
         EXPECT_EQ(test::readFile(home + "TASK/MASSBAL.BDT"), bytes);
     }
+}
+
+// Control bytes of a damaged field reach neither the terminal nor the run log
+// as themselves.
+TEST(BatchFaults, ControlBytesOfADamagedFieldAreShownAsCodes)
+{
+    const QString home = rootWithTask("batch-control");
+    editTask(home, "\"M:101.2:2[T/H]\"", "\"M:\x1b[31mRED\x07:2[T/H]\"");
+    const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
+    EXPECT_EQ(run.exitCode, 13);
+    const QString log = runLog(home);
+    for (const QString& text : {log, run.errors}) {
+        EXPECT_TRUE(text.contains("\\x1B[31mRED\\x07")) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x1b)));
+        EXPECT_FALSE(text.contains(QChar(0x07)));
+    }
+}
+
+// The warnings file names the import once a period and holds no line of blanks.
+TEST(BatchFaults, WarningsFileListsTheImportOnceAPeriod)
+{
+    const QString home = rootWithTask("batch-warnings");
+    const Finished run = runProgram(home, {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024",
+                                           "/d2=02.01.2024", "/nH", "/nE"});
+    EXPECT_NE(run.exitCode, -1);
+    const QString warnings = logbookFile(home, "MASSBAL.WRN");
+    EXPECT_EQ(warnings.count("Balance: ["), 2) << warnings.toStdString();
+    EXPECT_EQ(warnings.count("Import of measured values ..."), 2) << warnings.toStdString();
+    for (const QString& line : warnings.split("\r\n"))
+        EXPECT_TRUE(line.isEmpty() || !line.trimmed().isEmpty()) << warnings.toStdString();
+}
+
+// A run closes every database connection it opened: nothing is still in use
+// at its end, and standard error holds no warning of Qt's.
+TEST(BatchFaults, ARunLeavesNoConnectionInUse)
+{
+    const QString home = rootWithTask("batch-connections");
+    const Finished run = runProgram(home, {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/nI", "/nE"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains("QSql")) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains("still in use")) << run.errors.toStdString();
+}
+
+// A program that returns from main after a run, without the program's
+// shutdown, ends cleanly whatever the run left open.
+TEST(BatchFaults, ReturningFromMainWithoutShutdownEndsCleanly)
+{
+    const QString home = rootWithTask("batch-no-shutdown");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORAN_HOME", home);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VORAN_END_WITHOUT_SHUTDOWN_EXE), {home + "TASK/MASSBAL.BDT"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("still in use")) << errors.toStdString();
+}
+
+// The short form naming a task file that is missing is refused as an unknown
+// file in that task's own log.
+TEST(BatchFaults, ShortFormWithAMissingTaskIsAnUnknownFile)
+{
+    const QString home = rootWithTask("batch-short-missing");
+    const QString missing = home + "TASK/GONE.BDT";
+    const Finished run = runProgram(home, {"\"" + missing + "\"", "01.01.2024", "02.01.2024"});
+    EXPECT_EQ(run.exitCode, 11) << run.errors.toStdString();
+    const QString log = runLog(home, "GONE");
+    EXPECT_TRUE(log.contains("Unknown file \"" + missing + "\"")) << log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_???.LOG"));
+}
+
+// A version line this program has no reader for is named with the versions it
+// reads; a task of a newest older format is written anew without a copy.
+TEST(BatchFaults, VersionLinesOfOlderAndUnknownFormats)
+{
+    for (const char* version : {"99.0.0", "6.0.0"}) {
+        const QString home = rootWithTask("batch-version");
+        const QByteArray bytes = editTask(home, "\"11.2.0\"\r\n", "\"" + QByteArray(version) + "\"\r\n");
+        const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024"));
+        EXPECT_EQ(run.exitCode, 13) << version;
+        const QString named = QStringLiteral("The task file's version %1 is not one this program reads.").arg(version);
+        EXPECT_TRUE(run.errors.contains(named)) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("versions 7.0.0 to ")) << run.errors.toStdString();
+        EXPECT_FALSE(runLog(home).contains("[NODES]")) << runLog(home).toStdString();
+        EXPECT_EQ(test::readFile(home + "TASK/MASSBAL.BDT"), bytes);
+    }
+    // A 10.7.0 task: the 10.x sample of the task file tests under that version.
+    const QString home = rootWithTask("batch-version");
+    QByteArray old = test::readFile(test::sourceDir() + "tests/taskfile/legacy/fixtures/V10300.BDT");
+    old.replace("\"10.8.0\"", "\"10.7.0\"");
+    writeFile(home + "TASK/OLD.BDT", old);
+    const Finished run = runProgram(home, calculation(home, "01.01.2024", "01.01.2024", "OLD"));
+    EXPECT_NE(run.exitCode, -1);
+    EXPECT_TRUE(QDir(home + "TASK").entryList({"OLD.[0-9][0-9][0-9]"}).isEmpty())
+        << QDir(home + "TASK").entryList().join(' ').toStdString();
+    EXPECT_TRUE(test::readFile(home + "TASK/OLD.BDT").startsWith("\"11.")) << run.errors.toStdString();
 }
 
 // A task name too long for a dated log name gets a shortened log that says so;

@@ -1,5 +1,6 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
+#include "core/util/written_number.h"
 
 #include <QLocale>
 #include <clocale>
@@ -154,6 +155,27 @@ TEST(NumberText, PlainTextsReadBack)
         ASSERT_TRUE(TryParseNumber(FileNumberText(v), back)) << v;
         EXPECT_NEAR(back, v, std::fabs(v) * 1e-15);
     }
+}
+
+// Values that leave the program as numbers: 15 significant digits, written as
+// the shortest text that reads back to that double.
+TEST(NumberText, WrittenValuesCarryNoNoise)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {30000.000000000004, "30000"}, {63.75000000000001, "63.75"}, {0.1 + 0.2, "0.3"},
+        {1.0 / 3.0, "0.333333333333333"}, {-7.25e-9, "-7.25e-09"}, {1e20, "1e+20"}, {0, "0"}, {65535, "65535"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortestNumberText(c.value), QString::fromLatin1(c.text)) << c.text;
+        double back = 0;
+        ASSERT_TRUE(TryParseNumber(ShortestNumberText(c.value), back)) << c.text;
+        EXPECT_EQ(back, WrittenValue(c.value)) << c.text;
+    }
+    EXPECT_EQ(WrittenValue(30000.000000000004), 30000.0);
+    EXPECT_EQ(WrittenValue(63.75000000000001), 63.75);
 }
 
 TEST(NumberText, RoundHalfEven)

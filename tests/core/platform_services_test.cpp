@@ -22,6 +22,32 @@ TEST(PlatformServices, ValidFileNames)
         EXPECT_EQ(IsValidFileName(QString::fromUtf8(c.name)), c.valid) << c.name;
 }
 
+// The list separator follows the numeric category of the locale the
+// environment names: LC_ALL before LC_NUMERIC before LANG.
+TEST(PlatformServices, ListSeparatorFollowsTheLocale)
+{
+    const struct {
+        const char* all;
+        const char* numeric;
+        const char* lang;
+        const char* separator;
+    } cases[] = {
+        {"", "de_DE.UTF-8", "C.UTF-8", ";"}, {"en_US.UTF-8", "de_DE.UTF-8", "", ","},
+        {"", "", "fr_FR.UTF-8", ";"},        {"", "", "C.UTF-8", ","},
+        {"", "", "", ","},
+    };
+    const QByteArray kept[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")};
+    for (const auto& c : cases) {
+        qputenv("LC_ALL", c.all);
+        qputenv("LC_NUMERIC", c.numeric);
+        qputenv("LANG", c.lang);
+        EXPECT_EQ(GetListSeparator(), QString::fromLatin1(c.separator)) << c.all << "|" << c.numeric << "|" << c.lang;
+    }
+    qputenv("LC_ALL", kept[0]);
+    qputenv("LC_NUMERIC", kept[1]);
+    qputenv("LANG", kept[2]);
+}
+
 TEST(PlatformServices, FilesAndFolders)
 {
     const QString root = test::freshFolder("platform-services");

@@ -110,6 +110,8 @@ TEST_F(Aggregates, AverageOfReadingsIsTheMedianAfterTheOutlierTest)
         {{10, 11, 12, 13, 14, 500}, 12.5, 0},      // six readings are not tested
         {{3, 1, 2}, 2, 0},                         // sorted first
         {{10, 11, 9, 10.5, 9.5, 10, 10.2}, 10, 0}, // no outlier
+        {{1, 2, 3, 4, 5, 6, 7}, 4, 0},             // evenly spread: nothing rejected
+        {{3, 5}, 4, 0},                            // two readings: their mean
     };
     for (const auto& c : cases) {
         Readings(c.values);

@@ -137,7 +137,7 @@ TEST_F(TaskCheck, MissingAuxiliaryTableOfAPreprocessingFunctionOnce)
     AddEquation("UDF1", "[#AX<1>]+[#AX<2>]", kEquationPreprocessing);
     AddEquation("UE1", "[#AY<1>]", kEquationBalance);  // a model equation's tables are not looked at
     EXPECT_FALSE(IsTaskOK(log_, QString()));
-    EXPECT_EQ(LogLines(), (QStringList {T(487) + " \"STRAPS.MDB\": " + T(1867) + " \"AX\" - " + T(1934)}));
+    EXPECT_EQ(LogLines(), (QStringList {T(487) + " \"STRAPS.DB\": " + T(1867) + " \"AX\" - " + T(1934)}));
 }
 
 TEST_F(TaskCheck, SyntaxErrorOfAnEquationText)

@@ -70,6 +70,17 @@ TEST(ExportStatements, SqlServerCommonLayoutCountsThenUpdatesOrInserts)
     EXPECT_EQ(st.update.values.value(2).toString(), QStringLiteral("F:X.C"));
 }
 
+// A value goes out without the noise of its last bits, bound and logged alike.
+TEST(ExportStatements, ValuesGoOutWithoutNoise)
+{
+    for (const double noisy : {30000.000000000004, 63.75000000000001}) {
+        const ExportStatements st = SqlServerExportStatements(target(kSqlServer), QStringLiteral("V"), write(noisy));
+        const double written = noisy > 1000 ? 30000.0 : 63.75;
+        EXPECT_EQ(st.update.values.value(0).toDouble(), written);
+        EXPECT_TRUE(st.update.logText().contains(QStringLiteral("[VAL]=%1 ").arg(written))) << st.update.logText().toStdString();
+    }
+}
+
 TEST(ExportStatements, SqlServerQualityAndMissingValue)
 {
     ExportWrite w = write(kMissingValue);

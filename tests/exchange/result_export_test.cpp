@@ -85,6 +85,43 @@ TEST_F(ResultExport, CommonTextTargetExportedTwiceHoldsOneLineAndKeepsOtherColum
     EXPECT_EQ(readBack(QStringLiteral("F:FEED.C")), QStringLiteral("11.25"));
 }
 
+// A new text target file takes the list separator of the locale or of
+// VORAN.CFG, and its name tells which: ";" gives .TXT, "," .CSV.
+TEST_F(ResultExport, NewTextTargetFollowsTheListSeparator)
+{
+    const QByteArray kept[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC")};
+    const struct {
+        const char* numeric;
+        const char* setting;
+        const char* file;
+        const char* header;
+    } cases[] = {
+        {"de_DE.UTF-8", "", "OUT.TXT", "\"DATUM\";\"TAG\";\"VAL\""},
+        {"en_US.UTF-8", "", "OUT.CSV", "\"DATUM\",\"TAG\",\"VAL\""},
+        {"en_US.UTF-8", ";", "OUT.TXT", "\"DATUM\";\"TAG\";\"VAL\""},
+        {"de_DE.UTF-8", ",", "OUT.CSV", "\"DATUM\",\"TAG\",\"VAL\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" ") + c.numeric + " " + c.setting);
+        TearDown();
+        SetUp();
+        qunsetenv("LC_ALL");
+        qputenv("LC_NUMERIC", c.numeric);
+        writeFile(folder + QStringLiteral("VORAN.CFG"),
+                  QByteArray("[SOURCES]\r\nLISTSEPARATOR=") + c.setting + QByteArray("\r\n"));
+        addTextTarget();
+        ASSERT_TRUE(RunExport(nullptr));
+        EXPECT_FALSE(QFile::exists(folder + (QString::fromLatin1(c.file).endsWith(".TXT") ? "OUT.CSV" : "OUT.TXT")));
+        const QStringList lines = QString::fromUtf8(test::readFile(folder + QString::fromLatin1(c.file)))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), QString::fromLatin1(c.header));
+        EXPECT_EQ(readBack(QStringLiteral("F:FEED.C")), QStringLiteral("10.5"));
+    }
+    qputenv("LC_ALL", kept[0]);
+    qputenv("LC_NUMERIC", kept[1]);
+}
+
 TEST_F(ResultExport, DatedTextTargetGainsAColumnForANewTime)
 {
     addTextTarget(1);
@@ -165,8 +202,9 @@ TEST_F(ResultExport, AnInSqlTargetGetsItsTagListsBeforeItsPreparation)
     // The preparation then fails with the connector's message: no historian
     // gateway is set up and the source names no user for a direct login.
     ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_TRUE(shownTexts().first().startsWith(GetText(881) + QLatin1Char(' ') + GetText(719)))
+    EXPECT_TRUE(shownTexts().first().startsWith(QStringLiteral("Cannot connect to the data source ")))
         << shownTexts().first().toStdString();
+    EXPECT_FALSE(shownTexts().first().contains(QStringLiteral("Data source"))) << shownTexts().first().toStdString();
 }
 
 TEST_F(ResultExport, AccessTargetsAreRefusedBeforeAnythingIsWritten)
@@ -370,6 +408,25 @@ TEST_F(MariaDbExport, StampsPutTheRowsAtTheStartCentreAndEndOfThePeriod)
         EXPECT_TRUE(ReadSourceValue(1, QStringLiteral("F:FEED.C"), DateSerial(2024, 3, 1) + TimeSerial(6, 0, 0), false,
                                     QStringLiteral("AVG"), value));
         EXPECT_EQ(value.toDouble(), 10.5) << stamp;
+    }
+}
+
+// A plant database gets the value without the noise of the arithmetic: a
+// number column the double itself, a text column the shortest text of it.
+TEST_F(MariaDbExport, ValuesReachThePlantDatabaseWithoutNoise)
+{
+    for (const char* column : {"DOUBLE", "VARCHAR(40)"}) {
+        ResetSourceTables();
+        mySqlTarget(QStringLiteral("EXP_NOISE"));
+        sql(QStringLiteral("ALTER TABLE EXP_NOISE MODIFY VAL ") + QString::fromLatin1(column));
+        gTask.Streams.CalculatedValue[1] = 0.1 + 0.2;
+        ASSERT_TRUE(RunExport(nullptr));
+        const Recordset rs = OpenRecordset(
+            admin, SqlStatement(QStringLiteral("SELECT CAST(VAL AS CHAR), VAL = 0.3 FROM EXP_NOISE WHERE TAG='F:FEED.C'")));
+        ASSERT_TRUE(rs.valid) << rs.error.description.toStdString();
+        ASSERT_EQ(rs.rows.size(), 1) << column;
+        EXPECT_EQ(rs.rows[0].value(0).toString(), QStringLiteral("0.3")) << column;
+        EXPECT_EQ(rs.rows[0].value(1).toInt(), 1) << column;
     }
 }
 

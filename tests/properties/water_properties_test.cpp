@@ -260,7 +260,8 @@ TEST(CalcErrorText, CodesKeepDistinctTexts)
     EXPECT_EQ(CalcErrorText(31), "Input Temperature ABOVE freezing point of water");
     EXPECT_EQ(CalcErrorText(206), "Composition - missing or wrong");
     EXPECT_EQ(CalcErrorText(250), "Calculation error 50");
-    for (int code = 11; code <= 16; ++code) EXPECT_TRUE(CalcErrorText(code).startsWith("Water/steam library"));
+    for (int code = 21; code <= 26; ++code) EXPECT_TRUE(CalcErrorText(code).startsWith("Water/steam library"));
+    EXPECT_EQ(statusCode(SteamStatus::TemperatureOutOfRange), 22);
 }
 
 }  // namespace

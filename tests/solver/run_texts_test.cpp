@@ -44,6 +44,10 @@ TEST_F(LibraryModeTest, RunAndCalculationCodeTexts)
         {&GetCalcErrorText, 101, "Input temperature LESS THAN minimum permissible"},
         {&GetCalcErrorText, 161, "Numerical problem - specific volume NOT permissible"},
         {&GetCalcErrorText, 149, ""},
+        {&GetCalcErrorText, 1, "Input Pressure EXCEEDS Critical value"},
+        {&GetCalcErrorText, 12, "Input Enthalpy at Given Entropy LESS THAN Minimum Value"},
+        {&GetCalcErrorText, 20, "Input Pressure and/or Temperature 2 NOT permissible"},
+        {&GetCalcErrorText, 22, "Water/steam library: temperature outside the range of the formulation"},
         {&GetExpressionErrorText, -11, "Division by zero"},
         {&GetExpressionErrorText, -13, "Property calculations failed"},
         {&GetPropertyErrorText, 3, "Density/Viscosity - missing parameters"},
@@ -55,6 +59,11 @@ TEST_F(LibraryModeTest, RunAndCalculationCodeTexts)
 
 TEST(RunTexts, LanguageTextsOutsideLibraryMode)
 {
+    // The steam table's codes 1..20 take language texts 1251..1270.
+    EXPECT_EQ(GetSteamErrorText(12), QStringLiteral("Input Enthalpy at Given Entropy LESS THAN Minimum Value"));
+    EXPECT_EQ(GetSteamErrorText(17), QStringLiteral("Input Temperature and/or Pressure NOT permissible"));
+    EXPECT_EQ(GetSteamErrorText(6), GetSteamErrorText(15));
+    EXPECT_EQ(GetCalcErrorText(4), QStringLiteral("Input Temperature LESS THAN Minimum Permissible"));
     EXPECT_EQ(GetRunErrorText(340), QStringLiteral("Task not converged"));
     EXPECT_EQ(GetRunErrorText(338), QStringLiteral("Error when calculating right-hand sides"));
 }

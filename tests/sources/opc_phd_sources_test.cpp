@@ -280,7 +280,7 @@ TEST_F(OpcPhdSources, PhdConnectorAlwaysMakesANewObjectTheOpenerReusesIt)
     ASSERT_TRUE(standIn()->clear());
     gSources[2].SRV = QStringLiteral(" ");
     EXPECT_FALSE(ConnectPhdSource(2, message));
-    EXPECT_EQ(message, GetText(2108) + QStringLiteral(" ") + GetText(719) + QStringLiteral(" PHD2 ... "));
+    EXPECT_EQ(message, QStringLiteral("Cannot connect to the PHD data source PHD2 ... "));
     EXPECT_FALSE(OpenPhdSource(2));
     EXPECT_TRUE(standIn()->operations().isEmpty());
 }
@@ -324,7 +324,7 @@ TEST_F(OpcPhdSources, OpcConnectsWithANodeOnlyWhenOneIsGivenAndNeverWithoutAServ
     EXPECT_EQ(read(3, QStringLiteral("Area1/FI101")), QStringLiteral("<not found>"));
     QString check, second;
     EXPECT_FALSE(CheckSource(3, at(6, 0), check, second));
-    EXPECT_EQ(check, GetText(2245) + QStringLiteral(" ") + GetText(719) + QStringLiteral(" OPC1 ... "));
+    EXPECT_EQ(check, QStringLiteral("Cannot connect to the OPC HDA data source OPC1 ... "));
     EXPECT_TRUE(standIn()->operations().isEmpty());
 }
 
@@ -500,11 +500,11 @@ TEST_F(OpcPhdSources, ChecksGiveTheConnectorsMessages)
     EXPECT_TRUE(CheckSource(3, at(6, 0), check, second)) << check.toStdString();
     gSources[1].SRV = QStringLiteral("NOHOST");
     EXPECT_FALSE(CheckSource(1, at(6, 0), check, second));
-    EXPECT_EQ(check, GetText(2108) + QStringLiteral(" ") + GetText(719) + QStringLiteral(" PHD1 ... No PHD host"));
+    EXPECT_EQ(check, QStringLiteral("Cannot connect to the PHD data source PHD1 ... No PHD host"));
     gSources[4].SRV = QStringLiteral("NOSERVER");
     test::recorder().clear();
     EXPECT_FALSE(CheckSource(4, at(6, 0), check, second));
-    EXPECT_TRUE(check.startsWith(GetText(2245) + QStringLiteral(" ") + GetText(719) + QStringLiteral(" OPC2 ... ")))
+    EXPECT_TRUE(check.startsWith(QStringLiteral("Cannot connect to the OPC HDA data source OPC2 ... ")))
         << check.toStdString();
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_EQ(test::recorder().shown.front().text, QStringLiteral("OPC HDA Server: Connection failed !"));

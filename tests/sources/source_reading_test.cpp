@@ -345,7 +345,7 @@ TEST_F(DatabaseReads, TheCheckConnectsAndLooksForTheTableOfThePeriod)
     gSources[my].Connection.reset();
     gSources[my].PSW = QStringLiteral("wrong");
     EXPECT_FALSE(CheckSource(my, t, message, second));
-    EXPECT_TRUE(message.startsWith(GetText(1525) + QLatin1Char(' ') + GetText(719) + QLatin1Char(' ') + gSources[my].ID))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot connect to the MySQL data source ") + gSources[my].ID + QStringLiteral(" ... ")))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("wrong")));
 
@@ -381,7 +381,7 @@ TEST_F(DatabaseReads, ASqlServerSourceWithoutAServerFailsWithTheConnectorsMessag
     QString message;
     QString second;
     EXPECT_FALSE(CheckSource(gSources.Count, At(1, 6), message, second));
-    EXPECT_TRUE(message.startsWith(GetText(881) + QLatin1Char(' ') + GetText(719) + QStringLiteral(" SQL1 ... ")))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot connect to the data source SQL1 ... ")))
         << message.toStdString();
     EXPECT_TRUE(second.isEmpty());
     QString value;

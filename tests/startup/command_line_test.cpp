@@ -109,8 +109,12 @@ TEST(CommandLine, CalculationShortForm)
     EXPECT_EQ(NormalizeCommandLine({"[" + root + "TASK/Mix@V2.BDT]", "2027-01-05", "2000", "-noh"}),
               QStringList({"/A=AC", "/tN=" + root + "TASK/Mix@V2.BDT", "/d1=05.01.2027", "/dS=1440", "/nH"}));
     EXPECT_EQ(NormalizeCommandLine({task, "0"}), QStringList({"/A=AC", "/tN=" + task, "/dS=1"}));
-    // A task file that does not exist gives no mode word.
-    EXPECT_EQ(NormalizeCommandLine({root + "TASK/None.BDT", "05.01.2027"}), QStringList({"/d1=05.01.2027"}));
+    // A task file that does not exist is still the task of the run, which
+    // refuses it as an unknown file; a word that names no task file is no task.
+    EXPECT_EQ(NormalizeCommandLine({root + "TASK/None.BDT", "05.01.2027"}),
+              QStringList({"/A=AC", "/tN=" + root + "TASK/None.BDT", "/d1=05.01.2027"}));
+    EXPECT_EQ(NormalizeCommandLine({"\"" + root + "TASK/No plant\"", "60"}),
+              QStringList({"/A=AC", "/tN=" + root + "TASK/No plant.BDT", "/dS=60"}));
     EXPECT_TRUE(NormalizeCommandLine(args({"hello"})).isEmpty());
 }
 

@@ -137,7 +137,7 @@ TEST(TaskFamily, HistoryDatabaseOfTheTask)
     EXPECT_EQ(task, QStringLiteral("PLANT"));
     Touch(folder, QStringLiteral("PLANT.DB"));
     EXPECT_TRUE(HistoryDbExists());
-    EXPECT_EQ(GetHistoryDbName(), QStringLiteral("PLANT.MDB"));
+    EXPECT_EQ(GetHistoryDbName(), QStringLiteral("PLANT.DB"));
 }
 
 TEST(TaskFamily, TaskCopiesAreWrittenAsTheTask)

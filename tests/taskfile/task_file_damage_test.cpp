@@ -3,6 +3,7 @@
 #include "taskfile/task_file.h"
 
 #include "core/task/task_model.h"
+#include "core/util/echoed_text.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 #include "taskfile/flowsheet_layout.h"
@@ -88,6 +89,21 @@ TEST(TaskFileDamage, LongItemsAreEchoedCut)
     EXPECT_LT(gTaskReadFailure.size(), 400);
     EXPECT_TRUE(gTaskReadFailure.contains(QStringLiteral("\u2026 (1048577 characters)")))
         << gTaskReadFailure.left(300).toStdString();
+}
+
+// Control bytes of a refused item are shown as codes, never as themselves.
+TEST(TaskFileDamage, ControlBytesAreQuotedAsCodes)
+{
+    QString bad = Example("MASSBAL.BDT");
+    bad.replace(QStringLiteral("\"M\",101.2,2,"), QStringLiteral("\"M\",\x1b[31mRED\x07\x7f\u009b,"));
+    EXPECT_FALSE(ReadTaskFileText(bad));
+    EXPECT_TRUE(gTaskReadFailure.contains(QStringLiteral("\\x1B[31mRED\\x07\\x7F\\x9B")))
+        << gTaskReadFailure.toStdString();
+    for (const char16_t c : {u'\x1b', u'\x07', u'\x7f', u'\u009b'})
+        EXPECT_FALSE(gTaskReadFailure.contains(QChar(c)));
+    // Tabs and line ends are no codes; line ends of an echoed text become blanks.
+    EXPECT_EQ(ShownControlCharacters(QStringLiteral("a\tb\r\nc\x01")), QStringLiteral("a\tb\r\nc\\x01"));
+    EXPECT_EQ(EchoedText(QStringLiteral("a\nb\x1b")), QStringLiteral("a b\\x1B"));
 }
 
 // Values the file may hold: a relative tolerance, the missing-value marker,

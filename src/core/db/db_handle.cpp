@@ -1,5 +1,6 @@
 #include "core/db/db_handle.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -9,17 +10,83 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 namespace voran {
 
-struct Db::Impl {
+namespace {
+
+// A connection that the end of the application closes if it is still open.
+struct ClosedAtExit {
+    virtual void release() = 0;
+
+protected:
+    ~ClosedAtExit() = default;
+};
+
+// Every handle's connection, so that the end of the application closes the
+// ones still open: a handle held by a global (the components database) is
+// released after the application and Qt SQL's own globals are gone, and must
+// find nothing left to close then. The register itself is never destroyed.
+struct OpenConnections {
+    std::mutex mutex;
+    std::set<ClosedAtExit*> all;
+    bool routineAdded = false;
+};
+
+OpenConnections& openConnections()
+{
+    static auto* connections = new OpenConnections;
+    return *connections;
+}
+
+void closeOpenConnectionsAtExit()
+{
+    OpenConnections& c = openConnections();
+    std::set<ClosedAtExit*> open;
+    {
+        const std::lock_guard lock(c.mutex);
+        open = c.all;
+        c.routineAdded = false;
+    }
+    for (ClosedAtExit* connection : open)
+        connection->release();
+}
+
+}  // namespace
+
+struct Db::Impl final : ClosedAtExit {
     QString name;
     QString path;
     DbRoute route = DbRoute::None;
     bool owned = true;
 
-    ~Impl() { release(); }
-    void release()
+    Impl()
+    {
+        OpenConnections& c = openConnections();
+        const std::lock_guard lock(c.mutex);
+        c.all.insert(this);
+        // The routine runs when the application object ends; one
+        // registration for each application.
+        if (!c.routineAdded) {
+            c.routineAdded = true;
+            qAddPostRoutine(closeOpenConnectionsAtExit);
+        }
+    }
+    ~Impl()
+    {
+        {
+            OpenConnections& c = openConnections();
+            const std::lock_guard lock(c.mutex);
+            c.all.erase(this);
+        }
+        release();
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void release() override
     {
         if (name.isEmpty())
             return;

@@ -96,7 +96,7 @@ bool OpenStrapsTable(Db& handle)
                                        true, QString(), false);
     if (message.isEmpty())
         return true;
-    dbReport().showError(message, QStringLiteral("STRAPS.MDB"));
+    dbReport().showError(message, paths::databaseFile(QStringLiteral("STRAPS.MDB")));
     return false;
 }
 
@@ -114,7 +114,7 @@ bool CheckComponentsDatabase(Db& handle)
             message += entry(name);
     }
     if (!message.isEmpty()) {
-        dbReport().showError(message, QStringLiteral("VFCH.MDB"));
+        dbReport().showError(message, paths::databaseFile(QStringLiteral("VFCH.MDB")));
         return false;
     }
     if (!AddColumnIfMissing(path, QStringLiteral("PETRO"), QStringLiteral("KV210"), QStringLiteral("DOUBLE"), 0))
@@ -148,7 +148,7 @@ bool OpenWhatIfDatabase(const QString& path, Db& handle, bool copyTemplate)
 {
     const QString message = openTables(path, {"INPUTS", "OUTPUTS"}, handle, copyTemplate, QStringLiteral("\r\n"), true);
     if (!message.isEmpty()) {
-        dbReport().showError(message, path);
+        dbReport().showError(message, paths::databaseFile(path));
         return false;
     }
     return existsDb(path);
@@ -165,7 +165,7 @@ bool OpenVariantsDatabase(Db& handle, bool copyTemplate)
     const QString path = VariantsFilePath();
     const QString message = openTables(path, {"VARIANTS", "VARIANTS2"}, handle, copyTemplate, QStringLiteral("\r\n"), true);
     if (!message.isEmpty()) {
-        dbReport().showError(message, path);
+        dbReport().showError(message, paths::databaseFile(path));
         return false;
     }
     gVariantsDb.exists = existsDb(path);

@@ -7,6 +7,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
+#include "core/util/echoed_text.h"
 
 #include <QSet>
 #include <QTemporaryFile>
@@ -42,7 +43,7 @@ void AppendReportToRunLog(const QString& entry)
         return;
     }
     if (gFolders.Logbook.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(entry));
+        std::fprintf(stderr, "%s\n", qPrintable(ShownControlCharacters(entry)));
         return;
     }
     const QString fallback =

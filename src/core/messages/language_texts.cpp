@@ -1,4 +1,5 @@
 #include "core/messages/language_texts.h"
+#include "core/messages/shipped_texts.h"
 
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
@@ -273,6 +274,17 @@ void LoadTexts(const QString& path)
             if (langColumn[size_t(l)] >= 0)
                 gTexts.set(l, n, q.value(langColumn[size_t(l)]).toString());
     }
+}
+
+void LoadShippedTexts()
+{
+    gTexts.reset();
+    for (const ShippedText& row : parseShipped(shippedTable())) {
+        gTexts.grow(row.number);
+        for (int l = 0; l < kLanguageCount; ++l)
+            gTexts.set(l, row.number, row.languages.value(l));
+    }
+    gAppState.TextsLoaded = gTexts.highest() > 0;
 }
 
 void ResetLanguageTexts()

@@ -1,5 +1,7 @@
 #include "core/messages/message_service.h"
 
+#include "core/util/echoed_text.h"
+
 #include <cstdio>
 
 namespace voran {
@@ -53,7 +55,7 @@ void Beep()
 MsgAnswer StderrMessageService::showMessage(const MessageRequest& request)
 {
     const QString line = request.title.isEmpty() ? request.text : request.title + QStringLiteral(": ") + request.text;
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", ShownControlCharacters(line).toLocal8Bit().constData());
     return defaultAnswer(request);
 }
 

@@ -6,6 +6,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
+#include "core/util/echoed_text.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -69,6 +70,8 @@ std::optional<QString> mirroredLine(const QString& line)
 {
     if (isIntervalLine(line))
         return std::nullopt;
+    if (line.trimmed().isEmpty())
+        return QString();
     if (line.startsWith(QStringLiteral("...")))
         return line;
     QStringList fields = line.split(u':');
@@ -216,8 +219,13 @@ void AppendToLog(const QString& path, const QStringList& lines)
         file = gRunFiles.RunLog.trimmed();
     if (file.isEmpty())
         return;
-    appendLines(file, lines);
-    mirrorToWarnings(file, lines);
+    // A log shows what it quotes from files, never a control byte as itself.
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString& line : lines)
+        shown.append(ShownControlCharacters(line));
+    appendLines(file, shown);
+    mirrorToWarnings(file, shown);
 }
 
 void AppendLinesToFile(const QString& path, const QStringList& lines)

@@ -115,7 +115,20 @@ bool GetWindowsUserName(QString& name)
 
 QString GetListSeparator()
 {
-    return QLocale::system().decimalPoint() == QLatin1String(",") ? QStringLiteral(";") : QStringLiteral(",");
+    // The numeric category of the locale as the environment names it now
+    // (LC_ALL, LC_NUMERIC, LANG), so that a run started with another locale
+    // follows it.
+    QString numeric;
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        numeric = qEnvironmentVariable(name);
+        if (!numeric.isEmpty())
+            break;
+    }
+    numeric = numeric.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    const QLocale locale = numeric.isEmpty() || numeric == QLatin1String("C") || numeric == QLatin1String("POSIX")
+        ? QLocale::c()
+        : QLocale(numeric);
+    return locale.decimalPoint() == QLatin1String(",") ? QStringLiteral(";") : QStringLiteral(",");
 }
 
 bool CopyFileApi(const QString& source, const QString& target, bool failIfExists)

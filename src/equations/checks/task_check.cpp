@@ -4,6 +4,7 @@
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/paths.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "equations/checks/check_services.h"
@@ -90,7 +91,7 @@ void CheckAuxiliaryTables(TaskCheckLog& log)
     for (const QString& reference : ListMissingTableReferences()) {
         const QChar marker = reference.at(0);
         const int kindText = marker == u'@' ? 1742 : marker == u'&' ? 1902 : marker == u'~' ? 1903 : 1867;
-        log.failPrefixed(T(487) + QLatin1Char(' ') + DoubleQuoted(QStringLiteral("STRAPS.MDB")) + QStringLiteral(": ")
+        log.failPrefixed(T(487) + QLatin1Char(' ') + DoubleQuoted(paths::databaseFile(QStringLiteral("STRAPS.MDB"))) + QStringLiteral(": ")
                          + T(kindText) + QLatin1Char(' ') + DoubleQuoted(reference.mid(1)) + QStringLiteral(" - ")
                          + T(1934));
     }

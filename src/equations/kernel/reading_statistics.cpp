@@ -17,7 +17,7 @@ ReadingStatistics GetReadingStatistics(const std::vector<double>& sorted)
     double squares = 0;
     for (double x : sorted)
         squares += (x - s.mean) * (x - s.mean);
-    s.spread = std::sqrt(squares / double(n));
+    s.spread = n > 1 ? std::sqrt(squares / double(n - 1)) : 0.0;
     s.minimum = sorted.front();
     s.maximum = sorted.back();
     s.median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
@@ -26,16 +26,17 @@ ReadingStatistics GetReadingStatistics(const std::vector<double>& sorted)
 
 double GetOutlierCriticalValue(int n)
 {
-    static constexpr double kCritical[] = {1.412, 1.689, 1.869, 1.996, 2.093, 2.172, 2.237, 2.294,
-                                           2.343, 2.387, 2.426, 2.461, 2.493, 2.523, 2.551, 2.577,
-                                           2.6,   2.623, 2.644, 2.664, 2.683, 2.701, 2.717};
+    // Grubbs (1969), one-sided test at the 5 % level, n = 3..25.
+    static constexpr double kCritical[] = {1.153, 1.463, 1.672, 1.822, 1.938, 2.032, 2.110, 2.176,
+                                           2.234, 2.285, 2.331, 2.371, 2.409, 2.443, 2.475, 2.504,
+                                           2.532, 2.557, 2.580, 2.603, 2.624, 2.644, 2.663};
     return n >= 3 && n <= 25 ? kCritical[n - 3] : 0.0;
 }
 
 OutlierSides IsOutlier(int n, const ReadingStatistics& s, double zeroTolerance)
 {
     OutlierSides sides;
-    if (std::fabs(s.spread) < std::fabs(zeroTolerance))
+    if (n < 3 || std::fabs(s.spread) < std::fabs(zeroTolerance))
         return sides;
     const double c = GetOutlierCriticalValue(n);
     const double low = (s.mean - s.minimum) / s.spread;

@@ -6,21 +6,44 @@ CalcErrorContext gCalcError;
 
 namespace {
 
-// Codes 1..20: the water methods' own codes (1, 2, 4, 5) and the statuses of
-// the water and steam library (11..16), each with its own text.
+// Codes 1..20: the steam table's codes, which the water methods use with the
+// table's meanings (2, 4, 5); 21..26 the statuses of the water and steam
+// library and 27, 28 the water methods' own, each with its own text.
 const char* waterText(int code)
 {
+    static constexpr const char* kSteamTable[] = {
+        "Input Pressure EXCEEDS Critical value",
+        "Input Pressure LESS THAN Minimum Permissible",
+        "Input Temperature ABOVE Critical Value",
+        "Input Temperature LESS THAN Minimum Permissible",
+        "Input Temperature and/or Pressure NOT Permissible",
+        "Input Pressure and/or Enthalpy NOT Permissible",
+        "Input Pressure and/or Entropy NOT Permissible",
+        "Input Enthalpy LESS THAN Minimum Value",
+        "Input Entropy LESS THAN Minimum Value",
+        "Input Entropy GREATER THAN Maximum Value",
+        "Input Enthalpy at Given Entropy EXCEEDS Maximum Value",
+        "Input Enthalpy at Given Entropy LESS THAN Minimum Value",
+        "Input Temperature and/or Pressure NOT permissible",
+        "Input Temperature LESS THAN Min Metastable Temperature",
+        "Input Pressure and/or Enthalpy NOT Permissible",
+        "Input Enthalpy LESS THAN Min Metastable Enthalpy",
+        "Input Temperature and/or Pressure NOT permissible",
+        "Input Pressure LESS THAN Min Value for 2-3 Boundary",
+        "Input Pressure and/or Enthalpy 1 NOT Permissible",
+        "Input Pressure and/or Temperature 2 NOT permissible",
+    };
+    if (code >= 1 && code <= 20)
+        return kSteamTable[code - 1];
     switch (code) {
-    case 1: return "Water/steam: properties at the upper end of the ice bridge could not be computed";
-    case 2: return "Water/steam: saturation temperature could not be computed";
-    case 4: return "Water/steam: saturation pressure could not be computed, or the state did not reach the saturation line";
-    case 5: return "Water/steam: vapour density needs a positive temperature and pressure";
-    case 11: return "Water/steam library: pressure outside the range of the formulation";
-    case 12: return "Water/steam library: temperature outside the range of the formulation";
-    case 13: return "Water/steam library: state outside the range of the formulation";
-    case 14: return "Water/steam library: no saturation state at this temperature or pressure";
-    case 15: return "Water/steam library: density near the critical point not found";
-    case 16: return "Water/steam library: input is not a number";
+    case 21: return "Water/steam library: pressure outside the range of the formulation";
+    case 22: return "Water/steam library: temperature outside the range of the formulation";
+    case 23: return "Water/steam library: state outside the range of the formulation";
+    case 24: return "Water/steam library: no saturation state at this temperature or pressure";
+    case 25: return "Water/steam library: density near the critical point not found";
+    case 26: return "Water/steam library: input is not a number";
+    case 27: return "Water/steam: properties at the upper end of the ice bridge could not be computed";
+    case 28: return "Water/steam: the state did not reach the saturation line";
     default: return nullptr;
     }
 }
@@ -52,7 +75,7 @@ const char* ownText(int code)
 
 QString CalcErrorText(int code)
 {
-    if (code >= 1 && code <= 20) {
+    if (code >= 1 && code <= 30) {
         const char* text = waterText(code);
         return text ? QString::fromLatin1(text) : QStringLiteral("Water/steam: error %1").arg(code);
     }

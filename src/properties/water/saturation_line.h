@@ -12,9 +12,16 @@ inline constexpr int kWaterModelPX = -1;  // "H2O(P,X)": water, for saturation t
 inline constexpr int kWaterModelTX = -2;  // "H2O(T,X)": water, for saturation pressures
 inline constexpr int kBrineModel = -16;   // "BRINE(T)"
 
-// Statuses of the water saturation line below the library's range.
+// Statuses of the water saturation line below the library's range, with the
+// steam table's meanings: 2 the pressure is below the lowest one, 4 the
+// temperature below the lowest one.
 inline constexpr int kStatusSublimationTemperature = 2;
 inline constexpr int kStatusSublimationPressure = 4;
+// Statuses of the water methods of their own: the properties at the upper end
+// of the ice bridge could not be computed; a state that did not reach the
+// saturation line.
+inline constexpr int kStatusIceBridgeFailed = 27;
+inline constexpr int kStatusSaturationNotReached = 28;
 
 // The bridge between the sublimation line and the library's saturation line.
 inline constexpr double kIceBridgeLow = 272.15;   // K

@@ -82,7 +82,7 @@ double GetIceEntropy(double T, int& status)
     double vapour = 0.0;
     const double s0 = GetSaturatedEntropiesAtT(kIceBridgeHigh, vapour, status);
     if (status != 0 || IsMissingValue(s0)) {
-        if (status == 0) status = 1;
+        if (status == 0) status = kStatusIceBridgeFailed;
         return kMissingValue;
     }
     return s0 + iceEnthalpy(kIceBridgeHigh) / kIceBridgeHigh -

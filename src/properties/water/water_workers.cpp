@@ -11,7 +11,6 @@
 namespace voran {
 namespace {
 
-constexpr int kBridgeLibraryFailed = 1;
 constexpr int kMoveIterations = 15;
 constexpr double kMoveTolerance = 0.05;  // K
 
@@ -62,7 +61,7 @@ bool ok(double value, int status) { return status == 0 && !IsMissingValue(value)
 
 double fail(int& status, int code)
 {
-    status = code != 0 ? code : 1;
+    status = code != 0 ? code : kStatusIceBridgeFailed;
     return kMissingValue;
 }
 
@@ -107,7 +106,7 @@ double WaterValueAtTP(WaterProperty property, double T, double P, double& x, int
         x = st.x;
         region = st.region;
         const double y = libraryValue(property, st.phase);
-        return IsMissingValue(y) ? fail(status, 1) : y;
+        return IsMissingValue(y) ? fail(status, kStatusIceBridgeFailed) : y;
     }
     if (T > kIceBridgeLow) {
         const double pw = libraryPressureAt(kIceBridgeHigh, status);
@@ -146,7 +145,7 @@ double SaturatedValuesAtT(WaterProperty property, double T, double& vapour, int&
         SteamSaturation sat;
         status = statusCode(STMPROP2(T, sat));
         if (status != 0) return kMissingValue;
-        if (!libraryPair(property, sat, condensed, vapour)) return vapour = kMissingValue, fail(status, 1);
+        if (!libraryPair(property, sat, condensed, vapour)) return vapour = kMissingValue, fail(status, kStatusIceBridgeFailed);
         return condensed;
     }
     const double tLow = T > kIceBridgeLow ? kIceBridgeLow : T;
@@ -160,7 +159,7 @@ double SaturatedValuesAtT(WaterProperty property, double T, double& vapour, int&
     SteamSaturation sat;
     double cHigh = 0.0, vHigh = 0.0;
     if (STMPROP2(kIceBridgeHigh, sat) != SteamStatus::Ok || !libraryPair(property, sat, cHigh, vHigh))
-        return fail(status, kBridgeLibraryFailed);
+        return fail(status, kStatusIceBridgeFailed);
     const double w = T - kIceBridgeLow;
     vapour = interpolate(property, vapourLow, vHigh, w);
     return interpolate(property, iceLow, cHigh, w);
@@ -177,7 +176,7 @@ double SaturatedValuesAtP(WaterProperty property, double P, double& vapour, int&
         SteamSaturation sat;
         status = statusCode(CallSteamSatP(P, sat));
         if (status != 0) return kMissingValue;
-        if (!libraryPair(property, sat, condensed, vapour)) return vapour = kMissingValue, fail(status, 1);
+        if (!libraryPair(property, sat, condensed, vapour)) return vapour = kMissingValue, fail(status, kStatusIceBridgeFailed);
         return condensed;
     }
     const double pc = GetIceSublimationPressure(kIceBridgeLow);
@@ -191,7 +190,7 @@ double SaturatedValuesAtP(WaterProperty property, double P, double& vapour, int&
     SteamSaturation sat;
     double cHigh = 0.0, vHigh = 0.0;
     if (CallSteamSatP(pw, sat) != SteamStatus::Ok || !libraryPair(property, sat, cHigh, vHigh))
-        return fail(status, kBridgeLibraryFailed);
+        return fail(status, kStatusIceBridgeFailed);
     const double w = (P - pc) / (pw - pc);
     vapour = interpolate(property, vapourLow, vHigh, w);
     return interpolate(property, iceLow, cHigh, w);
@@ -212,7 +211,7 @@ void MoveToSaturationLine(double& T, double& P, int& status)
             return;
         }
     }
-    status = kStatusSublimationPressure;
+    status = kStatusSaturationNotReached;
 }
 
 double GetWaterEnthalpyAtTP(double T, double P, double& x, int& status, int& region)

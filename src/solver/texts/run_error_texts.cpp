@@ -158,6 +158,10 @@ QString numberedText(const NumberedText (&table)[N], int code)
     return QString();
 }
 
+// The steam table's codes 1..20 and the language text of code 1.
+constexpr int kSteamTableCodes = 20;
+constexpr int kFirstSteamTableText = 1251;
+
 }  // namespace
 
 QString RunText(int number, const char* english)
@@ -173,9 +177,12 @@ QString GetExpressionErrorText(int code) { return numberedText(kExpressionTexts,
 
 QString GetSteamErrorText(int code)
 {
-    // The water and steam routines carry their own texts for their codes.
     if (code < 1 || code > 100)
         return QString();
+    // The steam table's codes have language texts; the water routines' own
+    // codes above them are English only.
+    if (code <= kSteamTableCodes && !gAppState.LibraryMode)
+        return GetText(kFirstSteamTableText + code - 1);
     return CalcErrorText(code);
 }
 

@@ -52,6 +52,16 @@ bool failStep(const QString& step, const QString& why)
     return false;
 }
 
+// Writes the task in the current format over the old file. The file is
+// replaced only once the new one is complete, so a failure leaves the old one.
+bool writeCurrentFormat(const QString& path)
+{
+    if (!WriteTaskFile(path))
+        return failStep(QStringLiteral("Writing the task in the current format"),
+                        QStringLiteral("The task file cannot be written; the old file stays as it was."));
+    return true;
+}
+
 // Keeps the old file, then writes the task over it; the old file is not
 // touched when the copy cannot be made.
 bool rewrite(const QString& path, int version)
@@ -62,9 +72,8 @@ bool rewrite(const QString& path, int version)
         || QFileInfo(paths::resolve(copy)).size() != QFileInfo(paths::resolve(path)).size())
         return failStep(QStringLiteral("Keeping the old task file as %1").arg(paths::fileName(copy)),
                         QStringLiteral("The copy of the old task file cannot be made."));
-    if (!WriteTaskFile(path))
-        return failStep(QStringLiteral("Writing the task in the current format"),
-                        QStringLiteral("The task file cannot be written; the old file stays as it was."));
+    if (!writeCurrentFormat(path))
+        return false;
     // The drawing sizes of the old file belong to the task's configuration now.
     if (version < 8202)
         WriteTaskSizesSection(TaskConfigPath(paths::folderOf(path), paths::baseName(path)));
@@ -141,12 +150,14 @@ bool ConvertLegacyTask(const QString& path, int version)
     }
     if (version >= kCurrentFormatVersion)
         return true;
+    // The newest older formats differ from the current one only in what the
+    // writer adds: the task is written anew and no copy of the old file is kept.
     if (version > kLastSaturatedSteamVersion)
-        return rewrite(path, version);
+        return writeCurrentFormat(path);
     if (version >= kFirstSaturatedSteamVersion) {
         QString list;
         if (!MarkSaturatedSteamStreams(list))
-            return rewrite(path, version);
+            return writeCurrentFormat(path);
         if (!gAppState.unattended() && !list.isEmpty())
             reportSteamStreams(path, list);
     } else if (version >= 7000 && version < 8000) {

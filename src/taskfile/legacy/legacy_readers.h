@@ -26,11 +26,13 @@ bool OpenOldestTaskWithGraphics(const QString& path);
 
 // Completes a task read from an older format of `version` (5000 and 6000 for
 // the oldest formats) and rewrites the file in the current format; true at
-// once for a current-format version. Before any rewrite the old file is kept
-// byte for byte as LegacyCopyPath; when that copy or the rewrite fails the
-// old file stays as it was, gTaskReadSection names the failed step and the
-// result is false. In automatic and library mode only versions 10300 to
-// 11000 are rewritten (with their copy); the others are converted in memory.
+// once for a current-format version. Versions 10608 to 11000, and those of
+// 10300 to 10607 without saturated-steam streams, are only written anew, also
+// in automatic and library mode, and no copy is kept. Before any other
+// rewrite the old file is kept byte for byte as LegacyCopyPath; in automatic
+// and library mode those tasks are converted in memory only. When the copy or
+// the rewrite fails the old file stays as it was, gTaskReadSection names the
+// failed step and the result is false.
 bool ConvertLegacyTask(const QString& path, int version);
 
 // The copy of an old task file: the same folder and name with "." and the

@@ -159,7 +159,7 @@ void expectCompleted(const TaskModel& t)
 
 struct GroupCase {
     const char* fixture;
-    const char* copyExtension;
+    const char* copyExtension;  // nullptr: the file is written anew without a copy
     std::function<void(const TaskModel&)> check;  // on the converted task
     bool completed = true;  // the common completion ran
 };
@@ -167,7 +167,7 @@ struct GroupCase {
 const std::vector<GroupCase>& groupCases()
 {
     static const std::vector<GroupCase> cases = {
-        {"V10300", ".800",
+        {"V10300", nullptr,
          [](const TaskModel& t) {
              // The model number -1 with its three model variables.
              EXPECT_EQ(t.PropertyModel.value(1).Variable, 0);
@@ -324,8 +324,12 @@ TEST_F(LegacyOpen, EveryFormatGroupOpensConvertsAndIsRewritten)
         const TaskModel opened = gTask;
         const FlowsheetLayout openedLayout = gLayout;
 
-        // The old file is kept byte for byte under its version's extension.
-        EXPECT_EQ(test::readFile(Path(c.copyExtension)), old);
+        // The old file is kept byte for byte under its version's extension,
+        // or, for the newest older formats, no copy is left beside the task.
+        if (c.copyExtension)
+            EXPECT_EQ(test::readFile(Path(c.copyExtension)), old);
+        else
+            EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("PLANT.[0-9][0-9][0-9]")}).isEmpty());
         EXPECT_GE(FirstVersion(), kCurrentFormatVersion);
         EXPECT_FALSE(QFile::exists(Path(".GRT")));
 
@@ -375,7 +379,7 @@ TEST_F(LegacyOpen, CancelledUnitsLeaveThePreviousTaskAndTheFiles)
     EXPECT_TRUE(QFile::exists(Path(".GRT")));
 }
 
-TEST_F(LegacyOpen, AutomaticModeRewritesOnlyTheNewestOlderGroupAndKeepsItsCopy)
+TEST_F(LegacyOpen, AutomaticModeRewritesOnlyTheNewestOlderGroupAndKeepsNoCopy)
 {
     gAppState.AutomaticMode = true;
     const QByteArray v10200 = PutPlant(QStringLiteral("V10200"));
@@ -384,10 +388,16 @@ TEST_F(LegacyOpen, AutomaticModeRewritesOnlyTheNewestOlderGroupAndKeepsItsCopy)
     EXPECT_FALSE(QFile::exists(Path(".200")));
     EXPECT_EQ(gTask.FlowBasis.value(1), gTask.BalanceBasis);
 
-    const QByteArray v10800 = PutPlant(QStringLiteral("V10300"));
-    ASSERT_TRUE(Open());
-    EXPECT_EQ(test::readFile(Path(".800")), v10800);
-    EXPECT_GE(FirstVersion(), kCurrentFormatVersion);
+    // A 10.7.0 and a 10.8.0 task: written anew, nothing left beside them.
+    for (const char* version : {"\"10.7.0\"", "\"10.8.0\""}) {
+        SCOPED_TRACE(version);
+        QByteArray bytes = fixture(QStringLiteral("V10300.BDT"));
+        bytes.replace("\"10.8.0\"", version);
+        Put(QStringLiteral("PLANT.BDT"), bytes);
+        ASSERT_TRUE(Open());
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("PLANT.[0-9][0-9][0-9]")}).isEmpty());
+        EXPECT_GE(FirstVersion(), kCurrentFormatVersion);
+    }
 }
 
 TEST_F(LegacyOpen, FailedCopyLeavesTheOldFileAndNamesTheStep)
@@ -411,6 +421,34 @@ TEST_F(LegacyOpen, DamagedOldFileFailsWithItsSectionAndChangesNothing)
     EXPECT_FALSE(QFile::exists(Path(".000")));
     ASSERT_FALSE(test::recorder().shown.empty());
     EXPECT_TRUE(test::recorder().shown.back().text.startsWith(QStringLiteral("[EXCHANGERS]:\n")));
+}
+
+// A version line without a reader is refused with the version found and the
+// versions this program reads, not read as the oldest format.
+TEST_F(LegacyOpen, UnknownVersionLinesAreRefusedNamingTheVersion)
+{
+    const struct {
+        const char* versionLine;
+        const char* named;
+    } cases[] = {
+        {"\"99.0.0\"\r\n", "version 99.0.0 is not"},
+        {"\"6.0.0\"\r\n", "version 6.0.0 is not"},
+        {"", "begins without its version line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        SetUp();
+        QByteArray bytes = fixture(QStringLiteral("V10300.BDT"));
+        ASSERT_TRUE(bytes.startsWith("\"10.8.0\"\r\n"));
+        bytes.replace(0, qsizetype(qstrlen("\"10.8.0\"\r\n")), c.versionLine);
+        Put(QStringLiteral("PLANT.BDT"), bytes);
+        EXPECT_FALSE(Open());
+        ASSERT_FALSE(test::recorder().shown.empty());
+        const QString shown = test::recorder().shown.back().text;
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.named))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("versions 7.0.0 to ") + gProgramVersionText)) << shown.toStdString();
+        EXPECT_EQ(test::readFile(Path(".BDT")), bytes);
+    }
 }
 
 TEST_F(LegacyOpen, ListAboveItsCapacityIsRefused)
@@ -489,7 +527,9 @@ TEST_F(LegacyOpen, TaskWithMarksAlreadyIsRewrittenUnchanged)
     Put(QStringLiteral("PLANT.BDT"), bytes);
     ASSERT_TRUE(Open());
     EXPECT_EQ(gTask.SaturatedSteam.value(1), QStringLiteral("S"));
-    EXPECT_EQ(test::readFile(Path(".500")), bytes);
+    // Written anew in the current format; no copy of the old file is kept.
+    EXPECT_FALSE(QFile::exists(Path(".500")));
+    EXPECT_GE(FirstVersion(), kCurrentFormatVersion);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("VORAN.ERR")));
 }
 

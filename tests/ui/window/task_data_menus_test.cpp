@@ -328,7 +328,7 @@ TEST_F(TaskDataMenusTest, RemovingStoredPeriodsNeedsAStoredPeriod)
     window->MenuItemClicked("mnuTaskHistory", 2);
     ASSERT_EQ(recorder().shown.size(), 1u);
     EXPECT_EQ(recorder().shown[0].text,
-              GetText(1796) + ": " + GetHistoryDbName() + "\r\n" + GetText(2018));
+              GetText(1796) + ": " + gTaskFile.Name + ".DB\r\nThe history holds no period.");
     EXPECT_EQ(recorder().shown[0].icon, MsgIcon::Exclamation);
     EXPECT_FALSE(recorder().modalsShown.contains("frmHist"));
     // One stored period, of measured values only: the dialog opens to remove.
