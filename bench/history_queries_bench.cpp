@@ -136,9 +136,12 @@ bool OpenOwnHistory(const Size& size)
 bool OpenSharedHistory(const Size& size, std::string& why)
 {
     static QString generated;
-    test::LocalPgServer* server = test::LocalPgServer::processServer(why);
-    if (!server)
+    test::ServerAbsence absence;
+    test::LocalPgServer* server = test::LocalPgServer::processServer(absence);
+    if (!server) {
+        why = absence.why;
         return false;
+    }
     CloseHistoryDb(false);
     gHistoryDb = HistoryDbState {};
     gTaskFile.Folder = DataFolder();

@@ -134,10 +134,10 @@ int MissingCount()
 
 void BM_Import2000ValuesFromMariaDb(benchmark::State& state)
 {
-    std::string why;
-    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(why);
+    test::ServerAbsence absence;
+    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(absence);
     if (!server) {
-        state.SkipWithError(why.c_str());
+        state.SkipWithError(absence.why.c_str());
         for (auto _ : state) {
         }
         return;
