@@ -43,22 +43,14 @@ bool solveIntoTask(int streamCount)
     solvedFor = streamCount;
     solved = false;
     const bench::Network n = bench::generate(streamCount, 8, 7u);
-    SolverValues values = bench::startValues(n);
-    const std::vector<double> variance = variancesFromTolerances(values.tolerance);
-    SparseJacobian j;
-    bench::assemble(n, j);
-    EliminationWorkspace work;
-    EliminatedSystem system;
-    ReconciliationStep step;
-    if (eliminate(std::move(j), 1e-14, 1e-4, system, work) != KernelStatus::Ok ||
-        reconcile(system, variance, 1e-14, step) != KernelStatus::Ok)
+    bench::KernelSolution solution;
+    if (!bench::solveOnce(n, solution))
         return false;
-    UnmeasuredStep changes;
-    computeUnmeasuredChanges(system, step, changes);
-    const double sumSquares = adjoinStep(system, step, changes, values);
-    ResultVariances variances;
-    if (computeVariances(system, variance, step, variances) != KernelStatus::Ok)
-        return false;
+    SolverValues& values = solution.values;
+    const std::vector<double>& variance = solution.variance;
+    EliminatedSystem& system = solution.system;
+    const ResultVariances& variances = solution.variances;
+    const double sumSquares = solution.sumSquares;
 
     SetModelLimits();
     gTask = gTaskEmpty;
