@@ -31,7 +31,8 @@ struct ValueColumns {
     int error = HeadingWidth(998, 12);
     QString heading() const { return L(121, 7) + R(1626, value) + R(998, error); }
     QString valueShift() const { return Blanks(value - 13); }
-    QString errorShift() const { return Blanks(error - 12); }
+    // The error field shifted as its column; nothing where there is none.
+    QString errorField(const QString& field) const { return field.isEmpty() ? field : Blanks(error - 12) + field; }
 };
 
 QString flowUnit(int s)
@@ -74,7 +75,7 @@ void writeMaterialStreams(ListingFile& file, int streamWidth)
         const QString name = L(t.Streams.Name.value(s), streamWidth + 1);
         if (one) {
             const QString row = kBlank + name + L(type, 6) + columns.valueShift() + FormatNumberFieldAuto(measured, 9, 4) +
-                                columns.errorShift() + MaxErrorField(type, maxError, 7, 4);
+                                columns.errorField(MaxErrorField(type, maxError, 7, 4));
             file.line(FitToWidth(row, width) + kTwo + flowUnit(s));
             continue;
         }
@@ -210,8 +211,8 @@ void writeEnergyStreams(ListingFile& file, int sw)
             continue;
         const QString type = t.Streams.Type.value(s);
         file.line(kBlank + L(t.Streams.Name.value(s), sw + 1) + L(type, 6) + columns.valueShift() +
-                  FormatNumberFieldAuto(t.Streams.MeasuredValue.value(s), 9, 4) + columns.errorShift() +
-                  MaxErrorField(type, t.Streams.MaxError.value(s), 8, 4));
+                  FormatNumberFieldAuto(t.Streams.MeasuredValue.value(s), 9, 4) +
+                  columns.errorField(MaxErrorField(type, t.Streams.MaxError.value(s), 8, 4)));
     }
 }
 
@@ -259,8 +260,8 @@ VariableNameOrders WriteVariableTables(ListingFile& file)
         for (int i : orders.Lists[k]) {
             const QString type = v.Type.value(i);
             QString row = kBlank + L(v.Name.value(i), column) + L(type, 6) + columns.valueShift() +
-                          FormatNumberFieldAuto(v.MeasuredValue.value(i), 9, 4) + columns.errorShift() +
-                          MaxErrorField(type, v.MaxError.value(i), 7, 4);
+                          FormatNumberFieldAuto(v.MeasuredValue.value(i), 9, 4) +
+                          columns.errorField(MaxErrorField(type, v.MaxError.value(i), 7, 4));
             if (auxiliary) {
                 QString description = v.Description.value(i);
                 QString unit;
