@@ -39,6 +39,22 @@ ExcelSheet Sheet(const QString& name, const QString& title, const QStringList& t
     return ExcelSheet {name, title, titles, formats, Table(rows)};
 }
 
+// A sheet of typed cells, as the data review writes: a text column "Name" and
+// a number column "Flow" of rows 0 to lastRow, row 0 holding the text "007"
+// (marked by its apostrophe) and 12.345.
+ExcelSheet TypedSheet(int lastRow)
+{
+    ExcelSheet sheet;
+    sheet.name = QStringLiteral("Review");
+    sheet.title = QStringLiteral("Review");
+    sheet.columnTitles = {QStringLiteral("Name"), QStringLiteral("Flow")};
+    sheet.columnFormats = {QStringLiteral("@"), QStringLiteral("0.00")};
+    sheet.values = Table2D<QVariant>(1, lastRow);
+    sheet.values(0, 0) = QStringLiteral("'007");
+    sheet.values(1, 0) = 12.345;
+    return sheet;
+}
+
 // One part of the workbook's package, as text.
 QString PackagePart(const QString& path, const char* part)
 {
@@ -347,14 +363,7 @@ TEST_F(ExcelExportTest, LibreOfficeReadsEveryKindOfWorkbook)
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed (package libreoffice-calc-nogui)";
-    ExcelSheet typed;
-    typed.name = QStringLiteral("Review");
-    typed.title = QStringLiteral("Review");
-    typed.columnTitles = {QStringLiteral("Name"), QStringLiteral("Flow")};
-    typed.columnFormats = {QStringLiteral("@"), QStringLiteral("0.00")};
-    typed.values = Table2D<QVariant>(1, 1);
-    typed.values(0, 0) = QStringLiteral("'007");
-    typed.values(1, 0) = 12.345;
+    ExcelSheet typed = TypedSheet(1);
     typed.values(0, 1) = QStringLiteral("FT 2, \"north\"");
     typed.values(1, 1) = -0.001;
     const QString laidOut = SaveExcelSheets(
@@ -503,15 +512,7 @@ namespace {
 // formatted by their column, names without the apostrophe that marks text.
 TEST_F(HtmlPageTest, ATypedSheetShowsItsValues)
 {
-    ExcelSheet sheet;
-    sheet.name = QStringLiteral("Review");
-    sheet.title = QStringLiteral("Review");
-    sheet.columnTitles = {QStringLiteral("Name"), QStringLiteral("Flow")};
-    sheet.columnFormats = {QStringLiteral("@"), QStringLiteral("0.00")};
-    sheet.values = Table2D<QVariant>(1, 0);
-    sheet.values(0, 0) = QStringLiteral("'007");
-    sheet.values(1, 0) = 12.345;
-    const QStringList lines = Lines(SaveExcelSheets({sheet}, 7));
+    const QStringList lines = Lines(SaveExcelSheets({TypedSheet(0)}, 7));
     EXPECT_TRUE(lines.contains(QStringLiteral("<td style='text-align: left'>007</td>")));
     EXPECT_TRUE(lines.contains(QStringLiteral("<td style='text-align: right'>12.35</td>")));
 }
