@@ -141,10 +141,10 @@ auto Timed(Step step, double& seconds)
 
 void BM_AutomaticCalculationOf720HourlyPeriods(benchmark::State& state)
 {
-    std::string why;
-    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(why);
+    test::ServerAbsence absence;
+    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(absence);
     if (!server || !WriteTask()) {
-        state.SkipWithError(server ? "the task cannot be written" : why.c_str());
+        state.SkipWithError(server ? "the task cannot be written" : absence.why.c_str());
         for (auto _ : state) {
         }
         return;

@@ -2,8 +2,10 @@
 // 100,000-row dBASE file for one read (target: under 2 s each), and repeated
 // reads of an unchanged dBASE file, whose folder is opened for every read
 // but whose file is staged once, and of an unchanged sheet (the counter
-// "loads" stays 1).
+// "loads" stays 1). A read that gives no value ends the benchmark with an
+// error in place of a time.
 
+#include "bench_outcome.h"
 #include "core/util/date_text.h"
 #include "sources/file_fixtures.h"
 #include "sources/file_source_connection.h"
@@ -107,8 +109,10 @@ void BM_StageLargeSheet(benchmark::State& state)
         gSources[i].VCOL = QStringLiteral("Value");
         gSources[i].TCOL = QStringLiteral("Tag");
         OpenExcelSource(i);
-        benchmark::DoNotOptimize(readValue(i, SqlReadExcelRowValue(gSources[i], dayRead())));
+        if (!bench::RunDid(state, !readValue(i, SqlReadExcelRowValue(gSources[i], dayRead())).isEmpty(), "no value read"))
+            break;
     }
+    bench::CountDone(state);
     ResetSourceTables();
 }
 BENCHMARK(BM_StageLargeSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -119,8 +123,10 @@ void BM_StageLargeDbaseFile(benchmark::State& state)
     for (auto _ : state) {
         const int i = addSource(source_kind::kDbf, path, QStringLiteral("LARGE"), QStringLiteral("DATUM"));
         OpenDbfSource(i, path);
-        benchmark::DoNotOptimize(readValue(i, SqlReadDbfTableValue(gSources[i], dayRead())));
+        if (!bench::RunDid(state, !readValue(i, SqlReadDbfTableValue(gSources[i], dayRead())).isEmpty(), "no value read"))
+            break;
     }
+    bench::CountDone(state);
     ResetSourceTables();
 }
 BENCHMARK(BM_StageLargeDbaseFile)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -137,11 +143,13 @@ void BM_RepeatedReadsOfAnUnchangedDbaseFile(benchmark::State& state)
     readValue(i, SqlReadDbfTableValue(gSources[i], r));
     for (auto _ : state) {
         OpenDbfSource(i, path);
-        benchmark::DoNotOptimize(readValue(i, SqlReadDbfTableValue(gSources[i], r)));
+        if (!bench::RunDid(state, !readValue(i, SqlReadDbfTableValue(gSources[i], r)).isEmpty(), "no value read"))
+            break;
         r.time += 1.0 / 24;
     }
     const FileSourceConnection* c = AsFileSource(gSources[i].Connection.get());
     state.counters["loads"] = c ? c->loads() : -1;
+    bench::CountDone(state);
     ResetSourceTables();
 }
 BENCHMARK(BM_RepeatedReadsOfAnUnchangedDbaseFile)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -158,11 +166,13 @@ void BM_RepeatedReadsOfAnUnchangedSheet(benchmark::State& state)
     readValue(i, SqlReadExcelRowValue(gSources[i], r));
     for (auto _ : state) {
         OpenExcelSource(i);
-        benchmark::DoNotOptimize(readValue(i, SqlReadExcelRowValue(gSources[i], r)));
+        if (!bench::RunDid(state, !readValue(i, SqlReadExcelRowValue(gSources[i], r)).isEmpty(), "no value read"))
+            break;
         r.time += 1.0 / 24;
     }
     const FileSourceConnection* c = AsFileSource(gSources[i].Connection.get());
     state.counters["loads"] = c ? c->loads() : -1;
+    bench::CountDone(state);
     ResetSourceTables();
 }
 BENCHMARK(BM_RepeatedReadsOfAnUnchangedSheet)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -99,4 +99,32 @@ inline SolverValues startValues(const Network& n)
     return v;
 }
 
+// The network solved as a run leaves it: its balances are linear, so one
+// kernel pass solves it.
+struct KernelSolution {
+    SolverValues values;
+    std::vector<double> variance;
+    EliminatedSystem system;
+    ReconciliationStep step;
+    ResultVariances variances;
+    double sumSquares = 0;
+};
+
+// One kernel pass over the network; false when the kernel refused a step.
+inline bool solveOnce(const Network& n, KernelSolution& out)
+{
+    out.values = startValues(n);
+    out.variance = variancesFromTolerances(out.values.tolerance);
+    SparseJacobian j;
+    assemble(n, j);
+    EliminationWorkspace work;
+    if (eliminate(std::move(j), 1e-14, 1e-4, out.system, work) != KernelStatus::Ok ||
+        reconcile(out.system, out.variance, 1e-14, out.step) != KernelStatus::Ok)
+        return false;
+    UnmeasuredStep changes;
+    computeUnmeasuredChanges(out.system, out.step, changes);
+    out.sumSquares = adjoinStep(out.system, out.step, changes, out.values);
+    return computeVariances(out.system, out.variance, out.step, out.variances) == KernelStatus::Ok;
+}
+
 }  // namespace voran::bench

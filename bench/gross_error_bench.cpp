@@ -7,6 +7,7 @@
 // network is solved once by the engine's kernel and its
 // solution put into the task and the solver record as a run leaves them.
 
+#include "bench_outcome.h"
 #include "flow_network.h"
 
 #include "analysis/classification/classification.h"
@@ -31,28 +32,25 @@ using namespace voran::engine;
 QString reportPath(const char* name) { return QDir::tempPath() + QStringLiteral("/voran_bench_") + QLatin1String(name); }
 
 // Solves the network with one kernel pass (its balances are linear) and
-// leaves the solution in gTask, gTaskSolvedInternal and gSolver.
-void solveIntoTask(int streamCount)
+// leaves the solution in gTask, gTaskSolvedInternal and gSolver; false when
+// the kernel refused the network.
+bool solveIntoTask(int streamCount)
 {
     static int solvedFor = 0;
+    static bool solved = false;
     if (solvedFor == streamCount)
-        return;
+        return solved;
     solvedFor = streamCount;
+    solved = false;
     const bench::Network n = bench::generate(streamCount, 8, 7u);
-    SolverValues values = bench::startValues(n);
-    const std::vector<double> variance = variancesFromTolerances(values.tolerance);
-    SparseJacobian j;
-    bench::assemble(n, j);
-    EliminationWorkspace work;
-    EliminatedSystem system;
-    eliminate(std::move(j), 1e-14, 1e-4, system, work);
-    ReconciliationStep step;
-    reconcile(system, variance, 1e-14, step);
-    UnmeasuredStep changes;
-    computeUnmeasuredChanges(system, step, changes);
-    const double sumSquares = adjoinStep(system, step, changes, values);
-    ResultVariances variances;
-    computeVariances(system, variance, step, variances);
+    bench::KernelSolution solution;
+    if (!bench::solveOnce(n, solution))
+        return false;
+    SolverValues& values = solution.values;
+    const std::vector<double>& variance = solution.variance;
+    EliminatedSystem& system = solution.system;
+    const ResultVariances& variances = solution.variances;
+    const double sumSquares = solution.sumSquares;
 
     SetModelLimits();
     gTask = gTaskEmpty;
@@ -120,34 +118,53 @@ void solveIntoTask(int streamCount)
                                    &s.AuxiliaryIndex})
         list->assign(1, 0);
     s.SolutionId = NewSolutionId();
+    solved = true;
+    return true;
+}
+
+// The solved network of the benchmark's size; false, with the benchmark
+// ended, when the kernel refused it.
+bool solvedNetwork(benchmark::State& state)
+{
+    return bench::RunDid(state, solveIntoTask(static_cast<int>(state.range(0))), "the kernel did not solve the network");
 }
 
 void BM_GrossErrorAnalysisLevel0(benchmark::State& state)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     gSolver.GrossErrorLevel = 0;
     const QString path = reportPath("REPORT.GER");
     Table2D<QString> table;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(AnalGErr(path, table));
+    for (auto _ : state) {
+        // 0: the suspects listed; 2: none beyond their tolerance.
+        const int written = AnalGErr(path, table);
+        if (!bench::RunDid(state, written == 0 || written == 2, "the gross-error report was not written"))
+            break;
+    }
     state.counters["suspects"] = table.Upper1() + 1;
     state.counters["redundancy"] = gSolver.Redundancy;
+    bench::CountDone(state);
 }
 
 void BM_ClassificationReport(benchmark::State& state)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     const QString path = reportPath("REPORT.CLS");
     for (auto _ : state)
-        benchmark::DoNotOptimize(AnalClas(path));
+        if (!bench::RunDid(state, AnalClas(path) == 0, "the classification report was not written"))
+            break;
     state.counters["unobservable"] = gSolver.UnmeasuredCount - gSolver.ObservableCount;
+    bench::CountDone(state);
 }
 
 // Every stream's marker, as a redraw asks them; the first question after a
 // new solution finds its suspects.
 void markEveryStream(benchmark::State& state, bool newSolution)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     const int streams = gTask.Streams.Count;
     int marked = 0;
     for (auto _ : state) {
@@ -159,6 +176,7 @@ void markEveryStream(benchmark::State& state, bool newSolution)
         benchmark::DoNotOptimize(marked);
     }
     state.counters["marked"] = marked;
+    bench::CountDone(state);
 }
 
 void BM_StreamMarkersAfterANewSolution(benchmark::State& state) { markEveryStream(state, true); }
@@ -168,7 +186,8 @@ void BM_StreamMarkersOfTheSameSolution(benchmark::State& state) { markEveryStrea
 // variables and the observable ones in the order of their columns.
 void BM_StatusTables(benchmark::State& state)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     int measured = 0, unmeasured = 0, observable = 0;
     Table2D<QString> table;
     for (auto _ : state) {
@@ -180,13 +199,15 @@ void BM_StatusTables(benchmark::State& state)
     state.counters["measured"] = measured;
     state.counters["unmeasured"] = unmeasured;
     state.counters["observable"] = observable;
+    bench::CountDone(state);
 }
 
 // The observable column of every stream, as the sensitivity function of the
 // equation language asks it.
 void BM_FindUnmeasuredIndexOfEveryStream(benchmark::State& state)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     const int streams = gTask.Streams.Count;
     int found = 0;
     for (auto _ : state) {
@@ -196,6 +217,7 @@ void BM_FindUnmeasuredIndexOfEveryStream(benchmark::State& state)
         benchmark::DoNotOptimize(found);
     }
     state.counters["observable"] = found;
+    bench::CountDone(state);
 }
 
 BENCHMARK(BM_GrossErrorAnalysisLevel0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

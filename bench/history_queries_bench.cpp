@@ -7,6 +7,7 @@
 // folder of the system's temporary folder) and kept there, the shared form
 // afresh on a PostgreSQL server of the benchmark's own. The period list runs
 // on a second history of five years of hourly periods of 10 variables.
+#include "bench_outcome.h"
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
@@ -136,9 +137,12 @@ bool OpenOwnHistory(const Size& size)
 bool OpenSharedHistory(const Size& size, std::string& why)
 {
     static QString generated;
-    test::LocalPgServer* server = test::LocalPgServer::processServer(why);
-    if (!server)
+    test::ServerAbsence absence;
+    test::LocalPgServer* server = test::LocalPgServer::processServer(absence);
+    if (!server) {
+        why = absence.why;
         return false;
+    }
     CloseHistoryDb(false);
     gHistoryDb = HistoryDbState {};
     gTaskFile.Folder = DataFolder();
@@ -200,8 +204,10 @@ void FirstAndLastDate(benchmark::State& state, bool shared)
     if (!Open(state, shared, MainSize()))
         return;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(RetrieveHistoryValue(SqlFirstHistDate(), false));
-        benchmark::DoNotOptimize(RetrieveHistoryValue(SqlLastHistDate(), false));
+        const bool found = !RetrieveHistoryValue(SqlFirstHistDate(), false).isEmpty() &&
+                           !RetrieveHistoryValue(SqlLastHistDate(), false).isEmpty();
+        if (!bench::RunDid(state, found, "no first or last date"))
+            break;
     }
 }
 

@@ -109,10 +109,10 @@ BENCHMARK(BM_StorePeriod12000_OwnFile)->Unit(benchmark::kMillisecond)->Iteration
 void BM_StorePeriod12000_Postgres(benchmark::State& state)
 {
     const Closing closing;
-    std::string why;
-    test::LocalPgServer* server = test::LocalPgServer::processServer(why);
+    test::ServerAbsence absence;
+    test::LocalPgServer* server = test::LocalPgServer::processServer(absence);
     if (!server) {
-        state.SkipWithError(why.c_str());
+        state.SkipWithError(absence.why.c_str());
         for (auto _ : state) {
         }
         return;

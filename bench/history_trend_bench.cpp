@@ -141,9 +141,12 @@ bool PrepareOwnHistory(std::string& why)
 bool PrepareSharedHistory(std::string& why)
 {
     static bool generated = false;
-    test::LocalPgServer* server = test::LocalPgServer::processServer(why);
-    if (!server)
+    test::ServerAbsence absence;
+    test::LocalPgServer* server = test::LocalPgServer::processServer(absence);
+    if (!server) {
+        why = absence.why;
         return false;
+    }
     UseTask(QStringLiteral("SHARED_") + SizeName());
     if (!generated) {
         QString failure;

@@ -3,6 +3,7 @@
 // density and viscosity given, every pipe 100 m of 0.1 m in a chain of nodes
 // whose pressures and flows are measured; internal units, mass basis.
 
+#include "bench_outcome.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -98,7 +99,8 @@ void HydraulicAssembly(benchmark::State& state)
         s.CurrentEquation = 0;
         int counter = 0;
         EqHyS(0, counter);
-        benchmark::DoNotOptimize(s.Jacobian.finish(s.EPSA));
+        if (!bench::RunDid(state, s.Jacobian.finish(s.EPSA) == engine::KernelStatus::Ok, "the rows were refused"))
+            break;
     }
     state.counters["pipes"] = benchmark::Counter(double(pipes), benchmark::Counter::kIsIterationInvariantRate);
     state.SetComplexityN(pipes);

@@ -1,6 +1,7 @@
 // Calls per second of the water and steam library: h(T,p) in regions 1 and
 // 2, the full state in region 3 and the saturation line.
 
+#include "bench_outcome.h"
 #include "properties/kernel/water/if97_region4.h"
 #include "properties/kernel/water/steam_library.h"
 
@@ -44,10 +45,13 @@ void enthalpy(benchmark::State& state, int region)
     for (auto _ : state) {
         const PT& s = pts[k++ & 4095];
         double h = 0.0;
-        benchmark::DoNotOptimize(voran::steamEnthalpyPT(s.pMPa, s.tK, h));
+        if (!voran::bench::RunDid(state, voran::steamEnthalpyPT(s.pMPa, s.tK, h) == voran::SteamStatus::Ok,
+                                  "a state had no enthalpy"))
+            break;
         benchmark::DoNotOptimize(h);
     }
     state.SetItemsProcessed(state.iterations());
+    voran::bench::CountDone(state);
 }
 
 void BM_EnthalpyRegion1(benchmark::State& state) { enthalpy(state, 1); }
@@ -59,10 +63,14 @@ void BM_SaturationAtT(benchmark::State& state)
     double tK = 280.0;
     for (auto _ : state) {
         voran::SteamSaturation sat;
-        benchmark::DoNotOptimize(voran::STMPROP2(tK, sat));
+        if (!voran::bench::RunDid(state, voran::STMPROP2(tK, sat) == voran::SteamStatus::Ok,
+                                  "a temperature had no saturation state"))
+            break;
+        benchmark::DoNotOptimize(sat);
         tK = tK > 600.0 ? 280.0 : tK + 0.37;
     }
     state.SetItemsProcessed(state.iterations());
+    voran::bench::CountDone(state);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // holding 2,000 tags x 720 hourly rows with an index on tag and date; and
 // from the task's own history file, by tag and by variable. The counters
 // give the values imported per period and, for MariaDB, the statements and
-// connections per period.
+// connections per period. An import that does not end complete (-1) ends
+// the benchmark with an error in place of a time.
+#include "bench_outcome.h"
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
@@ -134,10 +136,10 @@ int MissingCount()
 
 void BM_Import2000ValuesFromMariaDb(benchmark::State& state)
 {
-    std::string why;
-    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(why);
+    test::ServerAbsence absence;
+    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(absence);
     if (!server) {
-        state.SkipWithError(why.c_str());
+        state.SkipWithError(absence.why.c_str());
         for (auto _ : state) {
         }
         return;
@@ -164,9 +166,13 @@ void BM_Import2000ValuesFromMariaDb(benchmark::State& state)
     const long long connections = ServerStatus(admin, "Connections");
     int hour = 24;
     int result = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         result = ImportPeriod(0, ++hour);
+        if (!bench::RunDid(state, result == -1, "the import was not completed"))
+            break;
+    }
     CloseSourceConnections();
+    bench::CountDone(state);
     const double runs = double(state.iterations());
     state.counters["result"] = result;
     state.counters["missing"] = MissingCount();
@@ -200,7 +206,10 @@ void RunHistoryImport(benchmark::State& state, int method)
         result = ImportPeriod(method, ++hour);
         if (hour == 48)
             hour = 1;
+        if (!bench::RunDid(state, result == -1, "the import was not completed"))
+            break;
     }
+    bench::CountDone(state);
     CloseHistoryDb(false);
     state.counters["result"] = result;
     state.counters["missing"] = MissingCount();

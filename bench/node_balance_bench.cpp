@@ -7,6 +7,7 @@
 // task: the measured ones with the result statuses of a solution, 3 % of the
 // streams unobservable.
 #include "analysis/balances/node_balance.h"
+#include "bench_outcome.h"
 
 #include "core/appinfo/fixed_words.h"
 #include "core/task/node_incidence.h"
@@ -104,16 +105,22 @@ void NodeBalancesOfEveryNode(benchmark::State& state)
     BuildSteamNetwork(static_cast<int>(state.range(0)));
     const int nodes = gTask.Nodes.Count;
     double imbalance = 0;
+    bool known = true;
     for (auto _ : state) {
         for (int n = 1; n <= nodes; ++n) {
             const NodeBalance measured = BuildNodeBalance(n, BalanceValues::Measured);
             const NodeBalance reconciled = BuildNodeBalance(n, BalanceValues::Reconciled);
             imbalance += measured.Imbalance + reconciled.Imbalance;
+            // Every stream is measured: both totals of the measured balance are known.
+            known = known && measured.MassKnown && measured.HeatKnown;
         }
         benchmark::DoNotOptimize(imbalance);
+        if (!bench::RunDid(state, known, "a measured balance lacked a total"))
+            break;
     }
     state.counters["nodes"] = nodes;
     state.counters["streams"] = gTask.Streams.Count;
+    bench::CountDone(state);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // library of ours and through the PI SDK operations. Counters: the requests
 // the gateway received per read, and the reads per second.
 
+#include "bench_outcome.h"
 #include "core/config/app_state.h"
 #include "core/config/ini_file.h"
 #include "core/config/program_config.h"
@@ -96,11 +97,14 @@ void readPi(benchmark::State& state, int piSdk)
                 ++found;
             ++reads;
         }
+        if (!bench::RunDid(state, found == reads, "an average was not read"))
+            break;
     }
     const double requests = double(standIn()->requests().size());
     state.counters["requests_per_read"] = requests / double(reads);
     state.counters["found"] = double(found) / double(reads);
     state.counters["reads"] = benchmark::Counter(double(reads), benchmark::Counter::kIsRate);
+    bench::CountDone(state);
     CloseSourceConnections();
 }
 

@@ -6,6 +6,7 @@
 // measurements. The network is solved once by the engine's kernel and its
 // solution put into the task and the solver record as a run leaves them.
 
+#include "bench_outcome.h"
 #include "flow_network.h"
 
 #include "analysis/propagation/propagation.h"
@@ -22,27 +23,23 @@ namespace {
 using namespace voran;
 using namespace voran::engine;
 
-void solveIntoTask(int streamCount)
+// The network solved by one kernel pass, its task and solver record set up;
+// false when the kernel refused the network.
+bool solveIntoTask(int streamCount)
 {
     static int solvedFor = 0;
+    static bool solved = false;
     if (solvedFor == streamCount)
-        return;
+        return solved;
     solvedFor = streamCount;
     const bench::Network n = bench::generate(streamCount, 8, 7u);
-    SolverValues values = bench::startValues(n);
-    const std::vector<double> variance = variancesFromTolerances(values.tolerance);
-    SparseJacobian j;
-    bench::assemble(n, j);
-    EliminationWorkspace work;
-    EliminatedSystem system;
-    eliminate(std::move(j), 1e-14, 1e-4, system, work);
-    ReconciliationStep step;
-    reconcile(system, variance, 1e-14, step);
-    UnmeasuredStep changes;
-    computeUnmeasuredChanges(system, step, changes);
-    adjoinStep(system, step, changes, values);
-    ResultVariances variances;
-    computeVariances(system, variance, step, variances);
+    bench::KernelSolution solution;
+    solved = bench::solveOnce(n, solution);
+    if (!solved)
+        return false;
+    const std::vector<double>& variance = solution.variance;
+    EliminatedSystem& system = solution.system;
+    const ResultVariances& variances = solution.variances;
 
     SetModelLimits();
     gTask = gTaskEmpty;
@@ -92,11 +89,19 @@ void solveIntoTask(int streamCount)
     for (std::size_t k = 0; k < variances.yVariance.size(); ++k)
         s.YVariance[k + 1] = variances.yVariance[k];
     s.Eliminated = std::move(system);
-    s.Step = std::move(step);
+    s.Step = std::move(solution.step);
     for (std::vector<int>* list : {&s.TemperatureIndex, &s.PressureIndex, &s.WetnessIndex, &s.RoughnessIndex,
                                    &s.AuxiliaryIndex})
         list->assign(1, 0);
     s.SolutionId = NewSolutionId();
+    return true;
+}
+
+// The solved network of the benchmark's size; false, with the benchmark
+// ended, when the kernel refused it.
+bool solvedNetwork(benchmark::State& state)
+{
+    return bench::RunDid(state, solveIntoTask(static_cast<int>(state.range(0))), "the kernel did not solve the network");
 }
 
 // The first `limit` computed variables in the order of their columns.
@@ -115,20 +120,24 @@ StringTable computedVariables(int limit)
 
 void BM_CoefficientsOfOneVariable(benchmark::State& state)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     const int column = std::max(1, gSolver.ObservableCount / 2);
     std::vector<double> c;
     for (auto _ : state) {
         GetInfluenceCoefficients(column, c);
-        benchmark::DoNotOptimize(c.data());
+        if (!bench::RunDid(state, !c.empty(), "no influence coefficients"))
+            break;
     }
     state.counters["measured"] = gSolver.MeasuredCount;
     state.counters["redundancy"] = gSolver.Redundancy;
+    bench::CountDone(state);
 }
 
 void BM_SensitivityOfOneVariable(benchmark::State& state)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     const int column = std::max(1, gSolver.ObservableCount / 2);
     QString unit;
     double factor = 1;
@@ -136,47 +145,59 @@ void BM_SensitivityOfOneVariable(benchmark::State& state)
     StringTable table;
     int rows = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(GetSensitivityTable(column, rows, unit, factor, table));
+        if (!bench::RunDid(state, GetSensitivityTable(column, rows, unit, factor, table) == -1,
+                           "no sensitivity table"))
+            break;
     state.counters["rows"] = rows + 1;
+    bench::CountDone(state);
 }
 
 void BM_PropagationSheet(benchmark::State& state)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     const StringTable list = computedVariables(1000);
     StringTable sheet;
     for (auto _ : state) {
         sheet = GetPropagationSheet(list);
-        benchmark::DoNotOptimize(sheet);
+        if (!bench::RunDid(state, sheet.Upper2() > 0, "an empty sheet"))
+            break;
     }
     state.counters["computed"] = list.Upper1() + 1;
     state.counters["rows"] = sheet.Upper2() + 1;
+    bench::CountDone(state);
 }
 
 void BM_SensitivitySheet(benchmark::State& state)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     const StringTable list = computedVariables(state.range(1));
     StringTable sheet;
     for (auto _ : state) {
         sheet = GetSensitivitySheet(list);
-        benchmark::DoNotOptimize(sheet);
+        if (!bench::RunDid(state, sheet.Upper2() > 0, "an empty sheet"))
+            break;
     }
     state.counters["computed"] = list.Upper1() + 1;
     state.counters["rows"] = sheet.Upper2() + 1;
+    bench::CountDone(state);
 }
 
 // Networks whose redundant measurements number about 500 and 2000.
 void BM_RedundancyMatrices(benchmark::State& state)
 {
-    solveIntoTask(static_cast<int>(state.range(0)));
+    if (!solvedNetwork(state))
+        return;
     RedundancyMatrices m;
     for (auto _ : state) {
         m = GetRedundancyMatrices();
-        benchmark::DoNotOptimize(m);
+        if (!bench::RunDid(state, !m.labels.isEmpty(), "no redundancy matrices"))
+            break;
     }
     state.counters["n"] = m.labels.size();
     state.counters["redundancy"] = gSolver.Redundancy;
+    bench::CountDone(state);
 }
 
 BENCHMARK(BM_CoefficientsOfOneVariable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

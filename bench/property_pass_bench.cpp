@@ -14,6 +14,7 @@
 // 1000; the items per second are property calls, so a flat cost per call
 // shows as the same rate at every N.
 
+#include "bench_outcome.h"
 #include "core/db/db_handle.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -141,8 +142,11 @@ void BM_HydrocarbonEnthalpy(benchmark::State& state)
     for (auto _ : state) {
         T = T > 400.0 ? 300.0 : T + 0.37;
         benchmark::DoNotOptimize(GetStreamEnthalpy(1, kHydrocarbons, T, 3e6, 0, failed, false, false));
+        if (!bench::RunDid(state, !failed, "an enthalpy failed"))
+            break;
     }
     state.SetItemsProcessed(state.iterations());
+    bench::CountDone(state);
 }
 BENCHMARK(BM_HydrocarbonEnthalpy);
 
@@ -156,8 +160,11 @@ void BM_SrkEnthalpy(benchmark::State& state)
     for (auto _ : state) {
         T = T > 400.0 ? 300.0 : T + 0.37;
         benchmark::DoNotOptimize(GetStreamEnthalpy(1, kSrk, T, 3e6, 0, failed, false, false));
+        if (!bench::RunDid(state, !failed, "an enthalpy failed"))
+            break;
     }
     state.SetItemsProcessed(state.iterations());
+    bench::CountDone(state);
 }
 BENCHMARK(BM_SrkEnthalpy);
 
@@ -171,8 +178,11 @@ void densityBenchmark(benchmark::State& state, int code, const char* name)
     for (auto _ : state) {
         T = T > 400.0 ? 300.0 : T + 0.37;
         benchmark::DoNotOptimize(GetDensityByComponentMethod(1, code, T, 3e6, status));
+        if (!bench::RunDid(state, status == 0, "a density failed"))
+            break;
     }
     state.SetItemsProcessed(state.iterations());
+    bench::CountDone(state);
 }
 
 void BM_SrkApiDensity(benchmark::State& state) { densityBenchmark(state, kSrkApi, "SRK/API(T,P)"); }
@@ -284,10 +294,14 @@ void BM_PropertyPass(benchmark::State& state)
     int failures = 0;
     int calls = propertyPass(failures);
     checkOnce(calls > 0 && failures == 0, "property pass");
-    for (auto _ : state)
+    for (auto _ : state) {
         calls = propertyPass(failures);
+        if (!bench::RunDid(state, failures == 0, "a property call of the pass failed"))
+            break;
+    }
     state.SetItemsProcessed(state.iterations() * calls);
     state.counters["calls"] = calls;
+    bench::CountDone(state);
 }
 BENCHMARK(BM_PropertyPass)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 

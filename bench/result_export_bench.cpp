@@ -73,10 +73,10 @@ long long ServerStatus(const Db& admin, const char* name)
 
 void BM_Export1000VariablesToMariaDb(benchmark::State& state)
 {
-    std::string why;
-    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(why);
+    test::ServerAbsence absence;
+    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(absence);
     if (!server) {
-        state.SkipWithError(why.c_str());
+        state.SkipWithError(absence.why.c_str());
         for (auto _ : state) {
         }
         return;

@@ -13,7 +13,11 @@
 // benchmark's own. Chains are drawn in rows, so that tasks of 10,000 streams
 // keep to the drawing's coordinates.
 // Beside the time of the run, the counter "solve_ms" gives the share of the
-// solve loop, so that the time spent around it shows.
+// solve loop, so that the time spent around it shows. A run is timed only
+// when it solved and its last iteration passed the convergence test: the
+// counter "converged" is then 1; a run that did not solve or reached the
+// iteration limit without converging ends the benchmark with an error in
+// place of a time.
 // With VORAN_RUN_DUMP set to a folder, every task writes the results of its
 // last run there (one file per benchmark, named for its arguments): each
 // variable's type, calculated value and error, the counts and quality
@@ -31,6 +35,7 @@
 #include "core/task/task_edits.h"
 #include "core/task/task_sizing.h"
 #include "core/task/task_model.h"
+#include "bench_outcome.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/solve.h"
@@ -197,6 +202,10 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
             state.SkipWithError("the run did not solve");
             break;
         }
+        if (gSolver.SolvedFlag != -1 || gSolver.TooManyIterations != 0) {
+            state.SkipWithError("the run did not converge");
+            break;
+        }
         solveMs += std::chrono::duration<double, std::milli>(last - start).count();
     }
     SetSolverStageHook(previous);
@@ -204,6 +213,8 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     state.counters["solve_ms"] = benchmark::Counter(solveMs, benchmark::Counter::kAvgIterations);
     state.counters["equations"] = gSolver.EquationCount;
     state.counters["iterations"] = gSolver.Iteration;
+    state.counters["converged"] = state.error_occurred() ? 0 : 1;
+    voran::bench::CountDone(state);
 }
 
 void MassNetworkRun(benchmark::State& state)

@@ -1,6 +1,8 @@
 // Full kernel pass on generated flow networks (flow_network.h). Counters give
-// the time of every phase per pass.
+// the time of every phase per pass; a pass whose elimination, reconciliation
+// or variances the kernel refused ends the benchmark with the kernel's reason.
 
+#include "bench_outcome.h"
 #include "flow_network.h"
 #include "solver/solver.h"
 
@@ -54,18 +56,22 @@ void fullPass(benchmark::State& state, PassOptions options)
         auto t0 = Clock::now();
         assemble(n, j);
         auto t1 = Clock::now();
-        eliminate(std::move(j), 1e-14, 1e-4, system, work);
+        KernelStatus status = eliminate(std::move(j), 1e-14, 1e-4, system, work);
         auto t2 = Clock::now();
-        reconcile(system, variance, 1e-14, step);
+        if (status == KernelStatus::Ok)
+            status = reconcile(system, variance, 1e-14, step);
         auto t3 = Clock::now();
         computeUnmeasuredChanges(system, step, changes);
         double sumSquares = adjoinStep(system, step, changes, values);
         auto t4 = Clock::now();
-        computeVariances(system, variance, step, variances);
+        if (status == KernelStatus::Ok)
+            status = computeVariances(system, variance, step, variances);
         computeResultErrors(system, variance, variances, values, errors);
         double q = qmin(sumSquares, chiSquareCritical(system.redundancy), 1e-14);
         auto t5 = Clock::now();
         benchmark::DoNotOptimize(q);
+        if (!voran::bench::RunDid(state, status == KernelStatus::Ok, kernelStatusText(status)))
+            break;
         tAssemble += millis(t0, t1);
         tEliminate += millis(t1, t2);
         tReconcile += millis(t2, t3);
@@ -84,6 +90,7 @@ void fullPass(benchmark::State& state, PassOptions options)
     state.counters["factor_entries"] = static_cast<double>(step.factor.factorEntries());
     state.counters["peak_entries"] =
         static_cast<double>(system.peakMeasuredEntries + system.peakUnmeasuredEntries);
+    voran::bench::CountDone(state);
 }
 
 // Streams join nodes at most 8 places apart in the node order.

@@ -82,10 +82,10 @@ int PrepareSource(const test::LocalMariaDbServer& server)
 
 test::LocalMariaDbServer* Server(benchmark::State& state)
 {
-    std::string why;
-    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(why);
+    test::ServerAbsence absence;
+    test::LocalMariaDbServer* server = test::LocalMariaDbServer::processServer(absence);
     if (!server)
-        state.SkipWithError(why.c_str());
+        state.SkipWithError(absence.why.c_str());
     return server;
 }
 

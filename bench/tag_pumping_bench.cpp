@@ -108,10 +108,10 @@ PumpRun MonthRun(const QString& source)
 
 LocalMariaDbServer* Server(benchmark::State& state, Db& admin)
 {
-    std::string why;
-    LocalMariaDbServer* server = LocalMariaDbServer::processServer(why);
+    test::ServerAbsence absence;
+    LocalMariaDbServer* server = LocalMariaDbServer::processServer(absence);
     if (!server) {
-        state.SkipWithError(why.c_str());
+        state.SkipWithError(absence.why.c_str());
         return nullptr;
     }
     admin = server->connect();

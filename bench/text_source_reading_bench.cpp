@@ -3,6 +3,7 @@
 // hour. Each day's file is parsed once while the connections stay open (the
 // counter "parses" is 30 per run, not 3,000), and the time per value read.
 
+#include "bench_outcome.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "exchange/source_connections.h"
@@ -77,6 +78,7 @@ void BM_PumpDatedTextSource(benchmark::State& state)
     long long values = 0;
     for (auto _ : state) {
         const long long before = TextSourceFileLoads();
+        const long long valuesBefore = values;
         for (int t = 0; t < kTags; ++t) {
             const QString tag = QStringLiteral("TAG%1").arg(t, 3, 10, QLatin1Char('0'));
             for (int day = 1; day <= kDays; ++day) {
@@ -87,6 +89,8 @@ void BM_PumpDatedTextSource(benchmark::State& state)
             }
         }
         parses = TextSourceFileLoads() - before;
+        if (!bench::RunDid(state, values - valuesBefore == kTags * kDays, "a value was not read"))
+            break;
         state.PauseTiming();
         CloseSourceConnections();
         addTextSource();
@@ -94,6 +98,7 @@ void BM_PumpDatedTextSource(benchmark::State& state)
     }
     state.counters["parses"] = double(parses);
     state.counters["values"] = benchmark::Counter(double(values), benchmark::Counter::kIsRate);
+    bench::CountDone(state);
 }
 BENCHMARK(BM_PumpDatedTextSource)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // tenth measured stream fixed. Aim: the 100000-stream network within 0.5 s,
 // growing about as N log N.
 
+#include "bench_outcome.h"
 #include "flow_network.h"
 
 #include "core/config/app_state.h"
@@ -67,10 +68,12 @@ void BM_TopologyPreAnalysis(benchmark::State& state)
     QStringList groups;
     for (auto _ : state) {
         AnalyzeBalanceTopology(QString(), false, groups);
-        benchmark::DoNotOptimize(groups);
+        if (!bench::RunDid(state, !groups.isEmpty(), "the analysis gave no group list"))
+            break;
     }
     state.SetComplexityN(streams);
     state.counters["groups"] = double(groups.size() - 1);
+    bench::CountDone(state);
 }
 BENCHMARK(BM_TopologyPreAnalysis)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(
     benchmark::oNLogN);

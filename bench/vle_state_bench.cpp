@@ -3,10 +3,13 @@
 // constants and Chao-Seader rows, ideal Wilson pairs) at states spread over
 // vapour, two-phase and liquid. Reports the ratio evaluations per stream.
 
+#include "bench_outcome.h"
 #include "properties/vle/vle_parameters.h"
 #include "properties/vle/vle_state.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <random>
 #include <vector>
@@ -72,15 +75,19 @@ void phaseCheckStreams(benchmark::State& state)
     }
     long evaluations = 0;
     long streams = 0;
+    bool solved = true;
     for (auto _ : state) {
         for (size_t s = 0; s < problems.size(); ++s) {
             const VleStateResult r = SolveVleState(problems[s], temperatures[s], 5e5);
             evaluations += r.ratioEvaluations;
-            benchmark::DoNotOptimize(r.liquidFraction);
+            solved = solved && r.code == 0;
         }
+        if (!voran::bench::RunDid(state, solved, "a stream's state was not found"))
+            break;
         streams += long(problems.size());
     }
-    state.counters["ratio evaluations per stream"] = double(evaluations) / double(streams);
+    state.counters["ratio evaluations per stream"] = double(evaluations) / double(std::max(streams, 1L));
+    voran::bench::CountDone(state);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The generic workbook export of a 10,000 x 20 table of numbers and texts:
 // the whole call, from the tables to the saved PRINT.xlsx (target: 2 s).
 
+#include "bench_outcome.h"
 #include "core/config/app_state.h"
 #include "reports/excel_sheets.h"
 
@@ -33,8 +34,11 @@ void BM_ExportLargeTable(benchmark::State& state)
     for (auto _ : state) {
         voran::gPrintJob = voran::ExcelPrintJob {};
         voran::gPrintJob.Folder = folder.path() + QLatin1Char('/');
-        benchmark::DoNotOptimize(voran::SaveExcelSheets({sheet}, 7));
+        if (!voran::bench::RunDid(state, voran::SaveExcelSheets({sheet}, 7).endsWith(QLatin1String(".xlsx")),
+                                  "the workbook was not written"))
+            break;
     }
+    voran::bench::CountDone(state);
 }
 BENCHMARK(BM_ExportLargeTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -412,10 +412,9 @@ TEST_F(Propagation, CommandsPutTheTaskBackAndStillOfferTheWorkbookWhenCancelled)
     ASSERT_EQ(RunBase(), 0);
     const TaskModel task = gTask, solved = gTaskSolved;
     const std::uint64_t solution = gSolver.SolutionId;
-    int picked = 0;
+    QStringList picked;
     propagationWindows().pickComputedVariable = [&](const QString& kind) {
-        ++picked;
-        EXPECT_TRUE(kind == QLatin1String("EP-") || kind == QLatin1String("PS-"));
+        picked << kind;
         EXPECT_EQ(gTask, gTaskSolvedInternal) << "the picker lists the solved copy";
         return std::optional<PropagationWindows::Choice>();
     };
@@ -424,7 +423,7 @@ TEST_F(Propagation, CommandsPutTheTaskBackAndStillOfferTheWorkbookWhenCancelled)
     EXPECT_EQ(RunErrorPropagation(), 0);
     recorder().scriptAnswer(MsgAnswer::No);
     EXPECT_EQ(RunParametricSensitivity(), 0);
-    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(picked, (QStringList {QStringLiteral("EP-"), QStringLiteral("PS-")})) << "each command asks with its kind";
     ASSERT_EQ(recorder().shown.size(), 2u) << "the workbook is offered after a cancelled choice";
     EXPECT_EQ(recorder().shown[0].title, GetText(1043).toUpper());
     EXPECT_EQ(recorder().shown[1].title, GetText(1064));

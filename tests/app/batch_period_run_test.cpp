@@ -38,10 +38,10 @@ class BatchPeriodRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string why;
+        test::ServerAbsence why;
         server_ = LocalMariaDbServer::processServer(why);
         if (!server_)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         admin_ = server_->connect();
         ASSERT_TRUE(admin_.isOpen());
         home_ = test::freshFolder(QStringLiteral("batch-period-run"));

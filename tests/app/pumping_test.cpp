@@ -59,10 +59,10 @@ class PumpMode : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string why;
+        test::ServerAbsence why;
         server = LocalMariaDbServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         admin = server->connect();
         ASSERT_TRUE(admin.isOpen());
         // FT101 in T/H: 10 x hour + 1 at every hour of 1 March 2024; FT102

@@ -107,7 +107,11 @@ TEST_F(Cipher, RoundTripKeepsBlanksControlsAndCodePageLetters)
 {
     for (const QString& text : {QString(" a b  "), QString("x\t\r\n"), QString::fromUtf8("Äpfel Größe é €"), QString("12345678")})
         EXPECT_EQ(CryptText(CryptText(text, "E"), "D"), text);
-    EXPECT_EQ(CryptText(CryptText("same", "E"), "D"), CryptText(CryptText("same", "E"), "D"));
+    // A password is checked by enciphering it again: the same text gives the
+    // same hexadecimal text every time, and that deciphers to the text.
+    const QString once = CryptText("same", "E");
+    EXPECT_EQ(CryptText("same", "E"), once);
+    EXPECT_EQ(CryptText(once, "D"), QStringLiteral("same"));
 }
 
 TEST_F(Cipher, DecipherAcceptsLowerCaseOddLengthAndDropsPartialBlocks)

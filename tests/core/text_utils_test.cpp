@@ -113,7 +113,11 @@ TEST(Wildcards, Table)
     for (const Case& c : cases)
         EXPECT_EQ(MatchesWildcard(c.text, c.pattern), c.match) << c.text << " like " << c.pattern;
     EXPECT_TRUE(MatchesWildcardNoCase("p-12", "P-1*"));
-    EXPECT_TRUE(MatchesWildcardNoCase("Straße", "STRASSE") || MatchesWildcardNoCase("Straße", "STRAßE"));
+    // Both sides are upper-cased alike, and the upper case of ß is SS: either
+    // spelling of the pattern matches.
+    EXPECT_TRUE(MatchesWildcardNoCase("Straße", "STRASSE"));
+    EXPECT_TRUE(MatchesWildcardNoCase("Straße", "STRAßE"));
+    EXPECT_FALSE(MatchesWildcardNoCase("Straße", "STRASE"));
 }
 
 TEST(TextUtils, ComparingAndCounting)

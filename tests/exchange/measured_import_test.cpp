@@ -362,10 +362,10 @@ protected:
     {
         MeasuredImport::SetUp();
         if (GetParam() == test::HistBackend::SharedServer) {
-            std::string why;
+            test::ServerAbsence why;
             test::LocalPgServer* server = test::LocalPgServer::processServer(why);
             if (!server)
-                GTEST_SKIP() << why;
+                VORAN_END_WITHOUT_SERVER(why);
             QString failure;
             ASSERT_TRUE(server->useAsSharedHistory(failure)) << failure.toStdString();
         }

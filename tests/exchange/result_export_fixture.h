@@ -187,10 +187,10 @@ protected:
     void SetUp() override
     {
         ResultExport::SetUp();
-        std::string why;
+        test::ServerAbsence why;
         server = LocalMariaDbServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         admin = server->connect();
         ASSERT_TRUE(admin.isOpen());
     }

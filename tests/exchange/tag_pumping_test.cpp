@@ -460,10 +460,10 @@ protected:
     void SetUp() override
     {
         Pumping::SetUp();
-        std::string why;
+        test::ServerAbsence why;
         server = test::LocalMariaDbServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         admin = server->connect();
         ASSERT_TRUE(admin.isOpen());
     }

@@ -141,10 +141,10 @@ class SharedHistoryInfo : public OwnHistoryInfo {
 protected:
     void SetUp() override
     {
-        std::string why;
+        test::ServerAbsence why;
         test::LocalPgServer* server = test::LocalPgServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         OwnHistoryInfo::SetUp();
         QString failure;
         ASSERT_TRUE(server->resetSharedHistory(failure)) << failure.toStdString();

@@ -66,10 +66,10 @@ void HistoryBackendTest::SetUp()
         ASSERT_TRUE(CreateOrOpenHistoryDb());
         return;
     }
-    std::string why;
+    test::ServerAbsence why;
     LocalPgServer* server = LocalPgServer::processServer(why);
     if (!server)
-        GTEST_SKIP() << why;
+        VORAN_END_WITHOUT_SERVER(why);
     gFolders.Conf = freshFolder(QStringLiteral("history_backend_conf"));
     QString failure;
     ASSERT_TRUE(server->useAsSharedHistory(failure)) << failure.toStdString();

@@ -15,10 +15,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -58,6 +55,19 @@ bool LocalPgServer::run(const QString& program, const QStringList& arguments, QS
     return true;
 }
 
+bool LocalPgServer::installed(std::string& what)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        what = "the Qt driver QPSQL is not installed (package libqt6sql6-psql)";
+        return false;
+    }
+    if (serverPrograms().isEmpty()) {
+        what = "no PostgreSQL server programs below /usr/lib/postgresql (package postgresql)";
+        return false;
+    }
+    return true;
+}
+
 bool LocalPgServer::start(QString& why)
 {
     bin_ = serverPrograms();
@@ -82,21 +92,31 @@ bool LocalPgServer::start(QString& why)
             return false;
         }
     }
-    port_ = FreeLoopbackPort();
     const QString data = dir_.filePath(QStringLiteral("data"));
     if (!run(bin_ + QStringLiteral("/initdb"),
              {QStringLiteral("-D"), data, QStringLiteral("-U"), user(), QStringLiteral("-A"), QStringLiteral("trust"),
               QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
              why))
         return false;
-    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(port_).arg(dir_.path());
-    if (!run(bin_ + QStringLiteral("/pg_ctl"),
-             {QStringLiteral("-D"), data, QStringLiteral("-l"), dir_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
-              QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options, QStringLiteral("start")},
-             why))
-        return false;
-    running_ = true;
-    return true;
+    const QString log = dir_.filePath(QStringLiteral("server.log"));
+    why = QStringLiteral("no free port on 127.0.0.1");
+    running_ = StartOnFreeLoopbackPort([&](int port) {
+        port_ = port;
+        QFile::remove(log);
+        const QString options =
+            QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(port_).arg(dir_.path());
+        if (run(bin_ + QStringLiteral("/pg_ctl"),
+                {QStringLiteral("-D"), data, QStringLiteral("-l"), log, QStringLiteral("-w"), QStringLiteral("-t"),
+                 QStringLiteral("60"), QStringLiteral("-o"), options, QStringLiteral("start")},
+                why))
+            return PortStart::Started;
+        QFile text(log);
+        return text.open(QIODevice::ReadOnly) && text.readAll().contains("Address already in use") ? PortStart::Taken
+                                                                                                    : PortStart::Failed;
+    });
+    if (!running_)
+        why += QLatin1Char('\n') + ServerLogEnd(log);
+    return running_;
 }
 
 void LocalPgServer::stop()
@@ -111,20 +131,20 @@ void LocalPgServer::stop()
     running_ = false;
 }
 
-LocalPgServer* LocalPgServer::processServer(std::string& why)
+LocalPgServer* LocalPgServer::processServer(ServerAbsence& why)
 {
     static std::unique_ptr<LocalPgServer> server;
-    static std::string reason;
+    static ServerAbsence reason;
     static bool tried = false;
     if (!tried) {
         tried = true;
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-            reason = "the Qt driver QPSQL is not installed";
+        if (!installed(reason.why)) {
+            reason.notInstalled = true;
         } else {
             server = std::make_unique<LocalPgServer>();
             QString failure;
             if (!server->start(failure)) {
-                reason = "no PostgreSQL server: " + failure.toStdString();
+                reason.why = "the PostgreSQL server did not start: " + failure.toStdString();
                 server.reset();
             }
         }

@@ -4,6 +4,7 @@
 // goes. Needs the server programs of the system's PostgreSQL packages.
 
 #include "core/db/db_handle.h"
+#include "support/server_absence.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,11 @@ public:
     LocalPgServer(const LocalPgServer&) = delete;
     LocalPgServer& operator=(const LocalPgServer&) = delete;
 
-    // Creates the cluster and starts the server; false with the reason.
+    // Whether the server programs and Qt's driver QPSQL are installed; when
+    // not, what is missing in `what`.
+    static bool installed(std::string& what);
+    // Creates the cluster and starts the server; false with the reason and
+    // the end of the server's log.
     bool start(QString& why);
     void stop();
     int port() const { return port_; }
@@ -28,8 +33,9 @@ public:
     static QString user() { return QStringLiteral("voran"); }
 
     // The server of this test process, started on its first use and stopped
-    // when the process ends; nullptr (with the reason) where none can run.
-    static LocalPgServer* processServer(std::string& why);
+    // when the process ends; nullptr, with the reason, where it is not
+    // installed or did not start.
+    static LocalPgServer* processServer(ServerAbsence& why);
     // The superuser's login on loopback, to the database "postgres".
     ServerLogin login() const;
     // Creates the tables of an empty shared history as the program does (old

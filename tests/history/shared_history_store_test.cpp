@@ -48,10 +48,10 @@ class SharedHistoryStore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string why;
+        test::ServerAbsence why;
         server_ = test::LocalPgServer::processServer(why);
         if (!server_)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         QString failure;
         ASSERT_TRUE(server_->resetSharedHistory(failure)) << failure.toStdString();
         folder_ = test::StartWithNoHistory(QStringLiteral("shared_store"), QStringLiteral("PLANT"));

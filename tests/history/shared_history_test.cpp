@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
 
 namespace voran {
 namespace {
@@ -24,11 +23,11 @@ class SharedHistory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-            GTEST_SKIP() << "the Qt driver QPSQL is not installed";
+        std::string missing;
+        if (!test::LocalPgServer::installed(missing))
+            GTEST_SKIP() << missing;
         QString why;
-        if (!server.start(why))
-            GTEST_SKIP() << "no PostgreSQL server: " << why.toStdString();
+        ASSERT_TRUE(server.start(why)) << "the PostgreSQL server did not start: " << why.toStdString();
         test::recorder().clear();
         gAppState = AppState{};
         gTaskData.HistoryDtb = QStringLiteral("SHARED");

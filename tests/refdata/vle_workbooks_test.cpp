@@ -141,7 +141,7 @@ void expectSheetHoldsTable(const QString& path, const QString& sheetName, const 
             bool isNumber = false;
             const double number = cell.toDouble(&isNumber);
             if (cell.isEmpty())
-                EXPECT_TRUE(read.value(c).isNull() || read.value(c).toString().isEmpty()) << where;
+                EXPECT_TRUE(read.value(c).isNull()) << where << ": " << read.value(c).toString().toStdString();
             else if (isNumber)
                 EXPECT_DOUBLE_EQ(read.value(c).toDouble(), number) << where;
             else

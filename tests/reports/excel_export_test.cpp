@@ -39,6 +39,22 @@ ExcelSheet Sheet(const QString& name, const QString& title, const QStringList& t
     return ExcelSheet {name, title, titles, formats, Table(rows)};
 }
 
+// A sheet of typed cells, as the data review writes: a text column "Name" and
+// a number column "Flow" of rows 0 to lastRow, row 0 holding the text "007"
+// (marked by its apostrophe) and 12.345.
+ExcelSheet TypedSheet(int lastRow)
+{
+    ExcelSheet sheet;
+    sheet.name = QStringLiteral("Review");
+    sheet.title = QStringLiteral("Review");
+    sheet.columnTitles = {QStringLiteral("Name"), QStringLiteral("Flow")};
+    sheet.columnFormats = {QStringLiteral("@"), QStringLiteral("0.00")};
+    sheet.values = Table2D<QVariant>(1, lastRow);
+    sheet.values(0, 0) = QStringLiteral("'007");
+    sheet.values(1, 0) = 12.345;
+    return sheet;
+}
+
 // One part of the workbook's package, as text.
 QString PackagePart(const QString& path, const char* part)
 {
@@ -273,23 +289,136 @@ TEST_F(ExcelExportTest, TheStatusFormSaysSoWhileTheBookIsWritten)
     EXPECT_EQ(status.captions[1], GetText(11));
 }
 
-// Where LibreOffice is installed, it must read the workbook as a spreadsheet.
-TEST_F(ExcelExportTest, LibreOfficeReadsTheWorkbook)
+// The rows of a CSV file (fields separated by ",", texts with a separator,
+// a quote or a line break in double quotes), each without its trailing empty
+// fields, the trailing empty rows left out.
+QList<QStringList> CsvRows(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                field += text[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+        } else if (c == u'\n') {
+            row << field;
+            field.clear();
+            while (!row.isEmpty() && row.last().isEmpty())
+                row.removeLast();
+            rows << row;
+            row.clear();
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+// The cells of a sheet as the program's reader reads them, written as a
+// spreadsheet program writes their values to CSV.
+QList<QStringList> CellTexts(const XlsxSheet& sheet)
+{
+    QList<QStringList> rows;
+    for (const QVariantList& cells : sheet.rows) {
+        QStringList row;
+        for (const QVariant& v : cells) {
+            if (v.typeId() == QMetaType::Bool)
+                row << (v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            else if (v.typeId() == QMetaType::Double)
+                row << QString::number(v.toDouble(), 'g', 15);
+            else
+                row << v.toString();
+        }
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+        rows << row;
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+// LibreOffice reads every kind of workbook the program writes: the laid-out
+// export of tables (heading block, column formats, titles over two rows, text
+// and typed cells, several sheets) and the plain workbooks of the export
+// targets and file tables (texts, numbers, truth values, empty cells). One
+// conversion of all of them to CSV, one file per sheet, gives every cell back
+// as the program's own reader reads it.
+TEST_F(ExcelExportTest, LibreOfficeReadsEveryKindOfWorkbook)
 {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    const QString path = SaveExcelSheets({Sheet(QStringLiteral("S"), QStringLiteral("t"), {QStringLiteral("A"), QStringLiteral("B")},
-                                                {QStringLiteral("@"), QString()}, {{QStringLiteral("007"), QStringLiteral("2,5")}})},
-                                         7);
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed (package libreoffice-calc-nogui)";
+    ExcelSheet typed = TypedSheet(1);
+    typed.values(0, 1) = QStringLiteral("FT 2, \"north\"");
+    typed.values(1, 1) = -0.001;
+    const QString laidOut = SaveExcelSheets(
+        {Sheet(QStringLiteral("MF"), QStringLiteral("Flows & heat"),
+               {QStringLiteral("Code"), QStringLiteral("Mass\nflow"), QStringLiteral("Note")},
+               {QStringLiteral("@"), QStringLiteral("0.000"), QString()},
+               {{QStringLiteral("007"), QStringLiteral("2,5"), QString::fromUtf8("Größe €")},
+                {QStringLiteral("F2"), QStringLiteral("1E+3"), QString()}}),
+         typed},
+        7);
+    ASSERT_EQ(laidOut, folder_ + QStringLiteral("PRINT.xlsx"));
+    const QString plain = folder_ + QStringLiteral("PLAIN.xlsx");
+    const XlsxSheet values {QStringLiteral("Values"),
+                           {{QStringLiteral("TAG"), QStringLiteral("DAT"), QStringLiteral("VAL")},
+                            {QStringLiteral("FT101"), QVariant(), 12.5},
+                            {QStringLiteral("FT102"), true, -0.25},
+                            {QVariant(), QVariant(), QVariant()},
+                            {QString::fromUtf8("Čerpadlo"), false, 0.125}}};
+    const XlsxSheet second {QStringLiteral("Second sheet"), {{QStringLiteral("line 1\nline 2"), 3.0}}};
+    QString error;
+    ASSERT_TRUE(WriteXlsxWorkbook(plain, {values, second}, &error)) << error.toStdString();
+
     const QString out = test::freshFolder(QStringLiteral("csv"));
     QProcess soffice;
+    soffice.setProcessChannelMode(QProcess::MergedChannels);
+    // Raw cell values in UTF-8, every sheet to a file of its own.
     soffice.start(office, {QStringLiteral("-env:UserInstallation=file://") + out + QStringLiteral("profile"),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
-                           QStringLiteral("--outdir"), out, path});
-    ASSERT_TRUE(soffice.waitForFinished(120000));
-    const QString csv = QString::fromUtf8(test::readFile(out + QStringLiteral("PRINT.csv")));
-    EXPECT_TRUE(csv.contains(QStringLiteral("007,2.5"))) << csv.toStdString();
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+                           QStringLiteral("--outdir"), out, laidOut, plain});
+    ASSERT_TRUE(soffice.waitForFinished(180000));
+    const QString said = QString::fromLocal8Bit(soffice.readAll());
+    int sheets = 0;
+    for (const QString& path : {laidOut, plain}) {
+        for (const XlsxSheet& sheet : ReadBack(path)) {
+            const QString csv = out + QFileInfo(path).completeBaseName() + u'-' + sheet.name + QStringLiteral(".csv");
+            ASSERT_TRUE(QFileInfo::exists(csv)) << csv.toStdString() << "\n" << said.toStdString();
+            EXPECT_EQ(CsvRows(QString::fromUtf8(test::readFile(csv))), CellTexts(sheet)) << csv.toStdString();
+            ++sheets;
+        }
+    }
+    EXPECT_EQ(sheets, 4);
+    // What the spreadsheet shows, beyond agreeing with the program's reader.
+    const QList<QStringList> flows = CsvRows(QString::fromUtf8(test::readFile(out + QStringLiteral("PRINT-MF.csv"))));
+    EXPECT_TRUE(flows.contains(QStringList {QStringLiteral("007"), QStringLiteral("2.5"), QString::fromUtf8("Größe €")}))
+        << "a text column keeps its zeros, 2,5 is a number";
+    EXPECT_TRUE(flows.contains(QStringList {QStringLiteral("F2"), QStringLiteral("1000")}));
+    const QList<QStringList> review = CsvRows(QString::fromUtf8(test::readFile(out + QStringLiteral("PRINT-Review.csv"))));
+    EXPECT_TRUE(review.contains(QStringList {QStringLiteral("FT 2, \"north\""), QStringLiteral("-0.001")}));
+    EXPECT_EQ(CsvRows(QString::fromUtf8(test::readFile(out + QStringLiteral("PLAIN-Values.csv")))),
+              (QList<QStringList> {{QStringLiteral("TAG"), QStringLiteral("DAT"), QStringLiteral("VAL")},
+                                   {QStringLiteral("FT101"), QString(), QStringLiteral("12.5")},
+                                   {QStringLiteral("FT102"), QStringLiteral("TRUE"), QStringLiteral("-0.25")},
+                                   {},
+                                   {QString::fromUtf8("Čerpadlo"), QStringLiteral("FALSE"), QStringLiteral("0.125")}}));
 }
 
 TEST(ExcelColumnLetters, CoversOneAndTwoLetters)
@@ -383,15 +512,7 @@ namespace {
 // formatted by their column, names without the apostrophe that marks text.
 TEST_F(HtmlPageTest, ATypedSheetShowsItsValues)
 {
-    ExcelSheet sheet;
-    sheet.name = QStringLiteral("Review");
-    sheet.title = QStringLiteral("Review");
-    sheet.columnTitles = {QStringLiteral("Name"), QStringLiteral("Flow")};
-    sheet.columnFormats = {QStringLiteral("@"), QStringLiteral("0.00")};
-    sheet.values = Table2D<QVariant>(1, 0);
-    sheet.values(0, 0) = QStringLiteral("'007");
-    sheet.values(1, 0) = 12.345;
-    const QStringList lines = Lines(SaveExcelSheets({sheet}, 7));
+    const QStringList lines = Lines(SaveExcelSheets({TypedSheet(0)}, 7));
     EXPECT_TRUE(lines.contains(QStringLiteral("<td style='text-align: left'>007</td>")));
     EXPECT_TRUE(lines.contains(QStringLiteral("<td style='text-align: right'>12.35</td>")));
 }

@@ -102,10 +102,10 @@ protected:
         gCfg.Debug = 1;
         ASSERT_TRUE(WriteIniValue(ProgramConfigPath(), QStringLiteral("SOURCES"), QStringLiteral("LOGINTIMEOUT"),
                                   QStringLiteral("5")));
-        std::string why;
+        test::ServerAbsence why;
         server = LocalMariaDbServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         static QString prepared;
         static bool tried = false;
         if (!tried) {
@@ -494,10 +494,10 @@ using PostgreSqlDataSource = test::Register;
 
 TEST_F(PostgreSqlDataSource, OracleSourceThroughItsDriver)
 {
-    std::string why;
+    test::ServerAbsence why;
     test::LocalPgServer* server = test::LocalPgServer::processServer(why);
     if (!server)
-        GTEST_SKIP() << why;
+        VORAN_END_WITHOUT_SERVER(why);
     if (!QString::fromUtf8(test::readFile(QStringLiteral("/etc/odbcinst.ini"))).contains(QStringLiteral("[PostgreSQL Unicode]")))
         GTEST_SKIP() << "the ODBC driver \"PostgreSQL Unicode\" is not installed (package odbc-postgresql)";
     Db setup = Db::openServer(server->login());

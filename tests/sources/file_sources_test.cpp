@@ -606,8 +606,7 @@ TEST_F(DbaseFolders, TextsAreReadInTheFilesCodePage)
               QStringLiteral("2"));
     // A code-page file beside the table names its code page.
     ASSERT_TRUE(test::WriteFixtureDbase(folder_ + QStringLiteral("OTHER.DBF"), fields, rows, "852", "IBM852"));
-    EXPECT_TRUE(QFileInfo::exists(folder_ + QStringLiteral("OTHER.cpg")) ||
-                QFileInfo::exists(folder_ + QStringLiteral("OTHER.CPG")));
+    EXPECT_TRUE(QFileInfo::exists(folder_ + QStringLiteral("OTHER.cpg")));
     gSources[i].VTAB = QStringLiteral("OTHER");
     EXPECT_EQ(value(i, SqlReadDbfTableValue(gSources[i], read(QStringLiteral("čerpadlo"), "AVG", end, 60))),
               QStringLiteral("4.5"));

@@ -11,10 +11,7 @@
 #include <QSqlDatabase>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace voran::test {
@@ -29,7 +26,34 @@ bool handTo(const QString& path, const passwd* account)
     return ::chown(QFile::encodeName(path).constData(), account->pw_uid, account->pw_gid) == 0;
 }
 
+// Bootstraps running side by side would share the system's temporary folder,
+// whose temporary table files they name alike: each has its own.
+QProcessEnvironment ServerEnvironment(const QString& folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), folder);
+    return environment;
+}
+
 }  // namespace
+
+bool LocalMariaDbServer::installed(std::string& what)
+{
+    if (!QFileInfo::exists(kServer) || !QFileInfo::exists(kInstall)) {
+        what = "no MariaDB server programs (package mariadb-server)";
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
+        what = "the Qt driver QODBC is not installed (package libqt6sql6-odbc)";
+        return false;
+    }
+    QFile drivers(QStringLiteral("/etc/odbcinst.ini"));
+    if (!drivers.open(QIODevice::ReadOnly) || !drivers.readAll().contains("[MariaDB Unicode]")) {
+        what = "the ODBC driver \"MariaDB Unicode\" is not installed (package odbc-mariadb)";
+        return false;
+    }
+    return true;
+}
 
 bool LocalMariaDbServer::start(QString& why)
 {
@@ -72,61 +96,67 @@ bool LocalMariaDbServer::start(QString& why)
     if (::geteuid() == 0)
         handTo(init, ::getpwnam("mysql"));
 
-    // Bootstraps running side by side would share the system's temporary
-    // folder, whose temporary table files they name alike.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), dir_.path());
     QProcess install;
-    install.setProcessEnvironment(environment);
+    install.setProcessEnvironment(ServerEnvironment(dir_.path()));
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(kInstall, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
                                         QStringLiteral("--auth-root-authentication-method=normal"),
                                         QStringLiteral("--skip-test-db")} +
                                 owner);
     if (!install.waitForFinished(180000) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0) {
-        why = QStringLiteral("mariadb-install-db: ") + QString::fromLocal8Bit(install.readAll()).trimmed().right(400);
+        why = QStringLiteral("mariadb-install-db: ") + QString::fromLocal8Bit(install.readAll()).trimmed().right(2000);
         return false;
     }
+    why = QStringLiteral("no free port on 127.0.0.1");
+    return StartOnFreeLoopbackPort([&](int port) { return startOn(port, owner, why); });
+}
 
-    port_ = FreeLoopbackPort();
+PortStart LocalMariaDbServer::startOn(int port, const QStringList& owner, QString& why)
+{
+    port_ = port;
     const QString errorLog = dir_.filePath(QStringLiteral("server.log"));
+    QFile::remove(errorLog);
+    // Why the server ended, with its log; whether another took its port.
+    const auto ended = [&](const QString& reason) {
+        QFile log(errorLog);
+        const bool taken = log.open(QIODevice::ReadOnly) && log.readAll().contains("Address already in use");
+        why = reason + QLatin1Char('\n') + ServerLogEnd(errorLog);
+        return taken ? PortStart::Taken : PortStart::Failed;
+    };
     server_ = std::make_unique<QProcess>();
-    server_->setProcessEnvironment(environment);
+    server_->setProcessEnvironment(ServerEnvironment(dir_.path()));
     server_->setProcessChannelMode(QProcess::MergedChannels);
     server_->setStandardOutputFile(QProcess::nullDevice());
     server_->start(kServer,
-                   QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                   QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dir_.filePath(QStringLiteral("data")),
                                QStringLiteral("--socket=") + dir_.filePath(QStringLiteral("sock")),
                                QStringLiteral("--port=%1").arg(port_), QStringLiteral("--bind-address=127.0.0.1"),
                                QStringLiteral("--pid-file=") + dir_.filePath(QStringLiteral("server.pid")),
                                QStringLiteral("--log-error=") + errorLog, QStringLiteral("--general-log=1"),
                                QStringLiteral("--general-log-file=") + dir_.filePath(QStringLiteral("general.log")),
                                QStringLiteral("--skip-log-bin"), QStringLiteral("--skip-name-resolve"),
-                               QStringLiteral("--innodb-buffer-pool-size=16M"), QStringLiteral("--init-file=") + init} +
+                               QStringLiteral("--innodb-buffer-pool-size=16M"),
+                               QStringLiteral("--init-file=") + dir_.filePath(QStringLiteral("init.sql"))} +
                        owner);
     if (!server_->waitForStarted(30000)) {
-        why = QStringLiteral("mariadbd did not start");
         server_.reset();
-        return false;
+        return ended(QStringLiteral("mariadbd did not start"));
     }
     // Ready when the error log says so (the start-up statements have run by then).
     QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired()) {
         if (server_->state() != QProcess::Running) {
-            QFile log(errorLog);
-            log.open(QIODevice::ReadOnly);
-            why = QStringLiteral("mariadbd ended: ") + QString::fromLocal8Bit(log.readAll()).trimmed().right(400);
             server_.reset();
-            return false;
+            return ended(QStringLiteral("mariadbd ended"));
         }
         QFile log(errorLog);
         if (log.open(QIODevice::ReadOnly) && log.readAll().contains("ready for connections"))
-            return true;
+            return PortStart::Started;
         QThread::msleep(100);
     }
-    why = QStringLiteral("mariadbd was not ready in time");
     stop();
-    return false;
+    ended(QStringLiteral("mariadbd was not ready in time"));
+    return PortStart::Failed;
 }
 
 void LocalMariaDbServer::stop()
@@ -141,24 +171,24 @@ void LocalMariaDbServer::stop()
     server_.reset();
 }
 
-LocalMariaDbServer* LocalMariaDbServer::processServer(std::string& why)
+LocalMariaDbServer* LocalMariaDbServer::processServer(ServerAbsence& why)
 {
     static std::unique_ptr<LocalMariaDbServer> server;
-    static std::string reason;
+    static ServerAbsence reason;
     static bool tried = false;
     if (!tried) {
         tried = true;
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
-            reason = "the Qt driver QODBC is not installed (package libqt6sql6-odbc)";
+        if (!installed(reason.why)) {
+            reason.notInstalled = true;
         } else {
             server = std::make_unique<LocalMariaDbServer>();
             QString failure;
             if (!server->start(failure)) {
-                reason = "no MariaDB server: " + failure.toStdString();
+                reason.why = "the MariaDB server did not start: " + failure.toStdString();
                 server.reset();
             } else if (!server->connect().isOpen()) {
-                reason = "the MariaDB server cannot be reached through the ODBC driver \"MariaDB Unicode\" (package "
-                         "odbc-mariadb)";
+                reason.why = "the MariaDB server cannot be reached through the ODBC driver \"MariaDB Unicode\"\n" +
+                             ServerLogEnd(server->dir_.filePath(QStringLiteral("server.log"))).toStdString();
                 server.reset();
             }
         }

@@ -7,6 +7,8 @@
 
 #include "core/db/db_handle.h"
 #include "sources/source_tables.h"
+#include "support/loopback_port.h"
+#include "support/server_absence.h"
 
 #include <QProcess>
 #include <QString>
@@ -25,7 +27,11 @@ public:
     LocalMariaDbServer(const LocalMariaDbServer&) = delete;
     LocalMariaDbServer& operator=(const LocalMariaDbServer&) = delete;
 
-    // Creates the data folder and starts the server; false with the reason.
+    // Whether the server programs, Qt's driver QODBC and the MariaDB ODBC
+    // driver are installed; when not, what is missing in `what`.
+    static bool installed(std::string& what);
+    // Creates the data folder and starts the server; false with the reason and
+    // the end of the server's log.
     bool start(QString& why);
     void stop();
     int port() const { return port_; }
@@ -38,8 +44,9 @@ public:
     static QString database() { return QStringLiteral("plant"); }
 
     // The server of this test process, started on its first use and stopped
-    // when the process ends; nullptr (with the reason) where none can run.
-    static LocalMariaDbServer* processServer(std::string& why);
+    // when the process ends; nullptr, with the reason, where it is not
+    // installed, did not start or cannot be reached.
+    static LocalMariaDbServer* processServer(ServerAbsence& why);
 
     // An ODBC text to the server (database as given, may be empty) and an
     // open connection with the tests' account.
@@ -63,6 +70,9 @@ public:
     bool writeOracleModeDsn(const QString& path, const QString& dsn, const QString& database, QString& why) const;
 
 private:
+    // Starts the server on `port` once its data folder is there.
+    PortStart startOn(int port, const QStringList& owner, QString& why);
+
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> server_;
     int port_ = 0;

@@ -97,10 +97,10 @@ protected:
         gTask.BalancingPeriod = 60;
         gFolders.Logbook = test::freshFolder(QStringLiteral("server_tags_log"));
         gCfg.Debug = 1;
-        std::string why;
+        test::ServerAbsence why;
         server = LocalMariaDbServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         static QString prepared;
         static QString ini;
         static bool tried = false;

@@ -24,4 +24,22 @@ int FreeLoopbackPort()
     return port;
 }
 
+bool StartOnFreeLoopbackPort(const std::function<PortStart(int port)>& start, int tries)
+{
+    for (int n = 0; n < tries; ++n) {
+        const int port = FreeLoopbackPort();
+        if (port == 0)
+            return false;
+        switch (start(port)) {
+        case PortStart::Started:
+            return true;
+        case PortStart::Failed:
+            return false;
+        case PortStart::Taken:
+            break;
+        }
+    }
+    return false;
+}
+
 }  // namespace voran::test

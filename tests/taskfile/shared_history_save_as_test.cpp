@@ -38,10 +38,10 @@ class SharedHistoryFamily : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string why;
+        test::ServerAbsence why;
         server = test::LocalPgServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         login = server->login();
         QString failure;
         ASSERT_TRUE(server->resetSharedHistory(failure)) << failure.toStdString();

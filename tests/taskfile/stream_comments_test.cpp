@@ -161,10 +161,10 @@ class SharedStreamComments : public StreamComments {
 protected:
     void SetUp() override
     {
-        std::string why;
+        test::ServerAbsence why;
         test::LocalPgServer* server = test::LocalPgServer::processServer(why);
         if (!server)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         StreamComments::SetUp();
         QString failure;
         ASSERT_TRUE(server->resetSharedHistory(failure)) << failure.toStdString();

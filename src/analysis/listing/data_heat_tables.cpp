@@ -25,7 +25,9 @@ namespace {
 
 using namespace dta;
 
-// Name widths of the lists the heat tables name.
+// Name widths of the lists the heat tables name; the temperature, pressure and
+// wetness columns (a name width and a blank) are at least as wide as their
+// headings and a blank.
 struct HeatWidths {
     int node, stream, exchanger, temperature, pressure, wetness;
     HeatWidths()
@@ -34,9 +36,9 @@ struct HeatWidths {
         node = NameWidth(t.Nodes.Id, t.Nodes.Count);
         stream = NameWidth(t.Streams.Name, t.Streams.Count);
         exchanger = NameWidth(t.Exchangers.Id, t.Exchangers.Count);
-        temperature = NameWidth(t.Temperatures.Name, t.Temperatures.Count);
-        pressure = NameWidth(t.Pressures.Name, t.Pressures.Count);
-        wetness = NameWidth(t.Wetnesses.Name, t.Wetnesses.Count);
+        temperature = HeadingWidth(134, NameWidth(t.Temperatures.Name, t.Temperatures.Count) + 1) - 1;
+        pressure = HeadingWidth(135, NameWidth(t.Pressures.Name, t.Pressures.Count) + 1) - 1;
+        wetness = HeadingWidth(136, NameWidth(t.Wetnesses.Name, t.Wetnesses.Count) + 1) - 1;
     }
 };
 
@@ -130,11 +132,12 @@ void WriteExchangerDefinitions(ListingFile& file)
         file.empty();
     }
     file.empty();
-    WriteUnderlinedHeading(file, L(781, w.exchanger + 1) + R(388, 11) + R(913, 13));
+    const int passes = HeadingWidth(913, 13);
+    WriteUnderlinedHeading(file, L(781, w.exchanger + 1) + R(388, 11) + R(913, passes));
     for (int e : order) {
         const QString id = L(x.Id.value(e), w.exchanger + 1);
         if (x.Balancing.value(e) == 1)
-            file.line(kBlank + id + R(StrNumber(x.Area.value(e)), 11) + R(StrNumber(x.TubePasses.value(e)), 13));
+            file.line(kBlank + id + R(StrNumber(x.Area.value(e)), 11) + R(StrNumber(x.TubePasses.value(e)), passes));
         else
             file.line(kBlank + id + GetText(410));
     }

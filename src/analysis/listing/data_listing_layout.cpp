@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace voran::dta {
@@ -58,6 +59,11 @@ QString L(int textNumber, int width)
 QString R(int textNumber, int width)
 {
     return R(GetText(textNumber), width);
+}
+
+int HeadingWidth(int textNumber, int width)
+{
+    return std::max(width, int(GetText(textNumber).size()) + 1);
 }
 
 QString TitleLine(const QString& caption, const QString& unitKind, bool upper)

@@ -43,6 +43,12 @@ QString R(const QString& text, int width);
 QString L(int textNumber, int width);
 QString R(int textNumber, int width);
 
+// The width of a heading's column: `width`, widened to the heading text and
+// one blank where the text is longer, so that no heading is cut or runs into
+// the next. A column widened so shifts its values by the same number of
+// blanks (`HeadingWidth(n, width) - width`).
+int HeadingWidth(int textNumber, int width);
+
 // Two empty lines, then the title line: the blank and the caption spaced out
 // (upper-cased first when asked), followed by three blanks and " [unit]" of
 // the kind when one is given.

@@ -23,6 +23,18 @@ namespace {
 
 const QString kTwo = QStringLiteral("  ");
 
+// The kind, measured value and maximum error columns under right-aligned
+// headings: the value and error columns widened to their headings, the value
+// and error fields of a row shifted by as many blanks.
+struct ValueColumns {
+    int value = HeadingWidth(1626, 13);
+    int error = HeadingWidth(998, 12);
+    QString heading() const { return L(121, 7) + R(1626, value) + R(998, error); }
+    QString valueShift() const { return Blanks(value - 13); }
+    // The error field shifted as its column; nothing where there is none.
+    QString errorField(const QString& field) const { return field.isEmpty() ? field : Blanks(error - 12) + field; }
+};
+
 QString flowUnit(int s)
 {
     const TaskModel& t = gTask;
@@ -38,8 +50,14 @@ void writeMaterialStreams(ListingFile& file, int streamWidth)
     const TaskModel& t = gTask;
     const ComponentList& c = t.Components;
     const bool one = c.Count == 1;
-    const QString heading = one ? L(781, streamWidth + 1) + L(121, 7) + R(1626, 13) + R(998, 12)
-                                : L(781, streamWidth + 1) + L(126, 12) + L(121, 12) + L(1626, 10) + L(998, 9);
+    const ValueColumns columns;
+    // With several components the headings stand left-aligned, the error
+    // fields shifted as their column.
+    const int valueWidth = HeadingWidth(1626, 10);
+    const QString errorShift = Blanks(valueWidth - 10);
+    const QString heading = one ? L(781, streamWidth + 1) + columns.heading()
+                                : L(781, streamWidth + 1) + L(126, 12) + L(121, 12) + L(1626, valueWidth) +
+                                      L(998, HeadingWidth(998, 9));
     // The rows start with the blank of the heading line; the unit column
     // starts one character after the full error field ("%" included).
     const int width = RowWidth(heading);
@@ -56,8 +74,8 @@ void writeMaterialStreams(ListingFile& file, int streamWidth)
         const double maxError = t.Streams.MaxError.value(s);
         const QString name = L(t.Streams.Name.value(s), streamWidth + 1);
         if (one) {
-            const QString row = kBlank + name + L(type, 6) + FormatNumberFieldAuto(measured, 9, 4) +
-                                MaxErrorField(type, maxError, 7, 4);
+            const QString row = kBlank + name + L(type, 6) + columns.valueShift() + FormatNumberFieldAuto(measured, 9, 4) +
+                                columns.errorField(MaxErrorField(type, maxError, 7, 4));
             file.line(FitToWidth(row, width) + kTwo + flowUnit(s));
             continue;
         }
@@ -66,13 +84,13 @@ void writeMaterialStreams(ListingFile& file, int streamWidth)
             throw ListingFault("Stream " + std::to_string(master) + " does not exist");
         file.empty();
         const QString row = kBlank + name + L(t.Stock.value(s) == 1 ? 1805 : 60, 12) + L(type, 3) +
-                            FormatNumberFieldAuto(measured, 9, 4) + kTwo + MaxErrorField(type, maxError, 5, 4);
+                            FormatNumberFieldAuto(measured, 9, 4) + kTwo + errorShift + MaxErrorField(type, maxError, 5, 4);
         file.line(FitToWidth(row, width) + kTwo + flowUnit(s));
         const QString concUnit = GetKindUnit(QStringLiteral("C")) + GetBasisCaption(t.ConcBasis.value(master));
         for (int k = 1; k <= c.Count; ++k) {
             const QString concType = c.ConcType.At(master, k);
             const QString comp = kBlank + Blanks(streamWidth + 1) + L(c.Name.value(k), 12) + L(concType, 4) +
-                                 FormatNumberFieldAuto(c.ConcMeasured.At(master, k), 8, 6) +
+                                 FormatNumberFieldAuto(c.ConcMeasured.At(master, k), 8, 6) + errorShift +
                                  MaxErrorField(concType, c.ConcMaxError.At(master, k), 5, 6);
             file.line(FitToWidth(comp, width) + kTwo + concUnit);
         }
@@ -92,19 +110,27 @@ bool hasPipeData(int s)
            t.PipeTemperature1.value(s) > 0 || t.PipeTemperature2.value(s) > 0;
 }
 
+// The length column widened to its heading: the columns after it, and the
+// length field of a row, shift by `lengthShift` blanks.
+int lengthShift()
+{
+    return HeadingWidth(763, 11) - 11;
+}
+
 // Every caption stands at its column; the line grows where long names push a
 // caption past its hundred characters.
 QString pipeHeading(int sw, int rw, int tw)
 {
+    const int shift = lengthShift();
     const struct {
         QString text;
         int pos;
     } parts[] = {{GetText(132), 1},
-                 {R(763, 11), sw + 2},
-                 {R(831, 10), sw + 14},
-                 {L(191, rw + 1), sw + 26},
-                 {L(1707, tw + 1), sw + rw + 27},
-                 {L(1708, tw + 1), sw + rw + tw + 28}};
+                 {R(763, 11 + shift), sw + 2},
+                 {R(831, 10), sw + 14 + shift},
+                 {L(191, rw + 1), sw + 26 + shift},
+                 {L(1707, tw + 1), sw + rw + 27 + shift},
+                 {L(1708, tw + 1), sw + rw + tw + 28 + shift}};
     int length = 100;
     for (const auto& p : parts)
         length = std::max(length, p.pos - 1 + int(p.text.size()));
@@ -129,7 +155,8 @@ void writePipes(ListingFile& file, int sw)
         if (t.Hydraulic.value(s) != 1 || !hasPipeData(s))
             continue;
         const auto temperature = [&](int v) { return ItemName(t.Temperatures.Name, t.Temperatures.Count, v, "Temperature"); };
-        file.line(kBlank + L(t.Streams.Name.value(s), sw + 1) + FormatNumberFieldAuto(t.PipeLength.value(s), 9, 1) +
+        file.line(kBlank + L(t.Streams.Name.value(s), sw + 1) + Blanks(lengthShift()) +
+                  FormatNumberFieldAuto(t.PipeLength.value(s), 9, 1) +
                   FormatNumberFieldAuto(t.PipeDiameter.value(s), 7, 3) + kTwo +
                   L(ItemName(t.Roughnesses.Name, t.Roughnesses.Count, t.PipeRoughness.value(s), "Roughness"), rw + 1) +
                   L(temperature(t.PipeTemperature1.value(s)), tw + 1) + L(temperature(t.PipeTemperature2.value(s)), tw));
@@ -177,14 +204,15 @@ void writeEnergyStreams(ListingFile& file, int sw)
     file.line(kBlank + SpaceOutText(GetText(71).toUpper()) +
               (unit.isEmpty() ? QString() : QStringLiteral("    [") + unit + QLatin1Char(']')));
     file.empty();
-    WriteUnderlinedHeading(file, RTrimBlanks(L(781, sw + 1) + L(121, 7) + R(1626, 13) + R(998, 12)));
+    const ValueColumns columns;
+    WriteUnderlinedHeading(file, RTrimBlanks(L(781, sw + 1) + columns.heading()));
     for (int s : StreamNameOrder()) {
         if (t.Energy.value(s) != 1)
             continue;
         const QString type = t.Streams.Type.value(s);
-        file.line(kBlank + L(t.Streams.Name.value(s), sw + 1) + L(type, 6) +
+        file.line(kBlank + L(t.Streams.Name.value(s), sw + 1) + L(type, 6) + columns.valueShift() +
                   FormatNumberFieldAuto(t.Streams.MeasuredValue.value(s), 9, 4) +
-                  MaxErrorField(type, t.Streams.MaxError.value(s), 8, 4));
+                  columns.errorField(MaxErrorField(type, t.Streams.MaxError.value(s), 8, 4)));
     }
 }
 
@@ -226,13 +254,14 @@ VariableNameOrders WriteVariableTables(ListingFile& file)
         const bool auxiliary = k == 4;
         WriteSectionTitle(file, GetText(tables[k].title), QString::fromLatin1(tables[k].unitKind));
         file.empty();
-        const QString heading = L(781, column) + L(121, 7) + R(1626, 13) + R(998, 12);
+        const ValueColumns columns;
+        const QString heading = L(781, column) + columns.heading();
         WriteDashedHeading(file, heading);
         for (int i : orders.Lists[k]) {
             const QString type = v.Type.value(i);
-            QString row = kBlank + L(v.Name.value(i), column) + L(type, 6) +
+            QString row = kBlank + L(v.Name.value(i), column) + L(type, 6) + columns.valueShift() +
                           FormatNumberFieldAuto(v.MeasuredValue.value(i), 9, 4) +
-                          MaxErrorField(type, v.MaxError.value(i), 7, 4);
+                          columns.errorField(MaxErrorField(type, v.MaxError.value(i), 7, 4));
             if (auxiliary) {
                 QString description = v.Description.value(i);
                 QString unit;

@@ -2,7 +2,6 @@
 
 #include "reports/ui/frm_bal.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
@@ -128,10 +127,7 @@ void frmProd::Accept()
 
 void frmProd::Print()
 {
-    // The print goes through the program's export of tables to a workbook,
-    // which this build does not have yet.
-    ShowInfo(NotYetAvailableText(GetText(1301) + QStringLiteral(" (") + windowTitle() + QLatin1Char(')')),
-             windowTitle());
+    view_.WriteWorkbook();
 }
 
 void frmProd::ShowHelp()

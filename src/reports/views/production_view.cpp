@@ -1,9 +1,11 @@
 #include "reports/views/production_view.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/table_from_rows.h"
 #include "core/task/task_model.h"
 #include "equations/rules/field_input.h"
 #include "history/hist_info.h"
+#include "reports/excel_sheets.h"
 
 namespace voran {
 
@@ -98,6 +100,19 @@ RowTable ProductionView::GetResultArray() const
             table.append({labels.value(position), values.value(position)});
     }
     return table;
+}
+
+QString ProductionView::WriteWorkbook() const
+{
+    ExcelSheet sheet;
+    sheet.name = QStringLiteral("NODE");
+    sheet.title = Caption();
+    // The option's caption without its access key mark.
+    sheet.columnTitles = {block_ < 0 ? QString() : OptionCaption(block_).remove(u'&'), GetText(1626)};
+    sheet.columnFormats = {QStringLiteral("@"), QStringLiteral("@")};
+    sheet.table = ColumnMajorTable(TableFromRows(GetResultArray(), 2));
+    SetExportFileName(QStringLiteral("PRINT"));
+    return SaveExcelSheets({sheet}, 7);
 }
 
 bool ProductionView::Save() const

@@ -52,6 +52,10 @@ public:
     // The table to print: rows of (caption, value); an empty first row, then
     // the fields that have a caption or a value.
     RowTable GetResultArray() const;
+    // Prints the table to a workbook (sheet "NODE" under the view's caption,
+    // headed by the chosen block and "Measured value") in the print folder;
+    // the workbook's path, or the HTML page written instead, or empty.
+    QString WriteWorkbook() const;
     // Stores the chosen block's record; false (with a beep) when there is no history.
     bool Save() const;
 

@@ -361,10 +361,10 @@ TEST_F(FrmImp2Test, ALimitOtherThanTheTasksAsksAndNoDoesNothing)
 
 TEST_F(FrmImp2Test, FivePeriodsGoToTheHistoryAndTheTargetAndTheTaskIsSaved)
 {
-    std::string why;
+    test::ServerAbsence why;
     LocalMariaDbServer* server = LocalMariaDbServer::processServer(why);
     if (!server)
-        GTEST_SKIP() << why;
+        VORAN_END_WITHOUT_SERVER(why);
     Db admin = server->connect();
     ASSERT_TRUE(admin.isOpen());
     ASSERT_FALSE(RunStatement(admin, SqlStatement(QStringLiteral(

@@ -95,10 +95,10 @@ class FrmImpTagsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string why;
+        test::ServerAbsence why;
         server_ = LocalMariaDbServer::processServer(why);
         if (!server_)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         ResetLanguageTexts();
         GetText(1);
         test::recorder().clear();

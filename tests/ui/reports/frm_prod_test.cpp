@@ -3,11 +3,14 @@
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
 #include "core/messages/form_registry.h"
+#include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
+#include "core/xlsx/xlsx_reader.h"
 #include "history/hist_info.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_test_state.h"
+#include "reports/excel_sheets.h"
 #include "reports/ui/frm_prod.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
@@ -145,10 +148,36 @@ TEST_F(ProductionViewForm, TypedFieldsAreCheckedStoredAndPrinted)
                                     {"Supplier", ""},
                                     {"Origin", ""}};
     EXPECT_EQ(table, expectedTable);
-    // The workbook export of tables is not in this build: the view says so.
+    // Print writes that table to a workbook in the print folder and opens it:
+    // sheet NODE under the window's caption, headed by the block and
+    // "Measured value", below the rows the export keeps above its tables.
+    gFolders.UserPrint = test::freshFolder(QStringLiteral("frm_prod_print"));
+    QStringList opened;
+    const ExportOpener kept = SetExportOpener([&](const QString& path) { opened << path; });
     QTest::mouseClick(Control<QPushButton>(form, "cmdExcel"), Qt::LeftButton);
-    ASSERT_EQ(test::recorder().shown.size(), 1u);
-    EXPECT_TRUE(test::recorder().shown[0].text.contains(QStringLiteral("is not available in this build")));
+    SetExportOpener(kept);
+    EXPECT_TRUE(test::recorder().shown.empty());
+    ASSERT_EQ(opened, QStringList {gFolders.UserPrint + QStringLiteral("PRINT.xlsx")});
+    QList<XlsxSheet> book;
+    ASSERT_TRUE(ReadXlsxWorkbook(opened[0], book));
+    ASSERT_EQ(book.size(), 1);
+    EXPECT_EQ(book[0].name, QStringLiteral("NODE"));
+    EXPECT_EQ(book[0].rows.value(4).value(0).toString(), form.windowTitle());
+    QList<QStringList> rows;
+    for (const QVariantList& row : book[0].rows.mid(6)) {
+        QStringList cells;
+        for (const QVariant& cell : row)
+            cells << cell.toString();
+        rows << cells;
+    }
+    const QList<QStringList> printed = {{"1-" + GetText(2183), GetText(1626)},
+                                        {"", ""},
+                                        {"Expected volume", "120.5"},
+                                        {"Calculated volume", ""},
+                                        {"Product name", "ONeils oil"},
+                                        {"Supplier", ""},
+                                        {"Origin", ""}};
+    EXPECT_EQ(rows, printed);
 
     QTest::mouseClick(Control<QPushButton>(form, "cmdOK"), Qt::LeftButton);
     QStringList stored = EmptyHistInfo();

@@ -10,12 +10,12 @@
 #include "sources/register_fixture.h"
 #include "sources/source_kinds.h"
 #include "sources/ui/frm_trg.h"
+#include "support/file_permissions.h"
 #include "taskfile/dialog_requests.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -436,8 +436,9 @@ TEST_F(FrmTrgTest, AReadOnlyRegisterIsReportedAndLeftAsItWas)
     LoadSources(QString());
     ResetSourceTables();
     ASSERT_TRUE(QFile::setPermissions(file(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    if (QFileInfo(file()).isWritable())
-        GTEST_SKIP() << "this user writes into read-only files";
+    // Read-only for root as well.
+    const test::PermissionsHold hold;
+    ASSERT_FALSE(QFile(file()).open(QIODevice::ReadWrite)) << "the register can still be written";
     const QByteArray before = test::readFile(file());
     frmTrg form;
     form.show();

@@ -3,6 +3,7 @@
 
 #include "core/db/sql_statement.h"
 #include "core/task/string_table.h"
+#include "core/task/table_from_rows.h"
 
 #include <QList>
 #include <QString>
@@ -10,9 +11,6 @@
 
 namespace voran {
 
-// A table of the rows (each cut or padded to `columns`); the empty table of
-// that width when there are none.
-StringTable TableFromRows(const QList<QStringList>& rows, int columns);
 // The first `columns` columns of every row that the statement selects from
 // one of the program's database files (a ".MDB" name means its ".DB"),
 // opened read-only; the empty table when the file is missing or the
