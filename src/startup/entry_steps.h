@@ -34,4 +34,9 @@ bool StartErrorManagementApplication(const QString& line, int& status);
 // The interactive start of the main program; returns the exit status.
 int StartInteractive();
 
+// A start that would open a window where no display is: its one line on
+// standard error ("no display to open <window> on ..."), the hint closing the
+// bracket; returns the exit status of a failed start.
+int RefuseWindowWithoutDisplay(const QString& window, const QString& hint = QString());
+
 }  // namespace voran
