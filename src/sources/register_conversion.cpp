@@ -40,13 +40,13 @@ namespace {
 constexpr int kPasswordColumn = 4;
 
 // The message of a conversion that failed: the older file could not be read.
-bool conversionFailed(const QString& why)
+bool conversionFailed(const QString& olderPath, const QString& why)
 {
     if (!why.isEmpty())
         WriteDebugLog({QStringLiteral("AreSourcesConverted: ") + why});
     gLastErrorTitle = QStringLiteral("[AreSourcesConverted]    ") + gErrorCaption;
-    gLastErrorText = GetText(1431) + QStringLiteral("\r\n\r\n '") + paths::resolve(SourcesRegisterPath()) +
-                     QStringLiteral("' \r\n\r\n") + GetText(1425);
+    gLastErrorText = GetText(1431) + QStringLiteral("\r\n\r\n '") + olderPath + QStringLiteral("' \r\n\r\n") +
+                     GetText(1425);
     ShowError(gLastErrorText, gLastErrorTitle);
     return false;
 }
@@ -130,16 +130,16 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     AccessFile file;
     QString why;
     if (!file.open(olderPath, why))
-        return conversionFailed(why);
+        return conversionFailed(olderPath, why);
     if (file.tableNamed(QStringLiteral("SOURCES")).isEmpty())
-        return conversionFailed(QStringLiteral("'%1' has no table SOURCES.").arg(olderPath));
+        return conversionFailed(olderPath, QStringLiteral("'%1' has no table SOURCES.").arg(olderPath));
     DbError error;
     Db memory = Db::openMemory(&error);
     if (!memory.isOpen())
-        return conversionFailed(error.description);
+        return conversionFailed(olderPath, error.description);
     if (!stageOlderTable(olderPath, file, memory, QStringLiteral("SOURCES"), columnNames(SqlSourceColumns()), why) ||
         !stageOlderTable(olderPath, file, memory, QStringLiteral("TARGETS"), columnNames(SqlTargetColumns()), why))
-        return conversionFailed(why);
+        return conversionFailed(olderPath, why);
     file.close();
 
     const Recordset sources = OpenRecordset(memory, SqlSelectSources(0, QString()));
@@ -147,7 +147,7 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     const Recordset orphans = OpenRecordset(
         memory, SqlStatement(QStringLiteral("SELECT ID FROM TARGETS WHERE ID NOT IN (SELECT ID FROM SOURCES) ORDER BY ID")));
     if (!sources.valid || !targets.valid || !orphans.valid)
-        return conversionFailed((!sources.valid ? sources.error : !targets.valid ? targets.error : orphans.error).description);
+        return conversionFailed(olderPath, (!sources.valid ? sources.error : !targets.valid ? targets.error : orphans.error).description);
     memory.close();
 
     QStringList refusedSources, refusedTargets, passwords;
@@ -169,7 +169,7 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     Db db;
     if (!OpenOrCreateDatabase(SourcesRegisterPath(), QStringLiteral("SOURCES"), db, true)) {
         ResetSourceTables();
-        return conversionFailed(QStringLiteral("The register cannot be opened."));
+        return conversionFailed(olderPath, QStringLiteral("The register cannot be opened."));
     }
     db.connection().transaction();
     for (int i = 1; i <= gSources.Count; ++i)
@@ -182,7 +182,7 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     CloseObject(db);
     ResetSourceTables();
     if (!committed)
-        return conversionFailed(QStringLiteral("The register's rows could not be stored."));
+        return conversionFailed(olderPath, QStringLiteral("The register's rows could not be stored."));
 
     const bool complete = refusedSources.isEmpty() && refusedTargets.isEmpty();
     if (complete) {
@@ -194,7 +194,7 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
         const QString message = GetText(complete ? 9977 : 9973) + QStringLiteral("\r\n '") + olderPath +
                                 QLatin1Char('\'') + listed(9974, refusedSources) + listed(9975, refusedTargets) +
                                 listed(9976, passwords);
-        ShowError(message, QStringLiteral("DSOURCES.MDB"));
+        ShowError(message, QFileInfo(SourcesRegisterFile()).fileName());
     }
     return true;
 }
@@ -203,7 +203,7 @@ bool AreSourcesConverted()
 {
     if (gFolders.Conf.isEmpty())
         return false;
-    if (QFileInfo::exists(paths::resolve(paths::databaseFile(SourcesRegisterPath()))))
+    if (QFileInfo::exists(SourcesRegisterFile()))
         return true;
     Db db;
     const bool created = UpgradeSourcesDatabase(db);

@@ -32,8 +32,7 @@ QList<RegisteredSource> readRegister(const SqlStatement& statement)
 
 QList<QStringList> QuerySourceRegister(const SqlStatement& statement)
 {
-    const QString path =
-        paths::resolve(paths::databaseFile(paths::join(gFolders.Conf, QStringLiteral("DSOURCES.MDB"))));
+    const QString path = SourcesRegisterFile();
     if (gFolders.Conf.isEmpty() || !QFileInfo::exists(path))
         return {};
     Db db = Db::openFile(path, false, nullptr, true);

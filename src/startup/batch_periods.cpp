@@ -314,10 +314,11 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
             result.solved = periodSolved = gTask.Solved == -1;
             result.qmin = periodQmin = GetQmin();
             AppendToLog(QString(), QStringLiteral(" "));
-            // A period whose results could not be stored is not done: its
-            // results were exported all the same, and the run log says why.
-            if (!outcome.historyFailed)
-                ++result.calculated;
+            ++result.calculated;
+            // Results that could not be stored or exported are counted
+            // apart; the run log says why.
+            if (outcome.historyFailed || outcome.exportFailed)
+                ++result.undelivered;
         }
         result.serviceMissing = result.serviceMissing || outcome.serviceMissing;
 

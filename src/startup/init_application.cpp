@@ -108,6 +108,11 @@ bool InitApplication(const QString& taskPath)
     if (!gAppState.unattended()) {
         AreUsersConverted();
         gUser = gUserEmpty;
+    }
+    // A batch run reads the register of data sources as the window does: a
+    // root that never saw the window gets it here, taken over from an older
+    // register where there is one.
+    if (!gAppState.LibraryMode) {
         AreSourcesConverted();
         ResetSourceTables();
     }
