@@ -40,6 +40,8 @@ QString SourceKindKey(int kind)
 
 QString SourceKindRefusal(int kind)
 {
+    if (!known(kind))
+        return GetText(9443).arg(kind);
     return kind == kHistoryServerKind ? GetText(9792) : QString();
 }
 
