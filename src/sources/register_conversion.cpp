@@ -147,7 +147,8 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     const Recordset orphans = OpenRecordset(
         memory, SqlStatement(QStringLiteral("SELECT ID FROM TARGETS WHERE ID NOT IN (SELECT ID FROM SOURCES) ORDER BY ID")));
     if (!sources.valid || !targets.valid || !orphans.valid)
-        return conversionFailed(olderPath, (!sources.valid ? sources.error : !targets.valid ? targets.error : orphans.error).description);
+        return conversionFailed(
+            olderPath, (!sources.valid ? sources.error : !targets.valid ? targets.error : orphans.error).description);
     memory.close();
 
     QStringList refusedSources, refusedTargets, passwords;
