@@ -33,7 +33,6 @@
 #include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -77,8 +76,7 @@ BatchRunResult refused(BatchRunResult result, int code, const QString& taskPath)
 {
     result.code = code;
     startRunLogOfPath(taskPath);
-    AppendToLog(QString(), QStringList {QString(), LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") +
-                                                       gTaskFile.Name + QStringLiteral(" - ") + GetText(9441)});
+    AppendToLog(QString(), QStringList {QString(), RunHeadLine(gTaskFile.Name, GetText(9441))});
     return result;
 }
 
@@ -394,9 +392,7 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     gImportOnly = importOnlyAtStart;
     CloseSourceConnections();
 
-    AppendToLog(QString(), QStringList {LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") +
-                                            gTaskFile.Name + QStringLiteral(" - ") + runWord("End", 512),
-                                        QString()});
+    AppendToLog(QString(), QStringList {RunHeadLine(gTaskFile.Name, runWord("End", 512)), QString()});
     gAppState.TaskModified = false;
     if (gBatch.Mode != QLatin1String("GEE"))
         ShutdownApplication();

@@ -61,8 +61,7 @@ void startBatchLogs()
     StartRunLog(QDate::currentDate(), QString());
     StartBatchWarningsFile(gRunFilesLog.Warnings);
     const QString word = gAppState.LibraryMode ? QStringLiteral("Start") : GetText(511);
-    AppendToLog(QString(), LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + gTaskFile.Name +
-                               QStringLiteral(" - ") + word);
+    AppendToLog(QString(), RunHeadLine(gTaskFile.Name, word));
 }
 
 }  // namespace
