@@ -66,6 +66,11 @@ void startBatchLogs()
 
 }  // namespace
 
+QString RunHeadLine(const QString& task, const QString& word)
+{
+    return LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + task + QStringLiteral(" - ") + word;
+}
+
 bool InitApplication(const QString& taskPath)
 {
     SetProgramVersion();

@@ -121,11 +121,6 @@ QString LogTimeStamp(const QDateTime& when)
     return when.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
-QString RunHeadLine(const QString& task, const QString& word)
-{
-    return LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + task + QStringLiteral(" - ") + word;
-}
-
 void SetResultFileNames(const QString& folder, const QString& task)
 {
     RunFileNames& r = gRunFiles;

@@ -92,8 +92,5 @@ void WriteDebugLog2(const QStringList& lines);
 // Date and time of a log line: dd.mm.yyyy hh:nn:ss, midnight shown as 24:00:00
 // of the day before.
 QString LogTimeStamp(const QDateTime& when);
-// The head line of a run's part of the log, with the time now:
-// "<time>: <task> - <word>" (the word "Start", "End" or why the run did not start).
-QString RunHeadLine(const QString& task, const QString& word);
 
 }  // namespace voran
