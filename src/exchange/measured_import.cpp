@@ -14,6 +14,7 @@
 #include "exchange/source_connections.h"
 #include "history/history_variables.h"
 #include "solver/start_values.h"
+#include "sources/register_file.h"
 #include "sources/source_register.h"
 
 #include <QFileInfo>

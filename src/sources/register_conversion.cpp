@@ -24,6 +24,7 @@
 #include "core/platform/paths.h"
 #include "core/util/file_utils.h"
 #include "sources/register_statements.h"
+#include "sources/register_file.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 

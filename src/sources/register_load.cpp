@@ -8,6 +8,7 @@
 #include "sources/register_columns.h"
 #include "sources/register_statements.h"
 #include "sources/source_kinds.h"
+#include "sources/register_file.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 

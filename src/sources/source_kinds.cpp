@@ -38,6 +38,7 @@ QString SourceKindKey(int kind)
     return known(kind) ? QString::fromLatin1(kKeys[size_t(kind - 1)]) : QString();
 }
 
+// A code that is no kind at all is refused too, and named.
 QString SourceKindRefusal(int kind)
 {
     if (!known(kind))

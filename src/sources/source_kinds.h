@@ -39,8 +39,7 @@ int SourceKindCode(const QString& key);
 QString SourceKindKey(int kind);
 
 // Empty when values may be read from or written to a source of the kind;
-// else the message that readers, writers and the source check give (also
-// for a code that is no kind at all, which it names).
+// else the message that readers, writers and the source check give.
 QString SourceKindRefusal(int kind);
 
 }  // namespace voran

@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/platform/paths.h"
+#include "sources/register_file.h"
 #include "sources/source_kinds.h"
 
 #include <QFileInfo>

@@ -23,10 +23,6 @@ namespace voran {
 // The register file's name as the program names it ("CONF/DSOURCES.MDB"; the
 // file used is DSOURCES.DB beside it).
 QString SourcesRegisterPath();
-// The register file itself, CONF/DSOURCES.DB: the file messages name.
-QString SourcesRegisterFile();
-// True when the register exists and its table of sources can be read.
-bool IsSourceRegisterReadable();
 
 // Loads gSources: every source for an empty or unknown kind key, else the
 // sources of that kind ("ORA" .. "MSQL", "PGS"), in ID order. In interactive
