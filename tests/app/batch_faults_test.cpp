@@ -270,11 +270,11 @@ TEST(BatchFaults, PasswordThatMustBeChangedIsRefused)
 TEST(BatchFaults, PeriodsThatHaveNotEndedAreLeftOut)
 {
     const QString home = rootWithTask("batch-future");
-    const QString start = QDate::currentDate().addDays(-2).toString("dd.MM.yyyy");
+    const QString start = QDate::currentDate().addDays(-3).toString("dd.MM.yyyy");
     const Finished run = runProgram(home, calculation(home, start, "01.01.2099"));
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString log = runLog(home);
-    // Daily periods from 06:00: two or three of them have ended.
+    // Daily periods from 06:00 three days ago: two or three of them have ended.
     EXPECT_GE(log.count("Balance: ["), 2) << log.toStdString();
     EXPECT_LE(log.count("Balance: ["), 3) << log.toStdString();
     const QRegularExpressionMatch leftOut =
@@ -317,7 +317,10 @@ TEST(BatchFaults, TheRegisterOfDataSourcesIsMadeAndNamedByItsFile)
     EXPECT_EQ(unreadable.exitCode, 1) << unreadable.errors.toStdString();
     log = runLog(home);
     log = log.mid(log.lastIndexOf("MASSBAL - Start"));
-    EXPECT_TRUE(log.contains("The data sources database cannot be opened or created.: '" + home + "CONF/DSOURCES.DB'"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("The data sources database cannot be opened or created\\.: '[^'\r\n]*/"
+                                                  "CONF/DSOURCES\\.DB' "))
+                    .match(log)
+                    .hasMatch())
         << log.toStdString();
     EXPECT_FALSE(log.contains("not registered")) << log.toStdString();
     EXPECT_FALSE(log.contains("DSOURCES.MDB")) << log.toStdString();

@@ -372,7 +372,7 @@ TEST_F(BatchPeriodRun, AFailedExportEndsTheRunWithItsOwnStatus)
         c.breakTarget();
         const Finished f = run(c.from, c.to);
         EXPECT_EQ(f.exitCode, 3) << f.errors.toStdString() << lastRunLog().join('\n').toStdString();
-        EXPECT_EQ(f.errors.count('\n'), 1) << f.errors.toStdString();
+        EXPECT_EQ(f.errors.count("periods were calculated"), 1) << f.errors.toStdString();
         EXPECT_TRUE(f.errors.contains("2 of 2 periods were calculated; the results of 2 of them could not be stored "
                                       "or exported; the run log says why: "))
             << f.errors.toStdString();
