@@ -19,6 +19,10 @@ struct ExportRunStart {
     double t = 0;         // the end of the balancing period
 };
 
+// False for a task that is not solved, without target or in library mode:
+// no export is asked of it.
+bool ExportAsked();
+
 // Nothing for a task that is not solved, without target or in library mode;
 // an unknown target, a failing result list or an unreadable balance end are
 // shown under the title and give nothing as well.

@@ -14,6 +14,7 @@
 #include "exchange/source_connections.h"
 #include "history/history_variables.h"
 #include "solver/start_values.h"
+#include "sources/register_file.h"
 #include "sources/source_register.h"
 
 #include <QFileInfo>
@@ -76,8 +77,10 @@ public:
         if (yieldStopped())
             return stopped();
         const bool sources = method_ == 0;
-        if (sources && !QFileInfo::exists(paths::resolve(paths::databaseFile(SourcesRegisterPath())))) {
-            Log({GetText(1322) + QStringLiteral(": 'DSOURCES.MDB' "), QString()});
+        // A register that is missing or cannot be read is said as such: its
+        // sources are not unregistered.
+        if (sources && !IsSourceRegisterReadable()) {
+            Log({GetText(1322) + QStringLiteral(": '") + SourcesRegisterFile() + QStringLiteral("' "), QString()});
             return failed();
         }
         bool firstSourceEmpty = false;

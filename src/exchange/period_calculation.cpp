@@ -163,7 +163,10 @@ PeriodSteps DefaultPeriodSteps()
         CloseHistoryDb(false);
         return stored;
     };
-    steps.exportResults = [](StatusPanels* form) { return RunExport(form); };
+    steps.exportResults = [](StatusPanels* form) {
+        const ExportOutcome outcome = ExportResults(form);
+        return outcome == ExportOutcome::NotAsked || outcome == ExportOutcome::Written;
+    };
     return steps;
 }
 
@@ -296,7 +299,8 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
         }
     }
 
-    // 18., 19. The export; its result does not change the period's.
+    // 18., 19. The export; a failure leaves the period calculated and is
+    // told apart from a period that was not.
     if (gBatchNoExport)
         return outcome;
     if (!steps.exportResults) {
@@ -304,7 +308,7 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
         outcome.serviceMissing = true;
         return outcome;
     }
-    steps.exportResults(request.form);
+    outcome.exportFailed = !steps.exportResults(request.form);
 
     // 20. The second target, with the task's own put back on every way out.
     const QString second = gCfg.Target2Dtb.trimmed();

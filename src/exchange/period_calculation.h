@@ -41,6 +41,9 @@ struct PeriodOutcome {
     bool serviceMissing = false;
     // The results could not be stored in the history (language text 405 in the run log).
     bool historyFailed = false;
+    // The results were calculated but the export to the task's own target
+    // failed or lost values (its lines in the run log).
+    bool exportFailed = false;
 
     bool calculated() const { return result == PeriodResult::Calculated; }
 };
@@ -68,7 +71,8 @@ struct PeriodSteps {
     // Storing gTask in its history (only its measured values with
     // measuredOnly), the history closed afterwards; true when stored.
     std::function<bool(StatusPanels* form, bool measuredOnly)> storeHistory;
-    // The export of gTask's results to the target gTask.Target names.
+    // The export of gTask's results to the target gTask.Target names: true
+    // when nothing was lost (every value written, or no export asked).
     std::function<bool(StatusPanels* form)> exportResults;
 };
 // The program's own steps: IsTaskOK, RunBase or the variant calculation,

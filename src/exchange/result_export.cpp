@@ -134,10 +134,15 @@ void LogExportFailure(int targetIndex, const QString& tag, const QString& timeTe
                QStringLiteral("; ") + GetText(234));
 }
 
+bool ExportAsked()
+{
+    return gTask.Solved == -1 && !gAppState.LibraryMode && !gTask.Target.trimmed().isEmpty();
+}
+
 std::optional<ExportRunStart> BeginExportRun(const QString& title)
 {
     const QString id = gTask.Target.trimmed();
-    if (gTask.Solved != -1 || gAppState.LibraryMode || id.isEmpty())
+    if (!ExportAsked())
         return std::nullopt;
     ExportRunStart run;
     run.sourceIndex = FindSourceIndex(id);
@@ -206,9 +211,17 @@ bool UseInSqlTextStore(int targetIndex)
 
 bool RunExport(StatusPanels* form)
 {
+    const ExportOutcome outcome = ExportResults(form);
+    return outcome == ExportOutcome::Partial || outcome == ExportOutcome::Written;
+}
+
+ExportOutcome ExportResults(StatusPanels* form)
+{
+    if (!ExportAsked())
+        return ExportOutcome::NotAsked;
     std::optional<ExportRunStart> run = BeginExportRun(kTitle);
     if (!run)
-        return false;
+        return ExportOutcome::Refused;
     const int sourceIndex = run->sourceIndex;
     const int targetIndex = run->targetIndex;
     const double t = run->t;
@@ -218,7 +231,7 @@ bool RunExport(StatusPanels* form)
     QString message;
     if (!PrepareExportTarget(sourceIndex, targetIndex, t, message)) {
         ShowError(message, kTitle);
-        return false;
+        return ExportOutcome::Refused;
     }
 
     std::optional<BusyPointer> busy;
@@ -279,7 +292,7 @@ bool RunExport(StatusPanels* form)
         else
             ShowError(report, kTitle);
     }
-    return true;
+    return failed > 0 ? ExportOutcome::Partial : ExportOutcome::Written;
 }
 
 }  // namespace voran

@@ -13,11 +13,19 @@ namespace voran {
 
 class StatusPanels;
 
+// How an export of the results ended.
+enum class ExportOutcome {
+    NotAsked,  // nothing happened: the task is not solved, names no target, or library mode
+    Refused,   // the target is unknown, or the results or the target could not be prepared
+    Partial,   // the export ran to its end, but some values could not be written
+    Written,   // every value was written (or there was none to write)
+};
+
 // Exports the results of gTask to its export target; `form` shows the
-// progress. True when the export ran to its end, also when some values could
-// not be written (each of those has its lines in the run log and is counted
-// in the closing message). Nothing at all happens for a task that is not
-// solved, a task without target and in library mode.
+// progress. Each value that could not be written has its lines in the run
+// log and is counted in the closing message.
+ExportOutcome ExportResults(StatusPanels* form);
+// ExportResults, true when the export ran to its end (Partial or Written).
 bool RunExport(StatusPanels* form);
 // Writes the export as the workbook "EXPORT.xlsx" in the user's print folder
 // instead. True when the workbook was written.

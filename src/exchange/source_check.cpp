@@ -10,6 +10,7 @@
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
+#include "core/util/echoed_text.h"
 #include "core/util/text_utils.h"
 #include "exchange/export_targets.h"
 #include "exchange/measurement_definitions.h"
@@ -23,6 +24,7 @@
 #include "sources/opc_hda.h"
 #include "sources/phd_source.h"
 #include "sources/pi_sdk.h"
+#include "sources/source_definition_rules.h"
 #include "sources/source_connectors.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
@@ -452,6 +454,14 @@ bool CheckSource(int i, double time, QString& message, QString& secondMessage)
     SourceTableEntry* s = SourceEntryAt(i);
     if (s == nullptr)
         return false;
+    // A name of the definition that cannot stand in a statement leaves the
+    // source as unusable as one that cannot be reached.
+    const QString invalidName = InvalidStoredSourceName(*s);
+    if (!invalidName.isEmpty()) {
+        message = head(*s) + GetText(9442) + QLatin1Char(' ') + EchoedText(invalidName) + QStringLiteral(" - ") +
+                  GetText(9961);
+        return false;
+    }
     const bool basisOk = IsSourceBasisOK(i);
     if (!basisOk)
         message = head(*s) + GetText(1794) + QLatin1Char('.');

@@ -24,6 +24,7 @@
 #include "core/platform/paths.h"
 #include "core/util/file_utils.h"
 #include "sources/register_statements.h"
+#include "sources/register_file.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 
@@ -40,13 +41,13 @@ namespace {
 constexpr int kPasswordColumn = 4;
 
 // The message of a conversion that failed: the older file could not be read.
-bool conversionFailed(const QString& why)
+bool conversionFailed(const QString& olderPath, const QString& why)
 {
     if (!why.isEmpty())
         WriteDebugLog({QStringLiteral("AreSourcesConverted: ") + why});
     gLastErrorTitle = QStringLiteral("[AreSourcesConverted]    ") + gErrorCaption;
-    gLastErrorText = GetText(1431) + QStringLiteral("\r\n\r\n '") + paths::resolve(SourcesRegisterPath()) +
-                     QStringLiteral("' \r\n\r\n") + GetText(1425);
+    gLastErrorText = GetText(1431) + QStringLiteral("\r\n\r\n '") + olderPath + QStringLiteral("' \r\n\r\n") +
+                     GetText(1425);
     ShowError(gLastErrorText, gLastErrorTitle);
     return false;
 }
@@ -130,16 +131,16 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     AccessFile file;
     QString why;
     if (!file.open(olderPath, why))
-        return conversionFailed(why);
+        return conversionFailed(olderPath, why);
     if (file.tableNamed(QStringLiteral("SOURCES")).isEmpty())
-        return conversionFailed(QStringLiteral("'%1' has no table SOURCES.").arg(olderPath));
+        return conversionFailed(olderPath, QStringLiteral("'%1' has no table SOURCES.").arg(olderPath));
     DbError error;
     Db memory = Db::openMemory(&error);
     if (!memory.isOpen())
-        return conversionFailed(error.description);
+        return conversionFailed(olderPath, error.description);
     if (!stageOlderTable(olderPath, file, memory, QStringLiteral("SOURCES"), columnNames(SqlSourceColumns()), why) ||
         !stageOlderTable(olderPath, file, memory, QStringLiteral("TARGETS"), columnNames(SqlTargetColumns()), why))
-        return conversionFailed(why);
+        return conversionFailed(olderPath, why);
     file.close();
 
     const Recordset sources = OpenRecordset(memory, SqlSelectSources(0, QString()));
@@ -147,7 +148,8 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     const Recordset orphans = OpenRecordset(
         memory, SqlStatement(QStringLiteral("SELECT ID FROM TARGETS WHERE ID NOT IN (SELECT ID FROM SOURCES) ORDER BY ID")));
     if (!sources.valid || !targets.valid || !orphans.valid)
-        return conversionFailed((!sources.valid ? sources.error : !targets.valid ? targets.error : orphans.error).description);
+        return conversionFailed(
+            olderPath, (!sources.valid ? sources.error : !targets.valid ? targets.error : orphans.error).description);
     memory.close();
 
     QStringList refusedSources, refusedTargets, passwords;
@@ -169,7 +171,7 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     Db db;
     if (!OpenOrCreateDatabase(SourcesRegisterPath(), QStringLiteral("SOURCES"), db, true)) {
         ResetSourceTables();
-        return conversionFailed(QStringLiteral("The register cannot be opened."));
+        return conversionFailed(olderPath, QStringLiteral("The register cannot be opened."));
     }
     db.connection().transaction();
     for (int i = 1; i <= gSources.Count; ++i)
@@ -182,7 +184,7 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     CloseObject(db);
     ResetSourceTables();
     if (!committed)
-        return conversionFailed(QStringLiteral("The register's rows could not be stored."));
+        return conversionFailed(olderPath, QStringLiteral("The register's rows could not be stored."));
 
     const bool complete = refusedSources.isEmpty() && refusedTargets.isEmpty();
     if (complete) {
@@ -194,7 +196,7 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
         const QString message = GetText(complete ? 9977 : 9973) + QStringLiteral("\r\n '") + olderPath +
                                 QLatin1Char('\'') + listed(9974, refusedSources) + listed(9975, refusedTargets) +
                                 listed(9976, passwords);
-        ShowError(message, QStringLiteral("DSOURCES.MDB"));
+        ShowError(message, QFileInfo(SourcesRegisterFile()).fileName());
     }
     return true;
 }
@@ -203,7 +205,7 @@ bool AreSourcesConverted()
 {
     if (gFolders.Conf.isEmpty())
         return false;
-    if (QFileInfo::exists(paths::resolve(paths::databaseFile(SourcesRegisterPath()))))
+    if (QFileInfo::exists(SourcesRegisterFile()))
         return true;
     Db db;
     const bool created = UpgradeSourcesDatabase(db);

@@ -8,6 +8,7 @@
 #include "sources/register_columns.h"
 #include "sources/register_statements.h"
 #include "sources/source_kinds.h"
+#include "sources/register_file.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 
@@ -44,7 +45,7 @@ RowTable readRegister(const SqlStatement& statement)
     const RowTable none = {QStringList {QString()}};
     if (gFolders.Conf.isEmpty())
         return none;
-    const QString path = paths::resolve(paths::databaseFile(SourcesRegisterPath()));
+    const QString path = SourcesRegisterFile();
     if (!QFileInfo::exists(path))
         return none;
     DbError error;
@@ -81,6 +82,24 @@ void upgradeRegister(bool excelDefaults)
 QString SourcesRegisterPath()
 {
     return paths::join(gFolders.Conf, QStringLiteral("DSOURCES.MDB"));
+}
+
+QString SourcesRegisterFile()
+{
+    return paths::resolve(paths::databaseFile(SourcesRegisterPath()));
+}
+
+bool IsSourceRegisterReadable()
+{
+    const QString path = SourcesRegisterFile();
+    if (gFolders.Conf.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    Db db = Db::openFile(path, false, nullptr, true);
+    if (!db.isOpen())
+        return false;
+    const Recordset rs = OpenRecordset(db, SqlStatement(QStringLiteral("SELECT count(*) FROM SOURCES")));
+    db.close();
+    return rs.valid;
 }
 
 void LoadSources(const QString& kindKey)

@@ -591,6 +591,25 @@ SourceTableEntry CollectSourceEntry(const SourceDefinition& d, const SourceTable
 
 namespace {
 
+// The pane boxes whose names go into statements on a source of the kind and
+// layout: a text source names files and columns by position, which no
+// statement reads; of the one-row-per-period layouts only SQL Server's and
+// MySQL's table is named in a statement.
+QList<int> statementNameBoxes(const QString& k, int format)
+{
+    if (is(k, {"TXT"}))
+        return {};
+    if (HasKaldorianLayout(k) && format == 1 && !is(k, {"XLS"}))
+        return is(k, {"SQL", "MSQL"}) ? QList<int> {kVTAB} : QList<int> {};
+    return SourcePaneRule(k, format).boxes;
+}
+
+// Names of files (Access, Excel, dBASE) stand in brackets in their statements.
+bool bracketedNames(const QString& k)
+{
+    return is(k, {"MDB", "XLS", "DBF"});
+}
+
 // The definition test step by step; the first failing rule ends it.
 class DefinitionTest {
 public:
@@ -614,13 +633,12 @@ public:
             if (is(d_.key, {"SQL", "MSQL"})) {
                 if (text(kVTAB).isEmpty())
                     return fault(T(1390) + QStringLiteral("\n(data5, data10, ...)"), -1, kVTAB);
-                return checkNames({kVTAB});
             }
-            return std::nullopt;
+            return checkNames(statementNameBoxes(d_.key, d_.format));
         }
         if (std::optional<DefinitionFault> f = commonLayout())
             return f;
-        return checkNames(SourcePaneRule(d_.key, d_.format).boxes);
+        return checkNames(statementNameBoxes(d_.key, d_.format));
     }
 
 private:
@@ -711,14 +729,11 @@ private:
     }
 
     // Names that go into statements on the source follow the identifier rule
-    // of its kind; a text source names files and columns by position, which
-    // no statement reads.
+    // of its kind.
     std::optional<DefinitionFault> checkNames(const QList<int>& boxes) const
     {
-        if (is(d_.key, {"TXT"}))
-            return std::nullopt;
         const int kind = SourceKindCode(d_.key);
-        const bool fileKind = is(d_.key, {"MDB", "XLS", "DBF"});
+        const bool fileKind = bracketedNames(d_.key);
         for (int box : boxes) {
             if (box == kQVAL || !filled(box))
                 continue;
@@ -737,6 +752,22 @@ private:
 std::optional<DefinitionFault> TestSourceDefinition(const SourceDefinition& definition)
 {
     return DefinitionTest(definition).run();
+}
+
+QString InvalidStoredSourceName(const SourceTableEntry& stored)
+{
+    const QString k = SourceKindKey(stored.SRC);
+    if (k.isEmpty())
+        return QString();
+    const QList<int> boxes = statementNameBoxes(k, stored.FMT);
+    for (const PaneColumn& column : SourcePaneColumns()) {
+        if (column.box == kQVAL || !boxes.contains(column.box))
+            continue;
+        const QString name = (stored.*column.field).trimmed();
+        if (!name.isEmpty() && !CheckSourceName(stored.SRC, name, bracketedNames(k)).isEmpty())
+            return QString::fromLatin1(column.name) + QStringLiteral(" '") + name + QLatin1Char('\'');
+    }
+    return QString();
 }
 
 QString SourceBrowsePattern(const QString& k, int format, int basis)

@@ -160,6 +160,11 @@ struct DefinitionFault {
 // Nothing when the definition passes.
 std::optional<DefinitionFault> TestSourceDefinition(const SourceDefinition& definition);
 
+// The first name of a registered source that cannot stand at its place in a
+// statement on the source, by the rule the definition test applies, as
+// "<register column> '<name>'"; empty when every name can.
+QString InvalidStoredSourceName(const SourceTableEntry& stored);
+
 // The browse button: the file pattern of a kind, layout and basis (items
 // separated by ";"), empty when the button does nothing.
 QString SourceBrowsePattern(const QString& key, int format, int basis);

@@ -38,8 +38,11 @@ QString SourceKindKey(int kind)
     return known(kind) ? QString::fromLatin1(kKeys[size_t(kind - 1)]) : QString();
 }
 
+// A code that is no kind at all is refused too, and named.
 QString SourceKindRefusal(int kind)
 {
+    if (!known(kind))
+        return GetText(9443).arg(kind);
     return kind == kHistoryServerKind ? GetText(9792) : QString();
 }
 

@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/platform/paths.h"
+#include "sources/register_file.h"
 #include "sources/source_kinds.h"
 
 #include <QFileInfo>
@@ -32,8 +33,7 @@ QList<RegisteredSource> readRegister(const SqlStatement& statement)
 
 QList<QStringList> QuerySourceRegister(const SqlStatement& statement)
 {
-    const QString path =
-        paths::resolve(paths::databaseFile(paths::join(gFolders.Conf, QStringLiteral("DSOURCES.MDB"))));
+    const QString path = SourcesRegisterFile();
     if (gFolders.Conf.isEmpty() || !QFileInfo::exists(path))
         return {};
     Db db = Db::openFile(path, false, nullptr, true);

@@ -15,6 +15,10 @@ namespace voran {
 // application already shut down); the caller then ends the program.
 bool InitApplication(const QString& taskPath);
 
+// The head line of a batch run's part of the run log, with the time now:
+// "<time>: <task> - <word>" (the word "Start", "End" or why the run did not start).
+QString RunHeadLine(const QString& task, const QString& word);
+
 // Checks the language database. Missing in interactive use: a critical box
 // and false (the caller shuts down and ends the program); in automatic or
 // library mode the message goes to the run log and start-up continues.

@@ -76,6 +76,11 @@ int runUserMode(const BatchLine& line)
     UserRequest request;
     if (!ParseUserCommandLine(line.canonical, request))
         return RefuseCommandLine(line);
+    const auto& show = programWindows().showMainWindow;
+    if (!show)
+        return modeNotAvailable(QStringLiteral("The main window (VM)"));
+    if (!WindowApplicationRunning())
+        return RefuseWindowWithoutDisplay(QStringLiteral("the main window"));
     setUserAndConfFolders();
     QString rights;
     if (CheckUserPassword(request.UserId, request.Password, rights)) {
@@ -85,9 +90,6 @@ int runUserMode(const BatchLine& line)
         gUser.Rights = rights;
     }
     // The window opens also after a refused password, with nobody logged in.
-    const auto& show = programWindows().showMainWindow;
-    if (!show)
-        return modeNotAvailable(QStringLiteral("The main window (VM)"));
     if (!show())
         return kExitFailed;
     if (gUser.Id == request.UserId.trimmed().toUpper())
@@ -124,6 +126,8 @@ int runPortalMode(const BatchLine& line)
     const auto& show = programWindows().showReportManager;
     if (!show)
         return modeNotAvailable(QStringLiteral("The report manager (PAVO)"));
+    if (!WindowApplicationRunning())
+        return RefuseWindowWithoutDisplay(QStringLiteral("the report manager"));
     if (!CreatePortalFolders())
         return kExitFailed;
     gEdit.Mode = 8;
@@ -173,7 +177,7 @@ int runGrossErrorMode(const BatchLine& line)
     if (!known || rights != QLatin1String("7")) {
         EnsureBatchRunLog();
         const QStringList lines {QStringLiteral("The user is not authorized for the given operation."),
-                                 QStringLiteral("Operation canceld.")};
+                                 QStringLiteral("Operation canceled.")};
         AppendToLog(QString(), lines);
         WriteToStandardError(lines.join(QLatin1Char(' ')));
         return kExitFailed;

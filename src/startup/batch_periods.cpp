@@ -35,6 +35,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <cmath>
 #include <exception>
 
@@ -71,10 +72,13 @@ void startRunLogOfPath(const QString& taskPath)
     StartRunLog(QDate::currentDate(), gTaskFile.Name);
 }
 
+// A run that does not start writes its lines under a header of its own, with
+// the time, so that they never read as part of another run's log.
 BatchRunResult refused(BatchRunResult result, int code, const QString& taskPath)
 {
     result.code = code;
     startRunLogOfPath(taskPath);
+    AppendToLog(QString(), QStringList {QString(), RunHeadLine(gTaskFile.Name, GetText(9441))});
     return result;
 }
 
@@ -149,12 +153,31 @@ void handOverToErrorManagement(BatchRunResult& result, double qmin, const Table2
 // program's date-time values begins with the last days of 1899.
 constexpr int kFirstAcceptedYear = 1900;
 
+// A time of day "hh:nn" or "hh:nn:ss" ("." may stand for ":") that a clock
+// shows, from 00:00 to 23:59, or 24:00 for the end of the day; an hour or a
+// minute beyond them is refused, not carried into the next day.
+bool isClockTime(const QString& text)
+{
+    static const QRegularExpression clock(QStringLiteral("^(\\d{1,2})[:.](\\d{1,2})(?:[:.](\\d{1,2}))?$"));
+    const QRegularExpressionMatch m = clock.match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const int hours = m.captured(1).toInt();
+    const int minutes = m.captured(2).toInt();
+    const int seconds = m.captured(3).toInt();
+    if (hours == 24)
+        return minutes == 0 && seconds == 0;
+    return hours < 24 && minutes < 60 && seconds < 60;
+}
+
 // A date-time text of a batch run: "dd.mm.yyyy" (or "yyyy.mm.dd") with a real
 // calendar date of a four-digit year from 1900 on, and a time from the twelfth
 // character on. A fifth digit of the year is refused, not read as a time.
 bool readBatchDateTime(const QString& text, double& value)
 {
     if (text.size() > 10 && text.at(10).isDigit())
+        return false;
+    if (text.size() > 11 && !isClockTime(text.mid(11)))
         return false;
     bool ok = false;
     value = ParseDateTimeText(text, ok);
@@ -307,7 +330,18 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         AppendLinesToFile(warnings, QStringList {result.stopLine, QString()});
         return true;
     };
+    const auto nextPeriod = [&](double t) { return daily ? t + 1 : AddMinutes(t, period); };
+    // A period that has not ended yet has no values to balance: the range
+    // ends with the last period that has, and the run log says how many
+    // were left out.
+    const double now = NowDateTime();
+    int notEnded = 0;
     for (double t = start; notLater(t, end) && !stoppedBySignal();) {
+        if (!notLater(AddMinutes(t, period), now)) {
+            for (double u = t; notLater(u, end); u = nextPeriod(u))
+                ++notEnded;
+            break;
+        }
         ++result.periods;
         gAppState.DataTime = FormatDateTime16(AddMinutes(t, period), true);
         gTask.BalanceEnd = gAppState.DataTime;
@@ -326,14 +360,15 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
             result.solved = periodSolved = gTask.Solved == -1;
             result.qmin = periodQmin = GetQmin();
             AppendToLog(QString(), QString());
-            // A period whose results could not be stored is not done: its
-            // results were exported all the same, and the run log says why.
-            if (!outcome.historyFailed)
-                ++result.calculated;
+            ++result.calculated;
+            // Results that could not be stored or exported are counted
+            // apart; the run log says why.
+            if (outcome.historyFailed || outcome.exportFailed)
+                ++result.undelivered;
         }
         result.serviceMissing = result.serviceMissing || outcome.serviceMissing;
 
-        t = daily ? t + 1 : AddMinutes(t, period);
+        t = nextPeriod(t);
         restoreStatuses(opened);
         // The start values a variant calculation left for the next period.
         ApplyBatchValues(gBatchValues);
@@ -361,15 +396,15 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
             break;
         }
     }
+    if (notEnded > 0)
+        AppendToLog(QString(), QStringList {QString(), GetText(9440).arg(notEnded)});
     stoppedBySignal();
     // The batch never only stores imported values: the mark that a run
     // without results leaves does not outlast the run.
     gImportOnly = importOnlyAtStart;
     CloseSourceConnections();
 
-    AppendToLog(QString(), QStringList {LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") +
-                                            gTaskFile.Name + QStringLiteral(" - ") + runWord("End", 512),
-                                        QString()});
+    AppendToLog(QString(), QStringList {RunHeadLine(gTaskFile.Name, runWord("End", 512)), QString()});
     gAppState.TaskModified = false;
     if (gBatch.Mode != QLatin1String("GEE"))
         ShutdownApplication();

@@ -30,6 +30,9 @@ struct BatchRunResult {
     double qmin = -1;       // of the last period calculated successfully; -1 when none was
     int periods = 0;        // periods of the range
     int calculated = 0;     // periods calculated successfully
+    // Of the periods calculated, those whose results could not be stored in
+    // the history or exported to the task's own target.
+    int undelivered = 0;
     // A period needed a service that this build does not have (import,
     // history, export, checks, solver); its run-log line says which.
     bool serviceMissing = false;

@@ -22,6 +22,15 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// The line on standard error of a run whose periods did not all end well.
+QString periodsLine(const BatchRunResult& result)
+{
+    QString line = QStringLiteral("%1 of %2 periods were calculated").arg(result.calculated).arg(result.periods);
+    if (result.undelivered > 0)
+        line += QStringLiteral("; the results of %1 of them could not be stored or exported").arg(result.undelivered);
+    return line + QStringLiteral("; the run log says why: ") + gRunFiles.RunLog;
+}
+
 }  // namespace
 
 namespace {
@@ -73,11 +82,11 @@ int runPeriodsOfRequest(const BatchRequest& batch, const TaskFileSpec& taskFile,
         WriteToStandardError(result.stopLine);
         status = 128 + result.interruptedBy;
     } else if (result.serviceMissing || result.calculated < result.periods) {
-        WriteToStandardError(QStringLiteral("%1 of %2 periods were calculated; the run log says why: %3")
-                                 .arg(result.calculated)
-                                 .arg(result.periods)
-                                 .arg(gRunFiles.RunLog));
+        WriteToStandardError(periodsLine(result));
         status = result.serviceMissing ? kExitNotAvailable : kExitFailed;
+    } else if (result.undelivered > 0) {
+        WriteToStandardError(periodsLine(result));
+        status = kExitNotDelivered;
     }
     gBatchNoExport = false;
     gBatchNoHistory = false;

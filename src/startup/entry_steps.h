@@ -12,6 +12,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 // The part of the program that was asked for is not in this build.
 inline constexpr int kExitNotAvailable = 2;
+// Every period was calculated, but the results of one could not be stored in
+// the history or exported to the task's target.
+inline constexpr int kExitNotDelivered = 3;
 
 // The command line as one text: the arguments joined by blanks, an argument
 // that holds a blank or nothing between double quotes.
@@ -33,5 +36,10 @@ bool StartErrorManagementApplication(const QString& line, int& status);
 
 // The interactive start of the main program; returns the exit status.
 int StartInteractive();
+
+// A start that would open a window where no display is: its one line on
+// standard error ("no display to open <window> on ..."), the hint closing the
+// bracket; returns the exit status of a failed start.
+int RefuseWindowWithoutDisplay(const QString& window, const QString& hint = QString());
 
 }  // namespace voran

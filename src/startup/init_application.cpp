@@ -64,13 +64,17 @@ void startBatchLogs()
     StartRunLog(QDate::currentDate(), QString());
     StartBatchWarningsFile(gRunFilesLog.Warnings);
     const QString word = gAppState.LibraryMode ? QStringLiteral("Start") : GetText(511);
-    AppendToLog(QString(), LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + gTaskFile.Name +
-                               QStringLiteral(" - ") + word);
+    AppendToLog(QString(), RunHeadLine(gTaskFile.Name, word));
     if (!IsSameFolder(gFolders.Root, paths::programRoot()))
         AppendToLog(QString(), GetText(9505).arg(gFolders.Root, paths::programRoot()));
 }
 
 }  // namespace
+
+QString RunHeadLine(const QString& task, const QString& word)
+{
+    return LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + task + QStringLiteral(" - ") + word;
+}
 
 bool InitApplication(const QString& taskPath)
 {
@@ -113,6 +117,11 @@ bool InitApplication(const QString& taskPath)
     if (!gAppState.unattended()) {
         AreUsersConverted();
         gUser = gUserEmpty;
+    }
+    // A batch run reads the register of data sources as the window does: a
+    // root that never saw the window gets it here, taken over from an older
+    // register where there is one.
+    if (!gAppState.LibraryMode) {
         AreSourcesConverted();
         ResetSourceTables();
     }

@@ -37,15 +37,11 @@ int StartInteractive()
 {
     // The interactive program is its main window; without a display there is
     // nothing to show it on.
-    if (!WindowDisplayAvailable()) {
-        std::fprintf(stderr,
-                     "%s: no display to open the main window on (set DISPLAY or WAYLAND_DISPLAY, or give a "
-                     "batch mode on the command line)\n",
-                     qPrintable(ExecutableName()));
-        return kExitFailed;
-    }
+    if (!WindowDisplayAvailable())
+        return RefuseWindowWithoutDisplay(QStringLiteral("the main window"),
+                                          QStringLiteral(", or give a batch mode on the command line"));
     const auto& show = programWindows().showMainWindow;
-    if (show && QCoreApplication::instance()->inherits("QApplication"))
+    if (show && WindowApplicationRunning())
         return show() ? QCoreApplication::exec() : kExitFailed;
 
     // Without the main window the start does what the window's load does,
@@ -70,22 +66,38 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
+// True for a start that opens a window: the interactive start, and the
+// modes that open the main window (VM) or the report manager (PAVO).
+bool opensWindow(const QStringList& arguments)
+{
+    const QString personality = GetProgramPersonality();
+    if (personality == kPersonalityWhatIf)
+        return true;
+    if (personality == kPersonalityErrorManagement || IsMalformedCommandLine(arguments))
+        return false;
+    const QStringList line = NormalizeCommandLine(arguments);
+    const QString mode = ModeWordOf(line);
+    return line.isEmpty() || mode == QLatin1String("VM") || mode == QLatin1String("PAVO");
+}
+
 // A start that shows a window gets a window application when a display is
 // there; every other start a plain one, so that batch runs need no display.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
     const auto& make = programWindows().makeWindowApplication;
-    const QStringList arguments = argumentsOf(argc, argv);
-    const QString personality = GetProgramPersonality();
-    const bool interactive = personality == kPersonalityWhatIf ||
-        (personality != kPersonalityErrorManagement && !IsMalformedCommandLine(arguments) &&
-         NormalizeCommandLine(arguments).isEmpty());
-    if (make && interactive && WindowDisplayAvailable())
+    if (make && opensWindow(argumentsOf(argc, argv)) && WindowDisplayAvailable())
         return make(argc, argv);
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 }  // namespace
+
+int RefuseWindowWithoutDisplay(const QString& window, const QString& hint)
+{
+    std::fprintf(stderr, "%s: no display to open %s on (set DISPLAY or WAYLAND_DISPLAY%s)\n",
+                 qPrintable(ExecutableName()), qPrintable(window), qPrintable(hint));
+    return kExitFailed;
+}
 
 int Main(int argc, char* argv[])
 {

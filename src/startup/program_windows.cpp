@@ -1,5 +1,6 @@
 #include "startup/program_windows.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +20,12 @@ bool WindowDisplayAvailable()
     if (!platform.isEmpty())
         return !platform.startsWith(QLatin1String("offscreen"), Qt::CaseInsensitive);
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+bool WindowApplicationRunning()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && app->inherits("QApplication");
 }
 
 }  // namespace voran

@@ -29,6 +29,10 @@ ProgramWindows& programWindows();
 // QT_QPA_PLATFORM names a platform other than offscreen.
 bool WindowDisplayAvailable();
 
+// True when the application object can show windows (a QApplication): a
+// start that opens a window made one because a display was there.
+bool WindowApplicationRunning();
+
 // True when the forms handle the help key themselves (HTML help); set by the
 // main window's load, reset by the entry procedure.
 extern bool gKeyPreview;

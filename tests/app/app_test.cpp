@@ -80,6 +80,49 @@ TEST(Program, EmptyCommandLineWithoutADisplaySaysSoInOneLineAndFails)
     EXPECT_EQ(word.exitCode, run.exitCode) << word.errors.toStdString();
 }
 
+// Mode VM opens the main window: without a display it ends with its one line
+// (it aborted for want of a window application); on a virtual display the
+// window stays open until the program is ended.
+TEST(Program, ModeVMSaysWithoutADisplayAndOpensTheMainWindowOnOne)
+{
+    const QString home = test::freshFolder("app-vm");
+    const QStringList line {"/A=VM", "/uN=ANN", "/uP=secret"};
+    const ProgramRun none = runProgram("voran", home, line);
+    EXPECT_EQ(none.exitCode, 1) << none.errors.toStdString();
+    EXPECT_EQ(none.errors.trimmed().count('\n'), 0) << none.errors.toStdString();
+    EXPECT_TRUE(none.errors.contains("no display to open the main window on")) << none.errors.toStdString();
+
+    QProcess display;
+    display.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    if (!display.waitForStarted())
+        GTEST_SKIP() << "Xvfb cannot be started";
+    QByteArray number;
+    while (!number.contains('\n') && display.waitForReadyRead(20000))
+        number += display.readAllStandardOutput();
+    bool isNumber = false;
+    number.trimmed().toInt(&isNumber);
+    ASSERT_TRUE(isNumber) << "no display number from Xvfb: " << number.toStdString();
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORAN_HOME", home);
+    env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VORAN_EXE), line);
+    ASSERT_TRUE(program.waitForStarted());
+    const bool ended = program.waitForFinished(8000);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_FALSE(ended) << "ended with " << program.exitCode() << ": " << errors.toStdString();
+    EXPECT_FALSE(errors.contains("QWidget")) << errors.toStdString();
+    program.terminate();
+    if (!program.waitForFinished(10000))
+        program.kill();
+    display.terminate();
+    display.waitForFinished(10000);
+}
+
 TEST(Program, WhatIfPersonality)
 {
     const QString home = test::freshFolder("app-qir");

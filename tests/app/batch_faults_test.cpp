@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -82,6 +84,10 @@ TEST(BatchFaults, SecondRunOfARunningTaskIsRefused)
 
     const QString log = runLog(home);
     EXPECT_EQ(log.count("A batch calculation of this task is running (process "), 1) << log.toStdString();
+    // The refusal stands under a header of its own, with the time.
+    const QRegularExpression refusal(QStringLiteral("\r\n\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d: MASSBAL - Run not "
+                                                    "started\r\nA batch calculation of this task is running \\(process "));
+    EXPECT_TRUE(refusal.match(log).hasMatch()) << log.toStdString();
     EXPECT_FALSE(log.contains("Unknown command line"));
     EXPECT_EQ(log.count(": MASSBAL - End\r\n"), 1);
     // The warnings file holds the first run's three periods, in order.
@@ -113,7 +119,8 @@ TEST(BatchFaults, DatesOutOfRangeAreRefused)
         const char* d1;
         const char* d2;
     } cases[] = {{"01.01.2024", "02.01.10000"}, {"", "01.01.1899"}, {"01.01.1899", ""},
-                 {"01.01.2024", "31.02.2024"}, {"31.12.9999", ""}};
+                 {"01.01.2024", "31.02.2024"}, {"31.12.9999", ""}, {"01.01.2024_25:00", ""},
+                 {"01.01.2024 23:61", ""}, {"01.01.2024", "02.01.2024 12:00:60"}};
     for (const auto& c : cases) {
         const QString home = rootWithTask("batch-dates");
         const Finished run = runProgram(home, calculation(home, c.d1, c.d2));
@@ -307,4 +314,76 @@ TEST(BatchFaults, PasswordThatMustBeChangedIsRefused)
                                            "/uP=KELPO"});
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("The password of this user must be changed first")) << run.errors.toStdString();
+}
+
+// A range that reaches into the future ends with the last period that has
+// ended; the run log says how many were left out.
+TEST(BatchFaults, PeriodsThatHaveNotEndedAreLeftOut)
+{
+    const QString home = rootWithTask("batch-future");
+    const QString start = QDate::currentDate().addDays(-3).toString("dd.MM.yyyy");
+    const Finished run = runProgram(home, calculation(home, start, "01.01.2099"));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString log = runLog(home);
+    // Daily periods from 06:00 three days ago: two or three of them have ended.
+    EXPECT_GE(log.count("Balance: ["), 2) << log.toStdString();
+    EXPECT_LE(log.count("Balance: ["), 3) << log.toStdString();
+    const QRegularExpressionMatch leftOut =
+        QRegularExpression(QStringLiteral("Periods that have not ended yet were left out: (\\d+)\r\n")).match(log);
+    ASSERT_TRUE(leftOut.hasMatch()) << log.toStdString();
+    EXPECT_GT(leftOut.captured(1).toInt(), 26000);
+    EXPECT_TRUE(log.contains(": MASSBAL - End\r\n"));
+}
+
+// A root that never saw the window: the batch run makes the register of data
+// sources, so that a source the task names is merely not registered. A
+// register that cannot be read is named by its file, and its sources are not
+// called unregistered.
+TEST(BatchFaults, TheRegisterOfDataSourcesIsMadeAndNamedByItsFile)
+{
+    const QString home = rootWithTask("batch-register");
+    QByteArray task = test::readFile(home + "TASK/MASSBAL.BDT");
+    ASSERT_TRUE(task.contains("\"FI101.PV\""));
+    task.replace("\"FI101.PV\"", "\"M1:FI101[T/H]\"");
+    QFile file(home + "TASK/MASSBAL.BDT");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(task);
+    file.close();
+    const QStringList line {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/nH", "/nE"};
+
+    const Finished fresh = runProgram(home, line);
+    EXPECT_EQ(fresh.exitCode, 1) << fresh.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home + "CONF/DSOURCES.DB"));
+    QString log = runLog(home);
+    EXPECT_FALSE(log.contains("The data sources database cannot be opened or created.")) << log.toStdString();
+    EXPECT_TRUE(log.contains("The measurement definitions name data sources that are not registered:\r\n"
+                             "          Data source M1\r\n"))
+        << log.toStdString();
+
+    QFile damaged(home + "CONF/DSOURCES.DB");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(9000, 'x'));
+    damaged.close();
+    const Finished unreadable = runProgram(home, line);
+    EXPECT_EQ(unreadable.exitCode, 1) << unreadable.errors.toStdString();
+    log = runLog(home);
+    log = log.mid(log.lastIndexOf("MASSBAL - Start"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("The data sources database cannot be opened or created\\.: '[^'\r\n]*/"
+                                                  "CONF/DSOURCES\\.DB' "))
+                    .match(log)
+                    .hasMatch())
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("not registered")) << log.toStdString();
+    EXPECT_FALSE(log.contains("DSOURCES.MDB")) << log.toStdString();
+}
+
+// A gross-error run of a user who may not run it is canceled, and says so.
+TEST(BatchFaults, AGrossErrorRunOfAnUnauthorizedUserIsCanceled)
+{
+    const QString home = rootWithTask("batch-gee-user");
+    const Finished run = runProgram(home, {"/A=GEE", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024",
+                                           "/uN=NOBODY", "/uP=none"});
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("The user is not authorized for the given operation. Operation canceled."))
+        << run.errors.toStdString();
 }

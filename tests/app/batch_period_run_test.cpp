@@ -27,6 +27,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace voran;
 using test::LocalMariaDbServer;
 
@@ -143,6 +145,18 @@ protected:
         return test::runProgram(home_, QStringList {"/A=" + mode, "/tN=" + home_ + "TASK/MASSBAL.BDT", "/d1=" + from,
                                                   "/d2=" + to} +
                                          switches);
+    }
+
+    // Changes one column of a registered source in the register file, as a
+    // damaged or hand-edited register would hold it.
+    void setRegistered(const QString& id, const QString& column, const QVariant& value) const
+    {
+        Db db = Db::openFile(home_ + "CONF/DSOURCES.DB", false);
+        ASSERT_TRUE(db.isOpen());
+        const ExecResult r = RunStatement(
+            db, SqlStatement(QStringLiteral("UPDATE SOURCES SET %1=? WHERE ID=?").arg(column), {value, id}));
+        db.close();
+        ASSERT_FALSE(r.error.failed()) << r.error.description.toStdString();
     }
 
     // The lines of the day's run log from the last start of a run on.
@@ -339,4 +353,65 @@ TEST_F(BatchPeriodRun, AGrossErrorRunCalculatesWithoutStoringOrExporting)
     EXPECT_TRUE(log.contains("\nNo gross error.\n")) << log.toStdString();
     EXPECT_FALSE(QFile::exists(HistoryDbFile(home_ + "TASK/", QStringLiteral("MASSBAL"))));
     EXPECT_TRUE(targetRows("OUT1").isEmpty());
+}
+
+// The task's own target cannot be written: its table is gone, or its server
+// does not answer. Every period is calculated and stored; the run ends with
+// the status of results that were not delivered and one line saying so.
+TEST_F(BatchPeriodRun, AFailedExportEndsTheRunWithItsOwnStatus)
+{
+    const struct {
+        const char* what;
+        std::function<void()> breakTarget;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"table gone", [this] { sql("DROP TABLE OUT1"); }, "01.03.2024 06:00", "01.03.2024 07:00"},
+        {"server down", [this] { setRegistered("TRG", "SRV", "127.0.0.1:1"); }, "01.03.2024 08:00",
+         "01.03.2024 09:00"},
+    };
+    qsizetype stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakTarget();
+        const Finished f = run(c.from, c.to);
+        EXPECT_EQ(f.exitCode, 3) << f.errors.toStdString() << lastRunLog().join('\n').toStdString();
+        EXPECT_EQ(f.errors.count("periods were calculated"), 1) << f.errors.toStdString();
+        EXPECT_TRUE(f.errors.contains("2 of 2 periods were calculated; the results of 2 of them could not be stored "
+                                      "or exported; the run log says why: "))
+            << f.errors.toStdString();
+        stored += 2;
+        EXPECT_EQ(historyPeriods().size(), stored);
+        // The second target has the rows the own target lacks.
+        EXPECT_EQ(targetPeriods("OUT2").size(), stored);
+    }
+}
+
+// A register whose source definition names a column that cannot stand in a
+// statement, or a kind of source the program does not know: the source is
+// refused as an unreachable one, named with what is wrong, and no period is
+// calculated with standard values in place of the readings.
+TEST_F(BatchPeriodRun, ASourceWithAnInvalidDefinitionFailsTheImport)
+{
+    const struct {
+        const char* column;
+        QVariant value;
+        const char* logged;
+    } cases[] = {
+        {"TCOL", "TAG' OR '1'='1", "Data source MY; The definition of the data source is invalid: TCOL 'TAG' OR '1'='1'"},
+        {"SRC", 99, "The register names a kind of data source that this program does not know (code 99)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QVariant kept = QString::fromLatin1(c.column) == "SRC" ? QVariant(14) : QVariant("TAG");
+        setRegistered("MY", c.column, c.value);
+        const Finished f = run("01.03.2024 06:00", "01.03.2024 06:00");
+        const QString log = lastRunLog().join('\n');
+        EXPECT_EQ(f.exitCode, 1) << f.errors.toStdString() << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << log.toStdString();
+        EXPECT_FALSE(log.contains("was not found")) << log.toStdString();
+        EXPECT_FALSE(log.contains(": Model calculations ...")) << log.toStdString();
+        EXPECT_FALSE(QFile::exists(HistoryDbFile(home_ + "TASK/", QStringLiteral("MASSBAL"))));
+        setRegistered("MY", c.column, kept);
+    }
 }

@@ -176,7 +176,7 @@ TEST_F(MeasuredImport, EveryFailureLeavesTheTaskAsItWas)
     ASSERT_TRUE(QFile::remove(gFolders.Conf + QStringLiteral("DSOURCES.DB")));
     EXPECT_EQ(import(), 0);
     expectUnchanged("no register");
-    EXPECT_TRUE(log().contains(T(1322) + QStringLiteral(": 'DSOURCES.MDB' ")));
+    EXPECT_TRUE(log().contains(T(1322) + QStringLiteral(": '") + gFolders.Conf + QStringLiteral("DSOURCES.DB' ")));
 }
 
 TEST_F(MeasuredImport, AnInteractiveImportWhosePeriodIsNotChosenChangesNothing)

@@ -187,7 +187,7 @@ TEST_F(Conversion, ARefusedRowIsNamedAndTheOlderRegisterStays)
     EXPECT_FALSE(QFile::exists(gFolders.Conf + QStringLiteral("SOURCES.BAK")));
     ASSERT_EQ(recorder().shown.size(), 1);
     const MessageRequest& shown = recorder().shown.front();
-    EXPECT_EQ(shown.title, QStringLiteral("DSOURCES.MDB"));
+    EXPECT_EQ(shown.title, QStringLiteral("DSOURCES.DB"));
     EXPECT_EQ(shown.text, GetText(9973) + QStringLiteral("\r\n '") + older() + QStringLiteral("'\r\n\r\n") +
                               GetText(9974) + QStringLiteral(" PLANT\r\n\r\n") + GetText(9975) + QStringLiteral(" GONE"));
 
@@ -261,8 +261,9 @@ TEST_F(Conversion, AnOlderRegisterThatCannotBeReadGivesTheConversionMessage)
     EXPECT_FALSE(AreSourcesConverted());
     EXPECT_TRUE(QFile::exists(older()));
     EXPECT_EQ(gLastErrorTitle, QStringLiteral("[AreSourcesConverted]    ") + gErrorCaption);
-    EXPECT_EQ(gLastErrorText, GetText(1431) + QStringLiteral("\r\n\r\n '") + gFolders.Conf +
-                                  QStringLiteral("DSOURCES.MDB' \r\n\r\n") + GetText(1425));
+    // The message names the older file that could not be read.
+    EXPECT_EQ(gLastErrorText,
+              GetText(1431) + QStringLiteral("\r\n\r\n '") + older() + QStringLiteral("' \r\n\r\n") + GetText(1425));
     ASSERT_EQ(recorder().shown.size(), 1);
     EXPECT_EQ(recorder().shown.front().text, gLastErrorText);
     EXPECT_EQ(rows(QStringLiteral("SOURCES")), 0);

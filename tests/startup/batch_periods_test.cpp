@@ -278,7 +278,8 @@ TEST_F(BatchPeriods, RefusedRunsStartTheirRunLogAndTouchNoTask)
 }
 
 // The example's definitions name no registered source: the import fails and
-// the period is not calculated with the values the task happens to hold.
+// the period is not calculated with the values the task happens to hold. The
+// root had no register: the run made an empty one.
 TEST_F(BatchPeriods, ATaskWithMeasurementDefinitionsNeedsTheImport)
 {
     gBatchNoImport = false;
@@ -289,7 +290,8 @@ TEST_F(BatchPeriods, ATaskWithMeasurementDefinitionsNeedsTheImport)
     EXPECT_EQ(checks_, 0);
     const QString log = QString::fromUtf8(test::readFile(runLog("MASSBAL")));
     EXPECT_TRUE(log.contains(": " + GetText(460) + " ...\r\n")) << log.toStdString();
-    EXPECT_TRUE(log.contains(GetText(1322) + ": 'DSOURCES.MDB' ")) << log.toStdString();
+    EXPECT_TRUE(QFile::exists(root_ + "CONF/DSOURCES.DB"));
+    EXPECT_FALSE(log.contains(GetText(1322))) << log.toStdString();
     EXPECT_FALSE(log.contains(GetText(712))) << log.toStdString();
 
     // A task without measurement definitions is calculated with its own values.
@@ -329,14 +331,16 @@ TEST_F(BatchPeriods, EveryCalculatedPeriodIsStoredInTheHistory)
     EXPECT_EQ(qmin[1], QStringList({"0.5", "999", "0.8"}));
     db.close();
 
-    // A history that cannot be written fails the period, and the log says so.
+    // A history that cannot be written leaves the period calculated but its
+    // results undelivered, and the log says so.
     QFile::remove(file);
     QFile blocker(file);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.write("not a database");
     blocker.close();
     const BatchRunResult failed = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
-    EXPECT_EQ(failed.calculated, 0);
+    EXPECT_EQ(failed.calculated, 1);
+    EXPECT_EQ(failed.undelivered, 1);
     EXPECT_TRUE(QString::fromUtf8(test::readFile(runLog("MASSBAL"))).contains(GetText(405)));
     EXPECT_EQ(test::readFile(file), QByteArray("not a database"));
 }

@@ -137,7 +137,8 @@ TEST_F(InitApplicationTest, BatchRunTakesItsRootFromTheTaskPath)
     // Automatic mode makes no user folder.
     EXPECT_TRUE(QFileInfo(plant + "DOCS").isDir());
     EXPECT_FALSE(QFileInfo(plant + "USER").exists());
-    EXPECT_FALSE(QFileInfo(plant + "CONF/DSOURCES.DB").exists());
+    // A batch run reads the register of data sources, so it makes one.
+    EXPECT_TRUE(QFileInfo(plant + "CONF/DSOURCES.DB").exists());
 
     const QString log = QString::fromUtf8(test::readFile(todaysLog(plant, "Boiler")));
     EXPECT_TRUE(log.startsWith(QString(80, '-') + "\r\n\r\n")) << log.toStdString();

@@ -79,7 +79,7 @@ bool UpgradeSourcesDatabase(Db& handle)
     }
     if (failures.isEmpty())
         return true;
-    dbReport().showError(failures.join(QStringLiteral("\r\n")), QStringLiteral("DSOURCES.MDB"));
+    dbReport().showError(failures.join(QStringLiteral("\r\n")), QStringLiteral("DSOURCES.DB"));
     return false;
 }
 
