@@ -4,12 +4,19 @@
 #include "program_forms_fixture.h"
 
 #include "core/messages/form_registry.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/equations/selection/selection_request.h"
 #include "ui/main/form_base.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <functional>
+#include <map>
 
 namespace voran::test {
 namespace {
@@ -53,10 +60,41 @@ bool HasOwnPage(int context)
 
 TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
 {
+    // What the commands that open these forms set first.
+    const std::map<QString, std::function<void()>> prepare = {
+        {QStringLiteral("frmBal"),
+         [] {
+             gEdit = EditContext {};
+             gEdit.Kind = 2;
+             gEdit.Index = 1;
+         }},
+        // A reaction needs two components.
+        {QStringLiteral("frmReac"),
+         [] {
+             TaskModel& t = gTask;
+             const int components = t.Components.Count;
+             t.Components.Count = components + 2;
+             ResizeModelArrays();
+             t.Components.Name[components + 1] = QStringLiteral("RA");
+             t.Components.Name[components + 2] = QStringLiteral("RB");
+         }},
+        {QStringLiteral("frmSelec"),
+         [] {
+             gSelection = SelectionRequest {};
+             gSelection.Kind = QStringLiteral("S");
+         }},
+        {QStringLiteral("frmSelec2"),
+         [] {
+             gSelection = SelectionRequest {};
+             gSelection.Kind = QStringLiteral("MF");
+         }},
+    };
     const QStringList forms = registeredModalForms();
     ASSERT_GT(forms.size(), 40);
     QStringList withoutPage;
     for (const QString& form : forms) {
+        if (const auto it = prepare.find(form); it != prepare.end())
+            it->second();
         const std::optional<int> context = OpenedWindowsContext(form);
         if (!context)
             withoutPage << form + QStringLiteral(" (no window opened)");
