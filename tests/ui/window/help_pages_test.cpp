@@ -4,8 +4,6 @@
 #include "program_forms_fixture.h"
 
 #include "core/messages/form_registry.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/form_base.h"
@@ -69,15 +67,7 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
              gEdit.Index = 1;
          }},
         // A reaction needs two components.
-        {QStringLiteral("frmReac"),
-         [] {
-             TaskModel& t = gTask;
-             const int components = t.Components.Count;
-             t.Components.Count = components + 2;
-             ResizeModelArrays();
-             t.Components.Name[components + 1] = QStringLiteral("RA");
-             t.Components.Name[components + 2] = QStringLiteral("RB");
-         }},
+        {QStringLiteral("frmReac"), [] { AddTwoComponents(); }},
         {QStringLiteral("frmSelec"),
          [] {
              gSelection = SelectionRequest {};
