@@ -27,6 +27,7 @@ namespace voran {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr int kHelpContext = 181;
 
 int toPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
@@ -140,7 +141,7 @@ bool frmSelec2::load()
     if (kind_ != QLatin1String("MTAG") && !IsEmptyTable(table_))
         SortArray2DByColumn(0, table_, 0);
     FillListbox();
-    LoadForm(0);
+    LoadForm(kHelpContext);
     messages().setBusy(false);
     if (lstCheck_->count() == 0) {
         lstCheck_->hide();

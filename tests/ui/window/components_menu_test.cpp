@@ -82,11 +82,7 @@ TEST_F(ComponentsMenuTest, ClosingWithoutOkPutsTheNameBack)
 TEST_F(ComponentsMenuTest, TheReactionEditorTakesABalancedReaction)
 {
     TaskModel& t = gTask;
-    const int components = t.Components.Count;
-    t.Components.Count = components + 2;
-    ResizeModelArrays();
-    t.Components.Name[components + 1] = QStringLiteral("RA");
-    t.Components.Name[components + 2] = QStringLiteral("RB");
+    const int components = AddTwoComponents();
     const int reactions = t.Reactions.Count;
     open<frmReac>("frmReac", 1, [&](frmReac& editor) {
         editor.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();

@@ -9,6 +9,8 @@
 #include "analysis/gross_errors/run_gross_errors.h"
 #include "analysis/propagation/propagation.h"
 #include "core/messages/form_registry.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/main/window/program_start.h"
@@ -40,6 +42,17 @@ protected:
         grossErrorWindows() = keptGrossErrors_;
         propagationWindows() = keptPropagation_;
         MainWindowTest::TearDown();
+    }
+    // Two more components, RA and RB, as a reaction needs; the count before.
+    static int AddTwoComponents()
+    {
+        TaskModel& t = gTask;
+        const int components = t.Components.Count;
+        t.Components.Count = components + 2;
+        ResizeModelArrays();
+        t.Components.Name[components + 1] = QStringLiteral("RA");
+        t.Components.Name[components + 2] = QStringLiteral("RB");
+        return components;
     }
     // When the program asks for `form`, it opens as the program opens it and
     // `drive` acts on it once it shows.

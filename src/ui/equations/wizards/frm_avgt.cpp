@@ -27,6 +27,8 @@ namespace voran {
 
 namespace {
 
+constexpr int kHelpContext = 182;
+
 QString T(int n) { return GetText(n); }
 
 const QColor kUnavailable(255, 240, 236);
@@ -128,12 +130,11 @@ frmAVGT::frmAVGT(QWidget* parent) : FormBase(QStringLiteral("frmAVGT"), parent)
         connect(b, &QPushButton::clicked, this, [this, n = n] { ButtonClick(n); });
     connect(cmdOK_, &QPushButton::clicked, this, &frmAVGT::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmAVGT::reject);
-    // The help button has no topic of its own.
 
     Paint(this, kUnavailable);
     setAutoFillBackground(true);
     InitObjects();
-    LoadForm(0);
+    LoadForm(kHelpContext);
     setMinimumSize(640, 300);
 }
 

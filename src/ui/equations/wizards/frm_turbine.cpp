@@ -30,6 +30,10 @@ namespace voran {
 
 namespace {
 
+// The two faces of the form have help pages of their own.
+constexpr int kEfficiencyHelpContext = 150;
+constexpr int kStodolaHelpContext = 183;
+
 QString T(int n) { return GetText(n); }
 
 void AddUnique(QStringList& names, const QString& name)
@@ -183,7 +187,7 @@ frmTurbine::frmTurbine(bool stodola, QWidget* parent)
         Fill(input_, 2 + v, in[v]);
         Fill(output_, 2 + v, out[v]);
     }
-    LoadForm(stodola ? 1 : 150);
+    LoadForm(stodola ? kStodolaHelpContext : kEfficiencyHelpContext);
 }
 
 void frmTurbine::Fill(const Side& side, int index, const QStringList& names)

@@ -142,7 +142,7 @@ frmQiRAbout::frmQiRAbout(QWidget* parent)
                  QStringLiteral("The application is aimed at predicting the behavior of plants under changed "
                                 "conditions (What-if simulations). \nThis SW is integrated with VORAN, the system for "
                                 "balancing and thermodynamic modeling of industrial plants. "),
-                 0},
+                 186},
                 parent)
 {
 }

@@ -5,11 +5,19 @@
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 #include "taskfile/dialog_requests.h"
+#include "ui/main/form_base.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QShortcut>
 
 namespace voran {
+
+namespace {
+
+constexpr int kHelpContext = 185;
+
+}  // namespace
 
 QString FolderBrowserTitle(const QString& currentFolder)
 {
@@ -27,6 +35,10 @@ bool BrowseForFolder(QWidget* owner, const QString& currentFolder, QString& chos
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The toolkit's dialog is no form of ours: F1 opens its page all the same.
+    SetHelpContextId(&dialog, kHelpContext);
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, &dialog), &QShortcut::activated, &dialog,
+                     [&dialog] { ShowFormHelp(&dialog); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString folder = dialog.selectedFiles().constFirst();

@@ -19,6 +19,7 @@ namespace voran {
 namespace {
 
 constexpr int kCornerPixels = 25;
+constexpr int kHelpContext = 184;
 const QColor kTextColour(0x40, 0x40, 0x40);
 
 QPointer<frmRun>& openWindow()
@@ -79,7 +80,7 @@ frmRun::frmRun(const QString& taskName, QWidget* parent) : FormBase(QStringLiter
     Timer1_->setInterval(100);
     connect(Timer1_, &QTimer::timeout, this, &frmRun::Tick);
     Timer1_->start();
-    LoadForm(0);
+    LoadForm(kHelpContext);
 }
 
 void frmRun::Tick()

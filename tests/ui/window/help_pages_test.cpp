@@ -1,0 +1,98 @@
+// Every window a user can open has a help page of its own: each form the
+// program registers, opened as the program opens it, carries a help context
+// whose page ships with the program (not the index, which F1 falls back to).
+#include "program_forms_fixture.h"
+
+#include "core/messages/form_registry.h"
+#include "taskfile/dialog_requests.h"
+#include "ui/equations/selection/selection_request.h"
+#include "ui/main/form_base.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+namespace voran::test {
+namespace {
+
+// The help context of the window a form opens, or nothing when none showed.
+// The window is closed as soon as it is seen, and so is every window it opens.
+std::optional<int> OpenedWindowsContext(const QString& form)
+{
+    std::optional<int> context;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&context] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown)
+            return;
+        if (!context)
+            context = HelpContextId(shown);
+        if (auto* dialog = qobject_cast<QDialog*>(shown))
+            dialog->reject();
+        else
+            shown->close();
+    });
+    poll.start();
+    (*findModalForm(form))();
+    poll.stop();
+    // A window that is not modal stays open after its opener returned.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->objectName().compare(form, Qt::CaseInsensitive) == 0) {
+            if (!context)
+                context = HelpContextId(w);
+            w->close();
+        }
+    }
+    return context;
+}
+
+bool HasOwnPage(int context)
+{
+    return context > 0 && QFileInfo::exists(QStringLiteral(":/help/0/%1.html").arg(context));
+}
+
+TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
+{
+    // What the commands that open these forms set first.
+    const std::map<QString, std::function<void()>> prepare = {
+        {QStringLiteral("frmBal"),
+         [] {
+             gEdit = EditContext {};
+             gEdit.Kind = 2;
+             gEdit.Index = 1;
+         }},
+        // A reaction needs two components.
+        {QStringLiteral("frmReac"), [] { AddTwoComponents(); }},
+        {QStringLiteral("frmSelec"),
+         [] {
+             gSelection = SelectionRequest {};
+             gSelection.Kind = QStringLiteral("S");
+         }},
+        {QStringLiteral("frmSelec2"),
+         [] {
+             gSelection = SelectionRequest {};
+             gSelection.Kind = QStringLiteral("MF");
+         }},
+    };
+    const QStringList forms = registeredModalForms();
+    ASSERT_GT(forms.size(), 40);
+    QStringList withoutPage;
+    for (const QString& form : forms) {
+        if (const auto it = prepare.find(form); it != prepare.end())
+            it->second();
+        const std::optional<int> context = OpenedWindowsContext(form);
+        if (!context)
+            withoutPage << form + QStringLiteral(" (no window opened)");
+        else if (!HasOwnPage(*context))
+            withoutPage << form + QStringLiteral(" (help context %1)").arg(*context);
+    }
+    EXPECT_TRUE(withoutPage.isEmpty()) << withoutPage.join(QStringLiteral(", ")).toStdString();
+}
+
+}  // namespace
+}  // namespace voran::test
