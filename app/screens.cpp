@@ -9,8 +9,9 @@
 // hover-node and hover-stream (the task calculated and the pointer resting on
 // a node or a stream label, which shows its values in a temporary box; for
 // the node, Task > History > Create and Calculation > Save to history first
-// store the period, whose imbalance record the box shows), node-move (Nodes > Move pending, its prompt in the status bar and the
-// pointer resting on a stream's label), node-resize and node-drag (Nodes >
+// store the period, whose imbalance record the box shows), node-move (Nodes >
+// Move pending, its prompt in the status bar and the pointer resting on a
+// stream's label), node-resize and node-drag (Nodes >
 // Move/Resize with a node's bottom-right corner, or the node itself, being
 // dragged: its dotted frame and its streams following), node-moved (the same
 // drag of node-drag released: the node and its streams where they went),
