@@ -46,6 +46,7 @@
 // values).
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/db/db_openers.h"
 #include "core/task/task_model.h"
 #include "reports/views/node_balance_view.h"
 #include "startup/login.h"
