@@ -9,7 +9,8 @@
 // hover-node and hover-stream (the task calculated and the pointer resting on
 // a node or a stream label, which shows its values in a temporary box; for
 // the node, Task > History > Create and Calculation > Save to history first
-// store the period, whose imbalance record the box shows), node-move (Nodes >
+// store the period and the node's production dialog its record of the
+// period, which the box shows), node-move (Nodes >
 // Move pending, its prompt in the status bar and the pointer resting on a
 // stream's label), node-resize and node-drag (Nodes >
 // Move/Resize with a node's bottom-right corner, or the node itself, being
@@ -48,7 +49,10 @@
 #include "core/config/run_flags.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
+#include "core/messages/message_service.h"
 #include "reports/views/node_balance_view.h"
+#include "reports/views/production_view.h"
+#include "ui/main/window_helpers.h"
 #include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
@@ -193,19 +197,49 @@ bool StoreRootPicture(const QString& fileName, const QString& id)
     return !image.isNull() && StoreImageRecord(record, IsImageInLibrary(id));
 }
 
+// Types a text into a line edit key by key, as a user types it.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &key);
+    }
+}
+
 // Task > History > Create, then Calculation > Save to history on the
-// calculated task, each box answered with OK as a user answers it.
-void storeCalculatedPeriod(frmGUI* window)
+// calculated task, then the node's record of the period written in its
+// production dialog (the node editor's Info): the production block, a
+// quantity and a note, and OK. Every box is answered with OK as a user
+// answers it.
+void storeCalculatedPeriod(frmGUI* window, int node)
 {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->button(QMessageBox::Ok))
-            box->button(QMessageBox::Ok)->click();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (box->button(QMessageBox::Ok))
+                box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        if (!modal || modal->objectName() != QLatin1String("frmProd"))
+            return;
+        const int block = 2;
+        if (auto* option = modal->findChild<QRadioButton*>(IndexedName("Option1", block)))
+            option->click();
+        auto* quantity = modal->findChild<QLineEdit*>(IndexedName("Text1", ProductionView::ControlIndex(block, 0)));
+        auto* note = modal->findChild<QLineEdit*>(IndexedName("Text1", ProductionView::ControlIndex(block, 5)));
+        if (quantity && note) {
+            typeInto(quantity, QStringLiteral("101.2"));
+            typeInto(note, QStringLiteral("Feed water"));
+        }
+        if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("cmdOK")))
+            ok->click();
     });
     answer.start(200);
     window->MenuItemClicked(QStringLiteral("mnuTaskHistory"), 0);
     window->mnuSolver_Click(menu::kCalcSaveToHistory);
+    gEdit.Index = node;
+    messages().showModal(QStringLiteral("frmProd"));
 }
 
 PixelRect nodeBox(int node)
@@ -358,9 +392,11 @@ int main(int argc, char* argv[])
             if (state == QLatin1String("hover-node")) {
                 // The period's results stored in a new history as a user
                 // stores them: the node's box shows the record read back.
-                storeCalculatedPeriod(window);
+                const int node = std::max(FirstConnectedNodeInSight(flowsheet), 1);
+                storeCalculatedPeriod(window, node);
                 flowsheet->redraw();
-                RestPointerOnFirstItemInSight(flowsheet, gTask.Nodes.Count, nodeBox);
+                const PixelRect r = nodeBox(node);
+                movePointer(flowsheet, QPointF((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
                 return;
             }
             // The label of the first stream.

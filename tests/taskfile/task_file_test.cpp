@@ -381,7 +381,7 @@ TEST(TaskFile, RefusedWriteLeavesTheFileAlone)
     gTask.Variant.Id = 0;
     // A folder that does not exist: false, nothing written.
     EXPECT_FALSE(WriteTaskFile(folder + QStringLiteral("NOWHERE/PLANT.BDT")));
-    EXPECT_TRUE(gTaskWriteFailure.startsWith(TaskText(9424))) << gTaskWriteFailure;
+    EXPECT_TRUE(gTaskWriteFailure.startsWith(TaskText(9424))) << gTaskWriteFailure.toStdString();
 }
 
 TEST(TaskFile, WriteReplacesTheFileWhole)

@@ -189,7 +189,7 @@ TEST_F(TaskOpenSave, FailedSaveStopsAndKeepsTheRemovedVariables)
     // The box names the file and says why.
     const QString path = gTaskFile.Folder + QStringLiteral("PLANT.BDT");
     EXPECT_EQ(test::recorder().shown[0].text, TaskText(9425).arg(path) + QStringLiteral("\n") + gTaskWriteFailure);
-    EXPECT_TRUE(gTaskWriteFailure.startsWith(TaskText(9424) + QLatin1Char(' '))) << gTaskWriteFailure;
+    EXPECT_TRUE(gTaskWriteFailure.startsWith(TaskText(9424) + QLatin1Char(' '))) << gTaskWriteFailure.toStdString();
     EXPECT_FALSE(QFile::exists(gFolders.Conf + QStringLiteral("VORAN.TSK")));
 }
 

@@ -1,6 +1,7 @@
 // The variants file of a task kept in step with the items removed from the
 // task when the task is saved: every stored row keeps pointing at the same
 // variable.
+#include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
