@@ -7,10 +7,12 @@
 // which shows its equipment symbol), values-flowrates and values-brief (the
 // task calculated and View values - Flowrates, or All (brief), switched on),
 // hover-node and hover-stream (the task calculated and the pointer resting on
-// a node or a stream label, which shows its values in a temporary box; the
-// node's imbalance record is made up here, since the example's history holds
-// none), node-move (Nodes > Move pending, its prompt in the status bar and the
-// pointer resting on a stream's label), node-resize and node-drag (Nodes >
+// a node or a stream label, which shows its values in a temporary box; for
+// the node, Task > History > Create and Calculation > Save to history first
+// store the period and the node's production dialog its record of the
+// period, which the box shows), node-move (Nodes >
+// Move pending, its prompt in the status bar and the pointer resting on a
+// stream's label), node-resize and node-drag (Nodes >
 // Move/Resize with a node's bottom-right corner, or the node itself, being
 // dragged: its dotted frame and its streams following), node-moved (the same
 // drag of node-drag released: the node and its streams where they went),
@@ -42,16 +44,15 @@
 // over an empty register: the Oracle tab proposing a new source), node-balance
 // (the task calculated and the balance of its first heat node opened as a
 // click on it in the Balance mode of the flowsheet opens it, with reconciled
-// values), and variant-view (Calculation > Variants entered
-// on the calculated task, the Variants menu open on its Calculate submenu).
+// values).
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
-#include "core/db/db_access.h"
 #include "core/db/db_openers.h"
-#include "core/db/sql_variants.h"
-#include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
+#include "core/messages/message_service.h"
 #include "reports/views/node_balance_view.h"
+#include "reports/views/production_view.h"
+#include "ui/main/window_helpers.h"
 #include "startup/login.h"
 #include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
@@ -73,6 +74,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -195,6 +197,51 @@ bool StoreRootPicture(const QString& fileName, const QString& id)
     return !image.isNull() && StoreImageRecord(record, IsImageInLibrary(id));
 }
 
+// Types a text into a line edit key by key, as a user types it.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &key);
+    }
+}
+
+// Task > History > Create, then Calculation > Save to history on the
+// calculated task, then the node's record of the period written in its
+// production dialog (the node editor's Info): the production block, a
+// quantity and a note, and OK. Every box is answered with OK as a user
+// answers it.
+void storeCalculatedPeriod(frmGUI* window, int node)
+{
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (box->button(QMessageBox::Ok))
+                box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        if (!modal || modal->objectName() != QLatin1String("frmProd"))
+            return;
+        const int block = 2;
+        if (auto* option = modal->findChild<QRadioButton*>(IndexedName("Option1", block)))
+            option->click();
+        auto* quantity = modal->findChild<QLineEdit*>(IndexedName("Text1", ProductionView::ControlIndex(block, 0)));
+        auto* note = modal->findChild<QLineEdit*>(IndexedName("Text1", ProductionView::ControlIndex(block, 5)));
+        if (quantity && note) {
+            typeInto(quantity, QStringLiteral("101.2"));
+            typeInto(note, QStringLiteral("Feed water"));
+        }
+        if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("cmdOK")))
+            ok->click();
+    });
+    answer.start(200);
+    window->MenuItemClicked(QStringLiteral("mnuTaskHistory"), 0);
+    window->mnuSolver_Click(menu::kCalcSaveToHistory);
+    gEdit.Index = node;
+    messages().showModal(QStringLiteral("frmProd"));
+}
+
 PixelRect nodeBox(int node)
 {
     return GetNodeRect(gView, gLayout, node, 0);
@@ -241,7 +288,6 @@ int main(int argc, char* argv[])
     const bool steam = state == QLatin1String("steam-calculator");
     const bool documents = state == QLatin1String("documents");
     const bool sourceEditor = state == QLatin1String("source-editor");
-    const bool variantView = state == QLatin1String("variant-view");
     const bool nodeBalance = state == QLatin1String("node-balance");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
@@ -249,8 +295,7 @@ int main(int argc, char* argv[])
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
-        || tracking || layoutDialog || languageState || steam || documents || sourceEditor
-        || variantView || nodeBalance) {
+        || tracking || layoutDialog || languageState || steam || documents || sourceEditor || nodeBalance) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -318,38 +363,6 @@ int main(int argc, char* argv[])
             window->mnuSolver_Click(menu::kCalcGrossErrors);
         });
     }
-    if (variantView) {
-        // Two stored variants; the variants dialog (not part of the program
-        // yet) stands in by opening the second. The solved task enters the
-        // view, and the Variants menu is shown open on its Calculate submenu.
-        Db db;
-        if (OpenVariantsDatabase(db, true)) {
-            ExecuteDML(db, SqlInsertVariant(1, QStringLiteral("Summer load"), 0), false);
-            ExecuteDML(db, SqlInsertVariant(2, QStringLiteral("Winter load"), 5), false);
-            db.close();
-        }
-        registerModalForm(QStringLiteral("frmVari"), [] {
-            gTask.Variant.Id = 2;
-            gTask.Variant.Description = QStringLiteral("Winter load");
-            gTask.Variant.Param = 5;
-            gVariantMode = true;
-            gCancelled = false;
-        });
-        QTimer::singleShot(300, window, [window] {
-            calculate(window);
-            window->mnuSolver_Click(menu::kCalcVariants);
-            QMenu* variants = window->menuArray(QStringLiteral("mnuVariants")).menu;
-            const QRect bar = window->menuBar()->actionGeometry(variants->menuAction());
-            variants->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
-            QTimer::singleShot(300, window, [variants] {
-                QMenu* run = qobject_cast<QMenu*>(variants->actions().at(3)->menu());
-                if (!run)
-                    return;
-                variants->setActiveAction(variants->actions().at(3));
-                run->popup(variants->mapToGlobal(variants->actionGeometry(variants->actions().at(3)).topRight()));
-            });
-        });
-    }
     if (dataReview) {
         // Flowsheet > Data review > Brief: the listing stays open in the text
         // browser while the picture is taken.
@@ -377,12 +390,13 @@ int main(int argc, char* argv[])
                 return;
             }
             if (state == QLatin1String("hover-node")) {
-                gFlowsheetQueries.NodeImbalance = [](int, QStringList& record) {
-                    record = QStringList{QStringLiteral("2"), QStringLiteral("101.2"), {}, {}, {}, {}, {}, {}, {}, {},
-                                         QStringLiteral("Feed water")};
-                    return true;
-                };
-                RestPointerOnFirstItemInSight(flowsheet, gTask.Nodes.Count, nodeBox);
+                // The period's results stored in a new history as a user
+                // stores them: the node's box shows the record read back.
+                const int node = std::max(FirstConnectedNodeInSight(flowsheet), 1);
+                storeCalculatedPeriod(window, node);
+                flowsheet->redraw();
+                const PixelRect r = nodeBox(node);
+                movePointer(flowsheet, QPointF((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
                 return;
             }
             // The label of the first stream.
@@ -577,7 +591,7 @@ int main(int argc, char* argv[])
         });
     }
     int status = 1;
-    QTimer::singleShot(calculated || values || grossErrors || tracking || variantView || nodeBalance ? 4000
+    QTimer::singleShot(calculated || values || grossErrors || tracking || nodeBalance ? 4000
                        : languageState || steam || documents || sourceEditor ? 2500 : 1200, &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;

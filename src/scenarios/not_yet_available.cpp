@@ -1,16 +1,9 @@
 // Services of this subsystem that are not built yet. Their own files replace
 // these bodies.
 #include "core/appinfo/not_yet_available.h"
-#include "scenarios/variant_items.h"
 #include "scenarios/variants_db.h"
 
 namespace voran {
-
-// Before the variants are built their database cannot be changed.
-bool DeleteVariantItem(const QString&, int)
-{
-    return false;
-}
 
 // Applying a variant to the task is not built yet: the task stays the base task.
 bool LoadVariant(int)

@@ -24,11 +24,13 @@ int GetVariantCount()
 
 bool SwitchVariantData(StatusPanels* form, int variantId)
 {
+    // The base task has no variant data to store.
+    if (variantId <= 0)
+        return true;
     if (const auto& f = variantMachinery().switchData)
         return f(form, variantId);
-    // Nothing of a variant is kept apart from the task yet: the held data
-    // are the task's.
-    return true;
+    ReportNotYetAvailable(QStringLiteral("Storing the changes of a task variant"));
+    return false;
 }
 
 bool SaveAsNewVariant(StatusPanels* form, int variantId)
@@ -64,11 +66,17 @@ void CalculateVariantWithImport(int variantId, StatusPanels* form, bool& changed
     ReportNotYetAvailable(QStringLiteral("The calculation of a task variant"));
 }
 
-void CheckVariantVariables()
+bool CheckVariantVariables()
 {
-    // The variants file's variables are compared with the task's once the
-    // variant editor is part of the program; until then every variant
-    // holds the task's own variables.
+    if (const auto& f = variantMachinery().checkVariables)
+        return f();
+    ReportNotYetAvailable(QStringLiteral("Checking the variables of the stored variants against the task"));
+    return false;
+}
+
+bool VariantsCanBeCalculated()
+{
+    return bool(variantMachinery().calculate);
 }
 
 }  // namespace voran

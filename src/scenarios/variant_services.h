@@ -13,7 +13,9 @@ class StatusPanels;
 int GetVariantCount();
 
 // Stores the data of the held variant and loads the copy of `variantId`,
-// restoring the task on failure. True when the switch succeeded.
+// restoring the task on failure. True when the switch succeeded or
+// `variantId` is the base task (0); false, with a run-log line, while
+// variants cannot be stored.
 bool SwitchVariantData(StatusPanels* form, int variantId);
 // Asks a name and stores the task as a new variant, which becomes the held
 // one (its Id in gTask.Variant). True when a variant was made.
@@ -25,19 +27,25 @@ void EditVariantExportDefinition(int variantId);
 // Calculates the held variant with its import definitions and keeps the
 // result in gVariantResult; `changed` tells that the variant's task changed.
 void CalculateVariantWithImport(int variantId, StatusPanels* form, bool& changed);
-// Reports the variables that the variants file has and the task no longer has.
-void CheckVariantVariables();
+// Removes and reports the rows of the variants file whose variable the task
+// no longer has under the stored index. False, with a run-log line, while
+// that check is not part of the program.
+bool CheckVariantVariables();
+// True when a stored variant can be calculated (the calculation of variants
+// is part of the program); until then only the base task is offered.
+bool VariantsCanBeCalculated();
 
 // The variant machinery behind the functions above. Until the variant
 // editor and calculation are part of the program none is installed: the
-// variant data stay as they are and a calculation says in the run log that
-// it is not available. Tests install their own.
+// variant data stay as they are and every function that needs a part says
+// in the run log that it is not available. Tests install their own.
 struct VariantMachinery {
     std::function<bool(StatusPanels*, int)> switchData;
     std::function<bool(StatusPanels*, int)> saveAsNew;
     std::function<void(StatusPanels*)> saveTaskCopy;
     std::function<void(int)> editExport;
     std::function<void(int, StatusPanels*, bool&)> calculate;
+    std::function<bool()> checkVariables;
 };
 VariantMachinery& variantMachinery();
 

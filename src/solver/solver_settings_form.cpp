@@ -78,7 +78,7 @@ QString SolverSettingsForm::SqpText() const
     return sqpItems.value(sqpIndex);
 }
 
-void SolverSettingsForm::Load()
+void SolverSettingsForm::Load(bool variantsCanRun)
 {
     const TaskModel& t = gTask;
     gEditAccepted = false;
@@ -91,6 +91,12 @@ void SolverSettingsForm::Load()
 
     variants = VariantListLines(2, !gVariantMode);
     variantEnabled = !gVariantMode;
+    if (!gVariantMode && !variantsCanRun) {
+        // A stored variant that cannot be calculated is no choice: only the
+        // base task is offered.
+        variants = variants.mid(0, 1);
+        variantEnabled = false;
+    }
     if (variants.size() == 1) {
         variantIndex = 0;
     } else if (!gVariantMode) {

@@ -20,8 +20,10 @@ struct SolverSwitch {
 class SolverSettingsForm {
 public:
     // Fills every control from the task and the settings of the task's
-    // configuration (gSolverLimits through gSolver).
-    void Load();
+    // configuration (gSolverLimits through gSolver). Outside the variant
+    // view the stored variants are offered only when `variantsCanRun`;
+    // otherwise the base task alone.
+    void Load(bool variantsCanRun);
 
     // cboResidue and lblResidue follow chkHydraulic, chkKinetic follows chkHeat.
     void UpdateControlStates();

@@ -22,9 +22,14 @@ inline constexpr int kMaxStreamSegments = 254;
 // place under a temporary name and put in place only when it was written
 // whole, so a failed write leaves the previous file as it was. Refused (a
 // beep, false, file untouched) while the task holds values in internal units
-// or a variant, when a stream has more segments than the file holds, or when a
-// whole number of the task lies outside the 16-bit range of the file.
+// or the variant view shows a variant, when a stream has more segments than
+// the file holds, or when a whole number of the task lies outside the 16-bit
+// range of the file. A variant number chosen for a calculation outside the
+// view is no reason: the task is then the base task.
 bool WriteTaskFile(const QString& path);
+// Why the last write was refused or failed, in the user's language (empty
+// after success).
+extern QString gTaskWriteFailure;
 
 // The text WriteTaskFile writes, without writing it (the derived counts of
 // gTask are recomputed as by the writer).

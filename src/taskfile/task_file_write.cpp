@@ -3,6 +3,7 @@
 #include "taskfile/task_file.h"
 
 #include "core/appinfo/fixed_words.h"
+#include "core/config/run_flags.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
@@ -15,6 +16,7 @@
 #include "taskfile/task_derived_counts.h"
 #include "taskfile/task_file_sections.h"
 #include "taskfile/task_file_version.h"
+#include "taskfile/task_texts.h"
 
 #include <QSaveFile>
 
@@ -317,6 +319,22 @@ QString buildText(bool& fits)
     return w.contents();
 }
 
+// The language text that says why the task cannot be written as it stands;
+// 0 when it can.
+int refusalText()
+{
+    if (gTask.InternalUnits != 0)
+        return 9420;
+    // A variant shown in the variant view never overwrites its base task. A
+    // variant number chosen for a calculation alone leaves the task the
+    // base task.
+    if (gVariantMode && gTask.Variant.Id > 0)
+        return 9421;
+    if (!segmentsFitFile())
+        return 9422;
+    return 0;
+}
+
 }  // namespace
 
 QString BuildTaskFileText()
@@ -325,9 +343,13 @@ QString BuildTaskFileText()
     return buildText(fits);
 }
 
+QString gTaskWriteFailure;
+
 bool WriteTaskFile(const QString& path)
 {
-    if (gTask.InternalUnits != 0 || gTask.Variant.Id > 0 || !segmentsFitFile()) {
+    gTaskWriteFailure.clear();
+    if (const int refused = refusalText()) {
+        gTaskWriteFailure = refused == 9422 ? TaskText(refused).arg(kMaxStreamSegments) : TaskText(refused);
         Beep();
         return false;
     }
@@ -335,6 +357,7 @@ bool WriteTaskFile(const QString& path)
     const QString text = buildText(fits);
     if (!fits) {
         // A number beyond 16 bits would make the file unreadable.
+        gTaskWriteFailure = TaskText(9423);
         Beep();
         return false;
     }
@@ -342,8 +365,10 @@ bool WriteTaskFile(const QString& path)
     QSaveFile file(paths::resolve(path));
     bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     ok = ok && file.commit();
-    if (!ok)
+    if (!ok) {
+        gTaskWriteFailure = TaskText(9424) + QLatin1Char(' ') + file.errorString();
         file.cancelWriting();
+    }
     if (ok)
         SaveStreamCommentsToHistory(gTask.BalanceEnd);
     CloseHistoryDb(false);

@@ -78,6 +78,12 @@ bool confirmReplace(bool same, const QString& newName)
     return AskTaskQuestion(question, TaskText(37));
 }
 
+// The task file was not written: which file, and why.
+void reportWriteFailure(const QString& path)
+{
+    ShowTaskError(TaskText(9425).arg(path) + QStringLiteral("\n") + gTaskWriteFailure);
+}
+
 void copyRestOfFamily(const QString& oldFolder, const QString& oldName)
 {
     CopyFamilyFile(oldFolder, oldName, QStringLiteral(".xltx"), QString());
@@ -138,11 +144,9 @@ bool ApplyDeletionsToVariants()
         return true;
     if (!VariantsFileExists())
         return false;
-    bool all = true;
-    for (int i = 1; i <= UpperBound(gTask.DeletedVariables); ++i) {
-        const DeletedVariable& d = gTask.DeletedVariables.at(i);
-        all = DeleteVariantItem(d.Kind, d.Index) && all;
-    }
+    // All entries or none: after a failure the whole list waits for the next
+    // save, so that no entry is applied twice.
+    const bool all = DeleteVariantItems(gTask.DeletedVariables.mid(1));
     CloseVariantsDb();
     gVariantsDb.exists = true;
     return all;
@@ -158,7 +162,7 @@ bool SaveTask()
     const QString path = taskFilePath(folder, name);
     if (!WriteTaskFile(path)) {
         messages().setBusy(false);
-        ReportError(QStringLiteral("SaveTask"), path, ErrorInfo {75, QStringLiteral("Path/File access error")});
+        reportWriteFailure(path);
         return false;
     }
     DeleteFileQuiet(folder + name + QStringLiteral(".GRT"));
@@ -214,8 +218,7 @@ bool SaveTaskAs()
         if (!same) {
             // The task that is replaced goes only once the new file stands.
             if (!WriteTaskFile(taskFilePath(newFolder, newName))) {
-                ReportError(QStringLiteral("SaveTaskAs"), taskFilePath(newFolder, newName),
-                            ErrorInfo {75, QStringLiteral("Path/File access error")});
+                reportWriteFailure(taskFilePath(newFolder, newName));
                 keepOldName();
                 return false;
             }

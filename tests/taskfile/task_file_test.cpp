@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
+#include "core/config/run_flags.h"
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -13,6 +14,7 @@
 #include "taskfile/task_compare.h"
 #include "taskfile/task_file_items.h"
 #include "taskfile/task_file_version.h"
+#include "taskfile/task_texts.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -348,21 +350,38 @@ TEST(TaskFile, RefusedWriteLeavesTheFileAlone)
     const QByteArray written = test::readFile(path);
     test::BuildSteamExample();
     const int beeps = test::recorder().beeps;
+    // Each refusal says why.
     gTask.InternalUnits = -1;
     EXPECT_FALSE(WriteTaskFile(path));
+    EXPECT_EQ(gTaskWriteFailure, TaskText(9420));
     gTask.InternalUnits = 0;
+    // A variant shown in the variant view.
+    gVariantMode = true;
     gTask.Variant.Id = 2;
     EXPECT_FALSE(WriteTaskFile(path));
+    EXPECT_EQ(gTaskWriteFailure, TaskText(9421));
+    gVariantMode = false;
     gTask.Variant.Id = 0;
     gLayout.SegmentCount[1] = kMaxStreamSegments + 1;
     EXPECT_FALSE(WriteTaskFile(path));
+    EXPECT_EQ(gTaskWriteFailure, TaskText(9422).arg(kMaxStreamSegments));
     gLayout.SegmentCount[1] = 1;
+    const auto x1 = gLayout.NodeX1[1];
     gLayout.NodeX1[1] = 40000;
     EXPECT_FALSE(WriteTaskFile(path));
+    EXPECT_EQ(gTaskWriteFailure, TaskText(9423));
     EXPECT_EQ(test::recorder().beeps, beeps + 4);
     EXPECT_EQ(test::readFile(path), written);
+    gLayout.NodeX1[1] = x1;
+    // A variant number chosen for a calculation outside the view leaves the
+    // task the base task: it is written.
+    gTask.Variant.Id = 2;
+    EXPECT_TRUE(WriteTaskFile(path));
+    EXPECT_EQ(gTaskWriteFailure, QString());
+    gTask.Variant.Id = 0;
     // A folder that does not exist: false, nothing written.
     EXPECT_FALSE(WriteTaskFile(folder + QStringLiteral("NOWHERE/PLANT.BDT")));
+    EXPECT_TRUE(gTaskWriteFailure.startsWith(TaskText(9424))) << gTaskWriteFailure.toStdString();
 }
 
 TEST(TaskFile, WriteReplacesTheFileWhole)

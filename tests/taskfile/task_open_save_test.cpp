@@ -15,6 +15,7 @@
 #include "taskfile/task_dialogs.h"
 #include "taskfile/task_file.h"
 #include "taskfile/task_save.h"
+#include "taskfile/task_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,8 +185,24 @@ TEST_F(TaskOpenSave, FailedSaveStopsAndKeepsTheRemovedVariables)
     gTask.DeletedVariables.append(DeletedVariable {QStringLiteral("S"), 3, 0});
     EXPECT_FALSE(SaveTask());
     EXPECT_EQ(UpperBound(gTask.DeletedVariables), 1);
-    EXPECT_EQ(test::recorder().shown.size(), 1u);
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    // The box names the file and says why.
+    const QString path = gTaskFile.Folder + QStringLiteral("PLANT.BDT");
+    EXPECT_EQ(test::recorder().shown[0].text, TaskText(9425).arg(path) + QStringLiteral("\n") + gTaskWriteFailure);
+    EXPECT_TRUE(gTaskWriteFailure.startsWith(TaskText(9424) + QLatin1Char(' '))) << gTaskWriteFailure.toStdString();
     EXPECT_FALSE(QFile::exists(gFolders.Conf + QStringLiteral("VORAN.TSK")));
+}
+
+TEST_F(TaskOpenSave, AVariantChosenForACalculationNeverBlocksTheSave)
+{
+    test::BuildMassBalanceExample();
+    gTaskFile.Folder = folder;
+    gTaskFile.Name = QStringLiteral("PLANT");
+    gTask.Variant.Id = 3;
+    gTask.Variant.Description = QStringLiteral("Winter");
+    ASSERT_TRUE(SaveTask());
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("PLANT.BDT")));
 }
 
 QList<TaskRefresh>& refreshes()

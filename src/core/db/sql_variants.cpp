@@ -18,8 +18,10 @@ QVariantList valueParams(const VariantValue& v)
 QString quantityCondition(const QString& kind, QVariantList& params)
 {
     const QString k = kind.trimmed().toUpper();
-    if (k == QLatin1String("MF") || k == QLatin1String("M") || k == QLatin1String("HF"))
-        return QStringLiteral("(QTP IN ('MF','M','HF') OR QTP='C')");
+    // Rows of a stream carry its quantity code (or S, read as it) and take
+    // its concentrations along.
+    if (k == QLatin1String("MF") || k == QLatin1String("M") || k == QLatin1String("HF") || k == QLatin1String("S"))
+        return QStringLiteral("(QTP IN ('MF','M','HF','S') OR QTP='C')");
     if (k == QLatin1String("N"))
         return QStringLiteral("QTP='RE'");
     params.append(kind);
@@ -94,9 +96,10 @@ SqlStatement SqlDeleteVariantComponent(const QString& qtp, int cid)
     return SqlStatement(QStringLiteral("DELETE FROM VARIANTS2 WHERE QTP=? AND CID=?"), {qtp, cid});
 }
 
-SqlStatement SqlShiftVariantComponentIds(const QString& qtp, int cid)
+QList<SqlStatement> SqlShiftVariantComponentIds(const QString& qtp, int cid)
 {
-    return SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET CID=CID-1 WHERE QTP=? AND CID>?"), {qtp, cid});
+    return {SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET CID=-(CID-1) WHERE QTP=? AND CID>?"), {qtp, cid}),
+            SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET CID=-CID WHERE QTP=? AND CID<0"), {qtp})};
 }
 
 SqlStatement SqlDeleteVariantQuantity(const QString& kind, int qid)
@@ -107,13 +110,17 @@ SqlStatement SqlDeleteVariantQuantity(const QString& kind, int qid)
     return SqlStatement(QStringLiteral("DELETE FROM VARIANTS2 WHERE ") + condition + QStringLiteral(" AND QID=?"), p);
 }
 
-SqlStatement SqlShiftVariantQuantityIds(const QString& kind, int qid)
+QList<SqlStatement> SqlShiftVariantQuantityIds(const QString& kind, int qid)
 {
-    QVariantList p;
-    const QString condition = quantityCondition(kind, p);
-    p.append(qid);
-    return SqlStatement(
-        QStringLiteral("UPDATE VARIANTS2 SET QID=QID-1 WHERE ") + condition + QStringLiteral(" AND QID>?"), p);
+    QVariantList park;
+    const QString condition = quantityCondition(kind, park);
+    const QVariantList back = park;
+    park.append(qid);
+    return {SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET QID=-(QID-1) WHERE ") + condition +
+                             QStringLiteral(" AND QID>?"),
+                         park),
+            SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET QID=-QID WHERE ") + condition + QStringLiteral(" AND QID<0"),
+                         back)};
 }
 
 SqlStatement SqlDeleteVariantItem(int vid, const QString& kind, int qid, int cid, const QString& table)

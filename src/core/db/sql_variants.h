@@ -35,12 +35,18 @@ struct VariantValue {
 SqlStatement SqlInsertVariantValue(const VariantValue& v);
 SqlStatement SqlUpdateVariantValue(const VariantValue& v);
 
+// Keeping the rows in step with an item removed from the task: its rows go,
+// and every later number of its list comes down by one. The lowering runs as
+// two statements, run in order: the later rows are first parked at their
+// negated new number, then turned positive, so that on the way no row takes
+// the key of another (one statement lowering in place trips the unique key
+// whenever the rows come in descending order).
 SqlStatement SqlDeleteVariantComponent(const QString& qtp, int cid);
-SqlStatement SqlShiftVariantComponentIds(const QString& qtp, int cid);
-// Stream kinds (MF, M, HF) take their concentration rows (C) along; kind N
+QList<SqlStatement> SqlShiftVariantComponentIds(const QString& qtp, int cid);
+// Stream kinds (MF, M, HF, S) take their concentration rows (C) along; kind N
 // addresses the RE rows.
 SqlStatement SqlDeleteVariantQuantity(const QString& kind, int qid);
-SqlStatement SqlShiftVariantQuantityIds(const QString& kind, int qid);
+QList<SqlStatement> SqlShiftVariantQuantityIds(const QString& kind, int qid);
 SqlStatement SqlDeleteVariantItem(int vid, const QString& kind, int qid, int cid, const QString& table);
 
 }  // namespace voran

@@ -27,6 +27,7 @@
 #include "exchange/text_source_reading.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
+#include "scenarios/variant_services.h"
 #include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
 #include "solver/results/errors_warnings.h"
@@ -473,10 +474,12 @@ void frmImp2::DescForm()
 void frmImp2::FormLoad()
 {
     const bool busy = gBusy;
-    // 2. The variants behind the task itself.
+    // 2. The variants behind the task itself; while a variant cannot be
+    // calculated, the task itself alone.
     cboVariant_->clear();
     for (const VariantLine& line : VariantListLines(2, true))
-        cboVariant_->addItem(line.text.trimmed(), line.id);
+        if (line.id == 0 || VariantsCanBeCalculated())
+            cboVariant_->addItem(line.text.trimmed(), line.id);
     if (cboVariant_->count() == 0)
         cboVariant_->addItem(T(2058), 0);
     cboVariant_->setCurrentIndex(0);

@@ -4,6 +4,7 @@
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "scenarios/variant_services.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/main/window_helpers.h"
 
@@ -40,7 +41,7 @@ frmSolver::frmSolver(QWidget* parent) : FormBase(QStringLiteral("frmSolver"), pa
     messages().setBusy(true);
     BuildForm();
     LoadForm(kHelpContext);
-    form_.Load();
+    form_.Load(VariantsCanBeCalculated());
     gBusy = true;
     ShowState();
     gBusy = false;

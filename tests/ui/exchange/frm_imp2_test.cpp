@@ -12,6 +12,8 @@
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
+#include "core/db/db_openers.h"
+#include "core/db/sql_variants.h"
 #include "core/messages/captions.h"
 #include "core/messages/event_yield.h"
 #include "core/messages/form_registry.h"
@@ -29,6 +31,8 @@
 #include "exchange/ui/frm_imp2.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
+#include "scenarios/variant_services.h"
+#include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
 #include "sources/historian_standin.h"
 #include "sources/local_mariadb_server.h"
@@ -245,6 +249,27 @@ protected:
     QString folder_, data_;
     QStringList exported_;
 };
+
+TEST_F(FrmImp2Test, StoredVariantsAreOfferedOnlyOnceAVariantCanBeCalculated)
+{
+    storeRegister();
+    Db db;
+    ASSERT_TRUE(OpenVariantsDatabase(db, true));
+    ASSERT_TRUE(ExecuteDML(db, SqlInsertVariant(1, QStringLiteral("Summer"), 0), false));
+    db.close();
+    CloseVariantsDb();
+    for (const bool calculable : {false, true}) {
+        if (calculable)
+            variantMachinery().calculate = [](int, StatusPanels*, bool& changed) { changed = false; };
+        frmImp2 form;
+        QComboBox* variants = Control<QComboBox>(form, "cboVariant");
+        ASSERT_EQ(variants->count(), calculable ? 2 : 1) << calculable;
+        EXPECT_EQ(variants->itemData(0).toInt(), 0);
+        CloseVariantsDb();
+    }
+    variantMachinery() = VariantMachinery {};
+    QFile::remove(gTaskFile.Folder + gTaskFile.Name + QStringLiteral("@V.DB"));
+}
 
 TEST_F(FrmImp2Test, OpensWithThePeriodAfterTheLastImportAndTheLastCompletedPeriod)
 {

@@ -9,6 +9,10 @@
 #include "core/task/task_sizing.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec.h"
+#include "exchange/source_connections.h"
+#include "sources/source_kinds.h"
+#include "sources/source_register.h"
+#include "sources/source_tables.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/editors/chemical_fixture.h"
 #include "ui/editors/components/frm_comp.h"
@@ -45,6 +49,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -699,29 +704,41 @@ std::unique_ptr<QWidget> TurbineWizard()
     return form;
 }
 
-// The tags of the source PI1 in the multiple-item picker, two of them
-// ticked and showing their units and values now.
-void InstallTagReaders()
+// The text source READINGS, as registered: the file VAL.TXT of its folder
+// holds a column of tags and one of their values. The pickers list its tags,
+// and the values of the ticked ones, as the program reads them from the file
+// (a text file gives no units).
+QString UseTextSource()
 {
-    selectionSources().cachedTags = [](const QString&) {
-        return QStringList({"TI101", "TI102", "TI103.PV", "PI201", "FI301"});
-    };
-    selectionSources().tagUnit = [](const QString&, const QString& tag) {
-        return tag.startsWith(u'P') ? QStringLiteral("bar") : QStringLiteral("DEG C");
-    };
-    selectionSources().tagValue = [](const QString&, const QString& tag) -> std::optional<double> {
-        return tag == QLatin1String("TI101") ? 181.2744 : 180.96;
-    };
+    static QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("VAL.TXT")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write("TAG;VALUE\nTI101;181.2744\nTI102;180.96\nTI103.PV;179.8\nPI201;12.45\nFI301;52.3\n");
+    file.close();
+    ResetSourceTables();
+    ResetTagCache();
+    ++gSources.Count;
+    ResizeSourceTableArrays();
+    SourceTableEntry& source = gSources[gSources.Count];
+    source.ID = QStringLiteral("READINGS");
+    source.SRC = source_kind::kText;
+    source.CNN = folder.path() + QLatin1Char('/');
+    source.VTAB = QStringLiteral("VAL");
+    source.TCOL = QStringLiteral("TAG");
+    source.DCOL = QStringLiteral("DATUM");
+    source.VCOL = QStringLiteral("VALUE");
+    registerPickerForms();
+    return source.ID;
 }
 
 std::unique_ptr<QWidget> TagSelection()
 {
     StartWithTexts();
     test::BuildWizardTask();
-    InstallTagReaders();
+    const QString source = UseTextSource();
     gSelection = SelectionRequest {};
     gSelection.Kind = QStringLiteral("MTAG");
-    gSelection.Id = QStringLiteral("PI1");
+    gSelection.Id = source;
     auto form = std::make_unique<frmSelec2>();
     if (form->load())
         for (int line : {0, 1})
@@ -735,11 +752,11 @@ std::unique_ptr<QWidget> InstrumentsWizard()
 {
     StartWithTexts();
     test::BuildWizardTask();
-    InstallTagReaders();
+    const QString source = UseTextSource();
     gUdeDraft = UdeDraft {};
     auto* service = new RecordingMessageService;
-    service->onModal(QStringLiteral("frmSelec"), [] {
-        gSelection.Id = gSelection.Kind == QLatin1String("LV") ? QStringLiteral("L") : QStringLiteral("PI1");
+    service->onModal(QStringLiteral("frmSelec"), [source] {
+        gSelection.Id = gSelection.Kind == QLatin1String("LV") ? QStringLiteral("L") : source;
         gCancelled = false;
     });
     service->onModal(QStringLiteral("frmSelec2"), [] {

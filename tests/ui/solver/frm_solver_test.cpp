@@ -9,6 +9,7 @@
 #include "core/db/sql_variants.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
+#include "scenarios/variant_services.h"
 #include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
 #include "solver/ui/frm_solver.h"
@@ -60,7 +61,17 @@ protected:
     void TearDown() override
     {
         CloseVariantsDb();
+        variantMachinery() = VariantMachinery {};
         gTaskFile = TaskFileSpec{};
+    }
+    // Two stored variants: Summer (1) and Winter (2, kind 3).
+    static void storeTwoVariants()
+    {
+        Db handle;
+        ASSERT_TRUE(OpenVariantsDatabase(handle, true));
+        ASSERT_TRUE(ExecuteDML(handle, SqlInsertVariant(1, QStringLiteral("Summer"), 0), true));
+        ASSERT_TRUE(ExecuteDML(handle, SqlInsertVariant(2, QStringLiteral("Winter"), 3), true));
+        handle.close();
     }
     static QString config() { return gTaskFile.Folder + QStringLiteral("PLANT.CFG"); }
     // The key's line of section [SOLVER] as the file holds it, value
@@ -216,11 +227,9 @@ TEST_F(SolverSettingsDialog, CancelAppliesNothing)
 
 TEST_F(SolverSettingsDialog, TheVariantListOffersTheBaseTaskAndEveryVariant)
 {
-    Db handle;
-    ASSERT_TRUE(OpenVariantsDatabase(handle, true));
-    ASSERT_TRUE(ExecuteDML(handle, SqlInsertVariant(1, QStringLiteral("Summer"), 0), true));
-    ASSERT_TRUE(ExecuteDML(handle, SqlInsertVariant(2, QStringLiteral("Winter"), 3), true));
-    handle.close();
+    storeTwoVariants();
+    // Variants can be calculated.
+    variantMachinery().calculate = [](int, StatusPanels*, bool& changed) { changed = false; };
 
     gTask.Variant.Id = 2;
     {
@@ -255,6 +264,23 @@ TEST_F(SolverSettingsDialog, TheVariantListOffersTheBaseTaskAndEveryVariant)
     EXPECT_EQ(gTask.Variant.Id, 0);
     EXPECT_EQ(gTask.Variant.Description, QString());
     EXPECT_EQ(gTask.Variant.Param, 0);
+}
+
+TEST_F(SolverSettingsDialog, WhileVariantsCannotBeCalculatedOnlyTheBaseTaskIsOffered)
+{
+    storeTwoVariants();
+    // A task still holding a variant from before is taken back to the base task.
+    gTask.Variant.Id = 2;
+    frmSolver form;
+    form.show();
+    QComboBox* list = Control<QComboBox>(form, "cboVariant");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("  0    ") + GetText(2058));
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_FALSE(list->isEnabled());
+    Click(form, "cmdOK");
+    EXPECT_EQ(gTask.Variant.Id, 0);
+    EXPECT_EQ(gTask.Variant.Description, QString());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the import faked.
 #include "main_window_fixture.h"
 
+#include "core/appinfo/not_yet_available.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
@@ -16,6 +17,7 @@
 #include "solver/equation_system.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/main_menu_tree.h"
 
 #include <QFile>
@@ -120,18 +122,31 @@ TEST_F(VariantViewTest, EnteringShowsTheVariantsMenuInsteadOfProgramTaskAndCalcu
         EXPECT_TRUE(item("mnuVariants", i)->isEnabled()) << i;
 }
 
-TEST_F(VariantViewTest, CancellingTheVariantsDialogOutsideTheViewChangesNothing)
+TEST_F(VariantViewTest, AVariantsDialogCancelledOrMissingLeavesTheBaseViewAsItWas)
 {
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_NE(flowsheet, nullptr);
+    const QImage drawn = flowsheet->image();
+    ASSERT_FALSE(drawn.isNull());
     const TaskModel before = gTask;
-    recorder().onModal("frmVari", [] {
+    const auto cancelled = [] {
         gTask.Streams.MeasuredValue[1] = 1;
         gCancelled = true;
-    });
-    enter();
-    EXPECT_TRUE(gTask == before);
-    EXPECT_FALSE(gVariantMode);
-    EXPECT_EQ(gGuiMode, GuiModeNone);
-    EXPECT_TRUE(item("mnuGUI", menu::kCalculation)->isVisible());
+    };
+    // The dialog cancelled, and a program without the dialog.
+    for (const bool missing : {false, true}) {
+        recorder().modalHandlers.clear();
+        if (!missing)
+            recorder().onModal("frmVari", cancelled);
+        enter();
+        EXPECT_TRUE(gTask == before) << missing;
+        EXPECT_FALSE(gVariantMode) << missing;
+        EXPECT_EQ(gGuiMode, GuiModeNone) << missing;
+        EXPECT_TRUE(item("mnuGUI", menu::kCalculation)->isVisible()) << missing;
+        // The flowsheet is drawn as in the base view, not on the view's
+        // background.
+        EXPECT_TRUE(flowsheet->image() == drawn) << missing;
+    }
 }
 
 TEST_F(VariantViewTest, EachRunSubmenuSetsItsTagAndEnablesOnlyItsOwnAnalyses)
@@ -181,7 +196,8 @@ TEST_F(VariantViewTest, ARunThatCalculatesNothingKeepsTheHeldVariantAndOffersNoA
     emit window->menuArray("mnuVariSolver").menu->aboutToShow();
     EXPECT_EQ(enabledAnalyses("mnuVariSolver"), QList<int> {});
     // The run log says why.
-    EXPECT_TRUE(test::readFile(gFolders.Task + "VORAN.ERR").contains("not available"));
+    EXPECT_TRUE(test::readFile(gFolders.Task + "VORAN.ERR")
+                    .contains(NotYetAvailableText("The calculation of a task variant").toUtf8()));
 }
 
 TEST_F(VariantViewTest, CalculateWithImportImportsIntoTheBaseTaskFirst)
@@ -255,6 +271,23 @@ TEST_F(VariantViewTest, SaveStoresTheHeldVariantAndSaveAsHoldsTheNewOne)
     window->MenuItemClicked("mnuVariants", 8);
     EXPECT_EQ(stored, QList<int> {3});
     EXPECT_EQ(gTask.Variant.Id, 0);
+}
+
+TEST_F(VariantViewTest, WithoutTheVariantMachineryNothingPretendsToBeDone)
+{
+    // Entering checks the stored variables, Save stores the held variant:
+    // neither is part of the program yet, and the run log says so.
+    enter();
+    ASSERT_TRUE(gVariantMode);
+    window->MenuItemClicked("mnuVariants", 1);
+    const QByteArray log = test::readFile(gFolders.Task + "VORAN.ERR");
+    for (const char* service : {"Checking the variables of the stored variants against the task",
+                                "Storing the changes of a task variant"})
+        EXPECT_TRUE(log.contains(NotYetAvailableText(service).toUtf8())) << service;
+    EXPECT_FALSE(SwitchVariantData(nullptr, 2));
+    EXPECT_FALSE(CheckVariantVariables());
+    // The base task has nothing of a variant to store.
+    EXPECT_TRUE(SwitchVariantData(nullptr, 0));
 }
 
 TEST_F(VariantViewTest, ErrorsWarningsShowsTheTasksFileAndResultsTheVariants)

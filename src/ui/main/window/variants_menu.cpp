@@ -63,11 +63,13 @@ void frmGUI::EnterVariantView()
     CloseVariantsDb();
     if (!gVariantMode) {
         // No variant was opened: the base view stays, and nothing of the
-        // view is kept.
+        // view is kept. The flowsheet is drawn once the mode is the base
+        // view's again, so that nothing of the view's drawing stays.
         gGuiMode = GuiModeNone;
         gGuiAction = ActNone;
         ClearSolutionSnapshots();
         RefreshMenuStates();
+        area_->redraw();
     }
 }
 
@@ -98,8 +100,9 @@ void frmGUI::mnuVariants_Click(int index)
             setWindowTitle(GetFormCaption(true, true));
             area_->redraw();
         } else if (!gVariantMode) {
+            // Outside the view the caller draws the flowsheet once it has
+            // left the view's mode.
             gTask = copy;
-            area_->redraw();
             return;
         }
         break;
