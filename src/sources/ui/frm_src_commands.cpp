@@ -12,6 +12,7 @@
 #include "taskfile/task_dialogs.h"
 #include "ui/main/permissions.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 

@@ -30,7 +30,7 @@ void HeaderLabelStyle::drawControl(ControlElement element, const QStyleOption* o
 
 void InstallHeaderLabelStyle()
 {
-    if (qobject_cast<HeaderLabelStyle*>(QApplication::style()))
+    if (dynamic_cast<HeaderLabelStyle*>(QApplication::style()))
         return;
     QApplication::setStyle(new HeaderLabelStyle(QApplication::style()->name()));
 }
