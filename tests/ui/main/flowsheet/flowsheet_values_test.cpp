@@ -490,7 +490,8 @@ TEST_F(FlowsheetValues, NoTextOfAValueBoxTouchesItsBorder)
             for (const Figure& t : canvas.figures(Figure::Kind::Text)) {
                 const double right = t.points[0].x() + QFontMetricsF(t.font).horizontalAdvance(t.text);
                 EXPECT_LE(right, box.right() - 1.5) << t.text.toStdString() << " in the box of S" << stream;
-                EXPECT_GE(t.points[0].x(), box.left()) << t.text.toStdString();
+                // Texts are placed on whole pixels.
+                EXPECT_GE(t.points[0].x(), box.left() - 0.5) << t.text.toStdString();
             }
         }
     }
