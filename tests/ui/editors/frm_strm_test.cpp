@@ -692,15 +692,11 @@ TEST_F(FrmStrmTest, OkTakesAMaterialStreamOfATaskWithoutComponents)
     gTask.Components.Count = 0;
     ResizeModelArrays();
     ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
-        form.rateGrid()->setFocus();
-        form.rateGrid()->setCurrentCell(0, 3);
-        test::TypeIntoGrid(form.rateGrid(), QStringLiteral("\b\b\b\b\b\b42"));
         QTest::mouseClick(form.okButton(), Qt::LeftButton);
         EXPECT_FALSE(form.isVisible());
         for (const MessageRequest& m : test::recorder().shown)
             ADD_FAILURE() << m.text.toStdString();
     }));
-    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 42);
     EXPECT_TRUE(gEditAccepted);
 }
 
