@@ -45,8 +45,17 @@
 // (the task calculated and the balance of its first heat node opened as a
 // click on it in the Balance mode of the flowsheet opens it, with reconciled
 // values).
+// For a first user: first-login (Program > Register with the built-in
+// administrator's ID and initial password: the forced change of the password
+// that follows, with its reason), stream-editor (Streams > Parameters and a
+// click on the label of the heater example's first material stream: the
+// stream editor of a task without components, a new flow typed) and
+// print-preview (the mass-balance example's Flowsheet > Print > Whole
+// flowsheet on a machine without printers: the print preview of its pages).
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/db/users_db.h"
+#include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
 #include "core/messages/message_service.h"
@@ -60,6 +69,8 @@
 #include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
+#include "ui/main/flowsheet/hit_tests.h"
+#include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
@@ -80,11 +91,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 using namespace voran;
 
@@ -240,6 +254,17 @@ void storeCalculatedPeriod(frmGUI* window, int node)
     window->mnuSolver_Click(menu::kCalcSaveToHistory);
     gEdit.Index = node;
     messages().showModal(QStringLiteral("frmProd"));
+// Types the texts into the named boxes of the modal form when it is the
+// active one; the form, or null while another is.
+QWidget* TypeIntoModalForm(const char* form, std::initializer_list<std::pair<const char*, QString>> boxes)
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog->objectName() != QLatin1String(form))
+        return nullptr;
+    for (const auto& [name, text] : boxes)
+        if (auto* box = dialog->findChild<QLineEdit*>(QLatin1String(name)))
+            box->setText(text);
+    return dialog;
 }
 
 PixelRect nodeBox(int node)
@@ -289,13 +314,17 @@ int main(int argc, char* argv[])
     const bool documents = state == QLatin1String("documents");
     const bool sourceEditor = state == QLatin1String("source-editor");
     const bool nodeBalance = state == QLatin1String("node-balance");
+    const bool firstLogin = state == QLatin1String("first-login");
+    const bool streamEditor = state == QLatin1String("stream-editor");
+    const bool printPreview = state == QLatin1String("print-preview");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
     }
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
-        || tracking || layoutDialog || languageState || steam || documents || sourceEditor || nodeBalance) {
+        || tracking || layoutDialog || languageState || steam || documents || sourceEditor || nodeBalance
+        || streamEditor || printPreview) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -305,7 +334,7 @@ int main(int argc, char* argv[])
         logIn(window, QStringLiteral("VIEWER"), QStringLiteral("1"));
         if (!openFirstRecentTask(window))
             return 1;
-    } else if (state != QLatin1String("opening-screen")) {
+    } else if (state != QLatin1String("opening-screen") && !firstLogin) {
         std::fprintf(stderr, "voran_screens: unknown state %s\n", argv[1]);
         return 1;
     }
@@ -565,13 +594,7 @@ int main(int argc, char* argv[])
         // shows in blue.
         QTimer::singleShot(300, window, [window] {
             QTimer::singleShot(500, [] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                if (!dialog || dialog->objectName() != QLatin1String("frmH2O"))
-                    return;
-                if (auto* t = dialog->findChild<QLineEdit*>(QStringLiteral("txtT")))
-                    t->setText(QStringLiteral("80"));
-                if (auto* p = dialog->findChild<QLineEdit*>(QStringLiteral("txtP")))
-                    p->setText(QStringLiteral("10"));
+                TypeIntoModalForm("frmH2O", {{"txtT", QStringLiteral("80")}, {"txtP", QStringLiteral("10")}});
             });
             window->menuArray(QStringLiteral("mnuAccessories")).at(11)->trigger();
         });
@@ -590,9 +613,58 @@ int main(int argc, char* argv[])
                 OpenItemWindow(*sheet, ActBalance, 2, node);
         });
     }
+    if (firstLogin) {
+        // Program > Register; the login is typed as a new user reads it from
+        // the README and confirmed, and the forced change stays open.
+        QTimer::singleShot(300, window, [window] {
+            QTimer::singleShot(500, [] {
+                QWidget* dialog = TypeIntoModalForm(
+                    "frmPass", {{"txtName", QLatin1String(kAdministratorId)}, {"txtPass", gAdministratorInitialPassword}});
+                if (auto* ok = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")) : nullptr)
+                    ok->click();
+            });
+            window->menuArray(QStringLiteral("mnuProgram")).at(0)->trigger();
+        });
+    }
+    if (streamEditor) {
+        QTimer::singleShot(300, window, [window] {
+            auto* flowsheet = window->findChild<FlowsheetWidget*>();
+            int stream = 1;
+            while (stream <= gTask.Streams.Count && ValueAt(gTask.Energy, stream) == 1)
+                ++stream;
+            if (!flowsheet || stream > gTask.Streams.Count)
+                return;
+            // A new flow typed into the flow row's measured value.
+            QTimer::singleShot(500, [] {
+                QWidget* editor = QApplication::activeModalWidget();
+                auto* grid = editor && editor->objectName() == QLatin1String("frmStrm")
+                                 ? editor->findChild<QTableView*>(QStringLiteral("grdRate"))
+                                 : nullptr;
+                if (!grid)
+                    return;
+                grid->setFocus();
+                const QModelIndex cell = grid->model()->index(0, 3);
+                grid->setCurrentIndex(cell);
+                grid->model()->setData(cell, QStringLiteral("61.5"));
+            });
+            window->MenuItemClicked(QStringLiteral("mnuStreams"), 6);
+            const PixelRect r = CurrentHitScene(FlowsheetTextMeasurer()).StreamLabelRect(stream);
+            const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            pressPointer(flowsheet, at);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, flowsheet->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(flowsheet, &release);
+        });
+    }
+    if (printPreview)
+        QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuSystemPrint")).at(1)->trigger(); });
     int status = 1;
     QTimer::singleShot(calculated || values || grossErrors || tracking || nodeBalance ? 4000
-                       : languageState || steam || documents || sourceEditor ? 2500 : 1200, &app, [&] {
+                       : languageState || steam || documents || sourceEditor || firstLogin || streamEditor
+                               || printPreview
+                           ? 2500
+                           : 1200,
+                       &app, [&] {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         status = shot.save(output) ? 0 : 1;
         if (status != 0)

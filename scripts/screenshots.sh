@@ -6,7 +6,7 @@
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
 # block-selected, block-drag, zoomed, stream-route, background-picture, gross-errors, gross-error-level,
 # gross-error-report, classification, solvability, tracking, layout-dialog, language-dialog, charset-dialog, help-page,
-# steam-calculator, documents, source-editor, node-balance.
+# steam-calculator, documents, source-editor,, node-balance, first-login, stream-editor, print-preview.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
@@ -15,7 +15,8 @@ states=("$@")
 [ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated data-review task-small node-symbol values-flowrates
   values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
   stream-route background-picture gross-errors gross-error-level gross-error-report classification solvability tracking
-  layout-dialog language-dialog charset-dialog help-page steam-calculator documents source-editor node-balance)
+  layout-dialog language-dialog charset-dialog help-page steam-calculator documents source-editor node-balance
+  first-login stream-editor print-preview)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do
@@ -25,6 +26,10 @@ for state in "${states[@]}"; do
   mkdir -p "$home/TASK" "$home/CONF"
   task=HEATER
   cp "$here/examples/HEATER.BDT" "$home/TASK/HEATER.BDT"
+  if [ "$state" = print-preview ]; then
+    task=MASSBAL
+    cp "$here/examples/MASSBAL.BDT" "$home/TASK/MASSBAL.BDT"
+  fi
   if [ "$state" = node-symbol ]; then
     # The mass-balance example's nodes with equipment symbols: a pump, two
     # exchangers and a mixer (the pointer rests on the first node in sight).

@@ -6,7 +6,6 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/balance_intervals.h"
-#include "core/platform/platform_services.h"
 #include "core/task/task_model.h"
 #include "core/util/number_text.h"
 #include "exchange/export_preview.h"
@@ -16,6 +15,7 @@
 #include "history/history_store.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
+#include "taskfile/desktop_open.h"
 #include "taskfile/task_dialogs.h"
 #include "taskfile/task_family.h"
 
@@ -71,7 +71,7 @@ AfterRunOperations& afterRunOperations()
         [](int mode) { return ShowHistoryDialog(mode); },
         [](StatusPanels* form) { return RunExport(form); },
         [](StatusPanels* form) { return RunExportPreview(form); },
-        [](const QString& path) { return ShellOpenDocument(path); },
+        [](const QString& path) { return OpenWithDesktop(path); },
     };
     return operations;
 }
@@ -160,8 +160,8 @@ void ShowExportPreview(StatusPanels* form)
         }
         written = afterRunOperations().runExportPreview(form);
     }
-    if (written && !afterRunOperations().openWorkbook(ExportPreviewPath()))
-        Beep();
+    if (written)
+        afterRunOperations().openWorkbook(ExportPreviewPath());
 }
 
 }  // namespace voran

@@ -241,7 +241,10 @@ bool ShowHistoryDialog(int mode)
     const bool shown = messages().showModal(QStringLiteral("frmHist"));
     ShowMainStatus(QString());
     if (!shown) {
-        ReportNotYetAvailable(QStringLiteral("The history set-up dialog"));
+        // The command names what is missing: Save to, Remove from, View in
+        // Excel or View trends.
+        static constexpr int kCommandTexts[] = {696, 757, 697, 756};
+        ShowNotYetAvailable(GetText(kCommandTexts[std::clamp(mode, 0, 3)]), GetFormCaption(false, true));
         return false;
     }
     return !gCancelled;

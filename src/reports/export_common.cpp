@@ -5,7 +5,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
-#include "core/platform/platform_services.h"
+#include "taskfile/desktop_open.h"
 
 #include <QDateTime>
 
@@ -56,7 +56,7 @@ void OpenExportedFile(const QString& path)
     if (customOpener())
         customOpener()(path);
     else
-        ShellOpenDocument(path);
+        OpenWithDesktop(path);
 }
 
 ExportOpener SetExportOpener(ExportOpener opener)

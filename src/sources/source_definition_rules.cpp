@@ -242,7 +242,8 @@ EditRowRule SourceEditRowRule(const QString& k, int format)
         captions(T(719), T(1483), T(1524), T(1484));
         require({1});
     } else if (is(k, {"MSQL"})) {
-        captions(T(719) + QStringLiteral("|DSN"), T(1483), T(1524) + QStringLiteral(" |"), T(1484));
+        // A server by host name, or an ODBC data source name without a host.
+        captions(T(719) + QStringLiteral(" / DSN"), T(1483), T(1524), T(1484));
         require({1, 2, 4});
         r.toolTips[3] = QStringLiteral("Empty for ODBC");
     } else if (is(k, {"OPC"})) {

@@ -14,5 +14,8 @@ void ReportNotYetAvailable(const QString& service);
 void ReportNotYetAvailableOnce(const QString& service);
 // The sentence itself: "<service> is not available in this build."
 QString NotYetAvailableText(const QString& service);
+// Says the sentence in an information box with the title: a command whose
+// window is missing tells the user so.
+void ShowNotYetAvailable(const QString& service, const QString& title);
 
 }  // namespace voran

@@ -12,7 +12,9 @@
 #include "properties/water/water_properties.h"
 #include "properties/water/water_workers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace voran {
 
@@ -49,6 +51,9 @@ QString ListEntry(const QStringList& list, const QString& unit)
 }
 
 }  // namespace
+
+// The grey of a state without a phase.
+constexpr PhaseColour kNoPhaseColour {125, 122, 122};
 
 struct H2OCalculator::PropertyValues {
     // In J/kg, J/(kg K), kg/m3, J/(kg K); each with its success.
@@ -304,6 +309,13 @@ void H2OCalculator::StartCalculation()
     double phaseT = T;
     if (mode_ == kH2OModePX)
         phaseT = TsatOk ? Tsat : std::nan("");
+    // A wetness given where no property can be had (above the critical
+    // temperature, for one) names no phase either.
+    if (mode_ != kH2OModeTP && std::none_of(std::begin(values.ok), std::end(values.ok), [](bool ok) { return ok; })) {
+        rows_[kRowPhase].value = kIncalculable;
+        phaseColour_ = kNoPhaseColour;
+        return;
+    }
     SetPhaseAndColor(X, phaseT);
 }
 
@@ -407,7 +419,7 @@ void H2OCalculator::SetPhaseAndColor(double X, double T)
     QString word;
     if (IsMissingValue(X)) {
         word = QStringLiteral("Unknown");
-        phaseColour_ = {125, 122, 122};
+        phaseColour_ = kNoPhaseColour;
         Beep();
     } else if (X <= 0) {
         word = T > kCriticalKelvin ? QStringLiteral("Supecrit") : QStringLiteral("Steam");

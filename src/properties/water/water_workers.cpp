@@ -1,6 +1,7 @@
 #include "properties/water/water_workers.h"
 
 #include "core/task/missing_value.h"
+#include "properties/kernel/water/if97_constants.h"
 #include "properties/kernel/water/steam_library.h"
 #include "properties/water/saturation_line.h"
 #include "properties/water/steam_ideal_gas.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kMoveIterations = 15;
 constexpr double kMoveTolerance = 0.05;  // K
+constexpr double kCriticalBand = 1e-6;    // K
 
 double libraryValue(WaterProperty property, const SteamPhase& phase)
 {
@@ -73,9 +75,20 @@ double libraryPressureAt(double T, int& status)
     return p;
 }
 
+// The heat capacity of the saturated pair grows without bound towards the
+// critical point, where liquid and vapour meet: there it has no value.
+bool atCriticalPoint(const SteamSaturation& sat)
+{
+    return sat.tK >= if97::kCriticalTemperature - kCriticalBand;
+}
+
 // The library's saturated pair, or false with the library's status.
 bool libraryPair(WaterProperty property, const SteamSaturation& sat, double& condensed, double& vapour)
 {
+    if (property == WaterProperty::HeatCapacity && atCriticalPoint(sat)) {
+        condensed = vapour = kMissingValue;
+        return false;
+    }
     condensed = libraryValue(property, sat.liquid);
     vapour = libraryValue(property, sat.vapour);
     return !IsMissingValue(condensed) && !IsMissingValue(vapour);

@@ -156,6 +156,7 @@ void frmSrc::BuildForm()
             dbgSource_RowColChange(row);
     });
     pane->addWidget(dbgSource_, 1);
+    dbgSource_->viewport()->installEventFilter(this);
 
     auto* editRow = new QGridLayout;
     BuildEditRow(pctSource, editRow);
@@ -746,6 +747,17 @@ void frmSrc::optTimestamp_Click(int option)
     MarkChanged();
 }
 
+void frmSrc::FocusFirstEmptyRequiredBox()
+{
+    const EditRowRule row = SourceEditRowRule(kind_, std::max(0, checkedFormat()));
+    for (int i = 0; i < kEditBoxCount; ++i)
+        if (row.shown[size_t(i)] && row.required[size_t(i)] && txtGrid_[size_t(i)]->text().trimmed().isEmpty()) {
+            FocusBox(i, -1);
+            return;
+        }
+    FocusBox(kEditId, -1);
+}
+
 void frmSrc::FocusBox(int editBox, int paneBox)
 {
     QLineEdit* box = nullptr;
@@ -793,6 +805,9 @@ bool frmSrc::MoveFromBox(QLineEdit* box, bool forward)
 
 bool frmSrc::eventFilter(QObject* watched, QEvent* event)
 {
+    // The columns share the list's width as soon as it has one.
+    if (watched == dbgSource_->viewport() && event->type() == QEvent::Resize)
+        SetColumnWidths();
     if (event->type() == QEvent::FocusIn) {
         // A box taking the focus offers its whole text for typing over.
         if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->isEnabled() && !box->isReadOnly())

@@ -98,6 +98,8 @@ private:
     void ReloadAndSelect(const QString& id);
     void MarkChanged();
     void FocusBox(int editBox, int paneBox);
+    // The first required box of the edit row that is empty, else the ID.
+    void FocusFirstEmptyRequiredBox();
     // Enter and the arrows: the next (or previous) box of the edit row or of
     // the kind's box list; false when the move goes nowhere.
     bool MoveFromBox(QLineEdit* box, bool forward);

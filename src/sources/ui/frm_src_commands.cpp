@@ -12,6 +12,7 @@
 #include "taskfile/task_dialogs.h"
 #include "ui/main/permissions.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -73,6 +74,13 @@ void frmSrc::cmdNew_Click()
 {
     if (!Permitted(MayAdministerProgramData()))
         return;
+    // Nothing typed yet for a new source: the boxes wait for its definition
+    // instead of refusing the empty one.
+    if (current_ < 1 && !editChanged_) {
+        FocusFirstEmptyRequiredBox();
+        sbrHelp_->setText(GetText(9521));
+        return;
+    }
     const SourceDefinition d = ReadDefinition();
     if (!PassesDefinitionTest(d))
         return;

@@ -9,6 +9,7 @@
 #include "ui/main/dialogs/folder_browser.h"
 #include "ui/main/dialogs/login_dialog.h"
 #include "ui/main/dialogs/name_dialogs.h"
+#include "ui/main/dialogs/print_preview.h"
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/search_dialog.h"
 #include "ui/main/dialogs/settings_dialog.h"
@@ -52,6 +53,7 @@ void registerSharedDialogs()
     registerForm<frmLang>("frmLang");
     registerForm<frmCHSet>("frmCHSet");
     registerForm<frmDocs>("frmDocs");
+    registerPrintPreview();
     registerModalForm(QLatin1String(kFolderBrowserForm), ShowFolderBrowserForm);
     registerDateDialog();
     registerForm<frmPict>("frmPict");

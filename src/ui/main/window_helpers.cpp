@@ -1,8 +1,6 @@
 #include "ui/main/window_helpers.h"
 
-#include "core/messages/message_service.h"
 #include "core/platform/monitors.h"
-#include "core/platform/platform_services.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -83,15 +81,6 @@ void CenterForm(QWidget* window)
 {
     if (window)
         window->move(CenteredFormPosition(window->frameGeometry().size()));
-}
-
-void OpenWithDesktop(const QString& path)
-{
-    messages().setBusy(true);
-    const bool opened = ShellOpenDocument(path);
-    messages().setBusy(false);
-    if (!opened)
-        Beep();
 }
 
 void RefreshForm(QWidget* window)

@@ -36,10 +36,6 @@ void CenterForm(QWidget* window);
 // The top-left position CenterForm gives a window of `size`.
 QPoint CenteredFormPosition(const QSize& size);
 
-// Hands a document to the desktop's program for its type, with the busy
-// pointer; a document that cannot be handed on sounds the beep.
-void OpenWithDesktop(const QString& path);
-
 // Redraws the window at once; nothing when there is none.
 void RefreshForm(QWidget* window);
 

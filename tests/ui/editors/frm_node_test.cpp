@@ -145,6 +145,23 @@ TEST_F(FrmNodeTest, TheElevationFieldTakesACommaAsPoint)
     });
 }
 
+// The hydraulic fields are usable exactly when the node is hydraulic: each
+// field is drawn as its label is.
+TEST_F(FrmNodeTest, TheHydraulicFieldsFollowTheHydraulicBoxWithTheirLabels)
+{
+    gTask.Nodes.Hydraulic[1] = 0;
+    frmNode editor;
+    test::RunEditor(editor, [&] {
+        for (bool hydraulic : {false, true}) {
+            for (const char* field : {"lblAboveSea", "txtAboveSea", "lblPresName", "txtPresName", "cmdPresName"})
+                EXPECT_EQ(Find<QWidget>(editor, field)->isEnabled(), hydraulic) << field << hydraulic;
+            if (!hydraulic)
+                Click(editor, "chkHydraulicNode");
+        }
+        editor.hide();
+    });
+}
+
 TEST_F(FrmNodeTest, CountBasisClearsAndDisablesTheHydraulicBox)
 {
     gTask.BalanceBasis = 4;

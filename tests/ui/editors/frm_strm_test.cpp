@@ -685,6 +685,21 @@ TEST_F(FrmStrmTest, OkChecksRuleByRuleWithMessageAndFocus)
     }
 }
 
+// A task without components (the heater example) balances flows only: its
+// material streams carry no composition and OK takes them as typed.
+TEST_F(FrmStrmTest, OkTakesAMaterialStreamOfATaskWithoutComponents)
+{
+    gTask.Components.Count = 0;
+    ResizeModelArrays();
+    ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+        for (const MessageRequest& m : test::recorder().shown)
+            ADD_FAILURE() << m.text.toStdString();
+    }));
+    EXPECT_TRUE(gEditAccepted);
+}
+
 TEST_F(FrmStrmTest, AnUntouchedFlowKeepsItsStoredPrecisionAndLeavesTheTaskUnmodified)
 {
     gTask.Streams.MeasuredValue[1] = 12.300000001;

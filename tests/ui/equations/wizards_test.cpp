@@ -288,6 +288,27 @@ TEST_F(WizardTest, TurbineWizardChecksTheMethodsNeeds)
     EXPECT_TRUE(gCancelled);
 }
 
+// A description longer than its box shows how it starts, whether the slot
+// brought it or the wizard's title made it.
+TEST_F(WizardTest, TheDescriptionBoxShowsTheStartOfItsText)
+{
+    gWizardNodeName = QStringLiteral("TURB");
+    gWizardHeatNode = FindHeatNodeByNode(gWizardNodeName);
+    gEdit.Kind = 1;
+    gUdeDraft.Name[0] = QStringLiteral("T1E");
+    for (const QString& received : {QStringLiteral("Efficiency of the high-pressure turbine between the bleeds"),
+                                    QString()}) {
+        gUdeDraft.Description[0] = received;
+        frmTurbine form(false);
+        form.show();
+        QLineEdit* box = form.descriptionField();
+        ASSERT_FALSE(box->text().isEmpty());
+        EXPECT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width()) << "the text must overflow";
+        EXPECT_EQ(box->cursorPosition(), 0) << box->text().toStdString();
+        form.hide();
+    }
+}
+
 TEST_F(WizardTest, ConcentrationWizardWritesTheStoredEquation)
 {
     TaskModel& t = gTask;

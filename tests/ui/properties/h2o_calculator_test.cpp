@@ -266,6 +266,35 @@ TEST_F(H2OCalculatorTest, AStateWithoutPropertiesIsUnknownAndBeeps)
     EXPECT_GE(test::recorder().beeps, 1);
 }
 
+// At the critical point the saturated heat capacity has no value, while the
+// other values do; above the critical temperature a wetness gives no state
+// at all, and so no phase.
+TEST_F(H2OCalculatorTest, TheCriticalPointHasNoHeatCapacityAndNoPhaseLiesAboveIt)
+{
+    H2OCalculator critical = Calculator();
+    critical.SetMode(kH2OModePX);
+    Type(critical, H2OInput::P, "22064");
+    Type(critical, H2OInput::X, "50");
+    EXPECT_EQ(critical.rows()[kCp].value, H2OCalculator::kIncalculable);
+    EXPECT_NE(critical.rows()[kH].value, H2OCalculator::kIncalculable);
+    EXPECT_NE(critical.rows()[kD].value, H2OCalculator::kIncalculable);
+    bool failed = false;
+    GetWaterHeatCapacity(-1, 0, 22.064e6, 0.5, failed);
+    EXPECT_TRUE(failed);
+    // Just below it the value is large but has one.
+    GetWaterHeatCapacity(-1, 0, 22.0e6, 0.5, failed);
+    EXPECT_FALSE(failed);
+
+    H2OCalculator above = Calculator();
+    above.SetMode(kH2OModeTX);
+    Type(above, H2OInput::T, "400");
+    Type(above, H2OInput::X, "50");
+    for (int row : {kH, kS, kD, kCp})
+        ASSERT_EQ(above.rows()[size_t(row)].value, H2OCalculator::kIncalculable) << row;
+    EXPECT_EQ(above.rows()[kPhase].value, H2OCalculator::kIncalculable);
+    EXPECT_EQ(above.phaseColour(), (PhaseColour{125, 122, 122}));
+}
+
 TEST_F(H2OCalculatorTest, ScaleTablesRunFromMinimumToMaximum)
 {
     const std::vector<double> kelvin = MeterValueTable(0, 2273.15);

@@ -602,6 +602,35 @@ TEST_F(SourceEditor, EnterAndTheArrowsMoveThroughTheBoxesOfTheKind)
     EXPECT_EQ(Pane(form, kVCOL)->cursorPosition(), 1);
 }
 
+// On first opening the list's columns share its whole width under readable
+// headings; New on an empty tab waits for a definition instead of refusing
+// the empty one.
+TEST_F(SourceEditor, AnEmptyTabOpensWithWholeHeadingsAndNewAsksForTheDefinition)
+{
+    frmSrc form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTableWidget* grid = Control<QTableWidget>(form, QStringLiteral("dbgSource"));
+    int shownWidth = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        shownWidth += grid->isColumnHidden(c) ? 0 : grid->columnWidth(c);
+    EXPECT_GE(shownWidth, grid->viewport()->width() - grid->columnCount());
+
+    Click(form, "cmdNew");
+    EXPECT_TRUE(recorder().shown.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(form.focusWidget(), Edit(form, 1));
+    EXPECT_EQ(Control<QLabel>(form, "sbrHelp")->text(), GetText(9521));
+    EXPECT_TRUE(storedRows(source_kind::kOracle).isEmpty());
+
+    // The MySQL tab names its boxes in words.
+    SelectTab(form, "MSQL");
+    QStringList headings;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        headings << grid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headings, (QStringList {GetText(781), GetText(719) + " / DSN", GetText(1483), GetText(1524),
+                                      GetText(1484)}));
+}
+
 TEST_F(SourceEditor, WithoutARegisterTheEditorSaysSoAndCloses)
 {
     // A configuration folder that cannot be made holds no register.

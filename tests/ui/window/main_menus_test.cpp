@@ -265,11 +265,10 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 events = 0;
                 ++refusals;
             }
-            // Printing offers the installed printers; without any it beeps.
-            if (n == "mnuSystemPrint") {
-                events = ItemRowCount(ListPrinters()) > 0 ? 1 : 0;
-                refusals += events == 0 ? 1 : 0;
-            }
+            // Printing offers the installed printers; without any, the print
+            // preview, which no handler opens here: the command says so.
+            if (n == "mnuSystemPrint")
+                events = ItemRowCount(ListPrinters()) > 0 ? 1 : 2;
             EXPECT_EQ(recorder().shown.size() + size_t(recorder().modalsShown.size()), before + events)
                 << name << " " << i << ": " << shownSince(shownBefore, modalsBefore).toStdString();
             ++commands;

@@ -259,6 +259,20 @@ TEST_F(MainWindowTest, AUserHandedOverOnTheCommandLineIsNotAskedToLogOut)
     EXPECT_EQ(logbookLines(GetText(1656, 0)), before);
 }
 
+// A user who may only view the task is told so in the status line as soon
+// as the task shows, and again after a login that leaves the view only.
+TEST_F(MainWindowTest, AViewOnlyTaskSaysSoInTheStatusLine)
+{
+    logIn("VIEWER", "1");
+    openExample();
+    ASSERT_EQ(gGuiMode, GuiModeViewOnly);
+    EXPECT_EQ(window->panelCaption(1), GetText(353));
+    recorder().onModal("frmPass", [] {});
+    item("mnuProgram", 0)->trigger();
+    EXPECT_EQ(window->panelCaption(1), GetText(353));
+    recorder().modalHandlers.erase("frmPass");
+}
+
 TEST_F(MainWindowTest, AViewOnlyCloseAsksNoSaveQuestionButStillLogsOut)
 {
     logIn("VIEWER", "1");

@@ -3,17 +3,23 @@
 // view that stays as it was.
 #include "main_window_fixture.h"
 
+#include "core/messages/form_registry.h"
+#include "support/kept_modal_forms.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/main/dialogs/print_preview.h"
 #include "ui/main/flowsheet/flowsheet_print.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace voran;
 using voran::test::MainWindowTest;
@@ -101,18 +107,62 @@ TEST_F(PrintMenuTest, CurrentScreenPrintsOnePageAndTheLastChoiceIsOfferedFirst)
     EXPECT_EQ(test::recorder().beeps, 0);
 }
 
-TEST_F(PrintMenuTest, WithoutPrinterItBeepsAndACancelledChoicePrintsNothing)
+// Without a printer queue the print preview opens on the same page plan; what
+// it prints (through Qt's print dialog, to a PDF file) are those pages.
+TEST_F(PrintMenuTest, WithoutPrinterThePreviewShowsThePagesOfThePlan)
 {
     selectionSources().printers = [] { return QStringList{}; };
-    choose(QStringLiteral("Office"));
-    print(kWholeFlowsheet);
-    EXPECT_EQ(test::recorder().beeps, 1);
-    EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
+    for (const auto& [index, pages] : {std::pair{kWholeFlowsheet, 4}, std::pair{kCurrentScreen, 1}}) {
+        test::recorder().clear();
+        QFile::remove(pdf);
+        test::recorder().onModal(QLatin1String(kPrintPreviewForm), [this] {
+            ASSERT_TRUE(gPrintPreview.paint);
+            EXPECT_TRUE(gPrintPreview.title.contains(QStringLiteral("MASSBAL")));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            EXPECT_TRUE(gPrintPreview.paint(printer));
+        });
+        print(index);
+        EXPECT_EQ(test::recorder().modalsShown, QStringList{QLatin1String(kPrintPreviewForm)});
+        EXPECT_EQ(test::recorder().beeps, 0);
+        EXPECT_TRUE(test::recorder().shown.empty());
+        EXPECT_EQ(pdfPages(), pages);
+    }
+    EXPECT_TRUE(printerNames.isEmpty());
+}
 
+// The preview itself: Qt's preview dialog over the pages of the plan.
+TEST_F(PrintMenuTest, ThePreviewWindowShowsFourPagesOfTheWholeFlowsheet)
+{
+    selectionSources().printers = [] { return QStringList{}; };
+    int shownPages = -1;
+    QTimer::singleShot(0, [&shownPages] {
+        QApplication::processEvents();
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
+            shownPages = pages->pageCount();
+        preview->reject();
+    });
+    // The program's own preview window opens.
+    const test::KeptModalForms kept;
+    registerPrintPreview();
+    test::recorder().onModal(QLatin1String(kPrintPreviewForm), [] {
+        if (const ModalFormOpener* open = findModalForm(QLatin1String(kPrintPreviewForm)))
+            (*open)();
+    });
+    print(kWholeFlowsheet);
+    EXPECT_EQ(shownPages, 4);
+}
+
+TEST_F(PrintMenuTest, ACancelledChoicePrintsNothing)
+{
     selectionSources().printers = [] { return QStringList{QStringLiteral("Office")}; };
     test::recorder().onModal(QStringLiteral("frmSelec"), [] { gCancelled = true; });
     print(kWholeFlowsheet);
-    EXPECT_EQ(test::recorder().beeps, 1);
+    EXPECT_EQ(test::recorder().beeps, 0);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(printerNames.isEmpty());
 }

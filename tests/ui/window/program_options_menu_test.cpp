@@ -8,6 +8,7 @@
 #include "core/db/users_db.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
+#include "core/platform/platform_services.h"
 #include "support/recording_launcher.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
@@ -143,6 +144,32 @@ TEST_F(ProgramOptionsMenuTest, ACommentFileIsMadeWithItsHeadingAndHandedToTheDes
     EXPECT_EQ(recorder().beeps, 1);
     EXPECT_TRUE(recorder().shown.empty());
     EXPECT_EQ(opened.size(), 2);
+}
+
+// Without a program of the desktop for text files, the comment file is named
+// in a box that offers the program's own text browser; No leaves it closed.
+TEST_F(ProgramOptionsMenuTest, ACommentFileTheDesktopCannotOpenIsOfferedInTheTextBrowser)
+{
+    const QString comments = QFileInfo(paths::resolve(gTaskFile.Folder + "MASSBAL.TXT")).absoluteFilePath();
+    desktopServices().openTarget = [](const QString&) { return false; };
+    QString browsed;
+    recorder().onModal("frmBrow", [&browsed] { browsed = gBrowsePath; });
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        recorder().shown.clear();
+        recorder().modalsShown.clear();
+        browsed.clear();
+        recorder().scriptAnswer(answer);
+        item("mnuOptions", 10)->trigger();
+        ASSERT_EQ(recorder().shown.size(), 1u);
+        const MessageRequest& box = recorder().shown[0];
+        EXPECT_TRUE(box.text.startsWith(GetText(9523))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("'" + comments + "'")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(GetText(9524))) << box.text.toStdString();
+        EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(browsed, answer == MsgAnswer::Yes ? comments : QString());
+    }
+    EXPECT_EQ(recorder().beeps, 0);
+    QFile::remove(comments);
 }
 
 TEST_F(ProgramOptionsMenuTest, TheTaskHeaderRenamesTheTitle)

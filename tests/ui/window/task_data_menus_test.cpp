@@ -10,6 +10,7 @@
 #include "core/messages/run_log.h"
 #include "exchange/measured_import.h"
 #include "core/util/date_text.h"
+#include "core/appinfo/not_yet_available.h"
 #include "history/hist_date_lists.h"
 #include "history/hist_setup_request.h"
 #include "history/history_db.h"
@@ -386,6 +387,37 @@ TEST_F(TaskDataMenusTest, ViewInExcelAndViewTrendsOpenTheHistoryDialogInTheirMod
         EXPECT_EQ(mode, index == menu::kTaskViewInExcel ? 2 : 3);
         // The history is closed again afterwards.
         EXPECT_FALSE(gHistoryDb.Database.isOpen());
+    }
+}
+
+// While the history set-up window is not part of the program, each of its
+// commands says so in a box naming the command instead of doing nothing.
+TEST_F(TaskDataMenusTest, HistoryCommandsWithoutTheirWindowSaySo)
+{
+    ASSERT_TRUE(CreateOrOpenHistoryDb());
+    HistValueRow row;
+    row.Kind = "MF";
+    row.Item = 1;
+    row.Measured = 12.0;
+    HistPeriodWrite period;
+    period.start = DateSerial(2024, 3, 1);
+    period.minutes = gTask.BalancingPeriod;
+    ASSERT_TRUE(WriteHistoryPeriod(period, {row}));
+    CloseHistoryDb(true);
+    const struct {
+        const char* array;
+        int index;
+        int command;
+    } commands[] = {{"mnuTaskHistory", 2, 757},
+                    {"mnuTask", menu::kTaskViewInExcel, 697},
+                    {"mnuTask", menu::kTaskViewTrends, 756}};
+    for (const auto& c : commands) {
+        recorder().clear();
+        window->MenuItemClicked(c.array, c.index);
+        EXPECT_TRUE(recorder().modalsShown.contains("frmHist")) << c.command;
+        ASSERT_EQ(recorder().shown.size(), 1u) << c.command;
+        EXPECT_EQ(recorder().shown[0].text, NotYetAvailableText(GetText(c.command))) << c.command;
+        EXPECT_EQ(recorder().shown[0].icon, MsgIcon::Information) << c.command;
     }
 }
 

@@ -402,9 +402,11 @@ void frmNode::setReactionGridEditable(bool on)
 void frmNode::setHydraulicItems(bool on)
 {
     for (QWidget* w : {static_cast<QWidget*>(lblAboveSea_), static_cast<QWidget*>(txtAboveSea_),
-                       static_cast<QWidget*>(lblPresName_), static_cast<QWidget*>(cmdPresName_)})
+                       static_cast<QWidget*>(lblPresName_), static_cast<QWidget*>(txtPresName_),
+                       static_cast<QWidget*>(cmdPresName_)})
         w->setEnabled(on);
-    SetBackColor(txtAboveSea_, on ? QColor(Qt::white) : kGrey);
+    for (QLineEdit* box : {txtAboveSea_, txtPresName_})
+        SetBackColor(box, on ? QColor(Qt::white) : kGrey);
 }
 
 bool frmNode::reactionsReferenced() const

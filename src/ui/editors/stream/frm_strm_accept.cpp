@@ -502,6 +502,10 @@ bool frmStrm::isStrmOK()
     // 16. A dependent stream takes its master's composition.
     if (chkDepend_->isChecked())
         return true;
+    // A task without components gives a stream no composition: its one empty
+    // row is neither checked nor taken.
+    if (gTask.Components.Count == 0)
+        return true;
     // 17. Some concentration must be given.
     if (!IsPositive(GetSumConc(conc_))) {
         ShowError(grdConc_->gridModel()->column(3).caption + QStringLiteral(": ") + GetText(1472), title);

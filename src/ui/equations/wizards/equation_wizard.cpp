@@ -78,7 +78,7 @@ void EquationWizard::LoadSlot()
     receivedCode_ = d.Code[slot_];
     receivedIndex_ = FindEquationByName(receivedName_);
     txtName_->setText(receivedName_);
-    txtDesc_->setText(receivedDescription_);
+    ShowDescription(receivedDescription_);
     lblEquation_->setText(T(229));
     lblDesc_->setText(T(124));
 }
@@ -89,7 +89,14 @@ void EquationWizard::SetCaption(const QString& caption)
     setWindowTitle(caption);
     // A new equation is described by what generated it.
     if (txtDesc_->text().isEmpty())
-        txtDesc_->setText(caption.left(txtDesc_->maxLength()));
+        ShowDescription(caption.left(txtDesc_->maxLength()));
+}
+
+void EquationWizard::ShowDescription(const QString& text)
+{
+    // A description longer than its box shows how it starts.
+    txtDesc_->setText(text);
+    txtDesc_->setCursorPosition(0);
 }
 
 void EquationWizard::Fail(const QString& message, QWidget* focus)

@@ -47,6 +47,8 @@ protected:
     bool NameOK();
     // The wizard's title, which a new equation also takes as its description.
     void SetCaption(const QString& caption);
+    // The description box takes the text, showing its start.
+    void ShowDescription(const QString& text);
     // Shows a failed check (titled with the caption) and focuses the control.
     void Fail(const QString& message, QWidget* focus);
 

@@ -6,11 +6,11 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/util/date_text.h"
+#include "taskfile/desktop_open.h"
 #include "ui/main/title_picture.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,11 +120,11 @@ bool AboutForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease) {
         const QString name = watched->objectName();
         if (name == QLatin1String("Label13") && !email_.isEmpty()) {
-            QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + email_));
+            OpenWithDesktop(QStringLiteral("mailto:") + email_);
             return true;
         }
         if (name == QLatin1String("Label14") && !web_.isEmpty()) {
-            QDesktopServices::openUrl(QUrl::fromUserInput(web_));
+            OpenWithDesktop(QUrl::fromUserInput(web_).toString());
             return true;
         }
     }

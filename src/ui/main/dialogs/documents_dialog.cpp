@@ -7,6 +7,7 @@
 #include "core/platform/platform_services.h"
 #include "core/util/file_utils.h"
 #include "startup/login.h"
+#include "taskfile/desktop_open.h"
 #include "ui/main/window_helpers.h"
 
 #include <QFileInfo>

@@ -102,7 +102,12 @@ frmPass::frmPass(QWidget* parent) : FormBase(QStringLiteral("frmPass"), parent),
     buttons->addWidget(cmdOK_);
     buttons->addWidget(cmdCancel_);
     buttons->addStretch();
+    // Why a password change is asked for right after the login.
+    lblReason_ = new QLabel(this);
+    lblReason_->setObjectName(QStringLiteral("lblReason"));
+    lblReason_->setVisible(changing() && gPasswordChangeRequired);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblReason_);
     layout->addWidget(fraPass_);
     layout->addWidget(fraNewPass_);
     layout->addLayout(buttons);
@@ -150,6 +155,7 @@ void frmPass::DescForm()
         txtNewPass1_->setToolTip(GetText(1422));
         txtNewPass2_->setToolTip(GetText(1423));
     }
+    lblReason_->setText(GetText(9522));
     cmdOK_->setText(GetText(616));
     cmdCancel_->setText(GetText(619));
 }

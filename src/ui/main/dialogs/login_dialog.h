@@ -36,6 +36,7 @@ private:
 
     int mode_ = 0;
     int attempts_ = 0;
+    QLabel* lblReason_ = nullptr;
     QGroupBox* fraPass_ = nullptr;
     QGroupBox* fraNewPass_ = nullptr;
     QLabel* lblName_ = nullptr;

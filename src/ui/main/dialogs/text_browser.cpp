@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -37,6 +38,8 @@ constexpr int kClientWidth = 9990;
 constexpr int kClientHeight = 6960;
 constexpr int kStatusBarHeight = 345;
 constexpr double kListFontSize = 9.75;
+// Pixels the window leaves free at each side of the screen.
+constexpr int kScreenMargin = 20;
 
 std::function<void(QPrinter&)>& printerSetup()
 {
@@ -176,7 +179,7 @@ frmBrow::frmBrow(QWidget* parent) : FormBase(QStringLiteral("frmBrow"), parent)
     // The configured font is the form's; the list shows the text in the
     // fixed-pitch family of the configured character set.
     lstFile_->setFont(BrowseFixedFont(kListFontSize, lstFile_->font().bold()));
-    FitRowWidth();
+    FitWindowToText(FitRowWidth());
     UpdateMenuStates();
     lstFile_->setFocus();
 }
@@ -217,13 +220,13 @@ void frmBrow::DescForm()
     ShowStatusText(this, QString(), 1);
 }
 
-void frmBrow::FitRowWidth()
+QSize frmBrow::FitRowWidth()
 {
     // With uniform sizes the list takes every row's size from its last row,
     // so that row is made as wide as the widest line: the list then scrolls
     // sideways to every line's end.
     if (lstFile_->count() == 0)
-        return;
+        return {};
     const QFontMetrics metrics(lstFile_->font());
     int width = 0;
     for (const QString& line : std::as_const(lines_))
@@ -231,7 +234,26 @@ void frmBrow::FitRowWidth()
     const int last = lstFile_->count() - 1;
     const QSize hint = lstFile_->sizeHintForIndex(lstFile_->model()->index(last, 0));
     const int margin = 2 * (lstFile_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstFile_) + 1);
-    lstFile_->item(last)->setSizeHint(QSize(std::max(hint.width(), width + margin), hint.height()));
+    const QSize row(std::max(hint.width(), width + margin), hint.height());
+    lstFile_->item(last)->setSizeHint(row);
+    return row;
+}
+
+void frmBrow::FitWindowToText(QSize row)
+{
+    // Wide enough for the widest line and tall enough for the whole text,
+    // within most of the screen; never below the window's own design size.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (row.isEmpty() || !screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int scrollBar = lstFile_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstFile_);
+    const int frame = 2 * lstFile_->frameWidth();
+    const int around = menuBar_->sizeHint().height() + TwipsToPixelsY(120) + sbrHelp_->height();
+    const int width = std::min(row.width() + frame + scrollBar, room.width() - 2 * kScreenMargin);
+    const int textHeight = row.height() * int(lines_.size()) + frame + (width < row.width() + frame + scrollBar ? scrollBar : 0);
+    const int height = std::min(around + textHeight, room.height() * 9 / 10);
+    resize(std::max(this->width(), width), std::max(this->height(), height));
 }
 
 bool frmBrow::CurrentLineSelected() const

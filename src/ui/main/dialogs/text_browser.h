@@ -73,7 +73,10 @@ protected:
 
 private:
     void LoadText();
-    void FitRowWidth();
+    // Sizes the last row for the widest line and returns that row's size
+    // (empty without lines).
+    QSize FitRowWidth();
+    void FitWindowToText(QSize row);
     // Print selection and selection on clipboard are there exactly when the
     // current line is selected.
     void UpdateMenuStates();

@@ -23,7 +23,7 @@ void DropShownValues(FlowsheetWidget& widget)
 void ShowItemWindow(const QString& form, const QString& what)
 {
     if (!messages().showModal(form))
-        MsgBox(NotYetAvailableText(what), MsgButtons::Ok, MsgIcon::Information, TaskCaption());
+        ShowNotYetAvailable(what, TaskCaption());
 }
 
 void OpenItemWindow(FlowsheetWidget& widget, int action, int kind, int index)

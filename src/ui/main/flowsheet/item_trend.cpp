@@ -161,8 +161,7 @@ void ShowItemTrend(const QString& kind, int item)
             FillStreamTrend(item);
     }
     if (!messages().showModal(QStringLiteral("frmTrend")))
-        MsgBox(NotYetAvailableText(GetText(563) + QLatin1Char(' ') + gTrend.Title), MsgButtons::Ok,
-               MsgIcon::Information, GetFormCaption(false, true));
+        ShowNotYetAvailable(GetText(563) + QLatin1Char(' ') + gTrend.Title, GetFormCaption(false, true));
     ResetTrendRequest();
 }
 

@@ -62,7 +62,10 @@ StreamValueBox SizeStreamValueBox(FlowsheetPainter& painter, int stream, const V
     StreamValueBox box;
     box.FontSize = ScaleLabelFontSize(v, size);
     const ColumnWidths w = MeasureColumns(painter.measurer(), table, box.FontSize);
-    const double total = w.Widest[0] + w.Widest[1];
+    // The texts open with a blank; one more closes the box on the right, so
+    // that no text touches its border.
+    const double closing = painter.measurer().measure(QStringLiteral(" "), box.FontSize).width();
+    const double total = w.Widest[0] + w.Widest[1] + closing;
     box.Ratio = total > 0 ? w.Widest[0] / total : 0;
     const double height = table.rowCount() * w.RowHeight;
     const double cx = ScreenX(v, ValueAt(painter.layout().StreamLabelX, s));

@@ -31,6 +31,7 @@
 #include "taskfile/task_save.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_screen.h"
+#include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/language/charset_fonts.h"
 #include "ui/main/permissions.h"
@@ -65,7 +66,7 @@ void frmGUI::NotAvailableYet(const QString& command)
     while (what.endsWith(QLatin1Char('.')))
         what.chop(1);
     const QString title = gTaskFile.Name.isEmpty() || !mTaskShown ? GetProgramCaption(true) : GetFormCaption(false, true);
-    MsgBox(NotYetAvailableText(what.trimmed()), MsgButtons::Ok, MsgIcon::Information, title);
+    ShowNotYetAvailable(what.trimmed(), title);
 }
 
 void frmGUI::mnuGUI_Click(int index)
@@ -129,6 +130,8 @@ void frmGUI::mnuProgram_Click(int index)
             RefreshMenuStates();
         }
         ShowUserTaskStatus(this);
+        if (mTaskShown && !gTaskFile.Name.isEmpty())
+            ShowCommandPrompt();
         break;
     case 1:
         ShowLanguageDialog();

@@ -14,6 +14,7 @@
 #include "taskfile/main_status.h"
 #include "taskfile/task_family.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_menu_tree.h"
@@ -358,6 +359,8 @@ void frmGUI::ApplyAccessMode()
         for (int i : {menu::kTask, menu::kFlowsheet, menu::kCalculation})
             enableItem(top, i, true);
         showItem(top, menu::kVariants, false);
+        // The status line says why nothing can be edited.
+        ShowCommandPrompt();
     }
     MenuArray& options = menuArray(QStringLiteral("mnuOptions"));
     for (int i : {6, 7, 8})

@@ -24,6 +24,7 @@
 #include "ui/main/flowsheet/layout_edits.h"
 #include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/header_label_style.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/form_base.h"
 #include "ui/main/window/tracking_panel.h"
@@ -323,6 +324,8 @@ void frmGUI::Load()
     messages().setBusy(true);
     // The help system is decided once, here; it sets gKeyPreview.
     InstallContextHelp();
+    // Grid headings too wide for their columns show how they start.
+    InstallHeaderLabelStyle();
     // Every window takes the configured font when it loads, this one too.
     InstallFormFonts();
     setFlowsheetRedrawForFonts([this] { area_->redraw(); });

@@ -12,6 +12,7 @@
 #include "core/platform/platform_services.h"
 #include "core/task/task_model.h"
 #include "equations/checks/change_detection.h"
+#include "taskfile/desktop_open.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_dialogs.h"

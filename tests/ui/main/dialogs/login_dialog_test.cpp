@@ -10,6 +10,7 @@
 #include "ui/main/dialogs/login_dialog.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -112,6 +113,38 @@ TEST_F(LoginDialogTest, IdsHoldingSqlAreUnknownAndARightLoginReplacesTheUser)
     // The replaced user's logout line names that user.
     const QString day = logbook(QDate::currentDate().toString("yyyyMMdd").toLatin1() + ".USR");
     EXPECT_TRUE(day.contains(QStringLiteral("KELPO      ; ") + GetText(1656, 0) + ": ")) << day.toStdString();
+}
+
+// The built-in administrator's first login with the initial password is
+// followed by the change of it, which says in one line why it is asked for;
+// a change the user chose says nothing of the kind.
+TEST_F(LoginDialogTest, TheForcedChangeSaysWhyItIsAsked)
+{
+    {
+        frmPass login;
+        login.show();
+        type(login, "txtName", QLatin1String(kAdministratorId));
+        type(login, "txtPass", gAdministratorInitialPassword);
+        ok(login);
+        ASSERT_FALSE(login.isVisible());
+    }
+    ASSERT_TRUE(gPasswordChangeRequired);
+    gPasswordMode = 1;
+    {
+        frmPass change;
+        change.show();
+        auto* reason = change.findChild<QLabel*>("lblReason");
+        ASSERT_NE(reason, nullptr);
+        EXPECT_TRUE(reason->isVisible());
+        EXPECT_EQ(reason->text(), GetText(9522));
+        EXPECT_FALSE(GetText(9522).isEmpty());
+    }
+    gPasswordChangeRequired = false;
+    {
+        frmPass change;
+        change.show();
+        EXPECT_FALSE(change.findChild<QLabel*>("lblReason")->isVisible());
+    }
 }
 
 TEST_F(LoginDialogTest, ChangingThePasswordChecksBothNewEntriesAndLogsOneLine)

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -213,6 +214,32 @@ TEST_F(TextBrowserTest, ALongLineIsShownWholeAndTheListScrollsSideways)
     const int lineWidth = QFontMetrics(list->font()).horizontalAdvance(gBrowseLines[3]);
     EXPECT_GE(list->visualItemRect(list->item(3)).width(), lineWidth);
     EXPECT_GE(list->horizontalScrollBar()->maximum(), lineWidth - list->viewport()->width());
+}
+
+// A listing opens wide enough for its widest line and tall enough for its
+// lines, within the screen; a line wider than the screen scrolls instead.
+TEST_F(TextBrowserTest, TheWindowOpensAsWideAsTheWidestLineAndAsTallAsTheText)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    gBrowseLines = NumberedLines(300);
+    const int columns = room.width() * 8 / 10 / QFontMetrics(BrowseFixedFont(9.75, false)).horizontalAdvance(u'w');
+    gBrowseLines[3] = QString(columns, u'w');
+    {
+        frmBrow form;
+        form.show();
+        QApplication::processEvents();
+        QListWidget* list = List(form);
+        EXPECT_LE(QFontMetrics(list->font()).horizontalAdvance(gBrowseLines[3]), list->viewport()->width());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(form.height(), room.height() * 8 / 10);
+        EXPECT_LE(form.frameGeometry().height(), room.height());
+    }
+    gBrowseLines[3] = QString(1000, u'w');
+    frmBrow form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_LE(form.width(), room.width());
+    EXPECT_GT(List(form)->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TextBrowserTest, TheSelectedBlockAroundTheCurrentLineIsWhatIsCopied)

@@ -20,6 +20,7 @@
 #include "ui/main/gui_state.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -467,6 +468,35 @@ TEST_F(FlowsheetValues, FlowratesOnTheWholeFlowsheet)
 }  // namespace
 
 namespace {
+
+// Every text of a stream's value box stays clear of the box's border.
+TEST_F(FlowsheetValues, NoTextOfAValueBoxTouchesItsBorder)
+{
+    gView.ScaleX = gView.ScaleY = 2;
+    int boxesSeen = 0;
+    for (qint16 FlowsheetView::*shown : {&FlowsheetView::ShowFlows, &FlowsheetView::ShowAllBrief}) {
+        gView.ShowFlows = gView.ShowAllBrief = 0;
+        gView.*shown = -1;
+        for (int stream : {1, 5}) {
+            RecordingCanvas canvas(QSizeF(900, 700));
+            FlowsheetPainter painter(canvas, gView, gLayout, FlowsheetTextMeasurer());
+            painter.setModel(gTaskSolved);
+            painter.DrawStreamLabel(stream);
+            const QList<Figure> boxes = canvas.figures(Figure::Kind::Box);
+            if (boxes.isEmpty())
+                continue;
+            ++boxesSeen;
+            const QRectF box = QRectF(boxes[0].points[0], boxes[0].points[1]).normalized();
+            for (const Figure& t : canvas.figures(Figure::Kind::Text)) {
+                const double right = t.points[0].x() + QFontMetricsF(t.font).horizontalAdvance(t.text);
+                EXPECT_LE(right, box.right() - 1.5) << t.text.toStdString() << " in the box of S" << stream;
+                // Texts are placed on whole pixels.
+                EXPECT_GE(t.points[0].x(), box.left() - 0.5) << t.text.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(boxesSeen, 3);
+}
 
 TEST_F(FlowsheetValues, BoxesOutsideTheSurfaceCountInTheExtents)
 {

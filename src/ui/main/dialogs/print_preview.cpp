@@ -1,0 +1,44 @@
+#include "ui/main/dialogs/print_preview.h"
+
+#include "core/messages/form_registry.h"
+#include "core/messages/message_service.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+
+namespace voran {
+
+PrintPreviewRequest gPrintPreview;
+
+namespace {
+
+void showPrintPreview()
+{
+    if (!gPrintPreview.paint)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+    preview.setObjectName(QLatin1String(kPrintPreviewForm));
+    if (!gPrintPreview.title.isEmpty())
+        preview.setWindowTitle(gPrintPreview.title);
+    // The pages large enough to read: most of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        preview.resize(screen->availableSize() * 4 / 5);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [](QPrinter* target) {
+        if (!gPrintPreview.paint(*target))
+            Beep();
+    });
+    preview.exec();
+}
+
+}  // namespace
+
+void registerPrintPreview()
+{
+    registerModalForm(QLatin1String(kPrintPreviewForm), showPrintPreview);
+}
+
+}  // namespace voran
