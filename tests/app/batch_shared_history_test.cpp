@@ -28,10 +28,10 @@ class BatchSharedHistory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string why;
+        test::ServerAbsence why;
         server_ = LocalPgServer::processServer(why);
         if (!server_)
-            GTEST_SKIP() << why;
+            VORAN_END_WITHOUT_SERVER(why);
         home_ = test::freshFolder(QStringLiteral("batch-shared-history"));
         // Every test its own new database.
         database_ = QStringLiteral("batch_%1").arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
