@@ -59,9 +59,13 @@ QString TextFileListSeparator()
 {
     QString text;
     ReadIniValue(ProgramConfigPath(), QStringLiteral("SOURCES"), QStringLiteral("LISTSEPARATOR"), text);
+    // A ";" starts a comment in the settings file, so the separators are
+    // named by words there.
     text = text.trimmed();
-    if (text == QLatin1String(";") || text == QLatin1String(","))
-        return text;
+    if (text == QLatin1String(",") || text.compare(QLatin1String("COMMA"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(",");
+    if (text.compare(QLatin1String("SEMICOLON"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(";");
     if (text.compare(QLatin1String("TAB"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("\t");
     const QString separator = GetListSeparator();

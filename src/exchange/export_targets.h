@@ -32,7 +32,7 @@ void GetExcelColumns(int sourceIndex, QString& date, QString& tag, QString& valu
 // workbook is always written as xlsx, whatever the source's own format).
 QString GetExcelTargetFileName(const QString& path, const QString& sheet);
 // The list separator of text files: key LISTSEPARATOR of section [SOURCES] in
-// VORAN.CFG (";", "," or TAB) when it holds one, else the list separator of
+// VORAN.CFG (SEMICOLON, COMMA or TAB) when it holds one, else the list separator of
 // the user's locale (";" with a decimal comma, else ","; LC_ALL, LC_NUMERIC).
 QString TextFileListSeparator();
 // "," for a file named .CSV (any case), else TextFileListSeparator.

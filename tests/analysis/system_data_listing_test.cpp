@@ -203,13 +203,13 @@ TEST_F(SmallPlant, ColumnsFollowTheLongestNameAndNumbersTheAutomaticField)
     EXPECT_EQ(lineAfter(l, QStringLiteral(" ID         from "), 2),
               QStringLiteral(" A          ENVIRON           N1                "));
     EXPECT_EQ(lineAfter(l, QStringLiteral(" M e a s u r e d   f l o w s"), 4),
-              QStringLiteral(" A          M           5.000E-2      2.0000%  T/H"));
+              QStringLiteral(" A          M             5.000E-2        2.0000%  T/H"));
     EXPECT_EQ(lineAfter(l, QStringLiteral(" M e a s u r e d   f l o w s"), 5),
-              QStringLiteral(" B          M           0.000E+0      0.5000   T/H"));
+              QStringLiteral(" B          M             0.000E+0        0.5000   T/H"));
     EXPECT_EQ(lineAfter(l, QStringLiteral(" A u x i l i a r y"), 4),
-              QStringLiteral(" LOSS       N             1.0000               kW"));
+              QStringLiteral(" LOSS       N               1.0000                 kW"));
     EXPECT_EQ(lineAfter(l, QStringLiteral(" A u x i l i a r y"), 5),
-              QStringLiteral(" RATIO      N             1.0000               1"));
+              QStringLiteral(" RATIO      N               1.0000                 1"));
 }
 
 TEST_F(SmallPlant, ReactionNamesAreCutToTheirColumns)

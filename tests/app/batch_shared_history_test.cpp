@@ -137,7 +137,7 @@ TEST_F(BatchSharedHistory, ANewEmptyDatabaseGetsItsTablesAtTheFirstStore)
 }
 
 // A second task MASSBAL in another folder (below the first one's): refused with both folders named,
-// status 1, and the first task's history as it was.
+// status 3 (calculated, not stored), and the first task's history as it was.
 TEST_F(BatchSharedHistory, ATaskNamedLikeATaskOfAnotherFolderIsRefused)
 {
     writeTask(QStringLiteral("TASK"));
@@ -146,7 +146,7 @@ TEST_F(BatchSharedHistory, ATaskNamedLikeATaskOfAnotherFolderIsRefused)
     const QStringList stored = values();
     ASSERT_FALSE(stored.isEmpty());
 
-    EXPECT_EQ(run(QStringLiteral("TASK/OTHER"), QStringLiteral("02.03.2024")), 1);
+    EXPECT_EQ(run(QStringLiteral("TASK/OTHER"), QStringLiteral("02.03.2024")), 3);
     const QString log = lastRunLog();
     EXPECT_TRUE(log.contains(GetText(9483).arg(QStringLiteral("MASSBAL"), home_ + "TASK", home_ + "TASK/OTHER")))
         << log.toStdString();

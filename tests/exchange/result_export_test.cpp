@@ -98,7 +98,8 @@ TEST_F(ResultExport, NewTextTargetFollowsTheListSeparator)
     } cases[] = {
         {"de_DE.UTF-8", "", "OUT.TXT", "\"DATUM\";\"TAG\";\"VAL\""},
         {"en_US.UTF-8", "", "OUT.CSV", "\"DATUM\",\"TAG\",\"VAL\""},
-        {"en_US.UTF-8", ";", "OUT.TXT", "\"DATUM\";\"TAG\";\"VAL\""},
+        {"en_US.UTF-8", "SEMICOLON", "OUT.TXT", "\"DATUM\";\"TAG\";\"VAL\""},
+        {"de_DE.UTF-8", "comma", "OUT.CSV", "\"DATUM\",\"TAG\",\"VAL\""},
         {"de_DE.UTF-8", ",", "OUT.CSV", "\"DATUM\",\"TAG\",\"VAL\""},
     };
     for (const auto& c : cases) {

@@ -146,7 +146,7 @@ protected:
     long long attempts() const { return LocalMariaDbServer::connectionAttempts(admin); }
     static QString shortMessage(int kindText, const QString& id)
     {
-        return GetText(kindText) + QLatin1Char(' ') + GetText(719) + QLatin1Char(' ') + id + QStringLiteral(" ... ");
+        return GetText(kindText) + QLatin1Char(' ') + id + QStringLiteral(" ... ");
     }
 
     LocalMariaDbServer* server = nullptr;
@@ -616,7 +616,7 @@ protected:
         QDeadlineTimer guard(60000);
         EXPECT_FALSE(ConnectSqlServerSource(nullptr, gSources.Count, message, longMessage));
         EXPECT_FALSE(guard.hasExpired()) << "the login time was not kept";
-        EXPECT_TRUE(message.startsWith(GetText(881) + QStringLiteral(" ") + GetText(719) +
+        EXPECT_TRUE(message.startsWith(GetText(881) +
                                        QStringLiteral(" SQLDEAD ... ") + GetText(807) + QLatin1Char(' ')))
             << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("\r\n") + GetText(806) + QLatin1Char(' '))) << message.toStdString();

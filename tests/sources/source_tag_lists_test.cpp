@@ -369,8 +369,7 @@ TEST_F(TagLists, HistorianKindsAnswerFromTheirOwnEntry)
         recorder().clear();
         EXPECT_TRUE(listed(i).isEmpty()) << c.text;
         ASSERT_EQ(recorder().shown.size(), 1u) << c.text;
-        EXPECT_TRUE(recorder().shown[0].text.contains(GetText(c.text) + QLatin1Char(' ') + GetText(719) +
-                                                      QLatin1Char(' ') + gSources[i].ID))
+        EXPECT_TRUE(recorder().shown[0].text.contains(GetText(c.text) + QLatin1Char(' ') + gSources[i].ID + QStringLiteral(" ... ")))
             << recorder().shown[0].text.toStdString();
         EXPECT_FALSE(GetSourceTagUnit(i, QStringLiteral("T1"), unit));
     }
@@ -393,7 +392,7 @@ TEST_F(TagLists, HistorianKindsAnswerFromTheirOwnEntry)
     const int unconnected = add(kOvation, QStringLiteral("OPH"), QString());
     EXPECT_TRUE(listed(unconnected).isEmpty());
     ASSERT_EQ(recorder().shown.size(), 1u);
-    EXPECT_TRUE(recorder().shown[0].text.contains(GetText(2312) + QLatin1Char(' ') + GetText(719)))
+    EXPECT_TRUE(recorder().shown[0].text.contains(GetText(2312) + QLatin1Char(' ') + gSources[unconnected].ID + QStringLiteral(" ... ")))
         << recorder().shown[0].text.toStdString();
 }
 

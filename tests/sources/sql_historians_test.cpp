@@ -189,7 +189,7 @@ TEST_F(SqlHistorians, TheLaboratoryKindFindsNothingAndItsWriterBeepsAndFails)
     before = beeps();
     EXPECT_FALSE(ConnectLimsSource(nullptr, kLab, message));
     EXPECT_EQ(beeps(), before + 1);
-    EXPECT_EQ(message, GetText(2258) + QLatin1Char(' ') + GetText(719) + QStringLiteral(" LAB1 ... "));
+    EXPECT_EQ(message, GetText(2258) + QStringLiteral(" LAB1 ... "));
     gSources[kLab].SRV = QStringLiteral("  ");
     before = beeps();
     EXPECT_FALSE(ConnectLimsSource(nullptr, kLab, message));
@@ -262,7 +262,7 @@ TEST_F(SqlHistorians, AnOvationLoginThatFailsGivesTheKindsMessage)
     gSources[kOph].PSW = QStringLiteral("wrong");
     QString message;
     EXPECT_FALSE(ConnectOvationSource(nullptr, kOph, message));
-    EXPECT_TRUE(message.startsWith(GetText(2312) + QLatin1Char(' ') + GetText(719) + QStringLiteral(" OPH1 ... ")))
+    EXPECT_TRUE(message.startsWith(GetText(2312) + QStringLiteral(" OPH1 ... ")))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("wrong")));
     EXPECT_FALSE(gSources[kOph].Connection.isOpen());
@@ -336,7 +336,7 @@ TEST_F(SqlHistorians, Ip21WithoutAHostOrInTheKaldorianLayoutFindsNothing)
     gSources[kIp].FMT = 0;
     QString message;
     EXPECT_FALSE(ConnectIP21Source(nullptr, kIp, message));
-    EXPECT_EQ(message, GetText(2257) + QLatin1Char(' ') + GetText(719) + QStringLiteral(" IP1 ... "));
+    EXPECT_EQ(message, GetText(2257) + QStringLiteral(" IP1 ... "));
     EXPECT_TRUE(sqlOperations().isEmpty());
 }
 
@@ -514,7 +514,7 @@ TEST_F(SqlHistorians, InSqlWithoutAGatewayGoesThroughFreeTdsAndFailsWithinTheLog
     QDeadlineTimer guard(60000);
     EXPECT_FALSE(ConnectInSqlSource(nullptr, kIns, message));
     EXPECT_FALSE(guard.hasExpired()) << "the login time was not kept";
-    EXPECT_TRUE(message.startsWith(GetText(881) + QLatin1Char(' ') + GetText(719) + QStringLiteral(" INS1 ... ") +
+    EXPECT_TRUE(message.startsWith(GetText(881) + QStringLiteral(" INS1 ... ") +
                                    GetText(807)))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("s3cret")));

@@ -118,13 +118,13 @@ TEST_F(BatchPeriods, ThreeDailyPeriodsLeaveTheirLogs)
     EXPECT_TRUE(log[2].endsWith(": MASSBAL - Start")) << log[2].toStdString();
     const QStringList periods = {"[01.01.2024 06:00; 02.01.2024 06:00)", "[02.01.2024 06:00; 03.01.2024 06:00)",
                                  "[03.01.2024 06:00; 04.01.2024 06:00)"};
-    // Each period: its line, the check and the calculation (no import: /nI), one blank.
+    // Each period: its line, the check and the calculation (no import: /nI), an empty line.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(log[3 + 5 * i], "");
         EXPECT_EQ(log[4 + 5 * i], "Balance: " + periods[i]);
         EXPECT_TRUE(log[5 + 5 * i].endsWith(": " + GetText(712) + " ...")) << log[5 + 5 * i].toStdString();
         EXPECT_TRUE(log[6 + 5 * i].endsWith(": " + GetText(209) + " ...")) << log[6 + 5 * i].toStdString();
-        EXPECT_EQ(log[7 + 5 * i], " ");
+        EXPECT_EQ(log[7 + 5 * i], "");
     }
     EXPECT_TRUE(log[18].endsWith(": MASSBAL - End")) << log[18].toStdString();
     EXPECT_EQ(log[19], "");

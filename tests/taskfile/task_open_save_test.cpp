@@ -146,7 +146,10 @@ TEST_F(TaskOpenSave, FailedOpeningKeepsTheTaskAndItsSettings)
     const int beeps = test::recorder().beeps;
     EXPECT_FALSE(Open(QStringLiteral("OLD")));
     EXPECT_GT(test::recorder().beeps, beeps);
-    EXPECT_EQ(test::recorder().shown.back().text, QStringLiteral("The task could not be loaded."));
+    EXPECT_TRUE(test::recorder().shown.back().text.startsWith(
+        QStringLiteral("The task file's version 5.1.0 is not one this program reads. This program reads task files "
+                       "of versions 7.0.0 to ")))
+        << test::recorder().shown.back().text.toStdString();
 
     EXPECT_TRUE(gTask == before);
     EXPECT_TRUE(gCfg == cfgBefore);

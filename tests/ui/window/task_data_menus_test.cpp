@@ -362,7 +362,7 @@ TEST_F(TaskDataMenusTest, ViewInExcelAndViewTrendsOpenTheHistoryDialogInTheirMod
         recorder().clear();
         window->MenuItemClicked("mnuTask", index);
         ASSERT_EQ(recorder().shown.size(), 1u) << index;
-        EXPECT_TRUE(recorder().shown[0].text.endsWith(GetText(2018))) << index;
+        EXPECT_TRUE(recorder().shown[0].text.endsWith(GetText(9463))) << index;
         EXPECT_TRUE(recorder().modalsShown.isEmpty()) << index;
     }
     ASSERT_TRUE(CreateOrOpenHistoryDb());

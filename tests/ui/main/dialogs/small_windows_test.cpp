@@ -3,6 +3,7 @@
 #include "core/config/program_config.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/platform_services.h"
 #include "startup/login.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
@@ -157,6 +158,9 @@ TEST(AboutBox, MakerLinesComeFromTheSettingsAndTheLinksOpen)
     file.close();
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    // The desktop as the program installs it: addresses go to Qt's URL handlers.
+    const auto keptOpener = desktopServices().openTarget;
+    desktopServices().openTarget = [](const QString& target) { return QDesktopServices::openUrl(QUrl(target)); };
 
     frmAbout form;
     form.show();
@@ -167,6 +171,7 @@ TEST(AboutBox, MakerLinesComeFromTheSettingsAndTheLinksOpen)
     EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("Label3"))->text().endsWith(AboutForm::ProgramFileDate()));
     QTest::mouseClick(form.findChild<QLabel*>(QStringLiteral("Label13")), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    desktopServices().openTarget = keptOpener;
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0].toString(), QStringLiteral("mailto:support@example.com"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
