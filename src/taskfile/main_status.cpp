@@ -1,7 +1,9 @@
 #include "taskfile/main_status.h"
 
 #include "core/config/app_state.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/status_line.h"
+#include "taskfile/task_dialogs.h"
 
 namespace voran {
 
@@ -23,9 +25,12 @@ void ShowMainStatus(const QString& text)
 {
     if (gAppState.unattended() || gMainStatus == nullptr)
         return;
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         ShowUserTaskStatus(gMainStatus);
-    else
+        // A task open for viewing only says so where the prompts stand.
+        if (gGuiMode == GuiModeViewOnly)
+            ShowStatusText(gMainStatus, GetText(353), 1);
+    } else
         ShowStatusText(gMainStatus, text, 1);
 }
 

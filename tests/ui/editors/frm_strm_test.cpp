@@ -691,13 +691,15 @@ TEST_F(FrmStrmTest, OkTakesAMaterialStreamOfATaskWithoutComponents)
 {
     gTask.Components.Count = 0;
     ResizeModelArrays();
+    // OK clears the flag that a Cancel leaves set.
+    gCancelled = true;
     ASSERT_TRUE(Open(1, 3, [&](frmStrm& form) {
         QTest::mouseClick(form.okButton(), Qt::LeftButton);
         EXPECT_FALSE(form.isVisible());
         for (const MessageRequest& m : test::recorder().shown)
             ADD_FAILURE() << m.text.toStdString();
     }));
-    EXPECT_TRUE(gEditAccepted);
+    EXPECT_FALSE(gCancelled);
 }
 
 TEST_F(FrmStrmTest, AnUntouchedFlowKeepsItsStoredPrecisionAndLeavesTheTaskUnmodified)

@@ -6,11 +6,13 @@
 #include "core/messages/form_registry.h"
 #include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
+#include "ui/main/dialogs/print_preview.h"
 #include "ui/main/form_base.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTimer>
 
 #include <functional>
@@ -73,6 +75,8 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
              gSelection = SelectionRequest {};
              gSelection.Kind = QStringLiteral("S");
          }},
+        // The preview shows the pages its caller paints.
+        {QStringLiteral("frmPrintPreview"), [] { gPrintPreview = {QStringLiteral("Flowsheet"), [](QPrinter&) { return true; }}; }},
         {QStringLiteral("frmSelec2"),
          [] {
              gSelection = SelectionRequest {};

@@ -2,6 +2,7 @@
 
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
+#include "ui/main/form_base.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,6 +16,9 @@ PrintPreviewRequest gPrintPreview;
 
 namespace {
 
+// The preview's own help page.
+constexpr int kPrintPreviewHelp = 187;
+
 void showPrintPreview()
 {
     if (!gPrintPreview.paint)
@@ -22,6 +26,7 @@ void showPrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
     preview.setObjectName(QLatin1String(kPrintPreviewForm));
+    SetHelpContextId(&preview, kPrintPreviewHelp);
     if (!gPrintPreview.title.isEmpty())
         preview.setWindowTitle(gPrintPreview.title);
     // The pages large enough to read: most of the screen.
