@@ -254,6 +254,8 @@ void storeCalculatedPeriod(frmGUI* window, int node)
     window->mnuSolver_Click(menu::kCalcSaveToHistory);
     gEdit.Index = node;
     messages().showModal(QStringLiteral("frmProd"));
+}
+
 // Types the texts into the named boxes of the modal form when it is the
 // active one; the form, or null while another is.
 QWidget* TypeIntoModalForm(const char* form, std::initializer_list<std::pair<const char*, QString>> boxes)
