@@ -2,6 +2,7 @@
 // source to a MySQL target on a MariaDB server of the test's own, the log
 // beside the definition file, the lines of the day's run log and the exit
 // status; the refusals of a run.
+#include "batch_process.h"
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/platform/cipher.h"
@@ -22,30 +23,11 @@
 #include <gtest/gtest.h>
 
 using namespace voran;
+using test::Finished;
 using test::LocalMariaDbServer;
+using test::runProgram;
 
 namespace {
-
-struct Finished {
-    int exitCode = -1;
-    QString errors;
-};
-
-Finished runProgram(const QString& home, const QStringList& arguments)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VORAN_HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VORAN_EXE), arguments);
-    Finished f;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return f;
-    f.exitCode = p.exitCode();
-    f.errors = QString::fromLocal8Bit(p.readAllStandardError());
-    return f;
-}
 
 QStringList fileLines(const QString& path)
 {
