@@ -218,7 +218,8 @@ TEST_F(Aggregates, ReadingsThatCannotBeReconciledGiveTheMissingValueNeverZero)
     QFile::remove(gTaskFile.path());
     Readings({10.0, 10.1, 9.9, 14.0}, {0.3, 0.3, 0.3, 0.3});
     const EvaluationResult r = Run(AvgOf(4));
-    EXPECT_TRUE(IsMissingValue(r.value) || r.err == kEvalMissingValue) << r.value;
+    // The evaluation fails with the missing value's code; the log names the value.
+    EXPECT_EQ(r.err, kEvalMissingValue) << r.value;
     EXPECT_TRUE(Log().last().endsWith(GetText(1163) + QStringLiteral(" (8E+29)"))) << Log().join('|').toStdString();
 }
 
@@ -467,7 +468,7 @@ TEST_F(AveragedTags, NothingReadGivesTheMissingValueAndOneLine)
     for (const char* text : {"[AVGT([PLANT]:[TI8;TI9]:[C]:[]:[])]", "[AVGT([NOSUCH]:[TI1]:[C]:[]:[])]"}) {
         QFile::remove(gRunFiles.RunLog);
         const EvaluationResult r = Run(QString::fromLatin1(text));
-        EXPECT_TRUE(IsMissingValue(r.value) || r.err == kEvalMissingValue) << text;
+        EXPECT_EQ(r.err, kEvalMissingValue) << text;
         const QStringList log = Log();
         EXPECT_EQ(log.filter(GetText(235)).size(), 1) << text;
         EXPECT_TRUE(log.last().endsWith(GetText(235))) << text;
