@@ -140,9 +140,7 @@ TEST(Program, ErrorManagementPersonalityRefusesAnUnknownUser)
     const ProgramRun run = runProgram("talver", home);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.exitCode, -1) << "did not end";
-    EXPECT_TRUE(run.errors.contains("TALVER:: User not recognized!\nCannot continue!") ||
-                run.errors.contains("TALVER:: User not recognized!\r\nCannot continue!"))
-        << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("TALVER:: User not recognized!\nCannot continue!")) << run.errors.toStdString();
 }
 
 TEST(Program, CommandLineModesEndWithARunLogLine)
@@ -280,6 +278,8 @@ TEST(Program, CalculationModeLogsGrossErrorsAndUnobservableVariables)
     const QString second = gross[table + 5];
     EXPECT_TRUE(first.startsWith("   MF  FEED ") || first.startsWith("   MF  PRODUCT ")) << first.toStdString();
     EXPECT_TRUE(second.startsWith("   MF  FEED ") || second.startsWith("   MF  PRODUCT ")) << second.toStdString();
+    // Their normalized adjustments are equal, so either may come first, but both are there.
+    EXPECT_NE(first.left(16), second.left(16)) << first.toStdString();
     EXPECT_TRUE(gross.contains(" Detectability >=  .1")) << gross.join('\n').toStdString();
 
     const QString warnings = QString::fromUtf8(test::readFile(home + "LOGBOOK/MASSBAL.WRN"));
