@@ -116,6 +116,8 @@ TEST_F(ResultAnalysesMenu, AGrossErrorIsListedLargestFirstAndTheSolutionIsKept)
     const QStringList rows = lines.mid(table + 4, 2);
     EXPECT_TRUE(rows[0].startsWith("   MF  FEED") || rows[0].startsWith("   MF  PRODUCT")) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].startsWith("   MF  FEED") || rows[1].startsWith("   MF  PRODUCT")) << rows[1].toStdString();
+    // Their normalized adjustments are equal, so either may come first, but both are there.
+    EXPECT_NE(rows[0].left(15), rows[1].left(15)) << rows[0].toStdString();
     EXPECT_EQ(lines[table + 6], QString()) << "only the feed and the product are suspects";
 
     // The command worked on copies: the window's task and its solution stay.
