@@ -33,6 +33,24 @@ namespace {
 
 using test::recorder;
 
+// Stores the period of 01.03.2024 with one measured value of the first item
+// of `kind` into the task's history, created when missing.
+bool StoreOnePeriod(const QString& kind, double measured)
+{
+    if (!CreateOrOpenHistoryDb())
+        return false;
+    HistValueRow row;
+    row.Kind = kind;
+    row.Item = 1;
+    row.Measured = measured;
+    HistPeriodWrite period;
+    period.start = DateSerial(2024, 3, 1);
+    period.minutes = gTask.BalancingPeriod;
+    const bool stored = WriteHistoryPeriod(period, {row});
+    CloseHistoryDb(true);
+    return stored;
+}
+
 class TaskDataMenusTest : public test::MainWindowTest {
 protected:
     void SetUp() override
@@ -333,16 +351,7 @@ TEST_F(TaskDataMenusTest, RemovingStoredPeriodsNeedsAStoredPeriod)
     EXPECT_EQ(recorder().shown[0].icon, MsgIcon::Exclamation);
     EXPECT_FALSE(recorder().modalsShown.contains("frmHist"));
     // One stored period, of measured values only: the dialog opens to remove.
-    ASSERT_TRUE(CreateOrOpenHistoryDb());
-    HistValueRow row;
-    row.Kind = "T";
-    row.Item = 1;
-    row.Measured = 20.0;
-    HistPeriodWrite period;
-    period.start = DateSerial(2024, 3, 1);
-    period.minutes = gTask.BalancingPeriod;
-    ASSERT_TRUE(WriteHistoryPeriod(period, {row}));
-    CloseHistoryDb(true);
+    ASSERT_TRUE(StoreOnePeriod("T", 20.0));
     recorder().clear();
     recorder().onModal("frmHist", [&mode] {
         mode = gHistRequest.Mode;
@@ -365,16 +374,7 @@ TEST_F(TaskDataMenusTest, ViewInExcelAndViewTrendsOpenTheHistoryDialogInTheirMod
         EXPECT_TRUE(recorder().shown[0].text.endsWith(GetText(9463))) << index;
         EXPECT_TRUE(recorder().modalsShown.isEmpty()) << index;
     }
-    ASSERT_TRUE(CreateOrOpenHistoryDb());
-    HistValueRow row;
-    row.Kind = "MF";
-    row.Item = 1;
-    row.Measured = 12.0;
-    HistPeriodWrite period;
-    period.start = DateSerial(2024, 3, 1);
-    period.minutes = gTask.BalancingPeriod;
-    ASSERT_TRUE(WriteHistoryPeriod(period, {row}));
-    CloseHistoryDb(true);
+    ASSERT_TRUE(StoreOnePeriod("MF", 12.0));
     for (const int index : {menu::kTaskViewInExcel, menu::kTaskViewTrends}) {
         recorder().clear();
         int mode = -1;
@@ -394,16 +394,7 @@ TEST_F(TaskDataMenusTest, ViewInExcelAndViewTrendsOpenTheHistoryDialogInTheirMod
 // commands says so in a box naming the command instead of doing nothing.
 TEST_F(TaskDataMenusTest, HistoryCommandsWithoutTheirWindowSaySo)
 {
-    ASSERT_TRUE(CreateOrOpenHistoryDb());
-    HistValueRow row;
-    row.Kind = "MF";
-    row.Item = 1;
-    row.Measured = 12.0;
-    HistPeriodWrite period;
-    period.start = DateSerial(2024, 3, 1);
-    period.minutes = gTask.BalancingPeriod;
-    ASSERT_TRUE(WriteHistoryPeriod(period, {row}));
-    CloseHistoryDb(true);
+    ASSERT_TRUE(StoreOnePeriod("MF", 12.0));
     const struct {
         const char* array;
         int index;
