@@ -3,13 +3,13 @@
 // unchanged editor opened and cancelled, the variable list editor opened and
 // typed into, and the deletion of an auxiliary variable.
 #include "core/messages/message_service.h"
+#include "core/messages/dialog_requests.h"
 #include "core/platform/number_formats.h"
 #include "core/task/grid_data.h"
 #include "core/util/number_text.h"
+#include "equations/removal/accessory_deletion.h"
 #include "large_task.h"
 #include "offscreen_app.h"
-#include "taskfile/dialog_requests.h"
-#include "core/task/accessory_deletion.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/frm_list.h"
 #include "ui/editors/grid_routines.h"

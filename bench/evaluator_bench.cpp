@@ -2,9 +2,9 @@
 // ten tokens with a water enthalpy call, with and without a condition group.
 
 #include "core/task/task_model.h"
+#include "core/task/property_methods.h"
 #include "core/task/task_sizing.h"
 #include "equations/evaluator/expression_evaluator.h"
-#include "properties/streams/property_methods.h"
 
 #include <benchmark/benchmark.h>
 

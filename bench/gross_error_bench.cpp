@@ -16,7 +16,7 @@
 #include "analysis/status/status_tables.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/units/unit_factor_cache.h"
+#include "core/units/unit_factor_cache.h"
 #include "solver/equation_system.h"
 #include "solver/results/solved_lookups.h"
 

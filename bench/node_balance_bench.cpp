@@ -14,7 +14,7 @@
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/units/task_units.h"
+#include "core/units/task_units.h"
 
 #include <benchmark/benchmark.h>
 

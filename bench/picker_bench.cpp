@@ -2,9 +2,9 @@
 // filled into the window, sized, preselected and shown, for 1000 and 2000
 // streams; and the list alone without the window.
 #include "core/task/task_model.h"
+#include "core/messages/dialog_requests.h"
 #include "large_task.h"
 #include "offscreen_app.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec.h"
 #include "ui/equations/selection/pick_list.h"
 

@@ -25,22 +25,22 @@
 // digits, so that two builds can be compared value by value
 // (bench/compare_run_dumps.py).
 #include "core/appinfo/fixed_words.h"
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
+#include "bench_outcome.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/db/db_access.h"
+#include "core/db/db_openers.h"
 #include "core/messages/run_log.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/node_incidence.h"
-#include "core/task/solver_settings.h"
 #include "core/task/task_edits.h"
-#include "core/task/task_sizing.h"
 #include "core/task/task_model.h"
-#include "bench_outcome.h"
+#include "core/task/task_sizing.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/solve.h"
+#include "solver/solver_settings.h"
 #include "taskfile/task_builders.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_file.h"
 
 #include <QDir>

@@ -3,12 +3,12 @@
 // model on a copy of the whole task converted into internal units and writes
 // the stream back. Aim: under 300 ms.
 #include "core/messages/message_service.h"
+#include "core/messages/dialog_requests.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "large_task.h"
 #include "offscreen_app.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/editors/stream/frm_strm.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // key typed into the equation text with the update of the controls that
 // follows it, and the opening of the editor.
 #include "core/task/task_model.h"
+#include "core/messages/dialog_requests.h"
 #include "large_task.h"
 #include "offscreen_app.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/ude/frm_ude.h"
 
 #include <QApplication>

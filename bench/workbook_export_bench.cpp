@@ -3,7 +3,7 @@
 
 #include "bench_outcome.h"
 #include "core/config/app_state.h"
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 
 #include <QTemporaryDir>
 

@@ -5,7 +5,9 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_dialogs.h"
 #include "core/platform/balance_intervals.h"
+#include "core/platform/desktop_open.h"
 #include "core/task/task_model.h"
 #include "core/util/number_text.h"
 #include "exchange/export_preview.h"
@@ -15,8 +17,6 @@
 #include "history/history_store.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
-#include "taskfile/desktop_open.h"
-#include "taskfile/task_dialogs.h"
 #include "taskfile/task_family.h"
 
 namespace voran {

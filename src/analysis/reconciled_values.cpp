@@ -2,19 +2,19 @@
 
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
+#include "core/units/kind_conversion.h"
 #include "core/util/file_utils.h"
 #include "core/util/zero_tolerance.h"
-#include "properties/units/kind_conversion.h"
 #include "solver/equation_system.h"
-#include "solver/task_queries.h"
 #include "solver/variable_rows.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/task_family.h"
 
 #include <functional>

@@ -4,9 +4,9 @@
 #include "core/config/ini_file.h"
 #include "core/config/program_config.h"
 #include "core/messages/message_service.h"
-#include "core/task/task_sizing.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
-#include "taskfile/flowsheet_layout.h"
+#include "core/task/task_sizing.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "equations/heat_node_stream_vars.h"
 
+#include "core/task/node_entries.h"
 #include "core/task/task_model.h"
-#include "equations/node_entries.h"
 
 #include <cstdlib>
 #include <utility>

@@ -1,6 +1,7 @@
 #include "exchange/export_configuration.h"
 
 #include "core/appinfo/fixed_words.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
@@ -17,7 +18,6 @@
 #include "properties/components/component_cache.h"
 #include "properties/units/basis_captions.h"
 #include "sources/source_register.h"
-#include "taskfile/dialog_requests.h"
 
 #include <cmath>
 

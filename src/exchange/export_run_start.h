@@ -3,7 +3,7 @@
 // conditions, the task's target, the result list and the period's end; and
 // the value an entry of the result list exports.
 
-#include "solver/export_variable_lists.h"
+#include "exchange/export_variable_lists.h"
 
 #include <QString>
 

@@ -3,11 +3,11 @@
 
 #include "exchange/export_tags.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
-#include "taskfile/dialog_requests.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/util/file_utils.h"
-#include "solver/export_variable_lists.h"
+#include "exchange/export_variable_lists.h"
 
 #include <QStringList>
 

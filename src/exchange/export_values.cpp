@@ -2,11 +2,11 @@
 
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
-#include "core/task/variable_access.h"
 #include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "core/task/variable_captions.h"
 #include "equations/language/token_builders.h"
-#include "exchange/variable_captions.h"
-#include "solver/export_variable_lists.h"
+#include "exchange/export_variable_lists.h"
 #include "solver/results/result_withholding.h"
 
 namespace voran {

@@ -5,6 +5,8 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/messages/task_dialogs.h"
+#include "core/messages/task_texts.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -13,9 +15,7 @@
 #include "history/history_values.h"
 #include "scenarios/variable_table.h"
 #include "solver/results/results_table.h"
-#include "taskfile/task_dialogs.h"
 #include "taskfile/task_family.h"
-#include "taskfile/task_texts.h"
 
 #include <QFile>
 

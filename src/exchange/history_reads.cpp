@@ -4,13 +4,13 @@
 #include "core/task/kind_units.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/unit_recognition.h"
 #include "core/util/number_parse.h"
-#include "exchange/variable_measurement.h"
+#include "equations/measurements/variable_measurement.h"
 #include "history/history_values.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/unit_recognition.h"
-#include "solver/task_queries.h"
 
 namespace voran {
 

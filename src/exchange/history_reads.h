@@ -3,17 +3,11 @@
 // history: the calculated value stored for the period, else its measured
 // value, in the task's unit of the variable.
 
+#include "solver/run_services.h"
+
 #include <QString>
 
 namespace voran {
-
-struct HistoryReadInfo {
-    QString Label;              // where the value came from and its unit
-    QString Type;               // the stored measurement type
-    double Error = 0;
-    bool NotFromHistory = true;
-    int FlowBasis = 0;          // for kind M: the amount kind of the stored unit
-};
 
 // The value of the variable (kind code, item, component; "S" stands for the
 // stream's own code) for the period that ends at `time` ("dd.mm.yyyy hh:nn").

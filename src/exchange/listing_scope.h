@@ -3,7 +3,7 @@
 // listings read from gEdit.Mode, set for the time of one listing, and the
 // names of a task list by index.
 
-#include "taskfile/dialog_requests.h"
+#include "core/messages/dialog_requests.h"
 #include "core/task/table.h"
 
 #include <QList>

@@ -21,10 +21,11 @@
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/messages/task_dialogs.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "exchange/import_lists.h"
-#include "taskfile/task_dialogs.h"
+#include "exchange/pending_tables.h"
 
 namespace voran {
 

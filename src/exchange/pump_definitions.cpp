@@ -1,7 +1,7 @@
 #include "exchange/pump_definitions.h"
 
-#include "properties/units/unit_conversion.h"
-#include "properties/units/unit_recognition.h"
+#include "core/units/unit_conversion.h"
+#include "core/units/unit_recognition.h"
 
 #include <QStringList>
 

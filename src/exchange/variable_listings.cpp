@@ -1,5 +1,6 @@
 #include "exchange/variable_listings.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kind_units.h"
@@ -10,11 +11,10 @@
 #include "core/util/sorting.h"
 #include "core/util/text_basics.h"
 #include "core/util/zero_tolerance.h"
+#include "equations/measurements/measurement_definitions.h"
 #include "exchange/export_tags.h"
-#include "exchange/measurement_definitions.h"
-#include "solver/export_variable_lists.h"
+#include "exchange/export_variable_lists.h"
 #include "solver/variable_utilities.h"
-#include "taskfile/dialog_requests.h"
 
 #include <QList>
 

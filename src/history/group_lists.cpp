@@ -1,6 +1,6 @@
 #include "history/group_lists.h"
 
-#include "solver/task_queries.h"
+#include "core/task/task_queries.h"
 
 #include "core/messages/language_texts.h"
 #include "core/task/result_codes.h"

@@ -3,8 +3,10 @@
 #include "core/appinfo/not_yet_available.h"
 #include "core/db/db_report.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/main_status.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
@@ -18,9 +20,6 @@
 #include "history/history_queries.h"
 #include "history/history_selects.h"
 #include "history/history_variables.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/main_status.h"
-#include "taskfile/task_family.h"
 
 #include <algorithm>
 #include <cmath>

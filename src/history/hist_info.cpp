@@ -17,7 +17,6 @@
 #include "history/history_selects.h"
 #include "history/history_tasks.h"
 #include "history/history_variables.h"
-#include "taskfile/task_family.h"
 
 namespace voran {
 

@@ -1,9 +1,14 @@
 #include "history/history_db.h"
 
+#include "core/config/app_state.h"
+#include "core/config/task_config.h"
 #include "core/db/db_files.h"
 #include "core/platform/paths.h"
 #include "history/hist_date_lists.h"
 #include "history/history_access.h"
+#include "history/history_tasks.h"
+#include "history/history_variables.h"
+#include "history/old_history_files.h"
 #include "history/result_sheet.h"
 
 #include <QFile>
@@ -51,6 +56,43 @@ void CloseHistoryDb(bool reset)
         CloseKeptHistoryServerConnection();
     gHistoryDb.Path.clear();
     gHistoryDb.TaskId = 0;
+}
+
+QString GetHistoryDbName()
+{
+    if (!gTaskData.HistoryDtb.isEmpty())
+        return gTaskData.HistoryDtb + QStringLiteral(" (SQL Server)");
+    return paths::databaseFile(gTaskFile.Name + QStringLiteral(".MDB"));
+}
+
+bool HistoryDbExists(QString& task)
+{
+    if (task.isEmpty())
+        task = gTaskFile.Name;
+    // A shared history is asked only when the task's opening let it be; the
+    // task counts as present there, and its id is kept for the current task.
+    if (IsSharedHistory()) {
+        if (!gHistoryDb.ExistsAtOpen)
+            return false;
+        const int id = GetHistTaskId(task, QString(), QString(), false);
+        if (task.compare(gTaskFile.Name, Qt::CaseInsensitive) == 0)
+            gHistoryDb.TaskId = id;
+        return true;
+    }
+    return HistoryFileExists(gTaskFile.Folder, task);
+}
+
+bool HistoryDbExists()
+{
+    QString task;
+    return HistoryDbExists(task);
+}
+
+bool IsHistoryNotEmpty()
+{
+    if (!IsHistOpen())
+        return false;
+    return !LastStoredHistoryPeriod().trimmed().isEmpty();
 }
 
 }  // namespace voran

@@ -50,4 +50,15 @@ void CloseHistoryDb(bool reset);
 // empty when the database holds no period or is not open.
 QString LastStoredHistoryPeriod();
 
+// True when the task's history database is open and holds a stored period.
+bool IsHistoryNotEmpty();
+
+// The current task's history database as the user sees it: the shared source
+// and " (SQL Server)", or the task name and ".MDB".
+QString GetHistoryDbName();
+// Whether the task (empty: the current task, and the argument is set to its
+// name) has a history database.
+bool HistoryDbExists(QString& task);
+bool HistoryDbExists();
+
 }  // namespace voran

@@ -3,6 +3,7 @@
 #include "core/db/db_access.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/util/date_text.h"
 #include "history/history_access.h"
 #include "history/history_dates.h"
@@ -11,7 +12,6 @@
 #include "history/history_transaction.h"
 #include "history/history_variables.h"
 #include "history/trend_request.h"
-#include "solver/task_queries.h"
 
 #include <utility>
 

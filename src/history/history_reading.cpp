@@ -4,6 +4,8 @@
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
+#include "core/units/kind_conversion.h"
 #include "core/util/array_edit.h"
 #include "history/hist_setup_request.h"
 #include "history/history_access.h"
@@ -13,8 +15,6 @@
 #include "history/history_selects.h"
 #include "history/history_variables.h"
 #include "history/trend_request.h"
-#include "properties/units/kind_conversion.h"
-#include "solver/task_queries.h"
 
 #include <algorithm>
 #include <cmath>

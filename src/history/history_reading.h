@@ -14,8 +14,8 @@
 // number of 0 means all of them.
 
 #include "core/db/sql_statement.h"
+#include "core/units/unit_value.h"
 #include "history/result_sheet.h"
-#include "properties/units/unit_value.h"
 
 #include <QString>
 

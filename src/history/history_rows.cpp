@@ -4,17 +4,17 @@
 #include "core/task/result_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
+#include "core/units/unit_catalogue.h"
+#include "core/units/unit_factors.h"
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/where_used_items.h"
-#include "exchange/measurement_definitions.h"
+#include "equations/measurements/measurement_definitions.h"
 #include "history/node_imbalance.h"
-#include "properties/units/unit_catalogue.h"
-#include "properties/units/unit_factors.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
 #include "solver/results/result_withholding.h"
 #include "solver/results/run_statistics.h"
-#include "solver/task_queries.h"
 
 #include <cmath>
 

@@ -1,31 +1,19 @@
 #include "history/node_imbalance.h"
 
-#include "analysis/balances/node_balance.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-
 namespace voran {
+
+namespace {
+
+NodeImbalanceRoutine gRoutine = nullptr;
+
+}  // namespace
+
+void InstallNodeImbalanceRoutine(NodeImbalanceRoutine routine) { gRoutine = routine; }
 
 bool NodeImbalanceForHistory(int node, bool measured, NodeImbalance& imbalance)
 {
     imbalance = NodeImbalance {};
-    if (node < 1 || node > gTask.Nodes.Count)
-        return false;
-    const NodeBalance b = BuildNodeBalance(node, measured ? BalanceValues::Measured : BalanceValues::Reconciled);
-    if (!b.Complete)
-        return false;
-    // Unknown totals give the missing-value mark, which is stored as NULL. A
-    // flow the solution left undetermined ("NN") counts 0 in the view's
-    // total, which the view shows beside it; a stored imbalance has no such
-    // context, so it is not stored either.
-    if (!b.MassKnown || b.UnobservableFlows > 0) {
-        imbalance.absolute = kMissingValue;
-        imbalance.relative = kMissingValue;
-        return true;
-    }
-    imbalance.absolute = b.Imbalance;
-    imbalance.relative = b.Percentage;
-    return true;
+    return gRoutine != nullptr && gRoutine(node, measured, imbalance);
 }
 
 }  // namespace voran

@@ -16,6 +16,10 @@ struct NodeImbalance {
 // are unknown (a value not available) or hold a flow the solution left
 // undetermined gives the missing-value mark for both, which the history
 // stores as NULL.
+// The node balances are the result analyses', which start-up installs; until
+// then no node has an imbalance.
 bool NodeImbalanceForHistory(int node, bool measured, NodeImbalance& imbalance);
+using NodeImbalanceRoutine = bool (*)(int node, bool measured, NodeImbalance& imbalance);
+void InstallNodeImbalanceRoutine(NodeImbalanceRoutine routine);
 
 }  // namespace voran

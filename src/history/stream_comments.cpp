@@ -4,14 +4,13 @@
 #include "core/config/task_config.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "history/history_access.h"
 #include "history/history_dates.h"
 #include "history/history_db.h"
 #include "history/history_selects.h"
 #include "history/history_tasks.h"
 #include "history/history_variables.h"
-#include "solver/task_queries.h"
-#include "taskfile/task_family.h"
 
 #include <QList>
 

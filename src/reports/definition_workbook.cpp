@@ -5,8 +5,8 @@
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/xlsx/excel_sheets.h"
 #include "exchange/variable_listings.h"
-#include "reports/excel_sheets.h"
 
 #include <algorithm>
 

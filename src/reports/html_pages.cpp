@@ -2,8 +2,8 @@
 // written: a heading table, a list of links for several tables, then one
 // captioned table per sheet. Every text is escaped: task titles, comments
 // and cell texts are the user's and must never become markup.
-#include "reports/excel_sheets.h"
-#include "reports/export_common.h"
+#include "core/xlsx/excel_sheets.h"
+#include "core/xlsx/export_common.h"
 
 #include "core/messages/error_report.h"
 #include "core/messages/message_service.h"

@@ -4,9 +4,9 @@
 #include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/variable_access.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/unit_value.h"
 #include "core/util/number_parse.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/unit_value.h"
 
 namespace voran {
 

@@ -4,10 +4,11 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/util/file_utils.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/element_matrix.h"
 #include "solver/equation_system.h"
 #include "solver/equations/component_balances.h"
 #include "solver/equations/exchanger_balances.h"
@@ -16,7 +17,6 @@
 #include "solver/equations/mass_balances.h"
 #include "solver/equations/user_equation_rows.h"
 #include "solver/stage_errors.h"
-#include "solver/task_queries.h"
 #include "solver/virtual_variables.h"
 
 #include <cmath>

@@ -3,13 +3,13 @@
 #include "core/appinfo/fixed_words.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/element_matrix.h"
+#include "core/task/node_entries.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/util/zero_tolerance.h"
-#include "equations/node_entries.h"
 #include "properties/components/element_matrix_build.h"
-#include "properties/element_matrix.h"
 #include "solver/equation_system.h"
-#include "solver/task_queries.h"
 
 #include <cstdlib>
 #include <vector>

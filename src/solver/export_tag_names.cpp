@@ -2,9 +2,9 @@
 
 #include "core/config/task_config.h"
 #include "core/messages/message_service.h"
+#include "core/task/node_entries.h"
 #include "core/task/task_model.h"
-#include "equations/node_entries.h"
-#include "solver/task_queries.h"
+#include "core/task/task_queries.h"
 
 namespace voran {
 

@@ -3,12 +3,12 @@
 #include "core/appinfo/fixed_words.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
+#include "properties/errors/run_error_texts.h"
 #include "solver/equation_system.h"
 #include "solver/equations/exchanger_balances.h"
 #include "solver/kernel/result_statuses.h"
 #include "solver/stage_errors.h"
-#include "solver/task_queries.h"
-#include "solver/texts/run_error_texts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,16 +6,16 @@
 #include "core/config/task_config.h"
 #include "core/db/db_openers.h"
 #include "core/messages/run_log.h"
+#include "core/task/element_matrix.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_factor_cache.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "properties/components/component_tables.h"
-#include "properties/element_matrix.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/units/unit_factor_cache.h"
 #include "solver/equation_system.h"
 #include "solver/results/stream_properties.h"
 #include "solver/run_timers.h"
-#include "taskfile/flowsheet_layout.h"
 
 #include <utility>
 

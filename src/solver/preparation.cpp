@@ -1,21 +1,21 @@
 #include "solver/preparation.h"
 
 #include "core/appinfo/fixed_words.h"
-#include "core/task/node_incidence.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/task/node_incidence.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/components/component_cache.h"
 #include "solver/assembly.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
-#include "solver/task_queries.h"
+#include "solver/two_phase_variables.h"
 #include "solver/variable_utilities.h"
 #include "solver/virtual_variables.h"
-#include "solver/two_phase_variables.h"
 
 #include <algorithm>
 

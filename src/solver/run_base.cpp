@@ -1,8 +1,7 @@
 #include "solver/run_base.h"
 
-#include "analysis/after_run_offers.h"
-#include "analysis/export_basis.h"
-#include "analysis/listing/results_listing.h"
+#include "solver/run_services.h"
+
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
@@ -12,28 +11,26 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/messages/status_line.h"
+#include "core/messages/task_dialogs.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/units/unit_factor_cache.h"
 #include "core/util/date_text.h"
 #include "core/util/file_utils.h"
 #include "equations/aggregates/reading_averages.h"
-#include "equations/checks/task_lookups.h"
-#include "exchange/data_time.h"
 #include "equations/tables/strap_tables.h"
-#include "properties/streams/phase_check.h"
+#include "properties/errors/run_error_texts.h"
 #include "properties/units/task_conversion.h"
-#include "properties/units/unit_factor_cache.h"
-#include "reports/report_templates.h"
 #include "solver/assembly.h"
 #include "solver/equation_system.h"
 #include "solver/nested_run.h"
+#include "solver/phase_check.h"
 #include "solver/results/after_run_values.h"
+#include "solver/results/export_basis.h"
 #include "solver/run_timers.h"
 #include "solver/solve.h"
-#include "solver/texts/run_error_texts.h"
 #include "solver/variable_utilities.h"
-#include "taskfile/task_dialogs.h"
 
 #include <algorithm>
 #include <exception>
@@ -73,7 +70,7 @@ bool prepareAndSolve(RunState& r, int meterMode, StockStartValues& meters, int t
     if (t.BalanceEnd.trimmed().isEmpty() && t.StockCount > 0) {
         if (gAppState.AutomaticMode && !gAppState.DataTime.isEmpty()) {
             t.BalanceEnd = gAppState.DataTime;
-        } else if (!PrepareDataTime(t.BalanceEnd)) {
+        } else if (!(runServices().AskDataTime && runServices().AskDataTime(t.BalanceEnd))) {
             return false;
         }
     }
@@ -141,10 +138,11 @@ void publishResults(RunState& r, const TaskModel& before)
 
     if (interactive() || !gSilentRun) {
         r.mark = QStringLiteral("7.2");
-        WriteResultsListing(gRunFiles.ResultListing);
+        if (runServices().WriteListing)
+            runServices().WriteListing(gRunFiles.ResultListing);
         ShowStatusText(gCallerForm, GetText(1909), 1);
         r.mark = QStringLiteral("7.3");
-        if (!CreateTaskReportTemplate())
+        if (!(runServices().CreateReportTemplate && runServices().CreateReportTemplate()))
             Beep();
         ShowStatusText(gCallerForm, QString(), 1);
     } else if (t.Auxiliaries.Count > 0) {
@@ -180,13 +178,14 @@ void publishResults(RunState& r, const TaskModel& before)
         BrowseTextFile(gRunFiles.ResultListing);
         r.mark = QStringLiteral("10");
         if (!gMonteCarloRun) {
-            if (IsHistoryNotEmpty()) {
+            const RunServices& services = runServices();
+            if (services.HistoryHasPeriods && services.HistoryHasPeriods() && services.OfferSaveToHistory) {
                 r.mark = QStringLiteral("11");
-                ConfirmSaveToHistory(gCallerForm);
+                services.OfferSaveToHistory(gCallerForm);
             }
             r.mark = QStringLiteral("12");
-            if (t.Variant.CalculatedVariant == 0)
-                ConfirmExportAfterRun(gCallerForm);
+            if (t.Variant.CalculatedVariant == 0 && services.OfferExport)
+                services.OfferExport(gCallerForm);
         }
     }
     if (!gMonteCarloRun)

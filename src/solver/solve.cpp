@@ -1,6 +1,7 @@
 #include "solver/solve.h"
 
-#include "analysis/listing/results_listing.h"
+#include "solver/run_services.h"
+
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
@@ -9,21 +10,21 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/messages/status_line.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "core/util/file_utils.h"
 #include "core/util/number_fields.h"
 #include "core/util/text_utils.h"
-#include "properties/element_matrix.h"
+#include "properties/errors/run_error_texts.h"
 #include "solver/assembly.h"
 #include "solver/equation_system.h"
-#include "solver/equations/user_equation_rows.h"
 #include "solver/equations/hydraulic_equations.h"
+#include "solver/equations/user_equation_rows.h"
 #include "solver/iteration_stages.h"
 #include "solver/kernel/quality_measure.h"
 #include "solver/preparation.h"
 #include "solver/run_timers.h"
-#include "solver/texts/run_error_texts.h"
 
 #include <cmath>
 #include <exception>
@@ -138,7 +139,8 @@ void appendListingLegend()
 // which the iteration lines are appended.
 void startResultsListing()
 {
-    WriteResultsFileHeader(gRunFiles);
+    if (runServices().StartListing)
+        runServices().StartListing(gRunFiles);
     DeleteFileQuiet(gRunFiles.Warnings);
 }
 

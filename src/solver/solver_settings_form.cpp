@@ -4,6 +4,7 @@
 #include "core/config/ini_file.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_lookup.h"
@@ -13,7 +14,6 @@
 #include "equations/checks/task_lookups.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
-#include "taskfile/dialog_requests.h"
 
 #include <algorithm>
 #include <cmath>

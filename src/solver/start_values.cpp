@@ -1,11 +1,11 @@
 #include "solver/start_values.h"
 
-#include "core/task/variable_access.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
+#include "core/task/variable_access.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_factors.h"
 #include "core/util/zero_tolerance.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_factors.h"
-#include "solver/task_queries.h"
 
 namespace voran {
 

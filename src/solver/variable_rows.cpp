@@ -4,8 +4,8 @@
 #include "core/task/measurement_text.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
-#include "solver/task_queries.h"
 
 namespace voran {
 

@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/task_sizing.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/flow_basis.h"
@@ -12,7 +13,6 @@
 #include "properties/kernel/basis/fractions.h"
 #include "properties/units/basis_captions.h"
 #include "solver/equation_system.h"
-#include "solver/task_queries.h"
 
 namespace voran {
 

@@ -7,18 +7,18 @@
 #include "core/config/batch_request.h"
 #include "core/config/program_config.h"
 #include "core/folders/folder_tree.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
-#include "core/messages/shipped_texts.h"
 #include "core/messages/run_log.h"
+#include "core/messages/shipped_texts.h"
 #include "core/platform/paths.h"
+#include "core/util/echoed_text.h"
 #include "startup/app_startup.h"
 #include "startup/command_line.h"
 #include "startup/entry_steps.h"
 #include "startup/login.h"
 #include "startup/mode_parsers.h"
 #include "startup/program_windows.h"
-#include "core/util/echoed_text.h"
-#include "taskfile/dialog_requests.h"
 
 #include <QCoreApplication>
 #include <QDir>

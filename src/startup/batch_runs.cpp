@@ -4,12 +4,12 @@
 #include "core/folders/task_path.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/util/echoed_text.h"
+#include "properties/errors/run_error_texts.h"
 #include "startup/app_startup.h"
 #include "startup/batch_periods.h"
 #include "startup/entry_steps.h"
 #include "startup/run_signals.h"
-#include "core/util/echoed_text.h"
-#include "solver/texts/run_error_texts.h"
 
 #include <exception>
 

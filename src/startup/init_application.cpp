@@ -1,6 +1,5 @@
 #include "startup/app_startup.h"
 
-#include "analysis/listing/listing_blocks.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/appinfo/program_identity.h"
 #include "core/config/app_state.h"
@@ -12,14 +11,16 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
+#include "core/task/property_methods.h"
 #include "core/task/task_caption.h"
 #include "core/task/task_sizing.h"
 #include "history/history_db.h"
-#include "properties/streams/property_methods.h"
 #include "refdata/components_seed.h"
 #include "refdata/vle_workbooks_seed.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_blocks.h"
 #include "sources/sources.h"
+#include "startup/subsystem_services.h"
 
 #include <QDateTime>
 
@@ -83,6 +84,7 @@ bool InitApplication(const QString& taskPath)
     gErrorCaption = QStringLiteral("Error...");
     gInfoCaption = QStringLiteral("Info...");
     gExcelCaption = QStringLiteral("Microsoft Excel [via ") + ApplicationTitle() + QStringLiteral("]");
+    InstallSubsystemServices();
     InstallTaskCaptionSource();
     InstallListingTitleSource();
     InstallImageIdList();

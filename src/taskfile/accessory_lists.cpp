@@ -2,13 +2,13 @@
 
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/grid_data.h"
+#include "core/task/property_methods.h"
 #include "core/task/variable_access.h"
-#include "properties/streams/property_methods.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 
 namespace voran {
 

@@ -5,17 +5,17 @@
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_texts.h"
 #include "core/platform/paths.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_tasks.h"
 #include "solver/equation_system.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_family.h"
 #include "taskfile/task_save.h"
-#include "taskfile/task_texts.h"
 
 #include <QFile>
 

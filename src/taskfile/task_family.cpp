@@ -3,19 +3,19 @@
 #include "core/config/app_state.h"
 #include "core/config/ini_file.h"
 #include "core/config/task_config.h"
-#include "history/history_access.h"
-#include "history/history_db.h"
-#include "history/old_history_files.h"
-#include "history/history_tasks.h"
-#include "scenarios/variants_db.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_texts.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "core/util/number_parse.h"
 #include "core/util/text_basics.h"
+#include "history/history_access.h"
+#include "history/history_db.h"
+#include "history/history_tasks.h"
+#include "history/old_history_files.h"
+#include "scenarios/variants_db.h"
 #include "taskfile/task_file.h"
-#include "taskfile/task_texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,36 +140,6 @@ bool BackupFile(const QString& path, const QString& extension)
         return false;
     QFile::copy(source, target);
     return QFileInfo::exists(target);
-}
-
-QString GetHistoryDbName()
-{
-    if (!gTaskData.HistoryDtb.isEmpty())
-        return gTaskData.HistoryDtb + QStringLiteral(" (SQL Server)");
-    return paths::databaseFile(gTaskFile.Name + QStringLiteral(".MDB"));
-}
-
-bool HistoryDbExists(QString& task)
-{
-    if (task.isEmpty())
-        task = gTaskFile.Name;
-    // A shared history is asked only when the task's opening let it be; the
-    // task counts as present there, and its id is kept for the current task.
-    if (IsSharedHistory()) {
-        if (!gHistoryDb.ExistsAtOpen)
-            return false;
-        const int id = GetHistTaskId(task, QString(), QString(), false);
-        if (task.compare(gTaskFile.Name, Qt::CaseInsensitive) == 0)
-            gHistoryDb.TaskId = id;
-        return true;
-    }
-    return HistoryFileExists(gTaskFile.Folder, task);
-}
-
-bool HistoryDbExists()
-{
-    QString task;
-    return HistoryDbExists(task);
 }
 
 bool WriteTaskCopy(const QString& suffix)

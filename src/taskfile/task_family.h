@@ -40,13 +40,6 @@ bool BackupFile(const QString& path, const QString& extension = QString());
 // Whether the stem of a file name is one the family procedures never delete.
 bool IsReservedFamilyStem(const QString& fileName);
 
-// The current task's history database as the user sees it: the shared source
-// and " (SQL Server)", or the task name and ".MDB".
-QString GetHistoryDbName();
-// Whether the task (empty: the current task, and the argument is set to its
-// name) has a history database.
-bool HistoryDbExists(QString& task);
-bool HistoryDbExists();
 
 // Writes the current task as folder + name + suffix + ".BDT" (as the task
 // itself, not a variant), and deletes that copy. Nothing for an empty suffix.

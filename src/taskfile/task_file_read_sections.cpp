@@ -3,11 +3,11 @@
 #include "core/task/value_range.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/task_sizing.h"
-#include "core/util/number_parse.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/echoed_text.h"
-#include "properties/units/unit_conversion.h"
-#include "solver/task_queries.h"
+#include "core/util/number_parse.h"
 #include "taskfile/task_file_sections.h"
 
 #include <cmath>

@@ -5,18 +5,18 @@
 #include "core/appinfo/fixed_words.h"
 #include "core/config/run_flags.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_texts.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "history/group_lists.h"
 #include "history/history_db.h"
 #include "history/stream_comments.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_derived_counts.h"
 #include "taskfile/task_file_sections.h"
 #include "taskfile/task_file_version.h"
-#include "taskfile/task_texts.h"
 
 #include <QSaveFile>
 

@@ -2,7 +2,7 @@
 // reactions and reaction nodes.
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
-#include "solver/task_queries.h"
+#include "core/task/task_queries.h"
 #include "taskfile/task_file_sections.h"
 
 namespace voran {

@@ -4,35 +4,39 @@
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/db/db_openers.h"
+#include "core/messages/main_status.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/messages/task_texts.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/util/echoed_text.h"
-#include "exchange/source_connections.h"
 #include "history/hist_setup_request.h"
 #include "history/history_db.h"
 #include "history/item_lists.h"
-#include "reports/report_log.h"
 #include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/legacy/legacy_import.h"
 #include "taskfile/legacy/legacy_readers.h"
-#include "taskfile/main_status.h"
 #include "taskfile/task_family.h"
 #include "taskfile/task_file.h"
 #include "taskfile/task_file_items.h"
 #include "taskfile/task_file_version.h"
 #include "taskfile/task_lock.h"
-#include "taskfile/task_texts.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace voran {
+
+TaskOpenServices& taskOpenServices()
+{
+    static TaskOpenServices services;
+    return services;
+}
 
 namespace {
 
@@ -155,12 +159,11 @@ void settleOpenedTask(const QString& folder, const QString& name)
     gTaskViewOnly = false;
     gTask.Nodes.Id[0] = QString::fromLatin1(kEnvironmentNodeName);
     gTask.BalanceStart = FormatPrevIntervalTime(gTask.BalanceEnd);
-    ResetTagCache();
     InitSolverVariables();
     SetResultFileNames(folder, name);
     CloseHistoryDb(false);
-    CloseSourceConnections();
-    ResetTargets();
+    if (taskOpenServices().ForgetSourceState)
+        taskOpenServices().ForgetSourceState();
     CloseVariantsDb();
     CloseComponentsDatabase();
     // The shared history is asked only with the flag set.
@@ -175,7 +178,8 @@ void reportFailure(QString message)
     gTaskOpenFailure = message.isEmpty() ? gTaskReadFailure : message;
     if (gAppState.UnattendedReport) {
         message.remove(u'\n');
-        AddReportLogLines({message});
+        if (taskOpenServices().ReportLogLine)
+            taskOpenServices().ReportLogLine(message);
         return;
     }
     if (gAppState.unattended()) {

@@ -6,7 +6,19 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace voran {
+
+// What opening a task asks of the layers above the task files: the data
+// sources forget the previous task's tags, connections and export targets,
+// and an unattended report run logs a failed opening in its report log.
+// Start-up installs them.
+struct TaskOpenServices {
+    std::function<void()> ForgetSourceState;
+    std::function<void(const QString& line)> ReportLogLine;
+};
+TaskOpenServices& taskOpenServices();
 
 // True when the task of gTaskFile is now the current task. On failure the
 // message goes to a box, to the run log (automatic and library mode) or to the

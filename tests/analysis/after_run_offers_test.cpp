@@ -4,11 +4,11 @@
 #include "analysis/after_run_offers.h"
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "history/history_db.h"
 #include "solver/equation_system.h"
 #include "support/test_env.h"
-#include "taskfile/task_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "analysis/listing/composition_blocks.h"
-#include "analysis/listing/listing_blocks.h"
 #include "listing_fixture.h"
+#include "solver/listing/listing_blocks.h"
 
 namespace voran {
 namespace {

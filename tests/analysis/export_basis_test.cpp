@@ -1,11 +1,11 @@
 // The concentrations of a solved task converted into the basis the task
 // exports them in, beside the task, which stays as it was.
-#include "analysis/export_basis.h"
+#include "solver/results/export_basis.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
-#include "taskfile/task_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // texts the listings use are replaced by short fixed texts, so that expected
 // lines do not follow the wording of the shipped table.
 
-#include "analysis/listing/listing_file.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/messages/language_texts.h"
@@ -11,10 +10,11 @@
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/units/unit_factor_cache.h"
 #include "core/util/date_text.h"
 #include "core/util/zero_tolerance.h"
-#include "properties/units/unit_factor_cache.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_file.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "analysis/listing/listing_blocks.h"
+#include "solver/listing/listing_blocks.h"
 #include "core/util/number_fields.h"
 #include "listing_fixture.h"
 

@@ -3,12 +3,12 @@
 // the lists of values that are not physically possible.
 #include "analysis/reconciled_values.h"
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/task_builders.h"
 
 #include <QFile>

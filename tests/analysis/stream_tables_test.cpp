@@ -1,4 +1,4 @@
-#include "analysis/listing/listing_blocks.h"
+#include "solver/listing/listing_blocks.h"
 #include "analysis/listing/stream_tables.h"
 #include "listing_fixture.h"
 #include "solver/results/stream_properties.h"

@@ -1,11 +1,11 @@
 // Removing items of the accessory lists: every reference in the task keeps
 // pointing at the same item after the later items moved up one place.
 #include "core/config/app_state.h"
-#include "core/task/accessory_deletion.h"
 #include "core/task/reference_fields.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/checks/where_used.h"
+#include "equations/removal/accessory_deletion.h"
 #include "support/test_env.h"
 #include "task_fixture.h"
 

@@ -1,8 +1,8 @@
 #include "core/task/result_codes.h"
+#include "core/task/property_methods.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
-#include "properties/streams/property_methods.h"
 #include "task_fixture.h"
 
 #include <gtest/gtest.h>

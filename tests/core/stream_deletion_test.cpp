@@ -1,13 +1,13 @@
 #include "core/config/app_state.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/node_incidence.h"
 #include "core/task/reference_fields.h"
-#include "core/task/stream_deletion.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/reference_update.h"
+#include "equations/removal/stream_deletion.h"
 #include "support/test_env.h"
 #include "task_fixture.h"
-#include "taskfile/flowsheet_layout.h"
 
 #include <gtest/gtest.h>
 

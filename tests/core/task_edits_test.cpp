@@ -1,9 +1,9 @@
 #include "core/config/app_state.h"
+#include "core/task/item_limits.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "equations/item_limits.h"
 #include "support/test_env.h"
 #include "task_fixture.h"
 

@@ -1,11 +1,11 @@
 #include "task_fixture.h"
 
 #include "core/config/app_state.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
-#include "taskfile/flowsheet_layout.h"
 
 namespace voran::test {
 

@@ -1,9 +1,9 @@
 #include "core/task/node_incidence.h"
+#include "core/task/element_matrix.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/element_matrix.h"
 #include "sources/source_tables.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/legacy/legacy_import.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Unit captions of the variable list editor and of the concentration column.
 
 #include "core/messages/language_texts.h"
+#include "core/messages/dialog_requests.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/unit_captions.h"
+#include "core/units/task_units.h"
 #include "properties/units/basis_captions.h"
-#include "properties/units/task_units.h"
 #include "task_fixture.h"
-#include "taskfile/dialog_requests.h"
 
 #include <gtest/gtest.h>
 

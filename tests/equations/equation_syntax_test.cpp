@@ -5,8 +5,8 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "equation_task_fixture.h"
-#include "equations/evaluator/editor_evaluation.h"
 #include "equations/language/equation_syntax.h"
+#include "solver/editor_evaluation.h"
 #include "solver/equation_system.h"
 #include "support/test_env.h"
 

@@ -8,14 +8,14 @@
 #include "core/db/db_openers.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_factor_cache.h"
+#include "equation_task_fixture.h"
 #include "equations/evaluator/expression_evaluator.h"
 #include "equations/kernel/mean_temperature_difference.h"
 #include "equations/tables/strap_tables.h"
-#include "equation_task_fixture.h"
-#include "support/test_env.h"
+#include "properties/errors/run_error_texts.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/units/unit_factor_cache.h"
-#include "solver/texts/run_error_texts.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 

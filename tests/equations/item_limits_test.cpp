@@ -1,4 +1,4 @@
-#include "equations/item_limits.h"
+#include "core/task/item_limits.h"
 
 #include "core/config/app_state.h"
 #include "core/config/ini_file.h"

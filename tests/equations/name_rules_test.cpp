@@ -1,4 +1,4 @@
-#include "equations/item_names.h"
+#include "core/task/item_names.h"
 
 #include "core/task/task_model.h"
 #include "equation_task_fixture.h"

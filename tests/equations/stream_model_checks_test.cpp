@@ -2,9 +2,9 @@
 // and the basis factors of its components: a failure gives code 13 or 14.
 
 #include "core/task/task_model.h"
-#include "equations/checks/model_checks.h"
 #include "equation_task_fixture.h"
 #include "properties/streams/calc_error_context.h"
+#include "solver/checks/model_checks.h"
 
 #include <gtest/gtest.h>
 

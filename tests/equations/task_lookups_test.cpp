@@ -1,9 +1,10 @@
 #include "equations/checks/task_lookups.h"
+#include "history/history_db.h"
 
+#include "core/task/node_entries.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equation_task_fixture.h"
-#include "equations/node_entries.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "equation_task_fixture.h"
 #include "equations/language/task_text_references.h"
 #include "equations/language/token_references.h"
-#include "exchange/definition_references.h"
+#include "equations/measurements/definition_references.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // of each scope, the cell write-back and the composed export tags, the
 // exclusions a target refuses, the basis after OK and the first fault of OK.
 #include "core/messages/language_texts.h"
+#include "core/messages/dialog_requests.h"
 #include "core/task/task_model.h"
 #include "exchange/export_configuration.h"
 #include "exchange/export_tags.h"
 #include "solver/export_target_fixture.h"
-#include "taskfile/dialog_requests.h"
 
 #include <gtest/gtest.h>
 

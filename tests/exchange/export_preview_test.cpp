@@ -4,7 +4,7 @@
 // workbook when the preview workbook cannot be written.
 
 #include "exchange/export_preview.h"
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 #include "result_export_fixture.h"
 
 #include <gtest/gtest.h>

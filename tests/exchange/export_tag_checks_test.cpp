@@ -2,13 +2,13 @@
 // kind of the task, and the table of export values.
 
 #include "core/task/task_model.h"
+#include "core/messages/dialog_requests.h"
 #include "core/task/task_sizing.h"
 #include "exchange/export_tags.h"
 #include "exchange/export_values.h"
 #include "solver/export_target_fixture.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/task_builders.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "exchange/export_tag_lists.h"
-#include "solver/export_variable_lists.h"
+#include "exchange/export_variable_lists.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 

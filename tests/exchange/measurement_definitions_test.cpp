@@ -3,7 +3,7 @@
 
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "exchange/measurement_definitions.h"
+#include "equations/measurements/measurement_definitions.h"
 #include "spec_print.h"
 #include "support/test_env.h"
 

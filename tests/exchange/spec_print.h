@@ -1,7 +1,7 @@
 #pragma once
 // Readable failure messages for the parts of a measurement definition.
 
-#include "exchange/measurement_definitions.h"
+#include "equations/measurements/measurement_definitions.h"
 
 #include <ostream>
 

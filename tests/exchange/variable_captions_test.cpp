@@ -4,7 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "exchange/variable_captions.h"
+#include "core/task/variable_captions.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 // the completeness checks of a row.
 
 #include "core/messages/message_service.h"
+#include "core/messages/dialog_requests.h"
+#include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "core/task/node_incidence.h"
 #include "exchange/variable_listings.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/task_builders.h"
 
 #include <gtest/gtest.h>

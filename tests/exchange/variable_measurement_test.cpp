@@ -4,7 +4,7 @@
 
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "exchange/variable_measurement.h"
+#include "equations/measurements/variable_measurement.h"
 #include "spec_print.h"
 #include "support/test_env.h"
 

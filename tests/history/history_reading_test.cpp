@@ -7,13 +7,13 @@
 
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
+#include "core/units/task_units.h"
 #include "core/util/date_text.h"
 #include "history/hist_setup_request.h"
 #include "history/history_backend.h"
 #include "history/history_db.h"
 #include "history/history_reading.h"
 #include "history/trend_request.h"
-#include "properties/units/task_units.h"
 
 #include <gtest/gtest.h>
 

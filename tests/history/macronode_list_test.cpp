@@ -9,7 +9,7 @@
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/task/task_model.h"
-#include "properties/units/unit_factor_cache.h"
+#include "core/units/unit_factor_cache.h"
 #include "solver/equation_system.h"
 #include "support/example_run.h"
 #include "support/test_env.h"

@@ -2,13 +2,13 @@
 
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/number_text.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/water/forced_phase_warning.h"
 #include "properties/water/water_workers.h"
-#include "solver/texts/calc_error_log.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_conversion.h"
 #include "support/test_env.h"
 
 #include <QFile>

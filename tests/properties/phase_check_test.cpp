@@ -7,9 +7,9 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/streams/phase_check.h"
 #include "properties/water/water_properties.h"
 #include "solver/equation_system.h"
+#include "solver/phase_check.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The built-in property-method lists and the enthalpy-to-density mapping.
 
 #include "core/config/app_state.h"
-#include "properties/streams/property_methods.h"
+#include "core/task/property_methods.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The generic workbook export, read back through the program's own reader,
 // and the HTML page that stands in for a workbook that cannot be written.
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/status_line.h"
-#include "core/xlsx/xlsx_writer.h"
 #include "core/xlsx/xlsx_reader.h"
+#include "core/xlsx/xlsx_writer.h"
 #include "support/test_env.h"
 
 #include <QDir>

@@ -9,12 +9,12 @@
 // and the symbol chooser with one symbol in its three previews.
 // Run under a display (Xvfb); not a test.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
+#include "core/messages/task_texts.h"
 #include "core/util/file_utils.h"
 #include "startup/login.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
-#include "taskfile/task_texts.h"
 #include "ui/main/dialogs/about_box.h"
 #include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"

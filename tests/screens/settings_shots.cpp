@@ -9,12 +9,12 @@
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/db/users_db.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/dialogs/color_chooser.h"
 #include "ui/main/dialogs/settings_dialog.h"
 

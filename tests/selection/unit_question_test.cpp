@@ -2,8 +2,8 @@
 // the unit of a tag (recognised, of no quantity, the "<...>" entry that
 // changes the flow basis or the quantity, cancels).
 #include "core/task/task_model.h"
+#include "core/messages/dialog_requests.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/selection/unit_question.h"
 

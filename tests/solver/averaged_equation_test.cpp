@@ -5,6 +5,7 @@
 
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/number_text.h"
@@ -15,7 +16,6 @@
 #include "solver/run_base.h"
 #include "support/example_run.h"
 #include "support/test_env.h"
-#include "taskfile/flowsheet_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_factor_cache.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_factor_cache.h"
 #include "support/test_env.h"
 
 #include <QFile>

@@ -4,20 +4,20 @@
 
 #include "component_task.h"
 
+#include "solver/assembly.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/component_balances.h"
 #include "solver/equations/mass_balances.h"
-#include "solver/assembly.h"
 #include "solver/preparation.h"
 #include "solver/solve.h"
 
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/element_matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "core/config/run_flags.h"
 
 #include "core/appinfo/fixed_words.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/element_matrix.h"
 
 #include <gtest/gtest.h>
 

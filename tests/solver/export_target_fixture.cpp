@@ -6,7 +6,7 @@
 #include "core/db/db_openers.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/units/task_units.h"
+#include "core/units/task_units.h"
 #include "solver/equation_system.h"
 #include "sources/source_register.h"
 

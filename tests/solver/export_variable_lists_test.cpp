@@ -1,4 +1,4 @@
-#include "solver/export_variable_lists.h"
+#include "exchange/export_variable_lists.h"
 
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"

@@ -21,22 +21,22 @@
 // --gtest_filter='*GoldenListing*') rewrites the files from the current code.
 
 #include "solver/equation_system.h"
-#include "solver/run_base.h"
-#include "solver/solve.h"
+#include "properties/errors/run_error_texts.h"
 #include "solver/assembly.h"
 #include "solver/iteration_stages.h"
-#include "solver/texts/run_error_texts.h"
+#include "solver/run_base.h"
+#include "solver/solve.h"
 
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
-#include "core/config/task_config.h"
 #include "core/config/run_flags.h"
+#include "core/config/task_config.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
-#include "core/task/solver_settings.h"
 #include "core/task/task_model.h"
 #include "core/util/text_utils.h"
+#include "solver/solver_settings.h"
 #include "support/test_env.h"
 #include "taskfile/task_open.h"
 

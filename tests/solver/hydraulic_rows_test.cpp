@@ -3,10 +3,10 @@
 // cases without a row, and a reconciliation of two pipes in series.
 
 #include "solver/equation_system.h"
+#include "solver/assembly.h"
 #include "solver/equations/hydraulic_equations.h"
 #include "solver/equations/pipe_pressure_drop.h"
 #include "solver/kernel/pipe_friction.h"
-#include "solver/assembly.h"
 #include "solver/preparation.h"
 #include "solver/results/after_run_values.h"
 #include "solver/solve.h"
@@ -16,8 +16,8 @@
 #include "core/config/run_flags.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/units/unit_factor_cache.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/units/unit_factor_cache.h"
 #include "properties/water/water_properties.h"
 
 #include <gtest/gtest.h>

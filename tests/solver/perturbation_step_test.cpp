@@ -1,8 +1,8 @@
 // The finite-difference step of the equation families.
 
 #include "core/util/zero_tolerance.h"
+#include "properties/streams/perturbation_step.h"
 #include "solver/equations/derivative_entries.h"
-#include "solver/equations/perturbation_step.h"
 
 #include <gtest/gtest.h>
 

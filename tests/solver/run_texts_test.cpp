@@ -2,8 +2,8 @@
 // the run log, and the solver's variable labels and token names.
 
 #include "solver/equation_system.h"
-#include "solver/texts/calc_error_log.h"
-#include "solver/texts/run_error_texts.h"
+#include "properties/errors/calc_error_log.h"
+#include "properties/errors/run_error_texts.h"
 #include "solver/variable_utilities.h"
 
 #include "core/appinfo/fixed_words.h"

@@ -8,6 +8,7 @@
 
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
@@ -17,7 +18,6 @@
 #include "exchange/imported_values.h"
 #include "exchange/measured_import.h"
 #include "history/history_access.h"
-#include "taskfile/dialog_requests.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_sizing.h"
-#include "properties/units/unit_factor_cache.h"
+#include "core/units/unit_factor_cache.h"
 #include "support/example_run.h"
 
 #include <gtest/gtest.h>

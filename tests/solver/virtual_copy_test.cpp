@@ -6,8 +6,8 @@
 #include "core/appinfo/fixed_words.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_conversion.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_conversion.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>

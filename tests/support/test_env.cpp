@@ -1,5 +1,7 @@
 #include "support/test_env.h"
 
+#include "startup/subsystem_services.h"
+
 #include "core/platform/platform_services.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -27,6 +29,8 @@ void installTestEnvironment()
     installMessageService(std::move(rec));
     // No test opens documents on the desktop; RecordingLauncher records them.
     desktopServices().openTarget = [](const QString&) { return true; };
+    // The layers reach each other through the services the program installs.
+    InstallSubsystemServices();
 }
 
 RecordingMessageService& recorder()

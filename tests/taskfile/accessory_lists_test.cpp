@@ -1,12 +1,12 @@
 // The check for an empty accessory list and its offer to open the list's
 // editor, also from inside an editor whose changed flag must survive.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
 #include "taskfile/accessory_lists.h"
-#include "taskfile/dialog_requests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "taskfile/task_builders.h"
 
+#include "core/task/flowsheet_layout.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_sizing.h"
+#include "core/units/task_units.h"
 #include "core/util/number_text.h"
-#include "properties/units/task_units.h"
-#include "taskfile/flowsheet_layout.h"
 
 #include <algorithm>
 

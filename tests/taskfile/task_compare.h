@@ -2,8 +2,8 @@
 // Comparison of what the task file holds of two tasks, record by record, so
 // that a failure names the record.
 
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
-#include "taskfile/flowsheet_layout.h"
 
 namespace voran::test {
 

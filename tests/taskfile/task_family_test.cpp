@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
+#include "history/history_db.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 #include "taskfile/recent_tasks.h"

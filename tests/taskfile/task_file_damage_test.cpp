@@ -2,11 +2,11 @@
 // (from 1) and the field, and the task that was loaded stays loaded.
 #include "taskfile/task_file.h"
 
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/util/echoed_text.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_builders.h"
 
 #include <gtest/gtest.h>

@@ -3,18 +3,18 @@
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
+#include "core/messages/task_texts.h"
 #include "core/platform/text_codec.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "solver/start_values.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_builders.h"
 #include "taskfile/task_compare.h"
 #include "taskfile/task_file_items.h"
 #include "taskfile/task_file_version.h"
-#include "taskfile/task_texts.h"
 
 #include <QDir>
 #include <QRegularExpression>

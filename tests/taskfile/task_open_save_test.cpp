@@ -2,20 +2,21 @@
 
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
+#include "core/messages/dialog_requests.h"
+#include "core/messages/task_dialogs.h"
+#include "core/messages/task_texts.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
+#include "exchange/pending_tables.h"
 #include "exchange/source_tag_lists.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/recent_tasks.h"
 #include "taskfile/task_builders.h"
 #include "taskfile/task_compare.h"
 #include "taskfile/task_delete.h"
-#include "taskfile/task_dialogs.h"
 #include "taskfile/task_file.h"
 #include "taskfile/task_save.h"
-#include "taskfile/task_texts.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,13 +7,13 @@
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_conversion.h"
+#include "core/units/unit_factors.h"
 #include "core/util/sorting.h"
 #include "core/util/zero_tolerance.h"
 #include "exchange/history_reads.h"
 #include "properties/basis/flow_basis.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_conversion.h"
-#include "properties/units/unit_factors.h"
 #include "solver/variable_utilities.h"
 
 #include <cstdlib>

@@ -6,9 +6,9 @@
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/task_units.h"
 #include "core/util/zero_tolerance.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/task_units.h"
 
 namespace voran {
 

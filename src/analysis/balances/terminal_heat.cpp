@@ -1,15 +1,15 @@
 #include "analysis/balances/terminal_heat.h"
 
+#include "core/task/property_methods.h"
 #include "core/task/task_model.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_factors.h"
 #include "core/util/zero_tolerance.h"
 #include "exchange/history_reads.h"
 #include "properties/basis/stream_composition.h"
-#include "properties/streams/property_methods.h"
 #include "properties/streams/stream_density.h"
 #include "properties/streams/stream_enthalpy.h"
 #include "properties/streams/terminal_states.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_factors.h"
 #include "solver/equations/kinetic_energy.h"
 
 namespace voran {

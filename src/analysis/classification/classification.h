@@ -9,8 +9,8 @@
 // gSolver; the caller makes that copy current, except RunClassification,
 // which does it itself.
 
-#include "analysis/listing/listing_file.h"
 #include "core/task/table.h"
+#include "solver/listing/listing_file.h"
 
 #include <QString>
 

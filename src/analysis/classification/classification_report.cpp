@@ -1,13 +1,13 @@
 // The classification report and the command that shows it.
 #include "analysis/analysis_report.h"
 #include "analysis/classification/classification.h"
-#include "analysis/listing/listing_blocks.h"
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
-#include "taskfile/task_dialogs.h"
+#include "solver/listing/listing_blocks.h"
 
 namespace voran {
 

@@ -3,14 +3,14 @@
 #include "analysis/analysis_report.h"
 #include "analysis/classification/classification.h"
 #include "analysis/gross_errors/gross_error_rows.h"
-#include "analysis/listing/listing_blocks.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "core/util/array_edit.h"
 #include "equations/language/equation_forms.h"
 #include "solver/equation_system.h"
-#include "solver/task_queries.h"
+#include "solver/listing/listing_blocks.h"
 #include "solver/variable_utilities.h"
 
 #include <algorithm>

@@ -2,8 +2,6 @@
 
 #include "analysis/analysis_report.h"
 #include "analysis/gross_errors/gross_error_rows.h"
-#include "analysis/listing/listing_blocks.h"
-#include "analysis/listing/listing_file.h"
 #include "core/config/app_state.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
@@ -16,6 +14,8 @@
 #include "core/util/text_utils.h"
 #include "core/util/zero_tolerance.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_blocks.h"
+#include "solver/listing/listing_file.h"
 #include "solver/results/result_status.h"
 
 #include <array>

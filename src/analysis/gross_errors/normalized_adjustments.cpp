@@ -2,8 +2,6 @@
 
 #include "analysis/analysis_report.h"
 #include "analysis/gross_errors/gross_error_rows.h"
-#include "analysis/listing/listing_blocks.h"
-#include "analysis/listing/listing_file.h"
 #include "core/messages/language_texts.h"
 #include "core/task/variable_access.h"
 #include "core/util/array_edit.h"
@@ -12,6 +10,8 @@
 #include "core/util/number_text.h"
 #include "core/util/text_utils.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_blocks.h"
+#include "solver/listing/listing_file.h"
 #include "solver/variable_utilities.h"
 
 #include <algorithm>

@@ -9,14 +9,14 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
 #include "solver/equation_system.h"
-#include "taskfile/flowsheet_layout.h"
-#include "taskfile/task_dialogs.h"
 
 namespace voran {
 

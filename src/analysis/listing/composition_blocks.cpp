@@ -1,16 +1,16 @@
 #include "analysis/listing/composition_blocks.h"
 
-#include "analysis/listing/listing_blocks.h"
 #include "analysis/listing/stream_rows.h"
 #include "core/messages/language_texts.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_factor_cache.h"
 #include "core/util/split_text.h"
 #include "core/util/text_basics.h"
 #include "core/util/text_utils.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/units/basis_captions.h"
-#include "properties/units/unit_factor_cache.h"
+#include "solver/listing/listing_blocks.h"
 #include "solver/results/stream_properties.h"
 #include "solver/variable_utilities.h"
 

@@ -7,7 +7,7 @@
 // own bases first and, when they differ from the task's balance basis, the
 // balance basis again.
 
-#include "analysis/listing/listing_file.h"
+#include "solver/listing/listing_file.h"
 
 #include <QString>
 

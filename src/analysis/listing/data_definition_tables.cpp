@@ -9,13 +9,13 @@
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/util/text_basics.h"
 #include "core/util/text_utils.h"
 #include "equations/checks/where_used.h"
 #include "equations/language/equation_forms.h"
+#include "equations/measurements/measurement_definitions.h"
 #include "exchange/export_values.h"
-#include "exchange/measurement_definitions.h"
-#include "solver/task_queries.h"
 #include "sources/target_row.h"
 
 #include <QRegularExpression>

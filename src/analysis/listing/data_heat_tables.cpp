@@ -7,13 +7,13 @@
 
 #include "core/messages/language_texts.h"
 #include "core/task/end_functions.h"
+#include "core/task/node_entries.h"
+#include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/util/number_fields.h"
 #include "core/util/number_text.h"
 #include "core/util/sorting.h"
 #include "core/util/text_utils.h"
-#include "core/task/task_lookup.h"
-#include "equations/node_entries.h"
 
 #include <QStringList>
 

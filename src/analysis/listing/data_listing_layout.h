@@ -3,8 +3,8 @@
 // section titles, the two heading forms, the maximum-error field and checked
 // look-ups of the names a task item refers to.
 
-#include "analysis/listing/listing_file.h"
 #include "analysis/listing/system_data_listing.h"
+#include "solver/listing/listing_file.h"
 
 #include <QList>
 #include <QString>

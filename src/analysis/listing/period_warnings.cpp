@@ -1,11 +1,11 @@
 #include "analysis/listing/period_warnings.h"
 
 #include "analysis/classification/classification.h"
-#include "analysis/listing/listing_file.h"
 #include "analysis/listing/result_warnings.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_file.h"
 
 namespace voran {
 

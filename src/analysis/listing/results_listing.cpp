@@ -1,6 +1,5 @@
 #include "analysis/listing/results_listing.h"
 
-#include "analysis/listing/listing_blocks.h"
 #include "analysis/listing/results_sections.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
@@ -13,6 +12,7 @@
 #include "core/util/text_utils.h"
 #include "core/util/zero_tolerance.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_blocks.h"
 #include "solver/results/result_status.h"
 #include "solver/run_timers.h"
 

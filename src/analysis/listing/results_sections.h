@@ -2,7 +2,7 @@
 // The sections of the results listing after the iteration table, in their
 // order.
 
-#include "analysis/listing/listing_file.h"
+#include "solver/listing/listing_file.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include "core/platform/number_formats.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_factor_cache.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_factor_cache.h"
 #include "solver/variable_utilities.h"
 
 namespace voran {

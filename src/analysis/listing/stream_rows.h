@@ -4,7 +4,7 @@
 // stream measured in another flow basis than the task's balance basis gets a
 // second line in the balance basis.
 
-#include "analysis/listing/listing_file.h"
+#include "solver/listing/listing_file.h"
 
 #include <QList>
 #include <QString>

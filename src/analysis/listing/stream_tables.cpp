@@ -1,14 +1,14 @@
 #include "analysis/listing/stream_tables.h"
 
-#include "analysis/listing/listing_blocks.h"
 #include "analysis/listing/stream_rows.h"
 #include "core/messages/language_texts.h"
+#include "core/task/item_names.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_factor_cache.h"
 #include "core/util/text_utils.h"
 #include "core/util/zero_tolerance.h"
-#include "equations/item_names.h"
-#include "properties/units/unit_factor_cache.h"
+#include "solver/listing/listing_blocks.h"
 #include "solver/results/stream_properties.h"
 #include "solver/variable_utilities.h"
 

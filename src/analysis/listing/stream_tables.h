@@ -5,7 +5,7 @@
 // changes; and the energy streams, written in both layouts. Streams are listed
 // in name order (gStreamOrder, sorted by the caller).
 
-#include "analysis/listing/listing_file.h"
+#include "solver/listing/listing_file.h"
 
 #include <QList>
 

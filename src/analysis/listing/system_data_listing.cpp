@@ -1,8 +1,8 @@
 #include "analysis/listing/system_data_listing.h"
 
 #include "analysis/listing/data_listing_layout.h"
-#include "analysis/listing/listing_blocks.h"
 #include "analysis/listing/task_summary.h"
+#include "solver/listing/listing_blocks.h"
 
 #include "core/db/db_report.h"
 #include "core/messages/error_report.h"

@@ -7,7 +7,7 @@
 // energy streams, heat functions, variable lists, exchangers, heat nodes,
 // user equations, measurement definitions and export tags.
 
-#include "analysis/listing/listing_file.h"
+#include "solver/listing/listing_file.h"
 
 #include <QList>
 #include <QString>

@@ -1,20 +1,20 @@
 #include "analysis/listing/variable_sections.h"
 
-#include "analysis/listing/listing_blocks.h"
 #include "analysis/listing/stream_rows.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/item_names.h"
 #include "core/task/kind_captions.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_factor_cache.h"
 #include "core/util/number_fields.h"
 #include "core/util/text_basics.h"
 #include "core/util/text_utils.h"
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/delete_confirmations.h"
-#include "equations/item_names.h"
-#include "properties/units/unit_factor_cache.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_blocks.h"
 #include "solver/results/stream_properties.h"
 
 #include <algorithm>

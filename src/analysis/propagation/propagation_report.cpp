@@ -3,7 +3,6 @@
 // workbook of all computed variables.
 
 #include "analysis/analysis_report.h"
-#include "analysis/listing/listing_blocks.h"
 #include "analysis/propagation/propagation.h"
 #include "analysis/propagation/report_parts.h"
 #include "analysis/propagation/solved_items.h"
@@ -14,6 +13,7 @@
 #include "core/util/number_fields.h"
 #include "core/util/zero_tolerance.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_blocks.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "analysis/propagation/report_parts.h"
 
 #include "analysis/analysis_report.h"
-#include "analysis/listing/listing_file.h"
 #include "analysis/propagation/propagation.h"
+#include "solver/listing/listing_file.h"
 
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/util/split_text.h"
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 
 namespace voran {
 

@@ -10,10 +10,10 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/messages/status_line.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "solver/equation_system.h"
-#include "taskfile/task_dialogs.h"
 
 namespace voran {
 

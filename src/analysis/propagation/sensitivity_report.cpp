@@ -3,7 +3,6 @@
 // as the workbook of all computed variables and for the equation language.
 
 #include "analysis/analysis_report.h"
-#include "analysis/listing/listing_blocks.h"
 #include "analysis/propagation/propagation.h"
 #include "analysis/propagation/report_parts.h"
 #include "analysis/propagation/solved_items.h"
@@ -13,6 +12,7 @@
 #include "core/util/number_fields.h"
 #include "core/util/zero_tolerance.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_blocks.h"
 #include "solver/variable_utilities.h"
 
 #include <algorithm>

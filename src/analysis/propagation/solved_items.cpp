@@ -2,11 +2,11 @@
 
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
-#include "exchange/variable_captions.h"
-#include "properties/units/unit_factor_cache.h"
+#include "core/task/variable_captions.h"
+#include "core/units/unit_factor_cache.h"
 #include "solver/equation_system.h"
-#include "solver/task_queries.h"
 #include "solver/variable_utilities.h"
 
 namespace voran {

@@ -6,11 +6,11 @@
 #include "core/config/app_state.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
+#include "core/xlsx/excel_sheets.h"
 #include "exchange/export_values.h"
-#include "reports/excel_sheets.h"
 #include "sources/source_list.h"
-#include "taskfile/task_dialogs.h"
 
 namespace voran {
 

@@ -2,9 +2,9 @@
 
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_file.h"
 
 namespace voran {

@@ -4,11 +4,11 @@
 #include "analysis/gross_errors/gross_error_rows.h"
 #include "analysis/solvability/solvability.h"
 #include "core/task/task_model.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_factor_cache.h"
-#include "properties/units/unit_factors.h"
+#include "core/task/task_queries.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_factor_cache.h"
+#include "core/units/unit_factors.h"
 #include "solver/equation_system.h"
-#include "solver/task_queries.h"
 #include "solver/variable_utilities.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "solver/equation_system.h"
-#include "solver/task_queries.h"
 #include "solver/variable_utilities.h"
 
 #include <algorithm>

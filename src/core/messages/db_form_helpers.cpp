@@ -5,7 +5,7 @@
 #include "core/db/sql_statement.h"
 #include "core/db/sql_users.h"
 #include "core/platform/paths.h"
-#include "equations/item_names.h"
+#include "core/task/item_names.h"
 
 #include <QFileInfo>
 

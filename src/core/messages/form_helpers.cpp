@@ -1,7 +1,7 @@
 #include "core/messages/form_helpers.h"
 
 #include "core/messages/message_service.h"
-#include "properties/streams/property_methods.h"
+#include "core/task/property_methods.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "core/platform/balance_intervals.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "core/util/number_parse.h"
-#include "taskfile/dialog_requests.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "core/platform/pick_lists.h"
 
-#include "properties/streams/property_methods.h"
-#include "properties/units/unit_catalogue.h"
+#include "core/task/property_methods.h"
+#include "core/units/unit_catalogue.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "core/task/end_functions.h"
 
+#include "core/task/property_methods.h"
 #include "core/task/task_model.h"
 #include "core/util/array_search.h"
 #include "core/util/zero_tolerance.h"
-#include "properties/streams/property_methods.h"
 
 #include <QRegularExpression>
 

@@ -2,10 +2,10 @@
 // new positions, clearing assignments a method does not need, the node table.
 #include "core/task/task_edits.h"
 
+#include "core/task/node_entries.h"
+#include "core/task/property_methods.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
-#include "equations/node_entries.h"
-#include "properties/streams/property_methods.h"
 
 namespace voran {
 

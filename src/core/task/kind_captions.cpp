@@ -5,12 +5,12 @@
 #include "core/task/result_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/number_fields.h"
 #include "core/util/text_utils.h"
 #include "core/util/zero_tolerance.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_conversion.h"
 
 #include <algorithm>
 

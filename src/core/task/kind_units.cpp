@@ -1,11 +1,11 @@
 #include "core/task/kind_units.h"
 
 #include "core/task/kind_codes.h"
+#include "core/task/measurement_spec.h"
 #include "core/task/task_model.h"
-#include "exchange/measurement_definitions.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_catalogue.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_catalogue.h"
 
 namespace voran {
 
@@ -84,7 +84,7 @@ QString GetVariableUnit(const QString& kind, int first)
     case Kind::V: {
         // The quantity follows the unit part of the variable's measurement
         // definition, else the variable's use in the component data.
-        const QString unit = ParseMeasurementSpec(ValueAt(t.Auxiliaries.Source, first), QString()).Unit;
+        const QString unit = ParseStoredMeasurementSpec(ValueAt(t.Auxiliaries.Source, first), QString()).Unit;
         QString quantity, taskUnit;
         return GetFunctionArgumentUnit(t, first, unit, quantity, taskUnit);
     }

@@ -2,15 +2,15 @@
 
 #include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_catalogue.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
-#include "properties/units/unit_conversion.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_catalogue.h"
-#include "solver/task_queries.h"
 
 namespace voran {
 

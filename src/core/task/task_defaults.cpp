@@ -1,9 +1,9 @@
 #include "core/task/task_defaults.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/item_names.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "equations/item_names.h"
 
 namespace voran {
 

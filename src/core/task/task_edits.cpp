@@ -2,14 +2,14 @@
 
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
+#include "core/task/item_limits.h"
+#include "core/task/node_entries.h"
 #include "core/task/reference_fields.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/task_sizing.h"
 #include "core/util/text_basics.h"
-#include "equations/item_limits.h"
-#include "equations/node_entries.h"
-#include "solver/task_queries.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "core/task/task_sizing.h"
 
+#include "core/task/element_matrix.h"
+#include "core/task/flowsheet_layout.h"
+#include "core/task/legacy_import_columns.h"
 #include "core/task/node_incidence.h"
-#include "properties/element_matrix.h"
-#include "sources/source_tables.h"
-#include "taskfile/flowsheet_layout.h"
-#include "taskfile/legacy/legacy_import.h"
+#include "core/task/task_services.h"
 
 #include <algorithm>
 
@@ -344,8 +344,6 @@ void ClearModel()
     t.NodeColor = 0;
     t.CommentColor = 0;
 
-    ResetSourceTableCounts();
-
     t.Components.AllocCount = -1;
     t.Nodes.AllocCount = -1;
     t.Reactions.AllocCount = -1;
@@ -381,8 +379,8 @@ void ClearModel()
     ResizeCommentArrays(0);
     ResizeEquationArrays(0);
     ResizeGroupArrays(0);
-    ResizeSourceTable(0);
-    ResizeTargetTable(0);
+    if (taskServices().ClearSourceTables)
+        taskServices().ClearSourceTables();
 
     Recreate(t.DeletedVariables, 0);
     Recreate(t.OutOfExport, kOutOfExportUpper);
@@ -461,8 +459,8 @@ void ResizeModelArrays()
     t.Groups.AllocCount = t.Groups.Count;
     t.YieldGroups.AllocCount = t.YieldGroups.Count;
 
-    ResizeSourceTableArrays();
-    ResizeTargetTableArrays();
+    if (taskServices().FitSourceTables)
+        taskServices().FitSourceTables();
 }
 
 namespace {
@@ -491,7 +489,7 @@ int* ItemCountOf(const QString& kind)
 bool IncrementItemCount(const QString& kind)
 {
     if (kind == QLatin1String("SRC"))
-        return IncrementSourceCount();
+        return taskServices().AddSource && taskServices().AddSource();
     static const char* const kCodes[] = {"R", "F", "S", "T", "P", "X", "EPS", "V", "C"};
     for (const char* code : kCodes) {
         if (kind == QLatin1String(code)) {

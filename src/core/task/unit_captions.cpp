@@ -1,14 +1,14 @@
 #include "core/task/unit_captions.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
-#include "exchange/variable_captions.h"
-#include "properties/units/basis_captions.h"
-#include "properties/units/task_units.h"
-#include "taskfile/dialog_requests.h"
+#include "core/task/variable_captions.h"
+#include "core/units/basis_caption.h"
+#include "core/units/task_units.h"
 
 namespace voran {
 

@@ -4,7 +4,7 @@
 #include "core/task/kind_units.h"
 #include "core/task/measurement_text.h"
 #include "core/task/task_model.h"
-#include "solver/task_queries.h"
+#include "core/task/task_queries.h"
 
 #include <functional>
 

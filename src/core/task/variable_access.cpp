@@ -3,14 +3,13 @@
 #include "core/messages/message_service.h"
 #include "core/task/index_check.h"
 #include "core/task/kind_codes.h"
+#include "core/task/property_methods.h"
 #include "core/task/result_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
+#include "core/task/task_services.h"
 #include "core/util/text_basics.h"
-#include "properties/streams/property_methods.h"
-#include "solver/results/result_status.h"
-#include "solver/task_queries.h"
-#include "sources/source_tables.h"
 
 #include <QRegularExpression>
 
@@ -248,7 +247,10 @@ void SetVariableName(const QString& kind, int first, int second, const QString& 
             m->Names[first] = name;
         return;
     }
-    case Kind::SRC: return SetSourceName(first, name);
+    case Kind::SRC:
+        if (taskServices().RenameSource)
+            taskServices().RenameSource(first, name);
+        return;
     default: return;
     }
 }
@@ -326,7 +328,7 @@ double GetReconciledValue(const QString& kind, int first, int second)
     case Kind::HTC: return Read(t.Exchangers.Htc, first, proc);
     case Kind::NR: case Kind::RE: return t.Reactors.Extent.At(first, second);
     case Kind::UE: case Kind::UDE: case Kind::UF: return Read(t.Equations.Kind, first, proc);
-    case Kind::QMIN: return GetQmin();
+    case Kind::QMIN: return taskServices().RunQuality ? taskServices().RunQuality() : 0;
     case Kind::Hash: Beep(); return 0;
     default: return 0;
     }

@@ -5,6 +5,8 @@
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/unit_recognition.h"
 #include "core/util/date_text.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
@@ -13,14 +15,13 @@
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/language/avgt_arguments.h"
 #include "equations/language/equation_tokens.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/unit_recognition.h"
 #include "sources/source_register.h"
 
 namespace voran {
 
 namespace {
 
+SourceValueReader gInstalledReader = nullptr;
 SourceValueReader gReader = nullptr;
 
 // The text between "[NAME(" and the next ")]" as written.
@@ -102,9 +103,7 @@ double ReadAndAverageTags(const QString& aggregate)
     const QString kind = IdentifyUnitQuantity(unit, subkind);
     const bool lastValue = last.trimmed().compare(QLatin1String("L"), Qt::CaseInsensitive) == 0;
     const double tolerance = ParseTolerance(QStringLiteral("M"), error);
-    SourceValueReader read = ReadSourceValue;
-    if (gReader != nullptr)
-        read = gReader;
+    const SourceValueReader read = gReader != nullptr ? gReader : gInstalledReader;
 
     QList<Reading> readings;
     for (const QString& field : tagsField.split(QLatin1Char(';'))) {
@@ -113,7 +112,7 @@ double ReadAndAverageTags(const QString& aggregate)
             continue;
         QString text;
         double value = 0;
-        if (registered && ok && read(source, tag, periodEnd, lastValue, QStringLiteral("AVG"), text) &&
+        if (registered && ok && read != nullptr && read(source, tag, periodEnd, lastValue, QStringLiteral("AVG"), text) &&
             TryParseNumber(text, value) && InTaskUnits(value, kind, unit)) {
             readings.append(Reading{tag, value, tolerance});
             continue;
@@ -154,6 +153,8 @@ double EvaluateAggregate(const QString& aggregate, bool measured, int& err)
         return EvaluateAverageOfTags(a);
     return EvaluateAverageOfReadings(a);
 }
+
+void InstallSourceValueReader(SourceValueReader reader) { gInstalledReader = reader; }
 
 void SetSourceValueReader(SourceValueReader reader) { gReader = reader; }
 

@@ -4,7 +4,6 @@
 // variables) and AVGT (one value from several tags of a data source, read
 // for the balancing period). The evaluator hands each aggregate text here.
 
-#include "exchange/source_reading.h"
 
 #include <QString>
 
@@ -32,10 +31,12 @@ struct TokenListItem {
 };
 QList<TokenListItem> ParseTokenList(const QStringList& tokens);
 
-// The reader that AVGT asks for each tag (ReadSourceValue unless replaced;
-// nullptr puts it back).
+// The reader that AVGT asks for each tag: the one of the plant data sources,
+// which start-up installs, unless replaced (nullptr puts it back). Without
+// a reader no tag has a value.
 using SourceValueReader = bool (*)(int source, const QString& tag, double time, bool lastValue,
                                    const QString& method, QString& valueText);
+void InstallSourceValueReader(SourceValueReader reader);
 void SetSourceValueReader(SourceValueReader reader);
 
 }  // namespace voran

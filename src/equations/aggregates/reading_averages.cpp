@@ -39,7 +39,24 @@ double Missing(const QList<Reading>& readings, const QString& source)
     return kMissingValue;
 }
 
+ReadingsSolver gReadingsSolver = nullptr;
+long gSolves = 0;
+
+ReadingsSolve solveReadings(const QString& kind, int excluded, const QList<Reading>& readings)
+{
+    if (readings.size() < 2 || gReadingsSolver == nullptr)
+        return ReadingsSolve{};
+    ++gSolves;
+    ReadingsSolve result = gReadingsSolver(kind, excluded, readings);
+    result.solves = int(gSolves);
+    return result;
+}
+
 }  // namespace
+
+void InstallReadingsSolver(ReadingsSolver solver) { gReadingsSolver = solver; }
+
+long ReadingsSolveCount() { return gSolves; }
 
 void SortReadingsByValue(QList<Reading>& readings)
 {
@@ -91,7 +108,7 @@ double ComputeAverageReadingsWithErrors(const QString& kind, QList<Reading> read
     bool haveValue = false;
     double value = 0;
     qmin = -1;
-    const ReadingsSolve all = SolveReadingsInTempTask(kind, 0, readings);
+    const ReadingsSolve all = solveReadings(kind, 0, readings);
     if (all.solved) {
         qmin = all.qmin;
         if (qmin <= 1 && all.hasValue)
@@ -99,8 +116,8 @@ double ComputeAverageReadingsWithErrors(const QString& kind, QList<Reading> read
     }
     while (readings.size() > 2) {
         const int n = int(readings.size());
-        const ReadingsSolve low = SolveReadingsInTempTask(kind, 1, readings);
-        const ReadingsSolve high = SolveReadingsInTempTask(kind, n, readings);
+        const ReadingsSolve low = solveReadings(kind, 1, readings);
+        const ReadingsSolve high = solveReadings(kind, n, readings);
         if (!low.solved && !high.solved)
             return Missing(readings, source);
         const bool dropLow = low.solved && (!high.solved || low.qmin <= high.qmin);

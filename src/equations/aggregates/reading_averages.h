@@ -50,8 +50,10 @@ struct ReadingsSolve {
 // the readings' kind per reading (component readings become wetness
 // variables), tied by equations reading 1 - reading i = 0. Reading
 // `excluded` (1..n; 0 none) is not measured. The loaded task and everything
-// a run changes are put back afterwards.
-ReadingsSolve SolveReadingsInTempTask(const QString& kind, int excluded, const QList<Reading>& readings);
+// a run changes are put back afterwards. The engine installs it at start-up;
+// without it no readings are reconciled.
+using ReadingsSolver = ReadingsSolve (*)(const QString& kind, int excluded, const QList<Reading>& readings);
+void InstallReadingsSolver(ReadingsSolver solver);
 // The number of such solves made in this process.
 long ReadingsSolveCount();
 

@@ -3,8 +3,8 @@
 #include "core/messages/error_report.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_lookup.h"
+#include "core/task/task_queries.h"
 #include "core/task/task_sizing.h"
-#include "solver/task_queries.h"
 
 #include <cmath>
 #include <exception>

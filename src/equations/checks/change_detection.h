@@ -10,8 +10,8 @@
 // comments) are compared trimmed and without regard to letter case, except
 // those of the wetnesses, which count every character.
 
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
-#include "taskfile/flowsheet_layout.h"
 
 #include <QString>
 

@@ -4,13 +4,13 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/node_entries.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "equations/checks/where_used.h"
 #include "equations/language/token_references.h"
-#include "equations/node_entries.h"
-#include "exchange/definition_references.h"
+#include "equations/measurements/definition_references.h"
 
 namespace voran {
 

@@ -2,12 +2,12 @@
 // can hold, and a measured value without a tolerance, stop the calculation
 // with a line that names the variable.
 #include "core/messages/language_texts.h"
-#include "core/task/value_range.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
+#include "core/task/value_range.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/task_check_log.h"
-#include "solver/task_queries.h"
 
 namespace voran {
 

@@ -1,14 +1,14 @@
 // The checks of the task's structure and values, the first twelve of the
 // task check before calculation.
 #include "core/messages/language_texts.h"
+#include "core/task/property_methods.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
+#include "core/units/kind_conversion.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/task_check_log.h"
-#include "properties/streams/property_methods.h"
-#include "properties/units/kind_conversion.h"
-#include "solver/task_queries.h"
 
 #include <cstdlib>
 

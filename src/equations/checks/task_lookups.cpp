@@ -3,8 +3,6 @@
 #include "core/task/kind_codes.h"
 #include "core/task/variable_access.h"
 #include "core/util/zero_tolerance.h"
-#include "history/history_db.h"
-#include "history/history_variables.h"
 
 #include <algorithm>
 
@@ -104,13 +102,6 @@ bool IsTaskRecordEmpty(const TaskModel& t)
         if (count > 0)
             return false;
     return t.BalancingPeriod <= 0;
-}
-
-bool IsHistoryNotEmpty()
-{
-    if (!IsHistOpen())
-        return false;
-    return !LastStoredHistoryPeriod().trimmed().isEmpty();
 }
 
 int GetMaxTextLength(const QStringList& texts)

@@ -40,9 +40,6 @@ bool IsVariableTypeCode(const QString& text);
 // is 0 or below.
 bool IsTaskRecordEmpty(const TaskModel& task);
 
-// True when the task's history database is open and holds a stored period.
-bool IsHistoryNotEmpty();
-
 // The greatest length of the elements from index 1 on; 0 when there are none.
 int GetMaxTextLength(const QStringList& texts);
 

@@ -1,13 +1,13 @@
 #include "equations/checks/where_used.h"
 
 #include "core/messages/language_texts.h"
-#include "core/task/stream_deletion.h"
-#include "core/task/task_model.h"
 #include "core/task/kind_captions.h"
 #include "core/task/reference_fields.h"
+#include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "equations/language/token_references.h"
-#include "exchange/definition_references.h"
+#include "equations/measurements/definition_references.h"
+#include "equations/removal/stream_deletion.h"
 
 namespace voran {
 

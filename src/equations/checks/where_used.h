@@ -6,7 +6,7 @@
 // searched through the token field table (token_references.h), so that the
 // search finds every reference that a removal rewrites.
 
-#include "exchange/variable_measurement.h"
+#include "equations/measurements/variable_measurement.h"
 
 #include <QList>
 #include <QString>

@@ -35,8 +35,12 @@ double EvalAuxTableFunction(const QString& tableId, int index, int& err);
 // t1..t4 and the pass arrangement n, times the correction factor.
 double EvalMeanTemperatureDifference(const QString& kind, const QStringList& parts, int& err);
 double EvalArithmeticTemperatureDifference(const QStringList& parts, int& err);
-// PSEN: the sensitivity of item 1 to item 2 in the last solution.
+// PSEN: the sensitivity of item 1 to item 2 in the last solution, as the
+// result analyses compute it; they install it at start-up, and until then
+// every PSEN has no sensitivity.
 double EvalParametricSensitivity(const QStringList& parts, int& err);
+using ParametricSensitivityRoutine = double (*)(const QStringList& parts, int& err);
+void InstallParametricSensitivity(ParametricSensitivityRoutine routine);
 // P2: the mean pipe pressure of stream i between its nodes' pressures.
 double EvalMeanPipePressure(int stream, int& err);
 // XPS, TPS, HPS: wetness, temperature or enthalpy of steam at the pressure

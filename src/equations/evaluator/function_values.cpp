@@ -2,12 +2,12 @@
 
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_factor_cache.h"
+#include "core/units/unit_factors.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/kernel/evaluator_codes.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_factor_cache.h"
-#include "properties/units/unit_factors.h"
 
 namespace voran {
 

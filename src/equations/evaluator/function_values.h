@@ -1,7 +1,7 @@
 #pragma once
 // Inputs and results of the function library (internal to the evaluator).
 
-#include "properties/units/unit_value.h"
+#include "core/units/unit_value.h"
 
 #include <QString>
 

@@ -2,13 +2,13 @@
 
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/unit_factor_cache.h"
 #include "equations/evaluator/function_library.h"
 #include "equations/language/equation_tokens.h"
 #include "properties/basis/concentration_basis.h"
 #include "properties/basis/flow_basis.h"
 #include "properties/components/component_lookup.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/units/unit_factor_cache.h"
 
 namespace voran {
 

@@ -1,13 +1,13 @@
 #include "equations/language/equation_forms.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/property_methods.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "equations/language/equation_tokens.h"
 #include "equations/language/method_names.h"
 #include "equations/language/token_fields.h"
 #include "equations/tables/strap_tables.h"
-#include "properties/streams/property_methods.h"
 
 namespace voran {
 

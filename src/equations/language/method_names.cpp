@@ -1,7 +1,7 @@
 #include "equations/language/method_names.h"
 
+#include "core/task/property_methods.h"
 #include "equations/language/equation_tokens.h"
-#include "properties/streams/property_methods.h"
 
 namespace voran {
 

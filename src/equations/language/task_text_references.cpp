@@ -3,7 +3,7 @@
 #include "core/task/task_model.h"
 #include "equations/language/equation_tokens.h"
 #include "equations/language/token_references.h"
-#include "exchange/definition_references.h"
+#include "equations/measurements/definition_references.h"
 
 namespace voran {
 

@@ -1,10 +1,10 @@
 #include "equations/language/token_builders.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/equation_tokens.h"
-#include "solver/task_queries.h"
 
 namespace voran {
 

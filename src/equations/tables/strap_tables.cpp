@@ -7,13 +7,13 @@
 #include "core/platform/paths.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/unit_conversion.h"
+#include "core/units/unit_factors.h"
+#include "core/units/unit_recognition.h"
 #include "core/util/number_parse.h"
 #include "equations/kernel/strap_interpolation.h"
 #include "equations/tables/strap_log.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/unit_conversion.h"
-#include "properties/units/unit_factors.h"
-#include "properties/units/unit_recognition.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "exchange/ui/definition_unit_pickers.h"
 
-#include "core/task/task_model.h"
 #include "core/task/kind_units.h"
+#include "core/task/task_model.h"
+#include "core/task/task_queries.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_catalogue.h"
 #include "core/util/text_basics.h"
 #include "properties/components/component_cache.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_catalogue.h"
-#include "solver/task_queries.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/equations/selection/unit_question.h"
 

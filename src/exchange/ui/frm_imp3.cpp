@@ -3,15 +3,15 @@
 #include "core/config/app_state.h"
 #include "core/db/file_tables.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/main_status.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_dialogs.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
 #include "exchange/en_bloc_update.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/main_status.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/editors/editor_controls.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 
 #include "core/config/app_state.h"
 #include "core/db/db_report.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
@@ -16,7 +17,6 @@
 #include "exchange/source_tag_units.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_status_bar.h"
 #include "ui/editors/grid_routines.h"

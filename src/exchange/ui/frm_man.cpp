@@ -1,6 +1,7 @@
 #include "exchange/ui/frm_man.h"
 
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
@@ -11,7 +12,6 @@
 #include "exchange/import_result.h"
 #include "exchange/imported_values.h"
 #include "exchange/manual_inputs.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_status_bar.h"

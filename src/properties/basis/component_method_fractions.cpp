@@ -1,16 +1,16 @@
 #include "properties/basis/component_method_fractions.h"
 
 #include "core/messages/message_service.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/concentration_basis.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
-#include "properties/element_matrix.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/stream_density.h"
 #include "properties/streams/stream_state.h"
-#include "properties/units/unit_conversion.h"
 
 namespace voran {
 

@@ -2,16 +2,16 @@
 
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_catalogue.h"
+#include "core/units/unit_conversion.h"
+#include "core/units/unit_recognition.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/flow_basis.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/streams/stream_density.h"
 #include "properties/streams/stream_state.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_catalogue.h"
-#include "properties/units/unit_conversion.h"
-#include "properties/units/unit_recognition.h"
 
 namespace voran {
 

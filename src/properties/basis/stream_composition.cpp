@@ -1,12 +1,12 @@
 #include "properties/basis/stream_composition.h"
 
 #include "core/task/task_model.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/components/component_lookup.h"
 #include "properties/kernel/basis/basis_factors.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/stream_density.h"
-#include "properties/units/unit_conversion.h"
 #include "properties/water/saturation_line.h"
 
 namespace voran {

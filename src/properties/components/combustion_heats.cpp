@@ -4,12 +4,12 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_components.h"
+#include "core/task/element_matrix.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/util/number_parse.h"
 #include "properties/components/element_matrix_build.h"
 #include "properties/components/formation_heats.h"
-#include "properties/element_matrix.h"
 
 namespace voran {
 

@@ -8,8 +8,8 @@
 #include "properties/components/component_table_mixing.h"
 #include "properties/components/component_table_rows.h"
 #include "properties/components/component_tables.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/streams/calc_error_context.h"
-#include "solver/texts/calc_error_log.h"
 
 namespace voran {
 

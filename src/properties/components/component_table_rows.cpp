@@ -2,13 +2,13 @@
 
 #include "core/db/db_access.h"
 #include "core/db/sql_components.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/number_parse.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/components/component_functions.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_table_load.h"
 #include "properties/petro/petro_wrappers.h"
-#include "properties/units/unit_conversion.h"
 
 namespace voran {
 

@@ -3,11 +3,11 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_components.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
 #include "core/util/number_parse.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/components/component_lookup.h"
-#include "properties/element_matrix.h"
 
 #include <algorithm>
 #include <set>

@@ -2,13 +2,13 @@
 
 #include "core/messages/message_service.h"
 #include "core/task/missing_value.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/zero_tolerance.h"
-#include "properties/kernel/idealgas/ideal_gas_fits.h"
 #include "properties/components/component_functions.h"
+#include "properties/kernel/idealgas/ideal_gas_fits.h"
 #include "properties/petro/petro_wrappers.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/water/steam_ideal_gas.h"
-#include "properties/units/unit_conversion.h"
 #include "properties/water/water_low_temperature.h"
 #include "properties/water/water_properties.h"
 

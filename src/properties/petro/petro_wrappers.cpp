@@ -1,5 +1,6 @@
 #include "properties/petro/petro_wrappers.h"
 
+#include "core/units/unit_conversion.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/kernel/petro/fraction_characterisation.h"
 #include "properties/kernel/petro/fraction_density.h"
@@ -17,7 +18,6 @@
 #include "properties/kernel/petro/tab_crit.h"
 #include "properties/kernel/petro/vapour_pressure.h"
 #include "properties/kernel/petro/viscosity.h"
-#include "properties/units/unit_conversion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,13 +3,13 @@
 #include "core/messages/message_service.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/brine/brine_properties.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/hydrocarbons/hydrocarbon_density.h"
 #include "properties/hydrocarbons/hydrocarbon_viscosity.h"
 #include "properties/hydrocarbons/srk_methods.h"
 #include "properties/idealgas/ideal_gas_streams.h"
 #include "properties/natgas/natural_gas.h"
 #include "properties/streams/calc_error_context.h"
-#include "solver/texts/calc_error_log.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "core/task/task_model.h"
 #include "properties/hydrocarbons/hydrocarbon_enthalpy.h"
 #include "properties/streams/calc_error_context.h"
-#include "solver/equations/perturbation_step.h"
+#include "properties/streams/perturbation_step.h"
 
 #include <cmath>
 

@@ -1,13 +1,18 @@
 #include "properties/streams/property_by_equation.h"
 
 #include "core/task/task_model.h"
-#include "equations/evaluator/ude_with_index.h"
+#include "core/units/unit_conversion.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/units/unit_conversion.h"
 
 #include <cmath>
 
 namespace voran {
+
+UserEquationValues& userEquationValues()
+{
+    static UserEquationValues values;
+    return values;
+}
 
 namespace {
 
@@ -17,12 +22,15 @@ bool byEquation(int equation, bool measured, Conversion convert, const QString& 
                 int detail, double& value)
 {
     value = 0.0;
+    const UserEquationValues& equations = userEquationValues();
+    if (!equations.Evaluate)
+        return false;
     bool failed = false;
-    const double v = EvalUdeWithIndex(equation, failed, measured);
+    const double v = equations.Evaluate(equation, failed, measured);
     if (failed)
         return false;
     double converted = v;
-    if (!UdeResultInInternalUnits()) {
+    if (!(equations.InInternalUnits && equations.InInternalUnits())) {
         const UnitValue u = convert(taskUnit, QString::fromLatin1(internalUnit), v);
         converted = u.ok() ? u.value() : 0.0;
         if (!u.ok()) {

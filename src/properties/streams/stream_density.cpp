@@ -1,17 +1,17 @@
 #include "properties/streams/stream_density.h"
 
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/basis/stream_composition_guard.h"
 #include "properties/components/component_lookup.h"
-#include "properties/element_matrix.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/component_methods.h"
 #include "properties/streams/property_by_equation.h"
 #include "properties/streams/stream_state.h"
 #include "properties/water/water_properties.h"
-#include "solver/texts/calc_error_log.h"
 
 namespace voran {
 

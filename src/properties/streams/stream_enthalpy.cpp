@@ -3,6 +3,7 @@
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "properties/brine/brine_properties.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/hydrocarbons/hydrocarbon_enthalpy.h"
 #include "properties/hydrocarbons/srk_methods.h"
 #include "properties/idealgas/ideal_gas_streams.h"
@@ -10,7 +11,6 @@
 #include "properties/streams/heat_functions.h"
 #include "properties/streams/water_averaging.h"
 #include "properties/water/water_properties.h"
-#include "solver/texts/calc_error_log.h"
 
 namespace voran {
 

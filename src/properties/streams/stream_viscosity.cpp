@@ -4,13 +4,13 @@
 #include "core/task/task_model.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/basis/stream_composition.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/component_methods.h"
 #include "properties/streams/property_by_equation.h"
 #include "properties/streams/stream_density.h"
 #include "properties/streams/stream_state.h"
 #include "properties/water/water_properties.h"
-#include "solver/texts/calc_error_log.h"
 
 namespace voran {
 

@@ -1,12 +1,12 @@
 #include "properties/streams/terminal_states.h"
 
+#include "core/task/property_methods.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/kernel/water/if97_constants.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/streams/property_methods.h"
 #include "properties/streams/stream_density.h"
 #include "properties/streams/water_averaging.h"
 

@@ -1,6 +1,6 @@
 #include "properties/streams/water_averaging.h"
 
-#include "solver/texts/calc_error_log.h"
+#include "properties/errors/calc_error_log.h"
 
 namespace voran {
 

@@ -1,9 +1,9 @@
 #include "properties/ui/frm_h2o.h"
 
 #include "core/messages/error_report.h"
+#include "core/units/task_units.h"
 #include "equations/rules/field_input.h"
 #include "properties/ui/h2o_export.h"
-#include "properties/units/task_units.h"
 #include "ui/main/form_base.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"

@@ -1,14 +1,14 @@
 #include "properties/ui/frm_htc.h"
 
 #include "core/db/db_report.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_catalogue.h"
 #include "properties/ui/dialog_buttons.h"
-#include "properties/units/unit_catalogue.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/window_helpers.h"
 

@@ -1,11 +1,11 @@
 #include "properties/ui/frm_property_call.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "properties/ui/dialog_buttons.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/window_helpers.h"

@@ -7,7 +7,7 @@
 // shows what this class holds; nothing in the task changes.
 
 #include "core/task/task_model.h"
-#include "properties/units/unit_factors.h"
+#include "core/units/unit_factors.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "properties/ui/h2o_export.h"
 
 #include "core/config/app_state.h"
+#include "core/xlsx/excel_sheets.h"
 #include "properties/ui/h2o_calculator.h"
-#include "reports/excel_sheets.h"
 
 namespace voran {
 

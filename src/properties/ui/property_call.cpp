@@ -1,7 +1,7 @@
 #include "properties/ui/property_call.h"
 
+#include "core/task/property_methods.h"
 #include "core/task/variable_access.h"
-#include "properties/streams/property_methods.h"
 
 namespace voran {
 

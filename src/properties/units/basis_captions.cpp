@@ -1,19 +1,13 @@
 #include "properties/units/basis_captions.h"
 
 #include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_catalogue.h"
 #include "properties/basis/stream_composition.h"
-#include "properties/units/unit_catalogue.h"
 
 namespace voran {
 
 namespace {
-
-QString withNote(int text, int note)
-{
-    return GetText(text) + QLatin1Char('(') + GetText(note) + QLatin1Char(')');
-}
 
 void AddBasis(StringTable& table, int code, const QString& caption)
 {
@@ -24,27 +18,6 @@ void AddBasis(StringTable& table, int code, const QString& caption)
 }
 
 }  // namespace
-
-QString GetBasisCaption(int basis)
-{
-    switch (basis) {
-    case 0:
-        return GetText(2111);
-    case 1:
-        return GetText(2112);
-    case 2:
-        return withNote(2113, 1323);
-    case 10:
-        return withNote(2111, 2109);
-    case 11:
-        return withNote(2112, 2109);
-    case 12:
-        Beep();
-        return withNote(2113, 2109);
-    default:
-        return QString();
-    }
-}
 
 StringTable ListConcentrationBases(bool componentsInDatabase)
 {

@@ -3,15 +3,11 @@
 // task offers.
 
 #include "core/task/string_table.h"
+#include "core/units/basis_caption.h"
 
 #include <QString>
 
 namespace voran {
-
-// 0 mass, 1 mole, 2 volume (ideal gas), 10..12 the same on a dry gas basis;
-// the empty text for any other code. Code 12 also sounds the signal, as a
-// dry volume basis is not offered.
-QString GetBasisCaption(int basis);
 
 // The composition bases the task offers, one row each: column 0 the code as
 // text, column 1 its caption. A count balance offers only counts; with every

@@ -5,7 +5,7 @@
 #include "core/db/db_handle.h"
 #include "core/db/sql_statement.h"
 #include "core/platform/paths.h"
-#include "properties/units/unit_recognition.h"
+#include "core/units/unit_recognition.h"
 
 namespace voran {
 

@@ -1,12 +1,12 @@
 #include "properties/units/task_conversion.h"
 
 #include "core/messages/message_service.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_catalogue.h"
+#include "core/units/unit_conversion.h"
+#include "core/units/unit_factor_cache.h"
+#include "core/units/unit_factors.h"
 #include "core/util/zero_tolerance.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_catalogue.h"
-#include "properties/units/unit_conversion.h"
-#include "properties/units/unit_factor_cache.h"
-#include "properties/units/unit_factors.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
 #include "properties/water/forced_phase_warning.h"
 
-#include "core/platform/number_formats.h"
 #include "core/messages/run_log.h"
+#include "core/platform/number_formats.h"
 #include "core/task/task_model.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/number_fields.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_conversion.h"
 #include "properties/water/water_workers.h"
-#include "solver/texts/calc_error_log.h"
 
 #include <cmath>
 

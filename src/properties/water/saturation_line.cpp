@@ -2,11 +2,11 @@
 
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_conversion.h"
 #include "properties/brine/brine_properties.h"
 #include "properties/kernel/water/steam_library.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_conversion.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 
 #include "reports/ui/frm_bal.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/util/key_filters.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/form_base.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"

@@ -4,16 +4,16 @@
 #include "analysis/balances/node_component_balance.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "core/platform/number_formats.h"
+#include "core/task/element_matrix.h"
 #include "core/task/kind_units.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_catalogue.h"
 #include "core/util/number_parse.h"
-#include "properties/element_matrix.h"
-#include "properties/units/unit_catalogue.h"
-#include "reports/excel_sheets.h"
-#include "taskfile/task_dialogs.h"
+#include "core/xlsx/excel_sheets.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include "core/messages/language_texts.h"
 #include "core/task/table_from_rows.h"
 #include "core/task/task_model.h"
+#include "core/xlsx/excel_sheets.h"
 #include "equations/rules/field_input.h"
 #include "history/hist_info.h"
-#include "reports/excel_sheets.h"
 
 namespace voran {
 

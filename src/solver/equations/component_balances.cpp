@@ -1,7 +1,7 @@
 #include "solver/equations/component_balances.h"
 
+#include "core/task/node_entries.h"
 #include "core/task/task_model.h"
-#include "equations/node_entries.h"
 #include "properties/basis/component_list_guard.h"
 #include "properties/basis/component_method_fractions.h"
 #include "solver/component_preparation.h"

@@ -1,10 +1,10 @@
 #include "solver/equations/derivative_entries.h"
 
 #include "core/util/zero_tolerance.h"
+#include "properties/streams/perturbation_step.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/family_rows.h"
-#include "solver/equations/perturbation_step.h"
 
 #include <cmath>
 

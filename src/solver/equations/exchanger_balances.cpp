@@ -1,11 +1,12 @@
 #include "solver/equations/exchanger_balances.h"
 
+#include "core/task/property_methods.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/task_lookups.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/streams/calc_error_context.h"
-#include "properties/streams/property_methods.h"
 #include "properties/streams/stream_enthalpy.h"
 #include "properties/streams/stream_state.h"
 #include "properties/streams/terminal_states.h"
@@ -15,7 +16,6 @@
 #include "solver/equations/energy_support.h"
 #include "solver/equations/exchanger_temperatures.h"
 #include "solver/equations/kinetic_energy.h"
-#include "solver/texts/calc_error_log.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/messages/message_service.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/split_text.h"
@@ -10,7 +11,6 @@
 #include "equations/checks/where_used.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
-#include "properties/element_matrix.h"
 #include "solver/equations/element_balances.h"
 #include "solver/variable_utilities.h"
 

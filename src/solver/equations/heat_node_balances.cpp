@@ -1,8 +1,9 @@
 #include "solver/equations/heat_node_balances.h"
 
+#include "core/task/node_entries.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
-#include "equations/node_entries.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/stream_enthalpy.h"
 #include "properties/streams/terminal_states.h"
@@ -13,7 +14,6 @@
 #include "solver/equations/energy_support.h"
 #include "solver/equations/kinetic_energy.h"
 #include "solver/equations/reaction_heat_terms.h"
-#include "solver/texts/calc_error_log.h"
 
 #include <cstdlib>
 

@@ -1,17 +1,17 @@
 #include "solver/equations/kinetic_energy.h"
 
 #include "core/messages/message_service.h"
+#include "core/task/property_methods.h"
 #include "core/task/task_model.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_conversion.h"
+#include "core/units/unit_factors.h"
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/task_lookups.h"
 #include "properties/basis/stream_composition.h"
-#include "properties/streams/property_methods.h"
 #include "properties/streams/stream_density.h"
 #include "properties/streams/stream_state.h"
 #include "properties/streams/terminal_states.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_conversion.h"
-#include "properties/units/unit_factors.h"
 
 namespace voran {
 

@@ -1,8 +1,8 @@
 #include "solver/equations/reaction_heat_terms.h"
 
+#include "core/task/node_entries.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
-#include "equations/node_entries.h"
 #include "properties/components/component_lookup.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/reaction_heats.h"

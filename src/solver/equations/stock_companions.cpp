@@ -1,27 +1,27 @@
 #include "solver/equations/stock_companions.h"
 
+#include "solver/run_services.h"
+
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/grid_data.h"
 #include "core/task/missing_value.h"
+#include "core/task/node_entries.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/task/variable_access.h"
+#include "core/units/task_units.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
-#include "equations/node_entries.h"
-#include "exchange/history_reads.h"
-#include "exchange/measured_import.h"
-#include "properties/units/task_units.h"
 #include "solver/equation_system.h"
 #include "solver/results/user_functions.h"
 #include "solver/variable_rows.h"
-#include "taskfile/task_dialogs.h"
 
 #include <functional>
 
@@ -252,7 +252,8 @@ private:
         } else if (mode_ == kStockFromHistory && read) {
             HistoryReadInfo info;
             const QString kind = item.kind == QLatin1String("M") ? QStringLiteral("S") : item.kind;
-            value = ReadHistoryVariableValue(kind, item.underlying, item.component, gTask.BalanceStart, info);
+            if (const auto& read = runServices().ReadHistoryValue)
+                value = read(kind, item.underlying, item.component, gTask.BalanceStart, info);
             item.note = info.Label;
             if (info.NotFromHistory)
                 value = kMissingValue;
@@ -322,7 +323,9 @@ void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows)
     gAppState.DataTime = gTask.BalanceStart;
     bool stop = false;
     QString message;
-    const bool imported = ImportMeasuredValues(nullptr, 0, 0, stop, message) == -1 && EvaluateUdfValues();
+    const RunServices& services = runServices();
+    const bool imported = services.ImportMeasuredValues && services.ImportMeasuredValues(nullptr, 0, 0, stop, message) == -1
+        && EvaluateUdfValues();
     const TaskModel afterImport = gTask;
     gTask = withCompanions;
     gAppState.AutomaticMode = automatic;

@@ -9,12 +9,12 @@
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/evaluator/expression_evaluator.h"
 #include "equations/language/token_references.h"
+#include "properties/errors/calc_error_log.h"
 #include "properties/streams/calc_error_context.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/family_rows.h"
 #include "solver/equations/generated_equations.h"
-#include "solver/texts/calc_error_log.h"
 
 #include <algorithm>
 #include <vector>

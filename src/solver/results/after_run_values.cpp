@@ -2,6 +2,7 @@
 
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/unit_factor_cache.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
@@ -9,7 +10,6 @@
 #include "properties/streams/hydraulic_density.h"
 #include "properties/streams/stream_state.h"
 #include "properties/streams/terminal_states.h"
-#include "properties/units/unit_factor_cache.h"
 #include "solver/equations/exchanger_balances.h"
 #include "solver/equations/exchanger_temperatures.h"
 #include "solver/equations/pipe_pressure_drop.h"

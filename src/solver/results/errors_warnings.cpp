@@ -1,7 +1,5 @@
 #include "solver/results/errors_warnings.h"
 
-#include "analysis/listing/listing_blocks.h"
-#include "analysis/listing/listing_file.h"
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
@@ -12,8 +10,10 @@
 #include "core/util/file_utils.h"
 #include "core/util/text_basics.h"
 #include "equations/checks/where_used.h"
-#include "reports/result_tables.h"
 #include "solver/equation_system.h"
+#include "solver/listing/listing_blocks.h"
+#include "solver/listing/listing_file.h"
+#include "solver/run_services.h"
 
 #include <exception>
 
@@ -113,7 +113,7 @@ Table2D<QString> BuildErrorsWarningsText(const QString& logPath, int& errorCode)
     messages().setBusy(true);
     QList<QStringList> rows;
     try {
-        const Table2D<QString> results = ResultsToExcel2();
+        const Table2D<QString> results = (runServices().ResultsTable ? runServices().ResultsTable() : Table2D<QString>());
         if (!results.IsCreated()) {
             messages().setBusy(false);
             return found;

@@ -2,9 +2,9 @@
 
 #include "core/messages/error_report.h"
 #include "core/messages/message_service.h"
+#include "core/xlsx/excel_session.h"
 #include "solver/assembly.h"
-#include "reports/excel_session.h"
-#include "reports/result_tables.h"
+#include "solver/run_services.h"
 
 #include <exception>
 
@@ -16,7 +16,7 @@ int LoadResultsToArray(Table2D<QString>& table)
     ReleaseExcel();
     messages().setBusy(true);
     try {
-        table = ResultsToExcel2();
+        table = (runServices().ResultsTable ? runServices().ResultsTable() : Table2D<QString>());
     } catch (const std::exception& e) {
         messages().setBusy(false);
         const ErrorInfo error{kErrorInvalidCall, QString::fromLocal8Bit(e.what())};

@@ -6,15 +6,15 @@
 #include "core/task/missing_value.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
 #include "core/util/text_utils.h"
 #include "core/util/zero_tolerance.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/evaluator/expression_evaluator.h"
+#include "properties/errors/run_error_texts.h"
 #include "properties/units/task_conversion.h"
-#include "solver/task_queries.h"
-#include "solver/texts/run_error_texts.h"
 
 #include <exception>
 #include <utility>

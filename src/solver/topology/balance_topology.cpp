@@ -1,19 +1,19 @@
 #include "solver/topology/balance_topology.h"
 
 #include "core/config/app_state.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/table.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_factor_cache.h"
 #include "core/util/file_utils.h"
 #include "core/util/text_utils.h"
-#include "core/messages/language_texts.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_factor_cache.h"
 #include "solver/topology/topology_steps.h"
 #include "solver/variable_utilities.h"
-#include "taskfile/task_dialogs.h"
 
 namespace voran {
 

@@ -1,9 +1,9 @@
 #include "solver/topology/topology_reports.h"
 
-#include "analysis/listing/listing_blocks.h"
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "core/util/number_text.h"
@@ -11,8 +11,8 @@
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/task_lookups.h"
 #include "solver/kernel/balance_topology.h"
+#include "solver/listing/listing_blocks.h"
 #include "solver/results/errors_warnings.h"
-#include "taskfile/task_dialogs.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,5 @@
 #include "solver/topology/topology_steps.h"
 
-#include "analysis/listing/listing_blocks.h"
 #include "core/config/app_state.h"
 #include "core/db/db_report.h"
 #include "core/messages/error_report.h"
@@ -8,6 +7,7 @@
 #include "core/task/table.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
+#include "solver/listing/listing_blocks.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,11 +1,11 @@
 #include "solver/ui/frm_solver.h"
 
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "scenarios/variant_services.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
@@ -12,7 +13,6 @@
 #include "sources/register_statements.h"
 #include "sources/source_list.h"
 #include "sources/source_register.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/permissions.h"
 

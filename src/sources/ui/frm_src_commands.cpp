@@ -6,10 +6,10 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_dialogs.h"
 #include "core/platform/paths.h"
 #include "sources/source_register.h"
 #include "sources/ui/source_password_dialog.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/main/permissions.h"
 
 #include <QLabel>

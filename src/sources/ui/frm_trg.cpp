@@ -1,5 +1,6 @@
 #include "sources/ui/frm_trg.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
@@ -12,7 +13,6 @@
 #include "sources/register_captions.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/dialogs/folder_browser.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/list_controls.h"

@@ -5,16 +5,16 @@
 #include "core/config/task_config.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/messages/task_texts.h"
+#include "core/task/item_names.h"
+#include "core/task/node_entries.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/task/variable_access.h"
 #include "core/util/file_utils.h"
 #include "core/util/zero_tolerance.h"
-#include "equations/item_names.h"
-#include "equations/node_entries.h"
 #include "taskfile/legacy/legacy_readers.h"
-#include "taskfile/task_texts.h"
 
 #include <array>
 #include <cstdlib>

@@ -3,29 +3,13 @@
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
 #include "core/task/task_model.h"
-#include "exchange/measurement_definitions.h"
-#include "properties/units/unit_catalogue.h"
+#include "core/units/unit_catalogue.h"
+#include "equations/measurements/measurement_definitions.h"
 #include "taskfile/task_file_items.h"
 
 #include <QFile>
 
 namespace voran {
-
-LegacyImportDefinitions gLegacyImport;
-
-void ResizeLegacyImportColumns(LegacyImportColumns& columns, int n)
-{
-    ResizeKeep(columns.Definition, n);
-    ResizeKeep(columns.Type, n);
-    ResizeKeep(columns.Error, n);
-}
-
-void ResizeLegacyImportConcTables(int streams, int components)
-{
-    gLegacyImport.ConcDefinition.Resize(streams, components);
-    gLegacyImport.ConcType.Resize(streams, components);
-    gLegacyImport.ConcError.Resize(streams, components);
-}
 
 namespace {
 

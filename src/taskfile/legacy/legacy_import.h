@@ -1,42 +1,13 @@
 #pragma once
-// Measurement definitions read from an old task's import definitions file,
-// in arrays parallel to the task's lists and sized with them.
+// Measurement definitions read from an old task's import definitions file
+// into the columns kept beside the task's lists.
 
-#include "core/task/table.h"
+#include "core/task/legacy_import_columns.h"
 
 #include <QList>
 #include <QString>
 
 namespace voran {
-
-// Definition, measurement type letter and maximum error of one list's items.
-struct LegacyImportColumns {
-    QList<QString> Definition;
-    QList<QString> Type;
-    QList<double> Error;
-
-    bool operator==(const LegacyImportColumns&) const = default;
-};
-
-struct LegacyImportDefinitions {
-    LegacyImportColumns Streams;
-    // (stream, component)
-    Table2D<QString> ConcDefinition;
-    Table2D<QString> ConcType;
-    Table2D<double> ConcError;
-    LegacyImportColumns Temperatures;
-    LegacyImportColumns Pressures;
-    LegacyImportColumns Wetnesses;    // never filled from a file
-    LegacyImportColumns Roughnesses;
-
-    bool operator==(const LegacyImportDefinitions&) const = default;
-};
-
-extern LegacyImportDefinitions gLegacyImport;
-
-// Sizing beside the task's lists (0..n, keeping contents).
-void ResizeLegacyImportColumns(LegacyImportColumns& columns, int n);
-void ResizeLegacyImportConcTables(int streams, int components);
 
 // Fills gLegacyImport from an import definitions file: per stream (and, for a
 // stream that is its own master in a task of several components, per

@@ -3,22 +3,22 @@
 // it (format 5000), which holds the drawing.
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_texts.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/units/task_units.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/flowsheet_layout.h"
+#include "core/units/task_units.h"
 #include "taskfile/legacy/legacy_format.h"
 #include "taskfile/legacy/legacy_readers.h"
 #include "taskfile/task_derived_counts.h"
 #include "taskfile/task_file.h"
 #include "taskfile/task_file_sections.h"
-#include "taskfile/task_texts.h"
 
 #include <QFile>
 

@@ -2,23 +2,23 @@
 // that follows the differences of the file's format group.
 #include "core/config/task_config.h"
 #include "core/messages/error_report.h"
+#include "core/messages/task_texts.h"
 #include "core/platform/paths.h"
 #include "core/platform/text_codec.h"
+#include "core/task/flowsheet_layout.h"
+#include "core/task/item_limits.h"
 #include "core/task/node_incidence.h"
 #include "core/task/stream_draw_style.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/units/task_units.h"
 #include "core/util/number_parse.h"
-#include "equations/item_limits.h"
-#include "properties/units/task_units.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/legacy/legacy_format.h"
 #include "taskfile/legacy/legacy_readers.h"
 #include "taskfile/task_derived_counts.h"
 #include "taskfile/task_file.h"
 #include "taskfile/task_file_sections.h"
 #include "taskfile/task_file_version.h"
-#include "taskfile/task_texts.h"
 
 #include <QFile>
 

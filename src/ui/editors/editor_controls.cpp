@@ -2,15 +2,15 @@
 
 #include "ui/main/key_field_filter.h"
 
-#include "ui/editors/editor_dialog.h"
 #include "core/appinfo/not_yet_available.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/message_service.h"
 #include "equations/rules/field_input.h"
 #include "taskfile/accessory_lists.h"
-#include "taskfile/dialog_requests.h"
-#include "ui/equations/selection/selection_request.h"
+#include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_grid.h"
+#include "ui/equations/selection/selection_request.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

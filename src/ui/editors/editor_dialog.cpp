@@ -2,13 +2,13 @@
 
 #include "core/config/app_state.h"
 #include "core/db/db_report.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
 #include "equations/checks/change_detection.h"
 #include "solver/equation_system.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/form_base.h"
 #include "ui/main/window_helpers.h"
 

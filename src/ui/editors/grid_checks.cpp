@@ -10,13 +10,13 @@
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_factors.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/delete_confirmations.h"
 #include "equations/checks/task_lookups.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_factors.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,10 +1,10 @@
 #include "ui/editors/grid_routines.h"
 
 #include "core/task/grid_data.h"
+#include "core/task/item_names.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_sizing.h"
 #include "core/task/variable_access.h"
-#include "equations/item_names.h"
 
 namespace voran {
 

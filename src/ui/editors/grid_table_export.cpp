@@ -6,7 +6,7 @@
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/array_edit.h"
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/main/window_helpers.h"
 

@@ -2,13 +2,13 @@
 
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
-#include "equations/checks/model_checks.h"
-#include "equations/checks/task_and_solver_restore.h"
+#include "core/units/unit_factor_cache.h"
+#include "properties/errors/run_error_texts.h"
 #include "properties/units/task_conversion.h"
-#include "properties/units/unit_factor_cache.h"
+#include "solver/checks/model_checks.h"
+#include "solver/checks/task_and_solver_restore.h"
 #include "solver/equation_system.h"
 #include "solver/preparation.h"
-#include "solver/texts/run_error_texts.h"
 
 #include <exception>
 

@@ -5,8 +5,8 @@
 #include "core/task/unit_captions.h"
 #include "core/task/variable_access.h"
 #include "core/util/array_edit.h"
+#include "core/xlsx/excel_sheets.h"
 #include "equations/checks/where_used_items.h"
-#include "reports/excel_sheets.h"
 #include "ui/editors/variable_list_rows.h"
 
 namespace voran {

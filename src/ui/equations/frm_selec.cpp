@@ -1,6 +1,7 @@
 #include "ui/equations/frm_selec.h"
 #include "ui/equations/frm_selec2.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
@@ -9,7 +10,6 @@
 #include "exchange/source_tag_units.h"
 #include "sources/source_kinds.h"
 #include "sources/source_list.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/main/list_controls.h"
 #include "ui/main/window_helpers.h"

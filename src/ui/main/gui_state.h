@@ -6,7 +6,7 @@
 // tests can use it.
 
 #include "core/config/app_state.h"
-#include "taskfile/task_dialogs.h"
+#include "core/messages/task_dialogs.h"
 
 namespace voran {
 

@@ -3,7 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/db/users_db.h"
 #include "core/messages/message_service.h"
-#include "taskfile/task_dialogs.h"
+#include "core/messages/task_dialogs.h"
 #include "ui/main/gui_state.h"
 
 namespace voran {

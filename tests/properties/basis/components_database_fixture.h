@@ -5,9 +5,9 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "properties/element_matrix.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 // composition, a substance given by mass percents, and the failures.
 
 #include "core/config/app_state.h"
+#include "components_database_fixture.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/platform/paths.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "properties/components/element_matrix_build.h"
-#include "properties/element_matrix.h"
 #include "support/test_env.h"
-#include "components_database_fixture.h"
 
 #include <QFile>
 

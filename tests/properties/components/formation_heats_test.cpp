@@ -3,13 +3,13 @@
 // H2O(g) -241.83, H2O(l) -285.83 MJ/kmol) and IUPAC atomic weights.
 
 #include "core/task/missing_value.h"
+#include "core/task/element_matrix.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "properties/basis/components_database_fixture.h"
 #include "properties/components/combustion_heats.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/formation_heats.h"
-#include "properties/element_matrix.h"
 #include "properties/water/water_low_temperature.h"
 
 #include <gtest/gtest.h>

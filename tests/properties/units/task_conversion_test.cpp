@@ -1,9 +1,9 @@
 // Conversion of a whole task between its units and the internal units.
 
 #include "core/task/task_sizing.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_factor_cache.h"
 #include "properties/units/task_conversion.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_factor_cache.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

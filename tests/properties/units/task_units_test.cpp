@@ -1,10 +1,10 @@
 // The task's units: defaults, balance basis, the factor cache and conversions
 // by variable kind.
 
-#include "properties/units/kind_conversion.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_catalogue.h"
-#include "properties/units/unit_factor_cache.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_catalogue.h"
+#include "core/units/unit_factor_cache.h"
 
 #include <gtest/gtest.h>
 

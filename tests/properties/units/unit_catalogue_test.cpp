@@ -1,6 +1,6 @@
 // Unit lists, descriptions, internal units and the grammar of compound units.
 
-#include "properties/units/unit_catalogue.h"
+#include "core/units/unit_catalogue.h"
 
 #include <gtest/gtest.h>
 

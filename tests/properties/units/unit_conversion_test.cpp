@@ -2,7 +2,7 @@
 // hand from the defining factors (1 lb = 0.45359237 kg, 1 atm = 101325 Pa,
 // 0 C = 273.15 K, 1 ft = 0.3048 m, 1 kcal = 4186.8 J) and the unit tables.
 
-#include "properties/units/unit_conversion.h"
+#include "core/units/unit_conversion.h"
 
 #include <gtest/gtest.h>
 

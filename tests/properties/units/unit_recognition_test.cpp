@@ -1,6 +1,6 @@
 // Recognition of amount kinds and quantities of unit texts.
 
-#include "properties/units/unit_recognition.h"
+#include "core/units/unit_recognition.h"
 
 #include <gtest/gtest.h>
 

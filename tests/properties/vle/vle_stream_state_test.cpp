@@ -12,9 +12,9 @@
 #include "core/task/task_sizing.h"
 #include "core/xlsx/xlsx_writer.h"
 #include "properties/components/component_tables_fixture.h"
-#include "properties/streams/phase_check.h"
 #include "properties/vle/vle_stream_state.h"
 #include "solver/equation_system.h"
+#include "solver/phase_check.h"
 #include "support/test_env.h"
 
 #include <QDate>

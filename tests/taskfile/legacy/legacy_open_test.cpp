@@ -3,19 +3,19 @@
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
+#include "core/messages/dialog_requests.h"
+#include "core/messages/task_texts.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/legacy/legacy_readers.h"
 #include "taskfile/task_compare.h"
 #include "taskfile/task_file.h"
 #include "taskfile/task_file_items.h"
 #include "taskfile/task_file_version.h"
 #include "taskfile/task_open.h"
-#include "taskfile/task_texts.h"
 
 #include <QDir>
 #include <QFile>

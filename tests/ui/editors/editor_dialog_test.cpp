@@ -3,11 +3,11 @@
 // open, Yes puts the saved task back; OK checks, writes and ends accepted
 // even after a nested picker was cancelled.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/main/form_base.h"

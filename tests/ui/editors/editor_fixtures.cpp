@@ -4,13 +4,13 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_lookup.h"
-#include "properties/units/task_units.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "core/units/task_units.h"
 
 #include <QTimer>
 

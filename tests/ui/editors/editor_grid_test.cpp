@@ -3,12 +3,12 @@
 // become items, the fixed columns of a grid scrolled sideways, and the checks
 // before OK.
 #include "core/messages/language_texts.h"
+#include "core/messages/dialog_requests.h"
 #include "core/task/grid_data.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/editors/grid_routines.h"
 

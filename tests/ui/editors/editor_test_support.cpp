@@ -1,14 +1,14 @@
 #include "ui/editors/editor_test_support.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/platform/number_formats.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "core/platform/number_formats.h"
 #include "core/util/number_text.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/grid_routines.h"
 
 #include <QLineEdit>

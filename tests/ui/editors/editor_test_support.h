@@ -3,7 +3,7 @@
 // list of temperatures, typing into a grid cell as a user does, and a small
 // list editor built on the editor base.
 
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_grid.h"
 

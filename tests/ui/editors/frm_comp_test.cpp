@@ -3,17 +3,17 @@
 // grids, binding through the picker, member variables and heating values,
 // the checks of OK, deleting and printing.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/editors/chemical_fixture.h"
 #include "ui/editors/components/frm_comp.h"
-#include "ui/editors/editor_test_support.h"
 #include "ui/editors/editor_fixtures.h"
+#include "ui/editors/editor_test_support.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QLabel>

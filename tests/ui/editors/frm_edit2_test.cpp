@@ -2,11 +2,11 @@
 // written back to their own items, the identifier checks at the row
 // concerned, the quote rule of descriptions and the closing question.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/editors/tables/frm_edit2.h"

@@ -2,16 +2,16 @@
 // with their messages and focus, the grids that take no typing, the pickers,
 // the nested windows and the closing question.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/task_model.h"
 #include "core/xlsx/xlsx_reader.h"
 #include "startup/login.h"
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
+#include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/exchanger/frm_exch.h"
-#include "ui/editors/editor_fixtures.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QLabel>

@@ -2,13 +2,13 @@
 // its form, typing its coefficients, the checks and the tidying of OK, the
 // test evaluation at a temperature variable and printing.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/editors/heatfunctions/frm_func.h"

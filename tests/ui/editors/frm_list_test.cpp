@@ -3,14 +3,14 @@
 // the untouched value kept at full precision, the stream list, the workbook
 // and the OK after a cancelled picker.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/editors/frm_list.h"
 #include "ui/equations/selection/selection_request.h"

@@ -3,12 +3,12 @@
 // removing reactions and nodes, the refused additions, the database heat
 // flag and the closing question.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/node/frm_node2.h"

@@ -3,12 +3,12 @@
 // heat and reaction node boxes, the symbol, the nested windows and the
 // closing question.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/node/frm_node.h"

@@ -2,12 +2,12 @@
 // the basis, the balancing period with its first start and hour, the
 // atmospheric pressure with its checks, and the ways out.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
-#include "properties/units/task_units.h"
+#include "core/units/task_units.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/units/frm_units.h"
 #include "ui/editors/units/units_rules.h"

@@ -3,11 +3,11 @@
 // a row into view, sizing a grid to its rows, the combo over a cell, the lock
 // of the error cell and the confirmation of a deletion.
 #include "core/messages/language_texts.h"
+#include "core/messages/dialog_requests.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/editors/grid_routines.h"
 

@@ -1,9 +1,9 @@
 // The stream assignments of heat nodes and the reaction lists of reaction
 // nodes as both node editors use them, and the write-back of the node editor.
 #include "core/messages/language_texts.h"
+#include "core/task/property_methods.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
-#include "properties/streams/property_methods.h"
 #include "support/test_env.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/node/node_entries.h"

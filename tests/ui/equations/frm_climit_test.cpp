@@ -2,8 +2,8 @@
 // limit written as a plain decimal, the dialog's checks of the typed limit,
 // and the concentration term from a scripted dialog.
 #include "core/messages/message_service.h"
+#include "core/messages/dialog_requests.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/frm_climit.h"

@@ -2,11 +2,11 @@
 // caption; the answer of the ticked items per kind; the tags of a source with
 // their units and values; the empty list, OK with nothing ticked and Cancel.
 #include "core/messages/language_texts.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "selection/selection_fixture.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec2.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"

@@ -2,12 +2,12 @@
 // double-click, the copy menu with its clipboard and reference mode, and the
 // empty list that is reported instead of shown.
 #include "core/messages/form_registry.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "selection/selection_fixture.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/frm_selec.h"
 #include "ui/equations/frm_selec2.h"
 #include "ui/equations/selection/selection_request.h"

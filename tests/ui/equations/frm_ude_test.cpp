@@ -4,13 +4,13 @@
 // post-processing functions with their assignments, Undo and Cancel, the
 // report-template mode and the group renaming.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/frm_ude.h"

@@ -6,6 +6,7 @@
 // a function's name, grouped names, cancel and the close box).
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_lookup.h"
@@ -14,7 +15,6 @@
 #include "equations/language/equation_forms.h"
 #include "equations/language/equation_syntax.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/equations/frm_selec2.h"

@@ -5,6 +5,7 @@
 // it was.
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
@@ -13,7 +14,6 @@
 #include "exchange/ui/frm_exp.h"
 #include "exchange/ui/frm_imp3.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/task_builders.h"
 #include "taskfile/task_file.h"
 #include "ui/equations/selection/selection_request.h"

@@ -6,6 +6,7 @@
 // task's export target.
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/cipher.h"
@@ -26,7 +27,6 @@
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/equations/selection/selection_lists.h"
 

@@ -3,6 +3,7 @@
 // read PRODUCT as zero: its tabs, edits kept across a tab switch, the type
 // picker, the checks of OK, the confirmation and the closing question.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
 #include "core/task/string_table.h"
@@ -14,7 +15,6 @@
 #include "exchange/ui/frm_man.h"
 #include "solver/variable_rows.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/equations/selection/selection_request.h"

@@ -1,8 +1,8 @@
 // The calculator window driven by typed keys, and its workbook read back.
 #include "core/xlsx/xlsx_reader.h"
+#include "core/units/task_units.h"
 #include "properties/ui/frm_h2o.h"
 #include "properties/ui/h2o_export.h"
-#include "properties/units/task_units.h"
 #include "support/test_env.h"
 #include "ui/main/form_base.h"
 #include "ui/main/help/context_help.h"

@@ -2,10 +2,10 @@
 // four lists and composed back, the task's units start an empty request, and
 // every way out but OK leaves the caller's unit alone.
 #include "core/task/task_model.h"
+#include "core/messages/dialog_requests.h"
 #include "properties/ui/frm_htc.h"
 #include "properties/ui/frm_property_call.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/form_base.h"
 #include "ui/main/help/context_help.h"

@@ -2,11 +2,11 @@
 // water methods and published IF97 values, units other than the internal
 // ones, the phase word, the scroll bars and refused input.
 #include "core/task/missing_value.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/number_text.h"
 #include "properties/ui/h2o_calculator.h"
 #include "properties/ui/meter_scale.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_conversion.h"
 #include "properties/water/saturation_line.h"
 #include "properties/water/water_properties.h"
 #include "support/test_env.h"

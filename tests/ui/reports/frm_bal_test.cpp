@@ -4,23 +4,23 @@
 // Exports buttons and the workbook. With VORAN_SCREENSHOT_DIR set, each state
 // is also written there as a picture.
 #include "core/messages/form_registry.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_dialogs.h"
 #include "core/platform/number_formats.h"
+#include "core/task/element_matrix.h"
 #include "core/task/missing_value.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_lookup.h"
-#include "core/task/variable_access.h"
 #include "core/task/task_model.h"
-#include "properties/element_matrix.h"
-#include "properties/units/task_units.h"
-#include "reports/excel_sheets.h"
+#include "core/task/variable_access.h"
+#include "core/units/task_units.h"
+#include "core/xlsx/excel_sheets.h"
 #include "reports/ui/frm_bal.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/task_builders.h"
-#include "taskfile/task_dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,18 +2,18 @@
 // node's record in the task's own history file.
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
+#include "core/xlsx/excel_sheets.h"
 #include "core/xlsx/xlsx_reader.h"
 #include "history/hist_info.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_test_state.h"
-#include "reports/excel_sheets.h"
 #include "reports/ui/frm_prod.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/task_builders.h"
 
 #include <QGroupBox>

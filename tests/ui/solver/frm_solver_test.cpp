@@ -7,6 +7,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "scenarios/variant_services.h"
@@ -14,7 +15,6 @@
 #include "solver/equation_system.h"
 #include "solver/ui/frm_solver.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/task_builders.h"
 #include "taskfile/task_derived_counts.h"
 

@@ -4,6 +4,7 @@
 // test, the password typed twice, browsing, and the rights of other users.
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/cipher.h"
 #include "core/platform/paths.h"
@@ -14,7 +15,6 @@
 #include "sources/source_tables.h"
 #include "sources/ui/frm_src.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/help/context_help.h"
 
 #include <QApplication>

@@ -5,13 +5,13 @@
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/users_db.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "sources/register_captions.h"
 #include "sources/register_fixture.h"
 #include "sources/source_kinds.h"
 #include "sources/ui/frm_trg.h"
 #include "support/file_permissions.h"
-#include "taskfile/dialog_requests.h"
 
 #include <QApplication>
 #include <QComboBox>

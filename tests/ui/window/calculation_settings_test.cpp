@@ -3,12 +3,12 @@
 // take over.
 #include "main_window_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
-#include "core/task/grid_data.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_test_support.h"

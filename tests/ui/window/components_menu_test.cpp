@@ -3,10 +3,10 @@
 // without OK puts the task back.
 #include "program_forms_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/components/frm_comp.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/editors/heatfunctions/frm_func.h"

@@ -3,13 +3,13 @@
 #include "main_window_fixture.h"
 
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/xlsx/xlsx_reader.h"
 #include "support/test_env.h"
-#include "taskfile/flowsheet_layout.h"
 #include "taskfile/task_file.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QFile>

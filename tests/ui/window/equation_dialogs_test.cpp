@@ -3,11 +3,11 @@
 // builds lands in the equation text. The HTC unit dialog opens by its name.
 #include "program_forms_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/frm_ude.h"
 #include "ui/equations/ude/token_panel.h"

@@ -2,11 +2,11 @@
 // the task check, the component-tracking window and Escape.
 #include "main_window_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/flowsheet_menu.h"

@@ -4,11 +4,11 @@
 #include "main_window_fixture.h"
 
 #include "core/messages/language_texts.h"
-#include "taskfile/flowsheet_layout.h"
+#include "core/task/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"
-#include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/flowsheet/item_texts.h"
+#include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/window/main_menu_tree.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // whose page ships with the program (not the index, which F1 falls back to).
 #include "program_forms_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/dialogs/print_preview.h"
 #include "ui/main/form_base.h"

@@ -3,14 +3,14 @@
 // after the other until the picker is cancelled.
 #include "main_window_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_sizing.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/flowsheet_layout.h"
+#include "ui/equations/selection/selection_request.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/item_marking.h"
-#include "ui/equations/selection/selection_request.h"
 #include "ui/main/window/item_find.h"
 #include "ui/main/window/main_menu_tree.h"
 

@@ -2,11 +2,11 @@
 // chooses, the refusals before it, and the items that do nothing while the
 // task is only viewed.
 #include "core/config/app_state.h"
+#include "core/messages/task_dialogs.h"
+#include "core/messages/task_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
-#include "taskfile/task_dialogs.h"
-#include "taskfile/task_texts.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/window/item_menus.h"
 

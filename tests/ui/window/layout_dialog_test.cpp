@@ -2,10 +2,10 @@
 // margin move, Cancel after moves and zooms, and OK folding the scale in.
 #include "main_window_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/main_status.h"
-#include "taskfile/flowsheet_layout.h"
+#include "core/messages/main_status.h"
+#include "core/task/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/form_base.h"

@@ -2,12 +2,12 @@
 // run submenus and one handler behind every item.
 #include "main_window_fixture.h"
 
+#include "core/messages/dialog_requests.h"
+#include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
-#include "support/recording_launcher.h"
 #include "core/task/string_table.h"
 #include "core/task/task_model.h"
-#include "taskfile/dialog_requests.h"
-#include "core/messages/form_registry.h"
+#include "support/recording_launcher.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/main/gui_state.h"
 

@@ -2,12 +2,12 @@
 // click on a node, and Nodes > Heat nodes and Reactors.
 #include "main_window_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_texts.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_sizing.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/flowsheet_layout.h"
-#include "taskfile/task_texts.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/main_menu_tree.h"
 

@@ -1,9 +1,9 @@
 // The callers that the program wires to the item picker: the gross-error
 // analysis asks for its level through the form "frmSelec" with kind "GE".
 #include "analysis/gross_errors/run_gross_errors.h"
+#include "core/messages/dialog_requests.h"
 #include "support/kept_modal_forms.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/window/program_start.h"
 

@@ -3,9 +3,9 @@
 // view that stays as it was.
 #include "main_window_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "support/kept_modal_forms.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/dialogs/print_preview.h"

@@ -6,11 +6,11 @@
 #include "main_window_fixture.h"
 
 #include "core/db/users_db.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform_services.h"
 #include "support/recording_launcher.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <QFile>

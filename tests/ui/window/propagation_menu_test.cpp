@@ -5,11 +5,11 @@
 #include "main_window_fixture.h"
 
 #include "analysis/propagation/propagation.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "solver/equation_system.h"
 #include "solver/results/solved_lookups.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/program_start.h"

@@ -5,12 +5,12 @@
 
 #include "analysis/gross_errors/gross_error_markers.h"
 #include "analysis/gross_errors/run_gross_errors.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/grid_data.h"
 #include "core/util/text_utils.h"
 #include "solver/equation_system.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/window/main_menu_tree.h"

@@ -3,9 +3,9 @@
 // bars while a route is drawn, To clipboard and Carpet image.
 #include "main_window_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/flowsheet_layout.h"
+#include "core/task/flowsheet_layout.h"
 #include "taskfile/recent_tasks.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_view.h"

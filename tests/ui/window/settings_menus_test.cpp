@@ -5,7 +5,7 @@
 #include "main_window_fixture.h"
 
 #include "core/config/task_config.h"
-#include "taskfile/dialog_requests.h"
+#include "core/messages/dialog_requests.h"
 #include "ui/main/dialogs/settings_dialog.h"
 #include "ui/main/pictures/image_library.h"
 #include "ui/main/pictures/picture_fixture.h"

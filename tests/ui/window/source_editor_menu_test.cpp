@@ -3,10 +3,10 @@
 // > Resources opens the same editor without compacting.
 #include "program_forms_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/platform/paths.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
-#include "taskfile/dialog_requests.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 // opening stock of the period: from the task's history, or asked for.
 #include "main_window_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "history/history_db.h"
 #include "solver/stock_task.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/task_file.h"
 #include "ui/main/window/main_menu_tree.h"
 

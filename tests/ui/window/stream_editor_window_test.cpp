@@ -3,7 +3,7 @@
 // window's mode; the view-only mode opens it read-only.
 #include "main_window_fixture.h"
 
-#include "taskfile/dialog_requests.h"
+#include "core/messages/dialog_requests.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/text_measure.h"

@@ -3,9 +3,9 @@
 // and drops the loaded target table.
 #include "program_forms_fixture.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/message_service.h"
 #include "sources/source_tables.h"
-#include "taskfile/dialog_requests.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -5,11 +5,11 @@
 
 #include "core/config/run_flags.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/recent_tasks.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/window/main_menu_tree.h"

@@ -4,9 +4,9 @@
 #include "main_window_fixture.h"
 
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
-#include "taskfile/dialog_requests.h"
 
 using namespace voran;
 

@@ -2,7 +2,7 @@
 // all nodes or all exchangers; an accepted revision marks the task modified.
 #include "main_window_fixture.h"
 
-#include "taskfile/dialog_requests.h"
+#include "core/messages/dialog_requests.h"
 
 using namespace voran;
 using voran::test::MainWindowTest;

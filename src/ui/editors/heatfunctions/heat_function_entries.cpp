@@ -5,13 +5,13 @@
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/units/unit_catalogue.h"
+#include "core/units/unit_conversion.h"
+#include "core/units/unit_factors.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/streams/heat_functions.h"
 #include "properties/streams/stream_enthalpy.h"
-#include "properties/units/unit_catalogue.h"
-#include "properties/units/unit_conversion.h"
-#include "properties/units/unit_factors.h"
 
 #include <cmath>
 

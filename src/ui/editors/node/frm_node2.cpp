@@ -2,6 +2,7 @@
 
 #include "core/appinfo/not_yet_available.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
@@ -12,8 +13,7 @@
 #include "core/util/array_search.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/delete_confirmations.h"
-#include "equations/checks/task_check.h"
-#include "taskfile/dialog_requests.h"
+#include "solver/checks/task_check.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"

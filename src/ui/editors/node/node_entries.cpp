@@ -1,12 +1,12 @@
 #include "ui/editors/node/node_entries.h"
 
+#include "core/task/node_entries.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/util/array_search.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
-#include "equations/node_entries.h"
 #include "ui/editors/node/node_tables.h"
 
 namespace voran {

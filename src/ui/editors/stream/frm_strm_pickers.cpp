@@ -4,10 +4,10 @@
 #include "ui/editors/stream/frm_strm.h"
 
 #include "core/appinfo/not_yet_available.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/message_service.h"
 #include "equations/checks/where_used.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"

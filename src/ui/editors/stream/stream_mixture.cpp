@@ -3,13 +3,13 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_components.h"
+#include "core/task/item_names.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/units/unit_conversion.h"
 #include "core/util/number_parse.h"
-#include "equations/item_names.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_resolution.h"
-#include "properties/units/unit_conversion.h"
 
 namespace voran {
 

@@ -1,15 +1,15 @@
 #include "ui/editors/stream/stream_rows.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_factors.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/units/basis_captions.h"
-#include "properties/units/unit_factors.h"
-#include "taskfile/dialog_requests.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "ui/editors/units/units_rules.h"
 
 #include "core/task/task_model.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_catalogue.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_catalogue.h"
 
 namespace voran {
 

@@ -3,9 +3,9 @@
 #include "ui/equations/selection/selection_support.h"
 
 #include "core/task/kind_captions.h"
+#include "core/task/property_methods.h"
 #include "core/task/task_model.h"
 #include "core/util/array_edit.h"
-#include "properties/streams/property_methods.h"
 
 namespace voran {
 

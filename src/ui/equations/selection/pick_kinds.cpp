@@ -5,8 +5,8 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/pick_lists.h"
 #include "core/task/kind_captions.h"
-#include "properties/units/unit_catalogue.h"
-#include "properties/units/unit_recognition.h"
+#include "core/units/unit_catalogue.h"
+#include "core/units/unit_recognition.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_support.h"
 

@@ -4,10 +4,10 @@
 
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_factors.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/brine/brine_salinity.h"
-#include "properties/units/unit_factors.h"
 
 #include <functional>
 

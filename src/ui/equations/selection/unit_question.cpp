@@ -1,13 +1,13 @@
 #include "ui/equations/selection/unit_question.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
-#include "properties/units/task_units.h"
-#include "properties/units/unit_catalogue.h"
-#include "properties/units/unit_recognition.h"
-#include "taskfile/dialog_requests.h"
+#include "core/units/task_units.h"
+#include "core/units/unit_catalogue.h"
+#include "core/units/unit_recognition.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QStringList>

@@ -9,11 +9,11 @@
 
 #include "core/task/kind_captions.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "core/util/array_edit.h"
 #include "core/util/text_basics.h"
-#include "exchange/measurement_definitions.h"
-#include "solver/task_queries.h"
+#include "equations/measurements/measurement_definitions.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,12 @@
 #include "ui/equations/ude/frm_climit.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/util/key_filters.h"
 #include "core/util/number_parse.h"
 #include "core/util/text_utils.h"
 #include "equations/language/equation_tokens.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"

@@ -1,11 +1,11 @@
 // The user-equation editor's hand-over to the equation wizards and the
 // take-over of what they generate.
 #include "core/messages/message_service.h"
+#include "core/messages/dialog_requests.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "equations/language/equation_forms.h"
-#include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/frm_ude.h"

@@ -5,9 +5,9 @@
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/text_utils.h"
+#include "core/xlsx/excel_sheets.h"
 #include "equations/checks/where_used_items.h"
 #include "equations/language/equation_forms.h"
-#include "reports/excel_sheets.h"
 #include "ui/equations/ude/ude_lists.h"
 
 namespace voran {

@@ -1,11 +1,11 @@
 #include "ui/equations/ude/ude_lists.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/item_names.h"
 #include "core/task/task_model.h"
 #include "core/util/sorting.h"
 #include "core/util/text_utils.h"
 #include "equations/checks/where_used_items.h"
-#include "equations/item_names.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "ui/equations/wizards/wizard_texts.h"
 
-#include "core/task/task_model.h"
+#include "core/task/property_methods.h"
 #include "core/task/table.h"
+#include "core/task/task_model.h"
 #include "core/util/number_parse.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/components/component_lookup.h"
-#include "properties/streams/property_methods.h"
 #include "ui/equations/ude/frm_climit.h"
 
 #include <QRegularExpression>

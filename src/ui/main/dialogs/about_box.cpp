@@ -5,8 +5,8 @@
 #include "core/config/program_config.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/platform/desktop_open.h"
 #include "core/util/date_text.h"
-#include "taskfile/desktop_open.h"
 #include "ui/main/title_picture.h"
 
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/platform/desktop_open.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform_services.h"
 #include "core/util/file_utils.h"
 #include "startup/login.h"
-#include "taskfile/desktop_open.h"
 #include "ui/main/window_helpers.h"
 
 #include <QFileInfo>

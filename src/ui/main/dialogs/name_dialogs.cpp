@@ -1,13 +1,13 @@
 #include "ui/main/dialogs/name_dialogs.h"
 
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
-#include "equations/item_names.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/item_names.h"
 #include "equations/rules/field_input.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"
 

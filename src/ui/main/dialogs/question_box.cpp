@@ -1,8 +1,8 @@
 #include "ui/main/dialogs/question_box.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
-#include "taskfile/dialog_requests.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

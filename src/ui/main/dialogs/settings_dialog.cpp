@@ -5,6 +5,7 @@
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
@@ -14,7 +15,6 @@
 #include "history/history_tasks.h"
 #include "solver/equation_system.h"
 #include "sources/server_login.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/key_field_filter.h"
 

@@ -2,9 +2,9 @@
 #include "ui/main/dialogs/settings_dialog.h"
 
 #include "core/config/program_config.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/key_field_filter.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/config/program_config.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
@@ -9,7 +10,6 @@
 #include "core/util/array_edit.h"
 #include "core/util/file_utils.h"
 #include "core/util/split_text.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/window_helpers.h"
 
 #include <QClipboard>

@@ -8,7 +8,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
-#include "reports/excel_sheets.h"
+#include "core/xlsx/excel_sheets.h"
 #include "startup/login.h"
 #include "ui/main/list_controls.h"
 #include "ui/main/permissions.h"

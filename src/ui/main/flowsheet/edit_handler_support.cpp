@@ -2,10 +2,10 @@
 // windows of other parts of the program, taking an item away for a drag.
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/program_config.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_texts.h"
 #include "core/task/task_model.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_texts.h"
 #include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/gui_state.h"

@@ -2,10 +2,10 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/config/program_config.h"
+#include "core/messages/main_status.h"
 #include "core/messages/status_line.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
-#include "taskfile/main_status.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/item_texts.h"

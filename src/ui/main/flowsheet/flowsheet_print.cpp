@@ -1,7 +1,7 @@
 #include "ui/main/flowsheet/flowsheet_print.h"
 
 #include "core/config/program_config.h"
-#include "taskfile/flowsheet_layout.h"
+#include "core/task/flowsheet_layout.h"
 #include "ui/main/flowsheet/canvas.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"

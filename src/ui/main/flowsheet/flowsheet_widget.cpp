@@ -1,14 +1,14 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 
-#include "core/config/program_config.h"
 #include "core/config/app_state.h"
+#include "core/config/program_config.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
-#include "taskfile/task_dialogs.h"
-#include "ui/main/gui_state.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/screen_geometry.h"
 #include "ui/main/flowsheet/text_measure.h"
+#include "ui/main/gui_state.h"
 
 #include <QMouseEvent>
 #include <QPainter>

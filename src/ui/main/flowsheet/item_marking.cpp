@@ -1,9 +1,9 @@
 #include "ui/main/flowsheet/item_marking.h"
 
 #include "core/config/app_state.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
-#include "taskfile/flowsheet_layout.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

@@ -4,12 +4,12 @@
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/node_entries.h"
 #include "core/task/task_model.h"
+#include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
-#include "equations/node_entries.h"
 #include "history/history_dates.h"
 #include "history/trend_request.h"
-#include "solver/task_queries.h"
 #include "ui/main/gui_state.h"
 
 #include <cstdlib>

@@ -7,12 +7,12 @@
 #include "core/platform/number_formats.h"
 #include "core/task/kind_units.h"
 #include "core/task/missing_value.h"
+#include "core/task/node_entries.h"
+#include "core/units/kind_conversion.h"
+#include "core/units/task_units.h"
 #include "core/util/zero_tolerance.h"
-#include "equations/node_entries.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/stream_enthalpy.h"
-#include "properties/units/kind_conversion.h"
-#include "properties/units/task_units.h"
 #include "solver/equation_system.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "startup/login.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/language/charset_fonts.h"
 #include "ui/main/permissions.h"
 #include "ui/main/window_helpers.h"

@@ -1,9 +1,9 @@
 #include "ui/main/pictures/frm_pict.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/table.h"
 #include "core/util/array_edit.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/list_controls.h"
 #include "ui/main/pictures/frm_imag.h"

@@ -3,14 +3,14 @@
 #include "ui/main/window/flowsheet_area.h"
 
 #include "core/config/app_state.h"
-#include "taskfile/flowsheet_layout.h"
-#include "taskfile/task_dialogs.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_print.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/flowsheet_screen.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/text_measure.h"
 #include "ui/main/gui_state.h"
-#include "ui/main/flowsheet/flowsheet_widget.h"
 
 #include <QPointer>
 #include <QSizeF>

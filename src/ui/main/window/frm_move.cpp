@@ -1,9 +1,9 @@
 #include "ui/main/window/frm_move.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/main_status.h"
 #include "core/messages/message_service.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/main_status.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

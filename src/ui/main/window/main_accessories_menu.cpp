@@ -4,11 +4,11 @@
 #include "core/config/app_state.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "equations/checks/change_detection.h"
 #include "taskfile/accessory_lists.h"
-#include "taskfile/flowsheet_layout.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/main/window/main_window.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 // the screen modes, the zoom, the block moves, the copy of the window to the
 // clipboard and Carpet image.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/flowsheet_layout.h"
+#include "core/task/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_screen.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/layout_edits.h"
@@ -13,8 +13,8 @@
 #include "ui/main/permissions.h"
 #include "ui/main/pictures/frm_imag.h"
 #include "ui/main/pictures/image_library.h"
-#include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/frm_move.h"
+#include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
 
 #include <QAction>

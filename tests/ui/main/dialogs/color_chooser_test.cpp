@@ -1,8 +1,8 @@
 // The colour chooser: which swatch a colour marks, the colour of the mark,
 // and what OK, a double click and Cancel give back.
 #include "core/config/program_config.h"
+#include "core/messages/dialog_requests.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/dialogs/color_chooser.h"
 #include "ui/main/dialogs/settings_logic.h"
 #include "ui/main/flowsheet/colours.h"

@@ -2,10 +2,10 @@
 // characters and names, the own-folder rule of restricted users and the file
 // manager.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "startup/login.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/dialogs/file_dialog.h"
 #include "ui/main/form_base.h"
 

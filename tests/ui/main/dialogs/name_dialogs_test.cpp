@@ -1,12 +1,12 @@
 // The name and rename dialogs: key filters by kind, upper-cased model names,
 // free names in their lists, and what OK and Cancel leave behind.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/main/dialogs/name_dialogs.h"
 
 #include <QLineEdit>

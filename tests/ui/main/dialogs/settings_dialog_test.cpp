@@ -6,6 +6,7 @@
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/db/users_db.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "solver/export_target_fixture.h"
@@ -14,7 +15,6 @@
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/dialogs/settings_dialog.h"
 

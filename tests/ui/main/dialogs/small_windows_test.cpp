@@ -1,12 +1,12 @@
 // The question box, the grid search, the progress window, the about box, the
 // window base (help key, common captions) and the registration by name.
 #include "core/config/program_config.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/platform_services.h"
 #include "startup/login.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/dialogs/about_box.h"
 #include "ui/main/dialogs/folder_browser.h"
 #include "ui/main/dialogs/question_box.h"

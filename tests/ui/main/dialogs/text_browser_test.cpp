@@ -2,11 +2,11 @@
 // pages, and the window itself (the text it shows, copying through the
 // clipboard, printing to a PDF file, Escape).
 #include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/task_dialogs.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/main/dialogs/text_browser.h"
 
 #include <QAction>

@@ -2,13 +2,13 @@
 // the description of the item under the pointer.
 #include "flowsheet_fixture.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/main_status.h"
 #include "core/messages/status_line.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "taskfile/flowsheet_layout.h"
-#include "taskfile/main_status.h"
-#include "taskfile/task_dialogs.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
 

@@ -5,10 +5,10 @@
 #include "flowsheet_fixture.h"
 
 #include "core/appinfo/fixed_words.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/area_geometry.h"
 #include "ui/main/flowsheet/screen_geometry.h"
 #include "ui/main/flowsheet/text_measure.h"

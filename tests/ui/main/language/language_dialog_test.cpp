@@ -5,10 +5,10 @@
 #include "core/config/ini_file.h"
 #include "core/config/program_config.h"
 #include "core/db/users_db.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/language/charset_fonts.h"
 #include "ui/main/language/language_dialog.h"
 

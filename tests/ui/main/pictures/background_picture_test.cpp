@@ -3,12 +3,12 @@
 // library no longer holds it.
 #include "picture_fixture.h"
 
-#include "ui/main/flowsheet/flowsheet_fixture.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
+#include "core/task/flowsheet_layout.h"
 #include "support/test_env.h"
-#include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/colours.h"
+#include "ui/main/flowsheet/flowsheet_fixture.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/pictures/image_library.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/config/app_state.h"
 #include "core/db/users_db.h"
+#include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/pictures/frm_imag.h"
 #include "ui/main/pictures/image_library.h"
 #include "ui/main/window_helpers.h"

@@ -1,9 +1,9 @@
 // The symbol chooser: its list, the symbol it selects for the number or
 // name it is given, the three previews and its answers.
 #include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
 #include "core/task/table.h"
 #include "support/test_env.h"
-#include "taskfile/dialog_requests.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/pictures/frm_imag.h"
 #include "ui/main/pictures/frm_pict.h"

@@ -4,8 +4,8 @@
 #include "ui/main/flowsheet/flowsheet_fixture.h"
 
 #include "core/config/program_config.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
-#include "taskfile/flowsheet_layout.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

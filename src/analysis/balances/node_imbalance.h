@@ -1,0 +1,10 @@
+#pragma once
+// The imbalance of a node as the history stores it, from the node's balance.
+
+#include "history/node_imbalance.h"
+
+namespace voran {
+
+bool ComputeNodeImbalance(int node, bool measured, NodeImbalance& imbalance);
+
+}  // namespace voran

@@ -1,0 +1,158 @@
+#include "core/units/unit_conversion.h"
+
+#include "core/platform/number_formats.h"
+#include "core/units/unit_catalogue.h"
+
+namespace voran {
+namespace {
+
+QString normal(const QString& unit) { return unit.trimmed().toUpper(); }
+
+UnitValue linear(const QString& from, const QString& to, double value, double (*factor)(const QString&)) {
+    const QString f = normal(from);
+    const QString t = normal(to);
+    if (f == t) return UnitValue::of(value);
+    const double ff = factor(f);
+    if (!(ff > 0.0)) return UnitValue::unknown(f);
+    const double tf = factor(t);
+    if (!(tf > 0.0)) return UnitValue::unknown(t);
+    return UnitValue::of(value * ff / tf);
+}
+
+QStringList unitParts(const QString& unit) {
+    QStringList parts = unit.split(QLatin1Char('/'));
+    for (QString& part : parts) part = part.trimmed();
+    return parts;
+}
+
+// The length unit of an area part: without "^" and without its power digit.
+QString areaLength(QString part) {
+    part.remove(QLatin1Char('^'));
+    part.chop(1);
+    return part;
+}
+
+}  // namespace
+
+UnitValue ConvertMass(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, amountFactor);
+}
+UnitValue ConvertVolume(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, volumeFactor);
+}
+UnitValue ConvertLength(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, lengthFactor);
+}
+UnitValue ConvertEnergy(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, energyFactor);
+}
+UnitValue ConvertConcentration(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, concentrationFractionFactor);
+}
+UnitValue ConvertDensity(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, densityFactor);
+}
+UnitValue ConvertDynamicViscosity(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, viscosityFactor);
+}
+UnitValue ConvertKinematicViscosity(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, kinematicViscosityFactor);
+}
+UnitValue ConvertMassRate(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, massRateFactor);
+}
+UnitValue ConvertHeatFlow(const QString& from, const QString& to, double value) {
+    return linear(from, to, value, energyRateFactor);
+}
+
+UnitValue ConvertArea(const QString& from, const QString& to, double value) {
+    QString f = normal(from);
+    QString t = normal(to);
+    if (f == t) return UnitValue::of(value);
+    f.remove(QStringLiteral("^2"));
+    t.remove(QStringLiteral("^2"));
+    if (!(value > 0.0)) return UnitValue::of(value);
+    const UnitValue ratio = ConvertLength(f, t, 1.0);
+    if (!ratio) return ratio;
+    return UnitValue::of(value * ratio.value() * ratio.value());
+}
+
+UnitValue ConvertSpecificEnergy(const QString& from, const QString& to, double value) {
+    const QString f = normal(from);
+    const QString t = normal(to);
+    if (f == t) return UnitValue::of(value);
+    QString fromAmount, toAmount;
+    const QString fromEnergy = SplitUnit(f, fromAmount);
+    const QString toEnergy = SplitUnit(t, toAmount);
+    const double ef = energyFactor(fromEnergy), mf = amountFactor(fromAmount);
+    const double et = energyFactor(toEnergy), mt = amountFactor(toAmount);
+    if (!(ef > 0.0 && mf > 0.0)) return UnitValue::unknown(f);
+    if (!(et > 0.0 && mt > 0.0)) return UnitValue::unknown(t);
+    return UnitValue::of(value * ef / mf / et * mt);
+}
+
+UnitValue ConvertCompoundUnit(const QString& from, const QString& to, double value) {
+    const QString f = normal(from);
+    const QString t = normal(to);
+    if (f == t) return UnitValue::of(value);
+    const QStringList fp = unitParts(f);
+    const QStringList tp = unitParts(t);
+    if (fp.size() != 3) return UnitValue::unknown(f);
+    if (tp.size() != 3) return UnitValue::unknown(t);
+    const double sf = specificEnergyFactor(JoinUnits(fp[0], fp[1]));
+    if (!(sf > 0.0)) return UnitValue::unknown(f);
+    const double st = specificEnergyFactor(JoinUnits(tp[0], tp[1]));
+    if (!(st > 0.0)) return UnitValue::unknown(t);
+    // Per degree of the from-unit into per degree of the to-unit.
+    return UnitValue::of(value * sf / st / ConvertTemperatureDifference(fp[2], tp[2], 1.0));
+}
+
+UnitValue ConvertCompoundUnitValue(const QString& from, const QString& to, double value) {
+    const QString f = ToJoulePerSecondUnit(from.trimmed());
+    const QString t = ToJoulePerSecondUnit(to.trimmed());
+    if (f == t) return UnitValue::of(value);
+    const QStringList fp = unitParts(f);
+    const QStringList tp = unitParts(t);
+    if (fp.size() != 4) return UnitValue::unknown(f);
+    if (tp.size() != 4) return UnitValue::unknown(t);
+    const double rf = energyRateFactor(JoinUnits(fp[0], fp[1]));
+    if (!(rf > 0.0)) return UnitValue::unknown(f);
+    const double rt = energyRateFactor(JoinUnits(tp[0], tp[1]));
+    if (!(rt > 0.0)) return UnitValue::unknown(t);
+    const double lf = lengthFactor(areaLength(fp[2]));
+    if (!(lf > 0.0)) return UnitValue::unknown(f);
+    const double lt = lengthFactor(areaLength(tp[2]));
+    if (!(lt > 0.0)) return UnitValue::unknown(t);
+    const double perArea = value * rf / rt / (lf * lf) * (lt * lt);
+    return UnitValue::of(perArea / ConvertTemperatureDifference(fp[3], tp[3], 1.0));
+}
+
+double ConvertCount(const QString& from, const QString& to, double value) {
+    const QString f = normal(from);
+    const QString t = normal(to);
+    if (f == t) return value;
+    const double ff = countFactor(f), tf = countFactor(t);
+    return value * (ff > 0.0 ? ff : 1.0) / (tf > 0.0 ? tf : 1.0);
+}
+
+double ConvertTemperature(const QString& from, const QString& to, double value) {
+    if (from.toUpper() == to.toUpper()) return value;
+    double offset, scale;
+    const double kelvin = TemperatureToKelvin(from, value, offset, scale);
+    return kelvin / temperatureScale(to) - temperatureOffset(to);
+}
+
+double ConvertTemperatureDifference(const QString& from, const QString& to, double value) {
+    if (from.toUpper() == to.toUpper()) return value;
+    return value * temperatureScale(from) / temperatureScale(to);
+}
+
+double ConvertPressure(const QString& from, const QString& to, double value, const PressureReference& reference) {
+    if (from.toUpper() == to.toUpper()) return value;
+    double offset, factor;
+    const double pascal = PressureToPascal(from, value, reference, offset, factor);
+    PressureToPascal(to, 0.0, reference, offset, factor);
+    return pascal / factor - offset;
+}
+
+}  // namespace voran

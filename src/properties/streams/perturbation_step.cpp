@@ -1,0 +1,26 @@
+#include "properties/streams/perturbation_step.h"
+
+#include "core/util/zero_tolerance.h"
+
+namespace voran {
+
+double GetPerturbationStep(const QString& kind, double& value, double divisor)
+{
+    double h = value / divisor;
+    if (IsNearZero(h))
+        h = 2.0 * ZeroTolerance() * double((h > 0) - (h < 0));
+    if (kind != QLatin1String("S") && kind != QLatin1String("V") && IsNegative(value)) {
+        h = -h;
+        value = 2.0 * h;
+    }
+    return h;
+}
+
+void GetTemperatureStepRange(double& T, double& low, double& high)
+{
+    const double h = GetPerturbationStep(QStringLiteral("T"), T, 200.0);
+    low = T - h;
+    high = T + h;
+}
+
+}  // namespace voran

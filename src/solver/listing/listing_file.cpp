@@ -1,0 +1,72 @@
+#include "solver/listing/listing_file.h"
+
+#include "core/platform/text_codec.h"
+#include "core/util/text_basics.h"
+#include "core/util/text_utils.h"
+
+namespace voran {
+
+ListingFile ListingFile::create(const QString& path)
+{
+    ListingFile listing;
+    auto file = std::make_unique<QFile>(path);
+    if (!path.trimmed().isEmpty() && file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        listing.file_ = std::move(file);
+    return listing;
+}
+
+ListingFile ListingFile::append(const QString& path)
+{
+    ListingFile listing;
+    auto file = std::make_unique<QFile>(path);
+    if (!path.trimmed().isEmpty() && file->open(QIODevice::WriteOnly | QIODevice::Append))
+        listing.file_ = std::move(file);
+    return listing;
+}
+
+void ListingFile::fail()
+{
+    if (ok_)
+        error_ = file_ ? file_->errorString() : QString();
+    ok_ = false;
+}
+
+void ListingFile::line(const QString& text)
+{
+    if (!file_ || !ok_)
+        return;
+    const QByteArray bytes = EncodeFileText(text) + "\r\n";
+    if (file_->write(bytes) != bytes.size())
+        fail();
+}
+
+void ListingFile::underlined(const QString& text, const QString& fill)
+{
+    line(text);
+    const QString trimmed = TrimBlanks(text);
+    const QString f = TrimBlanks(fill);
+    if (trimmed.isEmpty() || f.isEmpty())
+        return;
+    const qsizetype indent = text.size() - LTrimBlanks(text).size();
+    line(QString(indent, QLatin1Char(' ')) + QString(trimmed.size(), f.at(0)));
+}
+
+void ListingFile::sectionHeading(const QString& heading)
+{
+    empty();
+    line(QLatin1Char(' ') + SpaceOutText(heading));
+    empty();
+}
+
+bool ListingFile::close()
+{
+    if (!file_)
+        return ok_;
+    if (ok_ && !file_->flush())
+        fail();
+    file_->close();
+    file_.reset();
+    return ok_;
+}
+
+}  // namespace voran

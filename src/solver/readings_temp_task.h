@@ -1,0 +1,13 @@
+#pragma once
+// The reconciliation of redundant readings in a task of their own, run
+// inside whatever is running now (an equation of an outer run, an editor).
+// The averages of the equation language reach it through the solver they
+// are given at start-up.
+
+#include "equations/aggregates/reading_averages.h"
+
+namespace voran {
+
+ReadingsSolve SolveReadingsInTempTask(const QString& readingKind, int excluded, const QList<Reading>& readings);
+
+}  // namespace voran

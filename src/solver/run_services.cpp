@@ -1,0 +1,11 @@
+#include "solver/run_services.h"
+
+namespace voran {
+
+RunServices& runServices()
+{
+    static RunServices services;
+    return services;
+}
+
+}  // namespace voran

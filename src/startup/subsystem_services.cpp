@@ -1,0 +1,118 @@
+#include "startup/subsystem_services.h"
+
+#include "analysis/after_run_offers.h"
+#include "analysis/balances/node_imbalance.h"
+#include "analysis/listing/results_listing.h"
+#include "analysis/propagation/parametric_sensitivity.h"
+#include "core/task/task_services.h"
+#include "equations/aggregates/aggregates.h"
+#include "equations/aggregates/reading_averages.h"
+#include "equations/evaluator/function_library.h"
+#include "equations/evaluator/ude_with_index.h"
+#include "exchange/data_time.h"
+#include "exchange/history_reads.h"
+#include "exchange/measured_import.h"
+#include "exchange/source_connections.h"
+#include "exchange/source_reading.h"
+#include "history/history_db.h"
+#include "history/node_imbalance.h"
+#include "properties/streams/property_by_equation.h"
+#include "reports/report_log.h"
+#include "reports/report_templates.h"
+#include "reports/result_tables.h"
+#include "solver/readings_temp_task.h"
+#include "solver/results/result_status.h"
+#include "solver/run_services.h"
+#include "sources/source_tables.h"
+#include "taskfile/task_open.h"
+
+namespace voran {
+
+namespace {
+
+// The task's data sources and export targets, and the quality of its last run.
+void installTaskServices()
+{
+    TaskServices& s = taskServices();
+    s.ClearSourceTables = [] {
+        ResetSourceTableCounts();
+        ResizeSourceTable(0);
+        ResizeTargetTable(0);
+    };
+    s.FitSourceTables = [] {
+        ResizeSourceTableArrays();
+        ResizeTargetTableArrays();
+    };
+    s.AddSource = IncrementSourceCount;
+    s.RenameSource = SetSourceName;
+    s.RunQuality = GetQmin;
+}
+
+// Stream densities and viscosities given by user equations.
+void installPropertyServices()
+{
+    UserEquationValues& e = userEquationValues();
+    e.Evaluate = EvalUdeWithIndex;
+    e.InInternalUnits = UdeResultInInternalUnits;
+}
+
+// What the equation language reads from the data sources, reconciles in a
+// task of its own and takes from the result analyses.
+void installEvaluatorServices()
+{
+    InstallSourceValueReader(ReadSourceValue);
+    InstallReadingsSolver(SolveReadingsInTempTask);
+    InstallParametricSensitivity(ComputeParametricSensitivity);
+}
+
+// The listing, the report template, the data time, the imported and stored
+// values and the offers after an interactive run.
+void installRunServices()
+{
+    RunServices& s = runServices();
+    s.StartListing = WriteResultsFileHeader;
+    s.WriteListing = [](const QString& path) { return WriteResultsListing(path); };
+    s.CreateReportTemplate = CreateTaskReportTemplate;
+    s.AskDataTime = PrepareDataTime;
+    s.ImportMeasuredValues = [](StatusPanels* form, int method, int mode, const bool& stop, QString& message) {
+        return ImportMeasuredValues(form, method, mode, stop, message);
+    };
+    s.ReadHistoryValue = ReadHistoryVariableValue;
+    s.HistoryHasPeriods = IsHistoryNotEmpty;
+    s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
+    s.OfferExport = [](StatusPanels* form) { ConfirmExportAfterRun(form); };
+    s.ResultsTable = ResultsToExcel2;
+}
+
+// The node imbalances the history stores come from the node balances.
+void installHistoryServices()
+{
+    InstallNodeImbalanceRoutine(ComputeNodeImbalance);
+}
+
+// Opening a task resets the data sources; a failed opening in an unattended
+// report run goes to the report log.
+void installTaskOpenServices()
+{
+    TaskOpenServices& s = taskOpenServices();
+    s.ForgetSourceState = [] {
+        ResetTagCache();
+        CloseSourceConnections();
+        ResetTargets();
+    };
+    s.ReportLogLine = [](const QString& line) { AddReportLogLines({line}); };
+}
+
+}  // namespace
+
+void InstallSubsystemServices()
+{
+    installTaskServices();
+    installPropertyServices();
+    installEvaluatorServices();
+    installRunServices();
+    installHistoryServices();
+    installTaskOpenServices();
+}
+
+}  // namespace voran

@@ -1,0 +1,6 @@
+#include "solver/run.h"
+
+int Climb()
+{
+    return RunEngine();
+}
