@@ -10,6 +10,7 @@
 #include "core/config/task_config.h"
 #include "core/task/task_sizing.h"
 #include "core/util/array_search.h"
+#include "startup/subsystem_services.h"
 #include "taskfile/task_file.h"
 #include "ui/main/flowsheet/flowsheet.h"
 #include "ui/main/flowsheet/item_marking.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("VORAN_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    voran::InstallSubsystemServices();
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "usage: flowsheet_preview TASK.BDT [--grid] [--origin=X,Y] [--find=KIND:NAME] [--shot=FILE]\n");

@@ -15,6 +15,7 @@
 #include "core/messages/task_texts.h"
 #include "core/util/file_utils.h"
 #include "startup/login.h"
+#include "startup/subsystem_services.h"
 #include "ui/main/dialogs/about_box.h"
 #include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("VORAN_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    voran::InstallSubsystemServices();
     EnsureLanguageDatabase(LanguageDatabasePath());
     const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
     const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';

@@ -15,6 +15,7 @@
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
+#include "startup/subsystem_services.h"
 #include "ui/main/dialogs/color_chooser.h"
 #include "ui/main/dialogs/settings_dialog.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("VORAN_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    voran::InstallSubsystemServices();
     EnsureLanguageDatabase(LanguageDatabasePath());
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
     QDir().mkpath(out);

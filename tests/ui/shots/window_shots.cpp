@@ -19,6 +19,7 @@
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
+#include "startup/subsystem_services.h"
 #include "taskfile/ude_draft.h"
 #include "ui/editors/chemical_fixture.h"
 #include "ui/editors/components/frm_comp.h"
@@ -827,6 +828,7 @@ QImage WithTitleStrip(QWidget& window)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    voran::InstallSubsystemServices();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(folder);
     int failures = 0;
