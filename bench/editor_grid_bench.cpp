@@ -11,7 +11,7 @@
 #include "taskfile/dialog_requests.h"
 #include "core/task/accessory_deletion.h"
 #include "ui/editors/editor_dialog.h"
-#include "ui/editors/frm_list.h"
+#include "ui/editors/variable_list_editor.h"
 #include "ui/editors/grid_routines.h"
 
 #include <QApplication>

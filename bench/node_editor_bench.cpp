@@ -7,7 +7,7 @@
 #include "offscreen_app.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
-#include "ui/editors/node/frm_node.h"
+#include "ui/editors/node/node_editor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "large_task.h"
 #include "offscreen_app.h"
 #include "taskfile/dialog_requests.h"
-#include "ui/equations/frm_selec.h"
+#include "ui/equations/item_picker.h"
 #include "ui/equations/selection/pick_list.h"
 
 #include <QApplication>

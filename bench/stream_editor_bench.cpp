@@ -9,7 +9,7 @@
 #include "offscreen_app.h"
 #include "taskfile/dialog_requests.h"
 #include "taskfile/task_dialogs.h"
-#include "ui/editors/stream/frm_strm.h"
+#include "ui/editors/stream/stream_editor.h"
 
 #include <benchmark/benchmark.h>
 

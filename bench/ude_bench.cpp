@@ -5,7 +5,7 @@
 #include "large_task.h"
 #include "offscreen_app.h"
 #include "taskfile/dialog_requests.h"
-#include "ui/equations/ude/frm_ude.h"
+#include "ui/equations/ude/user_equation_editor.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -14,7 +14,7 @@
 #include "taskfile/dialog_requests.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/equations/ude/frm_ude.h"
+#include "ui/equations/ude/user_equation_editor.h"
 #include "scenarios/variants_db.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/ude/token_panel.h"

@@ -6,7 +6,7 @@
 #include "core/task/task_sizing.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/equation_syntax.h"
-#include "properties/ui/frm_property_call.h"
+#include "properties/ui/property_call_dialogs.h"
 #include "properties/ui/property_call.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
