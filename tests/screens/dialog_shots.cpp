@@ -23,9 +23,9 @@
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/text_browser.h"
 #include "ui/main/help/context_help.h"
+#include "ui/main/pictures/image_library.h"
 #include "ui/main/pictures/image_library_dialog.h"
 #include "ui/main/pictures/symbol_chooser.h"
-#include "ui/main/pictures/image_library.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,15 +3,15 @@
 #include "core/messages/form_registry.h"
 #include "ui/editors/components/component_editor.h"
 #include "ui/editors/exchanger/exchanger_editor.h"
-#include "ui/editors/variable_list_editor.h"
 #include "ui/editors/heatfunctions/heat_function_editor.h"
 #include "ui/editors/node/node_editor.h"
 #include "ui/editors/node/node_group_editor.h"
 #include "ui/editors/reactions/reaction_editor.h"
 #include "ui/editors/stream/stream_editor.h"
-#include "ui/editors/tables/value_table_editor.h"
 #include "ui/editors/tables/text_revision_editor.h"
+#include "ui/editors/tables/value_table_editor.h"
 #include "ui/editors/units/task_units_dialog.h"
+#include "ui/editors/variable_list_editor.h"
 
 namespace voran {
 

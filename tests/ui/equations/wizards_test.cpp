@@ -20,11 +20,11 @@
 #include "ui/equations/multi_item_picker.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/equations/ude/user_equation_editor.h"
 #include "ui/equations/ude/token_panel.h"
-#include "ui/equations/wizards/instrument_average_wizard.h"
+#include "ui/equations/ude/user_equation_editor.h"
 #include "ui/equations/wizards/concentration_wizard.h"
 #include "ui/equations/wizards/heat_transfer_wizard.h"
+#include "ui/equations/wizards/instrument_average_wizard.h"
 #include "ui/equations/wizards/turbine_wizards.h"
 
 #include <QComboBox>

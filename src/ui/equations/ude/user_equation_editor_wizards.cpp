@@ -8,8 +8,8 @@
 #include "taskfile/dialog_requests.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/equations/ude/user_equation_editor.h"
 #include "ui/equations/ude/ude_lists.h"
+#include "ui/equations/ude/user_equation_editor.h"
 #include "ui/equations/wizards/equation_wizard.h"
 
 #include <QLineEdit>

@@ -7,8 +7,8 @@
 #include "core/messages/language_texts.h"
 #include "support/test_env.h"
 #include "taskfile/dialog_requests.h"
-#include "ui/main/pictures/image_library_dialog.h"
 #include "ui/main/pictures/image_library.h"
+#include "ui/main/pictures/image_library_dialog.h"
 #include "ui/main/window_helpers.h"
 
 #include <QFile>
