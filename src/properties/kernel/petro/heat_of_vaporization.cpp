@@ -1,4 +1,4 @@
-#include "properties/kernel/petro/proc_7c1_1.h"
+#include "properties/kernel/petro/heat_of_vaporization.h"
 
 #include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/petro_data.h"

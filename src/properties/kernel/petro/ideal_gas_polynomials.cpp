@@ -1,4 +1,4 @@
-#include "properties/kernel/petro/tab_7a1_2.h"
+#include "properties/kernel/petro/ideal_gas_polynomials.h"
 
 #include "properties/kernel/petro/ideal_gas_sources.h"
 #include "properties/kernel/petro/petro_codes.h"

@@ -1,4 +1,4 @@
-#include "properties/kernel/petro/srk.h"
+#include "properties/kernel/petro/soave_redlich_kwong.h"
 
 #include "properties/kernel/petro/mixture_inputs.h"
 #include "properties/kernel/petro/petro_codes.h"

@@ -1,4 +1,4 @@
-#include "properties/kernel/petro/tab_7h1_2.h"
+#include "properties/kernel/petro/heat_of_formation.h"
 
 #include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/petro_data.h"

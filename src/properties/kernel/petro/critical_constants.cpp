@@ -1,4 +1,4 @@
-#include "properties/kernel/petro/tab_crit.h"
+#include "properties/kernel/petro/critical_constants.h"
 
 #include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/petro_data.h"

@@ -1,4 +1,4 @@
-#include "properties/kernel/petro/tab_6a2_14.h"
+#include "properties/kernel/petro/liquid_density_parameters.h"
 
 #include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/petro_data.h"
