@@ -2,8 +2,8 @@
 // key checked and committed, the name and row checks over 1000 rows, an
 // unchanged editor opened and cancelled, the variable list editor opened and
 // typed into, and the deletion of an auxiliary variable.
-#include "core/messages/message_service.h"
 #include "core/messages/dialog_requests.h"
+#include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
 #include "core/task/grid_data.h"
 #include "core/util/number_text.h"
@@ -11,8 +11,8 @@
 #include "large_task.h"
 #include "offscreen_app.h"
 #include "ui/editors/editor_dialog.h"
-#include "ui/editors/frm_list.h"
 #include "ui/editors/grid_routines.h"
+#include "ui/editors/variable_list_editor.h"
 
 #include <QApplication>
 #include <QLineEdit>

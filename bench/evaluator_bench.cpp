@@ -1,8 +1,8 @@
 // Evaluations per second of typical stored equation texts over a small task:
 // ten tokens with a water enthalpy call, with and without a condition group.
 
-#include "core/task/task_model.h"
 #include "core/task/property_methods.h"
+#include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/evaluator/expression_evaluator.h"
 

@@ -1,13 +1,13 @@
 // The node editor on the large task: its load converts a copy of the whole
 // task into internal units to learn which reaction node options it offers,
 // then fills the stream table of the node. Aim: under 300 ms.
-#include "core/task/node_incidence.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/task_dialogs.h"
+#include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "large_task.h"
 #include "offscreen_app.h"
-#include "ui/editors/node/frm_node.h"
+#include "ui/editors/node/node_editor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // The item picker on the large task: the list of material streams built,
 // filled into the window, sized, preselected and shown, for 1000 and 2000
 // streams; and the list alone without the window.
-#include "core/task/task_model.h"
 #include "core/messages/dialog_requests.h"
+#include "core/task/task_model.h"
 #include "large_task.h"
 #include "offscreen_app.h"
-#include "ui/equations/frm_selec.h"
+#include "ui/equations/item_picker.h"
 #include "ui/equations/selection/pick_list.h"
 
 #include <QApplication>

@@ -24,8 +24,8 @@
 // measures of the run and the variances by serial number, all to 17
 // digits, so that two builds can be compared value by value
 // (bench/compare_run_dumps.py).
-#include "core/appinfo/fixed_words.h"
 #include "bench_outcome.h"
+#include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/db/db_access.h"

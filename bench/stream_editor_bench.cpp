@@ -2,14 +2,14 @@
 // it on a stream and pressing OK, which checks the stream, tries its property
 // model on a copy of the whole task converted into internal units and writes
 // the stream back. Aim: under 300 ms.
-#include "core/messages/message_service.h"
 #include "core/messages/dialog_requests.h"
+#include "core/messages/message_service.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "large_task.h"
 #include "offscreen_app.h"
-#include "ui/editors/stream/frm_strm.h"
+#include "ui/editors/stream/stream_editor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // The user-equation editor on the large task (1000 model equations): one
 // key typed into the equation text with the update of the controls that
 // follows it, and the opening of the editor.
-#include "core/task/task_model.h"
 #include "core/messages/dialog_requests.h"
+#include "core/task/task_model.h"
 #include "large_task.h"
 #include "offscreen_app.h"
-#include "ui/equations/ude/frm_ude.h"
+#include "ui/equations/ude/user_equation_editor.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,10 +1,10 @@
 // The delegated sections of the task-file reader: units, streams, nodes,
 // reactions and reaction nodes.
-#include "core/task/value_range.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/task_sizing.h"
+#include "core/task/value_range.h"
 #include "core/units/unit_conversion.h"
 #include "core/util/echoed_text.h"
 #include "core/util/number_parse.h"

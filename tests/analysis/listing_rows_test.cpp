@@ -1,6 +1,6 @@
-#include "solver/listing/listing_blocks.h"
 #include "core/util/number_fields.h"
 #include "listing_fixture.h"
+#include "solver/listing/listing_blocks.h"
 
 namespace voran {
 namespace {

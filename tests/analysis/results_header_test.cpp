@@ -1,7 +1,7 @@
-#include "solver/listing/listing_blocks.h"
 #include "analysis/listing/results_listing.h"
 #include "core/messages/captions.h"
 #include "listing_fixture.h"
+#include "solver/listing/listing_blocks.h"
 
 namespace voran {
 namespace {

@@ -1,6 +1,6 @@
-#include "solver/listing/listing_blocks.h"
 #include "analysis/listing/stream_tables.h"
 #include "listing_fixture.h"
+#include "solver/listing/listing_blocks.h"
 #include "solver/results/stream_properties.h"
 
 namespace voran {

@@ -1,5 +1,5 @@
-#include "core/task/result_codes.h"
 #include "core/task/property_methods.h"
+#include "core/task/result_codes.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"

@@ -1,6 +1,6 @@
-#include "core/task/node_incidence.h"
 #include "core/task/element_matrix.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "sources/source_tables.h"

@@ -1,7 +1,7 @@
 // Unit captions of the variable list editor and of the concentration column.
 
-#include "core/messages/language_texts.h"
 #include "core/messages/dialog_requests.h"
+#include "core/messages/language_texts.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/unit_captions.h"

@@ -1,8 +1,8 @@
 // The logic of the export configuration dialog without its window: the tabs
 // of each scope, the cell write-back and the composed export tags, the
 // exclusions a target refuses, the basis after OK and the first fault of OK.
-#include "core/messages/language_texts.h"
 #include "core/messages/dialog_requests.h"
+#include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "exchange/export_configuration.h"
 #include "exchange/export_tags.h"

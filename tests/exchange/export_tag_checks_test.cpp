@@ -1,8 +1,8 @@
 // Storing export tags, their uniqueness across the task's lists, the first
 // kind of the task, and the table of export values.
 
-#include "core/task/task_model.h"
 #include "core/messages/dialog_requests.h"
+#include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "exchange/export_tags.h"
 #include "exchange/export_values.h"

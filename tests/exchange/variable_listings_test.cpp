@@ -3,8 +3,8 @@
 // reactions and QMIN, both grids of a kind for the definitions workbook, and
 // the completeness checks of a row.
 
-#include "core/messages/message_service.h"
 #include "core/messages/dialog_requests.h"
+#include "core/messages/message_service.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"

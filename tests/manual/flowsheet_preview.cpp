@@ -4,8 +4,8 @@
 // corner, as after panning), --find=KIND:NAME (scrolls to the node "N",
 // stream "S" or exchanger "E" of that name and marks it) and --shot=FILE (saves a picture of the screen
 // after a moment and ends).
-#include "core/config/app_state.h"
 #include "core/appinfo/fixed_words.h"
+#include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/task/task_sizing.h"

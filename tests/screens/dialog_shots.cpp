@@ -24,9 +24,9 @@
 #include "ui/main/dialogs/question_box.h"
 #include "ui/main/dialogs/text_browser.h"
 #include "ui/main/help/context_help.h"
-#include "ui/main/pictures/frm_imag.h"
-#include "ui/main/pictures/frm_pict.h"
 #include "ui/main/pictures/image_library.h"
+#include "ui/main/pictures/image_library_dialog.h"
+#include "ui/main/pictures/symbol_chooser.h"
 
 #include <QApplication>
 #include <QBuffer>

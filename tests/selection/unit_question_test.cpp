@@ -1,8 +1,8 @@
 // Choosing a unit through the picker: the quantity with its task unit, and
 // the unit of a tag (recognised, of no quantity, the "<...>" entry that
 // changes the flow basis or the quantity, cancels).
-#include "core/task/task_model.h"
 #include "core/messages/dialog_requests.h"
+#include "core/task/task_model.h"
 #include "support/test_env.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/selection/unit_question.h"

@@ -20,9 +20,9 @@
 // (or, from the build folder, VORAN_UPDATE_GOLDEN=1 tests/test_solver
 // --gtest_filter='*GoldenListing*') rewrites the files from the current code.
 
-#include "solver/equation_system.h"
 #include "properties/errors/run_error_texts.h"
 #include "solver/assembly.h"
+#include "solver/equation_system.h"
 #include "solver/iteration_stages.h"
 #include "solver/run_base.h"
 #include "solver/solve.h"

@@ -2,8 +2,8 @@
 // pumps, the row and its derivatives against values written out by hand, the
 // cases without a row, and a reconciliation of two pipes in series.
 
-#include "solver/equation_system.h"
 #include "solver/assembly.h"
+#include "solver/equation_system.h"
 #include "solver/equations/hydraulic_equations.h"
 #include "solver/equations/pipe_pressure_drop.h"
 #include "solver/kernel/pipe_friction.h"

@@ -1,9 +1,9 @@
 // Texts of run and calculation error codes, the calculation-error lines of
 // the run log, and the solver's variable labels and token names.
 
-#include "solver/equation_system.h"
 #include "properties/errors/calc_error_log.h"
 #include "properties/errors/run_error_texts.h"
+#include "solver/equation_system.h"
 #include "solver/variable_utilities.h"
 
 #include "core/appinfo/fixed_words.h"

@@ -1,4 +1,4 @@
 #pragma once
 // The windows of the reports: the production view and the balance of a node.
-#include "reports/ui/frm_bal.h"
-#include "reports/ui/frm_prod.h"
+#include "reports/ui/node_balance_window.h"
+#include "reports/ui/production_window.h"

@@ -1,4 +1,4 @@
 #pragma once
 // The windows of the reconciliation engine: the solver settings dialog.
 
-#include "solver/ui/frm_solver.h"
+#include "solver/ui/solver_settings_dialog.h"

@@ -1,17 +1,17 @@
 #include "ui/editors/editor_forms.h"
 
 #include "core/messages/form_registry.h"
-#include "ui/editors/components/frm_comp.h"
-#include "ui/editors/exchanger/frm_exch.h"
-#include "ui/editors/frm_list.h"
-#include "ui/editors/heatfunctions/frm_func.h"
-#include "ui/editors/node/frm_node.h"
-#include "ui/editors/node/frm_node2.h"
-#include "ui/editors/reactions/frm_reac.h"
-#include "ui/editors/stream/frm_strm.h"
-#include "ui/editors/tables/frm_edit.h"
-#include "ui/editors/tables/frm_edit2.h"
-#include "ui/editors/units/frm_units.h"
+#include "ui/editors/components/component_editor.h"
+#include "ui/editors/exchanger/exchanger_editor.h"
+#include "ui/editors/heatfunctions/heat_function_editor.h"
+#include "ui/editors/node/node_editor.h"
+#include "ui/editors/node/node_group_editor.h"
+#include "ui/editors/reactions/reaction_editor.h"
+#include "ui/editors/stream/stream_editor.h"
+#include "ui/editors/tables/text_revision_editor.h"
+#include "ui/editors/tables/value_table_editor.h"
+#include "ui/editors/units/task_units_dialog.h"
+#include "ui/editors/variable_list_editor.h"
 
 namespace voran {
 

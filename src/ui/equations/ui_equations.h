@@ -2,6 +2,6 @@
 // What the window library of the equation editors offers: the item picker,
 // the multiple-item picker and the user-equation editor.
 
-#include "ui/equations/frm_selec.h"
-#include "ui/equations/frm_selec2.h"
-#include "ui/equations/ude/frm_ude.h"
+#include "ui/equations/item_picker.h"
+#include "ui/equations/multi_item_picker.h"
+#include "ui/equations/ude/user_equation_editor.h"

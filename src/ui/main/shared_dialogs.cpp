@@ -16,8 +16,8 @@
 #include "ui/main/dialogs/text_browser.h"
 #include "ui/main/dialogs/users_dialog.h"
 #include "ui/main/language/language_dialog.h"
-#include "ui/main/pictures/frm_imag.h"
-#include "ui/main/pictures/frm_pict.h"
+#include "ui/main/pictures/image_library_dialog.h"
+#include "ui/main/pictures/symbol_chooser.h"
 
 #include <QApplication>
 

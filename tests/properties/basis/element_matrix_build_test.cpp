@@ -2,8 +2,8 @@
 // database: compounds, a mixture with and without the task's own
 // composition, a substance given by mass percents, and the failures.
 
-#include "core/config/app_state.h"
 #include "components_database_fixture.h"
+#include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/platform/paths.h"

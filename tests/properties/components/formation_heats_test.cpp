@@ -2,8 +2,8 @@
 // seeded with public NIST heats of formation (CH4 -74.87, CO2 -393.51,
 // H2O(g) -241.83, H2O(l) -285.83 MJ/kmol) and IUPAC atomic weights.
 
-#include "core/task/missing_value.h"
 #include "core/task/element_matrix.h"
+#include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "properties/basis/components_database_fixture.h"

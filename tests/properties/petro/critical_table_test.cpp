@@ -1,8 +1,8 @@
 // The library's data tables as read from their files, and TABCRIT.
 
+#include "properties/kernel/petro/critical_constants.h"
 #include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/petro_data.h"
-#include "properties/kernel/petro/tab_crit.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@
 
 #include "properties/kernel/petro/gas_density.h"
 #include "properties/kernel/petro/lee_kesler.h"
-#include "properties/kernel/petro/srk.h"
+#include "properties/kernel/petro/soave_redlich_kwong.h"
 #include "properties/petro/petro_wrappers.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // Shomate-based rows against their sources, the hydrocarbons against
 // published heat capacities, and the English form against the SI form.
 
+#include "properties/kernel/petro/ideal_gas_polynomials.h"
 #include "properties/kernel/petro/ideal_gas_sources.h"
 #include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/petro_data.h"
-#include "properties/kernel/petro/tab_7a1_2.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // every number of every table the library reads names a source that is
 // listed with its reference.
 
+#include "properties/kernel/petro/critical_constants.h"
+#include "properties/kernel/petro/heat_of_formation.h"
+#include "properties/kernel/petro/ideal_gas_polynomials.h"
 #include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/petro_data.h"
-#include "properties/kernel/petro/tab_7a1_2.h"
-#include "properties/kernel/petro/tab_7h1_2.h"
-#include "properties/kernel/petro/tab_crit.h"
 
 #include "support/test_env.h"
 

@@ -3,10 +3,10 @@
 // the boiling point and, carried by Watson's relation, published values at
 // other temperatures.
 
+#include "properties/kernel/petro/critical_constants.h"
+#include "properties/kernel/petro/heat_of_vaporization.h"
 #include "properties/kernel/petro/petro_codes.h"
 #include "properties/kernel/petro/petro_data.h"
-#include "properties/kernel/petro/proc_7c1_1.h"
-#include "properties/kernel/petro/tab_crit.h"
 #include "properties/kernel/water/if97_region1.h"
 #include "properties/kernel/water/if97_region2.h"
 #include "properties/kernel/water/if97_region4.h"

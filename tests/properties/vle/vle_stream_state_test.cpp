@@ -4,8 +4,8 @@
 // any workbook is read, a pair without Wilson parameters, missing and
 // damaged workbooks, and the task record unchanged after every outcome.
 
-#include "core/db/db_access.h"
 #include "core/config/program_config.h"
+#include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"

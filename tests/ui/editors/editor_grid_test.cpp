@@ -2,8 +2,8 @@
 // names that rename their items at once, rows typed below the table that
 // become items, the fixed columns of a grid scrolled sideways, and the checks
 // before OK.
-#include "core/messages/language_texts.h"
 #include "core/messages/dialog_requests.h"
+#include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"

@@ -2,8 +2,8 @@
 // bookmark, rows added and removed, the search of a row by pattern, scrolling
 // a row into view, sizing a grid to its rows, the combo over a cell, the lock
 // of the error cell and the confirmation of a deletion.
-#include "core/messages/language_texts.h"
 #include "core/messages/dialog_requests.h"
+#include "core/messages/language_texts.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"

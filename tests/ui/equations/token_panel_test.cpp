@@ -16,8 +16,8 @@
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/equations/ude/frm_ude.h"
 #include "ui/equations/ude/token_panel.h"
+#include "ui/equations/ude/user_equation_editor.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

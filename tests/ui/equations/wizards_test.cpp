@@ -17,15 +17,15 @@
 #include "support/test_env.h"
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_fixtures.h"
-#include "ui/equations/frm_selec2.h"
+#include "ui/equations/multi_item_picker.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/equations/ude/frm_ude.h"
 #include "ui/equations/ude/token_panel.h"
-#include "ui/equations/wizards/frm_avgt.h"
-#include "ui/equations/wizards/frm_conc.h"
-#include "ui/equations/wizards/frm_htc2.h"
-#include "ui/equations/wizards/frm_turbine.h"
+#include "ui/equations/ude/user_equation_editor.h"
+#include "ui/equations/wizards/concentration_wizard.h"
+#include "ui/equations/wizards/heat_transfer_wizard.h"
+#include "ui/equations/wizards/instrument_average_wizard.h"
+#include "ui/equations/wizards/turbine_wizards.h"
 
 #include <QComboBox>
 #include <QLabel>

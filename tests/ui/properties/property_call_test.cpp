@@ -1,14 +1,14 @@
 // The property-call dialogs of the equation editor: the call texts by method
 // (each one a text the equation language takes), the fields a method asks
 // for, and the dialog driven with scripted picks.
-#include "core/messages/language_texts.h"
 #include "core/messages/dialog_requests.h"
+#include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/equation_syntax.h"
-#include "properties/ui/frm_property_call.h"
 #include "properties/ui/property_call.h"
+#include "properties/ui/property_call_dialogs.h"
 #include "support/test_env.h"
 #include "taskfile/ude_draft.h"
 #include "ui/equations/selection/selection_request.h"

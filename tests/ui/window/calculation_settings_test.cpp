@@ -12,7 +12,7 @@
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_test_support.h"
-#include "ui/editors/tables/frm_edit.h"
+#include "ui/editors/tables/value_table_editor.h"
 #include "ui/main/window/main_menu_tree.h"
 
 #include <QFile>

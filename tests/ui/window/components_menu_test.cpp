@@ -7,10 +7,10 @@
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
-#include "ui/editors/components/frm_comp.h"
+#include "ui/editors/components/component_editor.h"
 #include "ui/editors/editor_test_support.h"
-#include "ui/editors/heatfunctions/frm_func.h"
-#include "ui/editors/reactions/frm_reac.h"
+#include "ui/editors/heatfunctions/heat_function_editor.h"
+#include "ui/editors/reactions/reaction_editor.h"
 #include "ui/main/window/program_start.h"
 
 #include <QApplication>

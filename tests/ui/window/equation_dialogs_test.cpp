@@ -9,8 +9,8 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/equations/ude/frm_ude.h"
 #include "ui/equations/ude/token_panel.h"
+#include "ui/equations/ude/user_equation_editor.h"
 #include "ui/main/window/program_start.h"
 
 #include <QApplication>

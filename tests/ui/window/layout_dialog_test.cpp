@@ -10,7 +10,7 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/form_base.h"
 #include "ui/main/window/flowsheet_area.h"
-#include "ui/main/window/frm_move.h"
+#include "ui/main/window/layout_dialog.h"
 
 #include <QApplication>
 #include <QLabel>

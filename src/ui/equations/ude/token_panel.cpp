@@ -23,7 +23,7 @@
 #include "ui/editors/stream/stream_mixture.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/equations/ude/frm_climit.h"
+#include "ui/equations/ude/concentration_limit_dialog.h"
 #include "ui/equations/ude/ude_lists.h"
 
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "ui/equations/wizards/wizard_forms.h"
 
 #include "core/messages/form_registry.h"
-#include "ui/equations/wizards/frm_avgt.h"
-#include "ui/equations/wizards/frm_conc.h"
-#include "ui/equations/wizards/frm_htc2.h"
-#include "ui/equations/wizards/frm_turbine.h"
+#include "ui/equations/wizards/concentration_wizard.h"
+#include "ui/equations/wizards/heat_transfer_wizard.h"
+#include "ui/equations/wizards/instrument_average_wizard.h"
+#include "ui/equations/wizards/turbine_wizards.h"
 
 namespace voran {
 

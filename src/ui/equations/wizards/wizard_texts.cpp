@@ -6,7 +6,7 @@
 #include "core/util/number_parse.h"
 #include "core/util/zero_tolerance.h"
 #include "properties/components/component_lookup.h"
-#include "ui/equations/ude/frm_climit.h"
+#include "ui/equations/ude/concentration_limit_dialog.h"
 
 #include <QRegularExpression>
 

@@ -11,9 +11,9 @@
 #include "ui/main/flowsheet/layout_edits.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/permissions.h"
-#include "ui/main/pictures/frm_imag.h"
 #include "ui/main/pictures/image_library.h"
-#include "ui/main/window/frm_move.h"
+#include "ui/main/pictures/image_library_dialog.h"
+#include "ui/main/window/layout_dialog.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
 

@@ -1,7 +1,6 @@
 // Exchangers and comments with the mouse on the real flowsheet widget:
 // placing, moving, resizing and deleting an exchanger (with the references to
 // later exchangers renumbered), and placing, moving and removing comments.
-#include "flowsheet_fixture.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/messages/dialog_requests.h"
@@ -11,6 +10,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/removal/exchanger_deletion.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

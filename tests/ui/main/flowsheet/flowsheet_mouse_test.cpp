@@ -1,6 +1,5 @@
 // The mouse on the flowsheet widget: presses, moves and releases dispatched
 // by mode and action, the pan drag, the pop-ups and the status bar.
-#include "flowsheet_fixture.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
@@ -10,6 +9,7 @@
 #include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/item_texts.h"

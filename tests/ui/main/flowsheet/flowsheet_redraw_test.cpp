@@ -1,6 +1,5 @@
 // The whole redraw: what covers what (by pixels), what is drawn from which
 // record, the backgrounds, the extents, older layouts and the scroll ranges.
-#include "flowsheet_fixture.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
@@ -8,6 +7,7 @@
 #include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "taskfile/legacy/legacy_readers.h"
 #include "ui/main/flowsheet/colours.h"

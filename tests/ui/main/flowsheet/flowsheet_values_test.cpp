@@ -2,7 +2,6 @@
 // each choice of View values, node tables from imbalance records, the node
 // bubble's layout, and the temporary boxes under the pointer, which never
 // change the drawing under them.
-#include "flowsheet_fixture.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
@@ -10,6 +9,7 @@
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "solver/equation_system.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"

@@ -1,8 +1,8 @@
 // Which item lies under a point, and which items lie inside a rectangle.
-#include "flowsheet_fixture.h"
 #include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/text_measure.h"
 

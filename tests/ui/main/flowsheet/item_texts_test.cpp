@@ -1,6 +1,5 @@
 // The status bar over the flowsheet: the prompt of the pending command and
 // the description of the item under the pointer.
-#include "flowsheet_fixture.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/main_status.h"
 #include "core/messages/status_line.h"
@@ -9,6 +8,7 @@
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"
 

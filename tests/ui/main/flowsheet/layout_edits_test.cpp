@@ -1,13 +1,13 @@
 // The layout routines behind the mouse handlers: the background picture's
 // box, a stream label's place, turning a reversed route round, a new
 // exchanger's circle, and abandoning a route being drawn.
-#include "flowsheet_fixture.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/canvas.h"
 #include "ui/main/flowsheet/colours.h"

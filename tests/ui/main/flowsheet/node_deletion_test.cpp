@@ -1,7 +1,6 @@
 // Deleting a node with a click in node mode: every reference to a later node
 // is renumbered, through the task record's reference table and the token
 // rewriting of the equation texts; a node that still has streams is refused.
-#include "flowsheet_fixture.h"
 #include "core/config/app_state.h"
 #include "core/messages/main_status.h"
 #include "core/messages/task_dialogs.h"
@@ -10,6 +9,7 @@
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/node_handlers.h"

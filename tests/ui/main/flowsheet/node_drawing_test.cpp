@@ -1,12 +1,12 @@
 // Nodes: the colour rule and inner boxes by pixels, the fitted and upright
 // names, frames and their colours.
-#include "flowsheet_fixture.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"

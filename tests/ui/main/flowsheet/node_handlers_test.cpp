@@ -1,7 +1,6 @@
 // Nodes with the mouse on the real flowsheet widget: placing a node by
 // dragging its rectangle, moving and resizing it with its streams following,
 // and the refusals, through QTest presses, moves and releases.
-#include "flowsheet_fixture.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/messages/dialog_requests.h"
@@ -12,6 +11,7 @@
 #include "core/task/node_incidence.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/canvas.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

@@ -1,11 +1,11 @@
 // The shared figures of the flowsheet: checked as recorded geometry where the
 // geometry is the point, and by pixels where colours on a background are.
-#include "flowsheet_fixture.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"

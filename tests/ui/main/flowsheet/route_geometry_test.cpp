@@ -1,7 +1,7 @@
 // How a stream's route follows a dragged or resized node: tables of routes
 // before and after, in layout units, without a window.
-#include "core/task/table.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/table.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/route_geometry.h"
 

@@ -1,6 +1,5 @@
 // Streams, exchangers and comments: their geometry as recorded figures, the
 // colour and line-style rules as tables.
-#include "flowsheet_fixture.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
@@ -8,6 +7,7 @@
 #include "core/task/stream_draw_style.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "taskfile/task_file.h"
 #include "ui/main/flowsheet/colours.h"

@@ -1,7 +1,6 @@
 // Streams with the mouse on the real flowsheet widget: drawing a new stream
 // click by click, drawing a route anew, swapping a stream's direction,
 // deleting it, and the refusals, through QTest presses, moves and releases.
-#include "flowsheet_fixture.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/messages/dialog_requests.h"
@@ -12,6 +11,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "equations/heat_node_stream_vars.h"
+#include "flowsheet_fixture.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/edit_handlers.h"

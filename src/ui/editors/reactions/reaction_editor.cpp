@@ -1,0 +1,425 @@
+#include "ui/editors/reactions/reaction_editor.h"
+
+#include "core/config/app_state.h"
+#include "core/messages/dialog_requests.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/grid_data.h"
+#include "core/task/item_limits.h"
+#include "core/task/item_names.h"
+#include "core/task/kind_units.h"
+#include "core/task/task_edits.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "core/task/variable_access.h"
+#include "core/units/unit_catalogue.h"
+#include "core/util/array_search.h"
+#include "core/util/number_text.h"
+#include "equations/checks/change_detection.h"
+#include "equations/checks/delete_confirmations.h"
+#include "equations/checks/where_used_items.h"
+#include "equations/removal/accessory_deletion.h"
+#include "ui/editors/components/value_variable_row.h"
+#include "ui/editors/editor_controls.h"
+#include "ui/editors/grid_routines.h"
+#include "ui/editors/reactions/reaction_entries.h"
+#include "ui/editors/stream/stream_mixture.h"
+#include "ui/equations/selection/selection_support.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace voran {
+
+namespace {
+
+const QString kTextFormat = QStringLiteral("@");
+
+QString T(int n) { return GetText(n); }
+
+}  // namespace
+
+frmReac::frmReac(QWidget* parent) : TwoGridEditor(parent)
+{
+    setObjectName(QStringLiteral("frmReac"));
+    grdReac()->setObjectName(QStringLiteral("grdReac"));
+    grdReac2()->setObjectName(QStringLiteral("grdReac2"));
+    QWidget* details = pane(1);
+    lblTitle2_ = NamedControl<QLabel>(details, "lblTitle_2");
+    lblTitle2_->setText(QStringLiteral("Positive for reactanct"));
+    detailsLayout()->insertWidget(1, lblTitle2_);
+
+    cmdCalc_ = NamedButton(details, "cmdCalc");
+    cmdCalc_->setText(QStringLiteral("Calc. [KMOL] -> [KG]"));
+    cmdUndo_ = NamedButton(details, "cmdUndo");
+    cmdUndo_->setText(QStringLiteral("Undo"));
+    auto* convert = new QHBoxLayout;
+    convert->addWidget(cmdCalc_, 2);
+    convert->addWidget(cmdUndo_, 1);
+    detailsLayout()->addLayout(convert);
+    detailsLayout()->addSpacing(TwipsToPixels(240));
+
+    lblTitle3_ = NamedControl<QLabel>(details, "lblTitle_3");
+    lblTitle4_ = NamedControl<QLabel>(details, "lblTitle_4");
+    lblTitle4_->setText(QStringLiteral("Positive for exotermic reaction"));
+    detailsLayout()->addWidget(lblTitle3_);
+    detailsLayout()->addWidget(lblTitle4_);
+    heat_ = AddValueVariableRow(details, detailsLayout());
+    setPaneShares(1, 1);
+
+    grdReac2()->setCommitHandler([this](EditorGrid& grid) { commitCoefficient(grid); });
+    connect(grdReac2(), &EditorGrid::buttonClicked, this, &frmReac::grdReac2_ButtonClick);
+    connect(cmdCalc_, &QPushButton::clicked, this, [this] { cmdConvert_Click(true); });
+    connect(cmdUndo_, &QPushButton::clicked, this, [this] { cmdConvert_Click(false); });
+    connect(heat_.pick, &QPushButton::clicked, this, &frmReac::cmdHeatVariable_Click);
+    connect(heat_.value, &QLineEdit::textEdited, this, &frmReac::heatEdited);
+}
+
+QSize frmReac::sizeHint() const
+{
+    return {TwipsToPixels(13500), TwipsToPixels(8000)};
+}
+
+int frmReac::findItemIndex(const QString& name) const
+{
+    return FindVariableIndex(QStringLiteral("R"), name);
+}
+
+void frmReac::fillEditor()
+{
+    // The molar masses that the decision may look up stay in the task
+    // whichever way the editor is left: the saved copy is taken again.
+    conversion_ = DecideReactionConversion();
+    savedCopy() = gTask;
+    fillReactionList();
+    fillCoefficients(0, QString());
+    cmdCalc_->setEnabled(conversion_);
+    cmdUndo_->setEnabled(false);
+    cmdCalc_->setVisible(conversion_);
+    cmdUndo_->setVisible(conversion_);
+    converted_ = QList<int>(gTask.Reactions.Count, 0);
+    selectItem(-1);
+    okButton()->setEnabled(gGuiMode != GuiModeViewOnly);
+}
+
+void frmReac::fillReactionList()
+{
+    reactions_ = GetReactionTable();
+    grdReac()->setTable(&reactions_);
+    DescGridColumns(grdReac(), reactions_, QStringLiteral("C"), kReacColumns);
+    grdReac()->setKind(QStringLiteral("R"));
+    grdReac()->setApproxCount(reactions_.Upper1() + 1);
+    grdReac()->refreshRows();
+    setColumnFractions(0, {0.3, 0.7});
+}
+
+void frmReac::fillCoefficients(int reaction, const QString& name)
+{
+    coefficients_ = GetCoefficientTable(reaction, name);
+    heat_.value->clear();
+    heat_.variable->clear();
+    const bool shown = reaction != 0 && gTask.Components.Count != 1 && !name.trimmed().isEmpty();
+    if (shown) {
+        heat_.value->setText(StrNumber(ValueAt(gTask.Reactions.Heat, reaction)));
+        heat_.variable->setText(AuxiliaryName(ValueAt(gTask.Reactions.HeatVar, reaction)));
+    }
+    grdReac2()->setTable(&coefficients_);
+    DescGridColumns(grdReac2(), coefficients_, QStringLiteral("C2"), kCoefColumns);
+    grdReac2()->setKind(QStringLiteral("R2"));
+    grdReac2()->setColumnButton(kCoefVariable, true);
+    grdReac2()->setColumnAlignment(kCoefValue, Qt::AlignRight | Qt::AlignVCenter);
+    grdReac2()->setColumnDefault(kCoefValue, QStringLiteral("0"));
+    grdReac2()->setColumnLocked(kCoefComponent, true);
+    grdReac2()->setColumnLocked(kCoefValue, false);
+    grdReac2()->setColumnLocked(kCoefVariable, true);
+    grdReac2()->setFirstEditColumn(kCoefValue);
+    grdReac2()->setApproxCount(gTask.Components.Count);
+    grdReac2()->refreshRows();
+    setColumnFractions(1, {0.4, 0.3, 0.3});
+    describeCoefficientGrid();
+    heat_.value->setEnabled(shown);
+    heat_.pick->setEnabled(shown);
+}
+
+void frmReac::describeCoefficientGrid()
+{
+    grdReac2()->setColumnCaption(kCoefComponent, T(126));
+    grdReac2()->setColumnCaption(kCoefValue, T(2196));
+    grdReac2()->setColumnCaption(kCoefVariable, T(833));
+}
+
+void frmReac::selectItem(int row)
+{
+    current_ = 0;
+    currentName_.clear();
+    if (row >= 0 && row <= reactions_.Upper1() && !IsEmptyTable(reactions_)) {
+        currentName_ = reactions_.At(row, kReacName);
+        // The table lists the reactions in task order, so a name typed twice
+        // still edits the reaction of its own row.
+        if (!currentName_.trimmed().isEmpty() && row + 1 <= gTask.Reactions.Count)
+            current_ = row + 1;
+    }
+    fillCoefficients(current_, currentName_);
+    const QString tag = titleLabel(1)->property("tag").toString();
+    titleLabel(1)->setText(currentName_.isEmpty() ? tag : currentName_ + QStringLiteral(": ") + tag);
+    followConversionFlag();
+}
+
+void frmReac::followConversionFlag()
+{
+    if (current_ < 1 || current_ > converted_.size())
+        return;
+    const bool converted = converted_[current_ - 1] == -1;
+    cmdCalc_->setEnabled(conversion_ && !converted);
+    cmdUndo_->setEnabled(conversion_ && converted);
+}
+
+void frmReac::describeForm()
+{
+    TwoGridEditor::describeForm();
+    setTitleText(T(2195).isEmpty() ? QStringLiteral("Reactions") : T(2195));
+    titleLabel(0)->setText(T(140));
+    const QString tag = T(138) + QStringLiteral(" [") + GetDefaultUnit(QStringLiteral("M"), gTask.BalanceBasis)
+                        + QLatin1Char(']');
+    titleLabel(1)->setProperty("tag", tag);
+    titleLabel(1)->setText(currentName_.isEmpty() ? tag : currentName_ + QStringLiteral(": ") + tag);
+    lblTitle2_->setText(T(143));
+    lblTitle3_->setText(T(137) + GetKindUnit(QStringLiteral("RH"), true) + QStringLiteral(": "));
+    lblTitle4_->setText(T(144));
+    heat_.caption->setText(T(923));
+    if (conversion_) {
+        const QString mass = GetMassUnitByCode(1);
+        cmdCalc_->setText(T(2196) + QStringLiteral(" [") + GetMoleUnitByCode(1) + QStringLiteral("] --> [") + mass
+                          + QLatin1Char(']'));
+        cmdUndo_->setText(T(1719) + QStringLiteral(" [") + mass + QLatin1Char(']'));
+        cmdCalc_->setToolTip(T(1856));
+        cmdUndo_->setToolTip(T(1856));
+    }
+    heat_.pick->setToolTip(T(833));
+    grdReac()->setColumnCaption(kReacName, T(781));
+    grdReac()->setColumnCaption(kReacDescription, T(124));
+    describeCoefficientGrid();
+    setHelpContextId(26);
+}
+
+void frmReac::activateEditor()
+{
+    // The test is on the components, as the editor always had it: a task
+    // without components gets a first reaction, which cancelling keeps.
+    if (gTask.Components.Count == 0) {
+        cmdAdd_Click();
+        gGridChanged = 0;
+        savedCopy() = gTask;
+    }
+    grdReac()->setFocus();
+    if (IsEmptyTable(reactions_))
+        return;
+    const int row = std::max(grdReac()->currentRow(), 0);
+    grdReac()->setCurrentCell(row, 0);
+    selectItem(row);
+}
+
+bool frmReac::runsOkAtOnce() const
+{
+    return gTask.Components.Count == 1 && reactions_.At(0, kReacName).isEmpty();
+}
+
+void frmReac::listCellCommitted(int row, int column)
+{
+    const int reaction = row + 1;
+    ReactionList& r = gTask.Reactions;
+    if (reaction < 1 || reaction > r.Count)
+        return;
+    // A reaction typed into the empty list starts unconverted.
+    converted_.resize(r.Count);
+    if (column == kReacName) {
+        r.Name[reaction] = reactions_.At(row, kReacName);
+        currentName_ = r.Name[reaction];
+        const QString tag = titleLabel(1)->property("tag").toString();
+        titleLabel(1)->setText(currentName_.isEmpty() ? tag : currentName_ + QStringLiteral(": ") + tag);
+    } else if (column == kReacDescription) {
+        r.Description[reaction] = reactions_.At(row, kReacDescription);
+    }
+}
+
+void frmReac::commitCoefficient(EditorGrid& grid)
+{
+    const int row = grid.currentRow(), column = grid.currentColumn();
+    if (column != kCoefValue) {
+        Beep();
+        return;
+    }
+    const int component = row + 1;
+    if (current_ < 1 || component < 1 || component > gTask.Components.Count || IsEmptyTable(coefficients_))
+        return;
+    const QString text = grid.cellText();
+    if (coefficients_.At(row, kCoefValue) != text) {
+        coefficients_(row, kCoefValue) = text;
+        gGridChanged = -1;
+    }
+    gTask.Reactions.Coef(current_, component) = LeadingValue(text);
+}
+
+void frmReac::heatEdited(const QString& text)
+{
+    if (gBusy || current_ < 1 || current_ > gTask.Reactions.Count)
+        return;
+    gTask.Reactions.Heat[current_] = LeadingValue(text);
+}
+
+void frmReac::cmdAdd_Click()
+{
+    const int row = appendListItem(kReacColumns);
+    if (row < 0)
+        return;
+    converted_.resize(gTask.Reactions.Count);
+    showListRow(row, 0);
+}
+
+void frmReac::cmdDelete_Click()
+{
+    const int item = deleteListItem();
+    if (item < 1)
+        return;
+    // The flags of the later reactions move up with them.
+    if (item <= converted_.size())
+        converted_.removeAt(item - 1);
+    followConversionFlag();
+}
+
+void frmReac::cmdInfo_Click()
+{
+    if (current_ < 1) {
+        Beep();
+        return;
+    }
+    ShowItemUsers(QStringLiteral("R"), current_);
+}
+
+void frmReac::cmdConvert_Click(bool toMass)
+{
+    if (gBusy || gTask.Reactions.Count < 1 || current_ < 1)
+        return;
+    selectPage(1);
+    // A molar mass that is not positive converts nothing: no coefficient is
+    // lost to a factor 0 or made infinite by a division by it.
+    if (!conversion_ || !ConvertReactionCoefficients(current_, toMass)) {
+        Beep();
+        return;
+    }
+    fillCoefficients(current_, currentName_);
+    cmdCalc_->setEnabled(!toMass);
+    cmdUndo_->setEnabled(toMass);
+    if (current_ <= converted_.size())
+        converted_[current_ - 1] = cmdUndo_->isEnabled() ? -1 : 0;
+    gGridChanged = -1;
+}
+
+void frmReac::grdReac2_ButtonClick(int row, int column)
+{
+    if (column != kCoefVariable || row < 0 || row > coefficients_.Upper1() || IsEmptyTable(coefficients_)
+        || current_ < 1)
+        return;
+    QString chosen;
+    if (!AskPicker(QStringLiteral("V*"), coefficients_.At(row, kCoefVariable), chosen))
+        return;
+    coefficients_(row, kCoefVariable) = chosen;
+    const int variable = chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+    if (gTask.Reactions.CoefVar.Contains(current_, row + 1))
+        gTask.Reactions.CoefVar(current_, row + 1) = variable;
+    RefreshGridRows(grdReac2(), coefficients_);
+    gGridChanged = -1;
+}
+
+void frmReac::cmdHeatVariable_Click()
+{
+    if (current_ < 1 || current_ > gTask.Reactions.Count)
+        return;
+    QString chosen;
+    if (!AskPicker(QStringLiteral("V*"), heat_.variable->text(), chosen))
+        return;
+    heat_.variable->setText(chosen);
+    gTask.Reactions.HeatVar[current_] = chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+    gGridChanged = -1;
+}
+
+bool frmReac::checkEntries()
+{
+    const ReactionList& r = gTask.Reactions;
+    if (r.Count > 0) {
+        if (r.Count == 1 && reactions_.At(0, kReacName).isEmpty()) {
+            ShowError(T(729));
+            ShowGridRow(grdReac(), 0, reactions_.Upper1());
+            grdReac()->setCurrentCell(0, 0);
+            grdReac()->setFocus();
+            return false;
+        }
+        if (!IsGridNamesOK(grdReac(), reactions_, kReacName))
+            return false;
+    }
+    const bool bound = TaskComponentsInDatabase();
+    for (int i = 1; i <= r.Count; ++i) {
+        const int row = FindInArrayColumn(0, ValueAt(r.Name, i), reactions_, kReacName);
+        if (row < 0)
+            continue;
+        const ReactionBalance balance = CheckReactionBalance(i, bound);
+        if (!balance.fails)
+            continue;
+        MsgBox(ReactionBalanceMessage(balance.detail), MsgButtons::Ok, MsgIcon::Question,
+               ReactionBalanceTitle(ValueAt(r.Name, i)));
+        ShowGridRow(grdReac(), row, r.Count - 1);
+        grdReac()->setCurrentCell(row, 0);
+        selectItem(row);
+        RefreshGridRows(grdReac(), reactions_);
+        selectPage(1);
+        return false;
+    }
+    return true;
+}
+
+void frmReac::acceptEntries()
+{
+    QString label;
+    gAppState.TaskModified = IsBDTChanged(savedTask(), label);
+}
+
+QList<ExcelSheet> frmReac::printSheets()
+{
+    if (gTask.Reactions.Count < 1)
+        return {};
+    const GridModel* list = grdReac()->gridModel();
+    const QString nameCaption = list->column(kReacName).caption;
+    const QString descriptionCaption = list->column(kReacDescription).caption;
+    QList<QStringList> items;
+    for (int r = 0; r < ItemRowCount(reactions_); ++r)
+        items.append({reactions_.At(r, kReacName), reactions_.At(r, kReacDescription)});
+    ExcelSheet use;
+    use.name = QStringLiteral("Use");
+    use.title = T(874) + QStringLiteral(" - ") + T(2277);
+    use.columnTitles = {nameCaption, descriptionCaption, T(2277), T(781), T(1141)};
+    use.columnFormats = QStringList(5, kTextFormat);
+    use.table = ColumnMajorTable(TableFromRows(GetUsersTable(QStringLiteral("R"), items), 5));
+
+    const ReactionSheet data = GetReacArray(nameCaption, descriptionCaption);
+    ExcelSheet reactions;
+    reactions.title = titleLabel(0)->text();
+    reactions.name = GetText(874, 0);
+    reactions.columnTitles = data.captions;
+    reactions.columnFormats = data.formats;
+    reactions.table = ColumnMajorTable(data.table);
+    return {use, reactions};
+}
+
+void ShowReactionEditor()
+{
+    frmReac form(QApplication::activeWindow());
+    form.run();
+}
+
+}  // namespace voran
