@@ -9,18 +9,9 @@
 #include "solver/equation_system.h"
 #include "solver/results/solved_lookups.h"
 
-#include <cstdlib>
-
 namespace voran {
 
 namespace {
-
-int Part(const QStringList& parts, int i)
-{
-    int n = 0;
-    ParsePartNumber(parts.value(i), n);
-    return std::abs(n);
-}
 
 // An item of a sensitivity token: for kind C a stream and a component, for
 // kind NR a node and a reaction of the task's lists, else an item of the
@@ -36,8 +27,8 @@ SensitivityItem sensitivityItem(const QStringList& parts, int first)
 {
     SensitivityItem item;
     item.kind = parts.value(first).trimmed().toUpper();
-    item.index = Part(parts, first + 1);
-    const int sub = Part(parts, first + 2);
+    item.index = PartNumberAt(parts, first + 1);
+    const int sub = PartNumberAt(parts, first + 2);
     if (item.kind == QLatin1String("C"))
         item.component = sub;
     else if (item.kind == QLatin1String("NR"))

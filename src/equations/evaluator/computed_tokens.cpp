@@ -23,18 +23,11 @@ namespace voran {
 
 namespace {
 
-int Part(const QStringList& parts, int i)
-{
-    int n = 0;
-    ParsePartNumber(parts.value(i), n);
-    return std::abs(n);
-}
-
 // T1..T4 of the token's first four parts.
 void Temperatures(const QStringList& parts, double (&T)[4])
 {
     for (int i = 0; i < 4; ++i)
-        T[i] = VariableInput("T", Part(parts, i));
+        T[i] = VariableInput("T", PartNumberAt(parts, i));
 }
 
 double Checked(double v, int& err)
@@ -55,7 +48,7 @@ double EvalMeanTemperatureDifference(const QString& kind, const QStringList& par
     double T[4];
     Temperatures(parts, T);
     const double m = GetLogMeanDifference(T[0] - T[3], T[1] - T[2]);
-    return Checked(m * GetLmtdCorrectionFactor(T[0], T[1], T[2], T[3], Part(parts, 4)), err);
+    return Checked(m * GetLmtdCorrectionFactor(T[0], T[1], T[2], T[3], PartNumberAt(parts, 4)), err);
 }
 
 double EvalArithmeticTemperatureDifference(const QStringList& parts, int& err)
@@ -63,7 +56,7 @@ double EvalArithmeticTemperatureDifference(const QStringList& parts, int& err)
     double T[4];
     Temperatures(parts, T);
     const double m = GetArithmeticMean(T[0] - T[3], T[1] - T[2]);
-    return Checked(m * GetLmtdCorrectionFactor(T[0], T[1], T[2], T[3], Part(parts, 4)), err);
+    return Checked(m * GetLmtdCorrectionFactor(T[0], T[1], T[2], T[3], PartNumberAt(parts, 4)), err);
 }
 
 namespace {

@@ -163,6 +163,13 @@ bool ParsePartNumber(const QString& part, int& number)
     return true;
 }
 
+int PartNumberAt(const QStringList& parts, int i)
+{
+    int n = 0;
+    ParsePartNumber(parts.value(i), n);
+    return std::abs(n);
+}
+
 QString BuildSimpleToken(const QString& kind, const QString& indexText)
 {
     const QString k = kind.trimmed();

@@ -86,6 +86,9 @@ QString MethodPart(int position);
 // the position or the negative number). False for an empty or non-numeric
 // part; number is then 0.
 bool ParsePartNumber(const QString& part, int& number);
+// The number of part i of a token's parts without its sign; 0 when there is
+// no such part or it is no number.
+int PartNumberAt(const QStringList& parts, int i);
 
 // "[" kind "<" trimmed index ">]" with MF and HF written as S.
 QString BuildSimpleToken(const QString& kind, const QString& indexText);
