@@ -319,3 +319,23 @@ TEST_F(CodeCellTest, ParsesTheCodeCellsOfABook)
     EXPECT_EQ(gCodeCells[1].Book, &grid);
     EXPECT_EQ(gCodeCells[1].Position, 2);
 }
+
+// An expression cell on a sheet of the task's default template writes the
+// template's head again; other sheets keep theirs.
+TEST_F(CodeCellTest, ExpressionCellsRewriteTheHeadOfTheDefaultTemplate)
+{
+    context_.HeadProgramCaption = QStringLiteral("Program");
+    context_.HeadTaskCaption = QStringLiteral("Refinery - crude unit");
+    context_.HeadBalanceLabel = QStringLiteral("Balance");
+    MemoryCellGrid grid(2);
+    grid.SetValue({0, 3, 2}, QStringLiteral("#D:BTS"));
+    grid.SetValue({0, 6, 2}, QStringLiteral("#U:[S<FEED>]#"));
+    grid.SetValue({1, 3, 2}, QStringLiteral("#D:BTS#"));
+    grid.SetValue({1, 1, 1}, QStringLiteral("kept"));
+    grid.SetValue({1, 6, 2}, QStringLiteral("#U:[S<FEED>]#"));
+    EXPECT_EQ(ParseCodeCellsOfBook(grid, context_), 4);
+    EXPECT_EQ(grid.CellValue({0, 1, 1}), QVariant(QStringLiteral("Program")));
+    EXPECT_EQ(grid.CellValue({0, 2, 1}), QVariant(QStringLiteral("Refinery - crude unit")));
+    EXPECT_EQ(grid.CellValue({0, 3, 1}), QVariant(QStringLiteral("Balance: ")));
+    EXPECT_EQ(grid.CellValue({1, 1, 1}), QVariant(QStringLiteral("kept")));
+}

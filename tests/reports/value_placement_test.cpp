@@ -359,3 +359,20 @@ TEST(ConvertSumToDailyAmountTest, RatesPerHourBecomeAmountsPerDay)
     ConvertSumToDailyAmount(QStringLiteral("T/H"), none);
     EXPECT_FALSE(none);
 }
+
+// Hours are wall-clock hours, 24 to a day: the night of a daylight-saving
+// change neither loses nor doubles a cell.
+TEST(PlaceDailyValuesTest, ADaylightSavingNightKeepsTwentyFourHours)
+{
+    const QDate change(2026, 3, 29);
+    const ReportPeriod period = MakeReportPeriod(At(change, 0), At(change, 23));
+    EXPECT_EQ(period.DayCount, 1);
+    const Slots hours = SeriesToSlots(change, 1, true, Hourly(change, std::vector<QVariant>(24, 1.0)));
+    ASSERT_EQ(hours.size(), 24u);
+    for (const QVariant& v : hours)
+        EXPECT_EQ(v, QVariant(1.0));
+    PlacedCell c(QStringLiteral("+>RDA24"));
+    PlaceDailyValues(c.cell, hours, period);
+    EXPECT_EQ(c.At(5, 3 + 23), QVariant(1.0));
+    EXPECT_FALSE(c.At(5, 3 + 24).isValid());
+}

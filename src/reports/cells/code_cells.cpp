@@ -165,6 +165,14 @@ void SplitPathField(const QString& field, QString& folder, QString& name)
     name = BaseNameOf(path);
 }
 
+void WriteDefaultTemplateHead(CellGrid& book, int sheet, const CodeCellContext& context)
+{
+    book.WriteCellValue({sheet, 1, 1}, context.HeadProgramCaption);
+    book.WriteCellValue({sheet, 2, 1}, context.HeadTaskCaption);
+    if (!context.HeadBalanceLabel.isEmpty())
+        book.WriteCellValue({sheet, 3, 1}, context.HeadBalanceLabel + QStringLiteral(": "));
+}
+
 }  // namespace
 
 QStringList SplitCodeCellText(const QString& input)
@@ -324,6 +332,8 @@ bool ParseCodeCellText(const QString& cellText, CellGrid* book, const CellAddres
         break;
     }
     case u'U': {
+        if (book && book->CellValue({cell.sheet, 3, 2}).toString() == QLatin1String("#D:BTS"))
+            WriteDefaultTemplateHead(*book, cell.sheet, context);
         r.Code = f[1];
         r.Location = context.TaskFolder;
         r.Name = context.TaskName;

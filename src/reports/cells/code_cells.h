@@ -78,6 +78,14 @@ struct CodeCellContext {
     QString BooksFolder;  // ends in "/"
     // Fills gSources when an S cell meets an empty table; empty: LoadSources.
     std::function<void()> LoadSources;
+    // The head of the task's default template (its sheet's B3 holds exactly
+    // "#D:BTS"), written again when an expression cell of that sheet is
+    // parsed: A1 the program caption, A2 the task caption with its title, A3
+    // the balance label followed by ": " (empty when the task has no balancing
+    // end time: A3 is left alone).
+    QString HeadProgramCaption;
+    QString HeadTaskCaption;
+    QString HeadBalanceLabel;
 };
 
 // The trimmed fields of a code-cell text (without its "#" marks), by the
