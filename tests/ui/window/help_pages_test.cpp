@@ -5,11 +5,11 @@
 
 #include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/dialogs/print_preview.h"
 #include "ui/main/form_base.h"
-#include "core/task/task_sizing.h"
-#include "core/task/task_model.h"
 
 #include <QApplication>
 #include <QDialog>
