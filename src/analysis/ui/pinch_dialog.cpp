@@ -24,7 +24,7 @@ namespace voran {
 
 namespace {
 
-constexpr int kHelpContext = 188;
+constexpr int kHelpContext = 166;
 
 // Hands the results to the installed workbook, or says that there is none.
 class WorkbookWriter : public PinchResultWriter {

@@ -154,7 +154,7 @@ TEST_F(PinchDialogTest, BothNetworksAreOfferedWithTheirFigures)
     EXPECT_EQ(LabelText(form, "lblSumQ"), QStringLiteral("Sum Q") + GetKindUnit(QStringLiteral("HF"), true));
     EXPECT_TRUE(LabelText(form, "lblSumQ").startsWith(QStringLiteral("Sum Q [GJ/")));
     EXPECT_EQ(Control<QLineEdit>(form, "txtT")->text(), QStringLiteral("10"));
-    EXPECT_EQ(HelpContextId(&form), 188);
+    EXPECT_EQ(HelpContextId(&form), 166);
 
     // The state the screenshot shows.
     const QString shots = qEnvironmentVariable("VORAN_SCREENSHOT_DIR");
