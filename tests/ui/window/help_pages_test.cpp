@@ -5,6 +5,8 @@
 
 #include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/dialogs/print_preview.h"
 #include "ui/main/form_base.h"
@@ -77,6 +79,15 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
          }},
         // The preview shows the pages its caller paints.
         {QStringLiteral("frmPrintPreview"), [] { gPrintPreview = {QStringLiteral("Flowsheet"), [](QPrinter&) { return true; }}; }},
+        // The pinch dialog closes at once on a task without exchangers or heat nodes.
+        {QStringLiteral("frmPinch"),
+         [] {
+             if (gTask.Exchangers.Count == 0) {
+                 gTask.Exchangers.Count = 1;
+                 ResizeModelArrays();
+                 gTask.Exchangers.Id[1] = QStringLiteral("E1");
+             }
+         }},
         {QStringLiteral("frmSelec2"),
          [] {
              gSelection = SelectionRequest {};

@@ -2,6 +2,7 @@
 // interactive calculation with its run log, and the files it leaves.
 #include "analysis/after_run_offers.h"
 #include "analysis/reconciled_values.h"
+#include "analysis/ui/pinch_dialog.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/messages/captions.h"
@@ -196,6 +197,12 @@ void frmGUI::mnuSolver_Click(int index)
     if (gRunFiles.InteractiveLog.isEmpty())
         SetResultFileNames(folder, gTaskFile.Name);
 
+    if (index == menu::kCalcPinch) {
+        // The pinch analysis reads the task as it stands and changes nothing in it.
+        gRunFiles.RunLog = gRunFiles.InteractiveLog;
+        ShowPinchDialog();
+        return;
+    }
     if (index == menu::kCalculate) {
         const QString log = gRunFiles.InteractiveLog;
         gRunFiles.RunLog = log;

@@ -13,6 +13,7 @@
 #include "properties/ui/heat_transfer_unit_dialog.h"
 #include "properties/ui/property_call_dialogs.h"
 #include "reports/ui/production_window.h"
+#include "analysis/ui/pinch_dialog.h"
 #include "solver/ui/solver_settings_dialog.h"
 #include "sources/ui/data_source_editor.h"
 #include "sources/ui/export_target_editor.h"
@@ -75,6 +76,7 @@ void registerProgramForms()
     registerSharedDialogs();
     registerReportForms();
     registerSolverForms();
+    registerAnalysisForms();
     registerExchangeForms();
     registerSourceForms();
     registerTargetEditorForms();
