@@ -45,17 +45,6 @@ protected:
         gTask.Streams.CalculatedValue[s] = q;
         return s;
     }
-    // A heat node on `node`; the temperatures of its plain streams by stream.
-    void heatNode(int node, std::initializer_list<std::pair<int, int>> temperatures)
-    {
-        const int k = ++gTask.HeatNodes.Count;
-        ResizeModelArrays();
-        gTask.HeatNodes.Node[k] = node;
-        for (int p = 1; p <= gTask.Nodes.StreamCount.at(node); ++p)
-            for (const auto& [s, t] : temperatures)
-                if (std::abs(gTask.Nodes.Streams(node, p)) == s)
-                    gTask.HeatNodes.StreamVars(k, p, kEndTemperature) = t;
-    }
 };
 
 TEST_F(PinchStreamsTest, AnExchangerGivesItsHotSideThenItsColdSide)
@@ -101,8 +90,8 @@ TEST_F(PinchStreamsTest, HeatNodesOnBothEndsOfAHeatStreamFormAPair)
     heatStream(QStringLiteral("Q12"), n1, n2, 300);
     BuildNodeIncidence();
     gTask.Nodes.Id[0] = QString::fromLatin1(kEnvironmentNodeName);
-    heatNode(n1, {{s1, temperature(QStringLiteral("T1"), 150)}, {s2, temperature(QStringLiteral("T2"), 90)}});
-    heatNode(n2, {{s3, temperature(QStringLiteral("T3"), 40)}, {s4, temperature(QStringLiteral("T4"), 120)}});
+    test::AddHeatNode(n1, {{s1, temperature(QStringLiteral("T1"), 150)}, {s2, temperature(QStringLiteral("T2"), 90)}});
+    test::AddHeatNode(n2, {{s3, temperature(QStringLiteral("T3"), 40)}, {s4, temperature(QStringLiteral("T4"), 120)}});
 
     auto rows = BuildHeatNodeStreamTable();
     ASSERT_EQ(rows.size(), 2u);
@@ -150,9 +139,9 @@ TEST_F(PinchStreamsTest, ADroppedHeatNodeLeavesItsPartnerServedByTheEnvironment)
     heatStream(QStringLiteral("Q12"), n1, n2, 300);
     BuildNodeIncidence();
     gTask.Nodes.Id[0] = QString::fromLatin1(kEnvironmentNodeName);
-    heatNode(n1, {{s1, temperature(QStringLiteral("T1"), 150)}, {s2, temperature(QStringLiteral("T2"), 90)}});
+    test::AddHeatNode(n1, {{s1, temperature(QStringLiteral("T1"), 150)}, {s2, temperature(QStringLiteral("T2"), 90)}});
     // The outlet of N2 has no temperature variable.
-    heatNode(n2, {{s3, temperature(QStringLiteral("T3"), 40)}});
+    test::AddHeatNode(n2, {{s3, temperature(QStringLiteral("T3"), 40)}});
 
     const auto rows = BuildHeatNodeStreamTable();
     ASSERT_EQ(rows.size(), 1u);

@@ -7,6 +7,7 @@
 #include "core/util/number_text.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace voran::test {
 
@@ -102,6 +103,18 @@ int AddVariable(VariableList& list, const QString& name, const QString& type, do
     list.MaxError[i] = type == QLatin1String("M") ? maxError : 0;
     list.ValueText[i] = valueText(type, value, maxError, unit);
     return i;
+}
+
+int AddHeatNode(int node, std::initializer_list<std::pair<int, int>> endTemperatures)
+{
+    const int k = ++gTask.HeatNodes.Count;
+    ResizeModelArrays();
+    gTask.HeatNodes.Node[k] = node;
+    for (int p = 1; p <= gTask.Nodes.StreamCount.at(node); ++p)
+        for (const auto& [s, t] : endTemperatures)
+            if (std::abs(gTask.Nodes.Streams(node, p)) == s)
+                gTask.HeatNodes.StreamVars(k, p, kEndTemperature) = t;
+    return k;
 }
 
 void SetStreamPath(int stream, std::initializer_list<int> points)

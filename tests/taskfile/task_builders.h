@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 namespace voran::test {
 
 // Item builders over gTask; each returns the new item's number.
@@ -18,6 +21,9 @@ int AddStream(const QString& name, int from, int to);
 void SetStreamValue(int stream, const QString& type, double value, double maxError, const QString& unit);
 int AddVariable(VariableList& list, const QString& name, const QString& type, double value, double maxError,
                 const QString& unit);
+// A heat node on `node`; each pair gives a stream of the node and the T
+// variable of its end temperature. Returns the heat node's number.
+int AddHeatNode(int node, std::initializer_list<std::pair<int, int>> endTemperatures);
 // Straight segments through the points (x0, y0), (x1, y1), ...
 void SetStreamPath(int stream, std::initializer_list<int> points);
 void SetNodeBox(int node, int x1, int y1, int x2, int y2);

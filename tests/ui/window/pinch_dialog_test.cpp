@@ -13,6 +13,7 @@
 #include "core/util/zero_tolerance.h"
 #include "support/form_controls.h"
 #include "support/test_env.h"
+#include "taskfile/task_builders.h"
 #include "ui/main/window/main_menu_tree.h"
 
 #include <QApplication>
@@ -64,17 +65,6 @@ int addTemperature(const char* name, double value)
     return i;
 }
 
-void addHeatNode(int node, std::initializer_list<std::pair<int, int>> temperatures)
-{
-    const int k = ++gTask.HeatNodes.Count;
-    ResizeModelArrays();
-    gTask.HeatNodes.Node[k] = node;
-    for (int p = 1; p <= gTask.Nodes.StreamCount.at(node); ++p)
-        for (const auto& [s, t] : temperatures)
-            if (std::abs(gTask.Nodes.Streams(node, p)) == s)
-                gTask.HeatNodes.StreamVars(k, p, kEndTemperature) = t;
-}
-
 // Exchanger E1: hot 150 -> 90, cold 40 -> 120, 1200 GJ/h. Heat stream Q12 of
 // 800 GJ/h from node N1 (hot 180 -> 100) to node N2 (cold 60 -> 140).
 void buildSolvedTask(bool exchangers, bool heatNodes)
@@ -108,8 +98,8 @@ void buildSolvedTask(bool exchangers, bool heatNodes)
         s4 = addStream("S4", n2, 0, 4);
         addStream("Q12", n1, n2, 800, true);
         BuildNodeIncidence();
-        addHeatNode(n1, {{s1, addTemperature("T1", 180)}, {s2, addTemperature("T2", 100)}});
-        addHeatNode(n2, {{s3, addTemperature("T3", 60)}, {s4, addTemperature("T4", 140)}});
+        test::AddHeatNode(n1, {{s1, addTemperature("T1", 180)}, {s2, addTemperature("T2", 100)}});
+        test::AddHeatNode(n2, {{s3, addTemperature("T3", 60)}, {s4, addTemperature("T4", 140)}});
     }
     BuildNodeIncidence();
     gTask.Nodes.Id[0] = QString::fromLatin1(kEnvironmentNodeName);
@@ -222,7 +212,7 @@ TEST_F(PinchDialogTest, ANetworkWithoutColdStreamsGivesTheMessage)
     addStream("QOUT", n1, 0, -300, true);
     BuildNodeIncidence();
     gTask.Nodes.Id[0] = QString::fromLatin1(kEnvironmentNodeName);
-    addHeatNode(n1, {{s1, addTemperature("T1", 180)}, {s2, addTemperature("T2", 100)}});
+    test::AddHeatNode(n1, {{s1, addTemperature("T1", 180)}, {s2, addTemperature("T2", 100)}});
 
     frmPinch form;
     form.show();
