@@ -1,6 +1,3 @@
-// The reconciliation of redundant readings in a task of their own, run
-// inside whatever is running now (an equation of an outer run, an editor).
-
 #include "solver/readings_temp_task.h"
 
 #include "core/config/app_state.h"
