@@ -55,6 +55,7 @@ void EvaluateCodeCellKinds(const ReportCellRun& run)
     EvaluateVariableCells(run);
     EvaluateTagCells(run);
     EvaluateExpressionCells(run);
+    EvaluateBookCells(run);
 }
 
 } // namespace voran

@@ -2,8 +2,7 @@
 // The evaluators of report code cells: each writes the cells of one kind in
 // gCodeCells into their books and sets their Kind blank. The report run
 // parses the code cells of all its books first and then calls the evaluators
-// once, in the order D, R, S, U (EvaluateCodeCellKinds); the cells of earlier
-// books (E) have an evaluator of their own.
+// once, in the order D, R, S, U, E (EvaluateCodeCellKinds).
 //
 // Values go to the books through CellGrid: numbers as doubles, dates of the
 // period as QDate values (the workbook layer gives a cell without a date
@@ -42,7 +41,11 @@ void EvaluateTagCells(const ReportCellRun& run);
 // ("1" or an empty factor field: reconciled values, else measured ones).
 void EvaluateExpressionCells(const ReportCellRun& run);
 
-// The evaluators of D, R, S and U cells in this order.
+// E cells: values of the report books that earlier runs saved
+// (book_cells.h).
+void EvaluateBookCells(const ReportCellRun& run);
+
+// The evaluators of D, R, S, U and E cells in this order.
 void EvaluateCodeCellKinds(const ReportCellRun& run);
 
 // The hour label of a report: "yyyy-MM-dd hh:mm:ss" of the hour's start.
