@@ -162,3 +162,16 @@ TEST(BookCellRanking, KeepsOneValuePerCount)
     EXPECT_EQ(RankTextValues({ "A", "B" }, true), "B");
     EXPECT_EQ(RankTextValues({}, false), "");
 }
+
+TEST_F(BookCells, CumulativeCodesWriteRunningSums)
+{
+    for (int d = 0; d < 3; ++d)
+        Book(kJan1.addDays(d), double(d + 1));
+    Evaluate({ "#E:KSR:DAILY:SHIFT:A1#", "#E:-KRR:DAILY:SHIFT:A1#" });
+    EXPECT_EQ(At(2), QVariant(1.0));
+    EXPECT_EQ(At(2, 4), QVariant(3.0));
+    EXPECT_EQ(At(2, 5), QVariant(6.0));
+    EXPECT_EQ(At(3), QVariant(6.0)); // the closing day first, down the rows
+    EXPECT_EQ(At(4), QVariant(3.0));
+    EXPECT_EQ(At(5), QVariant(1.0));
+}
