@@ -5,6 +5,7 @@
 #include "core/platform/paths.h"
 #include "core/util/number_parse.h"
 #include "core/xlsx/xlsx_reader.h"
+#include "reports/report_log.h"
 
 #include <QDir>
 
@@ -12,14 +13,13 @@
 #include <cmath>
 #include <optional>
 
-namespace voran
-{
+namespace voran {
 
-namespace
-{
+namespace {
 
 constexpr int kTextMissingBooks = 1953;
 constexpr int kTextMoreBooks = 1954;
+constexpr int kTextUncachedFormula = 9660;
 
 const QString kNoData = QStringLiteral("N");
 const QString kBookExtension = QStringLiteral(".xlsx");
@@ -47,29 +47,29 @@ enum class BookCode {
 
 BookCode ClassOf(const QString& code)
 {
-    if (IsOneOf(code, { "RDA", "RDAV", "RDS", "RDSV", "RDX", "RDXV", "RDN", "RDNV", "RK", "RKV", "RSC", "RSCV" }))
+    if (IsOneOf(code, {"RDA", "RDAV", "RDS", "RDSV", "RDX", "RDXV", "RDN", "RDNV", "RK", "RKV", "RSC", "RSCV"}))
         return BookCode::ClosingDay;
-    if (IsOneOf(code, { "RSC1", "RSC1V" }))
+    if (IsOneOf(code, {"RSC1", "RSC1V"}))
         return BookCode::DayBefore;
-    if (IsOneOf(code, { "RSO", "RSOV" }))
+    if (IsOneOf(code, {"RSO", "RSOV"}))
         return BookCode::Opening;
-    if (IsOneOf(code, { "RPS", "RPSV", "RPA", "RPAV", "RPX", "RPXV", "RPN", "RPNV", "RSK", "RSKV" }))
+    if (IsOneOf(code, {"RPS", "RPSV", "RPA", "RPAV", "RPX", "RPXV", "RPN", "RPNV", "RSK", "RSKV"}))
         return BookCode::Period;
     if (IsOneOf(code,
             { "+>RDA", "+>RDAV", "->RDA", "->RDAV", "+^RDA", "+^RDAV", "-^RDA", "-^RDAV", "SRK", "SRKV", "-SRK",
                 "-SRKV", "RRK", "RRKV", "-RRK", "-RRKV" }))
         return BookCode::Placed;
-    if (IsOneOf(code, { "KSR", "KSRV", "-KSR", "-KSRV", "KRR", "KRRV", "-KRR", "-KRRV" }))
+    if (IsOneOf(code, {"KSR", "KSRV", "-KSR", "-KSRV", "KRR", "KRRV", "-KRR", "-KRRV"}))
         return BookCode::Cumulative;
-    if (IsOneOf(code, { "ZL", "ZL1" }))
+    if (IsOneOf(code, {"ZL", "ZL1"}))
         return BookCode::Label;
-    if (IsOneOf(code, { "NP", "NP1" }))
+    if (IsOneOf(code, {"NP", "NP1"}))
         return BookCode::Rank;
-    if (IsOneOf(code, { "VALL", "DALL", "VMON", "DMON", "VPER", "DPER", "VNEW", "DNEW" }))
+    if (IsOneOf(code, {"VALL", "DALL", "VMON", "DMON", "VPER", "DPER", "VNEW", "DNEW"}))
         return BookCode::Range;
     if (code == QLatin1String("USER"))
         return BookCode::User;
-    if (IsOneOf(code, { "RR24", "RR24V", "SR24", "SR24V", "-RR24", "-RR24V", "-SR24", "-SR24V" }))
+    if (IsOneOf(code, {"RR24", "RR24V", "SR24", "SR24V", "-RR24", "-RR24V", "-SR24", "-SR24V"}))
         return BookCode::Hourly;
     return BookCode::Other;
 }
@@ -78,7 +78,7 @@ BookCode ClassOf(const QString& code)
 bool ReadsHourlyValues(const QString& code)
 {
     return IsOneOf(
-        code, { "RK", "RKV", "RSK", "RSKV", "SRK", "SRKV", "-SRK", "-SRKV", "RRK", "RRKV", "-RRK", "-RRKV" });
+        code, {"RK", "RKV", "RSK", "RSKV", "SRK", "SRKV", "-SRK", "-SRKV", "RRK", "RRKV", "-RRK", "-RRKV"});
 }
 
 // The day indexes (1 the closing day, counting back) a code reads.
@@ -87,11 +87,11 @@ std::vector<int> DaysOf(BookCode kind, int dayCount)
     switch (kind) {
     case BookCode::ClosingDay:
     case BookCode::Label:
-        return { 1 };
+        return {1};
     case BookCode::DayBefore:
-        return { 2 };
+        return {2};
     case BookCode::Opening:
-        return { dayCount + 1 };
+        return {dayCount + 1};
     case BookCode::Period:
     case BookCode::Placed:
     case BookCode::Cumulative:
@@ -112,19 +112,25 @@ QString BookFileName(const QString& bookName, const QDate& day)
 }
 
 // The sheets of the earlier books read in this run, each once.
-class EarlierBooks
-{
+class EarlierBooks {
 public:
     // The cell at `address` of the sheet; invalid when the book, the sheet or
     // the cell cannot be read.
     QVariant Value(const QString& path, const QString& sheet, const QString& address)
     {
-        const XlsxSheet* s = Sheet(path, sheet);
+        const ReadSheet* s = Sheet(path, sheet);
         int column = 0, row = 0;
-        if (!s || !ParseCellReference(address.trimmed(), column, row) || row >= s->rows.size()
-            || column >= s->rows[row].size())
+        if (!s || !ParseCellReference(address.trimmed(), column, row))
             return QVariant();
-        return s->rows[row][column];
+        if (s->uncached.contains({row, column})) {
+            // A formula whose result the book does not hold: no value that day.
+            AddReportLogLines({ GetText(kTextUncachedFormula) + QLatin1Char(' ') + paths::fileName(path)
+                + QStringLiteral(" / ") + sheet.trimmed() + QLatin1Char(' ') + address.trimmed() });
+            return QVariant();
+        }
+        if (row >= s->sheet.rows.size() || column >= s->sheet.rows[row].size())
+            return QVariant();
+        return s->sheet.rows[row][column];
     }
 
     // The values of the range from `first` to `last` as rows of columns.
@@ -152,23 +158,30 @@ private:
         return letters + QString::number(row + 1);
     }
 
-    const XlsxSheet* Sheet(const QString& path, const QString& sheet)
+    struct ReadSheet {
+        XlsxSheet sheet;
+        QList<std::pair<int, int>> uncached;  // formula cells without a result
+    };
+
+    const ReadSheet* Sheet(const QString& path, const QString& sheet)
     {
         const QString key = path + QLatin1Char('|') + sheet.trimmed().toCaseFolded();
         auto it = sheets_.find(key);
         if (it == sheets_.end()) {
-            std::optional<XlsxSheet> read;
-            XlsxSheet s;
-            if (ReadXlsxSheet(path, sheet.trimmed(), s))
+            std::optional<ReadSheet> read;
+            ReadSheet s;
+            XlsxReadOptions options;
+            options.uncachedFormulas = &s.uncached;
+            if (ReadXlsxSheet(path, sheet.trimmed(), s.sheet, nullptr, options))
                 read = std::move(s);
             else
-                Beep(); // a book that cannot be read: its days have no value
+                Beep();  // a book that cannot be read: its days have no value
             it = sheets_.emplace(key, std::move(read)).first;
         }
         return it->second ? &*it->second : nullptr;
     }
 
-    std::map<QString, std::optional<XlsxSheet>> sheets_;
+    std::map<QString, std::optional<ReadSheet>> sheets_;
 };
 
 // A value as the cell shows it: numbers as numbers, anything else as text.
@@ -192,12 +205,11 @@ void WriteOffset(const ReportCodeCell& cell, int r, int c, const QVariant& value
     CellAddress target = cell.Cell;
     target.row += r;
     target.column += c;
-    cell.Book->WriteCellValue(target, value); // a cell that refuses is passed over
+    cell.Book->WriteCellValue(target, value);  // a cell that refuses is passed over
 }
 
 // Evaluates one E cell against the books of its template.
-class BookCellEvaluation
-{
+class BookCellEvaluation {
 public:
     BookCellEvaluation(ReportCodeCell& cell, const ReportCellRun& run, EarlierBooks& books, QStringList& missing)
         : cell_(cell)
@@ -221,7 +233,7 @@ public:
             return;
         case BookCode::Hourly:
             Beep();
-            return; // earlier books hold no hours
+            return;  // earlier books hold no hours
         case BookCode::Other:
             WriteOffset(cell_, 0, 0, kNoData);
             return;
@@ -306,7 +318,7 @@ private:
 
     void WriteSingle(const QVariant& v)
     {
-        const bool stock = IsOneOf(code_, { "RSO", "RSOV", "RSC1", "RSC1V", "RSC", "RSCV" });
+        const bool stock = IsOneOf(code_, {"RSO", "RSOV", "RSC1", "RSC1V", "RSC", "RSCV"});
         const std::optional<double> x = Scaled(v);
         if (stock && hasText_ && v.typeId() == QMetaType::QString && !v.toString().isEmpty())
             WriteOffset(cell_, 0, 0, v);
@@ -333,7 +345,7 @@ private:
                 value = extreme;
             else if (method == u'A')
                 value = sum / counted;
-            else // a sum over the days with a value, scaled to all days
+            else  // a sum over the days with a value, scaled to all days
                 value = sum * Days() / counted;
         }
         WriteOffset(cell_, 0, 0, value);
@@ -430,7 +442,7 @@ private:
     bool hasText_ = false;
 };
 
-} // namespace
+}  // namespace
 
 BookCellServices& bookCellServices()
 {
@@ -466,12 +478,12 @@ QString RankTextValues(const QStringList& dayTexts, bool firstOnly)
         auto it = std::find_if(counted.begin(), counted.end(),
             [&value](const auto& row) { return row.first.toUpper() == value.toUpper(); });
         if (it == counted.end())
-            counted.push_back({ value, 1 });
+            counted.push_back({value, 1});
         else
             ++it->second;
     }
     int total = 0;
-    std::map<int, QString, std::greater<int>> byCount; // one value per count: the one counted last
+    std::map<int, QString, std::greater<int>> byCount;  // one value per count: the one counted last
     for (const auto& [value, count] : counted) {
         total += count;
         byCount[count] = value;
@@ -523,4 +535,4 @@ void EvaluateBookCells(const ReportCellRun& run)
         MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-} // namespace voran
+}  // namespace voran
