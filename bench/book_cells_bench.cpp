@@ -10,8 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace
-{
+namespace {
 
 using namespace voran;
 
@@ -24,10 +23,10 @@ void ValuesOfAYearOfDailyBooks(benchmark::State& state)
     for (int d = 0; d < days; ++d) {
         XlsxSheet sheet;
         sheet.name = QStringLiteral("Shift");
-        sheet.rows = { { double(d), QStringLiteral("RUN") }, { 1.0, 2.0 } };
+        sheet.rows = {{double(d), QStringLiteral("RUN")}, {1.0, 2.0}};
         const QString name = path + QStringLiteral("DAILY") + first.addDays(d).toString(QStringLiteral("yyMMdd"))
             + QStringLiteral(".xlsx");
-        if (!bench::RunDid(state, WriteXlsxWorkbook(name, { sheet }), "a daily book could not be written"))
+        if (!bench::RunDid(state, WriteXlsxWorkbook(name, {sheet}), "a daily book could not be written"))
             return;
     }
     CodeCellContext context;
@@ -42,12 +41,12 @@ void ValuesOfAYearOfDailyBooks(benchmark::State& state)
     for (auto _ : state) {
         ClearCodeCells();
         MemoryCellGrid grid;
-        grid.SetValue({ 0, 1, 1 }, QStringLiteral("#E:RPS:DAILY:SHIFT:A1#"));
-        grid.SetValue({ 0, 1, 2 }, QStringLiteral("#E:VALL:DAILY:SHIFT:A1#"));
+        grid.SetValue({0, 1, 1}, QStringLiteral("#E:RPS:DAILY:SHIFT:A1#"));
+        grid.SetValue({0, 1, 2}, QStringLiteral("#E:VALL:DAILY:SHIFT:A1#"));
         ParseCodeCellsOfBook(grid, context);
         EvaluateBookCells(run);
         const bool read
-            = grid.CellValue({ 0, 1, 1 }).toDouble() == sum && grid.CellValue({ 0, days, 2 }).toDouble() == days - 1;
+            = grid.CellValue({0, 1, 1}).toDouble() == sum && grid.CellValue({0, days, 2}).toDouble() == days - 1;
         if (!bench::RunDid(state, read, "the books were not read"))
             break;
     }
@@ -56,4 +55,4 @@ void ValuesOfAYearOfDailyBooks(benchmark::State& state)
 }
 BENCHMARK(ValuesOfAYearOfDailyBooks)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -14,8 +14,7 @@
 #include "taskfile/legacy/legacy_readers.h"
 #include "taskfile/task_lock.h"
 
-namespace voran
-{
+namespace voran {
 
 struct UserTaskRestore::Kept {
     TaskModel task = gTask;
@@ -70,4 +69,4 @@ void UserTaskRestore::Restore() const
     gVariantsDb.exists = k.variantsExist;
 }
 
-} // namespace voran
+}  // namespace voran

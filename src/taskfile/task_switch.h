@@ -6,11 +6,9 @@
 
 #include <memory>
 
-namespace voran
-{
+namespace voran {
 
-class UserTaskRestore
-{
+class UserTaskRestore {
 public:
     // Takes copies of the loaded task, its layout, file identity, settings,
     // solver state, run file names, history date list and history flags.
@@ -29,4 +27,4 @@ private:
     std::unique_ptr<const Kept> kept_;
 };
 
-} // namespace voran
+}  // namespace voran

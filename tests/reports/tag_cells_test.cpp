@@ -13,8 +13,7 @@
 
 using namespace voran;
 
-namespace
-{
+namespace {
 
 const QDate kFirst(2024, 1, 1);
 
@@ -26,15 +25,14 @@ QDateTime Time(const QDate& day, int hour)
 struct Read {
     int source;
     QString tag;
-    QString time; // "dd.mm.yyyy hh:nn"
+    QString time;  // "dd.mm.yyyy hh:nn"
     bool raw;
     bool subHourly;
     QString method;
-    int period; // the task's balancing period during the read
+    int period;  // the task's balancing period during the read
 };
 
-class TagCells : public ::testing::Test
-{
+class TagCells : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,7 +48,7 @@ protected:
         const struct {
             const char* id;
             int fmt, basis;
-        } sources[] = { { "SRC1", 0, 0 }, { "ROWS", 1, 0 }, { "TENS", 1, 4 } };
+        } sources[] = {{"SRC1", 0, 0}, {"ROWS", 1, 0}, {"TENS", 1, 4}};
         for (int i = 1; i <= 3; ++i) {
             gSources[i].ID = QString::fromLatin1(sources[i - 1].id);
             gSources[i].FMT = sources[i - 1].fmt;
@@ -58,7 +56,7 @@ protected:
         }
         tagCellReading().ReadValue = [this](int source, const QString& tag, double time, bool raw, bool subHourly,
                                          const QString& method, QString& value, QStringList& values) {
-            reads_.push_back({ source, tag, FormatDateTime16(time), raw, subHourly, method, gTask.BalancingPeriod });
+            reads_.push_back({source, tag, FormatDateTime16(time), raw, subHourly, method, gTask.BalancingPeriod});
             if (tag == QLatin1String("BOOM"))
                 throw std::runtime_error("source gone");
             if (tag == QLatin1String("FI999"))
@@ -93,12 +91,12 @@ protected:
     void Evaluate(const QStringList& texts, const ReportPeriod& period)
     {
         for (int i = 0; i < texts.size(); ++i)
-            grid_.SetValue({ 0, i + 2, 3 }, texts[i]);
+            grid_.SetValue({0, i + 2, 3}, texts[i]);
         ParseCodeCellsOfBook(grid_, context_);
         run_.Period = period;
         EvaluateTagCells(run_);
     }
-    QVariant At(int row, int column) const { return grid_.CellValue({ 0, row, column }); }
+    QVariant At(int row, int column) const { return grid_.CellValue({0, row, column}); }
 
     SourceTable saved_;
     MemoryCellGrid grid_;
@@ -107,11 +105,11 @@ protected:
     std::vector<Read> reads_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TagCells, AClosingDayValueIsOneDailyReadAtMidnightAfterTheDay)
 {
-    Evaluate({ "#S:RDA:SRC1:FI101:2#" }, MakeReportPeriod(Time(kFirst, 0), Time(kFirst.addDays(4), 23)));
+    Evaluate({"#S:RDA:SRC1:FI101:2#"}, MakeReportPeriod(Time(kFirst, 0), Time(kFirst.addDays(4), 23)));
     ASSERT_EQ(reads_.size(), 1u);
     EXPECT_EQ(reads_[0].time, "06.01.2024 00:00");
     EXPECT_EQ(reads_[0].period, 1440);
@@ -125,16 +123,16 @@ TEST_F(TagCells, AClosingDayValueIsOneDailyReadAtMidnightAfterTheDay)
 
 TEST_F(TagCells, AStockOnADailySourceIsTheLastValueBeforeTheClosingDay)
 {
-    Evaluate({ "#S:RSC:SRC1:LI200#" }, MakeReportPeriod(Time(kFirst, 0), Time(kFirst.addDays(2), 23)));
+    Evaluate({"#S:RSC:SRC1:LI200#"}, MakeReportPeriod(Time(kFirst, 0), Time(kFirst.addDays(2), 23)));
     ASSERT_EQ(reads_.size(), 1u);
     EXPECT_EQ(reads_[0].time, "03.01.2024 00:00");
     EXPECT_TRUE(reads_[0].raw);
-    EXPECT_EQ(At(2, 3), QVariant("Closed")); // a text goes in as it is
+    EXPECT_EQ(At(2, 3), QVariant("Closed"));  // a text goes in as it is
 }
 
 TEST_F(TagCells, HourlyValuesOfASourceOfDailyRowsAreNotRead)
 {
-    Evaluate({ "#S:+^RDA24:ROWS:FI101#" }, MakeReportPeriod(Time(kFirst, 0), Time(kFirst.addDays(1), 23)));
+    Evaluate({"#S:+^RDA24:ROWS:FI101#"}, MakeReportPeriod(Time(kFirst, 0), Time(kFirst.addDays(1), 23)));
     EXPECT_TRUE(reads_.empty());
     for (int row = 2; row < 2 + 48; ++row)
         ASSERT_EQ(At(row, 3), QVariant("N")) << row;
@@ -144,11 +142,11 @@ TEST_F(TagCells, HourlyValuesOfASourceOfDailyRowsAreNotRead)
 TEST_F(TagCells, TenValuesAnHourAreReducedToHours)
 {
     Evaluate(
-        { "#S:+>RDA24:TENS:FI101#", "#S:+>RDX24:TENS:FI101#" }, MakeReportPeriod(Time(kFirst, 0), Time(kFirst, 23)));
+        {"#S:+>RDA24:TENS:FI101#", "#S:+>RDX24:TENS:FI101#"}, MakeReportPeriod(Time(kFirst, 0), Time(kFirst, 23)));
     ASSERT_EQ(reads_.size(), 2u);
     EXPECT_EQ(reads_[0].time, "02.01.2024 00:00");
     EXPECT_TRUE(reads_[0].subHourly);
-    EXPECT_EQ(At(2, 3), QVariant(5.5)); // values 1 to 10
+    EXPECT_EQ(At(2, 3), QVariant(5.5));  // values 1 to 10
     EXPECT_EQ(At(2, 26), QVariant(235.5));
     EXPECT_EQ(At(3, 3), QVariant(10.0));
 }
@@ -158,7 +156,7 @@ TEST_F(TagCells, ReadsThatFindNothingWriteNoValue)
     // A pair whose second tag has no values; a source that is not registered
     // (still evaluated beside a registered one); a placed series of a tag
     // without values.
-    Evaluate({ "#S:RDA:SRC1:FI101|FI999>5#", "#S:RDA:NOPE:FI101#", "#S:+>RDA:SRC1:FI999#" },
+    Evaluate({"#S:RDA:SRC1:FI101|FI999>5#", "#S:RDA:NOPE:FI101#", "#S:+>RDA:SRC1:FI999#"},
         MakeReportPeriod(Time(kFirst, 0), Time(kFirst.addDays(1), 23)));
     EXPECT_EQ(At(2, 3), QVariant("*"));
     EXPECT_EQ(At(3, 3), QVariant("*"));
@@ -170,16 +168,16 @@ TEST_F(TagCells, ReadsThatFindNothingWriteNoValue)
 
 TEST_F(TagCells, ASumOfARateIsTheAmountOverThePeriod)
 {
-    Evaluate({ "#S:RPS:SRC1:FI101#" }, MakeReportPeriod(Time(kFirst, 0), Time(kFirst.addDays(2), 23)));
+    Evaluate({"#S:RPS:SRC1:FI101#"}, MakeReportPeriod(Time(kFirst, 0), Time(kFirst.addDays(2), 23)));
     ASSERT_EQ(reads_.size(), 3u);
     EXPECT_EQ(reads_[2].time, "04.01.2024 00:00");
-    EXPECT_NEAR(At(2, 3).toDouble(), 3 * 24 * 24.0, 1e-9); // 24 T/H over three days
+    EXPECT_NEAR(At(2, 3).toDouble(), 3 * 24 * 24.0, 1e-9);  // 24 T/H over three days
 }
 
 TEST_F(TagCells, TheBalancingPeriodComesBackWhenAReadFails)
 {
     EXPECT_THROW(
-        Evaluate({ "#S:+>RDA24:SRC1:BOOM#" }, MakeReportPeriod(Time(kFirst, 0), Time(kFirst, 23))), std::runtime_error);
+        Evaluate({"#S:+>RDA24:SRC1:BOOM#"}, MakeReportPeriod(Time(kFirst, 0), Time(kFirst, 23))), std::runtime_error);
     ASSERT_EQ(reads_.size(), 1u);
     EXPECT_EQ(reads_[0].period, 60);
     EXPECT_EQ(gTask.BalancingPeriod, 15);

@@ -22,10 +22,8 @@
 
 #include <stdexcept>
 
-namespace voran
-{
-namespace
-{
+namespace voran {
+namespace {
 
 using test::Row;
 
@@ -36,8 +34,7 @@ QDateTime Time(const QDate& day, int hour)
     return QDateTime(day, QTime(hour, 0), Qt::UTC);
 }
 
-class VariableCells : public test::HistoryBackendTest
-{
+class VariableCells : public test::HistoryBackendTest {
 protected:
     void SetUp() override
     {
@@ -53,10 +50,10 @@ protected:
         gTask.Nodes.Id[node] = QStringLiteral("REACTOR1");
         gTask.Reactions.Name[1] = QStringLiteral("R1");
         // Inputs of water and steam cells.
-        for (const char* t : { "T101", "TICE" })
+        for (const char* t : {"T101", "TICE"})
             temperatures_.push_back(test::AddVariable(gTask.Temperatures, QString::fromLatin1(t), "M", 0, 1, "C"));
         pressure_ = test::AddVariable(gTask.Pressures, QStringLiteral("P101"), "M", 0, 1, "BAR");
-        for (const char* x : { "X101", "XONE" })
+        for (const char* x : {"X101", "XONE"})
             wetnesses_.push_back(test::AddVariable(gTask.Wetnesses, QString::fromLatin1(x), "M", 0, 1, "%"));
         gTask.BalancingPeriod = 1440;
         gTask.BalanceEnd = QStringLiteral("04.03.2024 00:00");
@@ -66,7 +63,7 @@ protected:
         storeDays(QStringLiteral("OTHER"), node, 1000);
         storeDays(QStringLiteral("GONE"), node, 5000);
         storeDays(QStringLiteral("PLANT"), node, 0);
-        for (const char* task : { "PLANT", "OTHER" }) {
+        for (const char* task : {"PLANT", "OTHER"}) {
             ASSERT_TRUE(WriteTaskFile(folder_ + QString::fromLatin1(task) + QStringLiteral(".BDT")));
             ASSERT_TRUE(WriteTaskConfig(TaskConfigPath(folder_, QString::fromLatin1(task))));
         }
@@ -119,11 +116,11 @@ protected:
     void Evaluate(const QStringList& texts)
     {
         for (int i = 0; i < texts.size(); ++i)
-            grid_.SetValue({ 0, i + 2, 3 }, texts[i]);
+            grid_.SetValue({0, i + 2, 3}, texts[i]);
         ParseCodeCellsOfBook(grid_, context_);
         EvaluateVariableCells(run_);
     }
-    QVariant At(int row, int column = 3) const { return grid_.CellValue({ 0, row, column }); }
+    QVariant At(int row, int column = 3) const { return grid_.CellValue({0, row, column}); }
 
     MemoryCellGrid grid_;
     CodeCellContext context_;
@@ -141,9 +138,9 @@ TEST_P(VariableCells, TheLoadedTaskIsReadByNameComponentReactionAndTag)
         "#R:RSO:::TANKLEVEL#" });
     EXPECT_EQ(At(2), QVariant(202.0));
     EXPECT_EQ(At(3), QVariant(12.0));
-    EXPECT_EQ(At(4), QVariant(7.0)); // the reconciled extent without V
-    EXPECT_EQ(At(5), QVariant(70.0)); // the day before the opening day
-    EXPECT_EQ(At(6), QVariant(204.0)); // stored as "Fi101"
+    EXPECT_EQ(At(4), QVariant(7.0));  // the reconciled extent without V
+    EXPECT_EQ(At(5), QVariant(70.0));  // the day before the opening day
+    EXPECT_EQ(At(6), QVariant(204.0));  // stored as "Fi101"
     EXPECT_EQ(At(7), QVariant(101.0));
     EXPECT_EQ(At(7, 4), QVariant(102.0));
     EXPECT_EQ(At(8), QVariant("*"));
@@ -162,7 +159,7 @@ TEST_P(VariableCells, AnotherTaskIsOpenedOnceAndItsHistoryRead)
     EXPECT_EQ(At(3), QVariant(1202.0));
     EXPECT_EQ(At(4), QVariant(1102.0));
     EXPECT_EQ(At(5), QVariant(102.0));
-    EXPECT_EQ(At(6), QVariant(1012.0)); // a variant reads the base task
+    EXPECT_EQ(At(6), QVariant(1012.0));  // a variant reads the base task
     EXPECT_EQ(openings_, 2);
     EXPECT_TRUE(gTask == user);
     EXPECT_EQ(gTaskFile.Name, "PLANT");
@@ -172,13 +169,13 @@ TEST_P(VariableCells, ATaskThatCannotBeOpenedReadsNothing)
 {
     gAppState.UnattendedReport = true;
     const QString drive = QStringLiteral("#R:+>RDA:\"C:\\T\\PLANT.BDT\":MF:FEED#");
-    Evaluate({ "#R:RDA:GONE:MF:FEED#", "#R:+>RDA:GONE:MF:FEED#", drive, "#R:RDA:GONE::FI101#" });
+    Evaluate({"#R:RDA:GONE:MF:FEED#", "#R:+>RDA:GONE:MF:FEED#", drive, "#R:RDA:GONE::FI101#"});
     EXPECT_EQ(At(2), QVariant("*"));
     EXPECT_EQ(At(3), QVariant("N"));
     EXPECT_EQ(At(3, 4), QVariant("N"));
     EXPECT_EQ(At(4), QVariant("N"));
     EXPECT_EQ(At(5), QVariant("*"));
-    EXPECT_EQ(openings_, 3); // GONE, the drive path, GONE again after it
+    EXPECT_EQ(openings_, 3);  // GONE, the drive path, GONE again after it
     EXPECT_EQ(gTaskFile.Name, "PLANT");
 }
 
@@ -196,7 +193,7 @@ TEST_P(VariableCells, TheUserTaskComesBackWhenTheEvaluationFailsMidway)
         gTask.BalancingPeriod = 7;
         throw std::runtime_error("injected");
     };
-    EXPECT_THROW(Evaluate({ "#R:RDA::MF:FEED#", "#R:RDA:OTHER:MF:FEED#" }), std::runtime_error);
+    EXPECT_THROW(Evaluate({"#R:RDA::MF:FEED#", "#R:RDA:OTHER:MF:FEED#"}), std::runtime_error);
     EXPECT_TRUE(gTask == task);
     EXPECT_TRUE(gLayout == layout);
     EXPECT_TRUE(gTaskData == data);
@@ -208,7 +205,7 @@ TEST_P(VariableCells, TheUserTaskComesBackWhenTheEvaluationFailsMidway)
     // The user's history is read as before.
     ClearCodeCells();
     variableCellServices().OpenTask = nullptr;
-    Evaluate({ "#R:RDAV::MF:FEED#" });
+    Evaluate({"#R:RDAV::MF:FEED#"});
     EXPECT_EQ(At(2), QVariant(202.0));
 }
 
@@ -228,15 +225,15 @@ TEST_P(VariableCells, WaterAndSteamPropertiesOfStoredInputs)
     EXPECT_NEAR(At(3).toDouble(), vapour, 1e-9 * vapour);
     EXPECT_EQ(At(4), QVariant("Mixed"));
     EXPECT_EQ(At(5), QVariant("Ice"));
-    EXPECT_EQ(At(6), QVariant("*")); // an input that is not stored
-    EXPECT_EQ(At(7), QVariant(1.0)); // liquid water on both days
+    EXPECT_EQ(At(6), QVariant("*"));  // an input that is not stored
+    EXPECT_EQ(At(7), QVariant(1.0));  // liquid water on both days
     EXPECT_EQ(At(7, 4), QVariant(1.0));
-    EXPECT_EQ(At(8), QVariant("*")); // SP has no temperature in the (P,X) model
-    EXPECT_EQ(At(9), QVariant("*")); // H2O without the inputs' markers
+    EXPECT_EQ(At(8), QVariant("*"));  // SP has no temperature in the (P,X) model
+    EXPECT_EQ(At(9), QVariant("*"));  // H2O without the inputs' markers
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, VariableCells,
     ::testing::Values(test::HistBackend::OwnFile, test::HistBackend::SharedServer), test::HistBackendName);
 
-} // namespace
-} // namespace voran
+}  // namespace
+}  // namespace voran

@@ -18,8 +18,7 @@
 #include <functional>
 #include <map>
 
-namespace voran
-{
+namespace voran {
 
 // What the E evaluator asks of the report run; an empty slot shows a box
 // (the run log in automatic and library mode).
@@ -45,4 +44,4 @@ QString RankTextValues(const QStringList& dayTexts, bool firstOnly);
 // there are more than 16); empty for no names.
 QString MissingBooksMessage(const QStringList& names);
 
-} // namespace voran
+}  // namespace voran

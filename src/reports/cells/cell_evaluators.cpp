@@ -4,17 +4,15 @@
 #include "core/messages/status_line.h"
 #include "core/util/date_text.h"
 
-namespace voran
-{
+namespace voran {
 
-namespace
-{
+namespace {
 
 constexpr int kTextCalculating = 1013;
 constexpr int kTextVariable = 184;
 constexpr int kTextReading = 311;
 
-} // namespace
+}  // namespace
 
 CellEvaluationStatus::CellEvaluationStatus(const ReportCellRun& run)
     : status_(run.Status)
@@ -58,4 +56,4 @@ void EvaluateCodeCellKinds(const ReportCellRun& run)
     EvaluateBookCells(run);
 }
 
-} // namespace voran
+}  // namespace voran

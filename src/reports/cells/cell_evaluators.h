@@ -14,8 +14,7 @@
 #include <QDate>
 #include <QString>
 
-namespace voran
-{
+namespace voran {
 
 class StatusPanels;
 
@@ -23,7 +22,7 @@ class StatusPanels;
 struct ReportCellRun {
     ReportPeriod Period;
     QString UserId;
-    QDate Today; // the date of DR cells
+    QDate Today;  // the date of DR cells
     // The status line of the form that started the run; none for a run
     // without a window.
     StatusPanels* Status = nullptr;
@@ -56,8 +55,7 @@ double ReportDayNumber(const QDate& day);
 
 // Shows the busy pointer and language text 1013 in the run's status line for
 // its lifetime.
-class CellEvaluationStatus
-{
+class CellEvaluationStatus {
 public:
     explicit CellEvaluationStatus(const ReportCellRun& run);
     ~CellEvaluationStatus();
@@ -73,4 +71,4 @@ private:
 // the run's status line; with an empty item the line is cleared.
 void ShowCellReading(const ReportCellRun& run, const QString& item, const QDate& firstDay, int dayCount);
 
-} // namespace voran
+}  // namespace voran

@@ -7,18 +7,16 @@
 
 #include <functional>
 
-namespace voran
-{
+namespace voran {
 
-namespace
-{
+namespace {
 
 const QString kNoValue = QStringLiteral("*");
 
 // A placed series: its direction and whether it counts hours.
 struct Placement {
-    bool Across = true; // ">" across columns, "^" down rows
-    bool Ascending = true; // "+" first value at the code cell, "-" last value there
+    bool Across = true;  // ">" across columns, "^" down rows
+    bool Ascending = true;  // "+" first value at the code cell, "-" last value there
 };
 
 bool ParsePlacement(const QString& code, Placement& placement)
@@ -39,7 +37,7 @@ void WriteAt(const ReportCodeCell& cell, const Placement& placement, int offset,
         target.column += offset;
     else
         target.row += offset;
-    cell.Book->WriteCellValue(target, value); // a cell that refuses is passed over
+    cell.Book->WriteCellValue(target, value);  // a cell that refuses is passed over
 }
 
 QDateTime HourOf(const QDate& day, int hours)
@@ -134,7 +132,7 @@ void EvaluateDateCell(const ReportCodeCell& cell, const ReportCellRun& run)
         cell.Book->WriteCellValue(cell.Cell, DateCodeValue(code, run));
 }
 
-} // namespace
+}  // namespace
 
 QString ReportHourLabel(const QDateTime& hourStart)
 {
@@ -153,4 +151,4 @@ void EvaluateDateCells(const ReportCellRun& run)
     }
 }
 
-} // namespace voran
+}  // namespace voran

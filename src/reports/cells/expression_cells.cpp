@@ -5,11 +5,9 @@
 #include "core/util/number_parse.h"
 #include "solver/editor_evaluation.h"
 
-namespace voran
-{
+namespace voran {
 
-namespace
-{
+namespace {
 
 QVariant ExpressionValue(const ReportCodeCell& cell)
 {
@@ -27,7 +25,7 @@ QVariant ExpressionValue(const ReportCodeCell& cell)
     return QStringLiteral("*");
 }
 
-} // namespace
+}  // namespace
 
 void EvaluateExpressionCells(const ReportCellRun& run)
 {
@@ -43,4 +41,4 @@ void EvaluateExpressionCells(const ReportCellRun& run)
     }
 }
 
-} // namespace voran
+}  // namespace voran

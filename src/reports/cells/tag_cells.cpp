@@ -13,11 +13,9 @@
 
 #include <algorithm>
 
-namespace voran
-{
+namespace voran {
 
-namespace
-{
+namespace {
 
 struct SourceLayout {
     int Fmt = 0;
@@ -29,7 +27,7 @@ std::optional<SourceLayout> LayoutOf(int source)
     const SourceTableEntry* entry = source >= 1 && source <= gSources.Count ? SourceEntryAt(source) : nullptr;
     if (!entry)
         return std::nullopt;
-    return SourceLayout { entry->FMT, entry->BASIS };
+    return SourceLayout {entry->FMT, entry->BASIS};
 }
 
 bool ReadValue(int source, const QString& tag, double time, bool raw, bool subHourly, const QString& method,
@@ -55,7 +53,7 @@ struct TagRead {
     int Source = 0;
     SourceLayout Layout;
     QString Tag;
-    CodePeriod Period; // with the first day the reads start from
+    CodePeriod Period;  // with the first day the reads start from
 };
 
 // The method of a read: the average where the code names none and does not
@@ -72,7 +70,7 @@ MaybeSeries ReadDailySeries(const TagRead& r)
     const QString method = AveragedMethod(r.Period);
     for (int j = 0; j < r.Period.DayCount; ++j) {
         const QDate day = r.Period.FirstDay.addDays(j);
-        SeriesPoint point { day, QStringLiteral("0"), QVariant() };
+        SeriesPoint point {day, QStringLiteral("0"), QVariant()};
         QString value;
         QStringList values;
         bool read = false;
@@ -105,7 +103,7 @@ MaybeSeries ReadHourlyRowSeries(const TagRead& r)
             values);
         const std::optional<Slots> hours = AggregateToHours(r.Layout.Basis, method, values);
         for (int i = 0; i < 24; ++i)
-            series.push_back({ day, QString::number(i), hours ? (*hours)[size_t(i)] : QVariant() });
+            series.push_back({day, QString::number(i), hours ? (*hours)[size_t(i)] : QVariant()});
         found = found || hours.has_value();
     }
     return found ? MaybeSeries(series) : std::nullopt;
@@ -119,7 +117,7 @@ MaybeSeries ReadHourlySeries(const TagRead& r)
     for (int j = 0; j < r.Period.DayCount; ++j) {
         const QDate day = r.Period.FirstDay.addDays(j);
         for (int i = 1; i <= 24; ++i) {
-            SeriesPoint point { day, QString::number(i - 1), QVariant() };
+            SeriesPoint point {day, QString::number(i - 1), QVariant()};
             gTask.BalancingPeriod = 60;
             QString value;
             QStringList values;
@@ -168,16 +166,16 @@ Slots ReadTagSeriesForCell(int source, const QString& tagText, CodePeriod period
     const ConditionPair pair = SplitConditionPair(tagText);
     MaybeSeries series;
     if (!pair.First.isEmpty()) {
-        const MaybeSeries first = ReadTagSeries({ source, *layout, pair.First, period });
-        const MaybeSeries second = first ? ReadTagSeries({ source, *layout, pair.Second, period }) : std::nullopt;
+        const MaybeSeries first = ReadTagSeries({source, *layout, pair.First, period});
+        const MaybeSeries second = first ? ReadTagSeries({source, *layout, pair.Second, period}) : std::nullopt;
         series = CombineSeries(first, second, pair.Operator, pair.Number);
     } else {
-        series = ReadTagSeries({ source, *layout, pair.Text, period });
+        series = ReadTagSeries({source, *layout, pair.Text, period});
     }
     return SeriesToSlots(period.FirstDay, period.DayCount, period.Hourly, series);
 }
 
-} // namespace
+}  // namespace
 
 TagCellReading& tagCellReading()
 {
@@ -266,4 +264,4 @@ void EvaluateTagCells(const ReportCellRun& run)
     }
 }
 
-} // namespace voran
+}  // namespace voran

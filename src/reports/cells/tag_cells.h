@@ -13,8 +13,7 @@
 
 #include <functional>
 
-namespace voran
-{
+namespace voran {
 
 // The reads of the S evaluator; an empty slot uses the data sources' own.
 struct TagCellReading {
@@ -39,4 +38,4 @@ Slots ReadTagCellValues(int position, const ReportCellRun& run);
 // without a number stays empty. Nothing for any other basis (basis 3 beeps).
 std::optional<Slots> AggregateToHours(int basis, const QString& method, const QStringList& values);
 
-} // namespace voran
+}  // namespace voran

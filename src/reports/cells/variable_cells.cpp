@@ -16,11 +16,9 @@
 #include <algorithm>
 #include <functional>
 
-namespace voran
-{
+namespace voran {
 
-namespace
-{
+namespace {
 
 const QString kMeasured = QStringLiteral("MVAL");
 const QString kReconciled = QStringLiteral("RVAL");
@@ -31,7 +29,7 @@ struct HistoryVariable {
     QString Kind;
     int Item = 0;
     int SubItem = 0;
-    QString Tag; // set: the variable is read by its tag
+    QString Tag;  // set: the variable is read by its tag
     bool Found() const { return !Tag.isEmpty() || (Item > 0 && SubItem >= 0); }
 };
 
@@ -72,7 +70,7 @@ MaybeSeries ReadStoredSeries(const HistoryVariable& v, const CodePeriod& p, cons
                 continue;
             // The point of the period before t.
             const int k = p.Hourly ? i - 1 : 24 * (i - 1);
-            series.back() = { p.FirstDay.addDays(k / 24), QString::number(p.Hourly ? k % 24 : 0), found.Value };
+            series.back() = {p.FirstDay.addDays(k / 24), QString::number(p.Hourly ? k % 24 : 0), found.Value};
         }
     }
     const bool any = std::any_of(series.begin(), series.end(), [](const SeriesPoint& s) { return s.Day.isValid(); });
@@ -120,7 +118,7 @@ HistoryVariable ResolveVariable(const QString& kind, const QString& name, const 
         }
     }
     if (v.SubItem == 0 && (v.Kind == QLatin1String("C") || v.Kind == QLatin1String("RE")))
-        v.SubItem = -1; // a component or reaction that is not there
+        v.SubItem = -1;  // a component or reaction that is not there
     return v;
 }
 
@@ -181,8 +179,7 @@ QString TaskKey(QString folder, const QString& name)
 }
 
 // Which task the R cells read, switched as the cells name other tasks.
-class CellTaskSwitch
-{
+class CellTaskSwitch {
 public:
     CellTaskSwitch()
         : userKey_(TaskKey(gTaskFile.Folder, gTaskFile.Name))
@@ -228,7 +225,7 @@ QString ColumnOfCode(const QString& cellCode)
     return code.endsWith(u'V') || code.endsWith(QStringLiteral("V24")) ? kReconciled : kMeasured;
 }
 
-} // namespace
+}  // namespace
 
 VariableCellServices& variableCellServices()
 {
@@ -297,4 +294,4 @@ void EvaluateVariableCells(const ReportCellRun& run)
     }
 }
 
-} // namespace voran
+}  // namespace voran

@@ -17,8 +17,7 @@
 
 #include <functional>
 
-namespace voran
-{
+namespace voran {
 
 // What the R evaluator asks of the task files; an empty slot uses OpenTask.
 struct VariableCellServices {
@@ -48,4 +47,4 @@ int WaterPropertyModel(const ReportCodeCell& cell);
 // missing, or whose property call fails, stays empty.
 Slots EvaluateWaterPropertyCell(int position, int model, const ReportCellRun& run);
 
-} // namespace voran
+}  // namespace voran

@@ -15,11 +15,9 @@
 #include <algorithm>
 #include <optional>
 
-namespace voran
-{
+namespace voran {
 
-namespace
-{
+namespace {
 
 // The name of an input without its marker ("T|T101" gives T101).
 QString InputName(const QString& field)
@@ -131,7 +129,7 @@ QVariant WaterProperty(const QString& property, const WaterState& s)
     return failed ? QVariant() : QVariant(value);
 }
 
-} // namespace
+}  // namespace
 
 int WaterPropertyModel(const ReportCodeCell& cell)
 {
@@ -177,4 +175,4 @@ Slots EvaluateWaterPropertyCell(int position, int model, const ReportCellRun& ru
     return result;
 }
 
-} // namespace voran
+}  // namespace voran
