@@ -218,7 +218,7 @@ public:
         , missing_(missing)
         , code_(cell.Code.trimmed().toUpper())
         , kind_(ClassOf(code_))
-        , dated_(ListEarlierBooks(cell.Location, cell.Name, run.Today.isValid() ? run.Today : QDate::currentDate()))
+        , dated_(ListEarlierBooks(cell.Location, cell.Name, run.TodayOrNow()))
     {
     }
 

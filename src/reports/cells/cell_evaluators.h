@@ -22,7 +22,9 @@ class StatusPanels;
 struct ReportCellRun {
     ReportPeriod Period;
     QString UserId;
-    QDate Today;  // the date of DR cells
+    QDate Today;  // the date of DR cells and of the newest earlier book; none: the computer's date
+
+    QDate TodayOrNow() const { return Today.isValid() ? Today : QDate::currentDate(); }
     // The status line of the form that started the run; none for a run
     // without a window.
     StatusPanels* Status = nullptr;

@@ -98,7 +98,7 @@ QVariant DateCodeValue(const QString& code, const ReportCellRun& run)
     if (code == QLatin1String("USER"))
         return run.UserId;
     if (code == QLatin1String("DR"))
-        return run.Today;
+        return run.TodayOrNow();
     if (code == QLatin1String("DPO"))
         return p.EndDay.addDays(1 - p.DayCount);
     if (code == QLatin1String("DPC"))
