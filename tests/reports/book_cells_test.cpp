@@ -85,6 +85,52 @@ QByteArray Digest(const QString& path)
 
 }  // namespace
 
+namespace {
+
+// A book whose sheet "Shift" holds formulas: A1 with its cached result 7,
+// B1 without one.
+void FormulaBook(const QString& path)
+{
+    const std::pair<const char*, QByteArray> parts[] = {
+        {"_rels/.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+         "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+         "Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml",
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"Shift\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+         "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+         "<c r=\"A1\"><f>1+6</f><v>7</v></c><c r=\"B1\"><f>A1*2</f></c></row></sheetData></worksheet>"},
+    };
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, bytes] : parts)
+        ASSERT_GE(zip_file_add(z, name, zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0),
+                      ZIP_FL_ENC_UTF_8),
+            0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+}  // namespace
+
+TEST_F(BookCells, AFormulaGivesItsStoredResult)
+{
+    FormulaBook(folder_ + QStringLiteral("DAILY240103.xlsx"));
+    Evaluate({"#E:RDA:DAILY:SHIFT:A1#", "#E:RDA:DAILY:SHIFT:B1#"});
+    EXPECT_EQ(At(2), QVariant(7.0));
+    EXPECT_EQ(At(3), QVariant("N"));
+    // The formula without a result is named with its book in the report log.
+    const QString log = test::readFile(gRunFiles.RunLog);
+    EXPECT_TRUE(log.contains(QStringLiteral("DAILY240103.xlsx / SHIFT B1"))) << log.toStdString();
+}
+
 TEST_F(BookCells, DayCodesReadTheBooksOfTheirDays)
 {
     Book(kJan1.addDays(-1), 5.0);  // the day before the opening day
@@ -169,11 +215,12 @@ TEST_F(BookCells, CumulativeCodesWriteRunningSums)
 {
     for (int d = 0; d < 3; ++d)
         Book(kJan1.addDays(d), double(d + 1));
-    Evaluate({"#E:KSR:DAILY:SHIFT:A1#", "#E:-KRR:DAILY:SHIFT:A1#"});
+    Evaluate({"#E:KSR:DAILY:SHIFT:A1#", "#E:-KRR:DAILY:SHIFT:A1#", "", "", "#E:RSC1:DAILY:SHIFT:A1#"});
     EXPECT_EQ(At(2), QVariant(1.0));
     EXPECT_EQ(At(2, 4), QVariant(3.0));
     EXPECT_EQ(At(2, 5), QVariant(6.0));
     EXPECT_EQ(At(3), QVariant(6.0));  // the closing day first, down the rows
     EXPECT_EQ(At(4), QVariant(3.0));
     EXPECT_EQ(At(5), QVariant(1.0));
+    EXPECT_EQ(At(6), QVariant(2.0));  // the book of the day before the closing day
 }
