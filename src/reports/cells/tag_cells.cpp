@@ -2,7 +2,6 @@
 
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
-#include "core/util/date_text.h"
 #include "core/util/number_parse.h"
 #include "exchange/source_reading.h"
 #include "exchange/source_tag_units.h"
