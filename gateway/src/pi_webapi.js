@@ -32,6 +32,8 @@ const API_SUMMARIES = { 0: ['Total', 'TimeWeighted'], 1: ['Minimum', 'TimeWeight
 const SDK_SUMMARIES = { 0: 'Total', 1: 'Minimum', 2: 'Maximum', 5: 'Average' };
 const PAGE = 1000;
 
+// A point's stream; the WebId stays one segment of the path whatever it holds.
+const streamOf = (point) => `streams/${encodeURIComponent(point.WebId)}`;
 const iso = (seconds) => new Date(Number(seconds) * 1000).toISOString();
 const seconds = (timestamp) => Math.round(Date.parse(timestamp) / 1000);
 // A Web API value: a number, or a digital state {Name, Value}.
@@ -79,7 +81,7 @@ class PiSession {
   static async listPoints(client, dataServer, mask) {
     const all = [];
     for (let start = 0; ; start += PAGE) {
-      const page = await client.ok('GET', `dataservers/${dataServer.WebId}/points`,
+      const page = await client.ok('GET', `dataservers/${encodeURIComponent(dataServer.WebId)}/points`,
         { nameFilter: mask, startIndex: start, maxCount: PAGE });
       const items = (page && page.Items) || [];
       all.push(...items);
@@ -167,7 +169,7 @@ class PiSession {
     }
     const point = a.points.get(Number(args.point));
     if (!point) return { status: PI_UNKNOWN_POINT };
-    const stream = `streams/${point.WebId}`;
+    const stream = streamOf(point);
     switch (op) {
       case 'pi.engunitstring':
         return { status: 0, unit: point.EngineeringUnits || '' };
@@ -208,7 +210,7 @@ class PiSession {
     const query = { startTime: iso(start), endTime: iso(end), summaryType: [type, 'PercentGood'],
       calculationBasis: basis };
     if (Number(period) > 0) query.summaryDuration = `${Number(period)}s`;
-    const body = await client.ok('GET', `streams/${point.WebId}/summary`, query);
+    const body = await client.ok('GET', `${streamOf(point)}/summary`, query);
     const byStart = new Map();
     for (const item of (body && body.Items) || []) {
       const tv = item.Value || {};
@@ -228,10 +230,10 @@ class PiSession {
 
   // The first time in [start, end] where the point's data is good.
   static async firstGoodTime(client, point, start, end) {
-    const at = await client.ok('GET', `streams/${point.WebId}/interpolatedattimes`, { time: iso(start) });
+    const at = await client.ok('GET', `${streamOf(point)}/interpolatedattimes`, { time: iso(start) });
     const first = at && at.Items && at.Items[0];
     if (first && first.Good !== false) return Number(start);
-    const recorded = await client.ok('GET', `streams/${point.WebId}/recorded`,
+    const recorded = await client.ok('GET', `${streamOf(point)}/recorded`,
       { startTime: iso(start), endTime: iso(end), maxCount: PAGE });
     const good = ((recorded && recorded.Items) || []).find((tv) => tv.Good !== false);
     return good ? seconds(good.Timestamp) : Number(end);
@@ -239,10 +241,10 @@ class PiSession {
 
   // Removes the recorded values of [start, end].
   async removeValues(client, point, start, end) {
-    const body = await client.ok('GET', `streams/${point.WebId}/recorded`,
+    const body = await client.ok('GET', `${streamOf(point)}/recorded`,
       { startTime: iso(start), endTime: iso(end), boundaryType: 'Inside', maxCount: 150000 });
     const items = ((body && body.Items) || []).map((tv) => ({ Timestamp: tv.Timestamp, Value: tv.Value }));
-    if (items.length > 0) await client.ok('POST', `streams/${point.WebId}/recorded`, { updateOption: 'Remove' }, items);
+    if (items.length > 0) await client.ok('POST', `${streamOf(point)}/recorded`, { updateOption: 'Remove' }, items);
   }
 
   // ---- PI SDK --------------------------------------------------------------
@@ -304,7 +306,7 @@ class PiSession {
         const text = String(args.value === undefined ? '' : args.value).trim();
         const value = Number(text);
         if (text === '' || !Number.isFinite(value)) return fail(SDK_BAD_ARGUMENT, 'The value is not a number.');
-        await s.client.ok('POST', `streams/${point.WebId}/value`, { updateOption: 'Replace' },
+        await s.client.ok('POST', `${streamOf(point)}/value`, { updateOption: 'Replace' },
           { Timestamp: iso(args.time), Value: value });
         return { status: 0 };
       }

@@ -189,9 +189,13 @@ bool GatewayRig::startGateway(QString& why)
         why = QStringLiteral("the gateway cannot hash the token: ") + QString::fromUtf8(hash.readAllStandardError());
         return false;
     }
+    QJsonObject listen {{QStringLiteral("host"), QStringLiteral("127.0.0.1")}, {QStringLiteral("port"), 0}};
+    if (tls_) {
+        listen.insert(QStringLiteral("certificate"), dir_.filePath(QStringLiteral("server.pem")));
+        listen.insert(QStringLiteral("key"), dir_.filePath(QStringLiteral("server.key")));
+    }
     const QJsonObject settings {
-        {QStringLiteral("listen"), QJsonObject {{QStringLiteral("host"), QStringLiteral("127.0.0.1")},
-                                                {QStringLiteral("port"), 0}}},
+        {QStringLiteral("listen"), listen},
         {QStringLiteral("tokenSha256"), QString::fromUtf8(hash.readAllStandardOutput()).trimmed()},
         {QStringLiteral("timeoutMs"), 20000},
         {QStringLiteral("pi"), piSettings_},
@@ -229,7 +233,7 @@ QStringList GatewayRig::piWebApiRequests() const
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1/standin/requests").arg(piPort_)));
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(QSslCertificate::fromPath(dir_.filePath(QStringLiteral("ca.pem"))));
+    tls.setCaCertificates(QSslCertificate::fromPath(authorityFile()));
     request.setSslConfiguration(tls);
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;

@@ -29,6 +29,11 @@ public:
     bool startPiWebApi(const QJsonObject& fixture, QString& why);
     // Serves the named server of the fixture as an OPC UA server.
     bool startOpcUa(const QJsonObject& fixture, const QString& server, QString& why);
+    // Has the gateway serve TLS with the certificate of 127.0.0.1 that
+    // startPiWebApi made, signed by the test authority.
+    void listenOverTls() { tls_ = true; }
+    // The test authority's certificate (PEM).
+    QString authorityFile() const { return dir_.filePath(QStringLiteral("ca.pem")); }
     // Starts the gateway with the fixture's token, reaching the servers
     // started before: the PI servers under their names, the OPC UA server
     // under the name given to startOpcUa.
@@ -53,6 +58,7 @@ private:
     QJsonObject opcSettings_;
     int piPort_ = 0;
     int gatewayPort_ = 0;
+    bool tls_ = false;
 };
 
 }  // namespace voran::test

@@ -264,5 +264,35 @@ TEST_F(HistorianGateway, PiUnknownPointGivesTheUnknownPointStatus)
     EXPECT_TRUE(log.contains(QStringLiteral("Requested point does not exist on server"))) << log.toStdString();
 }
 
+// A gateway that serves TLS is reached with its certificate checked against
+// the authority the program is given; without it nothing is read.
+using GatewayOverTls = test::Register;
+
+TEST_F(GatewayOverTls, IsReachedOnlyWithItsAuthority)
+{
+    test::GatewayRig rig;
+    QString why;
+    ASSERT_TRUE(rig.startPiWebApi(fixture(), why)) << why.toStdString();
+    rig.listenOverTls();
+    ASSERT_TRUE(rig.startGateway(why)) << why.toStdString();
+    gCfg.PiSdk = 1;
+    gTask.BalancingPeriod = 60;
+    for (const QString& authority : {rig.authorityFile(), QString()}) {
+        ASSERT_TRUE(WriteIniValues(ProgramConfigPath(), QStringLiteral("GATEWAY"),
+                                   {{QStringLiteral("HOST"), QStringLiteral("127.0.0.1")},
+                                    {QStringLiteral("PORT"), QString::number(rig.port())},
+                                    {QStringLiteral("TOKEN"), kToken},
+                                    {QStringLiteral("TLS"), QStringLiteral("1")},
+                                    {QStringLiteral("CAFILE"), authority}}));
+        CloseSourceConnections();
+        addSource(QStringLiteral("HIS"), kPi, QString()).SRV = kServer;
+        QString value;
+        const bool found = ReadSourceValue(1, QStringLiteral("FI101"), at(6, 0), false, QStringLiteral("AVG"), value);
+        EXPECT_EQ(found, !authority.isEmpty());
+        EXPECT_EQ(value, authority.isEmpty() ? QString() : QStringLiteral("20"));
+    }
+    CloseSourceConnections();
+}
+
 }  // namespace
 }  // namespace voran
