@@ -59,6 +59,10 @@ function readSettings(path) {
   if (s.tokenSha256 !== undefined && !/^[0-9a-fA-F]{64}$/.test(String(s.tokenSha256))) {
     throw new SettingsError(`${path}: tokenSha256 must be 64 hexadecimal digits`);
   }
+  // Beyond this machine the token is what keeps others from the historians.
+  if (!isLoopback(listen.host) && !s.tokenSha256) {
+    throw new SettingsError(`${path}: listening on ${listen.host} needs a tokenSha256`);
+  }
   const timeoutMs = Number.isInteger(s.timeoutMs) ? Math.min(Math.max(s.timeoutMs, 100), 600000) : 10000;
   return { listen, tokenSha256: (s.tokenSha256 || '').toLowerCase(), timeoutMs, pi: s.pi || {}, opc: s.opc || {} };
 }

@@ -24,7 +24,10 @@
 #include "sources/register_fixture.h"
 #include "sources/source_kinds.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace voran {
 namespace {
@@ -292,6 +295,34 @@ TEST_F(GatewayOverTls, IsReachedOnlyWithItsAuthority)
         EXPECT_EQ(value, authority.isEmpty() ? QString() : QStringLiteral("20"));
     }
     CloseSourceConnections();
+}
+
+// The gateway refuses settings that would serve beyond this machine without
+// TLS or without a token, and says why.
+TEST(GatewaySettings, ServingBeyondThisMachineNeedsTlsAndAToken)
+{
+    const struct {
+        const char* settings;
+        const char* why;
+    } cases[] = {
+        {R"({"listen": {"host": "0.0.0.0", "port": 0}})", "needs listen.certificate and listen.key (TLS)"},
+        {R"({"listen": {"host": "0.0.0.0", "port": 0, "certificate": "c.pem", "key": "k.pem"}})", "needs a tokenSha256"},
+        {R"({"listen": {"port": 0}, "tokenSha256": "abc"})", "tokenSha256 must be 64 hexadecimal digits"},
+        {R"({"listen": )", "is not valid JSON"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("gateway.json"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.settings);
+        file.close();
+        QProcess gateway;
+        gateway.start(test::sourceDir() + QStringLiteral("gateway/voran-gateway"), {QStringLiteral("--settings"), path});
+        ASSERT_TRUE(gateway.waitForFinished(30000)) << c.settings;
+        EXPECT_EQ(gateway.exitCode(), 2) << c.settings;
+        EXPECT_TRUE(gateway.readAllStandardError().contains(c.why)) << c.settings;
+    }
 }
 
 }  // namespace
