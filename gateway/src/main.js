@@ -128,7 +128,11 @@ function listen(settings, portFile) {
     log(`listening on ${where.host}:${port}${where.certificate ? ' (TLS)' : ''}`);
     if (portFile) fs.writeFileSync(portFile, `${port}\n`);
   });
-  const stop = () => server.close(() => process.exit(0));
+  // A stop ends the open sessions too: the program connects again when it needs to.
+  const stop = () => {
+    server.close();
+    process.exit(0);
+  };
   process.on('SIGTERM', stop);
   process.on('SIGINT', stop);
 }
