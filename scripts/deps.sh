@@ -31,5 +31,9 @@ if ! cmp -s "$here/gateway/package-lock.json" "$cache/package-lock.json" || [ ! 
   echo "Installing the gateway's Node modules into $cache"
   mkdir -p "$cache"
   cp "$here/gateway/package.json" "$here/gateway/package-lock.json" "$cache/"
-  (cd "$cache" && npm ci --omit=dev --no-audit --no-fund --loglevel=error)
+  # A failure leaves the other tests runnable; the gateway's tests then say what is missing.
+  if ! (cd "$cache" && npm ci --omit=dev --no-audit --no-fund --loglevel=error); then
+    rm -f "$cache/package-lock.json"
+    echo "Could not install the gateway's Node modules; the gateway's tests will fail"
+  fi
 fi
