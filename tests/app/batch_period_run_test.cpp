@@ -165,22 +165,8 @@ protected:
         return test::lastRunLog(home_, QStringLiteral("MASSBAL")).split(QStringLiteral("\r\n"));
     }
 
-    // "yyyy-mm-dd hh:nn" of every period start the history holds, and the
-    // stored measured value of FEED in each.
-    QStringList historyPeriods() const
-    {
-        Db db = Db::openFile(HistoryDbFile(home_ + "TASK/", QStringLiteral("MASSBAL")), false);
-        EXPECT_TRUE(db.isOpen());
-        const Recordset rs = OpenRecordset(
-            db, SqlStatement(QStringLiteral("SELECT H2.DTM, H2.MVAL FROM HIST2 H2, HIST H WHERE H2.IDX=H.COUNT AND "
-                                            "H.QTP='MF' AND H.QNM='FEED' AND H2.CD=60 ORDER BY H2.DTM")));
-        EXPECT_TRUE(rs.valid) << rs.error.description.toStdString();
-        QStringList out;
-        for (const auto& r : rs.rows)
-            out << r.value(0).toString().left(16) + u'|' + QString::number(r.value(1).toDouble());
-        db.close();
-        return out;
-    }
+    // Every period start the history holds, with the stored measured FEED.
+    QStringList historyPeriods() const { return test::HourlyFeedPeriods(home_); }
 
     // "yyyy-mm-dd hh:nn|rows" of a target table, by time.
     QStringList targetPeriods(const QString& table) const

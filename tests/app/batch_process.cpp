@@ -1,5 +1,7 @@
 #include "batch_process.h"
 
+#include "core/db/db_access.h"
+#include "history/history_db.h"
 #include "support/test_env.h"
 
 #include <QDate>
@@ -75,6 +77,21 @@ QString lastRunLog(const QString& home, const QString& task)
 {
     const QString text = runLog(home, task);
     return text.mid(text.lastIndexOf(task + QStringLiteral(" - Start")));
+}
+
+QStringList HourlyFeedPeriods(const QString& home)
+{
+    Db db = Db::openFile(HistoryDbFile(home + "TASK/", QStringLiteral("MASSBAL")), false);
+    EXPECT_TRUE(db.isOpen());
+    const Recordset rs = OpenRecordset(
+        db, SqlStatement(QStringLiteral("SELECT H2.DTM, H2.MVAL FROM HIST2 H2, HIST H WHERE H2.IDX=H.COUNT AND "
+                                        "H.QTP='MF' AND H.QNM='FEED' AND H2.CD=60 ORDER BY H2.DTM")));
+    EXPECT_TRUE(rs.valid) << rs.error.description.toStdString();
+    QStringList out;
+    for (const auto& r : rs.rows)
+        out << r.value(0).toString().left(16) + u'|' + QString::number(r.value(1).toDouble());
+    db.close();
+    return out;
 }
 
 }  // namespace voran::test

@@ -36,5 +36,8 @@ QString runLog(const QString& home, const QString& task = QStringLiteral("MASSBA
 QString logbookFile(const QString& home, const QString& name);
 // The run log of the task from the start of its last run on.
 QString lastRunLog(const QString& home, const QString& task);
+// "yyyy-mm-dd hh:nn|value" of every hourly period start that the history of
+// the root's task MASSBAL holds, with the stored measured value of FEED.
+QStringList HourlyFeedPeriods(const QString& home);
 
 }  // namespace voran::test
