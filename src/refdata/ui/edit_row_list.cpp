@@ -279,17 +279,23 @@ bool EditRowList::eventFilter(QObject* watched, QEvent* event)
         emit rowActivated();
     }
     if (event->type() == QEvent::KeyPress && fields_.contains(static_cast<QWidget*>(watched))) {
+        // Enter and Right move to the next field of the row, Left to the
+        // previous one, round the row; Enter is swallowed even where no field
+        // can take the focus.
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const int direction = enter || key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+        if (direction != 0 && !(key->modifiers() & Qt::ShiftModifier)) {
             const int from = int(fields_.indexOf(static_cast<QWidget*>(watched)));
-            for (int step = 1; step <= fields_.size(); ++step) {
-                QWidget* next = fields_[(from + step) % fields_.size()];
-                if (next->isVisibleTo(this) && next->isEnabled()) {
+            const int n = int(fields_.size());
+            for (int step = 1; step <= n; ++step) {
+                QWidget* next = fields_[((from + direction * step) % n + n) % n];
+                if (next != watched && next->isVisibleTo(this) && next->isEnabled()) {
                     next->setFocus();
-                    break;
+                    return true;
                 }
             }
-            return true;
+            return enter;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -2,8 +2,9 @@
 // A list of a reference editor with its edit row: a report list whose columns
 // fit their contents (the user cannot drag them out of shape) and, above it, a
 // row of heading labels and fields that lie exactly over the columns. A blank
-// heading hides its column and field. Enter in a field moves to the next
-// visible field of the row (after the last back to the first).
+// heading hides its column and field. Enter and Right in a field move to the
+// next visible field of the row (after the last back to the first), Left to
+// the previous one.
 
 #include "core/db/recordset.h"
 

@@ -93,8 +93,9 @@ TEST_F(ReferenceEditors, ElementsTakeAtomicWeightsAbove0UpTo1000)
         form.Command1_Click(ReferenceEditor::kSave);
         EXPECT_EQ(value("SELECT AW FROM CHEMELEM WHERE ID='H'"), QString::fromLatin1(c.stored)) << c.typed;
         EXPECT_EQ(recorder().shown.empty(), c.taken) << c.typed << said().toStdString();
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(recorder().shown.at(0).text, GetText(3) + "MW' !");
+        }
     }
     // A changed element has become the user's.
     EXPECT_EQ(value("SELECT USER_DEF FROM CHEMELEM WHERE ID='H'"), "-1");

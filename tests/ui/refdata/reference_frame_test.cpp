@@ -183,7 +183,7 @@ TEST_F(ReferenceFrame, ExitAsksOnlyWhenTheEditRowHoldsChanges)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(ReferenceFrame, TheEditRowLiesOverTheColumnsAndEnterMovesAlong)
+TEST_F(ReferenceFrame, TheEditRowLiesOverTheColumnsAndEnterAndTheArrowsMoveAlong)
 {
     frmTest form(fourRecords());
     form.resize(500, 300);
@@ -198,6 +198,12 @@ TEST_F(ReferenceFrame, TheEditRowLiesOverTheColumnsAndEnterMovesAlong)
     }
     field(form, 2)->setFocus();
     QTest::keyClick(field(form, 2), Qt::Key_Return);
+    EXPECT_TRUE(field(form, 0)->hasFocus());
+    QTest::keyClick(field(form, 0), Qt::Key_Left);
+    EXPECT_TRUE(field(form, 2)->hasFocus());
+    QTest::keyClick(field(form, 2), Qt::Key_Right);
+    EXPECT_TRUE(field(form, 0)->hasFocus());
+    QTest::keyClick(field(form, 0), Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_TRUE(field(form, 0)->hasFocus());
 }
 
