@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fits the ideal-gas heat capacity of VAPORCP.tsv to the NASA polynomials of NASA7.tsv.
+"""Fits the ideal-gas heat capacity of VAPORCP.tsv to the NASA polynomials of
+NASA7.tsv (7-coefficient form) and NASA9.tsv (9-coefficient form).
 
 VAPORCP holds Cp = A + B T + C T^2 + D T^3 + E T^4 [J/(mol K), T in K] over one
 range. The published NASA form has two ranges; this script samples the
@@ -7,7 +8,7 @@ published Cp every 10 K over TMIN..TMAX (298.15 K, or the NASA lower bound when
 that is higher, to 1500 K, or the NASA upper bound when that is lower), fits the
 one polynomial by least squares and records the largest absolute deviation
 MAXDEV [J/(mol K)] of the rounded coefficients from the sampled data, rounded
-up. Run it after a change of NASA7.tsv:
+up. Run it after a change of NASA7.tsv or NASA9.tsv:
 
     python3 data/refdata/fit_vaporcp.py
 
@@ -17,7 +18,7 @@ import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-R = 8.31451  # J/(mol K): the gas constant the NASA coefficients were made with
+R = 8.31451  # J/(mol K): the gas constant both NASA compilations were made with
 T_FIT_MIN = 298.15
 T_FIT_MAX = 1500.0
 STEP = 10.0
@@ -45,6 +46,12 @@ def nasa_cp(row, t):
     part = "L" if t <= float(row["TMID"]) else "H"
     a = [float(row[f"{part}{i}"]) for i in range(1, 6)]
     return R * (a[0] + t * (a[1] + t * (a[2] + t * (a[3] + t * a[4]))))
+
+
+def nasa9_cp(row, t):
+    part = "L" if t <= float(row["TMID"]) else "H"
+    a = [float(row[f"{part}{i}"]) for i in range(1, 8)]
+    return R * (a[0] / t ** 2 + a[1] / t + a[2] + t * (a[3] + t * (a[4] + t * (a[5] + t * a[6]))))
 
 
 def sample_points(tmin, tmax):
@@ -99,17 +106,20 @@ def round_up(x):
 def main():
     out = [
         "# Ideal-gas heat capacity of the components, fitted by fit_vaporcp.py to",
-        "# the NASA polynomials of NASA7.tsv (do not edit by hand: run the script).",
+        "# the NASA polynomials of NASA7.tsv and NASA9.tsv (do not edit by hand:",
+        "# run the script).",
         "# Cp = A + B T + C T^2 + D T^3 + E T^4 in J/(mol K), T in K, valid from",
         "# TMIN to TMAX [K]; MAXDEV [J/(mol K)] is the largest deviation from the",
         "# published Cp sampled every 10 K over that range.",
         "NAME\tA\tB\tC\tD\tE\tTMIN\tTMAX\tMAXDEV\tSOURCE",
     ]
-    for row in read_table("NASA7.tsv"):
+    published = [(row, nasa_cp) for row in read_table("NASA7.tsv")]
+    published += [(row, nasa9_cp) for row in read_table("NASA9.tsv")]
+    for row, cp_of in published:
         tmin = max(T_FIT_MIN, float(row["TLOW"]))
         tmax = min(T_FIT_MAX, float(row["THIGH"]))
         ts = sample_points(tmin, tmax)
-        cps = [nasa_cp(row, t) for t in ts]
+        cps = [cp_of(row, t) for t in ts]
         coefficients = fit(ts, cps)
         deviation = max(abs(polynomial(coefficients, t) - cp) for t, cp in zip(ts, cps))
         cells = [row["NAME"]] + [f"{c:.10g}" for c in coefficients]

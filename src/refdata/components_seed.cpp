@@ -21,7 +21,7 @@ namespace voran {
 namespace {
 
 const QStringList kTables = {"CHEMCOMP", "CHEMELEM", "ELEM",  "MIX",  "CRIT",
-                             "VAPORCP",  "FHEAT",    "PETRO", "ALIAS"};
+                             "VAPORCP",  "FHEAT",    "PETRO", "ALIAS", "BWR"};
 
 // The type descriptions the editors write (language 0): -1 mixture, 0..2 the
 // kinds of pure components.

@@ -1,8 +1,10 @@
 #pragma once
 // Reference data: the shipped contents of the components database
 // (data/refdata) and the start-up steps that write them into a new
-// installation's DATA/VFCH.DB and its vapour-liquid parameter workbooks.
+// installation's DATA/VFCH.DB and its vapour-liquid parameter workbooks; the
+// changes that the reference editors make to that database.
 
+#include "refdata/components_edits.h"
 #include "refdata/components_seed.h"
 #include "refdata/reference_tables.h"
 #include "refdata/vle_workbooks_seed.h"

@@ -42,6 +42,9 @@ const EmbeddedTable kTables[] = {
     {"NASA7",
 #include "refdata/NASA7.tsv.inc"
     },
+    {"NASA9",
+#include "refdata/NASA9.tsv.inc"
+    },
     {"HCOMB",
 #include "refdata/HCOMB.tsv.inc"
     },

@@ -177,6 +177,7 @@ TEST_F(ComponentsDatabase, AnOlderDatabaseIsBroughtToTheCurrentStructureOnceAndK
     {
         Db db = Db::openFile(file(), false);
         ASSERT_TRUE(ExecuteSql(db, SqlStatement("DROP TABLE ALIAS")));
+        ASSERT_TRUE(ExecuteSql(db, SqlStatement("DROP TABLE BWR")));
         ASSERT_TRUE(ExecuteSql(db, SqlStatement("ALTER TABLE PETRO DROP COLUMN KV210")));
         CloseObject(db);
     }
@@ -185,6 +186,7 @@ TEST_F(ComponentsDatabase, AnOlderDatabaseIsBroughtToTheCurrentStructureOnceAndK
     EXPECT_TRUE(UpgradeComponentsDatabase());
     Db db = Db::openFile(file(), false);
     EXPECT_TRUE(TableExists(db, QStringLiteral("ALIAS")));
+    EXPECT_TRUE(TableExists(db, QStringLiteral("BWR")));
     QString word;
     EXPECT_EQ(GetColumnType(db, QStringLiteral("PETRO"), QStringLiteral("KV210"), word), 8);
     EXPECT_EQ(word, QStringLiteral("NUMBER"));

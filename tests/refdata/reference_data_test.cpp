@@ -200,25 +200,31 @@ TEST(ReferenceData, EveryNameAndSymbolTheProgramUsesIsThere)
         EXPECT_EQ(fheat.cell(heats.value(element), "HEAT"), "0") << element;
 }
 
+// Cp of a published NASA record: the 7-coefficient form (powers 0 to 4 of T)
+// or the 9-coefficient one (powers -2 to 4).
 double nasaCp(const ReferenceTable& t, const QStringList& row, double T)
 {
     const QString part = T <= number(t, row, "TMID") ? QStringLiteral("L") : QStringLiteral("H");
+    const bool nine = t.name == QLatin1String("NASA9");
     double sum = 0;
-    for (int i = 5; i >= 1; --i)
+    for (int i = nine ? 7 : 5; i >= 1; --i)
         sum = sum * T + number(t, row, part + QString::number(i));
-    return 8.31451 * sum;
+    return 8.31451 * (nine ? sum / (T * T) : sum);
 }
 
 TEST(ReferenceData, HeatCapacityFitsKeepToTheirRecordedDeviation)
 {
-    const ReferenceTable nasa = LoadReferenceTable(QStringLiteral("NASA7"));
-    const auto published = byName(nasa);
+    const ReferenceTable seven = LoadReferenceTable(QStringLiteral("NASA7"));
+    const ReferenceTable nine = LoadReferenceTable(QStringLiteral("NASA9"));
+    const auto published7 = byName(seven);
+    const auto published9 = byName(nine);
     const ReferenceTable fits = LoadReferenceTable(QStringLiteral("VAPORCP"));
-    EXPECT_EQ(fits.rows.size(), nasa.rows.size());
+    EXPECT_EQ(fits.rows.size(), seven.rows.size() + nine.rows.size());
     for (const QStringList& row : fits.rows) {
         const QString name = fits.cell(row, "NAME");
-        ASSERT_TRUE(published.contains(name)) << name.toStdString();
-        const QStringList data = published.value(name);
+        ASSERT_TRUE(published7.contains(name) || published9.contains(name)) << name.toStdString();
+        const ReferenceTable& nasa = published7.contains(name) ? seven : nine;
+        const QStringList data = published7.contains(name) ? published7.value(name) : published9.value(name);
         const double tmin = number(fits, row, "TMIN"), tmax = number(fits, row, "TMAX");
         EXPECT_GE(tmin, number(nasa, data, "TLOW")) << name.toStdString();
         EXPECT_LE(tmax, number(nasa, data, "THIGH")) << name.toStdString();

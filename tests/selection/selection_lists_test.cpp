@@ -7,6 +7,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
+#include "refdata/components_seed.h"
 #include "selection/selection_fixture.h"
 #include "support/test_env.h"
 #include "ui/equations/selection/selection_lists.h"
@@ -186,6 +187,37 @@ TEST_F(SelectionListsTest, CompoundLists)
     EXPECT_EQ(ListCompoundNames()(1, 1), QStringLiteral("74-82-8"));
     // Only the four auxiliary tables can be named.
     EXPECT_TRUE(IsEmptyTable(ListAuxiliaryTableIds(QStringLiteral("CHEMCOMP"))));
+}
+
+// On the shipped components database every list has its two columns, sorted
+// by the key; the list of compounds with BWR constants is empty until such
+// constants are entered.
+TEST_F(SelectionListsTest, CompoundListsOfTheShippedDatabase)
+{
+    gFolders.Data = test::freshFolder(QStringLiteral("seeddata"));
+    CloseComponentsDatabase();
+    ASSERT_TRUE(EnsureComponentsDatabase());
+    const struct {
+        const char* kind;
+        StringTable table;
+        const char* member;
+    } lists[] = {{"EA", ListElements(), "H"},
+                 {"DCA", ListCompoundNames(), "Air"},
+                 {"NMA*", ListPureComponents(), "Methane"},
+                 {"CA", ListFormationHeatCompounds(), "Methane"}};
+    for (const auto& l : lists) {
+        EXPECT_EQ(l.table.Upper2(), 1) << l.kind;
+        const QStringList ids = Ids(l.table);
+        EXPECT_TRUE(ids.contains(QString::fromLatin1(l.member))) << l.kind;
+        QStringList sorted = ids;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        EXPECT_EQ(ids, sorted) << l.kind;
+    }
+    EXPECT_FALSE(Ids(ListPureComponents()).contains("Air"));
+    EXPECT_FALSE(Ids(ListFormationHeatCompounds()).contains("Air"));
+    EXPECT_TRUE(IsEmptyTable(ListCriticalDataCompounds()));
+    CloseComponentsDatabase();
 }
 
 TEST_F(SelectionListsTest, FunctionsAndMethods)

@@ -327,4 +327,22 @@ void RepairAndCompactDatabase(const QString& path)
         fail(QStringLiteral("rename failed"));
 }
 
+void CompactDatabaseInPlace(const QString& path)
+{
+    const QString file = paths::databaseFile(path);
+    if (!QFileInfo::exists(file))
+        return;
+    BusyPointer busy;
+    DbError error;
+    Db db = Db::openFile(file, false, &error);
+    if (db.isOpen())
+        error = RunStatement(db, SqlStatement(QStringLiteral("VACUUM"))).error;
+    db.close();
+    if (!error.failed())
+        return;
+    messages().setBusy(false);
+    dbReport().lastError = error;
+    dbReport().reportError(QStringLiteral("CompactDtb"), file + QStringLiteral("\r\n") + error.description);
+}
+
 }  // namespace voran

@@ -56,5 +56,10 @@ void ForgetReportedDamage(const QString& path);
 // ("X.DB" through "X.DN"), checked, and put in its place in one rename; the
 // original stays untouched when any step fails (reported as "CompactDtb").
 void RepairAndCompactDatabase(const QString& path);
+// Compacts a database that other processes may use at the same time, in its
+// own file under SQLite's lock (VACUUM): nothing is deleted or renamed, so a
+// write of another process is never lost. A failure is reported as
+// "CompactDtb" and leaves the file as it was.
+void CompactDatabaseInPlace(const QString& path);
 
 }  // namespace voran

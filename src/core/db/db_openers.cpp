@@ -106,7 +106,7 @@ bool CheckComponentsDatabase(Db& handle)
     QString message;
     if (!OpenOrCreateDatabase(path, QStringLiteral("CHEMCOMP"), handle, true))
         message += entry(QStringLiteral("CHEMCOMP"));
-    for (const char* table : {"CHEMELEM", "ELEM", "MIX", "CRIT", "VAPORCP", "FHEAT", "PETRO", "ALIAS"}) {
+    for (const char* table : {"CHEMELEM", "ELEM", "MIX", "CRIT", "VAPORCP", "FHEAT", "PETRO", "ALIAS", "BWR"}) {
         const QString name = QString::fromLatin1(table);
         if (handle.isOpen() && TableExists(handle, name))
             continue;

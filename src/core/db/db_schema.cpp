@@ -98,6 +98,13 @@ std::vector<TableDef> buildDefs()
                  {num("IDX", K::Short, true), text("NAME", 50), num("SPGR", K::Double), num("MEABP", K::Double),
                   num("KV100", K::Double), num("KV210", K::Double), text("REMARK", 50)},
                  {"IDX"}});
+    // The Benedict-Webb-Rubin constants: created (empty) so that the list of
+    // compounds with critical data can be read on a new file.
+    t.push_back({"BWR",
+                 {num("IDX", K::Short, true), text("NAME", 50), num("A0", K::Double), num("B0", K::Double),
+                  num("C0", K::Double), num("A", K::Double), num("B", K::Double), num("C", K::Double),
+                  num("ALPHA", K::Double), num("GAMMA", K::Double)},
+                 {}});
     t.push_back({"ALIAS", {num("IDX", K::Short, true), text("NAME", 50, true), text("ALIAS", 50, true)}, {"ALIAS"}});
     t.back().foldedKeys = {"ALIAS"};
     // Images file.

@@ -39,4 +39,51 @@ SqlStatement SqlSelectComponentMW(const QString& count);
 SqlStatement SqlSelectComponents(int kind, const QString& value, const QString& columns, const QString& order,
                                  bool compound, const QString& name);
 
+// The two-column lists of the item picker (key, text), sorted by the key.
+SqlStatement SqlListElements();                  // ID, NAME
+SqlStatement SqlListCompounds();                 // NAME, CAS of every entry
+SqlStatement SqlListPureComponents();            // NAME, CAS of the entries that are no mixture
+SqlStatement SqlListFormationHeatCompounds();    // of kind 0 with a heat of formation
+SqlStatement SqlListCriticalDataCompounds();     // with BWR constants and critical constants
+
+// The number of rows of a table (only those with TYPE>=0 for CHEMCOMP and
+// CHEMELEM), or of one component's rows of a detail table when component is
+// given. Refused for a table that is not one of the components file.
+SqlStatement SqlCountComponentRows(const QString& table, const QVariant& component = QVariant());
+
+// The names of the compounds whose composition holds the element, and of the
+// mixtures that list the component as a member (sorted).
+SqlStatement SqlSelectElementUsers(int element);
+SqlStatement SqlSelectComponentUsers(int component);
+
+// Writing. A component's data lie on pages: 0 its CHEMCOMP row (CHEMELEM for
+// an element), 1 ELEM, 2 BWR, 3 VAPORCP, 4 CRIT, 5 FHEAT, 6 PETRO. `values`
+// are the texts of a page's columns in this order:
+//   0 compound: NAME, CAS, TYPE, TP_DESC, MW, USER_DEF
+//   0 element:  NAME, ID, TYPE, TP_DESC, AW, USER_DEF
+//   1: IDX2 (the element's COUNT), ID, ATOMS
+//   3: NAME, A, B, C, D, E      4: NAME, TC, PC, ZC, OMEGA
+//   5: NAME, HEAT               6: NAME, SPGR, MEABP, KV100, KV210
+// Numbers are read with "." or ","; an empty text is Null (on page 0 only MW
+// or AW and USER_DEF; a name or CAS stays an empty text). Missing values
+// count as empty. Page 2 and pages outside 0 to 6 give an empty statement.
+enum class ComponentOwner { Element, Compound };
+SqlStatement SqlInsertComponentRow(int page, ComponentOwner owner, int idx, const QStringList& values);
+// Page 0 updates the row of COUNT idx, page 1 the element idx2 of component
+// idx, the others the row of component idx.
+SqlStatement SqlUpdateComponentRow(int page, ComponentOwner owner, int idx, int idx2, const QStringList& values);
+// The rows of one page of a component: page 1 with idx2 below 0 all its
+// element rows; page 0 the component's own row.
+SqlStatement SqlDeleteComponentRows(int page, int idx, int idx2 = -1);
+SqlStatement SqlDeleteElement(int count);
+
+// A mixture's own row (values NAME, CAS, TYPE, TP_DESC, MW, USER_DEF; an empty
+// USER_DEF is -1) and its member rows (values IDX2, NAME, FRACT).
+SqlStatement SqlInsertMixture(const QStringList& values);
+SqlStatement SqlUpdateMixture(int mixture, const QStringList& values);
+SqlStatement SqlInsertMixtureMember(int mixture, const QStringList& values);
+SqlStatement SqlUpdateMixtureMember(int mixture, int member, const QStringList& values);
+// One member, or every member when member is below 0.
+SqlStatement SqlDeleteMixtureMembers(int mixture, int member = -1);
+
 }  // namespace voran

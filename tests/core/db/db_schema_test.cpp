@@ -50,8 +50,10 @@ TEST(DbSchema, LookupsByTableName)
     EXPECT_EQ(GetLineIdColumns("HIST"), "QTP,QID,CID");
     EXPECT_EQ(GetLineIdColumns("variants2"), "VID,QTP,QID,CID");
     EXPECT_EQ(GetLineIdColumns("CRIT"), "");
-    EXPECT_EQ(GetTableColumns("BWR"), "");
+    // The BWR constants are created (empty), so that their readers work on a new file.
+    EXPECT_TRUE(GetTableColumns("BWR").startsWith("\"IDX\" SMALLINT NOT NULL"));
     EXPECT_EQ(GetTableColumns("TEXTS"), "");
+    EXPECT_EQ(GetTableColumns("NOSUCH"), "");
     EXPECT_EQ(test::recorder().beeps, 2);
 }
 

@@ -5,6 +5,7 @@
 // launcher that only records.
 #include "main_window_fixture.h"
 
+#include "core/db/db_files.h"
 #include "core/db/users_db.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
@@ -72,14 +73,15 @@ TEST_F(ProgramOptionsMenuTest, TheReferenceEditorsOpenWithTheirKindAndTheirDatab
         // An empty database is enough to see it compacted.
         QFile::copy(paths::databaseFile(UsersDatabasePath()), straps);
     }
-    ino_t last = inodeOf(straps);
+    // The reference databases may be open in other instances: they are
+    // compacted in their own file, which is never replaced.
+    const ino_t before = inodeOf(straps);
     QList<int> kinds;
     recorder().onModal("frmStraps", [&] { kinds << gEdit.Kind; });
     for (int index = 8; index <= 11; ++index) {
         item("mnuProgramAdmin", index)->trigger();
-        const ino_t now = inodeOf(straps);
-        EXPECT_NE(now, last) << index;
-        last = now;
+        EXPECT_EQ(inodeOf(straps), before) << index;
+        EXPECT_TRUE(PassesIntegrityCheck(straps)) << index;
     }
     EXPECT_EQ(kinds, (QList<int> {0, 1, 2, 3}));
     // A form the program does not have says so (the recording service here

@@ -5,7 +5,7 @@
 #include "ui/equations/selection/selection_support.h"
 
 #include "core/config/app_state.h"
-#include "core/db/sql_statement.h"
+#include "core/db/sql_components.h"
 #include "core/platform/paths.h"
 
 
@@ -21,39 +21,36 @@ StringTable readTwoColumns(const QString& file, const SqlStatement& statement)
     return ReadTableReadOnly(paths::join(gFolders.Data, file), statement, 2);
 }
 
-StringTable components(const char* sql)
+StringTable components(const SqlStatement& statement)
 {
-    return readTwoColumns(kComponentsFile, SqlStatement(QString::fromLatin1(sql)));
+    return readTwoColumns(kComponentsFile, statement);
 }
 
 }  // namespace
 
 StringTable ListCriticalDataCompounds()
 {
-    return components("SELECT DISTINCT CC.NAME, CC.CAS FROM CHEMCOMP CC, BWR B, CRIT K "
-                      "WHERE CC.TYPE >= 0 AND B.IDX = CC.COUNT AND B.A0 > 0 AND K.IDX = CC.COUNT AND K.PC > 0 "
-                      "ORDER BY CC.NAME");
+    return components(SqlListCriticalDataCompounds());
 }
 
 StringTable ListFormationHeatCompounds()
 {
-    return components("SELECT DISTINCT CC.NAME, CC.CAS FROM CHEMCOMP CC, FHEAT F "
-                      "WHERE CC.TYPE = 0 AND F.IDX = CC.COUNT AND F.HEAT IS NOT NULL ORDER BY CC.NAME");
+    return components(SqlListFormationHeatCompounds());
 }
 
 StringTable ListCompoundNames()
 {
-    return components("SELECT NAME, CAS FROM CHEMCOMP ORDER BY NAME");
+    return components(SqlListCompounds());
 }
 
 StringTable ListPureComponents()
 {
-    return components("SELECT NAME, CAS FROM CHEMCOMP WHERE TYPE <> -1 ORDER BY NAME");
+    return components(SqlListPureComponents());
 }
 
 StringTable ListElements()
 {
-    return components("SELECT ID, NAME FROM CHEMELEM ORDER BY ID");
+    return components(SqlListElements());
 }
 
 StringTable ListAuxiliaryTableIds(const QString& table)

@@ -154,9 +154,12 @@ void frmGUI::RunAdministrationEditor(int index)
                 NotAvailableYet(a->text());
             return;
         }
-        const QString folder = QLatin1String(editor.databaseFolder) == QLatin1String("CONF") ? gFolders.Conf
-                                                                                             : gFolders.Data;
-        RepairAndCompactDatabase(paths::join(folder, QLatin1String(editor.database)));
+        // The reference databases of DATA may be open in other instances:
+        // they are compacted in their own file, never replaced.
+        if (QLatin1String(editor.databaseFolder) == QLatin1String("CONF"))
+            RepairAndCompactDatabase(paths::join(gFolders.Conf, QLatin1String(editor.database)));
+        else
+            CompactDatabaseInPlace(paths::join(gFolders.Data, QLatin1String(editor.database)));
         refresh();
         return;
     }

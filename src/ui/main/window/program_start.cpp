@@ -12,6 +12,7 @@
 #include "properties/ui/h2o_calculator_window.h"
 #include "properties/ui/heat_transfer_unit_dialog.h"
 #include "properties/ui/property_call_dialogs.h"
+#include "refdata/ui/reference_forms.h"
 #include "reports/ui/production_window.h"
 #include "analysis/ui/pinch_dialog.h"
 #include "solver/ui/solver_settings_dialog.h"
@@ -80,6 +81,7 @@ void registerProgramForms()
     registerExchangeForms();
     registerSourceForms();
     registerTargetEditorForms();
+    registerReferenceEditorForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;

@@ -1,0 +1,21 @@
+#include "refdata/ui/reference_forms.h"
+
+#include "core/messages/form_registry.h"
+
+#include <QApplication>
+
+namespace voran {
+
+void registerReferenceEditorForms()
+{
+    registerModalForm(QStringLiteral("frmFchE"), [] {
+        frmFchE form(QApplication::activeWindow());
+        form.exec();
+    });
+    registerModalForm(QStringLiteral("frmFchM"), [] {
+        frmFchM form(QApplication::activeWindow());
+        form.exec();
+    });
+}
+
+}  // namespace voran
