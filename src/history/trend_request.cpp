@@ -1,5 +1,8 @@
 #include "history/trend_request.h"
 
+#include "core/messages/language_texts.h"
+#include "history/trend_series_setup.h"
+
 namespace voran {
 
 TrendSettings gTrend;
@@ -14,13 +17,15 @@ void FillTrendItemList(const QString& kind, int slot, int index, int subIndex)
     s.Kind = kind;
     s.Index = index;
     s.SubIndex = subIndex;
+    s.LegendMeasured = GetText(559);
+    s.LegendReconciled = GetText(567);
 }
 
 void AddTrendSeries(const QString& kind, int index, int subIndex)
 {
     ++gTrend.SeriesCount;
     gTrendSeries.resize(gTrend.SeriesCount);
-    FillTrendItemList(kind, gTrend.SeriesCount - 1, index, subIndex);
+    SetUpTrendSeries(kind, gTrend.SeriesCount - 1, index, subIndex);
 }
 
 int GetTrendChartLimit()

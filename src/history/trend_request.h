@@ -45,6 +45,12 @@ struct TrendSeries {
     QString Name;
     QString Description;
     QString Unit;
+    // The date and value of the point last picked in the series' chart.
+    QString PickedDateText;
+    QString PickedValueText;
+    // The legends of the measured and the reconciled line.
+    QString LegendMeasured;
+    QString LegendReconciled;
     // The points read from the history, newest first (point 0 is the latest
     // period); PointCount 0: not read yet.
     QList<TrendPoint> Points;
@@ -60,7 +66,7 @@ extern QList<TrendSeries> gTrendSeries;
 // series of a variable.
 void FillTrendItemList(const QString& kind, int slot, int index, int subIndex);
 // Adds a series at the end: the count grows by one and the new last slot
-// gets the variable.
+// gets the variable with its name, description and unit (SetUpTrendSeries).
 void AddTrendSeries(const QString& kind, int index, int subIndex);
 // The most chart panes of a trend window.
 int GetTrendChartLimit();

@@ -7,6 +7,7 @@
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "history/trend_request.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/dialogs/print_preview.h"
 #include "ui/main/form_base.h"
@@ -87,6 +88,13 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
                  ResizeModelArrays();
                  gTask.Exchangers.Id[1] = QStringLiteral("E1");
              }
+         }},
+        // The trend window closes at once without series.
+        {QStringLiteral("frmTrend"),
+         [] {
+             ResetTrendRequest();
+             AddTrendSeries(QStringLiteral("T"), 1, 0);
+             gTrendSeries[0].Name = QStringLiteral("T1");
          }},
         {QStringLiteral("frmSelec2"),
          [] {

@@ -1,14 +1,14 @@
 #include "ui/main/flowsheet/item_trend.h"
 
-#include "core/appinfo/not_yet_available.h"
-#include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/node_entries.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
+#include "history/hist_setup_request.h"
 #include "history/history_dates.h"
+#include "history/trend_axis.h"
 #include "history/trend_request.h"
 #include "ui/main/gui_state.h"
 
@@ -144,14 +144,16 @@ void ShowItemTrend(const QString& kind, int item)
     double last = 0;
     if (!GetHistoryDateRange(first, last))
         return;
+    ChooseTrendPeriod(first, last);
     ResetTrendRequest();
     gTrend.QminLimit = 0;
     gTrend.ChartLimit = GetTrendChartLimit();
     gTrend.Position = 1;
-    // The window aligns its time axis to the period it chooses for the span
-    // from first to last when it opens.
     gTrend.LastPeriodStart = last;
-    gTrend.AxisEnd = last;
+    gTrend.AxisEnd = GetTrendDateRange(gTrendAxis.Period, last, 0).End;
+    // An item's trend names no quantity of the history dialog and shows both values.
+    gHistRequest.QuantityKind = 0;
+    gHistRequest.ValueKind = 2;
     if (gGuiAction == ActTrends) {
         if (kind == QLatin1String("N"))
             FillNodeTrend(item);
@@ -160,8 +162,7 @@ void ShowItemTrend(const QString& kind, int item)
         else if (kind == QLatin1String("S"))
             FillStreamTrend(item);
     }
-    if (!messages().showModal(QStringLiteral("frmTrend")))
-        ShowNotYetAvailable(GetText(563) + QLatin1Char(' ') + gTrend.Title, GetFormCaption(false, true));
+    messages().showModal(QStringLiteral("frmTrend"));
     ResetTrendRequest();
 }
 

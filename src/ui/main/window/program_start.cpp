@@ -15,6 +15,7 @@
 #include "refdata/ui/reference_forms.h"
 #include "reports/ui/production_window.h"
 #include "analysis/ui/pinch_dialog.h"
+#include "history/ui/trend_window.h"
 #include "solver/ui/solver_settings_dialog.h"
 #include "sources/ui/data_source_editor.h"
 #include "sources/ui/export_target_editor.h"
@@ -78,6 +79,7 @@ void registerProgramForms()
     registerReportForms();
     registerSolverForms();
     registerAnalysisForms();
+    registerHistoryForms();
     registerExchangeForms();
     registerSourceForms();
     registerTargetEditorForms();

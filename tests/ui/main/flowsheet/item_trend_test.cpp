@@ -10,6 +10,7 @@
 #include "core/util/date_text.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
+#include "history/trend_axis.h"
 #include "history/trend_request.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/item_trend.h"
@@ -167,6 +168,11 @@ TEST(ItemTrend, OpensTheTrendWindowOverTheStoredPeriods)
     EXPECT_EQ(shown.ChartLimit, 4);
     // The daily periods only: the last stored date.
     EXPECT_DOUBLE_EQ(shown.LastPeriodStart, DateSerial(2026, 3, 9) + 0.25);
+    // Eight days from the first stored day: a daily axis of 8 days ending at
+    // the midnight after the last stored date.
+    EXPECT_DOUBLE_EQ(shown.AxisEnd, DateSerial(2026, 3, 10));
+    EXPECT_EQ(gTrendAxis.Period, QStringLiteral("D"));
+    EXPECT_EQ(gTrendAxis.PointCount, 8);
     EXPECT_EQ(series, (QStringList{"S 1 0", "S 2 0", "QMIN 1 0", "IMB 1 1"}));
     // The request is emptied when the window closes.
     EXPECT_TRUE(gTrendSeries.isEmpty());

@@ -1,0 +1,143 @@
+#include "history/trend_plot.h"
+
+#include "core/platform/balance_intervals.h"
+#include "core/messages/message_service.h"
+#include "core/util/number_parse.h"
+#include "history/history_reading.h"
+#include "history/item_lists.h"
+#include "history/trend_axis.h"
+#include "history/trend_request.h"
+#include "history/trend_shapes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace voran {
+
+namespace {
+
+struct ColourMarker {
+    int r, g, b, marker;
+};
+
+constexpr std::array<ColourMarker, 25> kColourMarkers = {{
+    {0, 0, 225, 11},   {255, 0, 0, 8},     {100, 120, 100, 7}, {235, 0, 235, 5},   {170, 220, 5, 4},
+    {255, 0, 0, 13},   {100, 120, 100, 7}, {235, 0, 235, 5},   {170, 220, 5, 4},   {0, 0, 225, 6},
+    {100, 120, 100, 12}, {235, 0, 235, 5}, {170, 220, 5, 4},   {0, 0, 225, 6},     {255, 0, 0, 8},
+    {235, 0, 235, 10}, {170, 220, 5, 4},   {0, 0, 225, 6},     {255, 0, 0, 8},     {100, 120, 100, 7},
+    {170, 220, 5, 9},  {0, 0, 225, 6},     {255, 0, 0, 8},     {100, 120, 100, 7}, {235, 0, 235, 5},
+}};
+constexpr std::array<int, 6> kPens = {1, 6, 2, 8, 7, 3};
+
+// The read points of a series, copied, clipped to the axis and reshaped for display.
+TrendSeries displayCopy(int series, TrendChartPlot& plot)
+{
+    ReadTrendSeries(series);
+    TrendSeries copy = gTrendSeries.at(series);
+    const TrendAxisSpan span = TrendAxisSpanOf(gTrendAxis.Period, gTrend.AxisEnd, gTrendAxis.PointCount);
+    plot.AxisMin = span.Min;
+    plot.AxisMax = span.Max;
+    plot.LabelFormat = GetXAxisFormat(gTrendAxis.Period, gTrendAxis.PointCount);
+    ClipSeriesToAxis(copy, gTrendAxis.Period, span.Max, gTrendAxis.PointCount);
+    if (copy.PointCount == 1)
+        plot.SingleSeries.append(series);
+    if (gTrendAxis.Rectangular)
+        MakeStepSeries(copy);
+    if (gTrendAxis.Drift) {
+        int beeps = 0;
+        MakeDriftSeries(copy, beeps);
+        for (int i = 0; i < beeps; ++i)
+            Beep();
+    }
+    return copy;
+}
+
+// A line of one value of every point, oldest first; a single point is
+// written twice, as the chart needs two rows.
+TrendLine lineOf(const TrendSeries& s, bool measured, const QString& legend, int style)
+{
+    TrendLine line;
+    line.Legend = legend;
+    line.Style = style;
+    QList<QPointF> run;
+    const int rows = s.PointCount == 1 ? 2 : s.PointCount;
+    for (int row = 0; row < rows; ++row) {
+        const TrendPoint& p = s.Points.at(std::max(0, s.PointCount - 1 - row));
+        double y = 0;
+        if (TryParseNumber(measured ? p.Measured : p.Reconciled, y) &&
+            !(measured ? p.Measured : p.Reconciled).toString().isEmpty()) {
+            run.append(QPointF(PrevIntervalTime(p.Time), y));
+            if (row < s.PointCount)
+                ++line.PointCount;
+        } else if (!run.isEmpty()) {
+            line.Runs.append(run);
+            run.clear();
+        }
+    }
+    if (!run.isEmpty())
+        line.Runs.append(run);
+    return line;
+}
+
+}  // namespace
+
+TrendLineStyle TrendLineStyleOf(int k)
+{
+    const int ck = k <= 25 ? k : k % 25 + 1;
+    const int pk = k <= 6 ? k : k % 6 + 1;
+    const ColourMarker& c = kColourMarkers[size_t(std::clamp(ck, 1, 25) - 1)];
+    return {c.r, c.g, c.b, c.marker, kPens[size_t(std::clamp(pk, 1, 6) - 1)]};
+}
+
+bool IsFilledMarker(int marker)
+{
+    return marker >= 9 && marker <= 13;
+}
+
+void ReadTrendSeries(int series)
+{
+    if (series < 0 || series >= gTrendSeries.size() || gTrendSeries.at(series).PointCount > 0)
+        return;
+    const QString& period = gTrendAxis.Period;
+    const double b = period == QLatin1String("M") ? gTrend.LastPeriodStart : NextIntervalTime(gTrend.LastPeriodStart);
+    gTrend.AxisEnd = AlignTrendAxisEnd(period, b);
+    gTrend.LastPeriodStart = PrevIntervalTime(gTrend.AxisEnd);
+    const double start = AddTrendPeriods(period, gTrend.AxisEnd, -gTrendAxis.PointCount);
+    ReadForTrend(start, gTrend.LastPeriodStart, gTrend.QminLimit, series);
+    SetTrendPointTimes(period, series);
+}
+
+TrendChartPlot PlotOneSeries(int series)
+{
+    TrendChartPlot plot;
+    if (series < 0 || series >= gTrendSeries.size())
+        return plot;
+    const TrendSeries copy = displayCopy(series, plot);
+    plot.Rows = copy.PointCount == 1 ? 2 : copy.PointCount;
+    plot.NoData = copy.PointCount == 0;
+    if (!plot.NoData) {
+        plot.Lines.append(lineOf(copy, true, copy.LegendMeasured, 1));
+        plot.Lines.append(lineOf(copy, false, copy.LegendReconciled, 2));
+    }
+    return plot;
+}
+
+TrendChartPlot PlotAllSeries()
+{
+    TrendChartPlot plot;
+    for (int i = 0; i < gTrendSeries.size(); ++i) {
+        const TrendSeries copy = displayCopy(i, plot);
+        plot.Rows = std::max(plot.Rows, copy.PointCount);
+        const auto legend = [&](const QString& text) {
+            return copy.Name + QStringLiteral(" (") + text + QLatin1Char(')');
+        };
+        plot.Lines.append(lineOf(copy, true, legend(copy.LegendMeasured), 2 * i + 1));
+        plot.Lines.append(lineOf(copy, false, legend(copy.LegendReconciled), 2 * i + 2));
+    }
+    if (plot.Rows == 1)
+        plot.Rows = 2;
+    plot.NoData = CountSeriesPoints(0) < 1;
+    return plot;
+}
+
+}  // namespace voran

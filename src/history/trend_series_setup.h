@@ -1,0 +1,16 @@
+#pragma once
+// The name, description and unit of a trend series by its history kind and
+// item, as every start of a trend sets them up.
+
+#include <QString>
+
+namespace voran {
+
+// Fills slot `slot` of gTrendSeries (sized by the caller) with the series of
+// kind `kind`, item `index` and sub-item `subIndex`: the item's name,
+// description and unit in the task's units (components and reactions named
+// "name<stream>" and "name<node>", node imbalances "IMB<node>"). Kind, index
+// and sub-index are kept as given; an unknown kind gets no texts.
+void SetUpTrendSeries(const QString& kind, int slot, int index, int subIndex);
+
+}  // namespace voran
