@@ -1,7 +1,11 @@
 // The whole calculation run (RunBase, without the results listing) of
-// generated chains of N streams:
-// - a mass network, 30 % of the streams unmeasured, with one component or
+// generated plants:
+// - a chain of N streams, 30 % of them unmeasured, with one component or
 //   with C measured concentrations on every stream and component balances;
+// - a random acyclic plant of about N streams whose nodes mix their inflows
+//   and split the mixture (test::BuildRandomMixingNetwork), C components in
+//   mass %, every concentration and 70 % of the flows measured; with the
+//   classic step and with SQP steps (task settings SQPD 1, SQP 3);
 // - a water network heated at H of its nodes: every stream has a measured
 //   temperature and pressure and H2O(T,P) enthalpies, each heated node an
 //   energy stream and a heat balance;
@@ -12,22 +16,28 @@
 // every R-th node, its components' atoms from a components database of the
 // benchmark's own. Chains are drawn in rows, so that tasks of 10,000 streams
 // keep to the drawing's coordinates.
+// Every run takes the solver limits a new task gets from the program's
+// settings (iteration limit, tolerances), as a task opened from disk does.
 // Beside the time of the run, the counter "solve_ms" gives the share of the
 // solve loop, so that the time spent around it shows. A run is timed only
 // when it solved and its last iteration passed the convergence test: the
-// counter "converged" is then 1; a run that did not solve or reached the
-// iteration limit without converging ends the benchmark with an error in
-// place of a time.
+// counter "converged" is then 1, "iterations" counts its iterations and
+// "sum_squares" is its weighted sum of squares; a run that did not solve or
+// reached the iteration limit without converging ends the benchmark with an
+// error in place of a time.
 // With VORAN_RUN_DUMP set to a folder, every task writes the results of its
 // last run there (one file per benchmark, named for its arguments): each
 // variable's type, calculated value and error, the counts and quality
 // measures of the run and the variances by serial number, all to 17
 // digits, so that two builds can be compared value by value
-// (bench/compare_run_dumps.py).
+// (bench/compare_run_dumps.py). With VORAN_NETWORK_EXPORT set to a folder,
+// the random plants are also written there as plain text for
+// bench/scipy_reconcile.py, which solves the same problem with scipy.
 #include "bench_outcome.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/config/task_config.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/messages/run_log.h"
@@ -73,6 +83,15 @@ void WrapChain(int streams)
     }
     for (int i = 1; i <= streams; ++i)
         test::SetStreamPath(i, {chainX(i), chainY(i), chainX(i) + 20, chainY(i), chainX(i) + 20, chainY(i) + 80});
+}
+
+// Three streams in ten of a chain unmeasured, the others measured within
+// 1.25 T/H; the chain's value is the start or measured value.
+void MeasureChainStream(int i)
+{
+    const bool unmeasured = i % 10 < 3;
+    test::SetStreamValue(i, unmeasured ? QStringLiteral("N") : QStringLiteral("M"), gTask.Streams.MeasuredValue[i],
+                         unmeasured ? 0.0 : 1.25, QStringLiteral("T/H"));
 }
 
 // Element counts of hydrogen, carbon, oxygen and nitrogen in component c.
@@ -171,7 +190,7 @@ void DumpResults(const std::string& label)
 // Writes the task built in gTask to a temporary folder, prepares a run with
 // the given balances and times RunBase over the benchmark's iterations.
 void TimeRuns(benchmark::State& state, const std::string& label, int componentBalances, bool heatBalances,
-              const std::unique_ptr<QTemporaryDir>& given = nullptr)
+              const std::unique_ptr<QTemporaryDir>& given = nullptr, bool sqpSteps = false)
 {
     QTemporaryDir own;
     const QTemporaryDir& folder = given ? *given : own;
@@ -186,6 +205,13 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     gRunFiles.RunLog = folder.filePath(QStringLiteral("RUN.LOG"));
     gAppState.AutomaticMode = true;
     gSilentRun = true;
+    // The limits a new task gets (CreateTaskConfig), with SQP steps on request.
+    RestoreProgramTaskSettings();
+    CopyGlobalSettingsToTask();
+    if (sqpSteps) {
+        gSolverLimits.SQPD = 1;
+        gSolverLimits.SQP = 3;
+    }
     PrepareSolverSettings(0, componentBalances, heatBalances);
     const TaskModel task = gTask;
     double solveMs = 0;
@@ -197,7 +223,9 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
             last = Clock::now();
     });
     for (auto _ : state) {
+        state.PauseTiming();
         gTask = task;
+        state.ResumeTiming();
         if (RunBase() != 0 || !RunSolved()) {
             state.SkipWithError("the run did not solve");
             break;
@@ -213,6 +241,7 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     state.counters["solve_ms"] = benchmark::Counter(solveMs, benchmark::Counter::kAvgIterations);
     state.counters["equations"] = gSolver.EquationCount;
     state.counters["iterations"] = gSolver.Iteration;
+    state.counters["sum_squares"] = gSolver.SumSquares;
     state.counters["converged"] = state.error_occurred() ? 0 : 1;
     voran::bench::CountDone(state);
 }
@@ -252,8 +281,7 @@ void MassNetworkRun(benchmark::State& state)
         }
     }
     for (int i = 1; i <= streams; ++i) {
-        const bool unmeasured = i % 10 < 3;
-        gTask.Streams.Type[i] = unmeasured ? QStringLiteral("N") : QStringLiteral("M");
+        MeasureChainStream(i);
         gTask.ModelTemperature[i].Variable = 0;
     }
     gTask.Temperatures.Count = 0;
@@ -282,7 +310,7 @@ void VolumeNetworkRun(benchmark::State& state)
     t.Auxiliaries.Type[1] = QStringLiteral("F");
     t.Auxiliaries.MeasuredValue[1] = t.Auxiliaries.CalculatedValue[1] = 0.8;
     for (int i = 1; i <= streams; ++i) {
-        t.Streams.Type[i] = i % 10 < 3 ? QStringLiteral("N") : QStringLiteral("M");
+        MeasureChainStream(i);
         t.ModelTemperature[i].Variable = 0;
         if (i % 3 == 0) {
             t.FlowBasis[i] = 2;
@@ -311,7 +339,7 @@ void WaterNetworkRun(benchmark::State& state)
         t.Pressures.MeasuredValue[i] = 10.0;
         t.Pressures.MaxError[i] = 0.2;
         t.Temperatures.MaxError[i] = 0.5;
-        t.Streams.Type[i] = i % 10 < 3 ? QStringLiteral("N") : QStringLiteral("M");
+        MeasureChainStream(i);
         t.PropertyModel[i].Variable = 3;
         t.ModelPressure[i].Variable = i;
     }
@@ -320,10 +348,13 @@ void WaterNetworkRun(benchmark::State& state)
     std::vector<int> nodes;
     for (int n = step; n < streams && static_cast<int>(nodes.size()) < heated; n += step)
         nodes.push_back(n);
+    // The heat streams' arrays grow once, not once a stream.
+    int q = t.Streams.Count;
+    t.Streams.Count += static_cast<int>(nodes.size());
+    ResizeModelArrays();
+    ResizeLayoutSegmentTables(t.Streams.Count, std::max(1, gLayout.SegmentX1.Upper2()));
     for (int n : nodes) {
-        const int q = ++t.Streams.Count;
-        ResizeModelArrays();
-        ResizeLayoutSegmentTables(q, std::max(1, gLayout.SegmentX1.Upper2()));
+        ++q;
         t.Streams.Name[q] = QStringLiteral("Q%1").arg(n);
         t.FromNode[q] = 0;
         t.ToNode[q] = n;
@@ -402,8 +433,54 @@ void ExchangerNetworkRun(benchmark::State& state)
     TimeRuns(state, "exchangers_" + std::to_string(exchangers), 0, true);
 }
 
+// The random plant in gTask as plain text for bench/scipy_reconcile.py:
+// "components C", then per stream "stream i from to measured value
+// tolerance" and per concentration "conc i j value tolerance", in T/H and
+// mass %; tolerances are 95 % half-widths.
+void ExportNetwork(const std::string& label)
+{
+    const char* folder = std::getenv("VORAN_NETWORK_EXPORT");
+    if (!folder || !*folder)
+        return;
+    std::FILE* out = std::fopen((std::string(folder) + "/" + label + ".net").c_str(), "w");
+    if (!out)
+        return;
+    const TaskModel& t = gTask;
+    std::fprintf(out, "components %d\n", t.Components.Count);
+    for (int i = 1; i <= t.Streams.Count; ++i) {
+        std::fprintf(out, "stream %d %d %d %d %.17g %.17g\n", i, t.FromNode[i], t.ToNode[i],
+                     t.Streams.Type[i] == QLatin1String("M") ? 1 : 0, t.Streams.MeasuredValue[i],
+                     t.Streams.MaxError[i]);
+        for (int j = 1; j <= t.Components.Count; ++j)
+            std::fprintf(out, "conc %d %d %.17g %.17g\n", i, j, t.Components.ConcMeasured(i, j),
+                         t.Components.ConcMaxError(i, j));
+    }
+    std::fclose(out);
+}
+
+void ComponentNetworkRun(benchmark::State& state)
+{
+    const int streams = static_cast<int>(state.range(0));
+    const int components = static_cast<int>(state.range(1));
+    const bool sqp = state.range(2) != 0;
+    BuildFixedWords();
+    test::BuildRandomMixingNetwork(streams, components, 158);
+    const std::string label =
+        "network_" + std::to_string(streams) + "_" + std::to_string(components) + (sqp ? "_sqp" : "");
+    ExportNetwork(label);
+    state.counters["streams"] = gTask.Streams.Count;
+    TimeRuns(state, label, 1, false, nullptr, sqp);
+}
+
 }  // namespace
 
+BENCHMARK(ComponentNetworkRun)
+    ->ArgNames({"streams", "components", "sqp"})
+    ->Args({1000, 5, 0})
+    ->Args({1000, 5, 1})
+    ->Args({1000, 20, 0})
+    ->Args({1000, 20, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MassNetworkRun)
     ->ArgNames({"streams", "components", "reactor_every"})
     ->Args({1000, 0, 0})

@@ -247,6 +247,39 @@ TEST(Reconciliation, ChainOfMeasuredFlowsReconcilesToTheWeightedMean)
     }
 }
 
+// A chain whose every tenth flow is unmeasured: every flow, measured or not,
+// is the weighted mean of the measured ones, with its variance. The
+// redundancy rows name one free flow, through which the variances of the
+// unmeasured flows are taken; short chains factor P sparsely, long ones in
+// the low-rank form.
+TEST(Reconciliation, UnmeasuredFlowsOfAChainGetTheVarianceOfTheWeightedMean)
+{
+    for (int nodes : {20, 300}) {
+        test::FlowNetwork n{nodes, {}};
+        double weights = 0.0, weighted = 0.0;
+        for (int i = 0; i <= nodes; ++i) {
+            const int to = i == nodes ? -1 : i;
+            if (i % 10 == 5) {
+                n.streams.push_back(unmeasured(i - 1, to, 50.0));
+                continue;
+            }
+            const double value = 100.0 + i % 7;
+            const double tolerance = 1.0 + 0.5 * (i % 3);
+            n.streams.push_back(measured(i - 1, to, value, tolerance));
+            weights += 1.0 / (tolerance * tolerance);
+            weighted += value / (tolerance * tolerance);
+        }
+        Solved s = solve(n);
+        ASSERT_GT(s.values.calculatedY.size(), 0u);
+        for (std::size_t k = 0; k < s.values.calculatedY.size(); ++k) {
+            EXPECT_NEAR(s.values.calculatedY[k], weighted / weights, 1e-9) << nodes;
+            EXPECT_NEAR(s.result.errors.y[k], std::sqrt(1.0 / weights), 1e-9) << nodes;
+        }
+        for (std::size_t k = 0; k < s.values.calculatedX.size(); ++k)
+            EXPECT_NEAR(s.result.errors.x[k], std::sqrt(1.0 / weights), 1e-9) << nodes;
+    }
+}
+
 // Many short chains of measured flows, each ending in an unmeasured stream:
 // every chain leaves one free flow that its own redundancy equations name, so
 // P has dense blocks and more free columns than the dense low-rank form

@@ -7,7 +7,11 @@
 #include "core/util/number_text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <numbers>
+#include <vector>
 
 namespace voran::test {
 
@@ -45,6 +49,29 @@ void finishTask()
     BuildNodeIncidence();
     gTask.Nodes.Id[0] = QString::fromLatin1(kEnvironmentNodeName);
 }
+
+// A generator of its own (splitmix64), so that a seed gives the same plant
+// with every standard library.
+class SeededRandom {
+public:
+    explicit SeededRandom(unsigned seed) : state_(0x2545F4914F6CDD1Dull ^ seed) {}
+    double uniform()  // [0, 1)
+    {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1.0p-53;
+    }
+    int below(int n) { return std::min(n - 1, static_cast<int>(uniform() * n)); }
+    double normal()
+    {
+        const double u = 1.0 - uniform();
+        return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * uniform());
+    }
+
+private:
+    std::uint64_t state_;
+};
 
 }  // namespace
 
@@ -669,6 +696,102 @@ void BuildChainTask(int streams, int components)
             t.Components.ConcSource(i, c) = QStringLiteral("AI%1.%2").arg(i).arg(c);
         }
         SetStreamPath(i, {30 * i, 0, 30 * i + 20, 0, 30 * i + 20, 80});
+    }
+    finishTask();
+}
+
+void BuildRandomMixingNetwork(int streams, int components, unsigned seed)
+{
+    startTask(QStringLiteral("Random mixing network"));
+    setUnits(QStringLiteral("T/H"), QStringLiteral("%"), QStringLiteral("C"), QStringLiteral("BAR"));
+    SeededRandom random(seed);
+    // The plant first, its flows and compositions true: 1.65 outflows a
+    // node and a quarter of the nodes fed make 1.88 streams a node.
+    struct Flow {
+        int from, to;
+        double flow;
+        std::vector<double> composition;
+    };
+    const int nodes = std::max(2, streams * 100 / 188);
+    const std::size_t width = static_cast<std::size_t>(components + 1);
+    std::vector<Flow> flows;
+    std::vector<double> inflow(static_cast<std::size_t>(nodes + 1), 0.0);
+    std::vector<std::vector<double>> inMass(static_cast<std::size_t>(nodes + 1), std::vector<double>(width, 0.0));
+    std::vector<double> composition(width, 0.0);
+    auto flowTo = [&](int from, int to, double flow) {
+        flows.push_back({from, to, flow, composition});
+        if (to > 0) {
+            inflow[static_cast<std::size_t>(to)] += flow;
+            for (std::size_t c = 1; c < width; ++c)
+                inMass[static_cast<std::size_t>(to)][c] += flow * composition[c];
+        }
+    };
+    for (int n = 1; n <= nodes; ++n) {
+        const std::size_t k = static_cast<std::size_t>(n);
+        if (inflow[k] <= 0.0 || random.uniform() < 0.05) {
+            double sum = 0.0;
+            for (std::size_t c = 1; c < width; ++c)
+                sum += composition[c] = 0.2 + random.uniform();
+            for (std::size_t c = 1; c < width; ++c)
+                composition[c] *= 100.0 / sum;
+            flowTo(0, n, 20.0 + 80.0 * random.uniform());
+        }
+        for (std::size_t c = 1; c < width; ++c)
+            composition[c] = inMass[k][c] / inflow[k];
+        const double split = random.uniform();
+        const int outflows = split < 0.45 ? 1 : split < 0.9 ? 2 : 3;
+        std::vector<double> share(static_cast<std::size_t>(outflows));
+        double sum = 0.0;
+        for (double& s : share)
+            sum += s = 0.3 + random.uniform();
+        const double total = inflow[k];
+        for (double s : share) {
+            const bool product = n == nodes || random.uniform() < 0.12;
+            flowTo(n, product ? 0 : n + 1 + random.below(std::min(12, nodes - n)), total * s / sum);
+        }
+    }
+
+    // Then the task, its arrays sized once.
+    TaskModel& t = gTask;
+    for (int c = 1; c <= components; ++c)
+        AddComponent(QStringLiteral("C%1").arg(c), QStringLiteral("Component %1").arg(c));
+    t.Nodes.Count = nodes;
+    t.Streams.Count = static_cast<int>(flows.size());
+    ResizeModelArrays();
+    auto centre = [](int node, int& x, int& y) {
+        x = 400 * (node % 40) + 100;
+        y = 400 * (node / 40) + 100;
+    };
+    for (int n = 1; n <= nodes; ++n) {
+        t.Nodes.Id[n] = QStringLiteral("N%1").arg(n);
+        t.Nodes.Balancing[n] = 1;
+        int x = 0, y = 0;
+        centre(n, x, y);
+        SetNodeBox(n, x - 100, y - 100, x + 100, y + 100);
+    }
+    const QString flowUnit = QStringLiteral("T/H");
+    for (int i = 1; i <= t.Streams.Count; ++i) {
+        const Flow& f = flows[static_cast<std::size_t>(i - 1)];
+        t.Streams.Name[i] = QStringLiteral("S%1").arg(i);
+        t.FromNode[i] = f.from;
+        t.ToNode[i] = f.to;
+        t.Master[i] = i;
+        if (random.uniform() < 0.7)
+            SetStreamValue(i, QStringLiteral("M"), f.flow + (0.02 * f.flow + 0.5) / 1.96 * random.normal(),
+                           0.02 * f.flow + 0.5, flowUnit);
+        else
+            SetStreamValue(i, QStringLiteral("N"), f.flow * (0.95 + 0.1 * random.uniform()), 0, flowUnit);
+        for (int c = 1; c <= components; ++c) {
+            const double x = f.composition[static_cast<std::size_t>(c)];
+            const double tolerance = 0.3 + 0.03 * x;
+            t.Components.ConcType(i, c) = QStringLiteral("M");
+            t.Components.ConcMeasured(i, c) = std::max(0.001, x + tolerance / 1.96 * random.normal());
+            t.Components.ConcMaxError(i, c) = tolerance;
+        }
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        centre(f.from > 0 ? f.from : f.to, x1, y1);
+        centre(f.to > 0 ? f.to : f.from, x2, y2);
+        SetStreamPath(i, {f.from == 0 ? x1 - 150 : x1, y1 + 20, f.to == 0 ? x2 + 150 : x2, y2 - 20});
     }
     finishTask();
 }

@@ -52,4 +52,13 @@ void BuildPipeNetworkExample();
 // temperatures for every stream: for the benchmark.
 void BuildChainTask(int streams, int components);
 
+// A random acyclic plant of about `streams` streams drawn from `seed`: every
+// node mixes its inflows and splits the mixture into one to three outflows
+// to later nodes or to the environment; a node that no earlier node feeds
+// gets a feed. Flows (T/H) and the mass % of `components` components are
+// consistent, then measured with a seeded normal noise within their
+// tolerances: every concentration and 70 % of the flows, the others
+// unmeasured with their value as the start value. For the benchmark.
+void BuildRandomMixingNetwork(int streams, int components, unsigned seed);
+
 }  // namespace voran::test

@@ -86,6 +86,33 @@ KernelStatus runStep(const EliminatedSystem& system, const std::vector<double>& 
     return KernelStatus::Ok;
 }
 
+// Up to this many free columns (non-pivot columns of the redundancy rows),
+// the quadratic forms of the variances go through B' P^-1 B (see below).
+constexpr int kFewFreeColumns = 32;
+
+// B' P^-1 B for the free columns B of the redundancy rows (`columnStart` and
+// `rowsOfColumns` by column position, the free ones from v on). An
+// observable row reaches the redundancy rows only through free columns, so
+// its vector g is B h with h its weighted entries there, and
+// g' P^-1 g = h' (B' P^-1 B) h: k solves once in place of a form over the
+// whole order of P per row, which made a long chain's variances cost the
+// square of its length.
+Eigen::MatrixXd freeColumnProducts(int v, int free, const std::vector<int>& columnStart,
+                                   const std::vector<std::pair<int, double>>& rowsOfColumns,
+                                   const RedundancyFactor& factor)
+{
+    Eigen::MatrixXd b = Eigen::MatrixXd::Zero(v, free);
+    for (int c = v; c < v + free; ++c)
+        for (int k = columnStart[static_cast<std::size_t>(c)]; k < columnStart[static_cast<std::size_t>(c + 1)]; ++k) {
+            const auto [i, a] = rowsOfColumns[static_cast<std::size_t>(k)];
+            b(i, c - v) = a;
+        }
+    Eigen::MatrixXd products(free, free);
+    for (int j = 0; j < free; ++j)
+        products.col(j) = b.transpose() * factor.solve(b.col(j));
+    return products;
+}
+
 }  // namespace
 
 double addSquare(double sum, double x)
@@ -146,6 +173,8 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     std::vector<int> columnStart;
     std::vector<std::pair<int, double>> rowsOfColumns;
     std::vector<std::pair<int, double>> column;
+    const int free = columns - v;
+    Eigen::MatrixXd freeProducts;
     if (factored) {
         columnStart.assign(static_cast<std::size_t>(columns + 1), 0);
         for (int i = 0; i < v; ++i)
@@ -164,21 +193,31 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
                 if (c < columns)
                     rowsOfColumns[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = {i, e.value};
             }
+        if (free > 0 && free <= kFewFreeColumns)
+            freeProducts = freeColumnProducts(v, free, columnStart, rowsOfColumns, step.factor);
         for (int c = 0; c < columns; ++c) {
             const double f = varianceOfColumn(system, variance, c);
-            column.assign(rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c)],
-                          rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c + 1)]);
-            out.adjustmentVariance[static_cast<std::size_t>(system.columnX[c])] =
-                f * f * step.factor.quadraticForm(column);
+            double form = 0.0;
+            if (c >= v && freeProducts.size() > 0) {
+                form = freeProducts(c - v, c - v);
+            } else {
+                column.assign(rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c)],
+                              rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c + 1)]);
+                form = step.factor.quadraticForm(column);
+            }
+            out.adjustmentVariance[static_cast<std::size_t>(system.columnX[c])] = f * f * form;
         }
     }
+    const bool fewFree = freeProducts.size() > 0;
 
     std::vector<double> g(static_cast<std::size_t>(std::max(0, v)), 0.0);
     std::vector<int> touched;
     std::vector<std::pair<int, double>> sparseG;
+    std::vector<std::pair<int, double>> h;
     for (int p = 0; p < system.observableCount; ++p) {
         double own = 0.0;
         touched.clear();
+        h.clear();
         for (const SparseEntry& e : system.xRowAt(p)) {
             const int c = system.xPosition[static_cast<std::size_t>(e.column)];
             if (c < v)
@@ -187,6 +226,10 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
             own += e.value * e.value * f;
             if (!factored || c >= columns)
                 continue;
+            if (fewFree) {
+                h.emplace_back(c - v, f * e.value);
+                continue;
+            }
             for (int k = columnStart[static_cast<std::size_t>(c)]; k < columnStart[static_cast<std::size_t>(c + 1)];
                  ++k) {
                 const auto [i, a] = rowsOfColumns[static_cast<std::size_t>(k)];
@@ -201,7 +244,15 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
                 sparseG.emplace_back(i, g[static_cast<std::size_t>(i)]);
             g[static_cast<std::size_t>(i)] = 0.0;
         }
-        double result = own - (factored ? step.factor.quadraticForm(sparseG) : 0.0);
+        double form = 0.0;
+        if (fewFree) {
+            for (auto [s, hs] : h)
+                for (auto [t, ht] : h)
+                    form += hs * freeProducts(s, t) * ht;
+        } else if (factored) {
+            form = step.factor.quadraticForm(sparseG);
+        }
+        double result = own - form;
         if (result < 0.0) {
             result = 0.0;
             ++out.negativeVarianceCount;
