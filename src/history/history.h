@@ -1,6 +1,5 @@
 #pragma once
 // Result history, trends and error management.
-#include "history/error_management.h"
 #include "history/hist_date_lists.h"
 #include "history/group_lists.h"
 #include "history/hist_setup_request.h"

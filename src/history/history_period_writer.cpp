@@ -60,7 +60,7 @@ public:
         if (!begin())
             return fail(nullptr, error_);
         const bool ok = (!period_.replace || removePeriod()) && loadVariables() && addVariables(rows) &&
-                        storeValues(rows);
+                        (period_.variablesOnly || storeValues(rows));
         if (ok && finish())
             return true;
         rollback();

@@ -15,6 +15,7 @@ struct HistPeriodWrite {
     double start = 0;         // DTM: start of the balancing period (day count)
     int minutes = 0;          // CD: length of the balancing period
     bool replace = false;     // first remove every value the period holds
+    bool variablesOnly = false;  // only the variables' rows in HIST, no value
 };
 
 // Stores the rows; false when the history is not open or any statement

@@ -16,6 +16,7 @@
 #include "startup/app_startup.h"
 #include "startup/command_line.h"
 #include "startup/entry_steps.h"
+#include "startup/error_management.h"
 #include "startup/login.h"
 #include "startup/mode_parsers.h"
 #include "startup/program_windows.h"
@@ -185,8 +186,13 @@ int runGrossErrorMode(const BatchLine& line)
     const int status = RunBatchCalculation(gBatch, gTaskFile);
     if (!gBatch.ResultMessage.isEmpty())
         AppendToLog(QString(), gBatch.ResultMessage);
-    // The review of changed measurement types belongs to the error
-    // management's windows, which this build lacks: the run ends here.
+    // The review of the changed measurement types, where windows can show.
+    const auto& prepare = programWindows().prepareModalForms;
+    if (prepare && WindowApplicationRunning()) {
+        gAppState.AutomaticMode = false;
+        prepare();
+        ReviewChangedTypes(gTaskFile.Folder + gTaskFile.Name + gTaskFile.Extension);
+    }
     ShutdownApplication();
     return status;
 }

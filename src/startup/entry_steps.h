@@ -32,7 +32,7 @@ bool StartWhatIfApplication(int& status);
 
 // The error-management application: false when the personality is not
 // TALVER; otherwise it runs and `status` is the exit status.
-bool StartErrorManagementApplication(const QString& line, int& status);
+bool StartErrorManagementApplication(const QStringList& arguments, int& status);
 
 // The interactive start of the main program; returns the exit status.
 int StartInteractive();

@@ -109,12 +109,11 @@ int Main(int argc, char* argv[])
     ResetEntryGlobals();
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const QString line = RawCommandLine(arguments);
 
     int status = kExitOk;
     if (StartWhatIfApplication(status))
         return status;
-    if (StartErrorManagementApplication(line, status))
+    if (StartErrorManagementApplication(arguments, status))
         return status;
 
     if (IsMalformedCommandLine(arguments))

@@ -3,11 +3,14 @@
 #include "core/appinfo/program_identity.h"
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
+#include "core/config/batch_request.h"
 #include "startup/app_startup.h"
+#include "startup/command_line.h"
+#include "startup/error_management.h"
+#include "startup/mode_parsers.h"
 #include "startup/login.h"
 #include "startup/personality.h"
 #include "startup/program_windows.h"
-#include "history/error_management.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -50,19 +53,44 @@ int refuseErrorManagement(const QString& text)
     return kExitFailed;
 }
 
-bool StartErrorManagementApplication(const QString& line, int& status)
+// The user of the error management: the one the command line names, when
+// its password is right, else the process owner. False when nobody is known.
+bool authenticateErrorManager(const UserSettings& named)
+{
+    if (named.Id.trimmed().isEmpty()) {
+        AutoLogin(nullptr);
+        return !gUser.Id.isEmpty();
+    }
+    QString rights;
+    if (!CheckUserPassword(named.Id, named.Password, rights))
+        return false;
+    gUser.Id = named.Id.trimmed().toUpper();
+    gUser.Password.clear();
+    gUser.Rights = rights;
+    return true;
+}
+
+bool StartErrorManagementApplication(const QStringList& arguments, int& status)
 {
     if (GetProgramPersonality() != kPersonalityErrorManagement)
         return false;
     gAppTitle = ExecutableName().toUpper();
     // What the main window's load does for a login without a window: start
-    // the application, then log the process owner in.
+    // the application, then log the user in.
     if (!InitApplication(QString())) {
         status = kExitFailed;
         return true;
     }
-    AutoLogin(nullptr);
-    if (gUser.Id.isEmpty()) {
+    // The command line first: a GEE request may name its user, who must then
+    // give the right password. The user found here stays the user of the
+    // whole run; the log's audit columns carry that ID.
+    BatchRequest request = gBatchEmpty;
+    request.Mode = QStringLiteral("GEE");
+    TaskFileSpec taskFile = gTaskFile2;
+    UserSettings named = gUserEmpty;
+    const bool parsed = !IsMalformedCommandLine(arguments) &&
+                        ParseBatchCommandLine(NormalizeCommandLine(arguments), request, taskFile, named);
+    if (!authenticateErrorManager(parsed ? named : gUserEmpty)) {
         status = refuseErrorManagement(QStringLiteral("User not recognized!"));
         return true;
     }
@@ -71,10 +99,18 @@ bool StartErrorManagementApplication(const QString& line, int& status)
                                        QStringLiteral(" - Not enough rights (< 7)!"));
         return true;
     }
-    gUser.Language = 0;
-    const bool ran = StartErrorManagement(line);
+    gUser.Language = parsed ? named.Language : 0;
+    if (parsed) {
+        gBatch = request;
+        gTaskFile.Folder = taskFile.Folder;
+        gTaskFile.Name = taskFile.Name;
+        gTaskFile.Extension = taskFile.Extension;
+    }
+    if (const auto& prepare = programWindows().prepareModalForms)
+        prepare();
+    const bool ran = StartErrorManagement(RawCommandLine(arguments), parsed);
     ShutdownApplication();
-    status = ran ? kExitOk : notAvailable(QStringLiteral("Error management (TALVER)"));
+    status = ran ? kExitOk : kExitNotAvailable;
     return true;
 }
 

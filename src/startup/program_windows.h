@@ -18,6 +18,9 @@ struct ProgramWindows {
     std::function<bool()> showWhatIfWindow;
     // The report manager, shown modeless in its view mode (portal start).
     std::function<bool()> showReportManager;
+    // Makes the modal forms reachable by name (and the message boxes
+    // windows) for a start without the main window: the error management.
+    std::function<void()> prepareModalForms;
     // Makes the application object of a start that shows a window (a
     // QApplication); the window library installs it with the main window.
     std::function<std::unique_ptr<QCoreApplication>(int& argc, char** argv)> makeWindowApplication;

@@ -16,6 +16,7 @@
 #include "exchange/source_reading.h"
 #include "history/history_db.h"
 #include "history/node_imbalance.h"
+#include "history/type_change_log.h"
 #include "properties/streams/property_by_equation.h"
 #include "reports/report_log.h"
 #include "reports/report_templates.h"
@@ -88,6 +89,7 @@ void installRunServices()
 void installHistoryServices()
 {
     InstallNodeImbalanceRoutine(ComputeNodeImbalance);
+    typeChangeLogServices().ReloadTask = [] { return OpenTask(); };
 }
 
 // Opening a task resets the data sources; a failed opening in an unattended

@@ -9,6 +9,7 @@
 #include "core/task/variable_access.h"
 #include "core/units/unit_recognition.h"
 #include "core/util/array_edit.h"
+#include "history/type_change_log.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/window_helpers.h"
@@ -67,6 +68,8 @@ StringTable ItemTable(const QString& kind, const QString& sourceId)
         return ListVariablesOfKind(kind);
     if (kind == QLatin1String("MTAG"))
         return ListCachedSourceTags(sourceId);
+    if (kind == QLatin1String("TCH"))
+        return ListTypeChangeItems();
     return EmptyStringTable(2);
 }
 

@@ -8,6 +8,8 @@
 //   T, P, X, EPS, V      measured variables of the list, "[T<name>];..."
 //   MTAG                 every cached tag of the source,
 //                        "[source]:[tag;tag]:[unit;unit]"
+//   TCH                  the changed variables of the type-change log,
+//                        "kind name;kind name"
 // Ticking a tag shows its unit and its value now, as far as the source tells.
 // An empty list is reported and the window never shows.
 

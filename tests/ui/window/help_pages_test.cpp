@@ -4,7 +4,15 @@
 #include "program_forms_fixture.h"
 
 #include "core/messages/dialog_requests.h"
+#include "core/config/app_state.h"
+#include "core/config/ini_file.h"
 #include "core/messages/form_registry.h"
+#include "core/util/date_text.h"
+#include "history/history_access.h"
+#include "history/history_db.h"
+#include "history/history_variables.h"
+#include "history/type_change_log.h"
+#include "support/test_env.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "history/trend_request.h"
@@ -56,6 +64,22 @@ std::optional<int> OpenedWindowsContext(const QString& form)
     return context;
 }
 
+// A task history whose log holds one pending change of a temperature.
+void PrepareTypeChangeLog()
+{
+    gTaskFile.Folder = freshFolder(QStringLiteral("help_type_changes"));
+    gTaskFile.Name = QStringLiteral("PLANT");
+    if (!CreateOrOpenHistoryDb())
+        return;
+    ExecuteHistoryDML(SqlInsertHistVariable(QStringLiteral("T"), 1, QStringLiteral("T1"), 0, QString()), true);
+    const long idx = GetHistVarIndex(QStringLiteral("T"), 1, 0);
+    ExecuteHistoryDML(SqlInsertTypeLog(idx, NowDateTime(), QStringLiteral("ANNA"), QStringLiteral("C"),
+                                       QStringLiteral("N"), QStringLiteral("85"), QStringLiteral("1"),
+                                       QStringLiteral("suspect"), 0, QString(), 1),
+                      true);
+    CloseHistoryDb(false);
+}
+
 bool HasOwnPage(int context)
 {
     return context > 0 && QFileInfo::exists(QStringLiteral(":/help/0/%1.html").arg(context));
@@ -95,6 +119,13 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
              ResetTrendRequest();
              AddTrendSeries(QStringLiteral("T"), 1, 0);
              gTrendSeries[0].Name = QStringLiteral("T1");
+         }},
+        {QStringLiteral("frmEditTp"), PrepareTypeChangeLog},
+        // The launcher lists the tasks of the shared history the configuration names.
+        {QStringLiteral("frmHistTp"),
+         [] {
+             SetProfileString(gFolders.Conf + QStringLiteral("VORAN.CFG"), QStringLiteral("HISTORY"),
+                              QStringLiteral("TYP"), QStringLiteral("NOSUCHSOURCE"));
          }},
         {QStringLiteral("frmSelec2"),
          [] {

@@ -23,6 +23,7 @@
 #include "scenarios/variant_services.h"
 #include "solver/checks/task_check.h"
 #include "solver/results/errors_warnings.h"
+#include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/solver_settings.h"
 #include "taskfile/task_family.h"
@@ -34,6 +35,7 @@
 #include "ui/main/window/main_window.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 
 namespace voran {
@@ -186,6 +188,24 @@ void frmGUI::UpdateGuesses()
     area_->redraw();
 }
 
+void frmGUI::restoreMeasurementTypes()
+{
+    SaveSolutionSnapshot();
+    gCancelled = true;
+    messages().showModal(QStringLiteral("frmEditTp"));
+    if (gCancelled) {
+        RestoreSolutionSnapshot();
+    } else {
+        SaveTask();
+        for (const char* extension : {".RES", ".WRN"})
+            QFile::remove(gTaskFile.Folder + gTaskFile.Name + QLatin1String(extension));
+        gTask.Solved = 0;
+        gTaskSaved = gTask;
+        ClearSolutionSnapshots();
+    }
+    refresh();
+}
+
 void frmGUI::mnuSolver_Click(int index)
 {
     QAction* item = menuArray(QStringLiteral("mnuSolver")).at(index);
@@ -201,6 +221,10 @@ void frmGUI::mnuSolver_Click(int index)
         // The pinch analysis reads the task as it stands and changes nothing in it.
         gRunFiles.RunLog = gRunFiles.InteractiveLog;
         ShowPinchDialog();
+        return;
+    }
+    if (index == menu::kCalcRestoreTypes) {
+        restoreMeasurementTypes();
         return;
     }
     if (index == menu::kCalculate) {

@@ -9,6 +9,7 @@
 #include "core/task/task_model.h"
 #include "exchange/ui/export_configuration_dialog.h"
 #include "history/hist_info.h"
+#include "history/ui/type_change_editor.h"
 #include "properties/ui/h2o_calculator_window.h"
 #include "properties/ui/heat_transfer_unit_dialog.h"
 #include "properties/ui/property_call_dialogs.h"
@@ -84,6 +85,7 @@ void registerProgramForms()
     registerSourceForms();
     registerTargetEditorForms();
     registerReferenceEditorForms();
+    registerErrorManagementForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
@@ -150,6 +152,10 @@ void InstallMainWindow()
 {
     ProgramWindows& windows = programWindows();
     windows.showMainWindow = ShowMainWindow;
+    windows.prepareModalForms = [] {
+        InstallQtMessageService();
+        registerProgramForms();
+    };
     windows.makeWindowApplication = [](int& argc, char** argv) -> std::unique_ptr<QCoreApplication> {
         return std::make_unique<QApplication>(argc, argv);
     };

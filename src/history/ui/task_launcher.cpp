@@ -1,0 +1,290 @@
+#include "history/ui/task_launcher.h"
+
+#include "core/appinfo/not_yet_available.h"
+#include "core/appinfo/program_identity.h"
+#include "core/config/app_state.h"
+#include "core/config/batch_request.h"
+#include "core/config/ini_file.h"
+#include "core/messages/dialog_requests.h"
+#include "core/messages/error_report.h"
+#include "core/messages/form_registry.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/platform/platform_services.h"
+#include "core/task/task_model.h"
+#include "history/history_tasks.h"
+#include "taskfile/task_open.h"
+#include "taskfile/task_save.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace voran {
+
+namespace {
+
+constexpr int kHelpContext = 170;
+const QString kInsertLine = QStringLiteral("<Insert model ?>");
+
+QString ConfigFile() { return gFolders.Conf + QStringLiteral("VORAN.CFG"); }
+
+QString WithSlash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+}  // namespace
+
+frmHistTp::frmHistTp(QWidget* parent) : FormBase(QStringLiteral("frmHistTp"), parent)
+{
+    setWindowTitle(QStringLiteral("TALVER"));
+    const auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    lblTitle_ = label("lblTitle");
+    QFont big = lblTitle_->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    lblTitle_->setFont(big);
+    lblData_ = label("lblData");
+    lblHeader_ = label("lblHeader");
+    lblUserName_ = label("lblUserName");
+    lblRank_ = label("lblRank");
+    lblAdministration_ = label("lblAdministration");
+    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lblHeader_->setFont(mono);
+    cboTask_ = new QComboBox(this);
+    cboTask_->setObjectName(QStringLiteral("cboTask"));
+    cboTask_->setFont(mono);
+    cboTask_->setMinimumContentsLength(60);
+    const auto button = [this](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    imgCalc_ = button("imgCalc");
+    cmdHelp_ = button("cmdHelp");
+    cmdClose_ = button("cmdClose");
+
+    auto* user = new QHBoxLayout;
+    user->addWidget(lblUserName_);
+    user->addWidget(lblRank_);
+    user->addStretch(1);
+    user->addWidget(lblAdministration_);
+    auto* task = new QHBoxLayout;
+    task->addWidget(cboTask_, 1);
+    task->addWidget(imgCalc_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdHelp_);
+    buttons->addWidget(cmdClose_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblTitle_);
+    layout->addLayout(user);
+    layout->addWidget(lblData_);
+    layout->addSpacing(8);
+    layout->addWidget(lblHeader_);
+    layout->addLayout(task);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(imgCalc_, &QPushButton::clicked, this, &frmHistTp::ManageTaskTypes);
+    connect(cmdHelp_, &QPushButton::clicked, this, &frmHistTp::openManual);
+    connect(cmdClose_, &QPushButton::clicked, this, &frmHistTp::reject);
+    connect(cboTask_, qOverload<int>(&QComboBox::activated), this, [this](int line) {
+        if (line == 0)
+            ShowNotYetAvailable(QStringLiteral("Bringing a task under error management"), titleText() + u':');
+    });
+}
+
+QString frmHistTp::titleText() const { return lblTitle_->text(); }
+
+bool frmHistTp::load()
+{
+    historyId_ = ReadConfiguredHistoryDb(ConfigFile());
+    lblData_->setText(historyId_);
+    if (historyId_.isEmpty())
+        pendingError_ = QStringLiteral("Database (SQL Server) not selected !");
+    else
+        tasks_ = ListErrorManagementTasks(historyId_);
+    if (!tasks_.isEmpty() && !SetProfileString(ConfigFile(), QStringLiteral("HISTORY"), QStringLiteral("TYP"), historyId_))
+        Beep();
+    FillTaskBox();
+    LoadForm(kHelpContext);
+    if (!pendingError_.isEmpty()) {
+        ShowError(pendingError_, windowTitle() + u':');
+        return false;
+    }
+    return true;
+}
+
+void frmHistTp::run()
+{
+    if (load())
+        exec();
+}
+
+void frmHistTp::DescForm()
+{
+    lblTitle_->setText(QStringLiteral("Management of Errors"));
+    lblUserName_->setText(gUser.Id);
+    const bool full = gUser.Rights.trimmed() == QLatin1String("7");
+    lblRank_->setText(full ? QStringLiteral("Full") : QStringLiteral("Limited"));
+    lblAdministration_->setText(QStringLiteral("Administration"));
+    lblAdministration_->setVisible(!full);
+    imgCalc_->setText(QStringLiteral("Start updating types?"));
+    cmdHelp_->setText(QStringLiteral("&Documentation"));
+    cmdClose_->setText(QStringLiteral("&Quit"));
+}
+
+void frmHistTp::FillTaskBox()
+{
+    cboTask_->clear();
+    cboTask_->addItem(kInsertLine, -1);
+    int width = 0;
+    for (const HistoryTaskEntry& t : tasks_)
+        width = std::max(width, int(t.name.size()));
+    for (int row = 0; row < tasks_.size(); ++row)
+        cboTask_->addItem(tasks_[row].name.leftJustified(width) + u' ' + tasks_[row].folder, row);
+    QString header = QStringLiteral("Model");
+    if (!tasks_.isEmpty())
+        header = header.leftJustified(width + 1) + QStringLiteral("Path");
+    lblHeader_->setText(header);
+    if (cboTask_->count() > 1)
+        cboTask_->setCurrentIndex(1);
+}
+
+bool frmHistTp::ProperHistory(const HistoryTaskEntry& task, const QString& intro, const QString& title)
+{
+    QString stored;
+    GetProfileString(WithSlash(task.folder) + task.name + QStringLiteral(".CFG"), QStringLiteral("HISTORY"),
+                     QStringLiteral("DTB"), stored, true);
+    stored = stored.trimmed();
+    if (stored.compare(historyId_, Qt::CaseInsensitive) == 0)
+        return true;
+    Beep();
+    const QString shown = stored.isEmpty() ? QStringLiteral("MS Access") : stored;
+    const QString question = intro + QStringLiteral("The model currently stores its history in \"") + shown +
+                             QStringLiteral("\":\nUpdate the storage back to \"") + historyId_ + QStringLiteral("\" ?");
+    QString why;
+    if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, titleText() + u':', 1) == MsgAnswer::Yes)
+        why = QStringLiteral("Moving a history between its storage forms is not part of this build.\n");
+    // The storage is never switched without the history that it holds.
+    ShowInfo(QStringLiteral("Historical database: ") + shown + u'\n' + why +
+                 QStringLiteral("Can't continue due to improper historical database."),
+             title + u':');
+    return false;
+}
+
+void frmHistTp::removeLine(int line)
+{
+    const int row = cboTask_->itemData(line).toInt();
+    gBusy = true;
+    cboTask_->removeItem(line);
+    if (row >= 0 && row < tasks_.size())
+        tasks_.removeAt(row);
+    // The lines after it keep pointing at their rows.
+    for (int l = line; l < cboTask_->count(); ++l)
+        cboTask_->setItemData(l, cboTask_->itemData(l).toInt() - 1);
+    cboTask_->setCurrentIndex(std::min(line, cboTask_->count() - 1));
+    gBusy = false;
+}
+
+void frmHistTp::ManageTaskTypes()
+{
+    const QString warningTitle = titleText() + u':';
+    if (lblData_->text().isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("Missing name of database"), MsgButtons::Ok, MsgIcon::Exclamation, warningTitle);
+        return;
+    }
+    const int line = cboTask_->currentIndex();
+    const int row = cboTask_->itemData(line).toInt();
+    if (line <= 0 || row < 0 || row >= tasks_.size()) {
+        Beep();
+        MsgBox(GetText(56) + QStringLiteral(".\n") + GetText(1507), MsgButtons::Ok, MsgIcon::Exclamation, warningTitle);
+        return;
+    }
+    const HistoryTaskEntry task = tasks_[row];
+    const QString file = WithSlash(task.folder) + task.name + QStringLiteral(".BDT");
+    const QString intro = QStringLiteral("Model \"") + task.name + QStringLiteral("\"\nPath \"") + task.folder +
+                          QStringLiteral("\"\n\n");
+    QString title = QStringLiteral("Model ") + task.name;
+    if (!task.description.isEmpty())
+        title += QStringLiteral(" (") + task.description + u')';
+    if (!QFileInfo::exists(file)) {
+        Beep();
+        if (MsgBox(intro + QStringLiteral("Main file of the model not found:\nHistory of error management become "
+                                          "needless.\n\nRemove given model from the history ?"),
+                   MsgButtons::YesNo, MsgIcon::Question, warningTitle, 1) != MsgAnswer::Yes) {
+            ShowInfo(QStringLiteral("Can't continue due to missing model definition."), title + u':');
+            return;
+        }
+        if (MsgBox(QStringLiteral("Historical database: ") + historyId_ +
+                       QStringLiteral("\nRemoving whole history of the model will be permanent.\n\n") +
+                       GetText(162, 0) + QStringLiteral("\n\n"),
+                   MsgButtons::YesNo, MsgIcon::Question, title + u':', 1) == MsgAnswer::Yes) {
+            RemoveTaskHistory(task.name, true);
+            removeLine(line);
+        }
+        return;
+    }
+    if (!ProperHistory(task, intro, title))
+        return;
+    if (!SetProfileString(ConfigFile(), QStringLiteral("HISTORY"), QStringLiteral("TYP"), historyId_))
+        Beep();
+    messages().setBusy(true);
+    gTaskFile.Folder = WithSlash(task.folder);
+    gTaskFile.Name = task.name;
+    gTaskFile.Extension = QStringLiteral(".BDT");
+    const bool opened = OpenTask();
+    messages().setBusy(false);
+    if (!opened)
+        return;
+    gBatch.Mode.clear();
+    gCancelled = true;
+    messages().showModal(QStringLiteral("frmEditTp"));
+    if (!gCancelled) {
+        SaveTask();
+        for (const char* extension : {".RES", ".WRN"})
+            QFile::remove(gTaskFile.Folder + gTaskFile.Name + QLatin1String(extension));
+    }
+    gTask = TaskModel {};
+    // A task without changes to restore leaves the list.
+    bool stillListed = false;
+    for (const HistoryTaskEntry& t : ListErrorManagementTasks(historyId_))
+        stillListed = stillListed || t.name.compare(task.name, Qt::CaseInsensitive) == 0;
+    if (!stillListed)
+        removeLine(line);
+}
+
+void frmHistTp::openManual()
+{
+    messages().setBusy(true);
+    const QString manual = gFolders.Docs + QStringLiteral("Program Talver.pdf");
+    if (QFileInfo::exists(manual)) {
+        OpenFileByType(QStringLiteral("PDF"), manual);
+    } else {
+        Beep();
+        MsgBox(QStringLiteral("Document \"Program Talver.pdf\" not found!"), MsgButtons::Ok, MsgIcon::Exclamation,
+               windowTitle());
+    }
+    messages().setBusy(false);
+}
+
+void ShowTaskLauncher()
+{
+    frmHistTp form(QApplication::activeModalWidget());
+    form.run();
+}
+
+}  // namespace voran
