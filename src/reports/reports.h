@@ -8,3 +8,4 @@
 #include "reports/cells/tag_cells.h"
 #include "reports/cells/variable_cells.h"
 #include "reports/report_templates.h"
+#include "reports/result_workbook.h"

@@ -327,6 +327,8 @@ QString GetExportTagText(const QString& kind, int item, int component)
         stored = ValueAt(t.Exchangers.HeatDutyTag, item);
     else if (kind == QLatin1String("HTC"))
         stored = ValueAt(t.Exchangers.HtcTag, item);
+    else if (kind == QLatin1String("RE"))
+        stored = t.Reactors.ExtentTag.At(FindReactorOfNode(item), component);
     else if (const VariableList* list = variableList(kind))
         stored = ValueAt(list->ExportTag, item);
     QString tag, tagUnit;
@@ -384,6 +386,11 @@ Table2D<QString> BuildGeneralDataTable()
 }
 
 Table2D<QString> ResultsToExcel2()
+{
+    return CollectResultTables({});
+}
+
+Table2D<QString> CollectResultTables(const ResultTableSink& sink)
 {
     gResultSheet = ResultSheet {};
     QList<QStringList> all;
@@ -452,6 +459,8 @@ Table2D<QString> ResultsToExcel2()
             break;
         }
         appendRows(code, sheet.ValueTable, all);
+        if (sink && sheet.ValueTable.IsCreated())
+            sink(code, sheet);
     }
     Table2D<QString> table(int(all.size()) - 1, kColumns);
     for (int r = 0; r < all.size(); ++r)

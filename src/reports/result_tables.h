@@ -15,12 +15,20 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace voran {
 
 // The table of all results: row 0 the titles, every further row a kind code
 // in column 0 and a value-table row in columns 1..10, kinds in the order
 // GD, QMIN, RE, C, HTC, Q, V, EPS, X, P, T, HF, M, MF.
 Table2D<QString> ResultsToExcel2();
+
+// The same, handing every kind's filled value table to `sink` as it is built
+// (kind code, the sheet with its title, unit and item list), in the order of
+// the all-results table.
+using ResultTableSink = std::function<void(const QString& kind, const ResultSheet& sheet)>;
+Table2D<QString> CollectResultTables(const ResultTableSink& sink);
 
 // Fills sheet.ValueTable for a kind (MF, HF, M, T, P, X, EPS, V, C with
 // the component, HTC, Q, QMIN, RE with the position of the reaction node in

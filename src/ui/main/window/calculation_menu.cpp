@@ -20,6 +20,7 @@
 #include "core/util/file_utils.h"
 #include "core/util/text_utils.h"
 #include "equations/checks/change_detection.h"
+#include "reports/result_workbook.h"
 #include "scenarios/variant_services.h"
 #include "solver/checks/task_check.h"
 #include "solver/results/errors_warnings.h"
@@ -145,6 +146,14 @@ void frmGUI::SaveResultsToHistory()
     const TaskModel kept = gTask;
     gTask = gTaskResults;
     ConfirmSaveToHistory(this);
+    gTask = kept;
+}
+
+void frmGUI::WriteResultWorkbook()
+{
+    const TaskModel kept = gTask;
+    gTask = gTaskResults;
+    SolverReportToExcel(this);
     gTask = kept;
 }
 

@@ -253,6 +253,9 @@ private:
     // Save to history, Export results and Update guesses on the results of
     // the last run.
     void SaveResultsToHistory();
+    // Calculation > Results to Excel > All variables: the workbook of the
+    // results of the last run.
+    void WriteResultWorkbook();
     void mnuSolverExport_Click(int index);
     void UpdateGuesses();
     void ExportVariables();

@@ -1,0 +1,155 @@
+// The result workbook of a solved task, written through the generic export
+// and read back through the program's own reader.
+#include "reports/result_workbook.h"
+
+#include "core/config/app_state.h"
+#include "core/messages/language_texts.h"
+#include "core/task/result_codes.h"
+#include "core/task/task_model.h"
+#include "core/task/task_sizing.h"
+#include "core/xlsx/excel_sheets.h"
+#include "core/xlsx/xlsx_reader.h"
+#include "solver/equation_system.h"
+#include "solver/run_base.h"
+#include "support/example_run.h"
+#include "support/test_env.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace voran {
+namespace {
+
+// The mass-balance example: FEED, TOA, TOB, FROMA, FROMB, PRODUCT.
+enum Stream { FEED = 1, TOA, TOB, FROMA, FROMB, PRODUCT };
+
+class ResultWorkbookTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = test::freshFolder(QStringLiteral("result_workbook"));
+        ASSERT_TRUE(test::loadExampleForRun(folder_, QStringLiteral("MASSBAL")));
+        gAppState.AutomaticMode = false;
+        gAppState.LibraryMode = false;
+        gFolders.UserPrint = folder_;
+        kept_ = SetExportOpener([this](const QString& path) { opened_ << path; });
+        gTask.Streams.MaxError[FEED] = -2;  // 2 % of the value
+        gTask.Streams.Type[PRODUCT] = QStringLiteral("F");
+        gTask.Streams.Type[TOB] = QStringLiteral("N");
+    }
+    void TearDown() override { SetExportOpener(kept_); }
+
+    // The workbook written and opened, read back.
+    QList<XlsxSheet> write()
+    {
+        const QString path = SolverReportToExcel();
+        EXPECT_EQ(opened_, QStringList {path});
+        QList<XlsxSheet> book;
+        QString error;
+        EXPECT_TRUE(ReadXlsxWorkbook(path, book, &error)) << error.toStdString();
+        return book;
+    }
+
+    static QStringList names(const QList<XlsxSheet>& book)
+    {
+        QStringList list;
+        for (const XlsxSheet& sheet : book)
+            list << sheet.name;
+        return list;
+    }
+
+    // The table rows below the column titles (row 7), as texts.
+    static QList<QStringList> rows(const XlsxSheet& sheet)
+    {
+        QList<QStringList> list;
+        for (const QVariantList& row : sheet.rows.mid(7)) {
+            QStringList cells;
+            for (const QVariant& cell : row)
+                cells << cell.toString();
+            list << cells;
+        }
+        return list;
+    }
+
+    static QStringList row(const XlsxSheet& sheet, const QString& name)
+    {
+        for (const QStringList& cells : rows(sheet))
+            if (cells.value(0) == name)
+                return cells;
+        return {};
+    }
+
+    QString folder_;
+    QStringList opened_;
+    ExportOpener kept_;
+};
+
+TEST_F(ResultWorkbookTest, StreamsOnlyGiveStreamsQualityAndGeneralData)
+{
+    ASSERT_EQ(RunBase(), 0);
+    const QList<XlsxSheet> book = write();
+    ASSERT_EQ(names(book), (QStringList {"MF", "QMIN", "GD"}));
+    const XlsxSheet& mf = book[0];
+    EXPECT_EQ(mf.rows.value(6).value(0).toString(), GetText(132));
+    EXPECT_EQ(mf.rows.value(6).value(9).toString(), GetText(1667));
+    // Maximum errors: relative, fixed and unmeasured; no export target, no
+    // export tags.
+    const QStringList feed = row(mf, QStringLiteral("FEED"));
+    ASSERT_FALSE(feed.isEmpty());
+    EXPECT_EQ(feed.value(4), QStringLiteral("2%"));
+    EXPECT_EQ(feed.value(9), QString());
+    EXPECT_EQ(row(mf, QStringLiteral("PRODUCT")).value(4), QStringLiteral("0"));
+    EXPECT_EQ(row(mf, QStringLiteral("TOB")).value(4), QString());
+    // The quality sheet: result text, type, value and export tag.
+    const XlsxSheet& qmin = book[1];
+    EXPECT_EQ(qmin.rows.value(6).value(3).toString(), GetText(1667));
+    EXPECT_EQ(qmin.rows.value(7).value(0).toString(), GetResultCodeText(1));
+    EXPECT_EQ(qmin.rows.value(7).value(1).toString(), QStringLiteral("N"));
+    EXPECT_EQ(qmin.rows.value(7).value(2).typeId(), int(QMetaType::Double));
+    // The general data: label, "NO" and value; the task title at the end.
+    const XlsxSheet& general = book[2];
+    EXPECT_EQ(general.rows.value(6).value(0).toString(), GetText(124));
+    EXPECT_FALSE(row(general, GetText(886)).isEmpty());
+}
+
+TEST_F(ResultWorkbookTest, ConcentrationsOfTwoComponentsFollowEachOther)
+{
+    ASSERT_EQ(RunBase(), 0);
+    gTask.Components.Count = 2;
+    ResizeModelArrays();
+    gTask.Components.Name[1] = QStringLiteral("A");
+    gTask.Components.Name[2] = QStringLiteral("B");
+    gSolver.ComponentBalance = 1;
+    const QList<XlsxSheet> book = write();
+    ASSERT_EQ(names(book), (QStringList {"MF", "C<S>", "QMIN", "GD"}));
+    const QList<QStringList> table = rows(book[1]);
+    QStringList first;
+    for (const QStringList& cells : table)
+        first << cells.value(0);
+    const QStringList streams {"FEED", "TOA", "TOB", "FROMA", "FROMB", "PRODUCT"};
+    QStringList expected;
+    for (const QString& component : {QStringLiteral("A"), QStringLiteral("B")}) {
+        for (const QString& stream : streams)
+            expected << component + QStringLiteral(" <") + stream + QLatin1Char('>');
+        expected << QString();
+    }
+    // Rows in the order of the item list, which sorts the streams by name.
+    std::sort(expected.begin(), expected.begin() + 6);
+    std::sort(expected.begin() + 7, expected.begin() + 13);
+    // The empty row after B ends the sheet, so the file holds no trace of it.
+    expected.removeLast();
+    EXPECT_EQ(first.mid(0, expected.size()), expected);
+}
+
+TEST_F(ResultWorkbookTest, NothingWithoutASolution)
+{
+    gTask.Solved = 0;
+    const int beeps = test::recorder().beeps;
+    EXPECT_EQ(SolverReportToExcel(), QString());
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_EQ(test::recorder().beeps, beeps + 1);
+}
+
+}  // namespace
+}  // namespace voran
