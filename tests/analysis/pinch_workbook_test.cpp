@@ -286,6 +286,22 @@ TEST_F(PinchWorkbookTest, SheetsChartsAndDrawingReadBack)
     }
 }
 
+TEST_F(PinchWorkbookTest, WithoutAWorkbookTheTablesBecomeAPage)
+{
+    SetExportBookWriter([](const QString&, const QList<XlsxSheet>&, const QList<XlsxSheetLayout>&, QString* error) {
+        *error = QStringLiteral("disk full");
+        return false;
+    });
+    const SavedSheets saved = WritePinchWorkbook(analysed());
+    SetExportBookWriter({});
+    EXPECT_EQ(saved.kind, SavedSheets::Kind::HtmlPage);
+    EXPECT_EQ(opened_, QStringList {saved.path});
+    const QString page = QString::fromUtf8(test::readFile(saved.path));
+    for (const char* title : {"GRID DIAGRAM", "GRAND COMPOSITE CURVE", "DRIVING FORCES", "COMPOSITE CURVES"})
+        EXPECT_TRUE(page.contains(QLatin1String(title))) << title;
+    EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("PRINT.xlsx")));
+}
+
 TEST_F(PinchWorkbookTest, AllFileNamesInUseWriteNothingAndSaySo)
 {
     for (int n = 0; n <= 9; ++n) {
