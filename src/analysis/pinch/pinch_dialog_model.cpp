@@ -1,5 +1,7 @@
 #include "analysis/pinch/pinch_dialog_model.h"
 
+#include "analysis/pinch/pinch_workbook.h"
+
 #include "core/messages/language_texts.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
@@ -20,6 +22,14 @@ std::function<void(const pinch::PinchResult&)>& PinchWorkbookService()
 {
     static std::function<void(const pinch::PinchResult&)> service;
     return service;
+}
+
+void DeliverPinchResults(const pinch::PinchResult& result)
+{
+    if (PinchWorkbookService())
+        PinchWorkbookService()(result);
+    else
+        WritePinchWorkbook(result);
 }
 
 void PinchDialogModel::Load() { Load(BuildExchangerStreamTable(), BuildHeatNodeStreamTable()); }

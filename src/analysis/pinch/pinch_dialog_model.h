@@ -23,10 +23,11 @@ struct PinchDialogState {
     bool startEnabled = false;
 };
 
-// The receiver of the results: the pinch workbook, installed where the
-// program is put together. While none is installed the dialog says that the
-// workbook is not available.
+// A receiver of the results in place of the pinch workbook (tests record
+// them); while it is empty the results go to the pinch workbook.
 std::function<void(const pinch::PinchResult&)>& PinchWorkbookService();
+// Hands the results of a run to the receiver or to the pinch workbook.
+void DeliverPinchResults(const pinch::PinchResult& result);
 
 class PinchDialogModel {
 public:

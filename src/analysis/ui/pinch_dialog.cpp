@@ -1,6 +1,5 @@
 #include "analysis/ui/pinch_dialog.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
@@ -26,20 +25,10 @@ namespace {
 
 constexpr int kHelpContext = 166;
 
-// Hands the results to the installed workbook, or says that there is none.
+// Hands the results to the pinch workbook.
 class WorkbookWriter : public PinchResultWriter {
 public:
-    explicit WorkbookWriter(QWidget* form) : form_(form) {}
-    void WritePinchResults(const pinch::PinchResult& result) override
-    {
-        if (PinchWorkbookService())
-            PinchWorkbookService()(result);
-        else
-            ShowNotYetAvailable(QStringLiteral("The pinch workbook"), form_->windowTitle());
-    }
-
-private:
-    QWidget* form_;
+    void WritePinchResults(const pinch::PinchResult& result) override { DeliverPinchResults(result); }
 };
 
 // A text on the way to a number: sign, digits, one decimal point, exponent.
@@ -204,7 +193,7 @@ void frmPinch::TextEdited(const QString& text)
 
 void frmPinch::Start()
 {
-    WorkbookWriter writer(this);
+    WorkbookWriter writer;
     const std::optional<pinch::PinchResult> result =
         model_.start(chkE_->isChecked(), chkN_->isChecked(), txtT_->text(), writer);
     if (!result)

@@ -243,7 +243,15 @@ QString WriteHtmlInstead(const QList<ExcelSheet>& sheets, const QString& base)
     return page;
 }
 
-QString WriteWorkbook(const QList<ExcelSheet>& sheets, int titleRow)
+// How a workbook is written: the generic export shows its sheets in reverse
+// order and opens the workbook; the pinch workbook keeps the order given and
+// is finished by its caller.
+struct BookOptions {
+    bool reverse = true;
+    bool open = true;
+};
+
+SavedSheets WriteWorkbook(const QList<ExcelSheet>& sheets, int titleRow, const BookOptions& options)
 {
     const QString folder = ExportFolder();
     if (folder.isEmpty()) {
@@ -256,22 +264,22 @@ QString WriteWorkbook(const QList<ExcelSheet>& sheets, int titleRow)
         gPrintJob.BaseName = QStringLiteral("PRINT");
     const QString base = gPrintJob.BaseName;
     if (!PickExportFileName(QStringLiteral(".xlsx")))
-        return {};
+        return {SavedSheets::Kind::AllNamesInUse, {}};
     const QString path = folder + gPrintJob.BaseName + QStringLiteral(".xlsx");
     const ExportHeading heading = BuildExportHeading();
     titleRow = std::max(titleRow, 6);
     QList<XlsxSheet> out;
     QList<XlsxSheetLayout> layouts;
     QSet<QString> used;
-    // Each sheet goes before the one written before it, so the workbook shows
-    // the last table first.
-    for (qsizetype i = sheets.size() - 1; i >= 0; --i) {
-        const ExcelSheet& in = sheets[i];
+    for (qsizetype k = 0; k < sheets.size(); ++k) {
+        const ExcelSheet& in = sheets[options.reverse ? sheets.size() - 1 - k : k];
         SheetBlock block = BuildSheetBlock(in, titleRow);
         PlaceHeading(block, heading, in.title);
         const QString name = in.name.trimmed();
         block.sheet.name = IsAcceptedSheetName(name, used) ? name : DefaultSheetName(used);
         used.insert(block.sheet.name.toLower());
+        if (in.finish)
+            in.finish(block.sheet, block.layout);
         out.append(block.sheet);
         layouts.append(block.layout);
     }
@@ -282,11 +290,13 @@ QString WriteWorkbook(const QList<ExcelSheet>& sheets, int titleRow)
         gLastErrorTitle = QStringLiteral("[IsExcelCreated]    ") + gErrorCaption;
         gLastErrorText = GetText(1440) + QStringLiteral(": ") + error;
         ShowError(gLastErrorText, gLastErrorTitle);
-        return WriteHtmlInstead(sheets, base);
+        const QString page = WriteHtmlInstead(sheets, base);
+        return {page.isEmpty() ? SavedSheets::Kind::Nothing : SavedSheets::Kind::HtmlPage, page};
     }
     gPrintJob.FileName = paths::fileName(path);
-    OpenExportedFile(path);
-    return path;
+    if (options.open)
+        OpenExportedFile(path);
+    return {SavedSheets::Kind::Workbook, path};
 }
 
 bool IsOpenElsewhere(const QString& path)
@@ -304,11 +314,19 @@ QString SaveExcelSheets(const QList<ExcelSheet>& sheets, int layout, StatusPanel
     messages().setBusy(true);
     if (statusForm)
         ShowStatusText(statusForm, GetText(1519), 1);
-    const QString path = WriteWorkbook(sheets, layout);
+    const QString path = WriteWorkbook(sheets, layout, BookOptions {}).path;
     if (statusForm)
         ShowStatusText(statusForm, QString(), 1);
     messages().setBusy(false);
     return path;
+}
+
+SavedSheets SavePinchSheets(const QList<ExcelSheet>& sheets, int layout)
+{
+    messages().setBusy(true);
+    const SavedSheets saved = WriteWorkbook(sheets, layout, BookOptions {false, false});
+    messages().setBusy(false);
+    return saved;
 }
 
 void SetExportFileName(const QString& base)

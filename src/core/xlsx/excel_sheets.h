@@ -44,6 +44,10 @@ struct ExcelSheet {
     // numbers stay numbers also in text columns; a text with a leading
     // apostrophe is a text cell without the apostrophe.
     Table2D<QVariant> values;   // (column, row)
+    // Optional: called with the sheet's cells and layout once its heading
+    // block and table are placed, to add to them (cell styles, charts,
+    // comments, print setup) before the workbook is written.
+    std::function<void(XlsxSheet& cells, XlsxSheetLayout& layout)> finish;
 };
 
 // Writes the sheets, the last one first (the workbook shows them in reverse
@@ -52,6 +56,16 @@ struct ExcelSheet {
 // and is reset afterwards. Returns the path of the workbook (or of the HTML
 // page written in its place), or an empty text when nothing was written.
 QString SaveExcelSheets(const QList<ExcelSheet>& sheets, int layout, StatusPanels* statusForm = nullptr);
+
+// The variant of SaveExcelSheets for a workbook its caller goes on drawing
+// in: the sheets in the order given, nothing opened. The HTML page written
+// in its place (when no workbook can be written) is opened.
+struct SavedSheets {
+    enum class Kind { Workbook, HtmlPage, AllNamesInUse, Nothing };
+    Kind kind = Kind::Nothing;
+    QString path;
+};
+SavedSheets SavePinchSheets(const QList<ExcelSheet>& sheets, int layout);
 
 // Replaces the writer (tests record the sheets instead of writing them); an
 // empty function restores the workbook writer. Returns the previous one.

@@ -1,5 +1,6 @@
 #include "core/xlsx/xlsx_cells.h"
 
+#include "core/xlsx/xlsx_package.h"
 #include "core/xlsx/xlsx_reader.h"
 #include "core/xlsx/xml_nodes.h"
 
@@ -9,7 +10,6 @@
 #include <QMap>
 
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include <cstdio>
 #include <cstring>
@@ -28,28 +28,6 @@ bool fail(QString* error, const QString& why)
     if (error)
         *error = why;
     return false;
-}
-
-bool readPart(const QString& path, const QString& part, QByteArray& bytes, QString* error)
-{
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!zip)
-        return fail(error, QStringLiteral("'%1' cannot be opened as a workbook.").arg(path));
-    const QByteArray entry = part.toUtf8();
-    zip_stat_t st;
-    zip_stat_init(&st);
-    bool ok = zip_stat(zip, entry.constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
-    zip_file_t* file = ok ? zip_fopen(zip, entry.constData(), 0) : nullptr;
-    if (file) {
-        bytes.resize(qsizetype(st.size));
-        ok = zip_fread(file, bytes.data(), st.size) == zip_int64_t(st.size);
-        zip_fclose(file);
-    } else {
-        ok = false;
-    }
-    zip_discard(zip);
-    return ok || fail(error, QStringLiteral("The part %1 of '%2' cannot be read.").arg(part, path));
 }
 
 // The zero-based position a row or cell element gives itself: its reference
@@ -77,13 +55,6 @@ int columnOf(const pugi::xml_node& cell, int previous)
     if (r && ParseCellReference(QString::fromUtf8(r.value()), column, row))
         return column;
     return previous + 1;
-}
-
-std::string prefixOf(const pugi::xml_node& node)
-{
-    const char* name = node.name();
-    const char* colon = std::strchr(name, ':');
-    return colon ? std::string(name, size_t(colon - name + 1)) : std::string();
 }
 
 pugi::xml_node rowNode(pugi::xml_node sheetData, int row, const std::string& prefix)
@@ -177,11 +148,6 @@ void widenDimension(pugi::xml_node worksheet, int lastColumn, int lastRow)
     dimension.attribute("ref").set_value((start + QLatin1Char(':') + CellReference(lastColumn, lastRow)).toUtf8().constData());
 }
 
-struct StringWriter : pugi::xml_writer {
-    QByteArray bytes;
-    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
-};
-
 }  // namespace
 
 QString CellReference(int column, int row)
@@ -198,7 +164,7 @@ bool WriteXlsxCells(const QString& path, const QString& sheetName, const QList<X
     if (!FindXlsxSheetPart(path, sheetName, name, part, error))
         return false;
     QByteArray bytes;
-    if (!readPart(path, part, bytes, error))
+    if (!ReadXlsxPart(path, part, bytes, error))
         return false;
     pugi::xml_document doc;
     if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()),
@@ -208,7 +174,7 @@ bool WriteXlsxCells(const QString& path, const QString& sheetName, const QList<X
     pugi::xml_node sheetData = child(worksheet, "sheetData");
     if (!is(worksheet, "worksheet") || !sheetData)
         return fail(error, QStringLiteral("The sheet %1 of '%2' holds no cells.").arg(name, path));
-    const std::string prefix = prefixOf(worksheet);
+    const std::string prefix = XmlPrefixOf(worksheet);
     int lastColumn = 0;
     int lastRow = 0;
     for (const XlsxCellValue& c : cells) {
@@ -222,29 +188,9 @@ bool WriteXlsxCells(const QString& path, const QString& sheetName, const QList<X
         lastRow = std::max(lastRow, c.row);
     }
     widenDimension(worksheet, lastColumn, lastRow);
-    StringWriter out;
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-
-    const QString temporary = path + QStringLiteral(".~new");
-    QFile::remove(temporary);
-    if (!QFile::copy(path, temporary))
-        return fail(error, QStringLiteral("'%1' cannot be written.").arg(temporary));
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(temporary).constData(), 0, &code);
-    zip_source_t* source = zip ? zip_source_buffer(zip, out.bytes.constData(), zip_uint64_t(out.bytes.size()), 0) : nullptr;
-    const QByteArray entry = part.toUtf8();
-    bool ok = source && zip_file_add(zip, entry.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0;
-    if (!ok && source)
-        zip_source_free(source);
-    if (ok && zip_close(zip) != 0)
-        ok = false;
-    if (!ok && zip)
-        zip_discard(zip);
-    if (!ok || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
-        return fail(error, QStringLiteral("'%1' cannot be written.").arg(path));
-    }
-    return true;
+    QMap<QString, QByteArray> parts;
+    parts.insert(part, XmlBytes(doc));
+    return WriteXlsxParts(path, parts, error);
 }
 
 }  // namespace voran

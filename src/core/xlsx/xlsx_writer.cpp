@@ -41,32 +41,59 @@ lxw_error writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& v
     return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), format);
 }
 
-// The formats of one workbook, made once per combination of number format,
-// bold, size and vertical centring (libxlsxwriter keeps every format it is
-// given).
+// What a cell format is made of beyond its number format.
+struct CellLook {
+    bool bold = false;
+    double size = 0;
+    bool centred = false;  // vertically
+    std::optional<unsigned> colour;
+    bool across = false;   // centred horizontally
+    int rotation = 0;
+};
+
+// The formats of one workbook, made once per combination (libxlsxwriter keeps
+// every format it is given).
 class CellFormats {
 public:
     explicit CellFormats(lxw_workbook* book) : book_(book) {}
-    lxw_format* get(const QString& numberFormat, bool bold, double size, bool centred)
+    lxw_format* get(const QString& numberFormat, const CellLook& look)
     {
-        if (numberFormat.isEmpty() && !bold && size <= 0 && !centred)
+        if (numberFormat.isEmpty() && !look.bold && look.size <= 0 && !look.centred && !look.colour && !look.across &&
+            look.rotation == 0)
             return nullptr;
-        const QString key = numberFormat + QLatin1Char('\x1f') + QString::number(bold) + QLatin1Char('\x1f') +
-                            QString::number(size) + QLatin1Char('\x1f') + QString::number(centred);
+        const QString key = QStringList {numberFormat, QString::number(look.bold), QString::number(look.size),
+                                         QString::number(look.centred),
+                                         look.colour ? QString::number(*look.colour) : QString(),
+                                         QString::number(look.across), QString::number(look.rotation)}
+                                .join(QLatin1Char('\x1f'));
         auto found = made_.constFind(key);
         if (found != made_.constEnd())
             return found.value();
         lxw_format* format = workbook_add_format(book_);
         if (!numberFormat.isEmpty())
             format_set_num_format(format, numberFormat.toUtf8().constData());
-        if (bold)
+        if (look.bold)
             format_set_bold(format);
-        if (size > 0)
-            format_set_font_size(format, size);
-        if (centred)
+        if (look.size > 0)
+            format_set_font_size(format, look.size);
+        if (look.colour)
+            format_set_font_color(format, lxw_color_t(*look.colour));
+        if (look.across)
+            format_set_align(format, LXW_ALIGN_CENTER);
+        if (look.rotation != 0) {
+            format_set_rotation(format, int16_t(look.rotation));
+            format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM);
+        } else if (look.centred) {
             format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+        }
         made_.insert(key, format);
         return format;
+    }
+    lxw_format* get(const QString& numberFormat, bool centred)
+    {
+        CellLook look;
+        look.centred = centred;
+        return get(numberFormat, look);
     }
 
 private:
@@ -75,7 +102,7 @@ private:
 };
 
 // The format of a cell: its column's number format when the layout formats
-// cells rather than whole columns, with its bold flag, size and centring.
+// cells rather than whole columns, with its own style where it has one.
 lxw_format* cellFormat(CellFormats& formats, const XlsxSheetLayout& layout, int row, int column)
 {
     QString number;
@@ -87,19 +114,111 @@ lxw_format* cellFormat(CellFormats& formats, const XlsxSheetLayout& layout, int 
         // repeats the column's number format.
         number = layout.columnFormats.value(column);
     }
-    bool bold = false;
-    double size = 0;
+    CellLook look;
+    look.centred = column < layout.centredColumns;
+    bool styled = false;
     for (const XlsxSheetLayout::CellStyle& style : layout.cellStyles) {
         if (style.row == row && style.column == column) {
-            bold = style.bold;
-            size = style.size;
+            look.bold = style.bold;
+            look.size = style.size;
+            look.colour = style.colour;
+            look.across = style.centred;
+            look.rotation = style.rotation;
+            if (!style.numberFormat.isEmpty())
+                number = style.numberFormat;
+            styled = true;
         }
     }
-    return formats.get(number, bold, size, column < layout.centredColumns);
+    // A styled cell in a whole-column format keeps that format.
+    if (styled && number.isEmpty() && layout.formatFromRow == 0)
+        number = layout.columnFormats.value(column);
+    return formats.get(number, look);
 }
 
-// Column formats, frozen heads and the filter over the table below them.
-lxw_error writeLayout(CellFormats& formats, lxw_worksheet* sheet, const XlsxSheet& cells, const XlsxSheetLayout& layout)
+lxw_error writeChart(lxw_workbook* book, lxw_worksheet* sheet, const QString& sheetName, const XlsxChart& in)
+{
+    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_STRAIGHT);
+    if (!chart)
+        return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    const QByteArray name = sheetName.toUtf8();
+    for (const XlsxChartSeries& s : in.series) {
+        lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_categories(series, name.constData(), lxw_row_t(s.firstRow), lxw_col_t(s.xColumn),
+                                    lxw_row_t(s.lastRow), lxw_col_t(s.xColumn));
+        chart_series_set_values(series, name.constData(), lxw_row_t(s.firstRow), lxw_col_t(s.yColumn),
+                                lxw_row_t(s.lastRow), lxw_col_t(s.yColumn));
+        chart_series_set_name_range(series, name.constData(), lxw_row_t(s.nameRow), lxw_col_t(s.nameColumn));
+        lxw_chart_line line {};
+        line.color = lxw_color_t(s.colour);
+        chart_series_set_line(series, &line);
+        chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
+    }
+    const QByteArray title = in.title.toUtf8();
+    chart_title_set_name(chart, title.constData());
+    lxw_chart_font titleFont {};
+    titleFont.size = in.titleSize;
+    titleFont.bold = LXW_EXPLICIT_FALSE;
+    chart_title_set_name_font(chart, &titleFont);
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+    const QByteArray xTitle = in.xTitle.toUtf8();
+    const QByteArray yTitle = in.yTitle.toUtf8();
+    lxw_chart_font axisFont {};
+    axisFont.size = in.axisTitleSize;
+    lxw_chart_font yAxisFont = axisFont;
+    yAxisFont.rotation = -90;
+    lxw_chart_font tickFont {};
+    tickFont.size = in.tickSize;
+    chart_axis_set_name(chart->x_axis, xTitle.constData());
+    chart_axis_set_name_font(chart->x_axis, &axisFont);
+    chart_axis_set_name(chart->y_axis, yTitle.constData());
+    chart_axis_set_name_font(chart->y_axis, &yAxisFont);
+    chart_axis_set_num_font(chart->x_axis, &tickFont);
+    chart_axis_set_num_font(chart->y_axis, &tickFont);
+    chart_axis_major_gridlines_set_visible(chart->x_axis, LXW_TRUE);
+    chart_axis_major_gridlines_set_visible(chart->y_axis, LXW_TRUE);
+    lxw_chart_options options {};
+    options.x_scale = in.widthPx / 480.0;
+    options.y_scale = in.heightPx / 288.0;
+    return worksheet_insert_chart_opt(sheet, lxw_row_t(in.row), lxw_col_t(in.column), chart, &options);
+}
+
+lxw_error writeComments(lxw_worksheet* sheet, const QList<XlsxComment>& comments)
+{
+    for (const XlsxComment& c : comments) {
+        const QByteArray text = c.text.toUtf8();
+        lxw_comment_options options {};
+        // About seven pixels a character of the default font, and one line.
+        options.width = uint16_t(std::clamp(int(c.text.size()) * 7 + 16, 32, 400));
+        options.height = 22;
+        const lxw_error e = worksheet_write_comment_opt(sheet, lxw_row_t(c.row), lxw_col_t(c.column), text.constData(),
+                                                        &options);
+        if (e != LXW_NO_ERROR)
+            return e;
+    }
+    return LXW_NO_ERROR;
+}
+
+void writePageSetup(lxw_worksheet* sheet, const XlsxPageSetup& page)
+{
+    if (page.landscape)
+        worksheet_set_landscape(sheet);
+    if (page.paper > 0)
+        worksheet_set_paper(sheet, uint8_t(page.paper));
+    if (page.fitWide > 0 || page.fitTall > 0)
+        worksheet_fit_to_pages(sheet, uint16_t(page.fitWide), uint16_t(page.fitTall));
+    worksheet_set_margins(sheet, page.left, page.right, page.top, page.bottom);
+    lxw_header_footer_options header {};
+    header.margin = page.header;
+    worksheet_set_header_opt(sheet, "", &header);
+    lxw_header_footer_options footer {};
+    footer.margin = page.footer;
+    worksheet_set_footer_opt(sheet, "", &footer);
+}
+
+// Column formats, frozen heads and the filter over the table below them,
+// then the sheet's charts, comments and print setup.
+lxw_error writeLayout(lxw_workbook* book, CellFormats& formats, lxw_worksheet* sheet, const XlsxSheet& cells,
+                      const XlsxSheetLayout& layout)
 {
     const qsizetype columns =
         std::max({layout.columnWidths.size(), layout.columnFormats.size(), qsizetype(layout.centredColumns)});
@@ -109,14 +228,36 @@ lxw_error writeLayout(CellFormats& formats, lxw_worksheet* sheet, const XlsxShee
         const bool centred = c < layout.centredColumns;
         if (numberFormat.isEmpty() && !centred && layout.columnWidths.value(c) <= 0)
             continue;
-        lxw_format* format = formats.get(numberFormat, false, 0, centred);
+        lxw_format* format = formats.get(numberFormat, centred);
         const lxw_error e = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, format);
         if (e != LXW_NO_ERROR)
             return e;
     }
-    if (layout.headRow < 0 || layout.headRow >= cells.rows.size())
+    for (const XlsxChart& chart : layout.charts) {
+        const lxw_error e = writeChart(book, sheet, cells.name, chart);
+        if (e != LXW_NO_ERROR)
+            return e;
+    }
+    const lxw_error commented = writeComments(sheet, layout.comments);
+    if (commented != LXW_NO_ERROR)
+        return commented;
+    if (layout.pageSetup)
+        writePageSetup(sheet, *layout.pageSetup);
+    for (auto it = layout.rowHeights.constBegin(); it != layout.rowHeights.constEnd(); ++it) {
+        const lxw_error e = worksheet_set_row(sheet, lxw_row_t(it.key()), it.value(), nullptr);
+        if (e != LXW_NO_ERROR)
+            return e;
+    }
+    if (layout.hideGridlines)
+        worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+    const bool headed = layout.headRow >= 0 && layout.headRow < cells.rows.size();
+    if (layout.freezeRow >= 0 || headed)
+        worksheet_freeze_panes(sheet, lxw_row_t(layout.freezeRow >= 0 ? layout.freezeRow : layout.headRow + 1),
+                               lxw_col_t(layout.freezeColumn));
+    if (layout.selectFirstCell)
+        worksheet_set_selection(sheet, 0, 0, 0, 0);
+    if (!headed)
         return LXW_NO_ERROR;
-    worksheet_freeze_panes(sheet, lxw_row_t(layout.freezeRow >= 0 ? layout.freezeRow : layout.headRow + 1), 0);
     const qsizetype width = cells.rows[layout.headRow].size();
     if (width == 0)
         return LXW_NO_ERROR;
@@ -164,7 +305,7 @@ bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, cons
         }
         if (!why.isEmpty())
             break;
-        const lxw_error layout = writeLayout(formats, ws, sheet, sheetLayout);
+        const lxw_error layout = writeLayout(book, formats, ws, sheet, sheetLayout);
         if (layout != LXW_NO_ERROR) {
             why = QStringLiteral("The layout of sheet %1 cannot be written: %2").arg(sheet.name, reason(layout));
             break;

@@ -5,9 +5,46 @@
 
 #include "core/xlsx/xlsx_sheet.h"
 
+#include <QMap>
 #include <QStringList>
 
+#include <optional>
+
 namespace voran {
+
+// An XY chart of lines without markers on the sheet that holds its data. The
+// series take their x and y values from columns of that sheet (zero-based
+// rows and columns), and their names from a head cell.
+struct XlsxChartSeries {
+    int nameRow = 0, nameColumn = 0;
+    int xColumn = 0, yColumn = 0;
+    int firstRow = 0, lastRow = 0;
+    unsigned colour = 0;  // 0xRRGGBB
+};
+struct XlsxChart {
+    QString title;
+    double titleSize = 12;
+    QString xTitle, yTitle;
+    double axisTitleSize = 10;
+    double tickSize = 8;
+    QList<XlsxChartSeries> series;
+    int row = 0, column = 0;       // the cell of its top left corner
+    double widthPx = 480, heightPx = 288;
+};
+
+// A cell comment in a box sized to its text.
+struct XlsxComment {
+    int row = 0, column = 0;
+    QString text;
+};
+
+// How a sheet is printed. Margins in inches.
+struct XlsxPageSetup {
+    bool landscape = false;
+    int paper = 0;  // 9 is A4; 0 the printer's default
+    int fitWide = 0, fitTall = 0;  // pages; 0 prints at full size
+    double left = 0.7, right = 0.7, top = 0.75, bottom = 0.75, header = 0.3, footer = 0.3;
+};
 
 // Writes the sheets in order: texts as texts, numbers and truth values as
 // such, empty values as empty cells. False with a reason when a sheet name or
@@ -33,11 +70,30 @@ struct XlsxSheetLayout {
         int column = 0;
         bool bold = false;
         double size = 0;  // points; 0 keeps the default size
+        // Optional beyond these: a font colour (0xRRGGBB), centred across,
+        // text turned by `rotation` degrees and aligned to the bottom, and a
+        // number format of the cell's own.
+        std::optional<unsigned> colour = {};
+        bool centred = false;
+        int rotation = 0;
+        QString numberFormat = {};
     };
     QList<CellStyle> cellStyles;
     // The first columns (0 .. centredColumns - 1) are centred vertically,
     // their cells as well as the rest of each column.
     int centredColumns = 0;
+    // The frozen columns left of `freezeColumn` (with the frozen rows); the
+    // frozen panes are set without a head row as well when freezeRow is set.
+    int freezeColumn = 0;
+    // Charts, comments, print setup, and no gridlines on screen or paper.
+    QList<XlsxChart> charts;
+    QList<XlsxComment> comments;
+    std::optional<XlsxPageSetup> pageSetup;
+    bool hideGridlines = false;
+    // Heights in points of rows (zero-based) that differ from the default.
+    QMap<int, double> rowHeights;
+    // The cell selected when the sheet opens (zero-based); none keeps A1 or the frozen one.
+    bool selectFirstCell = false;
 };
 
 // The same with a layout per sheet (by position; a sheet without one has none).
