@@ -9,6 +9,7 @@
 // counted as 24 per day, so a night of a daylight-saving change neither
 // loses nor doubles a cell.
 
+#include "core/task/missing_value.h"
 #include "reports/cells/code_cells.h"
 
 #include <QDate>
@@ -64,8 +65,6 @@ using MaybeSeries = std::optional<Series>;
 // Slot k holds the value of day k, or of hour k counted from 00:00 of the first day.
 using Slots = std::vector<QVariant>;
 
-// The marker of a number that is not available.
-inline constexpr double kMissingValue = 8E+29;
 
 struct ConditionPair {
     QString Text;    // the text itself, or the first part of a pair whose second part is empty

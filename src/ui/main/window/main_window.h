@@ -252,6 +252,7 @@ private:
     // the last run.
     void SaveResultsToHistory();
     void mnuSolverExport_Click(int index);
+    void mnuSolverReport_Click(int index);
     void UpdateGuesses();
     void ExportVariables();
     // Routes the items of the Task data submenus and the variant menus;
