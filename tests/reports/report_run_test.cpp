@@ -6,6 +6,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/xlsx/xlsx_book.h"
+#include "core/xlsx/xlsx_reader.h"
 #include "reports/books/book_files.h"
 #include "reports/report_log.h"
 #include "reports/run/batch_reports.h"
@@ -27,8 +28,9 @@ using test::TemplateCell;
 using test::TemplateSheet;
 
 // A root of its own with SHARED/ and SHARED/REPORT/, evaluators for S and R
-// cells that stand for the real ones: an S cell gets the value 12,5 (a text
-// with a decimal comma, as sources deliver it), an R cell a missing day.
+// cells that stand for the readers of sources and histories: an S cell gets
+// the value 12,5 (a text with a decimal comma, as sources deliver it), an R
+// cell a missing day. D cells are evaluated as they are in every run.
 class ReportRunTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,7 +41,7 @@ protected:
         QDir().mkpath(books_);
         gFolders.Logbook = root_ + QStringLiteral("LOGBOOK/");
         gReportFindings.clear();
-        SetCodeCellEvaluator(u'S', [this](const ReportRunContext& run) {
+        previousS_ = SetCodeCellEvaluator(u'S', [this](const ReportRunContext& run) {
             ++evaluations_;
             period_ = run.Period;
             for (ReportCodeCell& c : gCodeCells)
@@ -49,7 +51,7 @@ protected:
                     c.Mark = 1;
                 }
         });
-        SetCodeCellEvaluator(u'R', [](const ReportRunContext&) {
+        previousR_ = SetCodeCellEvaluator(u'R', [](const ReportRunContext&) {
             for (ReportCodeCell& c : gCodeCells)
                 if (c.Kind == u'R')
                     c.State = QStringLiteral("I");
@@ -58,21 +60,21 @@ protected:
     }
     void TearDown() override
     {
-        SetCodeCellEvaluator(u'S', nullptr);
-        SetCodeCellEvaluator(u'R', nullptr);
+        SetCodeCellEvaluator(u'S', previousS_);
+        SetCodeCellEvaluator(u'R', previousR_);
         SetSpreadsheetProgramFinder(previousFinder_);
         gAppState.UnattendedReport = false;
     }
 
-    // STOCK: a date code (not evaluated here), an S and an R cell, an unknown
-    // kind, a formula over the S cell, a head text.
+    // STOCK: the closing day, an S and an R cell, an unknown kind, a formula
+    // over the S cell, a head text.
     void writeStock(const QString& name)
     {
         ASSERT_TRUE(test::WriteTemplateBook(
             templates_ + name + kTemplateExtension,
             {{QStringLiteral("Stock"),
               {{QStringLiteral("A1"), QStringLiteral("Daily stock")},
-               {QStringLiteral("B2"), QStringLiteral("#D:DATE#")},
+               {QStringLiteral("B2"), QStringLiteral("#D:DPC#")},
                {QStringLiteral("B8"), QStringLiteral("#S:RDA:PLANT1:FI101#")},
                {QStringLiteral("C8"), QStringLiteral("=2*B8")},
                {QStringLiteral("B9"), QStringLiteral("#R:RDA:/tasks/MILL:F1#")},
@@ -103,6 +105,7 @@ protected:
     int evaluations_ = 0;
     ReportPeriod period_;
     SpreadsheetProgramFinder previousFinder_;
+    CodeCellEvaluator previousS_, previousR_;
 };
 
 TEST_F(ReportRunTest, ATemplateBecomesItsDatedBook)
@@ -116,7 +119,9 @@ TEST_F(ReportRunTest, ATemplateBecomesItsDatedBook)
     EXPECT_EQ(cell(QStringLiteral("STOCK240105.xlsx"), 7, 1), QVariant(12.5));
     EXPECT_EQ(cell(QStringLiteral("STOCK240105.xlsx"), 8, 1), QVariant(QStringLiteral("N")));
     EXPECT_EQ(cell(QStringLiteral("STOCK240105.xlsx"), 9, 1), QVariant(QStringLiteral("*")));  // unknown kind
-    EXPECT_EQ(cell(QStringLiteral("STOCK240105.xlsx"), 1, 1), QVariant(QStringLiteral("*")));  // not evaluated
+    XlsxSheet dated;
+    ASSERT_TRUE(ReadXlsxSheet(books_ + QStringLiteral("STOCK240105.xlsx"), QString(), dated, nullptr, {true}));
+    EXPECT_EQ(dated.rows[1][1], QVariant(QDateTime(QDate(2024, 1, 5), QTime(0, 0), Qt::UTC)));
     EXPECT_EQ(cell(QStringLiteral("STOCK240105.xlsx"), 0, 0), QVariant(QStringLiteral("Daily stock")));
     // The formula waits for a calculation; the log says so.
     XlsxBook book;

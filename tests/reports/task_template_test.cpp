@@ -28,6 +28,7 @@ TEST(TaskReportTemplate, IsMadeOnceAndFilledFromTheLoadedTask)
     gTaskFile.Name = QStringLiteral("Mill");
     gTask.BalanceStart = QStringLiteral("05.01.2024 06:00");
     gTask.BalanceEnd = QStringLiteral("06.01.2024 06:00");
+    gTask.BalancingPeriod = 1440;
     ASSERT_TRUE(CreateTaskReportTemplate());
     const QString path = folder + QStringLiteral("Mill.xltx");
     EXPECT_EQ(TaskReportTemplatePath(), path);
@@ -52,6 +53,9 @@ TEST(TaskReportTemplate, IsMadeOnceAndFilledFromTheLoadedTask)
     ASSERT_TRUE(filled.Open(folder + QStringLiteral("Mill.xlsx")));
     EXPECT_EQ(filled.ReadCell(0, 0, 0).value, QVariant(GetProgramCaption()));
     EXPECT_EQ(filled.ReadCell(0, 2, 0).value, QVariant(GetText(482) + QStringLiteral(": ")));
+    // B3 holds the balance interval of the task.
+    const QString interval = filled.ReadCell(0, 2, 1).value.toString();
+    EXPECT_TRUE(interval.contains(QStringLiteral("06.01.2024"))) << interval.toStdString();
     EXPECT_TRUE(QFile::exists(gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                               QStringLiteral("_REPORT.LOG")));
 

@@ -123,6 +123,8 @@ public:
                 QVariant value;
                 if (!cellValue(c, value))
                     return damaged(error, parts_[index]);
+                if (value.isNull() && options.uncachedFormulas && child(c, "f"))
+                    options.uncachedFormulas->append({row, column});
                 if (!value.isNull()) {
                     if (row >= cells.size()) {
                         if (row >= cells.capacity())

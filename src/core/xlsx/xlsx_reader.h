@@ -7,7 +7,10 @@
 
 #include "core/xlsx/xlsx_sheet.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 namespace voran {
 
@@ -15,9 +18,12 @@ namespace voran {
 // a date or a time (a built-in date format or a format code of day, month,
 // year, hour or second parts) comes as a QDateTime, counted from the
 // workbook's date base (1899-12-30, or 1904-01-01 for workbooks of that
-// system) and rounded to the second.
+// system) and rounded to the second. With uncachedFormulas, the cells
+// (zero-based row and column) that hold a formula without a cached result,
+// which read as empty, are listed there.
 struct XlsxReadOptions {
     bool datesAsDateTimes = false;
+    QList<std::pair<int, int>>* uncachedFormulas = nullptr;
 };
 
 // The names of the workbook's worksheets in their order.

@@ -5,6 +5,8 @@
 #include "core/messages/run_log.h"
 #include "core/util/number_parse.h"
 #include "core/xlsx/xlsx_book.h"
+#include "reports/cells/book_cells.h"
+#include "reports/cells/cell_evaluators.h"
 #include "reports/books/book_files.h"
 #include "reports/books/sheet_protection.h"
 #include "reports/books/xlsx_cell_grid.h"
@@ -23,9 +25,25 @@ namespace voran {
 
 namespace {
 
+ReportCellRun cellRun(const ReportRunContext& context)
+{
+    ReportCellRun run;
+    run.Period = context.Period;
+    run.UserId = context.UserId;
+    run.Today = QDate::currentDate();
+    return run;
+}
+
+// The evaluators of the code kinds, in the order they run.
 std::map<QChar, CodeCellEvaluator>& evaluators()
 {
-    static std::map<QChar, CodeCellEvaluator> table;
+    static std::map<QChar, CodeCellEvaluator> table = {
+        {u'D', [](const ReportRunContext& c) { EvaluateDateCells(cellRun(c)); }},
+        {u'R', [](const ReportRunContext& c) { EvaluateVariableCells(cellRun(c)); }},
+        {u'S', [](const ReportRunContext& c) { EvaluateTagCells(cellRun(c)); }},
+        {u'U', [](const ReportRunContext& c) { EvaluateExpressionCells(cellRun(c)); }},
+        {u'E', [](const ReportRunContext& c) { EvaluateBookCells(cellRun(c)); }},
+    };
     return table;
 }
 
@@ -247,9 +265,11 @@ bool ReportRunResult::EveryBookSaved() const
     return !SavedBooks.isEmpty();
 }
 
-void SetCodeCellEvaluator(QChar kind, CodeCellEvaluator evaluator)
+CodeCellEvaluator SetCodeCellEvaluator(QChar kind, CodeCellEvaluator evaluator)
 {
+    CodeCellEvaluator previous = std::move(evaluators()[kind]);
     evaluators()[kind] = std::move(evaluator);
+    return previous;
 }
 
 bool HasCodeCellEvaluator(QChar kind)
@@ -279,8 +299,12 @@ ReportRunResult GenerateReports(const ReportRequest& request, const QDateTime& o
     runContext().Cells = TaskCodeCellContext();
     runContext().Cells.BooksFolder = request.BooksFolder;
 
+    // The books that earlier days lack are one of the run's messages.
+    const auto previousMessage = bookCellServices().ShowMessage;
+    bookCellServices().ShowMessage = [&](const QString& text) { ShowReportMessage(text, request.Unattended); };
     openReportTemplates(request, result);
     evaluateCodeCells(runContext().Period);
+    bookCellServices().ShowMessage = previousMessage;
     writeTypedCells();
     markLeftoverCodes();
     for (auto& open : state().books)

@@ -55,10 +55,12 @@ struct ReportRunContext {
 
 // The evaluator of one kind of code cells: fills the cells of gCodeCells of
 // its kind (their Result3, State and Mark, or their worksheet cells) and
-// blanks the Kind of the cells it wrote itself. Kinds without an evaluator
-// are not evaluated: their cells stay codes and end as "*".
+// blanks the Kind of the cells it wrote itself. The run has the evaluators of
+// the report cells (cell_evaluators.h); tests put stand-ins in their place
+// and the previous one back. A kind without an evaluator is not evaluated:
+// its cells stay codes and end as "*".
 using CodeCellEvaluator = std::function<void(const ReportRunContext&)>;
-void SetCodeCellEvaluator(QChar kind, CodeCellEvaluator evaluator);
+CodeCellEvaluator SetCodeCellEvaluator(QChar kind, CodeCellEvaluator evaluator);
 bool HasCodeCellEvaluator(QChar kind);
 
 // The parse context of the loaded task: its folder and name, and the head

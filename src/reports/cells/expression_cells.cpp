@@ -1,0 +1,44 @@
+// U cells: an expression of the equation language evaluated on the loaded
+// task, its result written as a number.
+#include "reports/cells/cell_evaluators.h"
+
+#include "core/util/number_parse.h"
+#include "solver/editor_evaluation.h"
+
+namespace voran {
+
+namespace {
+
+QVariant ExpressionValue(const ReportCodeCell& cell)
+{
+    const QString expression = cell.Code.trimmed().toUpper();
+    if (expression.isEmpty())
+        return QStringLiteral("N");
+    QString result;
+    int err = 0;
+    // No label: the evaluation shows no box. Values in the task's own units,
+    // measured ones for any factor field other than 1.
+    EvaluateEquationText(QString(), QString(), expression, false, cell.Factor != 1, result, true, err);
+    double value = 0;
+    if (err == 0 && !result.trimmed().isEmpty() && TryParseNumber(result, value))
+        return value;
+    return QStringLiteral("*");
+}
+
+}  // namespace
+
+void EvaluateExpressionCells(const ReportCellRun& run)
+{
+    if (gExpressionCount == 0 || !gHasExpressionCells)
+        return;
+    const CellEvaluationStatus status(run);
+    for (ReportCodeCell& cell : gCodeCells) {
+        if (cell.Kind != u'U')
+            continue;
+        cell.Kind = u' ';
+        if (cell.HasWorksheetCell())
+            cell.Book->WriteCellValue(cell.Cell, ExpressionValue(cell));
+    }
+}
+
+}  // namespace voran
