@@ -1,10 +1,24 @@
 #pragma once
-// The task's own report template.
+// The task's own report template, <task>.xltx in the task folder: one sheet
+// REPORT whose head (A1 the program, A2 the task, A3 and B3 the balance
+// interval "#D:BTS") is filled again from the loaded task at every run, and
+// Creating report, which fills it into the book <task>.xlsx beside it.
+
+#include <QString>
 
 namespace voran {
 
-// Creates the task's report template when it has none; false when it could
-// not be created.
+// The paths of the task's template and book; empty without a task.
+QString TaskReportTemplatePath();
+QString TaskReportBookPath();
+
+// Creates the task's report template when it has none; false when it does
+// not exist afterwards. An older book <task>.xls is converted to <task>.xlsx
+// when a spreadsheet program is installed.
 bool CreateTaskReportTemplate();
+
+// Fills the task's template for the day the balancing period starts into
+// the task's book; true when the book was saved.
+bool CreateTaskReport();
 
 }  // namespace voran

@@ -12,7 +12,9 @@
 #include "core/messages/run_log.h"
 #include "core/messages/shipped_texts.h"
 #include "core/platform/paths.h"
+#include "core/util/date_text.h"
 #include "core/util/echoed_text.h"
+#include "reports/run/batch_reports.h"
 #include "startup/app_startup.h"
 #include "startup/command_line.h"
 #include "startup/entry_steps.h"
@@ -142,7 +144,19 @@ int runReportMode(const BatchLine& line)
         return RefuseCommandLine(line);
     gAppState.AutomaticMode = true;
     gAppState.LibraryMode = false;
-    return modeNotAvailable(QStringLiteral("Creating reports (AR)"));
+    // The print key of the line has no effect: books are never printed.
+    BatchReportRequest request;
+    request.Names = templates;
+    request.TemplatesFolder = paths::withSlash(gReportBaseFolder);
+    request.BooksFolder = paths::withSlash(gReportTemplateFolder);
+    const DateParts day = DatePartsOf(gReportDate);
+    request.ClosingDay = QDate(day.year, day.month, day.day);
+    request.Days = gReportDays;
+    request.AppendDate = true;
+    gAppState.UnattendedReport = true;
+    const bool done = CreateReportsBatch(request);
+    gAppState.UnattendedReport = false;
+    return done ? kExitOk : kExitFailed;
 }
 
 // The request of modes AC and GEE; false when the parser refused it.

@@ -57,8 +57,9 @@ bool ParsePortalCommandLine(const QStringList& line, PortalRequest& request);
 // gReportDate, gReportDays, gReportBaseFolder, gReportTemplateFolder and the
 // unattended-report flag; starts the application. The result is gReportRun.
 bool ParseReportCommandLine(const QStringList& line, QStringList& templates);
-// The report templates of a folder (empty: SHARED below the root), names as
-// they are, without those beginning with "~".
+// The report templates of a folder (empty: SHARED below the root): their
+// names as the files spell them, without extension and without those
+// beginning with "~".
 QStringList ListReportTemplates(const QString& folder);
 
 // Modes AC and GEE: a batch calculation over a date range. `batch.Mode` is

@@ -8,6 +8,7 @@
 #include "core/util/date_text.h"
 #include "core/util/file_utils.h"
 #include "core/util/number_parse.h"
+#include "reports/books/book_files.h"
 
 #include <QDate>
 #include <cmath>
@@ -103,12 +104,7 @@ QStringList ListReportTemplates(const QString& folder)
 {
     const QString where =
         folder.trimmed().isEmpty() ? FolderBelow(paths::programRoot(), folder_names::kShared) : folder;
-    QStringList templates;
-    for (const QString& name : ListFilesByAttribute(where, QStringLiteral("*.xltx"), AttrNormal)) {
-        if (!name.isEmpty() && !name.startsWith(QLatin1Char('~')))
-            templates << name;
-    }
-    return templates;
+    return ListBatchTemplates(where);
 }
 
 bool ParseReportCommandLine(const QStringList& line, QStringList& templates)
@@ -151,7 +147,7 @@ bool ParseReportCommandLine(const QStringList& line, QStringList& templates)
     if (gReportTemplateFolder.isEmpty())
         gReportTemplateFolder = gFolders.SharedReport;
     if (templates.isEmpty()) {
-        templates = ListReportTemplates(gFolders.Shared);
+        templates = ListReportTemplates(gReportBaseFolder);
         gReportRun = gAppState.UnattendedReport = !templates.isEmpty();
     }
     return gReportRun;

@@ -253,7 +253,7 @@ TEST_F(ApplicationParsers, ReportPeriodsAndTemplates)
     QFile(root_ + "SHARED/Week.xltx").open(QIODevice::WriteOnly);
     QFile(root_ + "SHARED/~Week.xltx").open(QIODevice::WriteOnly);
     EXPECT_TRUE(ParseReportCommandLine(args({"/A=AR", "/eD", "/nD=7"}), templates));
-    EXPECT_EQ(templates, args({"Week.xltx"}));
+    EXPECT_EQ(templates, args({"Week"}));
     EXPECT_FALSE(ParseReportCommandLine(args({"/A=AC", "/eD"}), templates));
     EXPECT_FALSE(ParseReportCommandLine(args({"/A=AR", "/d2=yesterday", "/t=X.xltx"}), templates));
 }

@@ -14,3 +14,13 @@ namespace voran {
 bool LoadSecuritySettings(const QString& configPath);
 
 }  // namespace voran
+
+namespace voran {
+
+// The password tried on protected sheets of report templates when the given
+// one does not lift the protection (key PASSWORD of section [REPORTS]; the
+// default is that of older versions). Held enciphered; never logged.
+QString ReportFallbackPassword();
+void SetReportFallbackPassword(const QString& password);
+
+}  // namespace voran

@@ -112,6 +112,24 @@ std::optional<CellAddress> FindCodeCell(const CellGrid& grid, int sheet, const Q
 {
     if (sheet < 0 || sheet >= grid.SheetCount())
         return std::nullopt;
+    // Empty cells never match: a grid that lists its filled cells is walked
+    // over them alone, in the same order.
+    if (const auto filled = grid.FilledCells(sheet)) {
+        if (filled->empty())
+            return std::nullopt;
+        const auto after_it = after ? std::upper_bound(filled->begin(), filled->end(), *after,
+                                                       [](const CellAddress& a, const CellAddress& b) {
+                                                           return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+                                                       })
+                                    : filled->begin();
+        const size_t begin = size_t(after_it - filled->begin());
+        for (size_t n = 0; n < filled->size(); ++n) {
+            const CellAddress& cell = (*filled)[(begin + n) % filled->size()];
+            if (CellTextMatchesPattern(grid.CellFormulaText(cell), pattern))
+                return cell;
+        }
+        return std::nullopt;
+    }
     const int rows = grid.LastRow(sheet);
     const int columns = grid.LastColumn(sheet);
     if (rows < 1 || columns < 1)

@@ -36,6 +36,14 @@ public:
     // Writes a number or text (an invalid QVariant empties the cell); false
     // when the cell cannot be written.
     virtual bool WriteCellValue(const CellAddress& cell, const QVariant& value) = 0;
+    // The cells of the sheet that hold anything, row by row and left to
+    // right; nothing when the grid cannot list them, and the walks of
+    // FindCodeCell then visit every cell of the used range.
+    virtual std::optional<std::vector<CellAddress>> FilledCells(int sheet) const
+    {
+        (void)sheet;
+        return std::nullopt;
+    }
 };
 
 // A book held in memory: cells with a value and optionally a formula.

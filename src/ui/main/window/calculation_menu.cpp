@@ -19,7 +19,9 @@
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "core/util/text_utils.h"
+#include "core/xlsx/export_common.h"
 #include "equations/checks/change_detection.h"
+#include "reports/report_templates.h"
 #include "reports/result_workbook.h"
 #include "scenarios/variant_services.h"
 #include "solver/checks/task_check.h"
@@ -171,6 +173,27 @@ void frmGUI::mnuSolverExport_Click(int index)
             ConfirmExportAfterRun(this);
     }
     gTask = kept;
+}
+
+// The task's own report template: edited in the spreadsheet program, filled
+// into the task's book, and the book shown.
+void frmGUI::mnuSolverReport_Click(int index)
+{
+    if (index == menu::kReportEditTemplate) {
+        if (CreateTaskReportTemplate())
+            OpenExportedFile(TaskReportTemplatePath());
+    } else if (index == menu::kReportCreate) {
+        setCursor(Qt::WaitCursor);
+        const bool done = CreateTaskReport();
+        unsetCursor();
+        if (done)
+            OpenExportedFile(TaskReportBookPath());
+        else
+            Beep();
+        UpdateCalculationMenu();
+    } else if (index == menu::kReportView) {
+        OpenExportedFile(TaskReportBookPath());
+    }
 }
 
 void frmGUI::UpdateGuesses()

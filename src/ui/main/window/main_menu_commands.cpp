@@ -226,6 +226,10 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         WriteResultWorkbook();
         return;
     }
+    if (array == QLatin1String("mnuSolverReport") && index >= menu::kReportEditTemplate) {
+        mnuSolverReport_Click(index);
+        return;
+    }
     if (RunTaskDataMenuItem(array, index))
         return;
     if (array == QLatin1String("mnuOptions") && (index == 1 || index == 2)) {

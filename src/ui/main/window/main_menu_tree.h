@@ -43,6 +43,8 @@ inline constexpr int kCalcClassification = 8, kCalcGrossErrors = 9, kCalcSolvabi
 inline constexpr int kCalcVariants = 19, kCalcPinch = 20, kCalcRestoreTypes = 22;
 // Items of the Export results submenu (mnuSolverExport).
 inline constexpr int kExportPreview = 0, kExportRun = 1;
+// mnuSolverReport: the task's own report template and book.
+inline constexpr int kReportEditTemplate = 3, kReportCreate = 4, kReportView = 5;
 }  // namespace menu
 
 }  // namespace voran

@@ -257,6 +257,7 @@ private:
     // results of the last run.
     void WriteResultWorkbook();
     void mnuSolverExport_Click(int index);
+    void mnuSolverReport_Click(int index);
     void UpdateGuesses();
     void ExportVariables();
     // Routes the items of the Task data submenus and the variant menus;

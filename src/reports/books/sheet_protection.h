@@ -1,0 +1,25 @@
+#pragma once
+// Sheet protection of report templates and books: the password list of a
+// report run and the lifting of protections before the cells are filled.
+
+#include <QString>
+
+namespace voran {
+
+class XlsxBook;
+
+// The password list of a run, held enciphered with the program's cipher. A
+// run starts it with one empty entry and adds none.
+void ResetReportPasswords();
+void AddReportPassword(const QString& password);
+int ReportPasswordCount();
+// Entry `index` (0 the first) as plain text; empty when there is none.
+QString GetReportPassword(int index);
+
+// Lifts the protection of every sheet whose stored hash matches, tried in
+// this order: the given password, the fallback password of the settings and
+// each entry of the password list. A sheet that none of them matches stays
+// protected: writes into its locked cells are refused.
+void UnprotectWorkbookSheets(XlsxBook& book, const QString& password);
+
+}  // namespace voran

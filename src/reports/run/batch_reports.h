@@ -1,0 +1,29 @@
+#pragma once
+// Reports without the report manager: batch mode AR of the command line fills
+// the templates of a folder (or of a list) for a period given by its closing
+// day and number of days, and Creating report fills the task's own template.
+// A batch never waits for a window; its log is the day's report log.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace voran {
+
+struct BatchReportRequest {
+    QStringList Names;        // templates; empty: every template of the folder not beginning with "~"
+    QString TemplatesFolder;  // ends with "/"
+    QString BooksFolder;      // ends with "/"
+    QDate ClosingDay;
+    int Days = 0;             // 0: from the first day of the closing day's month
+    bool AppendDate = true;   // the closing day "YYMMDD" follows each book name
+};
+
+// The opening day of a batch period.
+QDate BatchOpeningDay(const QDate& closingDay, int days);
+
+// Runs the batch and writes its report log; true when every template gave
+// its book (false also when the folder holds no template).
+bool CreateReportsBatch(const BatchReportRequest& request);
+
+}  // namespace voran

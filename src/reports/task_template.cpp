@@ -1,0 +1,115 @@
+#include "reports/report_templates.h"
+
+#include "core/config/app_state.h"
+#include "core/messages/captions.h"
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+#include "core/util/date_text.h"
+#include "core/xlsx/xlsx_book.h"
+#include "core/xlsx/xlsx_writer.h"
+#include "reports/books/book_files.h"
+#include "reports/run/batch_reports.h"
+#include "reports/run/book_recalculation.h"
+#include "reports/run/report_run.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace voran {
+
+namespace {
+
+const QString kTaskTemplateSheet = QStringLiteral("REPORT");
+const QString kBalanceIntervalCode = QStringLiteral("#D:BTS");
+
+bool hasBalanceEnd()
+{
+    return !gTask.BalanceEnd.trimmed().isEmpty();
+}
+
+// An older book <task>.xls becomes <task>.xlsx; the old file goes once the
+// new one exists. Without a spreadsheet program both stay as they are.
+void upgradeTaskBook()
+{
+    const QString book = TaskReportBookPath();
+    const QString old = gTaskFile.Folder + gTaskFile.Name + QStringLiteral(".xls");
+    const QString program = SpreadsheetProgram();
+    if (book.isEmpty() || QFileInfo::exists(book) || !QFileInfo::exists(old) || program.isEmpty())
+        return;
+    QProcess process;
+    process.start(program, {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                            QStringLiteral("xlsx"), QStringLiteral("--outdir"), gTaskFile.Folder, old});
+    if (!process.waitForFinished(120000))
+        process.kill();
+    if (QFileInfo::exists(book))
+        QFile::remove(old);
+}
+
+}  // namespace
+
+QString TaskReportTemplatePath()
+{
+    return gTaskFile.Name.isEmpty() ? QString() : gTaskFile.Folder + gTaskFile.Name + kTemplateExtension;
+}
+
+QString TaskReportBookPath()
+{
+    return gTaskFile.Name.isEmpty() ? QString() : gTaskFile.Folder + gTaskFile.Name + kBookExtension;
+}
+
+CodeCellContext TaskCodeCellContext()
+{
+    CodeCellContext context;
+    context.TaskFolder = gTaskFile.Folder;
+    context.TaskName = gTaskFile.Name;
+    context.HeadProgramCaption = GetProgramCaption();
+    context.HeadTaskCaption = GetFormCaption(true, false);
+    context.HeadBalanceLabel = hasBalanceEnd() ? GetText(482) : QString();
+    return context;
+}
+
+bool CreateTaskReportTemplate()
+{
+    const QString path = TaskReportTemplatePath();
+    if (path.isEmpty())
+        return false;
+    upgradeTaskBook();
+    if (QFileInfo::exists(path))
+        return true;
+    XlsxSheet sheet {kTaskTemplateSheet, {{GetProgramCaption()}, {GetFormCaption(true, false)}}};
+    if (hasBalanceEnd())
+        sheet.rows.append(QVariantList {GetText(482) + QStringLiteral(": "), kBalanceIntervalCode});
+    // Written beside the template and saved under its name as a template.
+    const QString draft = gTaskFile.Folder + QStringLiteral(".") + gTaskFile.Name + QStringLiteral(".draft.xlsx");
+    XlsxBook book;
+    const bool made = WriteXlsxWorkbook(draft, {sheet}) && book.Open(draft);
+    if (made)
+        book.SetTemplateContentType();
+    const bool saved = made && book.Save(path);
+    QFile::remove(draft);
+    return saved && QFileInfo::exists(path);
+}
+
+bool CreateTaskReport()
+{
+    if (!CreateTaskReportTemplate())
+        return false;
+    BatchReportRequest request;
+    request.Names = {gTaskFile.Name};
+    request.TemplatesFolder = gTaskFile.Folder;
+    request.BooksFolder = gTaskFile.Folder;
+    bool ok = false;
+    const double start = ParseDateTimeText(gTask.BalanceStart, ok);
+    const DateParts p = DatePartsOf(ok ? start : NowDateTime());
+    request.ClosingDay = QDate(p.year, p.month, p.day);
+    request.Days = 1;
+    request.AppendDate = false;
+    const bool previous = gAppState.UnattendedReport;
+    gAppState.UnattendedReport = true;
+    const bool done = CreateReportsBatch(request);
+    gAppState.UnattendedReport = previous;
+    return done;
+}
+
+}  // namespace voran

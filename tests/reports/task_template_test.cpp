@@ -1,0 +1,73 @@
+// The task's own report template: made once after a good calculation, and
+// filled by Creating report into the task's book with its head from the task.
+
+#include "core/config/app_state.h"
+#include "core/messages/captions.h"
+#include "core/messages/language_texts.h"
+#include "core/task/task_model.h"
+#include "core/xlsx/xlsx_book.h"
+#include "reports/report_templates.h"
+#include "reports/run/book_recalculation.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace voran {
+namespace {
+
+TEST(TaskReportTemplate, IsMadeOnceAndFilledFromTheLoadedTask)
+{
+    test::StartEmptyTask();
+    const SpreadsheetProgramFinder previous = SetSpreadsheetProgramFinder([] { return QString(); });
+    const QString folder = test::freshFolder(QStringLiteral("task_template"));
+    gFolders.Logbook = folder + QStringLiteral("LOGBOOK/");
+    gTaskFile.Folder = folder;
+    gTaskFile.Name = QStringLiteral("Mill");
+    gTask.BalanceStart = QStringLiteral("05.01.2024 06:00");
+    gTask.BalanceEnd = QStringLiteral("06.01.2024 06:00");
+    gTask.BalancingPeriod = 1440;
+    ASSERT_TRUE(CreateTaskReportTemplate());
+    const QString path = folder + QStringLiteral("Mill.xltx");
+    EXPECT_EQ(TaskReportTemplatePath(), path);
+    XlsxBook book;
+    ASSERT_TRUE(book.Open(path));
+    EXPECT_EQ(book.SheetNames(), QStringList({QStringLiteral("REPORT")}));
+    EXPECT_EQ(book.ReadCell(0, 0, 0).value, QVariant(GetProgramCaption()));
+    EXPECT_EQ(book.ReadCell(0, 1, 0).value, QVariant(GetFormCaption(true, false)));
+    EXPECT_EQ(book.ReadCell(0, 2, 0).value, QVariant(GetText(482) + QStringLiteral(": ")));
+    EXPECT_EQ(book.ReadCell(0, 2, 1).value, QVariant(QStringLiteral("#D:BTS")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Mill.xltx")}));
+
+    // A head written by hand goes at the next run; the template itself stays.
+    ASSERT_TRUE(book.WriteCell(0, 0, 0, QStringLiteral("an old caption")));
+    ASSERT_TRUE(book.Save());
+    const QByteArray edited = test::readFile(path);
+    ASSERT_TRUE(CreateTaskReportTemplate());
+    EXPECT_EQ(test::readFile(path), edited);
+
+    ASSERT_TRUE(CreateTaskReport());
+    XlsxBook filled;
+    ASSERT_TRUE(filled.Open(folder + QStringLiteral("Mill.xlsx")));
+    EXPECT_EQ(filled.ReadCell(0, 0, 0).value, QVariant(GetProgramCaption()));
+    EXPECT_EQ(filled.ReadCell(0, 2, 0).value, QVariant(GetText(482) + QStringLiteral(": ")));
+    // B3 holds the balance interval of the task.
+    const QString interval = filled.ReadCell(0, 2, 1).value.toString();
+    EXPECT_TRUE(interval.contains(QStringLiteral("06.01.2024"))) << interval.toStdString();
+    EXPECT_TRUE(QFile::exists(gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                              QStringLiteral("_REPORT.LOG")));
+
+    // Without a balancing end time the head has two lines.
+    gTask.BalanceEnd.clear();
+    gTaskFile.Name = QStringLiteral("Plain");
+    ASSERT_TRUE(CreateTaskReportTemplate());
+    XlsxBook plain;
+    ASSERT_TRUE(plain.Open(folder + QStringLiteral("Plain.xltx")));
+    EXPECT_EQ(plain.RowCount(0), 2);
+    SetSpreadsheetProgramFinder(previous);
+}
+
+}  // namespace
+}  // namespace voran

@@ -1,0 +1,26 @@
+#pragma once
+// Report templates written for tests with the workbook writer: sheets of
+// texts, numbers and formulas, optionally protected with a password.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace voran::test {
+
+struct TemplateCell {
+    QString reference;  // "B8"
+    QVariant value;     // a number or a text; a text beginning with "=" is a formula
+};
+
+struct TemplateSheet {
+    QString name;
+    QList<TemplateCell> cells;
+    bool protect = false;
+    QString password;  // of the protection
+};
+
+// Writes the book; false when the writer failed.
+bool WriteTemplateBook(const QString& path, const QList<TemplateSheet>& sheets);
+
+}  // namespace voran::test
