@@ -68,10 +68,15 @@ bool AddTaskVariables(const HistRows& rows)
 // Every row a store of the task would write, as if it were solved.
 HistRows AllVariableRows()
 {
+    // The solved record may be empty (no run yet) or hold another task: the
+    // task stands for it while the rows are collected.
     const int solved = gTask.Solved;
+    TaskModel solvedBefore = std::move(gTaskSolved);
+    gTaskSolved = gTask;
     gTask.Solved = -1;
     HistRows rows = CollectHistoryRows(false);
     gTask.Solved = solved;
+    gTaskSolved = std::move(solvedBefore);
     return rows;
 }
 

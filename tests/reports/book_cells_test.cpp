@@ -4,6 +4,7 @@
 #include "core/util/file_utils.h"
 #include "core/xlsx/xlsx_writer.h"
 #include "reports/cells/book_cells.h"
+#include "reports/report_log.h"
 #include "support/test_env.h"
 
 #include <QCryptographicHash>
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         ClearCodeCells();
+        gReportFindings.clear();
         test::recorder().clear();
         folder_ = test::freshFolder(QStringLiteral("earlier_books"));
         gRunFiles.RunLog = test::freshFolder(QStringLiteral("earlier_books_log")) + QStringLiteral("RUN.LOG");
@@ -126,8 +128,9 @@ TEST_F(BookCells, AFormulaGivesItsStoredResult)
     Evaluate({"#E:RDA:DAILY:SHIFT:A1#", "#E:RDA:DAILY:SHIFT:B1#"});
     EXPECT_EQ(At(2), QVariant(7.0));
     EXPECT_EQ(At(3), QVariant("N"));
-    // The formula without a result is named with its book in the report log.
-    const QString log = test::readFile(gRunFiles.RunLog);
+    // The formula without a result is named with its book among the findings
+    // the report run writes to its log.
+    const QString log = gReportFindings.join(QLatin1Char('\n'));
     EXPECT_TRUE(log.contains(QStringLiteral("DAILY240103.xlsx / SHIFT B1"))) << log.toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include "support/recording_launcher.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/main/gui_state.h"
+#include "ui/main/window/main_menu_tree.h"
 
 #include <QFile>
 #include <QMenu>
@@ -260,6 +261,13 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                 events = 0;
             if (n == "mnuSystemData" && i == 3)
                 events = 2;
+            // All variables needs a solved task: on the example it only beeps.
+            // The task's report template, its book and the book's view open in
+            // the desktop's programs, which the tests leave closed.
+            if (n == "mnuSolverReport" && (i == 0 || i >= menu::kReportEditTemplate))
+                events = 0;
+            if (n == "mnuSolverReport" && i == 0)
+                ++refusals;
             // Save to needs a solved task; the example is not solved.
             if (n == "mnuTaskHistory" && i == 1) {
                 events = 0;

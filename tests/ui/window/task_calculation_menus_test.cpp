@@ -80,8 +80,9 @@ TEST_F(TaskMenusTest, OpenThenCalculateWritesTheListingAndShowsTheSolvedTask)
     EXPECT_EQ(gTask.Solved, -1);
     EXPECT_TRUE(QFileInfo(taskFile(".RES")).size() > 0);
     EXPECT_EQ(gRunFiles.RunLog, gFolders.Task + "VORAN.ERR");
-    // The run's own lines decide whether the log is shown and kept.
-    const bool shown = recorder().modalsShown.contains("frmBrow");
+    // The run's own lines decide whether the log is shown (after the
+    // listing) and kept as the task's warnings.
+    const bool shown = recorder().modalsShown.contains("frmBrow") && gBrowsePath == gRunFiles.RunLog;
     EXPECT_EQ(QFileInfo::exists(taskFile(".WRN")), shown);
     EXPECT_EQ(gCallerForm, static_cast<StatusPanels*>(window.get()));
 }
