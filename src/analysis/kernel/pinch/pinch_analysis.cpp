@@ -375,6 +375,24 @@ std::vector<PinchPoint> findPinchPoints(const std::vector<DrivingForce>& driving
     return points;
 }
 
+// The load of one side below and above its pinch temperature, split in
+// proportion to the temperature span that lies on each side (the span's ends
+// compared in single precision).
+static void splitLoadAtPinch(double q, double low, double high, float pinch, std::optional<double>& below,
+                             std::optional<double>& above)
+{
+    const float lo = single(low), hi = single(high);
+    if (lo < pinch && pinch < hi) {
+        const double part = q * (pinch - low) / (high - low);
+        below = part;
+        above = q - part;
+    } else if (hi <= pinch) {
+        below = q;
+    } else if (lo >= pinch) {
+        above = q;
+    }
+}
+
 std::vector<ExchangerRow> splitExchangersAtPinch(const std::vector<StreamRow>& streams,
                                                  const std::vector<PinchPoint>& pinchPoints)
 {
@@ -386,35 +404,18 @@ std::vector<ExchangerRow> splitExchangersAtPinch(const std::vector<StreamRow>& s
         ExchangerRow x;
         x.unit = s.unit;
         x.q = s.q;
-        const float ti = single(s.tIn), to = single(s.tOut);
         if (s.kind == StreamKind::Hot) {
             x.hasHot = true;
             x.hotLabel = s.label;
             x.hotIn = s.tIn;
             x.hotOut = s.tOut;
-            if (to < hotP && hotP < ti) {
-                const double below = s.q * (hotP - s.tOut) / (s.tIn - s.tOut);
-                x.hotBelow = below;
-                x.hotAbove = s.q - below;
-            } else if (ti <= hotP) {
-                x.hotBelow = s.q;
-            } else if (to >= hotP) {
-                x.hotAbove = s.q;
-            }
+            splitLoadAtPinch(s.q, s.tOut, s.tIn, hotP, x.hotBelow, x.hotAbove);
         } else {
             x.hasCold = true;
             x.coldLabel = s.label;
             x.coldIn = s.tIn;
             x.coldOut = s.tOut;
-            if (ti < coldP && coldP < to) {
-                const double below = s.q * (coldP - s.tIn) / (s.tOut - s.tIn);
-                x.coldBelow = below;
-                x.coldAbove = s.q - below;
-            } else if (to <= coldP) {
-                x.coldBelow = s.q;
-            } else if (ti >= coldP) {
-                x.coldAbove = s.q;
-            }
+            splitLoadAtPinch(s.q, s.tIn, s.tOut, coldP, x.coldBelow, x.coldAbove);
         }
         // The second row of a unit brings its cold side to the first.
         auto first = std::find_if(rows.begin(), rows.end(),
