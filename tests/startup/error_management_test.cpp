@@ -34,6 +34,10 @@ protected:
         savedHome_ = qEnvironmentVariable("VORAN_HOME");
         root_ = test::freshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         qputenv("VORAN_HOME", root_.toUtf8());
+        // The last-task file is written to the configuration folder: keep it
+        // in this test's own folder.
+        savedFolders_ = gFolders;
+        gFolders.Conf = root_;
         gAppState = AppState {};
         gUser = UserSettings {};
         gBatch = gBatchEmpty;
@@ -44,6 +48,7 @@ protected:
     {
         SetExecutableName(QStringLiteral("voran"));
         qputenv("VORAN_HOME", savedHome_.toUtf8());
+        gFolders = savedFolders_;
         gAppState = AppState {};
         gUser = UserSettings {};
         gBatch = gBatchEmpty;
@@ -61,6 +66,7 @@ protected:
     }
     QString root_;
     QString savedHome_;
+    FolderSet savedFolders_;
 };
 
 TEST_F(ErrorManagementStart, ACommandLineUserMustGiveThePasswordAndHaveFullRights)
