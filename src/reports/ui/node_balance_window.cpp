@@ -127,6 +127,9 @@ void frmBal::BuildForm()
             if (l)
                 head->addWidget(l);
         head->addStretch();
+        // Each side's mean heat capacity stands beside its stream.
+        if (g < 2)
+            head->addWidget(exchangerLabels_[g == 0 ? NodeBalanceView::kHotCp : NodeBalanceView::kColdCp]);
         grids->addLayout(head);
         auto* grid = new QTableWidget(this);
         grid->setObjectName(QLatin1String(kGrids[g]));
@@ -172,9 +175,9 @@ void frmBal::BuildForm()
     left->addLayout(options);
     left->addLayout(grids, 1);
     left->addWidget(lblMissing_);
-    auto* results = new QGridLayout;
-    for (int l = 0; l < NodeBalanceView::kExchangerLabels; ++l)
-        results->addWidget(exchangerLabels_[l], l < 2 ? 0 : 1, l < 2 ? l : l - 2);
+    auto* results = new QHBoxLayout;
+    for (int l = NodeBalanceView::kHtc; l < NodeBalanceView::kExchangerLabels; ++l)
+        results->addWidget(exchangerLabels_[l], 1);
     left->addLayout(results);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
@@ -234,6 +237,13 @@ void frmBal::ShowTables()
     cmdExports_->setVisible(definitions);
     lblMissing_->setVisible(view_.HasMissingValues());
     ShowExchangerLabels();
+    // Grids as high as their rows: the window is at least as high as they
+    // need.
+    const int needed = layout()->minimumSize().height();
+    if (minimumHeight() < needed)
+        setMinimumHeight(needed);
+    if (height() < needed)
+        resize(width(), needed);
     SizeColumns();
     // The imbalance cell is current, without a selection that would hide it.
     if (grids_[2]->rowCount() > 0 && grids_[2]->columnCount() > 1)
@@ -264,9 +274,11 @@ void frmBal::SetGrid(QTableWidget* grid, int which)
             }
             grid->setItem(r, c, item);
         }
-    // The summary is as high as its rows.
-    if (which == NodeBalanceView::kSummary) {
-        const int height = grid->horizontalHeader()->sizeHint().height() + rows * grid->verticalHeader()->defaultSectionSize() +
+    // The summary, and the three rows of each side of an exchanger, are as
+    // high as their rows.
+    if (which == NodeBalanceView::kSummary || view_.IsExchanger()) {
+        const int height = grid->horizontalHeader()->sizeHint().height() +
+                           std::max(grid->verticalHeader()->length(), rows * grid->verticalHeader()->defaultSectionSize()) +
                            grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
         grid->setFixedHeight(height);
     }

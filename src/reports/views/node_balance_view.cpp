@@ -114,18 +114,23 @@ void NodeBalanceView::ChooseBalance(int balance)
     Compute();
 }
 
+void NodeBalanceView::setTables(const std::array<Table2D<QString>, 3>& tables,
+                                const std::array<Table2D<QVariant>, 3>& numbers)
+{
+    for (int g = kInlets; g <= kSummary; ++g) {
+        tables_[g] = tables[g];
+        numbers_[g] = numbers[g];
+    }
+}
+
 void NodeBalanceView::Compute()
 {
     const BalanceValues values = Reconciled() ? BalanceValues::Reconciled : BalanceValues::Measured;
     missing_ = false;
     if (IsExchanger()) {
         exchanger_ = BuildExchangerBalance(node_, values);
-        tables_[kInlets] = exchanger_.Hot;
-        tables_[kOutlets] = exchanger_.Cold;
-        tables_[kSummary] = exchanger_.Summary;
-        numbers_[kInlets] = exchanger_.HotNumbers;
-        numbers_[kOutlets] = exchanger_.ColdNumbers;
-        numbers_[kSummary] = exchanger_.SummaryNumbers;
+        const ExchangerBalance& b = exchanger_;
+        setTables({b.Hot, b.Cold, b.Summary}, {b.HotNumbers, b.ColdNumbers, b.SummaryNumbers});
         return;
     }
     switch (BalanceKind()) {
@@ -133,23 +138,13 @@ void NodeBalanceView::Compute()
     case kElements: {
         const NodeComponentBalance b =
             BalanceKind() == kComponents ? BuildNodeFlowBalance(node_, values) : BuildNodeElementBalance(node_, values);
-        tables_[kInlets] = b.Inlets;
-        tables_[kOutlets] = b.Outlets;
-        tables_[kSummary] = b.Differences;
-        numbers_[kInlets] = b.InletNumbers;
-        numbers_[kOutlets] = b.OutletNumbers;
-        numbers_[kSummary] = b.DifferenceNumbers;
+        setTables({b.Inlets, b.Outlets, b.Differences}, {b.InletNumbers, b.OutletNumbers, b.DifferenceNumbers});
         missing_ = HasMissingSum(b.InletSums) || HasMissingSum(b.OutletSums);
         break;
     }
     default: {
         const NodeBalance b = BuildNodeBalance(node_, values);
-        tables_[kInlets] = b.Inlets;
-        tables_[kOutlets] = b.Outlets;
-        tables_[kSummary] = b.Differences;
-        numbers_[kInlets] = b.InletNumbers;
-        numbers_[kOutlets] = b.OutletNumbers;
-        numbers_[kSummary] = b.DifferenceNumbers;
+        setTables({b.Inlets, b.Outlets, b.Differences}, {b.InletNumbers, b.OutletNumbers, b.DifferenceNumbers});
         missing_ = b.MissingValues > 0;
         break;
     }

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
+
 namespace voran {
 
 // The choice of the window, kept between openings.
@@ -109,6 +111,8 @@ private:
     void loadItem(int kind, int index);
     QString exchangerLabelPrefix(int label) const;
     QString tableHeading(int grid) const;
+    // The three tables and the numbers behind them: inlets, outlets, summary.
+    void setTables(const std::array<Table2D<QString>, 3>& tables, const std::array<Table2D<QVariant>, 3>& numbers);
 
     int kind_ = kNode;
     int node_ = 0;

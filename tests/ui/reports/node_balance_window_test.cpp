@@ -3,6 +3,7 @@
 // flows, components and elements, a missing measured value, the Imports and
 // Exports buttons and the workbook. With VORAN_SCREENSHOT_DIR set, each state
 // is also written there as a picture.
+#include "core/config/app_state.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
@@ -18,6 +19,7 @@
 #include "core/task/variable_access.h"
 #include "core/units/task_units.h"
 #include "core/xlsx/excel_sheets.h"
+#include "core/xlsx/xlsx_reader.h"
 #include "reports/ui/node_balance_window.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
@@ -315,12 +317,18 @@ TEST_F(BalanceWindow, OneComponentShowsOnlyTheFlowBalance)
 TEST_F(BalanceWindow, OpenedThroughTheRegistryItLeavesCancelledSet)
 {
     registerBalanceForm();
-    // The window is modal: close it as soon as it shows.
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmBal") && w->isVisible())
-                static_cast<QDialog*>(w)->reject();
-    });
+    // The window is modal: close it as soon as it shows, keeping its caption.
+    QString caption;
+    auto closeWhenShown = [&caption] {
+        QTimer::singleShot(0, [&caption] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmBal") && w->isVisible()) {
+                    caption = w->windowTitle();
+                    static_cast<QDialog*>(w)->reject();
+                }
+        });
+    };
+    closeWhenShown();
     gEdit.Kind = 2;
     gEdit.Index = mix_;
     gCancelled = false;
@@ -329,14 +337,7 @@ TEST_F(BalanceWindow, OpenedThroughTheRegistryItLeavesCancelledSet)
     (*open)();
     EXPECT_TRUE(gCancelled);
     test::BuildWaterCoolerExample();
-    QString caption;
-    QTimer::singleShot(0, [&caption] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmBal") && w->isVisible()) {
-                caption = w->windowTitle();
-                static_cast<QDialog*>(w)->reject();
-            }
-    });
+    closeWhenShown();
     gEdit.Kind = 3;
     gEdit.Index = 1;
     gCancelled = false;
@@ -498,6 +499,44 @@ TEST_F(ExchangerBalanceWindow, TheWorkbookNamesItsSectionsByTheStreams)
     EXPECT_EQ(v(0, 11).toString(), GetText(436));
     EXPECT_EQ(v(0, 12).toString(), GetText(439));
     EXPECT_EQ(v.Upper2(), 13);
+}
+
+// Written for real and read back: the sections and the full values as
+// numbers.
+TEST_F(ExchangerBalanceWindow, TheWorkbookReadsBackWithItsNumbers)
+{
+    const QString folder = test::freshFolder(QStringLiteral("balance-print"));
+    const ExcelPrintJob keptJob = gPrintJob;
+    const QString keptPrint = gFolders.UserPrint;
+    gFolders.UserPrint = folder;
+    QStringList opened;
+    const ExportOpener keptOpener = SetExportOpener([&](const QString& path) { opened << path; });
+    frmBal form(NodeBalanceView::kExchanger, 1);
+    const QString path = form.view().WriteWorkbook();
+    SetExportOpener(keptOpener);
+    gFolders.UserPrint = keptPrint;
+    gPrintJob = keptJob;
+    ASSERT_EQ(path, folder + QStringLiteral("PRINT.xlsx"));
+    QList<XlsxSheet> book;
+    QString error;
+    ASSERT_TRUE(ReadXlsxWorkbook(path, book, &error)) << error.toStdString();
+    ASSERT_EQ(book.size(), 1);
+    const XlsxSheet& s = book[0];
+    EXPECT_EQ(s.name, GetText(542, 0));
+    // The column titles in row 7, the tables from row 8.
+    auto cell = [&](int row, int column) { return s.rows.value(row - 1).value(column); };
+    EXPECT_EQ(cell(7, 0).toString(), GetText(132));
+    EXPECT_EQ(cell(9, 0).toString(), QStringLiteral("HW"));
+    EXPECT_EQ(cell(14, 0).toString(), QStringLiteral("CW"));
+    EXPECT_EQ(cell(19, 0).toString(), GetText(436));
+    EXPECT_EQ(cell(10, 1).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(cell(10, 1).toDouble(), 101.5);
+    // The heat flows are full values, shown with one decimal as in the grid.
+    const double q = cell(10, 2).toDouble();
+    EXPECT_EQ(cell(10, 2).typeId(), QMetaType::Double);
+    EXPECT_EQ(FormatAdaptive2(q), form.view().Table(NodeBalanceView::kInlets)(0, 2));
+    EXPECT_NE(q, form.view().Table(NodeBalanceView::kInlets)(0, 2).toDouble());
+    EXPECT_EQ(cell(20, 0).toString(), GetText(439));
 }
 
 }  // namespace
