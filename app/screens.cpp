@@ -44,7 +44,7 @@
 // over an empty register: the Oracle tab proposing a new source), node-balance
 // (the task calculated and the balance of its first heat node opened as a
 // click on it in the Balance mode of the flowsheet opens it, with reconciled
-// values).
+// values), exchanger-balance (the same for the task's first heat exchanger).
 // For a first user: first-login (Program > Register with the built-in
 // administrator's ID and initial password: the forced change of the password
 // that follows, with its reason), stream-editor (Streams > Parameters and a
@@ -314,7 +314,8 @@ int main(int argc, char* argv[])
     const bool steam = state == QLatin1String("steam-calculator");
     const bool documents = state == QLatin1String("documents");
     const bool sourceEditor = state == QLatin1String("source-editor");
-    const bool nodeBalance = state == QLatin1String("node-balance");
+    const bool exchangerBalance = state == QLatin1String("exchanger-balance");
+    const bool nodeBalance = state == QLatin1String("node-balance") || exchangerBalance;
     const bool firstLogin = state == QLatin1String("first-login");
     const bool streamEditor = state == QLatin1String("stream-editor");
     const bool printPreview = state == QLatin1String("print-preview");
@@ -606,12 +607,12 @@ int main(int argc, char* argv[])
         QTimer::singleShot(300, window,
                            [window] { window->menuArray(QStringLiteral("mnuProgramAdmin")).at(1)->trigger(); });
     if (nodeBalance) {
-        QTimer::singleShot(300, window, [window] {
+        QTimer::singleShot(300, window, [window, exchangerBalance] {
             calculate(window);
             const int node = gTask.HeatNodes.Count > 0 ? gTask.HeatNodes.Node.value(1, 1) : 1;
             gBalanceViewChoice.DataChoice = -1;
             if (auto* sheet = window->findChild<FlowsheetWidget*>())
-                OpenItemWindow(*sheet, ActBalance, 2, node);
+                OpenItemWindow(*sheet, ActBalance, exchangerBalance ? 3 : 2, exchangerBalance ? 1 : node);
         });
     }
     if (firstLogin) {

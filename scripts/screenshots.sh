@@ -6,7 +6,7 @@
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
 # block-selected, block-drag, zoomed, stream-route, background-picture, gross-errors, gross-error-level,
 # gross-error-report, classification, solvability, tracking, layout-dialog, language-dialog, charset-dialog, help-page,
-# steam-calculator, documents, source-editor,, node-balance, first-login, stream-editor, print-preview.
+# steam-calculator, documents, source-editor, node-balance, exchanger-balance, first-login, stream-editor, print-preview.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
@@ -15,7 +15,7 @@ states=("$@")
 [ ${#states[@]} -gt 0 ] || states=(opening-screen task-open task-menu view-only calculated data-review task-small node-symbol values-flowrates
   values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
   stream-route background-picture gross-errors gross-error-level gross-error-report classification solvability tracking
-  layout-dialog language-dialog charset-dialog help-page steam-calculator documents source-editor node-balance
+  layout-dialog language-dialog charset-dialog help-page steam-calculator documents source-editor node-balance exchanger-balance
   first-login stream-editor print-preview)
 out="$bdir/screenshots"
 mkdir -p "$out"

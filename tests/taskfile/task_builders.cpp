@@ -173,6 +173,52 @@ void SetNodeBox(int node, int x1, int y1, int x2, int y2)
     l.NodeY2[node] = y2;
 }
 
+void BuildWaterCoolerExample()
+{
+    startTask(QStringLiteral("Water cooler"));
+    setUnits(QStringLiteral("T/H"), QStringLiteral("%"), QStringLiteral("C"), QStringLiteral("BAR"));
+    TaskModel& t = gTask;
+    t.Units.Energy = QStringLiteral("GJ");
+    t.Units.Length = QStringLiteral("M");
+    t.AtmPressure = 1.01325;
+    const QString flow = QStringLiteral("T/H");
+    const int cooler = AddNode(QStringLiteral("COOLER"), QStringLiteral("Water cooler"));
+    const int hot = AddStream(QStringLiteral("HW"), 0, cooler);
+    SetStreamValue(hot, QStringLiteral("M"), 101.5, 2, flow);
+    const int cold = AddStream(QStringLiteral("CW"), 0, cooler);
+    SetStreamValue(cold, QStringLiteral("M"), 200, 5, flow);
+    const int energy = AddStream(QStringLiteral("QE"), cooler, 0);
+    t.Energy[energy] = 1;
+    SetStreamValue(energy, QStringLiteral("M"), 17, 1, QStringLiteral("GJ/H"));
+    const QString c = QStringLiteral("C");
+    const int thi = AddVariable(t.Temperatures, QStringLiteral("THW"), QStringLiteral("M"), 140, 1.5, c);
+    const int tho = AddVariable(t.Temperatures, QStringLiteral("THO"), QStringLiteral("M"), 100, 1, c);
+    const int tci = AddVariable(t.Temperatures, QStringLiteral("TCW"), QStringLiteral("M"), 20, .5, c);
+    const int tco = AddVariable(t.Temperatures, QStringLiteral("TCO"), QStringLiteral("M"), 41.5, 1, c);
+    const QString bar = QStringLiteral("BAR");
+    const int ph = AddVariable(t.Pressures, QStringLiteral("PW"), QStringLiteral("M"), 10, .2, bar);
+    const int pc = AddVariable(t.Pressures, QStringLiteral("PCW"), QStringLiteral("M"), 4, .1, bar);
+    t.Exchangers.Count = 1;
+    ResizeModelArrays();
+    ExchangerList& e = t.Exchangers;
+    e.Id[1] = QStringLiteral("E1");
+    e.Description[1] = QStringLiteral("Cooler of the heated water");
+    e.Area[1] = 40;
+    e.Balancing[1] = 1;
+    e.HotStream[1] = hot;
+    e.ColdStream[1] = cold;
+    const struct {
+        Table2D<int>& end;
+        int temperature, pressure;
+    } ends[] = {{e.HotIn, thi, ph}, {e.HotOut, tho, ph}, {e.ColdIn, tci, pc}, {e.ColdOut, tco, pc}};
+    for (const auto& end : ends) {
+        end.end(1, kEndFunction) = -3;  // H2O(T,P)
+        end.end(1, kEndTemperature) = end.temperature;
+        end.end(1, kEndPressure) = end.pressure;
+    }
+    finishTask();
+}
+
 void BuildMassBalanceExample()
 {
     startTask(QStringLiteral("Mass balance: splitter and mixer"));

@@ -42,6 +42,11 @@ void BuildMassBalanceExample();
 void BuildSteamExample();
 // A furnace burning methane with air: five components and one reaction.
 void BuildReactionExample();
+// A water cooler: heated water HW (101.5 t/h, 140 -> 100 C at 10 bar) gives
+// its heat to cooling water CW (200 t/h, 20 -> 41.5 C at 4 bar) in
+// exchanger E1 of 40 m2 that takes part in the balance; all measured, water
+// properties H2O(T,P), energy in GJ. An energy stream QE is there too.
+void BuildWaterCoolerExample();
 
 // Water flowing from a tank 10 m up through two pipes in series to a
 // consumer: node pressures measured at the tank and the consumer, the flow

@@ -16,6 +16,7 @@
 #include "properties/basis/flow_basis.h"
 #include "solver/variable_utilities.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace voran {
@@ -184,6 +185,22 @@ double ConcentrationFraction(double value)
 {
     double factor = 0;
     return ConcentrationToFraction(gTask.Units.Concentration, value, factor);
+}
+
+void SetBalanceNumber(Table2D<QString>& texts, Table2D<QVariant>& numbers, int r, int c, double x,
+                      QString (*format)(double))
+{
+    if (!texts.Contains(r, c))
+        return;
+    if (numbers.Upper1() != texts.Upper1() || numbers.Upper2() != texts.Upper2()) {
+        Table2D<QVariant> sized(texts.Upper1(), texts.Upper2());
+        for (int i = 0; i <= std::min(numbers.Upper1(), sized.Upper1()); ++i)
+            for (int j = 0; j <= std::min(numbers.Upper2(), sized.Upper2()); ++j)
+                sized(i, j) = numbers(i, j);
+        numbers = sized;
+    }
+    texts(r, c) = format(x);
+    numbers(r, c) = x;
 }
 
 QString RelativeDifferenceText(double in, double out, double& percentage)

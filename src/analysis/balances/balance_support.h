@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -136,6 +137,13 @@ bool HasMissingComposition(int stream, bool measured);
 
 // A concentration in the task's concentration unit as a fraction.
 double ConcentrationFraction(double value);
+
+// The number behind a number text of a balance table: x written into
+// texts(r, c) with `format`, and x itself into numbers(r, c), so that a
+// workbook holds the full value instead of the rounded text. numbers takes
+// the bounds of texts on its first use; its other cells stay invalid.
+void SetBalanceNumber(Table2D<QString>& texts, Table2D<QVariant>& numbers, int r, int c, double x,
+                      QString (*format)(double));
 
 // The relative difference 200 (out - in) / (in + out) of two totals as text:
 // "" when both are within the zero tolerance or the text is "0", "100%" when

@@ -19,16 +19,21 @@ namespace {
 // added, and the total is not shown.
 struct Side {
     Table2D<QString> table;
+    Table2D<QVariant> numbers;
+    void put(int r, int c, double x, QString (*format)(double) = FormatAdaptive2)
+    {
+        SetBalanceNumber(table, numbers, r, c, x, format);
+    }
+    void putTotal(int r, int c, double x, bool known)
+    {
+        if (known)
+            put(r, c, x);
+    }
     double mass = 0;
     double heat = 0;
     bool massKnown = true;
     bool heatKnown = true;
 };
-
-QString TotalText(double value, bool known)
-{
-    return known ? FormatAdaptive2(value) : QString();
-}
 
 class NodeBalanceBuilder {
 public:
@@ -50,8 +55,8 @@ public:
         bool ok = true;
         for (int row = 0; row < total && ok; ++row)
             ok = fillRow(inlets, links.at(row), row, side);
-        side.table(total, kBalanceMassFlow) = TotalText(side.mass, side.massKnown);
-        side.table(total, kBalanceHeatFlow) = TotalText(side.heat, side.heatKnown);
+        side.putTotal(total, kBalanceMassFlow, side.mass, side.massKnown);
+        side.putTotal(total, kBalanceHeatFlow, side.heat, side.heatKnown);
         return ok;
     }
 
@@ -70,7 +75,7 @@ private:
             } else if (IsMissingValue(v)) {
                 missing(side.heatKnown);
             } else {
-                table(row, kBalanceHeatFlow) = FormatAdaptive2(v);
+                side.put(row, kBalanceHeatFlow, v);
                 side.heat += v;
             }
             return true;
@@ -80,7 +85,7 @@ private:
             return true;
         const double f = StreamBasisFactor(s, measured_);
         const TerminalReading state = ReadTerminal(heatNode_, link.position, measured_);
-        writeState(table, row, state);
+        writeState(side, row, state);
         // A flow without a value leaves the stream's cells empty; the mass
         // total and, where the stream carries heat, the heat total with it.
         if (IsMissingValue(v) && !unobservable) {
@@ -118,7 +123,7 @@ private:
             table(row, kBalanceMassFlow) = QStringLiteral("NN");
             ++out_.UnobservableFlows;
         } else {
-            table(row, kBalanceMassFlow) = FormatAdaptive2(flow);
+            side.put(row, kBalanceMassFlow, flow);
             side.mass += flow;
         }
         if (state.code == 0)
@@ -147,27 +152,27 @@ private:
             ConvertToTaskUnit(QStringLiteral("SE"), GetDefaultUnit(t, QStringLiteral("SE")), q.h + q.e, s);
         if (!heat || !specific)
             return false;
-        table(row, kBalanceHeatFlow) = FormatAdaptive2(heat.value());
+        side.put(row, kBalanceHeatFlow, heat.value());
         side.heat += heat.value();
-        table(row, kBalanceEnthalpy) = FormatAdaptive(specific.value());
+        side.put(row, kBalanceEnthalpy, specific.value(), FormatAdaptive);
         if (q.cpOk) {
             const UnitValue cp = ConvertToTaskUnit(QStringLiteral("CP"), GetDefaultUnit(t, QStringLiteral("CP")), q.cp, s);
             if (cp)
-                table(row, kBalanceHeatCapacity) = FormatAdaptive(cp.value());
+                side.put(row, kBalanceHeatCapacity, cp.value(), FormatAdaptive);
         }
         return true;
     }
 
     // The cells of the terminal's state that it has variables with values
     // for; a stock shows the state at the end of the period.
-    static void writeState(Table2D<QString>& table, int row, const TerminalReading& state)
+    static void writeState(Side& side, int row, const TerminalReading& state)
     {
         if (state.hasT && !IsMissingValue(state.T))
-            table(row, kBalanceTemperature) = FormatAdaptive2(state.T);
+            side.put(row, kBalanceTemperature, state.T);
         if (state.hasP && !IsMissingValue(state.P))
-            table(row, kBalancePressure) = FormatAdaptive2(state.P);
+            side.put(row, kBalancePressure, state.P);
         if (state.hasX && !IsMissingValue(state.X))
-            table(row, kBalanceWetness) = FormatAdaptive2(state.X);
+            side.put(row, kBalanceWetness, state.X);
     }
 
     // A value not available: the total it enters becomes unknown.
@@ -232,8 +237,11 @@ void fillDifferences(int node, const Side& in, const Side& out, NodeBalance& res
     result.MassKnown = massKnown;
     result.HeatKnown = heatKnown;
     d(0, kBalanceName) = label;
-    d(0, kBalanceMassFlow) = TotalText(dm, massKnown);
-    d(0, kBalanceHeatFlow) = TotalText(dq, heatKnown);
+    Table2D<QVariant>& numbers = result.DifferenceNumbers;
+    if (massKnown)
+        SetBalanceNumber(d, numbers, 0, kBalanceMassFlow, dm, FormatAdaptive2);
+    if (heatKnown)
+        SetBalanceNumber(d, numbers, 0, kBalanceHeatFlow, dq, FormatAdaptive2);
     if (!massKnown) {
         result.Imbalance = kMissingValue;
         result.Percentage = kMissingValue;
@@ -251,6 +259,8 @@ void fillDifferences(int node, const Side& in, const Side& out, NodeBalance& res
         d(1, kBalanceName) = label;
     else
         d.Resize(0, kBalanceColumns - 1);
+    if (numbers.IsCreated())
+        numbers.Resize(d.Upper1(), d.Upper2());
 }
 
 }  // namespace
@@ -272,9 +282,11 @@ NodeBalance BuildNodeBalance(int node, BalanceValues values)
     Side in, out;
     result.Complete = builder.fill(true, in);
     result.Inlets = in.table;
+    result.InletNumbers = in.numbers;
     if (result.Complete) {
         result.Complete = builder.fill(false, out);
         result.Outlets = out.table;
+        result.OutletNumbers = out.numbers;
     }
     result.MassIn = in.massKnown ? in.mass : kMissingValue;
     result.HeatIn = in.heatKnown ? in.heat : kMissingValue;

@@ -16,6 +16,7 @@
 #include "core/task/table.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace voran {
 
@@ -41,6 +42,11 @@ struct NodeBalance {
     // Row 0 the differences out minus in, row 1 (only when it holds a cell)
     // the relative differences.
     Table2D<QString> Differences;
+    // The full values behind the number texts of the three tables (same
+    // bounds; invalid where a cell holds no number), for the workbook.
+    Table2D<QVariant> InletNumbers;
+    Table2D<QVariant> OutletNumbers;
+    Table2D<QVariant> DifferenceNumbers;
     // Out minus in of the mass totals in the task's flow unit, and its
     // percentage of the mean of the totals (100 when one side is 0); both 0
     // when the imbalance is within the zero tolerance, both the

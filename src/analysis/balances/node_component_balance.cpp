@@ -29,9 +29,11 @@ void AddKnown(double& sum, double value)
         sum += value;
 }
 
-QString CellText(double value)
+// A value that is not available leaves its cell empty.
+void setCell(Table2D<QString>& table, Table2D<QVariant>& numbers, int r, int c, double value)
 {
-    return IsMissingValue(value) ? QString() : FormatAdaptive2(value);
+    if (!IsMissingValue(value))
+        SetBalanceNumber(table, numbers, r, c, value, FormatAdaptive2);
 }
 
 // The component's concentration of the stream as a fraction and its basis
@@ -112,8 +114,9 @@ RowOutcome stockFlows(int s, bool measured, QList<double>& values)
     return RowOutcome::Filled;
 }
 
-Table2D<QString> formatRows(const ComponentFlowRows& rows)
+Table2D<QString> formatRows(const ComponentFlowRows& rows, Table2D<QVariant>& numbers)
 {
+    numbers.Clear();
     const int columns = rows.Values.Upper2() + 1;
     const int total = int(rows.Streams.size());
     Table2D<QString> table(total, std::max(columns, 2) - 1);
@@ -122,27 +125,29 @@ Table2D<QString> formatRows(const ComponentFlowRows& rows)
         if (!rows.Filled.at(r))
             continue;
         for (int c = 1; c < columns; ++c)
-            table(r, c) = CellText(rows.Values(r, c));
+            setCell(table, numbers, r, c, rows.Values(r, c));
     }
     table(total, 0) = GetText(446);
     for (int c = 1; c < columns; ++c)
-        table(total, c) = CellText(rows.Values(total, c));
+        setCell(table, numbers, total, c, rows.Values(total, c));
     return table;
 }
 
 // The differences of the sums (index i in column 1 + i) with their relative
 // row; the table is cut to row 0 when the relative row stays empty.
-Table2D<QString> differenceTable(int node, const QList<double>& in, const QList<double>& out)
+Table2D<QString> differenceTable(int node, const QList<double>& in, const QList<double>& out,
+                                 Table2D<QVariant>& numbers)
 {
     const int n = int(std::min(in.size(), out.size()));
     Table2D<QString> d(1, n);
+    numbers.Clear();
     const QString label = DifferenceLabel(node);
     d(0, 0) = label;
     bool relative = false;
     for (int i = 0; i < n; ++i) {
         if (IsMissingValue(in.at(i)) || IsMissingValue(out.at(i)))
             continue;
-        d(0, 1 + i) = FormatAdaptive2(out.at(i) - in.at(i));
+        SetBalanceNumber(d, numbers, 0, 1 + i, out.at(i) - in.at(i), FormatAdaptive2);
         double p = 0;
         d(1, 1 + i) = RelativeDifferenceText(in.at(i), out.at(i), p);
         relative = relative || !d(1, 1 + i).isEmpty();
@@ -151,7 +156,18 @@ Table2D<QString> differenceTable(int node, const QList<double>& in, const QList<
         d(1, 0) = label;
     else
         d.Resize(0, n);
+    if (numbers.IsCreated())
+        numbers.Resize(d.Upper1(), d.Upper2());
     return d;
+}
+
+// Both sides' tables and sums.
+void setSides(NodeComponentBalance& b, const ComponentFlowRows& in, const ComponentFlowRows& out)
+{
+    b.Inlets = formatRows(in, b.InletNumbers);
+    b.Outlets = formatRows(out, b.OutletNumbers);
+    b.InletSums = in.Sums;
+    b.OutletSums = out.Sums;
 }
 
 // The side's rows built with the generated results of a solve in place;
@@ -213,10 +229,7 @@ NodeComponentBalance BuildNodeComponentTables(int node, BalanceValues values)
     b.Differences.Recreate(1, n + 1);
     const ComponentFlowRows in = buildRows(node, true, values);
     const ComponentFlowRows out = buildRows(node, false, values);
-    b.Inlets = formatRows(in);
-    b.Outlets = formatRows(out);
-    b.InletSums = in.Sums;
-    b.OutletSums = out.Sums;
+    setSides(b, in, out);
     b.Complete = in.Complete && out.Complete;
     return b;
 }
@@ -225,7 +238,7 @@ NodeComponentBalance BuildNodeFlowBalance(int node, BalanceValues values)
 {
     NodeComponentBalance b = BuildNodeComponentTables(node, values);
     if (b.Complete)
-        b.Differences = differenceTable(node, b.InletSums, b.OutletSums);
+        b.Differences = differenceTable(node, b.InletSums, b.OutletSums, b.DifferenceNumbers);
     return b;
 }
 
@@ -290,20 +303,14 @@ NodeComponentBalance BuildNodeElementBalance(int node, BalanceValues values)
     if (BuildElementMatrix() != ElementMatrixCode::Ok || gElements.ElementCount <= 0)
         b.Complete = false;
     if (!b.Complete) {
-        b.Inlets = formatRows(in);
-        b.Outlets = formatRows(out);
-        b.InletSums = in.Sums;
-        b.OutletSums = out.Sums;
+        setSides(b, in, out);
         Beep();
         return b;
     }
     ConvertToElementTable(values, in);
     ConvertToElementTable(values, out);
-    b.Inlets = formatRows(in);
-    b.Outlets = formatRows(out);
-    b.InletSums = in.Sums;
-    b.OutletSums = out.Sums;
-    b.Differences = differenceTable(node, in.Sums, out.Sums);
+    setSides(b, in, out);
+    b.Differences = differenceTable(node, in.Sums, out.Sums, b.DifferenceNumbers);
     return b;
 }
 

@@ -31,6 +31,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace voran {
 
@@ -48,6 +49,11 @@ struct NodeComponentBalance {
     Table2D<QString> Inlets;       // (row, column)
     Table2D<QString> Outlets;
     Table2D<QString> Differences;
+    // The full values behind the number texts (same bounds; invalid where a
+    // cell holds no number), for the workbook.
+    Table2D<QVariant> InletNumbers;
+    Table2D<QVariant> OutletNumbers;
+    Table2D<QVariant> DifferenceNumbers;
     QList<double> InletSums;       // index 0 the flow, i component or element i
     QList<double> OutletSums;
     // False when a conversion failed or the element matrix could not be

@@ -52,6 +52,30 @@ TerminalReading ReadTerminal(int heatNode, int k, bool measured)
     return r;
 }
 
+TerminalReading ReadExchangerTerminal(int exchanger, const QString& terminal, bool measured)
+{
+    TerminalReading r;
+    QString name = terminal;
+    TerminalState s;
+    double generated = 0;
+    if (!GetExchangerTerminalWetness(exchanger, name, measured, s, generated))
+        return r;
+    const ExchangerList& e = gTask.Exchangers;
+    const Table2D<int>& columns = name == QLatin1String("HI")   ? e.HotIn
+                                  : name == QLatin1String("HO") ? e.HotOut
+                                  : name == QLatin1String("CI") ? e.ColdIn
+                                                                : e.ColdOut;
+    r.code = s.code;
+    r.hasT = columns.At(exchanger, kEndTemperature) != 0;
+    r.hasP = columns.At(exchanger, kEndPressure) != 0;
+    r.hasX = columns.At(exchanger, kEndWetness) != 0;
+    r.T = s.T;
+    r.P = s.P;
+    r.X = s.X;
+    convertState(r);
+    return r;
+}
+
 TerminalReading ReadOpeningTerminal(int heatNode, int k)
 {
     TerminalReading r = ReadTerminal(heatNode, k, true);

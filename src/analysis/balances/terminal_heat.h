@@ -24,6 +24,11 @@ struct TerminalReading {
 
 // The state of terminal k of heat node hn (none for hn 0).
 TerminalReading ReadTerminal(int heatNode, int k, bool measured);
+// The state of an exchanger terminal ("HI", "HO", "CI", "CO"); a two-phase
+// water terminal gets its generated wetness variable in the task, as the
+// property functions need it (callers that must leave the task alone put it
+// back).
+TerminalReading ReadExchangerTerminal(int exchanger, const QString& terminal, bool measured);
 // The same state with the values of its variables at the start of the
 // period, from the history.
 TerminalReading ReadOpeningTerminal(int heatNode, int k);

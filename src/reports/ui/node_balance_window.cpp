@@ -32,13 +32,18 @@ constexpr int kHelpContext = 62;
 
 }  // namespace
 
-frmBal::frmBal(int node, QWidget* parent) : QDialog(parent)
+frmBal::frmBal(int node, QWidget* parent) : frmBal(NodeBalanceView::kNode, node, parent) {}
+
+frmBal::frmBal(int kind, int index, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmBal"));
     ApplyFormFont(this);
     BuildForm();
     busy_ = true;
-    view_.Load(node);
+    if (kind == NodeBalanceView::kExchanger)
+        view_.LoadExchanger(index);
+    else
+        view_.Load(index);
     DescForm();
     optData_[1]->setEnabled(view_.ReconciledAvailable());
     for (int b = 0; b < 3; ++b)
@@ -46,6 +51,7 @@ frmBal::frmBal(int node, QWidget* parent) : QDialog(parent)
     optData_[view_.Reconciled() ? 1 : 0]->setChecked(true);
     optBalance_[view_.BalanceKind()]->setChecked(true);
     busy_ = false;
+    setMinimumSize(TwipsToPixels(9800), TwipsToPixels(view_.IsExchanger() ? 7230 : 6780));
     ShowTables();
     SetHelpContextId(this, kHelpContext);
 }
@@ -102,9 +108,29 @@ void frmBal::BuildForm()
     options->addWidget(fraData_);
     options->addWidget(fraBalance_, 1);
 
+    // An exchanger's streams and the imbalance head their grids.
+    lblHotStrm_ = label("lblHotStrm");
+    lblHotStrm1_ = label("lblHotStrm1");
+    lblColdStrm_ = label("lblColdStrm");
+    lblColdStrm1_ = label("lblColdStrm1");
+    lblSum_ = label("lblSum");
+    QLabel* const headings[3][2] = {{lblHotStrm_, lblHotStrm1_}, {lblColdStrm_, lblColdStrm1_}, {lblSum_, nullptr}};
+    static const char* const kLabels[] = {"lblHotCP", "lblColdCP", "lblHTC", "lblLMTD", "lblMinTD"};
+    for (int l = 0; l < NodeBalanceView::kExchangerLabels; ++l)
+        exchangerLabels_[l] = label(kLabels[l]);
+
     static const char* const kGrids[] = {"grdIn", "grdOut", "grdSum"};
     auto* grids = new QVBoxLayout;
     for (int g = 0; g < 3; ++g) {
+        auto* head = new QHBoxLayout;
+        for (QLabel* l : headings[g])
+            if (l)
+                head->addWidget(l);
+        head->addStretch();
+        // Each side's mean heat capacity stands beside its stream.
+        if (g < 2)
+            head->addWidget(exchangerLabels_[g == 0 ? NodeBalanceView::kHotCp : NodeBalanceView::kColdCp]);
+        grids->addLayout(head);
         auto* grid = new QTableWidget(this);
         grid->setObjectName(QLatin1String(kGrids[g]));
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -149,10 +175,13 @@ void frmBal::BuildForm()
     left->addLayout(options);
     left->addLayout(grids, 1);
     left->addWidget(lblMissing_);
+    auto* results = new QHBoxLayout;
+    for (int l = NodeBalanceView::kHtc; l < NodeBalanceView::kExchangerLabels; ++l)
+        results->addWidget(exchangerLabels_[l], 1);
+    left->addLayout(results);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(side);
-    setMinimumSize(TwipsToPixels(9800), TwipsToPixels(6780));
     // Wide enough for the eight columns of the flow balance.
     resize(TwipsToPixels(15000), TwipsToPixels(8000));
 }
@@ -170,11 +199,21 @@ void frmBal::DescForm()
     fraBalance_->setTitle(GetText(482) + QLatin1Char(':'));
     for (int b = 0; b < 3; ++b)
         optBalance_[b]->setText(view_.BalanceOptionCaption(b));
-    lblName_->setText(GetText(50) + QStringLiteral(": "));
+    lblName_->setText(view_.NameLabel());
     lblName1_->setText(view_.NameText());
     lblDesc_->setText(GetText(807));
     lblDesc1_->setText(view_.DescriptionText());
     lblMissing_->setText(GetText(9846));
+    const bool exchanger = view_.IsExchanger();
+    lblHotStrm_->setText(GetText(441));
+    lblHotStrm1_->setText(view_.HotStreamName());
+    lblColdStrm_->setText(GetText(442));
+    lblColdStrm1_->setText(view_.ColdStreamName());
+    lblSum_->setText(GetText(436));
+    for (QLabel* l : {lblHotStrm_, lblHotStrm1_, lblColdStrm_, lblColdStrm1_, lblSum_})
+        l->setVisible(exchanger);
+    for (QLabel* l : exchangerLabels_)
+        l->setVisible(exchanger);
     cmdOK_->setText(GetText(183));
     cmdOK_->setToolTip(GetText(22));
     cmdExcel_->setText(GetText(2004));
@@ -197,6 +236,14 @@ void frmBal::ShowTables()
     cmdImports_->setVisible(definitions);
     cmdExports_->setVisible(definitions);
     lblMissing_->setVisible(view_.HasMissingValues());
+    ShowExchangerLabels();
+    // Grids as high as their rows: the window is at least as high as they
+    // need.
+    const int needed = layout()->minimumSize().height();
+    if (minimumHeight() < needed)
+        setMinimumHeight(needed);
+    if (height() < needed)
+        resize(width(), needed);
     SizeColumns();
     // The imbalance cell is current, without a selection that would hide it.
     if (grids_[2]->rowCount() > 0 && grids_[2]->columnCount() > 1)
@@ -227,9 +274,11 @@ void frmBal::SetGrid(QTableWidget* grid, int which)
             }
             grid->setItem(r, c, item);
         }
-    // The summary is as high as its rows.
-    if (which == NodeBalanceView::kSummary) {
-        const int height = grid->horizontalHeader()->sizeHint().height() + rows * grid->verticalHeader()->defaultSectionSize() +
+    // The summary, and the three rows of each side of an exchanger, are as
+    // high as their rows.
+    if (which == NodeBalanceView::kSummary || view_.IsExchanger()) {
+        const int height = grid->horizontalHeader()->sizeHint().height() +
+                           std::max(grid->verticalHeader()->length(), rows * grid->verticalHeader()->defaultSectionSize()) +
                            grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
         grid->setFixedHeight(height);
     }
@@ -250,6 +299,12 @@ void frmBal::SizeColumns()
         for (int c = 0; c < columns; ++c)
             grid->setColumnWidth(c, width);
     }
+}
+
+void frmBal::ShowExchangerLabels()
+{
+    for (int l = 0; l < NodeBalanceView::kExchangerLabels; ++l)
+        exchangerLabels_[l]->setText(view_.ExchangerLabelText(l));
 }
 
 void frmBal::ChooseData(int index)
@@ -273,7 +328,7 @@ void frmBal::ChooseBalance(int index)
 void frmBal::OpenDefinitions(bool imports)
 {
     const EditContext kept = gEdit;
-    gEdit.Kind = 2;
+    gEdit.Kind = view_.ItemKind();
     gEdit.Index = view_.Node();
     gEdit.GridKind = QStringLiteral("S");
     gCancelled = true;
@@ -313,14 +368,14 @@ void frmBal::resizeEvent(QResizeEvent* event)
 void registerBalanceForm()
 {
     registerModalForm(QStringLiteral("frmBal"), [] {
-        if (gEdit.Kind != 2) {
-            ShowInfo(NotYetAvailableText(GetText(436)));
+        if (gEdit.Kind != NodeBalanceView::kNode && gEdit.Kind != NodeBalanceView::kExchanger) {
+            Beep();
             gCancelled = true;
             return;
         }
         LoadSources(QString());
         {
-            frmBal form(gEdit.Index, MainWindowWidget());
+            frmBal form(gEdit.Kind, gEdit.Index, MainWindowWidget());
             CenterForm(&form);
             form.exec();
         }

@@ -2,9 +2,12 @@
 // The node balance window (frmBal): a modal, read-only view of one node's
 // balance in three grids (what enters, what leaves, the totals with the
 // imbalance), from measured or reconciled values, as flow rates and heat
-// flows, components or elements. It lays out the controls and forwards their
-// events to NodeBalanceView. Opened for the node of gEdit.Index by the
-// Balance buttons of the node editor and by the flowsheet.
+// flows, components or elements; or of one heat exchanger's heat balance
+// (hot side, cold side, the imbalance) with its mean heat capacities,
+// heat-transfer coefficient and temperature differences. It lays out the
+// controls and forwards their events to NodeBalanceView. Opened for the
+// node or exchanger of gEdit by the Balance buttons of the node and
+// exchanger editors and by the flowsheet.
 
 #include "reports/views/node_balance_view.h"
 
@@ -24,6 +27,8 @@ class frmBal : public QDialog {
     Q_OBJECT
 public:
     explicit frmBal(int node, QWidget* parent = nullptr);
+    // kind: NodeBalanceView::kNode or kExchanger.
+    frmBal(int kind, int index, QWidget* parent = nullptr);
 
     const NodeBalanceView& view() const { return view_; }
 
@@ -41,6 +46,7 @@ private:
     void ChooseBalance(int index);
     void OpenDefinitions(bool imports);
     void WriteWorkbook();
+    void ShowExchangerLabels();
 
     NodeBalanceView view_;
     bool busy_ = false;
@@ -51,6 +57,12 @@ private:
     QLabel* lblType_ = nullptr;
     QLabel* lblType1_ = nullptr;
     QLabel* lblMissing_ = nullptr;
+    QLabel* lblHotStrm_ = nullptr;
+    QLabel* lblHotStrm1_ = nullptr;
+    QLabel* lblColdStrm_ = nullptr;
+    QLabel* lblColdStrm1_ = nullptr;
+    QLabel* lblSum_ = nullptr;
+    std::array<QLabel*, NodeBalanceView::kExchangerLabels> exchangerLabels_{};
     QGroupBox* fraData_ = nullptr;
     QGroupBox* fraBalance_ = nullptr;
     std::array<QRadioButton*, 2> optData_{};
@@ -64,8 +76,7 @@ private:
 };
 
 // Registers frmBal with the message service's form registry: it opens for
-// the node of gEdit.Index (gEdit.Kind 2); the balance of an exchanger
-// (gEdit.Kind 3) says that it is not available yet.
+// the node (gEdit.Kind 2) or the heat exchanger (3) of gEdit.Index.
 void registerBalanceForm();
 
 }  // namespace voran

@@ -5,6 +5,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
+#include "core/task/kept_task.h"
 #include "core/task/table.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -18,18 +19,6 @@
 namespace voran {
 
 namespace {
-
-// Puts the task back as the analysis found it, on every way out.
-class TaskRestorer {
-public:
-    TaskRestorer() : copy_(gTask) {}
-    ~TaskRestorer() { gTask = copy_; }
-    TaskRestorer(const TaskRestorer&) = delete;
-    TaskRestorer& operator=(const TaskRestorer&) = delete;
-
-private:
-    TaskModel copy_;
-};
 
 double scaled(double value, double factor)
 {
@@ -156,7 +145,8 @@ void ApplyStockChanges()
 void AnalyzeBalanceTopology(const QString& logPath, bool writeReports, QStringList& groups)
 {
     groups = QStringList {QString()};
-    TaskRestorer restore;
+    // The task goes back as the analysis found it, on every way out.
+    KeptTaskRecord restore;
     const QString topologyFile = gRunFiles.TopologyReport;
     const QString fixedFile = gRunFiles.FixedReport;
     const QString imbalanceFile = gRunFiles.ImbalanceReport;
@@ -200,7 +190,8 @@ void AnalyzeBalanceTopology(const QString& logPath, bool writeReports, QStringLi
 
 bool AnalyzeSolvabilityTopology(const QString& reportPath)
 {
-    TaskRestorer restore;
+    // The task goes back as the analysis found it, on every way out.
+    KeptTaskRecord restore;
     gTopologyWriteReports = false;
     PrepareTopologyHeaders();
     ApplyStockChanges();

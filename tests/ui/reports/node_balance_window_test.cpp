@@ -3,6 +3,7 @@
 // flows, components and elements, a missing measured value, the Imports and
 // Exports buttons and the workbook. With VORAN_SCREENSHOT_DIR set, each state
 // is also written there as a picture.
+#include "core/config/app_state.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
@@ -18,11 +19,13 @@
 #include "core/task/variable_access.h"
 #include "core/units/task_units.h"
 #include "core/xlsx/excel_sheets.h"
+#include "core/xlsx/xlsx_reader.h"
 #include "reports/ui/node_balance_window.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QDir>
 #include <QTimer>
 #include <QGroupBox>
@@ -309,17 +312,23 @@ TEST_F(BalanceWindow, OneComponentShowsOnlyTheFlowBalance)
     EXPECT_FALSE(Option(form, "optBalance", 2)->isEnabled());
 }
 
-// The Balance button of the node editor and the flowsheet open the window
-// through the registry; the exchanger balance is not there yet.
+// The Balance buttons of the node and exchanger editors and the flowsheet
+// open the window through the registry, for a node or an exchanger.
 TEST_F(BalanceWindow, OpenedThroughTheRegistryItLeavesCancelledSet)
 {
     registerBalanceForm();
-    // The window is modal: close it as soon as it shows.
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmBal") && w->isVisible())
-                static_cast<QDialog*>(w)->reject();
-    });
+    // The window is modal: close it as soon as it shows, keeping its caption.
+    QString caption;
+    auto closeWhenShown = [&caption] {
+        QTimer::singleShot(0, [&caption] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmBal") && w->isVisible()) {
+                    caption = w->windowTitle();
+                    static_cast<QDialog*>(w)->reject();
+                }
+        });
+    };
+    closeWhenShown();
     gEdit.Kind = 2;
     gEdit.Index = mix_;
     gCancelled = false;
@@ -327,16 +336,24 @@ TEST_F(BalanceWindow, OpenedThroughTheRegistryItLeavesCancelledSet)
     ASSERT_NE(open, nullptr);
     (*open)();
     EXPECT_TRUE(gCancelled);
+    test::BuildWaterCoolerExample();
+    closeWhenShown();
     gEdit.Kind = 3;
     gEdit.Index = 1;
+    gCancelled = false;
     test::recorder().clear();
     (*open)();
-    ASSERT_EQ(test::recorder().shown.size(), 1u);
-    EXPECT_TRUE(test::recorder().shown[0].text.contains(GetText(436)));
+    EXPECT_TRUE(test::recorder().shown.empty());
+    EXPECT_TRUE(caption.endsWith(QStringLiteral("[") + GetText(436) + QStringLiteral(" E1]")));
+    EXPECT_TRUE(gCancelled);
+    EXPECT_EQ(gEdit.Kind, 3);
 }
 
+// The cells hold the full values, shown as the grids show them, so that the
+// sheet adds up.
 TEST_F(BalanceWindow, TheWorkbookHoldsTheThreeTablesOneBelowTheOther)
 {
+    gTask.Streams.MeasuredValue[fromA_] = 60.7123;
     QList<ExcelSheet> written;
     const ExcelSheetsWriter kept = SetExcelSheetsWriter([&](const QList<ExcelSheet>& sheets, int layout) {
         written = sheets;
@@ -361,13 +378,165 @@ TEST_F(BalanceWindow, TheWorkbookHoldsTheThreeTablesOneBelowTheOther)
     // the summary heading and its two rows.
     EXPECT_EQ(v(0, 1).toString(), GetText(443));
     EXPECT_EQ(v(0, 2).toString(), QStringLiteral("FROMA"));
-    EXPECT_DOUBLE_EQ(v(1, 2).toDouble(), 60.7);
+    EXPECT_DOUBLE_EQ(v(1, 2).toDouble(), 60.7123);
     EXPECT_EQ(v(1, 2).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(v(1, 11).toDouble(), 99.6 - 100.7123);
+    // Each number cell shows as its grid cell: 60.7 and -1.11.
+    ASSERT_TRUE(bool(s.finish));
+    XlsxSheet cells;
+    XlsxSheetLayout layout;
+    layout.headRow = 6;
+    s.finish(cells, layout);
+    auto formatAt = [&](int row, int column) {
+        for (const XlsxSheetLayout::CellStyle& style : layout.cellStyles)
+            if (style.row == row && style.column == column)
+                return style.numberFormat;
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(Cell(form, "grdIn", 0, 1), QStringLiteral("60.7"));
+    EXPECT_EQ(formatAt(6 + 1 + 2, 1), QStringLiteral("00.0"));
+    EXPECT_EQ(Cell(form, "grdSum", 0, 1), QStringLiteral("-1.11"));
+    EXPECT_EQ(formatAt(6 + 1 + 11, 1), QStringLiteral("0.00"));
+    EXPECT_EQ(formatAt(6 + 1 + 2, 0), QStringLiteral("<none>"));
     EXPECT_EQ(v(0, 6).toString(), GetText(444));
     EXPECT_EQ(v(0, 10).toString(), GetText(462));
     EXPECT_EQ(v(0, 11).toString(), GetText(2003));
     EXPECT_EQ(v(1, 12).typeId(), QMetaType::QString) << "a percentage stays a text";
     EXPECT_EQ(v.Upper2(), 12);
+}
+
+// The water cooler's exchanger: hot side, cold side and the imbalance, the
+// labels below the grids, only the flow balance, and a workbook whose
+// sections are named by the streams.
+class ExchangerBalanceWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::recorder().clear();
+        gBalanceViewChoice = BalanceViewChoice {};
+        gGuiMode = 0;
+        test::BuildWaterCoolerExample();
+    }
+    void TearDown() override
+    {
+        gBalanceViewChoice = BalanceViewChoice {};
+        gTask = gTaskEmpty;
+        gTaskSolved = gTaskEmpty;
+    }
+};
+
+TEST_F(ExchangerBalanceWindow, ShowsBothSidesAndTheLabels)
+{
+    gBalanceViewChoice.BalanceChoice = 1;
+    const TaskModel before = gTask;
+    frmBal form(NodeBalanceView::kExchanger, 1);
+    form.show();
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  [") + GetText(436) + QStringLiteral(" E1]")));
+    EXPECT_EQ(Control<QLabel>(form, "lblName")->text(), GetText(542) + QStringLiteral(": "));
+    EXPECT_EQ(Control<QLabel>(form, "lblName1")->text(), QStringLiteral("E1"));
+    EXPECT_EQ(Control<QLabel>(form, "lblDesc1")->text(), QStringLiteral("Cooler of the heated water"));
+    EXPECT_EQ(Control<QLabel>(form, "lblHotStrm1")->text(), QStringLiteral("HW"));
+    EXPECT_EQ(Control<QLabel>(form, "lblColdStrm1")->text(), QStringLiteral("CW"));
+    EXPECT_TRUE(Control<QLabel>(form, "lblSum")->isVisible());
+    // Only the flow rates and heat flows.
+    EXPECT_TRUE(Option(form, "optBalance", 0)->isChecked());
+    EXPECT_EQ(Option(form, "optBalance", 0)->text(), GetText(2167) + QStringLiteral(" && ") + GetText(537));
+    EXPECT_FALSE(Option(form, "optBalance", 1)->isEnabled());
+    EXPECT_FALSE(Option(form, "optBalance", 2)->isEnabled());
+    EXPECT_EQ(Header(form, "grdIn", 0), QString());
+    EXPECT_EQ(Header(form, "grdIn", 2), GetText(1288, 0) + QStringLiteral(" [GJ/H]"));
+    EXPECT_EQ(Header(form, "grdSum", 1), QStringLiteral("MF [T/H]"));
+    EXPECT_EQ(Cell(form, "grdIn", 0, 0), GetText(443));
+    EXPECT_EQ(Cell(form, "grdIn", 0, 1), FormatAdaptive2(101.5));
+    EXPECT_EQ(Cell(form, "grdIn", 2, 3), FormatAdaptive2(40));
+    EXPECT_EQ(Cell(form, "grdOut", 1, 3), FormatAdaptive2(41.5));
+    EXPECT_EQ(Cell(form, "grdSum", 0, 0), GetText(439));
+    EXPECT_NE(Cell(form, "grdSum", 0, 2), QString());
+    EXPECT_TRUE(Cell(form, "grdSum", 1, 2).endsWith(QLatin1Char('%')));
+    const QLabel* lmtd = Control<QLabel>(form, "lblLMTD");
+    EXPECT_TRUE(lmtd->isVisible());
+    EXPECT_TRUE(lmtd->text().startsWith(GetText(1291) + QStringLiteral(" [C]:  ")));
+    EXPECT_TRUE(lmtd->text().endsWith(FormatAdaptive2((98.5 - 80) / std::log(98.5 / 80))));
+    EXPECT_TRUE(Control<QLabel>(form, "lblHTC")->text().startsWith(GetText(1290) + QStringLiteral(" [W/M^2/K]:  ")));
+    EXPECT_TRUE(Control<QLabel>(form, "lblHotCP")->text().startsWith(GetText(1289, 0)));
+    EXPECT_EQ(Control<QLabel>(form, "lblMinTD")->text(), GetText(1292) + QStringLiteral(" [C]:  ") + FormatAdaptive2(80));
+    EXPECT_TRUE(Control<QPushButton>(form, "cmdImports")->isVisible());
+    Picture(form, QStringLiteral("exchanger"));
+    // Without the balancing flag the labels are empty.
+    gTask.Exchangers.Balancing[1] = 0;
+    frmBal plain(NodeBalanceView::kExchanger, 1);
+    plain.show();
+    EXPECT_EQ(Control<QLabel>(plain, "lblHTC")->text(), QString());
+    EXPECT_EQ(Control<QLabel>(plain, "lblHotCP")->text(), QString());
+    gTask.Exchangers.Balancing[1] = 1;
+    EXPECT_EQ(gTask, before);
+}
+
+TEST_F(ExchangerBalanceWindow, TheWorkbookNamesItsSectionsByTheStreams)
+{
+    QList<ExcelSheet> written;
+    const ExcelSheetsWriter kept = SetExcelSheetsWriter([&](const QList<ExcelSheet>& sheets, int) {
+        written = sheets;
+        return QStringLiteral("PRINT.xlsx");
+    });
+    frmBal form(NodeBalanceView::kExchanger, 1);
+    form.show();
+    QTest::mouseClick(Control<QPushButton>(form, "cmdExcel"), Qt::LeftButton);
+    SetExcelSheetsWriter(kept);
+    ASSERT_EQ(written.size(), 1);
+    const ExcelSheet& s = written[0];
+    EXPECT_EQ(s.name, GetText(542, 0));
+    EXPECT_EQ(s.title, GetText(436) + QStringLiteral(" E1"));
+    EXPECT_EQ(s.columnTitles.value(0), GetText(132));
+    const Table2D<QVariant>& v = s.values;
+    ASSERT_TRUE(v.IsCreated());
+    // Row 0 empty; the hot stream, its three rows; an empty row; the cold
+    // stream and its rows; an empty row; text 436 and the two summary rows.
+    EXPECT_EQ(v(0, 1).toString(), QStringLiteral("HW"));
+    EXPECT_EQ(v(0, 2).toString(), GetText(443));
+    EXPECT_DOUBLE_EQ(v(1, 2).toDouble(), 101.5);
+    EXPECT_EQ(v(0, 6).toString(), QStringLiteral("CW"));
+    EXPECT_EQ(v(0, 11).toString(), GetText(436));
+    EXPECT_EQ(v(0, 12).toString(), GetText(439));
+    EXPECT_EQ(v.Upper2(), 13);
+}
+
+// Written for real and read back: the sections and the full values as
+// numbers.
+TEST_F(ExchangerBalanceWindow, TheWorkbookReadsBackWithItsNumbers)
+{
+    const QString folder = test::freshFolder(QStringLiteral("balance-print"));
+    const ExcelPrintJob keptJob = gPrintJob;
+    const QString keptPrint = gFolders.UserPrint;
+    gFolders.UserPrint = folder;
+    QStringList opened;
+    const ExportOpener keptOpener = SetExportOpener([&](const QString& path) { opened << path; });
+    frmBal form(NodeBalanceView::kExchanger, 1);
+    const QString path = form.view().WriteWorkbook();
+    SetExportOpener(keptOpener);
+    gFolders.UserPrint = keptPrint;
+    gPrintJob = keptJob;
+    ASSERT_EQ(path, folder + QStringLiteral("PRINT.xlsx"));
+    QList<XlsxSheet> book;
+    QString error;
+    ASSERT_TRUE(ReadXlsxWorkbook(path, book, &error)) << error.toStdString();
+    ASSERT_EQ(book.size(), 1);
+    const XlsxSheet& s = book[0];
+    EXPECT_EQ(s.name, GetText(542, 0));
+    // The column titles in row 7, the tables from row 8.
+    auto cell = [&](int row, int column) { return s.rows.value(row - 1).value(column); };
+    EXPECT_EQ(cell(7, 0).toString(), GetText(132));
+    EXPECT_EQ(cell(9, 0).toString(), QStringLiteral("HW"));
+    EXPECT_EQ(cell(14, 0).toString(), QStringLiteral("CW"));
+    EXPECT_EQ(cell(19, 0).toString(), GetText(436));
+    EXPECT_EQ(cell(10, 1).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(cell(10, 1).toDouble(), 101.5);
+    // The heat flows are full values, shown with one decimal as in the grid.
+    const double q = cell(10, 2).toDouble();
+    EXPECT_EQ(cell(10, 2).typeId(), QMetaType::Double);
+    EXPECT_EQ(FormatAdaptive2(q), form.view().Table(NodeBalanceView::kInlets)(0, 2));
+    EXPECT_NE(q, form.view().Table(NodeBalanceView::kInlets)(0, 2).toDouble());
+    EXPECT_EQ(cell(20, 0).toString(), GetText(439));
 }
 
 }  // namespace
