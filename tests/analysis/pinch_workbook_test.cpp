@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
-namespace voran {
-namespace {
+namespace voran
+{
+namespace
+{
 
 using pinch::ExchangerRow;
 
@@ -31,7 +33,7 @@ constexpr double kHotPinch = 100;
 constexpr double kColdPinch = 90;
 
 ExchangerRow unit(const std::string& name, const std::string& hotLabel, double hotIn, double hotOut,
-                  const std::string& coldLabel, double coldIn, double coldOut, double q)
+    const std::string& coldLabel, double coldIn, double coldOut, double q)
 {
     ExchangerRow r;
     r.unit = name;
@@ -54,22 +56,27 @@ ExchangerRow unit(const std::string& name, const std::string& hotLabel, double h
 std::vector<ExchangerRow> network()
 {
     std::vector<ExchangerRow> x {
-        unit("E1", "H1", 180, 120, "C2", 130, 170, 200), unit("E2", "H1", 120, 70, "C1", 60, 110, 250),
-        unit("E3", "H2", 90, 50, "C1", 30, 60, 120),     unit("E4", "H2", 110, 90, "C1", 40, 80, 100),
+        unit("E1", "H1", 180, 120, "C2", 130, 170, 200),
+        unit("E2", "H1", 120, 70, "C1", 60, 110, 250),
+        unit("E3", "H2", 90, 50, "C1", 30, 60, 120),
+        unit("E4", "H2", 110, 90, "C1", 40, 80, 100),
         unit("N5>ENVIRON", "H2", 160, 110, "", 0, 0, 80),
     };
-    std::vector<pinch::PinchPoint> points {{kHotPinch, kColdPinch, 0}};
+    std::vector<pinch::PinchPoint> points { { kHotPinch, kColdPinch, 0 } };
     std::vector<pinch::StreamRow> streams;
     for (const ExchangerRow& r : x) {
         if (r.hasHot)
-            streams.push_back({r.unit, pinch::StreamKind::Hot, r.hotLabel, std::nullopt, r.hotIn, r.hotOut, r.q});
+            streams.push_back({ r.unit, pinch::StreamKind::Hot, r.hotLabel, std::nullopt, r.hotIn, r.hotOut, r.q });
         if (r.hasCold)
-            streams.push_back({r.unit, pinch::StreamKind::Cold, r.coldLabel, std::nullopt, r.coldIn, r.coldOut, r.q});
+            streams.push_back({ r.unit, pinch::StreamKind::Cold, r.coldLabel, std::nullopt, r.coldIn, r.coldOut, r.q });
     }
     return pinch::splitExchangersAtPinch(streams, points);
 }
 
-QString optionalText(const std::optional<double>& x) { return x ? QString::number(*x) : QStringLiteral("-"); }
+QString optionalText(const std::optional<double>& x)
+{
+    return x ? QString::number(*x) : QStringLiteral("-");
+}
 
 QString gridText(const pinch::GridLayout& l, const QList<pinch::GridShape>& shapes)
 {
@@ -102,11 +109,69 @@ TEST(PinchGrid, NetworkGivesTheGoldenTableAndShapes)
     test::expectGolden(path, "pinch_grid.txt");
 }
 
+// On every stream the marks run from the hottest inlet on the left to the
+// coldest on the right, on each side of the PINCH column. In the second
+// network the cold streams first place E2 before E1, so that E1's hot mark
+// is first aligned right of E2's; E1 moves back to the left and its cold
+// partner goes with it, so that every unit still stands in one column.
+TEST(PinchGrid, MarksRunFromTheHottestInletOnEveryStream)
+{
+    std::vector<ExchangerRow> aboveOnly {
+        unit("E1", "H1", 200, 170, "C2", 100, 130, 100),
+        unit("E2", "H1", 170, 140, "C1", 120, 160, 100),
+        unit("E3", "H1", 140, 110, "C2", 95, 100, 100),
+    };
+    for (ExchangerRow& r : aboveOnly) {
+        r.hotAbove = r.coldAbove = r.q;
+        r.hotBelow = r.coldBelow = 0;
+    }
+    pinch::ExchangerGroups aboveGroups;
+    aboveGroups.above = aboveOnly;
+    const std::vector<ExchangerRow> golden = network();
+    struct Case {
+        const char* name;
+        const std::vector<ExchangerRow>& x;
+        pinch::ExchangerGroups groups;
+    };
+    const Case cases[] = { { "golden network", golden, pinch::groupExchangers(golden) },
+        { "cold streams in the other order", aboveOnly, aboveGroups } };
+    for (const Case& c : cases) {
+        pinch::GridLayout l = pinch::BuildGridLayout(c.x, c.groups, QStringLiteral(" [kW]"), kEps);
+        const QList<pinch::GridShape> shapes = pinch::ArrangeGridDiagram(l, c.x, kHotPinch, kColdPinch, kEps);
+        const int pinchColumn = l.pinchColumn();
+        for (const bool hot : { true, false }) {
+            for (int r : hot ? l.hotRows() : l.coldRows()) {
+                double last = 1e300;
+                for (int col = 5; col < l.columns() - 2; ++col) {
+                    if (col == pinchColumn)
+                        last = 1e300;
+                    const QString label = l.grid[r][col];
+                    const auto it = std::find_if(c.x.begin(), c.x.end(), [&](const ExchangerRow& u) {
+                        return QString::fromStdString(u.unit).section(QLatin1Char('>'), 0, 0) == label;
+                    });
+                    if (label.isEmpty() || col == pinchColumn || it == c.x.end())
+                        continue;
+                    const double t = hot ? it->hotIn : it->coldIn;
+                    EXPECT_LE(t, last) << c.name << ": " << qPrintable(label) << " in row " << r;
+                    last = t;
+                }
+            }
+        }
+    }
+    pinch::GridLayout l = pinch::BuildGridLayout(aboveOnly, aboveGroups, QStringLiteral(" [kW]"), kEps);
+    const QList<pinch::GridShape> shapes = pinch::ArrangeGridDiagram(l, aboveOnly, kHotPinch, kColdPinch, kEps);
+    EXPECT_EQ(l.grid[0].mid(5, 4), (QStringList { "E1", "E2", "E3", "PINCH" }));
+    EXPECT_EQ(l.grid.back().mid(5, 4), (QStringList { "E1", "E2", "E3", "PINCH" }));
+    for (const pinch::GridShape& s : shapes)
+        if (s.kind == QStringLiteral("E"))
+            EXPECT_EQ(s.distance, 0) << qPrintable(s.label);
+}
+
 // Own and partner position, the side of the mark, the expected heat across;
 // shares h-below 10, h-above 20, c-below 40, c-above 70, load 100.
 TEST(PinchGrid, QAcrossPinchFollowsItsEightCases)
 {
-    const pinch::PinchShares shares {10, 20, 40, 70};
+    const pinch::PinchShares shares { 10, 20, 40, 70 };
     struct Case {
         const char* own;
         const char* partner;
@@ -114,31 +179,33 @@ TEST(PinchGrid, QAcrossPinchFollowsItsEightCases)
         double across;
     };
     const Case cases[] = {
-        {"", "U", true, 0},    {"A", "", false, 0},                           // a partner is missing
-        {"P", "P", true, 50},  {"P", "P", false, 50},                         // larger of |20-70| and |10-40|
-        {"P", "U", true, 20},  {"P", "U", false, 10},                         // h-above / h-below
-        {"P", "A", true, 10},  {"P", "A", false, 20},                         // h-below / h-above
-        {"U", "P", true, 70},  {"U", "P", false, 40},                         // c-above / c-below
-        {"A", "P", true, 40},  {"A", "P", false, 70},                         // c-below / c-above
-        {"A", "A", true, 0},   {"U", "U", false, 0},                          // the same side
-        {"A", "U", true, 100}, {"U", "A", false, 100},                        // across: the whole load
+        { "", "U", true, 0 }, { "A", "", false, 0 }, // a partner is missing
+        { "P", "P", true, 50 }, { "P", "P", false, 50 }, // larger of |20-70| and |10-40|
+        { "P", "U", true, 20 }, { "P", "U", false, 10 }, // h-above / h-below
+        { "P", "A", true, 10 }, { "P", "A", false, 20 }, // h-below / h-above
+        { "U", "P", true, 70 }, { "U", "P", false, 40 }, // c-above / c-below
+        { "A", "P", true, 40 }, { "A", "P", false, 70 }, // c-below / c-above
+        { "A", "A", true, 0 }, { "U", "U", false, 0 }, // the same side
+        { "A", "U", true, 100 }, { "U", "A", false, 100 }, // across: the whole load
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(pinch::QAcrossPinch(QLatin1String(c.own), QLatin1String(c.partner), c.hot, shares, 100),
-                         c.across)
+        EXPECT_DOUBLE_EQ(
+            pinch::QAcrossPinch(QLatin1String(c.own), QLatin1String(c.partner), c.hot, shares, 100), c.across)
             << c.own << "/" << c.partner << (c.hot ? " hot" : " cold");
 }
 
 TEST(PinchWorkbookTitle, ShowsTheLabelAndTheApproachTemperature)
 {
-    EXPECT_EQ(PinchSheetTitle(QStringLiteral("Grand Composite Curve"), pinch::PinchLabel::Pinch, 10, QStringLiteral("C")),
-              QStringLiteral("GRAND COMPOSITE CURVE  (pinch: min dT =  10 C )"));
-    EXPECT_EQ(PinchSheetTitle(QStringLiteral("Driving forces"), pinch::PinchLabel::Threshold, 12.3456789,
-                              QStringLiteral("K")),
-              QStringLiteral("DRIVING FORCES  (threshold: min dT =  12.34568 K )"));
+    EXPECT_EQ(
+        PinchSheetTitle(QStringLiteral("Grand Composite Curve"), pinch::PinchLabel::Pinch, 10, QStringLiteral("C")),
+        QStringLiteral("GRAND COMPOSITE CURVE  (pinch: min dT =  10 C )"));
+    EXPECT_EQ(PinchSheetTitle(
+                  QStringLiteral("Driving forces"), pinch::PinchLabel::Threshold, 12.3456789, QStringLiteral("K")),
+        QStringLiteral("DRIVING FORCES  (threshold: min dT =  12.34568 K )"));
 }
 
-class PinchWorkbookTest : public ::testing::Test {
+class PinchWorkbookTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -160,10 +227,10 @@ protected:
     static pinch::PinchResult analysed()
     {
         const std::vector<pinch::StreamRow> streams {
-            {"E1", pinch::StreamKind::Hot, "H1", std::nullopt, 170, 60, 330},
-            {"E1", pinch::StreamKind::Cold, "C1", std::nullopt, 50, 160, 330},
-            {"E2", pinch::StreamKind::Hot, "H2", std::nullopt, 150, 30, 240},
-            {"E2", pinch::StreamKind::Cold, "C2", std::nullopt, 20, 135, 240},
+            { "E1", pinch::StreamKind::Hot, "H1", std::nullopt, 170, 60, 330 },
+            { "E1", pinch::StreamKind::Cold, "C1", std::nullopt, 50, 160, 330 },
+            { "E2", pinch::StreamKind::Hot, "H2", std::nullopt, 150, 30, 240 },
+            { "E2", pinch::StreamKind::Cold, "C2", std::nullopt, 20, 135, 240 },
         };
         return pinch::analysePinch(streams, 10, kEps);
     }
@@ -188,30 +255,31 @@ TEST_F(PinchWorkbookTest, SheetsChartsAndDrawingReadBack)
     ASSERT_EQ(result.status, pinch::PinchStatus::Ok);
     result.exchangers = network();
     result.groups = pinch::groupExchangers(result.exchangers);
-    result.pinchPoints = {{kHotPinch, kColdPinch, 0}};
+    result.pinchPoints = { { kHotPinch, kColdPinch, 0 } };
     const SavedSheets saved = WritePinchWorkbook(result);
     ASSERT_EQ(saved.kind, SavedSheets::Kind::Workbook);
     EXPECT_EQ(saved.path, folder_ + QStringLiteral("PRINT.xlsx"));
-    EXPECT_EQ(opened_, QStringList {saved.path});
+    EXPECT_EQ(opened_, QStringList { saved.path });
     EXPECT_TRUE(test::recorder().shown.empty());
 
     QList<XlsxSheet> sheets;
     ASSERT_TRUE(ReadXlsxWorkbook(saved.path, sheets));
     ASSERT_EQ(sheets.size(), 4);
     const QString unit = GetKindUnit(QStringLiteral("T"));
-    const QStringList names {QStringLiteral("NG"), QStringLiteral("GCC"), QStringLiteral("DF"), QStringLiteral("CC")};
-    const QStringList titles {QStringLiteral("Grid diagram"), QStringLiteral("Grand Composite Curve"),
-                              QStringLiteral("Driving forces"), QStringLiteral("Composite Curves")};
+    const QStringList names { QStringLiteral("NG"), QStringLiteral("GCC"), QStringLiteral("DF"), QStringLiteral("CC") };
+    const QStringList titles { QStringLiteral("Grid diagram"), QStringLiteral("Grand Composite Curve"),
+        QStringLiteral("Driving forces"), QStringLiteral("Composite Curves") };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(sheets[i].name, names[i]);
         EXPECT_EQ(sheets[i].rows[4].value(0).toString(),
-                  PinchSheetTitle(titles[i], result.label, result.dTminReported, unit));
+            PinchSheetTitle(titles[i], result.label, result.dTminReported, unit));
     }
-    EXPECT_EQ(sheets[0].rows[4].value(0).toString(), QStringLiteral("GRID DIAGRAM  (pinch: min dT =  10 %1 )").arg(unit));
+    EXPECT_EQ(
+        sheets[0].rows[4].value(0).toString(), QStringLiteral("GRID DIAGRAM  (pinch: min dT =  10 %1 )").arg(unit));
 
     // Heads in row 7, data from row 8, numbers as numbers, missing GCC values empty.
     const XlsxSheet& gcc = sheets[1];
-    EXPECT_EQ(gcc.rows[6].mid(0, 2), (QVariantList {QStringLiteral("tTI"), QStringLiteral("eSURP")}));
+    EXPECT_EQ(gcc.rows[6].mid(0, 2), (QVariantList { QStringLiteral("tTI"), QStringLiteral("eSURP") }));
     ASSERT_EQ(gcc.rows.size(), 7 + qsizetype(result.curves.t.size()));
     for (size_t i = 0; i < result.curves.t.size(); ++i) {
         EXPECT_DOUBLE_EQ(gcc.rows[7 + i][0].toDouble(), result.curves.t[i]);
@@ -220,14 +288,14 @@ TEST_F(PinchWorkbookTest, SheetsChartsAndDrawingReadBack)
         else
             EXPECT_DOUBLE_EQ(gcc.rows[7 + i][1].toDouble(), result.curves.d[i]);
     }
-    EXPECT_EQ(sheets[2].rows[6].mid(0, 2), (QVariantList {QStringLiteral("DelT"), QStringLiteral("Enth")}));
-    EXPECT_EQ(sheets[3].rows[6].mid(0, 4), (QVariantList {QStringLiteral("tHC"), QStringLiteral("HC"),
-                                                          QStringLiteral("tCC"), QStringLiteral("CC")}));
+    EXPECT_EQ(sheets[2].rows[6].mid(0, 2), (QVariantList { QStringLiteral("DelT"), QStringLiteral("Enth") }));
+    EXPECT_EQ(sheets[3].rows[6].mid(0, 4),
+        (QVariantList { QStringLiteral("tHC"), QStringLiteral("HC"), QStringLiteral("tCC"), QStringLiteral("CC") }));
     EXPECT_EQ(sheets[3].rows[7][0].typeId(), QMetaType::Double);
 
     // NG: the heads, the hot pinch temperature in row 7 and the cold one under the footer.
     const XlsxSheet& ng = sheets[0];
-    EXPECT_EQ(ng.rows[6].mid(0, 2), (QVariantList {QStringLiteral("Type"), QStringLiteral("Stream")}));
+    EXPECT_EQ(ng.rows[6].mid(0, 2), (QVariantList { QStringLiteral("Type"), QStringLiteral("Stream") }));
     EXPECT_EQ(ng.rows[7][0].toString(), QStringLiteral("EXCH"));
     const int pinchColumn = int(ng.rows[7].indexOf(QStringLiteral("PINCH")));
     ASSERT_GT(pinchColumn, 4);
@@ -253,8 +321,8 @@ TEST_F(PinchWorkbookTest, SheetsChartsAndDrawingReadBack)
     QString ccName, ccPart;
     ASSERT_TRUE(FindXlsxSheetPart(saved.path, QStringLiteral("CC"), ccName, ccPart));
     const QString ccDrawing = partText(saved.path, QStringLiteral("xl/drawings/drawing3.xml"));
-    EXPECT_TRUE(ccDrawing.contains(QStringLiteral("<xdr:col>5</xdr:col>")) &&
-                ccDrawing.contains(QStringLiteral("<xdr:row>8</xdr:row>")))
+    EXPECT_TRUE(ccDrawing.contains(QStringLiteral("<xdr:col>5</xdr:col>"))
+        && ccDrawing.contains(QStringLiteral("<xdr:row>8</xdr:row>")))
         << "the chart stands two columns right of the data, at row 9";
 
     // The drawing of NG holds exactly the shapes of its list; A4 landscape on one page.
@@ -295,9 +363,9 @@ TEST_F(PinchWorkbookTest, WithoutAWorkbookTheTablesBecomeAPage)
     const SavedSheets saved = WritePinchWorkbook(analysed());
     SetExportBookWriter({});
     EXPECT_EQ(saved.kind, SavedSheets::Kind::HtmlPage);
-    EXPECT_EQ(opened_, QStringList {saved.path});
+    EXPECT_EQ(opened_, QStringList { saved.path });
     const QString page = QString::fromUtf8(test::readFile(saved.path));
-    for (const char* title : {"GRID DIAGRAM", "GRAND COMPOSITE CURVE", "DRIVING FORCES", "COMPOSITE CURVES"})
+    for (const char* title : { "GRID DIAGRAM", "GRAND COMPOSITE CURVE", "DRIVING FORCES", "COMPOSITE CURVES" })
         EXPECT_TRUE(page.contains(QLatin1String(title))) << title;
     EXPECT_FALSE(QFileInfo::exists(folder_ + QStringLiteral("PRINT.xlsx")));
 }
@@ -317,5 +385,5 @@ TEST_F(PinchWorkbookTest, AllFileNamesInUseWriteNothingAndSaySo)
     EXPECT_EQ(QFileInfo(folder_ + QStringLiteral("PRINT.xlsx")).size(), 0) << "the files in use stay as they were";
 }
 
-}  // namespace
-}  // namespace voran
+} // namespace
+} // namespace voran

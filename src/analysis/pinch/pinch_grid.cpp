@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace voran::pinch {
+namespace voran::pinch
+{
 
-namespace {
+namespace
+{
 
 const QString kExch = QStringLiteral("EXCH");
 const QString kPinch = QStringLiteral("PINCH");
@@ -25,13 +27,22 @@ constexpr int kFirstMarkColumn = 5;
 constexpr int kMaxSweeps = 20;
 constexpr double kShownSum = 1e-5;
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QString unitName(const ExchangerRow& x) { return QString::fromStdString(x.unit); }
+QString unitName(const ExchangerRow& x)
+{
+    return QString::fromStdString(x.unit);
+}
 
 // The part of a unit's name before its first ">": the exchanger's Id, or the
 // from-node of a heat-stream unit.
-QString hotLabelOf(const QString& unit) { return unit.section(QLatin1Char('>'), 0, 0); }
+QString hotLabelOf(const QString& unit)
+{
+    return unit.section(QLatin1Char('>'), 0, 0);
+}
 // On the cold side a heat stream from the environment is labelled by its to-node.
 QString coldLabelOf(const QString& unit)
 {
@@ -39,7 +50,10 @@ QString coldLabelOf(const QString& unit)
     return same(before, kEnviron) && unit.contains(QLatin1Char('>')) ? unit.section(QLatin1Char('>'), 1) : before;
 }
 
-QString numberText(double x) { return CStrNumber(x); }
+QString numberText(double x)
+{
+    return CStrNumber(x);
+}
 
 double numberOf(const QString& text)
 {
@@ -47,7 +61,10 @@ double numberOf(const QString& text)
     return TryParseNumber(text.trimmed(), x) ? x : 0.0;
 }
 
-bool hasShare(const std::optional<double>& x, double eps) { return x && !IsNearZero(*x, eps); }
+bool hasShare(const std::optional<double>& x, double eps)
+{
+    return x && !IsNearZero(*x, eps);
+}
 
 const ExchangerRow* findUnit(const std::vector<ExchangerRow>& x, const QString& name)
 {
@@ -122,7 +139,7 @@ QList<GridStream> streamsOf(const std::vector<ExchangerRow>& x, bool hot)
     for (qsizetype i = sorted.size() - 1; i >= 0; --i) {
         const QString label = QString::fromStdString(hot ? sorted[i]->hotLabel : sorted[i]->coldLabel);
         if (std::none_of(streams.begin(), streams.end(), [&](const GridStream& s) { return same(s.label, label); }))
-            streams.append(GridStream {label, {}});
+            streams.append(GridStream { label, {} });
     }
     for (GridStream& s : streams)
         for (const ExchangerRow* row : sorted)
@@ -135,19 +152,24 @@ QList<GridStream> streamsOf(const std::vector<ExchangerRow>& x, bool hot)
 struct Shares {
     bool below, above;
 };
-Shares hotShares(const ExchangerRow& r, double eps) { return {hasShare(r.hotBelow, eps), hasShare(r.hotAbove, eps)}; }
-Shares coldShares(const ExchangerRow& r, double eps) { return {hasShare(r.coldBelow, eps), hasShare(r.coldAbove, eps)}; }
+Shares hotShares(const ExchangerRow& r, double eps)
+{
+    return { hasShare(r.hotBelow, eps), hasShare(r.hotAbove, eps) };
+}
+Shares coldShares(const ExchangerRow& r, double eps)
+{
+    return { hasShare(r.coldBelow, eps), hasShare(r.coldAbove, eps) };
+}
 
 // Places the unit columns of one half: above the pinch, the PINCH column,
 // below it. `align` (the cold half) moves a column one to the right where the
 // hot half has a heat-stream unit to the environment in the same column.
 // Returns the index of the PINCH column.
 int placeColumns(GridTable& half, const QList<GridStream>& streams, const ExchangerGroups& g, bool hot, double eps,
-                 const std::vector<ExchangerRow>& x, const GridTable* align)
+    const std::vector<ExchangerRow>& x, const GridTable* align)
 {
-    const auto label = [hot](const ExchangerRow& r) {
-        return hot ? hotLabelOf(unitName(r)) : coldLabelOf(unitName(r));
-    };
+    const auto label
+        = [hot](const ExchangerRow& r) { return hot ? hotLabelOf(unitName(r)) : coldLabelOf(unitName(r)); };
     const auto sharesOf = [hot, eps](const ExchangerRow& r) { return hot ? hotShares(r, eps) : coldShares(r, eps); };
     int column = 4;
     const auto eachRow = [&](auto&& visit) {
@@ -204,7 +226,7 @@ QString positionOf(int column, int pinchColumn)
 
 PinchShares sharesOf(const ExchangerRow& r)
 {
-    return {r.hotBelow.value_or(0), r.hotAbove.value_or(0), r.coldBelow.value_or(0), r.coldAbove.value_or(0)};
+    return { r.hotBelow.value_or(0), r.hotAbove.value_or(0), r.coldBelow.value_or(0), r.coldAbove.value_or(0) };
 }
 
 const ExchangerRow* findMarkUnit(const std::vector<ExchangerRow>& x, const QString& label, bool hot)
@@ -285,7 +307,7 @@ QString firstLabel(const GridLayout& l, const QList<int>& rows, int column)
 // and those that go with the cold half's (streams, Q rows and footer).
 QList<int> hotHalfRows(const GridLayout& l)
 {
-    QList<int> rows {0, 1, 2, 3, 4};
+    QList<int> rows { 0, 1, 2, 3, 4 };
     rows += l.hotRows();
     return rows;
 }
@@ -322,14 +344,14 @@ bool splitSharedColumns(GridLayout& l)
 
 void swapColumns(GridLayout& l, int row, int a, int b)
 {
-    for (int r : {0, 1, 2, 3, 4, row})
+    for (int r : { 0, 1, 2, 3, 4, row })
         std::swap(l.grid[r][a], l.grid[r][b]);
 }
 
 // Hot marks move over their partners on the cold streams where the cell
 // there is free, without crossing the PINCH column.
 bool alignExchangerMarks(GridLayout& l, QList<GridShape>& shapes, const std::vector<ExchangerRow>& x, double hotPinchT,
-                         double coldPinchT, double eps)
+    double coldPinchT, double eps)
 {
     bool moved = false;
     const int pinch = l.pinchColumn();
@@ -346,14 +368,13 @@ bool alignExchangerMarks(GridLayout& l, QList<GridShape>& shapes, const std::vec
         leftFromLeft.append(c);
     for (int c = pinch + 1; c < l.columns(); ++c)
         rightFromLeft.append(c);
-    const QList<Sweep> sweeps {{rightFromRight, true}, {leftFromRight, true}, {leftFromLeft, false},
-                               {rightFromLeft, false}};
+    const QList<Sweep> sweeps { { rightFromRight, true }, { leftFromRight, true }, { leftFromLeft, false },
+        { rightFromLeft, false } };
     for (const Sweep& sweep : sweeps) {
         for (int c : sweep.columns) {
             for (int r : l.hotRows()) {
-                const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const GridShape& s) {
-                    return s.row == r && s.column == c && s.kind == QStringLiteral("E");
-                });
+                const auto shape = std::find_if(shapes.begin(), shapes.end(),
+                    [&](const GridShape& s) { return s.row == r && s.column == c && s.kind == QStringLiteral("E"); });
                 if (shape == shapes.end())
                     continue;
                 const int target = shape->partnerColumn;
@@ -382,18 +403,170 @@ bool removeEmptyColumns(GridLayout& l)
     return removed;
 }
 
+// The first cell of `rows` from column 5 on that holds `label`.
+struct GridCell {
+    int row = -1, column = -1;
+};
+GridCell findLabel(const GridLayout& l, const QList<int>& rows, const QString& label)
+{
+    for (int r : rows)
+        for (int c = kFirstMarkColumn; c < l.columns(); ++c)
+            if (same(l.grid[r][c], label))
+                return { r, c };
+    return {};
+}
+
+// Whether a mark at `from` in `row` can move to `to`: every cell on the way
+// is free (the cell of `other`, which changes place with it, counts as free),
+// without reaching column 5's left, the PINCH column or the grid's end.
+bool roomToMove(const GridLayout& l, int row, int from, int to, const QString& other)
+{
+    const int pinch = l.pinchColumn();
+    if (from == pinch)
+        return false;
+    const int step = to > from ? 1 : -1;
+    for (int c = from + step;; c += step) {
+        if (c < kFirstMarkColumn || c == pinch || c >= l.columns())
+            return false;
+        if (!l.grid[row][c].isEmpty() && !same(l.grid[row][c], other))
+            return false;
+        if (c == to)
+            return true;
+    }
+}
+
+// Moves a mark and the displaced one's partner along with it: the marks
+// labelled `moved` and `displaced` on the partner streams go by the distance
+// their own marks went, when both have the room.
+void movePartners(GridLayout& l, const QList<int>& partnerRows, const QList<int>& partnerSums, const QString& moved,
+    const QString& displaced, int from, int to)
+{
+    const GridCell pm = findLabel(l, partnerRows, moved);
+    const GridCell pd = findLabel(l, partnerRows, displaced);
+    const int shift = to - from;
+    const bool roomM = pm.row < 0 || roomToMove(l, pm.row, pm.column, pm.column + shift, displaced);
+    const bool roomD = pd.row < 0 || roomToMove(l, pd.row, pd.column, pd.column - shift, moved);
+    if (!roomM || !roomD || (pm.row < 0 && pd.row < 0))
+        return;
+    const QString textM = pm.row < 0 ? QString() : l.grid[pm.row][pm.column];
+    const QString textD = pd.row < 0 ? QString() : l.grid[pd.row][pd.column];
+    if (pm.row >= 0)
+        l.grid[pm.row][pm.column].clear();
+    if (pd.row >= 0)
+        l.grid[pd.row][pd.column].clear();
+    if (pm.row >= 0)
+        l.grid[pm.row][pm.column + shift] = textM;
+    if (pd.row >= 0)
+        l.grid[pd.row][pd.column - shift] = textD;
+    for (int r : partnerSums)
+        std::swap(l.grid[r][from], l.grid[r][to]);
+}
+
+// The marks on every stream of one half run from the hottest inlet on the
+// left to the coldest on the right, on each side of the PINCH column (a mark
+// never crosses it: its side says where its heat is exchanged). A mark
+// changes column with the one standing where it belongs, together with its
+// half's head or sum rows; the partners on the other half follow where they
+// have room.
+bool orderMarks(GridLayout& l, const std::vector<ExchangerRow>& x, bool hot)
+{
+    constexpr int kMaxPasses = 11;
+    const int n = int(l.grid.size());
+    const QList<int> ownSums = hot ? QList<int> { 0, 2, 3 } : QList<int> { n - 3, n - 2, n - 1 };
+    const QList<int> partnerSums = hot ? QList<int> { n - 3, n - 2, n - 1 } : QList<int> { 0, 2, 3 };
+    const QList<int> streamRows = hot ? l.hotRows() : l.coldRows();
+    const QList<int> partnerRows = hot ? l.coldRows() : l.hotRows();
+    const int pinch = l.pinchColumn();
+    const auto inlet = [&](const QString& label) -> std::optional<double> {
+        const ExchangerRow* unit = findMarkUnit(x, label, hot);
+        if (!unit)
+            return std::nullopt;
+        return hot ? unit->hotIn : unit->coldIn;
+    };
+    // The streams in the order of the units' labels.
+    QList<int> rows;
+    for (const ExchangerRow& unit : x) {
+        const QString label = QString::fromStdString(hot ? unit.hotLabel : unit.coldLabel);
+        if ((hot ? !unit.hasHot : !unit.hasCold) || label.isEmpty())
+            continue;
+        for (int r : streamRows)
+            if (same(l.grid[r][1], label) && !rows.contains(r))
+                rows.append(r);
+    }
+    struct Mark {
+        int column;
+        double t;
+    };
+    // The marks of one stream between two columns, by column.
+    const auto marksOf = [&](int r, int first, int last) {
+        QList<Mark> marks;
+        for (int c = first; c <= last; ++c)
+            if (!l.grid[r][c].isEmpty())
+                if (const std::optional<double> t = inlet(l.grid[r][c]))
+                    marks.append({ c, *t });
+        return marks;
+    };
+    bool changed = false;
+    for (int r : rows) {
+        for (int pass = 0; pass < kMaxPasses; ++pass) {
+            bool exchanged = false;
+            for (const auto& [first, last] :
+                { std::pair { kFirstMarkColumn, pinch - 1 }, std::pair { pinch + 1, l.columns() - 1 } }) {
+                for (;;) {
+                    const QList<Mark> marks = marksOf(r, first, last);
+                    QList<Mark> hottest = marks;
+                    std::stable_sort(
+                        hottest.begin(), hottest.end(), [](const Mark& a, const Mark& b) { return a.t > b.t; });
+                    qsizetype k = 0;
+                    while (k < marks.size() && (hottest[k].column == marks[k].column || marks[k].t > hottest[k].t))
+                        ++k;
+                    if (k == marks.size())
+                        break;
+                    const int from = hottest[k].column;
+                    const int to = marks[k].column;
+                    const QString moved = l.grid[r][from];
+                    const QString displaced = l.grid[r][to];
+                    for (int h : ownSums + QList<int> { r })
+                        std::swap(l.grid[h][from], l.grid[h][to]);
+                    movePartners(l, partnerRows, partnerSums, moved, displaced, from, to);
+                    exchanged = true;
+                }
+            }
+            if (!exchanged)
+                break;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// Shared columns split, hot marks aligned above their partners, empty
+// columns removed; the shapes of the result.
+QList<GridShape> arrangeGrid(
+    GridLayout& l, const std::vector<ExchangerRow>& x, double hotPinchT, double coldPinchT, double eps)
+{
+    QList<GridShape> shapes = BuildGridShapes(l, x, hotPinchT, coldPinchT, eps);
+    if (splitSharedColumns(l))
+        shapes = BuildGridShapes(l, x, hotPinchT, coldPinchT, eps);
+    if (alignExchangerMarks(l, shapes, x, hotPinchT, coldPinchT, eps))
+        shapes = BuildGridShapes(l, x, hotPinchT, coldPinchT, eps);
+    if (removeEmptyColumns(l))
+        shapes = BuildGridShapes(l, x, hotPinchT, coldPinchT, eps);
+    return shapes;
+}
+
 const GridShape* shapeByLabel(const QList<GridShape>& shapes, const QString& label)
 {
     for (const GridShape& s : shapes)
-        if ((s.kind == QStringLiteral("E") || s.kind == QStringLiteral("C") || s.kind == QStringLiteral("H")) &&
-            same(s.label, label))
+        if ((s.kind == QStringLiteral("E") || s.kind == QStringLiteral("C") || s.kind == QStringLiteral("H"))
+            && same(s.label, label))
             return &s;
     return nullptr;
 }
 
 // The Q and Q-across rows of one half, the row sums and the Sum column.
 void fillHalfSums(GridLayout& l, const QList<GridShape>& shapes, const QList<int>& streamRows, int qRow, bool hot,
-                  int lastMarkColumn, int sumColumn)
+    int lastMarkColumn, int sumColumn)
 {
     const int pinch = l.pinchColumn();
     double totalQ = 0, totalAcross = 0, pinchQ = 0, pinchAcross = 0;
@@ -473,9 +646,12 @@ void labelHeatStreamUnits(GridLayout& l, const std::vector<ExchangerRow>& x)
     }
 }
 
-}  // namespace
+} // namespace
 
-int GridLayout::pinchColumn() const { return grid.isEmpty() ? -1 : int(grid.front().indexOf(kPinch)); }
+int GridLayout::pinchColumn() const
+{
+    return grid.isEmpty() ? -1 : int(grid.front().indexOf(kPinch));
+}
 
 QList<int> GridLayout::hotRows() const
 {
@@ -493,23 +669,27 @@ QList<int> GridLayout::coldRows() const
     return rows;
 }
 
-QString GridCellAddress(int row, int column) { return CellReference(column, 7 + row); }
+QString GridCellAddress(int row, int column)
+{
+    return CellReference(column, 7 + row);
+}
 
-GridLayout BuildGridLayout(const std::vector<ExchangerRow>& x, const ExchangerGroups& groups, const QString& energyUnit,
-                           double eps)
+GridLayout BuildGridLayout(
+    const std::vector<ExchangerRow>& x, const ExchangerGroups& groups, const QString& energyUnit, double eps)
 {
     const QList<GridStream> hotStreams = streamsOf(x, true);
     const QList<GridStream> coldStreams = streamsOf(x, false);
-    GridTable hot {QStringList {kExch}};
+    GridTable hot { QStringList { kExch } };
     for (const GridStream& s : hotStreams)
-        hot.append(QStringList {kHot, s.label, numberText(s.rows.back()->hotIn), numberText(s.rows.front()->hotOut)});
+        hot.append(QStringList { kHot, s.label, numberText(s.rows.back()->hotIn), numberText(s.rows.front()->hotOut) });
     int hotPinch = placeColumns(hot, hotStreams, groups, true, eps, x, nullptr);
 
-    GridTable cold {QStringList {kExch}};
+    GridTable cold { QStringList { kExch } };
     for (const GridStream& s : coldStreams)
-        cold.append(QStringList {kCold, s.label, numberText(s.rows.back()->coldOut), numberText(s.rows.front()->coldIn)});
-    const bool heatStreamUnits =
-        std::any_of(x.begin(), x.end(), [](const ExchangerRow& r) { return r.unit.find('>') != std::string::npos; });
+        cold.append(
+            QStringList { kCold, s.label, numberText(s.rows.back()->coldOut), numberText(s.rows.front()->coldIn) });
+    const bool heatStreamUnits
+        = std::any_of(x.begin(), x.end(), [](const ExchangerRow& r) { return r.unit.find('>') != std::string::npos; });
     if (heatStreamUnits)
         cold.append(QStringList());
     padTo(hot, widthOf(hot));
@@ -526,11 +706,11 @@ GridLayout BuildGridLayout(const std::vector<ExchangerRow>& x, const ExchangerGr
 
     for (int k = 0; k < 4; ++k)
         hot.insert(1, QStringList());
-    hot[2] = QStringList {kHot, QStringLiteral("Q") + energyUnit};
-    hot[3] = QStringList {kHot, QStringLiteral("Q Across")};
+    hot[2] = QStringList { kHot, QStringLiteral("Q") + energyUnit };
+    hot[3] = QStringList { kHot, QStringLiteral("Q Across") };
     const int n = int(cold.size());
-    cold[n - 3] = QStringList {kCold, QStringLiteral("Q") + energyUnit};
-    cold[n - 2] = QStringList {kCold, QStringLiteral("Q Across")};
+    cold[n - 3] = QStringList { kCold, QStringLiteral("Q") + energyUnit };
+    cold[n - 2] = QStringList { kCold, QStringLiteral("Q Across") };
     cold[n - 1] = cold[0];
     cold.removeFirst();
 
@@ -549,8 +729,8 @@ GridLayout BuildGridLayout(const std::vector<ExchangerRow>& x, const ExchangerGr
     return layout;
 }
 
-QList<GridShape> BuildGridShapes(const GridLayout& l, const std::vector<ExchangerRow>& x, double hotPinchT,
-                                 double coldPinchT, double eps)
+QList<GridShape> BuildGridShapes(
+    const GridLayout& l, const std::vector<ExchangerRow>& x, double hotPinchT, double coldPinchT, double eps)
 {
     QList<GridShape> shapes;
     const GridTable& t = l.grid;
@@ -614,19 +794,17 @@ double QAcrossPinch(const QString& own, const QString& partner, bool hotMark, co
     return q;
 }
 
-QList<GridShape> ArrangeGridDiagram(GridLayout& l, const std::vector<ExchangerRow>& x, double hotPinchT,
-                                    double coldPinchT, double eps)
+QList<GridShape> ArrangeGridDiagram(
+    GridLayout& l, const std::vector<ExchangerRow>& x, double hotPinchT, double coldPinchT, double eps)
 {
-    QList<GridShape> shapes = BuildGridShapes(l, x, hotPinchT, coldPinchT, eps);
-    if (splitSharedColumns(l))
-        shapes = BuildGridShapes(l, x, hotPinchT, coldPinchT, eps);
-    if (alignExchangerMarks(l, shapes, x, hotPinchT, coldPinchT, eps))
-        shapes = BuildGridShapes(l, x, hotPinchT, coldPinchT, eps);
-    if (removeEmptyColumns(l))
-        shapes = BuildGridShapes(l, x, hotPinchT, coldPinchT, eps);
+    QList<GridShape> shapes = arrangeGrid(l, x, hotPinchT, coldPinchT, eps);
+    if (orderMarks(l, x, true))
+        shapes = arrangeGrid(l, x, hotPinchT, coldPinchT, eps);
+    if (orderMarks(l, x, false))
+        shapes = arrangeGrid(l, x, hotPinchT, coldPinchT, eps);
     fillGridSums(l, shapes);
     labelHeatStreamUnits(l, x);
     return shapes;
 }
 
-}  // namespace voran::pinch
+} // namespace voran::pinch

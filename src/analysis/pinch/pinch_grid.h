@@ -77,8 +77,10 @@ struct PinchShares {
 double QAcrossPinch(const QString& own, const QString& partner, bool hotMark, const PinchShares& shares, double q);
 
 // The whole arrangement: shared columns split, hot marks aligned above
-// their partners, empty columns removed; then the sums and the Sum column
-// and the labels of heat-stream units. Returns the shapes of the final table.
+// their partners, empty columns removed; the marks of every stream put in
+// the order of their inlet temperatures (hottest on the left) and the grid
+// arranged again; then the sums and the Sum column and the labels of
+// heat-stream units. Returns the shapes of the final table.
 QList<GridShape> ArrangeGridDiagram(GridLayout& layout, const std::vector<ExchangerRow>& exchangers,
                                     double hotPinchT, double coldPinchT, double epsA);
 
