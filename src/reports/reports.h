@@ -7,7 +7,9 @@
 // report books), and the workbook of a run's results.
 #include "reports/books/book_files.h"
 #include "reports/books/sheet_protection.h"
+#include "reports/books/template_books.h"
 #include "reports/books/xlsx_cell_grid.h"
+#include "reports/check/template_check.h"
 #include "reports/cells/book_cells.h"
 #include "reports/cells/cell_evaluators.h"
 #include "reports/cells/tag_cells.h"
