@@ -13,6 +13,7 @@
 #include "reports/books/template_books.h"
 #include "reports/manager/report_manager.h"
 #include "reports/report_log.h"
+#include "support/report_manager_fixture.h"
 #include "support/template_books.h"
 #include "support/test_env.h"
 
@@ -26,54 +27,7 @@ using namespace voran;
 
 namespace {
 
-// A sheet of the test template, unprotected.
-test::TemplateSheet Sheet(const QString& name, const QList<test::TemplateCell>& cells)
-{
-    return {name, cells, false, QString()};
-}
-
-// A user of rights 3 with private folders, a public location beside them,
-// and an opener that records what it is handed.
-class ReportManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::StartEmptyTask();
-        test::recorder().clear();
-        gReportFindings.clear();
-        gEdit = EditContext {};
-        root_ = test::freshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        gFolders.User = root_ + QStringLiteral("USER/ANNA/");
-        gFolders.UserReport = gFolders.User + QStringLiteral("REPORT/");
-        gFolders.Shared = root_ + QStringLiteral("SHARED/");
-        gFolders.SharedReport = gFolders.Shared + QStringLiteral("REPORT/");
-        gFolders.Logbook = root_ + QStringLiteral("LOGBOOK/");
-        for (const QString& f : {gFolders.UserReport, gFolders.SharedReport})
-            QDir().mkpath(f);
-        gUser.Id = QStringLiteral("ANNA");
-        gUser.Rights = QStringLiteral("3");
-        previousOpener_ = SetExportOpener([this](const QString& path) { opened_ << path; });
-        // The books are not calculated by a spreadsheet program here.
-        previousFinder_ = SetSpreadsheetProgramFinder([] { return QString(); });
-    }
-    void TearDown() override
-    {
-        SetExportOpener(previousOpener_);
-        SetSpreadsheetProgramFinder(previousFinder_);
-        gUser = UserSettings();
-        gEdit = EditContext {};
-    }
-    void touch(const QString& path)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-
-    QString root_;
-    QStringList opened_;
-    ExportOpener previousOpener_;
-    SpreadsheetProgramFinder previousFinder_;
-};
+using ReportManagerTest = test::ReportManagerFixture;
 
 }  // namespace
 
@@ -200,11 +154,11 @@ TEST_F(ReportManagerTest, ChangedTemplatesAreNewOrChangedOnly)
 TEST_F(ReportManagerTest, CreatesBooksFromOneOrSeveralTemplates)
 {
     ASSERT_TRUE(test::WriteTemplateBook(gFolders.User + QStringLiteral("Daily") + kTemplateExtension,
-                                        {Sheet(QStringLiteral("One"), {{QStringLiteral("A1"), QStringLiteral("#D:BTS#")}}),
-                                         Sheet(QStringLiteral("Two"), {{QStringLiteral("A1"), QStringLiteral("x")}}),
-                                         Sheet(QStringLiteral("Three"), {{QStringLiteral("A1"), QStringLiteral("y")}})}));
+                                        {test::Sheet(QStringLiteral("One"), {{QStringLiteral("A1"), QStringLiteral("#D:BTS#")}}),
+                                         test::Sheet(QStringLiteral("Two"), {{QStringLiteral("A1"), QStringLiteral("x")}}),
+                                         test::Sheet(QStringLiteral("Three"), {{QStringLiteral("A1"), QStringLiteral("y")}})}));
     ASSERT_TRUE(test::WriteTemplateBook(gFolders.User + QStringLiteral("Other") + kTemplateExtension,
-                                        {Sheet(QStringLiteral("S"), {{QStringLiteral("A1"), QStringLiteral("#Q:ZZ#")}})}));
+                                        {test::Sheet(QStringLiteral("S"), {{QStringLiteral("A1"), QStringLiteral("#Q:ZZ#")}})}));
     ReportManager manager;
     const auto one = manager.CreateReports({QStringLiteral("Daily")}, {QStringLiteral("One"), QStringLiteral("Three")},
                                            QStringLiteral("05.01.2024 00:00"), QStringLiteral("05.01.2024 23:00"));

@@ -21,12 +21,6 @@ using namespace voran;
 
 namespace {
 
-// A sheet of the test template, unprotected.
-test::TemplateSheet Sheet(const QString& name, const QList<test::TemplateCell>& cells)
-{
-    return {name, cells, false, QString()};
-}
-
 // One registered source RDA, a loaded task MILL with a component FEED and a
 // reaction R1, its task file in a folder of the test's own.
 class TemplateCheckTest : public ::testing::Test {
@@ -175,7 +169,7 @@ TEST_F(TemplateCheckTest, SheetBlocksAndSummaries)
 TEST_F(TemplateCheckTest, OfferChecksTheTemplateAndChangesNothing)
 {
     const QString path = root_ + QStringLiteral("Daily") + kTemplateExtension;
-    ASSERT_TRUE(test::WriteTemplateBook(path, {Sheet(QStringLiteral("Stock"), {{QStringLiteral("A1"), QStringLiteral("#D:BTS#")},
+    ASSERT_TRUE(test::WriteTemplateBook(path, {test::Sheet(QStringLiteral("Stock"), {{QStringLiteral("A1"), QStringLiteral("#D:BTS#")},
                                                  {QStringLiteral("B3"), QStringLiteral("#D:RDA#")}})}));
     const QByteArray before = test::readFile(path);
     gRunFiles.InteractiveLog = root_ + QStringLiteral("VORAN.ERR");

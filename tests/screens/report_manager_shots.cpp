@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     gTask.StartingHour = QStringLiteral("6");
     gTask.BalancingPeriod = 60;
 
-    const auto sheet = [](const char* name) { return test::TemplateSheet {QString::fromLatin1(name), {}, false, QString()}; };
+    const auto sheet = [](const char* name) { return test::Sheet(QString::fromLatin1(name), {}); };
     test::WriteTemplateBook(gFolders.User + QStringLiteral("Daily") + kTemplateExtension,
                             {sheet("Production"), sheet("Stocks"), sheet("Utilities")});
     test::WriteTemplateBook(gFolders.User + QStringLiteral("Monthly") + kTemplateExtension, {sheet("Summary")});

@@ -12,6 +12,7 @@
 #include "reports/run/book_recalculation.h"
 #include "reports/ui/report_manager_window.h"
 #include "support/test_env.h"
+#include "support/report_manager_fixture.h"
 #include "support/template_books.h"
 
 #include <QDir>
@@ -30,12 +31,6 @@ using namespace voran;
 
 namespace {
 
-// A sheet of the test template, unprotected.
-test::TemplateSheet Sheet(const QString& name, const QList<test::TemplateCell>& cells)
-{
-    return {name, cells, false, QString()};
-}
-
 using ::voran::test::Control;
 
 void SelectText(QListWidget* list, const QString& text)
@@ -45,48 +40,18 @@ void SelectText(QListWidget* list, const QString& text)
     found.first()->setSelected(true);
 }
 
-class ReportManagerForm : public ::testing::Test {
+// The fixture's folders with a template Daily of three sheets.
+class ReportManagerForm : public test::ReportManagerFixture {
 protected:
     void SetUp() override
     {
-        test::StartEmptyTask();
-        test::recorder().clear();
-        gEdit = EditContext {};
-        root_ = test::freshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        gFolders.User = root_ + QStringLiteral("USER/ANNA/");
-        gFolders.UserReport = gFolders.User + QStringLiteral("REPORT/");
-        gFolders.Shared = root_ + QStringLiteral("SHARED/");
-        gFolders.SharedReport = gFolders.Shared + QStringLiteral("REPORT/");
-        gFolders.Logbook = root_ + QStringLiteral("LOGBOOK/");
-        QDir().mkpath(gFolders.UserReport);
-        QDir().mkpath(gFolders.SharedReport);
-        gUser.Id = QStringLiteral("ANNA");
-        gUser.Rights = QStringLiteral("3");
-        previousOpener_ = SetExportOpener([this](const QString& path) { opened_ << path; });
-        // The books are not calculated by a spreadsheet program here.
-        previousFinder_ = SetSpreadsheetProgramFinder([] { return QString(); });
+        ReportManagerFixture::SetUp();
         ASSERT_TRUE(test::WriteTemplateBook(gFolders.User + QStringLiteral("Daily") + kTemplateExtension,
-                                            {Sheet(QStringLiteral("One"), {{QStringLiteral("A1"), QStringLiteral("#D:BTS#")}}),
-                                             Sheet(QStringLiteral("Two"), {{QStringLiteral("A1"), QStringLiteral("x")}}),
-                                             Sheet(QStringLiteral("Three"), {{QStringLiteral("A1"), QStringLiteral("y")}})}));
+                                            {test::Sheet(QStringLiteral("One"), {{QStringLiteral("A1"), QStringLiteral("#D:BTS#")}}),
+                                             test::Sheet(QStringLiteral("Two"), {{QStringLiteral("A1"), QStringLiteral("x")}}),
+                                             test::Sheet(QStringLiteral("Three"), {{QStringLiteral("A1"), QStringLiteral("y")}})}));
     }
-    void TearDown() override
-    {
-        SetExportOpener(previousOpener_);
-        SetSpreadsheetProgramFinder(previousFinder_);
-        gUser = UserSettings();
-        gEdit = EditContext {};
-    }
-    void touch(const QString& name)
-    {
-        QFile file(gFolders.UserReport + name + kBookExtension);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-
-    QString root_;
-    QStringList opened_;
-    ExportOpener previousOpener_;
-    SpreadsheetProgramFinder previousFinder_;
+    void touchBook(const QString& name) { touch(gFolders.UserReport + name + kBookExtension); }
 };
 
 }  // namespace
@@ -120,8 +85,8 @@ TEST_F(ReportManagerForm, CreatesTheBookOfTwoChosenSheets)
 // removes the date, then, with the last date, the group.
 TEST_F(ReportManagerForm, ViewPageDeletesDatesThenTheGroup)
 {
-    touch(QStringLiteral("Stock240105"));
-    touch(QStringLiteral("Stock231231"));
+    touchBook(QStringLiteral("Stock240105"));
+    touchBook(QStringLiteral("Stock231231"));
     gEdit.Kind = 1;
     frmRep form;
     form.show();
@@ -147,7 +112,7 @@ TEST_F(ReportManagerForm, ViewPageDeletesDatesThenTheGroup)
 // A file that cannot be deleted leaves the lists as they were.
 TEST_F(ReportManagerForm, UndeletableBookKeepsTheLists)
 {
-    touch(QStringLiteral("Stock240105"));
+    touchBook(QStringLiteral("Stock240105"));
     gEdit.Kind = 1;
     frmRep form;
     form.show();
