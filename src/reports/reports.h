@@ -4,10 +4,13 @@
 // report template, the code cells of report templates with their evaluators
 // (dates and texts, tags of the data sources, task variables from the
 // history, water and steam properties, expressions, and values of earlier
-// report books), and the workbook of a run's results.
+// report books), the workbook of a run's results, the template check, the
+// report manager's logic, and the arithmetic and names of the yields.
 #include "reports/books/book_files.h"
 #include "reports/books/sheet_protection.h"
+#include "reports/books/template_books.h"
 #include "reports/books/xlsx_cell_grid.h"
+#include "reports/check/template_check.h"
 #include "reports/cells/book_cells.h"
 #include "reports/cells/cell_evaluators.h"
 #include "reports/cells/tag_cells.h"
@@ -18,3 +21,4 @@
 #include "reports/run/batch_reports.h"
 #include "reports/run/book_recalculation.h"
 #include "reports/run/report_run.h"
+#include "reports/yields/yield_values.h"

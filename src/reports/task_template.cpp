@@ -8,6 +8,7 @@
 #include "core/xlsx/xlsx_book.h"
 #include "core/xlsx/xlsx_writer.h"
 #include "reports/books/book_files.h"
+#include "reports/books/template_books.h"
 #include "reports/run/batch_reports.h"
 #include "reports/run/book_recalculation.h"
 #include "reports/run/report_run.h"
@@ -80,15 +81,7 @@ bool CreateTaskReportTemplate()
     XlsxSheet sheet {kTaskTemplateSheet, {{GetProgramCaption()}, {GetFormCaption(true, false)}}};
     if (hasBalanceEnd())
         sheet.rows.append(QVariantList {GetText(482) + QStringLiteral(": "), kBalanceIntervalCode});
-    // Written beside the template and saved under its name as a template.
-    const QString draft = gTaskFile.Folder + QStringLiteral(".") + gTaskFile.Name + QStringLiteral(".draft.xlsx");
-    XlsxBook book;
-    const bool made = WriteXlsxWorkbook(draft, {sheet}) && book.Open(draft);
-    if (made)
-        book.SetTemplateContentType();
-    const bool saved = made && book.Save(path);
-    QFile::remove(draft);
-    return saved && QFileInfo::exists(path);
+    return CreateTemplateWorkbook(path, {sheet});
 }
 
 bool CreateTaskReport()

@@ -20,6 +20,12 @@ struct TemplateSheet {
     QString password;  // of the protection
 };
 
+// An unprotected sheet of the cells.
+inline TemplateSheet Sheet(const QString& name, const QList<TemplateCell>& cells)
+{
+    return {name, cells, false, QString()};
+}
+
 // Writes the book; false when the writer failed.
 bool WriteTemplateBook(const QString& path, const QList<TemplateSheet>& sheets);
 

@@ -801,6 +801,32 @@ bool XlsxBook::UnprotectSheet(int sheet, const QString& password)
     return true;
 }
 
+bool XlsxBook::ProtectSheet(int sheet, const QString& password)
+{
+    if (sheet < 0 || sheet >= SheetCount())
+        return false;
+    pugi::xml_node ws = d->worksheetNode(sheet);
+    pugi::xml_node p = child(ws, "sheetProtection");
+    if (p) {
+        ws.remove_child(p);
+    }
+    // The schema places the protection right after the cells and their
+    // calculation properties; a prefix of the sheet's elements is kept.
+    pugi::xml_node after = child(ws, "sheetCalcPr");
+    if (!after)
+        after = child(ws, "sheetData");
+    const std::string prefix = after ? std::string(after.name(), localName(after) - after.name()) : std::string();
+    const std::string name = prefix + "sheetProtection";
+    p = after ? ws.insert_child_after(name.c_str(), after) : ws.append_child(name.c_str());
+    if (!password.isEmpty())
+        p.append_attribute("password") = LegacyProtectionHash(password).toUtf8().constData();
+    p.append_attribute("sheet") = 1;
+    p.append_attribute("objects") = 1;
+    p.append_attribute("scenarios") = 1;
+    d->touch(d->allSheets[size_t(d->worksheets[size_t(sheet)])].part);
+    return true;
+}
+
 bool XlsxBook::IsCellLocked(int sheet, int row, int column) const
 {
     if (!IsSheetProtected(sheet))

@@ -87,6 +87,9 @@ public:
     // protection without one). True when the sheet is unprotected afterwards.
     bool IsSheetProtected(int sheet) const;
     bool UnprotectSheet(int sheet, const QString& password);
+    // Protects the sheet (its contents, drawing objects and scenarios) with
+    // the password; false when there is no such sheet.
+    bool ProtectSheet(int sheet, const QString& password);
     // Whether a write into the cell is refused by the sheet's protection.
     bool IsCellLocked(int sheet, int row, int column) const;
 

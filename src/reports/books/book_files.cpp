@@ -52,6 +52,18 @@ void sortCaseless(QStringList& names)
     });
 }
 
+// The base names of the folder's files with the extension, sorted; the
+// program's own hidden files (working copies, drafts) are left out.
+QStringList listBaseNames(const QString& folder, const QString& extension)
+{
+    QStringList names;
+    for (const QString& file : filesOf(folder, extension))
+        if (!baseOf(file).isEmpty() && !file.startsWith(u'.'))
+            names << baseOf(file);
+    sortCaseless(names);
+    return names;
+}
+
 // A file created exclusively: false when the name is taken or cannot be made.
 bool createExclusively(const QString& path)
 {
@@ -109,12 +121,26 @@ QString BookNameOfTemplate(const QString& templateName, bool append, const QDate
 
 QStringList ListTemplates(const QString& folder)
 {
-    QStringList names;
-    for (const QString& file : filesOf(folder, kTemplateExtension))
-        if (!baseOf(file).isEmpty())
-            names << baseOf(file);
-    sortCaseless(names);
-    return names;
+    return listBaseNames(folder, kTemplateExtension);
+}
+
+QStringList ListBooks(const QString& folder)
+{
+    return listBaseNames(folder, kBookExtension);
+}
+
+QStringList ListBookGroups(const QString& folder)
+{
+    QStringList groups;
+    for (const QString& name : listBaseNames(folder, kBookExtension)) {
+        const BookDateCode code = SplitBookDateCode(name + kBookExtension);
+        if (!code.date.isValid() || code.base.trimmed().isEmpty() ||
+            code.base.compare(gAppTitle, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!groups.contains(code.base, Qt::CaseInsensitive))
+            groups << code.base;
+    }
+    return groups;
 }
 
 QStringList ListBatchTemplates(const QString& folder)

@@ -41,6 +41,12 @@ QString BookNameOfTemplate(const QString& templateName, bool append, const QDate
 QStringList ListTemplates(const QString& folder);
 // The same without the names beginning with "~", which batch runs skip.
 QStringList ListBatchTemplates(const QString& folder);
+// The books of the folder: base names, sorted without regard to case.
+QStringList ListBooks(const QString& folder);
+// The names of the dated book groups of the folder: the base name of every
+// book whose tail is a real date, once, in the order of the files; undated
+// books and books named as the program are left out.
+QStringList ListBookGroups(const QString& folder);
 
 // The dates ("dd.mm.yyyy", ascending) of the books of a template in the
 // folder: files named template, six digits and the extension whose name is

@@ -52,3 +52,35 @@ void UnprotectWorkbookSheets(XlsxBook& book, const QString& password)
 }
 
 }  // namespace voran
+
+namespace voran {
+
+void ProtectWorkbookSheets(XlsxBook& book, const QString& password)
+{
+    if (password.trimmed().isEmpty())
+        return;
+    for (int s = 0; s < book.SheetCount(); ++s)
+        book.ProtectSheet(s, password);
+}
+
+bool LockTemplateFile(const QString& path, const QString& password, QString* error)
+{
+    if (password.trimmed().isEmpty())
+        return true;
+    XlsxBook book;
+    if (!book.Open(path, error))
+        return false;
+    ProtectWorkbookSheets(book, password);
+    return book.Save(QString(), error);
+}
+
+void LockTemplates(const QString& folder, const QStringList& names, const QString& extension,
+                   const QString& password)
+{
+    if (password.trimmed().isEmpty())
+        return;
+    for (const QString& name : names)
+        LockTemplateFile(folder + name + extension, password);
+}
+
+}  // namespace voran

@@ -102,14 +102,6 @@ QString AsSlashPath(QString text)
     return text.replace(u'\\', u'/');
 }
 
-int SourceIndexOf(const QString& id)
-{
-    for (int i = 1; i <= gSources.Count; ++i)
-        if (i <= gSources.AllocCount && gSources[i].ID.compare(id, Qt::CaseInsensitive) == 0)
-            return i;
-    return 0;
-}
-
 void RegisterCellBook(int position, const QString& folder, const QString& book, const QString& item)
 {
     CellRegistryEntry& e = gCellRegistry[size_t(position - 1)];
@@ -157,14 +149,6 @@ void RegisterCellExpression(int position, const QString& expression)
     e.ExpressionNumber = ++gExpressionCount;
 }
 
-// The folder and file name of a task or book field that holds a path.
-void SplitPathField(const QString& field, QString& folder, QString& name)
-{
-    const QString path = AsSlashPath(field);
-    folder = FolderOf(path);
-    name = BaseNameOf(path);
-}
-
 void WriteDefaultTemplateHead(CellGrid& book, int sheet, const CodeCellContext& context)
 {
     book.WriteCellValue({sheet, 1, 1}, context.HeadProgramCaption);
@@ -174,6 +158,34 @@ void WriteDefaultTemplateHead(CellGrid& book, int sheet, const CodeCellContext& 
 }
 
 }  // namespace
+
+int SourceIndexOf(const QString& id)
+{
+    for (int i = 1; i <= gSources.Count; ++i)
+        if (i <= gSources.AllocCount && gSources[i].ID.compare(id, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+void SplitPathField(const QString& field, QString& folder, QString& name)
+{
+    const QString path = AsSlashPath(field);
+    folder = FolderOf(path);
+    name = BaseNameOf(path);
+}
+
+QStringList CodeCellFields(const QString& cellText)
+{
+    QString text = cellText.trimmed();
+    if (text.startsWith(u'#'))
+        text = text.mid(1).trimmed();
+    if (text.endsWith(u'#'))
+        text = text.chopped(1).trimmed();
+    QStringList fields = SplitCodeCellText(text);
+    while (fields.size() < kFieldCount)
+        fields << QString();
+    return fields;
+}
 
 QStringList SplitCodeCellText(const QString& input)
 {
@@ -237,18 +249,10 @@ int GetTaskOrdinal(int start, const QString& path)
 
 bool ParseCodeCellText(const QString& cellText, CellGrid* book, const CellAddress& cell, const CodeCellContext& context)
 {
-    QString text = cellText.trimmed();
-    if (text.startsWith(u'#'))
-        text = text.mid(1).trimmed();
-    if (text.endsWith(u'#'))
-        text = text.chopped(1).trimmed();
-
     // The fields are split from the cell's own spelling and upper-cased after:
     // splitting looks only at ":", quotes and brackets, and the task and book
     // paths keep their spelling.
-    QStringList own = SplitCodeCellText(text);
-    while (own.size() < kFieldCount)
-        own << QString();
+    QStringList own = CodeCellFields(cellText);
     QStringList f;
     for (const QString& field : own)
         f << field.toUpper();

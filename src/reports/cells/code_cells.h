@@ -94,6 +94,18 @@ struct CodeCellContext {
 // angle-bracket reference with ":" but without ">]".
 QStringList SplitCodeCellText(const QString& text);
 
+// The seven fields of a cell text with its "#" marks, in the cell's own
+// spelling; fields the text lacks are empty.
+QStringList CodeCellFields(const QString& cellText);
+
+// The position of a source ID in gSources (without regard to case); 0 when
+// it is not registered.
+int SourceIndexOf(const QString& id);
+
+// The folder (ending in "/", a backslash read as "/") and the name without
+// extension of a task or book field that holds a path.
+void SplitPathField(const QString& field, QString& folder, QString& name);
+
 // The factor field: a number with "." or "," as decimal separator; 1 when
 // empty or not a number.
 double ParseCellFactor(const QString& text);

@@ -1,6 +1,7 @@
 #include "reports/ui/production_window.h"
 
 #include "reports/ui/node_balance_window.h"
+#include "reports/ui/report_manager_window.h"
 
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -189,6 +190,7 @@ bool frmProd::eventFilter(QObject* watched, QEvent* event)
 void registerReportForms()
 {
     registerBalanceForm();
+    registerReportManagerForms();
     registerModalForm(QStringLiteral("frmProd"), [] {
         frmProd form(gEdit.Index);
         CenterForm(&form);

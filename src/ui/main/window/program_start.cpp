@@ -15,6 +15,7 @@
 #include "properties/ui/property_call_dialogs.h"
 #include "refdata/ui/reference_forms.h"
 #include "reports/ui/production_window.h"
+#include "reports/ui/report_manager_window.h"
 #include "analysis/ui/pinch_dialog.h"
 #include "history/ui/trend_window.h"
 #include "solver/ui/solver_settings_dialog.h"
@@ -152,6 +153,11 @@ void InstallMainWindow()
 {
     ProgramWindows& windows = programWindows();
     windows.showMainWindow = ShowMainWindow;
+    windows.showReportManager = [] {
+        InstallQtMessageService();
+        registerProgramForms();
+        return ShowReportManagerView();
+    };
     windows.prepareModalForms = [] {
         InstallQtMessageService();
         registerProgramForms();
