@@ -86,43 +86,6 @@ int GroupNumber(const QString& name)
 
 }  // namespace
 
-int DateListWidget::count() const
-{
-    return list_->count();
-}
-QString DateListWidget::itemText(int index) const
-{
-    return list_->item(index)->text();
-}
-qint32 DateListWidget::itemData(int index) const
-{
-    return list_->item(index)->data(Qt::UserRole).toInt();
-}
-void DateListWidget::setItemData(int index, qint32 data)
-{
-    list_->item(index)->setData(Qt::UserRole, data);
-}
-int DateListWidget::addItem(const QString& text)
-{
-    list_->addItem(text);
-    return list_->count() - 1;
-}
-void DateListWidget::clear()
-{
-    list_->clear();
-}
-int DateListWidget::currentIndex() const
-{
-    return list_->currentRow();
-}
-bool DateListWidget::isSelected(int index) const
-{
-    return list_->item(index)->isSelected();
-}
-int DateListWidget::multiSelectStyle() const
-{
-    return list_->selectionMode() == QAbstractItemView::SingleSelection ? 0 : 2;
-}
 void DateListWidget::setSelected(int index, bool selected)
 {
     if (index >= 0 && index < list_->count())
@@ -162,6 +125,10 @@ frmHist::frmHist(QWidget* parent) : FormBase(QStringLiteral("frmHist"), parent)
     pctHist_->addWidget(Named(BuildWorkbookPanel(), Indexed("pctHist", 2)));
     pctHist_->addWidget(Named(BuildTrendPanel(), Indexed("pctHist", 3)));
     pctHist_->setCurrentIndex(mode_);
+    // Only the mode's panel shows, and the form takes its size alone.
+    for (int m = 0; m < pctHist_->count(); ++m)
+        if (m != mode_)
+            pctHist_->widget(m)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     panel->addWidget(pctHist_, 1);
     row->addLayout(panel, 1);
 
@@ -189,6 +156,7 @@ frmHist::frmHist(QWidget* parent) : FormBase(QStringLiteral("frmHist"), parent)
 
     FormLoad();
     LoadForm(kHelpTopics[mode_]);
+    adjustSize();
     // The padded period texts need a fixed pitch.
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lstDates_[0]->setFont(fixed);
@@ -224,6 +192,8 @@ QWidget* frmHist::BuildStorePanel()
     grid->addWidget(lblAddDate2_, 4, 0);
     grid->addWidget(lblAddRem2_, 4, 1);
     grid->addWidget(cmdAddDate_, 4, 2);
+    grid->setColumnStretch(1, 1);
+    lblAddDate2_->setMinimumWidth(120);
     connect(cmdAddDate_, &QPushButton::clicked, this, &frmHist::AddDateClick);
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int entry = lstDates_[0]->row(item) + 1;
@@ -284,14 +254,24 @@ QWidget* frmHist::BuildStatusFilter(int mode)
     return frame;
 }
 
+QGridLayout* frmHist::BuildRangePanel(int mode, QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    QListWidget* list = NewDateList(mode, page);
+    auto* column = new QVBoxLayout;
+    column->addWidget(Named(new QLabel(page), Indexed("lblDate", mode)));
+    column->addWidget(list, 1);
+    grid->addLayout(column, 0, 0, 4, 1);
+    grid->addWidget(BuildDateRange(mode), 0, 1);
+    grid->addWidget(BuildStatusFilter(mode), 3, 1);
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] { TakeRangeFromList(); });
+    return grid;
+}
+
 QWidget* frmHist::BuildWorkbookPanel()
 {
     auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    QListWidget* list = NewDateList(2, page);
-    grid->addWidget(Named(new QLabel(page), Indexed("lblDate", 2)), 0, 0);
-    grid->addWidget(list, 1, 0, 4, 1);
-    grid->addWidget(BuildDateRange(2), 1, 1);
+    QGridLayout* grid = BuildRangePanel(2, page);
     auto* values = Named(new QGroupBox(page), Indexed("fraVal", 2));
     auto* valueBox = new QVBoxLayout(values);
     auto* select = Named(new QGroupBox(page), QStringLiteral("fraSelect"));
@@ -313,21 +293,15 @@ QWidget* frmHist::BuildWorkbookPanel()
     lstGroup_ = Named(new QListWidget(select), Indexed("lstGroup", 2));
     selectBox->addWidget(lblGroup_);
     selectBox->addWidget(lstGroup_);
-    grid->addWidget(values, 2, 1);
-    grid->addWidget(select, 3, 1);
-    grid->addWidget(BuildStatusFilter(2), 4, 1);
-    connect(list, &QListWidget::itemSelectionChanged, this, [this] { TakeRangeFromList(); });
+    grid->addWidget(values, 1, 1);
+    grid->addWidget(select, 2, 1);
     return page;
 }
 
 QWidget* frmHist::BuildTrendPanel()
 {
     auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    QListWidget* list = NewDateList(3, page);
-    grid->addWidget(Named(new QLabel(page), Indexed("lblDate", 3)), 0, 0);
-    grid->addWidget(list, 1, 0, 3, 1);
-    grid->addWidget(BuildDateRange(3), 1, 1);
+    QGridLayout* grid = BuildRangePanel(3, page);
     auto* kindsBox = new QGroupBox(page);
     auto* kindsGrid = new QGridLayout(kindsBox);
     kinds_ = new QButtonGroup(this);
@@ -341,7 +315,7 @@ QWidget* frmHist::BuildTrendPanel()
         if (!gBusy)
             KindChanged();
     });
-    grid->addWidget(kindsBox, 2, 1);
+    grid->addWidget(kindsBox, 1, 1);
     auto* values = Named(new QGroupBox(page), Indexed("fraVal", 3));
     auto* valueBox = new QHBoxLayout(values);
     auto* valueGroup = new QButtonGroup(this);
@@ -351,8 +325,7 @@ QWidget* frmHist::BuildTrendPanel()
         valueGroup->addButton(option, k);
         optVal3_.append(option);
     }
-    grid->addWidget(values, 3, 1);
-    grid->addWidget(BuildStatusFilter(3), 4, 1);
+    grid->addWidget(values, 2, 1);
     auto* lists = new QGridLayout;
     lblQty_ = Named(new QLabel(page), Indexed("lblQty", 3));
     lblComp_ = Named(new QLabel(page), Indexed("lblComp", 3));
@@ -362,13 +335,12 @@ QWidget* frmHist::BuildTrendPanel()
     lists->addWidget(lstQty_, 1, 0);
     lists->addWidget(lblComp_, 2, 0);
     lists->addWidget(lstComp_, 3, 0);
-    grid->addLayout(lists, 0, 2, 5, 1);
+    grid->addLayout(lists, 0, 2, 4, 1);
     connect(lstQty_, &QListWidget::itemClicked, this, [this] {
         if (!gBusy)
             ItemChanged();
     });
     connect(lstComp_, &QListWidget::itemClicked, this, &frmHist::SetButtons);
-    connect(list, &QListWidget::itemSelectionChanged, this, [this] { TakeRangeFromList(); });
     return page;
 }
 
@@ -497,7 +469,8 @@ void frmHist::DescForm()
         findChild<QGroupBox*>(Indexed("fraStatus", m))->setTitle(QStringLiteral("&") + GetText(277) + QLatin1Char(':'));
         chkStatus_[m]->setToolTip(GetText(236));
     }
-    static constexpr int kValueTexts[5] = {194, 2105, 212, 1552, 379};
+    // The second option shows the reconciled values under their own name.
+    static constexpr int kValueTexts[5] = {194, 195, 212, 1552, 379};
     for (int k = 0; k < 5; ++k)
         optVal2_[k]->setText(QStringLiteral("&%1 ").arg(k + 1) + GetText(kValueTexts[k]));
     for (int k = 0; k < 3; ++k)

@@ -7,6 +7,7 @@
 
 #include "history/hist_date_lists.h"
 #include "ui/main/form_base.h"
+#include "ui/main/list_controls.h"
 
 #include <QList>
 
@@ -19,28 +20,30 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QGridLayout;
 
 namespace voran {
 
 // A date list box of the dialog over its list widget.
 class DateListWidget : public DateListBox {
 public:
-    explicit DateListWidget(QListWidget* list) : list_(list) {}
-    int count() const override;
-    QString itemText(int index) const override;
-    qint32 itemData(int index) const override;
-    void setItemData(int index, qint32 data) override;
-    int addItem(const QString& text) override;
-    void clear() override;
-    int currentIndex() const override;
-    bool isSelected(int index) const override;
-    int multiSelectStyle() const override;
+    explicit DateListWidget(QListWidget* list) : list_(list), control_(list) {}
+    int count() const override { return control_.count(); }
+    QString itemText(int index) const override { return control_.itemText(index); }
+    qint32 itemData(int index) const override { return control_.itemData(index); }
+    void setItemData(int index, qint32 data) override { control_.setItemData(index, data); }
+    int addItem(const QString& text) override { return control_.addItem(text); }
+    void clear() override { control_.clear(); }
+    int currentIndex() const override { return control_.currentIndex(); }
+    bool isSelected(int index) const override { return control_.isSelected(index); }
+    int multiSelectStyle() const override { return control_.multiSelectStyle(); }
     void setSelected(int index, bool selected) override;
     void setCurrentIndex(int index) override;
     void removeItem(int index) override;
 
 private:
     QListWidget* list_;
+    ListWidgetControl control_;
 };
 
 class frmHist : public FormBase {
@@ -80,6 +83,8 @@ private:
     QWidget* BuildWorkbookPanel();
     QWidget* BuildTrendPanel();
     QWidget* BuildDateRange(int mode);
+    // A panel's date list with its label, its day range and the QMIN filter.
+    QGridLayout* BuildRangePanel(int mode, QWidget* page);
     QWidget* BuildStatusFilter(int mode);
     QListWidget* NewDateList(int mode, QWidget* parent);
     void FormLoad();
