@@ -4,6 +4,7 @@
 // once per run in a temporary folder.
 
 #include "core/config/app_state.h"
+#include "core/config/task_config.h"
 #include "core/db/db_access.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
@@ -12,6 +13,7 @@
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
+#include "history_generator.h"
 #include "reports/history_workbook.h"
 #include "taskfile/task_builders.h"
 
@@ -26,13 +28,7 @@ using namespace voran;
 constexpr int kFlows = 2000;
 constexpr int kHours = 31 * 24;
 
-bool Run(const QString& sql)
-{
-    const ExecResult r = RunStatement(HistoryHandle(), SqlStatement(sql));
-    if (r.error.failed())
-        qWarning("%s: %s", qPrintable(sql), qPrintable(r.error.description));
-    return !r.error.failed();
-}
+const auto Run = &bench::RunOnHistory;
 
 // The flows MF 1..n of the chain task with a measured and a reconciled value
 // every hour of January 2024.
@@ -69,7 +65,7 @@ void BM_AllQuantitiesOfOneMonth(benchmark::State& state)
         return;
     }
     CloseHistoryDb(false);
-    gPrintJob.Folder = gTaskFile.Folder;
+    gFolders.UserPrint = gTaskFile.Folder;
     SetExportOpener([](const QString&) {});
     gHistRequest = HistSetupRequest {};
     gHistRequest.Since = DateSerial(2024, 1, 1);
