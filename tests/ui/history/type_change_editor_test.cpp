@@ -116,7 +116,8 @@ TEST_F(TypeChangeEditorTest, ThreePendingRowsOfferTheirTypeList)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QModelIndex cell = form.grid()->model()->index(0, kTcType);
     form.grid()->setCurrentIndex(cell);
-    form.grid()->edit(cell);
+    if (!form.grid()->findChild<QComboBox*>())
+        form.grid()->edit(cell);
     auto* list = form.grid()->findChild<QComboBox*>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 2);
@@ -133,6 +134,10 @@ TEST_F(TypeChangeEditorTest, ThreePendingRowsOfferTheirTypeList)
             .save(shots + QStringLiteral("/type-change-editor.png"));
     }
     list->hidePopup();
+    // The editing ends before the window goes.
+    QMetaObject::invokeMethod(form.grid(), "closeEditor", Q_ARG(QWidget*, list),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+    QApplication::processEvents();
 }
 
 TEST_F(TypeChangeEditorTest, RestoringAFlowWithAConsistentTestRunRecordsItAndSavesTheTask)
