@@ -615,6 +615,11 @@ void frmHist::SetDateLabels(const QString& opening, const QString& closing)
 void frmHist::ShowRequestDates()
 {
     SetDateLabels(FormatDateDMY(gHistRequest.Since), FormatDateDMY(gHistRequest.Till));
+    SelectLabelledDates();
+}
+
+void frmHist::SelectLabelledDates()
+{
     DateListWidget box(lstDates_[mode_]);
     DatePage page {&box, lblOpening2_[mode_]->text(), lblClosing2_[mode_]->text()};
     const bool busy = gBusy;
@@ -666,13 +671,7 @@ void frmHist::PickDate(bool opening)
     if (!AskDateTime(GetText(opening ? 279 : 280), true, false, text))
         return;
     label->setText(text.left(10));
-    DateListWidget box(lstDates_[mode_]);
-    DatePage page {&box, lblOpening2_[mode_]->text(), lblClosing2_[mode_]->text()};
-    const bool busy = gBusy;
-    gBusy = true;
-    lstDates_[mode_]->clearSelection();
-    SelectDatesInRange(page);
-    gBusy = busy;
+    SelectLabelledDates();
 }
 
 void frmHist::AddDateClick()

@@ -99,6 +99,8 @@ private:
     void TakeRangeFromList();
     void TakeRangeForAction();
     void ShowRequestDates();
+    // Selects the list entries between the two date labels.
+    void SelectLabelledDates();
     double StatusLimitOf(int mode) const;
     void StatusChecked(int mode);
     void StatusEdited(int mode);
