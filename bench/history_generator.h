@@ -5,8 +5,10 @@
 // imbalance rows of every node), and the periods to store it for. Later history benchmarks (reading, trends, date
 // lists, reports) fill their histories with it.
 
+#include "core/db/db_access.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
+#include "history/history_access.h"
 #include "solver/equation_system.h"
 #include "taskfile/task_builders.h"
 
@@ -15,6 +17,16 @@
 #include <cmath>
 
 namespace voran::bench {
+
+// Runs a statement of the benchmark on the open history; a failure is said on
+// the console.
+inline bool RunOnHistory(const QString& sql)
+{
+    const ExecResult r = RunStatement(HistoryHandle(), SqlStatement(sql));
+    if (r.error.failed())
+        qWarning("%s: %s", qPrintable(sql), qPrintable(r.error.description));
+    return !r.error.failed();
+}
 
 // Rows of one store of a chain task of `streams` streams (and streams - 1
 // nodes) with `components` components.

@@ -19,6 +19,7 @@
 #include "history/history_variables.h"
 #include "history/local_pg_server.h"
 #include "history/trend_request.h"
+#include "history_generator.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
@@ -57,13 +58,7 @@ QString DataFolder()
     return folder + QLatin1Char('/');
 }
 
-bool Run(const QString& sql)
-{
-    const ExecResult r = RunStatement(HistoryHandle(), SqlStatement(sql));
-    if (r.error.failed())
-        qWarning("%s: %s", qPrintable(sql), qPrintable(r.error.description));
-    return !r.error.failed();
-}
+const auto Run = &bench::RunOnHistory;
 
 // The variables MF 1..n and QMIN 1 with a value of every hour from
 // 01.01.2024 00:00 (QMIN 0.5 every hour), in the open history.

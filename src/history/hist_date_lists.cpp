@@ -1,6 +1,5 @@
 #include "history/hist_date_lists.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/db/db_report.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
@@ -239,13 +238,8 @@ bool ShowHistoryDialog(int mode)
     gCancelled = false;
     const bool shown = messages().showModal(QStringLiteral("frmHist"));
     ShowMainStatus(QString());
-    if (!shown) {
-        // The command names what is missing: Save to, Remove from, View in
-        // Excel or View trends.
-        static constexpr int kCommandTexts[] = {696, 757, 697, 756};
-        ShowNotYetAvailable(GetText(kCommandTexts[std::clamp(mode, 0, 3)]), GetFormCaption(false, true));
+    if (!shown)
         return false;
-    }
     return !gCancelled;
 }
 

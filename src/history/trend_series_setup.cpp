@@ -26,7 +26,11 @@ void SetUpTrendSeries(const QString& kind, int slot, int index, int subIndex)
     FillTrendItemList(kind, slot, index, subIndex);
     if (slot < 0 || slot >= gTrendSeries.size())
         return;
-    TrendSeries& s = gTrendSeries[slot];
+    DescribeHistSeries(kind, index, subIndex, gTrendSeries[slot]);
+}
+
+void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSeries& s)
+{
     const TaskModel& t = gTask;
     const auto is = [&](std::initializer_list<const char*> codes) {
         for (const char* c : codes)

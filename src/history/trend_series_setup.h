@@ -2,6 +2,8 @@
 // The name, description and unit of a trend series by its history kind and
 // item, as every start of a trend sets them up.
 
+#include "history/trend_request.h"
+
 #include <QString>
 
 namespace voran {
@@ -12,5 +14,7 @@ namespace voran {
 // "name<stream>" and "name<node>", node imbalances "IMB<node>"). Kind, index
 // and sub-index are kept as given; an unknown kind gets no texts.
 void SetUpTrendSeries(const QString& kind, int slot, int index, int subIndex);
+// The name, description and unit alone, into `series`; its other fields stay.
+void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSeries& series);
 
 }  // namespace voran

@@ -1,5 +1,7 @@
 #include "history/ui/trend_window.h"
 
+#include "history/ui/hist_setup_dialog.h"
+
 #include "core/config/app_state.h"
 #include "core/db/db_report.h"
 #include "core/messages/error_report.h"
@@ -690,6 +692,7 @@ void frmTrend::RefreshTime()
 
 void registerHistoryForms()
 {
+    registerHistorySetupForm();
     registerModalForm(QStringLiteral("frmTrend"), [] {
         frmTrend form(QApplication::activeWindow());
         form.exec();

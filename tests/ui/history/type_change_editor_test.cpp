@@ -25,9 +25,13 @@
 #include "taskfile/task_save.h"
 #include "ui/equations/selection/selection_request.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -98,6 +102,43 @@ protected:
 
     QString folder_;
 };
+
+// Three measurements switched off, and the type list of the first one open,
+// as the picture of the window shows it.
+TEST_F(TypeChangeEditorTest, ThreePendingRowsOfferTheirTypeList)
+{
+    for (const int stream : {1, kToA, 4})
+        eliminate(stream);
+    frmEditTp form;
+    ASSERT_TRUE(form.load());
+    ASSERT_EQ(ItemRowCount(form.editing().rows()), 3);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QModelIndex cell = form.grid()->model()->index(0, kTcType);
+    form.grid()->setCurrentIndex(cell);
+    if (!form.grid()->findChild<QComboBox*>())
+        form.grid()->edit(cell);
+    auto* list = form.grid()->findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 2);
+    list->showPopup();
+    QApplication::processEvents();
+    EXPECT_TRUE(list->view()->isVisible());
+    const QString shots = qEnvironmentVariable("VORAN_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QTest::qWait(200);
+        const QRect area = form.frameGeometry().united(list->view()->window()->geometry());
+        form.screen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .save(shots + QStringLiteral("/type-change-editor.png"));
+    }
+    list->hidePopup();
+    // The editing ends before the window goes.
+    QMetaObject::invokeMethod(form.grid(), "closeEditor", Q_ARG(QWidget*, list),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+    QApplication::processEvents();
+}
 
 TEST_F(TypeChangeEditorTest, RestoringAFlowWithAConsistentTestRunRecordsItAndSavesTheTask)
 {

@@ -390,28 +390,6 @@ TEST_F(TaskDataMenusTest, ViewInExcelAndViewTrendsOpenTheHistoryDialogInTheirMod
     }
 }
 
-// While the history set-up window is not part of the program, each of its
-// commands says so in a box naming the command instead of doing nothing.
-TEST_F(TaskDataMenusTest, HistoryCommandsWithoutTheirWindowSaySo)
-{
-    ASSERT_TRUE(StoreOnePeriod("MF", 12.0));
-    const struct {
-        const char* array;
-        int index;
-        int command;
-    } commands[] = {{"mnuTaskHistory", 2, 757},
-                    {"mnuTask", menu::kTaskViewInExcel, 697},
-                    {"mnuTask", menu::kTaskViewTrends, 756}};
-    for (const auto& c : commands) {
-        recorder().clear();
-        window->MenuItemClicked(c.array, c.index);
-        EXPECT_TRUE(recorder().modalsShown.contains("frmHist")) << c.command;
-        ASSERT_EQ(recorder().shown.size(), 1u) << c.command;
-        EXPECT_EQ(recorder().shown[0].text, NotYetAvailableText(GetText(c.command))) << c.command;
-        EXPECT_EQ(recorder().shown[0].icon, MsgIcon::Information) << c.command;
-    }
-}
-
 TEST_F(TaskDataMenusTest, ReportsAndYieldsOpenTheirManagersByKind)
 {
     const std::tuple<const char*, int, const char*, int, const char*> cases[] = {
