@@ -2,8 +2,7 @@
 // What the history set-up dialog does, apart from its widgets: which quantity
 // kinds it offers, the day range of its request held to the stored days,
 // storing the solution under a chosen period (replacing what that period
-// held), the question before periods are removed, and the start of a trend
-// from the dialog's lists.
+// held) and the question before periods are removed.
 
 #include "history/hist_setup_request.h"
 #include "history/item_lists.h"
@@ -38,18 +37,5 @@ HistStoreOutcome StoreSolutionForPeriod(const QString& periodStart, StatusPanels
 
 // Asks whether the selected periods are to be removed from the history.
 bool ConfirmPeriodRemoval();
-
-// The lists and captions of the trend mode the series are taken from.
-struct HistTrendLists {
-    QStringList items;     // the item list, from 0
-    QStringList subItems;  // the second list, from 0
-    QString itemCaption;
-    QString subItemCaption;
-};
-
-// Shows the trend window for the request of the trend mode (kind 1..16,
-// positions in the two lists) and writes back the position and the days the
-// window showed last. False (with a beep) when there is no series to show.
-bool StartHistTrend(HistSetupRequest& request, const HistTrendLists& lists);
 
 }  // namespace voran

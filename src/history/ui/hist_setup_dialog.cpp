@@ -16,6 +16,7 @@
 #include "history/hist_setup_request.h"
 #include "history/history_db.h"
 #include "history/item_lists.h"
+#include "history/trend_starts.h"
 #include "reports/history_workbook.h"
 #include "solver/results/result_status.h"
 #include "ui/main/list_controls.h"
@@ -802,14 +803,15 @@ void frmHist::TrendClick()
     const QListWidgetItem* chosen = named ? lstComp_->currentItem() : lstQty_->currentItem();
     sbrHelp_->setText(GetText(591) + QLatin1Char(' ') + (chosen ? chosen->text() : QString()) + QStringLiteral("..."));
     gHistRequest.ValueKind = optVal3_[0]->isChecked() ? 0 : optVal3_[1]->isChecked() ? 1 : 2;
-    HistTrendLists lists;
+    HistTrendDialog lists;
     for (int i = 0; i < lstQty_->count(); ++i)
         lists.items.append(lstQty_->item(i)->text());
     for (int i = 0; i < lstComp_->count(); ++i)
-        lists.subItems.append(lstComp_->item(i)->text());
-    lists.itemCaption = lblQty_->text();
-    lists.subItemCaption = lblComp_->text();
-    StartHistTrend(gHistRequest, lists);
+        lists.seconds.append(lstComp_->item(i)->text());
+    lists.quantityLabel = QString(lblQty_->text()).remove(QLatin1Char('&'));
+    lists.secondLabel = QString(lblComp_->text()).remove(QLatin1Char('&'));
+    lists.groupListPosition = kind == kGroup ? lstQty_->currentRow() : -1;
+    StartHistTrend(lists);
     const bool wasBusy = gBusy;
     gBusy = true;
     if (gHistRequest.ItemIndex > 0 && gHistRequest.ItemIndex <= lstQty_->count()) {

@@ -235,7 +235,8 @@ void LoadTrendChart(QChart& chart, const TrendChartPlot& plot, const TrendDispla
     chart.addAxis(y, Qt::AlignRight);
 
     const bool markers = options.Markers || !plot.SingleSeries.isEmpty();
-    for (const TrendLine& line : plot.Lines) {
+    for (int lineIndex = 0; lineIndex < plot.Lines.size(); ++lineIndex) {
+        const TrendLine& line = plot.Lines.at(lineIndex);
         const TrendLineStyle style = TrendLineStyleOf(line.Style);
         const QColor colour(style.Red, style.Green, style.Blue);
         QPen pen(colour, penWidth(style.Pen, look), qtPenStyle(style.Pen));
@@ -249,6 +250,7 @@ void LoadTrendChart(QChart& chart, const TrendChartPlot& plot, const TrendDispla
         for (const QList<QPointF>& run : runs) {
             QLineSeries* series = addSeries(chart, run, pen, x, y);
             series->setName(line.Legend);
+            series->setProperty(kTrendLineProperty, lineIndex);
             if (markers && plot.Rows > 0) {
                 series->setPointsVisible(true);
                 series->setLightMarker(marker);

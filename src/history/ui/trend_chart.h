@@ -11,6 +11,10 @@ class QChart;
 
 namespace voran {
 
+// The property of a data run's series that holds the number of its line in
+// the plot (the statistic lines have none).
+inline constexpr const char* kTrendLineProperty = "trendLine";
+
 struct TrendChartLook {
     int Divisions = 6;
     int ChartsShown = 1;

@@ -221,10 +221,6 @@ void frmTrend::BuildForm()
     cmdFocus_->setFixedSize(1, 1);
     cmdFocus_->move(-1000, 0);
 
-    // Printing and the workbook of the trend come with the point operations.
-    cmdExcel_->setEnabled(false);
-    cmdPrint_->setEnabled(false);
-
     mnuTrendRM_ = new QMenu(this);
     mnuTrendRM_->setObjectName(QStringLiteral("mnuTrendRM"));
     for (int i = 0; i <= 11; ++i) {
@@ -234,11 +230,11 @@ void frmTrend::BuildForm()
         } else {
             action = mnuTrendRM_->addAction(QString());
             action->setCheckable(i <= 7);
-            if (i == 9)
-                action->setEnabled(false);
             connect(action, &QAction::triggered, this, [this, i] {
                 if (i == 11)
                     CloseClick();
+                else if (i == 9)
+                    PrintChartsOne(menuChart_);
                 else
                     ToggleChartOption(menuChart_, i);
             });
@@ -262,6 +258,8 @@ void frmTrend::BuildForm()
     connect(vsbCharts_, &QScrollBar::valueChanged, this, &frmTrend::ChartsScrolled);
     connect(cmdClose_, &QPushButton::clicked, this, &frmTrend::CloseClick);
     connect(cmdClipboard_, &QPushButton::clicked, this, &frmTrend::ClipboardClick);
+    connect(cmdPrint_, &QPushButton::clicked, this, [this] { PrintChartsAll(); });
+    connect(cmdExcel_, &QPushButton::clicked, this, [this] { ExcelClick(); });
     connect(cmdHelp_, &QPushButton::clicked, this, [this] { ShowFormHelp(this); });
 }
 
@@ -298,6 +296,8 @@ void frmTrend::AddPane()
     p.chtTrend->chart()->setMargins(QMargins(6, 4, 6, 4));
     p.chtTrend->setContextMenuPolicy(Qt::DefaultContextMenu);
     p.chtTrend->installEventFilter(this);
+    p.lblXValue->installEventFilter(this);
+    p.lblYValue->installEventFilter(this);
     p.chtTrend->viewport()->installEventFilter(this);
     layout->addWidget(p.pctHead);
     layout->addWidget(p.chtTrend, 1);
@@ -448,6 +448,7 @@ void frmTrend::HistToPlot()
         axisMin_ = plot.AxisMin;
         axisMax_ = plot.AxisMax;
         LoadTrendChart(*panes_[0].chtTrend->chart(), plot, gTrendOptions.value(0), look);
+        ConnectPicking(0);
         return;
     }
     for (int pane = 0; pane < std::min(chartsShown_, int(panes_.size())); ++pane) {
@@ -460,6 +461,7 @@ void frmTrend::HistToPlot()
         axisMin_ = plot.AxisMin;
         axisMax_ = plot.AxisMax;
         LoadTrendChart(*panes_[pane].chtTrend->chart(), plot, gTrendOptions.value(series), look);
+        ConnectPicking(pane);
     }
 }
 
@@ -544,6 +546,18 @@ void frmTrend::ShowMenu(int pane, const QPoint& at)
 bool frmTrend::eventFilter(QObject* watched, QEvent* event)
 {
     for (int i = 0; i < panes_.size(); ++i) {
+        // The picked point's labels: a double-click removes its period, the
+        // right button offers the point's menu.
+        if (watched == panes_[i].lblXValue || watched == panes_[i].lblYValue) {
+            if (event->type() == QEvent::MouseButtonDblClick) {
+                DeleteAllData(i);
+                return true;
+            }
+            if (event->type() == QEvent::ContextMenu) {
+                ShowPointMenu(i, static_cast<QContextMenuEvent*>(event)->globalPos());
+                return true;
+            }
+        }
         QChartView* view = panes_[i].chtTrend;
         if (watched != view && watched != view->viewport())
             continue;
@@ -682,6 +696,7 @@ void frmTrend::done(int result)
 
 void frmTrend::ClipboardClick()
 {
+    const BusyPointer busy;
     QApplication::clipboard()->setPixmap(grab());
 }
 

@@ -9,6 +9,8 @@
 #include "ui/main/form_base.h"
 
 #include <QList>
+#include <QRect>
+#include <QSizeF>
 
 class QChartView;
 class QCheckBox;
@@ -18,6 +20,8 @@ class QPushButton;
 class QScrollBar;
 class QTimer;
 class QAction;
+class QPainter;
+class QPrinter;
 
 namespace voran {
 
@@ -32,6 +36,29 @@ public:
     QLabel* headLabel(int pane, int column) const;
     // Applies pop-up menu item `item` (0..2, 4..7) to the chart of `pane`.
     void ToggleChartOption(int pane, int item);
+
+    // The prints of the window: every chart shown (landscape for a window
+    // wider than its chart area is high), or the header, the chart of `pane`
+    // and the footer (always landscape). What was printed, for the tests;
+    // nothing printed when the printer could not be started.
+    struct PrintedPage {
+        bool printed = false;
+        int orientation = 0;   // 1 portrait, 2 landscape
+        double rightMargin = 0;  // twips
+        QSizeF size;           // the printed pictures, twips
+    };
+    PrintedPage PrintChartsAll();
+    PrintedPage PrintChartsOne(int pane);
+    // The workbook of the series; its path.
+    QString ExcelClick();
+
+    // Picks the point of line `line` of pane `pane` (its plot's numbering)
+    // whose time is nearest to `x`: the pane's date and value labels show it.
+    // False when the line has no point.
+    bool PickNearest(int pane, int line, double x);
+    // Removes everything stored for the period of the pane's picked point,
+    // after asking, and reads every series again; nothing without a point.
+    void DeleteAllData(int pane);
 
 protected:
     void DescForm() override;
@@ -74,6 +101,13 @@ private:
     void ChartsScrolled();
     void CloseClick();
     void ClipboardClick();
+    void ConnectPicking(int pane);
+    void ShowPointMenu(int pane, const QPoint& at);
+    // The strip of the window from its top edge down to the bottom of
+    // `widget`, `width` pixels wide from its left edge.
+    QRect CaptureRect(const QWidget* top, const QWidget* bottom, int width) const;
+    bool StartPrint(QPrinter& printer, QPainter& painter, int orientation);
+    void FinishPrint(QPainter& painter, const QSizeF& printed, double stripTwips, int captionSize);
     void RefreshTime();
 
     QList<Pane> panes_;

@@ -7,9 +7,9 @@
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "history/hist_setup_request.h"
-#include "history/history_dates.h"
 #include "history/trend_axis.h"
 #include "history/trend_request.h"
+#include "history/trend_starts.h"
 #include "ui/main/gui_state.h"
 
 #include <cstdlib>
@@ -140,14 +140,10 @@ void ShowItemTrend(const QString& kind, int item)
         if (!ask || !ask())
             return;
     }
-    double first = 0;
     double last = 0;
-    if (!GetHistoryDateRange(first, last))
+    if (!BeginStoredTrend(last))
         return;
-    ChooseTrendPeriod(first, last);
-    ResetTrendRequest();
     gTrend.QminLimit = 0;
-    gTrend.ChartLimit = GetTrendChartLimit();
     gTrend.Position = 1;
     gTrend.LastPeriodStart = last;
     gTrend.AxisEnd = GetTrendDateRange(gTrendAxis.Period, last, 0).End;

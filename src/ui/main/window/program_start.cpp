@@ -17,6 +17,7 @@
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
 #include "analysis/ui/pinch_dialog.h"
+#include "history/ui/group_window.h"
 #include "history/ui/trend_window.h"
 #include "solver/ui/solver_settings_dialog.h"
 #include "sources/ui/data_source_editor.h"
@@ -82,6 +83,7 @@ void registerProgramForms()
     registerSolverForms();
     registerAnalysisForms();
     registerHistoryForms();
+    registerGroupEditorForm();
     registerExchangeForms();
     registerSourceForms();
     registerTargetEditorForms();

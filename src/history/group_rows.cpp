@@ -1,0 +1,127 @@
+#include "history/group_rows.h"
+
+#include "core/messages/message_service.h"
+#include "core/task/task_sizing.h"
+#include "history/group_lists.h"
+
+#include <algorithm>
+
+namespace voran {
+
+namespace {
+
+bool IsGroup(int group)
+{
+    return group >= 1 && group <= gTask.Groups.Count;
+}
+
+int RowCapacity()
+{
+    return std::min(gLimits.MaxGroupRows, gTask.Groups.Members.Upper2());
+}
+
+void CopyRow(GroupList& g, int fromGroup, int fromRow, int toGroup, int toRow)
+{
+    for (int c = kGroupKind; c <= kGroupSubIndex; ++c)
+        g.Members(toGroup, toRow, c) = g.Members.At(fromGroup, fromRow, c);
+}
+
+void BlankRow(GroupList& g, int group, int row)
+{
+    for (int c = kGroupKind; c <= kGroupSubIndex; ++c)
+        g.Members(group, row, c).clear();
+}
+
+}  // namespace
+
+bool FindGroupRow(int group, const QString& kind, const QString& index, const QString& second, int& row)
+{
+    if (!IsGroup(group))
+        return false;
+    GroupList& g = gTask.Groups;
+    const int rows = GetGroupRowCount(g, group);
+    if (rows >= RowCapacity())
+        return false;
+    if (kind.trimmed().isEmpty() && index.trimmed().isEmpty() && second.trimmed().isEmpty())
+        return false;
+    for (int r = 1; r <= rows; ++r) {
+        if (g.Members.At(group, r, kGroupKind) == kind && g.Members.At(group, r, kGroupIndex) == index
+            && g.Members.At(group, r, kGroupSubIndex) == second) {
+            row = r;
+            return true;
+        }
+    }
+    row = rows + 1;
+    g.Members(group, row, kGroupKind) = kind;
+    g.Members(group, row, kGroupIndex) = index;
+    g.Members(group, row, kGroupSubIndex) = second;
+    return true;
+}
+
+void DeleteGroupRow(int group, int row, bool deleteEmpty)
+{
+    if (row < 1 || !IsGroup(group))
+        return;
+    GroupList& g = gTask.Groups;
+    const int rows = GetGroupRowCount(g, group);
+    if (row > rows)
+        return;
+    for (int r = row; r < rows; ++r)
+        CopyRow(g, group, r + 1, group, r);
+    BlankRow(g, group, rows);
+    if (deleteEmpty && rows == 1)
+        DeleteGroup(group);
+}
+
+void MoveGroupRow(int group, int a, int b)
+{
+    if (a == b || !IsGroup(group))
+        return;
+    GroupList& g = gTask.Groups;
+    const int rows = GetGroupRowCount(g, group);
+    if (a < 1 || b < 1 || a > rows || b > rows)
+        return;
+    for (int c = kGroupKind; c <= kGroupSubIndex; ++c)
+        std::swap(g.Members(group, a, c), g.Members(group, b, c));
+}
+
+int AddGroup()
+{
+    GroupList& g = gTask.Groups;
+    ++g.Count;
+    ResizeModelArrays();
+    g.Name[g.Count].clear();
+    for (int r = 1; r <= RowCapacity(); ++r)
+        BlankRow(g, g.Count, r);
+    return g.Count;
+}
+
+void DeleteGroup(int group)
+{
+    if (!IsGroup(group))
+        return;
+    GroupList& g = gTask.Groups;
+    const int capacity = RowCapacity();
+    for (int k = group; k < g.Count; ++k) {
+        g.Name[k] = g.Name[k + 1];
+        for (int r = 1; r <= capacity; ++r)
+            CopyRow(g, k + 1, r, k, r);
+    }
+    for (int r = 1; r <= capacity; ++r)
+        BlankRow(g, g.Count, r);
+    g.Name[g.Count].clear();
+    --g.Count;
+    ResizeModelArrays();
+    Beep();
+}
+
+void CopyGroupRows(int from, int to)
+{
+    if (from == to || !IsGroup(from) || !IsGroup(to))
+        return;
+    GroupList& g = gTask.Groups;
+    for (int r = 1; r <= RowCapacity(); ++r)
+        CopyRow(g, from, r, to, r);
+}
+
+}  // namespace voran

@@ -1,0 +1,29 @@
+#pragma once
+// Keeping the member rows of the task's variable groups (gTask.Groups): rows
+// are filled from row 1 without gaps, each one member (kind code, index,
+// second index as decimal texts), at most the row capacity of a group.
+
+#include "core/task/task_model.h"
+
+#include <QString>
+
+namespace voran {
+
+// The row of group `group` that holds (kind, index, second): an equal row,
+// else a new row appended after the last filled one. False, with `row` left
+// as it was, when the group is full or all three texts are blank.
+bool FindGroupRow(int group, const QString& kind, const QString& index, const QString& second, int& row);
+// Removes row `row`: the rows below move up one place. With `deleteEmpty`, a
+// group left without rows is deleted (DeleteGroup). Nothing for row < 1.
+void DeleteGroupRow(int group, int row, bool deleteEmpty);
+// Swaps rows a and b when they differ and both lie within the filled rows.
+void MoveGroupRow(int group, int a, int b);
+// A new group at the end, with an empty name and no rows; its number.
+int AddGroup();
+// Deletes group `group`: later groups move down one place with their names
+// and rows; the system beep sounds.
+void DeleteGroup(int group);
+// Copies every row of group `from` onto group `to` when both exist and differ.
+void CopyGroupRows(int from, int to);
+
+}  // namespace voran
