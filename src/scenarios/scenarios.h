@@ -3,3 +3,6 @@
 #include "scenarios/variants_db.h"
 #include "scenarios/variable_table.h"
 #include "scenarios/variant_services.h"
+#include "scenarios/variant_deltas.h"
+#include "scenarios/variant_records.h"
+#include "scenarios/variant_rows.h"

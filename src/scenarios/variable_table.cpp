@@ -30,7 +30,7 @@ bool FindTableVariable(const QString& kind, const QString& name, int& first, int
         return false;
     if (kind == QLatin1String("C")) {
         first = FindVariableIndex(QStringLiteral("S"), name.section(u'<', 1).section(u'>', 0, 0).trimmed());
-        second = FindVariableIndex(QStringLiteral("C"), name.section(u'<', 0, 0).trimmed());
+        second = FindVariableIndex(QStringLiteral("C"), QString(), name.section(u'<', 0, 0).trimmed());
         return first > 0 && second > 0;
     }
     first = FindVariableIndex(VariableListKind(kind), name);

@@ -1,7 +1,10 @@
 #include "scenarios/variant_services.h"
 
 #include "core/appinfo/not_yet_available.h"
+#include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "core/db/sql_variants.h"
+#include "scenarios/variant_check.h"
 #include "scenarios/variants_db.h"
 
 namespace voran {
@@ -16,10 +19,12 @@ int GetVariantCount()
 {
     // A database opened only to count is closed again.
     const bool wasOpen = gVariantsDb.database.isOpen();
-    const int count = int(VariantListLines(1, false).size());
+    int highest = 0;
+    if (VariantsFileExists())
+        highest = RetrieveStrValue(gVariantsDb.database, SqlSelectMaxVariantId(), false).toInt();
     if (!wasOpen)
         CloseVariantsDb();
-    return count;
+    return highest;
 }
 
 bool SwitchVariantData(StatusPanels* form, int variantId)
@@ -68,10 +73,14 @@ void CalculateVariantWithImport(int variantId, StatusPanels* form, bool& changed
 
 bool CheckVariantVariables()
 {
-    if (const auto& f = variantMachinery().checkVariables)
-        return f();
-    ReportNotYetAvailable(QStringLiteral("Checking the variables of the stored variants against the task"));
-    return false;
+    // Only stale rows go: the stored values and the other rows stay.
+    const bool wasOpen = gVariantsDb.database.isOpen();
+    const bool clean = FindStaleVariantRows(0).isEmpty();
+    const QList<VariantValue> removed = clean ? QList<VariantValue>() : RemoveStaleVariantRows();
+    ReportMissingVariantVariables(removed);
+    if (!wasOpen)
+        CloseVariantsDb();
+    return clean || !removed.isEmpty();
 }
 
 bool VariantsCanBeCalculated()

@@ -9,7 +9,8 @@ namespace voran {
 
 class StatusPanels;
 
-// The number of variants in the task's variants database (0 when it is missing).
+// The highest variant number stored in the task's variants database (0 when
+// it is missing or holds no variant).
 int GetVariantCount();
 
 // Stores the data of the held variant and loads the copy of `variantId`,
@@ -27,9 +28,10 @@ void EditVariantExportDefinition(int variantId);
 // Calculates the held variant with its import definitions and keeps the
 // result in gVariantResult; `changed` tells that the variant's task changed.
 void CalculateVariantWithImport(int variantId, StatusPanels* form, bool& changed);
-// Removes and reports the rows of the variants file whose variable the task
-// no longer has under the stored index. False, with a run-log line, while
-// that check is not part of the program.
+// The check at the start of variant work: removes the rows of the variants
+// file whose variable the task no longer has under the stored index and name,
+// each with its run-log line, and lists them in a workbook; every other row
+// and every stored value stays. False when stale rows could not be removed.
 bool CheckVariantVariables();
 // True when a stored variant can be calculated (the calculation of variants
 // is part of the program); until then only the base task is offered.
@@ -45,7 +47,6 @@ struct VariantMachinery {
     std::function<void(StatusPanels*)> saveTaskCopy;
     std::function<void(int)> editExport;
     std::function<void(int, StatusPanels*, bool&)> calculate;
-    std::function<bool()> checkVariables;
 };
 VariantMachinery& variantMachinery();
 

@@ -38,17 +38,27 @@ int columnStart(int column, int columns)
     return position;
 }
 
-VariantLine formatLine(const QStringList& cells, int columns)
+// A line of 100 blanks with each cell written from its (1-based) position,
+// trimmed on the right.
+QString placedLine(const QStringList& cells, const QList<int>& positions)
 {
     QString line(100, u' ');
-    for (int c = 0; c < columns; ++c) {
-        const int start = columnStart(c, columns) - 1;
+    for (int c = 0; c < positions.size(); ++c) {
+        const int start = positions.at(c) - 1;
         const QString cell = cells.value(c).left(100 - start);
         line.replace(start, cell.size(), cell);
     }
     while (line.endsWith(u' '))
         line.chop(1);
-    return {line, cells.value(0).trimmed().toInt()};
+    return line;
+}
+
+VariantLine formatLine(const QStringList& cells, int columns)
+{
+    QList<int> positions;
+    for (int c = 0; c < columns; ++c)
+        positions.append(columnStart(c, columns));
+    return {placedLine(cells, positions), cells.value(0).trimmed().toInt()};
 }
 
 }  // namespace
@@ -67,6 +77,28 @@ QList<VariantLine> VariantListLines(int columns, bool withBase)
         for (const QVariant& v : row)
             cells.append(v.toString().trimmed());
         lines.append(formatLine(cells, columns));
+    }
+    return lines;
+}
+
+QString VariantKindLabel(int kind)
+{
+    switch (kind) {
+    case 0: return QStringLiteral("A(M+G)");
+    case 1: return QStringLiteral("B(M+C)");
+    case 2: return QStringLiteral("C(R+C)");
+    default: return QString();
+    }
+}
+
+QStringList FormatVariantLines(QList<QStringList>& rows)
+{
+    QStringList lines;
+    for (QStringList& row : rows) {
+        while (row.size() < 3)
+            row.append(QString());
+        row[2] = VariantKindLabel(row.at(2).trimmed().toInt());
+        lines.append(placedLine({row.at(0).trimmed(), row.at(1), row.at(2)}, {1, 6, 50}));
     }
     return lines;
 }

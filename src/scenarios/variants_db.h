@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace voran {
 
@@ -24,9 +25,14 @@ QList<VariantLine> VariantListLines(int columns, bool withBase);
 // its description and its parameter text. False when there is no such row.
 bool ReadVariantHeader(int variant, QString& description, QString& param);
 
-// Makes gTask the task with variant `variant` applied (its values, results
-// and statuses); false when it could not be loaded.
-bool LoadVariant(int variant);
+// The label of a variant's kind (VPARAM): "A(M+G)", "B(M+C)" or "C(R+C)";
+// "" for any other value.
+QString VariantKindLabel(int kind);
+
+// The lines of a list of variants given as rows of VID, VDESC and VPARAM:
+// each kind value in the rows is replaced by its label, and each line holds
+// the VID from position 1, the header from 6 and the label from 50.
+QStringList FormatVariantLines(QList<QStringList>& rows);
 
 // Closes the variants database and its recordset, ignoring errors.
 void CloseVariantsDb();

@@ -14,6 +14,7 @@
 #include "exchange/measured_import.h"
 #include "exchange/source_connections.h"
 #include "exchange/source_reading.h"
+#include "exchange/variant_export_config.h"
 #include "history/history_db.h"
 #include "history/node_imbalance.h"
 #include "history/type_change_log.h"
@@ -23,8 +24,11 @@
 #include "reports/result_tables.h"
 #include "solver/readings_temp_task.h"
 #include "solver/results/result_status.h"
+#include "solver/results/user_functions.h"
 #include "solver/run_services.h"
 #include "sources/source_tables.h"
+#include "scenarios/variant_deltas.h"
+#include "scenarios/variant_services.h"
 #include "taskfile/task_open.h"
 
 namespace voran {
@@ -105,6 +109,14 @@ void installTaskOpenServices()
     s.ReportLogLine = [](const QString& line) { AddReportLogLines({line}); };
 }
 
+// A variant's export tags are edited in the export dialog; a pre-processing
+// function that a variant switches on is evaluated by the engine.
+void installVariantServices()
+{
+    variantMachinery().editExport = EditVariantExportTags;
+    variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
+}
+
 }  // namespace
 
 void InstallSubsystemServices()
@@ -115,6 +127,7 @@ void InstallSubsystemServices()
     installRunServices();
     installHistoryServices();
     installTaskOpenServices();
+    installVariantServices();
 }
 
 }  // namespace voran

@@ -144,5 +144,27 @@ TEST_F(VariantsOnSave, RemovalsApplyInOrderEachOnTheNumberingBefore)
     EXPECT_EQ(sorted(rows(2)), sorted(left));
 }
 
+TEST_F(VariantsOnSave, ARemovedTemperatureMovesOnlyTheTemperatureRows)
+{
+    ASSERT_TRUE(DeleteVariantItems({{QStringLiteral("T"), 4, 0}}));
+    CloseVariantsDb();
+    QStringList left;
+    for (const QString& row : expected({1, 2, 3, 4, 5, 6, 7, 8, 9})) {
+        QStringList cells = row.split(u' ');
+        if (cells[0] != QLatin1String("T")) {
+            left << row;
+            continue;
+        }
+        const int qid = cells[1].toInt();
+        if (qid == 4)
+            continue;
+        if (qid > 4)
+            cells[1] = QString::number(qid - 1);
+        left << cells.join(u' ');
+    }
+    for (int vid : {1, 2})
+        EXPECT_EQ(sorted(rows(vid)), sorted(left)) << vid;
+}
+
 }  // namespace
 }  // namespace voran

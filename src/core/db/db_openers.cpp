@@ -163,7 +163,7 @@ bool OpenVariantsDatabase(Db& handle, bool copyTemplate)
 {
     gVariantsDb.exists = false;
     const QString path = VariantsFilePath();
-    const QString message = openTables(path, {"VARIANTS", "VARIANTS2"}, handle, copyTemplate, QStringLiteral("\r\n"), true);
+    const QString message = openTables(path, {"VARIANTS", "VARIANTS2", "VARIANTSMAX"}, handle, copyTemplate, QStringLiteral("\r\n"), true);
     if (!message.isEmpty()) {
         dbReport().showError(message, paths::databaseFile(path));
         return false;
@@ -225,10 +225,19 @@ bool CopyVariantsFromBackup(const QString& path, const QString& backup)
         return false;
     }
     QFile::remove(file);
-    if (!OpenVariantsDatabase(gVariantsDb.database, true))
+    const bool all = RefillVariantsFile(backup);
+    // The backup goes only when every row reached the new file.
+    if (all)
+        QFile::remove(backup);
+    return all;
+}
+
+bool RefillVariantsFile(const QString& backup)
+{
+    // Made from nothing: a template of an older layout would bring the
+    // narrow columns back.
+    if (!OpenVariantsDatabase(gVariantsDb.database, false))
         return false;
-    if (!EnsureVariantValueColumn(path, QStringLiteral("VVAL"), QStringLiteral("DOUBLE"), 0))
-        Beep();
     Db old = Db::openConnectionFile(backup);
     if (!old.isOpen())
         return false;
@@ -266,26 +275,15 @@ bool CopyVariantsFromBackup(const QString& path, const QString& backup)
             all = false;
         }
     }
+    // The highest number given survives as well (older files have none).
+    if (TableExists(old, QStringLiteral("VARIANTSMAX"))) {
+        const QString highest = RetrieveStrValue(old, QStringLiteral("SELECT MAX(MAXVID) FROM VARIANTSMAX"), false);
+        if (!highest.trimmed().isEmpty() &&
+            !ExecuteDML(gVariantsDb.database, SqlSetHighestVariantId(qRound(highest.toDouble())), false))
+            all = false;
+    }
     old.close();
-    // The backup goes only when every row reached the new file.
-    if (all && headers.valid && values.valid)
-        QFile::remove(backup);
     return all && headers.valid && values.valid;
-}
-
-bool EnsureVariantValueColumn(const QString& path, const QString& column, const QString& typeWord, int size)
-{
-    const QString name = column.trimmed().isEmpty() ? QStringLiteral("VVAL") : column;
-    const QString type = typeWord.trimmed().isEmpty() ? QStringLiteral("DOUBLE") : typeWord;
-    Db db = Db::openFile(paths::databaseFile(path), false);
-    if (!db.isOpen())
-        return false;
-    QString word;
-    const int found = GetColumnType(db, QStringLiteral("VARIANTS2"), name, word);
-    db.close();
-    if (found > 0)
-        return true;
-    return AddColumnIfMissing(path, QStringLiteral("VARIANTS2"), name, type, size);
 }
 
 }  // namespace voran

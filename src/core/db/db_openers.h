@@ -53,8 +53,12 @@ QString VariantsFilePath();
 bool HasVariantsFile();
 bool VariantsFileExists();
 bool RebuildVariantsFile(const QString& path);
+// Repair: copies the file to `backup`, makes it anew and copies every row
+// back; the backup goes only when every row arrived.
 bool CopyVariantsFromBackup(const QString& path, const QString& backup);
-bool EnsureVariantValueColumn(const QString& path, const QString& column = QStringLiteral("VVAL"),
-                              const QString& typeWord = QStringLiteral("DOUBLE"), int size = 0);
+// Makes the (removed) variants file anew from nothing, opened in gVariantsDb,
+// and copies every row of `backup` into it, VVAL and the highest number given
+// included when the backup has them. True when every row arrived.
+bool RefillVariantsFile(const QString& backup);
 
 }  // namespace voran

@@ -142,13 +142,16 @@ std::vector<TableDef> buildDefs()
                   text("USR", 16, true), text("QUT", 16), text("MTP", 1), num("MVAL", K::Double),
                   num("MERR", K::Double), text("COMM", 90), num("DTM2", K::Date), text("USR2", 16)},
                  {"IDX", "NUM", "DTM"}});
-    // Variants file.
+    // Variants file. QNM and CNM hold any name the task's lists allow, whole.
     t.push_back({"VARIANTS", {num("VID", K::Short), text("VDESC", 50), num("VPARAM", K::Short)}, {"VID"}});
     t.push_back({"VARIANTS2",
-                 {num("VID", K::Short), text("QTP", 4), num("QID", K::Short), text("QNM", 16), num("CID", K::Short),
-                  text("CNM", 16), text("QUT", 16), text("MTP", 1), num("MVAL", K::Double), text("MERR", 16),
-                  num("VVAL", K::Double)},
+                 {num("VID", K::Short), text("QTP", 4), num("QID", K::Short), text("QNM", kVariantNameWidth),
+                  num("CID", K::Short), text("CNM", kVariantNameWidth), text("QUT", 16), text("MTP", 1),
+                  num("MVAL", K::Double), text("MERR", 16), num("VVAL", K::Double)},
                  {"VID", "QTP", "QID", "CID"}});
+    // The highest variant number ever given, so that a deleted variant's
+    // number (and the history runs and export tags under it) is never reused.
+    t.push_back({"VARIANTSMAX", {num("MAXVID", K::Short)}});
     // What-if file.
     for (const char* name : {"INPUTS", "OUTPUTS"}) {
         t.push_back({name,
@@ -313,7 +316,7 @@ QString TemplateNameOf(const QString& table)
         return QStringLiteral("TEMP_STR.MDB");
     if (name == QLatin1String("USERS"))
         return QStringLiteral("TEMP_USR.MDB");
-    if (name == QLatin1String("VARIANTS") || name == QLatin1String("VARIANTS2"))
+    if (name == QLatin1String("VARIANTS") || name == QLatin1String("VARIANTS2") || name == QLatin1String("VARIANTSMAX"))
         return QStringLiteral("TEMP_VAR.MDB");
     if (name == QLatin1String("IMAG"))
         return QStringLiteral("TEMP_IMG.MDB");

@@ -14,6 +14,9 @@ namespace voran {
 
 enum class ColumnKind { Text, Short, Long, Double, Date, Counter, Binary };
 
+// The width of the name columns QNM and CNM of the variants file.
+inline constexpr int kVariantNameWidth = 64;
+
 struct ColumnDef {
     const char* name;
     ColumnKind kind;

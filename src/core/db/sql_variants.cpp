@@ -40,6 +40,37 @@ SqlStatement SqlSelectVariantsList()
     return QStringLiteral("SELECT DISTINCT VID,VDESC,VPARAM FROM VARIANTS ORDER BY VID");
 }
 
+SqlStatement SqlSelectHighestGivenVariantId()
+{
+    return QStringLiteral("SELECT MAX(MAXVID) AS MAXVID FROM VARIANTSMAX");
+}
+
+SqlStatement SqlSetHighestVariantId(int vid)
+{
+    return SqlStatement(QStringLiteral("INSERT INTO VARIANTSMAX (MAXVID) VALUES(?)"), {vid});
+}
+
+SqlStatement SqlSelectVariantRows(int vid, const QString& qtp, int qid, int cid, bool withValue)
+{
+    QString sql = QStringLiteral("SELECT VID,QTP,QID,QNM,CID,CNM,QUT,MTP,MVAL,MERR") +
+                  (withValue ? QStringLiteral(",VVAL") : QString()) + QStringLiteral(" FROM VARIANTS2 WHERE VID=?");
+    QVariantList p {vid};
+    if (!qtp.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND QTP=? AND QID=?");
+        p << qtp.trimmed() << qid;
+        if (cid > 0) {
+            sql += QStringLiteral(" AND CID=?");
+            p << cid;
+        }
+    }
+    return SqlStatement(sql, p);
+}
+
+SqlStatement SqlClearVariantValues(int vid)
+{
+    return SqlStatement(QStringLiteral("UPDATE VARIANTS2 SET VVAL=NULL WHERE VID=?"), {vid});
+}
+
 SqlStatement SqlSelectVariantHeader(int vid)
 {
     return SqlStatement(QStringLiteral("SELECT VID,VDESC,VPARAM FROM VARIANTS WHERE VID=?"), {vid});

@@ -7,6 +7,10 @@ namespace voran {
 
 SqlStatement SqlSelectMaxVariantId();
 SqlStatement SqlSelectVariantsList();
+// The highest variant number ever given (VARIANTSMAX keeps it past deletions),
+// and the statement that records a number as given.
+SqlStatement SqlSelectHighestGivenVariantId();
+SqlStatement SqlSetHighestVariantId(int vid);
 // VID, VDESC and VPARAM of one variant.
 SqlStatement SqlSelectVariantHeader(int vid);
 SqlStatement SqlInsertVariant(int vid, const QString& description, int parameter);
@@ -32,6 +36,13 @@ struct VariantValue {
     QString merr;
     QString vval;
 };
+// The rows of a variant for processing, columns VID,QTP,QID,QNM,CID,CNM,QUT,
+// MTP,MVAL,MERR and VVAL (without VVAL when `withValue` is false); an empty
+// `qtp` reads every row, else those of the kind and index, and of component
+// `cid` when it is above 0.
+SqlStatement SqlSelectVariantRows(int vid, const QString& qtp, int qid, int cid, bool withValue);
+// Clears the stored values (VVAL) of a variant.
+SqlStatement SqlClearVariantValues(int vid);
 SqlStatement SqlInsertVariantValue(const VariantValue& v);
 SqlStatement SqlUpdateVariantValue(const VariantValue& v);
 

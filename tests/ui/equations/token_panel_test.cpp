@@ -388,10 +388,11 @@ TEST_F(TokenPanelTest, SensitivityOffersTheStoredVariantsFirst)
     // The base task keeps the lists as they are.
     EXPECT_EQ(Click("cmdPS", {{"VARI0", "0"}, {"PSN", "T2", 0, "T"}, {"PSM", "S1", 0, "MF"}}), "[PSEN<T:T2::S:S1:>]");
     EXPECT_TRUE(form->CheckCodeText(Code()->toPlainText(), true));
-    // A variant that cannot be loaded ends the button with the task as it was.
+    // A variant that cannot be loaded (no header of that number) ends the
+    // button with the task as it was.
     Code()->setPlainText(QStringLiteral("0"));
     test::recorder().shown.clear();
-    EXPECT_EQ(Click("cmdPS", {{"VARI0", "1"}}), "0");
+    EXPECT_EQ(Click("cmdPS", {{"VARI0", "2"}}), "0");
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(test::recorder().beeps, 1);
     EXPECT_EQ(test::recorder().shown.size(), 1u);

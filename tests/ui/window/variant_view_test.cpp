@@ -275,17 +275,15 @@ TEST_F(VariantViewTest, SaveStoresTheHeldVariantAndSaveAsHoldsTheNewOne)
 
 TEST_F(VariantViewTest, WithoutTheVariantMachineryNothingPretendsToBeDone)
 {
-    // Entering checks the stored variables, Save stores the held variant:
-    // neither is part of the program yet, and the run log says so.
+    // Save stores the held variant: not part of the program yet, and the
+    // run log says so. Entering checks the stored variables, which is.
     enter();
     ASSERT_TRUE(gVariantMode);
     window->MenuItemClicked("mnuVariants", 1);
     const QByteArray log = test::readFile(gFolders.Task + "VORAN.ERR");
-    for (const char* service : {"Checking the variables of the stored variants against the task",
-                                "Storing the changes of a task variant"})
-        EXPECT_TRUE(log.contains(NotYetAvailableText(service).toUtf8())) << service;
+    EXPECT_TRUE(log.contains(NotYetAvailableText("Storing the changes of a task variant").toUtf8()));
     EXPECT_FALSE(SwitchVariantData(nullptr, 2));
-    EXPECT_FALSE(CheckVariantVariables());
+    EXPECT_TRUE(CheckVariantVariables());
     // The base task has nothing of a variant to store.
     EXPECT_TRUE(SwitchVariantData(nullptr, 0));
 }

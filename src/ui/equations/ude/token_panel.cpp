@@ -15,6 +15,7 @@
 #include "properties/components/component_lookup.h"
 #include "properties/units/basis_captions.h"
 #include "properties/units/strap_table_units.h"
+#include "scenarios/variant_deltas.h"
 #include "scenarios/variant_services.h"
 #include "scenarios/variants_db.h"
 #include "taskfile/ude_draft.h"
@@ -196,7 +197,7 @@ bool SensitivityPicks(QString& token)
         gSelection = saved;
         if (!picked)
             return false;
-        if (variant > 0 && !LoadVariant(variant)) {
+        if (variant > 0 && !LoadVariant(variant, gTask)) {
             Beep();
             MsgBox(GetText(2051) + u' ' + QString::number(variant), MsgButtons::Ok, MsgIcon::Critical,
                    WithoutAmpersand(758));

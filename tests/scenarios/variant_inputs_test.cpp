@@ -1,0 +1,122 @@
+// The starting values a variant run takes from the base run, and the lines
+// of the lists of variants.
+#include "core/task/task_model.h"
+#include "scenarios/variable_table.h"
+#include "scenarios/variant_fixture.h"
+#include "scenarios/variant_inputs.h"
+#include "scenarios/variants_db.h"
+
+namespace voran {
+namespace {
+
+using test::VariantFixture;
+using VariantInputs = VariantFixture;
+
+// The base run's results: kind, name, column 4 "m<row>", column 6 the
+// calculated value.
+Table2D<QString> resultTable()
+{
+    const QStringList rows[] = {{"MF", "S1", "11"}, {"MF", "S2", "12"}, {"HF", "S3", "13"},
+                                {"T", "T2", "14"},  {"C", "C1 <S1>", "15"}, {"QMIN", "QMIN", "16"}};
+    Table2D<QString> table(6, 8);
+    for (int r = 1; r <= 6; ++r) {
+        const QStringList& row = rows[r - 1];
+        table(r, 0) = row[0];
+        table(r, 1) = row[1];
+        table(r, 4) = QStringLiteral("m%1").arg(r);
+        table(r, 6) = row[2];
+    }
+    return table;
+}
+
+TEST_F(VariantInputs, EachKindTakesTheRowsItNames)
+{
+    // Before the run S2 was not measured; the run left S3 and T2 not
+    // determined.
+    TaskModel solved = base;
+    solved.Streams.Type = {"", "MC", "NO", "NN"};
+    solved.Temperatures.Type = {"", "MC", "NN", "MC"};
+    solved.Components.ConcType(1, 1) = QStringLiteral("MC");
+    const struct {
+        int kind;
+        QStringList column4;
+    } cases[] = {
+        {0, {"m1", "m2", "m3", "m4", "m5", "m6"}},
+        {1, {"m1", "12", "m3", "m4", "m5", "m6"}},
+        {2, {"11", "12", "m3", "m4", "15", "m6"}},
+    };
+    for (const auto& c : cases) {
+        storeVariant(1, c.kind, {});
+        Table2D<QString> table = resultTable();
+        gTask = base;
+        ApplyVariantValueRule(1, table, base, solved);
+        QStringList column4;
+        for (int r = 1; r <= 6; ++r)
+            column4 << table(r, 4);
+        EXPECT_EQ(column4, c.column4) << c.kind;
+        EXPECT_EQ(gTask.Streams.MeasuredValue, base.Streams.MeasuredValue) << c.kind;
+    }
+    // Preparing the inputs stores the values taken in the task.
+    Table2D<QString> table = resultTable();
+    EXPECT_EQ(PrepareVariantInputs(1, table, base, solved), 3);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 11);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 12);
+    EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 15);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[3], base.Streams.MeasuredValue[3]);
+}
+
+TEST_F(VariantInputs, ColumnWidthsAndVariantLines)
+{
+    Table2D<QString> table(1, 2);
+    table(0, 0) = "VID";
+    table(1, 1) = QString(40, u'x');
+    table(1, 2) = "abcdefghij";
+    EXPECT_EQ(GetColumnWidths(table, false), (QList<int> {3, 40, 10}));
+    EXPECT_EQ(GetColumnWidths(table, true), (QList<int> {5, 30, 10}));
+
+    QList<QStringList> rows = {{"1", "Summer", "0"}, {"12", "Winter load", "2"}};
+    const QStringList lines = FormatVariantLines(rows);
+    EXPECT_EQ(lines[0], QStringLiteral("1    Summer") + QString(38, u' ') + QStringLiteral("A(M+G)"));
+    EXPECT_EQ(lines[1], QStringLiteral("12   Winter load") + QString(33, u' ') + QStringLiteral("C(R+C)"));
+    EXPECT_EQ(rows[1][2], QStringLiteral("C(R+C)"));
+    EXPECT_EQ(VariantKindLabel(1), QStringLiteral("B(M+C)"));
+}
+
+TEST_F(VariantInputs, AVariableTableIsWrittenIntoTheTaskInItsUnits)
+{
+    gTask.Units.Temperature = QStringLiteral("K");
+    // kind, name, type, value, tolerance, unit
+    const QStringList rows[] = {
+        {"T", "T1", "M", "20", "0.5", "[C]"},   {"MF", "S2", "M", "40", "2%", "[T/H]"},
+        {"C", "C2 <S3>", "F", "30", "", "[%]"}, {"QMIN", "QMIN", "M", "9", "1", ""},
+        {"GD", "S1", "M", "9", "1", ""},        {"HTC", "E1", "M", "9", "1", ""},
+        {"Q", "E1", "M", "9", "1", ""},         {"RE", "R1", "M", "9", "1", ""},
+        {"T", "", "M", "9", "1", "[C]"}};
+    Table2D<QString> table(9, 8);
+    for (int r = 1; r <= 9; ++r) {
+        const QStringList& row = rows[r - 1];
+        for (int c : {0, 1, 3, 4, 5})
+            table(r, c) = row[c == 0 ? 0 : c == 1 ? 1 : c - 1];
+        table(r, 8) = row[5];
+    }
+    const TaskModel before = gTask;
+    EXPECT_EQ(ApplyVariableTable(table), 0);
+    EXPECT_EQ(gTask.Temperatures.Type[1], QStringLiteral("M"));
+    EXPECT_NEAR(gTask.Temperatures.MeasuredValue[1], 293.15, 1e-9);
+    EXPECT_NEAR(gTask.Temperatures.MaxError[1], 0.5, 1e-9);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[2], 40);
+    EXPECT_DOUBLE_EQ(gTask.Streams.MaxError[2], -2);
+    EXPECT_EQ(gTask.Components.ConcType(3, 2), QStringLiteral("F"));
+    EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(3, 2), 30);
+    // Nothing else changed.
+    TaskModel expected = before;
+    expected.Temperatures = gTask.Temperatures;
+    expected.Streams = gTask.Streams;
+    expected.Components = gTask.Components;
+    EXPECT_TRUE(gTask == expected);
+    EXPECT_EQ(gTask.Temperatures.MeasuredValue.mid(2), before.Temperatures.MeasuredValue.mid(2));
+    EXPECT_EQ(gTask.Streams.MeasuredValue[1], before.Streams.MeasuredValue[1]);
+}
+
+}  // namespace
+}  // namespace voran
