@@ -1,4 +1,5 @@
 #include "reports/ui/production_window.h"
+#include "reports/ui/simulation_groups_dialog.h"
 
 #include "reports/ui/node_balance_window.h"
 
@@ -189,6 +190,7 @@ bool frmProd::eventFilter(QObject* watched, QEvent* event)
 void registerReportForms()
 {
     registerBalanceForm();
+    registerSimulationForm();
     registerModalForm(QStringLiteral("frmProd"), [] {
         frmProd form(gEdit.Index);
         CenterForm(&form);
