@@ -216,10 +216,7 @@ int runSimulationMode(const BatchLine& line)
     SimulationRequest request;
     if (!ParseSimulationCommandLine(line.canonical, request))
         return RefuseCommandLine(line);
-    gTaskFile.Folder = request.Folder;
-    gTaskFile.Name = request.Name;
-    gTaskFile.Extension = request.Extension;
-    return modeNotAvailable(QStringLiteral("Simulation cases (AS)"));
+    return RunCommandLineSimulation(request, line);
 }
 
 }  // namespace

@@ -58,4 +58,11 @@ struct PumpRequest;
 // otherwise (with a line on standard error).
 int RunCommandLinePumping(const PumpRequest& request);
 
+struct SimulationRequest;
+// The AS run of a parsed request: a case without data rows or without inputs
+// and outputs leaves two run-log lines and the task unopened; otherwise the
+// task is opened and solved and the case's rows are run. 0 only when the
+// case's workbook was written.
+int RunCommandLineSimulation(const SimulationRequest& request, const BatchLine& line);
+
 }  // namespace voran

@@ -185,10 +185,42 @@ bool GetSimulationCaseRange(const QString& extension, int& first, int& last)
     return true;
 }
 
+namespace {
+
+QString simulationCaseStem(int caseNumber)
+{
+    return currentFolder() + gTaskFile.Name + QStringLiteral("@S") + QString::number(caseNumber);
+}
+
+}  // namespace
+
 QString SimulationCaseFile(int caseNumber)
 {
-    return currentFolder() + gTaskFile.Name + QStringLiteral("@S") + QString::number(caseNumber)
-        + QStringLiteral(".CFG");
+    return simulationCaseStem(caseNumber) + QStringLiteral(".CFG");
+}
+
+QString SimulationCaseDataFile(int caseNumber)
+{
+    return simulationCaseStem(caseNumber) + QStringLiteral(".DAT");
+}
+
+QString SimulationCaseWorkbookFile(int caseNumber)
+{
+    return simulationCaseStem(caseNumber) + QStringLiteral(".xlsx");
+}
+
+QString TaskFamilyFolder()
+{
+    return currentFolder();
+}
+
+QStringList ListSimulationCaseFiles(const QString& pattern)
+{
+    QStringList names = filesMatching(currentFolder(), gTaskFile.Name + QStringLiteral("@S") + pattern
+                                                           + QStringLiteral(".CFG"));
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.toUpper() < b.toUpper(); });
+    return names;
 }
 
 void EnsureSimulationCaseFile(int caseNumber)

@@ -11,6 +11,7 @@
 // files paths::databaseFile gives for them.
 
 #include <QString>
+#include <QStringList>
 
 namespace voran {
 
@@ -59,5 +60,14 @@ void EnsureSimulationCaseFile(int caseNumber);
 void SetSimulationCaseValue(int caseNumber, const QString& key, const QString& value);
 // value is empty when the key is missing.
 void GetSimulationCaseValue(int caseNumber, const QString& key, QString& value);
+// The names of the current task's case definition files matching the task
+// name, "@S", pattern (a case number or "?" and "*") and ".CFG", sorted by
+// their upper-case form.
+QStringList ListSimulationCaseFiles(const QString& pattern);
+// The folder of the current task's files, with a trailing "/".
+QString TaskFamilyFolder();
+// The data file and the result workbook of case n of the current task.
+QString SimulationCaseDataFile(int caseNumber);
+QString SimulationCaseWorkbookFile(int caseNumber);
 
 }  // namespace voran

@@ -20,6 +20,7 @@ OkNoDialogIO gQuestion;
 bool gCancelled = false;
 bool gEditAccepted = false;
 int gGuiMode = 0;
+int gGuiAction = 0;
 bool gBusy = false;
 bool gBusySaved = false;
 bool gTaskModifiedSaved = false;

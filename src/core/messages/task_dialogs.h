@@ -23,6 +23,8 @@ enum GuiMode : int {
 // The flowsheet mode of the main window (0 none); the editors and the rename
 // dialog take it as theirs (view and variant modes change no task item).
 extern int gGuiMode;
+// The pending flowsheet operation of the main window (GuiAction, 0 none).
+extern int gGuiAction;
 
 // Editors; true unless the editor was cancelled (or not opened).
 bool EditHeatFunctions();

@@ -2,6 +2,7 @@
 
 #include "reports/ui/node_balance_window.h"
 #include "reports/ui/report_manager_window.h"
+#include "reports/ui/simulation_groups_dialog.h"
 
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -191,6 +192,7 @@ void registerReportForms()
 {
     registerBalanceForm();
     registerReportManagerForms();
+    registerSimulationForm();
     registerModalForm(QStringLiteral("frmProd"), [] {
         frmProd form(gEdit.Index);
         CenterForm(&form);

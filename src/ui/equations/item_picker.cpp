@@ -8,6 +8,7 @@
 #include "core/messages/message_service.h"
 #include "exchange/source_tag_lists.h"
 #include "exchange/source_tag_units.h"
+#include "reports/simulation/simulation_cases.h"
 #include "sources/source_kinds.h"
 #include "sources/source_list.h"
 #include "ui/equations/selection/selection_lists.h"
@@ -256,6 +257,7 @@ void registerPickerForms()
     selectionSources().cachedTags = CachedSourceTags;
     selectionSources().tagUnit = SourceTagUnitById;
     selectionSources().tagValue = SourceTagValueById;
+    selectionSources().simulationCases = ListSimulationCases;
 #ifdef VORAN_HAVE_PRINT_SUPPORT
     selectionSources().printers = [] { return QPrinterInfo::availablePrinterNames(); };
 #endif

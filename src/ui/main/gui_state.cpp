@@ -2,7 +2,6 @@
 
 namespace voran {
 
-int gGuiAction = ActNone;
 GuiPair gSavedGuiState;
 TaskFileSpec gTaskFileSaved;
 bool gStopImport = false;

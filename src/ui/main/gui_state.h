@@ -36,7 +36,7 @@ enum GuiAction : int {
     ActAreaMove = 2002,
 };
 
-extern int gGuiAction;
+// gGuiAction (task_dialogs.h) holds one of these.
 
 // Mode and action, saved and restored as one pair around other work.
 struct GuiPair {

@@ -30,7 +30,8 @@ QString kindCode()
 // names a model item.
 bool isFreeTextKind(const QString& kind)
 {
-    return kind == QLatin1String("HD") || kind == QLatin1String("VARI") || kind == QLatin1String("D");
+    return kind == QLatin1String("HD") || kind == QLatin1String("VARI") || kind == QLatin1String("D")
+        || kind == QLatin1String("SIM");
 }
 
 int maxLengthOf(int maxChars)

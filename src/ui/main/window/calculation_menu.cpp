@@ -312,6 +312,9 @@ void frmGUI::mnuSolver_Click(int index)
     case menu::kCalcVariants:
         EnterVariantView();
         break;
+    case menu::kCalcSimulation:
+        RunSimulationCases();
+        break;
     default:
         if (!RunSolverAnalysis(index))
             NotAvailableYet(item->text());

@@ -174,6 +174,8 @@ public:
     // menu, and its two run submenus (which 3 Calculate, 4 Calculate with
     // import; their items have the indexes of the Calculation menu).
     void EnterVariantView();
+    // Calculation > Simulation.
+    void RunSimulationCases();
     // Calculation > Restore M-types: the type-change editor over the task.
     void restoreMeasurementTypes();
     void mnuVariants_Click(int index);

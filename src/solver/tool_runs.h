@@ -1,0 +1,90 @@
+#pragma once
+// What every tool that solves the task many times over (simulation cases,
+// gross-error elimination, what-if, Monte Carlo, variants) shares:
+//
+//  ToolRunGuard   keeps the mode and run flags and the chosen task copies
+//                 when it is made and gives them back when it goes out of
+//                 scope, on every way out (return, error, exception):
+//
+//                     ToolRunGuard guard;              // gTask and solutions kept
+//                     gAppState.LibraryMode = true;    // set what the tool needs
+//                     gSilentRun = true;
+//                     for (...) { ...; RunTaskForTool(); guard.restoreTask(); }
+//
+//  RunTaskForTool the one call of a tool in place of RunBase: it solves the
+//                 task and returns run code, QMIN and status together. Tests
+//                 install a scripted runner (SetToolRunner) that returns the
+//                 codes, QMIN and statuses they need and may look at or change
+//                 gTask as a run would.
+
+#include "core/task/task_model.h"
+#include "solver/equation_system.h"
+
+#include <functional>
+
+namespace voran {
+
+class StatusPanels;
+
+// The flags a tool may change around its runs.
+struct ToolRunFlags {
+    bool automaticMode = false;
+    bool libraryMode = false;
+    bool silentRun = false;
+    bool whatIfRun = false;
+    bool monteCarloRun = false;
+    StatusPanels* callerForm = nullptr;
+    int guiMode = 0;
+    int guiAction = 0;
+    bool operator==(const ToolRunFlags&) const = default;
+};
+ToolRunFlags CurrentToolRunFlags();
+void SetToolRunFlags(const ToolRunFlags& flags);
+
+class ToolRunGuard {
+public:
+    // Which task copies are kept: gTask, and the solution copies (gTaskSolved,
+    // gTaskSolvedInternal, gTaskResults and gSolver).
+    struct Keep {
+        bool task = true;
+        bool solutions = true;
+    };
+    ToolRunGuard() : ToolRunGuard(Keep {}) {}
+    explicit ToolRunGuard(Keep keep);
+    ~ToolRunGuard();
+    ToolRunGuard(const ToolRunGuard&) = delete;
+    ToolRunGuard& operator=(const ToolRunGuard&) = delete;
+
+    const ToolRunFlags& flags() const { return flags_; }
+    // The task as it was when the guard was made (empty when not kept).
+    const TaskModel& task() const { return task_; }
+    // Puts the kept task back into gTask now (nothing when not kept).
+    void restoreTask() const;
+    // Leaves gTask as it is at the end (a tool that changed the task for
+    // good, or read it again from its file); the flags are still restored.
+    void keepCurrentTask() { keep_.task = false; }
+
+private:
+    Keep keep_;
+    ToolRunFlags flags_;
+    TaskModel task_;
+    TaskModel solved_, solvedInternal_, results_;
+    EquationSystem solver_;
+};
+
+// One run of a tool: RunBase's code (0 no run error), whether the task holds
+// a solution afterwards, QMIN and the status class of GetResultStatus.
+struct ToolRunResult {
+    int code = 0;
+    bool solved = false;
+    double qmin = 0;
+    int status = 0;
+};
+ToolRunResult RunTaskForTool();
+
+// Replaces the runner (tests); an empty one restores RunBase. Returns the
+// previous one.
+using ToolRunner = std::function<ToolRunResult()>;
+ToolRunner SetToolRunner(ToolRunner runner);
+
+}  // namespace voran

@@ -1,0 +1,62 @@
+// Mode AS: one simulation case of the mass-balance example, run by the
+// program itself.
+#include "app/batch_process.h"
+#include "core/messages/language_texts.h"
+#include "core/xlsx/xlsx_reader.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace voran;
+
+namespace {
+
+void writeText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+QStringList simulation(const QString& home, const QString& caseNumber)
+{
+    return {"/A=AS", "/TN=" + home + "TASK/MASSBAL.BDT", "/SN=" + caseNumber};
+}
+
+TEST(SimulationBatch, ACaseWritesItsWorkbookAndEndsWell)
+{
+    const QString home = test::rootWithTask("app-simulation");
+    writeText(home + "TASK/MASSBAL@S1.CFG",
+              "[SIMUL]\r\nDESC=Feed steps\r\nINPUT=S<FEED>,S<TOA>\r\nOUTPUT=S<PRODUCT>,QMIN<QMIN>\r\n");
+    writeText(home + "TASK/MASSBAL@S1.DAT", "S<FEED>,S<TOA>\r\n100,58\r\n\r\n97,61\r\n103,60\r\n");
+    const test::Finished run = test::runProgram(home, simulation(home, "1"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QList<XlsxSheet> book;
+    ASSERT_TRUE(ReadXlsxWorkbook(home + "TASK/MASSBAL@S1.xlsx", book));
+    ASSERT_EQ(book.size(), 1);
+    const QList<QVariantList>& rows = book[0].rows;
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_TRUE(rows[0].value(0).toString().endsWith(" #1 [Feed steps]"));
+    EXPECT_EQ(rows[2].mid(0, 6),
+              (QVariantList {"#", "S<FEED> [T/H]", "S<TOA> [T/H]", "S<PRODUCT> [T/H]", "QMIN<QMIN>", "QMIN"}));
+    for (int r = 3; r < 6; ++r) {
+        EXPECT_EQ(rows[r].value(0).toInt(), r - 2);
+        EXPECT_EQ(rows[r].value(3).typeId(), QMetaType::Double) << r;
+        EXPECT_EQ(rows[r].value(4).typeId(), QMetaType::Double) << r;
+    }
+}
+
+TEST(SimulationBatch, ACaseWithoutDataLeavesTwoLinesAndTheTaskUnopened)
+{
+    const QString home = test::rootWithTask("app-simulation-nodata");
+    writeText(home + "TASK/MASSBAL@S2.CFG", "[SIMUL]\r\nINPUT=S<FEED>\r\nOUTPUT=S<PRODUCT>\r\n");
+    const test::Finished run = test::runProgram(home, simulation(home, "2"));
+    EXPECT_NE(run.exitCode, 0);
+    const QString log = test::runLog(home);
+    EXPECT_TRUE(log.endsWith("/SN=2\"\r\nData not available\r\n")) << log.toStdString();
+    EXPECT_FALSE(QFile::exists(home + "TASK/MASSBAL@S2.xlsx"));
+    EXPECT_FALSE(QFile::exists(home + "TASK/MASSBAL.RES"));
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The groups dialog of a simulation case on the furnace example, with the
+// flows tab, its component grid, the OUTPUT group chosen and a filled member
+// list, written as a picture into the folder given.
+// Run under a display (Xvfb); not a test.
+#include "core/config/app_state.h"
+#include "core/config/ini_file.h"
+#include "core/db/db_openers.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/task/task_model.h"
+#include "reports/ui/simulation_groups_dialog.h"
+#include "startup/subsystem_services.h"
+#include "taskfile/task_file.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace voran;
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: simulation_shots <examples folder> <output folder>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("VORAN_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    InstallSubsystemServices();
+    EnsureLanguageDatabase(LanguageDatabasePath());
+    const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
+    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
+    QDir().mkpath(out);
+    const QString task = home.path() + QStringLiteral("/FURNACE.BDT");
+    if (!QFile::copy(examples + QStringLiteral("FURNACE.BDT"), task) || !ReadTaskFile(task))
+        return 1;
+    gTaskFile.Folder = home.path() + u'/';
+    gTaskFile.Name = QStringLiteral("FURNACE");
+    gTaskFile.Extension = QStringLiteral(".BDT");
+    const QString cfg = gTaskFile.Folder + QStringLiteral("FURNACE@S1.CFG");
+    WriteIniValue(cfg, QStringLiteral("SIMUL"), QStringLiteral("INPUT"), QStringLiteral("S<FUEL>,S<AIR>"));
+    WriteIniValue(cfg, QStringLiteral("SIMUL"), QStringLiteral("OUTPUT"),
+                  QStringLiteral("S<FLUE>,C<FLUE:O2>,NR<FURNACE:COMB>,QMIN<QMIN>"));
+    bool saved = false;
+    {
+        frmSimul form(QStringLiteral("1"));
+        form.findChild<QComboBox*>(QStringLiteral("cboGroup"))->setCurrentIndex(1);
+        auto* grid = form.findChild<QTableWidget*>(QStringLiteral("grdImp"));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == QLatin1String("FLUE"))
+                grid->setCurrentCell(r, 0);
+        form.show();
+        QTest::qWait(1500);
+        const QString path = out + QStringLiteral("simulation-groups.png");
+        saved = form.grab().save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+        form.close();
+    }
+    CloseComponentsDatabase();
+    return saved ? 0 : 1;
+}
