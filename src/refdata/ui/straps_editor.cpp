@@ -96,14 +96,19 @@ frmStraps::frmStraps(int kind, QWidget* parent) : ReferenceEditor(QStringLiteral
     tables_ = new EditRowList(QStringLiteral("lvwStrap_0"), QStringLiteral("Text1"), 0, this);
     values_ = new EditRowList(QStringLiteral("lvwStrap_1"), QStringLiteral("Text1"), kX, this);
     const QStringList all = headings();
-    tables_->setColumns(all.mid(0, kX));
+    // The blanks after the ID and unit headings keep those columns wide
+    // enough for a whole ID and unit beside the unit buttons.
+    QStringList listHeadings = all.mid(0, kX);
+    for (int f : {kStrapId, kStrapXUnit, kStrapYUnit})
+        listHeadings[f] += QString(6, QLatin1Char(' '));
+    tables_->setColumns(listHeadings, all.mid(0, kX));
     values_->setColumns(all.mid(kX));
     setUpFields();
     addRow(tables_, EditRowFields{0, kStrapYMax, kStrapId}, {kStrapDead, kStrapXMin, kStrapXMax, kStrapYMin, kStrapYMax});
     addRow(values_, EditRowFields{kX, kY, kX}, {kX, kY});
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(tables_, 3);
+    layout->addWidget(tables_, 4);
     layout->addWidget(values_, 1);
     layout->addLayout(buttonColumn());
     setMinimumSize(1100, 467);
