@@ -63,8 +63,19 @@ bool refused(const QStringList& users, int textNumber, const QString& name)
     return true;
 }
 
-// Runs the statements in one transaction: all of them or none.
-RowDelete runAll(const Db& db, const QList<SqlStatement>& statements)
+}  // namespace
+
+bool OpenComponentsForEditing(Db& db)
+{
+    CloseComponentsDatabase();
+    if (!CheckComponentsDatabase(db))
+        Beep();
+    if (!db.isOpen())
+        db = Db::openFile(paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("VFCH.MDB"))), false);
+    return db.isOpen();
+}
+
+RowDelete DeleteInOneTransaction(const Db& db, const QList<SqlStatement>& statements)
 {
     QSqlDatabase connection = db.connection();
     connection.transaction();
@@ -81,18 +92,6 @@ RowDelete runAll(const Db& db, const QList<SqlStatement>& statements)
         return RowDelete::Failed;
     }
     return RowDelete::Deleted;
-}
-
-}  // namespace
-
-bool OpenComponentsForEditing(Db& db)
-{
-    CloseComponentsDatabase();
-    if (!CheckComponentsDatabase(db))
-        Beep();
-    if (!db.isOpen())
-        db = Db::openFile(paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("VFCH.MDB"))), false);
-    return db.isOpen();
 }
 
 RowSave SaveOneRow(const Db& db, const SqlStatement& first, const SqlStatement& second)
@@ -136,14 +135,14 @@ RowDelete DeleteElement(const Db& db, int element, const QString& name)
 {
     if (refused(ElementUsers(db, element), 9710, name))
         return RowDelete::Refused;
-    return runAll(db, {SqlDeleteElement(element)});
+    return DeleteInOneTransaction(db, {SqlDeleteElement(element)});
 }
 
 RowDelete DeleteMixture(const Db& db, int mixture, const QString& name)
 {
     if (refused(ComponentUsers(db, mixture), 9711, name))
         return RowDelete::Refused;
-    return runAll(db, {SqlDeleteMixtureMembers(mixture), SqlDeleteComponentRows(0, mixture)});
+    return DeleteInOneTransaction(db, {SqlDeleteMixtureMembers(mixture), SqlDeleteComponentRows(0, mixture)});
 }
 
 RowDelete DeleteCompound(const Db& db, int component, const QString& name)
@@ -153,7 +152,7 @@ RowDelete DeleteCompound(const Db& db, int component, const QString& name)
     QList<SqlStatement> statements;
     for (int page = 6; page >= 0; --page)
         statements << SqlDeleteComponentRows(page, component);
-    return runAll(db, statements);
+    return DeleteInOneTransaction(db, statements);
 }
 
 }  // namespace voran

@@ -45,6 +45,10 @@ QStringList ComponentUsers(const Db& db, int component);
 
 enum class RowDelete { Deleted, Refused, Failed };
 
+// Runs the deleting statements in one transaction: all of them or none (a
+// failure shows text 891).
+RowDelete DeleteInOneTransaction(const Db& db, const QList<SqlStatement>& statements);
+
 // Deletes the element of COUNT `element`, named `name` in the messages;
 // refused with its users named when a composition names it.
 RowDelete DeleteElement(const Db& db, int element, const QString& name);

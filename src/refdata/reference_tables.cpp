@@ -60,6 +60,9 @@ const EmbeddedTable kTables[] = {
     {"WILSON",
 #include "refdata/WILSON.tsv.inc"
     },
+    {"WATERTABLES",
+#include "refdata/WATERTABLES.tsv.inc"
+    },
 };
 
 ReferenceTable parse(const QString& name, std::string_view text)

@@ -26,7 +26,8 @@ struct ReferenceTable {
 // heats of combustion that check the heats of formation (HCOMB), and the
 // parameters of the vapour-liquid equilibrium: Chao-Seader (CHAOSEAD, with
 // the liquid densities that check its volumes, DIPPR105) and Wilson (WILSON,
-// formed from the pair parameters of WILSONPAIRS).
+// formed from the pair parameters of WILSONPAIRS), and the water tables that
+// a new auxiliary tables database starts with (WATERTABLES).
 const QStringList& ReferenceTableNames();
 
 // A shipped table; an unknown name gives a table without columns.

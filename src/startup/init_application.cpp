@@ -16,6 +16,7 @@
 #include "core/task/task_sizing.h"
 #include "history/history_db.h"
 #include "refdata/components_seed.h"
+#include "refdata/straps_seed.h"
 #include "refdata/vle_workbooks_seed.h"
 #include "solver/equation_system.h"
 #include "solver/listing/listing_blocks.h"
@@ -106,6 +107,7 @@ bool InitApplication(const QString& taskPath)
     if (EnsureComponentsDatabase())
         UpgradeComponentsDatabase();
     EnsureVleWorkbooks(gFolders.Data);
+    EnsureStrapsDatabase();
 
     if (!gAppState.LibraryMode && !Init_Tests())
         return false;

@@ -23,6 +23,13 @@ SqlBuilder selectFrom(const QString& columns, const char* fallback, const QStrin
 
 }  // namespace
 
+SqlStatement SqlSelectStrapHeaders(const QString& table)
+{
+    SqlBuilder b;
+    b.sql(QStringLiteral("SELECT ID,DESCR,XUNIT,YUNIT,VDEAD,XMIN,XMAX,YMIN,YMAX FROM ")).name(table);
+    return b.sql(QStringLiteral(" ORDER BY ID_KEY")).build();
+}
+
 SqlStatement SqlSelectStrapTable(const QString& id, const QString& table, const QString& columns)
 {
     return selectFrom(columns, "XVAL,YVAL", table, id).sql(QStringLiteral(" ORDER BY XVAL")).build();

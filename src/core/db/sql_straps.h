@@ -7,6 +7,8 @@
 
 namespace voran {
 
+// Every header row of a kind (its nine columns), ordered by ID.
+SqlStatement SqlSelectStrapHeaders(const QString& table);
 SqlStatement SqlSelectStrapTable(const QString& id, const QString& table, const QString& columns = {});  // XVAL,YVAL
 SqlStatement SqlSelectStrapUnits(const QString& id, const QString& table, const QString& columns = {});  // XUNIT,YUNIT
 SqlStatement SqlSelectStrapPointAbove(const QString& id, const QString& table, const QString& columns, double x);

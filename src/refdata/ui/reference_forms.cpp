@@ -1,5 +1,6 @@
 #include "refdata/ui/reference_forms.h"
 
+#include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 
 #include <QApplication>
@@ -14,6 +15,10 @@ void registerReferenceEditorForms()
     });
     registerModalForm(QStringLiteral("frmFchM"), [] {
         frmFchM form(QApplication::activeWindow());
+        form.exec();
+    });
+    registerModalForm(QStringLiteral("frmStraps"), [] {
+        frmStraps form(gEdit.Kind, QApplication::activeWindow());
         form.exec();
     });
 }

@@ -1,13 +1,17 @@
-// The editors of the components database as the menus open them: Program >
-// Administration > Elements and Mixtures show the editors on DATA/VFCH.DB and
-// compact the file in place afterwards (the same file, never a replacement,
-// so that another instance that uses it loses nothing).
+// The editors of the reference databases as the menus open them: Program >
+// Administration > Elements and Mixtures show the editors on DATA/VFCH.DB,
+// the four table items the auxiliary tables editor of their kind on
+// DATA/STRAPS.DB, and each compacts its file in place afterwards (the same
+// file, never a replacement, so that another instance that uses it loses
+// nothing).
 #include "program_forms_fixture.h"
 
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/platform/paths.h"
+#include "core/messages/dialog_requests.h"
 #include "refdata/components_seed.h"
+#include "refdata/straps_seed.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -52,6 +56,30 @@ TEST_F(ReferenceEditorMenuTest, AdministrationOpensTheComponentsEditorsAndCompac
         EXPECT_GT(items, 0) << e.form;
         EXPECT_TRUE(recorder().shown.empty()) << e.form;
         EXPECT_EQ(inodeOf(file), before) << e.form;
+    }
+}
+
+TEST_F(ReferenceEditorMenuTest, AdministrationOpensTheTablesEditorOfEachKind)
+{
+    gFolders.Data = freshFolder(QStringLiteral("frm_straps_menu"));
+    ASSERT_TRUE(EnsureStrapsDatabase());
+    const QString file = paths::resolve(paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("STRAPS.MDB"))));
+    const ino_t before = inodeOf(file);
+    // Strapping, density, viscosity and auxiliary tables; the new file holds
+    // the water tables of density and viscosity.
+    for (int kind = 0; kind < 4; ++kind) {
+        recorder().clear();
+        int items = -1;
+        OpenRegistered("frmStraps", [&items](QWidget& form) {
+            items = form.findChild<QTreeWidget*>(QStringLiteral("lvwStrap_0"))->topLevelItemCount();
+            form.findChild<QPushButton*>(QStringLiteral("Command1_7"))->click();
+        });
+        item("mnuProgramAdmin", 8 + kind)->trigger();
+        EXPECT_EQ(recorder().modalsShown, QStringList{QStringLiteral("frmStraps")});
+        EXPECT_EQ(gEdit.Kind, kind);
+        EXPECT_EQ(items, kind == 1 || kind == 2 ? 1 : 0) << kind;
+        EXPECT_TRUE(recorder().shown.empty()) << kind;
+        EXPECT_EQ(inodeOf(file), before) << kind;
     }
 }
 
