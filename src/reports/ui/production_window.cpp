@@ -2,6 +2,7 @@
 
 #include "reports/ui/node_balance_window.h"
 #include "reports/ui/report_manager_window.h"
+#include "reports/ui/yields_window.h"
 
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -191,6 +192,7 @@ void registerReportForms()
 {
     registerBalanceForm();
     registerReportManagerForms();
+    registerYieldForms();
     registerModalForm(QStringLiteral("frmProd"), [] {
         frmProd form(gEdit.Index);
         CenterForm(&form);

@@ -1,5 +1,7 @@
 #pragma once
-// The windows of the reports: the production view and the balance of a node.
+// The windows of the reports: the production view, the balance of a node,
+// the report manager and the yields dialog.
 #include "reports/ui/node_balance_window.h"
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
+#include "reports/ui/yields_window.h"
