@@ -8,6 +8,7 @@
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/xlsx/xlsx_package.h"
 #include "core/xlsx/xlsx_reader.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
@@ -278,6 +279,12 @@ TEST_F(YieldRun, WritesOneSheetPerMacronode)
     // STORE: PROD is its input, AWAY its output.
     EXPECT_EQ(book[1].rows.value(12).value(1).toString(), QStringLiteral("PROD"));
     EXPECT_EQ(book[1].rows.value(4).value(1).toString(), QStringLiteral("Yields: Macro node STORE [ TANK ]"));
+    // The file carries the number formats and the borders.
+    QByteArray styles;
+    ASSERT_TRUE(ReadXlsxPart(path, QStringLiteral("xl/styles.xml"), styles));
+    for (const char* part : {"formatCode=\"##,##0.000\"", "formatCode=\"0.0\"", "<bottom style=\"medium\">",
+                             "<bottom style=\"thin\">", "<left style=\"thin\">", "horizontal=\"right\""})
+        EXPECT_TRUE(styles.contains(part)) << part;
 
     // One macronode with chosen nodes: the envelope of those nodes only.
     request_.selected = { true, false };
