@@ -10,14 +10,14 @@ namespace voran {
 
 namespace {
 
-bool IsGroup(int group)
+bool IsGroup(const GroupList& g, int group)
 {
-    return group >= 1 && group <= gTask.Groups.Count;
+    return group >= 1 && group <= g.Count;
 }
 
-int RowCapacity()
+int RowCapacity(const GroupList& g)
 {
-    return std::min(gLimits.MaxGroupRows, gTask.Groups.Members.Upper2());
+    return std::min(gLimits.MaxGroupRows, g.Members.Upper2());
 }
 
 void CopyRow(GroupList& g, int fromGroup, int fromRow, int toGroup, int toRow)
@@ -36,11 +36,15 @@ void BlankRow(GroupList& g, int group, int row)
 
 bool FindGroupRow(int group, const QString& kind, const QString& index, const QString& second, int& row)
 {
-    if (!IsGroup(group))
+    return FindGroupRow(gTask.Groups, group, kind, index, second, row);
+}
+
+bool FindGroupRow(GroupList& g, int group, const QString& kind, const QString& index, const QString& second, int& row)
+{
+    if (!IsGroup(g, group))
         return false;
-    GroupList& g = gTask.Groups;
     const int rows = GetGroupRowCount(g, group);
-    if (rows >= RowCapacity())
+    if (rows >= RowCapacity(g))
         return false;
     if (kind.trimmed().isEmpty() && index.trimmed().isEmpty() && second.trimmed().isEmpty())
         return false;
@@ -60,9 +64,13 @@ bool FindGroupRow(int group, const QString& kind, const QString& index, const QS
 
 void DeleteGroupRow(int group, int row, bool deleteEmpty)
 {
-    if (row < 1 || !IsGroup(group))
+    DeleteGroupRow(gTask.Groups, group, row, deleteEmpty);
+}
+
+void DeleteGroupRow(GroupList& g, int group, int row, bool deleteEmpty)
+{
+    if (row < 1 || !IsGroup(g, group))
         return;
-    GroupList& g = gTask.Groups;
     const int rows = GetGroupRowCount(g, group);
     if (row > rows)
         return;
@@ -70,14 +78,18 @@ void DeleteGroupRow(int group, int row, bool deleteEmpty)
         CopyRow(g, group, r + 1, group, r);
     BlankRow(g, group, rows);
     if (deleteEmpty && rows == 1)
-        DeleteGroup(group);
+        DeleteGroup(g, group);
 }
 
 void MoveGroupRow(int group, int a, int b)
 {
-    if (a == b || !IsGroup(group))
+    MoveGroupRow(gTask.Groups, group, a, b);
+}
+
+void MoveGroupRow(GroupList& g, int group, int a, int b)
+{
+    if (a == b || !IsGroup(g, group))
         return;
-    GroupList& g = gTask.Groups;
     const int rows = GetGroupRowCount(g, group);
     if (a < 1 || b < 1 || a > rows || b > rows)
         return;
@@ -87,21 +99,29 @@ void MoveGroupRow(int group, int a, int b)
 
 int AddGroup()
 {
-    GroupList& g = gTask.Groups;
+    return AddGroup(gTask.Groups);
+}
+
+int AddGroup(GroupList& g)
+{
     ++g.Count;
     ResizeModelArrays();
     g.Name[g.Count].clear();
-    for (int r = 1; r <= RowCapacity(); ++r)
+    for (int r = 1; r <= RowCapacity(g); ++r)
         BlankRow(g, g.Count, r);
     return g.Count;
 }
 
 void DeleteGroup(int group)
 {
-    if (!IsGroup(group))
+    DeleteGroup(gTask.Groups, group);
+}
+
+void DeleteGroup(GroupList& g, int group)
+{
+    if (!IsGroup(g, group))
         return;
-    GroupList& g = gTask.Groups;
-    const int capacity = RowCapacity();
+    const int capacity = RowCapacity(g);
     for (int k = group; k < g.Count; ++k) {
         g.Name[k] = g.Name[k + 1];
         for (int r = 1; r <= capacity; ++r)
@@ -117,10 +137,14 @@ void DeleteGroup(int group)
 
 void CopyGroupRows(int from, int to)
 {
-    if (from == to || !IsGroup(from) || !IsGroup(to))
+    CopyGroupRows(gTask.Groups, from, to);
+}
+
+void CopyGroupRows(GroupList& g, int from, int to)
+{
+    if (from == to || !IsGroup(g, from) || !IsGroup(g, to))
         return;
-    GroupList& g = gTask.Groups;
-    for (int r = 1; r <= RowCapacity(); ++r)
+    for (int r = 1; r <= RowCapacity(g); ++r)
         CopyRow(g, from, r, to, r);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Keeping the member rows of the task's variable groups (gTask.Groups): rows
+// Keeping the member rows of the task's variable groups (gTask.Groups) and,
+// through the forms that take the list, of its yield groups: rows
 // are filled from row 1 without gaps, each one member (kind code, index,
 // second index as decimal texts), at most the row capacity of a group.
 
@@ -25,5 +26,15 @@ int AddGroup();
 void DeleteGroup(int group);
 // Copies every row of group `from` onto group `to` when both exist and differ.
 void CopyGroupRows(int from, int to);
+
+// The same on another group list of the task (its yield groups); a list of
+// the task, because adding and deleting resize the task's arrays.
+bool FindGroupRow(GroupList& list, int group, const QString& kind, const QString& index, const QString& second,
+                  int& row);
+void DeleteGroupRow(GroupList& list, int group, int row, bool deleteEmpty);
+void MoveGroupRow(GroupList& list, int group, int a, int b);
+int AddGroup(GroupList& list);
+void DeleteGroup(GroupList& list, int group);
+void CopyGroupRows(GroupList& list, int from, int to);
 
 }  // namespace voran

@@ -27,10 +27,12 @@ QString reason(lxw_error code)
     return QString::fromUtf8(lxw_strerror(code));
 }
 
-lxw_error writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& value, lxw_format* format)
+// An empty cell is left out, unless it carries a border of its own.
+lxw_error writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& value, lxw_format* format,
+                    bool bordered)
 {
-    if (value.isNull())
-        return LXW_NO_ERROR;
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        return bordered ? worksheet_write_blank(sheet, lxw_row_t(row), lxw_col_t(column), format) : LXW_NO_ERROR;
     if (value.typeId() == QMetaType::Bool)
         return worksheet_write_boolean(sheet, lxw_row_t(row), lxw_col_t(column), value.toBool(), format);
     if (IsNumberValue(value))
@@ -49,7 +51,21 @@ struct CellLook {
     std::optional<unsigned> colour;
     bool across = false;   // centred horizontally
     int rotation = 0;
+    bool right = false;
+    int top = 0, bottom = 0, left = 0, rightEdge = 0;  // border weights
+
+    bool plain() const
+    {
+        return !bold && size <= 0 && !centred && !colour && !across && rotation == 0 && !right && top == 0 &&
+               bottom == 0 && left == 0 && rightEdge == 0;
+    }
 };
+
+// 1 thin, 2 medium.
+uint8_t borderStyle(int weight)
+{
+    return weight >= 2 ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN;
+}
 
 // The formats of one workbook, made once per combination (libxlsxwriter keeps
 // every format it is given).
@@ -58,13 +74,15 @@ public:
     explicit CellFormats(lxw_workbook* book) : book_(book) {}
     lxw_format* get(const QString& numberFormat, const CellLook& look)
     {
-        if (numberFormat.isEmpty() && !look.bold && look.size <= 0 && !look.centred && !look.colour && !look.across &&
-            look.rotation == 0)
+        if (numberFormat.isEmpty() && look.plain())
             return nullptr;
         const QString key = QStringList {numberFormat, QString::number(look.bold), QString::number(look.size),
                                          QString::number(look.centred),
                                          look.colour ? QString::number(*look.colour) : QString(),
-                                         QString::number(look.across), QString::number(look.rotation)}
+                                         QString::number(look.across), QString::number(look.rotation),
+                                         QString::number(look.right), QString::number(look.top),
+                                         QString::number(look.bottom), QString::number(look.left),
+                                         QString::number(look.rightEdge)}
                                 .join(QLatin1Char('\x1f'));
         auto found = made_.constFind(key);
         if (found != made_.constEnd())
@@ -80,6 +98,16 @@ public:
             format_set_font_color(format, lxw_color_t(*look.colour));
         if (look.across)
             format_set_align(format, LXW_ALIGN_CENTER);
+        if (look.right)
+            format_set_align(format, LXW_ALIGN_RIGHT);
+        if (look.top)
+            format_set_top(format, borderStyle(look.top));
+        if (look.bottom)
+            format_set_bottom(format, borderStyle(look.bottom));
+        if (look.left)
+            format_set_left(format, borderStyle(look.left));
+        if (look.rightEdge)
+            format_set_right(format, borderStyle(look.rightEdge));
         if (look.rotation != 0) {
             format_set_rotation(format, int16_t(look.rotation));
             format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM);
@@ -100,6 +128,15 @@ private:
     lxw_workbook* book_;
     QHash<QString, lxw_format*> made_;
 };
+
+bool hasBorder(const XlsxSheetLayout& layout, int row, int column)
+{
+    for (const XlsxSheetLayout::CellStyle& style : layout.cellStyles)
+        if (style.row == row && style.column == column &&
+            (style.topBorder || style.bottomBorder || style.leftBorder || style.rightBorder))
+            return true;
+    return false;
+}
 
 // The format of a cell: its column's number format when the layout formats
 // cells rather than whole columns, with its own style where it has one.
@@ -124,6 +161,11 @@ lxw_format* cellFormat(CellFormats& formats, const XlsxSheetLayout& layout, int 
             look.colour = style.colour;
             look.across = style.centred;
             look.rotation = style.rotation;
+            look.right = style.right;
+            look.top = style.topBorder;
+            look.bottom = style.bottomBorder;
+            look.left = style.leftBorder;
+            look.rightEdge = style.rightBorder;
             if (!style.numberFormat.isEmpty())
                 number = style.numberFormat;
             styled = true;
@@ -298,7 +340,8 @@ bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, cons
         for (int r = 0; r < sheet.rows.size() && why.isEmpty(); ++r) {
             for (int c = 0; c < sheet.rows[r].size() && why.isEmpty(); ++c) {
                 const lxw_error e =
-                    writeCell(ws, r, c, sheet.rows[r][c], cellFormat(formats, sheetLayout, r, c));
+                    writeCell(ws, r, c, sheet.rows[r][c], cellFormat(formats, sheetLayout, r, c),
+                              hasBorder(sheetLayout, r, c));
                 if (e != LXW_NO_ERROR)
                     why = QStringLiteral("Cell %1 of sheet %2 cannot be written: %3").arg(r + 1).arg(sheet.name, reason(e));
             }

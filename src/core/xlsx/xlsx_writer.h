@@ -77,6 +77,10 @@ struct XlsxSheetLayout {
         bool centred = false;
         int rotation = 0;
         QString numberFormat = {};
+        // Right-aligned text, and the borders of the cell's four edges
+        // (0 none, 1 thin, 2 medium).
+        bool right = false;
+        int topBorder = 0, bottomBorder = 0, leftBorder = 0, rightBorder = 0;
     };
     QList<CellStyle> cellStyles;
     // The first columns (0 .. centredColumns - 1) are centred vertically,

@@ -3,6 +3,7 @@
 #include "reports/ui/node_balance_window.h"
 #include "reports/ui/report_manager_window.h"
 #include "reports/ui/simulation_groups_dialog.h"
+#include "reports/ui/yields_window.h"
 
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -193,6 +194,7 @@ void registerReportForms()
     registerBalanceForm();
     registerReportManagerForms();
     registerSimulationForm();
+    registerYieldForms();
     registerModalForm(QStringLiteral("frmProd"), [] {
         frmProd form(gEdit.Index);
         CenterForm(&form);

@@ -12,6 +12,7 @@
 #include "core/util/date_text.h"
 #include "history/hist_date_lists.h"
 #include "reports/books/book_files.h"
+#include "reports/ui/history_day_list.h"
 #include "reports/books/template_books.h"
 #include "reports/report_log.h"
 #include "ui/main/form_base.h"
@@ -45,14 +46,6 @@ QString withoutAccelerator(const QString& text)
 {
     QString t = text;
     return t.remove(QLatin1Char('&'));
-}
-
-QDate dateOfEntry(int entry)
-{
-    if (entry < 1 || entry >= gHistDates.Dates.size())
-        return {};
-    const DateParts p = DatePartsOf(gHistDates.Dates[entry]);
-    return QDate(p.year, p.month, p.day);
 }
 
 }  // namespace
@@ -310,11 +303,7 @@ void frmRep::ShowDays()
 {
     const bool wasBusy = busy_;
     busy_ = true;
-    lstDates_->clear();
-    for (int i = 1; i < gHistDates.Texts.size(); ++i)
-        lstDates_->addItem(gHistDates.Texts[i]);
-    lblOpening2_->clear();
-    lblClosing2_->clear();
+    FillHistoryDays(lstDates_, lblOpening2_, lblClosing2_);
     busy_ = wasBusy;
     SetRepButtons();
 }
@@ -424,7 +413,8 @@ void frmRep::SetRepDates()
         lblOpening2_->setText(gHistDates.Texts.value(first + 1));
         lblClosing2_->setText(gHistDates.Texts.value(last + 1));
     } else {
-        const ReportManager::PeriodLabels labels = manager_.LabelsOfDays(dateOfEntry(first + 1), dateOfEntry(last + 1));
+        const ReportManager::PeriodLabels labels =
+            manager_.LabelsOfDays(HistoryDayOfEntry(first + 1), HistoryDayOfEntry(last + 1));
         lblOpening2_->setText(labels.Opening);
         lblClosing2_->setText(labels.Closing);
     }
@@ -433,7 +423,7 @@ void frmRep::SetRepDates()
 
 void frmRep::AskPeriodEnd(bool opening)
 {
-    const QDate lastDay = dateOfEntry(int(gHistDates.Dates.size()) - 1);
+    const QDate lastDay = HistoryDayOfEntry(int(gHistDates.Dates.size()) - 1);
     QLabel* label = opening ? lblOpening2_ : lblClosing2_;
     QString text = opening ? manager_.OpeningProposal(label->text(), lastDay)
                            : manager_.ClosingProposal(label->text(), lastDay);
@@ -451,7 +441,7 @@ void frmRep::AskPeriodEnd(bool opening)
     const QDate to = QDate::fromString(lblClosing2_->text().left(10), QStringLiteral("dd.MM.yyyy"));
     busy_ = true;
     for (int i = 0; i < lstDates_->count(); ++i) {
-        const QDate day = dateOfEntry(i + 1);
+        const QDate day = HistoryDayOfEntry(i + 1);
         lstDates_->item(i)->setSelected(from.isValid() && to.isValid() && day >= from && day <= to);
     }
     busy_ = false;
