@@ -84,6 +84,16 @@ QStringList AxisLabels(QChart* chart)
     return labels;
 }
 
+// A history file of the task holding exactly these rows.
+void StoreHistoryRows(const QStringList& rows)
+{
+    Db db;
+    ASSERT_TRUE(CreateHistoryTables(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), db));
+    for (const QString& row : rows)
+        ASSERT_TRUE(ExecuteDML(db, row, true)) << row.toStdString();
+    CloseObject(db);
+}
+
 // The time labels the chart really draws, left to right.
 QStringList DrawnAxisLabels(QChart* chart)
 {
@@ -236,19 +246,12 @@ TEST(TrendWindow, ReadsTheStoredPeriodsOfItsSeriesFromTheHistory)
                                       QString());
     gTaskFile.Folder = test::freshFolder(QStringLiteral("trend-window-history"));
     gTaskFile.Name = QStringLiteral("PLANT");
-    {
-        Db db;
-        ASSERT_TRUE(CreateHistoryTables(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), db));
-        const QString rows[] = {
-            QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(1,'V',%1,'AUX1',0,'')").arg(aux),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 10:00:00',60,'','M',5,5.5)"),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 11:00:00',60,'','M',6,NULL)"),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 12:00:00',60,'','M',7,7.5)"),
-        };
-        for (const QString& row : rows)
-            ASSERT_TRUE(ExecuteDML(db, row, true)) << row.toStdString();
-        CloseObject(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreHistoryRows({
+        QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(1,'V',%1,'AUX1',0,'')").arg(aux),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 10:00:00',60,'','M',5,5.5)"),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 11:00:00',60,'','M',6,NULL)"),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 12:00:00',60,'','M',7,7.5)"),
+    }));
     ResetTrendRequest();
     gHistRequest = HistSetupRequest {};
     gHistRequest.ValueKind = 2;
@@ -284,21 +287,14 @@ TEST(TrendWindow, AMacronodeShowsTheSumsOfItsMembersPresentInEachPeriod)
     gTaskFile.Folder = test::freshFolder(QStringLiteral("trend-window-macronode"));
     gTaskFile.Name = QStringLiteral("PLANT");
     const QString unit = gTask.Units.FlowRate;
-    {
-        Db db;
-        ASSERT_TRUE(CreateHistoryTables(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), db));
-        const QString rows[] = {
-            QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(1,'IMB',%1,'LINEA',1,'')").arg(a),
-            QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(2,'IMB',%1,'LINEB',1,'')").arg(b),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 10:00:00',60,'%1','M',5,5.5)").arg(unit),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2026-01-02 10:00:00',60,'%1','M',1,1.5)").arg(unit),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 11:00:00',60,'%1','M',2,NULL)").arg(unit),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2026-01-02 12:00:00',60,'%1','M',NULL,3)").arg(unit),
-        };
-        for (const QString& row : rows)
-            ASSERT_TRUE(ExecuteDML(db, row, true)) << row.toStdString();
-        CloseObject(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreHistoryRows({
+        QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(1,'IMB',%1,'LINEA',1,'')").arg(a),
+        QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(2,'IMB',%1,'LINEB',1,'')").arg(b),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 10:00:00',60,'%1','M',5,5.5)").arg(unit),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2026-01-02 10:00:00',60,'%1','M',1,1.5)").arg(unit),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 11:00:00',60,'%1','M',2,NULL)").arg(unit),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2026-01-02 12:00:00',60,'%1','M',NULL,3)").arg(unit),
+    }));
     ResetTrendRequest();
     gHistRequest = HistSetupRequest {};
     gHistRequest.QuantityKind = 16;
