@@ -2,7 +2,10 @@
 
 #include "core/platform/balance_intervals.h"
 #include "core/messages/message_service.h"
+#include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
+#include "core/util/numeric_routines.h"
+#include "history/group_lists.h"
 #include "history/history_reading.h"
 #include "history/item_lists.h"
 #include "history/trend_axis.h"
@@ -11,6 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <map>
+#include <optional>
 
 namespace voran {
 
@@ -29,10 +35,9 @@ constexpr std::array<ColourMarker, 25> kColourMarkers = {{
 }};
 constexpr std::array<int, 6> kPens = {1, 6, 2, 8, 7, 3};
 
-// The read points of a series, copied, clipped to the axis and reshaped for display.
+// The points of a series already read, copied, clipped to the axis and reshaped for display.
 TrendSeries displayCopy(int series, TrendChartPlot& plot)
 {
-    ReadTrendSeries(series);
     TrendSeries copy = gTrendSeries.at(series);
     const TrendAxisSpan span = TrendAxisSpanOf(gTrendAxis.Period, gTrend.AxisEnd, gTrendAxis.PointCount);
     plot.AxisMin = span.Min;
@@ -79,6 +84,54 @@ TrendLine lineOf(const TrendSeries& s, bool measured, const QString& legend, int
     return line;
 }
 
+// The start of the window a series is read for; sets AxisEnd and
+// LastPeriodStart of gTrend to the aligned end of the window.
+double trendReadWindowStart()
+{
+    const QString& period = gTrendAxis.Period;
+    const double b = period == QLatin1String("M") ? gTrend.LastPeriodStart : NextIntervalTime(gTrend.LastPeriodStart);
+    gTrend.AxisEnd = AlignTrendAxisEnd(period, b);
+    gTrend.LastPeriodStart = PrevIntervalTime(gTrend.AxisEnd);
+    return AddTrendPeriods(period, gTrend.AxisEnd, -gTrendAxis.PointCount);
+}
+
+std::optional<double> optionalValue(const QVariant& cell)
+{
+    double v = 0;
+    if (!cell.isValid() || cell.toString().isEmpty() || !TryParseNumber(cell, v))
+        return std::nullopt;
+    return v;
+}
+
+// The points of a macronode, newest first: one per period in which a member
+// has a stored point, each value the sum of the members' values present in
+// that period (empty when none is). Values are matched by their period, so a
+// member's value never lands in another member's period.
+QList<TrendPoint> macroPoints(const QList<TrendSeries>& members)
+{
+    struct Sums {
+        std::optional<double> measured, reconciled;
+    };
+    std::map<double, Sums> periods;
+    for (const TrendSeries& member : members)
+        for (const TrendPoint& p : member.Points) {
+            Sums& sums = periods[p.Date];
+            sums.measured = AddOptional(sums.measured, optionalValue(p.Measured));
+            sums.reconciled = AddOptional(sums.reconciled, optionalValue(p.Reconciled));
+        }
+    QList<TrendPoint> points;
+    for (auto it = periods.rbegin(); it != periods.rend(); ++it) {
+        TrendPoint p;
+        p.Date = it->first;
+        if (it->second.measured)
+            p.Measured = *it->second.measured;
+        if (it->second.reconciled)
+            p.Reconciled = *it->second.reconciled;
+        points.append(p);
+    }
+    return points;
+}
+
 }  // namespace
 
 TrendLineStyle TrendLineStyleOf(int k)
@@ -98,16 +151,67 @@ void ReadTrendSeries(int series)
 {
     if (series < 0 || series >= gTrendSeries.size() || gTrendSeries.at(series).PointCount > 0)
         return;
-    const QString& period = gTrendAxis.Period;
-    const double b = period == QLatin1String("M") ? gTrend.LastPeriodStart : NextIntervalTime(gTrend.LastPeriodStart);
-    gTrend.AxisEnd = AlignTrendAxisEnd(period, b);
-    gTrend.LastPeriodStart = PrevIntervalTime(gTrend.AxisEnd);
-    const double start = AddTrendPeriods(period, gTrend.AxisEnd, -gTrendAxis.PointCount);
+    const double start = trendReadWindowStart();
     ReadForTrend(start, gTrend.LastPeriodStart, gTrend.QminLimit, series);
-    SetTrendPointTimes(period, series);
+    SetTrendPointTimes(gTrendAxis.Period, series);
+}
+
+void ReadMacroSeries(int series)
+{
+    if (series < 0 || series >= gTrendSeries.size() || gTrendSeries.at(series).PointCount > 0)
+        return;
+    const double start = trendReadWindowStart();
+    const TrendSeries entry = gTrendSeries.at(series);
+    QStringList members = GetMacroNodeMembers(entry.Name);
+    members.removeFirst();
+
+    // The members are read one by one through the series table, which is
+    // put back whatever way the read ends.
+    QList<TrendSeries> kept = gTrendSeries;
+    struct Restore {
+        QList<TrendSeries>& kept;
+        ~Restore() { gTrendSeries = kept; }
+    } restore {kept};
+    QList<TrendSeries> read;
+    try {
+        for (const QString& member : members) {
+            TrendSeries m = entry;
+            m.Name = member;
+            m.Index = FindVariableIndex(QStringLiteral("N"), member);
+            m.Description = GetVariableText(QStringLiteral("N"), m.Index, 1);
+            m.SubIndex = 1;
+            m.Points.clear();
+            m.PointCount = 0;
+            gTrendSeries = {m};
+            ReadForTrend(start, gTrend.LastPeriodStart, gTrend.QminLimit, 0);
+            read.append(gTrendSeries.at(0));
+        }
+    } catch (const std::exception&) {
+        return;  // the entry stays unread
+    }
+
+    TrendSeries sums = entry;
+    sums.Points = macroPoints(read);
+    sums.PointCount = int(sums.Points.size());
+    gTrendSeries = kept;
+    gTrendSeries[series] = sums;
+    SetTrendPointTimes(gTrendAxis.Period, series);
+    kept = gTrendSeries;
 }
 
 TrendChartPlot PlotOneSeries(int series)
+{
+    ReadTrendSeries(series);
+    return PlotReadSeries(series);
+}
+
+TrendChartPlot PlotMacroSeries(int series)
+{
+    ReadMacroSeries(series);
+    return PlotReadSeries(series);
+}
+
+TrendChartPlot PlotReadSeries(int series)
 {
     TrendChartPlot plot;
     if (series < 0 || series >= gTrendSeries.size())
@@ -126,6 +230,7 @@ TrendChartPlot PlotAllSeries()
 {
     TrendChartPlot plot;
     for (int i = 0; i < gTrendSeries.size(); ++i) {
+        ReadTrendSeries(i);
         const TrendSeries copy = displayCopy(i, plot);
         plot.Rows = std::max(plot.Rows, copy.PointCount);
         const auto legend = [&](const QString& text) {

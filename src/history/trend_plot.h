@@ -46,8 +46,18 @@ struct TrendChartPlot {
 // AxisEnd and LastPeriodStart of gTrend) and is PointCount periods long.
 void ReadTrendSeries(int series);
 
+// Reads macronode entry `series` of gTrendSeries when it has no points: each
+// member node named in the entry is read for the same window, and each
+// period's point holds the sums of the members' measured and reconciled
+// values present in it. The rest of gTrendSeries stays as it was.
+void ReadMacroSeries(int series);
+
 // The chart of one series: measured line style 1, reconciled line style 2.
 TrendChartPlot PlotOneSeries(int series);
+// The same for a macronode entry, read by ReadMacroSeries.
+TrendChartPlot PlotMacroSeries(int series);
+// The same for a series as read so far, reading nothing.
+TrendChartPlot PlotReadSeries(int series);
 // All series in one chart: series i has the lines 2i+1 (measured) and 2i+2
 // (reconciled), each legend led by the series name.
 TrendChartPlot PlotAllSeries();

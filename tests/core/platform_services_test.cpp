@@ -1,9 +1,11 @@
 #include "core/platform/platform_services.h"
 #include "support/test_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace voran;
 
@@ -54,10 +56,30 @@ TEST(PlatformServices, FilesAndFolders)
     EXPECT_TRUE(MakeFolderTree(root + "a/b/c"));
     EXPECT_TRUE(MakeFolderTree(root + "a/b/c"));
     EXPECT_TRUE(FolderExistsApi(root + "a/b/c/"));
+
     QFile f(root + "x.txt");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("one");
     f.close();
+
+    // The probe leaves the current directory where it was.
+    const QString current = QDir::currentPath();
+    const QFile::Permissions shut = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(MakeFolderTree(root + "shut"));
+    ASSERT_TRUE(QFile::setPermissions(root + "shut", shut));
+    const struct {
+        QString folder;
+        bool result;
+    } probes[] = {
+        {"  " + root + "a/b/c/  ", true}, {"/", true}, {root + "missing", false},
+        {root + "x.txt", false},          {"", false}, {root + "shut", ::geteuid() == 0},
+    };
+    for (const auto& c : probes) {
+        EXPECT_EQ(ProbeFolder(c.folder), c.result) << c.folder.toStdString();
+        EXPECT_EQ(QDir::currentPath(), current);
+    }
+    QFile::setPermissions(root + "shut", shut | QFileDevice::ExeOwner);
+
     EXPECT_TRUE(CopyFileApi(root + "x.txt", root + "y.txt", true));
     EXPECT_FALSE(CopyFileApi(root + "x.txt", root + "y.txt", true));
     EXPECT_TRUE(CopyFileApi(root + "x.txt", root + "y.txt", false));

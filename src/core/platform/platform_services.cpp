@@ -151,6 +151,18 @@ bool FolderExistsApi(const QString& path)
     return QFileInfo(path.trimmed()).isDir();
 }
 
+bool ProbeFolder(const QString& folder)
+{
+    QString path = folder.trimmed();
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path.isEmpty())
+        return false;
+    // Entering a folder needs search permission on it, which access() tests
+    // without a chdir.
+    return QFileInfo(path).isDir() && ::access(QFile::encodeName(path).constData(), X_OK) == 0;
+}
+
 bool IsValidFileName(const QString& name)
 {
     const QString trimmed = name.trimmed();

@@ -54,6 +54,10 @@ bool CopyFileApi(const QString& source, const QString& target, bool failIfExists
 // Creates every missing folder of the path; true when all exist afterwards.
 bool MakeFolderTree(const QString& path);
 bool FolderExistsApi(const QString& path);
+// True when the folder could be made the current directory: it exists and
+// may be entered. Blanks around the name and a trailing separator (not that
+// of the root) are ignored. The current directory is never changed.
+bool ProbeFolder(const QString& folder);
 // False for an empty name, one ending in a blank or ".", one with a control
 // character or one of " / \ : | < > * ?, and for the reserved device names
 // (con, prn, aux, clock$, nul, com1..9, lpt1..9; with an extension they count

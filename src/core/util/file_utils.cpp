@@ -1,6 +1,7 @@
 #include "core/util/file_utils.h"
 
 #include "core/platform/paths.h"
+#include "core/platform/platform_services.h"
 #include "core/platform/text_codec.h"
 #include "core/util/number_text.h"
 #include "core/util/split_text.h"
@@ -148,8 +149,7 @@ bool FolderExists(const QString& path)
     const QString p = paths::fromStored(TrimBlanks(path));
     if (p.isEmpty())
         return false;
-    const QFileInfo info(paths::resolve(p));
-    return info.isDir() && info.isExecutable();
+    return ProbeFolder(paths::resolve(p));
 }
 
 bool CanCreateFile(const QString& path)

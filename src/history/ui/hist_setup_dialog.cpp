@@ -20,6 +20,7 @@
 #include "reports/history_workbook.h"
 #include "solver/results/result_status.h"
 #include "ui/main/list_controls.h"
+#include "ui/main/window_helpers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -786,6 +787,7 @@ void frmHist::TrendClick()
     }
     TakeRangeForAction();
     BusyPointer busy;
+    RefreshFormCursor(this);
     const int kind = ChosenKind();
     gHistRequest.QuantityKind = kind + 1;
     gHistRequest.ItemIndex = lstQty_->currentRow() + 1;

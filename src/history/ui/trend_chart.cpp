@@ -5,6 +5,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -189,6 +190,26 @@ void valueRange(const TrendChartPlot& plot, double& lo, double& hi)
     hi += margin;
 }
 
+// The chart's layout gives a category axis no width of its own, so nothing
+// left of the plot area holds half of the first time label, and Qt Charts
+// hides a label that would start left of the axis area. An empty left axis
+// whose invisible label is half as wide as that first label makes the room.
+void addLeftLabelRoom(QChart& chart, const QFont& font, const QString& firstLabel)
+{
+    const QFontMetricsF metrics(font);
+    const double room = metrics.horizontalAdvance(firstLabel) / 2;
+    const double space = std::max(1.0, metrics.horizontalAdvance(QChar(0x00A0)));
+    auto* spacer = new QCategoryAxis;
+    spacer->setObjectName(QStringLiteral("labelRoom"));
+    spacer->setLabelsFont(font);
+    spacer->setLabelsColor(Qt::transparent);
+    spacer->setLineVisible(false);
+    spacer->setGridLineVisible(false);
+    spacer->setRange(0, 1);
+    spacer->append(QString(int(std::ceil(room / space)), QChar(0x00A0)), 1);
+    chart.addAxis(spacer, Qt::AlignLeft);
+}
+
 }  // namespace
 
 void LoadTrendChart(QChart& chart, const TrendChartPlot& plot, const TrendDisplayOptions& options,
@@ -222,6 +243,7 @@ void LoadTrendChart(QChart& chart, const TrendChartPlot& plot, const TrendDispla
     x->setGridLineVisible(options.XGrid);
     x->setGridLinePen(gridPen);
     chart.addAxis(x, Qt::AlignBottom);
+    addLeftLabelRoom(chart, labelFont, x->categoriesLabels().constFirst());
 
     auto* y = new QValueAxis;
     double lo = 0, hi = 1;

@@ -451,11 +451,12 @@ void frmTrend::HistToPlot()
         ConnectPicking(0);
         return;
     }
+    const bool macronodes = gHistRequest.QuantityKind == 16;
     for (int pane = 0; pane < std::min(chartsShown_, int(panes_.size())); ++pane) {
         const int series = SeriesOfPane(pane);
         if (series >= gTrendSeries.size())
             continue;
-        const TrendChartPlot plot = PlotOneSeries(series);
+        const TrendChartPlot plot = macronodes ? PlotMacroSeries(series) : PlotOneSeries(series);
         for (int s : plot.SingleSeries)
             gTrendOptions[s].Markers = true;
         axisMin_ = plot.AxisMin;

@@ -89,6 +89,15 @@ void RefreshForm(QWidget* window)
         window->repaint();
 }
 
+void RefreshFormCursor(QWidget* window)
+{
+    if (!window)
+        return;
+    // The new pointer reaches the window system when Qt's queue is serviced.
+    QCoreApplication::sendPostedEvents(window, QEvent::CursorChange);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 double ScreenWidth()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

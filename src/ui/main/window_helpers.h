@@ -38,6 +38,10 @@ QPoint CenteredFormPosition(const QSize& size);
 
 // Redraws the window at once; nothing when there is none.
 void RefreshForm(QWidget* window);
+// Shows a changed mouse pointer (the hourglass of a long action) over the
+// window at once, before the action starts; nothing when there is no window.
+// Input of the user waits.
+void RefreshFormCursor(QWidget* window);
 
 // Size of the primary screen in twips (1/1440 inch).
 double ScreenWidth();

@@ -7,6 +7,7 @@
 #include "core/db/db_handle.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
+#include "core/task/variable_access.h"
 #include "core/util/date_text.h"
 #include "history/hist_setup_request.h"
 #include "history/history_access.h"
@@ -23,11 +24,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace voran;
@@ -77,6 +81,34 @@ QStringList AxisLabels(QChart* chart)
         if (auto* x = qobject_cast<QCategoryAxis*>(axis))
             for (const QString& l : x->categoriesLabels())
                 labels << QString(l).remove(QChar(0x200B));
+    return labels;
+}
+
+// A history file of the task holding exactly these rows.
+void StoreHistoryRows(const QStringList& rows)
+{
+    Db db;
+    ASSERT_TRUE(CreateHistoryTables(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), db));
+    for (const QString& row : rows)
+        ASSERT_TRUE(ExecuteDML(db, row, true)) << row.toStdString();
+    CloseObject(db);
+}
+
+// The time labels the chart really draws, left to right.
+QStringList DrawnAxisLabels(QChart* chart)
+{
+    QList<QGraphicsTextItem*> items;
+    for (QGraphicsItem* item : chart->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            if (text->isVisible() && !text->toPlainText().trimmed().isEmpty() &&
+                text->sceneBoundingRect().top() >= chart->plotArea().bottom())
+                items << text;
+    std::sort(items.begin(), items.end(), [](const QGraphicsTextItem* a, const QGraphicsTextItem* b) {
+        return a->sceneBoundingRect().left() < b->sceneBoundingRect().left();
+    });
+    QStringList labels;
+    for (const QGraphicsTextItem* item : items)
+        labels << item->toPlainText().remove(QChar(0x200B));
     return labels;
 }
 
@@ -175,6 +207,12 @@ TEST(TrendWindow, TimeAxisLabelsFollowTheAxisLength)
         frmTrend form;
         EXPECT_EQ(gTrendAxis.PointCount, c.points);
         EXPECT_EQ(AxisLabels(ChartOf(form, 0)), c.labels) << c.points;
+        // Every label is drawn, the one on the axis start too.
+        form.resize(1280, 800);
+        form.show();
+        QTest::qWait(50);
+        EXPECT_EQ(DrawnAxisLabels(ChartOf(form, 0)), c.labels) << c.points;
+        form.close();
     }
 }
 
@@ -208,19 +246,12 @@ TEST(TrendWindow, ReadsTheStoredPeriodsOfItsSeriesFromTheHistory)
                                       QString());
     gTaskFile.Folder = test::freshFolder(QStringLiteral("trend-window-history"));
     gTaskFile.Name = QStringLiteral("PLANT");
-    {
-        Db db;
-        ASSERT_TRUE(CreateHistoryTables(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), db));
-        const QString rows[] = {
-            QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(1,'V',%1,'AUX1',0,'')").arg(aux),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 10:00:00',60,'','M',5,5.5)"),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 11:00:00',60,'','M',6,NULL)"),
-            QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 12:00:00',60,'','M',7,7.5)"),
-        };
-        for (const QString& row : rows)
-            ASSERT_TRUE(ExecuteDML(db, row, true)) << row.toStdString();
-        CloseObject(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreHistoryRows({
+        QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(1,'V',%1,'AUX1',0,'')").arg(aux),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 10:00:00',60,'','M',5,5.5)"),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 11:00:00',60,'','M',6,NULL)"),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 12:00:00',60,'','M',7,7.5)"),
+    }));
     ResetTrendRequest();
     gHistRequest = HistSetupRequest {};
     gHistRequest.ValueKind = 2;
@@ -241,5 +272,55 @@ TEST(TrendWindow, ReadsTheStoredPeriodsOfItsSeriesFromTheHistory)
         runs << QString::number(static_cast<QLineSeries*>(s)->count());
     // The measured line in one run of three points, the reconciled line in two single points.
     EXPECT_EQ(runs, (QStringList {"3", "1", "1"}));
+    EXPECT_TRUE(ChartOf(form, 0)->title().isEmpty());
+}
+
+TEST(TrendWindow, AMacronodeShowsTheSumsOfItsMembersPresentInEachPeriod)
+{
+    // Node imbalances of two members stored for three hours of 2 January:
+    // both at 10:00, only LINEA's measured value at 11:00, only LINEB's
+    // reconciled value at 12:00.
+    test::BuildMassBalanceExample();
+    gTask.BalancingPeriod = 60;
+    const int a = FindVariableIndex(QStringLiteral("N"), QStringLiteral("LINEA"));
+    const int b = FindVariableIndex(QStringLiteral("N"), QStringLiteral("LINEB"));
+    gTaskFile.Folder = test::freshFolder(QStringLiteral("trend-window-macronode"));
+    gTaskFile.Name = QStringLiteral("PLANT");
+    const QString unit = gTask.Units.FlowRate;
+    ASSERT_NO_FATAL_FAILURE(StoreHistoryRows({
+        QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(1,'IMB',%1,'LINEA',1,'')").arg(a),
+        QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(2,'IMB',%1,'LINEB',1,'')").arg(b),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 10:00:00',60,'%1','M',5,5.5)").arg(unit),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2026-01-02 10:00:00',60,'%1','M',1,1.5)").arg(unit),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-02 11:00:00',60,'%1','M',2,NULL)").arg(unit),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2026-01-02 12:00:00',60,'%1','M',NULL,3)").arg(unit),
+    }));
+    ResetTrendRequest();
+    gHistRequest = HistSetupRequest {};
+    gHistRequest.QuantityKind = 16;
+    gHistRequest.ValueKind = 2;
+    ChooseTrendPeriod(kEnd - 1, kEnd - 1);
+    gTrend.ChartLimit = 4;
+    gTrend.Position = 1;
+    gTrend.LastPeriodStart = kEnd - 1 + 12.0 / 24;
+    AddTrendSeries(QStringLiteral("IMB"), 1, 0);
+    const QString entry = QStringLiteral("[ LINEA, LINEB ]");
+    gTrendSeries[0].Name = entry;
+    frmTrend form;
+    form.show();
+    QTest::qWait(20);
+
+    ASSERT_EQ(gTrendSeries.size(), 1);
+    const TrendSeries& s = gTrendSeries.at(0);
+    EXPECT_EQ(s.Name, entry);
+    EXPECT_EQ(s.Kind, QStringLiteral("IMB"));
+    ASSERT_EQ(s.PointCount, 3);
+    const auto text = [](const QVariant& v) { return v.isValid() ? QString::number(v.toDouble()) : QString(); };
+    QStringList values;
+    for (const TrendPoint& p : s.Points)
+        values << FormatDateTime16(p.Date) + QLatin1Char(' ') + text(p.Measured) + QLatin1Char('/') + text(p.Reconciled);
+    EXPECT_EQ(values, (QStringList {FormatDateTime16(kEnd - 1 + 12.0 / 24) + " /3",
+                                    FormatDateTime16(kEnd - 1 + 11.0 / 24) + " 2/",
+                                    FormatDateTime16(kEnd - 1 + 10.0 / 24) + " 6/7"}));
     EXPECT_TRUE(ChartOf(form, 0)->title().isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,14 @@ TEST(WindowHelpers, CentresOnTheMonitorOfTheMainWindow)
     gMonitors.Refresh();
     RefreshForm(&main);
     RefreshForm(nullptr);
+
+    // The hourglass set for a long action stays while its pointer is shown.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RefreshFormCursor(&main);
+    RefreshFormCursor(nullptr);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
 }
 
 TEST(WindowHelpers, ScreenSizeInTwips)
