@@ -314,6 +314,10 @@ TEST_F(PinchWorkbookTest, SheetsChartsAndDrawingReadBack)
     EXPECT_EQ(charts[0].count(series), 1);
     EXPECT_EQ(charts[1].count(series), 1);
     EXPECT_EQ(charts[2].count(series), 2);
+    // The plot area takes 0.85 of each chart's height, below its title.
+    for (const QString& chart : charts)
+        EXPECT_TRUE(chart.contains(QStringLiteral("<c:y val=\"0.1\"/><c:h val=\"0.85\"/>")))
+            << qPrintable(chart.left(400));
     EXPECT_LT(charts[2].indexOf(QStringLiteral("FF0000")), charts[2].indexOf(QStringLiteral("0000FF")));
     EXPECT_TRUE(charts[2].contains(QStringLiteral("CC!$B$8:$B$")));
     EXPECT_TRUE(charts[2].contains(QStringLiteral("Enthalpy") + GetKindUnit(QStringLiteral("HF"), true)));

@@ -20,7 +20,7 @@ TEST_F(LanguageTextsTest, TextOfANumberInTheUsersLanguage)
     EXPECT_TRUE(gAppState.TextsLoaded);
     EXPECT_TRUE(QFileInfo::exists(gFolders.Data + QStringLiteral("VORAN.DB")));
     // A number without a row, beyond the table, or in a language without texts.
-    EXPECT_TRUE(GetText(13).isEmpty());
+    EXPECT_TRUE(GetText(9).isEmpty());
     EXPECT_TRUE(GetText(30000).isEmpty());
     EXPECT_TRUE(GetText(-5).isEmpty());
     gUser.Language = 2;

@@ -83,6 +83,7 @@ std::function<void(XlsxSheet&, XlsxSheetLayout&)> chartOf(const QString& title, 
         chart.column = dataColumns + 1;
         chart.widthPx = kChartShare * kChartColumns * kDefaultColumnPixels;
         chart.heightPx = kChartShare * kChartRows * kRowPixels;
+        chart.plotAreaHeight = 0.85;
         layout.charts.append(chart);
     };
 }

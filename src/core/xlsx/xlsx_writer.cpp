@@ -2,6 +2,7 @@
 
 #include "core/platform/paths.h"
 #include "core/util/number_parse.h"
+#include "core/xlsx/xlsx_package.h"
 
 #include <QFile>
 #include <QHash>
@@ -307,6 +308,52 @@ lxw_error writeLayout(lxw_workbook* book, CellFormats& formats, lxw_worksheet* s
                                 lxw_col_t(width - 1));
 }
 
+// The plot areas of the charts whose share of the height is set, placed by
+// hand in the chart parts the library wrote (chart1.xml, ... in the order the
+// charts were added).
+bool placePlotAreas(const QString& path, const QList<XlsxSheetLayout>& layouts, QString& why)
+{
+    QMap<QString, QByteArray> parts;
+    int number = 0;
+    for (const XlsxSheetLayout& layout : layouts) {
+        for (const XlsxChart& chart : layout.charts) {
+            ++number;
+            if (chart.plotAreaHeight <= 0)
+                continue;
+            const QString part = QStringLiteral("xl/charts/chart%1.xml").arg(number);
+            QByteArray bytes;
+            pugi::xml_document doc;
+            if (!ReadXlsxPart(path, part, bytes, &why))
+                return false;
+            pugi::xml_node plotArea = doc.load_buffer(bytes.constData(), size_t(bytes.size()))
+                                          ? doc.select_node("//*[local-name()='plotArea']").node()
+                                          : pugi::xml_node();
+            if (!plotArea) {
+                why = QStringLiteral("The chart %1 cannot be laid out.").arg(part);
+                return false;
+            }
+            const std::string c = XmlPrefixOf(plotArea);
+            for (pugi::xml_node old = plotArea.child((c + "layout").c_str()); old;
+                 old = plotArea.child((c + "layout").c_str()))
+                plotArea.remove_child(old);
+            pugi::xml_node manual = plotArea.prepend_child((c + "layout").c_str()).append_child((c + "manualLayout").c_str());
+            const auto value = [&](const char* name, const std::string& v) {
+                manual.append_child((c + name).c_str()).append_attribute("val") = v.c_str();
+            };
+            const double h = std::min(chart.plotAreaHeight, 1.0);
+            // Below the title, leaving the rest of the height to the axis
+            // title under it; the width stays the reader's, so that the
+            // upright axis title keeps its room beside the tick labels.
+            value("layoutTarget", "outer");
+            value("yMode", "edge");
+            value("y", QString::number((1 - h) * 2 / 3, 'g', 6).toStdString());
+            value("h", QString::number(h, 'g', 6).toStdString());
+            parts.insert(part, XmlBytes(doc));
+        }
+    }
+    return parts.isEmpty() || WriteXlsxParts(path, parts, &why);
+}
+
 }  // namespace
 
 bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, QString* error)
@@ -357,6 +404,8 @@ bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, cons
     const lxw_error closed = workbook_close(book);
     if (why.isEmpty() && closed != LXW_NO_ERROR)
         why = QStringLiteral("The file cannot be written: %1: %2").arg(path, reason(closed));
+    if (why.isEmpty())
+        placePlotAreas(temporary, layouts, why);
     if (why.isEmpty() && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
         why = QStringLiteral("The file cannot be replaced: %1").arg(path);
     if (why.isEmpty())

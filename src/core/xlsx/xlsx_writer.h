@@ -30,6 +30,9 @@ struct XlsxChart {
     QList<XlsxChartSeries> series;
     int row = 0, column = 0;       // the cell of its top left corner
     double widthPx = 480, heightPx = 288;
+    // The share of the chart's height its plot area (with the axes' labels)
+    // takes, below the title; 0 leaves it to the reader.
+    double plotAreaHeight = 0;
 };
 
 // A cell comment in a box sized to its text.
