@@ -49,8 +49,12 @@ protected:
         gAppState = AppState {};
         gTaskData = TaskDataSettings {};
         gHistoryDb = HistoryDbState {};
-        folder_ = test::freshFolder(QStringLiteral("type_change_editor")) + QStringLiteral("TASK/");
+        const QString root = test::freshFolder(QStringLiteral("type_change_editor"));
+        folder_ = root + QStringLiteral("TASK/");
         QDir().mkpath(folder_);
+        // The last-task file goes to the configuration folder: this test's own.
+        savedFolders_ = gFolders;
+        gFolders.Conf = root;
         test::BuildMassBalanceExample();
         gTaskFile.Folder = folder_;
         gTaskFile.Name = QStringLiteral("PLANT");
@@ -66,10 +70,13 @@ protected:
         typeChangeLogServices() = TypeChangeLogServices {};
         gUser = UserSettings {};
         gHistoryDb = HistoryDbState {};
+        gFolders = savedFolders_;
     }
 
     // What gross-error elimination does: the snapshot, the flow set to N,
     // the change logged and the task saved.
+    FolderSet savedFolders_;
+
     void eliminate(int stream)
     {
         if (!EnsureTypeLogTable(QString())) {
