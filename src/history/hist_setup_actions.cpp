@@ -5,20 +5,14 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/balance_intervals.h"
-#include "core/task/node_entries.h"
-#include "core/task/result_codes.h"
 #include "core/task/task_model.h"
-#include "core/task/variable_access.h"
 #include "core/util/date_text.h"
-#include "history/group_lists.h"
 #include "history/hist_date_lists.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_queries.h"
 #include "history/history_store.h"
 #include "history/history_variables.h"
-#include "history/trend_axis.h"
-#include "history/trend_request.h"
 
 #include <algorithm>
 #include <cmath>

@@ -137,7 +137,7 @@ TEST(PinchGrid, MarksRunFromTheHottestInletOnEveryStream)
         { "cold streams in the other order", aboveOnly, aboveGroups } };
     for (const Case& c : cases) {
         pinch::GridLayout l = pinch::BuildGridLayout(c.x, c.groups, QStringLiteral(" [kW]"), kEps);
-        const QList<pinch::GridShape> shapes = pinch::ArrangeGridDiagram(l, c.x, kHotPinch, kColdPinch, kEps);
+        pinch::ArrangeGridDiagram(l, c.x, kHotPinch, kColdPinch, kEps);
         const int pinchColumn = l.pinchColumn();
         for (const bool hot : { true, false }) {
             for (int r : hot ? l.hotRows() : l.coldRows()) {

@@ -242,6 +242,19 @@ const ExchangerRow* findMarkUnit(const std::vector<ExchangerRow>& x, const QStri
     return nullptr;
 }
 
+// The first cell of `rows` from column 5 on that holds `label`.
+struct GridCell {
+    int row = -1, column = -1;
+};
+GridCell findLabel(const GridLayout& l, const QList<int>& rows, const QString& label)
+{
+    for (int r : rows)
+        for (int c = kFirstMarkColumn; c < l.columns(); ++c)
+            if (same(l.grid[r][c], label))
+                return { r, c };
+    return {};
+}
+
 GridShape markShape(const GridLayout& l, const std::vector<ExchangerRow>& x, int row, int column, bool hot, double eps)
 {
     const GridTable& t = l.grid;
@@ -253,21 +266,14 @@ GridShape markShape(const GridLayout& l, const std::vector<ExchangerRow>& x, int
     s.row = row;
     s.column = column;
     s.position = positionOf(column, pinch);
-    bool found = false;
-    for (int r : hot ? l.coldRows() : l.hotRows()) {
-        for (int c = kFirstMarkColumn; c < l.columns() && !found; ++c) {
-            if (!same(t[r][c], s.label))
-                continue;
-            found = true;
-            s.kind = QStringLiteral("E");
-            s.secondCell = GridCellAddress(r, c);
-            s.partnerRow = r;
-            s.partnerColumn = c;
-            s.distance = column - c;
-            s.partnerPosition = positionOf(c, pinch);
-        }
-        if (found)
-            break;
+    const GridCell partner = findLabel(l, hot ? l.coldRows() : l.hotRows(), s.label);
+    if (partner.row >= 0) {
+        s.kind = QStringLiteral("E");
+        s.secondCell = GridCellAddress(partner.row, partner.column);
+        s.partnerRow = partner.row;
+        s.partnerColumn = partner.column;
+        s.distance = column - partner.column;
+        s.partnerPosition = positionOf(partner.column, pinch);
     }
     s.colour = kMarkBlack;
     s.dash = kDashSolid;
@@ -401,19 +407,6 @@ bool removeEmptyColumns(GridLayout& l)
         removed = true;
     }
     return removed;
-}
-
-// The first cell of `rows` from column 5 on that holds `label`.
-struct GridCell {
-    int row = -1, column = -1;
-};
-GridCell findLabel(const GridLayout& l, const QList<int>& rows, const QString& label)
-{
-    for (int r : rows)
-        for (int c = kFirstMarkColumn; c < l.columns(); ++c)
-            if (same(l.grid[r][c], label))
-                return { r, c };
-    return {};
 }
 
 // Whether a mark at `from` in `row` can move to `to`: every cell on the way
