@@ -38,14 +38,15 @@ protected:
     {
         savedData_ = test::WriteExampleTankTable();
         savedFile_ = gTaskFile;
+        savedConf_ = gFolders.Conf;
+        // The solver's settings go into a configuration of the test's own.
+        gFolders.Conf = test::freshFolder(QStringLiteral("EPANET_CONF"));
         test::BuildEpanetNetworkExample();
         folder_ = test::freshFolder(QStringLiteral("EPANET_RUN"));
         gTaskFile.Folder = folder_;
         gTaskFile.Name = QStringLiteral("NET");
         gAppState.AutomaticMode = false;
         gAppState.LibraryMode = false;
-        for (const char* key : {"SOLVER", "ARGUMENTS", "TIMEOUT"})
-            WriteIniValue(ProgramConfigPath(), QStringLiteral("EPANET"), QLatin1String(key), QString());
         test::recorder().clear();
     }
     void TearDown() override
@@ -53,6 +54,7 @@ protected:
         CloseStrapTables();
         gFolders.Data = savedData_;
         gTaskFile = savedFile_;
+        gFolders.Conf = savedConf_;
         gLayout = gLayoutEmpty;
         test::StartEmptyTask();
     }
@@ -90,7 +92,7 @@ protected:
         return shown.empty() ? QString() : shown.back().text;
     }
 
-    QString folder_, savedData_;
+    QString folder_, savedData_, savedConf_;
     TaskFileSpec savedFile_;
 };
 

@@ -45,6 +45,18 @@ QString StreamName(int stream)
     return gTask.Streams.Name.value(stream);
 }
 
+// Tank nodes whose stock is fixed at zero.
+QList<int> ReservoirNodes()
+{
+    QList<int> nodes;
+    for (int n : NetworkNodes()) {
+        bool reservoir = false;
+        if (IsTankNode(n, reservoir) && reservoir)
+            nodes << n;
+    }
+    return nodes;
+}
+
 bool IsUnusableId(const QString& id)
 {
     static const QRegularExpression bad(QStringLiteral("[\\s;\"]"));
@@ -169,23 +181,17 @@ void BuildReservoirs(EpanetInput& input)
 {
     QStringList& lines = input.sections[inp::kReservoirs].lines;
     lines.clear();
-    for (int n : NetworkNodes()) {
-        bool reservoir = false;
-        if (IsTankNode(n, reservoir) && reservoir)
-            lines << InpLine({NodeId(n), InpNumber(TaskLengthToFeet(ValueAt(gTask.Nodes.Elevation, n))), QString(),
-                              QStringLiteral(";")});
-    }
+    for (int n : ReservoirNodes())
+        lines << InpLine({NodeId(n), InpNumber(TaskLengthToFeet(ValueAt(gTask.Nodes.Elevation, n))), QString(),
+                          QStringLiteral(";")});
 }
 
 void BuildQuality(EpanetInput& input)
 {
     QStringList& lines = input.sections[inp::kQuality].lines;
     lines.clear();
-    for (int n : NetworkNodes()) {
-        bool reservoir = false;
-        if (IsTankNode(n, reservoir) && reservoir)
-            lines << InpLine({NodeId(n), QStringLiteral("1")});
-    }
+    for (int n : ReservoirNodes())
+        lines << InpLine({NodeId(n), QStringLiteral("1")});
 }
 
 void BuildPipes(EpanetInput& input)
