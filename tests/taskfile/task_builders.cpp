@@ -706,6 +706,67 @@ void BuildPipeNetworkExample()
     finishTask();
 }
 
+void BuildEpanetNetworkExample()
+{
+    startTask(QStringLiteral("Water network"));
+    setUnits(QStringLiteral("KG/MIN"), QStringLiteral("%"), QStringLiteral("C"), QStringLiteral("KPA"));
+    TaskModel& t = gTask;
+    t.Units.Length = QStringLiteral("M");
+    t.Units.Volume = QStringLiteral("GAL");
+    const QString gpm = QStringLiteral("GAL/MIN");
+    AddVariable(t.Temperatures, QStringLiteral("TW"), QStringLiteral("F"), 20.0, 0, QStringLiteral("C"));
+    const int rough = AddVariable(t.Roughnesses, QStringLiteral("EPS"), QStringLiteral("F"), 4.5e-5, 0, QStringLiteral("M"));
+    const int r1 = AddNode(QStringLiteral("R1"), QStringLiteral("Reservoir"));
+    const int j1 = AddNode(QStringLiteral("J1"), QStringLiteral("Junction with consumers"));
+    const int j2 = AddNode(QStringLiteral("J2"), QStringLiteral("Junction before the pump"));
+    const int t1 = AddNode(QStringLiteral("T1"), QStringLiteral("Elevated tank"));
+    const double elevations[] = {30.0, 5.0, 6.0, 20.0};
+    int k = 0;
+    for (const int n : {r1, j1, j2, t1}) {
+        t.Nodes.Hydraulic[n] = 1;
+        t.Nodes.Elevation[n] = elevations[k++];
+    }
+    t.Nodes.HydraulicCount = 4;
+    const auto addFlow = [&](const char* name, int from, int to, const QString& type, double value) {
+        const int s = AddStream(QString::fromLatin1(name), from, to);
+        SetStreamValue(s, type, value, type == QLatin1String("M") ? .5 : 0, gpm);
+        t.FlowBasis[s] = 2;
+        return s;
+    };
+    const int stockR = addFlow("SR1", r1, 0, QStringLiteral("F"), 0);
+    const int stockT = addFlow("ST1", t1, 0, QStringLiteral("M"), 500);
+    t.Stock[stockR] = t.Stock[stockT] = 1;
+    t.StockCount = 2;
+    addFlow("FEED", 0, j1, QStringLiteral("M"), 10);
+    addFlow("DRAW", j1, 0, QStringLiteral("M"), 4);
+    const int p1 = addFlow("P1", r1, j1, QStringLiteral("N"), 6);
+    const int p2 = addFlow("P2", j1, j2, QStringLiteral("F"), 0);
+    const int pump = addFlow("PU1", j2, t1, QStringLiteral("M"), 40);
+    for (const int s : {p1, p2, pump}) {
+        t.Hydraulic[s] = 1;
+        t.PipeLength[s] = 100;
+        t.PipeDiameter[s] = .1;
+        t.PipeRoughness[s] = rough;
+    }
+    t.HydraulicCount = 3;
+    t.PumpCount[pump] = 1;
+    t.PumpCoef(pump, 0) = 300;
+    t.PumpCoef(pump, 2) = -.03;
+    const int comment = ++t.Comments.Count;
+    ResizeModelArrays();
+    t.Comments.Text[comment] = QStringLiteral("Pump station");
+    gLayout.CommentX[comment] = 500;
+    gLayout.CommentY[comment] = 250;
+    SetNodeBox(r1, 0, 0, 100, 100);
+    SetNodeBox(j1, 300, 0, 400, 100);
+    SetNodeBox(j2, 600, 400, 700, 500);
+    SetNodeBox(t1, 900, 400, 1000, 500);
+    SetStreamPath(p1, {100, 50, 200, 50, 200, 60, 300, 60});
+    SetStreamPath(p2, {400, 50, 600, 450});
+    SetStreamPath(pump, {700, 450, 900, 450});
+    finishTask();
+}
+
 void BuildChainTask(int streams, int components)
 {
     startTask(QStringLiteral("Chain"));

@@ -52,6 +52,13 @@ void BuildWaterCoolerExample();
 // consumer: node pressures measured at the tank and the consumer, the flow
 // measured at the inlet and in the second pipe.
 void BuildPipeNetworkExample();
+// A water network for the EPANET input file, flows in GAL/MIN, lengths in
+// metres: the reservoir R1 (its stock fixed at zero), the pipe P1 to the
+// junction J1 (10 GAL/MIN fed, 4 drawn off), the pipe P2 closed (fixed at
+// zero) to the junction J2, the pump PU1 (a0 300 kPa, a2 -0.03, 40 GAL/MIN)
+// up to the tank T1 (a stock of 500), water at 20 C and one comment. The
+// drawing spans x 0-1000 and y 0-500.
+void BuildEpanetNetworkExample();
 
 // A task of n streams in a chain of n - 1 nodes, with c components, and
 // temperatures for every stream: for the benchmark.

@@ -47,7 +47,7 @@ const CaptionRow kCaptions[] = {
     {"mnuAccessories", "674 677 680 679 852 850 853 1049 - 1067 - ="},
     {"mnuAccessoriesUE", "1906 - 1907 - 1897"},
     {"mnuOptions", "L882 660 737 672 673 - 681 1160 2167 - 2308"},
-    {"mnuSolver", "= - 684 961 832 912 2238 - 685 = 687 2301 = = - 2011 2030 2248 - 2040 = = ="},
+    {"mnuSolver", "= - 684 961 832 912 2238 - 685 = 687 2301 = = - 2011 2030 2248 - 2040 = = = 9488"},
     {"mnuSolverExport", "2099 2100"},
     {"mnuVariants", "2043 2045 658 2046 2078 - = - 2047"},
     {"mnuRM", "973 974 975 669 - = = = = = = = = - = = = - = = = = ="},
@@ -271,6 +271,12 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             // Save to needs a solved task; the example is not solved.
             if (n == "mnuTaskHistory" && i == 1) {
                 events = 0;
+                ++refusals;
+            }
+            // EPANET network without a solver says so with a beep, then
+            // offers the input file it wrote.
+            if (n == "mnuSolver" && i == menu::kCalcEpanet) {
+                events = 2;
                 ++refusals;
             }
             // Printing offers the installed printers; without any, the print

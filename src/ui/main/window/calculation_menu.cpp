@@ -1,6 +1,7 @@
 // The Calculation menu of the main window: the checks before a run, the
 // interactive calculation with its run log, and the files it leaves.
 #include "analysis/after_run_offers.h"
+#include "analysis/epanet/epanet_run.h"
 #include "analysis/reconciled_values.h"
 #include "analysis/ui/pinch_dialog.h"
 #include "core/config/app_state.h"
@@ -238,6 +239,27 @@ void frmGUI::restoreMeasurementTypes()
     refresh();
 }
 
+void frmGUI::RunEpanetNetwork()
+{
+    area_->computeExtents();
+    const qint64 logBytes = FileLength(gRunFiles.RunLog);
+    const EpanetFiles files = EpanetFilesOfTask();
+    setCursor(Qt::WaitCursor);
+    const bool read = RunEpanetExport({gView.MinX, gView.MinY, gView.MaxX, gView.MaxY});
+    unsetCursor();
+    if (read)
+        BrowseTextFile(files.report);
+    if (FileLength(gRunFiles.RunLog) > logBytes)
+        BrowseTextFile(gRunFiles.RunLog);
+    // EPANET's own window program has no Linux form: the input file opens
+    // with the program the desktop gives its type.
+    if (FileExists(files.input) &&
+        MsgBox(GetText(9494).arg(files.input), MsgButtons::YesNo, MsgIcon::Question, GetFormCaption(false, true), 1) ==
+            MsgAnswer::Yes &&
+        !ShellOpenDocument(files.input))
+        Beep();
+}
+
 void frmGUI::mnuSolver_Click(int index)
 {
     QAction* item = menuArray(QStringLiteral("mnuSolver")).at(index);
@@ -253,6 +275,14 @@ void frmGUI::mnuSolver_Click(int index)
         // The pinch analysis reads the task as it stands and changes nothing in it.
         gRunFiles.RunLog = gRunFiles.InteractiveLog;
         ShowPinchDialog();
+        return;
+    }
+    if (index == menu::kCalcEpanet) {
+        // The input file and the solver's files go into the task's folder.
+        if (!Permitted(MayEditTask()))
+            return;
+        gRunFiles.RunLog = gRunFiles.InteractiveLog;
+        RunEpanetNetwork();
         return;
     }
     if (index == menu::kCalcRestoreTypes) {

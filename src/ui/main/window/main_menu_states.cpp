@@ -188,6 +188,7 @@ void frmGUI::UpdateCalculationMenu()
     enableItem(calc, 20, analyses && editable());
     showItem(calc, 21, IsBuiltInAdministrator() && editable());
     showItem(calc, 22, IsBuiltInAdministrator() && editable());
+    enableItem(calc, menu::kCalcEpanet, taskOpen() && editable());
 }
 
 void frmGUI::UpdateVariantMenu()

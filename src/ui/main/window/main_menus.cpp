@@ -207,7 +207,8 @@ void frmGUI::BuildVariantRunMenus()
             a->setObjectName(name);
             a->setData(i);
             a->setEnabled(true);
-            a->setVisible(!(i >= 3 && i <= 5) && !(i >= 14 && i <= 19));
+            // The EPANET network is the task's, never a variant's.
+            a->setVisible(!(i >= 3 && i <= 5) && !(i >= 14 && i <= 19) && i != menu::kCalcEpanet);
             if (!a->isSeparator())
                 connect(a, &QAction::triggered, this, [this, name, i] { MenuItemClicked(name, i); });
             run.items.push_back(a);

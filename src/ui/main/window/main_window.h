@@ -178,6 +178,8 @@ public:
     void RunSimulationCases();
     // Calculation > Restore M-types: the type-change editor over the task.
     void restoreMeasurementTypes();
+    // Calculation > EPANET network: the task's network solved by EPANET.
+    void RunEpanetNetwork();
     void mnuVariants_Click(int index);
     void mnuVariSolver_Click(int which, int index);
     // The base task of the view with the measured values of one period imported.

@@ -1,0 +1,167 @@
+#include "analysis/epanet/epanet_run.h"
+
+#include "core/config/app_state.h"
+#include "core/config/ini_file.h"
+#include "core/config/program_config.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/platform/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace voran {
+
+EpanetInput gInpSections;
+epanet::EpanetResults gEpanetResults;
+
+namespace {
+
+const QString kSolverTitle = QStringLiteral("Epanet2d");
+constexpr int kDefaultTimeoutSeconds = 120;
+
+QString Setting(const char* key)
+{
+    QString value;
+    ReadIniValue(ProgramConfigPath(), QStringLiteral("EPANET"), QLatin1String(key), value);
+    return value.trimmed();
+}
+
+// A path as given (letter case looked up), a bare name on the PATH or in
+// the program folder; empty when there is no such program.
+QString FindProgram(const QString& program)
+{
+    if (program.contains(QLatin1Char('/'))) {
+        const QString path = paths::resolve(program);
+        return QFileInfo(path).isFile() ? path : QString();
+    }
+    const QString onPath = QStandardPaths::findExecutable(program);
+    if (!onPath.isEmpty())
+        return onPath;
+    const QString inRoot = paths::resolve(paths::join(gFolders.Root, program));
+    return QFileInfo(inRoot).isFile() ? inRoot : QString();
+}
+
+QString OutputProblem(epanet::OutputStatus status)
+{
+    switch (status) {
+    case epanet::OutputStatus::TooShort: return QStringLiteral("shorter than its fixed parts");
+    case epanet::OutputStatus::BadCounts: return QStringLiteral("its counts do not fit together");
+    case epanet::OutputStatus::SizeMismatch: return QStringLiteral("its size differs from what its counts give");
+    case epanet::OutputStatus::BadMagic: return QStringLiteral("its end does not match its start");
+    case epanet::OutputStatus::Ok: break;
+    }
+    return QString();
+}
+
+}  // namespace
+
+EpanetSolverSettings ReadEpanetSolverSettings()
+{
+    EpanetSolverSettings s;
+    s.program = Setting("SOLVER");
+    if (s.program.isEmpty())
+        s.program = paths::join(gFolders.Root, QStringLiteral("Epanet2d.EXE"));
+    s.arguments = QProcess::splitCommand(Setting("ARGUMENTS"));
+    bool ok = false;
+    const int seconds = Setting("TIMEOUT").toInt(&ok);
+    s.timeoutSeconds = ok && seconds > 0 ? seconds : kDefaultTimeoutSeconds;
+    return s;
+}
+
+EpanetFiles EpanetFilesOfTask()
+{
+    const QString base = gTaskFile.Folder + gTaskFile.Name;
+    return {base + QStringLiteral(".INP"), base + QStringLiteral(".RPT"), base + QStringLiteral(".OUT")};
+}
+
+SolverOutcome RunEpanetSolver(const EpanetSolverSettings& settings, const EpanetFiles& files, QString& message)
+{
+    message.clear();
+    const QString program = FindProgram(settings.program);
+    if (program.isEmpty()) {
+        message = GetText(1392) + QStringLiteral(" '") + settings.program + QStringLiteral("' ") + GetText(488) +
+                  QStringLiteral("\r\n") + GetText(1394);
+        return SolverOutcome::Missing;
+    }
+    // An output of an earlier run is never taken for this run's.
+    QFile::remove(files.report);
+    QFile::remove(files.output);
+    QProcess process;
+    process.setWorkingDirectory(QFileInfo(files.input).absolutePath());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, settings.arguments + QStringList {files.input, files.report, files.output});
+    if (!process.waitForStarted()) {
+        message = GetText(9490).arg(process.errorString(), files.report);
+        return SolverOutcome::Failed;
+    }
+    if (!process.waitForFinished(settings.timeoutSeconds * 1000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        message = GetText(9489).arg(settings.timeoutSeconds);
+        return SolverOutcome::TimedOut;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        message = GetText(9490).arg(process.exitStatus() == QProcess::NormalExit ? QString::number(process.exitCode())
+                                                                                : process.errorString(),
+                                    files.report);
+        return SolverOutcome::Failed;
+    }
+    if (!QFileInfo(files.output).isFile()) {
+        message = GetText(9491).arg(files.report);
+        return SolverOutcome::NoOutput;
+    }
+    return SolverOutcome::Finished;
+}
+
+bool ReadEpanetOutput(const QString& path, epanet::EpanetResults& results, QString& message)
+{
+    results = epanet::EpanetResults {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        message = GetText(9492).arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    const std::vector<unsigned char> bytes(data.begin(), data.end());
+    const epanet::OutputStatus status = epanet::ReadEpanetOutputBytes(bytes, results);
+    if (status != epanet::OutputStatus::Ok) {
+        message = GetText(9492).arg(path, OutputProblem(status));
+        return false;
+    }
+    return true;
+}
+
+bool RunEpanetExport(const epanet::MapExtents& extents)
+{
+    const EpanetFiles files = EpanetFilesOfTask();
+    BuildEpanetInput(gInpSections, extents);
+    if (!gInpSections.notes.isEmpty() && !gRunFiles.RunLog.isEmpty())
+        AppendToLog(gRunFiles.RunLog, gInpSections.notes);
+    gEpanetResults = epanet::EpanetResults {};
+    if (!WriteEpanetInput(gInpSections, files.input)) {
+        ShowError(GetText(9500).arg(files.input), kSolverTitle);
+        return false;
+    }
+    QString message;
+    messages().setBusy(true);
+    const SolverOutcome outcome = RunEpanetSolver(ReadEpanetSolverSettings(), files, message);
+    messages().setBusy(false);
+    if (outcome != SolverOutcome::Finished) {
+        ShowError(message, kSolverTitle);
+        return false;
+    }
+    if (!ReadEpanetOutput(files.output, gEpanetResults, message)) {
+        ShowError(message, kSolverTitle);
+        return false;
+    }
+    ShowInfo(GetText(9493).arg(gEpanetResults.nodes).arg(gEpanetResults.links).arg(gEpanetResults.periods.size()),
+             kSolverTitle);
+    return true;
+}
+
+}  // namespace voran
