@@ -43,7 +43,7 @@ frmFchC::frmFchC(QWidget* parent) : FormBase(QStringLiteral("frmFchC"), parent)
     buildPages();
     buildButtons();
     setMinimumSize(1000, 600);
-    resize(1100, 640);
+    resize(1280, 700);
     for (EditRowList* list : {compounds_, elements_}) {
         QPalette p = list->list()->palette();
         p.setColor(QPalette::Base, kListAtLoad);

@@ -121,9 +121,11 @@ void frmFchC::buildPages()
     for (const char* t : terms)
         termUnits << QString::fromLatin1(t);
     QFrame* page3 = buildFieldPage(kHeatCapacity, {"A", "B", "C", "D", "E"}, termUnits);
-    static_cast<QVBoxLayout*>(page3->layout())
-        ->addWidget(named(QStringLiteral("lblUnits3"),
-                          GetText(1840) + QStringLiteral(":  [ ") + GetText(1841) + QStringLiteral(" ]"), page3));
+    // Text 1840 ends with its own colon.
+    QLabel* units = named(QStringLiteral("lblUnits3"),
+                          GetText(1840) + QStringLiteral("  [ ") + GetText(1841) + QStringLiteral(" ]"), page3);
+    units->setWordWrap(true);
+    static_cast<QVBoxLayout*>(page3->layout())->addWidget(units);
     buildFieldPage(kCritical, {"Tc", "Pc", "Zc", "Omega"}, {"K", "MPa", "1", "1"});
     buildFieldPage(kPetroleum, {"Sp.gravity", "MeABP", "KV100", "KV210"}, {"1", "K", "cSt", "cSt"});
     QFrame* page5 = buildFieldPage(kFormationHeat, {GetText(1990)}, {QLatin1Char(' ') + GetText(1988)});
