@@ -13,6 +13,7 @@
 #include "properties/components/component_functions.h"
 #include "refdata/refdata.h"
 #include "refdata/ui/reference_forms.h"
+#include "components_editor_fixture.h"
 #include "support/form_controls.h"
 #include "support/test_env.h"
 #include "ui/equations/selection/selection_request.h"
@@ -32,40 +33,13 @@ namespace {
 using test::Control;
 using test::recorder;
 
-class CompoundsEditor : public ::testing::Test {
+class CompoundsEditor : public test::ComponentsEditorTest {
 protected:
-    void SetUp() override
-    {
-        recorder().clear();
-        gFolders.Data = test::freshFolder(QStringLiteral("frm_fchc_data"));
-        CloseComponentsDatabase();
-        ASSERT_TRUE(EnsureComponentsDatabase());
-    }
-    void TearDown() override
-    {
-        CloseComponentsDatabase();
-        recorder().modalHandlers.clear();
-        gFolders = FolderSet{};
-    }
-    static QString value(const QString& sql, const QVariantList& values = {})
-    {
-        Db db = Db::openFile(gFolders.Data + QStringLiteral("VFCH.DB"), false);
-        const QString v = RetrieveStrValue(db, SqlStatement(sql, values), false);
-        CloseObject(db);
-        return v;
-    }
     static void exec(const QString& sql)
     {
         Db db = Db::openFile(gFolders.Data + QStringLiteral("VFCH.DB"), false);
         ASSERT_TRUE(ExecuteDML(db, SqlStatement(sql), false));
         CloseObject(db);
-    }
-    static QString said()
-    {
-        QString all;
-        for (const MessageRequest& m : recorder().shown)
-            all += m.text + QLatin1Char('\n');
-        return all;
     }
     static QLineEdit* field(QWidget& form, const char* name) { return Control<QLineEdit>(form, QLatin1String(name)); }
     // Shows the compound of that name with its pages.
