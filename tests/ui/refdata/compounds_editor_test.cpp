@@ -297,6 +297,14 @@ TEST_F(CompoundsEditor, TheMolarMassFollowsTheKind)
     // Kind 0: the sum of the seeded atomic weights, after the 811 question only.
     show(form, "Carbon dioxide");
     EXPECT_EQ(form.sumLine(), "MW = 44.009");
+    // Save with no composition row chosen has no row to change: it points to New.
+    form.EnableOption(1);
+    pickerChooses("H");
+    form.Command1_Click();
+    field(form, "Text1_8")->setText("4");
+    form.cmdSave_Click();
+    EXPECT_EQ(said(), GetText(9470) + "\n");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ELEM WHERE IDX=?", {count("Carbon dioxide")}), "2");
     for (const char* atoms : {"3", "2"}) {
         recorder().clear();
         chooseElement(form, "O");
