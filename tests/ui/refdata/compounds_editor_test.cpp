@@ -35,10 +35,11 @@ using test::recorder;
 
 class CompoundsEditor : public test::ComponentsEditorTest {
 protected:
+    // Runs a statement on the file; one that changes no row is no failure.
     static void exec(const QString& sql)
     {
         Db db = Db::openFile(gFolders.Data + QStringLiteral("VFCH.DB"), false);
-        ASSERT_TRUE(ExecuteDML(db, SqlStatement(sql), false));
+        ExecuteDML(db, SqlStatement(sql), false);
         CloseObject(db);
     }
     static QLineEdit* field(QWidget& form, const char* name) { return Control<QLineEdit>(form, QLatin1String(name)); }
@@ -81,6 +82,7 @@ protected:
 TEST_F(CompoundsEditor, WithoutElementsTheEditorClosesAtOnce)
 {
     exec("DELETE FROM CHEMELEM");
+    ASSERT_EQ(value("SELECT COUNT(*) FROM CHEMELEM"), "0");
     frmFchC form;
     form.show();
     QApplication::processEvents();
@@ -113,6 +115,27 @@ TEST_F(CompoundsEditor, TheFirstCompoundLoadsWithItsPages)
     show(again, "Methane");
     EXPECT_EQ(Control<QComboBox>(again, "Combo0_4")->currentIndex(), -1);
     EXPECT_EQ(again.workingKind(), 0);
+}
+
+TEST_F(CompoundsEditor, WithoutCompoundsANewOneStartsTheList)
+{
+    for (const char* table : {"MIX", "ELEM", "CRIT", "VAPORCP", "FHEAT", "PETRO", "CHEMCOMP"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    ASSERT_EQ(value("SELECT COUNT(*) FROM CHEMCOMP"), "0");
+    frmFchC form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.compoundList()->isEmpty());
+    EXPECT_EQ(Control<QComboBox>(form, "Combo0_4")->currentText(), GetText(1844, 0));
+    QPushButton* add = Control<QPushButton>(form, "cmdNew");
+    EXPECT_FALSE(add->isEnabled());
+    field(form, "Text0_1")->setFocus();
+    QTest::keyClicks(field(form, "Text0_1"), "Ozone");
+    EXPECT_TRUE(add->isEnabled());
+    add->click();
+    EXPECT_TRUE(recorder().shown.empty()) << said().toStdString();
+    EXPECT_EQ(value("SELECT TP_DESC||'/'||USER_DEF FROM CHEMCOMP WHERE NAME='Ozone'"), GetText(1844, 0) + "/-1");
+    EXPECT_EQ(form.compoundList()->selectedTexts().value(1), "Ozone");
 }
 
 TEST_F(CompoundsEditor, FieldChecksAndDuplicateNames)
