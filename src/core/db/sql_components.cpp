@@ -208,4 +208,29 @@ SqlStatement SqlSelectComponents(int kind, const QString& value, const QString& 
     }
 }
 
+SqlStatement SqlSelectComponentPage(int page)
+{
+    switch (page) {
+    case 0:
+        return SqlStatement(QStringLiteral("SELECT NAME,CAS,TP_DESC,MW FROM CHEMCOMP WHERE TYPE>=0 ORDER BY NAME"));
+    case 1:
+        return SqlStatement(QStringLiteral(
+            "SELECT CC.NAME,CC.CAS,CC.TP_DESC,CC.MW,CE.ID,E.ATOMS FROM CHEMCOMP CC,ELEM E,CHEMELEM CE "
+            "WHERE E.IDX=CC.COUNT AND E.IDX2=CE.COUNT AND CC.TYPE>=0 ORDER BY CC.NAME,CE.ID"));
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+        static const char* tables[] = {"VAPORCP", "CRIT", "FHEAT", "PETRO"};
+        static const char* columns[] = {"T.A,T.B,T.C,T.D,T.E", "T.TC,T.PC,T.ZC,T.OMEGA", "T.HEAT",
+                                        "T.SPGR,T.MEABP,T.KV100,T.KV210"};
+        return SqlStatement(QStringLiteral("SELECT CC.NAME,CC.CAS,CC.MW,%1 FROM CHEMCOMP CC,%2 T "
+                                           "WHERE T.IDX=CC.COUNT AND CC.TYPE>=0 ORDER BY CC.NAME")
+                                .arg(QLatin1String(columns[page - 3]), QLatin1String(tables[page - 3])));
+    }
+    default:
+        return SqlStatement();
+    }
+}
+
 }  // namespace voran

@@ -39,6 +39,12 @@ SqlStatement SqlSelectComponentMW(const QString& count);
 SqlStatement SqlSelectComponents(int kind, const QString& value, const QString& columns, const QString& order,
                                  bool compound, const QString& name);
 
+// The print table of one page of every pure component, sorted by name: page 0
+// NAME, CAS, TP_DESC, MW; page 1 NAME, CAS, TP_DESC, MW, ID, ATOMS (by name
+// and symbol); pages 3 to 6 NAME, CAS, MW and the page's columns, of the
+// components that have a row of that page. Other pages: an empty statement.
+SqlStatement SqlSelectComponentPage(int page);
+
 // The two-column lists of the item picker (key, text), sorted by the key.
 SqlStatement SqlListElements();                  // ID, NAME
 SqlStatement SqlListCompounds();                 // NAME, CAS of every entry

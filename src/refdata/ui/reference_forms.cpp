@@ -13,6 +13,10 @@ void registerReferenceEditorForms()
         frmFchE form(QApplication::activeWindow());
         form.exec();
     });
+    registerModalForm(QStringLiteral("frmFchC"), [] {
+        frmFchC form(QApplication::activeWindow());
+        form.exec();
+    });
     registerModalForm(QStringLiteral("frmFchM"), [] {
         frmFchM form(QApplication::activeWindow());
         form.exec();

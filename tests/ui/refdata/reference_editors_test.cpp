@@ -11,6 +11,7 @@
 #include "properties/components/component_lookup.h"
 #include "refdata/refdata.h"
 #include "refdata/ui/reference_forms.h"
+#include "components_editor_fixture.h"
 #include "support/form_controls.h"
 #include "support/test_env.h"
 #include "ui/equations/selection/selection_request.h"
@@ -37,36 +38,7 @@ void Type(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-class ReferenceEditors : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        recorder().clear();
-        gFolders.Data = test::freshFolder(QStringLiteral("frm_fch_data"));
-        CloseComponentsDatabase();
-        ASSERT_TRUE(EnsureComponentsDatabase());
-    }
-    void TearDown() override
-    {
-        CloseComponentsDatabase();
-        recorder().modalHandlers.clear();
-        gFolders = FolderSet{};
-    }
-    static QString value(const QString& sql, const QVariantList& values = {})
-    {
-        Db db = Db::openFile(gFolders.Data + QStringLiteral("VFCH.DB"), false);
-        const QString v = RetrieveStrValue(db, SqlStatement(sql, values), false);
-        CloseObject(db);
-        return v;
-    }
-    static QString said()
-    {
-        QString all;
-        for (const MessageRequest& m : recorder().shown)
-            all += m.text + QLatin1Char('\n');
-        return all;
-    }
-};
+class ReferenceEditors : public test::ComponentsEditorTest {};
 
 // Selects the element of that name and shows it in the edit row.
 void SelectElement(frmFchE& form, const QString& name)

@@ -1,5 +1,5 @@
 // The editors of the reference databases as the menus open them: Program >
-// Administration > Elements and Mixtures show the editors on DATA/VFCH.DB,
+// Administration > Elements, Compounds and Mixtures show the editors on DATA/VFCH.DB,
 // the four table items the auxiliary tables editor of their kind on
 // DATA/STRAPS.DB, and each compacts its file in place afterwards (the same
 // file, never a replacement, so that another instance that uses it loses
@@ -42,14 +42,18 @@ TEST_F(ReferenceEditorMenuTest, AdministrationOpensTheComponentsEditorsAndCompac
         int item;
         const char* form;
         const char* list;
-    } editors[] = {{4, "frmFchE", "lvwElems"}, {6, "frmFchM", "lvwMix"}};
+        const char* close;
+    } editors[] = {{4, "frmFchE", "lvwElems", "Command1_7"},
+                   {5, "frmFchC", "View0_0", "cmdClose"},
+                   {6, "frmFchM", "lvwMix", "Command1_7"}};
     for (const auto& e : editors) {
         recorder().clear();
         int items = 0;
         const QString list = QLatin1String(e.list);
-        OpenRegistered(e.form, [&items, list](QWidget& form) {
+        const QString close = QLatin1String(e.close);
+        OpenRegistered(e.form, [&items, list, close](QWidget& form) {
             items = form.findChild<QTreeWidget*>(list)->topLevelItemCount();
-            form.findChild<QPushButton*>(QStringLiteral("Command1_7"))->click();
+            form.findChild<QPushButton*>(close)->click();
         });
         item("mnuProgramAdmin", e.item)->trigger();
         EXPECT_EQ(recorder().modalsShown, QStringList{QLatin1String(e.form)});
