@@ -3,9 +3,11 @@
 #include "core/config/task_config.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
+#include "core/util/number_parse.h"
 #include "history/history_access.h"
 #include "history/history_dates.h"
 #include "history/history_db.h"
@@ -95,6 +97,17 @@ bool QueryHistoryTagValue(const QString& tag, const QString& time, bool last, co
     bool any = false;
     RetrieveHistory3StrValues(statement, false, found.Type, found.Value, found.Unit, any);
     return any;
+}
+
+double GetHistStatus(const QString& periodStart)
+{
+    HistValue stored;
+    double qmin = 0;
+    if (!QueryHistoryVariableValue(QStringLiteral("QMIN"), 1, 0, FormatNextIntervalTime(periodStart.left(16)), false,
+                                   QStringLiteral("RVAL"), stored) ||
+        !TryParseNumber(stored.Value, qmin))
+        return -1;
+    return qmin;
 }
 
 }  // namespace voran

@@ -53,4 +53,9 @@ bool QueryHistoryVariableValue(const QString& kind, int item, int subItem, const
 bool QueryHistoryTagValue(const QString& tag, const QString& time, bool last, const QString& column,
                           HistValue& found);
 
+// The reconciled QMIN stored for the period that starts at `periodStart`
+// ("dd.mm.yyyy hh:nn"), the quality of the solution stored for it; -1 when
+// none is stored or the history cannot be read.
+double GetHistStatus(const QString& periodStart);
+
 }  // namespace voran

@@ -3,6 +3,7 @@
 // names, and to keep a picture of a form for a person to look at.
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QString>
 #include <QWidget>
@@ -37,6 +38,22 @@ inline bool SaveScreenshot(QWidget& widget, const QString& fileName)
     QDir().mkpath(dir);
     QApplication::processEvents();
     return widget.grab().save(dir + QLatin1Char('/') + fileName);
+}
+
+// Saves the part of the screen that the form and an open pop-up (a menu, a
+// drop-down list) cover, as SaveScreenshot does; only a real screen (Xvfb)
+// shows the pop-up, which is a window of its own.
+inline bool SaveScreenshotWithPopup(QWidget& form, const QWidget& popup, const QString& fileName)
+{
+    const QString dir = qEnvironmentVariable("VORAN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return false;
+    QDir().mkpath(dir);
+    QApplication::processEvents();
+    const QRect area = form.frameGeometry().united(popup.window()->geometry());
+    return form.screen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(dir + QLatin1Char('/') + fileName);
 }
 
 } // namespace voran::test

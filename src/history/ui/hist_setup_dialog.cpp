@@ -589,6 +589,7 @@ void frmHist::SetButtons()
         lblGroup_->setVisible(groups);
         lstGroup_->setVisible(groups);
         lstGroup_->setEnabled(groups && optVal2_[4]->isChecked());
+        ShowListInUse(lstGroup_, lstGroup_->isEnabled());
         break;
     }
     default: {
@@ -598,12 +599,23 @@ void frmHist::SetButtons()
         lblComp_->setVisible(second);
         lstComp_->setVisible(second);
         lstComp_->setEnabled(secondListUsed_);
+        ShowListInUse(lstComp_, secondListUsed_);
         const bool item = lstQty_->currentItem() && lstQty_->currentItem()->isSelected();
         const bool sub = !lstComp_->selectedItems().isEmpty();
         cmdTrend_->setEnabled(dates->count() > 0 && item && (sub || kind != kConcentration));
         break;
     }
     }
+}
+
+void frmHist::ShowListInUse(QListWidget* list, bool inUse)
+{
+    const QColor colour = inUse ? lstDates_[mode_]->palette().color(QPalette::Active, QPalette::Base)
+                                : palette().color(QPalette::Active, QPalette::Window);
+    QPalette look = list->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        look.setColor(group, QPalette::Base, colour);
+    list->setPalette(look);
 }
 
 void frmHist::SetDateLabels(const QString& opening, const QString& closing)

@@ -93,6 +93,9 @@ private:
     void KindChanged();
     void ItemChanged();
     void SetButtons();
+    // A list in use has the background of the date lists, one out of use
+    // that of the form.
+    void ShowListInUse(QListWidget* list, bool inUse);
     int ChosenKind() const;
     void AddDateClick();
     void PickDate(bool opening);

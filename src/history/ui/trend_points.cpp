@@ -12,6 +12,7 @@
 #include "history/trend_request.h"
 #include "history/trend_shapes.h"
 #include "history/ui/trend_chart.h"
+#include "history/ui/trend_point_operations.h"
 
 #include <QChart>
 #include <QChartView>
@@ -80,16 +81,54 @@ bool frmTrend::PickNearest(int pane, int line, double x)
     return true;
 }
 
+void frmTrend::BuildPointMenu()
+{
+    mnuTrendRM2_ = new QMenu(this);
+    mnuTrendRM2_->setObjectName(QStringLiteral("mnuTrendRM2"));
+    mnuTrendRM2_->setTitle(QStringLiteral("Menu&2"));
+    for (int i = 0; i <= 3; ++i) {
+        QAction* item = mnuTrendRM2_->addAction(QString());
+        item->setObjectName(QStringLiteral("mnuTrend2%1").arg(i));
+        mnuTrend2_.append(item);
+        if (i == 3)
+            continue;
+        // The pane whose label was clicked is read back from the hidden item.
+        connect(item, &QAction::triggered, this, [this, i] {
+            const int pane = mnuTrend2_[3]->text().toInt();
+            if (i == 0)
+                DeleteAllData(pane);
+            else if (i == 1)
+                RepairData(pane);
+            else
+                TakeData(pane);
+        });
+    }
+    mnuTrend2_[3]->setVisible(false);
+}
+
 void frmTrend::ShowPointMenu(int pane, const QPoint& at)
 {
     if (panes_[pane].lblXValue->text().isEmpty())
         return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("mnuTrendRM2"));
-    QAction* remove = menu.addAction(GetText(9446));
-    remove->setObjectName(QStringLiteral("mnuTrend20"));
-    if (menu.exec(at) == remove)
-        DeleteAllData(pane);
+    mnuTrend2_[3]->setText(QString::number(pane));
+    mnuTrendRM2_->popup(at);
+}
+
+void frmTrend::RepairData(int pane)
+{
+    if (pane < 0 || pane >= panes_.size())
+        return;
+    RepairPointPeriod(panes_[pane].lblXValue->text(), [this] {
+        ClearSeriesPoints();
+        HistToPlot();
+        ChartUpdate();
+    });
+}
+
+void frmTrend::TakeData(int pane)
+{
+    if (pane >= 0 && pane < panes_.size())
+        TakePointData(panes_[pane].lblXValue->text());
 }
 
 void frmTrend::DeleteAllData(int pane)

@@ -3,6 +3,7 @@
 #include "history/ui/hist_setup_dialog.h"
 
 #include "core/config/app_state.h"
+#include "core/config/run_flags.h"
 #include "core/db/db_report.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
@@ -243,6 +244,8 @@ void frmTrend::BuildForm()
         mnuTrend_.append(action);
     }
 
+    BuildPointMenu();
+
     tmrDateTime_ = new QTimer(this);
     tmrDateTime_->setInterval(5000);
     connect(tmrDateTime_, &QTimer::timeout, this, &frmTrend::RefreshTime);
@@ -308,6 +311,10 @@ void frmTrend::AddPane()
 bool frmTrend::FormLoad()
 {
     const BusyPointer busy;
+    // While Monte Carlo results are viewed a point's data is taken, not
+    // removed or repaired.
+    for (int i = 0; i <= 2; ++i)
+        mnuTrend2_[i]->setVisible((i == 2) == gMonteCarloRun);
     const int count = int(gTrendSeries.size());
     gTrendOptions = QList<TrendDisplayOptions>(count);
     if (count == 0) {
@@ -391,6 +398,8 @@ void frmTrend::DescForm()
         if (kItems[i])
             mnuTrend_[i]->setText(GetText(kItems[i]));
     mnuTrendRM_->setTitle(GetText(702));
+    for (int i = 0; i <= 2; ++i)
+        mnuTrend2_[i]->setText(GetText(1078 + i));
     lblTag_->setText(GetText(184));
     lblUnit_->setText(GetText(721));
     lblDesc_->setText(GetText(124));

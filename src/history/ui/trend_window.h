@@ -59,6 +59,15 @@ public:
     // Removes everything stored for the period of the pane's picked point,
     // after asking, and reads every series again; nothing without a point.
     void DeleteAllData(int pane);
+    // Repairs the period of the pane's picked point (trend_point_operations.h)
+    // and, when the repair is put back, reads every series again.
+    void RepairData(int pane);
+    // Takes the values stored for the period of the pane's picked point into
+    // the base task of the Monte Carlo results shown.
+    void TakeData(int pane);
+    // The pop-up menu of a picked point: remove and repair the period's data,
+    // or while Monte Carlo results are viewed take them.
+    QMenu* pointMenu() const { return mnuTrendRM2_; }
 
 protected:
     void DescForm() override;
@@ -102,6 +111,7 @@ private:
     void CloseClick();
     void ClipboardClick();
     void ConnectPicking(int pane);
+    void BuildPointMenu();
     void ShowPointMenu(int pane, const QPoint& at);
     // The strip of the window from its top edge down to the bottom of
     // `widget`, `width` pixels wide from its left edge.
@@ -138,6 +148,8 @@ private:
     QTimer* tmrDateTime_ = nullptr;
     QMenu* mnuTrendRM_ = nullptr;
     QList<QAction*> mnuTrend_;
+    QMenu* mnuTrendRM2_ = nullptr;
+    QList<QAction*> mnuTrend2_;
 };
 
 // Registers frmTrend with the program's modal forms.

@@ -138,8 +138,16 @@ TEST_F(HistSetupDialogTest, TrendModeOffersTheKindsOfTheTaskAndTakesBackWhatWasV
         EXPECT_FALSE(form.kindOption(11)->isEnabled());  // no groups
         EXPECT_TRUE(form.trendButton()->isVisibleTo(&form));
         EXPECT_FALSE(form.okButton()->isVisibleTo(&form));
+        // Concentrations are chosen in the second list, which then looks like
+        // the date list; flows leave it with the form's background.
+        const auto background = [](const QWidget* w, QPalette::ColorRole role) {
+            return w->palette().color(QPalette::Active, role);
+        };
+        form.kindOption(1)->click();
+        EXPECT_EQ(background(form.secondList(), QPalette::Base), background(form.dateList(), QPalette::Base));
         // Flows, with two streams or more to scroll through.
         form.kindOption(0)->click();
+        EXPECT_EQ(background(form.secondList(), QPalette::Base), background(&form, QPalette::Window));
         ASSERT_GE(form.itemList()->count(), 2);
         test::SaveScreenshot(form, QStringLiteral("hist-trends.png"));
         form.OkClick();

@@ -4,7 +4,9 @@
 #include "core/messages/language_texts.h"
 #include "core/util/date_text.h"
 #include "core/task/task_model.h"
+#include "core/config/app_state.h"
 #include "core/xlsx/excel_sheets.h"
+#include "core/xlsx/xlsx_reader.h"
 #include "history/hist_setup_request.h"
 #include "history/trend_axis.h"
 #include "history/trend_request.h"
@@ -19,6 +21,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLineSeries>
 #include <QFile>
@@ -193,6 +197,53 @@ TEST_F(TrendOutput, TheWorkbookHoldsTheSeriesWithValues)
     EXPECT_EQ(empty[0].values.Upper1(), 0);
 }
 
+TEST_F(TrendOutput, TheExcelButtonWritesAWorkbookThatReadsBack)
+{
+    const FolderSet folders = gFolders;
+    gFolders.UserPrint = test::freshFolder(QStringLiteral("trend_workbook"));
+    const ExportOpener opener = SetExportOpener([](const QString&) {});
+    frmTrend form;
+    const QString path = form.ExcelClick();
+    SetExportOpener(opener);
+    gFolders = folders;
+
+    QList<XlsxSheet> sheets;
+    QString error;
+    ASSERT_TRUE(ReadXlsxWorkbook(path, sheets, &error)) << error.toStdString();
+    // The export adds each sheet before the one written before it.
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0].name, GetText(194));
+    EXPECT_EQ(sheets[1].name, GetText(195));
+    for (const XlsxSheet& sheet : sheets) {
+        // The title row names the time and the two series with points; the
+        // temperature without points has no column.
+        int titles = -1;
+        for (int r = 0; r < sheet.rows.size() && titles < 0; ++r)
+            if (sheet.rows[r].value(0).toString() == GetText(924))
+                titles = r;
+        ASSERT_GE(titles, 0) << sheet.name.toStdString();
+        const QVariantList& head = sheet.rows[titles];
+        EXPECT_TRUE(head.value(1).toString().startsWith(QStringLiteral("FEED"))) << head.value(1).toString().toStdString();
+        EXPECT_TRUE(head.value(2).toString().startsWith(GetText(1621)));
+        EXPECT_TRUE(head.value(3).toString().isEmpty());
+        // Below the titles one row per hour with a status.
+        QStringList times, statuses;
+        for (int r = titles + 1; r < sheet.rows.size(); ++r) {
+            if (sheet.rows[r].value(0).toString().isEmpty())
+                continue;
+            times << sheet.rows[r].value(0).toString();
+            statuses << sheet.rows[r].value(2).toString();
+        }
+        EXPECT_EQ(times.size(), 24) << sheet.name.toStdString();
+        if (sheet.name == GetText(195)) {
+            EXPECT_TRUE(statuses.contains(QStringLiteral("0 ~ ") + GetText(1508)));
+            EXPECT_TRUE(statuses.contains(QStringLiteral("2 ~ ") + GetResultStatusText(2)));
+        } else {
+            EXPECT_TRUE(statuses.filter(QStringLiteral(" ~ ")).isEmpty());
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -235,6 +286,21 @@ TEST_F(TrendOutput, APickedPointFillsItsLabelsInTheLinesColour)
     EXPECT_TRUE(test::recorder().shown.front().text.contains(date->text()));
     EXPECT_EQ(gTrendSeries[0].PointCount, 24);
     test::SaveScreenshot(form, QStringLiteral("trend-picked-point.png"));
+
+    // A right click on the date opens the point's menu: remove or repair.
+    const QPoint inside(4, 4);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, date->mapToGlobal(inside));
+    QApplication::sendEvent(date, &click);
+    QMenu* menu = form.pointMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QStringList items;
+    for (QAction* a : menu->actions())
+        if (a->isVisible())
+            items << a->text();
+    EXPECT_EQ(items, (QStringList {GetText(1078), GetText(1079)}));
+    QTest::qWait(100);
+    test::SaveScreenshotWithPopup(form, *menu, QStringLiteral("trend-point-menu.png"));
+    menu->close();
     form.close();
 }
 

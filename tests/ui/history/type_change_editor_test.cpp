@@ -19,6 +19,7 @@
 #include "core/db/db_access.h"
 #include "history/type_change_log.h"
 #include "history/ui/type_change_editor.h"
+#include "support/form_controls.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
 #include "taskfile/task_open.h"
@@ -31,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -131,14 +131,9 @@ TEST_F(TypeChangeEditorTest, ThreePendingRowsOfferTheirTypeList)
     list->showPopup();
     QApplication::processEvents();
     EXPECT_TRUE(list->view()->isVisible());
-    const QString shots = qEnvironmentVariable("VORAN_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
+    if (!qEnvironmentVariable("VORAN_SCREENSHOT_DIR").isEmpty()) {
         QTest::qWait(200);
-        const QRect area = form.frameGeometry().united(list->view()->window()->geometry());
-        form.screen()
-            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-            .save(shots + QStringLiteral("/type-change-editor.png"));
+        test::SaveScreenshotWithPopup(form, *list->view(), QStringLiteral("type-change-editor.png"));
     }
     list->hidePopup();
     // The editing ends before the window goes.

@@ -18,6 +18,7 @@
 #include "reports/ui/report_manager_window.h"
 #include "analysis/ui/pinch_dialog.h"
 #include "history/ui/group_window.h"
+#include "history/ui/trend_point_operations.h"
 #include "history/ui/trend_window.h"
 #include "solver/ui/solver_settings_dialog.h"
 #include "sources/ui/data_source_editor.h"
@@ -101,6 +102,22 @@ void registerProgramForms()
     gFlowsheetQueries.NodeImbalance = [](int node, QStringList& record) {
         record = EmptyHistInfo();
         return LoadImbalanceInfo(gTask.BalanceEnd, node, record);
+    };
+    // A repair of a trend point shows its task in the main window.
+    RepairMainWindow& repair = repairMainWindow();
+    repair.caption = [] {
+        const frmGUI* w = MainWindow();
+        return w ? w->windowTitle() : QString();
+    };
+    repair.setCaption = [](const QString& caption) {
+        if (frmGUI* w = MainWindow())
+            w->setWindowTitle(caption);
+    };
+    repair.showTask = [] {
+        if (frmGUI* w = MainWindow()) {
+            w->UpdateCalculationMenu();
+            w->flowsheet().redraw();
+        }
     };
     registerPickerForms();
     registerEditorForms();

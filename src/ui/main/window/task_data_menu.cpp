@@ -12,23 +12,18 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/main_status.h"
 #include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/flowsheet_layout.h"
-#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
-#include "core/util/file_utils.h"
 #include "equations/checks/change_detection.h"
 #include "exchange/export_tags.h"
-#include "exchange/measured_import.h"
-#include "exchange/source_connections.h"
+#include "exchange/period_import.h"
 #include "history/hist_date_lists.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
 #include "history/history_variables.h"
 #include "solver/checks/task_check.h"
-#include "solver/results/errors_warnings.h"
 #include "taskfile/task_delete.h"
 #include "taskfile/task_family.h"
 #include "ui/editors/editor_controls.h"
@@ -44,13 +39,6 @@ namespace voran {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The import's tables start and end every import empty.
-void emptyImportTables()
-{
-    ResetGridData();
-    ResetImportLists();
-}
 
 // An editor of the whole task is opened for the first variable list that
 // has entries; a task without variable lists cannot open it. False when the
@@ -74,56 +62,8 @@ ImportOutcome frmGUI::SingleImport()
     QString chosen;
     if (!AskPicker(QStringLiteral("MUM"), QStringLiteral("1"), chosen))
         return ImportOutcome::Failed;
-    const int kind = chosen.trimmed().toInt();
-
-    if (gRunFiles.InteractiveLog.isEmpty())
-        SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
-    const QString log = gRunFiles.InteractiveLog;
-    gRunFiles.RunLog = log;
-    // The log's heading names no period: the import chooses it.
-    const QString dataTime = gTask.BalanceEnd;
-    gTask.BalanceEnd.clear();
-    WriteErrorsWarnings(log, true, QString());
-    gTask.BalanceEnd = dataTime;
-    const qint64 logBytes = FileLength(log);
-
-    const TaskModel before = gTask;
-    emptyImportTables();
-    gStopImport = false;
-    LockMenusForImport(true);
-    QString message;
-    const int result = ImportMeasuredValues(this, 0, kind, gStopImport, message);
-    LockMenusForImport(false);
-
-    ImportOutcome outcome = ImportOutcome::Failed;
-    if (gStopImport) {
-        // A stopped import keeps none of the values it read.
-        AppendToLog(log, GetText(573) + QStringLiteral(": ") + GetText(422));
-        ShowInfo(GetText(573), GetFormCaption(false, false));
-        gTask = before;
-        gStopImport = false;
-        // The box has said it; the same text is not shown twice.
-        message.clear();
-        outcome = ImportOutcome::Stopped;
-    } else {
-        const bool applied = CompleteImport(result, kind, message);
-        gStopImport = false;
-        emptyImportTables();
-        if (applied) {
-            ShowImportResultMessage(kind);
-            AppendToLog(log, QStringList {GetText(402) + u' ' + gUser.Id, QStringLiteral(" ")});
-            outcome = ImportOutcome::Applied;
-        } else {
-            gTask = before;
-            message.clear();
-            AppendToLog(log, QStringList {GetText(422), QString()});
-        }
-    }
-    CloseSourceConnections();
-    if (FileLength(log) > logBytes)
-        BrowseTextFile(log);
-    if (!message.isEmpty())
-        ShowInfo(message, GetFormCaption(false, true));
+    const ImportOutcome outcome = ImportPeriodForUser(this, chosen.trimmed().toInt(), gStopImport,
+                                                      [this](bool on) { LockMenusForImport(on); });
     ShowMainStatus(QString());
     return outcome;
 }

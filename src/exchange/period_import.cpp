@@ -1,0 +1,84 @@
+#include "exchange/period_import.h"
+
+#include "core/config/app_state.h"
+#include "core/messages/captions.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/grid_data.h"
+#include "core/task/task_model.h"
+#include "core/util/file_utils.h"
+#include "exchange/source_connections.h"
+#include "solver/results/errors_warnings.h"
+
+namespace voran {
+
+namespace {
+
+// The import's tables start and end every import empty.
+void emptyImportTables()
+{
+    ResetGridData();
+    ResetImportLists();
+}
+
+}  // namespace
+
+ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop,
+                                  const std::function<void(bool on)>& lockMenus)
+{
+    if (gRunFiles.InteractiveLog.isEmpty())
+        SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
+    const QString log = gRunFiles.InteractiveLog;
+    gRunFiles.RunLog = log;
+    // The log's heading names no period: the import chooses it.
+    const QString dataTime = gTask.BalanceEnd;
+    gTask.BalanceEnd.clear();
+    WriteErrorsWarnings(log, true, QString());
+    gTask.BalanceEnd = dataTime;
+    const qint64 logBytes = FileLength(log);
+
+    const TaskModel before = gTask;
+    emptyImportTables();
+    stop = false;
+    if (lockMenus)
+        lockMenus(true);
+    QString message;
+    const int result = ImportMeasuredValues(form, 0, mode, stop, message);
+    if (lockMenus)
+        lockMenus(false);
+
+    ImportOutcome outcome = ImportOutcome::Failed;
+    if (stop) {
+        // A stopped import keeps none of the values it read.
+        AppendToLog(log, GetText(573) + QStringLiteral(": ") + GetText(422));
+        ShowInfo(GetText(573), GetFormCaption(false, false));
+        gTask = before;
+        stop = false;
+        // The box has said it; the same text is not shown twice.
+        message.clear();
+        outcome = ImportOutcome::Stopped;
+    } else {
+        const bool applied = CompleteImport(result, mode, message);
+        stop = false;
+        emptyImportTables();
+        if (applied) {
+            ShowImportResultMessage(mode);
+            AppendToLog(log, QStringList {GetText(402) + u' ' + gUser.Id, QStringLiteral(" ")});
+            outcome = ImportOutcome::Applied;
+        } else {
+            gTask = before;
+            message.clear();
+            AppendToLog(log, QStringList {GetText(422), QString()});
+        }
+    }
+    CloseSourceConnections();
+    if (FileLength(log) > logBytes)
+        BrowseTextFile(log);
+    if (!message.isEmpty())
+        ShowInfo(message, GetFormCaption(false, true));
+    return outcome;
+}
+
+}  // namespace voran
