@@ -197,6 +197,17 @@ TEST_F(VariantMode, SaveAsStoresTheShownVariantWithItsEditsUnderTheNextNumber)
     EXPECT_EQ(NextVariantNumber(), 4);
 }
 
+TEST_F(VariantMode, RemovingAVariantTakesItsRowsHeaderAndExportTagsAndKeepsItsNumberGiven)
+{
+    EXPECT_TRUE(variants::RemoveVariant(nullptr, 1));
+    EXPECT_TRUE(rows(1).isEmpty());
+    QString description, kind;
+    EXPECT_FALSE(ReadVariantHeader(1, description, kind));
+    CloseVariantsDb();
+    EXPECT_FALSE(QFile::exists(VariantFilePath(1, QStringLiteral(".EXP"))));
+    EXPECT_EQ(NextVariantNumber(), 2);
+}
+
 TEST_F(VariantMode, SaveAsWithoutAStoredVariantDoesNothing)
 {
     CloseVariantsDb();
