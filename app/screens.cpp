@@ -52,6 +52,9 @@
 // stream editor of a task without components, a new flow typed) and
 // print-preview (the mass-balance example's Flowsheet > Print > Whole
 // flowsheet on a machine without printers: the print preview of its pages).
+// variant-view: the mass-balance example in the variant view, a stored
+// variant opened as the variants dialog opens it, the Variants menu open.
+#include "analysis/variants/variant_mode.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/db/db_access.h"
@@ -63,6 +66,8 @@
 #include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "reports/views/node_balance_view.h"
+#include "scenarios/variant_rows.h"
+#include "scenarios/variants_db.h"
 #include "reports/views/production_view.h"
 #include "startup/login.h"
 #include "ui/main/flowsheet/edit_handlers.h"
@@ -130,6 +135,34 @@ bool confirmSolverSettings()
     if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("cmdOK")))
         ok->click();
     return true;
+}
+
+// A stored variant whose feed is measured 20 % higher, opened into the
+// variant view as the variants dialog's Open opens it; the Variants menu
+// dropped down.
+void showVariantView(frmGUI* window)
+{
+    Db made;
+    OpenVariantsDatabase(made, true);
+    made.close();
+    const QString header = QStringLiteral("Summer load");
+    SaveTabVariant(1, header, 0);
+    const double feed = gTask.Streams.MeasuredValue[1] * 1.2;
+    SaveVari2Row(VariantValue {1, QStringLiteral("MF"), 1, gTask.Streams.Name[1], 0, QString(), gTask.Units.FlowRate,
+                               QStringLiteral("M"), QString(), QString::number(gTask.Streams.MaxError[1]),
+                               QString::number(feed)});
+    CloseVariantsDb();
+    if (!window->BeginVariantWork())
+        return;
+    gTask = gSnapTask;
+    if (!variants::OpenVariantIntoTask(1, header, 0))
+        return;
+    window->ShowOpenedVariant();
+    QMenu* variants = window->menuArray(QStringLiteral("mnuVariants")).menu;
+    QTimer::singleShot(300, window, [window, variants] {
+        const QRect bar = window->menuBar()->actionGeometry(variants->menuAction());
+        variants->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
+    });
 }
 
 // Calculation > Calculate with the listing it shows closed again.
@@ -319,6 +352,7 @@ int main(int argc, char* argv[])
     const bool firstLogin = state == QLatin1String("first-login");
     const bool streamEditor = state == QLatin1String("stream-editor");
     const bool printPreview = state == QLatin1String("print-preview");
+    const bool variantView = state == QLatin1String("variant-view");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
@@ -326,7 +360,7 @@ int main(int argc, char* argv[])
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
         || tracking || layoutDialog || languageState || steam || documents || sourceEditor || nodeBalance
-        || streamEditor || printPreview) {
+        || streamEditor || printPreview || variantView) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -660,6 +694,8 @@ int main(int argc, char* argv[])
     }
     if (printPreview)
         QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuSystemPrint")).at(1)->trigger(); });
+    if (variantView)
+        QTimer::singleShot(300, window, [window] { showVariantView(window); });
     int status = 1;
     QTimer::singleShot(calculated || values || grossErrors || tracking || nodeBalance ? 4000
                        : languageState || steam || documents || sourceEditor || firstLogin || streamEditor

@@ -150,11 +150,9 @@ PeriodSteps DefaultPeriodSteps()
     PeriodSteps steps;
     steps.checkTask = [] { return IsTaskOK(QString(), QStringLiteral("... ")); };
     steps.solve = [](int variant) {
-        if (variant > 0) {
-            bool changed = false;
-            CalculateVariantWithImport(variant, gCallerForm, changed);
-            return gTask.Solved == -1;
-        }
+        // Without a form the variant's run is silent.
+        if (variant > 0)
+            return CalculateVariantWithImport(variant, nullptr);
         RunBase();
         return RunSolved();
     };
@@ -249,12 +247,6 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
         gTask = gTaskSaved;
         return outcome;
     }
-    if (request.variant > 0 && !variantMachinery().calculate) {
-        ReportNotYetAvailable(QStringLiteral("The calculation of a task variant"));
-        outcome.serviceMissing = true;
-        gTask = gTaskSaved;
-        return outcome;
-    }
     const bool solved = steps.solve(request.variant);
     ResetWindowMode();
     if (!solved) {
@@ -262,7 +254,8 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
         return outcome;
     }
     if (request.variant > 0) {
-        gVariantResult = gTask;
+        // gVariantResult holds the calculated variant; the task is the one
+        // the period imported.
         copy.Solved = gTask.Solved;
         gTask = copy;
         gTaskSaved = copy;

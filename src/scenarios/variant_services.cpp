@@ -1,6 +1,5 @@
 #include "scenarios/variant_services.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
@@ -32,18 +31,14 @@ bool SwitchVariantData(StatusPanels* form, int variantId)
     // The base task has no variant data to store.
     if (variantId <= 0)
         return true;
-    if (const auto& f = variantMachinery().switchData)
-        return f(form, variantId);
-    ReportNotYetAvailable(QStringLiteral("Storing the changes of a task variant"));
-    return false;
+    const auto& f = variantMachinery().switchData;
+    return f && f(form, variantId);
 }
 
 bool SaveAsNewVariant(StatusPanels* form, int variantId)
 {
-    if (const auto& f = variantMachinery().saveAsNew)
-        return f(form, variantId);
-    ReportNotYetAvailable(QStringLiteral("Saving a new task variant"));
-    return false;
+    const auto& f = variantMachinery().saveAsNew;
+    return f && f(form, variantId);
 }
 
 void SaveVariantTaskCopy(StatusPanels* form)
@@ -54,21 +49,14 @@ void SaveVariantTaskCopy(StatusPanels* form)
 
 void EditVariantExportDefinition(int variantId)
 {
-    if (const auto& f = variantMachinery().editExport) {
+    if (const auto& f = variantMachinery().editExport)
         f(variantId);
-        return;
-    }
-    ReportNotYetAvailable(QStringLiteral("The export definition of a task variant"));
 }
 
-void CalculateVariantWithImport(int variantId, StatusPanels* form, bool& changed)
+bool CalculateVariantWithImport(int variantId, StatusPanels* form)
 {
-    changed = false;
-    if (const auto& f = variantMachinery().calculate) {
-        f(variantId, form, changed);
-        return;
-    }
-    ReportNotYetAvailable(QStringLiteral("The calculation of a task variant"));
+    const auto& f = variantMachinery().calculate;
+    return f && f(variantId, form);
 }
 
 bool CheckVariantVariables()

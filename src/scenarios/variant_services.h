@@ -13,21 +13,21 @@ class StatusPanels;
 // it is missing or holds no variant).
 int GetVariantCount();
 
-// Stores the data of the held variant and loads the copy of `variantId`,
-// restoring the task on failure. True when the switch succeeded or
-// `variantId` is the base task (0); false, with a run-log line, while
-// variants cannot be stored.
+// Saves the changes made to the variant shown (`variantId`), restoring the
+// task when the save fails. True when nothing needed saving, the changes
+// were written, or `variantId` is the base task (0).
 bool SwitchVariantData(StatusPanels* form, int variantId);
-// Asks a name and stores the task as a new variant, which becomes the held
-// one (its Id in gTask.Variant). True when a variant was made.
+// Asks a header and stores the variant shown as a new variant, which becomes
+// the held one (its Id in gTask.Variant). True when a variant was made.
 bool SaveAsNewVariant(StatusPanels* form, int variantId);
-// Stores the task copy of the held variant.
+// After a calculated variant: the export offer for its results.
 void SaveVariantTaskCopy(StatusPanels* form);
 // The export definition of a variant.
 void EditVariantExportDefinition(int variantId);
-// Calculates the held variant with its import definitions and keeps the
-// result in gVariantResult; `changed` tells that the variant's task changed.
-void CalculateVariantWithImport(int variantId, StatusPanels* form, bool& changed);
+// Calculates variant `variantId` of the task from its current measured
+// values and keeps the result in gVariantResult; gTask stays as it was, with
+// the variant's number. True when the variant was calculated.
+bool CalculateVariantWithImport(int variantId, StatusPanels* form);
 // The check at the start of variant work: removes the rows of the variants
 // file whose variable the task no longer has under the stored index and name,
 // each with its run-log line, and lists them in a workbook; every other row
@@ -37,16 +37,15 @@ bool CheckVariantVariables();
 // is part of the program); until then only the base task is offered.
 bool VariantsCanBeCalculated();
 
-// The variant machinery behind the functions above. Until the variant
-// editor and calculation are part of the program none is installed: the
-// variant data stay as they are and every function that needs a part says
-// in the run log that it is not available. Tests install their own.
+// The variant machinery behind the functions above, installed at start-up
+// (analysis/variants); tests install their own. An empty slot does nothing
+// and answers false.
 struct VariantMachinery {
     std::function<bool(StatusPanels*, int)> switchData;
     std::function<bool(StatusPanels*, int)> saveAsNew;
     std::function<void(StatusPanels*)> saveTaskCopy;
     std::function<void(int)> editExport;
-    std::function<void(int, StatusPanels*, bool&)> calculate;
+    std::function<bool(int, StatusPanels*)> calculate;
 };
 VariantMachinery& variantMachinery();
 

@@ -4,6 +4,8 @@
 #include "analysis/balances/node_imbalance.h"
 #include "analysis/listing/results_listing.h"
 #include "analysis/propagation/parametric_sensitivity.h"
+#include "analysis/variants/variant_mode.h"
+#include "analysis/variants/variant_runs.h"
 #include "core/task/task_services.h"
 #include "equations/aggregates/aggregates.h"
 #include "equations/aggregates/reading_averages.h"
@@ -109,11 +111,17 @@ void installTaskOpenServices()
     s.ReportLogLine = [](const QString& line) { AddReportLogLines({line}); };
 }
 
-// A variant's export tags are edited in the export dialog; a pre-processing
-// function that a variant switches on is evaluated by the engine.
+// Variant mode and the calculation of variants; a variant's export tags are
+// edited in the export dialog; a pre-processing function that a variant
+// switches on is evaluated by the engine.
 void installVariantServices()
 {
-    variantMachinery().editExport = EditVariantExportTags;
+    VariantMachinery& m = variantMachinery();
+    m.switchData = variants::SwitchVariantData;
+    m.saveAsNew = variants::SaveAsNewVariant;
+    m.saveTaskCopy = variants::SaveVariantTaskCopy;
+    m.calculate = variants::CalculateVariantWithImport;
+    m.editExport = EditVariantExportTags;
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
 }
 

@@ -7,6 +7,8 @@
 #include "core/config/batch_request.h"
 #include "core/config/program_config.h"
 #include "core/db/db_access.h"
+#include "core/db/db_openers.h"
+#include "core/db/sql_variants.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/status_line.h"
 #include "core/platform/cipher.h"
@@ -21,6 +23,8 @@
 #include "exchange/source_connections.h"
 #include "exchange/text_source_reading.h"
 #include "history/history_db.h"
+#include "scenarios/variant_rows.h"
+#include "scenarios/variants_db.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
 #include "support/example_run.h"
@@ -80,6 +84,7 @@ protected:
     void TearDown() override
     {
         setMeasuredValuesReader({});
+        CloseVariantsDb();
         CloseHistoryDb(false);
         CloseSourceConnections();
         ResetSourceTables();
@@ -329,13 +334,39 @@ TEST_F(PeriodCalculation, ARunWithoutResultsStopsTheCaller)
     EXPECT_TRUE(exportedTo_.isEmpty());
 }
 
-TEST_F(PeriodCalculation, AVariantWithoutItsCalculationIsNoSuccess)
+TEST_F(PeriodCalculation, AVariantThatIsNotStoredIsNotCalculated)
 {
     const PeriodOutcome outcome = run(1, nullptr, 2);
     EXPECT_EQ(outcome.result, PeriodResult::NotCalculated);
-    EXPECT_TRUE(outcome.serviceMissing);
-    EXPECT_TRUE(log().contains(QStringLiteral("The calculation of a task variant is not available in this build.")));
+    EXPECT_FALSE(outcome.serviceMissing);
+    EXPECT_TRUE(log().contains(GetText(9413).arg(2))) << log().toStdString();
     EXPECT_TRUE(exportedTo_.isEmpty());
+}
+
+TEST_F(PeriodCalculation, AStoredVariantIsCalculatedAndItsResultsExportedUnderItsNumber)
+{
+    // Variant 1 measures the feed at 105 t/h whatever the period imported.
+    Db db;
+    ASSERT_TRUE(OpenVariantsDatabase(db, false));
+    db.close();
+    ASSERT_TRUE(SaveTabVariant(1, QStringLiteral("High feed"), 0));
+    ASSERT_TRUE(SaveVari2Row(VariantValue {1, "MF", 1, gTask.Streams.Name[1], 0, QString(), "T/H", "M", QString(),
+                                           "2", "105"}));
+    CloseVariantsDb();
+    double feed = 0;
+    int variant = -1;
+    steps_.exportResults = [&](StatusPanels*) {
+        feed = gTask.Streams.MeasuredValue[1];
+        variant = gTask.Variant.Id;
+        return true;
+    };
+    gBatchNoHistory = true;
+    const PeriodOutcome outcome = run(1, nullptr, 1);
+    EXPECT_EQ(outcome.result, PeriodResult::Calculated);
+    EXPECT_DOUBLE_EQ(feed, 105);
+    EXPECT_EQ(variant, 1);
+    EXPECT_EQ(gVariantResult.Variant.Id, 1);
+    EXPECT_EQ(gVariantResult.Solved, -1);
 }
 
 TEST_F(PeriodCalculation, StartValuesOfAVariantReachTheUnmeasuredVariablesOnly)

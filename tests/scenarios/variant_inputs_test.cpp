@@ -1,5 +1,6 @@
 // The starting values a variant run takes from the base run, and the lines
 // of the lists of variants.
+#include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "scenarios/variable_table.h"
 #include "scenarios/variant_fixture.h"
@@ -80,6 +81,29 @@ TEST_F(VariantInputs, ColumnWidthsAndVariantLines)
     EXPECT_EQ(lines[1], QStringLiteral("12   Winter load") + QString(33, u' ') + QStringLiteral("C(R+C)"));
     EXPECT_EQ(rows[1][2], QStringLiteral("C(R+C)"));
     EXPECT_EQ(VariantKindLabel(1), QStringLiteral("B(M+C)"));
+}
+
+TEST_F(VariantInputs, TheLinesOfAVariantsListPlaceTheirColumns)
+{
+    storeVariant(12, 2, {});
+    // Positions 3, 6 and 57 (1 for the first of fewer columns, then 8).
+    const auto line = [](const QStringList& cells, const QList<int>& positions) {
+        QString text(100, u' ');
+        for (int i = 0; i < cells.size(); ++i)
+            text.replace(positions[i] - 1, cells[i].size(), cells[i]);
+        while (text.endsWith(u' '))
+            text.chop(1);
+        return text;
+    };
+    const QList<VariantLine> three = VariantListLines(3, true);
+    ASSERT_EQ(three.size(), 2);
+    EXPECT_EQ(three[0].text, line({"0", GetText(2058), "0"}, {3, 6, 57}));
+    EXPECT_EQ(three[0].id, 0);
+    EXPECT_EQ(three[1].text, line({"12", "Variant '12'", "2"}, {3, 6, 57}));
+    EXPECT_EQ(three[1].id, 12);
+    const QList<VariantLine> two = VariantListLines(2, false);
+    ASSERT_EQ(two.size(), 1);
+    EXPECT_EQ(two[0].text, line({"12", "Variant '12'"}, {3, 8}));
 }
 
 TEST_F(VariantInputs, AVariableTableIsWrittenIntoTheTaskInItsUnits)

@@ -6,6 +6,7 @@
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
 #include "core/task/task_model.h"
+#include "equations/removal/accessory_deletion.h"
 #include "equations/removal/stream_deletion.h"
 #include "scenarios/variant_items.h"
 #include "scenarios/variants_db.h"
@@ -144,9 +145,26 @@ TEST_F(VariantsOnSave, RemovalsApplyInOrderEachOnTheNumberingBefore)
     EXPECT_EQ(sorted(rows(2)), sorted(left));
 }
 
-TEST_F(VariantsOnSave, ARemovedTemperatureMovesOnlyTheTemperatureRows)
+TEST_F(VariantsOnSave, ARemovedTemperatureMovesOnlyTheTemperatureRowsOnceTheFileOpens)
 {
-    ASSERT_TRUE(DeleteVariantItems({{QStringLiteral("T"), 4, 0}}));
+    // A save while the variants file cannot be opened keeps the removal for
+    // the next save.
+    const QString file = folder + QStringLiteral("PLANT@V.DB");
+    const QString aside = folder + QStringLiteral("aside.DB");
+    ASSERT_TRUE(QFile::rename(file, aside));
+    {
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(DelAccessory(QStringLiteral("T"), 4));
+    ASSERT_TRUE(SaveTask());
+    EXPECT_EQ(UpperBound(gTask.DeletedVariables), 1);
+    CloseVariantsDb();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(aside, file));
+    ASSERT_TRUE(SaveTask());
+    EXPECT_EQ(UpperBound(gTask.DeletedVariables), 0);
     CloseVariantsDb();
     QStringList left;
     for (const QString& row : expected({1, 2, 3, 4, 5, 6, 7, 8, 9})) {

@@ -258,16 +258,18 @@ TEST_F(FrmImp2Test, StoredVariantsAreOfferedOnlyOnceAVariantCanBeCalculated)
     ASSERT_TRUE(ExecuteDML(db, SqlInsertVariant(1, QStringLiteral("Summer"), 0), false));
     db.close();
     CloseVariantsDb();
+    const VariantMachinery installed = variantMachinery();
+    variantMachinery().calculate = {};
     for (const bool calculable : {false, true}) {
         if (calculable)
-            variantMachinery().calculate = [](int, StatusPanels*, bool& changed) { changed = false; };
+            variantMachinery().calculate = installed.calculate;
         frmImp2 form;
         QComboBox* variants = Control<QComboBox>(form, "cboVariant");
         ASSERT_EQ(variants->count(), calculable ? 2 : 1) << calculable;
         EXPECT_EQ(variants->itemData(0).toInt(), 0);
         CloseVariantsDb();
     }
-    variantMachinery() = VariantMachinery {};
+    variantMachinery() = installed;
     QFile::remove(gTaskFile.Folder + gTaskFile.Name + QStringLiteral("@V.DB"));
 }
 

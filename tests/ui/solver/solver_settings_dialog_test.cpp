@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         CloseVariantsDb();
-        variantMachinery() = VariantMachinery {};
+        variantMachinery() = machinery_;
         gTaskFile = TaskFileSpec{};
     }
     // Two stored variants: Summer (1) and Winter (2, kind 3).
@@ -95,6 +95,8 @@ protected:
         test::BuildSteamExample();
         RecountDerivedFields();
     }
+    // The program's variant machinery, given back after each test.
+    const VariantMachinery machinery_ = variantMachinery();
 };
 
 TEST_F(SolverSettingsDialog, OneComponentAndNoHeatLeaveTheirSwitchesOff)
@@ -229,7 +231,7 @@ TEST_F(SolverSettingsDialog, TheVariantListOffersTheBaseTaskAndEveryVariant)
 {
     storeTwoVariants();
     // Variants can be calculated.
-    variantMachinery().calculate = [](int, StatusPanels*, bool& changed) { changed = false; };
+    variantMachinery().calculate = [](int, StatusPanels*) { return false; };
 
     gTask.Variant.Id = 2;
     {
@@ -269,6 +271,7 @@ TEST_F(SolverSettingsDialog, TheVariantListOffersTheBaseTaskAndEveryVariant)
 TEST_F(SolverSettingsDialog, WhileVariantsCannotBeCalculatedOnlyTheBaseTaskIsOffered)
 {
     storeTwoVariants();
+    variantMachinery().calculate = {};
     // A task still holding a variant from before is taken back to the base task.
     gTask.Variant.Id = 2;
     frmSolver form;

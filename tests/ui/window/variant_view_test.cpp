@@ -3,7 +3,7 @@
 // the import faked.
 #include "main_window_fixture.h"
 
-#include "core/appinfo/not_yet_available.h"
+#include "analysis/variants/variant_mode.h"
 #include "core/config/run_flags.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
@@ -13,6 +13,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "exchange/measured_import.h"
+#include "scenarios/variant_rows.h"
 #include "scenarios/variant_services.h"
 #include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
@@ -48,26 +49,29 @@ protected:
         window->MenuItemClicked("mnuSolver", menu::kCalculate);
         ASSERT_EQ(gTask.Solved, -1);
         recorder().clear();
-        // The variants dialog opens variant 2, which measures stream 1 higher.
+        // Variant 2 measures stream 1 higher; the variants dialog opens it
+        // as its Open does.
+        ASSERT_TRUE(SaveVari2Row(VariantValue {2, "MF", 1, gTask.Streams.Name[1], 0, QString(), "T/H", "M", QString(),
+                                               "2", QString::number(gTask.Streams.MeasuredValue[1] * 1.5)}));
+        CloseVariantsDb();
         recorder().onModal("frmVari", [] {
-            gTask.Variant.Id = 2;
-            gTask.Variant.Description = QStringLiteral("Winter");
-            gTask.Variant.Param = 5;
-            gTask.Streams.MeasuredValue[1] *= 1.5;
-            gVariantMode = true;
+            gTask = gSnapTask;
+            variants::OpenVariantIntoTask(2, QStringLiteral("Winter"), 5);
             gCancelled = false;
         });
-        variantMachinery().calculate = [this](int id, StatusPanels*, bool& changed) {
+        installed = variantMachinery();
+        variantMachinery().calculate = [this](int id, StatusPanels*) {
             calculated << id;
-            changed = false;
             gVariantResult = gTask;
             gVariantResult.Solved = -1;
             gTaskSolved = gVariantResult;
+            return true;
         };
+        variantMachinery().saveTaskCopy = [this](StatusPanels*) { ++exportOffers; };
     }
     void TearDown() override
     {
-        variantMachinery() = VariantMachinery {};
+        variantMachinery() = installed;
         setMeasuredValuesReader({});
         CloseVariantsDb();
         gRunFiles.InteractiveLog.clear();
@@ -89,6 +93,8 @@ protected:
         return found;
     }
     QList<int> calculated;
+    int exportOffers = 0;
+    VariantMachinery installed;
 };
 
 TEST_F(VariantViewTest, AnInconsistentTaskCannotEnterTheView)
@@ -195,9 +201,7 @@ TEST_F(VariantViewTest, ARunThatCalculatesNothingKeepsTheHeldVariantAndOffersNoA
     EXPECT_EQ(item("mnuVariSolver", 0)->property("tag").toString(), QStringLiteral("0"));
     emit window->menuArray("mnuVariSolver").menu->aboutToShow();
     EXPECT_EQ(enabledAnalyses("mnuVariSolver"), QList<int> {});
-    // The run log says why.
-    EXPECT_TRUE(test::readFile(gFolders.Task + "VORAN.ERR")
-                    .contains(NotYetAvailableText("The calculation of a task variant").toUtf8()));
+    EXPECT_EQ(exportOffers, 0);
 }
 
 TEST_F(VariantViewTest, CalculateWithImportImportsIntoTheBaseTaskFirst)
@@ -273,16 +277,14 @@ TEST_F(VariantViewTest, SaveStoresTheHeldVariantAndSaveAsHoldsTheNewOne)
     EXPECT_EQ(gTask.Variant.Id, 0);
 }
 
-TEST_F(VariantViewTest, WithoutTheVariantMachineryNothingPretendsToBeDone)
+TEST_F(VariantViewTest, SavingAnUnchangedVariantAsksNothing)
 {
-    // Save stores the held variant: not part of the program yet, and the
-    // run log says so. Entering checks the stored variables, which is.
     enter();
     ASSERT_TRUE(gVariantMode);
+    recorder().clear();
     window->MenuItemClicked("mnuVariants", 1);
-    const QByteArray log = test::readFile(gFolders.Task + "VORAN.ERR");
-    EXPECT_TRUE(log.contains(NotYetAvailableText("Storing the changes of a task variant").toUtf8()));
-    EXPECT_FALSE(SwitchVariantData(nullptr, 2));
+    EXPECT_TRUE(recorder().shown.empty());
+    EXPECT_EQ(recorder().beeps, 0);
     EXPECT_TRUE(CheckVariantVariables());
     // The base task has nothing of a variant to store.
     EXPECT_TRUE(SwitchVariantData(nullptr, 0));

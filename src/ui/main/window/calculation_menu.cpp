@@ -83,9 +83,7 @@ void frmGUI::SingleRun(qint64& fileBytes)
     fileBytes = FileLength(gRunFiles.RunLog);
     if (gTask.Variant.Id > 0) {
         ShowMainStatus(GetText(2058) + QStringLiteral(": ") + GetText(1013));
-        bool changed = false;
-        CalculateVariantWithImport(gTask.Variant.Id, this, changed);
-        if (changed)
+        if (CalculateVariantWithImport(gTask.Variant.Id, this))
             SaveVariantTaskCopy(this);
     } else {
         const int code = RunBase();

@@ -174,6 +174,13 @@ public:
     // menu, and its two run submenus (which 3 Calculate, 4 Calculate with
     // import; their items have the indexes of the Calculation menu).
     void EnterVariantView();
+    // The start of variant work (the task check, the snapshot of the base
+    // task and its solution, the view's mode, the check of the stored
+    // variants); false, with the check's message, when the task cannot be
+    // calculated. Then the variants dialog opens a variant into the task
+    // (variants::OpenVariantIntoTask), and ShowOpenedVariant shows it.
+    bool BeginVariantWork();
+    void ShowOpenedVariant();
     // Calculation > Simulation.
     void RunSimulationCases();
     // Calculation > Restore M-types: the type-change editor over the task.

@@ -45,12 +45,12 @@ void holdVariantOf(const TaskModel& other)
 
 }  // namespace
 
-void frmGUI::EnterVariantView()
+bool frmGUI::BeginVariantWork()
 {
     if (!IsTaskOK(gRunFiles.RunLog, QString())) {
         ShowError(GetText(775) + kCrLf + GetText(422), GetFormCaption(false, true));
         refresh();
-        return;
+        return false;
     }
     gVariantMerged = gTask;
     gVariantLoaded = gTask;
@@ -59,6 +59,26 @@ void frmGUI::EnterVariantView()
     gGuiAction = ActVariantParameters;
     CheckVariantVariables();
     UpdateVariantMenu();
+    return true;
+}
+
+void frmGUI::ShowOpenedVariant()
+{
+    if (gTask.Variant.Id != gVariantResult.Variant.Id)
+        gTask.Solved = 0;
+    gVariantResult.Variant.Id = gTask.Variant.Id;
+    gVariantResult.Variant.Description = gTask.Variant.Description;
+    gVariantResult.Variant.Param = gTask.Variant.Param;
+    setWindowTitle(GetFormCaption(true, true));
+    RefreshMenuStates();
+    UpdateVariantMenu();
+    area_->redraw();
+}
+
+void frmGUI::EnterVariantView()
+{
+    if (!BeginVariantWork())
+        return;
     mnuVariants_Click(0);
     CloseVariantsDb();
     if (!gVariantMode) {
@@ -92,13 +112,7 @@ void frmGUI::mnuVariants_Click(int index)
         if (!shown)
             NotAvailableYet(menuArray(QStringLiteral("mnuSolver")).at(menu::kCalcVariants)->text());
         if (shown && !gCancelled) {
-            if (gTask.Variant.Id != gVariantResult.Variant.Id)
-                gTask.Solved = 0;
-            gVariantResult.Variant.Id = gTask.Variant.Id;
-            gVariantResult.Variant.Description = gTask.Variant.Description;
-            gVariantResult.Variant.Param = gTask.Variant.Param;
-            setWindowTitle(GetFormCaption(true, true));
-            area_->redraw();
+            ShowOpenedVariant();
         } else if (!gVariantMode) {
             // Outside the view the caller draws the flowsheet once it has
             // left the view's mode.
@@ -113,6 +127,8 @@ void frmGUI::mnuVariants_Click(int index)
         const int now = GetVariantCount();
         UpdateVariantRunMenu(now, 3);
         UpdateVariantRunMenu(now, 4);
+        // A saved variant is shown unsolved.
+        area_->redraw();
         break;
     }
     case 2: {
@@ -126,6 +142,7 @@ void frmGUI::mnuVariants_Click(int index)
             gVariantResult.Variant.Description = gTask.Variant.Description;
         }
         setWindowTitle(GetFormCaption(true, true));
+        area_->redraw();
         break;
     }
     case 3:
