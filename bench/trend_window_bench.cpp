@@ -64,6 +64,10 @@ void BM_TrendRedrawFourPanes(benchmark::State& state)
         form.ToggleChartOption(0, item++ % 2);
         benchmark::DoNotOptimize(form.grab());
     }
+    // VORAN_TREND_PICTURE=file.png keeps the last picture, so that a change
+    // can be shown to draw the same window.
+    if (const QString picture = qEnvironmentVariable("VORAN_TREND_PICTURE"); !picture.isEmpty())
+        form.grab().save(picture);
     form.close();
 }
 BENCHMARK(BM_TrendRedrawFourPanes)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "history/history_reading.h"
 
+#include "core/db/record_stream.h"
 #include "core/messages/error_report.h"
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
@@ -16,8 +17,13 @@
 #include "history/history_variables.h"
 #include "history/trend_request.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 namespace voran {
 
@@ -102,41 +108,49 @@ private:
         double factor = 1;
     };
 
+    // A stream's flow basis decides its conversion: one line per item and
+    // unit, kept for the read (the rows of a period name every item in turn).
     const Line& lineOf(int item, const QString& unit)
     {
-        // A stream's flow basis decides its conversion: one line per item.
-        const QString key = unit + QLatin1Char('\n') + QString::number(item);
-        if (key == lastKey_)
-            return last_;
-        lastKey_ = key;
-        last_ = Line {};
+        Known& known = lines_[item];
+        if (known.found && known.unit == unit)
+            return known.line;
+        known.found = true;
+        known.unit = unit;
+        known.line = Line {};
         const UnitValue at0 = ConvertHistValue(kind_, item, unit, 0);
         const UnitValue at1 = ConvertHistValue(kind_, item, unit, 1);
         const UnitValue at1000 = ConvertHistValue(kind_, item, unit, 1000);
         if (at0.ok() && at1.ok() && at1000.ok()) {
             const double factor = at1.value() - at0.value();
             const double expected = at0.value() + 1000 * factor;
-            last_.linear = std::abs(at1000.value() - expected) <= 1e-12 * std::max(1.0, std::abs(expected));
-            last_.offset = at0.value();
-            last_.factor = factor;
+            known.line.linear = std::abs(at1000.value() - expected) <= 1e-12 * std::max(1.0, std::abs(expected));
+            known.line.offset = at0.value();
+            known.line.factor = factor;
         }
-        return last_;
+        return known.line;
     }
 
+    struct Known {
+        bool found = false;
+        QString unit;
+        Line line;
+    };
+
     QString kind_;
-    QString lastKey_;
-    Line last_;
+    std::unordered_map<int, Known> lines_;
     QString unconverted_;
 };
 
 // Positions of the fields of the two selections.
 struct Fields {
     int dtm, qid, cid, qnm, qut, mtp, mval, rval;
-    explicit Fields(const Recordset& rs)
+    explicit Fields(const Recordset& rs) : Fields(rs.fields) {}
+    explicit Fields(const QStringList& fields)
     {
-        const auto at = [&rs](const char* name) {
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                if (rs.fields.at(f).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+        const auto at = [&fields](const char* name) {
+            for (int f = 0; f < fields.size(); ++f)
+                if (fields.at(f).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                     return f;
             return -1;
         };
@@ -207,8 +221,9 @@ SqlStatement SqlReadReportValues(const QString& kind, int item, int subItem, dou
                                  double qminLimit)
 {
     SqlBuilder b;
-    b.sql(QStringLiteral(
-        "SELECT H2.DTM,H2.CD,H.QTP,H.QID,H.CID,H.QNM,H.CNM,H2.QUT,H2.MTP,H2.MTAG,H2.MVAL,H2.RVAL,H2.MERR"));
+    // Only the columns the read uses: a month of a large plant is well over
+    // a million rows.
+    b.sql(QStringLiteral("SELECT H2.DTM,H.QID,H.CID,H.QNM,H2.QUT,H2.MVAL,H2.RVAL"));
     RangeClause(b, start, end, qminLimit);
     b.sql(QStringLiteral(" AND H.QTP=")).value(kind.trimmed().toUpper());
     if (item > 0)
@@ -284,41 +299,42 @@ void ReadForExcel(double start, double end, const QString& kind, int item, int s
 {
     if (!IsHistOpen())
         return;
-    int count = 0;
-    const Recordset rs = OpenHistRecordset(SqlReadReportValues(kind, item, subItem, start, end, qminLimit), count);
-    const Fields f(rs);
-    const QString firstName = rs.rows.isEmpty() ? QString() : rs.rows.first().value(f.qnm).toString();
+    // The rows are taken as they come, none kept beyond its own turn.
+    std::optional<Fields> f;
+    QString firstName;
     const auto logFailure = [&](const QVariant& dtm, const QString& description) {
         WriteDebugLog2({QStringLiteral("ReadForExcel_") + firstName + QLatin1Char('_') + dtm.toString() +
                         QStringLiteral(": ") + description});
     };
-    if (!rs.valid) {
-        logFailure(QVariant(), rs.error.description);
-        return;
-    }
-    bool ok = false;
-    if (count == 0)
-        return;
-    HistDateOf(rs.rows.first().value(f.dtm), ok);
-    if (!ok)
-        return;
-
-    sheet.StartDate = start;
-    const int period = std::max(gTask.BalancingPeriod, 1);
-    int pointBound = std::max({int(MinutesBetween(start, NextIntervalTime(end)) / period),
-                               sheet.MeasuredValues.Upper1(), 0});
-    GrowReportArrays(pointBound, MapColumnBound(sheet), sheet);
-
     HistConversions conversions(kind.trimmed().toUpper());
+    const int period = std::max(gTask.BalancingPeriod, 1);
+    int pointBound = 0;
     int point = -1;
     double previous = 0;
-    for (const QVariantList& row : rs.rows) {
-        const double dtm = HistDateOf(row.value(f.dtm), ok);
-        if (!ok) {
-            logFailure(row.value(f.dtm), QStringLiteral("the stored period is no date"));
-            break;
+    QVariant previousCell;
+    // Answers false where the read ends.
+    const auto take = [&](const QSqlQuery& row) {
+        const QVariant dtmCell = row.value(f->dtm);
+        // The rows of one period follow each other: its date is read once.
+        double dtm = previous;
+        if (point < 0 || dtmCell != previousCell) {
+            bool ok = false;
+            dtm = HistDateOf(dtmCell, ok);
+            if (!ok) {
+                // A first row that is no date leaves the sheet as it was.
+                if (point >= 0)
+                    logFailure(dtmCell, QStringLiteral("the stored period is no date"));
+                return false;
+            }
+            previousCell = dtmCell;
         }
         if (point < 0 || dtm != previous) {
+            if (point < 0) {
+                sheet.StartDate = start;
+                pointBound = std::max({int(MinutesBetween(start, NextIntervalTime(end)) / period),
+                                       sheet.MeasuredValues.Upper1(), 0});
+                GrowReportArrays(pointBound, MapColumnBound(sheet), sheet);
+            }
             ++point;
             if (point > pointBound) {
                 pointBound = std::max(point, 2 * pointBound);
@@ -327,25 +343,45 @@ void ReadForExcel(double start, double end, const QString& kind, int item, int s
             sheet.PointMinutes[point] = MinutesBetween(sheet.StartDate, dtm);
             previous = dtm;
         }
-        const int qid = row.value(f.qid).toInt();
-        const int cid = row.value(f.cid).toInt();
+        const int qid = row.value(f->qid).toInt();
+        const int cid = row.value(f->cid).toInt();
         int column = 0;
         if (qid >= 0 && qid < sheet.ItemMap.size())
             column = sheet.ItemMap.at(qid);
         if (item > 0 && cid > 0 && cid < sheet.ItemMap.size())
             column = sheet.ItemMap.at(cid);
         if (column <= 0)
-            continue;
+            return true;
         if (column > sheet.MeasuredValues.Upper2())
             GrowReportArrays(pointBound, column, sheet);
-        const QString unit = row.value(f.qut).toString();
-        const QVariant measured = conversions.cell(qid, unit, row.value(f.mval));
-        const QVariant reconciled = conversions.cell(qid, unit, row.value(f.rval));
+        const QString unit = row.value(f->qut).toString();
+        const QVariant measured = conversions.cell(qid, unit, row.value(f->mval));
+        const QVariant reconciled = conversions.cell(qid, unit, row.value(f->rval));
         if (measured.isValid())
             sheet.MeasuredValues(point, column) = float(measured.toDouble());
         if (reconciled.isValid())
             sheet.ReconciledValues(point, column) = float(reconciled.toDouble());
         sheet.PointDates(point, column) = dtm;
+        return true;
+    };
+    DbError error;
+    const bool read = ForEachRecord(
+        HistoryHandle(), SqlReadReportValues(kind, item, subItem, start, end, qminLimit),
+        [&](const QSqlQuery& row) {
+            if (!f) {
+                const QSqlRecord record = row.record();
+                QStringList names;
+                for (int n = 0; n < record.count(); ++n)
+                    names.append(record.fieldName(n));
+                f.emplace(names);
+                firstName = row.value(f->qnm).toString();
+            }
+            return take(row);
+        },
+        error);
+    if (!read) {
+        logFailure(QVariant(), error.description);
+        return;
     }
     if (!conversions.unconverted().isEmpty())
         logFailure(QVariant(), QStringLiteral("values stored in \"") + conversions.unconverted() +

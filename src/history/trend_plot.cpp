@@ -66,11 +66,13 @@ TrendLine lineOf(const TrendSeries& s, bool measured, const QString& legend, int
     line.Style = style;
     QList<QPointF> run;
     const int rows = s.PointCount == 1 ? 2 : s.PointCount;
+    run.reserve(rows);
     for (int row = 0; row < rows; ++row) {
         const TrendPoint& p = s.Points.at(std::max(0, s.PointCount - 1 - row));
+        const QVariant& value = measured ? p.Measured : p.Reconciled;
         double y = 0;
-        if (TryParseNumber(measured ? p.Measured : p.Reconciled, y) &&
-            !(measured ? p.Measured : p.Reconciled).toString().isEmpty()) {
+        // A number is never an empty text; only other values are looked at as texts.
+        if (TryParseNumber(value, y) && (IsNumberValue(value) || !value.toString().isEmpty())) {
             run.append(QPointF(PrevIntervalTime(p.Time), y));
             if (row < s.PointCount)
                 ++line.PointCount;

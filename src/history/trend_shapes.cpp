@@ -84,14 +84,18 @@ void ClipSeriesToAxis(TrendSeries& series, const QString& period, double axisEnd
     const double start = period == QLatin1String("M") ? axisEnd - 30.5 * count
                                                        : AddTrendPeriods(period, axisEnd, -count);
     QList<TrendPoint>& points = series.Points;
+    // Looked at through a constant list, so that a series shared with the
+    // series table is copied only when it changes.
+    const QList<TrendPoint>& seen = points;
     qsizetype before = -1;
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        if (secondsOf(points[i].Time) == secondsOf(start)) {
-            points.resize(i + 1);
+    for (qsizetype i = 0; i < seen.size(); ++i) {
+        if (secondsOf(seen[i].Time) == secondsOf(start)) {
+            if (i + 1 < seen.size())
+                points.resize(i + 1);
             series.PointCount = int(points.size());
             return;
         }
-        if (points[i].Time < start) {
+        if (seen[i].Time < start) {
             before = i;
             break;
         }

@@ -4,6 +4,7 @@
 #include "core/db/db_files.h"
 #include "core/db/db_report.h"
 #include "core/db/prepared_statement.h"
+#include "core/db/record_stream.h"
 #include "core/messages/message_service.h"
 
 #include <QRegularExpression>
@@ -127,6 +128,23 @@ Recordset OpenRecordset(const Db& db, const SqlStatement& statement, int maxRows
     }
     rs.valid = true;
     return rs;
+}
+
+bool ForEachRecord(const Db& db, const SqlStatement& statement, const std::function<bool(const QSqlQuery&)>& record,
+                   DbError& error)
+{
+    QSqlQuery query(db.connection());
+    query.setForwardOnly(true);
+    if (!ExecQuery(query, db, statement, error))
+        return false;
+    while (query.next())
+        if (!record(query))
+            return true;
+    if (query.lastError().type() != QSqlError::NoError) {
+        error = noteDamage(db, toDbError(query.lastError(), connectionRoute(db)));
+        return false;
+    }
+    return true;
 }
 
 ExecResult RunStatement(const Db& db, const SqlStatement& statement)

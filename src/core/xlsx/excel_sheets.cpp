@@ -104,10 +104,15 @@ double TextWidth(const QVariant& value)
     if (value.isNull())
         return 0;
     const QString text = IsNumberValue(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+    // The longest line, measured in place.
     qsizetype longest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        longest = std::max(longest, line.size());
-    return double(longest);
+    for (qsizetype from = 0;;) {
+        const qsizetype feed = text.indexOf(QLatin1Char('\n'), from);
+        longest = std::max(longest, (feed < 0 ? text.size() : feed) - from);
+        if (feed < 0)
+            return double(longest);
+        from = feed + 1;
+    }
 }
 
 double WidthPoints(double characters)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <xlsxwriter.h>
 
@@ -177,6 +178,42 @@ lxw_format* cellFormat(CellFormats& formats, const XlsxSheetLayout& layout, int 
         number = layout.columnFormats.value(column);
     return formats.get(number, look);
 }
+
+// The formats of one sheet's cells. A cell without a style of its own takes
+// the format of its column (and, where the layout formats cells from a row
+// on, of its side of that row), made once; a styled cell is looked up anew.
+class SheetFormats {
+public:
+    SheetFormats(CellFormats& formats, const XlsxSheetLayout& layout) : formats_(formats), layout_(layout)
+    {
+        for (const XlsxSheetLayout::CellStyle& style : layout.cellStyles)
+            styled_.insert(placeOf(style.row, style.column));
+    }
+    lxw_format* at(int row, int column)
+    {
+        if (styled_.contains(placeOf(row, column)))
+            return cellFormat(formats_, layout_, row, column);
+        QList<std::optional<lxw_format*>>& known =
+            layout_.formatFromRow > 0 && row >= layout_.formatFromRow ? below_ : above_;
+        if (column >= known.size())
+            known.resize(column + 1);
+        if (!known[column])
+            known[column] = cellFormat(formats_, layout_, row, column);
+        return *known[column];
+    }
+    bool bordered(int row, int column) const
+    {
+        return styled_.contains(placeOf(row, column)) && hasBorder(layout_, row, column);
+    }
+
+private:
+    static qint64 placeOf(int row, int column) { return (qint64(row) << 32) | quint32(column); }
+
+    CellFormats& formats_;
+    const XlsxSheetLayout& layout_;
+    QSet<qint64> styled_;
+    QList<std::optional<lxw_format*>> above_, below_;
+};
 
 lxw_error writeChart(lxw_workbook* book, lxw_worksheet* sheet, const QString& sheetName, const XlsxChart& in)
 {
@@ -384,11 +421,11 @@ bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, cons
             break;
         }
         const XlsxSheetLayout sheetLayout = layouts.value(i);
+        SheetFormats cellFormats(formats, sheetLayout);
         for (int r = 0; r < sheet.rows.size() && why.isEmpty(); ++r) {
             for (int c = 0; c < sheet.rows[r].size() && why.isEmpty(); ++c) {
-                const lxw_error e =
-                    writeCell(ws, r, c, sheet.rows[r][c], cellFormat(formats, sheetLayout, r, c),
-                              hasBorder(sheetLayout, r, c));
+                const lxw_error e = writeCell(ws, r, c, sheet.rows[r][c], cellFormats.at(r, c),
+                                              cellFormats.bordered(r, c));
                 if (e != LXW_NO_ERROR)
                     why = QStringLiteral("Cell %1 of sheet %2 cannot be written: %3").arg(r + 1).arg(sheet.name, reason(e));
             }

@@ -117,11 +117,13 @@ QLineSeries* addSeries(QChart& chart, const QList<QPointF>& points, const QPen& 
                        QAbstractAxis* y)
 {
     auto* series = new QLineSeries;
-    series->replace(points);
     series->setPen(pen);
     chart.addSeries(series);
     series->attachAxis(x);
     series->attachAxis(y);
+    // The points come last: the chart lays a series out anew when it is
+    // added and when an axis is attached, and a long line costs at each.
+    series->replace(points);
     return series;
 }
 
