@@ -178,6 +178,8 @@ public:
     void RunSimulationCases();
     // Calculation > Restore M-types: the type-change editor over the task.
     void restoreMeasurementTypes();
+    // Calculation > What-if?: the what-if tables of the open task.
+    void openWhatIfTables();
     void mnuVariants_Click(int index);
     void mnuVariSolver_Click(int which, int index);
     // The base task of the view with the measured values of one period imported.
