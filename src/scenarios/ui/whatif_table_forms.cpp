@@ -424,7 +424,7 @@ bool WhatIfTableForm::eventFilter(QObject* watched, QEvent* event)
 
 // The grid's keys: Enter acts as Down, Down on the last row goes to the
 // first and Up on the first to the last (with the signal); typing into a
-// locked column, and Delete or Backspace in an empty MaxDif, is refused.
+// locked column, and Delete in an empty MaxDif, is refused.
 bool WhatIfTableForm::gridKey(QKeyEvent* key)
 {
     const int rows = editing_.rowCount();
@@ -434,7 +434,13 @@ bool WhatIfTableForm::gridKey(QKeyEvent* key)
     const bool locked = model_->isCellLocked(column);
     const bool empty = current.data().toString().trimmed().isEmpty();
     int target = -1;
-    switch (key->key()) {
+    int code = key->key();
+    // Backspace in an empty MaxDif acts as Enter, with the signal.
+    if (code == Qt::Key_Backspace && !locked && empty) {
+        Beep();
+        code = Qt::Key_Return;
+    }
+    switch (code) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down:

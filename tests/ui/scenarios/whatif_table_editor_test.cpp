@@ -200,6 +200,30 @@ TEST_F(WhatIfTables, AcceptNeverAsks)
     EXPECT_EQ(storedRows(kWhatIfInputs), QStringList { "T|T1|Feed temperature|20|[C]|-" });
 }
 
+TEST_F(WhatIfTables, UpOnTheFirstRowGoesToTheLastAndEnterOnTheLastToTheFirst)
+{
+    frmQiR1 form;
+    ASSERT_TRUE(form.load());
+    form.list()->item(0)->setCheckState(Qt::Checked);
+    form.list()->item(1)->setCheckState(Qt::Checked);
+    form.findChild<QPushButton*>(QStringLiteral("cmdAddAll"))->click();
+    ASSERT_EQ(form.editing().rowCount(), 2);
+    form.show();
+    QTableView* grid = form.grid();
+    grid->setCurrentIndex(grid->model()->index(0, kWiMaxDif));
+    auto& beeps = test::recorder().beeps;
+    beeps = 0;
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(beeps, 2);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(beeps, 2);
+    form.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+}
+
 TEST_F(WhatIfTables, TheMaxDifCellRefusesWhatIsNoNumberAsItIsTyped)
 {
     frmQiR1 form;
