@@ -11,7 +11,7 @@ WhatIfServices& whatIfServices()
     return services;
 }
 
-int LoadWhatIfResults(StringTable& table)
+int LoadWhatIfVariableTable(StringTable& table)
 {
     const auto& load = whatIfServices().loadResults;
     if (load)

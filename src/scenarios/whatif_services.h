@@ -19,6 +19,6 @@ WhatIfServices& whatIfServices();
 // that the variable table is not available in this build, and the result is
 // kWhatIfResultsNotInstalled.
 inline constexpr int kWhatIfResultsNotInstalled = -1;
-int LoadWhatIfResults(StringTable& table);
+int LoadWhatIfVariableTable(StringTable& table);
 
 }  // namespace voran

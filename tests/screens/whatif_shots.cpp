@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     // Two of the candidates in INPUTS, the first with a MaxDif, and one in OUTPUTS.
     {
         StringTable variables;
-        if (LoadWhatIfResults(variables) != 0)
+        if (LoadWhatIfVariableTable(variables) != 0)
             return 1;
         const StringTable inputs = BuildWhatIfCandidates(true, variables);
         const StringTable outputs = BuildWhatIfCandidates(false, variables);

@@ -103,7 +103,7 @@ bool WhatIfTableEditing::load()
         if (kind_.inputs)
             step = QStringLiteral("Params");
         StringTable variables;
-        if (LoadWhatIfResults(variables) != 0) {
+        if (LoadWhatIfVariableTable(variables) != 0) {
             Beep();
             if (kind_.inputs) {
                 MsgBox(QStringLiteral("Params"), MsgButtons::Ok, MsgIcon::Critical, kind_.caption);
