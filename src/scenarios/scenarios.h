@@ -6,3 +6,6 @@
 #include "scenarios/variant_deltas.h"
 #include "scenarios/variant_records.h"
 #include "scenarios/variant_rows.h"
+#include "scenarios/whatif_db.h"
+#include "scenarios/whatif_candidates.h"
+#include "scenarios/whatif_services.h"

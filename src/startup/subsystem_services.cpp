@@ -31,6 +31,7 @@
 #include "sources/source_tables.h"
 #include "scenarios/variant_deltas.h"
 #include "scenarios/variant_services.h"
+#include "scenarios/whatif_services.h"
 #include "taskfile/task_open.h"
 
 namespace voran {
@@ -123,6 +124,8 @@ void installVariantServices()
     m.calculate = variants::CalculateVariantWithImport;
     m.editExport = EditVariantExportTags;
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
+    // The what-if tables list the variables of the task the variant runs see.
+    whatIfServices().loadResults = LoadWhatIfResults;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ set(LAYERS
   core gateway refdata properties sources scenarios equations solver history
   taskfile exchange analysis reports desktop startup
   ui/equations/selection ui/main ui/editors ui/equations
-  properties/ui reports/ui solver/ui sources/ui exchange/ui analysis/ui refdata/ui history/ui
+  properties/ui reports/ui solver/ui sources/ui exchange/ui analysis/ui refdata/ui history/ui scenarios/ui
   ui/main/window)
 
 if(NOT SRC)

@@ -9,6 +9,7 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "reports/ui/simulation_groups_dialog.h"
+#include "screens/example_task.h"
 #include "startup/subsystem_services.h"
 #include "taskfile/task_file.h"
 
@@ -39,12 +40,8 @@ int main(int argc, char** argv)
     const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
     const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
     QDir().mkpath(out);
-    const QString task = home.path() + QStringLiteral("/FURNACE.BDT");
-    if (!QFile::copy(examples + QStringLiteral("FURNACE.BDT"), task) || !ReadTaskFile(task))
+    if (!test::OpenExampleTask(examples, home.path() + u'/', QStringLiteral("FURNACE")))
         return 1;
-    gTaskFile.Folder = home.path() + u'/';
-    gTaskFile.Name = QStringLiteral("FURNACE");
-    gTaskFile.Extension = QStringLiteral(".BDT");
     const QString cfg = gTaskFile.Folder + QStringLiteral("FURNACE@S1.CFG");
     WriteIniValue(cfg, QStringLiteral("SIMUL"), QStringLiteral("INPUT"), QStringLiteral("S<FUEL>,S<AIR>"));
     WriteIniValue(cfg, QStringLiteral("SIMUL"), QStringLiteral("OUTPUT"),

@@ -4,6 +4,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_report.h"
+#include "core/db/db_schema.h"
 #include "core/db/sql_variants.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
@@ -40,6 +41,41 @@ QString openTables(const QString& path, const QStringList& tables, Db& handle, b
 bool existsDb(const QString& mdbPath)
 {
     return QFileInfo::exists(paths::databaseFile(mdbPath));
+}
+
+// A what-if table of an older file, whose NAME and DESCR refused long names,
+// is made anew in the current layout with every row kept, in one transaction:
+// a failure leaves the table as it was.
+bool widenWhatIfTable(const Db& db, const QString& table)
+{
+    QString word;
+    if (GetColumnType(db, table, QStringLiteral("NAME"), word) >= kWhatIfNameWidth &&
+        GetColumnType(db, table, QStringLiteral("DESCR"), word) >= kWhatIfDescriptionWidth)
+        return true;
+    const QString old = table + QStringLiteral("_OLD");
+    const QString columns = QStringLiteral("TYPE,NAME,DESCR,OLDVAL,UNIT,NEWVAL,MAXDIF,DIF");
+    const auto run = [&db](const SqlStatement& statement) { return !RunStatement(db, statement).error.failed(); };
+    QSqlDatabase connection = db.connection();
+    if (!connection.transaction())
+        return false;
+    const bool moved =
+        run(SqlBuilder().sql(QStringLiteral("ALTER TABLE ")).name(table).sql(QStringLiteral(" RENAME TO ")).name(old)) &&
+        run(SqlBuilder().sql(QStringLiteral("DROP INDEX IF EXISTS ")).name(LineIdIndexName(table))) &&
+        CreateTable(db, table) && CreateLineIdIndex(db, table) &&
+        run(SqlBuilder()
+                .sql(QStringLiteral("INSERT INTO "))
+                .name(table)
+                .sql(QStringLiteral(" ("))
+                .names(columns)
+                .sql(QStringLiteral(") SELECT "))
+                .names(columns)
+                .sql(QStringLiteral(" FROM "))
+                .name(old)) &&
+        run(SqlBuilder().sql(QStringLiteral("DROP TABLE ")).name(old));
+    if (moved && connection.commit())
+        return true;
+    connection.rollback();
+    return false;
 }
 
 }  // namespace
@@ -146,7 +182,12 @@ void CloseComponentsDatabase()
 
 bool OpenWhatIfDatabase(const QString& path, Db& handle, bool copyTemplate)
 {
-    const QString message = openTables(path, {"INPUTS", "OUTPUTS"}, handle, copyTemplate, QStringLiteral("\r\n"), true);
+    QString message = openTables(path, {"INPUTS", "OUTPUTS"}, handle, copyTemplate, QStringLiteral("\r\n"), true);
+    for (const char* table : {"INPUTS", "OUTPUTS"}) {
+        const QString name = QString::fromLatin1(table);
+        if (message.isEmpty() && !widenWhatIfTable(handle, name))
+            message = entry(name);
+    }
     if (!message.isEmpty()) {
         dbReport().showError(message, paths::databaseFile(path));
         return false;

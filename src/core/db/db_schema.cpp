@@ -155,7 +155,8 @@ std::vector<TableDef> buildDefs()
     // What-if file.
     for (const char* name : {"INPUTS", "OUTPUTS"}) {
         t.push_back({name,
-                     {text("TYPE", 4), text("NAME", 16), text("DESCR", 64), num("OLDVAL", K::Double), text("UNIT", 16),
+                     {text("TYPE", 4), text("NAME", kWhatIfNameWidth), text("DESCR", kWhatIfDescriptionWidth),
+                      num("OLDVAL", K::Double), text("UNIT", 16),
                       num("NEWVAL", K::Double), num("MAXDIF", K::Double), num("DIF", K::Double)},
                      {"TYPE", "NAME"}});
     }

@@ -16,6 +16,11 @@ enum class ColumnKind { Text, Short, Long, Double, Date, Counter, Binary };
 
 // The width of the name columns QNM and CNM of the variants file.
 inline constexpr int kVariantNameWidth = 64;
+// The widths of NAME and DESCR of the what-if tables INPUTS and OUTPUTS: a
+// concentration is named by its component and its stream, and descriptions
+// are kept whole.
+inline constexpr int kWhatIfNameWidth = kVariantNameWidth;
+inline constexpr int kWhatIfDescriptionWidth = 255;
 
 struct ColumnDef {
     const char* name;

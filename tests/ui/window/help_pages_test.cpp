@@ -16,6 +16,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "history/trend_request.h"
+#include "scenarios/whatif_services.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/dialogs/print_preview.h"
 #include "ui/main/form_base.h"
@@ -80,6 +81,23 @@ void PrepareTypeChangeLog()
     CloseHistoryDb(false);
 }
 
+void PrepareWhatIfModel()
+{
+    gTaskFile.Folder = freshFolder(QStringLiteral("help_whatif"));
+    gTaskFile.Name = QStringLiteral("MODEL");
+    gSnapTask = gTask;
+    whatIfServices().loadResults = [](StringTable& table) {
+        table = StringTable(2, 8);
+        const char* rows[][9] = {{"Kind", "Name", "Descr", "Type", "Value", "", "", "", "Unit"},
+                                 {"MF", "FEED", "Feed", "M", "10", "", "", "", "[T/H]"},
+                                 {"MF", "PROD", "Product", "N", "9", "", "", "", "[T/H]"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 9; ++c)
+                table(r, c) = QString::fromLatin1(rows[r][c]);
+        return 0;
+    };
+}
+
 bool HasOwnPage(int context)
 {
     return context > 0 && QFileInfo::exists(QStringLiteral(":/help/0/%1.html").arg(context));
@@ -127,6 +145,10 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
              SetProfileString(gFolders.Conf + QStringLiteral("VORAN.CFG"), QStringLiteral("HISTORY"),
                               QStringLiteral("TYP"), QStringLiteral("NOSUCHSOURCE"));
          }},
+        // The what-if tables take the model task from gSnapTask and list the
+        // measured and unmeasured variables of its variable table.
+        {QStringLiteral("frmQiR1"), PrepareWhatIfModel},
+        {QStringLiteral("frmQiR2"), PrepareWhatIfModel},
         {QStringLiteral("frmSelec2"),
          [] {
              gSelection = SelectionRequest {};
@@ -145,6 +167,7 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
         else if (!HasOwnPage(*context))
             withoutPage << form + QStringLiteral(" (help context %1)").arg(*context);
     }
+    whatIfServices() = WhatIfServices {};
     EXPECT_TRUE(withoutPage.isEmpty()) << withoutPage.join(QStringLiteral(", ")).toStdString();
 }
 

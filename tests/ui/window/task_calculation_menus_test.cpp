@@ -271,3 +271,30 @@ TEST_F(TaskMenusTest, TheStatisticsProgramGetsTheUserTheLanguageAndTheTaskFolder
 }
 
 }  // namespace
+
+TEST_F(TaskMenusTest, WhatIfOpensTheInputTableThenTheOutputTableOnTheOpenTask)
+{
+    openThroughTheDialog();
+    const TaskModel before = gTask;
+    QStringList order;
+    QString modelTitle;
+    recorder().onModal("frmQiR1", [&] {
+        order.append(QStringLiteral("frmQiR1"));
+        modelTitle = gSnapTask.Title;
+        gTask = TaskModel {};  // the editor works on its own copy
+        gCancelled = false;
+    });
+    recorder().onModal("frmQiR2", [&] { order.append(QStringLiteral("frmQiR2")); });
+    item("mnuSolver", menu::kCalcWhatIf)->trigger();
+    EXPECT_EQ(order, (QStringList {"frmQiR1", "frmQiR2"}));
+    EXPECT_EQ(modelTitle, before.Title);
+    EXPECT_TRUE(gTask == before);
+    // Give up on the inputs ends there.
+    order.clear();
+    recorder().onModal("frmQiR1", [&] {
+        order.append(QStringLiteral("frmQiR1"));
+        gCancelled = true;
+    });
+    item("mnuSolver", menu::kCalcWhatIf)->trigger();
+    EXPECT_EQ(order, QStringList {"frmQiR1"});
+}

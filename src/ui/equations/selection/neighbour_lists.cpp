@@ -10,6 +10,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/util/file_utils.h"
+#include "scenarios/whatif_db.h"
 #include "taskfile/task_family.h"
 
 #include <cmath>
@@ -151,7 +152,7 @@ StringTable ListSimulationChoices()
 StringTable ListWhatIfTasks()
 {
     QList<QStringList> rows {{QString()}};
-    for (const QString& line : ReadLinesFromFile(paths::join(gFolders.Conf, QStringLiteral("VORAN.QIR"))))
+    for (const QString& line : LoadWholeConfQIR(paths::join(gFolders.Conf, QStringLiteral("VORAN.QIR"))))
         if (!line.isEmpty())
             rows.append({line});
     return TableFromRows(rows, 1);

@@ -258,6 +258,24 @@ void frmGUI::RunEpanetNetwork()
         Beep();
 }
 
+void frmGUI::openWhatIfTables()
+{
+    // The table editors work on the task the what-if application prepared
+    // (gSnapTask); until its window is part of the program the item opens the
+    // two editors in turn on the open task. Nothing of the main window's task
+    // changes.
+    const TaskModel task = gTask;
+    const TaskModel snapshot = gSnapTask;
+    const TaskModel beforeCalc = gTaskBeforeCalc;
+    gSnapTask = gTask;
+    gCancelled = true;
+    if (messages().showModal(QStringLiteral("frmQiR1")) && !gCancelled)
+        messages().showModal(QStringLiteral("frmQiR2"));
+    gTask = task;
+    gSnapTask = snapshot;
+    gTaskBeforeCalc = beforeCalc;
+}
+
 void frmGUI::mnuSolver_Click(int index)
 {
     QAction* item = menuArray(QStringLiteral("mnuSolver")).at(index);
@@ -342,6 +360,9 @@ void frmGUI::mnuSolver_Click(int index)
         break;
     case menu::kCalcSimulation:
         RunSimulationCases();
+        break;
+    case menu::kCalcWhatIf:
+        openWhatIfTables();
         break;
     default:
         if (!RunSolverAnalysis(index))

@@ -40,8 +40,8 @@ inline constexpr int kCalculate = 0, kCalcResults = 2, kCalcSaveToHistory = 4, k
 inline constexpr int kCalcClassification = 8, kCalcGrossErrors = 9, kCalcSolvability = 10,
                      kCalcNormalizedAdjustments = 11, kCalcPropagation = 12,
                      kCalcSensitivity = 13, kCalcUpdateGuesses = 15;
-inline constexpr int kCalcSimulation = 17, kCalcVariants = 19, kCalcPinch = 20, kCalcRestoreTypes = 22,
-                     kCalcEpanet = 23;
+inline constexpr int kCalcSimulation = 17, kCalcVariants = 19, kCalcPinch = 20, kCalcWhatIf = 21,
+                     kCalcRestoreTypes = 22, kCalcEpanet = 23;
 // Items of the Export results submenu (mnuSolverExport).
 inline constexpr int kExportPreview = 0, kExportRun = 1;
 // mnuSolverReport: the task's own report template and book.

@@ -16,6 +16,7 @@
 #include "refdata/ui/reference_forms.h"
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
+#include "scenarios/ui/whatif_table_forms.h"
 #include "analysis/ui/pinch_dialog.h"
 #include "history/ui/group_window.h"
 #include "history/ui/trend_point_operations.h"
@@ -90,6 +91,7 @@ void registerProgramForms()
     registerTargetEditorForms();
     registerReferenceEditorForms();
     registerErrorManagementForms();
+    registerWhatIfTableForms();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
