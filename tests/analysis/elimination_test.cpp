@@ -33,6 +33,10 @@ protected:
     void SetUp() override
     {
         SolvedExample::SetUp();
+        // Saving the task writes the recent-task list to the configuration
+        // folder: keep it in this test's own folder.
+        savedFolders_ = gFolders;
+        gFolders.Conf = folder_;
         gTask.Streams.MeasuredValue[FEED] = 130;
         ASSERT_TRUE(WriteTaskFile(taskPath()));
         solve(0.1);
@@ -52,6 +56,7 @@ protected:
         ResetGridData();
         gBatch = gBatchEmpty;
         gUser = UserSettings {};
+        gFolders = savedFolders_;
         SolvedExample::TearDown();
     }
     QString taskPath() const { return folder_ + QStringLiteral("MASSBAL.BDT"); }
@@ -91,6 +96,7 @@ protected:
     }
 
     GrossErrorElimination model_;
+    FolderSet savedFolders_;
 };
 
 ToolRunResult solvedRun(double qmin, int status = 0) { return {0, true, qmin, status}; }
