@@ -16,6 +16,7 @@
 #include "refdata/ui/reference_forms.h"
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
+#include "analysis/ui/elimination_window.h"
 #include "analysis/ui/pinch_dialog.h"
 #include "history/ui/group_window.h"
 #include "history/ui/trend_window.h"
@@ -105,6 +106,8 @@ void registerProgramForms()
     registerPickerForms();
     registerEditorForms();
     registerEquationEditorForms();
+    // The gross-error command offers the elimination of the suspects found.
+    grossErrorWindows().showElimination = ShowGrossErrorElimination;
     // The gross-error analysis asks for its level through the picker.
     grossErrorWindows().pickLevel = [](const QString& current) -> std::optional<QString> {
         const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("GE"), current);
