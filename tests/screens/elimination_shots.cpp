@@ -2,13 +2,15 @@
 // measured 130 t/h instead of 101.2 (the lines to and from B measured too): the suspects panel with every suspect
 // chosen, and the results panel after Start with the trials ranked, the best
 // line selected and the best and previous QMIN, written as pictures into the
-// folder given. Run under a display (Xvfb); not a test.
+// folder given, and the correlation workbook of the suspects beside them. Run under a display (Xvfb); not a test.
 #include "analysis/gross_errors/gross_error_report.h"
 #include "analysis/ui/elimination_window.h"
 #include "core/db/db_openers.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/grid_data.h"
+#include "core/xlsx/excel_sheets.h"
+#include "core/config/app_state.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
@@ -58,6 +60,8 @@ int main(int argc, char** argv)
     const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
     const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
     QDir().mkpath(out);
+    gFolders.UserPrint = out;
+    SetExportOpener([](const QString& path) { std::printf("wrote %s\n", qPrintable(path)); });
     const QString folder = home.path() + QStringLiteral("/TASK/");
     QDir().mkpath(folder);
     if (!ReadTaskFile(examples + QStringLiteral("MASSBAL.BDT")))
@@ -88,6 +92,10 @@ int main(int argc, char** argv)
         saved = shoot(form, out + QStringLiteral("elimination-suspects.png"));
         click(form, "cmdStart");
         saved = shoot(form, out + QStringLiteral("elimination-results.png")) && saved;
+        // The correlation workbook of the chosen suspects, for a look
+        // through a spreadsheet program.
+        click(form, "cmdBack");
+        click(form, "cmdCorrel");
         form.reject();
     }
     CloseComponentsDatabase();

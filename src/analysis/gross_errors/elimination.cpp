@@ -287,6 +287,21 @@ GrossErrorElimination::AcceptResult GrossErrorElimination::accept(int trial)
     return AcceptResult::Accepted;
 }
 
+bool GrossErrorElimination::ensureSolution() const
+{
+    if (gTask.Solved == -1)
+        return true;
+    const ToolRunFlags flags = CurrentToolRunFlags();
+    silenceRuns();
+    const ToolRunResult run = runCandidate();
+    SetToolRunFlags(flags);
+    if (run.code == 0 && run.solved)
+        return true;
+    Beep();
+    ShowError(run.code != 0 ? GetRunErrorText(run.code) : GetText(1163), GetFormCaption(false, false));
+    return false;
+}
+
 void GrossErrorElimination::correlationCandidates(QList<int>& positions, QStringList& labels,
                                                   QList<double>& values) const
 {

@@ -109,6 +109,9 @@ public:
     // Writes the results to the print workbook; the path written (empty
     // when nothing was written).
     QString writeExcel(const QString& title) const;
+    // Solves the task when it holds no solution (silently, sources loaded);
+    // false after the run error's message when that run fails.
+    bool ensureSolution() const;
     // The suspects of the candidates in suspect-list order, for the
     // correlation workbook: positions, labels and test values.
     void correlationCandidates(QList<int>& positions, QStringList& labels, QList<double>& values) const;

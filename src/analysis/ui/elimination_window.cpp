@@ -1,11 +1,11 @@
 #include "analysis/ui/elimination_window.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
+#include "reports/correlation_workbook.h"
 #include "core/util/text_utils.h"
 
 #include <QApplication>
@@ -342,9 +342,13 @@ void frmElim::cmdBack_Click() { ShowResultsPanel(false); }
 
 void frmElim::cmdCorrel_Click()
 {
-    if (model_.candidates().isEmpty())
+    if (model_.candidates().isEmpty() || !model_.ensureSolution())
         return;
-    ShowNotYetAvailable(QStringLiteral("The correlation workbook"), windowTitle());
+    QList<int> positions;
+    QStringList labels;
+    QList<double> values;
+    model_.correlationCandidates(positions, labels, values);
+    CorrelationsToExcel(positions, labels, values);
 }
 
 void frmElim::cmdExcel_Click() { model_.writeExcel(lblResults_->text()); }
