@@ -30,6 +30,9 @@ public:
     const QList<HistoryTaskEntry>& tasks() const { return tasks_; }
     // "Start updating types?" for the chosen line.
     void ManageTaskTypes();
+    // The insert line: a task file chosen, test-run and analysed at the
+    // gross-error level 0.1; its suspects go to the elimination window.
+    void InsertTask();
 
 protected:
     void DescForm() override;
@@ -39,9 +42,6 @@ private:
     // The task's history must be the launcher's; `back` words the question for
     // a listed task, otherwise for one being brought in.
     bool ProperHistory(const HistoryTaskEntry& task, const QString& intro, const QString& title, bool back);
-    // The insert line: a task file chosen, test-run and analysed at the
-    // gross-error level 0.1; its suspects go to the elimination window.
-    void InsertTask();
     void removeLine(int line);
     void openManual();
     QString titleText() const;
