@@ -9,6 +9,7 @@
 #include "core/folders/folder_tree.h"
 #include "core/folders/task_path.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/number_formats.h"
@@ -132,9 +133,9 @@ Table2D<QString> analyseGrossErrors(const QString& path)
     return suspects;
 }
 
-// GEE: the result of a period calculated goes to the error management; with
-// a gross error its suspects go to the elimination window. A period that was
-// not calculated has no result to give.
+// GEE: the result of the last period calculated goes to the error
+// management; with a gross error its suspects go to the elimination window,
+// after a warning. A run that calculated no period has no result to give.
 void handOverToErrorManagement(BatchRunResult& result, double qmin, const Table2D<QString>& suspects)
 {
     if (qmin < 0)
@@ -145,8 +146,13 @@ void handOverToErrorManagement(BatchRunResult& result, double qmin, const Table2
         return;
     }
     gGridData = suspects;
-    ReportNotYetAvailable(QStringLiteral("The gross error elimination window"));
-    result.serviceMissing = true;
+    MsgBox(GetText(543).toUpper() + QStringLiteral(" !\n") + GetText(555) + QStringLiteral(" = ") + FormatAdaptive(qmin),
+           MsgButtons::Ok, MsgIcon::Exclamation, gTaskFile.Name);
+    if (!messages().showModal(QStringLiteral("frmElim"))) {
+        ReportNotYetAvailable(QStringLiteral("The gross error elimination window"));
+        result.serviceMissing = true;
+    }
+    ResetGridData();
 }
 
 // The first year a date text of a batch run may name: the calendar of the
@@ -336,6 +342,9 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     // were left out.
     const double now = NowDateTime();
     int notEnded = 0;
+    // What the last period calculated hands to the error management (GEE).
+    double lastQmin = -1;
+    Table2D<QString> lastSuspects;
     for (double t = start; notLater(t, end) && !stoppedBySignal();) {
         if (!notLater(AddMinutes(t, period), now)) {
             for (double u = t; notLater(u, end); u = nextPeriod(u))
@@ -383,8 +392,10 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
                                                   QString()});
         }
         WritePeriodWarnings(warnings, periodQmin);
-        if (gBatch.Mode == QLatin1String("GEE"))
-            handOverToErrorManagement(result, periodQmin, suspects);
+        if (periodQmin >= 0) {
+            lastQmin = periodQmin;
+            lastSuspects = suspects;
+        }
         gTask.Variant.Id = 0;
         gTask.Variant.Description.clear();
         gTask.Variant.Param = 0;
@@ -398,6 +409,8 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     }
     if (notEnded > 0)
         AppendToLog(QString(), QStringList {QString(), GetText(9440).arg(notEnded)});
+    if (gBatch.Mode == QLatin1String("GEE"))
+        handOverToErrorManagement(result, lastQmin, lastSuspects);
     stoppedBySignal();
     // The batch never only stores imported values: the mark that a run
     // without results leaves does not outlast the run.

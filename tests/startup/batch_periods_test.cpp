@@ -3,6 +3,7 @@
 #include "core/db/db_access.h"
 #include "history/history_db.h"
 #include "core/messages/language_texts.h"
+#include "core/task/grid_data.h"
 #include "core/messages/run_log.h"
 #include "startup/batch_periods.h"
 #include "exchange/measured_import.h"
@@ -393,17 +394,23 @@ TEST_F(BatchPeriods, AGrossErrorRunSkipsAPeriodWhoseImportFailed)
     EXPECT_EQ(gBatch.ResultMessage, GetText(1037) + ".");
     EXPECT_GT(gTask.Streams.Count, 0) << "a gross-error run keeps the task for the error management";
 
-    // A gross error goes to the elimination window, which this build lacks.
+    // A gross error goes to the elimination window, once, after a warning.
     gBatch.ResultMessage.clear();
     qmins_ = {4.0};
     solved_ = 0;
+    test::recorder().clear();
+    int windows = 0;
+    test::recorder().onModal("frmElim", [&windows] { ++windows; });
     const BatchRunResult gross = RunBatchPeriods(0, root_ + "TASK/MASSBAL.BDT", "01.01.2024", "", 0);
+    test::recorder().modalHandlers.clear();
     EXPECT_EQ(gross.calculated, 1);
-    EXPECT_TRUE(gross.serviceMissing);
+    EXPECT_FALSE(gross.serviceMissing);
+    EXPECT_EQ(windows, 1);
+    ASSERT_FALSE(test::recorder().shown.empty());
+    EXPECT_TRUE(test::recorder().shown.back().text.startsWith(GetText(543).toUpper() + " !\n" + GetText(555) + " = "));
     EXPECT_DOUBLE_EQ(gBatch.Qmin, 4.0);
     EXPECT_TRUE(gBatch.ResultMessage.isEmpty());
-    EXPECT_TRUE(QString::fromUtf8(test::readFile(runLog("MASSBAL")))
-                    .contains("The gross error elimination window is not available in this build."));
+    EXPECT_EQ(gGridData.Upper1(), 0) << "the suspects are handed over only while the window is open";
 }
 
 // A calculation that leaves no results at all ends the run after its period.

@@ -111,6 +111,20 @@ GrossErrorWindows& grossErrorWindows()
     return windows;
 }
 
+bool FindGrossErrorSuspects(double level)
+{
+    const TaskModel keptTask = gTask;
+    const TaskModel keptSolved = gTaskSolved;
+    const EquationSystem keptSolver = gSolver;
+    gTask = gTaskSolvedInternal;
+    gSolver.GrossErrorLevel = level;
+    const int result = AnalGErr(gRunFiles.GrossErrorReport, gGridData);
+    gTask = keptTask;
+    gTaskSolved = keptSolved;
+    gSolver = keptSolver;
+    return result == kGrossErrorReportWritten;
+}
+
 int RunGErr(int mode)
 {
     WriteDebugLog(QStringList {QStringLiteral("RunGErr - in")});

@@ -29,6 +29,12 @@ GrossErrorWindows& grossErrorWindows();
 // Level the command uses without asking, and the first one it offers.
 inline constexpr double kDefaultGrossErrorLevel = 0.001;
 
+// The gross-error analysis of the last solution (gTaskSolvedInternal) at
+// `level`, written to the task's REPORT.GER with its suspects in gGridData;
+// gTask, gTaskSolved and gSolver are as before afterwards. True when it
+// lists suspects.
+bool FindGrossErrorSuspects(double level);
+
 // mode 0: the normalized adjustments (asked for whatever QMIN is, no
 // elimination offered); any other value: the gross-error analysis. Both
 // write the task's REPORT.GER. Returns the result of the analysis it ran

@@ -1,5 +1,6 @@
 #include "analysis/ui/pinch_dialog.h"
 
+#include "analysis/ui/elimination_window.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
@@ -212,6 +213,10 @@ void registerAnalysisForms()
 {
     registerModalForm(QStringLiteral("frmPinch"), [] {
         frmPinch form(QApplication::activeWindow());
+        form.exec();
+    });
+    registerModalForm(QStringLiteral("frmElim"), [] {
+        frmElim form(QApplication::activeWindow());
         form.exec();
     });
 }

@@ -57,7 +57,8 @@ private:
 // Shows frmPinch modally on the task in gTask (through the program's modal
 // forms, so that a test can answer it).
 void ShowPinchDialog();
-// Registers frmPinch with the program's modal forms.
+// Registers the analysis windows (frmPinch, frmElim) with the program's
+// modal forms.
 void registerAnalysisForms();
 
 }  // namespace voran

@@ -172,7 +172,7 @@ void writeShape(pugi::xml_node drawing, const XlsxSheetGeometry& g, const XlsxSh
                                                                     : "flowChartProcess";
     geom.append_child("a:avLst");
     if (!connector)
-        writeColour(spPr, s.fillColour, 0);
+        writeColour(spPr, s.fillColour, s.fillTransparency);
     writeLine(spPr, s);
     if (!connector)
         writeText(shape, s);

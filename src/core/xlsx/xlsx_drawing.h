@@ -34,6 +34,7 @@ struct XlsxShape {
     QString dash = QStringLiteral("solid");  // a preset: "solid", "lgDash", ...
     double transparency = 0;  // of the line, 0..1
     unsigned fillColour = 0xFFFFFF;  // boxes
+    double fillTransparency = 0;     // of the fill, 0..1
     bool arrowAtEnd = false;    // a triangle
     bool arrowAtStart = false;  // an open arrowhead
 };

@@ -1,6 +1,5 @@
 #include "history/ui/task_launcher.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/appinfo/program_identity.h"
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
@@ -12,7 +11,13 @@
 #include "core/messages/message_service.h"
 #include "core/platform/platform_services.h"
 #include "core/task/task_model.h"
+#include "core/messages/captions.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/string_table.h"
+#include "analysis/gross_errors/run_gross_errors.h"
 #include "history/history_tasks.h"
+#include "history/type_change_log.h"
+#include "history/ui/type_change_editing.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
 
@@ -101,8 +106,8 @@ frmHistTp::frmHistTp(QWidget* parent) : FormBase(QStringLiteral("frmHistTp"), pa
     connect(cmdHelp_, &QPushButton::clicked, this, &frmHistTp::openManual);
     connect(cmdClose_, &QPushButton::clicked, this, &frmHistTp::reject);
     connect(cboTask_, qOverload<int>(&QComboBox::activated), this, [this](int line) {
-        if (line == 0)
-            ShowNotYetAvailable(QStringLiteral("Bringing a task under error management"), titleText() + u':');
+        if (line == 0 && !gBusy)
+            InsertTask();
     });
 }
 
@@ -163,7 +168,7 @@ void frmHistTp::FillTaskBox()
         cboTask_->setCurrentIndex(1);
 }
 
-bool frmHistTp::ProperHistory(const HistoryTaskEntry& task, const QString& intro, const QString& title)
+bool frmHistTp::ProperHistory(const HistoryTaskEntry& task, const QString& intro, const QString& title, bool back)
 {
     QString stored;
     GetProfileString(WithSlash(task.folder) + task.name + QStringLiteral(".CFG"), QStringLiteral("HISTORY"),
@@ -174,7 +179,10 @@ bool frmHistTp::ProperHistory(const HistoryTaskEntry& task, const QString& intro
     Beep();
     const QString shown = stored.isEmpty() ? QStringLiteral("MS Access") : stored;
     const QString question = intro + QStringLiteral("The model currently stores its history in \"") + shown +
-                             QStringLiteral("\":\nUpdate the storage back to \"") + historyId_ + QStringLiteral("\" ?");
+                             QStringLiteral("\":\n") +
+                             (back ? QStringLiteral("Update the storage back to \"")
+                                   : QStringLiteral("Update the storage from \"") + shown + QStringLiteral("\" to \"")) +
+                             historyId_ + QStringLiteral("\" ?");
     QString why;
     if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, titleText() + u':', 1) == MsgAnswer::Yes)
         why = QStringLiteral("Moving a history between its storage forms is not part of this build.\n");
@@ -238,7 +246,7 @@ void frmHistTp::ManageTaskTypes()
         }
         return;
     }
-    if (!ProperHistory(task, intro, title))
+    if (!ProperHistory(task, intro, title, true))
         return;
     if (!SetProfileString(ConfigFile(), QStringLiteral("HISTORY"), QStringLiteral("TYP"), historyId_))
         Beep();
@@ -265,6 +273,61 @@ void frmHistTp::ManageTaskTypes()
         stillListed = stillListed || t.name.compare(task.name, Qt::CaseInsensitive) == 0;
     if (!stillListed)
         removeLine(line);
+}
+
+void frmHistTp::InsertTask()
+{
+    const TaskFileSpec previous = gTaskFile;
+    if (!AskFileName(2, GetText(31), GetText(626), QString(), QStringLiteral(".BDT")) ||
+        gTaskFile.Name.trimmed().isEmpty()) {
+        gTaskFile = previous;
+        return;
+    }
+    HistoryTaskEntry task;
+    task.folder = gTaskFile.Folder;
+    task.name = gTaskFile.Name;
+    const QString intro = QStringLiteral("Model \"") + task.name + QStringLiteral("\"\nPath \"") + task.folder +
+                          QStringLiteral("\"\n\n");
+    if (!ProperHistory(task, intro, titleText(), false) || !OpenTask())
+        return;
+    const QString caption = GetFormCaption(false, true);
+    const TypeTestRun run = RunTypeTest();
+    if (!run.solved) {
+        ShowError(run.message + QStringLiteral("\n\n") + GetText(422), caption);
+        return;
+    }
+    if (run.qmin > 1) {
+        Beep();
+        if (MsgBox(run.message + QStringLiteral("\n\n") + GetText(162), MsgButtons::YesNo, MsgIcon::Question, caption,
+                   1) != MsgAnswer::Yes)
+            return;
+    }
+    if (FindGrossErrorSuspects(0.1)) {
+        messages().showModal(QStringLiteral("frmElim"));
+        tasks_ = ListErrorManagementTasks(historyId_);
+        FillTaskBox();
+        for (int line = 1; line < cboTask_->count(); ++line) {
+            const int row = cboTask_->itemData(line).toInt();
+            if (row >= 0 && row < tasks_.size() && tasks_[row].name.compare(task.name, Qt::CaseInsensitive) == 0) {
+                cboTask_->setCurrentIndex(line);
+                return;
+            }
+        }
+        Beep();
+        return;
+    }
+    QString text = QStringLiteral("Model \"") + task.name + QStringLiteral("\":\n") + GetText(1037, 0) +
+                   QStringLiteral(".\n\n");
+    StringTable changes;
+    if (ListTypeChanges(changes)) {
+        if (MsgBox(text + GetText(162), MsgButtons::YesNo, MsgIcon::Question, caption) == MsgAnswer::Yes) {
+            gBatch.Mode = QStringLiteral("GEE");
+            gBatch.TaskPath = (gTaskFile.Folder + gTaskFile.Name + gTaskFile.Extension).trimmed();
+            messages().showModal(QStringLiteral("frmEditTp"));
+        }
+        return;
+    }
+    MsgBox(text + GetText(1507, 0), MsgButtons::Ok, MsgIcon::Exclamation, titleText() + u':');
 }
 
 void frmHistTp::openManual()

@@ -2,7 +2,7 @@
 // The launcher of the error-management application, frmHistTp ("Management
 // of Errors"): the tasks of the configured shared history that have changes
 // of measurement types still to restore, one line each (name and folder)
-// below the insert line. "Start updating types?" opens the chosen task's
+// below the insert line, which brings another task in. "Start updating types?" opens the chosen task's
 // type-change editor and saves the task after OK; a task whose changes are
 // all restored leaves the list. Closing the launcher ends the application.
 // Opened modally by the name "frmHistTp".
@@ -30,13 +30,18 @@ public:
     const QList<HistoryTaskEntry>& tasks() const { return tasks_; }
     // "Start updating types?" for the chosen line.
     void ManageTaskTypes();
+    // The insert line: a task file chosen, test-run and analysed at the
+    // gross-error level 0.1; its suspects go to the elimination window.
+    void InsertTask();
 
 protected:
     void DescForm() override;
 
 private:
     void FillTaskBox();
-    bool ProperHistory(const HistoryTaskEntry& task, const QString& intro, const QString& title);
+    // The task's history must be the launcher's; `back` words the question for
+    // a listed task, otherwise for one being brought in.
+    bool ProperHistory(const HistoryTaskEntry& task, const QString& intro, const QString& title, bool back);
     void removeLine(int line);
     void openManual();
     QString titleText() const;

@@ -91,6 +91,24 @@ protected:
     QString askedKind_, offered_;
 };
 
+// OK to the question opens the elimination window over the suspects.
+TEST_F(ResultAnalysesMenu, OkToTheQuestionOpensTheEliminationWindow)
+{
+    calculate(130);
+    answerLevel("0.001");
+    recorder().scriptAnswer(MsgAnswer::Ok);
+    QStringList suspects;
+    recorder().onModal("frmElim", [&suspects] {
+        for (int row = 0; row <= gGridData.Upper1(); ++row)
+            suspects << gGridData(row, 0).trimmed();
+    });
+    choose(menu::kCalcGrossErrors);
+    recorder().modalHandlers.erase("frmElim");
+    EXPECT_TRUE(recorder().modalsShown.contains("frmElim"));
+    suspects.sort();
+    EXPECT_EQ(suspects, (QStringList {"MF  FEED", "MF  PRODUCT"}));
+}
+
 TEST_F(ResultAnalysesMenu, AGrossErrorIsListedLargestFirstAndTheSolutionIsKept)
 {
     calculate(130);

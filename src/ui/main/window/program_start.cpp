@@ -4,11 +4,16 @@
 #include "analysis/gross_errors/gross_error_markers.h"
 #include "analysis/gross_errors/run_gross_errors.h"
 #include "analysis/propagation/propagation.h"
+#include "analysis/ui/elimination_window.h"
+#include "analysis/ui/pinch_dialog.h"
 #include "core/messages/captions.h"
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
 #include "exchange/ui/export_configuration_dialog.h"
 #include "history/hist_info.h"
+#include "history/ui/group_window.h"
+#include "history/ui/trend_point_operations.h"
+#include "history/ui/trend_window.h"
 #include "history/ui/type_change_editor.h"
 #include "properties/ui/h2o_calculator_window.h"
 #include "properties/ui/heat_transfer_unit_dialog.h"
@@ -17,10 +22,6 @@
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
 #include "scenarios/ui/whatif_table_forms.h"
-#include "analysis/ui/pinch_dialog.h"
-#include "history/ui/group_window.h"
-#include "history/ui/trend_point_operations.h"
-#include "history/ui/trend_window.h"
 #include "solver/ui/solver_settings_dialog.h"
 #include "sources/ui/data_source_editor.h"
 #include "sources/ui/export_target_editor.h"
@@ -124,6 +125,8 @@ void registerProgramForms()
     registerPickerForms();
     registerEditorForms();
     registerEquationEditorForms();
+    // The gross-error command offers the elimination of the suspects found.
+    grossErrorWindows().showElimination = ShowGrossErrorElimination;
     // The gross-error analysis asks for its level through the picker.
     grossErrorWindows().pickLevel = [](const QString& current) -> std::optional<QString> {
         const std::optional<SelectionRequest> answer = PickItem(QStringLiteral("GE"), current);
