@@ -161,11 +161,11 @@ bool ReadVariantExportConfig(int vid)
     return true;
 }
 
-void EditVariantExportTags(int vid)
+bool EditVariantExportTags(int vid)
 {
     const QString kind = GetFirstVariableKind();
     if (kind.isEmpty())
-        return;
+        return false;
     const EditContext keptEdit = gEdit;
     gEdit = EditContext {};
     gEdit.Kind = 0;
@@ -178,6 +178,7 @@ void EditVariantExportTags(int vid)
     if (!written)
         gTask = kept;
     gEdit = keptEdit;
+    return written;
 }
 
 }  // namespace voran

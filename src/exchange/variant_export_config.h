@@ -23,9 +23,9 @@ bool WriteVariantExportConfig(int vid);
 // an unknown target is shown as an error. True when the file was read.
 bool ReadVariantExportConfig(int vid);
 
-// The Variants > Export configuration command for variant `vid`: its file read
-// into the task, the export definition dialog, and on OK the file written;
-// cancelled or failed, the task stays as it was.
-void EditVariantExportTags(int vid);
+// The export tags of variant `vid` edited: its file read into the task, the
+// export definition dialog, and on OK the file written; cancelled or failed,
+// the task stays as it was. True when the file was written.
+bool EditVariantExportTags(int vid);
 
 }  // namespace voran

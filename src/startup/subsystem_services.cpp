@@ -16,7 +16,6 @@
 #include "exchange/measured_import.h"
 #include "exchange/source_connections.h"
 #include "exchange/source_reading.h"
-#include "exchange/variant_export_config.h"
 #include "history/history_db.h"
 #include "history/node_imbalance.h"
 #include "history/type_change_log.h"
@@ -122,7 +121,7 @@ void installVariantServices()
     m.saveAsNew = variants::SaveAsNewVariant;
     m.saveTaskCopy = variants::SaveVariantTaskCopy;
     m.calculate = variants::CalculateVariantWithImport;
-    m.editExport = EditVariantExportTags;
+    m.editExport = variants::EditVariantExport;
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.
     whatIfServices().loadResults = LoadWhatIfResults;

@@ -1,5 +1,6 @@
 #include "analysis/variants/variant_mode.h"
 
+#include "analysis/listing/data_review.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/db/db_handle.h"
@@ -196,6 +197,14 @@ bool RemoveVariant(StatusPanels* form, int vid)
     CloseVariantsDb();
     messages().setBusy(false);
     return removed;
+}
+
+bool EditVariantExport(int vid)
+{
+    if (!EditVariantExportTags(vid))
+        return false;
+    WriteDataReview(nullptr, 1);
+    return true;
 }
 
 }  // namespace variants

@@ -49,5 +49,11 @@ bool SaveAsNewVariant(StatusPanels* form, int vid);
 // deletion failed.
 bool RemoveVariant(StatusPanels* form, int vid);
 
+// Variants > Export configuration for variant `vid`: its export tags edited
+// and, when they were written, the listing of the task's export definition
+// as the variant now has it (the data review's export listing, PRINT.xlsx).
+// True when the tags were written.
+bool EditVariantExport(int vid);
+
 }  // namespace variants
 }  // namespace voran
