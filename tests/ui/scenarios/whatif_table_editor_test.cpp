@@ -244,8 +244,11 @@ TEST_F(WhatIfTables, TheMaxDifCellRefusesWhatIsNoNumberAsItIsTyped)
     editor->clear();
     QTest::keyClicks(editor, QStringLiteral("1,5"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(50);
-    EXPECT_EQ(storedRows(kWhatIfInputs), QStringList { "MF|FEED|Feed to the plant|100.12|[T/H]|1.5" });
+    // The cell is stored once the editor hands its text back to the model.
+    const QStringList expected {"MF|FEED|Feed to the plant|100.12|[T/H]|1.5"};
+    for (int waited = 0; storedRows(kWhatIfInputs) != expected && waited < 2000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(storedRows(kWhatIfInputs), expected);
     form.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
 }
 

@@ -221,6 +221,9 @@ TEST_F(MainWindowTest, ClosingTheVariantViewLeavesItInstead)
     gGuiMode = GuiModeVariant;
     gVariantMode = true;
     gTask.Variant.Id = 3;
+    // As a variant opens: the copies it is compared with on leaving.
+    gVariantLoaded = gTask;
+    gVariantMerged = gTask;
     EXPECT_FALSE(closeWindow());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(recorder().shown.empty());
