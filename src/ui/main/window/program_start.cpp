@@ -17,6 +17,7 @@
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
 #include "analysis/ui/pinch_dialog.h"
+#include "analysis/ui/variants_dialog.h"
 #include "history/ui/group_window.h"
 #include "history/ui/trend_point_operations.h"
 #include "history/ui/trend_window.h"
@@ -83,6 +84,7 @@ void registerProgramForms()
     registerReportForms();
     registerSolverForms();
     registerAnalysisForms();
+    registerVariantForms();
     registerHistoryForms();
     registerGroupEditorForm();
     registerExchangeForms();
