@@ -75,6 +75,12 @@ frmVari::frmVari(QWidget* parent) : FormBase(QStringLiteral("frmVari"), parent)
     gCancelled = true;
     BuildForm();
     LoadForm(kHelpContext);
+    // The list's columns line up only in a fixed-pitch font, set after the
+    // form's own font.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(List1_->font().pointSize());
+    fixed.setStyleHint(QFont::Monospace);
+    List1_->setFont(fixed);
     ClearEditRow();
     FillVariantsList();
     for (int row = 0; row < List1_->count(); ++row) {
@@ -137,7 +143,6 @@ void frmVari::BuildForm()
 
     List1_ = new QListWidget(body);
     List1_->setObjectName(QStringLiteral("List1"));
-    List1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     List1_->setMinimumHeight(240);
     grid->addWidget(List1_, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
