@@ -54,6 +54,8 @@
 // flowsheet on a machine without printers: the print preview of its pages).
 // variant-view: the mass-balance example in the variant view, a stored
 // variant opened as the variants dialog opens it, the Variants menu open.
+// variants-dialog: the mass-balance example with three stored variants and
+// the variants dialog of Calculation > Variants..., its second line selected.
 #include "analysis/variants/variant_mode.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
@@ -87,6 +89,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -163,6 +166,25 @@ void showVariantView(frmGUI* window)
         const QRect bar = window->menuBar()->actionGeometry(variants->menuAction());
         variants->popup(window->menuBar()->mapToGlobal(bar.bottomLeft()));
     });
+}
+
+// Three stored variants and Calculation > Variants..., the second line of
+// the variants dialog selected.
+void showVariantsDialog(frmGUI* window)
+{
+    Db made;
+    OpenVariantsDatabase(made, true);
+    made.close();
+    SaveTabVariant(1, QStringLiteral("Summer load"), 0);
+    SaveTabVariant(2, QStringLiteral("Winter load with the second pump"), 1);
+    SaveTabVariant(3, QStringLiteral("Feed meter replaced"), 2);
+    CloseVariantsDb();
+    QTimer::singleShot(500, window, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* list = modal ? modal->findChild<QListWidget*>(QStringLiteral("List1")) : nullptr)
+            list->setCurrentRow(1);
+    });
+    window->MenuItemClicked(QStringLiteral("mnuSolver"), menu::kCalcVariants);
 }
 
 // Calculation > Calculate with the listing it shows closed again.
@@ -353,6 +375,7 @@ int main(int argc, char* argv[])
     const bool streamEditor = state == QLatin1String("stream-editor");
     const bool printPreview = state == QLatin1String("print-preview");
     const bool variantView = state == QLatin1String("variant-view");
+    const bool variantsDialog = state == QLatin1String("variants-dialog");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
@@ -360,7 +383,7 @@ int main(int argc, char* argv[])
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
         || tracking || layoutDialog || languageState || steam || documents || sourceEditor || nodeBalance
-        || streamEditor || printPreview || variantView) {
+        || streamEditor || printPreview || variantView || variantsDialog) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -696,6 +719,8 @@ int main(int argc, char* argv[])
         QTimer::singleShot(300, window, [window] { window->menuArray(QStringLiteral("mnuSystemPrint")).at(1)->trigger(); });
     if (variantView)
         QTimer::singleShot(300, window, [window] { showVariantView(window); });
+    if (variantsDialog)
+        QTimer::singleShot(300, window, [window] { showVariantsDialog(window); });
     int status = 1;
     QTimer::singleShot(calculated || values || grossErrors || tracking || nodeBalance ? 4000
                        : languageState || steam || documents || sourceEditor || firstLogin || streamEditor

@@ -6,7 +6,7 @@
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
 # block-selected, block-drag, zoomed, stream-route, background-picture, gross-errors, gross-error-level,
 # gross-error-report, classification, solvability, tracking, layout-dialog, language-dialog, charset-dialog, help-page,
-# steam-calculator, documents, source-editor, node-balance, exchanger-balance, first-login, stream-editor, print-preview, variant-view.
+# steam-calculator, documents, source-editor, node-balance, exchanger-balance, first-login, stream-editor, print-preview, variant-view, variants-dialog.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
@@ -16,7 +16,7 @@ states=("$@")
   values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
   stream-route background-picture gross-errors gross-error-level gross-error-report classification solvability tracking
   layout-dialog language-dialog charset-dialog help-page steam-calculator documents source-editor node-balance exchanger-balance
-  first-login stream-editor print-preview variant-view)
+  first-login stream-editor print-preview variant-view variants-dialog)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do
@@ -26,7 +26,7 @@ for state in "${states[@]}"; do
   mkdir -p "$home/TASK" "$home/CONF"
   task=HEATER
   cp "$here/examples/HEATER.BDT" "$home/TASK/HEATER.BDT"
-  if [ "$state" = print-preview ] || [ "$state" = variant-view ]; then
+  if [ "$state" = print-preview ] || [ "$state" = variant-view ] || [ "$state" = variants-dialog ]; then
     task=MASSBAL
     cp "$here/examples/MASSBAL.BDT" "$home/TASK/MASSBAL.BDT"
   fi

@@ -9,6 +9,7 @@
 #include "history/history_dates.h"
 #include "history/history_db.h"
 #include "history/history_queries.h"
+#include "history/history_selects.h"
 #include "history/history_transaction.h"
 #include "history/history_variables.h"
 #include "history/trend_request.h"
@@ -235,16 +236,21 @@ bool DeleteVariantHistory(int variant)
         return true;
     const Condition marker = VariantMarker(taskId);
     const QVariantList period {gTask.BalancingPeriod, double(variant)};
-    // The later variants' markers follow whatever the caller has done to the
-    // variants' list already: moving nothing costs nothing.
+    // Variant numbers are never given twice, so the later variants' markers
+    // keep their numbers.
     const QList<SqlStatement> statements {
         DeleteRowsOf(Table("HIST2"), marker, QStringLiteral("CD=? AND RVAL=? AND "), period),
-        SqlStatement(QStringLiteral("UPDATE ") + Table("HIST2") +
-                         QStringLiteral(" SET RVAL=RVAL-1 WHERE CD=? AND RVAL>? AND IDX IN (SELECT COUNT FROM ") +
-                         Table("HIST") + QStringLiteral(" WHERE ") + marker.text + QLatin1Char(')'),
-                     period + marker.values),
     };
     return RunHistoryTransaction(statements, true).ok;
+}
+
+int CountVariantRuns(int variant)
+{
+    if (!HistoryReady())
+        return 0;
+    int count = 0;
+    const Recordset rs = OpenHistRecordset(SqlCountVariantRuns(variant), count);
+    return rs.valid && count > 0 && rs.fieldCount() > 0 ? rs.rows[0].value(0).toInt() : 0;
 }
 
 }  // namespace voran

@@ -34,9 +34,13 @@ bool DeleteTrendPointHistory(int series, const QString& pointDate);
 // is reported.
 bool DeleteHistDate(double date);
 
-// Removes the run markers of a deleted task variant and moves the markers of
-// the later variants down by one, so that they follow the variants' new
-// numbers. True when it took effect; failures are reported.
+// Removes the run markers of a deleted task variant; the markers of the
+// other variants keep their numbers (a variant's number is never given
+// again). True when it took effect; failures are reported.
 bool DeleteVariantHistory(int variant);
+
+// The number of runs stored in the history for task variant `variant` in
+// the task's balancing period; 0 when the history is not open.
+int CountVariantRuns(int variant);
 
 }  // namespace voran

@@ -211,16 +211,17 @@ TEST_P(HistoryMaintenance, OnePeriodOrOneItemsValuesAtAPeriodGo)
     gTrendSeries.clear();
 }
 
-TEST_P(HistoryMaintenance, ADeletedVariantsMarkersGoAndTheLaterOnesFollow)
+TEST_P(HistoryMaintenance, ADeletedVariantsMarkersGoAndTheOthersKeepTheirNumbers)
 {
     for (int h = 0; h < 4; ++h)
         store(Hour(h), 60, {Row(QStringLiteral("QMIN"), 1, 0, QString(), QString(), QVariant(), 0.5),
                             Row(QStringLiteral("QMIN"), 8, 0, QString(), QString(), QVariant(), QList<int> {1, 2, 2, 3}[h])});
+    EXPECT_EQ(CountVariantRuns(2), 2);
     ASSERT_TRUE(DeleteVariantHistory(2));
-    EXPECT_EQ(rowsOf(SqlCountVariantRuns(1)), QStringList {"1"});
-    EXPECT_EQ(rowsOf(SqlCountVariantRuns(2)), QStringList {"1"});
-    EXPECT_EQ(rowsOf(SqlCountVariantRuns(3)), QStringList {"0"});
-    EXPECT_EQ(rowsOf(SqlVariableValueAt("QMIN", 8, 0, Hour(3), false, "RVAL")), QStringList {"M|2|T/H"});
+    EXPECT_EQ(CountVariantRuns(1), 1);
+    EXPECT_EQ(CountVariantRuns(2), 0);
+    EXPECT_EQ(CountVariantRuns(3), 1);
+    EXPECT_EQ(rowsOf(SqlVariableValueAt("QMIN", 8, 0, Hour(3), false, "RVAL")), QStringList {"M|3|T/H"});
     EXPECT_EQ(rowsOf(SqlCountPeriodRows(Hour(1))), QStringList {"1"});
 }
 

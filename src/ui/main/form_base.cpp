@@ -85,6 +85,11 @@ QString CommonHelpCaption()
     return captionOr(gCaptions.HelpCaption, 643);
 }
 
+QString CommonDeleteCaption()
+{
+    return captionOr(gCaptions.DeleteCaption, 621);
+}
+
 FormBase::FormBase(const QString& formName, QWidget* parent) : QDialog(parent)
 {
     setObjectName(formName);

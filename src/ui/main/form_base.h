@@ -34,6 +34,7 @@ void setFormFontHandler(FormHook handler);
 QString CommonOkCaption();
 QString CommonCancelCaption();
 QString CommonHelpCaption();
+QString CommonDeleteCaption();
 
 class FormBase : public QDialog {
     Q_OBJECT

@@ -242,12 +242,11 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
             // The view switches and the comment file show nothing.
             if (n == "mnuOptions" && (i == 6 || i == 7 || i == 8 || i == 10))
                 events = 0;
-            // The forms of the Task data submenus, the report and yield
-            // managers and the variants dialog are not part of the program
-            // yet: each is asked for, and the command says so.
+            // The forms of the Task data submenus and the report and yield
+            // managers are not part of the program yet: each is asked for,
+            // and the command says so. The variants dialog is only asked for.
             if ((n == "mnuTaskImport" && (i == 1 || i == 3 || i == 4 || i == 6 || i == 7)) ||
-                (n == "mnuTaskHistory" && i == 6) || n == "mnuTaskReports" || n == "mnuTaskYields" ||
-                (n == "mnuSolver" && i == 19) || (n == "mnuVariants" && i == 0))
+                (n == "mnuTaskHistory" && i == 6) || n == "mnuTaskReports" || n == "mnuTaskYields")
                 events = 2;
             // Outside the variant view its commands do nothing; with the
             // history deleted just before there is nothing to compact.

@@ -6,6 +6,7 @@
 #include "analysis/propagation/propagation.h"
 #include "analysis/ui/elimination_window.h"
 #include "analysis/ui/pinch_dialog.h"
+#include "analysis/ui/variants_dialog.h"
 #include "core/messages/captions.h"
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
@@ -85,6 +86,7 @@ void registerProgramForms()
     registerReportForms();
     registerSolverForms();
     registerAnalysisForms();
+    registerVariantForms();
     registerHistoryForms();
     registerGroupEditorForm();
     registerExchangeForms();

@@ -3,6 +3,7 @@
 // Variants menu, whose two run submenus calculate the held variant (the
 // second after importing the measured values of a period into the base
 // task). Leaving brings back the base task with its solution.
+#include "analysis/ui/variants_dialog.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/messages/captions.h"
@@ -108,16 +109,19 @@ void frmGUI::mnuVariants_Click(int index)
             SwitchVariantData(this, gTask.Variant.Id);
         holdVariantOf(gVariantResult);
         gCancelled = true;
-        const bool shown = messages().showModal(QStringLiteral("frmVari"));
-        if (!shown)
-            NotAvailableYet(menuArray(QStringLiteral("mnuSolver")).at(menu::kCalcVariants)->text());
-        if (shown && !gCancelled) {
+        messages().showModal(QStringLiteral("frmVari"));
+        if (!gCancelled) {
             ShowOpenedVariant();
         } else if (!gVariantMode) {
             // Outside the view the caller draws the flowsheet once it has
             // left the view's mode.
             gTask = copy;
             return;
+        } else if (!IsVariantStored(gTask.Variant.Id)) {
+            // The variant shown was deleted: the view ends with the base
+            // task, and nothing is saved under the deleted number.
+            gTask.Variant.Id = 0;
+            LeaveVariantView();
         }
         break;
     }
