@@ -31,6 +31,7 @@
 #include "sources/source_tables.h"
 #include "scenarios/variant_deltas.h"
 #include "scenarios/variant_services.h"
+#include "taskfile/task_family.h"
 #include "taskfile/task_open.h"
 
 namespace voran {
@@ -89,6 +90,7 @@ void installRunServices()
     s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
     s.OfferExport = [](StatusPanels* form) { ConfirmExportAfterRun(form); };
     s.ResultsTable = ResultsToExcel2;
+    s.WriteTaskCopy = WriteTaskCopy;
 }
 
 // The node imbalances the history stores come from the node balances.

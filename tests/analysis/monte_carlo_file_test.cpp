@@ -4,6 +4,7 @@
 
 #include "analysis/montecarlo/monte_carlo_file.h"
 #include "analysis/montecarlo/monte_carlo_run.h"
+#include "analysis/montecarlo/monte_carlo_workbook.h"
 #include "core/config/run_flags.h"
 #include "solver/tool_runs.h"
 
@@ -195,4 +196,33 @@ TEST_F(MonteCarloFile, ScriptedAnalysisFile)
     copy.close();
     test::expectGolden(masked, "MONTE.MCA");
     EXPECT_TRUE(QFile::exists(log));
+}
+
+TEST_F(MonteCarloFile, WorkbookSheets)
+{
+    // Eight runs, three of them with a gross error.
+    scriptStatuses({1.5, 0.5, 1.5, 0.5, 1.5, 0.5, 0.5, 0.5});
+    MonteCarloOptions o;
+    o.runs = 8;
+    const MonteCarloOutcome out = RunMonteCarlo(gTask, o, {}, 0);
+    setTexts({{9715, "Summary"}});
+    const QList<ExcelSheet> sheets = MonteCarloSheets(out, QStringLiteral("Monte Carlo analysis"));
+    ASSERT_EQ(sheets.size(), 2);
+    const ExcelSheet& summary = sheets[0];
+    EXPECT_EQ(summary.name, QStringLiteral("Summary"));
+    EXPECT_EQ(summary.title, QStringLiteral("Monte Carlo analysis: SUMMARY"));
+    EXPECT_EQ(summary.table(0, 2), QStringLiteral("S-BAD(>1)"));
+    EXPECT_EQ(summary.table(2, 2), QStringLiteral("37.50"));
+    EXPECT_EQ(summary.table(3, 2), QStringLiteral("[%]"));
+    const ExcelSheet& runs = sheets[1];
+    EXPECT_EQ(runs.name, QStringLiteral("MC"));
+    EXPECT_EQ(runs.columnTitles, (QStringList {"0", "Status-S", "Qmin", "DoR", "Iter.", "Note"}));
+    EXPECT_EQ(runs.table.Upper2(), 7);
+    EXPECT_EQ(runs.table(0, 7), QStringLiteral("8"));
+    EXPECT_EQ(runs.table(1, 0), QStringLiteral("1.500"));
+    EXPECT_EQ(runs.table(5, 0), QStringLiteral("Gross Error"));
+
+    // A single run writes no workbook.
+    MonteCarloOptions one;
+    EXPECT_TRUE(WriteMonteCarloWorkbook(RunMonteCarlo(gTask, one, {}, 0), QString(), path(QString()), "X").isEmpty());
 }
