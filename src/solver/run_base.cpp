@@ -2,7 +2,6 @@
 
 #include "solver/run_services.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
@@ -24,6 +23,7 @@
 #include "properties/units/task_conversion.h"
 #include "solver/assembly.h"
 #include "solver/equation_system.h"
+#include "solver/monte_carlo_perturbation.h"
 #include "solver/nested_run.h"
 #include "solver/phase_check.h"
 #include "solver/results/after_run_values.h"
@@ -58,7 +58,7 @@ void restoreBeforeRun(const TaskModel& before)
 
 // Steps 2 to 5: the task in internal units, solved. False when the run ends
 // at once without anything further (the data-time prompt).
-bool prepareAndSolve(RunState& r, int meterMode, StockStartValues& meters, int timeLimit)
+bool prepareAndSolve(RunState& r, const TaskModel& before, int meterMode, StockStartValues& meters, int timeLimit)
 {
     TaskModel& t = gTask;
     if (!FileExists(gTaskFile.path())) {
@@ -76,9 +76,12 @@ bool prepareAndSolve(RunState& r, int meterMode, StockStartValues& meters, int t
     }
 
     r.mark = QStringLiteral("3");
+    // A Monte Carlo run solves the task with noisy measured values and keeps
+    // the perturbed task beside the task file.
     if (gMonteCarloRun) {
-        ReportNotYetAvailable(QStringLiteral("Monte Carlo runs"));
-        return true;
+        PerturbMeasuredValues(before);
+        if (runServices().WriteTaskCopy)
+            runServices().WriteTaskCopy(QStringLiteral("@MC_L"));
     }
     if (!EvaluateUdfValues())
         return true;
@@ -145,7 +148,18 @@ void publishResults(RunState& r, const TaskModel& before)
         if (!(runServices().CreateReportTemplate && runServices().CreateReportTemplate()))
             Beep();
         ShowStatusText(gCallerForm, QString(), 1);
-    } else if (t.Auxiliaries.Count > 0) {
+    } else {
+        // A silent Monte Carlo run keeps the listing of its last run under
+        // its own name.
+        if (gMonteCarloRun && runServices().WriteListing) {
+            QString path = gRunFiles.ResultListing;
+            if (path.endsWith(QStringLiteral(".RES"), Qt::CaseInsensitive))
+                path = path.left(path.size() - 4) + QStringLiteral("@MC_L.RES");
+            DeleteFileQuiet(path);
+            runServices().WriteListing(path);
+        }
+    }
+    if (!(interactive() || !gSilentRun) && t.Auxiliaries.Count > 0) {
         r.mark = QStringLiteral("7.4");
         if (!EvaluatePostprocessingFunctions())
             Beep();
@@ -250,7 +264,7 @@ int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
         ResetResultArrays();
         CloseStrapTables();
 
-        const bool goOn = prepareAndSolve(r, meterMode, meters, timeLimit);
+        const bool goOn = prepareAndSolve(r, before, meterMode, meters, timeLimit);
         CloseStrapTables();
         if (!nested)
             messages().setBusy(false);

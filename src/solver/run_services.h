@@ -43,6 +43,8 @@ struct RunServices {
     std::function<void(StatusPanels* form)> OfferExport;
     // The results of the task as the result workbook shows them.
     std::function<Table2D<QString>()> ResultsTable;
+    // Writes the current task beside the task file under its name + suffix.
+    std::function<bool(const QString& suffix)> WriteTaskCopy;
 };
 
 RunServices& runServices();

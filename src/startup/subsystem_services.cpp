@@ -23,14 +23,15 @@
 #include "reports/report_log.h"
 #include "reports/report_templates.h"
 #include "reports/result_tables.h"
+#include "scenarios/variant_deltas.h"
+#include "scenarios/variant_services.h"
+#include "scenarios/whatif_services.h"
 #include "solver/readings_temp_task.h"
 #include "solver/results/result_status.h"
 #include "solver/results/user_functions.h"
 #include "solver/run_services.h"
 #include "sources/source_tables.h"
-#include "scenarios/variant_deltas.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/whatif_services.h"
+#include "taskfile/task_family.h"
 #include "taskfile/task_open.h"
 
 namespace voran {
@@ -89,6 +90,7 @@ void installRunServices()
     s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
     s.OfferExport = [](StatusPanels* form) { ConfirmExportAfterRun(form); };
     s.ResultsTable = ResultsToExcel2;
+    s.WriteTaskCopy = WriteTaskCopy;
 }
 
 // The node imbalances the history stores come from the node balances.

@@ -1,6 +1,7 @@
 #include "analysis/ui/pinch_dialog.h"
 
 #include "analysis/ui/elimination_window.h"
+#include "analysis/ui/monte_carlo_dialog.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
@@ -211,6 +212,7 @@ void ShowPinchDialog()
 
 void registerAnalysisForms()
 {
+    registerMonteCarloForm();
     registerModalForm(QStringLiteral("frmPinch"), [] {
         frmPinch form(QApplication::activeWindow());
         form.exec();

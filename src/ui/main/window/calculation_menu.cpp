@@ -3,6 +3,7 @@
 #include "analysis/after_run_offers.h"
 #include "analysis/epanet/epanet_run.h"
 #include "analysis/reconciled_values.h"
+#include "analysis/ui/monte_carlo_dialog.h"
 #include "analysis/ui/pinch_dialog.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
@@ -276,6 +277,9 @@ void frmGUI::openWhatIfTables()
     gTaskBeforeCalc = beforeCalc;
 }
 
+// The Monte-Carlo item of the Calculation menu.
+constexpr int kCalcMonteCarlo = menu::kCalcUpdateGuesses + 1;
+
 void frmGUI::mnuSolver_Click(int index)
 {
     QAction* item = menuArray(QStringLiteral("mnuSolver")).at(index);
@@ -287,6 +291,12 @@ void frmGUI::mnuSolver_Click(int index)
     if (gRunFiles.InteractiveLog.isEmpty())
         SetResultFileNames(folder, gTaskFile.Name);
 
+    if (index == kCalcMonteCarlo) {
+        // The analysis keeps its own run log and gives the task back as it was.
+        gRunFiles.RunLog = gRunFiles.InteractiveLog;
+        ShowMonteCarloDialog();
+        return;
+    }
     if (index == menu::kCalcPinch) {
         // The pinch analysis reads the task as it stands and changes nothing in it.
         gRunFiles.RunLog = gRunFiles.InteractiveLog;

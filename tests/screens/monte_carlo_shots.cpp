@@ -1,0 +1,65 @@
+// The Monte Carlo dialog on the heater example while an analysis of 2000 runs
+// is under way (progress bar, Interrupt, the remaining time), written as a
+// picture into the folder given; the analysis is then interrupted.
+// Run under a display (Xvfb); not a test.
+#include "analysis/ui/monte_carlo_dialog.h"
+#include "core/config/app_state.h"
+#include "core/db/db_openers.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
+#include "core/task/task_model.h"
+#include "startup/subsystem_services.h"
+#include "taskfile/task_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace voran;
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: monte_carlo_shots <examples folder> <output folder>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("VORAN_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    InstallSubsystemServices();
+    EnsureLanguageDatabase(LanguageDatabasePath());
+    const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
+    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
+    QDir().mkpath(out);
+    const QString task = home.path() + QStringLiteral("/HEATER.BDT");
+    if (!QFile::copy(examples + QStringLiteral("HEATER.BDT"), task) || !ReadTaskFile(task))
+        return 1;
+    gTaskFile.Folder = home.path() + u'/';
+    gTaskFile.Name = QStringLiteral("HEATER");
+    gTaskFile.Extension = QStringLiteral(".BDT");
+    SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
+    bool saved = false;
+    {
+        frmMonte form;
+        auto* list = form.findChild<QListWidget*>(QStringLiteral("List1"));
+        list->setCurrentRow(8);
+        form.show();
+        QTimer::singleShot(3000, &form, [&] {
+            const QString path = out + QStringLiteral("monte-carlo-running.png");
+            saved = form.grab().save(path);
+            std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+            form.findChild<QPushButton*>(QStringLiteral("cmdStop"))->click();
+        });
+        QTimer::singleShot(500, &form, [&] { form.findChild<QPushButton*>(QStringLiteral("cmdStart"))->click(); });
+        QTimer::singleShot(6000, &form, [&] { form.close(); });
+        form.exec();
+    }
+    return saved ? 0 : 1;
+}
