@@ -196,7 +196,7 @@ ExcelSheet summarySheet(int vid, const QList<std::pair<QString, QStringList>>& k
     }
     ExcelSheet sheet;
     const QString n = QStringLiteral(" #") + QString::number(vid);
-    sheet.name = GetText(2038);
+    sheet.name = GetText(9715, 0);
     sheet.title = variantTitle(vid);
     sheet.columnTitles = {GetText(38),  GetText(781), GetText(124), GetText(121) + n,
                           QStringLiteral("<--->"), GetText(781), GetText(124), GetText(121) + n};

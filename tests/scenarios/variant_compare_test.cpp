@@ -48,7 +48,7 @@ TEST_F(VariantCompare, SheetsByKindAndTheSummaryPairs)
     QStringList names;
     for (const ExcelSheet& s : sheets)
         names << s.name;
-    EXPECT_EQ(names, QStringList({"UDE", "T", "S", GetText(2038)}));
+    EXPECT_EQ(names, QStringList({"UDE", "T", "S", GetText(9715, 0)}));
 
     const ExcelSheet& ude = sheets[0];
     EXPECT_EQ(ude.columnTitles.size(), 5);
@@ -116,7 +116,7 @@ TEST_F(VariantCompare, TheWorkbookReadBackHoldsTheSheetsInKindOrder)
     EXPECT_EQ(opened, QStringList {path});
     QStringList names;
     ASSERT_TRUE(ReadXlsxSheetNames(path, names));
-    EXPECT_EQ(names, QStringList({"UDE", "T", "C", "S", GetText(2038)}));
+    EXPECT_EQ(names, QStringList({"UDE", "T", "C", "S", GetText(9715, 0)}));
 }
 
 }  // namespace
