@@ -14,8 +14,8 @@
 #include "core/messages/task_dialogs.h"
 #include "core/messages/task_texts.h"
 #include "core/util/file_utils.h"
+#include "screens/shot_program.h"
 #include "startup/login.h"
-#include "startup/subsystem_services.h"
 #include "ui/main/dialogs/about_box.h"
 #include "ui/main/dialogs/date_dialog.h"
 #include "ui/main/dialogs/file_dialog.h"
@@ -127,21 +127,14 @@ bool StorePicture(const QString& id, const QString& description, const QImage& i
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: dialog_shots <examples folder> <output folder> [text file...]\n");
+    const test::ShotProgram program(argc, argv, "dialog_shots <examples folder> <output folder> [text file...]", 2);
+    if (!program.started())
         return 2;
-    }
-    QTemporaryDir home;
-    qputenv("VORAN_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    voran::InstallSubsystemServices();
-    EnsureLanguageDatabase(LanguageDatabasePath());
-    const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
-    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
-    QDir().mkpath(out);
+    const QString examples = program.folder(0);
+    const QString out = program.folder(1);
 
     gFolders.Task = examples;
-    gFolders.User = home.path() + QStringLiteral("/USER/ENGINEER/");
+    gFolders.User = program.home() + QStringLiteral("/USER/ENGINEER/");
     QDir().mkpath(gFolders.User);
     gUser.Id = QStringLiteral("ENGINEER");
     gUser.Rights = QStringLiteral("7");
@@ -223,7 +216,7 @@ int main(int argc, char** argv)
     }
 
     // The image library of the built-in administrator over three pictures.
-    gFolders.Root = home.path() + u'/';
+    gFolders.Root = program.home() + u'/';
     gFolders.Conf = gFolders.Root + QStringLiteral("CONF/");
     QDir().mkpath(gFolders.Conf);
     gUser.Id = QStringLiteral("KELPO");

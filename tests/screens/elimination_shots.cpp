@@ -5,16 +5,16 @@
 // folder given, and the correlation workbook of the suspects beside them. Run under a display (Xvfb); not a test.
 #include "analysis/gross_errors/gross_error_report.h"
 #include "analysis/ui/elimination_window.h"
+#include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/grid_data.h"
-#include "core/xlsx/excel_sheets.h"
-#include "core/config/app_state.h"
 #include "core/task/task_model.h"
+#include "core/xlsx/excel_sheets.h"
+#include "screens/shot_program.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
-#include "startup/subsystem_services.h"
 #include "taskfile/task_file.h"
 #include "taskfile/task_open.h"
 
@@ -34,9 +34,7 @@ namespace {
 bool shoot(QWidget& form, const QString& path)
 {
     QTest::qWait(800);
-    const bool saved = form.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
+    return test::SavePicture(form.grab(), path);
 }
 
 void click(QWidget& form, const char* name)
@@ -48,21 +46,14 @@ void click(QWidget& form, const char* name)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: elimination_shots <examples folder> <output folder>\n");
+    const test::ShotProgram program(argc, argv, "elimination_shots <examples folder> <output folder>", 2);
+    if (!program.started())
         return 2;
-    }
-    QTemporaryDir home;
-    qputenv("VORAN_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    InstallSubsystemServices();
-    EnsureLanguageDatabase(LanguageDatabasePath());
-    const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
-    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
-    QDir().mkpath(out);
+    const QString examples = program.folder(0);
+    const QString out = program.folder(1);
     gFolders.UserPrint = out;
     SetExportOpener([](const QString& path) { std::printf("wrote %s\n", qPrintable(path)); });
-    const QString folder = home.path() + QStringLiteral("/TASK/");
+    const QString folder = program.home() + QStringLiteral("/TASK/");
     QDir().mkpath(folder);
     if (!ReadTaskFile(examples + QStringLiteral("MASSBAL.BDT")))
         return 1;

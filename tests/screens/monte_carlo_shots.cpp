@@ -8,7 +8,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
-#include "startup/subsystem_services.h"
+#include "screens/shot_program.h"
 #include "taskfile/task_file.h"
 
 #include <QApplication>
@@ -26,22 +26,15 @@ using namespace voran;
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: monte_carlo_shots <examples folder> <output folder>\n");
+    const test::ShotProgram program(argc, argv, "monte_carlo_shots <examples folder> <output folder>", 2);
+    if (!program.started())
         return 2;
-    }
-    QTemporaryDir home;
-    qputenv("VORAN_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    InstallSubsystemServices();
-    EnsureLanguageDatabase(LanguageDatabasePath());
-    const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
-    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
-    QDir().mkpath(out);
-    const QString task = home.path() + QStringLiteral("/HEATER.BDT");
+    const QString examples = program.folder(0);
+    const QString out = program.folder(1);
+    const QString task = program.home() + QStringLiteral("/HEATER.BDT");
     if (!QFile::copy(examples + QStringLiteral("HEATER.BDT"), task) || !ReadTaskFile(task))
         return 1;
-    gTaskFile.Folder = home.path() + u'/';
+    gTaskFile.Folder = program.home() + u'/';
     gTaskFile.Name = QStringLiteral("HEATER");
     gTaskFile.Extension = QStringLiteral(".BDT");
     SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);

@@ -11,7 +11,7 @@
 #include "history/hist_date_lists.h"
 #include "reports/books/book_files.h"
 #include "reports/ui/report_manager_window.h"
-#include "startup/subsystem_services.h"
+#include "screens/shot_program.h"
 #include "support/template_books.h"
 
 #include <QApplication>
@@ -38,28 +38,19 @@ void select(QWidget& form, const QString& list, const QStringList& texts)
 bool shoot(QWidget& form, const QString& path)
 {
     QTest::qWait(800);
-    const bool saved = form.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
+    return test::SavePicture(form.grab(), path);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: report_manager_shots <output folder>\n");
+    const test::ShotProgram program(argc, argv, "report_manager_shots <output folder>", 1);
+    if (!program.started())
         return 2;
-    }
-    QTemporaryDir home;
-    qputenv("VORAN_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    InstallSubsystemServices();
-    EnsureLanguageDatabase(LanguageDatabasePath());
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
-    QDir().mkpath(out);
+    const QString out = program.folder(0);
 
-    const QString root = home.path() + u'/';
+    const QString root = program.home() + u'/';
     gFolders.Conf = root + QStringLiteral("CONF/");
     gFolders.User = root + QStringLiteral("USER/ANNA/");
     gFolders.UserReport = gFolders.User + QStringLiteral("REPORT/");

@@ -12,10 +12,10 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
+#include "screens/shot_program.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
-#include "startup/subsystem_services.h"
 #include "ui/main/dialogs/color_chooser.h"
 #include "ui/main/dialogs/settings_dialog.h"
 
@@ -34,28 +34,19 @@ namespace {
 
 bool save(const QPixmap& picture, const QString& path)
 {
-    const bool saved = picture.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
+    return test::SavePicture(picture, path);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: settings_shots <output folder>\n");
+    const test::ShotProgram program(argc, argv, "settings_shots <output folder>", 1);
+    if (!program.started())
         return 2;
-    }
-    QTemporaryDir home;
-    qputenv("VORAN_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    voran::InstallSubsystemServices();
-    EnsureLanguageDatabase(LanguageDatabasePath());
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
-    QDir().mkpath(out);
+    const QString out = program.folder(0);
 
-    gFolders.Conf = home.path() + QStringLiteral("/CONF/");
+    gFolders.Conf = program.home() + QStringLiteral("/CONF/");
     QDir().mkpath(gFolders.Conf);
     SetConfigDefaults();
     WriteProgramConfig(ProgramConfigPath());
@@ -63,7 +54,7 @@ int main(int argc, char** argv)
     gUser.Rights = QStringLiteral("7");
 
     // The open task MASSBAL with its own settings.
-    gTaskFile.Folder = home.path() + QStringLiteral("/TASK/");
+    gTaskFile.Folder = program.home() + QStringLiteral("/TASK/");
     QDir().mkpath(gTaskFile.Folder);
     gTaskFile.Name = QStringLiteral("MASSBAL");
     gTaskFile.Extension = QStringLiteral(".BDT");

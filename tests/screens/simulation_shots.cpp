@@ -10,7 +10,7 @@
 #include "core/task/task_model.h"
 #include "reports/ui/simulation_groups_dialog.h"
 #include "screens/example_task.h"
-#include "startup/subsystem_services.h"
+#include "screens/shot_program.h"
 #include "taskfile/task_file.h"
 
 #include <QApplication>
@@ -28,19 +28,12 @@ using namespace voran;
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: simulation_shots <examples folder> <output folder>\n");
+    const test::ShotProgram program(argc, argv, "simulation_shots <examples folder> <output folder>", 2);
+    if (!program.started())
         return 2;
-    }
-    QTemporaryDir home;
-    qputenv("VORAN_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    InstallSubsystemServices();
-    EnsureLanguageDatabase(LanguageDatabasePath());
-    const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
-    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
-    QDir().mkpath(out);
-    if (!test::OpenExampleTask(examples, home.path() + u'/', QStringLiteral("FURNACE")))
+    const QString examples = program.folder(0);
+    const QString out = program.folder(1);
+    if (!test::OpenExampleTask(examples, program.home() + u'/', QStringLiteral("FURNACE")))
         return 1;
     const QString cfg = gTaskFile.Folder + QStringLiteral("FURNACE@S1.CFG");
     WriteIniValue(cfg, QStringLiteral("SIMUL"), QStringLiteral("INPUT"), QStringLiteral("S<FUEL>,S<AIR>"));

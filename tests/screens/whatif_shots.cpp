@@ -11,9 +11,9 @@
 #include "scenarios/whatif_candidates.h"
 #include "scenarios/whatif_db.h"
 #include "scenarios/whatif_services.h"
-#include "solver/results/results_table.h"
 #include "screens/example_task.h"
-#include "startup/subsystem_services.h"
+#include "screens/shot_program.h"
+#include "solver/results/results_table.h"
 #include "taskfile/task_file.h"
 
 #include <QApplication>
@@ -47,19 +47,12 @@ bool shoot(WhatIfTableForm& form, const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: whatif_shots <examples folder> <output folder>\n");
+    const test::ShotProgram program(argc, argv, "whatif_shots <examples folder> <output folder>", 2);
+    if (!program.started())
         return 2;
-    }
-    QTemporaryDir home;
-    qputenv("VORAN_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    InstallSubsystemServices();
-    EnsureLanguageDatabase(LanguageDatabasePath());
-    const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
-    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
-    QDir().mkpath(out);
-    if (!test::OpenExampleTask(examples, home.path() + u'/', QStringLiteral("MASSBAL")))
+    const QString examples = program.folder(0);
+    const QString out = program.folder(1);
+    if (!test::OpenExampleTask(examples, program.home() + u'/', QStringLiteral("MASSBAL")))
         return 1;
     gSnapTask = gTask;
     if (!whatIfServices().loadResults)
