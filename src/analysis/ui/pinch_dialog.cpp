@@ -6,6 +6,7 @@
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
 #include "core/task/kind_units.h"
+#include "ui/main/named_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,21 +59,16 @@ void frmPinch::BuildForm()
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::ToolTipBase);
 
-    auto label = [](QWidget* parent, const char* name) {
-        auto* l = new QLabel(parent);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
     auto* body = new QWidget(this);
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(0, 0, 0, 0);
-    lblT_ = label(body, "lblT");
+    lblT_ = NamedLabel(body, "lblT");
     txtT_ = new QLineEdit(body);
     txtT_->setObjectName(QStringLiteral("txtT"));
     txtT_->setMaxLength(8);
     txtT_->setText(QStringLiteral("10"));
     keptText_ = txtT_->text();
-    lblU_ = label(body, "lblU");
+    lblU_ = NamedLabel(body, "lblU");
     grid->addWidget(lblT_, 0, 0);
     grid->addWidget(txtT_, 0, 1);
     grid->addWidget(lblU_, 0, 2);
@@ -84,12 +80,12 @@ void frmPinch::BuildForm()
     chkE_->setObjectName(QStringLiteral("chkE"));
     chkN_ = new QCheckBox(fraW_);
     chkN_->setObjectName(QStringLiteral("chkN"));
-    lblMinT_ = label(fraW_, "lblMinT");
-    lblSumQ_ = label(fraW_, "lblSumQ");
-    lblMinTE_ = label(fraW_, "lblMinTE");
-    lblSumQE_ = label(fraW_, "lblSumQE");
-    lblMinTN_ = label(fraW_, "lblMinTN");
-    lblSumQN_ = label(fraW_, "lblSumQN");
+    lblMinT_ = NamedLabel(fraW_, "lblMinT");
+    lblSumQ_ = NamedLabel(fraW_, "lblSumQ");
+    lblMinTE_ = NamedLabel(fraW_, "lblMinTE");
+    lblSumQE_ = NamedLabel(fraW_, "lblSumQE");
+    lblMinTN_ = NamedLabel(fraW_, "lblMinTN");
+    lblSumQN_ = NamedLabel(fraW_, "lblSumQN");
     for (QLabel* l : {lblMinT_, lblSumQ_, lblMinTE_, lblSumQE_, lblMinTN_, lblSumQN_})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     net->addWidget(lblMinT_, 0, 1);

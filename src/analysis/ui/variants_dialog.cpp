@@ -19,6 +19,7 @@
 #include "scenarios/variant_compare.h"
 #include "scenarios/variant_rows.h"
 #include "scenarios/variants_db.h"
+#include "ui/main/named_widgets.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
@@ -95,23 +96,18 @@ frmVari::frmVari(QWidget* parent) : FormBase(QStringLiteral("frmVari"), parent)
 void frmVari::BuildForm()
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto label = [](QWidget* parent, const char* name) {
-        auto* l = new QLabel(parent);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
     auto* body = new QWidget(this);
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(0, 0, 0, 0);
-    lblTitle_ = label(body, "lblTitle");
+    lblTitle_ = NamedLabel(body, "lblTitle");
     QFont bold = lblTitle_->font();
     bold.setBold(true);
     lblTitle_->setFont(bold);
     grid->addWidget(lblTitle_, 0, 0, 1, 3);
-    lblPar_ = label(body, "lblPar");
-    lblPar0_ = label(body, "lblPar0");
-    lblPar1_ = label(body, "lblPar1");
-    lblPar2_ = label(body, "lblPar2");
+    lblPar_ = NamedLabel(body, "lblPar");
+    lblPar0_ = NamedLabel(body, "lblPar0");
+    lblPar1_ = NamedLabel(body, "lblPar1");
+    lblPar2_ = NamedLabel(body, "lblPar2");
     auto* kinds = new QVBoxLayout;
     kinds->setSpacing(0);
     for (QLabel* l : {lblPar0_, lblPar1_, lblPar2_})
@@ -119,9 +115,9 @@ void frmVari::BuildForm()
     grid->addWidget(lblPar_, 1, 0, Qt::AlignTop);
     grid->addLayout(kinds, 1, 1, 1, 2);
 
-    lblID_ = label(body, "lblID");
-    lblHeader_ = label(body, "lblHeader");
-    lblParam_ = label(body, "lblParam");
+    lblID_ = NamedLabel(body, "lblID");
+    lblHeader_ = NamedLabel(body, "lblHeader");
+    lblParam_ = NamedLabel(body, "lblParam");
     grid->addWidget(lblID_, 2, 0);
     grid->addWidget(lblHeader_, 2, 1);
     grid->addWidget(lblParam_, 2, 2);

@@ -16,13 +16,6 @@
 
 namespace voran {
 
-QLabel* NamedLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 QTabBar* NewKindTabBar(QWidget* parent)
 {
     auto* tabs = new QTabBar(parent);

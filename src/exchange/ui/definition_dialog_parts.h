@@ -1,7 +1,9 @@
 #pragma once
 // What the import and export definition dialogs build alike: the tab bar of
-// the variable kinds above a page of grids, named labels, the grey of a
+// the variable kinds above a page of grids, the grey of a
 // read-only grid and the widths of grid columns as shares of the grid.
+
+#include "ui/main/named_widgets.h"
 
 #include <QString>
 
@@ -13,8 +15,6 @@ namespace voran {
 
 class EditorGrid;
 
-// A label with its object name.
-QLabel* NamedLabel(QWidget* parent, const char* name);
 // The tab bar "tabImp" of the variable kinds: its tabs share its width.
 QTabBar* NewKindTabBar(QWidget* parent);
 // The page "pnlPage" below the tab bar, in the pale page colour.

@@ -14,6 +14,7 @@
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/ude_lists.h"
 #include "ui/equations/wizards/wizard_texts.h"
+#include "ui/main/named_widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -66,18 +67,13 @@ frmConc::frmConc(QWidget* parent) : EquationWizard(QStringLiteral("frmConc"), 1,
         f->setObjectName(QLatin1String(name));
         return f;
     };
-    const auto label = [](QWidget* parent, const char* name) {
-        auto* l = new QLabel(parent);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
     fraComp_ = frame("fraComp");
     fraAux_ = frame("fraAux");
     fraRes_ = frame("fraRes");
-    lblStrm_ = label(fraComp_, "lblStrm");
-    lblComp_ = label(fraComp_, "lblComp");
-    lblStrm2_ = label(fraComp_, "lblStrm2");
-    lblComp2_ = label(fraComp_, "lblComp2");
+    lblStrm_ = NamedLabel(fraComp_, "lblStrm");
+    lblComp_ = NamedLabel(fraComp_, "lblComp");
+    lblStrm2_ = NamedLabel(fraComp_, "lblStrm2");
+    lblComp2_ = NamedLabel(fraComp_, "lblComp2");
     txtStrm_ = new QLineEdit(fraComp_);
     txtStrm_->setObjectName(QStringLiteral("txtStrm"));
     txtStrm_->setReadOnly(true);
@@ -94,9 +90,9 @@ frmConc::frmConc(QWidget* parent) : EquationWizard(QStringLiteral("frmConc"), 1,
     comp->addWidget(cboComp_, 1, 1, 1, 2);
     comp->addWidget(lblComp2_, 1, 3);
     comp->setColumnStretch(3, 1);
-    lblAux_ = label(fraAux_, "lblAux");
-    lblUnit_ = label(fraAux_, "lblUnit");
-    lblAux2_ = label(fraAux_, "lblAux2");
+    lblAux_ = NamedLabel(fraAux_, "lblAux");
+    lblUnit_ = NamedLabel(fraAux_, "lblUnit");
+    lblAux2_ = NamedLabel(fraAux_, "lblAux2");
     txtAux_ = new QLineEdit(fraAux_);
     txtAux_->setObjectName(QStringLiteral("txtAux"));
     txtAux_->setReadOnly(true);
@@ -112,10 +108,10 @@ frmConc::frmConc(QWidget* parent) : EquationWizard(QStringLiteral("frmConc"), 1,
     aux->addWidget(lblUnit_, 1, 0);
     aux->addWidget(cboUnit_, 1, 1, 1, 2);
     aux->setColumnStretch(3, 1);
-    lblResIN_ = label(fraRes_, "lblResIN");
-    lblResOUT_ = label(fraRes_, "lblResOUT");
-    lblResIN2_ = label(fraRes_, "lblResIN2");
-    lblResOUT2_ = label(fraRes_, "lblResOUT2");
+    lblResIN_ = NamedLabel(fraRes_, "lblResIN");
+    lblResOUT_ = NamedLabel(fraRes_, "lblResOUT");
+    lblResIN2_ = NamedLabel(fraRes_, "lblResIN2");
+    lblResOUT2_ = NamedLabel(fraRes_, "lblResOUT2");
     auto* res = new QGridLayout(fraRes_);
     res->addWidget(lblResIN_, 0, 0);
     res->addWidget(lblResIN2_, 0, 1);
