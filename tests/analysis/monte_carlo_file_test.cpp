@@ -1,12 +1,17 @@
 // The Monte Carlo analysis without its window: number texts, the fixed
 // columns of the Monte Carlo file, the periods of the runs, an interruption,
-// and the file of a scripted analysis against its golden copy.
+// the file of a scripted analysis against its golden copy, and the seed a
+// configuration fixes.
 
 #include "analysis/montecarlo/monte_carlo_file.h"
 #include "analysis/montecarlo/monte_carlo_run.h"
 #include "analysis/montecarlo/monte_carlo_workbook.h"
+#include "core/config/app_state.h"
+#include "core/config/ini_file.h"
+#include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "solver/tool_runs.h"
+#include "support/test_env.h"
 
 #include "golden_files.h"
 #include "listing_fixture.h"
@@ -226,3 +231,27 @@ TEST_F(MonteCarloFile, WorkbookSheets)
     MonteCarloOptions one;
     EXPECT_TRUE(WriteMonteCarloWorkbook(RunMonteCarlo(gTask, one, {}, 0), QString(), path(QString()), "X").isEmpty());
 }
+
+namespace voran {
+namespace {
+
+// The seed comes from [MONTECARLO] SEED when that holds a whole number.
+TEST(MonteCarloSeed, AWholeNumberInTheConfigurationFixesTheSeed)
+{
+    const QString keptConf = gFolders.Conf;
+    gFolders.Conf = test::freshFolder(QStringLiteral("MC_SEED_CONF"));
+    const auto seedFor = [](const char* text) {
+        WriteIniValue(ProgramConfigPath(), QStringLiteral("MONTECARLO"), QStringLiteral("SEED"), QLatin1String(text));
+        return MonteCarloSeed();
+    };
+    EXPECT_EQ(seedFor("12345"), 12345u);
+    EXPECT_EQ(seedFor(" 7 "), 7u);
+    EXPECT_EQ(seedFor("0"), 0u);
+    // Anything else leaves the seed to the clock.
+    for (const char* text : {"-1", "1.5", "abc", ""})
+        EXPECT_NE(seedFor(text), 12345u) << text;
+    gFolders.Conf = keptConf;
+}
+
+}  // namespace
+}  // namespace voran

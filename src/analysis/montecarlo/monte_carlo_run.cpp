@@ -1,12 +1,15 @@
 #include "analysis/montecarlo/monte_carlo_run.h"
 
 #include "core/config/app_state.h"
+#include "core/config/ini_file.h"
+#include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/util/date_text.h"
+#include "core/util/normal_stream.h"
 #include "solver/equation_system.h"
 #include "solver/monte_carlo_perturbation.h"
 #include "solver/results/errors_warnings.h"
@@ -138,6 +141,15 @@ bool WriteMonteCarloFile(const QString& path, const QString& logPath, const Mont
 QString MonteCarloPath(const QString& folder, const QString& task, const QString& extension)
 {
     return folder + task + QStringLiteral("@MC") + extension;
+}
+
+std::uint64_t MonteCarloSeed()
+{
+    QString text;
+    ReadIniValue(ProgramConfigPath(), QStringLiteral("MONTECARLO"), QStringLiteral("SEED"), text);
+    bool ok = false;
+    const qulonglong seed = text.trimmed().toULongLong(&ok);
+    return ok ? std::uint64_t(seed) : ClockSeed();
 }
 
 }  // namespace voran

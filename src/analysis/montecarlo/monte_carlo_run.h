@@ -66,4 +66,9 @@ bool WriteMonteCarloFile(const QString& path, const QString& logPath, const Mont
 // The files of the analysis of a task: folder + name + "@MC" + extension.
 QString MonteCarloPath(const QString& folder, const QString& task, const QString& extension);
 
+// The seed of an analysis: key SEED of section [MONTECARLO] in the program's
+// configuration when it holds a whole number (0 or more), so that an analysis
+// can be repeated exactly; else one taken from the clock.
+std::uint64_t MonteCarloSeed();
+
 }  // namespace voran

@@ -13,7 +13,6 @@
 #include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
-#include "core/util/normal_stream.h"
 #include "solver/equation_system.h"
 #include "solver/monte_carlo_perturbation.h"
 #include "solver/results/errors_warnings.h"
@@ -239,7 +238,7 @@ void frmMonte::RunMonte()
     MonteCarloOptions options;
     options.runs = n;
     options.factor = cboPerturb_->currentData().toInt() / 10.0;
-    options.seed = ClockSeed();
+    options.seed = MonteCarloSeed();
     options.sqpQuadratic = chkQuadratic_->isChecked() ? 1 : 0;
     options.sqpSteps = cboSQP_->currentIndex() + 1;
     gMonteCarloDraw.factor = options.factor;
