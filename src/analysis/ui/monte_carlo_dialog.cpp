@@ -17,6 +17,7 @@
 #include "solver/monte_carlo_perturbation.h"
 #include "solver/results/errors_warnings.h"
 #include "solver/run_timers.h"
+#include "ui/main/named_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -133,17 +134,11 @@ void frmMonte::BuildForm()
     body->addWidget(ProgressBar1_, 7, 0, 1, 2);
 
     auto* buttons = new QVBoxLayout;
-    auto button = [this, buttons](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    cmdStart_ = button("cmdStart");
-    cmdStop_ = button("cmdStop");
-    cmdTrend_ = button("cmdTrend");
-    cmdHelp_ = button("cmdHelp");
-    cmdClose_ = button("cmdClose");
+    cmdStart_ = NamedButton(this, buttons, "cmdStart");
+    cmdStop_ = NamedButton(this, buttons, "cmdStop");
+    cmdTrend_ = NamedButton(this, buttons, "cmdTrend");
+    cmdHelp_ = NamedButton(this, buttons, "cmdHelp");
+    cmdClose_ = NamedButton(this, buttons, "cmdClose");
     buttons->addStretch(1);
     cmdStop_->hide();
 

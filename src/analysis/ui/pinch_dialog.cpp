@@ -104,15 +104,9 @@ void frmPinch::BuildForm()
     pctButtons->setObjectName(QStringLiteral("pctButtons"));
     auto* buttons = new QVBoxLayout(pctButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
-    auto button = [pctButtons, buttons](const char* name) {
-        auto* b = new QPushButton(pctButtons);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    cmdStart_ = button("cmdStart");
-    cmdHelp_ = button("cmdHelp");
-    cmdClose_ = button("cmdClose");
+    cmdStart_ = NamedButton(pctButtons, buttons, "cmdStart");
+    cmdHelp_ = NamedButton(pctButtons, buttons, "cmdHelp");
+    cmdClose_ = NamedButton(pctButtons, buttons, "cmdClose");
     buttons->addStretch(1);
     cmdStart_->setDefault(true);
 

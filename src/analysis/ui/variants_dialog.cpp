@@ -148,11 +148,9 @@ void frmVari::BuildForm()
     auto* buttons = new QVBoxLayout(pctButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     auto button = [pctButtons, buttons](const char* name) {
-        auto* b = new QPushButton(pctButtons);
-        b->setObjectName(QLatin1String(name));
+        QPushButton* b = NamedButton(pctButtons, buttons, name);
         b->setMinimumWidth(110);
         b->setAutoDefault(false);
-        buttons->addWidget(b);
         return b;
     };
     cmdOpen_ = button("cmdOpen");

@@ -12,10 +12,11 @@
 #include "core/util/date_text.h"
 #include "history/hist_date_lists.h"
 #include "reports/books/book_files.h"
-#include "reports/ui/history_day_list.h"
 #include "reports/books/template_books.h"
 #include "reports/report_log.h"
+#include "reports/ui/history_day_list.h"
 #include "ui/main/form_base.h"
+#include "ui/main/named_widgets.h"
 #include "ui/main/qt_message_service.h"
 #include "ui/main/window_helpers.h"
 
@@ -74,23 +75,17 @@ void frmRep::BuildForm()
     layout->addWidget(tabRep_, 1);
 
     auto* buttons = new QVBoxLayout;
-    const auto button = [this, buttons](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    cmdNew_ = button("cmdNew");
-    cmdEdit_ = button("cmdEdit");
-    cmdCheck_ = button("cmdCheck");
-    cmdDelete_ = button("cmdDelete");
+    cmdNew_ = NamedButton(this, buttons, "cmdNew");
+    cmdEdit_ = NamedButton(this, buttons, "cmdEdit");
+    cmdCheck_ = NamedButton(this, buttons, "cmdCheck");
+    cmdDelete_ = NamedButton(this, buttons, "cmdDelete");
     buttons->addStretch(1);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("lblStatus"));
     status_->setWordWrap(true);
     buttons->addWidget(status_);
-    cmdExit_ = button("cmdExit");
-    cmdHelp_ = button("cmdHelp");
+    cmdExit_ = NamedButton(this, buttons, "cmdExit");
+    cmdHelp_ = NamedButton(this, buttons, "cmdHelp");
     layout->addLayout(buttons);
 
     connect(tabRep_, &QTabWidget::currentChanged, this, &frmRep::ChangeTab);
