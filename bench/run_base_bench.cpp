@@ -230,7 +230,7 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
             state.SkipWithError("the run did not solve");
             break;
         }
-        if (gSolver.SolvedFlag != -1 || gSolver.TooManyIterations != 0) {
+        if (!RunConverged()) {
             state.SkipWithError("the run did not converge");
             break;
         }

@@ -297,6 +297,28 @@ void CheckStreamVlePhase(int stream, int code, double T, double P)
     LogIterationText(QString(), lines[1]);
 }
 
+namespace {
+
+// The name of the last material stream in the order of their names (among
+// equal names the last in the list): the error context that a visit of every
+// stream leaves, found without sorting when no stream has a check to make.
+QString lastStreamNameInOrder()
+{
+    const TaskModel& t = gTask;
+    const QString none;
+    const QString* last = nullptr;
+    for (int i = 1; i <= t.Streams.Count; ++i) {
+        if (ValueAt(t.Energy, i) == 1)
+            continue;
+        const QString* name = i < t.Streams.Name.size() ? &t.Streams.Name[i] : &none;
+        if (!last || !(*name < *last))
+            last = name;
+    }
+    return last ? *last : gCalcError.ItemName;
+}
+
+}  // namespace
+
 void CheckStreamPhase()
 {
     CalcErrorContext& c = gCalcError;
@@ -304,18 +326,22 @@ void CheckStreamPhase()
     c.Silent = 0;
     c.Iteration = gSolver.Iteration;
     const TaskModel& t = gTask;
-    SortStreamsByName();
-    const StreamTerminals terminals = gSolver.HeatBalance == 1 ? gatherStreamTerminals() : StreamTerminals{};
-    for (int stream : gStreamOrder) {
-        if (stream < 1 || stream > t.Streams.Count || ValueAt(t.Energy, stream) == 1)
-            continue;
-        c.ItemName = ValueAt(t.Streams.Name, stream);
-        if (gSolver.HeatBalance == 1) {
-            checkExchangers(stream, terminals);
-            checkHeatNodes(stream, terminals);
+    if (gSolver.HeatBalance == 1 || gSolver.HydraulicCalculation == 1) {
+        SortStreamsByName();
+        const StreamTerminals terminals = gSolver.HeatBalance == 1 ? gatherStreamTerminals() : StreamTerminals{};
+        for (int stream : gStreamOrder) {
+            if (stream < 1 || stream > t.Streams.Count || ValueAt(t.Energy, stream) == 1)
+                continue;
+            c.ItemName = ValueAt(t.Streams.Name, stream);
+            if (gSolver.HeatBalance == 1) {
+                checkExchangers(stream, terminals);
+                checkHeatNodes(stream, terminals);
+            }
+            if (gSolver.HydraulicCalculation == 1)
+                checkHydraulicStream(stream);
         }
-        if (gSolver.HydraulicCalculation == 1)
-            checkHydraulicStream(stream);
+    } else {
+        c.ItemName = lastStreamNameInOrder();
     }
     c.ObjectKind = QStringLiteral("UE");
     const EquationList& e = t.Equations;

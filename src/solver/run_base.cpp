@@ -228,6 +228,8 @@ void CopySolverLimits()
 
 bool RunSolved() { return gTask.Solved == -1; }
 
+bool RunConverged() { return RunSolved() && SolveConverged(); }
+
 int RunBase(int timeLimit)
 {
     StockStartValues meters;
@@ -251,6 +253,7 @@ int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
     meters.Units.clear();
     const TaskModel before = gTask;
     bool pendingError = false;
+    bool published = false;
     try {
         CopySolverLimits();
         gTaskResults = gTaskEmpty;
@@ -281,6 +284,7 @@ int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
                 AppendToLog(QString(), r.interruption);
         } else {
             publishResults(r, before);
+            published = true;
         }
     } catch (const std::exception& e) {
         pendingError = true;
@@ -296,6 +300,9 @@ int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
     }
     if (!pendingError && r.code != 0 && gAppState.LibraryMode)
         WriteDebugLog(QStringList{QStringLiteral("RunBase: ") + GetRunErrorText(r.code)});
+    // A library run has no listing: its log says what the listing would.
+    if (published && !SolveConverged() && gAppState.LibraryMode)
+        WriteDebugLog(QStringList{QStringLiteral("RunBase: ") + GetRunErrorText(kRunErrorNotConverged)});
     if (gAppState.LibraryMode) {
         gSolveTimer.stop();
         WriteDebugLog(QStringList{QStringLiteral("RunBase: ") + FormatDuration(gSolveTimer.elapsedSeconds())});

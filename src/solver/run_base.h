@@ -25,6 +25,10 @@ int RunBase(int timeLimit = 0);
 
 // True when the task holds the results of a successful run (Solved = -1).
 bool RunSolved();
+// True when the task holds the results of a run whose solve converged: a run
+// that reached its iteration limit without convergence has results (RunSolved,
+// code 0, the listing's warning) but is no success.
+bool RunConverged();
 
 // Copies the limits of the task's configuration (gSolverLimits) into gSolver
 // (a tolerance that is not positive from the program configuration), with SQPD and ITERTWICE kept within 0..1, SQP at least 1 and STATUSMAX at

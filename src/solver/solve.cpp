@@ -202,6 +202,11 @@ int WriteIterationLine(bool sqpStep, int converged)
     return warn ? -1 : 0;
 }
 
+bool SolveConverged()
+{
+    const EquationSystem& s = gSolver;
+    return s.Iteration > 0 && s.SolvedFlag == -1 && s.TooManyIterations == 0;
+}
 
 double ChiSquareCritical(int degrees) { return engine::chiSquareCritical(degrees); }
 

@@ -9,8 +9,9 @@
 // 334 elimination; 335 least-squares step; 336 unmeasured changes;
 // 337 adjoining; 338 right-hand sides (also: nothing to balance); 339 time
 // limit exceeded; or a negated error number. An iteration limit reached
-// without convergence ends with 0 and TooManyIterations = -1: a caller that
-// needs to know whether the run converged reads gSolver.SolvedFlag.
+// without convergence ends with 0 and TooManyIterations = -1, as the listing's
+// "Task not converged !!!" says: such a solve has results but no answer, and
+// a caller that takes the results as one asks SolveConverged().
 
 #include <functional>
 
@@ -30,6 +31,10 @@ inline constexpr int kRunErrorNotConverged = 340;
 // Times the solve, runs the loop and, on success, sets QminCritical.
 // timeLimit in seconds, 0 = none.
 int Solve(int timeLimit);
+// True when the last solve stopped at an iteration that passed the
+// convergence test; false after an iteration limit reached without
+// convergence (and before any solve).
+bool SolveConverged();
 // The loop itself (also called by the solvability analysis). On a failed
 // stage the task is put back as it was before the loop.
 int RunSolverIterations(StatusPanels* statusForm, int timeLimit);

@@ -20,6 +20,7 @@
 #include "support/test_env.h"
 #include "taskfile/task_file.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <algorithm>
@@ -68,6 +69,7 @@ TEST_F(RunBaseTest, ExampleIsReconciledAndTheInputsStayAsTheyWere)
     ASSERT_EQ(RunBase(), 0);
     ASSERT_TRUE(RunSolved());
     EXPECT_EQ(gSolver.SolvedFlag, -1);
+    EXPECT_TRUE(RunConverged());
     EXPECT_EQ(gSolver.Redundancy, 2);
     EXPECT_EQ(gSolver.ObservableCount, 2);
     EXPECT_EQ(gTask.InternalUnits, 0);
@@ -189,6 +191,20 @@ TEST_F(RunBaseTest, IterationLimitWithoutConvergenceIsNoSuccess)
     EXPECT_EQ(gSolver.TooManyIterations, -1);
     EXPECT_EQ(gSolver.SolvedFlag, 0);
     EXPECT_TRUE(text(gRunFiles.ResultListing).contains(QStringLiteral(" Task not converged !!!")));
+    // The results are published, but the solve says it has no answer.
+    EXPECT_TRUE(RunSolved());
+    EXPECT_FALSE(SolveConverged());
+    EXPECT_FALSE(RunConverged());
+
+    // A library run has no listing: its debug log says it.
+    gAppState.LibraryMode = true;
+    gCfg.Debug = 1;
+    const QString debugLog = DebugLogPath(QDate::currentDate());
+    QFile::remove(debugLog);
+    ASSERT_EQ(RunBase(), 0);
+    gCfg.Debug = 0;
+    EXPECT_FALSE(RunConverged());
+    EXPECT_TRUE(text(debugLog).contains(QStringLiteral("RunBase: Task not converged")));
 }
 
 }  // namespace

@@ -323,9 +323,9 @@ void SortStreamsByName()
     std::vector<int> order(static_cast<std::size_t>(t.Streams.Count));
     std::iota(order.begin(), order.end(), 1);
     // Names are compared as written; streams of equal names keep their order.
-    std::stable_sort(order.begin(), order.end(), [&t](int a, int b) {
-        return ValueAt(t.Streams.Name, a) < ValueAt(t.Streams.Name, b);
-    });
+    const QString none;
+    auto name = [&](int s) -> const QString& { return s < t.Streams.Name.size() ? t.Streams.Name[s] : none; };
+    std::stable_sort(order.begin(), order.end(), [&name](int a, int b) { return name(a) < name(b); });
     for (std::size_t i = 0; i < order.size(); ++i)
         gStreamOrder[static_cast<int>(i) + 1] = order[i];
 }

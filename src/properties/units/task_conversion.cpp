@@ -9,6 +9,8 @@
 #include "core/util/zero_tolerance.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace voran {
 namespace {
@@ -66,21 +68,11 @@ public:
 
     bool stream(int i) {
         const TaskUnits& u = task_.Units;
-        const int basis = ValueAt(task_.FlowBasis, i);
-        QString internalUnit;
-        double factor;
-        QString unit;
-        if (ValueAt(task_.Energy, i) == 1) {
-            factor = gFactorHeatFlow;
-            unit = GetVariableUnitText(u, QStringLiteral("HF"), basis);
-        } else if (ValueAt(task_.Stock, i) == 1) {
-            factor = GetFlowBasisFactor(task_, QStringLiteral("M"), i, internalUnit);
-            unit = GetVariableUnitText(u, QStringLiteral("M"), basis);
-        } else {
-            factor = GetFlowBasisFactor(task_, QStringLiteral("MF"), i, internalUnit) * task_.PeriodFactor;
-            unit = GetVariableUnitText(u, QStringLiteral("MF"), basis);
-        }
-        if (!listEntry(task_.Streams, i, factor, 0.0, unit)) return false;
+        const FlowKind kind = ValueAt(task_.Energy, i) == 1  ? FlowKind::Heat
+                              : ValueAt(task_.Stock, i) == 1 ? FlowKind::Amount
+                                                             : FlowKind::Rate;
+        const FlowUnit& flow = flowUnit(kind, i);
+        if (!listEntry(task_.Streams, i, flow.factor, 0.0, flow.unit)) return false;
 
         StreamProperty* diameter = slot(task_.Diameter, i);
         if (diameter && diameter->Value > 0.0 && !value(&diameter->Value, gFactorLength, 0.0, u.Length)) return false;
@@ -187,10 +179,43 @@ public:
     }
 
 private:
+    // A stream's flow is a heat flow, a stock's amount or a flow rate.
+    enum class FlowKind { Heat, Amount, Rate };
+    struct FlowUnit {
+        double factor = 0.0;
+        QString unit;
+    };
+
+    // The factor and unit of a stream's flow depend on its kind and basis
+    // alone: they are composed once per pair, not once per stream.
+    const FlowUnit& flowUnit(FlowKind kind, int stream) {
+        const int basis = ValueAt(task_.FlowBasis, stream);
+        const auto key = std::make_pair(kind, basis);
+        if (const auto found = flowUnits_.find(key); found != flowUnits_.end()) return found->second;
+        const TaskUnits& u = task_.Units;
+        QString internalUnit;
+        FlowUnit flow;
+        switch (kind) {
+        case FlowKind::Heat:
+            flow = {gFactorHeatFlow, GetVariableUnitText(u, QStringLiteral("HF"), basis)};
+            break;
+        case FlowKind::Amount:
+            flow = {GetFlowBasisFactor(task_, QStringLiteral("M"), stream, internalUnit),
+                    GetVariableUnitText(u, QStringLiteral("M"), basis)};
+            break;
+        case FlowKind::Rate:
+            flow = {GetFlowBasisFactor(task_, QStringLiteral("MF"), stream, internalUnit) * task_.PeriodFactor,
+                    GetVariableUnitText(u, QStringLiteral("MF"), basis)};
+            break;
+        }
+        return flowUnits_.emplace(key, std::move(flow)).first->second;
+    }
+
     TaskModel& task_;
     bool in_;
     bool absolute_;
     QString failed_;
+    std::map<std::pair<FlowKind, int>, FlowUnit> flowUnits_;
 };
 
 }  // namespace

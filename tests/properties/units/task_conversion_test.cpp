@@ -2,6 +2,7 @@
 
 #include "core/task/task_sizing.h"
 #include "core/units/task_units.h"
+#include "core/units/unit_catalogue.h"
 #include "core/units/unit_factor_cache.h"
 #include "properties/units/task_conversion.h"
 #include "support/test_env.h"
@@ -268,6 +269,22 @@ TEST(TaskConversion, PeriodFactorOfAStockTask) {
     expectRel(t.Exchangers.HeatDuty[1], 7200, "heat duty in KJ/H");
     expectRel(t.Streams.MeasuredValue[1], 36, "material flow back");
     expectRel(t.Streams.MeasuredValue[4], 1, "energy stream back");
+}
+
+TEST(TaskConversion, MaterialStreamsOfTwoBasesTakeTheFactorOfTheirOwn) {
+    TaskModel t = exampleTask();
+    t.Units.Volume = "M^3";
+    t.FlowBasis[2] = kBasisVolume;  // 10 M^3/H between two mass streams
+    setEntry(t.Streams, 2, "M", 10, 1, 10, 0.5);
+    PrepareUnitFactors(t.Units, t.AtmPressure);
+    ASSERT_TRUE(ConvertTaskValues(t, true, true));
+    expectRel(t.Streams.MeasuredValue[1], 10, "mass flow");
+    expectRel(t.Streams.MeasuredValue[2], 10.0 / 3600, "volume flow");
+    expectRel(t.Streams.MaxError[2], 1.0 / 3600, "volume flow tolerance");
+    expectRel(t.Streams.MeasuredValue[3], 5000, "stock");
+    ASSERT_TRUE(ConvertTaskValues(t, false, false));
+    expectRel(t.Streams.MeasuredValue[2], 10, "volume flow back");
+    expectRel(t.Streams.MeasuredValue[1], 36, "mass flow back");
 }
 
 TEST(TaskConversion, UnknownUnitLeavesTheTaskAsItWas) {
