@@ -52,7 +52,6 @@ private:
     void refreshList();
     void refreshGrid(int currentRow = -1);
     void layoutGrid();
-    bool gridKey(QKeyEvent* key);
 
     WhatIfTableEditing editing_;
     int helpContext_;
@@ -90,7 +89,8 @@ public:
     explicit frmQiR2(QWidget* parent = nullptr);
 };
 
-// Registers frmQiR1 and frmQiR2 as modal forms.
+// Registers the what-if windows as modal forms: the table editors frmQiR1
+// and frmQiR2 and the queries window frmQiR3 (whatif_queries_form.h).
 void registerWhatIfTableForms();
 
 }  // namespace voran
