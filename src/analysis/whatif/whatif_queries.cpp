@@ -282,27 +282,34 @@ void WhatIfQueries::applyBalTime(double t)
         }
     }
     // Both grids show the base case: the change of every row is 0.
-    const auto fill = [&](const QString& table, QList<WhatIfRecord>& rows) {
-        for (WhatIfRecord& r : rows) {
-            const int row = FindWhatIfRow(r.type, r.name, baseArr_);
-            if (row < 0)
-                continue;
-            const std::optional<double> base = numberOf(baseArr_.At(row, kReconciledColumn))
-                                                   ? numberOf(baseArr_.At(row, kReconciledColumn))
-                                                   : numberOf(baseArr_.At(row, kMeasuredColumn));
-            const double b = base.value_or(0);
-            r.oldVal = sig(b, 5);
-            r.newVal = sig(b, 5);
-            r.dif = 0.0;
-            storeRecord(table, r);
-        }
-    };
-    fill(kWhatIfInputs, inputs_);
-    fill(kWhatIfOutputs, outputs_);
+    updateGrid(kWhatIfInputs, inputs_);
+    updateGrid(kWhatIfOutputs, outputs_);
     panel(1, done ? QStringLiteral("Ready to start") : base_.pending.trimmed());
     panel(2, QStringLiteral("Define timestamp and inputs..."));
     panel(3, base_.plantData || !done ? QString() : GetText(9732));
     changeShown_ = false;
+}
+
+void WhatIfQueries::updateGrid(const QString& table, QList<WhatIfRecord>& rows)
+{
+    for (WhatIfRecord& r : rows) {
+        const int row = FindWhatIfRow(r.type, r.name, baseArr_);
+        if (row < 0)
+            continue;
+        const double base = numberOf(baseArr_.At(row, kReconciledColumn))
+                                .value_or(numberOf(baseArr_.At(row, kMeasuredColumn)).value_or(0));
+        double change = 0;
+        if (whatArr_.Upper1() >= 0) {
+            const double m = sig(numberOf(whatArr_.At(row, kReconciledColumn)).value_or(0)
+                                     - numberOf(whatArr_.At(row, kMeasuredColumn)).value_or(0),
+                                 5);
+            change = std::abs(m) <= 1e-6 ? 0 : sig(m, 3);
+        }
+        r.oldVal = sig(base, 5);
+        r.newVal = sig(base + change, 5);
+        r.dif = sig(change, 3);
+        storeRecord(table, r);
+    }
 }
 
 bool WhatIfQueries::chooseTime(double t)
@@ -440,23 +447,7 @@ WhatIfQueryOutcome WhatIfQueries::simulate()
     panel(2, QStringLiteral("Status = ") + CStrNumber(sig(status, 6)));
     panel(3, QStringLiteral("Iterations = ") + QString::number(outcome.iterations));
     // The outputs: base value, new value and the change.
-    for (WhatIfRecord& r : outputs_) {
-        const int row = FindWhatIfRow(r.type, r.name, baseArr_);
-        if (row < 0)
-            continue;
-        const std::optional<double> b = numberOf(baseArr_.At(row, kReconciledColumn))
-                                            ? numberOf(baseArr_.At(row, kReconciledColumn))
-                                            : numberOf(baseArr_.At(row, kMeasuredColumn));
-        const double base = b.value_or(0);
-        const double m = sig(numberOf(whatArr_.At(row, kReconciledColumn)).value_or(0)
-                                 - numberOf(whatArr_.At(row, kMeasuredColumn)).value_or(0),
-                             5);
-        const double change = std::abs(m) <= 1e-6 ? 0 : sig(m, 3);
-        r.oldVal = sig(base, 5);
-        r.newVal = sig(base + change, 5);
-        r.dif = sig(change, 3);
-        storeRecord(kWhatIfOutputs, r);
-    }
+    updateGrid(kWhatIfOutputs, outputs_);
     changeShown_ = true;
     return outcome;
 }

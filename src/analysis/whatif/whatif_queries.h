@@ -129,6 +129,9 @@ public:
 private:
     void applyBalTime(double t);
     void fillRecords(const QString& table, QList<WhatIfRecord>& rows);
+    // Each row's base value from the base case, its new value and change
+    // from the last query's results (none: no change), stored.
+    void updateGrid(const QString& table, QList<WhatIfRecord>& rows);
     void storeRecord(const QString& table, const WhatIfRecord& record);
     void readRecords();
     int runTaskModel();

@@ -68,14 +68,7 @@ double WhatIfNow()
 
 QString FormatListTime(double t)
 {
-    const DateParts p = DatePartsOf(t);
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(p.year, 4, 10, QLatin1Char('0'))
-        .arg(p.month, 2, 10, QLatin1Char('0'))
-        .arg(p.day, 2, 10, QLatin1Char('0'))
-        .arg(p.hour, 2, 10, QLatin1Char('0'))
-        .arg(p.minute, 2, 10, QLatin1Char('0'))
-        .arg(p.second, 2, 10, QLatin1Char('0'));
+    return FormatDateTimeSQL(t);
 }
 
 bool ParseListTime(const QString& text, double& t)

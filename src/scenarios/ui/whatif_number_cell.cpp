@@ -2,14 +2,30 @@
 
 #include "core/messages/message_service.h"
 #include "scenarios/ui/whatif_table_editing.h"
-#include "ui/editors/grid_model.h"
 
 #include <QKeyEvent>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace voran {
+
+WhatIfEditModel::WhatIfEditModel(QObject* parent, Edited edited)
+    : GridModel(parent)
+    , edited_(std::move(edited))
+{
+}
+
+bool WhatIfEditModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || isCellLocked(index.column()))
+        return false;
+    const int row = index.row();
+    const QString text = value.toString();
+    QTimer::singleShot(0, this, [this, row, text] { edited_(row, text); });
+    return true;
+}
 
 WhatIfNumberEditor::WhatIfNumberEditor(QWidget* parent)
     : QLineEdit(parent)

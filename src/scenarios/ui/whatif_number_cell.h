@@ -3,15 +3,29 @@
 // (MaxDif of the inputs table, the new value of an input in the queries
 // window) and the grid's keys.
 
+#include "ui/editors/grid_model.h"
+
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 class QKeyEvent;
 class QTableView;
 
 namespace voran {
 
-class GridModel;
+// A grid whose typed cell goes to `edited` (row and text) once the edit has
+// closed, so that the handler may reread the grid.
+class WhatIfEditModel : public GridModel {
+public:
+    using Edited = std::function<void(int row, const QString& text)>;
+    WhatIfEditModel(QObject* parent, Edited edited);
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+private:
+    Edited edited_;
+};
 
 // Digits, signs and the decimal separators pass, any other character is
 // refused with the signal; a text that is no longer a number in the making

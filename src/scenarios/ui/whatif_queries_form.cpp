@@ -12,7 +12,6 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "scenarios/ui/whatif_number_cell.h"
-#include "ui/editors/grid_model.h"
 #include "ui/main/named_widgets.h"
 
 #include <QApplication>
@@ -23,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -103,28 +101,6 @@ private:
 
 namespace {
 
-// The inputs grid: a typed new value goes to the window once the edit closed.
-class NewValueModel : public GridModel {
-public:
-    explicit NewValueModel(frmQiR3* form)
-        : GridModel(form)
-        , form_(form)
-    {
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::EditRole || !index.isValid() || isCellLocked(index.column()))
-            return false;
-        const int row = index.row();
-        const QString text = value.toString();
-        QTimer::singleShot(0, form_, [form = form_, row, text] { form->newValueEdited(row, text); });
-        return true;
-    }
-
-private:
-    frmQiR3* form_;
-};
-
 QTableView* makeGrid(QWidget* parent, const char* name, GridModel* model)
 {
     auto* grid = new QTableView(parent);
@@ -137,6 +113,19 @@ QTableView* makeGrid(QWidget* parent, const char* name, GridModel* model)
     header.setBold(true);
     grid->horizontalHeader()->setFont(header);
     return grid;
+}
+
+// A grid with its title and control on top and its strip of marks between.
+QVBoxLayout* gridColumn(QLabel* title, QWidget* control, QWidget* strip, QTableView* grid)
+{
+    auto* head = new QHBoxLayout;
+    head->addWidget(title, 1);
+    head->addWidget(control);
+    auto* column = new QVBoxLayout;
+    column->addLayout(head);
+    column->addWidget(strip);
+    column->addWidget(grid, 1);
+    return column;
 }
 
 QLabel* redMark(QWidget* parent, const char* name, const QString& text, const QFont& font)
@@ -174,7 +163,7 @@ frmQiR3::frmQiR3(QWidget* parent)
     cboDate1_->setObjectName(QStringLiteral("cboDate1"));
     cboDate1_->setMinimumContentsLength(19);
 
-    model1_ = new NewValueModel(this);
+    model1_ = new WhatIfEditModel(this, [this](int row, const QString& text) { newValueEdited(row, text); });
     model2_ = new GridModel(this);
     grdEdit1_ = makeGrid(this, "grdEdit1", model1_);
     grdEdit2_ = makeGrid(this, "grdEdit2", model2_);
@@ -213,24 +202,10 @@ frmQiR3::frmQiR3(QWidget* parent)
     strip1_->setFixedHeight(stripHeight);
     strip2_->setFixedHeight(stripHeight);
 
-    auto* head1 = new QHBoxLayout;
-    head1->addWidget(lblTitle1_, 1);
-    head1->addWidget(cmdDate1_);
-    auto* left = new QVBoxLayout;
-    left->addLayout(head1);
-    left->addWidget(strip1_);
-    left->addWidget(grdEdit1_, 1);
-    auto* head2 = new QHBoxLayout;
-    head2->addWidget(lblTitle2_, 1);
-    head2->addWidget(cboDate1_);
-    auto* right = new QVBoxLayout;
-    right->addLayout(head2);
-    right->addWidget(strip2_);
-    right->addWidget(grdEdit2_, 1);
     auto* body = new QHBoxLayout;
-    body->addLayout(left, 1);
+    body->addLayout(gridColumn(lblTitle1_, cmdDate1_, strip1_, grdEdit1_), 1);
     body->addSpacing(16);
-    body->addLayout(right, 1);
+    body->addLayout(gridColumn(lblTitle2_, cboDate1_, strip2_, grdEdit2_), 1);
     body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblTitle_);

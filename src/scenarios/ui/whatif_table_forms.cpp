@@ -16,12 +16,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace voran {
@@ -48,28 +45,6 @@ QLabel* Label(QWidget* parent, const char* name)
 }
 
 }  // namespace
-
-class WhatIfGridModel : public GridModel {
-public:
-    WhatIfGridModel(WhatIfTableForm* form)
-        : GridModel(form)
-        , form_(form)
-    {
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::EditRole || !index.isValid() || isCellLocked(index.column()))
-            return false;
-        const int row = index.row();
-        const QString text = value.toString();
-        // The grid is reread after the edit has closed.
-        QTimer::singleShot(0, form_, [form = form_, row, text] { form->maxDifEdited(row, text); });
-        return true;
-    }
-
-private:
-    WhatIfTableForm* form_;
-};
 
 WhatIfTableForm::WhatIfTableForm(const QString& formName, const WhatIfTableKind& kind, int helpContext, QWidget* parent)
     : FormBase(formName, parent)
@@ -98,7 +73,7 @@ WhatIfTableForm::WhatIfTableForm(const QString& formName, const WhatIfTableKind&
     lstCheck_ = new QListWidget(this);
     lstCheck_->setObjectName(QStringLiteral("lstCheck"));
     lstCheck_->setFont(fixed);
-    model_ = new WhatIfGridModel(this);
+    model_ = new WhatIfEditModel(this, [this](int row, const QString& text) { maxDifEdited(row, text); });
     grid_ = new QTableView(this);
     grid_->setObjectName(kind.inputs ? QStringLiteral("grdEdit1") : QStringLiteral("grdEdit2"));
     grid_->setModel(model_);

@@ -16,7 +16,7 @@ class QTableView;
 
 namespace voran {
 
-class WhatIfGridModel;
+class GridModel;
 
 class WhatIfTableForm : public FormBase {
     Q_OBJECT
@@ -56,7 +56,7 @@ private:
     WhatIfTableEditing editing_;
     int helpContext_;
     StringTable shown_;
-    WhatIfGridModel* model_;
+    GridModel* model_;
     QLabel* lblTitle_;
     QLabel* lblList_;
     QLabel* lblCheck_;
