@@ -219,6 +219,50 @@ TEST_F(WhatIfQueriesTest, WithoutPlantValuesTheBaseCaseSaysNoPlantData)
     EXPECT_NEAR(*q.inputs()[0].oldVal, 101, 2);
 }
 
+TEST_F(WhatIfQueriesTest, ASetTimeJoinsTheListAndAnotherTimeReadsThePlantAgain)
+{
+    plantWithValues();
+    WhatIfQueries q(&panels_);
+    ASSERT_TRUE(q.load());
+    // A day of hours back from 07:00.
+    ASSERT_EQ(q.times().size(), 25);
+    EXPECT_EQ(FormatListTime(q.times().last()), QStringLiteral("2024-05-11 07:00:00"));
+    EXPECT_FALSE(q.chooseTime(q.currentTime()));
+    recorder().beeps = 0;
+    EXPECT_EQ(q.placeSetTime(at(12, 7)), 0);
+    EXPECT_EQ(q.placeSetTime(at(10, 5)), 25);
+    EXPECT_EQ(recorder().beeps, 1);
+    EXPECT_EQ(q.placeSetTime(at(12, 9)), 0);
+    EXPECT_EQ(q.times().size(), 27);
+    // 09:00 holds no plant value: the base case says so.
+    ASSERT_TRUE(q.chooseTime(q.times()[0]));
+    EXPECT_EQ(FormatListTime(q.currentTime()), QStringLiteral("2024-05-12 09:00:00"));
+    EXPECT_FALSE(q.baseCase().plantData);
+    EXPECT_EQ(panels_.texts[3], GetText(9732));
+    // The date dialog's answer: a day starts at the task's starting hour.
+    EXPECT_EQ(FormatListTime(q.setTimeFromAnswer(QStringLiteral("12.05.2024 07:00"))),
+              QStringLiteral("2024-05-12 07:00:00"));
+    gTask.BalancingPeriod = 1440;
+    gTask.StartingHour = QStringLiteral("6");
+    EXPECT_EQ(FormatListTime(q.setTimeFromAnswer(QStringLiteral("12.05.2024"))),
+              QStringLiteral("2024-05-12 06:00:00"));
+    gTask.BalancingPeriod = 60;
+    // The report goes to the workbook writer as one sheet QIR.
+    QList<ExcelSheet> written;
+    int layout = 0;
+    const ExcelSheetsWriter before = SetExcelSheetsWriter([&](const QList<ExcelSheet>& sheets, int at) {
+        written = sheets;
+        layout = at;
+        return QStringLiteral("PRINT.xlsx");
+    });
+    EXPECT_EQ(q.writeReport(), QStringLiteral("PRINT.xlsx"));
+    SetExcelSheetsWriter(before);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0].name, QStringLiteral("QIR"));
+    EXPECT_EQ(written[0].title, QStringLiteral("What-if Simulations"));
+    EXPECT_EQ(layout, 7);
+}
+
 TEST_F(WhatIfQueriesTest, AnEmptyTableKeepsTheWindowFromLoading)
 {
     Db db;
