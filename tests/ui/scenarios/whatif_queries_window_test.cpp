@@ -8,6 +8,8 @@
 #include "core/db/db_openers.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
+#include "core/messages/language_texts.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "scenarios/ui/whatif_queries_form.h"
 #include "scenarios/ui/whatif_table_forms.h"
@@ -116,6 +118,29 @@ TEST_F(WhatIfQueriesWindow, AQueryFillsTheOutputsAndAFailedOneLeavesTheWindowOpe
     EXPECT_TRUE(gTask == gSnapTask);
     EXPECT_TRUE(gTaskSaved == saved);
     EXPECT_TRUE(gCancelled);
+}
+
+TEST_F(WhatIfQueriesWindow, ATimeSetByDateJoinsTheListAndIsRead)
+{
+    frmQiR3 form;
+    ASSERT_TRUE(form.load());
+    QString caption;
+    setDateDialogRunner([&](DateDialogIO& io) {
+        caption = io.Caption;
+        io.DateText = QStringLiteral("10.05.2024");
+        io.TimeText = QStringLiteral("05:00");
+        io.Cancelled = false;
+    });
+    child<QPushButton>(form, "cmdDate1")->click();
+    setDateDialogRunner({});
+    EXPECT_TRUE(caption.startsWith(GetText(803) + QStringLiteral(" (")));
+    auto* list = child<QComboBox>(form, "cboDate1");
+    // Older than every offered time: at the end of the list, and read.
+    EXPECT_EQ(list->count(), 26);
+    EXPECT_EQ(list->currentText(), QStringLiteral("2024-05-10 05:00:00"));
+    EXPECT_EQ(FormatListTime(form.queries().currentTime()), QStringLiteral("2024-05-10 05:00:00"));
+    EXPECT_FALSE(form.queries().baseCase().plantData);
+    form.reject();
 }
 
 TEST_F(WhatIfQueriesWindow, AnEmptyTableIsNamedAndTheWindowDoesNotOpen)
