@@ -263,6 +263,46 @@ TEST_F(WhatIfQueriesTest, ASetTimeJoinsTheListAndAnotherTimeReadsThePlantAgain)
     EXPECT_EQ(layout, 7);
 }
 
+// A task without measurement definitions, and a data source that is not
+// registered: the base case is solved from the task's stored values, after
+// the boxes that say why.
+TEST_F(WhatIfQueriesTest, WithoutTagsOrWithoutTheSourceTheStoredValuesAreSolved)
+{
+    const struct {
+        const char* what;
+        const char* source;
+        QStringList boxes;
+    } cases[] = {
+        {"no tags", "PLANT", {QStringLiteral("No import tag")}},
+        {"no source", "NOSUCH",
+         {QStringLiteral("Expexted source: NOSUCH\n\nGiven task does not use expected source !\n\nUsed source: "
+                         "PLANT\nUsed tags: 4"),
+          QStringLiteral("Data source \"NOSUCH\" not open !"), QStringLiteral("Reading dtb values failed")}},
+    };
+    plantWithValues();
+    const TaskModel withTags = gTask;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSnapTask = withTags;
+        if (QLatin1String(c.what) == QLatin1String("no tags"))
+            for (int i = 1; i <= gSnapTask.Streams.Count; ++i)
+                gSnapTask.Streams.Source[i].clear();
+        ASSERT_TRUE(WriteQirSection(TaskConfigPath(gTaskFile.Folder, gTaskFile.Name), QString::fromLatin1(c.source),
+                                    QStringLiteral("0")));
+        recorder().clear();
+        WhatIfQueries q(&panels_);
+        ASSERT_TRUE(q.load());
+        QStringList boxes;
+        for (const auto& m : recorder().shown)
+            boxes << m.text;
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_TRUE(q.baseCase().solved);
+        EXPECT_FALSE(q.baseCase().success);
+        EXPECT_NEAR(*q.inputs()[0].oldVal, 101, 2);
+        q.close();
+    }
+}
+
 TEST_F(WhatIfQueriesTest, AnEmptyTableKeepsTheWindowFromLoading)
 {
     Db db;
