@@ -12,6 +12,9 @@
 #include "core/messages/status_line.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
+#include "core/db/sql_variants.h"
+#include "scenarios/variant_rows.h"
+#include "scenarios/variants_db.h"
 #include "scenarios/whatif_db.h"
 #include "solver/tool_runs.h"
 #include "support/example_run.h"
@@ -301,6 +304,34 @@ TEST_F(WhatIfQueriesTest, WithoutTagsOrWithoutTheSourceTheStoredValuesAreSolved)
         EXPECT_NEAR(*q.inputs()[0].oldVal, 101, 2);
         q.close();
     }
+}
+
+// With variant 1 (TOA measured 62 t/h) the query starts from the variant's
+// values, while the feed is still set from the base case's reconciled value.
+TEST_F(WhatIfQueriesTest, AVariantsQueryStartsFromTheVariantWithInputsFromTheBaseCase)
+{
+    plantWithValues();
+    {
+        Db db;
+        ASSERT_TRUE(OpenVariantsDatabase(db, false));
+    }
+    ASSERT_TRUE(SaveTabVariant(1, QStringLiteral("Line A higher"), 0));
+    ASSERT_TRUE(SaveVari2Row(VariantValue {1, QStringLiteral("MF"), TOA, QStringLiteral("TOA"), 0, QString(),
+                                           QStringLiteral("T/H"), QStringLiteral("M"), QStringLiteral("62"),
+                                           QStringLiteral("1.5"), QStringLiteral("62")}));
+    CloseVariantsDb();
+    ASSERT_TRUE(WriteQirSection(TaskConfigPath(gTaskFile.Folder, gTaskFile.Name), QStringLiteral("PLANT"),
+                                QStringLiteral("1")));
+    WhatIfQueries q(&panels_);
+    ASSERT_TRUE(q.load());
+    EXPECT_TRUE(q.title().endsWith(QStringLiteral("'MASSBAL /#1': What-If Queries")));
+    const double old = *q.inputs()[0].oldVal;
+    q.editInput(0, old + 2);
+    ASSERT_TRUE(q.simulate().solved);
+    EXPECT_NEAR(gTask.Streams.MeasuredValue[TOA], 62, 1e-9);
+    EXPECT_NEAR(gTask.Streams.MeasuredValue[FEED], old + 2, 1e-3);
+    q.close();
+    CloseVariantsDb();
 }
 
 TEST_F(WhatIfQueriesTest, AnEmptyTableKeepsTheWindowFromLoading)
