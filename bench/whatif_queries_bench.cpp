@@ -12,6 +12,7 @@
 #include "analysis/whatif/whatif_times.h"
 #include "analysis/whatif_plant_db.h"
 #include "bench_outcome.h"
+#include "timed_tool_runs.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
@@ -21,7 +22,6 @@
 #include "core/util/date_text.h"
 #include "exchange/source_connections.h"
 #include "scenarios/whatif_db.h"
-#include "solver/run_base.h"
 #include "solver/solver_settings.h"
 #include "solver/tool_runs.h"
 #include "taskfile/task_builders.h"
@@ -98,15 +98,9 @@ void WhatIfQuery(benchmark::State& state)
         }
     }
     double solveSeconds = 0, totalSeconds = 0;
+    int solvedRuns = 0;
     bool solved = true;
-    const ToolRunner previous = SetToolRunner([&] {
-        const Clock::time_point start = Clock::now();
-        ToolRunResult result;
-        result.code = RunBase(0);
-        result.solved = RunSolved();
-        solveSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        return result;
-    });
+    const ToolRunner previous = SetToolRunner(bench::TimedToolRunner(solveSeconds, solvedRuns));
     {
         WhatIfQueries queries(nullptr);
         if (!bench::RunDid(state, queries.load() && queries.baseCaseDone(), "the base case was not solved")) {

@@ -199,9 +199,7 @@ bool WhatIfQueries::load()
         tags_ = CollectImportTags(valArr_);
         panel(1, QStringLiteral("Looking for timestamps..."));
         times_ = DefBalTimes(dtbId_, tags_.tags.value(0), exportPrefix_);
-        gBusy = true;
         current_ = times_.value(0);
-        gBusy = false;
         timeArr_ = baseArr_ = variArr_ = whatArr_ = StringTable();
         applyBalTime(current_);
         changeShown_ = false;
