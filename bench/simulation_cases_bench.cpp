@@ -8,6 +8,7 @@
 // rows whose run solved; a case that wrote no workbook ends the benchmark
 // with an error in place of a time.
 #include "bench_outcome.h"
+#include "timed_tool_runs.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/ini_file.h"
@@ -79,15 +80,7 @@ void SimulationCaseRun(benchmark::State& state)
 
     double solveSeconds = 0, totalSeconds = 0;
     int solvedRows = 0;
-    const ToolRunner previous = SetToolRunner([&] {
-        const Clock::time_point start = Clock::now();
-        ToolRunResult result;
-        result.code = RunBase(0);
-        result.solved = RunSolved();
-        solveSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        solvedRows += result.solved ? 1 : 0;
-        return result;
-    });
+    const ToolRunner previous = SetToolRunner(bench::TimedToolRunner(solveSeconds, solvedRows));
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const bool written = !TaskSimulations(1, nullptr).isEmpty();

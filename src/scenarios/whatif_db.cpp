@@ -95,6 +95,23 @@ Recordset ReadWhatIfTable(const Db& db, const QString& table)
     return OpenRecordset(db, statement);
 }
 
+Recordset ReadWhatIfFullTable(const Db& db, const QString& table)
+{
+    SqlStatement statement = WhatIfFullQuery(table);
+    statement.text += QStringLiteral(" ORDER BY rowid");
+    return OpenRecordset(db, statement);
+}
+
+bool SetWhatIfRowValues(const Db& db, const QString& table, const QString& type, const QString& name,
+                        const QVariant& oldVal, const QVariant& newVal, const QVariant& dif)
+{
+    SqlBuilder b;
+    b.sql(QStringLiteral("UPDATE ")).name(table).sql(QStringLiteral(" SET OLDVAL=")).value(oldVal);
+    b.sql(QStringLiteral(",NEWVAL=")).value(newVal).sql(QStringLiteral(",DIF=")).value(dif);
+    const ExecResult done = RunStatement(db, whereKey(b, type, name));
+    return !done.error.failed() && done.rowsAffected > 0;
+}
+
 WhatIfRewrite RewriteWhatIfTable(const Db& db, const QString& path, const QString& table, const StringTable& rows)
 {
     WhatIfRewrite result;

@@ -31,6 +31,13 @@ SqlStatement WhatIfFullQuery(const QString& table);
 // The rows of a table in the order they were stored (WhatIfTableQuery).
 Recordset ReadWhatIfTable(const Db& db, const QString& table);
 
+// The same with NEWVAL and DIF (WhatIfFullQuery), in the order stored.
+Recordset ReadWhatIfFullTable(const Db& db, const QString& table);
+// Stores OLDVAL, NEWVAL and DIF of one row (an invalid value stores Null);
+// false when the statement failed or the row is missing.
+bool SetWhatIfRowValues(const Db& db, const QString& table, const QString& type, const QString& name,
+                        const QVariant& oldVal, const QVariant& newVal, const QVariant& dif);
+
 // Why RewriteWhatIfTable refused or failed; empty when it succeeded.
 struct WhatIfRewrite {
     bool ok = false;

@@ -5,6 +5,8 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
+#include "scenarios/ui/whatif_number_cell.h"
+#include "scenarios/ui/whatif_queries_form.h"
 #include "scenarios/whatif_db.h"
 #include "ui/editors/grid_model.h"
 
@@ -14,12 +16,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace voran {
@@ -45,83 +44,7 @@ QLabel* Label(QWidget* parent, const char* name)
     return label;
 }
 
-// The MaxDif cell's editor: digits, signs and the decimal separators pass,
-// any other character is refused with the signal; a text that is no longer
-// a number in the making goes back to the text before the key.
-class MaxDifEditor : public QLineEdit {
-public:
-    explicit MaxDifEditor(QWidget* parent)
-        : QLineEdit(parent)
-    {
-        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (WhatIfTableEditing::maxDifTextAccepted(text)) {
-                previous_ = text;
-                return;
-            }
-            setText(previous_);
-        });
-    }
-    void remember(const QString& text) { previous_ = text; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const QString text = event->text();
-        if (text.size() == 1 && text.at(0).isPrint()) {
-            const QChar c = text.at(0);
-            if (!c.isDigit() && c != u'+' && c != u'-' && c != u',' && c != u'.') {
-                Beep();
-                return;
-            }
-        }
-        QLineEdit::keyPressEvent(event);
-    }
-
-private:
-    QString previous_;
-};
-
-class MaxDifDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* editor = new MaxDifEditor(parent);
-        editor->setObjectName(QStringLiteral("txtMaxDif"));
-        return editor;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* line = static_cast<MaxDifEditor*>(editor);
-        const QString text = index.data(Qt::EditRole).toString();
-        line->setText(text);
-        line->remember(text);
-    }
-};
-
 }  // namespace
-
-class WhatIfGridModel : public GridModel {
-public:
-    WhatIfGridModel(WhatIfTableForm* form)
-        : GridModel(form)
-        , form_(form)
-    {
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::EditRole || !index.isValid() || isCellLocked(index.column()))
-            return false;
-        const int row = index.row();
-        const QString text = value.toString();
-        // The grid is reread after the edit has closed.
-        QTimer::singleShot(0, form_, [form = form_, row, text] { form->maxDifEdited(row, text); });
-        return true;
-    }
-
-private:
-    WhatIfTableForm* form_;
-};
 
 WhatIfTableForm::WhatIfTableForm(const QString& formName, const WhatIfTableKind& kind, int helpContext, QWidget* parent)
     : FormBase(formName, parent)
@@ -150,11 +73,11 @@ WhatIfTableForm::WhatIfTableForm(const QString& formName, const WhatIfTableKind&
     lstCheck_ = new QListWidget(this);
     lstCheck_->setObjectName(QStringLiteral("lstCheck"));
     lstCheck_->setFont(fixed);
-    model_ = new WhatIfGridModel(this);
+    model_ = new WhatIfEditModel(this, [this](int row, const QString& text) { maxDifEdited(row, text); });
     grid_ = new QTableView(this);
     grid_->setObjectName(kind.inputs ? QStringLiteral("grdEdit1") : QStringLiteral("grdEdit2"));
     grid_->setModel(model_);
-    grid_->setItemDelegate(new MaxDifDelegate(grid_));
+    grid_->setItemDelegate(new WhatIfNumberDelegate(QStringLiteral("txtMaxDif"), grid_));
     grid_->viewport()->installEventFilter(this);
     grid_->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -415,63 +338,11 @@ void WhatIfTableForm::reject()
 
 bool WhatIfTableForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_ && event->type() == QEvent::KeyPress && gridKey(static_cast<QKeyEvent*>(event)))
+    if (watched == grid_ && event->type() == QEvent::KeyPress && HandleWhatIfGridKey(grid_, model_, editing_.rowCount(), static_cast<QKeyEvent*>(event)))
         return true;
     if (watched == grid_->viewport() && event->type() == QEvent::Resize)
         layoutGrid();
     return FormBase::eventFilter(watched, event);
-}
-
-// The grid's keys: Enter acts as Down, Down on the last row goes to the
-// first and Up on the first to the last (with the signal); typing into a
-// locked column, and Delete in an empty MaxDif, is refused.
-bool WhatIfTableForm::gridKey(QKeyEvent* key)
-{
-    const int rows = editing_.rowCount();
-    const QModelIndex current = grid_->currentIndex();
-    const int row = current.row();
-    const int column = current.column();
-    const bool locked = model_->isCellLocked(column);
-    const bool empty = current.data().toString().trimmed().isEmpty();
-    int target = -1;
-    int code = key->key();
-    // Backspace in an empty MaxDif acts as Enter, with the signal.
-    if (code == Qt::Key_Backspace && !locked && empty) {
-        Beep();
-        code = Qt::Key_Return;
-    }
-    switch (code) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-        if (rows == 0)
-            return false;
-        if (row >= rows - 1)
-            Beep();
-        target = row >= rows - 1 ? 0 : row + 1;
-        break;
-    case Qt::Key_Up:
-        if (rows == 0)
-            return false;
-        if (row <= 0)
-            Beep();
-        target = row <= 0 ? rows - 1 : row - 1;
-        break;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        if (!locked && !empty)
-            return false;
-        Beep();
-        return true;
-    default:
-        if (locked && !key->text().isEmpty() && key->text().at(0).isPrint()) {
-            Beep();
-            return true;
-        }
-        return false;
-    }
-    grid_->setCurrentIndex(model_->index(target, std::max(column, 0)));
-    return true;
 }
 
 frmQiR1::frmQiR1(QWidget* parent)
@@ -501,6 +372,10 @@ void registerWhatIfTableForms()
     });
     registerModalForm(QStringLiteral("frmQiR2"), [] {
         frmQiR2 form(activeParent());
+        form.run();
+    });
+    registerModalForm(QStringLiteral("frmQiR3"), [] {
+        frmQiR3 form(activeParent());
         form.run();
     });
 }

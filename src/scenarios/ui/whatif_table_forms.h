@@ -16,7 +16,7 @@ class QTableView;
 
 namespace voran {
 
-class WhatIfGridModel;
+class GridModel;
 
 class WhatIfTableForm : public FormBase {
     Q_OBJECT
@@ -52,12 +52,11 @@ private:
     void refreshList();
     void refreshGrid(int currentRow = -1);
     void layoutGrid();
-    bool gridKey(QKeyEvent* key);
 
     WhatIfTableEditing editing_;
     int helpContext_;
     StringTable shown_;
-    WhatIfGridModel* model_;
+    GridModel* model_;
     QLabel* lblTitle_;
     QLabel* lblList_;
     QLabel* lblCheck_;
@@ -90,7 +89,8 @@ public:
     explicit frmQiR2(QWidget* parent = nullptr);
 };
 
-// Registers frmQiR1 and frmQiR2 as modal forms.
+// Registers the what-if windows as modal forms: the table editors frmQiR1
+// and frmQiR2 and the queries window frmQiR3 (whatif_queries_form.h).
 void registerWhatIfTableForms();
 
 }  // namespace voran

@@ -6,6 +6,7 @@
 #include "core/messages/dialog_requests.h"
 #include "core/config/app_state.h"
 #include "core/config/ini_file.h"
+#include "core/db/db_openers.h"
 #include "core/messages/form_registry.h"
 #include "core/util/date_text.h"
 #include "history/history_access.h"
@@ -16,6 +17,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "history/trend_request.h"
+#include "scenarios/whatif_db.h"
 #include "scenarios/whatif_services.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/dialogs/print_preview.h"
@@ -98,6 +100,17 @@ void PrepareWhatIfModel()
     };
 }
 
+// The queries window opens only on a model whose two what-if tables hold rows.
+void PrepareWhatIfQueries()
+{
+    PrepareWhatIfModel();
+    Db db;
+    if (!OpenWhatIfDatabase(WhatIfDatabasePath(), db, false))
+        return;
+    InsertWhatIfRow(db, kWhatIfInputs, {"MF", "FEED", "Feed", "10", "[T/H]", "1"});
+    InsertWhatIfRow(db, kWhatIfOutputs, {"MF", "PROD", "Product", "9", "[T/H]", ""});
+}
+
 bool HasOwnPage(int context)
 {
     return context > 0 && QFileInfo::exists(QStringLiteral(":/help/0/%1.html").arg(context));
@@ -149,6 +162,7 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
         // measured and unmeasured variables of its variable table.
         {QStringLiteral("frmQiR1"), PrepareWhatIfModel},
         {QStringLiteral("frmQiR2"), PrepareWhatIfModel},
+        {QStringLiteral("frmQiR3"), PrepareWhatIfQueries},
         {QStringLiteral("frmSelec2"),
          [] {
              gSelection = SelectionRequest {};
