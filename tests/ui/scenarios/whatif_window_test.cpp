@@ -12,6 +12,8 @@
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
 #include "scenarios/ui/whatif_window.h"
+#include "scenarios/variant_rows.h"
+#include "scenarios/variants_db.h"
 #include "scenarios/whatif_db.h"
 #include "startup/app_startup.h"
 #include "startup/login.h"
@@ -20,6 +22,7 @@
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +51,8 @@ protected:
         ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("examples/MASSBAL.BDT"), task()));
         QFile::setPermissions(task(), QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(paths::databaseFile(gFolders.Task + QStringLiteral("MASSBAL@W.MDB")));
+        CloseVariantsDb();
+        QFile::remove(paths::databaseFile(gFolders.Task + QStringLiteral("MASSBAL@V.MDB")));
     }
     void TearDown() override
     {
@@ -235,6 +240,80 @@ TEST_F(WhatIfWindow, AStartStoresTheChoicesAndOpensTheQueriesOnTheTaskRead)
     // Closing gives back the task the window found and empties the model.
     form.reject();
     EXPECT_TRUE(gSnapTask == TaskModel {});
+}
+
+// One stored variant is the variant of every query; of several the one chosen,
+// its label read from the variants file when the picker gave no description.
+TEST_F(WhatIfWindow, TheVariantIsTheOnlyOneStoredOrTheOneChosen)
+{
+    gUser.Rights = QStringLiteral("7");
+    listTasks({task()});
+    gTaskFile.Folder = gFolders.Task;
+    gTaskFile.Name = QStringLiteral("MASSBAL");
+    Db db;
+    ASSERT_TRUE(OpenVariantsDatabase(db, false));
+    db.close();
+    ASSERT_TRUE(SaveTabVariant(3, QStringLiteral("Summer"), 1));
+    CloseVariantsDb();
+    gTaskFile = TaskFileSpec {};
+    {
+        frmQiR form(frmQiR::Life::OverMainWindow);
+        ASSERT_TRUE(form.load());
+        EXPECT_TRUE(label(form, "lblVari").startsWith(QStringLiteral("3    Summer"))) << label(form, "lblVari").toStdString();
+        EXPECT_EQ(form.launcher().variant(), QStringLiteral("3"));
+        EXPECT_FALSE(form.findChild<QLabel*>(QStringLiteral("lblKind"))->isHidden());
+        EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("cmdVari"))->isEnabled());
+        form.reject();
+    }
+    gTaskFile.Folder = gFolders.Task;
+    gTaskFile.Name = QStringLiteral("MASSBAL");
+    ASSERT_TRUE(SaveTabVariant(7, QStringLiteral("Winter"), 0));
+    CloseVariantsDb();
+    frmQiR form(frmQiR::Life::OverMainWindow);
+    ASSERT_TRUE(form.load());
+    // Several and no choice stored yet: the base task.
+    EXPECT_EQ(label(form, "lblVari"), QStringLiteral("0     ") + GetText(2058));
+    ASSERT_TRUE(form.findChild<QPushButton*>(QStringLiteral("cmdVari"))->isEnabled());
+    QStringList asked;
+    pickerAnswers(QStringLiteral("7"), QString(), &asked);
+    form.cmdVari_Click();
+    EXPECT_EQ(asked, QStringList {"VARI0=0"});
+    EXPECT_EQ(label(form, "lblVari"), QStringLiteral("7  [Winter]"));
+    QString database, variant;
+    ASSERT_TRUE(ReadQirSection(gFolders.Task + QStringLiteral("MASSBAL.CFG"), database, variant));
+    EXPECT_EQ(variant, QStringLiteral("7"));
+}
+
+// A task file that cannot be read: the window says so when it shows, and closes.
+TEST_F(WhatIfWindow, ATaskThatCannotBeReadIsReportedAndTheWindowCloses)
+{
+    QFile damaged(task());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a task\r\n");
+    damaged.close();
+    listTasks({task()});
+    frmQiR form(frmQiR::Life::OverMainWindow);
+    ASSERT_TRUE(form.load());
+    test::recorder().shown.clear();
+    form.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_FALSE(test::recorder().shown.empty());
+    EXPECT_EQ(test::recorder().shown.back().text, GetText(1367));
+    EXPECT_EQ(test::recorder().shown.back().title, QStringLiteral("What-if? Module:"));
+    EXPECT_EQ(form.exitStatus(), 1);
+}
+
+TEST_F(WhatIfWindow, AMissingManualIsNamed)
+{
+    listTasks({task()});
+    frmQiR form(frmQiR::Life::OverMainWindow);
+    ASSERT_TRUE(form.load());
+    QFile::remove(gFolders.Docs + QStringLiteral("QIR.pdf"));
+    form.cmdHelp_Click();
+    ASSERT_FALSE(test::recorder().shown.empty());
+    EXPECT_EQ(test::recorder().shown.back().text, QStringLiteral("Document \"QIR.pdf\" not found!"));
 }
 
 }  // namespace
