@@ -4,6 +4,9 @@
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/paths.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -101,6 +104,43 @@ QStringList FormatVariantLines(QList<QStringList>& rows)
         lines.append(placedLine({row.at(0).trimmed(), row.at(1), row.at(2)}, {1, 6, 50}));
     }
     return lines;
+}
+
+QList<QStringList> ReadVariantsList()
+{
+    QList<QStringList> rows;
+    const QString file = paths::databaseFile(VariantsFilePath());
+    if (!QFileInfo::exists(file))
+        return rows;
+    Db db = Db::openFile(file, false, nullptr, true);
+    if (!db.isOpen())
+        return rows;
+    const Recordset rs = OpenRecordset(db, SqlSelectVariantsList());
+    for (const QVariantList& row : rs.rows) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells.append(v.toString().trimmed());
+        rows.append(cells);
+    }
+    db.close();
+    return rows;
+}
+
+void FindVariantLabel(QString& label, const QStringList& ids, const QStringList& lines, QString& id)
+{
+    if (lines.size() == 1) {
+        label = lines.first();
+        id = ids.value(0).trimmed();
+        return;
+    }
+    if (lines.size() > 1 && !id.trimmed().isEmpty()) {
+        const qsizetype at = ids.indexOf(id.trimmed());
+        if (at >= 0)
+            label = lines.value(at);
+        return;
+    }
+    label = QStringLiteral("0") + QString(5, u' ') + GetText(2058);
+    id = QStringLiteral("0");
 }
 
 void CloseVariantsDb()

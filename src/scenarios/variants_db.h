@@ -34,6 +34,18 @@ QString VariantKindLabel(int kind);
 // the VID from position 1, the header from 6 and the label from 50.
 QStringList FormatVariantLines(QList<QStringList>& rows);
 
+// The task's stored variants as rows of VID, VDESC and VPARAM, read from its
+// variants file without opening it for the variant operations; none when the
+// file is missing or holds no variant.
+QList<QStringList> ReadVariantsList();
+
+// The label of a variant in a list whose lines FormatVariantLines built from
+// rows with the VIDs `ids`: with one line, that line, and `id` becomes its
+// VID; with several and an `id`, the line whose VID equals it (the label
+// stays as it was when none does); otherwise "0", five blanks and the name of
+// the base task, and `id` becomes "0".
+void FindVariantLabel(QString& label, const QStringList& ids, const QStringList& lines, QString& id);
+
 // Closes the variants database and its recordset, ignoring errors.
 void CloseVariantsDb();
 

@@ -14,6 +14,12 @@ namespace voran {
 // continue (no language database in interactive use: shown, and the
 // application already shut down); the caller then ends the program.
 bool InitApplication(const QString& taskPath);
+// Starts the application afresh on a task that a window chose (the what-if
+// application): folders, configuration, limits and an empty task as
+// InitApplication gives them for the task path, the logged-in user kept and
+// the automatic mode as it was. No batch run starts: the run log and the
+// task's warnings copy in the logbook stay as they are.
+bool InitApplicationOnTask(const QString& taskPath);
 
 // The head line of a batch run's part of the run log, with the time now:
 // "<time>: <task> - <word>" (the word "Start", "End" or why the run did not start).

@@ -78,7 +78,11 @@ QString RunHeadLine(const QString& task, const QString& word)
     return LogTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + task + QStringLiteral(" - ") + word;
 }
 
-bool InitApplication(const QString& taskPath)
+namespace {
+
+// InitApplication; `batchLogs` starts the run log and the warnings copy of a
+// batch run when the path switches automatic mode on.
+bool initialise(const QString& taskPath, bool batchLogs)
 {
     SetProgramVersion();
     BuildFixedWords();
@@ -99,7 +103,7 @@ bool InitApplication(const QString& taskPath)
 
     CreateProgramFolders();
     // The run log first: it names a components database that is rewritten.
-    if (gAppState.unattended())
+    if (batchLogs && gAppState.unattended())
         startBatchLogs();
     // A new installation gets its components database from the shipped data,
     // as does one whose database is empty or damaged. An older one is brought
@@ -137,6 +141,21 @@ bool InitApplication(const QString& taskPath)
     ClearModel();
     InitSolverVariables();
     return true;
+}
+
+}  // namespace
+
+bool InitApplication(const QString& taskPath)
+{
+    return initialise(taskPath, true);
+}
+
+bool InitApplicationOnTask(const QString& taskPath)
+{
+    const bool automatic = gAppState.AutomaticMode;
+    const bool started = initialise(taskPath, false);
+    gAppState.AutomaticMode = automatic;
+    return started;
 }
 
 }  // namespace voran

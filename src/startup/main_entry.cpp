@@ -85,7 +85,11 @@ bool opensWindow(const QStringList& arguments)
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
     const auto& make = programWindows().makeWindowApplication;
-    if (make && opensWindow(argumentsOf(argc, argv)) && WindowDisplayAvailable())
+    // The what-if application has no batch form: on the offscreen platform
+    // it runs its window there (tests, a machine without a desktop).
+    const bool platform =
+        WindowDisplayAvailable() || (GetProgramPersonality() == kPersonalityWhatIf && OffscreenPlatformChosen());
+    if (make && opensWindow(argumentsOf(argc, argv)) && platform)
         return make(argc, argv);
     return std::make_unique<QCoreApplication>(argc, argv);
 }

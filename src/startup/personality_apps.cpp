@@ -4,6 +4,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
 #include "core/config/batch_request.h"
+#include "core/config/program_config.h"
 #include "startup/app_startup.h"
 #include "startup/command_line.h"
 #include "startup/error_management.h"
@@ -37,7 +38,25 @@ bool StartWhatIfApplication(int& status)
         status = notAvailable(QStringLiteral("The what-if application (QIR)"));
         return true;
     }
-    gUser.Language = 0;
+    if (!WindowApplicationRunning()) {
+        status = RefuseWindowWithoutDisplay(QStringLiteral("the what-if application's window"));
+        return true;
+    }
+    // What the main window's load does, then the process owner logged in.
+    if (!InitApplication(QString())) {
+        status = kExitFailed;
+        return true;
+    }
+    AutoLogin(nullptr);
+    if (gUser.Id.isEmpty()) {
+        // Anybody else works with the lowest rights: the task, the variant and
+        // the data source as the list and the task's settings give them, and
+        // the queries, but no change of them and no table editor.
+        gUser.Id = GetLoginUserName().trimmed().toUpper();
+        gUser.Rights = QStringLiteral("1");
+        gUser.Language = gCfg.Language;
+        gUserRights = UserRights {};
+    }
     status = show() ? QCoreApplication::exec() : kExitFailed;
     return true;
 }

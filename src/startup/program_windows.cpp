@@ -14,11 +14,15 @@ ProgramWindows& programWindows()
     return windows;
 }
 
+bool OffscreenPlatformChosen()
+{
+    return qEnvironmentVariable("QT_QPA_PLATFORM").trimmed().startsWith(QLatin1String("offscreen"), Qt::CaseInsensitive);
+}
+
 bool WindowDisplayAvailable()
 {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").trimmed();
-    if (!platform.isEmpty())
-        return !platform.startsWith(QLatin1String("offscreen"), Qt::CaseInsensitive);
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").trimmed().isEmpty())
+        return !OffscreenPlatformChosen();
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 

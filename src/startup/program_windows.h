@@ -31,6 +31,8 @@ ProgramWindows& programWindows();
 // True when a window can be shown: DISPLAY or WAYLAND_DISPLAY is set, or
 // QT_QPA_PLATFORM names a platform other than offscreen.
 bool WindowDisplayAvailable();
+// True when QT_QPA_PLATFORM names the offscreen platform.
+bool OffscreenPlatformChosen();
 
 // True when the application object can show windows (a QApplication): a
 // start that opens a window made one because a display was there.

@@ -123,15 +123,6 @@ TEST(Program, ModeVMSaysWithoutADisplayAndOpensTheMainWindowOnOne)
     display.waitForFinished(10000);
 }
 
-TEST(Program, WhatIfPersonality)
-{
-    const QString home = test::freshFolder("app-qir");
-    const ProgramRun run = runProgram("qir", home);
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.exitCode, -1) << "did not end";
-    EXPECT_TRUE(run.errors.contains("(QIR) is not available")) << run.errors.toStdString();
-}
-
 TEST(Program, ErrorManagementPersonalityRefusesAnUnknownUser)
 {
     // A fresh users database holds only the built-in administrator, so the

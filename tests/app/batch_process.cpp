@@ -25,19 +25,36 @@ QStringList calculation(const QString& home, const QString& d1, const QString& d
     return {"/A=AC", "/tN=" + home + "TASK/" + name + ".BDT", "/d1=" + d1, "/d2=" + d2, "/nI", "/nH", "/nE"};
 }
 
-void startProgram(QProcess& p, const QString& home, const QStringList& arguments, const QString& signalAfterPeriod,
-                  const QString& workingFolder)
+namespace {
+
+QProcessEnvironment programEnvironment(const QString& home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VORAN_HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("VORAN_TEST_SIGNAL_AFTER_PERIOD");
+    return env;
+}
+
+}  // namespace
+
+void startProgram(QProcess& p, const QString& home, const QStringList& arguments, const QString& signalAfterPeriod,
+                  const QString& workingFolder)
+{
+    QProcessEnvironment env = programEnvironment(home);
     if (!signalAfterPeriod.isEmpty())
         env.insert("VORAN_TEST_SIGNAL_AFTER_PERIOD", signalAfterPeriod);
     p.setProcessEnvironment(env);
     if (!workingFolder.isEmpty())
         p.setWorkingDirectory(workingFolder);
     p.start(QStringLiteral(VORAN_EXE), arguments);
+    EXPECT_TRUE(p.waitForStarted());
+}
+
+void startProgramFile(QProcess& p, const QString& program, const QString& home, const QStringList& arguments)
+{
+    p.setProcessEnvironment(programEnvironment(home));
+    p.start(program, arguments);
     EXPECT_TRUE(p.waitForStarted());
 }
 
@@ -48,6 +65,7 @@ Finished finish(QProcess& p)
         return f;
     f.exitCode = p.exitCode();
     f.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    f.output = QString::fromLocal8Bit(p.readAllStandardOutput());
     return f;
 }
 

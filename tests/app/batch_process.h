@@ -11,6 +11,7 @@ namespace voran::test {
 struct Finished {
     int exitCode = -1;  // -1 when the program did not end by itself within two minutes
     QString errors;     // its standard error
+    QString output;     // its standard output
 };
 
 // A fresh root with the example task `example` in its TASK folder under `name`.
@@ -26,6 +27,9 @@ QStringList calculation(const QString& home, const QString& d1, const QString& d
 // given, is the current folder of the run.
 void startProgram(QProcess& p, const QString& home, const QStringList& arguments,
                   const QString& signalAfterPeriod = QString(), const QString& workingFolder = QString());
+// The same for another program file (a program of the tests that enters
+// through the program's own entry).
+void startProgramFile(QProcess& p, const QString& program, const QString& home, const QStringList& arguments);
 Finished finish(QProcess& p);
 Finished runProgram(const QString& home, const QStringList& arguments, const QString& signalAfterPeriod = QString());
 

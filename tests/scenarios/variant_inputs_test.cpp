@@ -106,6 +106,43 @@ TEST_F(VariantInputs, TheLinesOfAVariantsListPlaceTheirColumns)
     EXPECT_EQ(two[0].text, line({"12", "Variant '12'"}, {3, 8}));
 }
 
+// The label of the variant a what-if run takes: the one stored variant, the
+// chosen one among several, or the base task.
+TEST_F(VariantInputs, TheLabelOfAVariantComesFromItsListLine)
+{
+    EXPECT_TRUE(ReadVariantsList().isEmpty());
+    storeVariant(3, 1, {});
+    const QList<QStringList> one = ReadVariantsList();
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0], (QStringList {"3", "Variant '3'", "1"}));
+    storeVariant(7, 0, {});
+    QList<QStringList> rows = ReadVariantsList();
+    ASSERT_EQ(rows.size(), 2);
+    const QStringList lines = FormatVariantLines(rows);
+    const QString base = QStringLiteral("0     ") + GetText(2058);
+    const struct {
+        QStringList ids;
+        QStringList lines;
+        QString id;
+        QString label;
+        QString idAfter;
+        QString labelAfter;
+    } cases[] = {
+        {{"3"}, {lines[0]}, "7", "", "3", lines[0]},
+        {{"3", "7"}, lines, "7", "", "7", lines[1]},
+        {{"3", "7"}, lines, "9", "kept", "9", "kept"},
+        {{"3", "7"}, lines, "", "kept", "0", base},
+        {{}, {}, "5", "kept", "0", base},
+    };
+    for (const auto& c : cases) {
+        QString label = c.label;
+        QString id = c.id;
+        FindVariantLabel(label, c.ids, c.lines, id);
+        EXPECT_EQ(label, c.labelAfter) << c.id.toStdString();
+        EXPECT_EQ(id, c.idAfter) << c.id.toStdString();
+    }
+}
+
 TEST_F(VariantInputs, AVariableTableIsWrittenIntoTheTaskInItsUnits)
 {
     gTask.Units.Temperature = QStringLiteral("K");

@@ -148,6 +148,29 @@ TEST_F(InitApplicationTest, BatchRunTakesItsRootFromTheTaskPath)
     EXPECT_EQ(gRunFiles.RunLog, todaysLog(plant, "Boiler"));
 }
 
+// A window that chooses a task starts the application on it without a batch
+// run: the warnings of the task's last batch run stay, and so do the user
+// and the mode.
+TEST_F(InitApplicationTest, AStartOnATaskChosenInAWindowKeepsTheBatchFilesTheUserAndTheMode)
+{
+    ASSERT_TRUE(InitApplication(QString()));
+    const QString warnings = gFolders.Logbook + "Boiler.WRN";
+    QFile last(warnings);
+    ASSERT_TRUE(last.open(QIODevice::WriteOnly));
+    last.write("warnings of the last batch run\r\n");
+    last.close();
+    gUser.Id = "ANNA";
+    gUser.Rights = "1";
+    ASSERT_TRUE(InitApplicationOnTask(gFolders.Task + "Boiler.BDT"));
+    EXPECT_FALSE(gAppState.AutomaticMode);
+    EXPECT_EQ(gTaskFile.Name, "Boiler");
+    EXPECT_EQ(gTaskFile.Folder, root_ + "TASK/");
+    EXPECT_EQ(gUser.Id, "ANNA");
+    EXPECT_EQ(test::readFile(warnings), QByteArray("warnings of the last batch run\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(todaysLog(root_, "Boiler")));
+    gUser = gUserEmpty;
+}
+
 TEST_F(InitApplicationTest, LibraryModeMakesOnlyTheWorkingFolders)
 {
     gAppState.LibraryMode = true;

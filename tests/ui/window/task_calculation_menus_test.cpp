@@ -10,6 +10,15 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
+#include "core/config/ini_file.h"
+#include "core/config/program_config.h"
+#include "core/config/task_config.h"
+#include "core/messages/form_registry.h"
+#include "core/db/db_openers.h"
+#include "scenarios/ui/whatif_window.h"
+#include "scenarios/whatif_db.h"
+#include "ui/equations/selection/selection_lists.h"
+#include "ui/equations/selection/selection_request.h"
 #include "taskfile/recent_tasks.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/window/main_menu_tree.h"
@@ -18,7 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 using namespace voran;
 
@@ -272,29 +283,66 @@ TEST_F(TaskMenusTest, TheStatisticsProgramGetsTheUserTheLanguageAndTheTaskFolder
 
 }  // namespace
 
-TEST_F(TaskMenusTest, WhatIfOpensTheInputTableThenTheOutputTableOnTheOpenTask)
+// The what-if application opened over the open task, another task chosen
+// there: the main window goes on with its own task, file and settings.
+TEST_F(TaskMenusTest, WhatIfOnAnotherTaskLeavesTheOpenTaskItsFileAndItsConfiguration)
 {
     openThroughTheDialog();
-    const TaskModel before = gTask;
-    QStringList order;
-    QString modelTitle;
-    recorder().onModal("frmQiR1", [&] {
-        order.append(QStringLiteral("frmQiR1"));
-        modelTitle = gSnapTask.Title;
-        gTask = TaskModel {};  // the editor works on its own copy
+    const TaskModel task = gTask;
+    const TaskModel saved = gTaskSaved;
+    const QString path = gTaskFile.path();
+    const TypeCFG cfg = gCfg;
+    const FolderSet folders = gFolders;
+    const QString heater = gFolders.Task + QStringLiteral("HEATER.BDT");
+    QFile::remove(heater);
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + "examples/HEATER.BDT", heater));
+    QFile::setPermissions(heater, QFile::ReadOwner | QFile::WriteOwner);
+    // The heater's own settings: its data source and an export prefix of
+    // its own, which the start of its queries reads.
+    const QString heaterSettings = gFolders.Task + QStringLiteral("HEATER.CFG");
+    ASSERT_TRUE(SetProfileString(heaterSettings, QStringLiteral("QIR"), QStringLiteral("DTB"), QStringLiteral("PLANT")));
+    ASSERT_TRUE(SetProfileString(heaterSettings, QStringLiteral("EXPORT"), QStringLiteral("PREF"), QStringLiteral("HX_")));
+    const TaskDataSettings taskData = gTaskData;
+    Db whatIf;
+    ASSERT_TRUE(OpenWhatIfDatabase(gFolders.Task + QStringLiteral("HEATER@W.MDB"), whatIf, false));
+    whatIf.close();
+    selectionSources().targets = [] {
+        SourceEntry plant;
+        plant.Id = QStringLiteral("PLANT");
+        return QList<SourceEntry> {plant};
+    };
+    QString prefixOfTheQueries;
+    recorder().onModal("frmQiR3", [&] { prefixOfTheQueries = gCfg.ExportPrefix; });
+    registerWhatIfWindow();
+    recorder().onModal("frmQiR", [] { (*findModalForm(QStringLiteral("frmQiR")))(); });
+    recorder().onModal("frmSelec", [heater] {
+        gSelection.Id = heater;
         gCancelled = false;
     });
-    recorder().onModal("frmQiR2", [&] { order.append(QStringLiteral("frmQiR2")); });
-    item("mnuSolver", menu::kCalcWhatIf)->trigger();
-    EXPECT_EQ(order, (QStringList {"frmQiR1", "frmQiR2"}));
-    EXPECT_EQ(modelTitle, before.Title);
-    EXPECT_TRUE(gTask == before);
-    // Give up on the inputs ends there.
-    order.clear();
-    recorder().onModal("frmQiR1", [&] {
-        order.append(QStringLiteral("frmQiR1"));
-        gCancelled = true;
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<frmQiR*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        seen << form->launcher().taskLabel();
+        form->cmdTask_Click();
+        seen << form->launcher().taskLabel() << gSnapTask.Title << gTaskFile.Name;
+        form->cmdCalc_Click();
+        form->reject();
     });
     item("mnuSolver", menu::kCalcWhatIf)->trigger();
-    EXPECT_EQ(order, QStringList {"frmQiR1"});
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[0], QStringLiteral("MASSBAL"));
+    EXPECT_EQ(seen[1], QStringLiteral("HEATER"));
+    EXPECT_NE(seen[2], task.Title);
+    EXPECT_EQ(seen[3], QStringLiteral("HEATER"));
+    EXPECT_TRUE(gTask == task);
+    EXPECT_TRUE(gTaskSaved == saved);
+    EXPECT_EQ(gTaskFile.path(), path);
+    EXPECT_EQ(prefixOfTheQueries, QStringLiteral("HX_"));
+    EXPECT_TRUE(gCfg == cfg);
+    EXPECT_TRUE(gTaskData == taskData);
+    EXPECT_EQ(gFolders.Task, folders.Task);
+    EXPECT_EQ(gUser.Id, QStringLiteral("KELPO"));
+    EXPECT_TRUE(window->isTaskShown());
+    selectionSources().targets = nullptr;
 }

@@ -31,6 +31,7 @@
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/solver_settings.h"
+#include "taskfile/recent_tasks.h"
 #include "taskfile/task_family.h"
 #include "taskfile/task_save.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
@@ -259,22 +260,14 @@ void frmGUI::RunEpanetNetwork()
         Beep();
 }
 
-void frmGUI::openWhatIfTables()
+void frmGUI::openWhatIfApplication()
 {
-    // The table editors work on the task the what-if application prepared
-    // (gSnapTask); until its window is part of the program the item opens the
-    // two editors in turn on the open task. Nothing of the main window's task
-    // changes.
-    const TaskModel task = gTask;
-    const TaskModel snapshot = gSnapTask;
-    const TaskModel beforeCalc = gTaskBeforeCalc;
-    gSnapTask = gTask;
-    gCancelled = true;
-    if (messages().showModal(QStringLiteral("frmQiR1")) && !gCancelled)
-        messages().showModal(QStringLiteral("frmQiR2"));
-    gTask = task;
-    gSnapTask = snapshot;
-    gTaskBeforeCalc = beforeCalc;
+    // The what-if application works on tasks of its own choosing and gives
+    // back everything of the program it changed when it closes; the list of
+    // recent tasks is read again, as it may have opened others.
+    messages().showModal(QStringLiteral("frmQiR"));
+    LoadRecentTasks(RecentTasksFile());
+    SetMainMenuCaptions();
 }
 
 // The Monte-Carlo item of the Calculation menu.
@@ -372,7 +365,7 @@ void frmGUI::mnuSolver_Click(int index)
         RunSimulationCases();
         break;
     case menu::kCalcWhatIf:
-        openWhatIfTables();
+        openWhatIfApplication();
         break;
     default:
         if (!RunSolverAnalysis(index))

@@ -187,8 +187,8 @@ public:
     void restoreMeasurementTypes();
     // Calculation > EPANET network: the task's network solved by EPANET.
     void RunEpanetNetwork();
-    // Calculation > What-if?: the what-if tables of the open task.
-    void openWhatIfTables();
+    // Calculation > What-if?: the what-if application over the open task.
+    void openWhatIfApplication();
     void mnuVariants_Click(int index);
     void mnuVariSolver_Click(int which, int index);
     // The base task of the view with the measured values of one period imported.

@@ -23,6 +23,7 @@
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
 #include "scenarios/ui/whatif_table_forms.h"
+#include "scenarios/ui/whatif_window.h"
 #include "solver/ui/solver_settings_dialog.h"
 #include "sources/ui/data_source_editor.h"
 #include "sources/ui/export_target_editor.h"
@@ -95,6 +96,7 @@ void registerProgramForms()
     registerReferenceEditorForms();
     registerErrorManagementForms();
     registerWhatIfTableForms();
+    registerWhatIfWindow();
     // The flowsheet marks the suspects of the last solution's gross errors.
     gFlowsheetQueries.NodeGrossError = HasNodeGrossError;
     gFlowsheetQueries.ExchangerGrossError = HasExchangerGrossError;
@@ -179,6 +181,11 @@ void InstallMainWindow()
 {
     ProgramWindows& windows = programWindows();
     windows.showMainWindow = ShowMainWindow;
+    windows.showWhatIfWindow = [] {
+        InstallQtMessageService();
+        registerProgramForms();
+        return ShowWhatIfApplication();
+    };
     windows.showReportManager = [] {
         InstallQtMessageService();
         registerProgramForms();
