@@ -71,9 +71,12 @@ protected:
         MonteCarloOptions o;
         o.runs = runs;
         o.history = true;
+        MonteCarloRunStore store(QStringLiteral("PLANT"));
         MonteCarloHooks hooks;
-        hooks.storeRun = [](int, const QString&) { EXPECT_TRUE(SaveMonteHist(QStringLiteral("PLANT"))); };
-        return RunMonteCarlo(gTask, o, hooks, 0);
+        hooks.storeRun = [&store](int, const QString&) { EXPECT_TRUE(store.SaveMonteHist()); };
+        const MonteCarloOutcome out = RunMonteCarlo(gTask, o, hooks, 0);
+        EXPECT_TRUE(store.Flush());
+        return out;
     }
 
     // The stored periods of the Monte Carlo history with the feed's MVAL.

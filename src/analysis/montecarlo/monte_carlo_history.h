@@ -4,6 +4,9 @@
 // each solved run stored in it at the start of its period, and read by the
 // history set-up dialog and the trends while MonteCarloHistoryScope lives.
 
+#include "history/history_period_writer.h"
+
+#include <QList>
 #include <QString>
 
 namespace voran {
@@ -36,12 +39,31 @@ private:
     int taskId_ = 0;
 };
 
-// Stores the solved task of the run (gTask, all its results) in the Monte
-// Carlo history of the task named `ownName`, for the run's balancing period;
-// the history stays open for the next run. All rows of the run are one
-// transaction. Call it within a MonteCarloHistoryScope. False when the
-// history cannot be opened or the rows were not stored (the run log says
-// why).
-bool SaveMonteHist(const QString& ownName);
+// The solved runs of an analysis into the Monte Carlo history of the task
+// named `ownName`, each for its balancing period, within a
+// MonteCarloHistoryScope. The rows of a run are taken from gTask when it is
+// kept (SaveMonteHist) and stored with those of the runs before it in groups
+// of kRunsPerCommit: every run whole in one transaction, many runs in each,
+// as a store of a single run would write the same index pages again for
+// every run. Flush (and the end of the object's life) stores the rest.
+class MonteCarloRunStore {
+public:
+    static constexpr int kRunsPerCommit = 25;
+    explicit MonteCarloRunStore(const QString& ownName) : ownName_(ownName) {}
+    ~MonteCarloRunStore();
+    MonteCarloRunStore(const MonteCarloRunStore&) = delete;
+    MonteCarloRunStore& operator=(const MonteCarloRunStore&) = delete;
+
+    // Keeps the run in gTask (all its results); false when the task is not
+    // solved or has no period end, or a group could not be stored.
+    bool SaveMonteHist();
+    // Stores the runs kept; false when the history cannot be opened or the
+    // rows were not stored (the run log says why; none of them is then).
+    bool Flush();
+
+private:
+    QString ownName_;
+    QList<HistPeriodRows> pending_;
+};
 
 }  // namespace voran

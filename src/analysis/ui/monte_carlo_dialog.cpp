@@ -297,19 +297,21 @@ void frmMonte::RunMonte()
         if (run < runs)
             QApplication::processEvents();
     };
-    // Every analysis starts its history afresh; the runs are stored into it
-    // only with the box checked.
-    hooks.storeRun = [this](int, const QString&) {
-        status_->setText(GetText(1796) + QStringLiteral("..."));
-        SaveMonteHist(ownName_);
-    };
     const TaskModel& base = gVariantResult.Variant.Id != 0 ? gVariantResult : gTask;
     QString failure;
     MonteCarloOutcome outcome;
     try {
+        // Every analysis starts its history afresh; the runs are stored into
+        // it only with the box checked.
         const MonteCarloHistoryScope history;
         CreateHistoryMC(folder_, ownName_);
+        MonteCarloRunStore runs(ownName_);
+        hooks.storeRun = [this, &runs](int, const QString&) {
+            status_->setText(GetText(1796) + QStringLiteral("..."));
+            runs.SaveMonteHist();
+        };
         outcome = RunMonteCarlo(base, options, hooks, NowDateTime());
+        runs.Flush();
         status_->setText(GetText(1933) + QStringLiteral(" \"") + ownName_ + QStringLiteral("@MC.MCA\" ..."));
         if (!WriteMonteCarloFile(mcaPath_, logPath_, outcome))
             failure = mcaPath_;
