@@ -221,6 +221,7 @@ void frmMonte::ViewMonteTrends()
     // data into the task.
     const TaskModel kept = gTask;
     const FlowsheetLayout keptLayout = gLayout;
+    const TaskModel keptSaved = gTaskSaved;
     {
         const MonteCarloHistoryScope history;
         const QScopedValueRollback<QString> name(gTaskFile.Name, MonteCarloHistoryName(ownName_));
@@ -228,12 +229,15 @@ void frmMonte::ViewMonteTrends()
         const QScopedValueRollback<QString> dataTime(gAppState.DataTime, kept.BalanceEnd);
         ShowHistoryDialog(3);
     }
-    // A task whose data were taken stays; anything else the trends changed
-    // goes.
+    // A task whose new data the user kept (it became the saved state) stays;
+    // anything else the trends changed goes, also the task file read for
+    // data that the user did not keep.
     QString changed;
-    if (!IsBDTChanged(kept, changed)) {
+    const bool taken = IsBDTChanged(kept, changed) && !(gTaskSaved == keptSaved) && gTaskSaved == gTask;
+    if (!taken) {
         gTask = kept;
         gLayout = keptLayout;
+        gTaskSaved = keptSaved;
     }
     UpdateButtons();
 }

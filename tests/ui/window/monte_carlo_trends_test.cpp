@@ -123,7 +123,10 @@ TEST_F(MonteCarloTrends, TheTrendsOfTheStoredRunsTakeOneRunsDataIntoTheTask)
     const double taken = storedFeed(run5);
     EXPECT_NE(taken, base);
     const QString dataTime = gAppState.DataTime;
-    bool trendShown = false;
+    gTask.Title = QStringLiteral("edited, not saved");
+    const TaskModel task = gTask;
+    MsgAnswer keep = MsgAnswer::No;
+    int trendShown = 0;
     recorder().onModal(QStringLiteral("frmHist"), [] {
         EXPECT_EQ(gHistRequest.Mode, 3);
         EXPECT_EQ(gTaskFile.Name, QStringLiteral("PLANT@MC"));
@@ -134,7 +137,7 @@ TEST_F(MonteCarloTrends, TheTrendsOfTheStoredRunsTakeOneRunsDataIntoTheTask)
         hist.OkClick();
     });
     recorder().onModal(QStringLiteral("frmTrend"), [&] {
-        trendShown = true;
+        ++trendShown;
         EXPECT_TRUE(gMonteCarloRun);
         frmTrend trend;
         trend.resize(1000, 600);
@@ -158,11 +161,17 @@ TEST_F(MonteCarloTrends, TheTrendsOfTheStoredRunsTakeOneRunsDataIntoTheTask)
         EXPECT_EQ(items[0]->text(), GetText(1080));
         test::SaveScreenshotWithPopup(trend, *menu, QStringLiteral("monte-carlo-trends.png"));
         menu->hide();
-        recorder().scriptAnswer(MsgAnswer::Yes);  // keep the new data
+        recorder().scriptAnswer(keep);  // keep the new data?
         items[0]->trigger();
     });
+    // Data that the user does not keep leave the task as it was, unsaved
+    // edits and all.
     trends->click();
-    ASSERT_TRUE(trendShown);
+    ASSERT_EQ(trendShown, 1);
+    EXPECT_TRUE(gTask == task);
+    keep = MsgAnswer::Yes;
+    trends->click();
+    ASSERT_EQ(trendShown, 2);
 
     // The task holds run 5's measured feed; names, flags, the data time and
     // the history source are as before.
