@@ -116,6 +116,7 @@ TEST_F(MonteCarloTrends, TheTrendsOfTheStoredRunsTakeOneRunsDataIntoTheTask)
     EXPECT_FALSE(trends->isEnabled());
     box->setChecked(true);
     ASSERT_TRUE(trends->isEnabled());
+    test::SaveScreenshot(form, QStringLiteral("monte-carlo-history.png"));
 
     // Trends: the flows of the stored runs; the point of run 5 (its hour
     // starts at 18:00) is picked and its data taken.
