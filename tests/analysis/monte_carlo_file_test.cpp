@@ -159,6 +159,9 @@ TEST_F(MonteCarloFile, InterruptAfterThreeOfTenPutsEverythingBack)
     gSilentRun = false;
     gTask.Title = QStringLiteral("plant");
     gSolver.SumSquares = 77;
+    // The window that called: the runs do not show their progress in it
+    // (the scripted runs never touch it).
+    gCallerForm = reinterpret_cast<StatusPanels*>(&calls);
     const TaskModel task = gTask;
     const ToolRunFlags before = CurrentToolRunFlags();
     MonteCarloOptions o;
@@ -169,7 +172,9 @@ TEST_F(MonteCarloFile, InterruptAfterThreeOfTenPutsEverythingBack)
     EXPECT_TRUE(out.interrupted);
     EXPECT_EQ(out.totals.solved, 3);
     EXPECT_TRUE(flagsInRun.monteCarloRun && flagsInRun.silentRun && flagsInRun.automaticMode);
+    EXPECT_EQ(flagsInRun.callerForm, nullptr);
     EXPECT_TRUE(CurrentToolRunFlags() == before);
+    gCallerForm = nullptr;
     EXPECT_TRUE(gTask == task);
     EXPECT_EQ(gSolver.SumSquares, 77);
     const QStringList lines = MonteRunTableLines(out.runTable);

@@ -87,6 +87,8 @@ MonteCarloOutcome RunMonteCarlo(const TaskModel& task, const MonteCarloOptions& 
     gAppState.AutomaticMode = true;
     gSilentRun = true;
     gMonteCarloRun = true;
+    // The runs show no progress in a window of their caller.
+    gCallerForm = nullptr;
     gMonteCarloDraw.factor = options.factor > 0 ? options.factor : 1.0;
     gMonteCarloDraw.seed = options.seed;
 
