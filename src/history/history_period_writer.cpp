@@ -44,23 +44,28 @@ QString Fit(const QString& text, int width)
 
 class PeriodWriter {
 public:
-    PeriodWriter(const Db& db, const HistPeriodWrite& period)
-        : db_(db), dialect_(DialectOf(db)), period_(period), dtm_(HistDateValue(period.start)),
-          shared_(IsSharedHistory())
-    {
-    }
+    explicit PeriodWriter(const Db& db) : db_(db), dialect_(DialectOf(db)), shared_(IsSharedHistory()) {}
 
-    bool write(const HistRows& rows)
+    bool write(const QList<HistPeriodRows>& periods)
     {
+        if (periods.isEmpty())
+            return true;
+        usePeriod(periods.first().period);
         if (shared_) {
             taskId_ = GetHistTaskId(gTaskFile.Name, gTask.Title, QString(), true);
+            const HistRows& rows = periods.first().rows;
             if (taskId_ <= 0)
                 return fail(rows.isEmpty() ? nullptr : &rows.first(), QString());
         }
         if (!begin())
             return fail(nullptr, error_);
-        const bool ok = (!period_.replace || removePeriod()) && loadVariables() && addVariables(rows) &&
-                        (period_.variablesOnly || storeValues(rows));
+        bool ok = loadVariables();
+        for (qsizetype i = 0; ok && i < periods.size(); ++i) {
+            const HistRows& rows = periods[i].rows;
+            usePeriod(periods[i].period);
+            ok = (!period_.replace || removePeriod()) && addVariables(rows) &&
+                 (period_.variablesOnly || storeValues(rows));
+        }
         if (ok && finish())
             return true;
         rollback();
@@ -68,6 +73,12 @@ public:
     }
 
 private:
+    void usePeriod(const HistPeriodWrite& period)
+    {
+        period_ = period;
+        dtm_ = HistDateValue(period.start);
+    }
+
     bool run(const SqlStatement& statement)
     {
         const ExecResult r = RunStatement(db_, statement);
@@ -328,13 +339,18 @@ HistoryWriteHooks& historyWriteHooks()
     return hooks;
 }
 
-bool WriteHistoryPeriod(const HistPeriodWrite& period, const HistRows& rows)
+bool WriteHistoryPeriods(const QList<HistPeriodRows>& periods)
 {
     const Db db = HistoryHandle();
     if (!db.isOpen())
         return false;
-    PeriodWriter writer(db, period);
-    return writer.write(rows);
+    PeriodWriter writer(db);
+    return writer.write(periods);
+}
+
+bool WriteHistoryPeriod(const HistPeriodWrite& period, const HistRows& rows)
+{
+    return WriteHistoryPeriods({HistPeriodRows {period, rows}});
 }
 
 }  // namespace voran

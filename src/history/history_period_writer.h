@@ -23,6 +23,16 @@ struct HistPeriodWrite {
 // (language text 273 with the period and the variable) in the run log.
 bool WriteHistoryPeriod(const HistPeriodWrite& period, const HistRows& rows);
 
+// Several periods in one transaction, in their order: all are stored or
+// none. Periods stored together touch each page of the value indexes once
+// instead of once per period, which a series of many small stores (the runs
+// of a Monte Carlo analysis) gains most from.
+struct HistPeriodRows {
+    HistPeriodWrite period;
+    HistRows rows;
+};
+bool WriteHistoryPeriods(const QList<HistPeriodRows>& periods);
+
 // For tests: how many value rows one statement writes (0: as many as the
 // database takes), and a check run before each statement that writes value
 // rows with the number of rows written so far; false makes that statement

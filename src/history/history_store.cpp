@@ -15,16 +15,20 @@
 
 namespace voran {
 
-bool SaveHistRows(const HistRows& rows, StoredPeriod stored)
+bool TaskHistPeriod(HistPeriodWrite& period, StoredPeriod stored)
 {
     bool ok = false;
-    HistPeriodWrite period;
+    period = HistPeriodWrite {};
     period.start = HistPeriodStart(gTask.BalanceEnd, ok);
     period.minutes = gTask.BalancingPeriod;
     period.replace = stored == StoredPeriod::Replace;
-    if (!ok || period.minutes <= 0)
-        return false;
-    return WriteHistoryPeriod(period, rows);
+    return ok && period.minutes > 0;
+}
+
+bool SaveHistRows(const HistRows& rows, StoredPeriod stored)
+{
+    HistPeriodWrite period;
+    return TaskHistPeriod(period, stored) && WriteHistoryPeriod(period, rows);
 }
 
 bool SaveHistRec(bool measuredOnly, StoredPeriod stored)

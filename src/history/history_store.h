@@ -2,6 +2,7 @@
 // Storing the results of the solved task in its history, and the history
 // set-up dialog.
 
+#include "history/history_period_writer.h"
 #include "history/history_rows.h"
 
 namespace voran {
@@ -26,6 +27,9 @@ bool SaveTaskToHistory(StatusPanels* form, bool measuredOnly, StoredPeriod store
 // The rows of the task for its balancing period into the open history; false
 // when the task has no period end or the rows could not be written.
 bool SaveHistRec(bool measuredOnly, StoredPeriod stored = StoredPeriod::Update);
+// The balancing period of gTask as a store writes it (the period that ends
+// at BalanceEnd); false when the task has no period end.
+bool TaskHistPeriod(HistPeriodWrite& period, StoredPeriod stored = StoredPeriod::Update);
 // Rows built by the per-kind writers into the open history, for the task's
 // balancing period; false when the task has no period end or they could not
 // be written.

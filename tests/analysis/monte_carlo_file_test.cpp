@@ -10,6 +10,7 @@
 #include "core/config/ini_file.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
+#include "core/xlsx/xlsx_reader.h"
 #include "solver/tool_runs.h"
 #include "support/test_env.h"
 
@@ -158,6 +159,9 @@ TEST_F(MonteCarloFile, InterruptAfterThreeOfTenPutsEverythingBack)
     gSilentRun = false;
     gTask.Title = QStringLiteral("plant");
     gSolver.SumSquares = 77;
+    // The window that called: the runs do not show their progress in it
+    // (the scripted runs never touch it).
+    gCallerForm = reinterpret_cast<StatusPanels*>(&calls);
     const TaskModel task = gTask;
     const ToolRunFlags before = CurrentToolRunFlags();
     MonteCarloOptions o;
@@ -168,7 +172,9 @@ TEST_F(MonteCarloFile, InterruptAfterThreeOfTenPutsEverythingBack)
     EXPECT_TRUE(out.interrupted);
     EXPECT_EQ(out.totals.solved, 3);
     EXPECT_TRUE(flagsInRun.monteCarloRun && flagsInRun.silentRun && flagsInRun.automaticMode);
+    EXPECT_EQ(flagsInRun.callerForm, nullptr);
     EXPECT_TRUE(CurrentToolRunFlags() == before);
+    gCallerForm = nullptr;
     EXPECT_TRUE(gTask == task);
     EXPECT_EQ(gSolver.SumSquares, 77);
     const QStringList lines = MonteRunTableLines(out.runTable);
@@ -203,7 +209,7 @@ TEST_F(MonteCarloFile, ScriptedAnalysisFile)
     EXPECT_TRUE(QFile::exists(log));
 }
 
-TEST_F(MonteCarloFile, WorkbookSheets)
+TEST_F(MonteCarloFile, WorkbookReadBack)
 {
     // Eight runs, three of them with a gross error.
     scriptStatuses({1.5, 0.5, 1.5, 0.5, 1.5, 0.5, 0.5, 0.5});
@@ -211,21 +217,48 @@ TEST_F(MonteCarloFile, WorkbookSheets)
     o.runs = 8;
     const MonteCarloOutcome out = RunMonteCarlo(gTask, o, {}, 0);
     setTexts({{9715, "Summary"}});
-    const QList<ExcelSheet> sheets = MonteCarloSheets(out, QStringLiteral("Monte Carlo analysis"));
-    ASSERT_EQ(sheets.size(), 2);
-    const ExcelSheet& summary = sheets[0];
+    const ExportOpener opener = SetExportOpener([](const QString&) {});
+    const QString file = WriteMonteCarloWorkbook(out, QStringLiteral("Monte Carlo analysis"), path(QString()),
+                                                 QStringLiteral("PLANT@MC"));
+    SetExportOpener(opener);
+    ASSERT_EQ(file, path(QStringLiteral("PLANT@MC.xlsx")));
+    QList<XlsxSheet> book;
+    QString error;
+    ASSERT_TRUE(ReadXlsxWorkbook(file, book, &error)) << error.toStdString();
+    ASSERT_EQ(book.size(), 2);
+
+    // The summary first: its title, and S-BAD as the number 37.5 with "[%]".
+    const XlsxSheet& summary = book[0];
     EXPECT_EQ(summary.name, QStringLiteral("Summary"));
-    EXPECT_EQ(summary.title, QStringLiteral("Monte Carlo analysis: SUMMARY"));
-    EXPECT_EQ(summary.table(0, 2), QStringLiteral("S-BAD(>1)"));
-    EXPECT_EQ(summary.table(2, 2), QStringLiteral("37.50"));
-    EXPECT_EQ(summary.table(3, 2), QStringLiteral("[%]"));
-    const ExcelSheet& runs = sheets[1];
+    const auto rowOf = [](const XlsxSheet& sheet, const QString& first) {
+        for (const QVariantList& row : sheet.rows)
+            if (row.value(0).toString() == first)
+                return row;
+        return QVariantList {};
+    };
+    EXPECT_FALSE(rowOf(summary, QStringLiteral("Monte Carlo analysis: SUMMARY")).isEmpty());
+    const QVariantList bad = rowOf(summary, QStringLiteral("S-BAD(>1)"));
+    ASSERT_EQ(bad.size(), 4);
+    EXPECT_EQ(bad[1].toString(), QStringLiteral("Gross Error detected"));
+    EXPECT_DOUBLE_EQ(bad[2].toDouble(), 37.5);
+    EXPECT_EQ(bad[3].toString(), QStringLiteral("[%]"));
+    EXPECT_DOUBLE_EQ(rowOf(summary, QStringLiteral("S-MAX")).value(2).toDouble(), 1.5);
+    EXPECT_EQ(rowOf(summary, QStringLiteral("S-MAX")).value(3).toString(), QStringLiteral("Run 1"));
+
+    // The runs under the header row's texts, one row each.
+    const XlsxSheet& runs = book[1];
     EXPECT_EQ(runs.name, QStringLiteral("MC"));
-    EXPECT_EQ(runs.columnTitles, (QStringList {"0", "Status-S", "Qmin", "DoR", "Iter.", "Note"}));
-    EXPECT_EQ(runs.table.Upper2(), 7);
-    EXPECT_EQ(runs.table(0, 7), QStringLiteral("8"));
-    EXPECT_EQ(runs.table(1, 0), QStringLiteral("1.500"));
-    EXPECT_EQ(runs.table(5, 0), QStringLiteral("Gross Error"));
+    const QVariantList titles = rowOf(runs, QStringLiteral("0"));
+    ASSERT_EQ(titles.size(), 6);
+    EXPECT_EQ(titles[1].toString(), QStringLiteral("Status-S"));
+    EXPECT_EQ(titles[5].toString(), QStringLiteral("Note"));
+    const QVariantList run3 = rowOf(runs, QStringLiteral("3"));
+    ASSERT_EQ(run3.size(), 6);
+    EXPECT_DOUBLE_EQ(run3[1].toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(run3[2].toDouble(), 3);
+    EXPECT_DOUBLE_EQ(run3[3].toDouble(), 9);
+    EXPECT_EQ(run3[5].toString(), QStringLiteral("Gross Error"));
+    EXPECT_FALSE(rowOf(runs, QStringLiteral("8")).isEmpty());
 
     // A single run writes no workbook.
     MonteCarloOptions one;

@@ -64,9 +64,13 @@ QList<double> MonteCarloPeriodStarts(const TaskModel& task, int runs, double now
     return starts;
 }
 
-MonteCarloOutcome RunMonteCarlo(const TaskModel& base, const MonteCarloOptions& options,
+MonteCarloOutcome RunMonteCarlo(const TaskModel& task, const MonteCarloOptions& options,
                                 const MonteCarloHooks& hooks, double now)
 {
+    // Every run starts from the task as it was; the caller may hand over
+    // gTask itself, which each run changes (its perturbed values stay in a
+    // solved task).
+    const TaskModel base = task;
     MonteCarloOutcome out;
     const int n = std::max(options.runs, 1);
     out.runTable = NewMonteRunTable(n, options.history);
@@ -83,6 +87,8 @@ MonteCarloOutcome RunMonteCarlo(const TaskModel& base, const MonteCarloOptions& 
     gAppState.AutomaticMode = true;
     gSilentRun = true;
     gMonteCarloRun = true;
+    // The runs show no progress in a window of their caller.
+    gCallerForm = nullptr;
     gMonteCarloDraw.factor = options.factor > 0 ? options.factor : 1.0;
     gMonteCarloDraw.seed = options.seed;
 

@@ -52,9 +52,9 @@ struct MonteCarloOutcome {
 // day-count time.
 QList<double> MonteCarloPeriodStarts(const TaskModel& task, int runs, double now);
 
-// Solves `base` options.runs times (see the head of this file). gTask is
-// `base` for every run, with the run's data time.
-MonteCarloOutcome RunMonteCarlo(const TaskModel& base, const MonteCarloOptions& options,
+// Solves `task` options.runs times (see the head of this file). gTask is
+// `task` as it was at the call for every run, with the run's data time.
+MonteCarloOutcome RunMonteCarlo(const TaskModel& task, const MonteCarloOptions& options,
                                 const MonteCarloHooks& hooks, double now);
 
 // The whole Monte Carlo file: head (title, balance line, the underlined

@@ -1,8 +1,10 @@
 #include "analysis/ui/monte_carlo_dialog.h"
 
+#include "analysis/montecarlo/monte_carlo_history.h"
 #include "analysis/montecarlo/monte_carlo_run.h"
 #include "analysis/montecarlo/monte_carlo_workbook.h"
 #include "core/config/app_state.h"
+#include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
@@ -11,8 +13,12 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
+#include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
+#include "equations/checks/change_detection.h"
+#include "history/hist_date_lists.h"
+#include "history/history_db.h"
 #include "solver/equation_system.h"
 #include "solver/monte_carlo_perturbation.h"
 #include "solver/results/errors_warnings.h"
@@ -23,6 +29,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,6 +37,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -117,8 +125,6 @@ void frmMonte::BuildForm()
     cboSQP_->setCurrentIndex(gSolverLimits.SQP >= 1 && gSolverLimits.SQP <= 3 ? gSolverLimits.SQP - 1 : -1);
     const double factor = gMonteCarloDraw.factor > 0 ? gMonteCarloDraw.factor : 1.0;
     cboPerturb_->setCurrentIndex(std::max(0, cboPerturb_->findData(int(factor * 10 + 0.5))));
-    // The runs are not stored in a history database of their own here.
-    chkDatabase_->setEnabled(false);
 
     auto* body = new QGridLayout;
     body->addWidget(Label1_, 0, 0, 1, 2);
@@ -158,6 +164,7 @@ void frmMonte::BuildForm()
     connect(chkDatabase_, &QCheckBox::toggled, this, [this] { UpdateButtons(); });
     connect(cmdStart_, &QPushButton::clicked, this, [this] { RunMonte(); });
     connect(cmdStop_, &QPushButton::clicked, this, [this] { stop_ = true; });
+    connect(cmdTrend_, &QPushButton::clicked, this, [this] { ViewMonteTrends(); });
     connect(cmdHelp_, &QPushButton::clicked, this, [this] { ShowFormHelp(this); });
     connect(cmdClose_, &QPushButton::clicked, this, &frmMonte::reject);
 }
@@ -176,7 +183,9 @@ void frmMonte::DescForm()
     chkQuadratic_->setText(GetText(921));
     lblSQP_->setText(GetText(2010));
     lblPerturb_->setText(GetText(9718));
-    chkDatabase_->setText(GetText(694) + QStringLiteral(" (") + GetText(1480) + QStringLiteral(") "));
+    // The runs go into a history database of our own kind, not into an
+    // Access file: the box names what it creates.
+    chkDatabase_->setText(GetText(694) + QStringLiteral(" (") + GetText(1796) + QStringLiteral(") "));
     status_->setText(GetText(11));
 }
 
@@ -191,8 +200,46 @@ void frmMonte::FillList()
 void frmMonte::UpdateButtons()
 {
     cmdStart_->setEnabled(!running_ && !List1_->selectedItems().isEmpty());
-    // The trends need the runs stored in their own history database.
-    cmdTrend_->setEnabled(false);
+    // The trends show the runs stored in the Monte Carlo history.
+    cmdTrend_->setEnabled(!running_ && chkDatabase_->isChecked() &&
+                          QFileInfo::exists(HistoryDbFile(folder_, MonteCarloHistoryName(ownName_))));
+}
+
+void frmMonte::EnableSettings(bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(List1_), static_cast<QWidget*>(chkQuadratic_),
+                       static_cast<QWidget*>(cboSQP_), static_cast<QWidget*>(cboPerturb_),
+                       static_cast<QWidget*>(chkDatabase_), static_cast<QWidget*>(cmdClose_),
+                       static_cast<QWidget*>(cmdHelp_)})
+        w->setEnabled(enabled);
+}
+
+void frmMonte::ViewMonteTrends()
+{
+    // The trends read the runs from the Monte Carlo history as the periods of
+    // the task@MC pseudo-task; their point menu then offers to take a run's
+    // data into the task.
+    const TaskModel kept = gTask;
+    const FlowsheetLayout keptLayout = gLayout;
+    const TaskModel keptSaved = gTaskSaved;
+    {
+        const MonteCarloHistoryScope history;
+        const QScopedValueRollback<QString> name(gTaskFile.Name, MonteCarloHistoryName(ownName_));
+        const QScopedValueRollback<bool> runs(gMonteCarloRun, true);
+        const QScopedValueRollback<QString> dataTime(gAppState.DataTime, kept.BalanceEnd);
+        ShowHistoryDialog(3);
+    }
+    // A task whose new data the user kept (it became the saved state) stays;
+    // anything else the trends changed goes, also the task file read for
+    // data that the user did not keep.
+    QString changed;
+    const bool taken = IsBDTChanged(kept, changed) && !(gTaskSaved == keptSaved) && gTaskSaved == gTask;
+    if (!taken) {
+        gTask = kept;
+        gLayout = keptLayout;
+        gTaskSaved = keptSaved;
+    }
+    UpdateButtons();
 }
 
 void frmMonte::reject()
@@ -219,11 +266,9 @@ void frmMonte::RunMonte()
     running_ = true;
     stop_ = false;
     const int n = counts_[row];
-    for (QWidget* w : {static_cast<QWidget*>(List1_), static_cast<QWidget*>(chkQuadratic_),
-                       static_cast<QWidget*>(cboSQP_), static_cast<QWidget*>(cboPerturb_),
-                       static_cast<QWidget*>(cmdStart_), static_cast<QWidget*>(cmdClose_),
-                       static_cast<QWidget*>(cmdHelp_)})
-        w->setEnabled(false);
+    EnableSettings(false);
+    cmdStart_->setEnabled(false);
+    cmdTrend_->setEnabled(false);
     ProgressBar1_->setRange(0, n);
     ProgressBar1_->setValue(0);
     ProgressBar1_->show();
@@ -236,6 +281,7 @@ void frmMonte::RunMonte()
     options.seed = MonteCarloSeed();
     options.sqpQuadratic = chkQuadratic_->isChecked() ? 1 : 0;
     options.sqpSteps = cboSQP_->currentIndex() + 1;
+    options.history = chkDatabase_->isChecked();
     gMonteCarloDraw.factor = options.factor;
 
     // The analysis logs into its own file; the interactive run log stays.
@@ -259,7 +305,17 @@ void frmMonte::RunMonte()
     QString failure;
     MonteCarloOutcome outcome;
     try {
+        // Every analysis starts its history afresh; the runs are stored into
+        // it only with the box checked.
+        const MonteCarloHistoryScope history;
+        CreateHistoryMC(folder_, ownName_);
+        MonteCarloRunStore runs(ownName_);
+        hooks.storeRun = [this, &runs](int, const QString&) {
+            status_->setText(GetText(1796) + QStringLiteral("..."));
+            runs.SaveMonteHist();
+        };
         outcome = RunMonteCarlo(base, options, hooks, NowDateTime());
+        runs.Flush();
         status_->setText(GetText(1933) + QStringLiteral(" \"") + ownName_ + QStringLiteral("@MC.MCA\" ..."));
         if (!WriteMonteCarloFile(mcaPath_, logPath_, outcome))
             failure = mcaPath_;
@@ -270,10 +326,7 @@ void frmMonte::RunMonte()
 
     running_ = false;
     stop_ = false;
-    for (QWidget* w : {static_cast<QWidget*>(List1_), static_cast<QWidget*>(chkQuadratic_),
-                       static_cast<QWidget*>(cboSQP_), static_cast<QWidget*>(cboPerturb_),
-                       static_cast<QWidget*>(cmdClose_), static_cast<QWidget*>(cmdHelp_)})
-        w->setEnabled(true);
+    EnableSettings(true);
     cmdStop_->hide();
     ProgressBar1_->hide();
     UpdateButtons();

@@ -1,9 +1,11 @@
 #pragma once
 // The Monte Carlo dialog frmMonte: the run counts on offer with the time each
 // would take, the SQP options, the perturbation factor, Start, Interrupt and
-// the progress of an analysis. The analysis itself is RunMonteCarlo; the
-// dialog writes its Monte Carlo file (task@MC.MCA) and shows it. The task,
-// the solutions and every run flag are as before once an analysis ends.
+// the progress of an analysis, the history box and the trends of the stored
+// runs. The analysis itself is RunMonteCarlo; the dialog writes its Monte
+// Carlo file (task@MC.MCA) and shows it. The task, the solutions and every
+// run flag are as before once an analysis ends; after the trends the task
+// is the one whose data the user took, else as before.
 
 #include "ui/main/form_base.h"
 
@@ -42,7 +44,10 @@ private:
     void BuildForm();
     void FillList();
     void UpdateButtons();
+    void EnableSettings(bool enabled);
     void RunMonte();
+    // The history set-up dialog in its trend mode on the stored runs.
+    void ViewMonteTrends();
 
     QString ownName_, folder_, mcaPath_, logPath_;
     QList<int> counts_;

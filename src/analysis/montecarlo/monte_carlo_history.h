@@ -1,0 +1,69 @@
+#pragma once
+// The history database of a Monte Carlo analysis, the task's own history file
+// under the name task@MC beside the task: made afresh for every analysis,
+// each solved run stored in it at the start of its period, and read by the
+// history set-up dialog and the trends while MonteCarloHistoryScope lives.
+
+#include "history/history_period_writer.h"
+
+#include <QList>
+#include <QString>
+
+namespace voran {
+
+// The task name of the Monte Carlo history: the task's own name and "@MC".
+QString MonteCarloHistoryName(const QString& ownName);
+
+// Replaces the Monte Carlo history of the task by an empty one: the old file
+// goes, the history template of CONF (TEMP_HST) is copied when there is one,
+// and every history table is made. False, after a beep, when the old file
+// cannot be removed (another program holds it open) or the new one cannot be
+// made; the history is closed either way.
+bool CreateHistoryMC(const QString& folder, const QString& ownName);
+
+// While it lives the history services work on the task's own history file,
+// not on a shared history source that the task names: the source is set
+// aside. The history is closed at both ends and the state of the task's
+// history (its flags and its id in a shared history) given back at the end.
+class MonteCarloHistoryScope {
+public:
+    MonteCarloHistoryScope();
+    ~MonteCarloHistoryScope();
+    MonteCarloHistoryScope(const MonteCarloHistoryScope&) = delete;
+    MonteCarloHistoryScope& operator=(const MonteCarloHistoryScope&) = delete;
+
+private:
+    QString source_;
+    bool available_ = false;
+    bool existsAtOpen_ = false;
+    int taskId_ = 0;
+};
+
+// The solved runs of an analysis into the Monte Carlo history of the task
+// named `ownName`, each for its balancing period, within a
+// MonteCarloHistoryScope. The rows of a run are taken from gTask when it is
+// kept (SaveMonteHist) and stored with those of the runs before it in groups
+// of kRunsPerCommit: every run whole in one transaction, many runs in each,
+// as a store of a single run would write the same index pages again for
+// every run. Flush (and the end of the object's life) stores the rest.
+class MonteCarloRunStore {
+public:
+    static constexpr int kRunsPerCommit = 25;
+    explicit MonteCarloRunStore(const QString& ownName) : ownName_(ownName) {}
+    ~MonteCarloRunStore();
+    MonteCarloRunStore(const MonteCarloRunStore&) = delete;
+    MonteCarloRunStore& operator=(const MonteCarloRunStore&) = delete;
+
+    // Keeps the run in gTask (all its results); false when the task is not
+    // solved or has no period end, or a group could not be stored.
+    bool SaveMonteHist();
+    // Stores the runs kept; false when the history cannot be opened or the
+    // rows were not stored (the run log says why; none of them is then).
+    bool Flush();
+
+private:
+    QString ownName_;
+    QList<HistPeriodRows> pending_;
+};
+
+}  // namespace voran
