@@ -403,10 +403,8 @@ void frmQiR::cmdCalc_Click()
     sbrStatus_->setPanelCaption(1, QStringLiteral("Preparing data..."));
     sbrStatus_->setPanelCaption(2, QString());
     sbrStatus_->show();
-    const bool shown = messages().showModal(QStringLiteral("frmQiR3"));
+    messages().showModal(QStringLiteral("frmQiR3"));
     messages().setBusy(false);
-    if (!shown)
-        ShowNotYetAvailable(QStringLiteral("The what-if queries window"), windowTitle());
     sbrStatus_->hide();
     gCallerForm = sbrStatus_;
     sbrStatus_->setPanelCaption(1, QString());
