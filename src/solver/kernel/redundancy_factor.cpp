@@ -58,12 +58,19 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     // pivot column and, for every other column of the row, the products with
     // the rows below it that share the column. Only P's own entries are
     // stored, never one term per pair of rows.
-    std::vector<int> upperStart(static_cast<std::size_t>(v + 1), 0);
-    std::vector<int> upperRow;
-    std::vector<double> upperValue;
-    std::vector<double> sum(static_cast<std::size_t>(v), 0.0);
-    std::vector<char> used(static_cast<std::size_t>(v), 0);
-    std::vector<int> touched;
+    // The storage is the record's own and keeps its size over the
+    // iterations of a solve.
+    std::vector<int>& upperStart = assembly_.start;
+    std::vector<int>& upperRow = assembly_.row;
+    std::vector<double>& upperValue = assembly_.value;
+    std::vector<double>& sum = assembly_.sum;
+    std::vector<char>& used = assembly_.used;
+    std::vector<int>& touched = assembly_.touched;
+    upperStart.assign(static_cast<std::size_t>(v + 1), 0);
+    upperRow.clear();
+    upperValue.clear();
+    sum.assign(static_cast<std::size_t>(v), 0.0);
+    used.assign(static_cast<std::size_t>(v), 0);
     for (int i = 0; i < v; ++i) {
         touched.clear();
         auto add = [&](int j, double x) {
@@ -133,15 +140,23 @@ bool RedundancyFactor::factorMatrix(double epsA)
     if (!reusable)
         llt_ = std::make_shared<Llt>();
     Llt* llt = llt_.get();
-    if (!reusable || !samePatternAsAnalysed()) {
-        llt->analyzePattern(scaled_);
+    const bool analyse = !reusable || !samePatternAsAnalysed();
+    if (analyse)
+        order();
+    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> toFactor(v);
+    std::copy(permutation_.begin(), permutation_.end(), toFactor.indices().data());
+    permuted_.resize(v, v);
+    permuted_.selfadjointView<Eigen::Upper>() = scaled_.selfadjointView<Eigen::Lower>().twistedBy(toFactor);
+    if (analyse) {
+        llt->analyzeOrdered(permuted_);
         analysedStart_.assign(scaled_.outerIndexPtr(), scaled_.outerIndexPtr() + v + 1);
         analysedRow_.assign(scaled_.innerIndexPtr(), scaled_.innerIndexPtr() + scaled_.nonZeros());
     }
-    llt->factorize(scaled_);
-    if (llt->info() != Eigen::Success)
+    llt->factorize(permuted_);
+    if (llt->info() != Eigen::Success) {
+        analysedStart_.clear();
         return false;
-
+    }
     const Matrix& l = llt->matrixL().nestedExpression();
     colStart_.assign(static_cast<std::size_t>(v + 1), 0);
     rowIndex_.clear();
@@ -173,14 +188,30 @@ bool RedundancyFactor::factorMatrix(double epsA)
     solveWork_.assign(static_cast<std::size_t>(v), 0.0);
     solveMark_.assign(static_cast<std::size_t>(v), 0u);
     solveStamp_ = 0;
-    const auto& indices = llt->permutationP().indices();
-    permutation_.assign(indices.data(), indices.data() + indices.size());
-    if (permutation_.empty()) {
-        permutation_.resize(static_cast<std::size_t>(v));
+    return true;
+}
+
+void RedundancyFactor::order()
+{
+    // Approximate minimum degree over both triangles of the pattern; it
+    // gives the factor position of every row. The ordering takes the full
+    // pattern as its workspace and grows it to nnz + nnz/5 + 2n entries: the
+    // storage is kept between iterations, so that neither it nor the pages
+    // behind it are made anew for every ordering.
+    const int v = order_;
+    fullPattern_ = scaled_.selfadjointView<Eigen::Lower>();
+    const Eigen::Index entries = fullPattern_.nonZeros();
+    fullPattern_.reserve(entries / 5 + 2 * v + 1);
+    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> inverse;
+    Eigen::internal::minimum_degree_ordering(fullPattern_, inverse);
+    permutation_.resize(static_cast<std::size_t>(v));
+    if (inverse.size() == 0) {
         for (int i = 0; i < v; ++i)
             permutation_[static_cast<std::size_t>(i)] = i;
+    } else {
+        for (int p = 0; p < v; ++p)
+            permutation_[static_cast<std::size_t>(inverse.indices()[p])] = p;
     }
-    return true;
 }
 
 bool RedundancyFactor::samePatternAsAnalysed() const
@@ -203,9 +234,14 @@ Eigen::VectorXd RedundancyFactor::solve(const Eigen::VectorXd& b) const
         const Eigen::VectorXd t = inner_->solve(sparseU_.transpose() * y);
         return y - (sparseU_ * t).cwiseQuotient(lowDiagonal_);
     }
-    Eigen::VectorXd scaled = b.cwiseProduct(scale_);
-    Eigen::VectorXd x = llt_->solve(scaled);
-    return x.cwiseProduct(scale_);
+    Eigen::VectorXd ordered(b.size());
+    for (int i = 0; i < order_; ++i)
+        ordered[permutation_[static_cast<std::size_t>(i)]] = b[i] * scale_[i];
+    const Eigen::VectorXd x = llt_->solve(ordered);
+    Eigen::VectorXd result(b.size());
+    for (int i = 0; i < order_; ++i)
+        result[i] = x[permutation_[static_cast<std::size_t>(i)]] * scale_[i];
+    return result;
 }
 
 int RedundancyFactor::findInColumn(int column, int from, int row) const

@@ -33,29 +33,6 @@ namespace voran::engine {
 
 struct EliminatedSystem;
 
-// Approximate minimum degree order for the simplicial factorisation. The
-// factorisation hands its ordering the full symmetric pattern already, so
-// the pattern is ordered as it stands; Eigen's AMDOrdering would form
-// A + A' from it once more, growing its storage entry by entry, which cost
-// more than the ordering itself. The order is the same.
-template <typename StorageIndex>
-struct SymmetricPatternAmdOrdering {
-    using PermutationType = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, StorageIndex>;
-
-    template <typename MatrixType>
-    void operator()(const MatrixType& symmetric, PermutationType& perm) const
-    {
-        // The ordering uses its argument as workspace and grows it to
-        // nnz + nnz/5 + 2n entries; reserved here, the copy is the only one.
-        const Eigen::Index n = symmetric.cols();
-        const Eigen::Index nnz = symmetric.nonZeros();
-        Eigen::SparseMatrix<typename MatrixType::Scalar, Eigen::ColMajor, StorageIndex> work(n, n);
-        work.reserve(nnz + nnz / 5 + 2 * n + 1);
-        work = symmetric;
-        Eigen::internal::minimum_degree_ordering(work, perm);
-    }
-};
-
 class RedundancyFactor {
 public:
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
@@ -100,6 +77,8 @@ private:
     // factor apart for the selected inverse; false when it is not positive
     // definite.
     bool factorMatrix(double epsA);
+    // permutation_ for a pattern not analysed before.
+    void order();
     // h = U' D^-1 g as (column, value) pairs, for the sparse low-rank form.
     void projectOntoColumns(const std::vector<std::pair<int, double>>& g, std::vector<std::pair<int, double>>& h) const;
     // True when scaled_ has the pattern the factor was last analysed for.
@@ -135,10 +114,32 @@ private:
     Matrix matrix_;                 // P, lower triangle
     Matrix scaled_;                 // P scaled to a unit diagonal (kept for its storage)
     Eigen::VectorXd scale_;         // 1/sqrt(P(i,i))
-    using Llt = Eigen::SimplicialLLT<Matrix, Eigen::Lower, SymmetricPatternAmdOrdering<int>>;
+    // The factor is given P already ordered (upper triangle of the permuted
+    // matrix, as the factorisation reads it), so that the order is ours to
+    // choose and to keep. Its analysis goes straight to the ordered matrix:
+    // Eigen's own would copy it twice more, as it recognises a natural
+    // ordering only with indices of type Eigen::Index.
+    class Llt : public Eigen::SimplicialLLT<Matrix, Eigen::Upper, Eigen::NaturalOrdering<int>> {
+    public:
+        void analyzeOrdered(const Matrix& upper)
+        {
+            m_P.resize(0);
+            m_Pinv.resize(0);
+            analyzePattern_preordered(upper, false);
+        }
+    };
     // Copies of the record share it; a shared factor is never changed.
     std::shared_ptr<Llt> llt_;
     std::vector<int> permutation_;  // row of P -> row of the factor
+    Matrix permuted_;               // scaled P in the factor's order, upper triangle
+    // Scratch of the assembly of P: its upper triangle by columns and a
+    // sparse accumulator.
+    struct Assembly {
+        std::vector<int> start, row, touched;
+        std::vector<double> value, sum;
+        std::vector<char> used;
+    } assembly_;
+    Matrix fullPattern_;            // both triangles of scaled P, for the ordering
     // Pattern (column starts and rows) of the matrix the factor was analysed for.
     std::vector<int> analysedStart_, analysedRow_;
 
