@@ -4,6 +4,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_report.h"
+#include "core/db/db_schema.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "history/history_db.h"
@@ -20,6 +21,8 @@ namespace voran {
 namespace {
 
 const char* const kHistoryTables[] = {"HIST", "HIST2", "HIST3", "HIST4", "HIST5"};
+// The indexes by which the values are looked up beside their key.
+const char* const kValueLookups[] = {"HIST2_DTM ON HIST2 (DTM,CD)", "HIST2_MTAG ON HIST2 (MTAG,CD,DTM)"};
 
 // Servers fold unquoted names to their own letter case.
 bool ServerHasTable(const Db& server, const QString& table)
@@ -181,13 +184,40 @@ bool CreateHistoryTables(const QString& path, Db& handle)
             return false;
         }
     }
+    if (!CreateHistoryValueIndexes(handle)) {
+        CloseObject(handle);
+        return false;
+    }
+    return true;
+}
+
+bool CreateHistoryValueIndexes(const Db& handle)
+{
+    // The key of the value rows, made with the table; a file filled without
+    // it that was left unfinished gets it now.
+    bool keyed = false;
+    RetrieveStrValue(handle,
+                     SqlStatement(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"),
+                                  {LineIdIndexName(QStringLiteral("HIST2"))}),
+                     false, &keyed);
+    if (!keyed && !CreateLineIdIndex(handle, QStringLiteral("HIST2")))
+        return false;
     // The values are also looked up by period alone and by tag.
-    for (const char* index : {"CREATE INDEX IF NOT EXISTS HIST2_DTM ON HIST2 (DTM,CD)",
-                              "CREATE INDEX IF NOT EXISTS HIST2_MTAG ON HIST2 (MTAG,CD,DTM)"}) {
-        if (!ExecuteSql(handle, SqlStatement(QString::fromLatin1(index)))) {
-            CloseObject(handle);
+    for (const char* index : kValueLookups) {
+        if (!ExecuteSql(handle, SqlStatement(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QString::fromLatin1(index))))
             return false;
-        }
+    }
+    return true;
+}
+
+bool DropHistoryValueIndexes(const Db& handle)
+{
+    QStringList names {LineIdIndexName(QStringLiteral("HIST2"))};
+    for (const char* index : kValueLookups)
+        names.append(QString::fromLatin1(index).section(QLatin1Char(' '), 0, 0));
+    for (const QString& name : names) {
+        if (RunStatement(handle, SqlStatement(QStringLiteral("DROP INDEX IF EXISTS ") + name)).error.failed())
+            return false;
     }
     return true;
 }

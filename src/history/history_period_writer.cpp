@@ -272,7 +272,11 @@ private:
         const QString table = HistTableName(QStringLiteral("HIST2"));
         // The statement of `limit` rows is prepared once and run for every
         // full group; the rest of the rows goes in one statement of its own.
-        std::unique_ptr<PreparedStatement>& full = full_;
+        const auto text = [&](int rows) {
+            return period_.fresh ? InsertRowsText(table, kValueColumns, rows)
+                                 : UpsertText(dialect_, table, kValueColumns, kValueKey, rows);
+        };
+        std::unique_ptr<PreparedStatement>& full = period_.fresh ? fullInsert_ : full_;
         for (qsizetype first = 0; first < values.size(); first += limit) {
             const int count = int(std::min<qsizetype>(limit, values.size() - first));
             QVariantList bound;
@@ -287,11 +291,10 @@ private:
             bool ok = false;
             if (count == limit) {
                 if (!full)
-                    full = std::make_unique<PreparedStatement>(
-                        db_, UpsertText(dialect_, table, kValueColumns, kValueKey, limit));
+                    full = std::make_unique<PreparedStatement>(db_, text(limit));
                 ok = run(*full, bound);
             } else {
-                ok = run(SqlStatement(UpsertText(dialect_, table, kValueColumns, kValueKey, count), bound));
+                ok = run(SqlStatement(text(count), bound));
             }
             if (!ok) {
                 failedRow_ = origin[first];
@@ -327,6 +330,7 @@ private:
     // Freed with the writer, after the commit or the rollback: a server
     // cannot free a statement inside a failed transaction.
     std::unique_ptr<PreparedStatement> full_;
+    std::unique_ptr<PreparedStatement> fullInsert_;
     const HistValueRow* failedRow_ = nullptr;
     QString error_;
 };
