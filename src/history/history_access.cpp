@@ -202,7 +202,9 @@ bool CreateHistoryValueIndexes(const Db& handle)
                      false, &keyed);
     if (!keyed && !CreateLineIdIndex(handle, QStringLiteral("HIST2")))
         return false;
-    // The values are also looked up by period alone and by tag.
+    // The values are also looked up by period alone and by tag. SQLite may
+    // sort the rows of an index that is made anew in several threads.
+    RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA threads=4")));
     for (const char* index : kValueLookups) {
         if (!ExecuteSql(handle, SqlStatement(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QString::fromLatin1(index))))
             return false;
@@ -212,10 +214,9 @@ bool CreateHistoryValueIndexes(const Db& handle)
 
 bool DropHistoryValueIndexes(const Db& handle)
 {
-    QStringList names {LineIdIndexName(QStringLiteral("HIST2"))};
-    for (const char* index : kValueLookups)
-        names.append(QString::fromLatin1(index).section(QLatin1Char(' '), 0, 0));
-    for (const QString& name : names) {
+    // The lookup by period stays: the periods come one after the other, each
+    // at the end of it.
+    for (const QString& name : {LineIdIndexName(QStringLiteral("HIST2")), QStringLiteral("HIST2_MTAG")}) {
         if (RunStatement(handle, SqlStatement(QStringLiteral("DROP INDEX IF EXISTS ") + name)).error.failed())
             return false;
     }

@@ -40,9 +40,10 @@ bool CreateHistoryTables(const QString& path, Db& handle);
 // DTM, CD), made when the file lacks it, and the lookups by period and by
 // tag. False, reported, when one cannot be made.
 bool CreateHistoryValueIndexes(const Db& handle);
-// Drops those indexes, for a file filled afresh in one go, which gets them
-// once at its end (CreateHistoryValueIndexes); meanwhile value rows are only
-// inserted (HistPeriodWrite::fresh), never upserted.
+// Drops the key and the lookup by tag, for a file filled afresh one period
+// after another, which gets them once at its end (CreateHistoryValueIndexes);
+// meanwhile value rows are only inserted (HistPeriodWrite::fresh), never
+// upserted.
 bool DropHistoryValueIndexes(const Db& handle);
 
 // Opens the task's own history file (HistoryDbFile) into gHistoryDb.Database.
