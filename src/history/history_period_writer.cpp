@@ -271,7 +271,8 @@ private:
             limit = std::min(limit, hooks.rowsPerStatement);
         const QString table = HistTableName(QStringLiteral("HIST2"));
         // The statement of `limit` rows is prepared once and run for every
-        // full group; the rest of the rows goes in one statement of its own.
+        // full group, the one of the rest of the rows (as many for every
+        // period of the same variables) once for each count of rows.
         const auto text = [&](int rows) {
             return period_.fresh ? InsertRowsText(table, kValueColumns, rows)
                                  : UpsertText(dialect_, table, kValueColumns, kValueKey, rows);
@@ -294,7 +295,10 @@ private:
                     full = std::make_unique<PreparedStatement>(db_, text(limit));
                 ok = run(*full, bound);
             } else {
-                ok = run(SqlStatement(text(count), bound));
+                std::unique_ptr<PreparedStatement>& rest = period_.fresh ? restInsert_ : rest_;
+                if (const QString statement = text(count); !rest || rest->text() != statement)
+                    rest = std::make_unique<PreparedStatement>(db_, statement);
+                ok = run(*rest, bound);
             }
             if (!ok) {
                 failedRow_ = origin[first];
@@ -331,6 +335,8 @@ private:
     // cannot free a statement inside a failed transaction.
     std::unique_ptr<PreparedStatement> full_;
     std::unique_ptr<PreparedStatement> fullInsert_;
+    std::unique_ptr<PreparedStatement> rest_;
+    std::unique_ptr<PreparedStatement> restInsert_;
     const HistValueRow* failedRow_ = nullptr;
     QString error_;
 };

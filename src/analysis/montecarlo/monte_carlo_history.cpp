@@ -114,6 +114,10 @@ bool MonteCarloRunStore::open()
         const Recordset values = OpenRecordset(db_, SqlStatement(QStringLiteral("SELECT 1 FROM HIST2 LIMIT 1")));
         fresh_ = values.valid && values.rows.isEmpty();
         unindexed_ = fresh_ && DropHistoryValueIndexes(db_);
+        // Then a group of runs fills new pages only, a few MB, and the page
+        // cache need not grow with the file to its 64 MB.
+        if (unindexed_)
+            RunStatement(db_, SqlStatement(QStringLiteral("PRAGMA cache_size=-8192")));
     }
     return true;
 }
@@ -145,6 +149,8 @@ bool MonteCarloRunStore::makeIndexes()
     if (!unindexed_)
         return true;
     unindexed_ = false;
+    // The rows are sorted for the indexes within the page cache's size.
+    RunStatement(db_, SqlStatement(QStringLiteral("PRAGMA cache_size=-65536")));
     return CreateHistoryValueIndexes(db_);
 }
 
