@@ -4,6 +4,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_report.h"
+#include "core/db/db_schema.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "history/history_db.h"
@@ -20,6 +21,8 @@ namespace voran {
 namespace {
 
 const char* const kHistoryTables[] = {"HIST", "HIST2", "HIST3", "HIST4", "HIST5"};
+// The indexes by which the values are looked up beside their key.
+const char* const kValueLookups[] = {"HIST2_DTM ON HIST2 (DTM,CD)", "HIST2_MTAG ON HIST2 (MTAG,CD,DTM)"};
 
 // Servers fold unquoted names to their own letter case.
 bool ServerHasTable(const Db& server, const QString& table)
@@ -181,13 +184,41 @@ bool CreateHistoryTables(const QString& path, Db& handle)
             return false;
         }
     }
-    // The values are also looked up by period alone and by tag.
-    for (const char* index : {"CREATE INDEX IF NOT EXISTS HIST2_DTM ON HIST2 (DTM,CD)",
-                              "CREATE INDEX IF NOT EXISTS HIST2_MTAG ON HIST2 (MTAG,CD,DTM)"}) {
-        if (!ExecuteSql(handle, SqlStatement(QString::fromLatin1(index)))) {
-            CloseObject(handle);
+    if (!CreateHistoryValueIndexes(handle)) {
+        CloseObject(handle);
+        return false;
+    }
+    return true;
+}
+
+bool CreateHistoryValueIndexes(const Db& handle)
+{
+    // The key of the value rows, made with the table; a file filled without
+    // it that was left unfinished gets it now.
+    bool keyed = false;
+    RetrieveStrValue(handle,
+                     SqlStatement(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"),
+                                  {LineIdIndexName(QStringLiteral("HIST2"))}),
+                     false, &keyed);
+    if (!keyed && !CreateLineIdIndex(handle, QStringLiteral("HIST2")))
+        return false;
+    // The values are also looked up by period alone and by tag. SQLite may
+    // sort the rows of an index that is made anew in several threads.
+    RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA threads=4")));
+    for (const char* index : kValueLookups) {
+        if (!ExecuteSql(handle, SqlStatement(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QString::fromLatin1(index))))
             return false;
-        }
+    }
+    return true;
+}
+
+bool DropHistoryValueIndexes(const Db& handle)
+{
+    // The lookup by period stays: the periods come one after the other, each
+    // at the end of it.
+    for (const QString& name : {LineIdIndexName(QStringLiteral("HIST2")), QStringLiteral("HIST2_MTAG")}) {
+        if (RunStatement(handle, SqlStatement(QStringLiteral("DROP INDEX IF EXISTS ") + name)).error.failed())
+            return false;
     }
     return true;
 }

@@ -36,6 +36,15 @@ void RetrieveHistory3StrValues(const SqlStatement& statement, bool report, QStri
 // history table (HIST to HIST5) that it lacks. False (handle closed) when one
 // cannot be created, which has been reported.
 bool CreateHistoryTables(const QString& path, Db& handle);
+// The indexes of the value table (HIST2) of a history file: its key (IDX,
+// DTM, CD), made when the file lacks it, and the lookups by period and by
+// tag. False, reported, when one cannot be made.
+bool CreateHistoryValueIndexes(const Db& handle);
+// Drops the key and the lookup by tag, for a file filled afresh one period
+// after another, which gets them once at its end (CreateHistoryValueIndexes);
+// meanwhile value rows are only inserted (HistPeriodWrite::fresh), never
+// upserted.
+bool DropHistoryValueIndexes(const Db& handle);
 
 // Opens the task's own history file (HistoryDbFile) into gHistoryDb.Database.
 // With `create` a missing file is made and every history table (HIST to

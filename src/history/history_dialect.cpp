@@ -199,6 +199,12 @@ QString UpsertText(HistDialect dialect, const QString& table, const QStringList&
            keyColumns.join(QLatin1Char(',')) + QStringLiteral(") DO UPDATE SET ") + set.join(QLatin1Char(','));
 }
 
+QString InsertRowsText(const QString& table, const QStringList& columns, int rows)
+{
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+           QStringLiteral(") VALUES ") + valueRows(int(columns.size()), rows);
+}
+
 int UpsertRowLimit(HistDialect dialect, int columns)
 {
     // SQLite binds up to 32766 values, PostgreSQL 65535, SQL Server 2100.

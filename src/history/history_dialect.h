@@ -35,6 +35,9 @@ QString InsertIgnoreText(HistDialect dialect, const QString& table, const QStrin
 // The values are bound in row order, column after column.
 QString UpsertText(HistDialect dialect, const QString& table, const QStringList& columns,
                    const QStringList& keyColumns, int rows);
+// A plain insert of `rows` value rows into `table` (no key is looked up):
+// for rows that the table cannot hold yet.
+QString InsertRowsText(const QString& table, const QStringList& columns, int rows);
 // The most rows one upsert binds (the servers limit the number of values).
 int UpsertRowLimit(HistDialect dialect, int columns);
 

@@ -271,8 +271,13 @@ private:
             limit = std::min(limit, hooks.rowsPerStatement);
         const QString table = HistTableName(QStringLiteral("HIST2"));
         // The statement of `limit` rows is prepared once and run for every
-        // full group; the rest of the rows goes in one statement of its own.
-        std::unique_ptr<PreparedStatement>& full = full_;
+        // full group, the one of the rest of the rows (as many for every
+        // period of the same variables) once for each count of rows.
+        const auto text = [&](int rows) {
+            return period_.fresh ? InsertRowsText(table, kValueColumns, rows)
+                                 : UpsertText(dialect_, table, kValueColumns, kValueKey, rows);
+        };
+        std::unique_ptr<PreparedStatement>& full = period_.fresh ? fullInsert_ : full_;
         for (qsizetype first = 0; first < values.size(); first += limit) {
             const int count = int(std::min<qsizetype>(limit, values.size() - first));
             QVariantList bound;
@@ -287,11 +292,13 @@ private:
             bool ok = false;
             if (count == limit) {
                 if (!full)
-                    full = std::make_unique<PreparedStatement>(
-                        db_, UpsertText(dialect_, table, kValueColumns, kValueKey, limit));
+                    full = std::make_unique<PreparedStatement>(db_, text(limit));
                 ok = run(*full, bound);
             } else {
-                ok = run(SqlStatement(UpsertText(dialect_, table, kValueColumns, kValueKey, count), bound));
+                std::unique_ptr<PreparedStatement>& rest = period_.fresh ? restInsert_ : rest_;
+                if (const QString statement = text(count); !rest || rest->text() != statement)
+                    rest = std::make_unique<PreparedStatement>(db_, statement);
+                ok = run(*rest, bound);
             }
             if (!ok) {
                 failedRow_ = origin[first];
@@ -327,6 +334,9 @@ private:
     // Freed with the writer, after the commit or the rollback: a server
     // cannot free a statement inside a failed transaction.
     std::unique_ptr<PreparedStatement> full_;
+    std::unique_ptr<PreparedStatement> fullInsert_;
+    std::unique_ptr<PreparedStatement> rest_;
+    std::unique_ptr<PreparedStatement> restInsert_;
     const HistValueRow* failedRow_ = nullptr;
     QString error_;
 };

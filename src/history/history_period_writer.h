@@ -16,6 +16,10 @@ struct HistPeriodWrite {
     int minutes = 0;          // CD: length of the balancing period
     bool replace = false;     // first remove every value the period holds
     bool variablesOnly = false;  // only the variables' rows in HIST, no value
+    // The period holds no value yet and the value table need not have its
+    // key index (a file filled afresh, whose indexes are made at its end):
+    // the rows are inserted, not upserted.
+    bool fresh = false;
 };
 
 // Stores the rows; false when the history is not open or any statement

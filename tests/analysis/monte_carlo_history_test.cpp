@@ -11,6 +11,8 @@
 #include "history/history_access.h"
 #include "history/history_dates.h"
 #include "history/history_db.h"
+#include "history/history_rows.h"
+#include "history/history_store.h"
 #include "history/history_test_state.h"
 #include "history/history_variables.h"
 #include "solver/tool_runs.h"
@@ -61,8 +63,9 @@ protected:
         test::EndWithNoHistory();
     }
 
-    // An analysis of `runs` with history on, as the dialog makes it.
-    MonteCarloOutcome analyse(int runs)
+    // An analysis of `runs` with history on, as the dialog makes it; the
+    // rows of each solved run and its period go to `kept`.
+    MonteCarloOutcome analyse(int runs, QList<HistPeriodRows>* kept = nullptr)
     {
         calls_ = 0;
         startFeeds_.clear();
@@ -73,7 +76,14 @@ protected:
         o.history = true;
         MonteCarloRunStore store(QStringLiteral("PLANT"));
         MonteCarloHooks hooks;
-        hooks.storeRun = [&store](int, const QString&) { EXPECT_TRUE(store.SaveMonteHist()); };
+        hooks.storeRun = [&store, kept](int, const QString&) {
+            HistPeriodRows run;
+            if (kept && gTask.Solved == -1 && TaskHistPeriod(run.period)) {
+                run.rows = CollectHistoryRows(false);
+                kept->append(run);
+            }
+            EXPECT_TRUE(store.SaveMonteHist());
+        };
         const MonteCarloOutcome out = RunMonteCarlo(gTask, o, hooks, 0);
         EXPECT_TRUE(store.Flush());
         return out;
@@ -98,6 +108,31 @@ protected:
             EXPECT_TRUE(ok) << t[0][row].toStdString();
         }
         return stored;
+    }
+
+    // Every row of the value and variable tables of a history file, in the
+    // order stored, each value as SQLite holds it (type and all), and the
+    // indexes of the values.
+    QStringList fileRows(const QString& task) const
+    {
+        Db db = Db::openFile(HistoryDbFile(folder_, task), false);
+        QStringList lines;
+        for (const char* select :
+             {"SELECT rowid,quote(IDX),quote(DTM),quote(CD),quote(QUT),quote(MTP),quote(MTAG),quote(MVAL),"
+              "quote(RVAL),quote(MERR) FROM HIST2 ORDER BY rowid",
+              "SELECT COUNT,quote(QTP),quote(QID),quote(QNM),quote(CID),quote(CNM) FROM HIST ORDER BY COUNT",
+              "SELECT name,sql FROM sqlite_master WHERE type='index' AND tbl_name='HIST2' ORDER BY name"}) {
+            const Recordset rs = OpenRecordset(db, SqlStatement(QString::fromLatin1(select)));
+            EXPECT_TRUE(rs.valid) << select;
+            for (const QVariantList& row : rs.rows) {
+                QStringList fields;
+                for (const QVariant& v : row)
+                    fields.append(v.toString());
+                lines.append(fields.join(QLatin1Char('|')));
+            }
+        }
+        CloseObject(db);
+        return lines;
     }
 
     QString folder_;
@@ -138,6 +173,50 @@ TEST_F(MonteCarloHistory, EachSolvedRunIsStoredAtThePeriodStartItsNoteShows)
     ASSERT_EQ(again.size(), 1);
     EXPECT_EQ(FormatDateTime16(again[0].first, true), QStringLiteral("15.12.2026 24:00"));
     EXPECT_DOUBLE_EQ(again[0].second.toDouble(), 101);
+}
+
+}  // namespace
+}  // namespace voran
+
+namespace voran {
+namespace {
+
+TEST_F(MonteCarloHistory, StoresTheRowsThatStoringEachRunOnItsOwnWould)
+{
+    // The runs go in unindexed, many at a time, the indexes made at the end:
+    // the file holds what the ordinary store of one period after another
+    // gives, row for row and value for value, with the same indexes.
+    QList<HistPeriodRows> runs;
+    analyse(5, &runs);
+    ASSERT_EQ(runs.size(), 4);
+    {
+        const MonteCarloHistoryScope history;
+        const QScopedValueRollback<QString> name(gTaskFile.Name, QStringLiteral("REFERENCE"));
+        ASSERT_TRUE(CreateOrOpenHistoryDb());
+        for (const HistPeriodRows& run : runs)
+            ASSERT_TRUE(WriteHistoryPeriod(run.period, run.rows));
+    }
+    const QStringList reference = fileRows(QStringLiteral("REFERENCE"));
+    EXPECT_GT(reference.size(), 4 * 10);
+    EXPECT_EQ(fileRows(QStringLiteral("PLANT@MC")), reference);
+}
+
+TEST_F(MonteCarloHistory, AFileLeftWithoutItsValueIndexesGetsThemWhenOpened)
+{
+    // A program stopped in the middle of an analysis leaves the file
+    // without the indexes of its values.
+    analyse(1);
+    const QStringList whole = fileRows(QStringLiteral("PLANT@MC"));
+    Db db = Db::openFile(HistoryDbFile(folder_, QStringLiteral("PLANT@MC")), false);
+    ASSERT_TRUE(DropHistoryValueIndexes(db));
+    CloseObject(db);
+    ASSERT_NE(fileRows(QStringLiteral("PLANT@MC")), whole);
+
+    const MonteCarloHistoryScope history;
+    const QScopedValueRollback<QString> name(gTaskFile.Name, QStringLiteral("PLANT@MC"));
+    ASSERT_TRUE(IsHistOpen());
+    CloseHistoryDb(false);
+    EXPECT_EQ(fileRows(QStringLiteral("PLANT@MC")), whole);
 }
 
 }  // namespace

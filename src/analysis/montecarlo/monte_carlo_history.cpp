@@ -72,26 +72,86 @@ bool MonteCarloRunStore::SaveMonteHist()
         return false;
     run.rows = CollectHistoryRows(false);
     pending_.append(std::move(run));
-    return pending_.size() < kRunsPerCommit || Flush();
+    return pending_.size() < kRunsPerCommit || store();
 }
 
 bool MonteCarloRunStore::Flush()
 {
+    const bool stored = store();
+    const bool indexed = makeIndexes();
+    if (db_.isOpen()) {
+        CloseObject(db_);
+        // Damage the engine met in the file is dealt with now, as when the
+        // history closes.
+        if (DamageReported(path_))
+            IsSoundOrRecovered(path_);
+    }
+    return stored && indexed;
+}
+
+bool MonteCarloRunStore::open()
+{
+    if (db_.isOpen())
+        return true;
+    const QScopedValueRollback<QString> name(gTaskFile.Name, MonteCarloHistoryName(ownName_));
+    if (!CreateOrOpenHistoryDb())
+        return false;
+    // Every run writes its task copy, which closes the history: the runs
+    // keep a handle of their own on the file until Flush.
+    db_ = std::exchange(gHistoryDb.Database, Db());
+    path_ = std::exchange(gHistoryDb.Path, QString());
+    gHistoryDb.HistoryOpen = false;
+    // Each analysis makes this file anew, so runs that a power failure takes
+    // from it are no loss: the commits need not wait for the disk (the file
+    // stays sound), and the write-ahead log is copied into the file less
+    // often.
+    for (const char* pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=20000"})
+        RunStatement(db_, SqlStatement(QString::fromLatin1(pragma)));
+    // Rows of new periods into a file made afresh go in unindexed: each
+    // run's rows would land all over the value key, a page of it for every
+    // variable.
+    if (stored_.isEmpty()) {
+        const Recordset values = OpenRecordset(db_, SqlStatement(QStringLiteral("SELECT 1 FROM HIST2 LIMIT 1")));
+        fresh_ = values.valid && values.rows.isEmpty();
+        unindexed_ = fresh_ && DropHistoryValueIndexes(db_);
+        // Then a group of runs fills new pages only, a few MB, and the page
+        // cache need not grow with the file to its 64 MB.
+        if (unindexed_)
+            RunStatement(db_, SqlStatement(QStringLiteral("PRAGMA cache_size=-8192")));
+    }
+    return true;
+}
+
+bool MonteCarloRunStore::store()
+{
     if (pending_.isEmpty())
         return true;
-    const QList<HistPeriodRows> runs = std::exchange(pending_, {});
-    const QScopedValueRollback<QString> name(gTaskFile.Name, MonteCarloHistoryName(ownName_));
-    if (!gHistoryDb.Database.isOpen()) {
-        if (!CreateOrOpenHistoryDb())
+    QList<HistPeriodRows> runs = std::exchange(pending_, {});
+    if (!open())
+        return false;
+    for (HistPeriodRows& run : runs) {
+        // A period stored already (each run has a period of its own, so this
+        // does not happen) has its rows replaced, which needs the key.
+        const std::pair<double, int> period {run.period.start, run.period.minutes};
+        const bool repeated = stored_.contains(period);
+        if (repeated && !makeIndexes())
             return false;
-        // Each analysis makes this file anew, so runs that a power failure
-        // takes from it are no loss: the commits need not wait for the disk
-        // (the file stays sound), and the write-ahead log is copied into the
-        // file less often.
-        for (const char* pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=20000"})
-            RunStatement(gHistoryDb.Database, SqlStatement(QString::fromLatin1(pragma)));
+        run.period.fresh = fresh_ && !repeated;
+        stored_.insert(period);
     }
+    const QScopedValueRollback<QString> name(gTaskFile.Name, MonteCarloHistoryName(ownName_));
+    const QScopedValueRollback<Db> handle(gHistoryDb.Database, db_);
     return WriteHistoryPeriods(runs);
+}
+
+bool MonteCarloRunStore::makeIndexes()
+{
+    if (!unindexed_)
+        return true;
+    unindexed_ = false;
+    // The rows are sorted for the indexes within the page cache's size.
+    RunStatement(db_, SqlStatement(QStringLiteral("PRAGMA cache_size=-65536")));
+    return CreateHistoryValueIndexes(db_);
 }
 
 }  // namespace voran

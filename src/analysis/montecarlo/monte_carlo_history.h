@@ -4,10 +4,14 @@
 // each solved run stored in it at the start of its period, and read by the
 // history set-up dialog and the trends while MonteCarloHistoryScope lives.
 
+#include "core/db/db_handle.h"
 #include "history/history_period_writer.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <utility>
 
 namespace voran {
 
@@ -43,9 +47,11 @@ private:
 // named `ownName`, each for its balancing period, within a
 // MonteCarloHistoryScope. The rows of a run are taken from gTask when it is
 // kept (SaveMonteHist) and stored with those of the runs before it in groups
-// of kRunsPerCommit: every run whole in one transaction, many runs in each,
-// as a store of a single run would write the same index pages again for
-// every run. Flush (and the end of the object's life) stores the rest.
+// of kRunsPerCommit: every run whole in one transaction, many runs in each.
+// The file is filled afresh, one period after another, so the indexes of
+// its values are dropped while the runs go in and made once by Flush (and
+// the end of the object's life), which also stores the rest; a file that a
+// program stopped midway leaves gets them when it is next opened.
 class MonteCarloRunStore {
 public:
     static constexpr int kRunsPerCommit = 25;
@@ -57,13 +63,26 @@ public:
     // Keeps the run in gTask (all its results); false when the task is not
     // solved or has no period end, or a group could not be stored.
     bool SaveMonteHist();
-    // Stores the runs kept; false when the history cannot be opened or the
-    // rows were not stored (the run log says why; none of them is then).
+    // Stores the runs kept and makes the indexes; false when the history
+    // cannot be opened, the rows were not stored (the run log says why; none
+    // of them is then) or the indexes could not be made.
     bool Flush();
 
 private:
+    bool open();
+    bool store();
+    bool makeIndexes();
+
     QString ownName_;
+    Db db_;
+    QString path_;
     QList<HistPeriodRows> pending_;
+    // The file held no value when the first run went in; its value indexes
+    // are dropped until Flush. The periods stored so far, whose rows a plain
+    // insert must not repeat.
+    bool fresh_ = false;
+    bool unindexed_ = false;
+    QSet<std::pair<double, int>> stored_;
 };
 
 }  // namespace voran

@@ -5,12 +5,17 @@
 #include "core/db/db_report.h"
 #include "core/db/prepared_statement.h"
 #include "core/db/record_stream.h"
+#include "core/db/sqlite_connection.h"
 #include "core/messages/message_service.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace voran {
 
@@ -165,9 +170,63 @@ ExecResult RunStatement(const Db& db, const SqlStatement& statement)
     return result;
 }
 
+namespace {
+
+// True when SQLite takes the value as Qt SQL would bind it (null, whole
+// number, number, text); other kinds go through Qt SQL.
+bool bindsDirectly(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        return true;
+    default:
+        return v.isNull();
+    }
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& v)
+{
+    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
+        return sqlite3_bind_null(statement, index);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+        return sqlite3_bind_int(statement, index, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, v.toDouble());
+    default: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// The error of the connection's last call, as Qt SQL reports it.
+DbError sqliteError(sqlite3* sqlite, int code)
+{
+    const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(sqlite)), QSqlError::StatementError,
+                          QString::number(code));
+    return toDbError(error, false);
+}
+
+}  // namespace
+
 PreparedStatement::PreparedStatement(const Db& db, const QString& text) : db_(db), text_(text) {}
 
-PreparedStatement::~PreparedStatement() = default;
+PreparedStatement::~PreparedStatement()
+{
+    sqlite3_finalize(sqlite_);
+}
 
 ExecResult PreparedStatement::run(const QVariantList& values)
 {
@@ -177,6 +236,35 @@ ExecResult PreparedStatement::run(const QVariantList& values)
         return result;
     }
     const bool connection = connectionRoute(db_);
+    sqlite3* sqlite = connection ? nullptr : SqliteConnectionOf(db_.connection());
+    if (sqlite && std::all_of(values.begin(), values.end(), bindsDirectly)) {
+        if (!sqlite_) {
+            const int code =
+                sqlite3_prepare16_v2(sqlite, text_.utf16(), int(text_.size() * sizeof(QChar)), &sqlite_, nullptr);
+            if (code != SQLITE_OK) {
+                result.error = noteDamage(db_, sqliteError(sqlite, code));
+                return result;
+            }
+        }
+        ++gStatementsRun;
+        sqlite3_reset(sqlite_);
+        sqlite3_clear_bindings(sqlite_);
+        for (int i = 0; i < values.size(); ++i) {
+            if (const int code = bindValue(sqlite_, i + 1, values.at(i)); code != SQLITE_OK) {
+                result.error = sqliteError(sqlite, code);
+                return result;
+            }
+        }
+        const int code = sqlite3_step(sqlite_);
+        if (code != SQLITE_DONE && code != SQLITE_ROW) {
+            result.error = noteDamage(db_, sqliteError(sqlite, code));
+            sqlite3_reset(sqlite_);
+            return result;
+        }
+        result.rowsAffected = sqlite3_changes(sqlite);
+        sqlite3_reset(sqlite_);
+        return result;
+    }
     if (!query_) {
         auto query = std::make_unique<QSqlQuery>(db_.connection());
         if (!query->prepare(text_)) {

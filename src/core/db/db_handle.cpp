@@ -1,4 +1,5 @@
 #include "core/db/db_handle.h"
+#include "core/db/sqlite_connection.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -126,11 +127,7 @@ void caseFold(sqlite3_context* context, int, sqlite3_value** argv)
 
 void addFunctions(const QSqlDatabase& db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
-    if (sqlite)
+    if (sqlite3* sqlite = SqliteConnectionOf(db))
         sqlite3_create_function_v2(sqlite, "casefold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, caseFold,
                                    nullptr, nullptr, nullptr);
 }
@@ -371,6 +368,14 @@ void Db::close()
 void CloseObject(Db& db)
 {
     db.close();
+}
+
+sqlite3* SqliteConnectionOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 }  // namespace voran

@@ -2,6 +2,7 @@
 
 #include "core/db/access_reader.h"
 #include "core/db/dbase_fields.h"
+#include "core/db/sqlite_connection.h"
 
 #include "core/platform/cipher.h"
 #include "core/platform/paths.h"
@@ -48,15 +49,6 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-// The SQLite connection below a Qt SQL connection; nullptr for another driver.
-sqlite3* sqliteOf(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 bool bindSqlite(sqlite3_stmt* statement, int index, const QVariant& v)
 {
     if (v.isNull())
@@ -83,7 +75,7 @@ bool bindSqlite(sqlite3_stmt* statement, int index, const QVariant& v)
 bool insertRows(const QSqlDatabase& db, const QString& insert, int columns, const QList<QVariantList>& rows,
                 QString& why)
 {
-    if (sqlite3* sqlite = sqliteOf(db)) {
+    if (sqlite3* sqlite = SqliteConnectionOf(db)) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare16_v2(sqlite, insert.utf16(), int(insert.size() * 2), &statement, nullptr) != SQLITE_OK) {
             why = QString::fromUtf8(sqlite3_errmsg(sqlite));
@@ -152,7 +144,7 @@ int compareFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
 // can hold it, else SQLite's NOCASE (ASCII only).
 QString noCaseCollation(const QSqlDatabase& db)
 {
-    sqlite3* sqlite = sqliteOf(db);
+    sqlite3* sqlite = SqliteConnectionOf(db);
     if (sqlite && sqlite3_create_collation_v2(sqlite, "FOLDED", SQLITE_UTF8, nullptr, compareFolded,
                                               nullptr) == SQLITE_OK)
         return QStringLiteral("FOLDED");

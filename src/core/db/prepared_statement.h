@@ -1,11 +1,14 @@
 #pragma once
 // A changing statement prepared once and run with one set of values after
 // another (rows written in many statements of one text): the database parses
-// and plans it once, and only the values travel with each run.
+// and plans it once, and only the values travel with each run. On an SQLite
+// connection the values go to SQLite directly, as Qt SQL would bind them.
 
 #include "core/db/db_access.h"
 
 #include <memory>
+
+struct sqlite3_stmt;
 
 namespace voran {
 
@@ -26,6 +29,7 @@ private:
     Db db_;
     QString text_;
     std::unique_ptr<QSqlQuery> query_;
+    sqlite3_stmt* sqlite_ = nullptr;
 };
 
 }  // namespace voran

@@ -3,6 +3,7 @@
 #include "core/db/db_files.h"
 #include "core/db/db_report.h"
 #include "core/db/db_schema.h"
+#include "core/db/prepared_statement.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,52 @@ TEST(ErrorFilter, PassesExistingObjectsAndReportsTheRest)
     EXPECT_EQ(test::recorder().shown[0].text, "Invalid file name!");
     EXPECT_EQ(test::recorder().shown[0].title, "Proc");
     dbReport().hooks = {};
+}
+
+}  // namespace
+}  // namespace voran
+
+namespace voran {
+namespace {
+
+TEST_F(DbAccess, APreparedStatementStoresWhatAStatementOfItsOwnStores)
+{
+    // Each value as SQLite holds it, type and all: null of any kind, a null
+    // and an empty text, whole numbers, numbers, texts beyond ASCII, a date
+    // (through Qt SQL).
+    ASSERT_TRUE(ExecuteSql(db, "CREATE TABLE V (N INTEGER, A, B SMALLINT, C DATETIME, D TEXT(16))"));
+    const QList<QVariantList> rows = {
+        {1, QVariant(), QVariant(QMetaType(QMetaType::Double)), QString(), QStringLiteral("")},
+        {2, qlonglong(1) << 40, 7, QStringLiteral("2026-12-16 00:00:00"), QStringLiteral("Tč101")},
+        {3, 1.25, true, QStringLiteral("12"), QDate(2026, 12, 16)},
+        {4, QVariant(QMetaType(QMetaType::QString)), -3, 2.5e-300, QStringLiteral("m3/h")},
+    };
+    const QString insert = QStringLiteral("INSERT INTO V (N,A,B,C,D) VALUES (?,?,?,?,?)");
+    PreparedStatement prepared(db, insert);
+    for (const QVariantList& row : rows) {
+        ASSERT_FALSE(RunStatement(db, SqlStatement(insert, row)).error.failed());
+        QVariantList again = row;
+        again[0] = row[0].toInt() + 10;
+        const ExecResult r = prepared.run(again);
+        ASSERT_FALSE(r.error.failed()) << r.error.description.toStdString();
+        EXPECT_EQ(r.rowsAffected, 1);
+    }
+    const auto stored = [this](const char* where) {
+        const Recordset rs = OpenRecordset(
+            db, SqlStatement(QStringLiteral("SELECT quote(A),quote(B),quote(C),quote(D) FROM V WHERE ") +
+                             QString::fromLatin1(where) + QStringLiteral(" ORDER BY N")));
+        QStringList lines;
+        for (const QVariantList& row : rs.rows)
+            lines.append(row[0].toString() + '|' + row[1].toString() + '|' + row[2].toString() + '|' +
+                         row[3].toString());
+        return lines;
+    };
+    EXPECT_EQ(stored("N>10"), stored("N<10"));
+    EXPECT_EQ(stored("N<10").size(), 4);
+
+    // A failure is the engine's, in its words.
+    PreparedStatement wrong(db, QStringLiteral("INSERT INTO NOPE (A) VALUES (?)"));
+    EXPECT_TRUE(wrong.run({1}).error.description.contains(QStringLiteral("NOPE")));
 }
 
 }  // namespace
