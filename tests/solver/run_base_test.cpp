@@ -199,10 +199,13 @@ TEST_F(RunBaseTest, IterationLimitWithoutConvergenceIsNoSuccess)
     // A library run has no listing: its debug log says it.
     gAppState.LibraryMode = true;
     gCfg.Debug = 1;
+    const QString logbook = gFolders.Logbook;
+    gFolders.Logbook = folder_ + QLatin1Char('/');
     const QString debugLog = DebugLogPath(QDate::currentDate());
     QFile::remove(debugLog);
     ASSERT_EQ(RunBase(), 0);
     gCfg.Debug = 0;
+    gFolders.Logbook = logbook;
     EXPECT_FALSE(RunConverged());
     EXPECT_TRUE(text(debugLog).contains(QStringLiteral("RunBase: Task not converged")));
 }
