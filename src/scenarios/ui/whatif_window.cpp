@@ -1,6 +1,5 @@
 #include "scenarios/ui/whatif_window.h"
 
-#include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/db/users_db.h"
@@ -373,10 +372,9 @@ void frmQiR::openTable(const QString& form)
 {
     if (!permitted() || refused(launcher_.missingTask()))
         return;
-    // A table editor that cannot open is reported; the window and the
+    // An editor with nothing to offer says so itself; the window and the
     // program go on.
-    if (!messages().showModal(form))
-        ShowNotYetAvailable(QStringLiteral("The window ") + form, windowTitle());
+    messages().showModal(form);
 }
 
 void frmQiR::cmdInputs_Click()
