@@ -42,9 +42,11 @@ QString Fit(const QString& text, int width)
     return fitted.isNull() ? QStringLiteral("") : fitted;
 }
 
+// With `shared` false the writer touches no global: the task's own history
+// file, written on any thread that opened `db`.
 class PeriodWriter {
 public:
-    explicit PeriodWriter(const Db& db) : db_(db), dialect_(DialectOf(db)), shared_(IsSharedHistory()) {}
+    PeriodWriter(const Db& db, bool shared) : db_(db), dialect_(DialectOf(db)), shared_(shared) {}
 
     bool write(const QList<HistPeriodRows>& periods)
     {
@@ -71,6 +73,8 @@ public:
         rollback();
         return fail(failedRow_, error_);
     }
+
+    const HistWriteFailure& failure() const { return failure_; }
 
 private:
     void usePeriod(const HistPeriodWrite& period)
@@ -128,10 +132,14 @@ private:
             db_.connection().rollback();
     }
 
+    // A history table: in a shared history the program's own prefix goes
+    // before its name.
+    QString tableName(const QString& name) const { return shared_ ? HistTableName(name) : name; }
+
     // The task's rows of other tables than the variables.
     QString ofTask() const
     {
-        return shared_ ? QStringLiteral(" AND IDX IN (SELECT COUNT FROM ") + HistTableName(QStringLiteral("HIST")) +
+        return shared_ ? QStringLiteral(" AND IDX IN (SELECT COUNT FROM ") + tableName(QStringLiteral("HIST")) +
                              QStringLiteral(" WHERE TID=?)")
                        : QString();
     }
@@ -141,7 +149,7 @@ private:
         QVariantList values {dtm_, period_.minutes};
         if (shared_)
             values.append(taskId_);
-        return run(SqlStatement(QStringLiteral("DELETE FROM ") + HistTableName(QStringLiteral("HIST2")) +
+        return run(SqlStatement(QStringLiteral("DELETE FROM ") + tableName(QStringLiteral("HIST2")) +
                                     QStringLiteral(" WHERE DTM=? AND CD=?") + ofTask(),
                                 values));
     }
@@ -149,7 +157,7 @@ private:
     bool loadVariables()
     {
         SqlStatement select(QStringLiteral("SELECT COUNT,QTP,QID,CID,QNM,CNM FROM ") +
-                            HistTableName(QStringLiteral("HIST")));
+                            tableName(QStringLiteral("HIST")));
         if (shared_) {
             select.text += QStringLiteral(" WHERE TID=?");
             select.values.append(taskId_);
@@ -191,7 +199,7 @@ private:
         }
         if (missing.isEmpty())
             return true;
-        const QString table = HistTableName(QStringLiteral("HIST"));
+        const QString table = tableName(QStringLiteral("HIST"));
         const int limit = UpsertRowLimit(dialect_, int(columns.size()));
         for (qsizetype first = 0; first < missing.size(); first += limit) {
             const int count = int(std::min<qsizetype>(limit, missing.size() - first));
@@ -269,7 +277,7 @@ private:
         int limit = UpsertRowLimit(dialect_, int(kValueColumns.size()));
         if (hooks.rowsPerStatement > 0)
             limit = std::min(limit, hooks.rowsPerStatement);
-        const QString table = HistTableName(QStringLiteral("HIST2"));
+        const QString table = tableName(QStringLiteral("HIST2"));
         // The statement of `limit` rows is prepared once and run for every
         // full group, the one of the rest of the rows (as many for every
         // period of the same variables) once for each count of rows.
@@ -308,18 +316,18 @@ private:
         return true;
     }
 
-    // The run-log line of a store that failed, naming the period and the
+    // What the run log is to say of a store that failed: the period and the
     // variable whose row could not be written.
     bool fail(const HistValueRow* row, const QString& reason)
     {
-        QString line = GetText(273) + QStringLiteral(": DTM=") + FormatDateTimeText(period_.start);
-        if (row)
-            line += QStringLiteral(",QTP=") + row->Kind + QStringLiteral(",QID=") + QString::number(row->Item) +
-                    QStringLiteral(",CID=") + QString::number(row->SubItem);
-        QStringList lines {line + QLatin1Char(' ')};
-        if (!reason.isEmpty())
-            lines.append(reason);
-        AppendToLog(QString(), lines);
+        failure_.start = period_.start;
+        failure_.hasRow = row != nullptr;
+        if (row) {
+            failure_.kind = row->Kind;
+            failure_.item = row->Item;
+            failure_.subItem = row->SubItem;
+        }
+        failure_.reason = reason;
         return false;
     }
 
@@ -339,6 +347,7 @@ private:
     std::unique_ptr<PreparedStatement> restInsert_;
     const HistValueRow* failedRow_ = nullptr;
     QString error_;
+    HistWriteFailure failure_;
 };
 
 }  // namespace
@@ -349,13 +358,37 @@ HistoryWriteHooks& historyWriteHooks()
     return hooks;
 }
 
+QStringList HistWriteFailureLines(const HistWriteFailure& failure)
+{
+    QString line = GetText(273) + QStringLiteral(": DTM=") + FormatDateTimeText(failure.start);
+    if (failure.hasRow)
+        line += QStringLiteral(",QTP=") + failure.kind + QStringLiteral(",QID=") + QString::number(failure.item) +
+                QStringLiteral(",CID=") + QString::number(failure.subItem);
+    QStringList lines {line + QLatin1Char(' ')};
+    if (!failure.reason.isEmpty())
+        lines.append(failure.reason);
+    return lines;
+}
+
 bool WriteHistoryPeriods(const QList<HistPeriodRows>& periods)
 {
     const Db db = HistoryHandle();
     if (!db.isOpen())
         return false;
-    PeriodWriter writer(db);
-    return writer.write(periods);
+    PeriodWriter writer(db, IsSharedHistory());
+    if (writer.write(periods))
+        return true;
+    AppendToLog(QString(), HistWriteFailureLines(writer.failure()));
+    return false;
+}
+
+bool WriteOwnHistoryPeriods(const Db& db, const QList<HistPeriodRows>& periods, HistWriteFailure& failure)
+{
+    PeriodWriter writer(db, false);
+    if (writer.write(periods))
+        return true;
+    failure = writer.failure();
+    return false;
 }
 
 bool WriteHistoryPeriod(const HistPeriodWrite& period, const HistRows& rows)

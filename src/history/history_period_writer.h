@@ -7,9 +7,13 @@
 
 #include "history/history_rows.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace voran {
+
+class Db;
 
 struct HistPeriodWrite {
     double start = 0;         // DTM: start of the balancing period (day count)
@@ -36,6 +40,26 @@ struct HistPeriodRows {
     HistRows rows;
 };
 bool WriteHistoryPeriods(const QList<HistPeriodRows>& periods);
+
+// A store that failed: its period, the variable whose row could not be
+// written (when one is to blame) and the database's reason.
+struct HistWriteFailure {
+    double start = 0;
+    bool hasRow = false;
+    QString kind;
+    int item = 0;
+    int subItem = 0;
+    QString reason;
+};
+// The run-log lines of a failed store (language text 273 with the period
+// and the variable, then the reason).
+QStringList HistWriteFailureLines(const HistWriteFailure& failure);
+
+// WriteHistoryPeriods into a history file of the task's own open in `db`,
+// touching no global, so that a thread that opened its own connection to
+// the file may store there while the program goes on: a failure is given
+// in `failure` for the caller to log, not logged.
+bool WriteOwnHistoryPeriods(const Db& db, const QList<HistPeriodRows>& periods, HistWriteFailure& failure);
 
 // For tests: how many value rows one statement writes (0: as many as the
 // database takes), and a check run before each statement that writes value

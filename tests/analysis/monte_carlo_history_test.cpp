@@ -6,16 +6,20 @@
 #include "analysis/montecarlo/monte_carlo_history.h"
 #include "analysis/montecarlo/monte_carlo_run.h"
 #include "core/config/task_config.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/run_log.h"
 #include "core/task/variable_access.h"
 #include "core/util/date_text.h"
 #include "history/history_access.h"
 #include "history/history_dates.h"
 #include "history/history_db.h"
+#include "history/history_period_writer.h"
 #include "history/history_rows.h"
 #include "history/history_store.h"
 #include "history/history_test_state.h"
 #include "history/history_variables.h"
 #include "solver/tool_runs.h"
+#include "support/test_env.h"
 #include "taskfile/task_builders.h"
 
 #include <QFileInfo>
@@ -23,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 namespace voran {
 namespace {
@@ -64,8 +71,10 @@ protected:
     }
 
     // An analysis of `runs` with history on, as the dialog makes it; the
-    // rows of each solved run and its period go to `kept`.
-    MonteCarloOutcome analyse(int runs, QList<HistPeriodRows>* kept = nullptr)
+    // rows of each solved run and its period go to `kept`. `stop` is asked
+    // before every solve; `stored` says whether every run is to be stored.
+    MonteCarloOutcome analyse(int runs, QList<HistPeriodRows>* kept = nullptr, const std::function<bool()>& stop = {},
+                              bool stored = true)
     {
         calls_ = 0;
         startFeeds_.clear();
@@ -76,16 +85,19 @@ protected:
         o.history = true;
         MonteCarloRunStore store(QStringLiteral("PLANT"));
         MonteCarloHooks hooks;
-        hooks.storeRun = [&store, kept](int, const QString&) {
+        hooks.stopRequested = stop;
+        bool all = true;
+        hooks.storeRun = [&store, &all, kept](int, const QString&) {
             HistPeriodRows run;
             if (kept && gTask.Solved == -1 && TaskHistPeriod(run.period)) {
                 run.rows = CollectHistoryRows(false);
                 kept->append(run);
             }
-            EXPECT_TRUE(store.SaveMonteHist());
+            all = store.SaveMonteHist() && all;
         };
         const MonteCarloOutcome out = RunMonteCarlo(gTask, o, hooks, 0);
-        EXPECT_TRUE(store.Flush());
+        all = store.Flush() && all;
+        EXPECT_EQ(all, stored);
         return out;
     }
 
@@ -217,6 +229,102 @@ TEST_F(MonteCarloHistory, AFileLeftWithoutItsValueIndexesGetsThemWhenOpened)
     ASSERT_TRUE(IsHistOpen());
     CloseHistoryDb(false);
     EXPECT_EQ(fileRows(QStringLiteral("PLANT@MC")), whole);
+}
+
+}  // namespace
+}  // namespace voran
+
+namespace voran {
+namespace {
+
+// The runs are stored by a thread of their own, a group of
+// MonteCarloRunStore::kRunsPerCommit runs at a time, while the next runs are
+// solved.
+class MonteCarloHistoryStore : public MonteCarloHistory {
+protected:
+    void SetUp() override
+    {
+        MonteCarloHistory::SetUp();
+        historyWriteHooks() = HistoryWriteHooks {};
+        gRunFiles.RunLog = folder_ + QStringLiteral("PLANT@MC.ERR");
+    }
+    void TearDown() override
+    {
+        historyWriteHooks() = HistoryWriteHooks {};
+        gRunFiles.RunLog.clear();
+        MonteCarloHistory::TearDown();
+    }
+
+    // The period starts that the notes of the solved runs from..to show
+    // (run 2 is not solved).
+    static QStringList notes(const MonteCarloOutcome& out, int from, int to)
+    {
+        QStringList starts;
+        for (int run = from; run <= to; ++run) {
+            if (run != 2)
+                starts.append(out.runTable(run, 8));
+        }
+        return starts;
+    }
+    static QStringList storedStarts()
+    {
+        QStringList starts;
+        for (const auto& [start, feed] : storedFeeds())
+            starts.append(FormatDateTime16(start, true));
+        return starts;
+    }
+    QStringList valueIndexes() const
+    {
+        return fileRows(QStringLiteral("PLANT@MC")).filter(QStringLiteral("INDEX"));
+    }
+};
+
+TEST_F(MonteCarloHistoryStore, AGroupThatCannotBeStoredIsLoggedAndTheOtherRunsStayStored)
+{
+    // The statement of the 26th period fails: the second group of runs
+    // (runs 27 to 51; run 2 is not solved) is stored in no part.
+    constexpr int kGroup = MonteCarloRunStore::kRunsPerCommit;
+    std::atomic<int> periods {0};
+    historyWriteHooks().beforeValueStatement = [&periods](int written) {
+        return written > 0 || ++periods != kGroup + 1;
+    };
+    const MonteCarloOutcome out = analyse(60, nullptr, {}, false);
+    EXPECT_EQ(out.totals.solved, 59);
+    EXPECT_EQ(storedStarts(), notes(out, 1, kGroup + 1) + notes(out, 2 * kGroup + 2, 60));
+    // The run log names the period whose rows could not be written.
+    const QString log = QString::fromUtf8(test::readFile(gRunFiles.RunLog));
+    EXPECT_EQ(log.count(GetText(273) + QStringLiteral(": DTM=")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("The statement was stopped."))) << log.toStdString();
+    EXPECT_EQ(valueIndexes().size(), 3);
+}
+
+TEST_F(MonteCarloHistoryStore, AnInterruptWhileAGroupIsBeingStoredKeepsEveryRunSolvedBeforeIt)
+{
+    // The store of the first group waits until the analysis is interrupted
+    // before run 28.
+    std::promise<void> interrupted;
+    std::shared_future<void> signal = interrupted.get_future().share();
+    historyWriteHooks().beforeValueStatement = [signal](int) {
+        // A store that never went on would hang the test; it fails instead.
+        return signal.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    };
+    bool set = false;
+    const MonteCarloOutcome out = analyse(30, nullptr, [this, &interrupted, &set] {
+        if (calls_ == 27 && !set) {
+            set = true;
+            interrupted.set_value();
+        }
+        return set;
+    });
+    if (!set)
+        interrupted.set_value();
+    EXPECT_TRUE(out.interrupted);
+    EXPECT_EQ(out.runsDone, 27);
+    // Runs 1 and 3 to 27, in their order, the file indexed and closed.
+    EXPECT_EQ(storedStarts(), notes(out, 1, 27));
+    EXPECT_EQ(storedStarts().size(), 26);
+    EXPECT_EQ(valueIndexes().size(), 3);
+    EXPECT_FALSE(gHistoryDb.Database.isOpen());
 }
 
 }  // namespace

@@ -203,22 +203,23 @@ void SetBalanceNumber(Table2D<QString>& texts, Table2D<QVariant>& numbers, int r
     numbers(r, c) = x;
 }
 
+double RelativeDifference(double in, double out)
+{
+    if (!IsNearZero(in) && !IsNearZero(out))
+        return IsNearZero(in + out) ? 0.0 : 200.0 * (out - in) / (in + out);
+    return IsNearZero(in + out) ? 0.0 : 100.0;
+}
+
 QString RelativeDifferenceText(double in, double out, double& percentage)
 {
-    percentage = 0;
+    percentage = RelativeDifference(in, out);
     if (!IsNearZero(in) && !IsNearZero(out)) {
         if (IsNearZero(in + out))
             return QString();
-        const double p = 200.0 * (out - in) / (in + out);
-        const QString text = FormatAdaptive2(p);
-        percentage = p;
+        const QString text = FormatAdaptive2(percentage);
         return text == QLatin1String("0") ? QString() : text + QLatin1Char('%');
     }
-    if (!IsNearZero(in + out)) {
-        percentage = 100;
-        return QStringLiteral("100%");
-    }
-    return QString();
+    return percentage != 0 ? QStringLiteral("100%") : QString();
 }
 
 namespace {

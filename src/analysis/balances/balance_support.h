@@ -150,6 +150,8 @@ void SetBalanceNumber(Table2D<QString>& texts, Table2D<QVariant>& numbers, int r
 // only one side has a total. percentage receives the value written (100 for
 // "100%", 0 when nothing).
 QString RelativeDifferenceText(double in, double out, double& percentage);
+// The percentage alone, without the text.
+double RelativeDifference(double in, double out);
 
 // The heat node (reaction node) of a node, 0 when it has none. Both look in
 // an index from node to entry that is built once for the task's list and

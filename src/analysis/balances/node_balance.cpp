@@ -17,12 +17,22 @@ namespace {
 // One side's rows and totals. A value that is not available (the
 // missing-value mark) makes the total it would enter unknown: nothing is
 // added, and the total is not shown.
+// Without tables (`tables` false) only the totals are kept.
 struct Side {
+    explicit Side(bool withTables) : tables(withTables) {}
+    const bool tables;
     Table2D<QString> table;
     Table2D<QVariant> numbers;
     void put(int r, int c, double x, QString (*format)(double) = FormatAdaptive2)
     {
-        SetBalanceNumber(table, numbers, r, c, x, format);
+        if (tables)
+            SetBalanceNumber(table, numbers, r, c, x, format);
+    }
+    // A text cell; nothing without tables.
+    void text(int r, int c, const QString& text)
+    {
+        if (tables)
+            table(r, c) = text;
     }
     void putTotal(int r, int c, double x, bool known)
     {
@@ -46,12 +56,15 @@ public:
     bool fill(bool inlets, Side& side)
     {
         const QList<NodeLink> links = SortedNodeLinks(node_, inlets);
-        side.table.Recreate(0, kBalanceColumns - 1);
+        if (side.tables)
+            side.table.Recreate(0, kBalanceColumns - 1);
         if (links.isEmpty())
             return true;
         const int total = int(links.size());
-        side.table.Recreate(total, kBalanceColumns - 1);
-        side.table(total, kBalanceName) = GetText(446);
+        if (side.tables) {
+            side.table.Recreate(total, kBalanceColumns - 1);
+            side.table(total, kBalanceName) = GetText(446);
+        }
         bool ok = true;
         for (int row = 0; row < total && ok; ++row)
             ok = fillRow(inlets, links.at(row), row, side);
@@ -64,14 +77,13 @@ private:
     bool fillRow(bool inlet, const NodeLink& link, int row, Side& side)
     {
         const TaskModel& t = gTask;
-        Table2D<QString>& table = side.table;
         const int s = link.stream;
-        table(row, kBalanceName) = link.name;
+        side.text(row, kBalanceName, link.name);
         const double v = GetStreamValue(s, measured_);
         const bool unobservable = IsUnobservableStream(s, values_);
         if (ValueAt(t.Energy, s) == 1) {
             if (unobservable) {
-                table(row, kBalanceHeatFlow) = QStringLiteral("NN");
+                side.text(row, kBalanceHeatFlow, QStringLiteral("NN"));
             } else if (IsMissingValue(v)) {
                 missing(side.heatKnown);
             } else {
@@ -104,7 +116,7 @@ private:
             if (d > 0)
                 opening = ReadOpeningStock(s, measured_);
             if (!(d > 0) || !opening.found) {
-                table(row, kBalanceMassFlow) = QStringLiteral("***");
+                side.text(row, kBalanceMassFlow, QStringLiteral("***"));
                 return true;
             }
             double amount = 0;
@@ -120,7 +132,7 @@ private:
         if (!BaseRateToTaskFlow(m, flow))
             return false;
         if (unobservable) {
-            table(row, kBalanceMassFlow) = QStringLiteral("NN");
+            side.text(row, kBalanceMassFlow, QStringLiteral("NN"));
             ++out_.UnobservableFlows;
         } else {
             side.put(row, kBalanceMassFlow, flow);
@@ -228,28 +240,33 @@ private:
 
 void fillDifferences(int node, const Side& in, const Side& out, NodeBalance& result)
 {
-    Table2D<QString>& d = result.Differences;
     const double dm = out.mass - in.mass;
     const double dq = out.heat - in.heat;
-    const QString label = DifferenceLabel(node);
     const bool massKnown = in.massKnown && out.massKnown;
     const bool heatKnown = in.heatKnown && out.heatKnown;
     result.MassKnown = massKnown;
     result.HeatKnown = heatKnown;
+    if (!massKnown) {
+        result.Imbalance = kMissingValue;
+        result.Percentage = kMissingValue;
+    } else if (!IsNearZero(dm)) {
+        const double p = RelativeDifference(in.mass, out.mass);
+        result.Imbalance = dm;
+        result.Percentage = p != 0 ? p : 100;
+    }
+    if (!in.tables)
+        return;
+    Table2D<QString>& d = result.Differences;
+    const QString label = DifferenceLabel(node);
     d(0, kBalanceName) = label;
     Table2D<QVariant>& numbers = result.DifferenceNumbers;
     if (massKnown)
         SetBalanceNumber(d, numbers, 0, kBalanceMassFlow, dm, FormatAdaptive2);
     if (heatKnown)
         SetBalanceNumber(d, numbers, 0, kBalanceHeatFlow, dq, FormatAdaptive2);
-    if (!massKnown) {
-        result.Imbalance = kMissingValue;
-        result.Percentage = kMissingValue;
-    } else if (!IsNearZero(dm)) {
+    if (massKnown && !IsNearZero(dm)) {
         double p = 0;
         d(1, kBalanceMassFlow) = RelativeDifferenceText(in.mass, out.mass, p);
-        result.Imbalance = dm;
-        result.Percentage = p != 0 ? p : 100;
     }
     // Heat flows of both signs meet here: only an exact zero sum has no share.
     const double heatSum = in.heat + out.heat;
@@ -263,14 +280,14 @@ void fillDifferences(int node, const Side& in, const Side& out, NodeBalance& res
         numbers.Resize(d.Upper1(), d.Upper2());
 }
 
-}  // namespace
-
-NodeBalance BuildNodeBalance(int node, BalanceValues values)
+NodeBalance build(int node, BalanceValues values, bool tables)
 {
     NodeBalance result;
-    result.Inlets.Recreate(0, kBalanceColumns - 1);
-    result.Outlets.Recreate(0, kBalanceColumns - 1);
-    result.Differences.Recreate(1, kBalanceColumns - 1);
+    if (tables) {
+        result.Inlets.Recreate(0, kBalanceColumns - 1);
+        result.Outlets.Recreate(0, kBalanceColumns - 1);
+        result.Differences.Recreate(1, kBalanceColumns - 1);
+    }
     if (node < 1 || node > gTask.Nodes.Count) {
         result.Complete = false;
         return result;
@@ -279,7 +296,7 @@ NodeBalance BuildNodeBalance(int node, BalanceValues values)
     TemporaryTaskEdits edits;
     ApplyGeneratedResults(values, edits);
     NodeBalanceBuilder builder(node, values, result);
-    Side in, out;
+    Side in(tables), out(tables);
     result.Complete = builder.fill(true, in);
     result.Inlets = in.table;
     result.InletNumbers = in.numbers;
@@ -295,6 +312,18 @@ NodeBalance BuildNodeBalance(int node, BalanceValues values)
     if (result.Complete)
         fillDifferences(node, in, out, result);
     return result;
+}
+
+}  // namespace
+
+NodeBalance BuildNodeBalance(int node, BalanceValues values)
+{
+    return build(node, values, true);
+}
+
+NodeBalance BuildNodeBalanceTotals(int node, BalanceValues values)
+{
+    return build(node, values, false);
 }
 
 }  // namespace voran

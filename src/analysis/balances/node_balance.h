@@ -75,5 +75,9 @@ struct NodeBalance {
 };
 
 NodeBalance BuildNodeBalance(int node, BalanceValues values);
+// The same balance without its three tables and their number texts: only
+// the totals, the imbalance and the flags, which are the same numbers
+// (for the imbalance rows of the history, stored after every run).
+NodeBalance BuildNodeBalanceTotals(int node, BalanceValues values);
 
 }  // namespace voran

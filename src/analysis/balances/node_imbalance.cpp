@@ -11,7 +11,7 @@ bool ComputeNodeImbalance(int node, bool measured, NodeImbalance& imbalance)
     imbalance = NodeImbalance {};
     if (node < 1 || node > gTask.Nodes.Count)
         return false;
-    const NodeBalance b = BuildNodeBalance(node, measured ? BalanceValues::Measured : BalanceValues::Reconciled);
+    const NodeBalance b = BuildNodeBalanceTotals(node, measured ? BalanceValues::Measured : BalanceValues::Reconciled);
     if (!b.Complete)
         return false;
     // Unknown totals give the missing-value mark, which is stored as NULL. A

@@ -5,6 +5,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
@@ -60,6 +61,8 @@ MonteCarloHistoryScope::~MonteCarloHistoryScope()
     gHistoryDb.TaskId = taskId_;
 }
 
+MonteCarloRunStore::MonteCarloRunStore(const QString& ownName) : ownName_(ownName) {}
+
 MonteCarloRunStore::~MonteCarloRunStore()
 {
     Flush();
@@ -72,53 +75,55 @@ bool MonteCarloRunStore::SaveMonteHist()
         return false;
     run.rows = CollectHistoryRows(false);
     pending_.append(std::move(run));
-    return pending_.size() < kRunsPerCommit || store();
+    return (pending_.size() < kRunsPerCommit || store()) && logFailures();
 }
 
 bool MonteCarloRunStore::Flush()
 {
     const bool stored = store();
+    if (queue_)
+        queue_->Finish();
+    const bool logged = logFailures();
+    queue_.reset();
     const bool indexed = makeIndexes();
-    if (db_.isOpen()) {
-        CloseObject(db_);
-        // Damage the engine met in the file is dealt with now, as when the
-        // history closes.
-        if (DamageReported(path_))
-            IsSoundOrRecovered(path_);
-    }
-    return stored && indexed;
+    // Damage the engine met in the file is dealt with now, as when the
+    // history closes.
+    if (!path_.isEmpty() && DamageReported(path_))
+        IsSoundOrRecovered(path_);
+    return stored && logged && indexed;
 }
 
 bool MonteCarloRunStore::open()
 {
-    if (db_.isOpen())
+    if (queue_)
         return true;
     const QScopedValueRollback<QString> name(gTaskFile.Name, MonteCarloHistoryName(ownName_));
     if (!CreateOrOpenHistoryDb())
         return false;
-    // Every run writes its task copy, which closes the history: the runs
-    // keep a handle of their own on the file until Flush.
-    db_ = std::exchange(gHistoryDb.Database, Db());
+    // Every run writes its task copy, which closes the history; the runs
+    // are stored over a connection of the store's own thread.
+    Db db = std::exchange(gHistoryDb.Database, Db());
     path_ = std::exchange(gHistoryDb.Path, QString());
     gHistoryDb.HistoryOpen = false;
-    // Each analysis makes this file anew, so runs that a power failure takes
-    // from it are no loss: the commits need not wait for the disk (the file
-    // stays sound), and the write-ahead log is copied into the file less
-    // often.
-    for (const char* pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=20000"})
-        RunStatement(db_, SqlStatement(QString::fromLatin1(pragma)));
     // Rows of new periods into a file made afresh go in unindexed: each
     // run's rows would land all over the value key, a page of it for every
     // variable.
     if (stored_.isEmpty()) {
-        const Recordset values = OpenRecordset(db_, SqlStatement(QStringLiteral("SELECT 1 FROM HIST2 LIMIT 1")));
+        const Recordset values = OpenRecordset(db, SqlStatement(QStringLiteral("SELECT 1 FROM HIST2 LIMIT 1")));
         fresh_ = values.valid && values.rows.isEmpty();
-        unindexed_ = fresh_ && DropHistoryValueIndexes(db_);
-        // Then a group of runs fills new pages only, a few MB, and the page
-        // cache need not grow with the file to its 64 MB.
-        if (unindexed_)
-            RunStatement(db_, SqlStatement(QStringLiteral("PRAGMA cache_size=-8192")));
+        unindexed_ = fresh_ && DropHistoryValueIndexes(db);
     }
+    CloseObject(db);
+    // Each analysis makes this file anew, so runs that a power failure takes
+    // from it are no loss: the commits need not wait for the disk (the file
+    // stays sound), and the write-ahead log is copied into the file less
+    // often. Unindexed, a group of runs fills new pages only, a few MB, and
+    // the page cache need not grow with the file to its 64 MB.
+    QStringList setup {QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA wal_autocheckpoint=20000")};
+    if (unindexed_)
+        setup.append(QStringLiteral("PRAGMA cache_size=-8192"));
+    // Two groups wait at most while one is stored.
+    queue_ = std::make_unique<HistoryPeriodQueue>(path_, setup, 2);
     return true;
 }
 
@@ -130,18 +135,27 @@ bool MonteCarloRunStore::store()
     if (!open())
         return false;
     for (HistPeriodRows& run : runs) {
-        // A period stored already (each run has a period of its own, so this
-        // does not happen) has its rows replaced, which needs the key.
+        // A period handed over already (each run has a period of its own, so
+        // this does not happen) has its rows replaced: the earlier ones are
+        // removed first, which needs no key.
         const std::pair<double, int> period {run.period.start, run.period.minutes};
         const bool repeated = stored_.contains(period);
-        if (repeated && !makeIndexes())
-            return false;
-        run.period.fresh = fresh_ && !repeated;
+        run.period.replace = run.period.replace || (repeated && fresh_);
+        run.period.fresh = fresh_;
         stored_.insert(period);
     }
-    const QScopedValueRollback<QString> name(gTaskFile.Name, MonteCarloHistoryName(ownName_));
-    const QScopedValueRollback<Db> handle(gHistoryDb.Database, db_);
-    return WriteHistoryPeriods(runs);
+    queue_->Hand(std::move(runs));
+    return true;
+}
+
+bool MonteCarloRunStore::logFailures()
+{
+    if (!queue_)
+        return true;
+    const QList<HistWriteFailure> failures = queue_->TakeFailures();
+    for (const HistWriteFailure& failure : failures)
+        AppendToLog(QString(), HistWriteFailureLines(failure));
+    return failures.isEmpty();
 }
 
 bool MonteCarloRunStore::makeIndexes()
@@ -149,9 +163,14 @@ bool MonteCarloRunStore::makeIndexes()
     if (!unindexed_)
         return true;
     unindexed_ = false;
+    Db db = Db::openFile(path_, false);
+    if (!db.isOpen())
+        return false;
     // The rows are sorted for the indexes within the page cache's size.
-    RunStatement(db_, SqlStatement(QStringLiteral("PRAGMA cache_size=-65536")));
-    return CreateHistoryValueIndexes(db_);
+    RunStatement(db, SqlStatement(QStringLiteral("PRAGMA cache_size=-65536")));
+    const bool made = CreateHistoryValueIndexes(db);
+    CloseObject(db);
+    return made;
 }
 
 }  // namespace voran

@@ -4,13 +4,13 @@
 // each solved run stored in it at the start of its period, and read by the
 // history set-up dialog and the trends while MonteCarloHistoryScope lives.
 
-#include "core/db/db_handle.h"
-#include "history/history_period_writer.h"
+#include "history/history_period_queue.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <utility>
 
 namespace voran {
@@ -48,6 +48,9 @@ private:
 // MonteCarloHistoryScope. The rows of a run are taken from gTask when it is
 // kept (SaveMonteHist) and stored with those of the runs before it in groups
 // of kRunsPerCommit: every run whole in one transaction, many runs in each.
+// The groups are stored by a thread of their own (HistoryPeriodQueue) while
+// the next runs are solved, in the order of the runs; a group that fails
+// leaves its line in the run log and the others are stored all the same.
 // The file is filled afresh, one period after another, so the indexes of
 // its values are dropped while the runs go in and made once by Flush (and
 // the end of the object's life), which also stores the rest; a file that a
@@ -55,31 +58,34 @@ private:
 class MonteCarloRunStore {
 public:
     static constexpr int kRunsPerCommit = 25;
-    explicit MonteCarloRunStore(const QString& ownName) : ownName_(ownName) {}
+    explicit MonteCarloRunStore(const QString& ownName);
     ~MonteCarloRunStore();
     MonteCarloRunStore(const MonteCarloRunStore&) = delete;
     MonteCarloRunStore& operator=(const MonteCarloRunStore&) = delete;
 
     // Keeps the run in gTask (all its results); false when the task is not
-    // solved or has no period end, or a group could not be stored.
+    // solved or has no period end, the history cannot be opened, or a group
+    // of runs was not stored (the run log says why).
     bool SaveMonteHist();
-    // Stores the runs kept and makes the indexes; false when the history
-    // cannot be opened, the rows were not stored (the run log says why; none
-    // of them is then) or the indexes could not be made.
+    // Stores the runs kept, waits for the store to end and makes the
+    // indexes; false when the history cannot be opened, a group of runs was
+    // not stored (the run log says why; none of its runs is then) or the
+    // indexes could not be made.
     bool Flush();
 
 private:
     bool open();
     bool store();
+    bool logFailures();
     bool makeIndexes();
 
     QString ownName_;
-    Db db_;
     QString path_;
     QList<HistPeriodRows> pending_;
+    std::unique_ptr<HistoryPeriodQueue> queue_;
     // The file held no value when the first run went in; its value indexes
-    // are dropped until Flush. The periods stored so far, whose rows a plain
-    // insert must not repeat.
+    // are dropped until Flush. The periods handed over so far, whose rows a
+    // plain insert must not repeat.
     bool fresh_ = false;
     bool unindexed_ = false;
     QSet<std::pair<double, int>> stored_;

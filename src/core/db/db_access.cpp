@@ -16,12 +16,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace voran {
 
 namespace {
 
-long long gStatementsRun = 0;
+// Counted by every thread that runs statements on a connection of its own.
+std::atomic<long long> gStatementsRun {0};
 
 bool connectionRoute(const Db& db)
 {

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <mutex>
+
 namespace voran {
 
 namespace {
@@ -263,9 +265,15 @@ bool PassesIntegrityCheck(const QString& path, const QString& table)
 
 namespace {
 
-QSet<QString>& DamagedFiles()
+// A writer thread with a connection of its own notes damage too.
+struct Damaged {
+    std::mutex mutex;
+    QSet<QString> files;
+};
+
+Damaged& DamagedFiles()
 {
-    static QSet<QString> damaged;
+    static Damaged damaged;
     return damaged;
 }
 
@@ -278,17 +286,26 @@ QString FileKey(const QString& path)
 
 void NoteReportedDamage(const QString& path)
 {
-    DamagedFiles().insert(FileKey(path));
+    const QString key = FileKey(path);
+    Damaged& d = DamagedFiles();
+    const std::lock_guard lock(d.mutex);
+    d.files.insert(key);
 }
 
 bool DamageReported(const QString& path)
 {
-    return DamagedFiles().contains(FileKey(path));
+    const QString key = FileKey(path);
+    Damaged& d = DamagedFiles();
+    const std::lock_guard lock(d.mutex);
+    return d.files.contains(key);
 }
 
 void ForgetReportedDamage(const QString& path)
 {
-    DamagedFiles().remove(FileKey(path));
+    const QString key = FileKey(path);
+    Damaged& d = DamagedFiles();
+    const std::lock_guard lock(d.mutex);
+    d.files.remove(key);
 }
 
 void RepairAndCompactDatabase(const QString& path)

@@ -38,9 +38,22 @@ double amountFactor(const QString& unit) {
 }
 
 double massRateFactor(const QString& unit) {
+    // The balances convert every stream's flow, mostly in one or two units:
+    // the last units met are remembered with their factors (the unit tables
+    // never change), one memory for each thread.
+    struct Known {
+        QString unit;
+        double factor = 0.0;
+    };
+    thread_local Known known[4];
+    thread_local unsigned next = 0;
+    for (const Known& k : known)
+        if (!k.unit.isNull() && k.unit == unit) return k.factor;
     QString time;
     const QString amount = SplitUnit(unit.trimmed(), time);
-    return amountFactor(amount) / TimeToSeconds(time);
+    const double factor = amountFactor(amount) / TimeToSeconds(time);
+    known[next++ % 4] = {unit.isNull() ? QStringLiteral("") : unit, factor};
+    return factor;
 }
 
 double energyRateFactor(const QString& unit) {

@@ -1,0 +1,80 @@
+#include "history/history_period_queue.h"
+
+#include "core/db/db_access.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace voran {
+
+HistoryPeriodQueue::HistoryPeriodQueue(const QString& path, const QStringList& setup, int capacity)
+    : capacity_(std::max(capacity, 1)), thread_([this, path, setup] { work(path, setup); })
+{
+}
+
+HistoryPeriodQueue::~HistoryPeriodQueue()
+{
+    Finish();
+}
+
+void HistoryPeriodQueue::Hand(QList<HistPeriodRows> group)
+{
+    if (group.isEmpty())
+        return;
+    std::unique_lock lock(mutex_);
+    taken_.wait(lock, [this] { return int(waiting_.size()) < capacity_; });
+    waiting_.push_back(std::move(group));
+    handed_.notify_one();
+}
+
+void HistoryPeriodQueue::Finish()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+        handed_.notify_one();
+    }
+    if (thread_.joinable())
+        thread_.join();
+}
+
+QList<HistWriteFailure> HistoryPeriodQueue::TakeFailures()
+{
+    const std::lock_guard lock(mutex_);
+    return std::exchange(failures_, {});
+}
+
+void HistoryPeriodQueue::work(const QString& path, const QStringList& setup)
+{
+    DbError error;
+    Db db = Db::openFile(path, false, &error);
+    for (const QString& statement : setup)
+        RunStatement(db, SqlStatement(statement));
+    for (;;) {
+        QList<HistPeriodRows> group;
+        {
+            std::unique_lock lock(mutex_);
+            handed_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+            if (waiting_.empty())
+                break;
+            group = std::move(waiting_.front());
+            waiting_.pop_front();
+            taken_.notify_one();
+        }
+        HistWriteFailure failure;
+        bool stored = false;
+        if (db.isOpen()) {
+            stored = WriteOwnHistoryPeriods(db, group, failure);
+        } else {
+            failure.start = group.first().period.start;
+            failure.reason = error.description;
+        }
+        if (!stored) {
+            const std::lock_guard lock(mutex_);
+            failures_.append(failure);
+        }
+    }
+    CloseObject(db);
+}
+
+}  // namespace voran
