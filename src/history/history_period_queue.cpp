@@ -22,6 +22,14 @@ void HistoryPeriodQueue::Hand(QList<HistPeriodRows> group)
     if (group.isEmpty())
         return;
     std::unique_lock lock(mutex_);
+    if (ending_) {
+        // A group after the end has no thread left to store it.
+        HistWriteFailure failure;
+        failure.start = group.first().period.start;
+        failure.reason = QStringLiteral("The store has ended.");
+        failures_.append(failure);
+        return;
+    }
     taken_.wait(lock, [this] { return int(waiting_.size()) < capacity_; });
     waiting_.push_back(std::move(group));
     handed_.notify_one();

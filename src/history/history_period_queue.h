@@ -31,6 +31,7 @@ public:
     HistoryPeriodQueue(const HistoryPeriodQueue&) = delete;
     HistoryPeriodQueue& operator=(const HistoryPeriodQueue&) = delete;
 
+    // A group handed after Finish is not stored (a failure).
     void Hand(QList<HistPeriodRows> group);
     // Stores the groups still waiting, then ends the thread; its connection
     // is closed when this returns.

@@ -77,10 +77,27 @@ PressureReference pressureReferenceOf(const TaskModel& task) {
     return PressureReference{task.Units.Pressure, task.AtmPressure};
 }
 
+namespace {
+
+// The time part of a flow unit. The balances ask for it for every stream,
+// mostly of one flow unit: the last one is remembered, one for each thread.
+QString TimeOfFlowUnit(const QString& flowRate) {
+    thread_local QString lastUnit, lastTime;
+    thread_local bool known = false;
+    if (known && lastUnit == flowRate) return lastTime;
+    QString time;
+    SplitUnit(flowRate, time);
+    lastUnit = flowRate;
+    lastTime = time;
+    known = true;
+    return time;
+}
+
+}  // namespace
+
 QString GetVariableUnitText(const TaskUnits& units, const QString& kind, int basis, bool bracketed) {
     const QString k = kind.trimmed().toUpper();
-    QString time;
-    SplitUnit(units.FlowRate, time);
+    const QString time = TimeOfFlowUnit(units.FlowRate);
     QString unit;
     if (k == QLatin1String("MF"))
         unit = JoinUnits(basisUnit(units, basis), time);
