@@ -116,10 +116,11 @@ bool MonteCarloRunStore::open()
     CloseObject(db);
     // Each analysis makes this file anew, so runs that a power failure takes
     // from it are no loss: the commits need not wait for the disk (the file
-    // stays sound), and the write-ahead log is copied into the file less
-    // often. Unindexed, a group of runs fills new pages only, a few MB, and
-    // the page cache need not grow with the file to its 64 MB.
-    QStringList setup {QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA wal_autocheckpoint=20000")};
+    // stays sound). The write-ahead log is copied into the file as it grows
+    // (SQLite's default), by the store's thread, so that little of it is
+    // left for the end. Unindexed, a group of runs fills new pages only, a
+    // few MB, and the page cache need not grow with the file to its 64 MB.
+    QStringList setup {QStringLiteral("PRAGMA synchronous=NORMAL")};
     if (unindexed_)
         setup.append(QStringLiteral("PRAGMA cache_size=-8192"));
     // Two groups wait at most while one is stored.
@@ -166,9 +167,14 @@ bool MonteCarloRunStore::makeIndexes()
     Db db = Db::openFile(path_, false);
     if (!db.isOpen())
         return false;
-    // The rows are sorted for the indexes within the page cache's size.
+    // The rows are sorted for the indexes within the page cache's size. The
+    // new index pages go straight into the file rather than through the
+    // write-ahead log and again into the file: a rollback journal keeps only
+    // the pages a change overwrites, and these are new pages.
     RunStatement(db, SqlStatement(QStringLiteral("PRAGMA cache_size=-65536")));
+    RunStatement(db, SqlStatement(QStringLiteral("PRAGMA journal_mode=DELETE")));
     const bool made = CreateHistoryValueIndexes(db);
+    RunStatement(db, SqlStatement(QStringLiteral("PRAGMA journal_mode=WAL")));
     CloseObject(db);
     return made;
 }
