@@ -293,6 +293,11 @@ HistRows CollectHistoryRows(bool measuredOnly)
     const TaskModel& t = gTask;
     if (!measuredOnly && t.Solved != -1)
         return rows;
+    // About as many rows as the task has values to store, so that the list
+    // is not moved again and again while it grows.
+    rows.reserve(qsizetype(t.Streams.Count) * (1 + t.Components.Count) + t.Temperatures.Count + t.Pressures.Count +
+                 t.Wetnesses.Count + t.Roughnesses.Count + t.Auxiliaries.Count + 2 * t.Exchangers.Count +
+                 GetResultCodeCount() + 2 * t.Nodes.Count);
     const QString energyFlowUnit = GetKindUnit(QStringLiteral("HF"));
     for (int s = 1; s <= t.Streams.Count; ++s)
         SaveHistStreamFlow(rows, measuredOnly, s, energyFlowUnit);
