@@ -168,7 +168,9 @@ TEST_P(HistoryWorkbook, PeriodRowsAreFollowedByTheirStatistics)
 TEST_P(HistoryWorkbook, OnePeriodHasNoStatisticsAndTheQminLimitLeavesPeriodsOut)
 {
     request_.StatusLimit = 1;
-    const ExcelSheet* flows = sheet(HistoryWorkbookSheets(request_), QStringLiteral("MF_R"));
+    // The sheets are kept while the pointer into them is read.
+    QList<ExcelSheet> sheets = HistoryWorkbookSheets(request_);
+    const ExcelSheet* flows = sheet(sheets, QStringLiteral("MF_R"));
     ASSERT_NE(flows, nullptr);
     EXPECT_EQ(column(*flows, 1), (QStringList {"10", "20", "-", "15", "10", "20", "7.071067812"}));
     ASSERT_TRUE(IsHistOpen());
@@ -176,7 +178,8 @@ TEST_P(HistoryWorkbook, OnePeriodHasNoStatisticsAndTheQminLimitLeavesPeriodsOut)
     request_ = HistSetupRequest {};
     request_.Since = request_.Till = kDay + 1;
     request_.ValueKind = 1;
-    flows = sheet(HistoryWorkbookSheets(request_), QStringLiteral("MF_R"));
+    sheets = HistoryWorkbookSheets(request_);
+    flows = sheet(sheets, QStringLiteral("MF_R"));
     ASSERT_NE(flows, nullptr);
     EXPECT_EQ(column(*flows, 0), QStringList {"2024-03-02 00:00"});
     EXPECT_EQ(column(*flows, 1), QStringList {"8"});
