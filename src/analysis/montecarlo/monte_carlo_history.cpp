@@ -167,14 +167,9 @@ bool MonteCarloRunStore::makeIndexes()
     Db db = Db::openFile(path_, false);
     if (!db.isOpen())
         return false;
-    // SQLite sorts the rows for an index in pieces of the page cache's size
-    // and shares the pieces among its sorting threads: a small cache (4 MB)
-    // sorts in several threads at once, where a cache that holds all the
-    // rows sorts them in one (1.2 s instead of 1.6 s for 1000 runs). The
-    // new index pages go straight into the file rather than through the
+    // The new index pages go straight into the file rather than through the
     // write-ahead log and again into the file: a rollback journal keeps only
     // the pages a change overwrites, and these are new pages.
-    RunStatement(db, SqlStatement(QStringLiteral("PRAGMA cache_size=-4096")));
     RunStatement(db, SqlStatement(QStringLiteral("PRAGMA journal_mode=DELETE")));
     const bool made = CreateHistoryValueIndexes(db);
     RunStatement(db, SqlStatement(QStringLiteral("PRAGMA journal_mode=WAL")));
