@@ -14,6 +14,9 @@
 // (with the history on, beside the page cache of the history file, which
 // SQLite lets grow to 64 MB).
 //
+// With VORAN_MC_HISTORY_COPY set, the history file of the last analysis is
+// copied there (to compare the rows stored before and after a change).
+//
 // "solved_runs" counts the runs that solved; an analysis in which a run did
 // not solve ends the benchmark with an error in place of a time.
 #include "analysis/montecarlo/monte_carlo_history.h"
@@ -26,6 +29,7 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
+#include "history/history_db.h"
 #include "solver/results/result_status.h"
 #include "solver/run_base.h"
 #include "solver/solver_settings.h"
@@ -108,6 +112,10 @@ MonteCarloOutcome Analyse(int runs, bool history, Timed& timed, const MonteCarlo
     MonteCarloOutcome outcome = RunMonteCarlo(gTask, options, hooks, NowDateTime());
     store.Flush();
     SetToolRunner(previous);
+    if (const QString copy = qEnvironmentVariable("VORAN_MC_HISTORY_COPY"); history && !copy.isEmpty()) {
+        QFile::remove(copy);
+        QFile::copy(HistoryDbFile(gTaskFile.Folder, MonteCarloHistoryName(QStringLiteral("PLANT"))), copy);
+    }
     return outcome;
 }
 

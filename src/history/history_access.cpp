@@ -193,6 +193,16 @@ bool CreateHistoryTables(const QString& path, Db& handle)
 
 bool CreateHistoryValueIndexes(const Db& handle)
 {
+    // SQLite sorts the rows of an index that is made anew in pieces of the
+    // page cache's size and shares the pieces among its sorting threads: with
+    // a small cache (4 MB) a large file is sorted in several threads at once,
+    // where a cache that holds every row sorts them in one (for the 934000
+    // rows of a Monte Carlo analysis of 1000 runs 1.0 s instead of 1.7 s).
+    // The connection's cache is given back afterwards.
+    const QString cache = RetrieveStrValue(handle, SqlStatement(QStringLiteral("PRAGMA cache_size")), false);
+    RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA threads=4")));
+    RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA cache_size=-4096")));
+    bool made = true;
     // The key of the value rows, made with the table; a file filled without
     // it that was left unfinished gets it now.
     bool keyed = false;
@@ -200,16 +210,18 @@ bool CreateHistoryValueIndexes(const Db& handle)
                      SqlStatement(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"),
                                   {LineIdIndexName(QStringLiteral("HIST2"))}),
                      false, &keyed);
-    if (!keyed && !CreateLineIdIndex(handle, QStringLiteral("HIST2")))
-        return false;
-    // The values are also looked up by period alone and by tag. SQLite may
-    // sort the rows of an index that is made anew in several threads.
-    RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA threads=4")));
+    if (!keyed)
+        made = CreateLineIdIndex(handle, QStringLiteral("HIST2"));
+    // The values are also looked up by period alone and by tag.
     for (const char* index : kValueLookups) {
-        if (!ExecuteSql(handle, SqlStatement(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QString::fromLatin1(index))))
-            return false;
+        if (made)
+            made = ExecuteSql(handle, SqlStatement(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QString::fromLatin1(index)));
     }
-    return true;
+    bool number = false;
+    cache.toInt(&number);
+    if (number)
+        RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA cache_size=") + cache));
+    return made;
 }
 
 bool DropHistoryValueIndexes(const Db& handle)

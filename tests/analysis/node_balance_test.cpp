@@ -131,6 +131,27 @@ TEST_F(NodeBalanceTest, RowsInNameOrderWithTheTotalRow)
     EXPECT_EQ(b.Differences.Upper1(), 0);
 }
 
+// Within FixedNodeLinks the streams are sorted once: the values of later
+// builds are the task's new ones in the first order; afterwards the names
+// count again.
+TEST_F(NodeBalanceTest, FixedNodeLinksKeepTheFirstOrderWhileValuesChange)
+{
+    const int zeta = stream(QStringLiteral("ZETA"), true, 2);
+    stream(QStringLiteral("ALPHA"), true, 3.5);
+    stream(QStringLiteral("OUT"), false, 5.5);
+    {
+        const FixedNodeLinks fixed;
+        EXPECT_EQ(build().Inlets(0, kBalanceName), QStringLiteral("ALPHA"));
+        gTask.Streams.Name[zeta] = QStringLiteral("AA");
+        gTask.Streams.MeasuredValue[zeta] = 4;
+        const NodeBalance again = build();
+        EXPECT_EQ(again.Inlets(1, kBalanceName), QStringLiteral("ZETA"));
+        EXPECT_EQ(again.Inlets(1, kBalanceMassFlow), FormatAdaptive2(4));
+        EXPECT_EQ(again.Inlets(2, kBalanceMassFlow), FormatAdaptive2(7.5));
+    }
+    EXPECT_EQ(build().Inlets(0, kBalanceName), QStringLiteral("AA"));
+}
+
 // +10 and -10 GJ/H sum to 0: no heat share, while the mass share stays.
 TEST_F(NodeBalanceTest, HeatTotalsOfOppositeSignLeaveTheHeatShareEmpty)
 {

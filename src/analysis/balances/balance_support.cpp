@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace voran {
 
@@ -63,7 +64,11 @@ void ApplyGeneratedResults(BalanceValues values, TemporaryTaskEdits& edits)
     (void)CopyVirtualConcentrations(true);
 }
 
-QList<NodeLink> SortedNodeLinks(int node, bool inlets)
+namespace {
+
+thread_local FixedNodeLinks* tFixedLinks = nullptr;
+
+QList<NodeLink> SortNodeLinks(int node, bool inlets)
 {
     const TaskModel& t = gTask;
     QList<NodeLink> links;
@@ -85,6 +90,31 @@ QList<NodeLink> SortedNodeLinks(int node, bool inlets)
     for (int i = 0; i < links.size(); ++i)
         sorted.append(links.at(order.at(i)));
     return sorted;
+}
+
+}  // namespace
+
+QList<NodeLink> SortedNodeLinks(int node, bool inlets)
+{
+    return tFixedLinks ? tFixedLinks->Links(node, inlets) : SortNodeLinks(node, inlets);
+}
+
+FixedNodeLinks::FixedNodeLinks() : outer_(std::exchange(tFixedLinks, this)) {}
+
+FixedNodeLinks::~FixedNodeLinks()
+{
+    tFixedLinks = outer_;
+}
+
+const QList<NodeLink>& FixedNodeLinks::Links(int node, bool inlets)
+{
+    auto& side = sides_[inlets ? 0 : 1];
+    const std::size_t i = static_cast<std::size_t>(std::max(node, 0));
+    if (i >= side.size())
+        side.resize(i + 1);
+    if (!side[i])
+        side[i] = SortNodeLinks(node, inlets);
+    return *side[i];
 }
 
 double StreamBasisFactor(int stream, bool measured)

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace voran {
@@ -92,6 +93,26 @@ struct NodeLink {
 
 // The node's inlets (or outlets) in ascending order of their names.
 QList<NodeLink> SortedNodeLinks(int node, bool inlets);
+
+// While it lives, SortedNodeLinks on this thread sorts each node's links
+// once and gives the same list again afterwards: for work that builds the
+// balances of one task over and over with only its values changed (the runs
+// of a Monte Carlo analysis), never while streams, nodes or names are
+// edited. Scopes may nest; the innermost is used.
+class FixedNodeLinks {
+public:
+    FixedNodeLinks();
+    ~FixedNodeLinks();
+    FixedNodeLinks(const FixedNodeLinks&) = delete;
+    FixedNodeLinks& operator=(const FixedNodeLinks&) = delete;
+
+    // The node's links, sorted at the first call for the node and side.
+    const QList<NodeLink>& Links(int node, bool inlets);
+
+private:
+    FixedNodeLinks* outer_;
+    std::vector<std::optional<QList<NodeLink>>> sides_[2];
+};
 
 // The stream's factor into the balance basis; 1 when it cannot be computed
 // or is within the zero tolerance.

@@ -167,11 +167,9 @@ bool MonteCarloRunStore::makeIndexes()
     Db db = Db::openFile(path_, false);
     if (!db.isOpen())
         return false;
-    // The rows are sorted for the indexes within the page cache's size. The
-    // new index pages go straight into the file rather than through the
+    // The new index pages go straight into the file rather than through the
     // write-ahead log and again into the file: a rollback journal keeps only
     // the pages a change overwrites, and these are new pages.
-    RunStatement(db, SqlStatement(QStringLiteral("PRAGMA cache_size=-65536")));
     RunStatement(db, SqlStatement(QStringLiteral("PRAGMA journal_mode=DELETE")));
     const bool made = CreateHistoryValueIndexes(db);
     RunStatement(db, SqlStatement(QStringLiteral("PRAGMA journal_mode=WAL")));

@@ -4,6 +4,7 @@
 // each solved run stored in it at the start of its period, and read by the
 // history set-up dialog and the trends while MonteCarloHistoryScope lives.
 
+#include "analysis/balances/balance_support.h"
 #include "history/history_period_queue.h"
 
 #include <QList>
@@ -79,6 +80,9 @@ private:
     bool logFailures();
     bool makeIndexes();
 
+    // The runs change values only: the nodes' streams are sorted by name
+    // once for the imbalance rows.
+    FixedNodeLinks links_;
     QString ownName_;
     QString path_;
     QList<HistPeriodRows> pending_;

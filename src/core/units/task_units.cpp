@@ -93,16 +93,30 @@ QString TimeOfFlowUnit(const QString& flowRate) {
     return time;
 }
 
+// A rate unit of an amount (or energy) unit and a time unit: the last one
+// is remembered, one for each thread, as the balances ask for the flow unit
+// of every stream and most streams have the same.
+QString RateUnit(const QString& amount, const QString& time) {
+    thread_local QString lastAmount, lastTime, lastRate;
+    thread_local bool known = false;
+    if (known && lastAmount == amount && lastTime == time) return lastRate;
+    lastRate = JoinUnits(amount, time);
+    lastAmount = amount;
+    lastTime = time;
+    known = true;
+    return lastRate;
+}
+
 }  // namespace
 
 QString GetVariableUnitText(const TaskUnits& units, const QString& kind, int basis, bool bracketed) {
-    const QString k = kind.trimmed().toUpper();
+    const QStringView k = QStringView(kind).trimmed();
     const QString time = TimeOfFlowUnit(units.FlowRate);
     QString unit;
-    if (k == QLatin1String("MF"))
-        unit = JoinUnits(basisUnit(units, basis), time);
-    else if (k == QLatin1String("HF"))
-        unit = JoinUnits(units.Energy, time);
+    if (k.compare(u"MF", Qt::CaseInsensitive) == 0)
+        unit = RateUnit(basisUnit(units, basis), time);
+    else if (k.compare(u"HF", Qt::CaseInsensitive) == 0)
+        unit = RateUnit(units.Energy, time);
     else
         unit = basisUnit(units, basis);
     return bracket(unit, bracketed);

@@ -104,6 +104,14 @@ TEST(TaskUnits, UnitTextsOfFlowKinds) {
     EXPECT_EQ(GetBasisUnitText("MF", kBasisMoles), "KMOL/S");
     EXPECT_EQ(GetBasisUnitText("HF", kBasisMoles, true), " [J/S]");
     EXPECT_EQ(GetPressureAndFlowCaption(t.Units, kBasisMass), " [KPA; T/H] ");
+    // Any letter case and blanks around the kind; the rate unit of the call
+    // before is not given again for other units.
+    EXPECT_EQ(GetVariableUnitText(t.Units, " mf ", kBasisMass), "T/H");
+    t.Units.Mass = "KG";
+    EXPECT_EQ(GetVariableUnitText(t.Units, "MF", kBasisMass), "KG/H");
+    t.Units.FlowRate = "T/D";
+    EXPECT_EQ(GetVariableUnitText(t.Units, "MF", kBasisMass), "KG/D");
+    EXPECT_EQ(GetVariableUnitText(t.Units, "hf", kBasisMass), "MJ/D");
 }
 
 TEST(TaskUnits, ConversionIntoAndOutOfTheTasksUnitByKind) {
