@@ -33,8 +33,8 @@ struct Side {
     ColumnRows& columnRows;
     std::int64_t& entries;
     std::int64_t& peak;
-    // Column counts of the sparse pivot order while it pivots on this side.
-    std::vector<int>* counts;
+    // The sparse pivot order while it pivots on this side.
+    SparsePivotSearch* sparse;
 };
 
 // The entry of `column` in a sorted row, nullptr when there is none.
@@ -88,8 +88,8 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
             keep(column, value);
             side.columnRows[static_cast<std::size_t>(column)].push_back(target);
             peak = std::max(peak, ++entries);
-            if (side.counts)
-                ++(*side.counts)[static_cast<std::size_t>(column)];
+            if (side.sparse)
+                side.sparse->filled(column, target);
         }
     };
     while (ti != tEnd && pi != pEnd) {
@@ -103,8 +103,8 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
             const double updated = ti->value - f * pi->value;
             if (cancels(ti->value, updated, epsA, epsR)) {
                 --entries;
-                if (side.counts)
-                    --(*side.counts)[static_cast<std::size_t>(ti->column)];
+                if (side.sparse)
+                    side.sparse->cancelled(ti->column);
             } else
                 keep(ti->column, updated);
             ++ti;
@@ -133,12 +133,12 @@ public:
 private:
     enum class Pivoting { None, Unmeasured, Measured };
 
-    Side xSide() { return {s_.xRows, w_.xColumnRows, xEntries_, s_.peakMeasuredEntries, counts(Pivoting::Measured)}; }
+    Side xSide() { return {s_.xRows, w_.xColumnRows, xEntries_, s_.peakMeasuredEntries, sparseOn(Pivoting::Measured)}; }
     Side ySide()
     {
-        return {s_.yRows, w_.yColumnRows, yEntries_, s_.peakUnmeasuredEntries, counts(Pivoting::Unmeasured)};
+        return {s_.yRows, w_.yColumnRows, yEntries_, s_.peakUnmeasuredEntries, sparseOn(Pivoting::Unmeasured)};
     }
-    std::vector<int>* counts(Pivoting side) { return sparse_ && pivoting_ == side ? &w_.sparse.columnCounts() : nullptr; }
+    SparsePivotSearch* sparseOn(Pivoting side) { return sparse_ && pivoting_ == side ? &w_.sparse : nullptr; }
 
     void buildColumnLists();
     // Finds the pivot in rows from..E-1 of one side; false when none qualifies.
@@ -146,7 +146,7 @@ private:
                    const std::vector<int>& columnPosition, int& rowPos, int& colPos) const;
     // The pivot of the order in use, as positions.
     bool choosePivot(PivotSearch& search, int from, const std::vector<SparseRow>& rows,
-                     const std::vector<int>& columnPosition, int& rowPos, int& colPos) const;
+                     const std::vector<int>& columnPosition, int& rowPos, int& colPos);
     // Starts the sparse order's phase on one side (nothing with the default order).
     void startSparse(Pivoting side, int from);
     void swapRows(int a, int b);
@@ -218,7 +218,7 @@ bool Eliminator::findPivot(PivotSearch& search, int from, const std::vector<Spar
 }
 
 bool Eliminator::choosePivot(PivotSearch& search, int from, const std::vector<SparseRow>& rows,
-                             const std::vector<int>& columnPosition, int& rowPos, int& colPos) const
+                             const std::vector<int>& columnPosition, int& rowPos, int& colPos)
 {
     if (!sparse_)
         return findPivot(search, from, rows, columnPosition, rowPos, colPos);
@@ -241,7 +241,6 @@ void Eliminator::startSparse(Pivoting side, int from)
     // Eliminating a Y column carries the pivot row's X entries into the rows
     // it reduces, so they count in the row's length.
     view.otherRows = unmeasured ? &s_.xRows : nullptr;
-    view.columnRows = unmeasured ? &w_.yColumnRows : &w_.xColumnRows;
     view.rowPosition = &s_.rowPosition;
     view.columnPosition = unmeasured ? &s_.yPosition : &s_.xPosition;
     w_.sparse.start(view, s_.rowEquation, from, s_.equationCount, unmeasured ? s_.unmeasuredCount : s_.measuredCount,

@@ -49,7 +49,11 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
     epsA_ = epsA;
     const int rows = static_cast<int>(view.rows->size());
     count_.assign(static_cast<std::size_t>(columns), 0);
+    rowsOf_.resize(static_cast<std::size_t>(columns));
+    for (std::vector<int>& rows : rowsOf_)
+        rows.clear();
     done_.assign(static_cast<std::size_t>(columns), 0);
+    parked_.assign(static_cast<std::size_t>(columns), 0);
     rowMax_.assign(static_cast<std::size_t>(rows), -1.0);
     rowLists_.reset(rows);
     columnLists_.reset(columns);
@@ -57,7 +61,7 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
         const int equation = equations[static_cast<std::size_t>(p)];
         double largest = -1.0;
         for (const SparseEntry& e : (*view.rows)[static_cast<std::size_t>(equation)]) {
-            ++count_[static_cast<std::size_t>(e.column)];
+            filled(e.column, equation);
             largest = std::max(largest, std::fabs(e.value));
         }
         rowMax_[static_cast<std::size_t>(equation)] = largest;
@@ -86,10 +90,30 @@ void SparsePivotSearch::placeRow(int equation)
 void SparsePivotSearch::placeColumn(int column)
 {
     const std::size_t c = static_cast<std::size_t>(column);
-    columnLists_.place(column, done_[c] || count_[c] <= 0 ? -1 : count_[c]);
+    if (!parked_[c])
+        columnLists_.place(column, done_[c] || count_[c] <= 0 ? -1 : count_[c]);
 }
 
-bool SparsePivotSearch::find(int from, int& equation, int& column) const
+void SparsePivotSearch::readColumn(int column, int from)
+{
+    const std::vector<SparseRow>& rows = *view_.rows;
+    const std::vector<int>& rowPosition = *view_.rowPosition;
+    std::vector<int>& listed = rowsOf_[static_cast<std::size_t>(column)];
+    columnEntries_.clear();
+    std::size_t kept = 0;
+    for (int row : listed) {
+        if (rowPosition[static_cast<std::size_t>(row)] < from)
+            continue;
+        const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], column);
+        if (!e)
+            continue;
+        listed[kept++] = row;
+        columnEntries_.push_back({row, e->value});
+    }
+    listed.resize(kept);
+}
+
+bool SparsePivotSearch::find(int from, int& equation, int& column)
 {
     const std::vector<SparseRow>& rows = *view_.rows;
     const std::vector<int>& rowPosition = *view_.rowPosition;
@@ -101,7 +125,7 @@ bool SparsePivotSearch::find(int from, int& equation, int& column) const
     } best;
     auto consider = [&](int row, int col, double magnitude, int rowCount, int colCount) {
         if (!(magnitude - epsA_ >= epsA_) || magnitude < kThreshold * rowMax_[static_cast<std::size_t>(row)])
-            return;
+            return false;
         const Candidate c{row,
                           col,
                           rowPosition[static_cast<std::size_t>(row)],
@@ -115,6 +139,7 @@ bool SparsePivotSearch::find(int from, int& equation, int& column) const
                                (c.rowPos < best.rowPos || (c.rowPos == best.rowPos && c.colPos < best.colPos)))));
         if (better)
             best = c;
+        return true;
     };
     int linesSinceFirst = 0;
     const int top = std::max(rowLists_.largestKey(), columnLists_.largestKey());
@@ -126,14 +151,20 @@ bool SparsePivotSearch::find(int from, int& equation, int& column) const
         if (best.row >= 0 && best.count < bound)
             break;
         bool stop = false;
-        for (int col = columnLists_.first(k); col >= 0 && !stop; col = columnLists_.next(col)) {
-            for (int row : (*view_.columnRows)[static_cast<std::size_t>(col)]) {
-                if (rowPosition[static_cast<std::size_t>(row)] < from)
-                    continue;
-                if (const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], col))
-                    consider(row, col, std::fabs(e->value), rowLength(row), k);
+        for (int col = columnLists_.first(k); col >= 0 && !stop;) {
+            const int next = columnLists_.next(col);
+            readColumn(col, from);
+            bool offers = false;
+            for (const ColumnEntry& e : columnEntries_)
+                offers = consider(e.row, col, std::fabs(e.value), rowLength(e.row), k) || offers;
+            // A column without a candidate stays out of the search until one
+            // of its rows changes.
+            if (!offers) {
+                parked_[static_cast<std::size_t>(col)] = 1;
+                columnLists_.remove(col);
             }
             stop = enough();
+            col = next;
         }
         for (int row = rowLists_.first(k); row >= 0 && !stop; row = rowLists_.next(row)) {
             for (const SparseEntry& e : rows[static_cast<std::size_t>(row)])
@@ -163,6 +194,14 @@ void SparsePivotSearch::reduced(int equation, double largest)
 {
     rowMax_[static_cast<std::size_t>(equation)] = largest;
     placeRow(equation);
+    // Its entries are new, and so may be their candidacy.
+    for (const SparseEntry& e : (*view_.rows)[static_cast<std::size_t>(equation)]) {
+        char& parked = parked_[static_cast<std::size_t>(e.column)];
+        if (parked) {
+            parked = 0;
+            placeColumn(e.column);
+        }
+    }
 }
 
 void SparsePivotSearch::cleared(int pivotEquation)
