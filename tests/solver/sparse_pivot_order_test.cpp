@@ -58,12 +58,7 @@ TEST(SparsePivotOrder, TakesTheEntryOfLeastFillThenTheLargerThenTheFirst)
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SparseJacobian j(static_cast<int>(c.y.size()), 0, static_cast<int>(c.y[0].size()));
-        for (std::size_t r = 0; r < c.y.size(); ++r)
-            for (std::size_t k = 0; k < c.y[r].size(); ++k)
-                if (c.y[r][k] != 0.0)
-                    j.addUnmeasured(static_cast<int>(r), static_cast<int>(k), c.y[r][k]);
-        const EliminatedSystem s = eliminateWith(std::move(j), PivotOrder::Sparse);
+        const EliminatedSystem s = eliminateWith(test::unmeasuredOnly(c.y), PivotOrder::Sparse);
         EXPECT_EQ(s.rowEquation[0], c.pivotEquation);
         EXPECT_EQ(s.columnY[0], c.pivotSerial);
     }
