@@ -50,8 +50,8 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
     const int rows = static_cast<int>(view.rows->size());
     count_.assign(static_cast<std::size_t>(columns), 0);
     rowsOf_.resize(static_cast<std::size_t>(columns));
-    for (std::vector<int>& rows : rowsOf_)
-        rows.clear();
+    for (std::vector<int>& listed : rowsOf_)
+        listed.clear();
     done_.assign(static_cast<std::size_t>(columns), 0);
     parked_.assign(static_cast<std::size_t>(columns), 0);
     rowMax_.assign(static_cast<std::size_t>(rows), -1.0);
