@@ -33,6 +33,8 @@
 // (bench/compare_run_dumps.py). With VORAN_NETWORK_EXPORT set to a folder,
 // the random plants are also written there as plain text for
 // bench/scipy_reconcile.py, which solves the same problem with scipy.
+// VORAN_PIVOT=1 runs every task with the sparse pivot order of the
+// elimination (the task setting [SOLVER] PIVOT).
 #include "bench_outcome.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
@@ -212,6 +214,9 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
         gSolverLimits.SQPD = 1;
         gSolverLimits.SQP = 3;
     }
+    // The pivot order of the elimination ([SOLVER] PIVOT) on request.
+    if (const char* pivot = std::getenv("VORAN_PIVOT"); pivot && *pivot)
+        gSolverLimits.Pivot = std::atoi(pivot);
     PrepareSolverSettings(0, componentBalances, heatBalances);
     const TaskModel task = gTask;
     double solveMs = 0;

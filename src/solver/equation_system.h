@@ -39,6 +39,7 @@ struct EquationSystem {
     double EPSA = 0;
     double EPSR = 0;
     double STATUSMAX = 0;
+    int PIVOT = 0;  // pivot order of the elimination: 0 largest magnitude, 1 sparse
 
     // Quality measures.
     double QualityMeasured = 0;

@@ -165,7 +165,8 @@ int CallEliminationRoutine()
 {
     EquationSystem& s = gSolver;
     const engine::KernelStatus st =
-        engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace());
+        engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(),
+                          s.PIVOT == 1 ? engine::PivotOrder::Sparse : engine::PivotOrder::LargestMagnitude);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);
     const engine::EliminatedSystem& e = s.Eliminated;

@@ -224,6 +224,8 @@ void CopySolverLimits()
     s.EPSA = l.EpsA > 0 ? l.EpsA : gCfg.EpsA;
     s.EPSR = l.EpsR > 0 ? l.EpsR : gCfg.EpsR;
     s.STATUSMAX = std::max(l.StatusMax, 0.0);
+    // Any other value is the default order.
+    s.PIVOT = l.Pivot == 1 ? 1 : 0;
 }
 
 bool RunSolved() { return gTask.Solved == -1; }

@@ -49,6 +49,22 @@ TEST_F(TaskConfig, ATaskNeverInheritsTheSettingsOfTheTaskBefore)
     EXPECT_TRUE(gCfg.ExportPrefix.isEmpty());
 }
 
+// PIVOT is read with the other solver keys, a task without it takes the
+// program's order, and saving the task's settings neither writes nor drops it.
+TEST_F(TaskConfig, PivotOrderIsReadAndKeptAsItStands)
+{
+    const QString sparse = file("S.CFG", "[SOLVER]\r\nITERMAX=12\r\nPIVOT=1\r\n");
+    const QString plain = file("P.CFG", "[SOLVER]\r\nITERMAX=12\r\n");
+    ASSERT_TRUE(ReadTaskConfig(sparse));
+    EXPECT_EQ(gSolverLimits.Pivot, 1);
+    ASSERT_TRUE(WriteTaskConfig(sparse));
+    EXPECT_TRUE(test::readFile(sparse).contains("PIVOT=1\r\n"));
+    ASSERT_TRUE(ReadTaskConfig(plain));
+    EXPECT_EQ(gSolverLimits.Pivot, 0);
+    ASSERT_TRUE(WriteTaskConfig(plain));
+    EXPECT_FALSE(test::readFile(plain).contains("PIVOT"));
+}
+
 TEST_F(TaskConfig, SavingCorrectsTheLimitsAndUsesProgramSizesForZeroSizes)
 {
     const QString path = dir + QStringLiteral("S.CFG");

@@ -11,6 +11,17 @@
 
 namespace voran::test {
 
+// A system of unmeasured variables only, its rows given as dense Y entries.
+inline engine::SparseJacobian unmeasuredOnly(const std::vector<std::vector<double>>& y)
+{
+    engine::SparseJacobian j(static_cast<int>(y.size()), 0, static_cast<int>(y[0].size()));
+    for (std::size_t r = 0; r < y.size(); ++r)
+        for (std::size_t k = 0; k < y[r].size(); ++k)
+            if (y[r][k] != 0.0)
+                j.addUnmeasured(static_cast<int>(r), static_cast<int>(k), y[r][k]);
+    return j;
+}
+
 inline void expectPermutation(const std::vector<int>& forward, const std::vector<int>& inverse)
 {
     ASSERT_EQ(forward.size(), inverse.size());

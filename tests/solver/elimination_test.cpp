@@ -82,12 +82,7 @@ TEST(Elimination, PivotIsTheLargestEntryFirstInRowThenColumnOrder)
     };
     for (const TieCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SparseJacobian j(static_cast<int>(c.y.size()), 0, static_cast<int>(c.y[0].size()));
-        for (std::size_t r = 0; r < c.y.size(); ++r)
-            for (std::size_t k = 0; k < c.y[r].size(); ++k)
-                if (c.y[r][k] != 0.0)
-                    j.addUnmeasured(static_cast<int>(r), static_cast<int>(k), c.y[r][k]);
-        EliminatedSystem s = run(std::move(j), c.epsA);
+        EliminatedSystem s = run(test::unmeasuredOnly(c.y), c.epsA);
         EXPECT_EQ(s.rowEquation[0], c.pivotEquation);
         EXPECT_EQ(s.columnY[0], c.pivotSerial);
     }

@@ -37,12 +37,15 @@
 #include "core/task/task_model.h"
 #include "core/util/text_utils.h"
 #include "solver/solver_settings.h"
+#include "kept_run_settings.h"
+#include "run_results.h"
 #include "support/test_env.h"
 #include "taskfile/task_open.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -100,34 +103,7 @@ void openExample(const QString& task)
     gRunFiles.RunLog = folder + QStringLiteral("RUN.LOG");
 }
 
-// The settings that opening and calculating an example change are put back
-// for the tests that follow in the same process.
-class KeptSettings {
-public:
-    ~KeptSettings()
-    {
-        gCfg = cfg_;
-        gSolverLimits = limits_;
-        gAppState = app_;
-        gTaskFile = taskFile_;
-        gRunFiles = runFiles_;
-        EquationSystem& s = gSolver;
-        s.HeatBalance = solver_.HeatBalance;
-        s.KineticEnergyBalance = solver_.KineticEnergyBalance;
-        s.ComponentBalance = solver_.ComponentBalance;
-        s.HydraulicCalculation = solver_.HydraulicCalculation;
-        s.UserFunctions = solver_.UserFunctions;
-        s.WithoutNormalization = solver_.WithoutNormalization;
-    }
-
-private:
-    TypeCFG cfg_ = gCfg;
-    SolverLimits limits_ = gSolverLimits;
-    AppState app_ = gAppState;
-    TaskFileSpec taskFile_ = gTaskFile;
-    RunFileNames runFiles_ = gRunFiles;
-    EquationSystem solver_ = gSolver;
-};
+using KeptSettings = test::KeptRunSettings;
 
 class GoldenListing : public ::testing::TestWithParam<const char*> {
     KeptSettings kept_;
@@ -149,6 +125,30 @@ TEST_P(GoldenListing, ResultsListingIsTheGoldenOne)
         ASSERT_EQ(out.write(masked), masked.size());
     }
     EXPECT_EQ(masked.toStdString(), test::readFile(golden).toStdString()) << golden.toStdString();
+}
+
+// The sparse pivot order ([SOLVER] PIVOT=1) chooses other pivots, but the
+// run ends with the same statuses and counts, the same values within 1e-9
+// relative, and so with the same listing.
+TEST_P(GoldenListing, SparsePivotOrderGivesTheSameResultsAndListing)
+{
+    const QString task = QString::fromLatin1(GetParam());
+    test::RunResults byOrder[2];
+    for (int pivot : {0, 1}) {
+        openExample(task);
+        gSolverLimits.Pivot = pivot;
+        ASSERT_EQ(RunBase(), 0);
+        ASSERT_TRUE(RunSolved());
+        byOrder[pivot] = test::CollectRunResults();
+    }
+    test::ExpectSameResults(byOrder[0], byOrder[1], 1e-9);
+    // The measures of the last iterations' steps and residuals are rounding
+    // (1e-15 and below), which other pivots round otherwise.
+    const QRegularExpression rounding(QStringLiteral("-?\\d\\.\\d+E-(1[2-9]|[2-9]\\d)"));
+    const QString listing = QString::fromUtf8(maskRunDependent(test::readFile(gRunFiles.ResultListing)));
+    const QString golden = QString::fromUtf8(test::readFile(goldenPath(task)));
+    EXPECT_EQ(QString(listing).replace(rounding, QStringLiteral("0")).toStdString(),
+              QString(golden).replace(rounding, QStringLiteral("0")).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("FURNACE", "MASSBAL", "STEAM", "HEATER"),

@@ -1,7 +1,7 @@
 // Random small flow networks solved by the sparse kernel and by a dense
 // reference (singular value decompositions and orthogonal factorizations):
 // same ranks, same observable and redundant sets, same reconciled and
-// computed values and the same variances.
+// computed values and the same variances, with either pivot order.
 
 #include "eliminated_form.h"
 #include "flow_network.h"
@@ -144,7 +144,9 @@ DenseReference denseReference(const test::FlowNetwork& net)
 
 double relative(double a, double b) { return std::fabs(a - b) / std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
-TEST(KernelCrossCheck, RandomNetworksAgreeWithDenseReference)
+class KernelCrossCheck : public ::testing::TestWithParam<engine::PivotOrder> {};
+
+TEST_P(KernelCrossCheck, RandomNetworksAgreeWithDenseReference)
 {
     std::mt19937 rng(20240611);
     int withRedundancy = 0, withUnobservable = 0, withNonRedundant = 0;
@@ -156,7 +158,8 @@ TEST(KernelCrossCheck, RandomNetworksAgreeWithDenseReference)
         engine::SolverValues values = net.values();
         engine::EliminationWorkspace work;
         engine::SingleStepResult res;
-        ASSERT_EQ(engine::solveSingleStep(net.jacobian(), values, 1e-14, 1e-4, work, res), engine::KernelStatus::Ok);
+        ASSERT_EQ(engine::solveSingleStep(net.jacobian(), values, 1e-14, 1e-4, work, res, GetParam()),
+                  engine::KernelStatus::Ok);
         const engine::EliminatedSystem& s = res.system;
         test::expectEliminatedForm(s);
 
@@ -199,6 +202,13 @@ TEST(KernelCrossCheck, RandomNetworksAgreeWithDenseReference)
     EXPECT_GT(withUnobservable, 20);
     EXPECT_GT(withNonRedundant, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(PivotOrders, KernelCrossCheck,
+                         ::testing::Values(engine::PivotOrder::LargestMagnitude, engine::PivotOrder::Sparse),
+                         [](const auto& info) {
+                             return info.param == engine::PivotOrder::Sparse ? std::string("Sparse")
+                                                                             : std::string("LargestMagnitude");
+                         });
 
 }  // namespace
 }  // namespace voran

@@ -239,7 +239,11 @@ bool ReadCommonSection(const QString& path)
 
 bool ReadSolverKeys(const QString& path, const QString& section)
 {
-    return readNumericKeys(path, section, solverKeys(), gCfg);
+    // PIVOT is read but never written: a file keeps it only where a user put
+    // it, and files without it stay as they were.
+    static const std::vector<ConfigKey> readOnly = {{"PIVOT", Int16Field {&TypeCFG::Pivot}}};
+    const bool keys = readNumericKeys(path, section, solverKeys(), gCfg);
+    return readNumericKeys(path, section, readOnly, gCfg) && keys;
 }
 
 bool ReadColorsSection(const QString& path)

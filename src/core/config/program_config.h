@@ -33,6 +33,7 @@ struct TypeCFG {
     double EpsA = 1e-14;
     double EpsR = 0.0001;
     double StatusMax = 0;
+    int Pivot = 0;  // [SOLVER] PIVOT: 0 pivots of largest magnitude, 1 the sparse order
     int PrevMax = 6;     // [COMMON] PREVMAX
     WinColor BColor = 0xFFFFFF;
     WinColor CColor = 0xFF0000;

@@ -16,7 +16,7 @@ const QString kSolver = QStringLiteral("SOLVER");
 
 SolverLimits limitsOf(const TypeCFG& c)
 {
-    return {c.QXB, c.QEB, c.QNH, c.SQP, c.SQPD, c.IterMax, c.IterTwice, c.EpsA, c.EpsR, c.StatusMax};
+    return {c.QXB, c.QEB, c.QNH, c.SQP, c.SQPD, c.IterMax, c.IterTwice, c.EpsA, c.EpsR, c.StatusMax, c.Pivot};
 }
 
 void setLimits(TypeCFG& c, const SolverLimits& l)
@@ -31,6 +31,7 @@ void setLimits(TypeCFG& c, const SolverLimits& l)
     c.EpsA = l.EpsA;
     c.EpsR = l.EpsR;
     c.StatusMax = l.StatusMax;
+    c.Pivot = l.Pivot;
 }
 
 TaskSizes sizesOf(const TypeCFG& c)

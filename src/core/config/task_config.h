@@ -9,8 +9,8 @@
 
 namespace voran {
 
-// The ten limits of the balancing calculation. The equation system takes its
-// limits from gSolverLimits.
+// The ten limits of the balancing calculation and the pivot order of its
+// elimination. The equation system takes its limits from gSolverLimits.
 struct SolverLimits {
     double QXB = 0;
     double QEB = 0;
@@ -22,6 +22,7 @@ struct SolverLimits {
     double EpsA = 0;
     double EpsR = 0;
     double StatusMax = 0;
+    int Pivot = 0;
 
     bool operator==(const SolverLimits&) const = default;
 };

@@ -33,6 +33,8 @@ struct Side {
     ColumnRows& columnRows;
     std::int64_t& entries;
     std::int64_t& peak;
+    // The sparse pivot order while it pivots on this side.
+    SparsePivotSearch* sparse;
 };
 
 // The entry of `column` in a sorted row, nullptr when there is none.
@@ -86,6 +88,8 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
             keep(column, value);
             side.columnRows[static_cast<std::size_t>(column)].push_back(target);
             peak = std::max(peak, ++entries);
+            if (side.sparse)
+                side.sparse->filled(column, target);
         }
     };
     while (ti != tEnd && pi != pEnd) {
@@ -97,9 +101,11 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
             ++pi;
         } else {
             const double updated = ti->value - f * pi->value;
-            if (cancels(ti->value, updated, epsA, epsR))
+            if (cancels(ti->value, updated, epsA, epsR)) {
                 --entries;
-            else
+                if (side.sparse)
+                    side.sparse->cancelled(ti->column);
+            } else
                 keep(ti->column, updated);
             ++ti;
             ++pi;
@@ -117,21 +123,32 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
 
 class Eliminator {
 public:
-    Eliminator(EliminatedSystem& s, EliminationWorkspace& w, double epsA, double epsR)
-        : s_(s), w_(w), epsA_(epsA), epsR_(epsR)
+    Eliminator(EliminatedSystem& s, EliminationWorkspace& w, double epsA, double epsR, PivotOrder order)
+        : s_(s), w_(w), epsA_(epsA), epsR_(epsR), sparse_(order == PivotOrder::Sparse)
     {
     }
 
     void run();
 
 private:
-    Side xSide() { return {s_.xRows, w_.xColumnRows, xEntries_, s_.peakMeasuredEntries}; }
-    Side ySide() { return {s_.yRows, w_.yColumnRows, yEntries_, s_.peakUnmeasuredEntries}; }
+    enum class Pivoting { None, Unmeasured, Measured };
+
+    Side xSide() { return {s_.xRows, w_.xColumnRows, xEntries_, s_.peakMeasuredEntries, sparseOn(Pivoting::Measured)}; }
+    Side ySide()
+    {
+        return {s_.yRows, w_.yColumnRows, yEntries_, s_.peakUnmeasuredEntries, sparseOn(Pivoting::Unmeasured)};
+    }
+    SparsePivotSearch* sparseOn(Pivoting side) { return sparse_ && pivoting_ == side ? &w_.sparse : nullptr; }
 
     void buildColumnLists();
     // Finds the pivot in rows from..E-1 of one side; false when none qualifies.
     bool findPivot(PivotSearch& search, int from, const std::vector<SparseRow>& rows,
                    const std::vector<int>& columnPosition, int& rowPos, int& colPos) const;
+    // The pivot of the order in use, as positions.
+    bool choosePivot(PivotSearch& search, int from, const std::vector<SparseRow>& rows,
+                     const std::vector<int>& columnPosition, int& rowPos, int& colPos);
+    // Starts the sparse order's phase on one side (nothing with the default order).
+    void startSparse(Pivoting side, int from);
     void swapRows(int a, int b);
     void swapYColumns(int a, int b);
     void swapXColumns(int a, int b);
@@ -151,6 +168,8 @@ private:
     double epsR_;
     std::int64_t xEntries_ = 0;
     std::int64_t yEntries_ = 0;
+    const bool sparse_;
+    Pivoting pivoting_ = Pivoting::None;
 };
 
 void Eliminator::buildColumnLists()
@@ -196,6 +215,36 @@ bool Eliminator::findPivot(PivotSearch& search, int from, const std::vector<Spar
         }
     }
     return false;
+}
+
+bool Eliminator::choosePivot(PivotSearch& search, int from, const std::vector<SparseRow>& rows,
+                             const std::vector<int>& columnPosition, int& rowPos, int& colPos)
+{
+    if (!sparse_)
+        return findPivot(search, from, rows, columnPosition, rowPos, colPos);
+    int equation = 0, column = 0;
+    if (!w_.sparse.find(from, equation, column))
+        return false;
+    rowPos = s_.rowPosition[static_cast<std::size_t>(equation)];
+    colPos = columnPosition[static_cast<std::size_t>(column)];
+    return true;
+}
+
+void Eliminator::startSparse(Pivoting side, int from)
+{
+    pivoting_ = side;
+    if (!sparse_ || side == Pivoting::None)
+        return;
+    const bool unmeasured = side == Pivoting::Unmeasured;
+    SparsePivotView view;
+    view.rows = unmeasured ? &s_.yRows : &s_.xRows;
+    // Eliminating a Y column carries the pivot row's X entries into the rows
+    // it reduces, so they count in the row's length.
+    view.otherRows = unmeasured ? &s_.xRows : nullptr;
+    view.rowPosition = &s_.rowPosition;
+    view.columnPosition = unmeasured ? &s_.yPosition : &s_.xPosition;
+    w_.sparse.start(view, s_.rowEquation, from, s_.equationCount, unmeasured ? s_.unmeasuredCount : s_.measuredCount,
+                    epsA_);
 }
 
 void Eliminator::swapRows(int a, int b)
@@ -273,6 +322,8 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         s_.rhs[static_cast<std::size_t>(row)] -= f * pivotRhs;
         if (search)
             search->set(pos, largest);
+        if (search && sparse_)
+            w_.sparse.reduced(row, largest);
     }
     occurrences.resize(kept);
     lists[static_cast<std::size_t>(column)].swap(occurrences);
@@ -286,9 +337,10 @@ void Eliminator::eliminateUnmeasured()
     PivotSearch search(w_.tree, rows);
     for (int p = 0; p < rows; ++p)
         search.set(p, largestMagnitude(s_.yRowAt(p)));
+    startSparse(Pivoting::Unmeasured, 0);
     for (int k = 0;; ++k) {
         int p = 0, q = 0;
-        if (!findPivot(search, k, s_.yRows, s_.yPosition, p, q))
+        if (!choosePivot(search, k, s_.yRows, s_.yPosition, p, q))
             break;
         const double movedMagnitude = search.at(k);
         swapRows(k, p);
@@ -297,12 +349,17 @@ void Eliminator::eliminateUnmeasured()
         swapYColumns(k, q);
         const int pivotRow = s_.rowEquation[k];
         const int column = s_.columnY[k];
+        if (sparse_)
+            w_.sparse.pivoted(pivotRow, column);
         divideRow(pivotRow, entryValue(s_.yRows[static_cast<std::size_t>(pivotRow)], column), true);
         clearColumn(true, column, pivotRow, &search, k + 1, rows);
+        if (sparse_)
+            w_.sparse.cleared(pivotRow);
         s_.reducedEquationCount = k + 1;
         if (k + 1 == rows || k + 1 == s_.unmeasuredCount)
             break;
     }
+    startSparse(Pivoting::None, 0);
     // Back substitution: each pivot column leaves the rows above its pivot,
     // the last first, so that every row is reduced by finished rows only.
     for (int k = s_.reducedEquationCount - 1; k > 0; --k)
@@ -318,10 +375,11 @@ void Eliminator::reduceMeasured()
     PivotSearch search(w_.tree, rows);
     for (int p = first; p < rows; ++p)
         search.set(p, largestMagnitude(s_.xRowAt(p)));
+    startSparse(Pivoting::Measured, first);
     for (int v = 0;; ++v) {
         const int r = first + v;
         int p = 0, q = 0;
-        if (!findPivot(search, r, s_.xRows, s_.xPosition, p, q))
+        if (!choosePivot(search, r, s_.xRows, s_.xPosition, p, q))
             break;
         const double movedMagnitude = search.at(r);
         swapRows(r, p);
@@ -330,12 +388,17 @@ void Eliminator::reduceMeasured()
         swapXColumns(v, q);
         const int pivotRow = s_.rowEquation[r];
         const int column = s_.columnX[v];
+        if (sparse_)
+            w_.sparse.pivoted(pivotRow, column);
         divideRow(pivotRow, entryValue(s_.xRows[static_cast<std::size_t>(pivotRow)], column), false);
         clearColumn(false, column, pivotRow, &search, r + 1, rows);
+        if (sparse_)
+            w_.sparse.cleared(pivotRow);
         s_.redundancy = v + 1;
         if (r + 1 == rows || v + 1 == s_.measuredCount)
             break;
     }
+    startSparse(Pivoting::None, 0);
     // Back substitution, into the rows of the unmeasured pivots as well.
     for (int v = s_.redundancy - 1; v >= 0; --v)
         clearColumn(false, s_.columnX[v], s_.rowEquation[first + v], nullptr, 0, first + v);
@@ -417,7 +480,7 @@ std::vector<int> identity(int n)
 }  // namespace
 
 KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
-                       EliminationWorkspace& work)
+                       EliminationWorkspace& work, PivotOrder order)
 {
     if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
         return s;
@@ -439,7 +502,7 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
     out.yPosition = out.columnY;
     out.rowEquation = identity(out.equationCount);
     out.rowPosition = out.rowEquation;
-    Eliminator(out, work, epsA, epsR).run();
+    Eliminator(out, work, epsA, epsR, order).run();
     return KernelStatus::Ok;
 }
 

@@ -12,7 +12,10 @@
 // The pivot of every step is the entry of largest magnitude in the remaining
 // rows and columns; magnitudes within epsA of the largest count as equal, and
 // of those the first in row order, then column order, is taken. An entry
-// needs a magnitude of at least 2 epsA to be a pivot. An update that cancels
+// needs a magnitude of at least 2 epsA to be a pivot. The sparse order
+// (PivotOrder::Sparse, sparse_pivot_search.h) takes instead the candidate
+// that promises the least fill-in; it gives the same form, the same ranks and
+// the same observable and redundant sets, but other pivot columns and rows. An update that cancels
 // to |new| <= |old| * epsR - epsA, or to exactly 0, removes the entry; a
 // fill-in of exactly 0 creates none.
 //
@@ -29,11 +32,16 @@
 
 #include "solver/kernel/kernel_status.h"
 #include "solver/kernel/sparse_jacobian.h"
+#include "solver/kernel/sparse_pivot_search.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace voran::engine {
+
+// How the elimination chooses its pivots: the entry of largest magnitude (the
+// default), or threshold pivoting for sparsity, for large plants.
+enum class PivotOrder { LargestMagnitude = 0, Sparse = 1 };
 
 struct EliminatedSystem {
     int equationCount = 0;
@@ -82,6 +90,7 @@ struct EliminationWorkspace {
     std::vector<double> tree;
     std::vector<char> mark;
     SparseRow merged;
+    SparsePivotSearch sparse;
 };
 
 // Eliminates the system of `jacobian` (its rows are moved out; it keeps the
@@ -89,6 +98,6 @@ struct EliminationWorkspace {
 // epsA is the absolute zero and pivot threshold, epsR the relative
 // cancellation threshold.
 KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
-                       EliminationWorkspace& work);
+                       EliminationWorkspace& work, PivotOrder order = PivotOrder::LargestMagnitude);
 
 }  // namespace voran::engine

@@ -11,7 +11,7 @@ std::vector<double> variancesFromTolerances(const std::vector<double>& tolerance
 }
 
 KernelStatus solveSingleStep(SparseJacobian&& jacobian, SolverValues& values, double epsA, double epsR,
-                             EliminationWorkspace& work, SingleStepResult& out)
+                             EliminationWorkspace& work, SingleStepResult& out, PivotOrder order)
 {
     const auto m = static_cast<std::size_t>(jacobian.measuredCount());
     const auto u = static_cast<std::size_t>(jacobian.unmeasuredCount());
@@ -20,7 +20,7 @@ KernelStatus solveSingleStep(SparseJacobian&& jacobian, SolverValues& values, do
         return KernelStatus::SizeMismatch;
     const std::vector<double> variance = variancesFromTolerances(values.tolerance);
 
-    if (KernelStatus s = eliminate(std::move(jacobian), epsA, epsR, out.system, work); s != KernelStatus::Ok)
+    if (KernelStatus s = eliminate(std::move(jacobian), epsA, epsR, out.system, work, order); s != KernelStatus::Ok)
         return s;
     if (KernelStatus s = reconcile(out.system, variance, epsA, out.step); s != KernelStatus::Ok)
         return s;

@@ -24,9 +24,11 @@ struct SingleStepResult {
 };
 
 // `values` holds the measured values, tolerances and start values; it
-// receives the results and the statuses. epsA/epsR as for the elimination.
+// receives the results and the statuses. epsA/epsR and the pivot order as
+// for the elimination.
 KernelStatus solveSingleStep(SparseJacobian&& jacobian, SolverValues& values, double epsA, double epsR,
-                             EliminationWorkspace& work, SingleStepResult& out);
+                             EliminationWorkspace& work, SingleStepResult& out,
+                             PivotOrder order = PivotOrder::LargestMagnitude);
 
 // Squares of the tolerances: the variances of the measured variables.
 std::vector<double> variancesFromTolerances(const std::vector<double>& tolerance);

@@ -1,0 +1,183 @@
+// The sparse pivot order of the elimination: which entry it takes, and that
+// whole runs with it end where runs with the default order end (the same
+// counts and statuses, values, errors and sums of squares within 1e-9
+// relative) on generated plants.
+
+#include "eliminated_form.h"
+#include "flow_network.h"
+#include "kept_run_settings.h"
+#include "run_results.h"
+
+#include "core/appinfo/fixed_words.h"
+#include "core/config/run_flags.h"
+#include "core/task/task_model.h"
+#include "solver/run_base.h"
+#include "solver/solver_settings.h"
+#include "support/test_env.h"
+#include "taskfile/task_builders.h"
+#include "taskfile/task_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace voran {
+namespace {
+
+using engine::EliminatedSystem;
+using engine::EliminationWorkspace;
+using engine::KernelStatus;
+using engine::PivotOrder;
+using engine::SparseJacobian;
+
+EliminatedSystem eliminateWith(SparseJacobian j, PivotOrder order)
+{
+    EliminatedSystem s;
+    EliminationWorkspace w;
+    EXPECT_EQ(engine::eliminate(std::move(j), 1e-14, 1e-4, s, w, order), KernelStatus::Ok);
+    test::expectEliminatedForm(s);
+    return s;
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<std::vector<double>> y;  // rows of Y entries
+    int pivotEquation, pivotSerial;
+};
+
+TEST(SparsePivotOrder, TakesTheEntryOfLeastFillThenTheLargerThenTheFirst)
+{
+    const ChoiceCase cases[] = {
+        // (0,1) is the largest but its row and column hold two entries each;
+        // (0,0) and (1,1) make no fill, and (1,1) is the larger of them.
+        {"least fill, then the larger magnitude", {{1.0, 4.0}, {0.0, 2.0}}, 1, 1},
+        // (0,0) would make no fill but is below a tenth of its row's largest.
+        {"an entry below a tenth of its row's largest is no candidate", {{0.01, 4.0}, {0.0, 2.0}, {0.0, 3.0}}, 2, 1},
+        {"equal counts and magnitudes: the first row", {{0.0, 2.0}, {2.0, 0.0}}, 0, 1},
+        {"equal counts and magnitudes in one row: the first column", {{2.0, 2.0}}, 0, 0},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EliminatedSystem s = eliminateWith(test::unmeasuredOnly(c.y), PivotOrder::Sparse);
+        EXPECT_EQ(s.rowEquation[0], c.pivotEquation);
+        EXPECT_EQ(s.columnY[0], c.pivotSerial);
+    }
+}
+
+test::FlowStream stream(int from, int to, bool measured)
+{
+    test::FlowStream s;
+    s.from = from;
+    s.to = to;
+    s.measured = measured;
+    s.value = 100.0;
+    return s;
+}
+
+struct EdgeCase {
+    const char* name;
+    test::FlowNetwork network;
+};
+
+TEST(SparsePivotOrder, EdgeCasesGiveTheCountsOfTheDefaultOrder)
+{
+    const EdgeCase cases[] = {
+        {"no unmeasured variables", {2, {stream(-1, 0, true), stream(0, 1, true), stream(1, -1, true)}}},
+        {"every equation with an independent unmeasured column",
+         {2, {stream(-1, 0, true), stream(0, 1, false), stream(1, -1, false), stream(0, -1, true)}}},
+        {"unmeasured variables only together",
+         {2, {stream(-1, 0, true), stream(0, 1, false), stream(0, 1, false), stream(1, -1, true)}}},
+        {"no measured variables", {2, {stream(-1, 0, false), stream(0, 1, false), stream(1, -1, false)}}},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EliminatedSystem d = eliminateWith(c.network.jacobian(), PivotOrder::LargestMagnitude);
+        const EliminatedSystem s = eliminateWith(c.network.jacobian(), PivotOrder::Sparse);
+        EXPECT_EQ(s.reducedEquationCount, d.reducedEquationCount);
+        EXPECT_EQ(s.redundancy, d.redundancy);
+        EXPECT_EQ(s.observableCount, d.observableCount);
+        EXPECT_EQ(s.nonRedundantCount, d.nonRedundantCount);
+    }
+}
+
+// A generated plant run with both orders.
+//
+// With the program's limits the runs of component balances end up to 1e-6
+// apart (errors 2e-5): the elimination drops an entry that cancels to 1e-4
+// of its old value (EPSR), and other pivots drop other entries, and the
+// iterations stop anywhere within their limits (QXB, QEB). Run to the
+// optimum and dropping only what cancels to 1e-10, they agree within 1e-9
+// (measured: 2e-12 for the values, 2e-11 for the errors), as they do for
+// total mass balances with the program's limits, whose entries cancel
+// exactly.
+struct PlantCase {
+    const char* name;
+    std::function<void()> build;
+    int componentBalances;
+    bool sqpSteps;
+    bool toTheOptimum;
+};
+
+void RunGenerated(const PlantCase& c, int pivot, test::RunResults& out)
+{
+    c.build();
+    const QString folder = test::freshFolder(QStringLiteral("sparse_pivot_") + QString::fromLatin1(c.name));
+    ASSERT_TRUE(WriteTaskFile(folder + QStringLiteral("PLANT.BDT")));
+    gTaskFile.Folder = folder;
+    gTaskFile.Name = QStringLiteral("PLANT");
+    gTaskFile.Extension = QStringLiteral(".BDT");
+    gRunFiles.RunLog = folder + QStringLiteral("RUN.LOG");
+    gAppState.AutomaticMode = true;
+    gSilentRun = true;
+    RestoreProgramTaskSettings();
+    CopyGlobalSettingsToTask();
+    if (c.sqpSteps) {
+        gSolverLimits.SQPD = 1;
+        gSolverLimits.SQP = 3;
+    }
+    gSolverLimits.Pivot = pivot;
+    if (c.toTheOptimum) {
+        gSolverLimits.EpsR = 1e-10;
+        gSolverLimits.QXB = gSolverLimits.QEB = 1e-9;
+        gSolverLimits.IterMax = 60;
+    }
+    PrepareSolverSettings(0, c.componentBalances, false);
+    ASSERT_EQ(RunBase(), 0);
+    ASSERT_TRUE(RunConverged());
+    out = test::CollectRunResults();
+}
+
+// Every other stream of a chain unmeasured, no temperatures.
+void chain(int streams, int components)
+{
+    test::BuildChainTask(streams, components);
+    for (int i = 1; i <= streams; ++i)
+        gTask.ModelTemperature[i].Variable = 0;
+    gTask.Temperatures.Count = 0;
+}
+
+class SparsePivotRuns : public ::testing::TestWithParam<PlantCase> {
+    test::KeptRunSettings kept_;
+};
+
+TEST_P(SparsePivotRuns, EndWhereRunsWithTheDefaultOrderEnd)
+{
+    BuildFixedWords();
+    test::RunResults byOrder[2];
+    for (int pivot : {0, 1}) {
+        SCOPED_TRACE(pivot);
+        RunGenerated(GetParam(), pivot, byOrder[pivot]);
+    }
+    test::ExpectSameResults(byOrder[0], byOrder[1], 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plants, SparsePivotRuns,
+    ::testing::Values(PlantCase {"MassChain", [] { chain(600, 0); }, 0, false, false},
+                      PlantCase {"ComponentChain", [] { chain(150, 4); }, 1, false, true},
+                      PlantCase {"RandomPlant", [] { test::BuildRandomMixingNetwork(200, 3, 158); }, 1, false, true},
+                      PlantCase {"RandomPlantSqp", [] { test::BuildRandomMixingNetwork(200, 3, 158); }, 1, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace voran
