@@ -335,10 +335,14 @@ void WaterNetworkRun(benchmark::State& state)
     WrapChain(streams);
     TaskModel& t = gTask;
     t.Units.Energy = QStringLiteral("GJ");
-    // Liquid water at 10 bar, warming by 1/3 K from stream to stream.
+    // Water at 10 bar, warming by 1/3 K from stream to stream; a longer
+    // chain warms by less, so that its last streams stay below about 320 C,
+    // inside the range of the steam tables.
+    const double warming = std::max(3.0, streams / 300.0);  // streams per kelvin
     t.Pressures.Count = streams;
     ResizeModelArrays();
     for (int i = 1; i <= streams; ++i) {
+        t.Temperatures.MeasuredValue[i] = 20 + i / warming;
         t.Pressures.Name[i] = QStringLiteral("P%1").arg(i);
         t.Pressures.Type[i] = QStringLiteral("M");
         t.Pressures.MeasuredValue[i] = 10.0;
@@ -366,7 +370,7 @@ void WaterNetworkRun(benchmark::State& state)
         t.Master[q] = q;
         t.Energy[q] = 1;
         const double flow = t.Streams.MeasuredValue[n];
-        test::SetStreamValue(q, QStringLiteral("M"), flow * 4.19 / 3.0 / 1000.0, 0.02, QStringLiteral("GJ/H"));
+        test::SetStreamValue(q, QStringLiteral("M"), flow * 4.19 / warming / 1000.0, 0.02, QStringLiteral("GJ/H"));
         test::SetStreamPath(q, {chainX(n) + 10, chainY(n) - 60, chainX(n) + 10, chainY(n)});
     }
     BuildNodeIncidence();
