@@ -11,6 +11,7 @@
 #include "core/appinfo/fixed_words.h"
 #include "core/config/run_flags.h"
 #include "core/task/task_model.h"
+#include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/solver_settings.h"
 #include "support/test_env.h"
@@ -118,7 +119,18 @@ struct PlantCase {
     bool toTheOptimum;
 };
 
-void RunGenerated(const PlantCase& c, int pivot, test::RunResults& out)
+// The pivot order of the last elimination of a run: its rows' equations and
+// its columns, unmeasured then measured.
+std::vector<int> LastPivots()
+{
+    const engine::EliminatedSystem& e = gSolver.Eliminated;
+    std::vector<int> order = e.rowEquation;
+    order.insert(order.end(), e.columnY.begin(), e.columnY.end());
+    order.insert(order.end(), e.columnX.begin(), e.columnX.end());
+    return order;
+}
+
+void RunGenerated(const PlantCase& c, int pivot, test::RunResults& out, std::vector<int>& pivots)
 {
     c.build();
     const QString folder = test::freshFolder(QStringLiteral("sparse_pivot_") + QString::fromLatin1(c.name));
@@ -145,6 +157,7 @@ void RunGenerated(const PlantCase& c, int pivot, test::RunResults& out)
     ASSERT_EQ(RunBase(), 0);
     ASSERT_TRUE(RunConverged());
     out = test::CollectRunResults();
+    pivots = LastPivots();
 }
 
 // Every other stream of a chain unmeasured, no temperatures.
@@ -164,10 +177,13 @@ TEST_P(SparsePivotRuns, EndWhereRunsWithTheDefaultOrderEnd)
 {
     BuildFixedWords();
     test::RunResults byOrder[2];
+    std::vector<int> pivots[2];
     for (int pivot : {0, 1}) {
         SCOPED_TRACE(pivot);
-        RunGenerated(GetParam(), pivot, byOrder[pivot]);
+        RunGenerated(GetParam(), pivot, byOrder[pivot], pivots[pivot]);
     }
+    // The setting reaches the elimination: it pivots otherwise.
+    EXPECT_NE(pivots[0], pivots[1]);
     test::ExpectSameResults(byOrder[0], byOrder[1], 1e-9);
 }
 
