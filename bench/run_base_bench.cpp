@@ -467,6 +467,54 @@ void ExportNetwork(const std::string& label)
     std::fclose(out);
 }
 
+// In a plant of flows alone an unmeasured flow that lies on a cycle of
+// unmeasured streams (the environment counted as one node) is not
+// observable: it keeps its start value, the balances that value breaks keep
+// their residuals and the run never passes the convergence test. The random
+// plant without components has such flows measured as well (at their start
+// values, within 2 % + 0.5 T/H), so that the program and the scipy script
+// solve the same well-posed problem.
+void MeasureUnobservableFlows()
+{
+    TaskModel& t = gTask;
+    std::vector<int> unmeasured;
+    for (int i = 1; i <= t.Streams.Count; ++i)
+        if (t.Streams.Type[i] == QLatin1String("N"))
+            unmeasured.push_back(i);
+    std::vector<std::vector<std::pair<int, int>>> links(static_cast<std::size_t>(t.Nodes.Count + 1));
+    for (int i : unmeasured) {
+        links[static_cast<std::size_t>(t.FromNode[i])].emplace_back(t.ToNode[i], i);
+        links[static_cast<std::size_t>(t.ToNode[i])].emplace_back(t.FromNode[i], i);
+    }
+    // A stream lies on a cycle when its ends stay linked without it.
+    auto onCycle = [&](int stream) {
+        std::vector<char> seen(links.size(), 0);
+        std::vector<int> open {t.FromNode[stream]};
+        seen[static_cast<std::size_t>(t.FromNode[stream])] = 1;
+        while (!open.empty()) {
+            const int node = open.back();
+            open.pop_back();
+            for (auto [next, via] : links[static_cast<std::size_t>(node)]) {
+                if (via == stream || seen[static_cast<std::size_t>(next)])
+                    continue;
+                if (next == t.ToNode[stream])
+                    return true;
+                seen[static_cast<std::size_t>(next)] = 1;
+                open.push_back(next);
+            }
+        }
+        return false;
+    };
+    std::vector<int> cyclic;
+    for (int i : unmeasured)
+        if (onCycle(i))
+            cyclic.push_back(i);
+    for (int i : cyclic) {
+        const double value = t.Streams.MeasuredValue[i];
+        test::SetStreamValue(i, QStringLiteral("M"), value, 0.02 * value + 0.5, QStringLiteral("T/H"));
+    }
+}
+
 void ComponentNetworkRun(benchmark::State& state)
 {
     const int streams = static_cast<int>(state.range(0));
@@ -474,17 +522,20 @@ void ComponentNetworkRun(benchmark::State& state)
     const bool sqp = state.range(2) != 0;
     BuildFixedWords();
     test::BuildRandomMixingNetwork(streams, components, 158);
+    if (components == 0)
+        MeasureUnobservableFlows();
     const std::string label =
         "network_" + std::to_string(streams) + "_" + std::to_string(components) + (sqp ? "_sqp" : "");
     ExportNetwork(label);
     state.counters["streams"] = gTask.Streams.Count;
-    TimeRuns(state, label, 1, false, nullptr, sqp);
+    TimeRuns(state, label, components > 0 ? 1 : 0, false, nullptr, sqp);
 }
 
 }  // namespace
 
 BENCHMARK(ComponentNetworkRun)
     ->ArgNames({"streams", "components", "sqp"})
+    ->Args({1000, 0, 0})
     ->Args({1000, 5, 0})
     ->Args({1000, 5, 1})
     ->Args({1000, 20, 0})

@@ -66,13 +66,19 @@ class Problem:
         self.inc_node = np.array([e[0] for e in inc])
         self.inc_stream = np.array([e[1] for e in inc])
         self.inc_sign = np.array([e[2] for e in inc])
-        self.rows = nodes * c + n
+        # A plant without components (c = 0) balances its flows alone: one
+        # row per node, no concentrations.
+        self.rows = nodes * c + n if c else nodes
 
     def split(self, z):
         return z[:self.n], z[self.n:].reshape(self.n, self.c)
 
     def constraints(self, z):
         f, x = self.split(z)
+        if not self.c:
+            bal = np.zeros(self.nodes)
+            np.add.at(bal, self.inc_node, self.inc_sign * f[self.inc_stream])
+            return bal
         bal = np.zeros((self.nodes, self.c))
         np.add.at(bal, self.inc_node, (self.inc_sign * f[self.inc_stream])[:, None] * x[self.inc_stream])
         return np.concatenate([bal.ravel(), x.sum(axis=1) - 100.0])
@@ -80,6 +86,8 @@ class Problem:
     def jacobian(self, z):
         f, x = self.split(z)
         n, c = self.n, self.c
+        if not c:
+            return sp.csr_matrix((self.inc_sign, (self.inc_node, self.inc_stream)), shape=(self.rows, n))
         comp = np.arange(c)
         k = len(self.inc_node)
         rows = (self.inc_node[:, None] * c + comp[None, :]).ravel()
