@@ -265,6 +265,17 @@ private:
         return false;
     }
 
+    // The variable's number in HIST; 0, with the row to blame, when it has none.
+    qlonglong indexOf(const HistValueRow& row)
+    {
+        const qlonglong idx = index_.value(VariableKey(row.Kind, row.Item, row.SubItem), 0);
+        if (idx <= 0) {
+            failedRow_ = &row;
+            error_ = QStringLiteral("The variable has no row in the history.");
+        }
+        return idx;
+    }
+
     bool storeValues(const HistRows& rows)
     {
         if (period_.fresh && !shared_ && dialect_ == HistDialect::SQLite &&
@@ -281,13 +292,8 @@ private:
         QList<QVariantList> values;
         QList<const HistValueRow*> origin;
         for (const HistValueRow& row : rows) {
-            const qlonglong idx = index_.value(VariableKey(row.Kind, row.Item, row.SubItem), 0);
-            if (idx <= 0) {
-                failedRow_ = &row;
-                error_ = QStringLiteral("The variable has no row in the history.");
-                return false;
-            }
-            if (!namesMatch(row))
+            const qlonglong idx = indexOf(row);
+            if (idx <= 0 || !namesMatch(row))
                 return false;
             const QVariantList v {idx,
                                   dtm_,
@@ -367,12 +373,9 @@ private:
         QHash<qlonglong, size_t> byIndex;
         byIndex.reserve(rows.size());
         for (const HistValueRow& row : rows) {
-            const qlonglong idx = index_.value(VariableKey(row.Kind, row.Item, row.SubItem), 0);
-            if (idx <= 0) {
-                failedRow_ = &row;
-                error_ = QStringLiteral("The variable has no row in the history.");
+            const qlonglong idx = indexOf(row);
+            if (idx <= 0)
                 return false;
-            }
             if (const auto at = byIndex.constFind(idx); at != byIndex.constEnd()) {
                 chosen[*at].row = &row;
                 continue;

@@ -36,6 +36,23 @@ protected:
         gAppState = AppState{};
         db.close();
     }
+    // The rows of table V that match `where`, in the order of N: each of the
+    // comma-separated columns quoted as SQLite holds it, type and all.
+    QStringList quotedRows(const QString& columns, const char* where) const
+    {
+        const Recordset rs = OpenRecordset(
+            db, SqlStatement(QStringLiteral("SELECT quote(") + columns.split(',').join(QStringLiteral("),quote(")) +
+                             QStringLiteral(") FROM V WHERE ") + QString::fromLatin1(where) +
+                             QStringLiteral(" ORDER BY N")));
+        QStringList lines;
+        for (const QVariantList& row : rs.rows) {
+            QStringList fields;
+            for (const QVariant& v : row)
+                fields.append(v.toString());
+            lines.append(fields.join('|'));
+        }
+        return lines;
+    }
     QString folder;
     Db db;
     QStringList reports;
@@ -221,16 +238,7 @@ TEST_F(DbAccess, APreparedStatementStoresWhatAStatementOfItsOwnStores)
         ASSERT_FALSE(r.error.failed()) << r.error.description.toStdString();
         EXPECT_EQ(r.rowsAffected, 1);
     }
-    const auto stored = [this](const char* where) {
-        const Recordset rs = OpenRecordset(
-            db, SqlStatement(QStringLiteral("SELECT quote(A),quote(B),quote(C),quote(D) FROM V WHERE ") +
-                             QString::fromLatin1(where) + QStringLiteral(" ORDER BY N")));
-        QStringList lines;
-        for (const QVariantList& row : rs.rows)
-            lines.append(row[0].toString() + '|' + row[1].toString() + '|' + row[2].toString() + '|' +
-                         row[3].toString());
-        return lines;
-    };
+    const auto stored = [this](const char* where) { return quotedRows("A,B,C,D", where); };
     EXPECT_EQ(stored("N>10"), stored("N<10"));
     EXPECT_EQ(stored("N<10").size(), 4);
 
@@ -273,15 +281,7 @@ TEST_F(DbAccess, ARowStatementStoresWhatAPreparedStatementStores)
         ASSERT_FALSE(r.error.failed()) << r.error.description.toStdString();
         EXPECT_EQ(r.rowsAffected, 1);
     }
-    const auto stored = [this](const char* where) {
-        const Recordset rs = OpenRecordset(
-            db, SqlStatement(QStringLiteral("SELECT quote(A),quote(C),quote(D) FROM V WHERE ") +
-                             QString::fromLatin1(where) + QStringLiteral(" ORDER BY N")));
-        QStringList lines;
-        for (const QVariantList& r : rs.rows)
-            lines.append(r[0].toString() + '|' + r[1].toString() + '|' + r[2].toString());
-        return lines;
-    };
+    const auto stored = [this](const char* where) { return quotedRows("A,C,D", where); };
     EXPECT_EQ(stored("N>=100"), stored("N<100"));
     EXPECT_EQ(stored("N<100").size(), int(std::size(rows)));
 
