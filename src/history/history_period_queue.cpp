@@ -3,6 +3,7 @@
 #include "core/db/db_access.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace voran {
@@ -58,6 +59,7 @@ void HistoryPeriodQueue::work(const QString& path, const QStringList& setup)
     Db db = Db::openFile(path, false, &error);
     for (const QString& statement : setup)
         RunStatement(db, SqlStatement(statement));
+    auto writer = std::make_unique<OwnHistoryWriter>(db);
     for (;;) {
         QList<HistPeriodRows> group;
         {
@@ -72,7 +74,7 @@ void HistoryPeriodQueue::work(const QString& path, const QStringList& setup)
         HistWriteFailure failure;
         bool stored = false;
         if (db.isOpen()) {
-            stored = WriteOwnHistoryPeriods(db, group, failure);
+            stored = writer->write(group, failure);
         } else {
             failure.start = group.first().period.start;
             failure.reason = error.description;
@@ -82,6 +84,8 @@ void HistoryPeriodQueue::work(const QString& path, const QStringList& setup)
             failures_.append(failure);
         }
     }
+    // Its prepared statements are freed before the connection closes.
+    writer.reset();
     CloseObject(db);
 }
 

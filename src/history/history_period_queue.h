@@ -2,7 +2,7 @@
 // Periods stored into a history file of the task's own by a thread of their
 // own while the program goes on with its work (the runs of a Monte Carlo
 // analysis are solved meanwhile). The caller hands over groups of periods;
-// each group is stored in one transaction (WriteOwnHistoryPeriods), the
+// each group is stored in one transaction (OwnHistoryWriter), the
 // groups in the order handed. The thread opens its own connection to the
 // file and closes it before it ends: a database connection is used only on
 // the thread that made it. The file must exist with its tables.

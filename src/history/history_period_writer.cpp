@@ -18,7 +18,9 @@
 #include <QSet>
 #include <QSqlDatabase>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace voran {
 
@@ -28,10 +30,27 @@ const QStringList kValueColumns = {"IDX", "DTM", "CD", "QUT", "MTP", "MTAG", "MV
 const QStringList kValueKey = {"IDX", "DTM", "CD"};
 
 // The key of a variable of the task: kind code (any letter case), item, sub-item.
-QString VariableKey(const QString& kind, int item, int subItem)
+struct VariableKey {
+    QString kind;  // trimmed, in capitals
+    int item = 0;
+    int subItem = 0;
+
+    VariableKey(const QString& anyKind, int anyItem, int anySubItem) : item(anyItem), subItem(anySubItem)
+    {
+        // The kinds of the program's rows are written as they are kept; only
+        // another spelling is made anew.
+        const bool kept = !anyKind.isEmpty() && !anyKind.front().isSpace() && !anyKind.back().isSpace() &&
+                          std::none_of(anyKind.begin(), anyKind.end(), [](QChar c) { return c.isLower(); });
+        kind = kept || anyKind.isEmpty() ? anyKind : anyKind.trimmed().toUpper();
+    }
+    bool operator==(const VariableKey& other) const
+    {
+        return item == other.item && subItem == other.subItem && kind == other.kind;
+    }
+};
+size_t qHash(const VariableKey& key, size_t seed = 0)
 {
-    return kind.trimmed().toUpper() + QLatin1Char('|') + QString::number(item) + QLatin1Char('|') +
-           QString::number(subItem);
+    return qHashMulti(seed, key.kind, key.item, key.subItem);
 }
 
 // A text cut to the width of its column; an empty text is stored as an
@@ -42,6 +61,8 @@ QString Fit(const QString& text, int width)
     return fitted.isNull() ? QStringLiteral("") : fitted;
 }
 
+}  // namespace
+
 // With `shared` false the writer touches no global: the task's own history
 // file, written on any thread that opened `db`.
 class PeriodWriter {
@@ -50,6 +71,9 @@ public:
 
     bool write(const QList<HistPeriodRows>& periods)
     {
+        failedRow_ = nullptr;
+        error_.clear();
+        failure_ = HistWriteFailure {};
         if (periods.isEmpty())
             return true;
         usePeriod(periods.first().period);
@@ -170,7 +194,7 @@ private:
         index_.clear();
         names_.clear();
         for (const QVariantList& r : rs.rows) {
-            const QString key = VariableKey(r.value(1).toString(), r.value(2).toInt(), r.value(3).toInt());
+            const VariableKey key(r.value(1).toString(), r.value(2).toInt(), r.value(3).toInt());
             index_.insert(key, r.value(0).toLongLong());
             names_.insert(key, {r.value(4).toString(), r.value(5).toString()});
         }
@@ -189,9 +213,9 @@ private:
             key.prepend(QStringLiteral("TID"));
         }
         QList<const HistValueRow*> missing;
-        QSet<QString> seen;
+        QSet<VariableKey> seen;
         for (const HistValueRow& row : rows) {
-            const QString k = VariableKey(row.Kind, row.Item, row.SubItem);
+            const VariableKey k(row.Kind, row.Item, row.SubItem);
             if (!index_.contains(k) && !seen.contains(k)) {
                 seen.insert(k);
                 missing.append(&row);
@@ -241,20 +265,35 @@ private:
         return false;
     }
 
+    // The variable's number in HIST; 0, with the row to blame, when it has none.
+    qlonglong indexOf(const HistValueRow& row)
+    {
+        const qlonglong idx = index_.value(VariableKey(row.Kind, row.Item, row.SubItem), 0);
+        if (idx <= 0) {
+            failedRow_ = &row;
+            error_ = QStringLiteral("The variable has no row in the history.");
+        }
+        return idx;
+    }
+
     bool storeValues(const HistRows& rows)
     {
+        if (period_.fresh && !shared_ && dialect_ == HistDialect::SQLite &&
+            historyWriteHooks().rowsPerStatement <= 0) {
+            if (!rowInsert_) {
+                rowInsert_ = std::make_unique<SqliteRowStatement>(
+                    db_, InsertRowsText(tableName(QStringLiteral("HIST2")), kValueColumns, 1));
+            }
+            if (rowInsert_->ready())
+                return insertValues(rows);
+        }
         // One value row per variable: the last one written wins.
         QHash<qlonglong, qsizetype> byIndex;
         QList<QVariantList> values;
         QList<const HistValueRow*> origin;
         for (const HistValueRow& row : rows) {
-            const qlonglong idx = index_.value(VariableKey(row.Kind, row.Item, row.SubItem), 0);
-            if (idx <= 0) {
-                failedRow_ = &row;
-                error_ = QStringLiteral("The variable has no row in the history.");
-                return false;
-            }
-            if (!namesMatch(row))
+            const qlonglong idx = indexOf(row);
+            if (idx <= 0 || !namesMatch(row))
                 return false;
             const QVariantList v {idx,
                                   dtm_,
@@ -316,6 +355,61 @@ private:
         return true;
     }
 
+    // The rows of a period that holds none yet, into the task's own SQLite
+    // file one after the other, as storeValues would write them (the same
+    // values, the same order, each value of the same type), with no value
+    // list made for a row.
+    bool insertValues(const HistRows& rows)
+    {
+        // One value row per variable, at the place of its first row: the last
+        // row written wins.
+        struct Chosen {
+            qlonglong idx;
+            const HistValueRow* row;
+            const HistValueRow* first;
+        };
+        std::vector<Chosen> chosen;
+        chosen.reserve(size_t(rows.size()));
+        QHash<qlonglong, size_t> byIndex;
+        byIndex.reserve(rows.size());
+        for (const HistValueRow& row : rows) {
+            const qlonglong idx = indexOf(row);
+            if (idx <= 0)
+                return false;
+            if (const auto at = byIndex.constFind(idx); at != byIndex.constEnd()) {
+                chosen[*at].row = &row;
+                continue;
+            }
+            byIndex.insert(idx, chosen.size());
+            chosen.push_back({idx, &row, &row});
+        }
+        const HistoryWriteHooks& hooks = historyWriteHooks();
+        SqliteRowStatement& insert = *rowInsert_;
+        insert.bindValue(2, dtm_);
+        insert.bindInteger(3, period_.minutes);
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            const HistValueRow& row = *chosen[i].row;
+            if (hooks.beforeValueStatement && !hooks.beforeValueStatement(int(i))) {
+                failedRow_ = chosen[i].first;
+                error_ = QStringLiteral("The statement was stopped.");
+                return false;
+            }
+            insert.bindInteger(1, chosen[i].idx);
+            insert.bindText(4, QStringView(row.Unit).left(16));
+            insert.bindText(5, QStringView(row.Type).left(1));
+            insert.bindText(6, QStringView(row.Tag).left(64));
+            insert.bindValue(7, row.Measured);
+            insert.bindValue(8, row.Reconciled);
+            insert.bindValue(9, row.Error);
+            if (const ExecResult r = insert.run(); r.error.failed()) {
+                failedRow_ = chosen[i].first;
+                error_ = r.error.description;
+                return false;
+            }
+        }
+        return true;
+    }
+
     // What the run log is to say of a store that failed: the period and the
     // variable whose row could not be written.
     bool fail(const HistValueRow* row, const QString& reason)
@@ -337,20 +431,19 @@ private:
     QVariant dtm_;
     bool shared_;
     int taskId_ = 0;
-    QHash<QString, qlonglong> index_;
-    QHash<QString, std::pair<QString, QString>> names_;  // QNM and CNM by variable
+    QHash<VariableKey, qlonglong> index_;
+    QHash<VariableKey, std::pair<QString, QString>> names_;  // QNM and CNM by variable
     // Freed with the writer, after the commit or the rollback: a server
     // cannot free a statement inside a failed transaction.
     std::unique_ptr<PreparedStatement> full_;
     std::unique_ptr<PreparedStatement> fullInsert_;
     std::unique_ptr<PreparedStatement> rest_;
     std::unique_ptr<PreparedStatement> restInsert_;
+    std::unique_ptr<SqliteRowStatement> rowInsert_;
     const HistValueRow* failedRow_ = nullptr;
     QString error_;
     HistWriteFailure failure_;
 };
-
-}  // namespace
 
 HistoryWriteHooks& historyWriteHooks()
 {
@@ -382,12 +475,15 @@ bool WriteHistoryPeriods(const QList<HistPeriodRows>& periods)
     return false;
 }
 
-bool WriteOwnHistoryPeriods(const Db& db, const QList<HistPeriodRows>& periods, HistWriteFailure& failure)
+OwnHistoryWriter::OwnHistoryWriter(const Db& db) : writer_(std::make_unique<PeriodWriter>(db, false)) {}
+
+OwnHistoryWriter::~OwnHistoryWriter() = default;
+
+bool OwnHistoryWriter::write(const QList<HistPeriodRows>& periods, HistWriteFailure& failure)
 {
-    PeriodWriter writer(db, false);
-    if (writer.write(periods))
+    if (writer_->write(periods))
         return true;
-    failure = writer.failure();
+    failure = writer_->failure();
     return false;
 }
 

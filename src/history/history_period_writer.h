@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace voran {
 
@@ -58,8 +59,24 @@ QStringList HistWriteFailureLines(const HistWriteFailure& failure);
 // WriteHistoryPeriods into a history file of the task's own open in `db`,
 // touching no global, so that a thread that opened its own connection to
 // the file may store there while the program goes on: a failure is given
-// in `failure` for the caller to log, not logged.
-bool WriteOwnHistoryPeriods(const Db& db, const QList<HistPeriodRows>& periods, HistWriteFailure& failure);
+// in `failure` for the caller to log, not logged. One writer serves many
+// stores on its connection and keeps its prepared statements between them;
+// on an SQLite file the value rows of periods that hold none yet go into
+// SQLite one after the other, each value bound as it is.
+class PeriodWriter;
+class OwnHistoryWriter {
+public:
+    // `db` must stay open while the writer lives.
+    explicit OwnHistoryWriter(const Db& db);
+    ~OwnHistoryWriter();
+    OwnHistoryWriter(const OwnHistoryWriter&) = delete;
+    OwnHistoryWriter& operator=(const OwnHistoryWriter&) = delete;
+
+    bool write(const QList<HistPeriodRows>& periods, HistWriteFailure& failure);
+
+private:
+    std::unique_ptr<PeriodWriter> writer_;
+};
 
 // For tests: how many value rows one statement writes (0: as many as the
 // database takes), and a check run before each statement that writes value

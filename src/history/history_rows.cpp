@@ -17,6 +17,7 @@
 #include "solver/results/run_statistics.h"
 
 #include <cmath>
+#include <utility>
 
 namespace voran {
 
@@ -90,7 +91,7 @@ void AddResultRow(HistRows& rows, const QString& kind, int item, const QString& 
 {
     HistValueRow row = Row(kind, item, itemName, subItem, subItemName, unit, QStringLiteral("N"), QString());
     row.Reconciled = StoredNumber(value);
-    rows.append(row);
+    rows.append(std::move(row));
 }
 
 QString UnitOfListKind(const QString& kind)
@@ -167,7 +168,7 @@ void SaveNodeImbalances(HistRows& rows, bool notStorable)
         absolute.Measured = StoredNumber(measured.absolute);
         if (withReconciled)
             absolute.Reconciled = StoredNumber(reconciled.absolute);
-        rows.append(absolute);
+        rows.append(std::move(absolute));
         if (notStorable)
             continue;
         HistValueRow relative =
@@ -175,7 +176,7 @@ void SaveNodeImbalances(HistRows& rows, bool notStorable)
         relative.Measured = StoredNumber(measured.relative);
         if (withReconciled)
             relative.Reconciled = StoredNumber(reconciled.relative);
-        rows.append(relative);
+        rows.append(std::move(relative));
     }
 }
 
@@ -221,7 +222,7 @@ void SaveHistStreamFlow(HistRows& rows, bool measuredOnly, int stream, const QSt
     const double reconciled = ValueAt(s.CalculatedValue, stream);
     SetHistResultValues(measuredOnly, reconciled, ValueAt(s.CalculatedError, stream), row.Reconciled, row.Error,
                         IsUndetermined(measuredOnly, kind, reconciled, stream, 0));
-    rows.append(row);
+    rows.append(std::move(row));
 }
 
 void SaveHistConcentration(HistRows& rows, bool measuredOnly, int stream, int component)
@@ -248,7 +249,7 @@ void SaveHistConcentration(HistRows& rows, bool measuredOnly, int stream, int co
             row.Reconciled = whole;
             row.Error = 0.0;
         }
-        rows.append(row);
+        rows.append(std::move(row));
         return;
     }
     HistValueRow row = Row(QStringLiteral("C"), stream, name, component, componentName, t.Units.Concentration,
@@ -257,7 +258,7 @@ void SaveHistConcentration(HistRows& rows, bool measuredOnly, int stream, int co
     const double reconciled = c.ConcCalculated.At(master, component);
     SetHistResultValues(measuredOnly, reconciled, c.ConcCalculatedError.At(master, component), row.Reconciled,
                         row.Error, IsUndetermined(measuredOnly, QStringLiteral("C"), reconciled, master, component));
-    rows.append(row);
+    rows.append(std::move(row));
 }
 
 void SaveHistListVariable(HistRows& rows, bool measuredOnly, const QString& kind, int index)
@@ -284,7 +285,7 @@ void SaveHistListVariable(HistRows& rows, bool measuredOnly, const QString& kind
     row.Measured = StoredNumber(measured);
     SetHistResultValues(measuredOnly, reconciled, ValueAt(list->CalculatedError, index), row.Reconciled, row.Error,
                         IsUndetermined(measuredOnly, kind, reconciled, index, 0));
-    rows.append(row);
+    rows.append(std::move(row));
 }
 
 HistRows CollectHistoryRows(bool measuredOnly)

@@ -92,6 +92,16 @@ QList<NodeLink> SortNodeLinks(int node, bool inlets)
     return sorted;
 }
 
+QString StreamFlowUnit(int stream)
+{
+    return GetVariableUnitText(gTask.Units, QStringLiteral("MF"), ValueAt(gTask.FlowBasis, stream));
+}
+
+QString DefaultFlowUnitOfTask()
+{
+    return GetDefaultUnit(gTask, QStringLiteral("MF"));
+}
+
 }  // namespace
 
 QList<NodeLink> SortedNodeLinks(int node, bool inlets)
@@ -117,6 +127,23 @@ const QList<NodeLink>& FixedNodeLinks::Links(int node, bool inlets)
     return *side[i];
 }
 
+const QString& FixedNodeLinks::FlowUnit(int stream)
+{
+    const std::size_t i = static_cast<std::size_t>(std::max(stream, 0));
+    if (i >= flowUnits_.size())
+        flowUnits_.resize(i + 1);
+    if (!flowUnits_[i])
+        flowUnits_[i] = StreamFlowUnit(stream);
+    return *flowUnits_[i];
+}
+
+const QString& FixedNodeLinks::DefaultFlowUnit()
+{
+    if (!defaultFlowUnit_)
+        defaultFlowUnit_ = DefaultFlowUnitOfTask();
+    return *defaultFlowUnit_;
+}
+
 double StreamBasisFactor(int stream, bool measured)
 {
     double f = 1;
@@ -128,7 +155,7 @@ double StreamBasisFactor(int stream, bool measured)
 bool StreamFlowToBase(int stream, double v, double f, double& base)
 {
     double factor = 0;
-    const QString unit = GetVariableUnitText(gTask.Units, QStringLiteral("MF"), ValueAt(gTask.FlowBasis, stream));
+    const QString unit = tFixedLinks ? tFixedLinks->FlowUnit(stream) : StreamFlowUnit(stream);
     base = MassRateToBase(unit, v, factor) * f;
     return factor != 0;
 }
@@ -142,7 +169,8 @@ bool StreamAmountToBase(int basis, double v, double& base)
 
 bool BaseRateToTaskFlow(double base, double& flow)
 {
-    const UnitValue v = ConvertMassRate(GetDefaultUnit(gTask, QStringLiteral("MF")), gTask.Units.FlowRate, base);
+    const UnitValue v =
+        ConvertMassRate(tFixedLinks ? tFixedLinks->DefaultFlowUnit() : DefaultFlowUnitOfTask(), gTask.Units.FlowRate, base);
     flow = v.valueOr(0);
     return v.ok();
 }

@@ -98,7 +98,9 @@ QList<NodeLink> SortedNodeLinks(int node, bool inlets);
 // once and gives the same list again afterwards: for work that builds the
 // balances of one task over and over with only its values changed (the runs
 // of a Monte Carlo analysis), never while streams, nodes or names are
-// edited. Scopes may nest; the innermost is used.
+// edited. The flow units of the balances (a stream's unit of "MF" for its
+// flow basis, the default unit of "MF") are likewise made once while it
+// lives. Scopes may nest; the innermost is used.
 class FixedNodeLinks {
 public:
     FixedNodeLinks();
@@ -108,10 +110,16 @@ public:
 
     // The node's links, sorted at the first call for the node and side.
     const QList<NodeLink>& Links(int node, bool inlets);
+    // The stream's unit of "MF" for its flow basis, made at the first call
+    // for the stream; the default unit of "MF", made at the first call.
+    const QString& FlowUnit(int stream);
+    const QString& DefaultFlowUnit();
 
 private:
     FixedNodeLinks* outer_;
     std::vector<std::optional<QList<NodeLink>>> sides_[2];
+    std::vector<std::optional<QString>> flowUnits_;
+    std::optional<QString> defaultFlowUnit_;
 };
 
 // The stream's factor into the balance basis; 1 when it cannot be computed

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace voran {
 
@@ -213,10 +214,12 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& v)
     }
 }
 
-// The error of the connection's last call, as Qt SQL reports it.
-DbError sqliteError(sqlite3* sqlite, int code)
+// The error of the connection's last call, as Qt SQL reports it (with
+// `own` the error of the code itself, for a failure met outside SQLite).
+DbError sqliteError(sqlite3* sqlite, int code, bool own = false)
 {
-    const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(sqlite)), QSqlError::StatementError,
+    const QSqlError error(QString(), QString::fromUtf8(own ? sqlite3_errstr(code) : sqlite3_errmsg(sqlite)),
+                          QSqlError::StatementError,
                           QString::number(code));
     return toDbError(error, false);
 }
@@ -283,6 +286,68 @@ ExecResult PreparedStatement::run(const QVariantList& values)
         return result;
     }
     result.rowsAffected = query_->numRowsAffected();
+    return result;
+}
+
+SqliteRowStatement::SqliteRowStatement(const Db& db, const QString& text) : db_(db)
+{
+    sqlite3* sqlite = db_.isOpen() && !connectionRoute(db_) ? SqliteConnectionOf(db_.connection()) : nullptr;
+    if (!sqlite) {
+        error_ = DbError{dberr::kObjectNotSet, QStringLiteral("No SQLite database")};
+        return;
+    }
+    const int code = sqlite3_prepare16_v2(sqlite, text.utf16(), int(text.size() * sizeof(QChar)), &sqlite_, nullptr);
+    if (code != SQLITE_OK) {
+        error_ = noteDamage(db_, sqliteError(sqlite, code));
+        sqlite3_finalize(sqlite_);
+        sqlite_ = nullptr;
+    }
+}
+
+SqliteRowStatement::~SqliteRowStatement()
+{
+    sqlite3_finalize(sqlite_);
+}
+
+void SqliteRowStatement::note(int code)
+{
+    if (code != SQLITE_OK && bindCode_ == SQLITE_OK)
+        bindCode_ = code;
+}
+
+void SqliteRowStatement::bindInteger(int index, long long value)
+{
+    note(sqlite3_bind_int64(sqlite_, index, value));
+}
+
+void SqliteRowStatement::bindText(int index, QStringView text)
+{
+    // SQLite binds Null for a text without characters of its own.
+    static const char16_t kEmpty[] = u"";
+    const void* characters = text.isEmpty() ? static_cast<const void*>(kEmpty) : text.utf16();
+    note(sqlite3_bind_text16(sqlite_, index, characters, int(text.size() * sizeof(QChar)), SQLITE_STATIC));
+}
+
+void SqliteRowStatement::bindValue(int index, const QVariant& value)
+{
+    note(bindsDirectly(value) ? voran::bindValue(sqlite_, index, value) : SQLITE_MISMATCH);
+}
+
+ExecResult SqliteRowStatement::run()
+{
+    ExecResult result;
+    sqlite3* sqlite = sqlite3_db_handle(sqlite_);
+    if (bindCode_ != SQLITE_OK) {
+        result.error = sqliteError(sqlite, std::exchange(bindCode_, SQLITE_OK), true);
+        return result;
+    }
+    ++gStatementsRun;
+    const int code = sqlite3_step(sqlite_);
+    if (code != SQLITE_DONE && code != SQLITE_ROW)
+        result.error = noteDamage(db_, sqliteError(sqlite, code));
+    else
+        result.rowsAffected = sqlite3_changes(sqlite);
+    sqlite3_reset(sqlite_);
     return result;
 }
 

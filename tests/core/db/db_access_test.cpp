@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
+
+#include <iterator>
 
 namespace voran {
 namespace {
@@ -32,6 +35,23 @@ protected:
         dbReport().hooks = {};
         gAppState = AppState{};
         db.close();
+    }
+    // The rows of table V that match `where`, in the order of N: each of the
+    // comma-separated columns quoted as SQLite holds it, type and all.
+    QStringList quotedRows(const QString& columns, const char* where) const
+    {
+        const Recordset rs = OpenRecordset(
+            db, SqlStatement(QStringLiteral("SELECT quote(") + columns.split(',').join(QStringLiteral("),quote(")) +
+                             QStringLiteral(") FROM V WHERE ") + QString::fromLatin1(where) +
+                             QStringLiteral(" ORDER BY N")));
+        QStringList lines;
+        for (const QVariantList& row : rs.rows) {
+            QStringList fields;
+            for (const QVariant& v : row)
+                fields.append(v.toString());
+            lines.append(fields.join('|'));
+        }
+        return lines;
     }
     QString folder;
     Db db;
@@ -218,22 +238,69 @@ TEST_F(DbAccess, APreparedStatementStoresWhatAStatementOfItsOwnStores)
         ASSERT_FALSE(r.error.failed()) << r.error.description.toStdString();
         EXPECT_EQ(r.rowsAffected, 1);
     }
-    const auto stored = [this](const char* where) {
-        const Recordset rs = OpenRecordset(
-            db, SqlStatement(QStringLiteral("SELECT quote(A),quote(B),quote(C),quote(D) FROM V WHERE ") +
-                             QString::fromLatin1(where) + QStringLiteral(" ORDER BY N")));
-        QStringList lines;
-        for (const QVariantList& row : rs.rows)
-            lines.append(row[0].toString() + '|' + row[1].toString() + '|' + row[2].toString() + '|' +
-                         row[3].toString());
-        return lines;
-    };
+    const auto stored = [this](const char* where) { return quotedRows("A,B,C,D", where); };
     EXPECT_EQ(stored("N>10"), stored("N<10"));
     EXPECT_EQ(stored("N<10").size(), 4);
 
     // A failure is the engine's, in its words.
     PreparedStatement wrong(db, QStringLiteral("INSERT INTO NOPE (A) VALUES (?)"));
     EXPECT_TRUE(wrong.run({1}).error.description.contains(QStringLiteral("NOPE")));
+}
+
+TEST_F(DbAccess, ARowStatementStoresWhatAPreparedStatementStores)
+{
+    // Values bound one by one store as a prepared statement stores them; a
+    // text bound as a text is never Null; a value bound stays for the rows
+    // after it.
+    ASSERT_TRUE(ExecuteSql(db, "CREATE TABLE V (N INTEGER, A, C DATETIME, D TEXT(4) CHECK(length(D)<=4))"));
+    const QString insert = QStringLiteral("INSERT INTO V (N,A,C,D) VALUES (?,?,?,?)");
+    const QString when = QStringLiteral("2026-12-16 00:00:00");
+    const struct {
+        QVariant a;
+        QString d;
+    } rows[] = {
+        {QVariant(), QString()},
+        {QVariant(QMetaType(QMetaType::Double)), QStringLiteral("")},
+        {qlonglong(1) << 40, QStringLiteral("Tč10")},
+        {7, QStringLiteral("m3/h")},
+        {true, QStringLiteral("kg")},
+        {2.5e-300, QStringLiteral("%")},
+        {QVariant(QMetaType(QMetaType::QString)), QStringLiteral("x")},
+    };
+    PreparedStatement prepared(db, insert);
+    SqliteRowStatement row(db, insert);
+    ASSERT_TRUE(row.ready()) << row.error().description.toStdString();
+    row.bindValue(3, when);
+    for (int n = 0; n < int(std::size(rows)); ++n) {
+        const QString d = rows[n].d.isNull() ? QStringLiteral("") : rows[n].d;
+        ASSERT_FALSE(prepared.run({n, rows[n].a, when, d}).error.failed());
+        row.bindInteger(1, n + 100);
+        row.bindValue(2, rows[n].a);
+        row.bindText(4, rows[n].d);
+        const ExecResult r = row.run();
+        ASSERT_FALSE(r.error.failed()) << r.error.description.toStdString();
+        EXPECT_EQ(r.rowsAffected, 1);
+    }
+    const auto stored = [this](const char* where) { return quotedRows("A,C,D", where); };
+    EXPECT_EQ(stored("N>=100"), stored("N<100"));
+    EXPECT_EQ(stored("N<100").size(), int(std::size(rows)));
+
+    // A row the engine refuses fails in its words and the next row is
+    // stored; a value SQLite cannot hold fails the row before it runs.
+    row.bindText(4, u"longer");
+    EXPECT_TRUE(row.run().error.description.contains(QStringLiteral("CHECK"), Qt::CaseInsensitive));
+    row.bindValue(2, QDate(2026, 12, 16));
+    row.bindText(4, u"ok");
+    EXPECT_TRUE(row.run().error.failed());
+    row.bindValue(2, 1);
+    EXPECT_EQ(row.run().rowsAffected, 1);
+    EXPECT_EQ(stored("D='ok'").size(), 1);
+
+    // Only on an SQLite file, and only a statement the engine takes.
+    EXPECT_FALSE(SqliteRowStatement(Db(), insert).ready());
+    SqliteRowStatement wrong(db, QStringLiteral("INSERT INTO NOPE (A) VALUES (?)"));
+    EXPECT_FALSE(wrong.ready());
+    EXPECT_TRUE(wrong.error().description.contains(QStringLiteral("NOPE")));
 }
 
 }  // namespace
