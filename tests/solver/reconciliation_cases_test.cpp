@@ -337,6 +337,45 @@ TEST(Reconciliation, ManyChainsOfMeasuredFlowsReconcileInTheSparseLowRankForm)
         }
 }
 
+// Pairs of such chains whose unmeasured end streams meet in a node with an
+// unmeasured outflow: that outflow is the sum of two chains' means, its row
+// names a free flow of each chain, and its variance is the sum of theirs.
+TEST(Reconciliation, UnmeasuredStreamJoiningTwoChainsGetsTheSumOfTheirVariances)
+{
+    constexpr int kPairs = 40;
+    constexpr int kNodes = 10;  // per chain, and one joining node per pair
+    test::FlowNetwork n{kPairs * (2 * kNodes + 1), {}};
+    std::vector<double> sum(kPairs), variance(kPairs);
+    for (int p = 0; p < kPairs; ++p) {
+        const int join = p * (2 * kNodes + 1) + 2 * kNodes;
+        for (int side = 0; side < 2; ++side) {
+            const int first = p * (2 * kNodes + 1) + side * kNodes;
+            double weights = 0.0, weighted = 0.0;
+            for (int i = 0; i < kNodes; ++i) {
+                const double value = 100.0 + (i + p + side) % 7 + p;
+                const double tolerance = 1.0 + 0.5 * ((i + p) % 3);
+                n.streams.push_back(measured(i == 0 ? -1 : first + i - 1, first + i, value, tolerance));
+                weights += 1.0 / (tolerance * tolerance);
+                weighted += value / (tolerance * tolerance);
+            }
+            n.streams.push_back(unmeasured(first + kNodes - 1, join, 90.0));
+            sum[static_cast<std::size_t>(p)] += weighted / weights;
+            variance[static_cast<std::size_t>(p)] += 1.0 / weights;
+        }
+        n.streams.push_back(unmeasured(join, -1, 180.0));
+    }
+    Solved s = solve(n);
+    EXPECT_TRUE(s.result.step.factor.sparseLowRank());
+    // The unmeasured streams in the order they were added: two chain ends,
+    // then the joined outflow, for every pair.
+    ASSERT_EQ(s.values.calculatedY.size(), static_cast<std::size_t>(3 * kPairs));
+    for (int p = 0; p < kPairs; ++p) {
+        const std::size_t y = static_cast<std::size_t>(3 * p + 2);
+        EXPECT_NEAR(s.values.calculatedY[y], sum[static_cast<std::size_t>(p)], 1e-9) << p;
+        EXPECT_NEAR(s.result.errors.y[y], std::sqrt(variance[static_cast<std::size_t>(p)]), 1e-9) << p;
+    }
+}
+
 // One step record kept over a sequence of systems, as the solve keeps it over
 // its iterations, must give exactly what a new record gives: the analysis of
 // A F A' is kept only while its pattern stays, and a copy of the record keeps

@@ -173,6 +173,7 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     std::vector<int> columnStart;
     std::vector<std::pair<int, double>> rowsOfColumns;
     std::vector<std::pair<int, double>> column;
+    std::vector<std::pair<int, double>> unit;
     const int free = columns - v;
     Eigen::MatrixXd freeProducts;
     if (factored) {
@@ -195,11 +196,18 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
             }
         if (free > 0 && free <= kFewFreeColumns)
             freeProducts = freeColumnProducts(v, free, columnStart, rowsOfColumns, step.factor);
+        const bool small = freeProducts.size() == 0 && step.factor.sparseLowRank();
         for (int c = 0; c < columns; ++c) {
             const double f = varianceOfColumn(system, variance, c);
             double form = 0.0;
             if (c >= v && freeProducts.size() > 0) {
                 form = freeProducts(c - v, c - v);
+            } else if (c >= v && small) {
+                // u = sqrt(f) a is column c - v of U: f^2 a' P^-1 a = f (1 - S^-1(c, c)).
+                unit.assign(1, {c - v, 1.0});
+                out.adjustmentVariance[static_cast<std::size_t>(system.columnX[c])] =
+                    f * (1.0 - step.factor.smallInverseForm(unit));
+                continue;
             } else {
                 column.assign(rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c)],
                               rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c + 1)]);
@@ -209,6 +217,11 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
         }
     }
     const bool fewFree = freeProducts.size() > 0;
+    // In the sparse low-rank form an observable row's g is U t with
+    // t = sqrt(f) e over its non-pivot redundant columns, and
+    // own - g' P^-1 g = (own of its other columns) + t' S^-1 t: no solve
+    // with P and no difference of two near terms.
+    const bool small = factored && !fewFree && step.factor.sparseLowRank();
 
     std::vector<double> g(static_cast<std::size_t>(std::max(0, v)), 0.0);
     std::vector<int> touched;
@@ -223,6 +236,10 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
             if (c < v)
                 continue;
             const double f = variance[static_cast<std::size_t>(e.column)];
+            if (small && c < columns) {
+                h.emplace_back(c - v, std::sqrt(f) * e.value);
+                continue;
+            }
             own += e.value * e.value * f;
             if (!factored || c >= columns)
                 continue;
@@ -245,7 +262,9 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
             g[static_cast<std::size_t>(i)] = 0.0;
         }
         double form = 0.0;
-        if (fewFree) {
+        if (small) {
+            form = -step.factor.smallInverseForm(h);
+        } else if (fewFree) {
             for (auto [s, hs] : h)
                 for (auto [t, ht] : h)
                     form += hs * freeProducts(s, t) * ht;

@@ -58,6 +58,13 @@ public:
     // g' P^-1 g for a sparse g given as (redundancy row, value) pairs. Not
     // for concurrent use of one factor.
     double quadraticForm(const std::vector<std::pair<int, double>>& g) const;
+    // The sparse low-rank form only (0 otherwise): t' S^-1 t for its small
+    // matrix S = I + U' D^-1 U, t given as (column of U, value) pairs, the
+    // columns of U being the redundancy rows' non-pivot columns in order.
+    // As U' P^-1 U = I - S^-1, this gives the quadratic forms of P^-1 over
+    // those columns from S alone: a column that reaches thousands of rows
+    // costs one entry of the selected inverse of S instead of a solve.
+    double smallInverseForm(const std::vector<std::pair<int, double>>& t) const;
     // P^-1 as its lower triangle by rows: (i, j), j <= i, at i(i+1)/2 + j.
     std::vector<double> packedInverse() const;
     // Entries of P itself in the same packed layout (for listings).

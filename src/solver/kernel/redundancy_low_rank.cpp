@@ -171,6 +171,13 @@ bool RedundancyFactor::factorSparseLowRank(const EliminatedSystem& system, const
     return true;
 }
 
+double RedundancyFactor::smallInverseForm(const std::vector<std::pair<int, double>>& t) const
+{
+    if (!valid_ || !sparseLowRank_)
+        return 0.0;
+    return inner_->quadraticForm(t);
+}
+
 void RedundancyFactor::projectOntoColumns(const std::vector<std::pair<int, double>>& g,
                                           std::vector<std::pair<int, double>>& h) const
 {

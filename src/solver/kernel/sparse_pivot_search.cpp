@@ -49,9 +49,13 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
     epsA_ = epsA;
     const int rows = static_cast<int>(view.rows->size());
     count_.assign(static_cast<std::size_t>(columns), 0);
-    rowsOf_.resize(static_cast<std::size_t>(columns));
-    for (std::vector<int>& listed : rowsOf_)
-        listed.clear();
+    // The lists only grow in number: the unmeasured phase has fewer columns
+    // than the measured one, and shrinking would free the measured phase's
+    // lists for every iteration to allocate them again.
+    if (rowsOf_.size() < static_cast<std::size_t>(columns))
+        rowsOf_.resize(static_cast<std::size_t>(columns));
+    for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c)
+        rowsOf_[c].clear();
     done_.assign(static_cast<std::size_t>(columns), 0);
     parked_.assign(static_cast<std::size_t>(columns), 0);
     rowMax_.assign(static_cast<std::size_t>(rows), -1.0);
