@@ -308,35 +308,65 @@ void RedundancyFactor::selectInverse() const
     inverseDiagonal_.assign(static_cast<std::size_t>(n), 0.0);
     std::vector<double>& weight = selectWeight_;
     std::vector<double>& sum = selectSum_;
+    // Position of each row of the current column j in it; -1 for other rows.
+    std::vector<int>& slot = selectSlot_;
+    slot.assign(static_cast<std::size_t>(n), -1);
     for (int j = n - 1; j >= 0; --j) {
         const int b = colStart_[static_cast<std::size_t>(j)];
         const int m = colStart_[static_cast<std::size_t>(j + 1)] - b;
         const double d = diagonal_[static_cast<std::size_t>(j)];
         weight.resize(static_cast<std::size_t>(m));
         sum.assign(static_cast<std::size_t>(m), 0.0);
-        for (int t = 0; t < m; ++t)
+        for (int t = 0; t < m; ++t) {
             weight[static_cast<std::size_t>(t)] = lower_[static_cast<std::size_t>(b + t)] / d;
+            slot[static_cast<std::size_t>(rowIndex_[static_cast<std::size_t>(b + t)])] = t;
+        }
         for (int t = 0; t < m; ++t) {
             const int i = rowIndex_[static_cast<std::size_t>(b + t)];
             const double wt = weight[static_cast<std::size_t>(t)];
             double st = wt * inverseDiagonal_[static_cast<std::size_t>(i)];
             int pos = colStart_[static_cast<std::size_t>(i)];
-            for (int u = t + 1; u < m; ++u) {
-                pos = findInColumn(i, pos, rowIndex_[static_cast<std::size_t>(b + u)]);
-                if (pos < 0) {
+            const int end = colStart_[static_cast<std::size_t>(i + 1)];
+            const int wanted = m - t - 1;
+            if (end - pos <= 2 * wanted + 8) {
+                // Column i is hardly longer than the rows wanted: walked once,
+                // each of its rows looked up among column j's. Both are in
+                // increasing order, so the rows are met in the same order as
+                // by the search below, and the sums are the same.
+                int found = 0;
+                for (; pos < end && found < wanted; ++pos) {
+                    const int u = slot[static_cast<std::size_t>(rowIndex_[static_cast<std::size_t>(pos)])];
+                    if (u < 0)
+                        continue;
+                    const double z = inverseLower_[static_cast<std::size_t>(pos)];
+                    st += weight[static_cast<std::size_t>(u)] * z;
+                    sum[static_cast<std::size_t>(u)] += wt * z;
+                    ++found;
+                }
+                if (found < wanted) {
                     selectedComplete_ = false;
                     return;
                 }
-                const double z = inverseLower_[static_cast<std::size_t>(pos)];
-                st += weight[static_cast<std::size_t>(u)] * z;
-                sum[static_cast<std::size_t>(u)] += wt * z;
+            } else {
+                for (int u = t + 1; u < m; ++u) {
+                    pos = findInColumn(i, pos, rowIndex_[static_cast<std::size_t>(b + u)]);
+                    if (pos < 0) {
+                        selectedComplete_ = false;
+                        return;
+                    }
+                    const double z = inverseLower_[static_cast<std::size_t>(pos)];
+                    st += weight[static_cast<std::size_t>(u)] * z;
+                    sum[static_cast<std::size_t>(u)] += wt * z;
+                }
             }
             sum[static_cast<std::size_t>(t)] += st;
             inverseLower_[static_cast<std::size_t>(b + t)] = -sum[static_cast<std::size_t>(t)];
         }
         double z = 1.0 / (d * d);
-        for (int t = 0; t < m; ++t)
+        for (int t = 0; t < m; ++t) {
             z -= weight[static_cast<std::size_t>(t)] * inverseLower_[static_cast<std::size_t>(b + t)];
+            slot[static_cast<std::size_t>(rowIndex_[static_cast<std::size_t>(b + t)])] = -1;
+        }
         inverseDiagonal_[static_cast<std::size_t>(j)] = z;
     }
 }

@@ -158,6 +158,7 @@ private:
     mutable std::vector<unsigned> solveMark_;
     mutable std::vector<int> reach_;
     mutable std::vector<double> selectWeight_, selectSum_;
+    mutable std::vector<int> selectSlot_;
     mutable std::vector<std::pair<int, double>> selectTerms_;
     mutable unsigned solveStamp_ = 0;
     mutable bool selected_ = false;
