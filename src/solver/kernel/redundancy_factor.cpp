@@ -1,9 +1,11 @@
 #include "solver/kernel/redundancy_factor.h"
 
 #include "solver/kernel/elimination.h"
+#include "solver/kernel/symmetric_layout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace voran::engine {
 
@@ -28,10 +30,12 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     if (v == 0)
         return false;
 
-    // Redundancy rows holding each non-pivot redundant column.
+    // Redundancy rows holding each non-pivot redundant column. The tables
+    // are the record's own and keep their storage over the iterations.
     const int first = system.reducedEquationCount;
     const int columns = system.redundantColumnCount();
-    std::vector<int> start(static_cast<std::size_t>(columns - v + 1), 0);
+    std::vector<int>& start = assembly_.columnStart;
+    start.assign(static_cast<std::size_t>(columns - v + 1), 0);
     for (int i = 0; i < v; ++i)
         for (const SparseEntry& e : system.xRowAt(first + i)) {
             int c = system.xPosition[static_cast<std::size_t>(e.column)];
@@ -40,8 +44,10 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
         }
     for (std::size_t c = 1; c < start.size(); ++c)
         start[c] += start[c - 1];
-    std::vector<std::pair<int, double>> byColumn(static_cast<std::size_t>(start.back()));
-    std::vector<int> fill(start.begin(), start.end() - 1);
+    std::vector<std::pair<int, double>>& byColumn = assembly_.byColumn;
+    byColumn.resize(static_cast<std::size_t>(start.back()));
+    std::vector<int>& fill = assembly_.columnFill;
+    fill.assign(start.begin(), start.end() - 1);
     for (int i = 0; i < v; ++i)
         for (const SparseEntry& e : system.xRowAt(first + i)) {
             int c = system.xPosition[static_cast<std::size_t>(e.column)];
@@ -96,7 +102,8 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
                 add(j, e.value * aj * f);
             }
         }
-        std::sort(touched.begin(), touched.end());
+        // The rows of a column stay in the order they were met: the
+        // transpose below puts them in order.
         for (int j : touched) {
             upperRow.push_back(j);
             upperValue.push_back(sum[static_cast<std::size_t>(j)]);
@@ -106,9 +113,7 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
         upperStart[static_cast<std::size_t>(i + 1)] = static_cast<int>(upperRow.size());
     }
     // Column i of the upper triangle is row i of the lower one.
-    const Eigen::Map<const Matrix> upper(v, v, static_cast<int>(upperRow.size()), upperStart.data(),
-                                         upperRow.data(), upperValue.data());
-    matrix_ = upper.transpose();
+    TransposeInto(v, upperStart, upperRow, upperValue, matrix_);
     if (!factorMatrix(epsA))
         return false;
     valid_ = true;
@@ -118,6 +123,7 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
 bool RedundancyFactor::factorMatrix(double epsA)
 {
     const int v = order_;
+    matrix_.makeCompressed();
     scale_.resize(v);
     for (int k = 0; k < matrix_.outerSize(); ++k)
         for (Matrix::InnerIterator it(matrix_, k); it; ++it)
@@ -126,10 +132,14 @@ bool RedundancyFactor::factorMatrix(double epsA)
     for (int i = 0; i < v; ++i)
         if (!(scale_[i] > 0.0) || !std::isfinite(scale_[i]))
             return false;
-    scaled_ = matrix_;
-    for (int k = 0; k < scaled_.outerSize(); ++k)
-        for (Matrix::InnerIterator it(scaled_, k); it; ++it)
-            it.valueRef() *= scale_[it.row()] * scale_[it.col()];
+    // P scaled to a unit diagonal, on P's own pattern.
+    const int* start = matrix_.outerIndexPtr();
+    const int* row = matrix_.innerIndexPtr();
+    const double* value = matrix_.valuePtr();
+    scaled_.resize(static_cast<std::size_t>(matrix_.nonZeros()));
+    for (int k = 0; k < v; ++k)
+        for (int p = start[k]; p < start[k + 1]; ++p)
+            scaled_[static_cast<std::size_t>(p)] = value[p] * (scale_[row[p]] * scale_[k]);
 
     // A factor that no copy of the record shares is factored again in
     // place: its storage serves every iteration of a solve. The ordering and
@@ -143,44 +153,53 @@ bool RedundancyFactor::factorMatrix(double epsA)
     const bool analyse = !reusable || !samePatternAsAnalysed();
     if (analyse)
         order();
-    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> toFactor(v);
-    std::copy(permutation_.begin(), permutation_.end(), toFactor.indices().data());
-    permuted_.resize(v, v);
-    permuted_.selfadjointView<Eigen::Upper>() = scaled_.selfadjointView<Eigen::Lower>().twistedBy(toFactor);
+    PermutedUpperInto(matrix_, scaled_.data(), permutation_, permuted_);
     if (analyse) {
         llt->analyzeOrdered(permuted_);
-        analysedStart_.assign(scaled_.outerIndexPtr(), scaled_.outerIndexPtr() + v + 1);
-        analysedRow_.assign(scaled_.innerIndexPtr(), scaled_.innerIndexPtr() + scaled_.nonZeros());
+        analysedStart_.assign(start, start + v + 1);
+        analysedRow_.assign(row, row + matrix_.nonZeros());
     }
     llt->factorize(permuted_);
     if (llt->info() != Eigen::Success) {
         analysedStart_.clear();
         return false;
     }
+    // The factor's columns hold their diagonal first and the rows below it
+    // in increasing order (they are filled row by row); they are copied
+    // apart for the selected inverse and the forward solves.
     const Matrix& l = llt->matrixL().nestedExpression();
-    colStart_.assign(static_cast<std::size_t>(v + 1), 0);
-    rowIndex_.clear();
-    lower_.clear();
+    const int* lStart = l.outerIndexPtr();
+    const int* lRow = l.innerIndexPtr();
+    const double* lValue = l.valuePtr();
+    colStart_.resize(static_cast<std::size_t>(v + 1));
+    colStart_[0] = 0;
+    rowIndex_.resize(static_cast<std::size_t>(l.nonZeros()));
+    lower_.resize(static_cast<std::size_t>(l.nonZeros()));
     diagonal_.assign(static_cast<std::size_t>(v), 0.0);
-    std::vector<std::pair<int, double>> column;
+    int stored = 0;
     for (int j = 0; j < v; ++j) {
-        column.clear();
-        for (Matrix::InnerIterator it(l, j); it; ++it) {
-            if (it.row() == j)
-                diagonal_[static_cast<std::size_t>(j)] = it.value();
-            else if (it.row() > j)
-                column.emplace_back(it.row(), it.value());
+        const int end = l.isCompressed() ? lStart[j + 1] : lStart[j] + l.innerNonZeroPtr()[j];
+        const int from = stored;
+        bool sorted = true;
+        for (int p = lStart[j]; p < end; ++p) {
+            if (lRow[p] == j) {
+                diagonal_[static_cast<std::size_t>(j)] = lValue[p];
+            } else if (lRow[p] > j) {
+                sorted = sorted && (stored == from || rowIndex_[static_cast<std::size_t>(stored - 1)] < lRow[p]);
+                rowIndex_[static_cast<std::size_t>(stored)] = lRow[p];
+                lower_[static_cast<std::size_t>(stored)] = lValue[p];
+                ++stored;
+            }
         }
-        std::sort(column.begin(), column.end());
-        for (auto [r, x] : column) {
-            rowIndex_.push_back(r);
-            lower_.push_back(x);
-        }
-        colStart_[static_cast<std::size_t>(j + 1)] = static_cast<int>(rowIndex_.size());
+        if (!sorted)
+            sortColumn(from, stored);
+        colStart_[static_cast<std::size_t>(j + 1)] = stored;
         const double d = diagonal_[static_cast<std::size_t>(j)];
         if (!(d * d >= epsA))
             return false;
     }
+    rowIndex_.resize(static_cast<std::size_t>(stored));
+    lower_.resize(static_cast<std::size_t>(stored));
     parent_.assign(static_cast<std::size_t>(v), -1);
     for (int j = 0; j < v; ++j)
         if (colStart_[static_cast<std::size_t>(j)] < colStart_[static_cast<std::size_t>(j + 1)])
@@ -191,6 +210,17 @@ bool RedundancyFactor::factorMatrix(double epsA)
     return true;
 }
 
+void RedundancyFactor::sortColumn(int from, int end)
+{
+    std::vector<std::pair<int, double>> column;
+    for (int p = from; p < end; ++p)
+        column.emplace_back(rowIndex_[static_cast<std::size_t>(p)], lower_[static_cast<std::size_t>(p)]);
+    std::sort(column.begin(), column.end());
+    for (int p = from; p < end; ++p)
+        std::tie(rowIndex_[static_cast<std::size_t>(p)], lower_[static_cast<std::size_t>(p)]) =
+            column[static_cast<std::size_t>(p - from)];
+}
+
 void RedundancyFactor::order()
 {
     // Approximate minimum degree over both triangles of the pattern; it
@@ -199,9 +229,8 @@ void RedundancyFactor::order()
     // storage is kept between iterations, so that neither it nor the pages
     // behind it are made anew for every ordering.
     const int v = order_;
-    fullPattern_ = scaled_.selfadjointView<Eigen::Lower>();
-    const Eigen::Index entries = fullPattern_.nonZeros();
-    fullPattern_.reserve(entries / 5 + 2 * v + 1);
+    const Eigen::Index entries = 2 * matrix_.nonZeros() - v;
+    FullPatternInto(matrix_, entries / 5 + 2 * v + 1, fullPattern_);
     Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> inverse;
     Eigen::internal::minimum_degree_ordering(fullPattern_, inverse);
     permutation_.resize(static_cast<std::size_t>(v));
@@ -216,11 +245,11 @@ void RedundancyFactor::order()
 
 bool RedundancyFactor::samePatternAsAnalysed() const
 {
-    const std::size_t columns = static_cast<std::size_t>(scaled_.outerSize()) + 1;
-    const std::size_t entries = static_cast<std::size_t>(scaled_.nonZeros());
+    const std::size_t columns = static_cast<std::size_t>(matrix_.outerSize()) + 1;
+    const std::size_t entries = static_cast<std::size_t>(matrix_.nonZeros());
     return analysedStart_.size() == columns && analysedRow_.size() == entries &&
-           std::equal(analysedStart_.begin(), analysedStart_.end(), scaled_.outerIndexPtr()) &&
-           std::equal(analysedRow_.begin(), analysedRow_.end(), scaled_.innerIndexPtr());
+           std::equal(analysedStart_.begin(), analysedStart_.end(), matrix_.outerIndexPtr()) &&
+           std::equal(analysedRow_.begin(), analysedRow_.end(), matrix_.innerIndexPtr());
 }
 
 Eigen::VectorXd RedundancyFactor::solve(const Eigen::VectorXd& b) const
@@ -247,13 +276,22 @@ Eigen::VectorXd RedundancyFactor::solve(const Eigen::VectorXd& b) const
 int RedundancyFactor::findInColumn(int column, int from, int row) const
 {
     const int end = colStart_[static_cast<std::size_t>(column + 1)];
-    // Short stretches are walked, long ones searched.
-    if (end - from > 16)
-        from = static_cast<int>(std::lower_bound(rowIndex_.begin() + from, rowIndex_.begin() + end, row) -
-                                rowIndex_.begin());
-    else
-        while (from < end && rowIndex_[static_cast<std::size_t>(from)] < row)
-            ++from;
+    // The rows asked for come in increasing order and mostly lie next to
+    // one another in the column: the next position is tried first, then
+    // the search gallops ahead and bisects the last step.
+    if (from >= end)
+        return -1;
+    if (rowIndex_[static_cast<std::size_t>(from)] >= row)
+        return rowIndex_[static_cast<std::size_t>(from)] == row ? from : -1;
+    int low = from;
+    int step = 1;
+    while (low + step < end && rowIndex_[static_cast<std::size_t>(low + step)] < row) {
+        low += step;
+        step *= 2;
+    }
+    const int high = std::min(end, low + step + 1);
+    from = static_cast<int>(std::lower_bound(rowIndex_.begin() + low + 1, rowIndex_.begin() + high, row) -
+                            rowIndex_.begin());
     return from < end && rowIndex_[static_cast<std::size_t>(from)] == row ? from : -1;
 }
 
@@ -270,35 +308,65 @@ void RedundancyFactor::selectInverse() const
     inverseDiagonal_.assign(static_cast<std::size_t>(n), 0.0);
     std::vector<double>& weight = selectWeight_;
     std::vector<double>& sum = selectSum_;
+    // Position of each row of the current column j in it; -1 for other rows.
+    std::vector<int>& slot = selectSlot_;
+    slot.assign(static_cast<std::size_t>(n), -1);
     for (int j = n - 1; j >= 0; --j) {
         const int b = colStart_[static_cast<std::size_t>(j)];
         const int m = colStart_[static_cast<std::size_t>(j + 1)] - b;
         const double d = diagonal_[static_cast<std::size_t>(j)];
         weight.resize(static_cast<std::size_t>(m));
         sum.assign(static_cast<std::size_t>(m), 0.0);
-        for (int t = 0; t < m; ++t)
+        for (int t = 0; t < m; ++t) {
             weight[static_cast<std::size_t>(t)] = lower_[static_cast<std::size_t>(b + t)] / d;
+            slot[static_cast<std::size_t>(rowIndex_[static_cast<std::size_t>(b + t)])] = t;
+        }
         for (int t = 0; t < m; ++t) {
             const int i = rowIndex_[static_cast<std::size_t>(b + t)];
             const double wt = weight[static_cast<std::size_t>(t)];
             double st = wt * inverseDiagonal_[static_cast<std::size_t>(i)];
             int pos = colStart_[static_cast<std::size_t>(i)];
-            for (int u = t + 1; u < m; ++u) {
-                pos = findInColumn(i, pos, rowIndex_[static_cast<std::size_t>(b + u)]);
-                if (pos < 0) {
+            const int end = colStart_[static_cast<std::size_t>(i + 1)];
+            const int wanted = m - t - 1;
+            if (end - pos <= 2 * wanted + 8) {
+                // Column i is hardly longer than the rows wanted: walked once,
+                // each of its rows looked up among column j's. Both are in
+                // increasing order, so the rows are met in the same order as
+                // by the search below, and the sums are the same.
+                int found = 0;
+                for (; pos < end && found < wanted; ++pos) {
+                    const int u = slot[static_cast<std::size_t>(rowIndex_[static_cast<std::size_t>(pos)])];
+                    if (u < 0)
+                        continue;
+                    const double z = inverseLower_[static_cast<std::size_t>(pos)];
+                    st += weight[static_cast<std::size_t>(u)] * z;
+                    sum[static_cast<std::size_t>(u)] += wt * z;
+                    ++found;
+                }
+                if (found < wanted) {
                     selectedComplete_ = false;
                     return;
                 }
-                const double z = inverseLower_[static_cast<std::size_t>(pos)];
-                st += weight[static_cast<std::size_t>(u)] * z;
-                sum[static_cast<std::size_t>(u)] += wt * z;
+            } else {
+                for (int u = t + 1; u < m; ++u) {
+                    pos = findInColumn(i, pos, rowIndex_[static_cast<std::size_t>(b + u)]);
+                    if (pos < 0) {
+                        selectedComplete_ = false;
+                        return;
+                    }
+                    const double z = inverseLower_[static_cast<std::size_t>(pos)];
+                    st += weight[static_cast<std::size_t>(u)] * z;
+                    sum[static_cast<std::size_t>(u)] += wt * z;
+                }
             }
             sum[static_cast<std::size_t>(t)] += st;
             inverseLower_[static_cast<std::size_t>(b + t)] = -sum[static_cast<std::size_t>(t)];
         }
         double z = 1.0 / (d * d);
-        for (int t = 0; t < m; ++t)
+        for (int t = 0; t < m; ++t) {
             z -= weight[static_cast<std::size_t>(t)] * inverseLower_[static_cast<std::size_t>(b + t)];
+            slot[static_cast<std::size_t>(rowIndex_[static_cast<std::size_t>(b + t)])] = -1;
+        }
         inverseDiagonal_[static_cast<std::size_t>(j)] = z;
     }
 }

@@ -88,7 +88,9 @@ private:
     void order();
     // h = U' D^-1 g as (column, value) pairs, for the sparse low-rank form.
     void projectOntoColumns(const std::vector<std::pair<int, double>>& g, std::vector<std::pair<int, double>>& h) const;
-    // True when scaled_ has the pattern the factor was last analysed for.
+    // Sorts the factor's column stored at [from, end) by rows.
+    void sortColumn(int from, int end);
+    // True when matrix_ has the pattern the factor was last analysed for.
     bool samePatternAsAnalysed() const;
     void selectInverse() const;
     // Position of `row` in the factor's column `column`, searched from
@@ -118,8 +120,8 @@ private:
     mutable std::vector<double> projectSum_;
     mutable std::vector<int> projectTouched_;
     mutable std::vector<std::pair<int, double>> projectTerms_;
-    Matrix matrix_;                 // P, lower triangle
-    Matrix scaled_;                 // P scaled to a unit diagonal (kept for its storage)
+    Matrix matrix_;                 // P, lower triangle (its storage kept over the iterations)
+    std::vector<double> scaled_;    // P scaled to a unit diagonal, on matrix_'s pattern
     Eigen::VectorXd scale_;         // 1/sqrt(P(i,i))
     // The factor is given P already ordered (upper triangle of the permuted
     // matrix, as the factorisation reads it), so that the order is ours to
@@ -140,11 +142,13 @@ private:
     std::vector<int> permutation_;  // row of P -> row of the factor
     Matrix permuted_;               // scaled P in the factor's order, upper triangle
     // Scratch of the assembly of P: its upper triangle by columns and a
-    // sparse accumulator.
+    // sparse accumulator; the redundancy rows by non-pivot column.
     struct Assembly {
         std::vector<int> start, row, touched;
         std::vector<double> value, sum;
         std::vector<char> used;
+        std::vector<int> columnStart, columnFill;
+        std::vector<std::pair<int, double>> byColumn;
     } assembly_;
     Matrix fullPattern_;            // both triangles of scaled P, for the ordering
     // Pattern (column starts and rows) of the matrix the factor was analysed for.
@@ -161,6 +165,7 @@ private:
     mutable std::vector<unsigned> solveMark_;
     mutable std::vector<int> reach_;
     mutable std::vector<double> selectWeight_, selectSum_;
+    mutable std::vector<int> selectSlot_;
     mutable std::vector<std::pair<int, double>> selectTerms_;
     mutable unsigned solveStamp_ = 0;
     mutable bool selected_ = false;
