@@ -276,6 +276,36 @@ private:
         return idx;
     }
 
+    // The row stored for a variable: its number, the row whose values are
+    // stored and the first row of the variable, which a failure names.
+    struct ChosenRow {
+        qlonglong idx;
+        const HistValueRow* row;
+        const HistValueRow* first;
+    };
+
+    // One value row per variable, at the place of its first row: the last
+    // row written wins. False, with the row to blame, when a variable has no
+    // number in the history or other names than stored.
+    bool chooseRows(const HistRows& rows, std::vector<ChosenRow>& chosen)
+    {
+        chosen.reserve(size_t(rows.size()));
+        QHash<qlonglong, size_t> byIndex;
+        byIndex.reserve(rows.size());
+        for (const HistValueRow& row : rows) {
+            const qlonglong idx = indexOf(row);
+            if (idx <= 0 || !namesMatch(row))
+                return false;
+            if (const auto at = byIndex.constFind(idx); at != byIndex.constEnd()) {
+                chosen[*at].row = &row;
+                continue;
+            }
+            byIndex.insert(idx, chosen.size());
+            chosen.push_back({idx, &row, &row});
+        }
+        return true;
+    }
+
     bool storeValues(const HistRows& rows)
     {
         if (period_.fresh && !shared_ && dialect_ == HistDialect::SQLite &&
@@ -287,30 +317,22 @@ private:
             if (rowInsert_->ready())
                 return insertValues(rows);
         }
-        // One value row per variable: the last one written wins.
-        QHash<qlonglong, qsizetype> byIndex;
+        std::vector<ChosenRow> chosen;
+        if (!chooseRows(rows, chosen))
+            return false;
         QList<QVariantList> values;
-        QList<const HistValueRow*> origin;
-        for (const HistValueRow& row : rows) {
-            const qlonglong idx = indexOf(row);
-            if (idx <= 0 || !namesMatch(row))
-                return false;
-            const QVariantList v {idx,
-                                  dtm_,
-                                  period_.minutes,
-                                  Fit(row.Unit, 16),
-                                  Fit(row.Type, 1),
-                                  Fit(row.Tag, 64),
-                                  row.Measured,
-                                  row.Reconciled,
-                                  row.Error};
-            if (byIndex.contains(idx)) {
-                values[byIndex.value(idx)] = v;
-                continue;
-            }
-            byIndex.insert(idx, values.size());
-            values.append(v);
-            origin.append(&row);
+        values.reserve(qsizetype(chosen.size()));
+        for (const ChosenRow& c : chosen) {
+            const HistValueRow& row = *c.row;
+            values.append(QVariantList {c.idx,
+                                        dtm_,
+                                        period_.minutes,
+                                        Fit(row.Unit, 16),
+                                        Fit(row.Type, 1),
+                                        Fit(row.Tag, 64),
+                                        row.Measured,
+                                        row.Reconciled,
+                                        row.Error});
         }
         const HistoryWriteHooks& hooks = historyWriteHooks();
         int limit = UpsertRowLimit(dialect_, int(kValueColumns.size()));
@@ -332,7 +354,7 @@ private:
             for (int i = 0; i < count; ++i)
                 bound += values[first + i];
             if (hooks.beforeValueStatement && !hooks.beforeValueStatement(int(first))) {
-                failedRow_ = origin[first];
+                failedRow_ = chosen[size_t(first)].first;
                 error_ = QStringLiteral("The statement was stopped.");
                 return false;
             }
@@ -348,7 +370,7 @@ private:
                 ok = run(*rest, bound);
             }
             if (!ok) {
-                failedRow_ = origin[first];
+                failedRow_ = chosen[size_t(first)].first;
                 return false;
             }
         }
@@ -361,28 +383,9 @@ private:
     // list made for a row.
     bool insertValues(const HistRows& rows)
     {
-        // One value row per variable, at the place of its first row: the last
-        // row written wins.
-        struct Chosen {
-            qlonglong idx;
-            const HistValueRow* row;
-            const HistValueRow* first;
-        };
-        std::vector<Chosen> chosen;
-        chosen.reserve(size_t(rows.size()));
-        QHash<qlonglong, size_t> byIndex;
-        byIndex.reserve(rows.size());
-        for (const HistValueRow& row : rows) {
-            const qlonglong idx = indexOf(row);
-            if (idx <= 0)
-                return false;
-            if (const auto at = byIndex.constFind(idx); at != byIndex.constEnd()) {
-                chosen[*at].row = &row;
-                continue;
-            }
-            byIndex.insert(idx, chosen.size());
-            chosen.push_back({idx, &row, &row});
-        }
+        std::vector<ChosenRow> chosen;
+        if (!chooseRows(rows, chosen))
+            return false;
         const HistoryWriteHooks& hooks = historyWriteHooks();
         SqliteRowStatement& insert = *rowInsert_;
         insert.bindValue(2, dtm_);

@@ -176,6 +176,10 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     std::vector<std::pair<int, double>> unit;
     const int free = columns - v;
     Eigen::MatrixXd freeProducts;
+    // P held in the sparse low-rank form D + U U' with more free columns than
+    // the products above take: the forms of P^-1 over the free columns come
+    // from S = I + U' D^-1 U alone (U' P^-1 U = I - S^-1).
+    bool small = false;
     if (factored) {
         columnStart.assign(static_cast<std::size_t>(columns + 1), 0);
         for (int i = 0; i < v; ++i)
@@ -196,7 +200,7 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
             }
         if (free > 0 && free <= kFewFreeColumns)
             freeProducts = freeColumnProducts(v, free, columnStart, rowsOfColumns, step.factor);
-        const bool small = freeProducts.size() == 0 && step.factor.sparseLowRank();
+        small = freeProducts.size() == 0 && step.factor.sparseLowRank();
         for (int c = 0; c < columns; ++c) {
             const double f = varianceOfColumn(system, variance, c);
             double form = 0.0;
@@ -221,7 +225,6 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
     // t = sqrt(f) e over its non-pivot redundant columns, and
     // own - g' P^-1 g = (own of its other columns) + t' S^-1 t: no solve
     // with P and no difference of two near terms.
-    const bool small = factored && !fewFree && step.factor.sparseLowRank();
 
     std::vector<double> g(static_cast<std::size_t>(std::max(0, v)), 0.0);
     std::vector<int> touched;
