@@ -174,14 +174,14 @@ void checkPropertyCall(const CallForm& form, const QStringList& fields)
     int code = form.code;
     int first = 0;
     if (form.waterName) {
-        c.ItemName = QStringLiteral("ASME97(") + GetText(code == kModelH2OLTP ? 515 : 517) + QLatin1Char(')');
+        SetCalcErrorItem(QStringLiteral("ASME97(") + GetText(code == kModelH2OLTP ? 515 : 517) + QLatin1Char(')'));
     } else {
         stream = fields.value(0).trimmed().toInt();
         code = fields.value(1).trimmed().toInt();
         first = 2;
         EnsurePropertyMethods();
         const QStringList& names = form.density ? gMethodsF3.Names : gMethodsF2.Names;
-        c.ItemName = names.value(-code);
+        SetCalcErrorItem(names.value(-code));
     }
     TerminalState s;
     s.code = code;
@@ -289,7 +289,7 @@ void CheckStreamVlePhase(int stream, int code, double T, double P)
     state.TD = toTask(r.Tdew);
     state.temperatureUnit = unit;
     const CalcErrorContext& c = gCalcError;
-    const QStringList lines = DescribeVlePhase(c.ObjectKind, c.ObjectName, c.ItemName, c.Iteration, state);
+    const QStringList lines = DescribeVlePhase(c.ObjectKind, c.ObjectName, CalcErrorItemName(c), c.Iteration, state);
     if (lines.size() != 2)
         return;
     AppendToLog(QString(), QString());
@@ -299,22 +299,26 @@ void CheckStreamVlePhase(int stream, int code, double T, double P)
 
 namespace {
 
-// The name of the last material stream in the order of their names (among
-// equal names the last in the list): the error context that a visit of every
-// stream leaves, found without sorting when no stream has a check to make.
-QString lastStreamNameInOrder()
+// The last material stream in the order of their names (among equal names
+// the last in the list), 0 when there is none: the error context that a
+// visit of every stream leaves, found without sorting when no stream has a
+// check to make.
+int lastStreamInOrder()
 {
     const TaskModel& t = gTask;
     const QString none;
     const QString* last = nullptr;
+    int lastStream = 0;
     for (int i = 1; i <= t.Streams.Count; ++i) {
         if (ValueAt(t.Energy, i) == 1)
             continue;
         const QString* name = i < t.Streams.Name.size() ? &t.Streams.Name[i] : &none;
-        if (!last || !(*name < *last))
+        if (!last || !(*name < *last)) {
             last = name;
+            lastStream = i;
+        }
     }
-    return last ? *last : gCalcError.ItemName;
+    return lastStream;
 }
 
 }  // namespace
@@ -332,7 +336,7 @@ void CheckStreamPhase()
         for (int stream : gStreamOrder) {
             if (stream < 1 || stream > t.Streams.Count || ValueAt(t.Energy, stream) == 1)
                 continue;
-            c.ItemName = ValueAt(t.Streams.Name, stream);
+            SetCalcErrorStream(stream);
             if (gSolver.HeatBalance == 1) {
                 checkExchangers(stream, terminals);
                 checkHeatNodes(stream, terminals);
@@ -341,7 +345,8 @@ void CheckStreamPhase()
                 checkHydraulicStream(stream);
         }
     } else {
-        c.ItemName = lastStreamNameInOrder();
+        if (const int last = lastStreamInOrder())
+            SetCalcErrorStream(last);
     }
     c.ObjectKind = QStringLiteral("UE");
     const EquationList& e = t.Equations;

@@ -59,7 +59,7 @@ TEST_F(ForcedPhaseWarning, VapourForcedOnALiquidStateIsWarned)
     gCalcError.Iteration = 2;
     gCalcError.ObjectKind = QStringLiteral("E");
     gCalcError.ObjectName = QStringLiteral("E1");
-    gCalcError.ItemName = QStringLiteral("S1");
+    SetCalcErrorItem(QStringLiteral("S1"));
     const double T = 350.0, P = 500000.0;  // compressed liquid
     ASSERT_TRUE(WarnForcedPhaseState(kWaterModelVapour, T, P, log));
     double tSat = T, pSat = P;

@@ -85,7 +85,7 @@ TEST_F(CalcErrorLogTest, ExchangerLineWithErrorText)
 {
     gCalcError.ObjectKind = QStringLiteral("E");
     gCalcError.ObjectName = QStringLiteral("E101");
-    gCalcError.ItemName = QStringLiteral("S12");
+    SetCalcErrorItem(QStringLiteral("S12"));
     gCalcError.ErrorCode = 212;
     LogCalcError(log_, true);
     const QStringList l = lines();
@@ -101,12 +101,12 @@ TEST_F(CalcErrorLogTest, StreamObjectDropsTheStreamPartAndUserEquationsTheirLabe
 {
     gCalcError.ObjectKind = QStringLiteral("HS");
     gCalcError.ObjectName = QStringLiteral("S1");
-    gCalcError.ItemName = QStringLiteral("S1");
+    SetCalcErrorItem(QStringLiteral("S1"));
     gCalcError.ErrorCode = 12;
     LogCalcError(log_, true);
     gCalcError.ObjectKind = QStringLiteral("UE");
     gCalcError.ObjectName = QStringLiteral("EQ1");
-    gCalcError.ItemName = QStringLiteral("F1");
+    SetCalcErrorItem(QStringLiteral("F1"));
     gCalcError.ErrorCode = -11;
     LogCalcError(log_, true);
     gCalcError.ObjectKind = QStringLiteral("N");

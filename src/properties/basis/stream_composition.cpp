@@ -270,7 +270,7 @@ bool GetStreamMeanMW(int stream, double T, double P, bool measured, bool taskUni
     gCalcError.PropertyName = QStringLiteral("Molecular weight");
     gCalcError.Temperature = T;
     gCalcError.Pressure = P;
-    gCalcError.ItemName = ValueAt(gTask.Streams.Name, stream);
+    SetCalcErrorStream(stream);
     if (ValueAt(gTask.Energy, stream) == 1)
         return true;
     Fractions x;

@@ -61,7 +61,7 @@ void LogCalcError(const QString& logPath, bool failed)
     const int code = c.ErrorCode;
     QString label = c.ObjectKind;
     QString errorText;
-    QString streamName = c.ItemName;
+    QString streamName = CalcErrorItemName(c);
     QString streamLabel = RunText(132, "Stream");
     if (c.ObjectKind == QLatin1String("E")) {
         label = RunText(542, "Exchanger");

@@ -1,8 +1,31 @@
 #include "properties/streams/calc_error_context.h"
 
+#include "core/task/task_model.h"
+
 namespace voran {
 
 CalcErrorContext gCalcError;
+
+void SetCalcErrorStream(int stream)
+{
+    // The equations name a stream for every term they evaluate: a number,
+    // not a copy of its name, which would touch every stream's name on
+    // every iteration.
+    gCalcError.ItemStream = stream;
+    if (!gCalcError.ItemLabel.isNull())
+        gCalcError.ItemLabel = QString();
+}
+
+void SetCalcErrorItem(const QString& label)
+{
+    gCalcError.ItemStream = 0;
+    gCalcError.ItemLabel = label;
+}
+
+QString CalcErrorItemName(const CalcErrorContext& c)
+{
+    return c.ItemStream != 0 ? ValueAt(gTask.Streams.Name, c.ItemStream) : c.ItemLabel;
+}
 
 namespace {
 

@@ -14,7 +14,12 @@ struct CalcErrorContext {
     int Iteration = 0;
     QString ObjectKind;  // "E", "HN", "HS", "UE", "UDE", "UF"; empty: nothing is logged
     QString ObjectName;
-    QString ItemName;    // stream, function or label
+    // The item: the stream numbered ItemStream, or, when that is 0, the
+    // function or label ItemLabel. Set through SetCalcErrorStream and
+    // SetCalcErrorItem: a stream is named by its number, and its name is
+    // looked up only when a failure is logged.
+    int ItemStream = 0;
+    QString ItemLabel;
     int ErrorCode = 0;   // detail code of the last failure, 0 none
     int Silent = 0;      // non-zero: the log writer writes nothing
     QString PropertyName;
@@ -23,6 +28,13 @@ struct CalcErrorContext {
 };
 
 extern CalcErrorContext gCalcError;
+
+// Makes the stream numbered `stream` the item of the context.
+void SetCalcErrorStream(int stream);
+// Makes a function or label the item of the context.
+void SetCalcErrorItem(const QString& label);
+// The name of the item: the stream's name or the label.
+QString CalcErrorItemName(const CalcErrorContext& c = gCalcError);
 
 // Detail codes of the property routines besides the libraries' statuses.
 enum CalcErrorCode : int {

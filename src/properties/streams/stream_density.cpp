@@ -130,7 +130,7 @@ bool GetStreamDensity(int stream, int code, double T, double P, double X, double
     gCalcError.PropertyName = QStringLiteral("Density");
     gCalcError.Temperature = T;
     gCalcError.Pressure = P;
-    gCalcError.ItemName = ValueAt(t.Streams.Name, stream);
+    SetCalcErrorStream(stream);
     wetness = 0;
     const StreamProperty given = ValueAt(t.Density, stream);
     if (given.Variable >= 1) {

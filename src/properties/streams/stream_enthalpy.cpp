@@ -24,14 +24,14 @@ constexpr int kBrine = -10;
 
 enum class StreamProperty { Enthalpy, HeatCapacity, Entropy };
 
-void enterContext(int stream, const char* property, double T, double P)
+void enterContext(int stream, const QString& property, double T, double P)
 {
     CalcErrorContext& c = gCalcError;
     c.ErrorCode = 0;
-    c.PropertyName = QString::fromLatin1(property);
+    c.PropertyName = property;
     c.Temperature = T;
     c.Pressure = P;
-    c.ItemName = ValueAt(gTask.Streams.Name, stream);
+    SetCalcErrorStream(stream);
 }
 
 double leave(double value, bool failed)
@@ -79,7 +79,7 @@ double componentEnthalpy(int stream, int code, double T, double P, bool& failed,
 double GetStreamEnthalpy(int stream, int code, double T, double P, double X, bool& failed, bool measured,
                          bool taskUnits)
 {
-    enterContext(stream, "Enthalpy", T, P);
+    enterContext(stream, QStringLiteral("Enthalpy"), T, P);
     failed = false;
     double h = 0.0;
     if (code >= 1) {
@@ -101,7 +101,7 @@ double GetStreamEnthalpy(int stream, int code, double T, double P, double X, boo
 double GetStreamHeatCapacity(int stream, int code, double T, double P, double X, bool& failed, bool measured,
                              bool taskUnits)
 {
-    enterContext(stream, "Heat capacity", T, P);
+    enterContext(stream, QStringLiteral("Heat capacity"), T, P);
     failed = false;
     double cp = 0.0;
     if (code >= 1) {
@@ -132,7 +132,7 @@ double GetStreamHeatCapacity(int stream, int code, double T, double P, double X,
 
 double GetStreamEntropy(int stream, int code, double T, double P, double X, bool& failed, bool measured)
 {
-    enterContext(stream, "Entropy", T, P);
+    enterContext(stream, QStringLiteral("Entropy"), T, P);
     failed = false;
     double s = 0.0;
     if (code >= 1) {

@@ -34,7 +34,7 @@ void logHumidGasFailure(int stream, const char* property, double T, double P)
     c.PropertyName = QString::fromLatin1(property);
     c.Temperature = T;
     c.Pressure = P;
-    c.ItemName = ValueAt(gTask.Streams.Name, stream);
+    SetCalcErrorStream(stream);
     if (c.ErrorCode == 0)
         c.ErrorCode = kErrorComposition;
     LogCalcError(QString(), true);
@@ -52,7 +52,7 @@ double GetStreamViscosity(int stream, int code, double T, double P, double X, do
     c.PropertyName = QStringLiteral("Viscosity");
     c.Temperature = T;
     c.Pressure = P;
-    c.ItemName = ValueAt(t.Streams.Name, stream);
+    SetCalcErrorStream(stream);
     wetness = density = 0.0;
     double mu = 0.0;
     const StreamProperty given = ValueAt(t.Viscosity, stream);

@@ -84,10 +84,10 @@ Outcome evaluate(WaterProperty property, int model, double T, double P, double X
     return out;
 }
 
-void enter(const char* propertyName, double T, double P)
+void enter(const QString& propertyName, double T, double P)
 {
     gCalcError.ErrorCode = 0;
-    gCalcError.PropertyName = QString::fromLatin1(propertyName);
+    gCalcError.PropertyName = propertyName;
     gCalcError.Temperature = T;
     gCalcError.Pressure = P;
 }
@@ -111,7 +111,7 @@ bool settle(const Outcome& out, bool beepOnUnknown, bool& failed)
 
 double GetWaterEnthalpy(int model, double T, double P, double X, double& latentHeat, bool& failed, int& region)
 {
-    enter("Enthalpy", T, P);
+    enter(QStringLiteral("Enthalpy"), T, P);
     latentHeat = 0.0;
     region = 0;
     const Outcome out = evaluate(WaterProperty::Enthalpy, model, T, P, X);
@@ -123,7 +123,7 @@ double GetWaterEnthalpy(int model, double T, double P, double X, double& latentH
 
 double GetWaterEntropy(int model, double T, double P, double X, bool& failed)
 {
-    enter("Entropy", T, P);
+    enter(QStringLiteral("Entropy"), T, P);
     Outcome out = evaluate(WaterProperty::Entropy, model, T, P, X);
     // A failing pair at P leaves no detail code (and so no run-log line).
     if (model == kModelH2OPX && out.failed) out.status = 0;
@@ -133,7 +133,7 @@ double GetWaterEntropy(int model, double T, double P, double X, bool& failed)
 
 double GetWaterHeatCapacity(int model, double T, double P, double X, bool& failed)
 {
-    enter("Heat capacity", T, P);
+    enter(QStringLiteral("Heat capacity"), T, P);
     const Outcome out = evaluate(WaterProperty::HeatCapacity, model, T, P, X);
     if (!settle(out, true, failed)) return 0.0;
     return out.value * 1000.0;
@@ -141,7 +141,7 @@ double GetWaterHeatCapacity(int model, double T, double P, double X, bool& faile
 
 double GetWaterDensity(int model, double T, double P, double X, double& liquidFraction, bool& failed)
 {
-    enter("Density", T, P);
+    enter(QStringLiteral("Density"), T, P);
     liquidFraction = 0.0;
     Outcome out = evaluate(WaterProperty::Density, model, T, P, X);
     if (!out.failed && !(out.value > 0.0)) out.failed = true;

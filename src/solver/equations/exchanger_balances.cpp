@@ -113,7 +113,7 @@ double sideTerm(int exchanger, Side side, double factor, double& change, bool& f
     if (!failed)
         failed = !sideFlow(exchanger, side, flow, f);
     if (failed) {
-        gCalcError.ItemName = ValueAt(gTask.Streams.Name, t.stream);
+        SetCalcErrorStream(t.stream);
         LogCalcError(QString(), true);
         return 0.0;
     }

@@ -124,7 +124,7 @@ double addStreamTerms(int heatNode, int node, bool assembly)
     for (int k = 1; k <= ValueAt(task.Nodes.StreamCount, node); ++k) {
         const int entry = task.Nodes.Streams.At(node, k);
         Terminal t{heatNode, k, std::abs(entry), entry > 0 ? 1.0 : -1.0};
-        gCalcError.ItemName = ValueAt(task.Streams.Name, t.stream);
+        SetCalcErrorStream(t.stream);
         const BalanceBasisComposition basis(t.stream);
         bool failed = false;
         t.term = GetHeatNodeStreamTerm(heatNode, t.stream, k, 1.0, t.enthalpy, t.kinetic, failed);

@@ -129,7 +129,7 @@ double AddFormationHeatTerms(int heatNode, int reactionNode, bool assembly)
     for (int k = 1; k <= ValueAt(task.Nodes.StreamCount, node); ++k) {
         const int entry = task.Nodes.Streams.At(node, k);
         FormationTerminal t{heatNode, k, std::abs(entry), entry > 0 ? 1.0 : -1.0};
-        gCalcError.ItemName = ValueAt(task.Streams.Name, t.stream);
+        SetCalcErrorStream(t.stream);
         if (ValueAt(task.Reactors.DatabaseHeat, reactionNode) != 1 || ValueAt(task.Energy, t.stream) == 1)
             continue;
         bool derivatives = assembly;

@@ -173,7 +173,7 @@ void derivativeTerm(FamilyRows& rows, int j, double f0, const UdeVariable& v)
 void setEquationContext(int j)
 {
     gCalcError.ObjectName = ValueAt(gTask.Equations.Name, j);
-    gCalcError.ItemName = QStringLiteral("UDE");
+    SetCalcErrorItem(QStringLiteral("UDE"));
     gCalcError.Temperature = kNotPrinted;
     gCalcError.Pressure = kNotPrinted;
 }

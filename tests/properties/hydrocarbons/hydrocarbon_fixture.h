@@ -76,7 +76,7 @@ protected:
         gRunFiles.RunLog = freshFolder(QString::fromLatin1(folder)) + QStringLiteral("RUN.LOG");
         gCalcError.ObjectKind = QStringLiteral("E");
         gCalcError.ObjectName = QStringLiteral("E1");
-        gCalcError.ItemName = QStringLiteral("OIL");
+        SetCalcErrorItem(QStringLiteral("OIL"));
     }
     static QString runLog() { return QString::fromUtf8(readFile(gRunFiles.RunLog)); }
 

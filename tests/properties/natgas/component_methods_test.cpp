@@ -94,7 +94,7 @@ protected:
         gRunFiles.RunLog = test::freshFolder(QString::fromLatin1(folder)) + QStringLiteral("RUN.LOG");
         gCalcError.ObjectKind = QStringLiteral("E");
         gCalcError.ObjectName = QStringLiteral("E1");
-        gCalcError.ItemName = QStringLiteral("GAS");
+        SetCalcErrorItem(QStringLiteral("GAS"));
     }
     static QString runLog() { return QString::fromUtf8(test::readFile(gRunFiles.RunLog)); }
 };
