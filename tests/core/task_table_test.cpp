@@ -2,6 +2,7 @@
 #include "core/task/table.h"
 
 #include <QString>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -13,6 +14,8 @@ TEST(MissingValue, ExponentAndDistanceDecide)
         {0.0, false},          {8E+29, true},   {-8E+29, true},
         {8.0000001E+29, true}, {8.1E+29, false}, {8E+28, false},
         {7.99999999E+29, true}, {1.0, false},   {9.99E+29, false},
+        {8E+29 + 0.99E+23, true}, {8E+29 - 0.99E+23, true}, {-8E+29 + 1.01E+23, false},
+        {8E+29 + 1.01E+23, false}, {INFINITY, false}, {NAN, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsMissingValue(c.x), c.missing) << c.x;

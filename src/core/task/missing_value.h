@@ -14,12 +14,11 @@ inline constexpr double kMissingValue = 8E+29;
 // equality.
 inline bool IsMissingValue(double x)
 {
-    if (x == 0.0 || !std::isfinite(x))
+    // A value within 1E+23 of 8E+29 has that exponent, so the window alone
+    // decides; no logarithm is taken for the many values that are far from it.
+    if (!std::isfinite(x))
         return false;
-    const double a = std::fabs(x);
-    if (std::trunc(std::log10(a)) != 29.0)
-        return false;
-    return std::fabs(a - kMissingValue) < 1E-6 * 1E+29;
+    return std::fabs(std::fabs(x) - kMissingValue) < 1E-6 * 1E+29;
 }
 
 }  // namespace voran

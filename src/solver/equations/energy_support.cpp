@@ -24,9 +24,9 @@ bool methodFlag(int code, int column)
     return gMethodsF2.Parameters[position][static_cast<std::size_t>(column)] == 1.0;
 }
 
-EnergyVariable listVariable(const char* kind, VariableList& list, const std::vector<int>& serials, int index)
+EnergyVariable listVariable(const QString& kind, VariableList& list, const std::vector<int>& serials, int index)
 {
-    return EnergyVariable{QString::fromLatin1(kind), &list, &serials, index};
+    return EnergyVariable{kind, &list, &serials, index};
 }
 
 // The moved value and the difference it makes, as computed in floating point.
@@ -99,19 +99,22 @@ int EnergyVariable::serial() const
 
 EnergyVariable TemperatureVariable(int index)
 {
-    return listVariable("T", gTask.Temperatures, gSolver.TemperatureIndex, index);
+    return listVariable(QStringLiteral("T"), gTask.Temperatures, gSolver.TemperatureIndex, index);
 }
 
 EnergyVariable PressureVariable(int index)
 {
-    return listVariable("P", gTask.Pressures, gSolver.PressureIndex, index);
+    return listVariable(QStringLiteral("P"), gTask.Pressures, gSolver.PressureIndex, index);
 }
 
-EnergyVariable WetnessVariable(int index) { return listVariable("X", gTask.Wetnesses, gSolver.WetnessIndex, index); }
+EnergyVariable WetnessVariable(int index)
+{
+    return listVariable(QStringLiteral("X"), gTask.Wetnesses, gSolver.WetnessIndex, index);
+}
 
 EnergyVariable AuxiliaryVariable(int index)
 {
-    return listVariable("V", gTask.Auxiliaries, gSolver.AuxiliaryIndex, index);
+    return listVariable(QStringLiteral("V"), gTask.Auxiliaries, gSolver.AuxiliaryIndex, index);
 }
 
 bool AddPerturbedDerivative(const EnergyVariable& variable, double divisor, bool belowOne, double base,
