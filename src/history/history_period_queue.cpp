@@ -53,6 +53,16 @@ QList<HistWriteFailure> HistoryPeriodQueue::TakeFailures()
     return std::exchange(failures_, {});
 }
 
+HistRows HistoryPeriodQueue::TakeSpentRows()
+{
+    const std::lock_guard lock(mutex_);
+    if (spent_.empty())
+        return {};
+    HistRows rows = std::move(spent_.back());
+    spent_.pop_back();
+    return rows;
+}
+
 void HistoryPeriodQueue::work(const QString& path, const QStringList& setup)
 {
     DbError error;
@@ -79,9 +89,17 @@ void HistoryPeriodQueue::work(const QString& path, const QStringList& setup)
             failure.start = group.first().period.start;
             failure.reason = error.description;
         }
-        if (!stored) {
-            const std::lock_guard lock(mutex_);
+        // The lists of rows go back emptied, with their memory, for the
+        // periods still to come.
+        for (HistPeriodRows& period : group)
+            period.rows.clear();
+        const std::lock_guard lock(mutex_);
+        if (!stored)
             failures_.append(failure);
+        for (HistPeriodRows& period : group) {
+            if (spent_.size() >= std::size_t(group.size()))
+                break;
+            spent_.push_back(std::move(period.rows));
         }
     }
     // Its prepared statements are freed before the connection closes.

@@ -17,6 +17,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace voran {
 
@@ -41,6 +42,10 @@ public:
     // logs them (HistWriteFailureLines). A group that failed is stored in
     // no part; the groups after it are stored all the same.
     QList<HistWriteFailure> TakeFailures();
+    // An empty list of rows that held a stored period's rows and kept its
+    // memory (at most a group's worth are kept), or a new list when there
+    // is none: filling it again touches no new memory.
+    HistRows TakeSpentRows();
 
 private:
     void work(const QString& path, const QStringList& setup);
@@ -50,6 +55,7 @@ private:
     std::condition_variable taken_;
     std::deque<QList<HistPeriodRows>> waiting_;
     QList<HistWriteFailure> failures_;
+    std::vector<HistRows> spent_;
     const int capacity_;
     bool ending_ = false;
     std::thread thread_;

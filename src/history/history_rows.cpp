@@ -291,9 +291,16 @@ void SaveHistListVariable(HistRows& rows, bool measuredOnly, const QString& kind
 HistRows CollectHistoryRows(bool measuredOnly)
 {
     HistRows rows;
+    CollectHistoryRows(measuredOnly, rows);
+    return rows;
+}
+
+void CollectHistoryRows(bool measuredOnly, HistRows& rows)
+{
+    rows.clear();
     const TaskModel& t = gTask;
     if (!measuredOnly && t.Solved != -1)
-        return rows;
+        return;
     // About as many rows as the task has values to store, so that the list
     // is not moved again and again while it grows.
     rows.reserve(qsizetype(t.Streams.Count) * (1 + t.Components.Count) + t.Temperatures.Count + t.Pressures.Count +
@@ -318,7 +325,7 @@ HistRows CollectHistoryRows(bool measuredOnly)
             SaveHistListVariable(rows, measuredOnly, QString::fromLatin1(l.kind), i);
     }
     if (measuredOnly)
-        return rows;
+        return;
     const bool notStorable = IsRunNotStorable();
     if (!notStorable) {
         SaveExchangerRows(rows, energyFlowUnit);
@@ -327,7 +334,6 @@ HistRows CollectHistoryRows(bool measuredOnly)
     // The statistics tell also why a run's results were not stored.
     SaveRunStatistics(rows);
     SaveNodeImbalances(rows, notStorable);
-    return rows;
 }
 
 }  // namespace voran

@@ -41,5 +41,8 @@ void SaveHistListVariable(HistRows& rows, bool measuredOnly, const QString& kind
 // reaction extents, the ten run statistics and the node imbalances. Nothing
 // unless the task is solved or `measuredOnly` is set.
 HistRows CollectHistoryRows(bool measuredOnly);
+// The same rows into `rows`, emptied first; a list that held the rows of an
+// earlier store keeps its memory, which is then filled again.
+void CollectHistoryRows(bool measuredOnly, HistRows& rows);
 
 }  // namespace voran

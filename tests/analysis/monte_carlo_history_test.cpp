@@ -197,10 +197,13 @@ TEST_F(MonteCarloHistory, StoresTheRowsThatStoringEachRunOnItsOwnWould)
 {
     // The runs go in unindexed, many at a time, the indexes made at the end:
     // the file holds what the ordinary store of one period after another
-    // gives, row for row and value for value, with the same indexes.
+    // gives, row for row and value for value, with the same indexes. Enough
+    // runs for several groups, so that the rows of later runs are collected
+    // into the lists of stored ones.
     QList<HistPeriodRows> runs;
-    analyse(5, &runs);
-    ASSERT_EQ(runs.size(), 4);
+    const int count = 3 * MonteCarloRunStore::kRunsPerCommit + 5;
+    analyse(count, &runs);
+    ASSERT_EQ(runs.size(), count - 1);
     {
         const MonteCarloHistoryScope history;
         const QScopedValueRollback<QString> name(gTaskFile.Name, QStringLiteral("REFERENCE"));
@@ -209,7 +212,7 @@ TEST_F(MonteCarloHistory, StoresTheRowsThatStoringEachRunOnItsOwnWould)
             ASSERT_TRUE(WriteHistoryPeriod(run.period, run.rows));
     }
     const QStringList reference = fileRows(QStringLiteral("REFERENCE"));
-    EXPECT_GT(reference.size(), 4 * 10);
+    EXPECT_GT(reference.size(), (count - 1) * 10);
     EXPECT_EQ(fileRows(QStringLiteral("PLANT@MC")), reference);
 }
 

@@ -73,7 +73,10 @@ bool MonteCarloRunStore::SaveMonteHist()
     HistPeriodRows run;
     if (gTask.Solved != -1 || !TaskHistPeriod(run.period))
         return false;
-    run.rows = CollectHistoryRows(false);
+    // A list that held the rows of a stored run is filled again.
+    if (queue_)
+        run.rows = queue_->TakeSpentRows();
+    CollectHistoryRows(false, run.rows);
     pending_.append(std::move(run));
     return (pending_.size() < kRunsPerCommit || store()) && logFailures();
 }
