@@ -37,23 +37,6 @@ struct Side {
     SparsePivotSearch* sparse;
 };
 
-// The entry of `column` in a sorted row, nullptr when there is none.
-inline const SparseEntry* findColumn(const SparseRow& row, int column)
-{
-    const SparseEntry* first = row.data();
-    std::size_t count = row.size();
-    while (count > 0) {
-        const std::size_t half = count / 2;
-        if (first[half].column < column) {
-            first += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
-    }
-    return first != row.data() + row.size() && first->column == column ? first : nullptr;
-}
-
 // target -= f * pivot over the entries of one side; returns the largest
 // magnitude left in the target row (-1 when it is empty). The side is taken
 // by reference: copied into the call, its four references went through the
@@ -303,14 +286,17 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         if (w_.stamp[static_cast<std::size_t>(row)] == w_.currentStamp)
             continue;
         w_.stamp[static_cast<std::size_t>(row)] = w_.currentStamp;
-        const SparseEntry* e = findColumn(rows[static_cast<std::size_t>(row)], column);
-        if (!e)
-            continue;
+        // A row outside the range stays listed without a look into it (its
+        // entry may have cancelled: the clearing of the rows above then skips
+        // it); reading every such row cost a cache miss each.
         const int pos = s_.rowPosition[static_cast<std::size_t>(row)];
         if (row == pivotRow || pos < from || pos >= to) {
             occurrences[kept++] = row;
             continue;
         }
+        const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], column);
+        if (!e)
+            continue;
         const double f = e->value;
         double largest;
         if (unmeasuredColumn) {
