@@ -88,8 +88,11 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
                 --entries;
                 if (side.sparse)
                     side.sparse->cancelled(ti->column);
-            } else
+            } else {
                 keep(ti->column, updated);
+                if (side.sparse)
+                    side.sparse->changed(ti->column);
+            }
             ++ti;
             ++pi;
         }
