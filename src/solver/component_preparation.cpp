@@ -10,23 +10,44 @@
 #include "core/util/zero_tolerance.h"
 #include "properties/components/element_matrix_build.h"
 #include "solver/equation_system.h"
+#include "solver/type_letters.h"
 
 #include <cstdlib>
 #include <vector>
 
 namespace voran {
 
-std::vector<NodeMaterialStream> NodeMaterialStreams(int node)
+namespace {
+
+// The stream of entry k of the node's stream list when it is a material
+// stream, else 0; sign +1 entering, -1 leaving.
+int materialStreamAt(const TaskModel& t, int node, int k, double& sign)
+{
+    const int entry = t.Nodes.Streams.At(node, k);
+    const int s = std::abs(entry);
+    if (s == 0 || ValueAt(t.Energy, s) != 0)
+        return 0;
+    sign = entry > 0 ? 1.0 : -1.0;
+    return s;
+}
+
+}  // namespace
+
+void NodeMaterialStreams(int node, std::vector<NodeMaterialStream>& out)
 {
     const TaskModel& t = gTask;
-    std::vector<NodeMaterialStream> out;
+    out.clear();
     for (int k = 1; k <= ValueAt(t.Nodes.StreamCount, node); ++k) {
-        const int entry = t.Nodes.Streams.At(node, k);
-        const int s = std::abs(entry);
-        if (s == 0 || ValueAt(t.Energy, s) != 0)
-            continue;
-        out.push_back({s, entry > 0 ? 1.0 : -1.0, ValueAt(t.Master, s)});
+        double sign = 1.0;
+        if (const int s = materialStreamAt(t, node, k, sign))
+            out.push_back({s, sign, ValueAt(t.Master, s)});
     }
+}
+
+std::vector<NodeMaterialStream> NodeMaterialStreams(int node)
+{
+    std::vector<NodeMaterialStream> out;
+    NodeMaterialStreams(node, out);
     return out;
 }
 
@@ -45,7 +66,15 @@ std::vector<int> CompositionMasters(const std::vector<NodeMaterialStream>& strea
 
 bool IsBalancedMaterialNode(int node)
 {
-    return ValueAt(gTask.Nodes.Balancing, node) == 1 && !NodeMaterialStreams(node).empty();
+    const TaskModel& t = gTask;
+    if (ValueAt(t.Nodes.Balancing, node) != 1)
+        return false;
+    for (int k = 1; k <= ValueAt(t.Nodes.StreamCount, node); ++k) {
+        double sign = 1.0;
+        if (materialStreamAt(t, node, k, sign))
+            return true;
+    }
+    return false;
 }
 
 bool IsCompositionGroupNode(int node, int& groups)
@@ -84,13 +113,18 @@ bool IsCompositionGroupNode(int node, int& groups)
     return true;
 }
 
-bool NodeHasComponentBalance(int node, int k)
+bool NodeHasComponentBalance(const std::vector<NodeMaterialStream>& streams, int k)
 {
     const ComponentList& c = gTask.Components;
-    for (const NodeMaterialStream& s : NodeMaterialStreams(node))
-        if (!c.ConcType.At(s.master, k).startsWith(gTypeF) || !IsNearZero(c.ConcCalculated.At(s.master, k)))
+    for (const NodeMaterialStream& s : streams)
+        if (!StartsWithType(TypeAt(c.ConcType, s.master, k), gTypeF) || !IsNearZero(c.ConcCalculated.At(s.master, k)))
             return true;
     return false;
+}
+
+bool NodeHasComponentBalance(int node, int k)
+{
+    return NodeHasComponentBalance(NodeMaterialStreams(node), k);
 }
 
 bool NeedsNormalizationRow(int stream)
@@ -99,7 +133,7 @@ bool NeedsNormalizationRow(int stream)
     if (ValueAt(t.Energy, stream) != 0 || ValueAt(t.Master, stream) != stream)
         return false;
     for (int i = 1; i <= t.Components.Count; ++i)
-        if (!t.Components.ConcType.At(stream, i).startsWith(gTypeF))
+        if (!StartsWithType(TypeAt(t.Components.ConcType, stream, i), gTypeF))
             return true;
     return false;
 }

@@ -18,8 +18,10 @@ struct NodeMaterialStream {
     double sign = 1.0;
     int master = 0;
 };
-// The node's material streams in the order of its stream list.
+// The node's material streams in the order of its stream list (the second
+// form into `out`, whose storage a caller keeps over many nodes).
 std::vector<NodeMaterialStream> NodeMaterialStreams(int node);
+void NodeMaterialStreams(int node, std::vector<NodeMaterialStream>& out);
 // The distinct composition masters of those streams, in the same order.
 std::vector<int> CompositionMasters(const std::vector<NodeMaterialStream>& streams);
 
@@ -31,6 +33,8 @@ bool IsCompositionGroupNode(int node, int& groups);
 // Some material stream of the node has, at its master, a concentration of
 // component k that is not fixed or not zero.
 bool NodeHasComponentBalance(int node, int k);
+// The same over the node's material streams, already listed.
+bool NodeHasComponentBalance(const std::vector<NodeMaterialStream>& streams, int k);
 // A material stream that is its own master with a concentration not fixed.
 bool NeedsNormalizationRow(int stream);
 // The node is balanced and has a material stream.

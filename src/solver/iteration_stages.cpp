@@ -9,6 +9,7 @@
 #include "solver/equations/exchanger_balances.h"
 #include "solver/kernel/result_statuses.h"
 #include "solver/stage_errors.h"
+#include "solver/type_letters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,20 @@ std::vector<double> measuredVariances()
     return f;
 }
 
-bool startsWith(const QString& type, const QString& letter) { return type.startsWith(letter); }
+bool startsWith(const QString& type, const QString& letter) { return StartsWithType(type, letter); }
+
+// Sets a variable's type to a status text; a type that already reads so is
+// left as it is, so that an iteration that keeps the statuses allocates no
+// text per variable.
+void setStatusText(QString& type, ResultStatus status)
+{
+    const QLatin1String text(engine::resultStatusText(status));
+    bool same = type.size() == text.size();
+    for (qsizetype i = 0; same && i < text.size(); ++i)
+        same = type.at(i) == QLatin1Char(text.at(i));
+    if (!same)
+        type = QString(text);
+}
 
 // One variable of a list: serial number, type, values and the roughness rule.
 struct VariableRef {
@@ -57,7 +71,7 @@ void adjoinVariable(VariableRef v, bool roughness)
     const int k = v.serial - 1;
     if (startsWith(v.type, gTypeN)) {
         const ResultStatus status = engine::unmeasuredStatus(sys, k);
-        v.type = QString::fromLatin1(engine::resultStatusText(status));
+        setStatusText(v.type, status);
         if (status != ResultStatus::NO)
             return;
         const double change = s.Changes.change[static_cast<std::size_t>(k)];
@@ -70,7 +84,7 @@ void adjoinVariable(VariableRef v, bool roughness)
     if (!startsWith(v.type, gTypeM))
         return;
     const ResultStatus status = s.Redundancy != 0 ? engine::measuredStatus(sys, k) : ResultStatus::MN;
-    v.type = QString::fromLatin1(engine::resultStatusText(status));
+    setStatusText(v.type, status);
     if (status == ResultStatus::MN) {
         v.calculated = v.measured;
         return;

@@ -11,6 +11,7 @@
 #include "solver/equations/mass_balances.h"
 #include "solver/preparation.h"
 #include "solver/solve.h"
+#include "solver/type_letters.h"
 
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
@@ -251,6 +252,25 @@ TEST_F(ComponentBalanceAssembly, ReconciledCompositionsCloseTheComponentBalances
         EXPECT_EQ(c.ConcType(i, 1), gTypeMC);
     }
     EXPECT_NEAR(f.CalculatedValue[1] + f.CalculatedValue[2], f.CalculatedValue[3], 1e-9);
+}
+
+TEST(TypeLetters, FirstLetterTestAgreesWithStartsWithAndOutOfBoundsTypesAreEmpty)
+{
+    const QString types[] = {QStringLiteral("M"), QStringLiteral("MC"), QStringLiteral("N"), QStringLiteral("NO"),
+                             QStringLiteral("F"), QString(), QStringLiteral("m"), QStringLiteral(" M")};
+    const QString letters[] = {gTypeM, gTypeN, gTypeF, gTypeMC, QString()};
+    for (const QString& type : types)
+        for (const QString& letter : letters)
+            EXPECT_EQ(StartsWithType(type, letter), type.startsWith(letter)) << type.toStdString() << " / "
+                                                                              << letter.toStdString();
+    const QList<QString> list = {QStringLiteral("M"), QStringLiteral("N")};
+    EXPECT_EQ(TypeAt(list, 1), QStringLiteral("N"));
+    EXPECT_TRUE(TypeAt(list, 2).isEmpty());
+    EXPECT_TRUE(TypeAt(list, -1).isEmpty());
+    Table2D<QString> table(1, 1);
+    table(1, 0) = QStringLiteral("F");
+    EXPECT_EQ(TypeAt(table, 1, 0), QStringLiteral("F"));
+    EXPECT_TRUE(TypeAt(table, 2, 0).isEmpty());
 }
 
 }  // namespace

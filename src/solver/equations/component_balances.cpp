@@ -8,6 +8,7 @@
 #include "solver/equation_system.h"
 #include "solver/equations/element_balances.h"
 #include "solver/equations/family_rows.h"
+#include "solver/type_letters.h"
 
 #include <cstdlib>
 #include <optional>
@@ -25,7 +26,7 @@ T valueAt(const std::vector<T>& v, int i)
 
 void flowDerivative(FamilyRows& rows, int stream, double value)
 {
-    rows.derivative(ValueAt(gTask.Streams.Type, stream), SerialAt(gSolver.FlowIndex, stream), value);
+    rows.derivative(TypeAt(gTask.Streams.Type, stream), SerialAt(gSolver.FlowIndex, stream), value);
 }
 
 bool hasMixtureComponent()
@@ -59,9 +60,10 @@ double reactionTerms(FamilyRows& rows, int reactor, int component)
 
 }  // namespace
 
-void EqCompositionGroups(int node, FamilyRows& rows)
+namespace {
+
+void compositionGroups(const std::vector<NodeMaterialStream>& streams, FamilyRows& rows)
 {
-    const std::vector<NodeMaterialStream> streams = NodeMaterialStreams(node);
     for (int m : CompositionMasters(streams)) {
         rows.open();
         double residual = 0.0;
@@ -75,10 +77,12 @@ void EqCompositionGroups(int node, FamilyRows& rows)
     }
 }
 
-void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream)
+// The component balances of a node over its material streams. A residual
+// pass computes the residuals alone.
+void componentBalances(int node, const std::vector<NodeMaterialStream>& streams, FamilyRows& rows,
+                       bool& dependentStream)
 {
     TaskModel& t = gTask;
-    const std::vector<NodeMaterialStream> streams = NodeMaterialStreams(node);
     int reactor = 0;
     const bool reacting = t.Reactions.Count > 0 && FindReactionNodeWithReactions(node, reactor);
     // Mixtures take part in reactions by their members; the component list is
@@ -90,8 +94,9 @@ void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream)
             ExpandStreamMixtures(s.stream);
     }
     const ComponentList& c = t.Components;
+    const bool assembly = rows.assembly();
     for (int i = 1; i <= c.Count; ++i) {
-        if (!NodeHasComponentBalance(node, i))
+        if (!NodeHasComponentBalance(streams, i))
             continue;
         rows.open();
         double residual = 0.0;
@@ -99,9 +104,11 @@ void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream)
             const double flow = ValueAt(t.Streams.CalculatedValue, s.stream);
             const double conc = c.ConcCalculated.At(s.master, i);
             residual += s.sign * flow * conc;
+            if (!assembly)
+                continue;
             flowDerivative(rows, s.stream, s.sign * conc);
-            rows.derivative(c.ConcType.At(s.master, i), ConcSerial(s.master, i), s.sign * flow);
-            if (rows.assembly() && s.master != s.stream)
+            rows.derivative(TypeAt(c.ConcType, s.master, i), ConcSerial(s.master, i), s.sign * flow);
+            if (s.master != s.stream)
                 dependentStream = true;
         }
         if (reacting)
@@ -110,22 +117,39 @@ void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream)
     }
 }
 
+}  // namespace
+
+void EqCompositionGroups(int node, FamilyRows& rows)
+{
+    compositionGroups(NodeMaterialStreams(node), rows);
+}
+
+void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream)
+{
+    componentBalances(node, NodeMaterialStreams(node), rows, dependentStream);
+}
+
 int EqMulti(int mode, bool& dependentStream, int& counter)
 {
     FamilyRows rows(mode, counter);
     if (rows.assembly())
         dependentStream = false;
     const TaskModel& t = gTask;
+    // The streams of one node at a time, in storage kept over the nodes.
+    std::vector<NodeMaterialStream> streams;
     for (int node = 1; node <= t.Nodes.Count; ++node) {
         if (!IsBalancedMaterialNode(node))
             continue;
         int reactor = 0;
-        if (t.Nodes.Streams.At(node, 0) == 2)
-            EqCompositionGroups(node, rows);
-        else if (FindInvariantBalanceNode(node, reactor))
+        if (t.Nodes.Streams.At(node, 0) == 2) {
+            NodeMaterialStreams(node, streams);
+            compositionGroups(streams, rows);
+        } else if (FindInvariantBalanceNode(node, reactor)) {
             EqElementBalances(node, rows, dependentStream);
-        else
-            EqComponentBalances(node, rows, dependentStream);
+        } else {
+            NodeMaterialStreams(node, streams);
+            componentBalances(node, streams, rows, dependentStream);
+        }
     }
     return 0;
 }
@@ -144,7 +168,7 @@ int EqNorm(int mode, int& counter)
         double residual = -1.0;
         for (int i = 1; i <= c.Count; ++i) {
             residual += c.ConcCalculated.At(s, i);
-            rows.derivative(c.ConcType.At(s, i), ConcSerial(s, i), 1.0);
+            rows.derivative(TypeAt(c.ConcType, s, i), ConcSerial(s, i), 1.0);
         }
         rows.close(residual);
     }

@@ -4,14 +4,15 @@
 #include "core/util/zero_tolerance.h"
 #include "solver/equation_system.h"
 #include "solver/kernel/reconciliation.h"
+#include "solver/type_letters.h"
 
 namespace voran {
 
 void AddJacobianEntry(int jacobianRow, const QString& type, int serial, double value)
 {
-    if (type.startsWith(gTypeM))
+    if (StartsWithType(type, gTypeM))
         gSolver.Jacobian.addMeasured(jacobianRow, serial - 1, value);
-    else if (type.startsWith(gTypeN))
+    else if (StartsWithType(type, gTypeN))
         gSolver.Jacobian.addUnmeasured(jacobianRow, serial - 1, value);
 }
 

@@ -37,23 +37,6 @@ struct Side {
     SparsePivotSearch* sparse;
 };
 
-// The entry of `column` in a sorted row, nullptr when there is none.
-inline const SparseEntry* findColumn(const SparseRow& row, int column)
-{
-    const SparseEntry* first = row.data();
-    std::size_t count = row.size();
-    while (count > 0) {
-        const std::size_t half = count / 2;
-        if (first[half].column < column) {
-            first += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
-    }
-    return first != row.data() + row.size() && first->column == column ? first : nullptr;
-}
-
 // target -= f * pivot over the entries of one side; returns the largest
 // magnitude left in the target row (-1 when it is empty). The side is taken
 // by reference: copied into the call, its four references went through the
@@ -105,8 +88,11 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
                 --entries;
                 if (side.sparse)
                     side.sparse->cancelled(ti->column);
-            } else
+            } else {
                 keep(ti->column, updated);
+                if (side.sparse)
+                    side.sparse->changed(ti->column);
+            }
             ++ti;
             ++pi;
         }
@@ -117,6 +103,12 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
         fill(pi->column, -f * pi->value);
     side.entries = entries;
     side.peak = peak;
+    // A row that grows grows geometrically: assign alone would allocate the
+    // exact size, and a row carried along a chain of pivots grows by an entry
+    // or two at each.
+    const std::size_t size = static_cast<std::size_t>(out - begin);
+    if (t.capacity() < size)
+        t.reserve(std::max(size, 2 * t.capacity()));
     t.assign(begin, out);
     return largest;
 }
@@ -303,14 +295,17 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         if (w_.stamp[static_cast<std::size_t>(row)] == w_.currentStamp)
             continue;
         w_.stamp[static_cast<std::size_t>(row)] = w_.currentStamp;
-        const SparseEntry* e = findColumn(rows[static_cast<std::size_t>(row)], column);
-        if (!e)
-            continue;
+        // A row outside the range stays listed without a look into it (its
+        // entry may have cancelled: the clearing of the rows above then skips
+        // it); reading every such row cost a cache miss each.
         const int pos = s_.rowPosition[static_cast<std::size_t>(row)];
         if (row == pivotRow || pos < from || pos >= to) {
             occurrences[kept++] = row;
             continue;
         }
+        const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], column);
+        if (!e)
+            continue;
         const double f = e->value;
         double largest;
         if (unmeasuredColumn) {
@@ -320,10 +315,10 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
             largest = reduceRow(x, row, pivotRow, f, epsA_, epsR_, w_.merged);
         }
         s_.rhs[static_cast<std::size_t>(row)] -= f * pivotRhs;
-        if (search)
-            search->set(pos, largest);
         if (search && sparse_)
             w_.sparse.reduced(row, largest);
+        else if (search)
+            search->set(pos, largest);
     }
     occurrences.resize(kept);
     lists[static_cast<std::size_t>(column)].swap(occurrences);
@@ -335,17 +330,22 @@ void Eliminator::eliminateUnmeasured()
     if (s_.unmeasuredCount < 1 || rows < 1)
         return;
     PivotSearch search(w_.tree, rows);
-    for (int p = 0; p < rows; ++p)
-        search.set(p, largestMagnitude(s_.yRowAt(p)));
+    // The sparse order keeps its own row magnitudes; the tree serves the
+    // default order alone.
+    if (!sparse_)
+        for (int p = 0; p < rows; ++p)
+            search.set(p, largestMagnitude(s_.yRowAt(p)));
     startSparse(Pivoting::Unmeasured, 0);
     for (int k = 0;; ++k) {
         int p = 0, q = 0;
         if (!choosePivot(search, k, s_.yRows, s_.yPosition, p, q))
             break;
-        const double movedMagnitude = search.at(k);
+        if (!sparse_) {
+            const double movedMagnitude = search.at(k);
+            search.set(p, movedMagnitude);
+            search.set(k, -1.0);
+        }
         swapRows(k, p);
-        search.set(p, movedMagnitude);
-        search.set(k, -1.0);
         swapYColumns(k, q);
         const int pivotRow = s_.rowEquation[k];
         const int column = s_.columnY[k];
@@ -373,18 +373,23 @@ void Eliminator::reduceMeasured()
     if (s_.measuredCount < 1 || first >= rows)
         return;
     PivotSearch search(w_.tree, rows);
-    for (int p = first; p < rows; ++p)
-        search.set(p, largestMagnitude(s_.xRowAt(p)));
+    // The sparse order keeps its own row magnitudes; the tree serves the
+    // default order alone.
+    if (!sparse_)
+        for (int p = first; p < rows; ++p)
+            search.set(p, largestMagnitude(s_.xRowAt(p)));
     startSparse(Pivoting::Measured, first);
     for (int v = 0;; ++v) {
         const int r = first + v;
         int p = 0, q = 0;
         if (!choosePivot(search, r, s_.xRows, s_.xPosition, p, q))
             break;
-        const double movedMagnitude = search.at(r);
+        if (!sparse_) {
+            const double movedMagnitude = search.at(r);
+            search.set(p, movedMagnitude);
+            search.set(r, -1.0);
+        }
         swapRows(r, p);
-        search.set(p, movedMagnitude);
-        search.set(r, -1.0);
         swapXColumns(v, q);
         const int pivotRow = s_.rowEquation[r];
         const int column = s_.columnX[v];

@@ -54,14 +54,6 @@ double entryValue(const SparseRow& row, int column)
     return e ? e->value : 0.0;
 }
 
-const SparseEntry* findEntry(const SparseRow& row, int column)
-{
-    auto it = std::lower_bound(row.begin(), row.end(), SparseEntry{column, 0.0}, lessColumn);
-    if (it == row.end() || it->column != column)
-        return nullptr;
-    return &*it;
-}
-
 SparseJacobian::SparseJacobian(int rowCount, int measuredCount, int unmeasuredCount)
 {
     reset(rowCount, measuredCount, unmeasuredCount);

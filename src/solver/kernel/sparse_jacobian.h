@@ -23,8 +23,23 @@ using SparseRow = std::vector<SparseEntry>;
 
 // Value of `column` in `row`, 0 when there is no entry.
 double entryValue(const SparseRow& row, int column);
-// Pointer to the entry of `column`, nullptr when there is none.
-const SparseEntry* findEntry(const SparseRow& row, int column);
+// Pointer to the entry of `column`, nullptr when there is none. Inline: the
+// elimination and its pivot search ask it for every row of a column.
+inline const SparseEntry* findEntry(const SparseRow& row, int column)
+{
+    const SparseEntry* first = row.data();
+    std::size_t count = row.size();
+    while (count > 0) {
+        const std::size_t half = count / 2;
+        if (first[half].column < column) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first != row.data() + row.size() && first->column == column ? first : nullptr;
+}
 
 class SparseJacobian {
 public:

@@ -52,10 +52,13 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
     // The lists only grow in number: the unmeasured phase has fewer columns
     // than the measured one, and shrinking would free the measured phase's
     // lists for every iteration to allocate them again.
-    if (rowsOf_.size() < static_cast<std::size_t>(columns))
+    if (rowsOf_.size() < static_cast<std::size_t>(columns)) {
         rowsOf_.resize(static_cast<std::size_t>(columns));
+        columnEntries_.resize(static_cast<std::size_t>(columns));
+    }
     for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c)
         rowsOf_[c].clear();
+    stale_.assign(static_cast<std::size_t>(columns), 1);
     done_.assign(static_cast<std::size_t>(columns), 0);
     parked_.assign(static_cast<std::size_t>(columns), 0);
     rowMax_.assign(static_cast<std::size_t>(rows), -1.0);
@@ -98,12 +101,17 @@ void SparsePivotSearch::placeColumn(int column)
         columnLists_.place(column, done_[c] || count_[c] <= 0 ? -1 : count_[c]);
 }
 
-void SparsePivotSearch::readColumn(int column, int from)
+const std::vector<SparsePivotSearch::ColumnEntry>& SparsePivotSearch::readColumn(int column, int from)
 {
+    const std::size_t c = static_cast<std::size_t>(column);
+    std::vector<ColumnEntry>& entries = columnEntries_[c];
+    if (!stale_[c])
+        return entries;
+    stale_[c] = 0;
     const std::vector<SparseRow>& rows = *view_.rows;
     const std::vector<int>& rowPosition = *view_.rowPosition;
-    std::vector<int>& listed = rowsOf_[static_cast<std::size_t>(column)];
-    columnEntries_.clear();
+    std::vector<int>& listed = rowsOf_[c];
+    entries.clear();
     std::size_t kept = 0;
     for (int row : listed) {
         if (rowPosition[static_cast<std::size_t>(row)] < from)
@@ -112,9 +120,10 @@ void SparsePivotSearch::readColumn(int column, int from)
         if (!e)
             continue;
         listed[kept++] = row;
-        columnEntries_.push_back({row, e->value});
+        entries.push_back({row, e->value});
     }
     listed.resize(kept);
+    return entries;
 }
 
 bool SparsePivotSearch::find(int from, int& equation, int& column)
@@ -157,9 +166,8 @@ bool SparsePivotSearch::find(int from, int& equation, int& column)
         bool stop = false;
         for (int col = columnLists_.first(k); col >= 0 && !stop;) {
             const int next = columnLists_.next(col);
-            readColumn(col, from);
             bool offers = false;
-            for (const ColumnEntry& e : columnEntries_)
+            for (const ColumnEntry& e : readColumn(col, from))
                 offers = consider(e.row, col, std::fabs(e.value), rowLength(e.row), k) || offers;
             // A column without a candidate stays out of the search until one
             // of its rows changes.
@@ -188,8 +196,11 @@ bool SparsePivotSearch::find(int from, int& equation, int& column)
 void SparsePivotSearch::pivoted(int equation, int column)
 {
     rowLists_.remove(equation);
-    for (const SparseEntry& e : (*view_.rows)[static_cast<std::size_t>(equation)])
+    // Its columns lose a row to be pivoted.
+    for (const SparseEntry& e : (*view_.rows)[static_cast<std::size_t>(equation)]) {
         --count_[static_cast<std::size_t>(e.column)];
+        changed(e.column);
+    }
     done_[static_cast<std::size_t>(column)] = 1;
     columnLists_.remove(column);
 }

@@ -89,8 +89,15 @@ public:
     {
         ++count_[static_cast<std::size_t>(column)];
         rowsOf_[static_cast<std::size_t>(column)].push_back(equation);
+        changed(column);
     }
-    void cancelled(int column) { --count_[static_cast<std::size_t>(column)]; }
+    void cancelled(int column)
+    {
+        --count_[static_cast<std::size_t>(column)];
+        changed(column);
+    }
+    // A row update changed the value of an entry of `column`.
+    void changed(int column) { stale_[static_cast<std::size_t>(column)] = 1; }
 
 private:
     struct ColumnEntry {
@@ -99,9 +106,11 @@ private:
     };
 
     int rowLength(int equation) const;
-    // The entries of `column` in the rows at positions >= from into
-    // columnEntries_ (its list pruned on the way).
-    void readColumn(int column, int from);
+    // The entries of `column` in the rows at positions >= from (its list
+    // pruned on the way). A column read before is read again only when one
+    // of its entries changed or one of its rows became a pivot row since:
+    // otherwise its entries and their order are those of the last reading.
+    const std::vector<ColumnEntry>& readColumn(int column, int from);
     void placeRow(int equation);
     void placeColumn(int column);
 
@@ -109,7 +118,8 @@ private:
     double epsA_ = 0.0;
     std::vector<int> count_;
     std::vector<std::vector<int>> rowsOf_;
-    std::vector<ColumnEntry> columnEntries_;
+    std::vector<std::vector<ColumnEntry>> columnEntries_;
+    std::vector<char> stale_;
     std::vector<double> rowMax_;
     std::vector<char> done_, parked_;
     CountLists rowLists_, columnLists_;
