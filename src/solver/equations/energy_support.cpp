@@ -6,12 +6,13 @@
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/derivative_entries.h"
+#include "solver/type_letters.h"
 
 namespace voran {
 
 namespace {
 
-bool isFreeType(const QString& type) { return type.startsWith(gTypeM) || type.startsWith(gTypeN); }
+bool isFreeType(const QString& type) { return StartsWithType(type, gTypeM) || StartsWithType(type, gTypeN); }
 
 bool methodFlag(int code, int column)
 {
