@@ -110,7 +110,8 @@ double WaterValueAtTP(WaterProperty property, double T, double P, double& x, int
     x = 0.0;
     region = 0;
     status = 0;
-    const double pc = GetIceSublimationPressure(kIceBridgeLow);
+    // The sublimation pressure at the lower end of the ice bridge, a constant.
+    static const double pc = GetIceSublimationPressure(kIceBridgeLow);
     if (T >= kIceBridgeHigh) {
         if (P <= pc) return vapourValue(property, T, P, status);
         SteamState st;
