@@ -173,6 +173,27 @@ TEST(Elimination, BadInputIsRefused)
     EXPECT_EQ(engine::eliminate(std::move(infiniteResidual), 1e-14, 1e-4, s, w), KernelStatus::NonFiniteInput);
 }
 
+TEST(Elimination, AJacobianChangedAfterItWasFinishedIsFinishedAgain)
+{
+    SparseJacobian j(1, 2, 0);
+    j.addMeasured(0, 1, 1.0);
+    j.addMeasured(0, 0, 2.0);
+    ASSERT_EQ(j.finish(1e-14), KernelStatus::Ok);
+    ASSERT_EQ(j.finish(1e-14), KernelStatus::Ok);
+    // An entry added afterwards is sorted in and summed.
+    j.addMeasured(0, 0, 3.0);
+    ASSERT_EQ(j.finish(1e-14), KernelStatus::Ok);
+    ASSERT_EQ(j.measuredRow(0).size(), 2u);
+    EXPECT_EQ(j.measuredRow(0)[0].column, 0);
+    EXPECT_EQ(j.measuredRow(0)[0].value, 5.0);
+    // Another tolerance trims the rows anew.
+    ASSERT_EQ(j.finish(1.5), KernelStatus::Ok);
+    ASSERT_EQ(j.measuredRow(0).size(), 1u);
+    // A residual that is no number after a finish is refused.
+    j.setResidual(0, HUGE_VAL);
+    EXPECT_EQ(j.finish(1.5), KernelStatus::NonFiniteInput);
+}
+
 }  // namespace
 }  // namespace voran
 

@@ -61,6 +61,7 @@ SparseJacobian::SparseJacobian(int rowCount, int measuredCount, int unmeasuredCo
 
 void SparseJacobian::reset(int rowCount, int measuredCount, int unmeasuredCount)
 {
+    finished_ = false;
     measuredCount_ = measuredCount;
     unmeasuredCount_ = unmeasuredCount;
     residuals_.assign(static_cast<std::size_t>(rowCount), 0.0);
@@ -80,6 +81,7 @@ void SparseJacobian::openRow(std::vector<SparseRow>& rows, std::size_t row)
 
 int SparseJacobian::addRow()
 {
+    finished_ = false;
     const std::size_t row = residuals_.size();
     openRow(xRows_, row);
     openRow(yRows_, row);
@@ -89,18 +91,21 @@ int SparseJacobian::addRow()
 
 std::vector<SparseRow> SparseJacobian::takeMeasuredRows()
 {
+    finished_ = false;
     xRows_.resize(residuals_.size());
     return std::move(xRows_);
 }
 
 std::vector<SparseRow> SparseJacobian::takeUnmeasuredRows()
 {
+    finished_ = false;
     yRows_.resize(residuals_.size());
     return std::move(yRows_);
 }
 
 void SparseJacobian::recycleRows(std::vector<SparseRow>&& measured, std::vector<SparseRow>&& unmeasured)
 {
+    finished_ = false;
     if (xRows_.empty())
         xRows_ = std::move(measured);
     if (yRows_.empty())
@@ -110,16 +115,22 @@ void SparseJacobian::recycleRows(std::vector<SparseRow>&& measured, std::vector<
 
 void SparseJacobian::addMeasured(int row, int column, double value)
 {
+    finished_ = false;
     xRows_[static_cast<std::size_t>(row)].push_back({column, value});
 }
 
 void SparseJacobian::addUnmeasured(int row, int column, double value)
 {
+    finished_ = false;
     yRows_[static_cast<std::size_t>(row)].push_back({column, value});
 }
 
 KernelStatus SparseJacobian::finish(double epsA)
 {
+    // The assembly finishes its rows and the elimination asks again: rows
+    // that are sorted, summed and trimmed with this epsA stay so.
+    if (finished_ && finishedEpsA_ == epsA)
+        return KernelStatus::Ok;
     for (double r : residuals_)
         if (!std::isfinite(r))
             return KernelStatus::NonFiniteInput;
@@ -129,6 +140,8 @@ KernelStatus SparseJacobian::finish(double epsA)
     for (std::size_t r = 0; r < residuals_.size(); ++r)
         if (KernelStatus s = consolidate(yRows_[r], unmeasuredCount_, epsA); s != KernelStatus::Ok)
             return s;
+    finished_ = true;
+    finishedEpsA_ = epsA;
     return KernelStatus::Ok;
 }
 

@@ -54,12 +54,21 @@ public:
     void addMeasured(int row, int column, double value);
     // Adds `value` to the derivative by Y column `column` of `row`.
     void addUnmeasured(int row, int column, double value);
-    void setResidual(int row, double value) { residuals_[static_cast<std::size_t>(row)] = value; }
-    void addResidual(int row, double value) { residuals_[static_cast<std::size_t>(row)] += value; }
+    void setResidual(int row, double value)
+    {
+        finished_ = false;
+        residuals_[static_cast<std::size_t>(row)] = value;
+    }
+    void addResidual(int row, double value)
+    {
+        finished_ = false;
+        residuals_[static_cast<std::size_t>(row)] += value;
+    }
 
     // Sorts every row, sums the entries of one column and removes sums whose
     // magnitude is below epsA (they create no entry). Checks the indices and
-    // that every value is finite.
+    // that every value is finite. Rows finished with the same epsA and not
+    // changed since are not gone through again.
     KernelStatus finish(double epsA);
 
     int rowCount() const { return static_cast<int>(residuals_.size()); }
@@ -86,6 +95,10 @@ private:
 
     int measuredCount_ = 0;
     int unmeasuredCount_ = 0;
+    // The last finish found every row sound, with epsA finishedEpsA_, and no
+    // row or residual has changed since.
+    bool finished_ = false;
+    double finishedEpsA_ = 0.0;
     // Rows 0..rowCount()-1 are the equations; rows beyond are spare storage.
     std::vector<SparseRow> xRows_;
     std::vector<SparseRow> yRows_;
