@@ -37,18 +37,13 @@ std::vector<double> measuredVariances()
     return f;
 }
 
-bool startsWith(const QString& type, const QString& letter) { return StartsWithType(type, letter); }
-
 // Sets a variable's type to a status text; a type that already reads so is
 // left as it is, so that an iteration that keeps the statuses allocates no
 // text per variable.
 void setStatusText(QString& type, ResultStatus status)
 {
     const QLatin1String text(engine::resultStatusText(status));
-    bool same = type.size() == text.size();
-    for (qsizetype i = 0; same && i < text.size(); ++i)
-        same = type.at(i) == QLatin1Char(text.at(i));
-    if (!same)
+    if (type != text)
         type = QString(text);
 }
 
@@ -69,7 +64,7 @@ void adjoinVariable(VariableRef v, bool roughness)
     if (v.serial <= 0)
         return;
     const int k = v.serial - 1;
-    if (startsWith(v.type, gTypeN)) {
+    if (StartsWithType(v.type, gTypeN)) {
         const ResultStatus status = engine::unmeasuredStatus(sys, k);
         setStatusText(v.type, status);
         if (status != ResultStatus::NO)
@@ -81,7 +76,7 @@ void adjoinVariable(VariableRef v, bool roughness)
             v.calculated += change;
         return;
     }
-    if (!startsWith(v.type, gTypeM))
+    if (!StartsWithType(v.type, gTypeM))
         return;
     const ResultStatus status = s.Redundancy != 0 ? engine::measuredStatus(sys, k) : ResultStatus::MN;
     setStatusText(v.type, status);
@@ -110,7 +105,7 @@ double resultError(const VariableRef& v)
     }
     if (t == QLatin1String("MN"))
         return v.tolerance;
-    if (startsWith(t, gTypeF) || startsWith(t, gTypeZ) || v.serial <= 0)
+    if (StartsWithType(t, gTypeF) || StartsWithType(t, gTypeZ) || v.serial <= 0)
         return 0;
     const int p = s.Eliminated.yPosition[static_cast<std::size_t>(v.serial - 1)];
     if (p >= s.ObservableCount)
