@@ -224,11 +224,14 @@ bool CreateHistoryValueIndexes(const Db& handle)
     return made;
 }
 
-bool DropHistoryValueIndexes(const Db& handle)
+bool DropHistoryValueIndexes(const Db& handle, bool keepTagLookup)
 {
     // The lookup by period stays: the periods come one after the other, each
     // at the end of it.
-    for (const QString& name : {LineIdIndexName(QStringLiteral("HIST2")), QStringLiteral("HIST2_MTAG")}) {
+    QStringList names {LineIdIndexName(QStringLiteral("HIST2"))};
+    if (!keepTagLookup)
+        names.append(QStringLiteral("HIST2_MTAG"));
+    for (const QString& name : names) {
         if (RunStatement(handle, SqlStatement(QStringLiteral("DROP INDEX IF EXISTS ") + name)).error.failed())
             return false;
     }

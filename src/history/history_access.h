@@ -43,8 +43,10 @@ bool CreateHistoryValueIndexes(const Db& handle);
 // Drops the key and the lookup by tag, for a file filled afresh one period
 // after another, which gets them once at its end (CreateHistoryValueIndexes);
 // meanwhile value rows are only inserted (HistPeriodWrite::fresh), never
-// upserted.
-bool DropHistoryValueIndexes(const Db& handle);
+// upserted. With `keepTagLookup` the lookup by tag stays: when the periods'
+// rows carry few tags, each period adds its rows at the end of a few parts
+// of it, which costs less than sorting every row into it at the end.
+bool DropHistoryValueIndexes(const Db& handle, bool keepTagLookup = false);
 
 // Opens the task's own history file (HistoryDbFile) into gHistoryDb.Database.
 // With `create` a missing file is made and every history table (HIST to

@@ -83,7 +83,7 @@ protected:
         MonteCarloOptions o;
         o.runs = runs;
         o.history = true;
-        MonteCarloRunStore store(QStringLiteral("PLANT"));
+        MonteCarloRunStore store(QStringLiteral("PLANT"), fewTags_);
         MonteCarloHooks hooks;
         hooks.stopRequested = stop;
         bool all = true;
@@ -148,6 +148,9 @@ protected:
     }
 
     QString folder_;
+    // The most tags a run's rows carry for the lookup by tag to stay while
+    // the runs go in (the plant's rows carry five, the empty one with them).
+    int fewTags_ = MonteCarloRunStore::kFewTags;
     int calls_ = 0;
     QList<double> startFeeds_;
 };
@@ -195,25 +198,32 @@ namespace {
 
 TEST_F(MonteCarloHistory, StoresTheRowsThatStoringEachRunOnItsOwnWould)
 {
-    // The runs go in unindexed, many at a time, the indexes made at the end:
-    // the file holds what the ordinary store of one period after another
-    // gives, row for row and value for value, with the same indexes. Enough
-    // runs for several groups, so that the rows of later runs are collected
-    // into the lists of stored ones.
-    QList<HistPeriodRows> runs;
-    const int count = 3 * MonteCarloRunStore::kRunsPerCommit + 5;
-    analyse(count, &runs);
-    ASSERT_EQ(runs.size(), count - 1);
-    {
-        const MonteCarloHistoryScope history;
-        const QScopedValueRollback<QString> name(gTaskFile.Name, QStringLiteral("REFERENCE"));
-        ASSERT_TRUE(CreateOrOpenHistoryDb());
-        for (const HistPeriodRows& run : runs)
-            ASSERT_TRUE(WriteHistoryPeriod(run.period, run.rows));
+    // The runs go in without the value key, many at a time, the indexes
+    // made at the end: the file holds what the ordinary store of one period
+    // after another gives, row for row and value for value, with the same
+    // indexes, whether the lookup by tag stays while the runs go in (the
+    // plant's five tags are few) or is made at the end too (none are few).
+    // Enough runs for several groups, so that the rows of later runs are
+    // collected into the lists of stored ones.
+    for (const int few : {MonteCarloRunStore::kFewTags, 0}) {
+        SCOPED_TRACE(few);
+        fewTags_ = few;
+        QList<HistPeriodRows> runs;
+        const int count = 3 * MonteCarloRunStore::kRunsPerCommit + 5;
+        analyse(count, &runs);
+        ASSERT_EQ(runs.size(), count - 1);
+        RemoveHistoryFiles(folder_, QStringLiteral("REFERENCE"));
+        {
+            const MonteCarloHistoryScope history;
+            const QScopedValueRollback<QString> name(gTaskFile.Name, QStringLiteral("REFERENCE"));
+            ASSERT_TRUE(CreateOrOpenHistoryDb());
+            for (const HistPeriodRows& run : runs)
+                ASSERT_TRUE(WriteHistoryPeriod(run.period, run.rows));
+        }
+        const QStringList reference = fileRows(QStringLiteral("REFERENCE"));
+        EXPECT_GT(reference.size(), (count - 1) * 10);
+        EXPECT_EQ(fileRows(QStringLiteral("PLANT@MC")), reference);
     }
-    const QStringList reference = fileRows(QStringLiteral("REFERENCE"));
-    EXPECT_GT(reference.size(), (count - 1) * 10);
-    EXPECT_EQ(fileRows(QStringLiteral("PLANT@MC")), reference);
 }
 
 TEST_F(MonteCarloHistory, AFileLeftWithoutItsValueIndexesGetsThemWhenOpened)

@@ -14,10 +14,33 @@
 #include "history/history_variables.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 
 #include <utility>
 
 namespace voran {
+
+namespace {
+
+// True when the first run's rows carry at most `limit` different tags. The
+// lookup by tag (MTAG, CD, DTM) then takes each run's rows at the end of as
+// many parts of it, a few pages a group of runs; with a tag for every
+// measurement they would land all over it, as in the value key. The runs
+// change values only, so the first run's rows carry every tag.
+bool fewTags(const QList<HistPeriodRows>& runs, int limit)
+{
+    if (runs.isEmpty())
+        return false;
+    QSet<QString> tags;
+    for (const HistValueRow& row : runs.first().rows) {
+        tags.insert(row.Tag);
+        if (tags.size() > limit)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 QString MonteCarloHistoryName(const QString& ownName)
 {
@@ -61,7 +84,7 @@ MonteCarloHistoryScope::~MonteCarloHistoryScope()
     gHistoryDb.TaskId = taskId_;
 }
 
-MonteCarloRunStore::MonteCarloRunStore(const QString& ownName) : ownName_(ownName) {}
+MonteCarloRunStore::MonteCarloRunStore(const QString& ownName, int fewTags) : ownName_(ownName), fewTags_(fewTags) {}
 
 MonteCarloRunStore::~MonteCarloRunStore()
 {
@@ -96,7 +119,7 @@ bool MonteCarloRunStore::Flush()
     return stored && logged && indexed;
 }
 
-bool MonteCarloRunStore::open()
+bool MonteCarloRunStore::open(const QList<HistPeriodRows>& runs)
 {
     if (queue_)
         return true;
@@ -108,13 +131,14 @@ bool MonteCarloRunStore::open()
     Db db = std::exchange(gHistoryDb.Database, Db());
     path_ = std::exchange(gHistoryDb.Path, QString());
     gHistoryDb.HistoryOpen = false;
-    // Rows of new periods into a file made afresh go in unindexed: each
-    // run's rows would land all over the value key, a page of it for every
-    // variable.
+    // Rows of new periods into a file made afresh go in without the value
+    // key: each run's rows would land all over it, a page of it for every
+    // variable. So do they without the lookup by tag, unless they carry few
+    // tags.
     if (stored_.isEmpty()) {
         const Recordset values = OpenRecordset(db, SqlStatement(QStringLiteral("SELECT 1 FROM HIST2 LIMIT 1")));
         fresh_ = values.valid && values.rows.isEmpty();
-        unindexed_ = fresh_ && DropHistoryValueIndexes(db);
+        unindexed_ = fresh_ && DropHistoryValueIndexes(db, fewTags(runs, fewTags_));
     }
     CloseObject(db);
     // Each analysis makes this file anew, so runs that a power failure takes
@@ -136,7 +160,7 @@ bool MonteCarloRunStore::store()
     if (pending_.isEmpty())
         return true;
     QList<HistPeriodRows> runs = std::exchange(pending_, {});
-    if (!open())
+    if (!open(runs))
         return false;
     for (HistPeriodRows& run : runs) {
         // A period handed over already (each run has a period of its own, so

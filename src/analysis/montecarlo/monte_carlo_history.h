@@ -55,11 +55,15 @@ private:
 // The file is filled afresh, one period after another, so the indexes of
 // its values are dropped while the runs go in and made once by Flush (and
 // the end of the object's life), which also stores the rest; a file that a
-// program stopped midway leaves gets them when it is next opened.
+// program stopped midway leaves gets them when it is next opened. The
+// lookup by tag stays when a run's rows carry at most `fewTags` different
+// tags (an empty one counts): each run then adds its rows at the end of as
+// many parts of it.
 class MonteCarloRunStore {
 public:
     static constexpr int kRunsPerCommit = 25;
-    explicit MonteCarloRunStore(const QString& ownName);
+    static constexpr int kFewTags = 16;
+    explicit MonteCarloRunStore(const QString& ownName, int fewTags = kFewTags);
     ~MonteCarloRunStore();
     MonteCarloRunStore(const MonteCarloRunStore&) = delete;
     MonteCarloRunStore& operator=(const MonteCarloRunStore&) = delete;
@@ -75,7 +79,8 @@ public:
     bool Flush();
 
 private:
-    bool open();
+    // Opens the store for the first group of runs, `runs`.
+    bool open(const QList<HistPeriodRows>& runs);
     bool store();
     bool logFailures();
     bool makeIndexes();
@@ -84,6 +89,7 @@ private:
     // once for the imbalance rows.
     FixedNodeLinks links_;
     QString ownName_;
+    int fewTags_;
     QString path_;
     QList<HistPeriodRows> pending_;
     std::unique_ptr<HistoryPeriodQueue> queue_;
