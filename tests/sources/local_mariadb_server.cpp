@@ -20,6 +20,10 @@ namespace {
 
 const QString kServer = QStringLiteral("/usr/sbin/mariadbd");
 const QString kInstall = QStringLiteral("/usr/bin/mariadb-install-db");
+// The server's redo log is made at its full size when the data folder is
+// made (96 MB by default, for every server a test starts); the tests write
+// little, and a small log leaves the disk to the build.
+const QString kSmallRedoLog = QStringLiteral("--innodb-log-file-size=8M");
 
 bool handTo(const QString& path, const passwd* account)
 {
@@ -101,7 +105,7 @@ bool LocalMariaDbServer::start(QString& why)
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(kInstall, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
                                         QStringLiteral("--auth-root-authentication-method=normal"),
-                                        QStringLiteral("--skip-test-db")} +
+                                        QStringLiteral("--skip-test-db"), kSmallRedoLog} +
                                 owner);
     if (!install.waitForFinished(180000) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0) {
         why = QStringLiteral("mariadb-install-db: ") + QString::fromLocal8Bit(install.readAll()).trimmed().right(2000);
@@ -135,7 +139,7 @@ PortStart LocalMariaDbServer::startOn(int port, const QStringList& owner, QStrin
                                QStringLiteral("--log-error=") + errorLog, QStringLiteral("--general-log=1"),
                                QStringLiteral("--general-log-file=") + dir_.filePath(QStringLiteral("general.log")),
                                QStringLiteral("--skip-log-bin"), QStringLiteral("--skip-name-resolve"),
-                               QStringLiteral("--innodb-buffer-pool-size=16M"),
+                               QStringLiteral("--innodb-buffer-pool-size=16M"), kSmallRedoLog,
                                QStringLiteral("--init-file=") + dir_.filePath(QStringLiteral("init.sql"))} +
                        owner);
     if (!server_->waitForStarted(30000)) {
