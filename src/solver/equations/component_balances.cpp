@@ -60,9 +60,7 @@ double reactionTerms(FamilyRows& rows, int reactor, int component)
 
 }  // namespace
 
-namespace {
-
-void compositionGroups(const std::vector<NodeMaterialStream>& streams, FamilyRows& rows)
+void EqCompositionGroups(const std::vector<NodeMaterialStream>& streams, FamilyRows& rows)
 {
     for (int m : CompositionMasters(streams)) {
         rows.open();
@@ -77,10 +75,8 @@ void compositionGroups(const std::vector<NodeMaterialStream>& streams, FamilyRow
     }
 }
 
-// The component balances of a node over its material streams. A residual
-// pass computes the residuals alone.
-void componentBalances(int node, const std::vector<NodeMaterialStream>& streams, FamilyRows& rows,
-                       bool& dependentStream)
+void EqComponentBalances(int node, const std::vector<NodeMaterialStream>& streams, FamilyRows& rows,
+                         bool& dependentStream)
 {
     TaskModel& t = gTask;
     int reactor = 0;
@@ -117,18 +113,6 @@ void componentBalances(int node, const std::vector<NodeMaterialStream>& streams,
     }
 }
 
-}  // namespace
-
-void EqCompositionGroups(int node, FamilyRows& rows)
-{
-    compositionGroups(NodeMaterialStreams(node), rows);
-}
-
-void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream)
-{
-    componentBalances(node, NodeMaterialStreams(node), rows, dependentStream);
-}
-
 int EqMulti(int mode, bool& dependentStream, int& counter)
 {
     FamilyRows rows(mode, counter);
@@ -143,12 +127,12 @@ int EqMulti(int mode, bool& dependentStream, int& counter)
         int reactor = 0;
         if (t.Nodes.Streams.At(node, 0) == 2) {
             NodeMaterialStreams(node, streams);
-            compositionGroups(streams, rows);
+            EqCompositionGroups(streams, rows);
         } else if (FindInvariantBalanceNode(node, reactor)) {
             EqElementBalances(node, rows, dependentStream);
         } else {
             NodeMaterialStreams(node, streams);
-            componentBalances(node, streams, rows, dependentStream);
+            EqComponentBalances(node, streams, rows, dependentStream);
         }
     }
     return 0;

@@ -10,6 +10,9 @@
 // component present at the node, with the extents of the node's reactions at
 // a reaction node (EqComponentBalances). Rows are inlets minus outlets (and
 // minus nu times the extent of each reaction).
+// Both take the node's material streams, listed by NodeMaterialStreams into
+// storage that EqMulti keeps over the nodes; a residual pass computes the
+// residuals alone.
 // dependentStream is set when a row of the assembly pass holds a stream whose
 // composition is its master's; the entries of such a row are summed per
 // variable as they are written, so no second pass is needed.
@@ -18,13 +21,18 @@
 // normalization on.
 // Results 0.
 
+#include "solver/component_preparation.h"
+
+#include <vector>
+
 namespace voran {
 
 int EqMulti(int mode, bool& dependentStream, int& counter);
 int EqNorm(int mode, int& counter);
 
 class FamilyRows;
-void EqCompositionGroups(int node, FamilyRows& rows);
-void EqComponentBalances(int node, FamilyRows& rows, bool& dependentStream);
+void EqCompositionGroups(const std::vector<NodeMaterialStream>& streams, FamilyRows& rows);
+void EqComponentBalances(int node, const std::vector<NodeMaterialStream>& streams, FamilyRows& rows,
+                         bool& dependentStream);
 
 }  // namespace voran
