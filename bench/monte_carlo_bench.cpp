@@ -106,7 +106,7 @@ MonteCarloOutcome Analyse(int runs, bool history, Timed& timed, const MonteCarlo
     options.history = history;
     const MonteCarloHistoryScope scope;
     CreateHistoryMC(gTaskFile.Folder, QStringLiteral("PLANT"));
-    MonteCarloRunStore store(QStringLiteral("PLANT"));
+    MonteCarloRunStore store(QStringLiteral("PLANT"), runs);
     MonteCarloHooks hooks = more;
     hooks.storeRun = [&store](int, const QString&) { store.SaveMonteHist(); };
     MonteCarloOutcome outcome = RunMonteCarlo(gTask, options, hooks, NowDateTime());

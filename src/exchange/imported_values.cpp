@@ -73,6 +73,7 @@ HistoryStoreResult SaveImportedValuesToHistory()
     const Table2D<QString>& table = gGridData;
     HistRows rows;
     if (table.IsCreated() && table.Upper2() >= 8) {
+        HistRowFiller filler(rows);
         const QString energyFlowUnit = GetKindUnit(QStringLiteral("HF"));
         const TaskModel kept = gTask;
         for (int r = 0; r <= table.Upper1(); ++r) {
@@ -89,11 +90,11 @@ HistoryStoreResult SaveImportedValuesToHistory()
             else if (companion)
                 FindVariableWithStockMarker(kind, name, item, 0, item);
             if (item > 0 && kind == QLatin1String("S"))
-                SaveHistStreamFlow(rows, true, item, energyFlowUnit);
+                SaveHistStreamFlow(filler, true, item, energyFlowUnit);
             else if (item > 0 && kind == QLatin1String("C"))
-                SaveHistConcentration(rows, true, item, component);
+                SaveHistConcentration(filler, true, item, component);
             else if (item > 0)
-                SaveHistListVariable(rows, true, kind, item);
+                SaveHistListVariable(filler, true, kind, item);
             if (companion)
                 gTask = kept;
         }

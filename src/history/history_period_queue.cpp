@@ -89,15 +89,15 @@ void HistoryPeriodQueue::work(const QString& path, const QStringList& setup)
             failure.start = group.first().period.start;
             failure.reason = error.description;
         }
-        // The lists of rows go back emptied, with their memory, for the
-        // periods still to come.
-        for (HistPeriodRows& period : group)
-            period.rows.clear();
+        // The lists of rows go back as they are, to be filled again in
+        // place with the rows of the periods still to come.
         const std::lock_guard lock(mutex_);
         if (!stored)
             failures_.append(failure);
+        // Two groups' worth are kept: the analysis takes them while the
+        // next group is stored.
         for (HistPeriodRows& period : group) {
-            if (spent_.size() >= std::size_t(group.size()))
+            if (spent_.size() >= 2 * std::size_t(group.size()))
                 break;
             spent_.push_back(std::move(period.rows));
         }

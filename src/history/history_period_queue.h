@@ -42,9 +42,10 @@ public:
     // logs them (HistWriteFailureLines). A group that failed is stored in
     // no part; the groups after it are stored all the same.
     QList<HistWriteFailure> TakeFailures();
-    // An empty list of rows that held a stored period's rows and kept its
-    // memory (at most a group's worth are kept), or a new list when there
-    // is none: filling it again touches no new memory.
+    // A list that holds a stored period's rows (at most two groups' worth are
+    // kept), or an empty list when there is none: filled again in place
+    // (HistRowFiller), it touches no new memory and keeps the texts that
+    // stay the same.
     HistRows TakeSpentRows();
 
 private:

@@ -16,6 +16,8 @@
 #include "solver/results/result_withholding.h"
 #include "solver/results/run_statistics.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -25,17 +27,42 @@ namespace {
 
 constexpr double kQminCap = 999;
 
-QVariant NullNumber()
+// A number that is Null.
+const QVariant& NullNumber()
 {
-    return QVariant(QMetaType(QMetaType::Double));
+    static const QVariant null {QMetaType::fromType<double>()};
+    return null;
+}
+
+// The fields of a row are set over what the row held: an equal text stays
+// (null and empty texts are told apart), a number replaces the one in place.
+void PutText(QString& field, const QString& text)
+{
+    if (field.isNull() != text.isNull() || field != text)
+        field = text;
+}
+
+void PutNull(QVariant& field)
+{
+    if (!field.isNull() || field.typeId() != QMetaType::Double)
+        field = NullNumber();
+}
+
+void PutNumber(QVariant& field, double x)
+{
+    if (!field.isNull() && field.typeId() == QMetaType::Double)
+        *static_cast<double*>(field.data()) = x;
+    else
+        field = x;
 }
 
 // A stored number: Null for the missing-value marker and for what is no number.
-QVariant StoredNumber(double x)
+void PutStored(QVariant& field, double x)
 {
     if (!std::isfinite(x) || IsMissingValue(x))
-        return NullNumber();
-    return x;
+        PutNull(field);
+    else
+        PutNumber(field, x);
 }
 
 bool IsCompanionName(const QString& name)
@@ -51,10 +78,15 @@ QString TagOf(const QString& definition)
 }
 
 // The type letter stored: the first letter of the item's type ("MC" after a
-// run is "M").
-QString TypeLetter(const QString& type)
+// run is "M"). Mostly the row holds that letter already.
+void PutTypeLetter(QString& field, const QString& type)
 {
-    return type.trimmed().left(1).toUpper();
+    const QString::const_iterator first =
+        std::find_if(type.begin(), type.end(), [](QChar c) { return !c.isSpace(); });
+    if (first != type.end() && first->unicode() < 128 && field.size() == 1 &&
+        field.at(0).unicode() == std::toupper(first->unicode()))
+        return;
+    field = type.trimmed().left(1).toUpper();
 }
 
 // A reconciled value that the last run left undetermined ("NN"). Rows of
@@ -67,31 +99,30 @@ bool IsUndetermined(bool measuredOnly, const QString& kind, double reconciled, i
            !IsMissingValue(reconciled);
 }
 
-HistValueRow Row(const QString& kind, int item, const QString& itemName, int subItem, const QString& subItemName,
-                 const QString& unit, const QString& type, const QString& tag)
+// The texts and numbers that name a row; its type and its three numbers are
+// set by the caller.
+void PutNames(HistValueRow& row, const QString& kind, int item, const QString& itemName, int subItem,
+              const QString& subItemName, const QString& unit, const QString& tag)
 {
-    HistValueRow row;
-    row.Kind = kind;
+    PutText(row.Kind, kind);
     row.Item = item;
-    row.ItemName = itemName;
+    PutText(row.ItemName, itemName);
     row.SubItem = subItem;
-    row.SubItemName = subItemName;
-    row.Unit = unit;
-    row.Type = type;
-    row.Tag = tag;
-    row.Measured = NullNumber();
-    row.Reconciled = NullNumber();
-    row.Error = NullNumber();
-    return row;
+    PutText(row.SubItemName, subItemName);
+    PutText(row.Unit, unit);
+    PutText(row.Tag, tag);
 }
 
 // A result row without a measurement (HTC, Q, RE, QMIN).
-void AddResultRow(HistRows& rows, const QString& kind, int item, const QString& itemName, int subItem,
+void AddResultRow(HistRowFiller& rows, const QString& kind, int item, const QString& itemName, int subItem,
                   const QString& subItemName, const QString& unit, double value)
 {
-    HistValueRow row = Row(kind, item, itemName, subItem, subItemName, unit, QStringLiteral("N"), QString());
-    row.Reconciled = StoredNumber(value);
-    rows.append(std::move(row));
+    HistValueRow& row = rows.Next();
+    PutNames(row, kind, item, itemName, subItem, subItemName, unit, QString());
+    PutText(row.Type, QStringLiteral("N"));
+    PutNull(row.Measured);
+    PutStored(row.Reconciled, value);
+    PutNull(row.Error);
 }
 
 QString UnitOfListKind(const QString& kind)
@@ -107,7 +138,7 @@ double WholeInConcentrationUnit()
     return factor > 0 ? 1.0 / factor : 100.0;
 }
 
-void SaveExchangerRows(HistRows& rows, const QString& energyFlowUnit)
+void SaveExchangerRows(HistRowFiller& rows, const QString& energyFlowUnit)
 {
     const ExchangerList& e = gTask.Exchangers;
     for (int x = 1; x <= e.Count; ++x)
@@ -118,7 +149,7 @@ void SaveExchangerRows(HistRows& rows, const QString& energyFlowUnit)
                      ValueAt(e.HeatDuty, x));
 }
 
-void SaveReactionRows(HistRows& rows)
+void SaveReactionRows(HistRowFiller& rows)
 {
     const TaskModel& t = gTask;
     const ReactorList& r = t.Reactors;
@@ -134,7 +165,7 @@ void SaveReactionRows(HistRows& rows)
     }
 }
 
-void SaveRunStatistics(HistRows& rows)
+void SaveRunStatistics(HistRowFiller& rows)
 {
     const QString unit = GetKindUnit(QStringLiteral("QMIN"));
     for (int n = 1; n <= GetResultCodeCount(); ++n) {
@@ -150,7 +181,7 @@ void SaveRunStatistics(HistRows& rows)
 // The imbalances of every node with a stream that is not an energy stream:
 // the absolute one always (its reconciled value Null when the run may not be
 // stored), the relative one only when it may.
-void SaveNodeImbalances(HistRows& rows, bool notStorable)
+void SaveNodeImbalances(HistRowFiller& rows, bool notStorable)
 {
     const TaskModel& t = gTask;
     for (int node = 1; node <= t.Nodes.Count; ++node) {
@@ -163,20 +194,20 @@ void SaveNodeImbalances(HistRows& rows, bool notStorable)
         NodeImbalance reconciled;
         const bool withReconciled = !notStorable && NodeImbalanceForHistory(node, false, reconciled);
         const QString name = ValueAt(t.Nodes.Id, node);
-        HistValueRow absolute = Row(QStringLiteral("IMB"), node, name, 1, QString(), t.Units.FlowRate,
-                                    QStringLiteral("M"), QString());
-        absolute.Measured = StoredNumber(measured.absolute);
-        if (withReconciled)
-            absolute.Reconciled = StoredNumber(reconciled.absolute);
-        rows.append(std::move(absolute));
-        if (notStorable)
-            continue;
-        HistValueRow relative =
-            Row(QStringLiteral("IMB"), node, name, 2, QString(), QStringLiteral("%"), QStringLiteral("M"), QString());
-        relative.Measured = StoredNumber(measured.relative);
-        if (withReconciled)
-            relative.Reconciled = StoredNumber(reconciled.relative);
-        rows.append(std::move(relative));
+        const auto put = [&](int form, const QString& unit, double measuredValue, double reconciledValue) {
+            HistValueRow& row = rows.Next();
+            PutNames(row, QStringLiteral("IMB"), node, name, form, QString(), unit, QString());
+            PutText(row.Type, QStringLiteral("M"));
+            PutStored(row.Measured, measuredValue);
+            if (withReconciled)
+                PutStored(row.Reconciled, reconciledValue);
+            else
+                PutNull(row.Reconciled);
+            PutNull(row.Error);
+        };
+        put(1, t.Units.FlowRate, measured.absolute, reconciled.absolute);
+        if (!notStorable)
+            put(2, QStringLiteral("%"), measured.relative, reconciled.relative);
     }
 }
 
@@ -191,19 +222,19 @@ bool IsRunNotStorable()
 void SetHistResultValues(bool measuredOnly, double reconciled, double error, QVariant& storedReconciled,
                          QVariant& storedError, bool undetermined)
 {
-    storedReconciled = NullNumber();
-    storedError = NullNumber();
-    if (measuredOnly || IsRunNotStorable())
-        return;
-    if (IsNearZero(error + 1) || undetermined) {
-        storedError = -1.0;
-        return;
+    if (measuredOnly || IsRunNotStorable()) {
+        PutNull(storedReconciled);
+        PutNull(storedError);
+    } else if (IsNearZero(error + 1) || undetermined) {
+        PutNull(storedReconciled);
+        PutNumber(storedError, -1.0);
+    } else {
+        PutStored(storedReconciled, reconciled);
+        PutStored(storedError, error);
     }
-    storedReconciled = StoredNumber(reconciled);
-    storedError = StoredNumber(error);
 }
 
-void SaveHistStreamFlow(HistRows& rows, bool measuredOnly, int stream, const QString& energyFlowUnit)
+void SaveHistStreamFlow(HistRowFiller& rows, bool measuredOnly, int stream, const QString& energyFlowUnit)
 {
     const TaskModel& t = gTask;
     const VariableList& s = t.Streams;
@@ -217,15 +248,16 @@ void SaveHistStreamFlow(HistRows& rows, bool measuredOnly, int stream, const QSt
         return;
     const QString kind = energy ? QStringLiteral("HF") : stock ? QStringLiteral("M") : QStringLiteral("MF");
     const QString unit = energy ? energyFlowUnit : GetVariableUnit(QStringLiteral("S"), stream);
-    HistValueRow row = Row(kind, stream, name, 0, QString(), unit, TypeLetter(ValueAt(s.Type, stream)), tag);
-    row.Measured = StoredNumber(ValueAt(s.MeasuredValue, stream));
+    HistValueRow& row = rows.Next();
+    PutNames(row, kind, stream, name, 0, QString(), unit, tag);
+    PutTypeLetter(row.Type, ValueAt(s.Type, stream));
+    PutStored(row.Measured, ValueAt(s.MeasuredValue, stream));
     const double reconciled = ValueAt(s.CalculatedValue, stream);
     SetHistResultValues(measuredOnly, reconciled, ValueAt(s.CalculatedError, stream), row.Reconciled, row.Error,
                         IsUndetermined(measuredOnly, kind, reconciled, stream, 0));
-    rows.append(std::move(row));
 }
 
-void SaveHistConcentration(HistRows& rows, bool measuredOnly, int stream, int component)
+void SaveHistConcentration(HistRowFiller& rows, bool measuredOnly, int stream, int component)
 {
     const TaskModel& t = gTask;
     const ComponentList& c = t.Components;
@@ -239,29 +271,30 @@ void SaveHistConcentration(HistRows& rows, bool measuredOnly, int stream, int co
     if (measuredOnly && tag.isEmpty())
         return;
     const QString componentName = ValueAt(c.Name, component);
+    HistValueRow& row = rows.Next();
+    PutNames(row, QStringLiteral("C"), stream, name, component, componentName, t.Units.Concentration, tag);
     if (c.Count == 1) {
         // A single component is the whole stream: fixed at 100 %.
-        HistValueRow row = Row(QStringLiteral("C"), stream, name, component, componentName, t.Units.Concentration,
-                               QStringLiteral("F"), tag);
+        PutText(row.Type, QStringLiteral("F"));
         const double whole = WholeInConcentrationUnit();
-        row.Measured = whole;
+        PutNumber(row.Measured, whole);
         if (!measuredOnly && !IsRunNotStorable()) {
-            row.Reconciled = whole;
-            row.Error = 0.0;
+            PutNumber(row.Reconciled, whole);
+            PutNumber(row.Error, 0.0);
+        } else {
+            PutNull(row.Reconciled);
+            PutNull(row.Error);
         }
-        rows.append(std::move(row));
         return;
     }
-    HistValueRow row = Row(QStringLiteral("C"), stream, name, component, componentName, t.Units.Concentration,
-                           TypeLetter(c.ConcType.At(master, component)), tag);
-    row.Measured = StoredNumber(c.ConcMeasured.At(master, component));
+    PutTypeLetter(row.Type, c.ConcType.At(master, component));
+    PutStored(row.Measured, c.ConcMeasured.At(master, component));
     const double reconciled = c.ConcCalculated.At(master, component);
     SetHistResultValues(measuredOnly, reconciled, c.ConcCalculatedError.At(master, component), row.Reconciled,
                         row.Error, IsUndetermined(measuredOnly, QStringLiteral("C"), reconciled, master, component));
-    rows.append(std::move(row));
 }
 
-void SaveHistListVariable(HistRows& rows, bool measuredOnly, const QString& kind, int index)
+void SaveHistListVariable(HistRowFiller& rows, bool measuredOnly, const QString& kind, int index)
 {
     const VariableList* list = VariableListOfKind(gTask, kind);
     if (!list)
@@ -274,18 +307,18 @@ void SaveHistListVariable(HistRows& rows, bool measuredOnly, const QString& kind
     const QString tag = TagOf(ValueAt(list->Source, index));
     if (measuredOnly && tag.isEmpty())
         return;
-    const QString type = TypeLetter(ValueAt(list->Type, index));
-    HistValueRow row = Row(kind, index, name, 0, QString(), UnitOfListKind(kind), type, tag);
+    HistValueRow& row = rows.Next();
+    PutNames(row, kind, index, name, 0, QString(), UnitOfListKind(kind), tag);
+    PutTypeLetter(row.Type, ValueAt(list->Type, index));
     const double reconciled = ValueAt(list->CalculatedValue, index);
     double measured = ValueAt(list->MeasuredValue, index);
     // A fixed auxiliary that a post-processing function defines holds its
     // value as calculated.
-    if (kind == QLatin1String("V") && type == QLatin1String("F") && IsUdfDefinedAuxiliary(index))
+    if (kind == QLatin1String("V") && row.Type == QLatin1String("F") && IsUdfDefinedAuxiliary(index))
         measured = reconciled;
-    row.Measured = StoredNumber(measured);
+    PutStored(row.Measured, measured);
     SetHistResultValues(measuredOnly, reconciled, ValueAt(list->CalculatedError, index), row.Reconciled, row.Error,
                         IsUndetermined(measuredOnly, kind, reconciled, index, 0));
-    rows.append(std::move(row));
 }
 
 HistRows CollectHistoryRows(bool measuredOnly)
@@ -295,15 +328,28 @@ HistRows CollectHistoryRows(bool measuredOnly)
     return rows;
 }
 
-void CollectHistoryRows(bool measuredOnly, HistRows& rows)
+HistRowFiller::~HistRowFiller()
 {
-    rows.clear();
+    if (filled_ < rows_.size())
+        rows_.remove(filled_, rows_.size() - filled_);
+}
+
+HistValueRow& HistRowFiller::Next()
+{
+    if (filled_ == rows_.size())
+        rows_.emplace_back();
+    return rows_[filled_++];
+}
+
+void CollectHistoryRows(bool measuredOnly, HistRows& into)
+{
+    HistRowFiller rows(into);
     const TaskModel& t = gTask;
     if (!measuredOnly && t.Solved != -1)
         return;
     // About as many rows as the task has values to store, so that the list
     // is not moved again and again while it grows.
-    rows.reserve(qsizetype(t.Streams.Count) * (1 + t.Components.Count) + t.Temperatures.Count + t.Pressures.Count +
+    into.reserve(qsizetype(t.Streams.Count) * (1 + t.Components.Count) + t.Temperatures.Count + t.Pressures.Count +
                  t.Wetnesses.Count + t.Roughnesses.Count + t.Auxiliaries.Count + 2 * t.Exchangers.Count +
                  GetResultCodeCount() + 2 * t.Nodes.Count);
     const QString energyFlowUnit = GetKindUnit(QStringLiteral("HF"));

@@ -28,21 +28,41 @@ bool IsRunNotStorable();
 void SetHistResultValues(bool measuredOnly, double reconciled, double error, QVariant& storedReconciled,
                          QVariant& storedError, bool undetermined = false);
 
+// Puts rows into a list from its start, over the rows it already holds, and
+// drops those left over when it goes. A list filled again with the rows of
+// the next period of the same task keeps the texts that stay the same and
+// its numbers in place, so that little is copied, made or freed.
+class HistRowFiller {
+public:
+    explicit HistRowFiller(HistRows& rows) : rows_(rows) {}
+    ~HistRowFiller();
+    HistRowFiller(const HistRowFiller&) = delete;
+    HistRowFiller& operator=(const HistRowFiller&) = delete;
+
+    // The next row, holding whatever the list held there: every field is to
+    // be set. The reference holds until the next call.
+    HistValueRow& Next();
+
+private:
+    HistRows& rows_;
+    qsizetype filled_ = 0;
+};
+
 // The writers of one item. With `measuredOnly` an item without a tag in its
 // measurement definition is left out and no results are written.
-void SaveHistStreamFlow(HistRows& rows, bool measuredOnly, int stream, const QString& energyFlowUnit);
-void SaveHistConcentration(HistRows& rows, bool measuredOnly, int stream, int component);
+void SaveHistStreamFlow(HistRowFiller& rows, bool measuredOnly, int stream, const QString& energyFlowUnit);
+void SaveHistConcentration(HistRowFiller& rows, bool measuredOnly, int stream, int component);
 // A temperature, pressure, wetness, roughness or auxiliary variable (kind
 // T, P, X, EPS or V).
-void SaveHistListVariable(HistRows& rows, bool measuredOnly, const QString& kind, int index);
+void SaveHistListVariable(HistRowFiller& rows, bool measuredOnly, const QString& kind, int index);
 
 // Every row of the task for one store, in the order streams, concentrations,
 // T, P, X, EPS and V, then (unless measured only) exchangers' HTC and Q,
 // reaction extents, the ten run statistics and the node imbalances. Nothing
 // unless the task is solved or `measuredOnly` is set.
 HistRows CollectHistoryRows(bool measuredOnly);
-// The same rows into `rows`, emptied first; a list that held the rows of an
-// earlier store keeps its memory, which is then filled again.
+// The same rows into `rows`, in place of those it holds: a list that held the
+// rows of an earlier store of the same task is filled again in place.
 void CollectHistoryRows(bool measuredOnly, HistRows& rows);
 
 }  // namespace voran

@@ -83,7 +83,7 @@ protected:
         MonteCarloOptions o;
         o.runs = runs;
         o.history = true;
-        MonteCarloRunStore store(QStringLiteral("PLANT"), fewTags_);
+        MonteCarloRunStore store(QStringLiteral("PLANT"), runs, fewTags_);
         MonteCarloHooks hooks;
         hooks.stopRequested = stop;
         bool all = true;
@@ -204,12 +204,13 @@ TEST_F(MonteCarloHistory, StoresTheRowsThatStoringEachRunOnItsOwnWould)
     // indexes, whether the lookup by tag stays while the runs go in (the
     // plant's five tags are few) or is made at the end too (none are few).
     // Enough runs for several groups, so that the rows of later runs are
-    // collected into the lists of stored ones.
+    // collected into the lists of stored ones, and for small groups at the
+    // end.
     for (const int few : {MonteCarloRunStore::kFewTags, 0}) {
         SCOPED_TRACE(few);
         fewTags_ = few;
         QList<HistPeriodRows> runs;
-        const int count = 3 * MonteCarloRunStore::kRunsPerCommit + 5;
+        const int count = 3 * MonteCarloRunStore::kRunsPerCommit + 2 * MonteCarloRunStore::kLastRunsPerCommit + 2;
         analyse(count, &runs);
         ASSERT_EQ(runs.size(), count - 1);
         RemoveHistoryFiles(folder_, QStringLiteral("REFERENCE"));

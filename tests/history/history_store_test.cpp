@@ -203,6 +203,55 @@ TEST_F(HistoryStore, NodeImbalancesWithoutAValueStayEmpty)
     EXPECT_EQ(relative, 0);
 }
 
+// Every field of a row, a text's nullness and a number's type with it.
+QString RowFields(const HistValueRow& r)
+{
+    const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("<null>") : t; };
+    const auto number = [](const QVariant& v) {
+        return QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "-") +
+               (v.isNull() ? QStringLiteral(":NULL") : QLatin1Char(':') + QString::number(v.toDouble(), 'g', 17));
+    };
+    return QStringList {text(r.Kind),        QString::number(r.Item), text(r.ItemName), QString::number(r.SubItem),
+                        text(r.SubItemName), text(r.Unit),            text(r.Type),     text(r.Tag),
+                        number(r.Measured),  number(r.Reconciled),    number(r.Error)}
+        .join(QLatin1Char('|'));
+}
+
+// A list that held the rows of another store is filled again in place with
+// just the rows a new list gets: no text, number or Null of the rows it held
+// stays behind, and the rows left over go.
+TEST_F(HistoryStore, AListFilledAgainHoldsWhatANewListWould)
+{
+    HistRows kept;
+    const auto same = [&kept](const char* step) {
+        CollectHistoryRows(false, kept);
+        const HistRows fresh = CollectHistoryRows(false);
+        ASSERT_EQ(kept.size(), fresh.size()) << step;
+        for (qsizetype i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(RowFields(kept[i]), RowFields(fresh[i])) << step << ", row " << i;
+    };
+    const int feed = 1, brine = 2;
+    same("solved");
+    ASSERT_TRUE(kept.size() > 10);
+    gTask.Streams.MeasuredValue[brine] = 2.5;
+    same("a missing measured value given");
+    gTask.Streams.MeasuredValue[brine] = 8E+29;
+    gTask.Streams.Type[feed] = QStringLiteral(" fc");
+    same("a missing measured value again, a type letter changed");
+    gTask.Streams.Type[feed] = QString::fromUtf8("\u00dfx");
+    same("a type whose capital is two letters");
+    test::SetFixtureQmin(1500);
+    same("a run that may not be stored");
+    test::SetFixtureQmin(0.25);
+    same("stored again");
+    gTask.Components.Count = 1;
+    gTask.Units.Concentration = QStringLiteral("PPM");
+    same("one component");
+    gTask.Solved = 0;
+    same("not solved");
+    EXPECT_TRUE(kept.isEmpty());
+}
+
 TEST_F(HistoryStore, MarkersSingleComponentsAndCompanions)
 {
     HistRows rows = CollectHistoryRows(false);

@@ -110,6 +110,18 @@ TEST_F(ResultWithholdingTest, UndeterminedResultsAreMissing)
     EXPECT_EQ(GetResultValueForExport(QStringLiteral("E"), QStringLiteral("MF"), 7, 1, 0), kMissingValue);
     EXPECT_EQ(GetResultValueForExport(QStringLiteral("M"), QStringLiteral("MF"), 7, 1, 0), 7);
     EXPECT_EQ(GetResultValueForExport(QStringLiteral("C"), QStringLiteral("MF"), 7, 2, 0), 7);
+    // "NN" in either letter case with blanks around it; nothing else.
+    const struct {
+        const char* type;
+        bool undetermined;
+    } cases[] = {{" nn  ", true}, {"Nn", true}, {"N", false},   {"NNN", false},
+                 {"N N", false},  {"\tNN", false}, {"", false}, {"  ", false}};
+    for (const auto& c : cases) {
+        gTaskSolved.Streams.Type[1] = QString::fromLatin1(c.type);
+        EXPECT_EQ(GetResultValueForExport(QStringLiteral("C"), QStringLiteral("MF"), 7, 1, 0),
+                  c.undetermined ? kMissingValue : 7)
+            << c.type;
+    }
 }
 
 }  // namespace

@@ -84,7 +84,10 @@ MonteCarloHistoryScope::~MonteCarloHistoryScope()
     gHistoryDb.TaskId = taskId_;
 }
 
-MonteCarloRunStore::MonteCarloRunStore(const QString& ownName, int fewTags) : ownName_(ownName), fewTags_(fewTags) {}
+MonteCarloRunStore::MonteCarloRunStore(const QString& ownName, int runs, int fewTags)
+    : ownName_(ownName), runs_(runs), fewTags_(fewTags)
+{
+}
 
 MonteCarloRunStore::~MonteCarloRunStore()
 {
@@ -101,7 +104,11 @@ bool MonteCarloRunStore::SaveMonteHist()
         run.rows = queue_->TakeSpentRows();
     CollectHistoryRows(false, run.rows);
     pending_.append(std::move(run));
-    return (pending_.size() < kRunsPerCommit || store()) && logFailures();
+    // A group that would end with the last run goes in small groups.
+    ++kept_;
+    const bool last = runs_ > 0 && kept_ + kRunsPerCommit - pending_.size() >= runs_;
+    const bool full = pending_.size() >= (last ? kLastRunsPerCommit : kRunsPerCommit);
+    return (!full || store()) && logFailures();
 }
 
 bool MonteCarloRunStore::Flush()

@@ -58,12 +58,15 @@ private:
 // program stopped midway leaves gets them when it is next opened. The
 // lookup by tag stays when a run's rows carry at most `fewTags` different
 // tags (an empty one counts): each run then adds its rows at the end of as
-// many parts of it.
+// many parts of it. Given the number of runs the analysis makes, the store
+// takes the runs of a group that would end with the last run in groups of
+// kLastRunsPerCommit, so that little is left to store after the last run.
 class MonteCarloRunStore {
 public:
     static constexpr int kRunsPerCommit = 25;
+    static constexpr int kLastRunsPerCommit = 5;
     static constexpr int kFewTags = 16;
-    explicit MonteCarloRunStore(const QString& ownName, int fewTags = kFewTags);
+    explicit MonteCarloRunStore(const QString& ownName, int runs = 0, int fewTags = kFewTags);
     ~MonteCarloRunStore();
     MonteCarloRunStore(const MonteCarloRunStore&) = delete;
     MonteCarloRunStore& operator=(const MonteCarloRunStore&) = delete;
@@ -89,7 +92,10 @@ private:
     // once for the imbalance rows.
     FixedNodeLinks links_;
     QString ownName_;
+    int runs_;
     int fewTags_;
+    // The runs kept so far.
+    int kept_ = 0;
     QString path_;
     QList<HistPeriodRows> pending_;
     std::unique_ptr<HistoryPeriodQueue> queue_;

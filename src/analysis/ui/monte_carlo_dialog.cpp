@@ -309,7 +309,7 @@ void frmMonte::RunMonte()
         // it only with the box checked.
         const MonteCarloHistoryScope history;
         CreateHistoryMC(folder_, ownName_);
-        MonteCarloRunStore runs(ownName_);
+        MonteCarloRunStore runs(ownName_, n);
         hooks.storeRun = [this, &runs](int, const QString&) {
             status_->setText(GetText(1796) + QStringLiteral("..."));
             runs.SaveMonteHist();

@@ -9,6 +9,19 @@ namespace {
 QString normal(const QString& unit) { return unit.trimmed().toUpper(); }
 
 UnitValue linear(const QString& from, const QString& to, double value, double (*factor)(const QString&)) {
+    if (from == to) return UnitValue::of(value);
+    // The balances convert every stream's flow between a few units: the
+    // last pairs met are remembered with their factors as written (the unit
+    // tables never change), one memory for each thread.
+    struct Known {
+        double (*factor)(const QString&) = nullptr;
+        QString from, to;
+        double ff = 0.0, tf = 0.0;
+    };
+    thread_local Known known[4];
+    thread_local unsigned next = 0;
+    for (const Known& k : known)
+        if (k.factor == factor && k.from == from && k.to == to) return UnitValue::of(value * k.ff / k.tf);
     const QString f = normal(from);
     const QString t = normal(to);
     if (f == t) return UnitValue::of(value);
@@ -16,6 +29,7 @@ UnitValue linear(const QString& from, const QString& to, double value, double (*
     if (!(ff > 0.0)) return UnitValue::unknown(f);
     const double tf = factor(t);
     if (!(tf > 0.0)) return UnitValue::unknown(t);
+    known[next++ % 4] = {factor, from, to, ff, tf};
     return UnitValue::of(value * ff / tf);
 }
 

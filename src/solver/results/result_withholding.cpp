@@ -6,7 +6,6 @@
 #include "core/task/table.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
-#include "core/util/text_basics.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
 
@@ -24,6 +23,20 @@ bool flagSet(const QList<int>& flags, int position)
 bool notCredible(double qmin)
 {
     return qmin >= kQminBound || (gSolver.STATUSMAX > 0 && qmin > gSolver.STATUSMAX);
+}
+
+// The status "NN" of a variable the solution left undetermined, in either
+// letter case and with blanks around it; read in place, as every exported
+// value asks.
+bool isUndeterminedStatus(const QString& status)
+{
+    qsizetype first = 0, end = status.size();
+    while (first < end && status.at(first) == QLatin1Char(' '))
+        ++first;
+    while (end > first && status.at(end - 1) == QLatin1Char(' '))
+        --end;
+    const auto n = [](QChar c) { return c == QLatin1Char('N') || c == QLatin1Char('n'); };
+    return end - first == 2 && n(status.at(first)) && n(status.at(first + 1));
 }
 
 }  // namespace
@@ -76,8 +89,8 @@ double GetResultValueForExport(const QString& valueKind, const QString& variable
 {
     if (valueKind == QLatin1String("M"))
         return value;
-    const QString status = TrimBlanks(GetRecordMeasType(gTaskSolved, variableKind, index, component)).toUpper();
-    return status == QLatin1String("NN") ? kMissingValue : value;
+    return isUndeterminedStatus(GetRecordMeasType(gTaskSolved, variableKind, index, component)) ? kMissingValue
+                                                                                               : value;
 }
 
 }  // namespace voran
