@@ -6,6 +6,7 @@
 #include "analysis/montecarlo/monte_carlo_history.h"
 #include "analysis/montecarlo/monte_carlo_run.h"
 #include "core/config/task_config.h"
+#include "core/db/db_access.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/variable_access.h"
@@ -225,6 +226,19 @@ TEST_F(MonteCarloHistory, StoresTheRowsThatStoringEachRunOnItsOwnWould)
         EXPECT_GT(reference.size(), (count - 1) * 10);
         EXPECT_EQ(fileRows(QStringLiteral("PLANT@MC")), reference);
     }
+}
+
+TEST_F(MonteCarloHistory, TheFileHasLargePagesAndStaysSound)
+{
+    analyse(3);
+    Db db = Db::openFile(HistoryDbFile(folder_, QStringLiteral("PLANT@MC")), false);
+    const auto pragma = [&db](const char* name) {
+        return RetrieveStrValue(db, SqlStatement(QStringLiteral("PRAGMA ") + QString::fromLatin1(name)), false);
+    };
+    EXPECT_EQ(pragma("page_size"), QStringLiteral("16384"));
+    EXPECT_EQ(pragma("journal_mode"), QStringLiteral("wal"));
+    EXPECT_EQ(pragma("integrity_check"), QStringLiteral("ok"));
+    CloseObject(db);
 }
 
 TEST_F(MonteCarloHistory, AFileLeftWithoutItsValueIndexesGetsThemWhenOpened)

@@ -59,8 +59,17 @@ bool CreateHistoryMC(const QString& folder, const QString& ownName)
     // are made either way.
     const QString file = HistoryDbFile(folder, name);
     Db handle;
-    const bool made = OpenOrCreateDatabase(file, QStringLiteral("HIST"), handle, true) &&
-                      CreateHistoryTables(file, handle);
+    bool made = OpenOrCreateDatabase(file, QStringLiteral("HIST"), handle, true) &&
+                CreateHistoryTables(file, handle);
+    // Pages of 16 KB instead of SQLite's 4 KB: the value key made at the end
+    // reads the whole file a page at a time, and the store's thread writes
+    // its groups of runs page by page, each then a quarter as many reads
+    // and writes. The file holds no value yet, so it is rewritten at once;
+    // a page size is set outside the write-ahead log only.
+    if (made) {
+        for (const char* setup : {"PRAGMA journal_mode=DELETE", "PRAGMA page_size=16384", "VACUUM"})
+            made = made && !RunStatement(handle, SqlStatement(QString::fromLatin1(setup))).error.failed();
+    }
     CloseObject(handle);
     if (!made)
         Beep();
