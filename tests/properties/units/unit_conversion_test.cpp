@@ -4,6 +4,8 @@
 
 #include "core/units/unit_conversion.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,6 +105,38 @@ TEST(UnitConversion, TableOfQuantities) {
             expectNear(back.value(), c.input, what + " and back");
         }
     }
+}
+
+// The conversions remember the last pairs of units met: the same texts again,
+// after more pairs than are remembered, or through another quantity give
+// just what they gave the first time.
+TEST(UnitConversion, RememberedPairsGiveTheFirstAnswers) {
+    const auto answers = [] {
+        QStringList found;
+        const auto put = [&found](const UnitValue& v) {
+            found.append(v.ok() ? QString::number(v.value(), 'g', 17) : QStringLiteral("unknown ") + v.unknownUnit());
+        };
+        put(ConvertHeatFlow("KJ/H", "J/S", 3600));
+        put(ConvertMassRate("KJ/H", "J/S", 3600));
+        put(ConvertMassRate("T/H", "KG/S", 3.6));
+        put(ConvertMassRate(" t/h", "KG/S", 3.6));
+        put(ConvertMassRate("T/H", "KG/H", 7));
+        put(ConvertMassRate("XX/H", "KG/S", 1));
+        put(ConvertVolume("M3", "L", 2));
+        put(ConvertMass("M3", "L", 2));
+        put(ConvertLength("M", "FT", 1));
+        put(ConvertEnergy("M", "FT", 1));
+        return found;
+    };
+    const QStringList first = answers();
+    EXPECT_EQ(first[0], QStringLiteral("1000"));
+    EXPECT_EQ(first[1], QStringLiteral("unknown KJ/H"));
+    EXPECT_EQ(first[2], first[3]);
+    EXPECT_EQ(first[5], QStringLiteral("unknown XX/H"));
+    EXPECT_EQ(first[6], first[7]);
+    EXPECT_EQ(first[9], QStringLiteral("unknown M"));
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(answers(), first) << round;
 }
 
 TEST(UnitConversion, TemperaturesAndDifferences) {
