@@ -66,10 +66,8 @@ bool CreateHistoryMC(const QString& folder, const QString& ownName)
     // its groups of runs page by page, each then a quarter as many reads
     // and writes. The file holds no value yet, so it is rewritten at once;
     // a page size is set outside the write-ahead log only.
-    if (made) {
-        for (const char* setup : {"PRAGMA journal_mode=DELETE", "PRAGMA page_size=16384", "VACUUM"})
-            made = made && !RunStatement(handle, SqlStatement(QString::fromLatin1(setup))).error.failed();
-    }
+    for (const char* setup : {"PRAGMA journal_mode=DELETE", "PRAGMA page_size=16384", "VACUUM"})
+        made = made && !RunStatement(handle, SqlStatement(QString::fromLatin1(setup))).error.failed();
     CloseObject(handle);
     if (!made)
         Beep();

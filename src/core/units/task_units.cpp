@@ -1,5 +1,6 @@
 #include "core/units/task_units.h"
 
+#include "core/units/recent_values.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_conversion.h"
 #include "core/units/unit_recognition.h"
@@ -80,31 +81,23 @@ PressureReference pressureReferenceOf(const TaskModel& task) {
 namespace {
 
 // The time part of a flow unit. The balances ask for it for every stream,
-// mostly of one flow unit: the last one is remembered, one for each thread.
+// mostly of one flow unit: the last one is remembered.
 QString TimeOfFlowUnit(const QString& flowRate) {
-    thread_local QString lastUnit, lastTime;
-    thread_local bool known = false;
-    if (known && lastUnit == flowRate) return lastTime;
+    thread_local RecentValues<QString, QString, 1> known;
+    if (const QString* time = known.find(flowRate)) return *time;
     QString time;
     SplitUnit(flowRate, time);
-    lastUnit = flowRate;
-    lastTime = time;
-    known = true;
-    return time;
+    return known.remember(flowRate, time);
 }
 
 // A rate unit of an amount (or energy) unit and a time unit: the last one
-// is remembered, one for each thread, as the balances ask for the flow unit
-// of every stream and most streams have the same.
+// is remembered, as the balances ask for the flow unit of every stream and
+// most streams have the same.
 QString RateUnit(const QString& amount, const QString& time) {
-    thread_local QString lastAmount, lastTime, lastRate;
-    thread_local bool known = false;
-    if (known && lastAmount == amount && lastTime == time) return lastRate;
-    lastRate = JoinUnits(amount, time);
-    lastAmount = amount;
-    lastTime = time;
-    known = true;
-    return lastRate;
+    thread_local RecentValues<std::pair<QString, QString>, QString, 1> known;
+    if (const QString* rate = known.findIf([&](const auto& k) { return k.first == amount && k.second == time; }))
+        return *rate;
+    return known.remember({amount, time}, JoinUnits(amount, time));
 }
 
 }  // namespace

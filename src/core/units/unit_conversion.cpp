@@ -1,6 +1,7 @@
 #include "core/units/unit_conversion.h"
 
 #include "core/platform/number_formats.h"
+#include "core/units/recent_values.h"
 #include "core/units/unit_catalogue.h"
 
 namespace voran {
@@ -11,17 +12,15 @@ QString normal(const QString& unit) { return unit.trimmed().toUpper(); }
 UnitValue linear(const QString& from, const QString& to, double value, double (*factor)(const QString&)) {
     if (from == to) return UnitValue::of(value);
     // The balances convert every stream's flow between a few units: the
-    // last pairs met are remembered with their factors as written (the unit
-    // tables never change), one memory for each thread.
-    struct Known {
+    // last pairs met are remembered with their factors, as written.
+    struct Pair {
         double (*factor)(const QString&) = nullptr;
         QString from, to;
-        double ff = 0.0, tf = 0.0;
     };
-    thread_local Known known[4];
-    thread_local unsigned next = 0;
-    for (const Known& k : known)
-        if (k.factor == factor && k.from == from && k.to == to) return UnitValue::of(value * k.ff / k.tf);
+    thread_local RecentValues<Pair, std::pair<double, double>, 4> known;
+    if (const auto* factors = known.findIf(
+            [&](const Pair& p) { return p.factor == factor && p.from == from && p.to == to; }))
+        return UnitValue::of(value * factors->first / factors->second);
     const QString f = normal(from);
     const QString t = normal(to);
     if (f == t) return UnitValue::of(value);
@@ -29,7 +28,7 @@ UnitValue linear(const QString& from, const QString& to, double value, double (*
     if (!(ff > 0.0)) return UnitValue::unknown(f);
     const double tf = factor(t);
     if (!(tf > 0.0)) return UnitValue::unknown(t);
-    known[next++ % 4] = {factor, from, to, ff, tf};
+    known.remember({factor, from, to}, {ff, tf});
     return UnitValue::of(value * ff / tf);
 }
 

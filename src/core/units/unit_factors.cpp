@@ -1,5 +1,6 @@
 #include "core/units/unit_factors.h"
 
+#include "core/units/recent_values.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_tables.h"
 
@@ -39,21 +40,12 @@ double amountFactor(const QString& unit) {
 
 double massRateFactor(const QString& unit) {
     // The balances convert every stream's flow, mostly in one or two units:
-    // the last units met are remembered with their factors (the unit tables
-    // never change), one memory for each thread.
-    struct Known {
-        QString unit;
-        double factor = 0.0;
-    };
-    thread_local Known known[4];
-    thread_local unsigned next = 0;
-    for (const Known& k : known)
-        if (!k.unit.isNull() && k.unit == unit) return k.factor;
+    // the last units met are remembered with their factors.
+    thread_local RecentValues<QString, double, 4> known;
+    if (const double* factor = known.find(unit)) return *factor;
     QString time;
     const QString amount = SplitUnit(unit.trimmed(), time);
-    const double factor = amountFactor(amount) / TimeToSeconds(time);
-    known[next++ % 4] = {unit.isNull() ? QStringLiteral("") : unit, factor};
-    return factor;
+    return known.remember(unit, amountFactor(amount) / TimeToSeconds(time));
 }
 
 double energyRateFactor(const QString& unit) {
