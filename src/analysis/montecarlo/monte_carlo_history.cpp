@@ -157,11 +157,13 @@ bool MonteCarloRunStore::open(const QList<HistPeriodRows>& runs)
     CloseObject(db);
     // Each analysis makes this file anew, so runs that a power failure takes
     // from it are no loss: the commits need not wait for the disk (the file
-    // stays sound). The write-ahead log is copied into the file as it grows
-    // (SQLite's default), by the store's thread, so that little of it is
-    // left for the end. Unindexed, a group of runs fills new pages only, a
-    // few MB, and the page cache need not grow with the file to its 64 MB.
-    QStringList setup {QStringLiteral("PRAGMA synchronous=NORMAL")};
+    // stays sound). The write-ahead log is copied into the file after every
+    // group (a checkpoint once it holds 1 MB, where SQLite's default waits
+    // for 1000 pages, 16 MB here), by the store's thread, so that closing
+    // the store after the last run has almost nothing left to copy.
+    // Unindexed, a group of runs fills new pages only, a few MB, and the
+    // page cache need not grow with the file to its 64 MB.
+    QStringList setup {QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("PRAGMA wal_autocheckpoint=64")};
     if (unindexed_)
         setup.append(QStringLiteral("PRAGMA cache_size=-8192"));
     // Two groups wait at most while one is stored.
