@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace voran;
 
 class VariableAccess : public ::testing::Test {
@@ -173,4 +175,31 @@ TEST(KindCodes, FixedTexts)
     EXPECT_EQ(ParseKind("QMIN"), Kind::QMIN);
     EXPECT_EQ(ParseKind("INDEP"), Kind::Result);
     EXPECT_EQ(ParseKind("s"), Kind::None);
+}
+
+TEST(KindCodes, EveryCodeAndNoNearMiss)
+{
+    const std::pair<const char*, Kind> codes[] = {
+        {"S", Kind::S},       {"MF", Kind::MF},     {"HF", Kind::HF},         {"M", Kind::M},
+        {"C", Kind::C},       {"T", Kind::T},       {"P", Kind::P},           {"X", Kind::X},
+        {"EPS", Kind::EPS},   {"V", Kind::V},       {"E", Kind::E},           {"Q", Kind::Q},
+        {"HTC", Kind::HTC},   {"N", Kind::N},       {"IMB", Kind::IMB},       {"RN", Kind::RN},
+        {"R", Kind::R},       {"NR", Kind::NR},     {"RE", Kind::RE},         {"F", Kind::F},
+        {"F2", Kind::F2},     {"F3", Kind::F3},     {"F4", Kind::F4},         {"UE", Kind::UE},
+        {"UDE", Kind::UDE},   {"UF", Kind::UF},     {"SP", Kind::SP},         {"&", Kind::Amp},
+        {"~", Kind::Tilde},   {"ST", Kind::ST},     {"MW", Kind::MW},         {"MWC", Kind::MWC},
+        {"@", Kind::At},      {"SRC", Kind::SRC},   {"QMIN", Kind::QMIN},     {"CHI", Kind::Result},
+        {"IT", Kind::Result}, {"STAT", Kind::Result}, {"FREE", Kind::Result}, {"RED", Kind::Result},
+        {"UO", Kind::Result}, {"VARI", Kind::Result}, {"QMIN2", Kind::Result}, {"INDEP", Kind::Result},
+        {"#", Kind::Hash},
+    };
+    for (const auto& [code, kind] : codes)
+        EXPECT_EQ(ParseKind(QString::fromLatin1(code)), kind) << code;
+    // Only the exact upper-case text: neither a part, nor more, nor spaces,
+    // nor a character outside ASCII that shares its low byte with a code.
+    for (const QString& text : {QString(), QStringLiteral("mf"), QStringLiteral(" MF"), QStringLiteral("MF "),
+                                QStringLiteral("QMI"), QStringLiteral("QMIN22"), QStringLiteral("INDEPENDENT"),
+                                QStringLiteral("HFHFHFHFHF"), QString(QChar(0x153)), QString(QChar(0x0)) + QStringLiteral("S"),
+                                QStringLiteral("S") + QChar(0x0), QStringLiteral("F5"), QStringLiteral("FF")})
+        EXPECT_EQ(ParseKind(text), Kind::None) << text.toStdString();
 }
