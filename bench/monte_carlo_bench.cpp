@@ -26,6 +26,7 @@
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
@@ -66,6 +67,9 @@ double ResidentMegabytes()
 bool PreparePlant(const QTemporaryDir& folder)
 {
     BuildFixedWords();
+    // The program has its language texts from its start; read here, they
+    // would be read by the first analysis's run table, inside its time.
+    GetText(2031);
     test::BuildRandomMixingNetwork(300, 1, 146);
     gTask.BalancingPeriod = 60;
     gTask.BalanceEnd = QStringLiteral("16.12.2026 24:00");
