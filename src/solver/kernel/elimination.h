@@ -83,6 +83,9 @@ struct EliminatedSystem {
 // Reusable scratch memory of the elimination (kept between iterations to
 // avoid allocations). Its content has no meaning outside a call.
 struct EliminationWorkspace {
+    // The rows being eliminated, in one block each side; the system's rows
+    // are copied in at the start and back at the end.
+    RowStore xRows, yRows;
     std::vector<std::vector<int>> xColumnRows, yColumnRows;
     std::vector<std::uint32_t> stamp;
     std::uint32_t currentStamp = 0;

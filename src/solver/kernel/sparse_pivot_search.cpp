@@ -47,7 +47,7 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
 {
     view_ = view;
     epsA_ = epsA;
-    const int rows = static_cast<int>(view.rows->size());
+    const int rows = static_cast<int>(view.rows->count());
     count_.assign(static_cast<std::size_t>(columns), 0);
     // The lists only grow in number: the unmeasured phase has fewer columns
     // than the measured one, and shrinking would free the measured phase's
@@ -81,9 +81,9 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
 int SparsePivotSearch::rowLength(int equation) const
 {
     const std::size_t r = static_cast<std::size_t>(equation);
-    std::size_t n = (*view_.rows)[r].size();
+    std::size_t n = view_.rows->size(r);
     if (view_.otherRows)
-        n += (*view_.otherRows)[r].size();
+        n += view_.otherRows->size(r);
     return static_cast<int>(n);
 }
 
@@ -108,7 +108,7 @@ const std::vector<SparsePivotSearch::ColumnEntry>& SparsePivotSearch::readColumn
     if (!stale_[c])
         return entries;
     stale_[c] = 0;
-    const std::vector<SparseRow>& rows = *view_.rows;
+    const RowStore& rows = *view_.rows;
     const std::vector<int>& rowPosition = *view_.rowPosition;
     std::vector<int>& listed = rowsOf_[c];
     entries.clear();
@@ -128,7 +128,7 @@ const std::vector<SparsePivotSearch::ColumnEntry>& SparsePivotSearch::readColumn
 
 bool SparsePivotSearch::find(int from, int& equation, int& column)
 {
-    const std::vector<SparseRow>& rows = *view_.rows;
+    const RowStore& rows = *view_.rows;
     const std::vector<int>& rowPosition = *view_.rowPosition;
     const std::vector<int>& columnPosition = *view_.columnPosition;
     struct Candidate {

@@ -24,6 +24,7 @@
 // pruned of the pivot rows and of cancelled entries as it reads them, since
 // the elimination's lists keep every row above the pivots.
 
+#include "solver/kernel/segment_store.h"
 #include "solver/kernel/sparse_jacobian.h"
 
 #include <cstdint>
@@ -50,11 +51,14 @@ private:
     std::vector<int> head_, next_, prev_, key_;
 };
 
+// The rows of one side of the elimination, by equation number.
+using RowStore = SegmentStore<SparseEntry>;
+
 // What the search reads of the elimination. Rows are equation numbers,
 // columns serial numbers of the pivoted side.
 struct SparsePivotView {
-    const std::vector<SparseRow>* rows = nullptr;         // the pivoted side
-    const std::vector<SparseRow>* otherRows = nullptr;    // counted in r, no candidates; may be null
+    const RowStore* rows = nullptr;         // the pivoted side
+    const RowStore* otherRows = nullptr;    // counted in r, no candidates; may be null
     const std::vector<int>* rowPosition = nullptr;
     const std::vector<int>* columnPosition = nullptr;
 };
