@@ -10,7 +10,7 @@ namespace voran::engine {
 
 namespace {
 
-using ColumnRows = std::vector<std::vector<int>>;
+using ColumnRows = SegmentStore<int>;
 
 // Free entries given to every row as it enters the store, for its first
 // fill-in.
@@ -73,7 +73,7 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
     auto fill = [&](int column, double value) {
         if (std::fabs(value) - epsA > -epsA) {
             keep(column, value);
-            side.columnRows[static_cast<std::size_t>(column)].push_back(target);
+            side.columnRows.push_back(static_cast<std::size_t>(column), target);
             peak = std::max(peak, ++entries);
             if (side.sparse)
                 side.sparse->filled(column, target);
@@ -195,15 +195,22 @@ void Eliminator::storeRows()
 void Eliminator::buildColumnLists()
 {
     auto build = [&](const RowStore& rows, ColumnRows& lists, int columns, std::int64_t& count) {
-        lists.resize(static_cast<std::size_t>(columns));
-        for (auto& l : lists)
-            l.clear();
+        // Every list gets its slot in column order, with room for a fill-in
+        // or two.
+        std::vector<int>& counts = w_.columnCounts;
+        counts.assign(static_cast<std::size_t>(columns), 0);
         count = 0;
         for (std::size_t r = 0; r < rows.count(); ++r) {
             for (const SparseEntry& e : rows[r])
-                lists[static_cast<std::size_t>(e.column)].push_back(static_cast<int>(r));
+                ++counts[static_cast<std::size_t>(e.column)];
             count += static_cast<std::int64_t>(rows.size(r));
         }
+        lists.reset(counts.size(), 2 * (static_cast<std::size_t>(count) + kRowSlack * counts.size()));
+        for (std::size_t c = 0; c < counts.size(); ++c)
+            lists.reserve(c, static_cast<std::size_t>(counts[c]) + kRowSlack);
+        for (std::size_t r = 0; r < rows.count(); ++r)
+            for (const SparseEntry& e : rows[r])
+                lists.push_back(static_cast<std::size_t>(e.column), static_cast<int>(r));
     };
     build(w_.xRows, w_.xColumnRows, s_.measuredCount, xEntries_);
     build(w_.yRows, w_.yColumnRows, s_.unmeasuredCount, yEntries_);
@@ -315,14 +322,17 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         std::fill(w_.stamp.begin(), w_.stamp.end(), 0u);
         w_.currentStamp = 1;
     }
-    // The list is taken out: reducing rows never adds this column again.
-    std::vector<int> occurrences;
-    occurrences.swap(lists[static_cast<std::size_t>(column)]);
+    // The list is read by index and kept in place: reducing rows never adds
+    // this column again, but may move the lists of other columns and with
+    // them this one.
+    const std::size_t list = static_cast<std::size_t>(column);
+    const std::size_t listed = lists.size(list);
     const Side x = xSide();
     const Side y = ySide();
     const double pivotRhs = s_.rhs[static_cast<std::size_t>(pivotRow)];
     std::size_t kept = 0;
-    for (int row : occurrences) {
+    for (std::size_t i = 0; i < listed; ++i) {
+        const int row = lists.data(list)[i];
         if (w_.stamp[static_cast<std::size_t>(row)] == w_.currentStamp)
             continue;
         w_.stamp[static_cast<std::size_t>(row)] = w_.currentStamp;
@@ -331,7 +341,7 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         // it); reading every such row cost a cache miss each.
         const int pos = s_.rowPosition[static_cast<std::size_t>(row)];
         if (row == pivotRow || pos < from || pos >= to) {
-            occurrences[kept++] = row;
+            lists.data(list)[kept++] = row;
             continue;
         }
         const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], column);
@@ -351,8 +361,7 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         else if (search)
             search->set(pos, largest);
     }
-    occurrences.resize(kept);
-    lists[static_cast<std::size_t>(column)].swap(occurrences);
+    lists.truncate(list, kept);
 }
 
 void Eliminator::eliminateUnmeasured()
