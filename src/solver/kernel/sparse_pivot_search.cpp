@@ -49,15 +49,9 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
     epsA_ = epsA;
     const int rows = static_cast<int>(view.rows->count());
     count_.assign(static_cast<std::size_t>(columns), 0);
-    // The lists only grow in number: the unmeasured phase has fewer columns
-    // than the measured one, and shrinking would free the measured phase's
-    // lists for every iteration to allocate them again.
-    if (rowsOf_.size() < static_cast<std::size_t>(columns)) {
-        rowsOf_.resize(static_cast<std::size_t>(columns));
-        columnEntries_.resize(static_cast<std::size_t>(columns));
-    }
-    for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c)
-        rowsOf_[c].clear();
+    // The stores keep their blocks from phase to phase.
+    rowsOf_.reset(static_cast<std::size_t>(columns));
+    columnEntries_.reset(static_cast<std::size_t>(columns));
     stale_.assign(static_cast<std::size_t>(columns), 1);
     done_.assign(static_cast<std::size_t>(columns), 0);
     parked_.assign(static_cast<std::size_t>(columns), 0);
@@ -101,29 +95,33 @@ void SparsePivotSearch::placeColumn(int column)
         columnLists_.place(column, done_[c] || count_[c] <= 0 ? -1 : count_[c]);
 }
 
-const std::vector<SparsePivotSearch::ColumnEntry>& SparsePivotSearch::readColumn(int column, int from)
+std::span<const SparsePivotSearch::ColumnEntry> SparsePivotSearch::readColumn(int column, int from)
 {
     const std::size_t c = static_cast<std::size_t>(column);
-    std::vector<ColumnEntry>& entries = columnEntries_[c];
     if (!stale_[c])
-        return entries;
+        return columnEntries_[c];
     stale_[c] = 0;
     const RowStore& rows = *view_.rows;
     const std::vector<int>& rowPosition = *view_.rowPosition;
-    std::vector<int>& listed = rowsOf_[c];
-    entries.clear();
+    // Pruned in place; the entries' store is another block, so the list
+    // stays where it is while they are written.
+    int* const listed = rowsOf_.data(c);
+    const std::size_t count = rowsOf_.size(c);
+    columnEntries_.clear(c);
+    columnEntries_.reserve(c, count);
     std::size_t kept = 0;
-    for (int row : listed) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const int row = listed[i];
         if (rowPosition[static_cast<std::size_t>(row)] < from)
             continue;
         const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], column);
         if (!e)
             continue;
         listed[kept++] = row;
-        entries.push_back({row, e->value});
+        columnEntries_.push_back(c, {row, e->value});
     }
-    listed.resize(kept);
-    return entries;
+    rowsOf_.truncate(c, kept);
+    return columnEntries_[c];
 }
 
 bool SparsePivotSearch::find(int from, int& equation, int& column)

@@ -92,7 +92,7 @@ public:
     void filled(int column, int equation)
     {
         ++count_[static_cast<std::size_t>(column)];
-        rowsOf_[static_cast<std::size_t>(column)].push_back(equation);
+        rowsOf_.push_back(static_cast<std::size_t>(column), equation);
         changed(column);
     }
     void cancelled(int column)
@@ -114,15 +114,15 @@ private:
     // pruned on the way). A column read before is read again only when one
     // of its entries changed or one of its rows became a pivot row since:
     // otherwise its entries and their order are those of the last reading.
-    const std::vector<ColumnEntry>& readColumn(int column, int from);
+    std::span<const ColumnEntry> readColumn(int column, int from);
     void placeRow(int equation);
     void placeColumn(int column);
 
     SparsePivotView view_;
     double epsA_ = 0.0;
     std::vector<int> count_;
-    std::vector<std::vector<int>> rowsOf_;
-    std::vector<std::vector<ColumnEntry>> columnEntries_;
+    SegmentStore<int> rowsOf_;
+    SegmentStore<ColumnEntry> columnEntries_;
     std::vector<char> stale_;
     std::vector<double> rowMax_;
     std::vector<char> done_, parked_;
