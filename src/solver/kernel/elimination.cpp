@@ -12,9 +12,9 @@ namespace {
 
 using ColumnRows = SegmentStore<int>;
 
-// Free entries given to every row as it enters the store, for its first
-// fill-in.
-constexpr std::size_t kRowSlack = 2;
+// Free places given to every row and every column's list as it enters its
+// store, for its first fill-in.
+constexpr std::size_t kSlack = 2;
 
 double largestMagnitude(std::span<const SparseEntry> row)
 {
@@ -171,10 +171,10 @@ void Eliminator::loadRows()
         // Room for the fill-in of the rows before the store must be repacked.
         std::size_t total = 0;
         for (const SparseRow& row : rows)
-            total += row.size() + kRowSlack;
+            total += row.size() + kSlack;
         store.reset(rows.size(), 2 * total);
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            store.reserve(r, rows[r].size() + kRowSlack);
+            store.reserve(r, rows[r].size() + kSlack);
             store.assign(r, rows[r].data(), rows[r].size());
         }
     };
@@ -205,9 +205,7 @@ void Eliminator::buildColumnLists()
                 ++counts[static_cast<std::size_t>(e.column)];
             count += static_cast<std::int64_t>(rows.size(r));
         }
-        lists.reset(counts.size(), 2 * (static_cast<std::size_t>(count) + kRowSlack * counts.size()));
-        for (std::size_t c = 0; c < counts.size(); ++c)
-            lists.reserve(c, static_cast<std::size_t>(counts[c]) + kRowSlack);
+        lists.reset(counts, kSlack);
         for (std::size_t r = 0; r < rows.count(); ++r)
             for (const SparseEntry& e : rows[r])
                 lists.push_back(static_cast<std::size_t>(e.column), static_cast<int>(r));

@@ -36,6 +36,18 @@ public:
             block_.resize(capacity);
     }
 
+    // `sizes.size()` empty arrays laid out in order, each with room for its
+    // size and `slack` more.
+    void reset(const std::vector<int>& sizes, std::size_t slack)
+    {
+        std::size_t total = 0;
+        for (int n : sizes)
+            total += static_cast<std::size_t>(n) + slack;
+        reset(sizes.size(), 2 * total);
+        for (std::size_t a = 0; a < sizes.size(); ++a)
+            reserve(a, static_cast<std::size_t>(sizes[a]) + slack);
+    }
+
     std::size_t count() const { return slots_.size(); }
     std::size_t size(std::size_t a) const { return slots_[a].size; }
     T* data(std::size_t a) { return block_.data() + slots_[a].begin; }

@@ -5,6 +5,14 @@
 
 namespace voran::engine {
 
+namespace {
+
+// Free places given to every column's list of rows when a phase starts, for
+// its first fill-in.
+constexpr std::size_t kListSlack = 2;
+
+}  // namespace
+
 void CountLists::reset(int items)
 {
     const std::size_t n = static_cast<std::size_t>(std::max(items, 0));
@@ -49,8 +57,6 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
     epsA_ = epsA;
     const int rows = static_cast<int>(view.rows->count());
     count_.assign(static_cast<std::size_t>(columns), 0);
-    // The stores keep their blocks from phase to phase.
-    rowsOf_.reset(static_cast<std::size_t>(columns));
     columnEntries_.reset(static_cast<std::size_t>(columns));
     stale_.assign(static_cast<std::size_t>(columns), 1);
     done_.assign(static_cast<std::size_t>(columns), 0);
@@ -58,11 +64,17 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
     rowMax_.assign(static_cast<std::size_t>(rows), -1.0);
     rowLists_.reset(rows);
     columnLists_.reset(columns);
+    // The columns' lists of rows get their slots in column order, sized by
+    // the counts, with room for some fill-in.
+    for (int p = from; p < to; ++p)
+        for (const SparseEntry& e : (*view.rows)[static_cast<std::size_t>(equations[static_cast<std::size_t>(p)])])
+            ++count_[static_cast<std::size_t>(e.column)];
+    rowsOf_.reset(count_, kListSlack);
     for (int p = from; p < to; ++p) {
         const int equation = equations[static_cast<std::size_t>(p)];
         double largest = -1.0;
         for (const SparseEntry& e : (*view.rows)[static_cast<std::size_t>(equation)]) {
-            filled(e.column, equation);
+            rowsOf_.push_back(static_cast<std::size_t>(e.column), equation);
             largest = std::max(largest, std::fabs(e.value));
         }
         rowMax_[static_cast<std::size_t>(equation)] = largest;
