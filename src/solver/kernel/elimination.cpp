@@ -10,9 +10,13 @@ namespace voran::engine {
 
 namespace {
 
-using ColumnRows = std::vector<std::vector<int>>;
+using ColumnRows = SegmentStore<int>;
 
-double largestMagnitude(const SparseRow& row)
+// Free places given to every row and every column's list as it enters its
+// store, for its first fill-in.
+constexpr std::size_t kSlack = 2;
+
+double largestMagnitude(std::span<const SparseEntry> row)
 {
     double m = -1.0;
     for (const SparseEntry& e : row)
@@ -29,7 +33,7 @@ bool cancels(double oldValue, double newValue, double epsA, double epsR)
 
 // One side of the system (the X or the Y entries) with its column lists.
 struct Side {
-    std::vector<SparseRow>& rows;
+    RowStore& rows;
     ColumnRows& columnRows;
     std::int64_t& entries;
     std::int64_t& peak;
@@ -43,11 +47,11 @@ struct Side {
 // stack and back on every row of a long column.
 double reduceRow(const Side& side, int target, int pivot, double f, double epsA, double epsR, SparseRow& merged)
 {
-    const SparseRow& p = side.rows[static_cast<std::size_t>(pivot)];
-    SparseRow& t = side.rows[static_cast<std::size_t>(target)];
+    const std::span<const SparseEntry> p = side.rows[static_cast<std::size_t>(pivot)];
+    const std::span<const SparseEntry> t = side.rows[static_cast<std::size_t>(target)];
     // The merged row is written into the scratch row, which only grows, and
-    // copied back into the target's storage, which keeps its capacity: a row
-    // carried along many pivots allocates nothing once it has its size.
+    // copied back into the target's slot (a row that grows moves within the
+    // store, which keeps its block between eliminations).
     const std::size_t need = t.size() + p.size();
     if (merged.size() < need)
         merged.resize(std::max(need, 2 * merged.size()));
@@ -69,7 +73,7 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
     auto fill = [&](int column, double value) {
         if (std::fabs(value) - epsA > -epsA) {
             keep(column, value);
-            side.columnRows[static_cast<std::size_t>(column)].push_back(target);
+            side.columnRows.push_back(static_cast<std::size_t>(column), target);
             peak = std::max(peak, ++entries);
             if (side.sparse)
                 side.sparse->filled(column, target);
@@ -103,13 +107,7 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
         fill(pi->column, -f * pi->value);
     side.entries = entries;
     side.peak = peak;
-    // A row that grows grows geometrically: assign alone would allocate the
-    // exact size, and a row carried along a chain of pivots grows by an entry
-    // or two at each.
-    const std::size_t size = static_cast<std::size_t>(out - begin);
-    if (t.capacity() < size)
-        t.reserve(std::max(size, 2 * t.capacity()));
-    t.assign(begin, out);
+    side.rows.assign(static_cast<std::size_t>(target), begin, static_cast<std::size_t>(out - begin));
     return largest;
 }
 
@@ -125,19 +123,22 @@ public:
 private:
     enum class Pivoting { None, Unmeasured, Measured };
 
-    Side xSide() { return {s_.xRows, w_.xColumnRows, xEntries_, s_.peakMeasuredEntries, sparseOn(Pivoting::Measured)}; }
+    Side xSide() { return {w_.xRows, w_.xColumnRows, xEntries_, s_.peakMeasuredEntries, sparseOn(Pivoting::Measured)}; }
     Side ySide()
     {
-        return {s_.yRows, w_.yColumnRows, yEntries_, s_.peakUnmeasuredEntries, sparseOn(Pivoting::Unmeasured)};
+        return {w_.yRows, w_.yColumnRows, yEntries_, s_.peakUnmeasuredEntries, sparseOn(Pivoting::Unmeasured)};
     }
     SparsePivotSearch* sparseOn(Pivoting side) { return sparse_ && pivoting_ == side ? &w_.sparse : nullptr; }
 
+    // Copies the system's rows into the workspace's stores and back.
+    void loadRows();
+    void storeRows();
     void buildColumnLists();
     // Finds the pivot in rows from..E-1 of one side; false when none qualifies.
-    bool findPivot(PivotSearch& search, int from, const std::vector<SparseRow>& rows,
+    bool findPivot(PivotSearch& search, int from, const RowStore& rows,
                    const std::vector<int>& columnPosition, int& rowPos, int& colPos) const;
     // The pivot of the order in use, as positions.
-    bool choosePivot(PivotSearch& search, int from, const std::vector<SparseRow>& rows,
+    bool choosePivot(PivotSearch& search, int from, const RowStore& rows,
                      const std::vector<int>& columnPosition, int& rowPos, int& colPos);
     // Starts the sparse order's phase on one side (nothing with the default order).
     void startSparse(Pivoting side, int from);
@@ -164,28 +165,60 @@ private:
     Pivoting pivoting_ = Pivoting::None;
 };
 
-void Eliminator::buildColumnLists()
+void Eliminator::loadRows()
 {
-    auto build = [&](const std::vector<SparseRow>& rows, ColumnRows& lists, int columns, std::int64_t& count) {
-        lists.resize(static_cast<std::size_t>(columns));
-        for (auto& l : lists)
-            l.clear();
-        count = 0;
+    auto load = [](const std::vector<SparseRow>& rows, RowStore& store) {
+        // Room for the fill-in of the rows before the store must be repacked.
+        std::size_t total = 0;
+        for (const SparseRow& row : rows)
+            total += row.size() + kSlack;
+        store.reset(rows.size(), 2 * total);
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            for (const SparseEntry& e : rows[r])
-                lists[static_cast<std::size_t>(e.column)].push_back(static_cast<int>(r));
-            count += static_cast<std::int64_t>(rows[r].size());
+            store.reserve(r, rows[r].size() + kSlack);
+            store.assign(r, rows[r].data(), rows[r].size());
         }
     };
-    build(s_.xRows, w_.xColumnRows, s_.measuredCount, xEntries_);
-    build(s_.yRows, w_.yColumnRows, s_.unmeasuredCount, yEntries_);
+    load(s_.xRows, w_.xRows);
+    load(s_.yRows, w_.yRows);
+}
+
+void Eliminator::storeRows()
+{
+    auto store = [](const RowStore& from, std::vector<SparseRow>& rows) {
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            rows[r].assign(from[r].begin(), from[r].end());
+    };
+    store(w_.xRows, s_.xRows);
+    store(w_.yRows, s_.yRows);
+}
+
+void Eliminator::buildColumnLists()
+{
+    auto build = [&](const RowStore& rows, ColumnRows& lists, int columns, std::int64_t& count) {
+        // Every list gets its slot in column order, with room for a fill-in
+        // or two.
+        std::vector<int>& counts = w_.columnCounts;
+        counts.assign(static_cast<std::size_t>(columns), 0);
+        count = 0;
+        for (std::size_t r = 0; r < rows.count(); ++r) {
+            for (const SparseEntry& e : rows[r])
+                ++counts[static_cast<std::size_t>(e.column)];
+            count += static_cast<std::int64_t>(rows.size(r));
+        }
+        lists.reset(counts, kSlack);
+        for (std::size_t r = 0; r < rows.count(); ++r)
+            for (const SparseEntry& e : rows[r])
+                lists.push_back(static_cast<std::size_t>(e.column), static_cast<int>(r));
+    };
+    build(w_.xRows, w_.xColumnRows, s_.measuredCount, xEntries_);
+    build(w_.yRows, w_.yColumnRows, s_.unmeasuredCount, yEntries_);
     s_.peakMeasuredEntries = xEntries_;
     s_.peakUnmeasuredEntries = yEntries_;
     w_.stamp.assign(static_cast<std::size_t>(s_.equationCount), 0u);
     w_.currentStamp = 0;
 }
 
-bool Eliminator::findPivot(PivotSearch& search, int from, const std::vector<SparseRow>& rows,
+bool Eliminator::findPivot(PivotSearch& search, int from, const RowStore& rows,
                            const std::vector<int>& columnPosition, int& rowPos, int& colPos) const
 {
     const double largest = search.largest();
@@ -209,7 +242,7 @@ bool Eliminator::findPivot(PivotSearch& search, int from, const std::vector<Spar
     return false;
 }
 
-bool Eliminator::choosePivot(PivotSearch& search, int from, const std::vector<SparseRow>& rows,
+bool Eliminator::choosePivot(PivotSearch& search, int from, const RowStore& rows,
                              const std::vector<int>& columnPosition, int& rowPos, int& colPos)
 {
     if (!sparse_)
@@ -229,10 +262,10 @@ void Eliminator::startSparse(Pivoting side, int from)
         return;
     const bool unmeasured = side == Pivoting::Unmeasured;
     SparsePivotView view;
-    view.rows = unmeasured ? &s_.yRows : &s_.xRows;
+    view.rows = unmeasured ? &w_.yRows : &w_.xRows;
     // Eliminating a Y column carries the pivot row's X entries into the rows
     // it reduces, so they count in the row's length.
-    view.otherRows = unmeasured ? &s_.xRows : nullptr;
+    view.otherRows = unmeasured ? &w_.xRows : nullptr;
     view.rowPosition = &s_.rowPosition;
     view.columnPosition = unmeasured ? &s_.yPosition : &s_.xPosition;
     w_.sparse.start(view, s_.rowEquation, from, s_.equationCount, unmeasured ? s_.unmeasuredCount : s_.measuredCount,
@@ -268,30 +301,36 @@ void Eliminator::swapXColumns(int a, int b)
 
 void Eliminator::divideRow(int equation, double pivot, bool withUnmeasured)
 {
+    auto divide = [&](RowStore& rows) {
+        SparseEntry* const e = rows.data(static_cast<std::size_t>(equation));
+        for (std::size_t i = 0; i < rows.size(static_cast<std::size_t>(equation)); ++i)
+            e[i].value /= pivot;
+    };
     if (withUnmeasured)
-        for (SparseEntry& e : s_.yRows[static_cast<std::size_t>(equation)])
-            e.value /= pivot;
-    for (SparseEntry& e : s_.xRows[static_cast<std::size_t>(equation)])
-        e.value /= pivot;
+        divide(w_.yRows);
+    divide(w_.xRows);
     s_.rhs[static_cast<std::size_t>(equation)] /= pivot;
 }
 
 void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, PivotSearch* search, int from, int to)
 {
     ColumnRows& lists = unmeasuredColumn ? w_.yColumnRows : w_.xColumnRows;
-    const std::vector<SparseRow>& rows = unmeasuredColumn ? s_.yRows : s_.xRows;
+    const RowStore& rows = unmeasuredColumn ? w_.yRows : w_.xRows;
     if (++w_.currentStamp == 0) {
         std::fill(w_.stamp.begin(), w_.stamp.end(), 0u);
         w_.currentStamp = 1;
     }
-    // The list is taken out: reducing rows never adds this column again.
-    std::vector<int> occurrences;
-    occurrences.swap(lists[static_cast<std::size_t>(column)]);
+    // The list is read by index and kept in place: reducing rows never adds
+    // this column again, but may move the lists of other columns and with
+    // them this one.
+    const std::size_t list = static_cast<std::size_t>(column);
+    const std::size_t listed = lists.size(list);
     const Side x = xSide();
     const Side y = ySide();
     const double pivotRhs = s_.rhs[static_cast<std::size_t>(pivotRow)];
     std::size_t kept = 0;
-    for (int row : occurrences) {
+    for (std::size_t i = 0; i < listed; ++i) {
+        const int row = lists.data(list)[i];
         if (w_.stamp[static_cast<std::size_t>(row)] == w_.currentStamp)
             continue;
         w_.stamp[static_cast<std::size_t>(row)] = w_.currentStamp;
@@ -300,7 +339,7 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         // it); reading every such row cost a cache miss each.
         const int pos = s_.rowPosition[static_cast<std::size_t>(row)];
         if (row == pivotRow || pos < from || pos >= to) {
-            occurrences[kept++] = row;
+            lists.data(list)[kept++] = row;
             continue;
         }
         const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], column);
@@ -320,8 +359,7 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         else if (search)
             search->set(pos, largest);
     }
-    occurrences.resize(kept);
-    lists[static_cast<std::size_t>(column)].swap(occurrences);
+    lists.truncate(list, kept);
 }
 
 void Eliminator::eliminateUnmeasured()
@@ -334,11 +372,11 @@ void Eliminator::eliminateUnmeasured()
     // default order alone.
     if (!sparse_)
         for (int p = 0; p < rows; ++p)
-            search.set(p, largestMagnitude(s_.yRowAt(p)));
+            search.set(p, largestMagnitude(w_.yRows[static_cast<std::size_t>(s_.rowEquation[p])]));
     startSparse(Pivoting::Unmeasured, 0);
     for (int k = 0;; ++k) {
         int p = 0, q = 0;
-        if (!choosePivot(search, k, s_.yRows, s_.yPosition, p, q))
+        if (!choosePivot(search, k, w_.yRows, s_.yPosition, p, q))
             break;
         if (!sparse_) {
             const double movedMagnitude = search.at(k);
@@ -351,7 +389,7 @@ void Eliminator::eliminateUnmeasured()
         const int column = s_.columnY[k];
         if (sparse_)
             w_.sparse.pivoted(pivotRow, column);
-        divideRow(pivotRow, entryValue(s_.yRows[static_cast<std::size_t>(pivotRow)], column), true);
+        divideRow(pivotRow, entryValue(w_.yRows[static_cast<std::size_t>(pivotRow)], column), true);
         clearColumn(true, column, pivotRow, &search, k + 1, rows);
         if (sparse_)
             w_.sparse.cleared(pivotRow);
@@ -377,12 +415,12 @@ void Eliminator::reduceMeasured()
     // default order alone.
     if (!sparse_)
         for (int p = first; p < rows; ++p)
-            search.set(p, largestMagnitude(s_.xRowAt(p)));
+            search.set(p, largestMagnitude(w_.xRows[static_cast<std::size_t>(s_.rowEquation[p])]));
     startSparse(Pivoting::Measured, first);
     for (int v = 0;; ++v) {
         const int r = first + v;
         int p = 0, q = 0;
-        if (!choosePivot(search, r, s_.xRows, s_.xPosition, p, q))
+        if (!choosePivot(search, r, w_.xRows, s_.xPosition, p, q))
             break;
         if (!sparse_) {
             const double movedMagnitude = search.at(r);
@@ -395,7 +433,7 @@ void Eliminator::reduceMeasured()
         const int column = s_.columnX[v];
         if (sparse_)
             w_.sparse.pivoted(pivotRow, column);
-        divideRow(pivotRow, entryValue(s_.xRows[static_cast<std::size_t>(pivotRow)], column), false);
+        divideRow(pivotRow, entryValue(w_.xRows[static_cast<std::size_t>(pivotRow)], column), false);
         clearColumn(false, column, pivotRow, &search, r + 1, rows);
         if (sparse_)
             w_.sparse.cleared(pivotRow);
@@ -464,9 +502,11 @@ void Eliminator::moveNonRedundantColumnsLast()
 
 void Eliminator::run()
 {
+    loadRows();
     buildColumnLists();
     eliminateUnmeasured();
     reduceMeasured();
+    storeRows();
     orderObservableRows();
     moveNonRedundantColumnsLast();
     s_.reserveRhs.resize(static_cast<std::size_t>(s_.equationCount));

@@ -83,13 +83,18 @@ struct EliminatedSystem {
 // Reusable scratch memory of the elimination (kept between iterations to
 // avoid allocations). Its content has no meaning outside a call.
 struct EliminationWorkspace {
-    std::vector<std::vector<int>> xColumnRows, yColumnRows;
+    // The rows being eliminated, in one block each side; the system's rows
+    // are copied in at the start and back at the end.
+    RowStore xRows, yRows;
+    // The rows (equation numbers) listed under each column.
+    SegmentStore<int> xColumnRows, yColumnRows;
     std::vector<std::uint32_t> stamp;
     std::uint32_t currentStamp = 0;
     std::vector<double> rowMax;
     std::vector<double> tree;
     std::vector<char> mark;
     SparseRow merged;
+    std::vector<int> columnCounts;
     SparsePivotSearch sparse;
 };
 

@@ -48,7 +48,7 @@ KernelStatus consolidate(SparseRow& row, int columnCount, double epsA)
 
 }  // namespace
 
-double entryValue(const SparseRow& row, int column)
+double entryValue(std::span<const SparseEntry> row, int column)
 {
     const SparseEntry* e = findEntry(row, column);
     return e ? e->value : 0.0;

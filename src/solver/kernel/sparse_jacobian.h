@@ -9,6 +9,7 @@
 
 #include "solver/kernel/kernel_status.h"
 
+#include <span>
 #include <vector>
 
 namespace voran::engine {
@@ -22,10 +23,10 @@ struct SparseEntry {
 using SparseRow = std::vector<SparseEntry>;
 
 // Value of `column` in `row`, 0 when there is no entry.
-double entryValue(const SparseRow& row, int column);
+double entryValue(std::span<const SparseEntry> row, int column);
 // Pointer to the entry of `column`, nullptr when there is none. Inline: the
 // elimination and its pivot search ask it for every row of a column.
-inline const SparseEntry* findEntry(const SparseRow& row, int column)
+inline const SparseEntry* findEntry(std::span<const SparseEntry> row, int column)
 {
     const SparseEntry* first = row.data();
     std::size_t count = row.size();

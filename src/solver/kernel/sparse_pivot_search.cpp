@@ -5,6 +5,14 @@
 
 namespace voran::engine {
 
+namespace {
+
+// Free places given to every column's list of rows when a phase starts, for
+// its first fill-in.
+constexpr std::size_t kListSlack = 2;
+
+}  // namespace
+
 void CountLists::reset(int items)
 {
     const std::size_t n = static_cast<std::size_t>(std::max(items, 0));
@@ -47,28 +55,26 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
 {
     view_ = view;
     epsA_ = epsA;
-    const int rows = static_cast<int>(view.rows->size());
+    const int rows = static_cast<int>(view.rows->count());
     count_.assign(static_cast<std::size_t>(columns), 0);
-    // The lists only grow in number: the unmeasured phase has fewer columns
-    // than the measured one, and shrinking would free the measured phase's
-    // lists for every iteration to allocate them again.
-    if (rowsOf_.size() < static_cast<std::size_t>(columns)) {
-        rowsOf_.resize(static_cast<std::size_t>(columns));
-        columnEntries_.resize(static_cast<std::size_t>(columns));
-    }
-    for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c)
-        rowsOf_[c].clear();
+    columnEntries_.reset(static_cast<std::size_t>(columns));
     stale_.assign(static_cast<std::size_t>(columns), 1);
     done_.assign(static_cast<std::size_t>(columns), 0);
     parked_.assign(static_cast<std::size_t>(columns), 0);
     rowMax_.assign(static_cast<std::size_t>(rows), -1.0);
     rowLists_.reset(rows);
     columnLists_.reset(columns);
+    // The columns' lists of rows get their slots in column order, sized by
+    // the counts, with room for some fill-in.
+    for (int p = from; p < to; ++p)
+        for (const SparseEntry& e : (*view.rows)[static_cast<std::size_t>(equations[static_cast<std::size_t>(p)])])
+            ++count_[static_cast<std::size_t>(e.column)];
+    rowsOf_.reset(count_, kListSlack);
     for (int p = from; p < to; ++p) {
         const int equation = equations[static_cast<std::size_t>(p)];
         double largest = -1.0;
         for (const SparseEntry& e : (*view.rows)[static_cast<std::size_t>(equation)]) {
-            filled(e.column, equation);
+            rowsOf_.push_back(static_cast<std::size_t>(e.column), equation);
             largest = std::max(largest, std::fabs(e.value));
         }
         rowMax_[static_cast<std::size_t>(equation)] = largest;
@@ -81,9 +87,9 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
 int SparsePivotSearch::rowLength(int equation) const
 {
     const std::size_t r = static_cast<std::size_t>(equation);
-    std::size_t n = (*view_.rows)[r].size();
+    std::size_t n = view_.rows->size(r);
     if (view_.otherRows)
-        n += (*view_.otherRows)[r].size();
+        n += view_.otherRows->size(r);
     return static_cast<int>(n);
 }
 
@@ -101,34 +107,38 @@ void SparsePivotSearch::placeColumn(int column)
         columnLists_.place(column, done_[c] || count_[c] <= 0 ? -1 : count_[c]);
 }
 
-const std::vector<SparsePivotSearch::ColumnEntry>& SparsePivotSearch::readColumn(int column, int from)
+std::span<const SparsePivotSearch::ColumnEntry> SparsePivotSearch::readColumn(int column, int from)
 {
     const std::size_t c = static_cast<std::size_t>(column);
-    std::vector<ColumnEntry>& entries = columnEntries_[c];
     if (!stale_[c])
-        return entries;
+        return columnEntries_[c];
     stale_[c] = 0;
-    const std::vector<SparseRow>& rows = *view_.rows;
+    const RowStore& rows = *view_.rows;
     const std::vector<int>& rowPosition = *view_.rowPosition;
-    std::vector<int>& listed = rowsOf_[c];
-    entries.clear();
+    // Pruned in place; the entries' store is another block, so the list
+    // stays where it is while they are written.
+    int* const listed = rowsOf_.data(c);
+    const std::size_t count = rowsOf_.size(c);
+    columnEntries_.clear(c);
+    columnEntries_.reserve(c, count);
     std::size_t kept = 0;
-    for (int row : listed) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const int row = listed[i];
         if (rowPosition[static_cast<std::size_t>(row)] < from)
             continue;
         const SparseEntry* e = findEntry(rows[static_cast<std::size_t>(row)], column);
         if (!e)
             continue;
         listed[kept++] = row;
-        entries.push_back({row, e->value});
+        columnEntries_.push_back(c, {row, e->value});
     }
-    listed.resize(kept);
-    return entries;
+    rowsOf_.truncate(c, kept);
+    return columnEntries_[c];
 }
 
 bool SparsePivotSearch::find(int from, int& equation, int& column)
 {
-    const std::vector<SparseRow>& rows = *view_.rows;
+    const RowStore& rows = *view_.rows;
     const std::vector<int>& rowPosition = *view_.rowPosition;
     const std::vector<int>& columnPosition = *view_.columnPosition;
     struct Candidate {

@@ -24,6 +24,7 @@
 // pruned of the pivot rows and of cancelled entries as it reads them, since
 // the elimination's lists keep every row above the pivots.
 
+#include "solver/kernel/segment_store.h"
 #include "solver/kernel/sparse_jacobian.h"
 
 #include <cstdint>
@@ -50,11 +51,14 @@ private:
     std::vector<int> head_, next_, prev_, key_;
 };
 
+// The rows of one side of the elimination, by equation number.
+using RowStore = SegmentStore<SparseEntry>;
+
 // What the search reads of the elimination. Rows are equation numbers,
 // columns serial numbers of the pivoted side.
 struct SparsePivotView {
-    const std::vector<SparseRow>* rows = nullptr;         // the pivoted side
-    const std::vector<SparseRow>* otherRows = nullptr;    // counted in r, no candidates; may be null
+    const RowStore* rows = nullptr;         // the pivoted side
+    const RowStore* otherRows = nullptr;    // counted in r, no candidates; may be null
     const std::vector<int>* rowPosition = nullptr;
     const std::vector<int>* columnPosition = nullptr;
 };
@@ -88,7 +92,7 @@ public:
     void filled(int column, int equation)
     {
         ++count_[static_cast<std::size_t>(column)];
-        rowsOf_[static_cast<std::size_t>(column)].push_back(equation);
+        rowsOf_.push_back(static_cast<std::size_t>(column), equation);
         changed(column);
     }
     void cancelled(int column)
@@ -110,15 +114,15 @@ private:
     // pruned on the way). A column read before is read again only when one
     // of its entries changed or one of its rows became a pivot row since:
     // otherwise its entries and their order are those of the last reading.
-    const std::vector<ColumnEntry>& readColumn(int column, int from);
+    std::span<const ColumnEntry> readColumn(int column, int from);
     void placeRow(int equation);
     void placeColumn(int column);
 
     SparsePivotView view_;
     double epsA_ = 0.0;
     std::vector<int> count_;
-    std::vector<std::vector<int>> rowsOf_;
-    std::vector<std::vector<ColumnEntry>> columnEntries_;
+    SegmentStore<int> rowsOf_;
+    SegmentStore<ColumnEntry> columnEntries_;
     std::vector<char> stale_;
     std::vector<double> rowMax_;
     std::vector<char> done_, parked_;
