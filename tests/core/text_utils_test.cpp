@@ -212,3 +212,23 @@ TEST(TextUtils, FixedWidthFields)
     EXPECT_EQ(PadTextField("ab", 3, false, "  ", 0), " ab");
     EXPECT_EQ(PadTextField("ab", 3, false, "LONGPREFIX", 4), "LONG ab");
 }
+
+TEST(TextBasics, TrimBlanksRemovesSpacesOnlyAndKeepsNullness)
+{
+    const struct {
+        QString text, trimmed;
+    } cases[] = {
+        {QStringLiteral("  NN "), QStringLiteral("NN")},
+        {QStringLiteral("\tNN\t"), QStringLiteral("\tNN\t")},
+        {QStringLiteral(" a b "), QStringLiteral("a b")},
+        {QStringLiteral("ab"), QStringLiteral("ab")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << c.text.toStdString();
+        EXPECT_EQ(TrimBlanksView(c.text), c.trimmed) << c.text.toStdString();
+    }
+    EXPECT_TRUE(TrimBlanks(QString()).isNull());
+    EXPECT_FALSE(TrimBlanks(QStringLiteral("   ")).isNull());
+    EXPECT_TRUE(TrimBlanks(QStringLiteral("   ")).isEmpty());
+    EXPECT_FALSE(TrimBlanks(QStringLiteral("")).isNull());
+}

@@ -20,9 +20,22 @@ QString RTrimBlanks(const QString& text)
     return text.left(n);
 }
 
+QStringView TrimBlanksView(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (end > first && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.sliced(first, end - first);
+}
+
 QString TrimBlanks(const QString& text)
 {
-    return LTrimBlanks(RTrimBlanks(text));
+    const QStringView whole(text);
+    const QStringView kept = TrimBlanksView(whole);
+    return text.mid(kept.data() - whole.data(), kept.size());
 }
 
 bool EqualsIgnoreCase(const QString& a, const QString& b)

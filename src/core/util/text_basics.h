@@ -14,6 +14,8 @@ namespace voran {
 QString TrimBlanks(const QString& text);
 QString LTrimBlanks(const QString& text);
 QString RTrimBlanks(const QString& text);
+// The part of the text between its blanks at both ends, without a copy.
+QStringView TrimBlanksView(QStringView text);
 
 // Both texts upper-cased and then compared character by character; nothing is trimmed.
 bool EqualsIgnoreCase(const QString& a, const QString& b);

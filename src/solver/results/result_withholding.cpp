@@ -6,6 +6,7 @@
 #include "core/task/table.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/util/text_basics.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
 
@@ -30,13 +31,7 @@ bool notCredible(double qmin)
 // value asks.
 bool isUndeterminedStatus(const QString& status)
 {
-    qsizetype first = 0, end = status.size();
-    while (first < end && status.at(first) == QLatin1Char(' '))
-        ++first;
-    while (end > first && status.at(end - 1) == QLatin1Char(' '))
-        --end;
-    const auto n = [](QChar c) { return c == QLatin1Char('N') || c == QLatin1Char('n'); };
-    return end - first == 2 && n(status.at(first)) && n(status.at(first + 1));
+    return TrimBlanksView(status).compare(QLatin1String("NN"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
