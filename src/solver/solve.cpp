@@ -19,6 +19,7 @@
 #include "properties/errors/run_error_texts.h"
 #include "solver/assembly.h"
 #include "solver/equation_system.h"
+#include "solver/equations/heat_node_balances.h"
 #include "solver/equations/hydraulic_equations.h"
 #include "solver/equations/user_equation_rows.h"
 #include "solver/iteration_stages.h"
@@ -214,6 +215,7 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
 {
     EquationSystem& s = gSolver;
     fillDefaultTolerances();
+    const HeatTermsKeptInRun keptHeatTerms;
     const TaskModel before = gTask;
     forgetComponentProperties();
     auto fail = [&](int code) {

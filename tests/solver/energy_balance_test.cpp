@@ -5,6 +5,7 @@
 #include "solver/assembly.h"
 #include "solver/equation_system.h"
 #include "solver/equations/exchanger_balances.h"
+#include "solver/equations/heat_node_balances.h"
 #include "solver/equations/kinetic_energy.h"
 #include "equations/kernel/mean_temperature_difference.h"
 #include "solver/preparation.h"
@@ -23,6 +24,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace voran {
 namespace {
@@ -317,6 +320,70 @@ TEST(HeatNodeRows, TwoTerminalsSharingTheirVariablesMakeOneStateVariable)
     EXPECT_EQ(gTask.Wetnesses.Description[2], QStringLiteral("[X<1>]-[XPS<1:2>]&[T<1>]-[TPS<1:2>]"));
     EXPECT_GT(gTask.Wetnesses.MeasuredValue[2], 1000.0);
     EXPECT_EQ(UnbuiltEquationFamily(), QString());
+}
+
+// The rows of an assembly: residuals and entries, to compare to the bit.
+struct AssembledRows {
+    std::vector<double> residuals;
+    std::vector<std::vector<std::pair<int, double>>> x, y;
+    int failedTerms = 0;
+    bool operator==(const AssembledRows&) const = default;
+};
+AssembledRows assembledRows()
+{
+    const engine::SparseJacobian& j = assemble();
+    AssembledRows rows{j.residuals(), {}, {}, gSolver.FailedEnergyTerms};
+    auto entries = [](const engine::SparseRow& row) {
+        std::vector<std::pair<int, double>> out;
+        for (const engine::SparseEntry& e : row)
+            out.emplace_back(e.column, e.value);
+        return out;
+    };
+    for (int r = 0; r < j.rowCount(); ++r) {
+        rows.x.push_back(entries(j.measuredRow(r)));
+        rows.y.push_back(entries(j.unmeasuredRow(r)));
+    }
+    return rows;
+}
+
+TEST(HeatNodeRows, AssemblyAfterAResidualPassWritesTheRowsOfTheValuesItFinds)
+{
+    // Water terminals, a heat function and a terminal that cannot be
+    // evaluated (heat function 2 has a type that does not exist).
+    buildTask({{"M", 0, 1, 10.0, 0.2}, {"N", 1, 0, 10.0, 0.0}, {"M", 1, 0, 2.0, 0.1}, {"M", 0, 1, 1e6, 5e4, 1}},
+              {{"M", 300.0, 1.0}, {"M", 320.0, 1.0}, {"M", 330.0, 1.0}}, {{"M", 5e5, 1e4}});
+    addHeatFunction();
+    ResizeHeatFunctionArrays(2);
+    gTask.HeatFunctions.Count = 2;
+    gTask.HeatFunctions.Coef(2, 0) = 99;
+    addHeatNode({{1, -3, 1, 1, 0}, {2, -3, 2, 1, 0}, {3, 2, 3, 0, 0}});
+    ASSERT_EQ(Prepare(), 0);
+    const AssembledRows alone = assembledRows();
+    EXPECT_EQ(alone.failedTerms, 1);
+
+    // In a run, after the residual pass at the same values: the same rows to
+    // the bit, the failed terminal counted again. The terms are taken once.
+    AssembledRows changed;
+    {
+        const HeatTermsKeptInRun run;
+        ASSERT_EQ(RHS(), 0);
+        EXPECT_EQ(assembledRows(), alone);
+        gTask.Temperatures.CalculatedValue[1] += 5.0;
+        changed = assembledRows();
+        EXPECT_NE(changed.residuals, alone.residuals);
+    }
+    EXPECT_EQ(assembledRows(), changed);
+
+    // Outside a run the residual pass keeps nothing, and a run keeps nothing
+    // beyond its end.
+    gTask.Temperatures.CalculatedValue[1] -= 5.0;
+    ASSERT_EQ(RHS(), 0);
+    gTask.Temperatures.CalculatedValue[1] += 5.0;
+    EXPECT_EQ(assembledRows(), changed);
+    ASSERT_EQ(solve(), 0);
+    gTask.Temperatures.CalculatedValue[1] += 5.0;
+    const AssembledRows afterRun = assembledRows();
+    EXPECT_EQ(assembledRows(), afterRun);
 }
 
 // Exchanger 1: hot stream 1 (water, HI T1 400 K, HO T2 350 K, one pressure

@@ -16,6 +16,7 @@
 #include "solver/equations/reaction_heat_terms.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace voran {
 
@@ -116,6 +117,48 @@ void addConcentrationDerivatives(const Terminal& t, int node)
     gTask.Components = kept;
 }
 
+// The terms of the terminals as the residual pass found them, in the order
+// it visited them. The solver's assembly follows that pass at the same
+// values, and takes the terms from here instead of evaluating every
+// enthalpy a second time; a term that failed is evaluated again, so that
+// the assembly logs and counts its failure as before.
+struct KeptTerm {
+    int heatNode = 0;
+    int k = 0;
+    int stream = 0;
+    bool failed = false;
+    double term = 0.0;
+    double enthalpy = 0.0;
+    double kinetic = 0.0;
+};
+struct KeptTerms {
+    std::vector<KeptTerm> terms;
+    std::size_t next = 0;
+    bool keeping = false;  // while a solver run lasts
+    bool valid = false;
+};
+KeptTerms& keptTerms()
+{
+    static KeptTerms kept;
+    return kept;
+}
+
+// The kept term of t, when the residual pass left one; the next is looked
+// at either way.
+bool takeKeptTerm(Terminal& t)
+{
+    KeptTerms& kept = keptTerms();
+    if (!kept.valid || kept.next >= kept.terms.size())
+        return false;
+    const KeptTerm& e = kept.terms[kept.next++];
+    if (e.failed || e.heatNode != t.heatNode || e.k != t.k || e.stream != t.stream)
+        return false;
+    t.term = e.term;
+    t.enthalpy = e.enthalpy;
+    t.kinetic = e.kinetic;
+    return true;
+}
+
 // Adds the terms of the node's terminals to the row, and their derivatives.
 double addStreamTerms(int heatNode, int node, bool assembly)
 {
@@ -127,7 +170,10 @@ double addStreamTerms(int heatNode, int node, bool assembly)
         SetCalcErrorStream(t.stream);
         const BalanceBasisComposition basis(t.stream);
         bool failed = false;
-        t.term = GetHeatNodeStreamTerm(heatNode, t.stream, k, 1.0, t.enthalpy, t.kinetic, failed);
+        if (!assembly || !takeKeptTerm(t))
+            t.term = GetHeatNodeStreamTerm(heatNode, t.stream, k, 1.0, t.enthalpy, t.kinetic, failed);
+        if (!assembly && keptTerms().keeping)
+            keptTerms().terms.push_back({heatNode, k, t.stream, failed, t.term, t.enthalpy, t.kinetic});
         sum += t.sign * t.term;
         if (failed && assembly)
             ++gSolver.FailedEnergyTerms;
@@ -192,6 +238,14 @@ int EqHN(int mode, int& counter)
     const int kept = s.CurrentEquation;
     if (!assembly)
         s.CurrentEquation = counter;
+    // In a solver run the residual pass keeps its terms for the assembly
+    // after it; the assembly takes them once.
+    KeptTerms& terms = keptTerms();
+    const bool keep = !assembly && terms.keeping;
+    if (keep)
+        terms.terms.clear();
+    terms.valid = terms.valid && assembly;
+    terms.next = 0;
     for (int hn = 1; hn <= t.HeatNodes.Count && s.HeatBalance == 1; ++hn) {
         const int node = ValueAt(t.HeatNodes.Node, hn);
         if (ValueAt(t.Nodes.Balancing, node) != 1)
@@ -207,11 +261,24 @@ int EqHN(int mode, int& counter)
             residual += AddReactionHeatTerms(hn, assembly);
         SetRowResidual(row, residual, assembly);
     }
+    terms.valid = keep;
     if (!assembly) {
         counter = s.CurrentEquation;
         s.CurrentEquation = kept;
     }
     return 0;
+}
+
+HeatTermsKeptInRun::HeatTermsKeptInRun() : outer_(keptTerms().keeping)
+{
+    keptTerms().keeping = true;
+    keptTerms().valid = false;
+}
+
+HeatTermsKeptInRun::~HeatTermsKeptInRun()
+{
+    keptTerms().keeping = outer_;
+    keptTerms().valid = false;
 }
 
 }  // namespace voran
