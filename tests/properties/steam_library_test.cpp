@@ -34,6 +34,35 @@ TEST(SteamLibrary, RegionAndLiquidFractionOfAState)
     }
 }
 
+TEST(SteamLibrary, EnthalpyAloneIsTheWholeStatesEnthalpyToTheBit)
+{
+    // A grid over the whole range and beyond it: every region, both sides
+    // of the saturation line, the boundaries' neighbourhoods.
+    int regions[6] = {};
+    for (double tK = 250.0; tK <= 2300.0; tK += tK < 700.0 ? 3.7 : 41.0) {
+        for (double pMPa = 1e-4; pMPa <= 110.0; pMPa *= 1.37) {
+            SteamState all, alone;
+            const SteamStatus status = STMPROP3(pMPa, tK, all);
+            ASSERT_EQ(STMPROP3(pMPa, tK, alone, SteamProperties::Enthalpy), status) << tK << " " << pMPa;
+            EXPECT_EQ(alone.phase.h, all.phase.h) << tK << " " << pMPa;
+            EXPECT_EQ(alone.x, all.x) << tK << " " << pMPa;
+            EXPECT_EQ(alone.region, all.region) << tK << " " << pMPa;
+            ++regions[all.region];
+            if (all.region == 1 || all.region == 2) {
+                EXPECT_EQ(alone.phase.cp, 0.0);
+            }
+        }
+    }
+    for (int region : {1, 2, 3, 5})
+        EXPECT_GT(regions[region], 10) << region;
+    EXPECT_GT(regions[0], 10);  // outside the range
+    double h = 0.0;
+    ASSERT_EQ(steamEnthalpyPT(1.0, 400.0, h), SteamStatus::Ok);
+    SteamState st;
+    ASSERT_EQ(STMPROP3(1.0, 400.0, st), SteamStatus::Ok);
+    EXPECT_EQ(h, st.phase.h);
+}
+
 TEST(SteamLibrary, OutsideTheRangeGivesAStatusAndZeros)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

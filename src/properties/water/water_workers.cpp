@@ -112,10 +112,13 @@ double WaterValueAtTP(WaterProperty property, double T, double P, double& x, int
     status = 0;
     // The sublimation pressure at the lower end of the ice bridge, a constant.
     static const double pc = GetIceSublimationPressure(kIceBridgeLow);
+    // The library evaluates what is asked for alone when that is the enthalpy.
+    const SteamProperties wanted =
+        property == WaterProperty::Enthalpy ? SteamProperties::Enthalpy : SteamProperties::All;
     if (T >= kIceBridgeHigh) {
         if (P <= pc) return vapourValue(property, T, P, status);
         SteamState st;
-        status = statusCode(CallSteamStatePT(P, T, st));
+        status = statusCode(CallSteamStatePT(P, T, st, wanted));
         if (status != 0) return kMissingValue;
         x = st.x;
         region = st.region;
@@ -128,7 +131,7 @@ double WaterValueAtTP(WaterProperty property, double T, double P, double& x, int
         double upper = 0.0;
         if (P > pw) {
             SteamState st;
-            status = statusCode(CallSteamStatePT(P, kIceBridgeHigh, st));
+            status = statusCode(CallSteamStatePT(P, kIceBridgeHigh, st, wanted));
             if (status != 0) return kMissingValue;
             x = st.x;
             region = st.region;

@@ -20,13 +20,24 @@ struct GibbsDerivatives {
     double gTauTau = 0.0;
 };
 
+// What a region's equation is evaluated for: every property of the phase,
+// or its enthalpy alone (the other derivatives of gamma are then not summed;
+// the enthalpy is the same to the bit).
+enum class GibbsWanted { All, Enthalpy };
+
+inline double enthalpyFromGibbs(const GibbsDerivatives& d, double tau, double tK, double gasConstant)
+{
+    const double rt = gasConstant * tK;
+    return rt * tau * d.gTau;
+}
+
 inline PhaseProperties propertiesFromGibbs(const GibbsDerivatives& d, double pi, double tau, double tK,
                                            double pMPa, double gasConstant)
 {
     PhaseProperties out;
     const double rt = gasConstant * tK;
     out.v = rt / (pMPa * 1000.0) * pi * d.gPi;
-    out.h = rt * tau * d.gTau;
+    out.h = enthalpyFromGibbs(d, tau, tK, gasConstant);
     out.s = gasConstant * (tau * d.gTau - d.g);
     out.cp = -gasConstant * tau * tau * d.gTauTau;
     return out;

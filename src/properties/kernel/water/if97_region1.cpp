@@ -45,10 +45,11 @@ constexpr double kTStar = 1386.0; // K
 
 }  // namespace
 
-PhaseProperties region1(double pMPa, double tK)
+namespace {
+
+template <GibbsWanted kWanted>
+GibbsDerivatives gibbs1(double pi, double tau)
 {
-    const double pi = pMPa / kPStar;
-    const double tau = kTStar / tK;
     const double a = 7.1 - pi;       // at least 1.05 up to 100 MPa
     const double b = tau - 1.222;    // at least 1.0 below 623.15 K
 
@@ -67,12 +68,29 @@ PhaseProperties region1(double pMPa, double tK)
     GibbsDerivatives d;
     for (const Term& t : kGibbs) {
         const double term = t.n * aPow[t.i] * bPow[t.j];
-        d.g += term;
-        d.gPi -= t.i * term * aInv;
         d.gTau += t.j * term * bInv;
-        d.gTauTau += t.j * (t.j - 1) * term * bInv * bInv;
+        if constexpr (kWanted == GibbsWanted::All) {
+            d.g += term;
+            d.gPi -= t.i * term * aInv;
+            d.gTauTau += t.j * (t.j - 1) * term * bInv * bInv;
+        }
     }
-    return propertiesFromGibbs(d, pi, tau, tK, pMPa, kGasConstant);
+    return d;
+}
+
+}  // namespace
+
+PhaseProperties region1(double pMPa, double tK)
+{
+    const double pi = pMPa / kPStar;
+    const double tau = kTStar / tK;
+    return propertiesFromGibbs(gibbs1<GibbsWanted::All>(pi, tau), pi, tau, tK, pMPa, kGasConstant);
+}
+
+double region1Enthalpy(double pMPa, double tK)
+{
+    const double tau = kTStar / tK;
+    return enthalpyFromGibbs(gibbs1<GibbsWanted::Enthalpy>(pMPa / kPStar, tau), tau, tK, kGasConstant);
 }
 
 double region1TemperatureFromPS(double pMPa, double s)

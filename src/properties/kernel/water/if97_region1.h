@@ -8,6 +8,8 @@ namespace voran::if97 {
 
 // Equation 7 at p [MPa] and T [K].
 PhaseProperties region1(double pMPa, double tK);
+// The enthalpy alone, the same to the bit as region1(p, T).h.
+double region1Enthalpy(double pMPa, double tK);
 
 // Equation 13: T [K] from p [MPa] and s [kJ/(kg K)].
 double region1TemperatureFromPS(double pMPa, double s);

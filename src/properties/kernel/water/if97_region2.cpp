@@ -110,15 +110,18 @@ double backwardSum(const TermT (&terms)[N], double pi, double sigmaTerm)
 
 }  // namespace
 
-PhaseProperties region2(double pMPa, double tK)
-{
-    const double pi = pMPa;
-    const double tau = kTStar / tK;
+namespace {
 
+template <GibbsWanted kWanted>
+GibbsDerivatives gibbs2(double pi, double tau)
+{
+    constexpr bool all = kWanted == GibbsWanted::All;
     GibbsDerivatives d;
     // Ideal-gas part: ln(pi) + sum n0 tau^J0, J0 in -5..3.
-    d.g = std::log(pi);
-    d.gPi = 1.0 / pi;
+    if constexpr (all) {
+        d.g = std::log(pi);
+        d.gPi = 1.0 / pi;
+    }
     const double tauInv = 1.0 / tau;
     double tPowStore[9];
     double* tPow = tPowStore + 5;
@@ -127,9 +130,11 @@ PhaseProperties region2(double pMPa, double tK)
     for (int k = -1; k >= -5; --k) tPow[k] = tPow[k + 1] * tauInv;
     for (const Term& t : kIdeal) {
         const double term = t.n * tPow[t.j];
-        d.g += term;
         d.gTau += t.j * term * tauInv;
-        d.gTauTau += t.j * (t.j - 1) * term * tauInv * tauInv;
+        if constexpr (all) {
+            d.g += term;
+            d.gTauTau += t.j * (t.j - 1) * term * tauInv * tauInv;
+        }
     }
 
     // Residual part: sum n pi^I (tau - 0.5)^J, I in 1..24, J in 0..58.
@@ -142,12 +147,28 @@ PhaseProperties region2(double pMPa, double tK)
     for (int k = 1; k <= 58; ++k) bPow[k] = bPow[k - 1] * b;
     for (const Term& t : kResidual) {
         const double pb = t.n * piPow[t.i];
-        d.g += pb * bPow[t.j];
-        d.gPi += t.i * t.n * piPow[t.i - 1] * bPow[t.j];
         if (t.j >= 1) d.gTau += t.j * pb * bPow[t.j - 1];
-        if (t.j >= 2) d.gTauTau += t.j * (t.j - 1) * pb * bPow[t.j - 2];
+        if constexpr (all) {
+            d.g += pb * bPow[t.j];
+            d.gPi += t.i * t.n * piPow[t.i - 1] * bPow[t.j];
+            if (t.j >= 2) d.gTauTau += t.j * (t.j - 1) * pb * bPow[t.j - 2];
+        }
     }
-    return propertiesFromGibbs(d, pi, tau, tK, pMPa, kGasConstant);
+    return d;
+}
+
+}  // namespace
+
+PhaseProperties region2(double pMPa, double tK)
+{
+    const double tau = kTStar / tK;
+    return propertiesFromGibbs(gibbs2<GibbsWanted::All>(pMPa, tau), pMPa, tau, tK, pMPa, kGasConstant);
+}
+
+double region2Enthalpy(double pMPa, double tK)
+{
+    const double tau = kTStar / tK;
+    return enthalpyFromGibbs(gibbs2<GibbsWanted::Enthalpy>(pMPa, tau), tau, tK, kGasConstant);
 }
 
 double region2TemperatureFromPS(double pMPa, double s)

@@ -8,6 +8,8 @@ namespace voran::if97 {
 
 // Equation 15 at p [MPa] and T [K].
 PhaseProperties region2(double pMPa, double tK);
+// The enthalpy alone, the same to the bit as region2(p, T).h.
+double region2Enthalpy(double pMPa, double tK);
 
 // Equations 25 (up to and including 4 MPa), 26 (above 4 MPa, s at least
 // 5.85 kJ/(kg K)) and 27 (above 4 MPa, s below 5.85): T [K] from p [MPa]

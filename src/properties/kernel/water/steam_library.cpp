@@ -90,7 +90,7 @@ SteamStatus STMPROP2(double tK, SteamSaturation& out)
     return saturationAt(saturationPressure(tK), tK, out);
 }
 
-SteamStatus STMPROP3(double pMPa, double tK, SteamState& out)
+SteamStatus STMPROP3(double pMPa, double tK, SteamState& out, SteamProperties wanted)
 {
     out = SteamState{};
     const SteamStatus range = checkStateRange(pMPa, tK);
@@ -100,11 +100,17 @@ SteamStatus STMPROP3(double pMPa, double tK, SteamState& out)
     out.region = regionOf(pMPa, tK);
     switch (out.region) {
     case 1:
-        out.phase = fromProperties(region1(pMPa, tK));
+        if (wanted == SteamProperties::Enthalpy)
+            out.phase.h = region1Enthalpy(pMPa, tK);
+        else
+            out.phase = fromProperties(region1(pMPa, tK));
         out.x = 1.0;
         break;
     case 2:
-        out.phase = fromProperties(region2(pMPa, tK));
+        if (wanted == SteamProperties::Enthalpy)
+            out.phase.h = region2Enthalpy(pMPa, tK);
+        else
+            out.phase = fromProperties(region2(pMPa, tK));
         break;
     case 5:
         out.phase = fromProperties(region5(pMPa, tK));
@@ -157,7 +163,7 @@ SteamStatus STMPROP3X(double pMPa, double tK, SteamState& out)
 SteamStatus steamEnthalpyPT(double pMPa, double tK, double& h)
 {
     SteamState state;
-    const SteamStatus status = STMPROP3(pMPa, tK, state);
+    const SteamStatus status = STMPROP3(pMPa, tK, state, SteamProperties::Enthalpy);
     h = state.phase.h;
     return status;
 }
@@ -174,9 +180,9 @@ SteamStatus CallSteamSatT(double tK, double& psatPa, SteamSaturation& out)
     return status;
 }
 
-SteamStatus CallSteamStatePT(double pPa, double tK, SteamState& out)
+SteamStatus CallSteamStatePT(double pPa, double tK, SteamState& out, SteamProperties wanted)
 {
-    return STMPROP3(pPa / 1e6, tK, out);
+    return STMPROP3(pPa / 1e6, tK, out, wanted);
 }
 
 SteamStatus CallSteamSatPX(double pPa, SteamSaturation& out)

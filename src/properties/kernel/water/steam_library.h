@@ -45,7 +45,12 @@ struct SteamState {
 
 SteamStatus STMPROP1(double pMPa, SteamSaturation& out);
 SteamStatus STMPROP2(double tK, SteamSaturation& out);
-SteamStatus STMPROP3(double pMPa, double tK, SteamState& out);
+// What STMPROP3 evaluates: every property of the phase, or, in regions 1 and
+// 2, the enthalpy alone (s, v and cp are then 0; h, x and the region are
+// the same as with every property).
+enum class SteamProperties { All, Enthalpy };
+
+SteamStatus STMPROP3(double pMPa, double tK, SteamState& out, SteamProperties wanted = SteamProperties::All);
 SteamStatus STMPROP1X(double pMPa, SteamSaturation& out);
 SteamStatus STMPROP2X(double tK, SteamSaturation& out);
 SteamStatus STMPROP3X(double pMPa, double tK, SteamState& out);
@@ -56,7 +61,7 @@ SteamStatus steamEnthalpyPT(double pMPa, double tK, double& h);
 // Wrappers in Pa.
 SteamStatus CallSteamSatP(double pPa, SteamSaturation& out);
 SteamStatus CallSteamSatT(double tK, double& psatPa, SteamSaturation& out);
-SteamStatus CallSteamStatePT(double pPa, double tK, SteamState& out);
+SteamStatus CallSteamStatePT(double pPa, double tK, SteamState& out, SteamProperties wanted = SteamProperties::All);
 SteamStatus CallSteamSatPX(double pPa, SteamSaturation& out);
 SteamStatus CallSteamSatTX(double tK, double& psatPa, SteamSaturation& out);
 SteamStatus CallSteamStatePTX(double pPa, double tK, SteamState& out);
