@@ -19,8 +19,8 @@
 #include "properties/errors/run_error_texts.h"
 #include "solver/assembly.h"
 #include "solver/equation_system.h"
-#include "solver/equations/heat_node_balances.h"
 #include "solver/equations/hydraulic_equations.h"
+#include "solver/equations/kept_terms.h"
 #include "solver/equations/user_equation_rows.h"
 #include "solver/iteration_stages.h"
 #include "solver/kernel/quality_measure.h"
@@ -215,7 +215,8 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
 {
     EquationSystem& s = gSolver;
     fillDefaultTolerances();
-    const HeatTermsKeptInRun keptHeatTerms;
+    // The energy rows' terms of each residual pass serve the assembly after it.
+    const TermsKeptInRun keptTerms;
     const TaskModel before = gTask;
     forgetComponentProperties();
     auto fail = [&](int code) {

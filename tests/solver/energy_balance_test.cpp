@@ -5,7 +5,7 @@
 #include "solver/assembly.h"
 #include "solver/equation_system.h"
 #include "solver/equations/exchanger_balances.h"
-#include "solver/equations/heat_node_balances.h"
+#include "solver/equations/kept_terms.h"
 #include "solver/equations/kinetic_energy.h"
 #include "equations/kernel/mean_temperature_difference.h"
 #include "solver/preparation.h"
@@ -346,31 +346,26 @@ AssembledRows assembledRows()
     return rows;
 }
 
-TEST(HeatNodeRows, AssemblyAfterAResidualPassWritesTheRowsOfTheValuesItFinds)
+// The energy rows of the prepared task, assembled alone, after a residual
+// pass of a run at the same values, and after passes whose values changed
+// before the assembly (temperature 1 moved by 5 K; a row whose terms all
+// failed stays 0).
+void expectAssemblyAfterResidualPassAsAlone(int failedTerms, bool rowsMove = true)
 {
-    // Water terminals, a heat function and a terminal that cannot be
-    // evaluated (heat function 2 has a type that does not exist).
-    buildTask({{"M", 0, 1, 10.0, 0.2}, {"N", 1, 0, 10.0, 0.0}, {"M", 1, 0, 2.0, 0.1}, {"M", 0, 1, 1e6, 5e4, 1}},
-              {{"M", 300.0, 1.0}, {"M", 320.0, 1.0}, {"M", 330.0, 1.0}}, {{"M", 5e5, 1e4}});
-    addHeatFunction();
-    ResizeHeatFunctionArrays(2);
-    gTask.HeatFunctions.Count = 2;
-    gTask.HeatFunctions.Coef(2, 0) = 99;
-    addHeatNode({{1, -3, 1, 1, 0}, {2, -3, 2, 1, 0}, {3, 2, 3, 0, 0}});
     ASSERT_EQ(Prepare(), 0);
     const AssembledRows alone = assembledRows();
-    EXPECT_EQ(alone.failedTerms, 1);
+    EXPECT_EQ(alone.failedTerms, failedTerms);
 
     // In a run, after the residual pass at the same values: the same rows to
-    // the bit, the failed terminal counted again. The terms are taken once.
+    // the bit, a failed term counted again. The terms are taken once.
     AssembledRows changed;
     {
-        const HeatTermsKeptInRun run;
+        const TermsKeptInRun run;
         ASSERT_EQ(RHS(), 0);
         EXPECT_EQ(assembledRows(), alone);
         gTask.Temperatures.CalculatedValue[1] += 5.0;
         changed = assembledRows();
-        EXPECT_NE(changed.residuals, alone.residuals);
+        EXPECT_EQ(changed.residuals != alone.residuals, rowsMove);
     }
     EXPECT_EQ(assembledRows(), changed);
 
@@ -384,6 +379,20 @@ TEST(HeatNodeRows, AssemblyAfterAResidualPassWritesTheRowsOfTheValuesItFinds)
     gTask.Temperatures.CalculatedValue[1] += 5.0;
     const AssembledRows afterRun = assembledRows();
     EXPECT_EQ(assembledRows(), afterRun);
+}
+
+TEST(HeatNodeRows, AssemblyAfterAResidualPassWritesTheRowsOfTheValuesItFinds)
+{
+    // Water terminals, a heat function and a terminal that cannot be
+    // evaluated (heat function 2 has a type that does not exist).
+    buildTask({{"M", 0, 1, 10.0, 0.2}, {"N", 1, 0, 10.0, 0.0}, {"M", 1, 0, 2.0, 0.1}, {"M", 0, 1, 1e6, 5e4, 1}},
+              {{"M", 300.0, 1.0}, {"M", 320.0, 1.0}, {"M", 330.0, 1.0}}, {{"M", 5e5, 1e4}});
+    addHeatFunction();
+    ResizeHeatFunctionArrays(2);
+    gTask.HeatFunctions.Count = 2;
+    gTask.HeatFunctions.Coef(2, 0) = 99;
+    addHeatNode({{1, -3, 1, 1, 0}, {2, -3, 2, 1, 0}, {3, 2, 3, 0, 0}});
+    expectAssemblyAfterResidualPassAsAlone(1);
 }
 
 // Exchanger 1: hot stream 1 (water, HI T1 400 K, HO T2 350 K, one pressure
@@ -435,6 +444,17 @@ TEST(ExchangerRows, SideBalancesAndDerivativesAsWrittenByHand)
     bool failed = true;
     EXPECT_NEAR(GetExchangerHotEnthalpyChange(1, true, failed), hot, 1e-6);
     EXPECT_FALSE(failed);
+}
+
+TEST(ExchangerRows, AssemblyAfterAResidualPassWritesTheRowsOfTheValuesItFinds)
+{
+    buildExchanger(10.0, 20.0);
+    expectAssemblyAfterResidualPassAsAlone(0);
+    // A side that cannot be evaluated: the exchanger's row is evaluated
+    // again by the assembly and counted.
+    buildExchanger(10.0, 20.0);
+    gTask.HeatFunctions.Coef(1, 0) = 99;
+    expectAssemblyAfterResidualPassAsAlone(1, false);
 }
 
 TEST(ExchangerRows, BalancedExchangerHasNoResidual)

@@ -15,6 +15,7 @@
 #include "solver/equations/derivative_entries.h"
 #include "solver/equations/energy_support.h"
 #include "solver/equations/exchanger_temperatures.h"
+#include "solver/equations/kept_terms.h"
 #include "solver/equations/kinetic_energy.h"
 
 #include <algorithm>
@@ -192,6 +193,42 @@ void addStateDerivatives(int exchanger, Side side, double term)
         AddConcentrationDerivative(t.stream, j, term, 1.0, evaluate);
 }
 
+// An exchanger's side terms as the residual pass found them; an exchanger
+// whose terms failed is evaluated again by the assembly, which logs and
+// counts the failure.
+struct KeptSides {
+    int exchanger = 0;
+    bool failed = false;
+    double hot = 0.0;
+    double cold = 0.0;
+};
+
+KeptTerms<KeptSides>& keptSides()
+{
+    static KeptTerms<KeptSides> kept;
+    return kept;
+}
+
+// The hot and cold terms of an exchanger's row; false when they failed.
+bool sideTerms(int exchanger, bool assembly, double& hot, double& cold)
+{
+    if (assembly) {
+        const KeptSides* k = keptSides().take();
+        if (k && !k->failed && k->exchanger == exchanger) {
+            hot = k->hot;
+            cold = k->cold;
+            return true;
+        }
+    }
+    double hotChange = 0.0, coldChange = 0.0;
+    bool failed = false;
+    hot = sideTerm(exchanger, Side::Hot, 1.0, hotChange, failed);
+    cold = failed ? 0.0 : sideTerm(exchanger, Side::Cold, 1.0, coldChange, failed);
+    if (!assembly)
+        keptSides().keep({exchanger, failed, hot, cold});
+    return !failed;
+}
+
 }  // namespace
 
 double GetExchangerHotEnthalpyChange(int exchanger, bool measured, bool& failed)
@@ -247,16 +284,15 @@ int EqHE(int mode, int& counter)
     const int kept = s.CurrentEquation;
     if (!assembly)
         s.CurrentEquation = counter;
+    keptSides().begin(assembly);
     for (int i = 1; i <= e.Count && s.HeatBalance == 1; ++i) {
         if (ValueAt(e.Balancing, i) != 1)
             continue;
         if (assembly)
             gCalcError.ObjectName = ValueAt(e.Id, i);
         const int row = BeginEquationRow(assembly);
-        double hotChange = 0.0, coldChange = 0.0;
-        bool failed = false;
-        const double hot = GetExchangerHotTerm(i, 1.0, hotChange, failed);
-        const double cold = failed ? 0.0 : GetExchangerColdTerm(i, 1.0, coldChange, failed);
+        double hot = 0.0, cold = 0.0;
+        const bool failed = !sideTerms(i, assembly, hot, cold);
         if (failed && assembly)
             ++s.FailedEnergyTerms;
         SetRowResidual(row, failed ? 0.0 : hot + cold, assembly);
@@ -267,6 +303,7 @@ int EqHE(int mode, int& counter)
         addStateDerivatives(i, Side::Cold, cold);
         addStateDerivatives(i, Side::Hot, hot);
     }
+    keptSides().end();
     if (!assembly) {
         counter = s.CurrentEquation;
         s.CurrentEquation = kept;

@@ -12,11 +12,11 @@
 #include "solver/equation_system.h"
 #include "solver/equations/derivative_entries.h"
 #include "solver/equations/energy_support.h"
+#include "solver/equations/kept_terms.h"
 #include "solver/equations/kinetic_energy.h"
 #include "solver/equations/reaction_heat_terms.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace voran {
 
@@ -117,11 +117,8 @@ void addConcentrationDerivatives(const Terminal& t, int node)
     gTask.Components = kept;
 }
 
-// The terms of the terminals as the residual pass found them, in the order
-// it visited them. The solver's assembly follows that pass at the same
-// values, and takes the terms from here instead of evaluating every
-// enthalpy a second time; a term that failed is evaluated again, so that
-// the assembly logs and counts its failure as before.
+// A terminal's term as the residual pass found it. A term that failed is
+// evaluated again by the assembly, which logs and counts the failure.
 struct KeptTerm {
     int heatNode = 0;
     int k = 0;
@@ -131,31 +128,22 @@ struct KeptTerm {
     double enthalpy = 0.0;
     double kinetic = 0.0;
 };
-struct KeptTerms {
-    std::vector<KeptTerm> terms;
-    std::size_t next = 0;
-    bool keeping = false;  // while a solver run lasts
-    bool valid = false;
-};
-KeptTerms& keptTerms()
+
+KeptTerms<KeptTerm>& keptTerms()
 {
-    static KeptTerms kept;
+    static KeptTerms<KeptTerm> kept;
     return kept;
 }
 
-// The kept term of t, when the residual pass left one; the next is looked
-// at either way.
+// The kept term of t, when the residual pass left one for it.
 bool takeKeptTerm(Terminal& t)
 {
-    KeptTerms& kept = keptTerms();
-    if (!kept.valid || kept.next >= kept.terms.size())
+    const KeptTerm* e = keptTerms().take();
+    if (!e || e->failed || e->heatNode != t.heatNode || e->k != t.k || e->stream != t.stream)
         return false;
-    const KeptTerm& e = kept.terms[kept.next++];
-    if (e.failed || e.heatNode != t.heatNode || e.k != t.k || e.stream != t.stream)
-        return false;
-    t.term = e.term;
-    t.enthalpy = e.enthalpy;
-    t.kinetic = e.kinetic;
+    t.term = e->term;
+    t.enthalpy = e->enthalpy;
+    t.kinetic = e->kinetic;
     return true;
 }
 
@@ -172,8 +160,8 @@ double addStreamTerms(int heatNode, int node, bool assembly)
         bool failed = false;
         if (!assembly || !takeKeptTerm(t))
             t.term = GetHeatNodeStreamTerm(heatNode, t.stream, k, 1.0, t.enthalpy, t.kinetic, failed);
-        if (!assembly && keptTerms().keeping)
-            keptTerms().terms.push_back({heatNode, k, t.stream, failed, t.term, t.enthalpy, t.kinetic});
+        if (!assembly)
+            keptTerms().keep({heatNode, k, t.stream, failed, t.term, t.enthalpy, t.kinetic});
         sum += t.sign * t.term;
         if (failed && assembly)
             ++gSolver.FailedEnergyTerms;
@@ -238,14 +226,7 @@ int EqHN(int mode, int& counter)
     const int kept = s.CurrentEquation;
     if (!assembly)
         s.CurrentEquation = counter;
-    // In a solver run the residual pass keeps its terms for the assembly
-    // after it; the assembly takes them once.
-    KeptTerms& terms = keptTerms();
-    const bool keep = !assembly && terms.keeping;
-    if (keep)
-        terms.terms.clear();
-    terms.valid = terms.valid && assembly;
-    terms.next = 0;
+    keptTerms().begin(assembly);
     for (int hn = 1; hn <= t.HeatNodes.Count && s.HeatBalance == 1; ++hn) {
         const int node = ValueAt(t.HeatNodes.Node, hn);
         if (ValueAt(t.Nodes.Balancing, node) != 1)
@@ -261,24 +242,12 @@ int EqHN(int mode, int& counter)
             residual += AddReactionHeatTerms(hn, assembly);
         SetRowResidual(row, residual, assembly);
     }
-    terms.valid = keep;
+    keptTerms().end();
     if (!assembly) {
         counter = s.CurrentEquation;
         s.CurrentEquation = kept;
     }
     return 0;
-}
-
-HeatTermsKeptInRun::HeatTermsKeptInRun() : outer_(keptTerms().keeping)
-{
-    keptTerms().keeping = true;
-    keptTerms().valid = false;
-}
-
-HeatTermsKeptInRun::~HeatTermsKeptInRun()
-{
-    keptTerms().keeping = outer_;
-    keptTerms().valid = false;
 }
 
 }  // namespace voran

@@ -14,23 +14,6 @@ namespace voran {
 
 int EqHN(int mode, int& counter);
 
-// While one lives, the residual pass keeps the terms of the terminals, and
-// the assembly that follows it takes them instead of evaluating every
-// enthalpy again: a solver run assembles at the values of its last residual
-// pass. Made and destroyed (the kept terms with it) around a solver run; a
-// run nested in another keeps its own, and the outer run's assembly then
-// evaluates its terms anew.
-class HeatTermsKeptInRun {
-public:
-    HeatTermsKeptInRun();
-    ~HeatTermsKeptInRun();
-    HeatTermsKeptInRun(const HeatTermsKeptInRun&) = delete;
-    HeatTermsKeptInRun& operator=(const HeatTermsKeptInRun&) = delete;
-
-private:
-    bool outer_;
-};
-
 // Specific enthalpy of terminal k (stream s) of a heat node at its measured
 // or reconciled state; 1 for an energy stream, so that its term is its heat
 // flow. A terminal with a two-phase state variable takes h(P, s).
