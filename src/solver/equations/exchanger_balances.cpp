@@ -104,11 +104,21 @@ bool sideFlow(int exchanger, Side side, double& flow, BasisFactors& f)
     return !f.failed;
 }
 
-double sideTerm(int exchanger, Side side, double factor, double& change, bool& failed)
+// What a side's term is made of: the enthalpy and kinetic parts of its
+// change, and the basis factors of its flow.
+struct SideParts {
+    double enthalpy = 0.0;
+    double kinetic = 0.0;
+    BasisFactors factors;
+};
+
+double sideTerm(int exchanger, Side side, double factor, double& change, bool& failed, SideParts* parts = nullptr)
 {
     const SideTerminals t = sideOf(exchanger, side);
     const BalanceBasisComposition basis(t.stream);
-    change = enthalpyChange(exchanger, side, false, failed);
+    double h = 0.0, e = 0.0;
+    failed = !sideChange(exchanger, side, false, h, e);
+    change = failed ? 0.0 : h + e;
     double flow = 0.0;
     BasisFactors f;
     if (!failed)
@@ -118,19 +128,20 @@ double sideTerm(int exchanger, Side side, double factor, double& change, bool& f
         LogCalcError(QString(), true);
         return 0.0;
     }
+    if (parts)
+        *parts = {h, e, f};
     return factor * flow * f.molarMass * f.density * change;
 }
 
-void addFlowDerivative(int exchanger, Side side)
+// The flow's derivative, from the parts of the side's term at the same
+// values.
+void addFlowDerivative(int exchanger, Side side, const SideParts& parts)
 {
     const SideTerminals t = sideOf(exchanger, side);
     if (t.stream == 0)
         return;
-    const BalanceBasisComposition basis(t.stream);
-    double h = 0.0, e = 0.0, flow = 0.0;
-    BasisFactors f;
-    if (!sideChange(exchanger, side, false, h, e) || !sideFlow(exchanger, side, flow, f))
-        return;
+    const double h = parts.enthalpy, e = parts.kinetic;
+    const BasisFactors& f = parts.factors;
     // e grows with the square of the flow, so F e with its cube.
     const double value = h + 3.0 * e;
     if (IsNearZero(value))
@@ -201,6 +212,8 @@ struct KeptSides {
     bool failed = false;
     double hot = 0.0;
     double cold = 0.0;
+    SideParts hotParts;
+    SideParts coldParts;
 };
 
 KeptTerms<KeptSides>& keptSides()
@@ -209,23 +222,25 @@ KeptTerms<KeptSides>& keptSides()
     return kept;
 }
 
-// The hot and cold terms of an exchanger's row; false when they failed.
-bool sideTerms(int exchanger, bool assembly, double& hot, double& cold)
+// The hot and cold terms of an exchanger's row with their parts; false when
+// they failed.
+bool sideTerms(int exchanger, bool assembly, KeptSides& sides)
 {
     if (assembly) {
         const KeptSides* k = keptSides().take();
         if (k && !k->failed && k->exchanger == exchanger) {
-            hot = k->hot;
-            cold = k->cold;
+            sides = *k;
             return true;
         }
     }
     double hotChange = 0.0, coldChange = 0.0;
     bool failed = false;
-    hot = sideTerm(exchanger, Side::Hot, 1.0, hotChange, failed);
-    cold = failed ? 0.0 : sideTerm(exchanger, Side::Cold, 1.0, coldChange, failed);
+    sides.exchanger = exchanger;
+    sides.hot = sideTerm(exchanger, Side::Hot, 1.0, hotChange, failed, &sides.hotParts);
+    sides.cold = failed ? 0.0 : sideTerm(exchanger, Side::Cold, 1.0, coldChange, failed, &sides.coldParts);
+    sides.failed = failed;
     if (!assembly)
-        keptSides().keep({exchanger, failed, hot, cold});
+        keptSides().keep(sides);
     return !failed;
 }
 
@@ -291,17 +306,17 @@ int EqHE(int mode, int& counter)
         if (assembly)
             gCalcError.ObjectName = ValueAt(e.Id, i);
         const int row = BeginEquationRow(assembly);
-        double hot = 0.0, cold = 0.0;
-        const bool failed = !sideTerms(i, assembly, hot, cold);
+        KeptSides sides;
+        const bool failed = !sideTerms(i, assembly, sides);
         if (failed && assembly)
             ++s.FailedEnergyTerms;
-        SetRowResidual(row, failed ? 0.0 : hot + cold, assembly);
+        SetRowResidual(row, failed ? 0.0 : sides.hot + sides.cold, assembly);
         if (!assembly || failed)
             continue;
-        addFlowDerivative(i, Side::Cold);
-        addFlowDerivative(i, Side::Hot);
-        addStateDerivatives(i, Side::Cold, cold);
-        addStateDerivatives(i, Side::Hot, hot);
+        addFlowDerivative(i, Side::Cold, sides.coldParts);
+        addFlowDerivative(i, Side::Hot, sides.hotParts);
+        addStateDerivatives(i, Side::Cold, sides.cold);
+        addStateDerivatives(i, Side::Hot, sides.hot);
     }
     keptSides().end();
     if (!assembly) {
