@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace voran;
 
 class TaskEdits : public ::testing::Test {
@@ -231,6 +234,41 @@ TEST_F(TaskEdits, NewItemNameGoesToTheNewSlot)
     SortStreamsByName();
     EXPECT_EQ(gStreamOrder[1], 1);
     EXPECT_EQ(gStreamOrder[5], 5);
+}
+
+TEST_F(TaskEdits, StreamOrderFollowsTheNamesAsTheyChange)
+{
+    // Each step renames streams (or spoils the order kept from the step
+    // before) and sorts again; equal names keep the list's order.
+    const int n = gTask.Streams.Count;
+    ASSERT_EQ(n, 5);
+    struct Step {
+        std::vector<const char*> names;  // streams 1..5
+        std::vector<int> order;
+        int spoil = 0;  // swaps this slot of the kept order with the next before sorting
+        bool shorter = false;  // the kept order lost its last slot
+    };
+    const Step steps[] = {
+        {{"E", "D", "C", "B", "A"}, {5, 4, 3, 2, 1}},
+        {{"E", "D", "C", "B", "A"}, {5, 4, 3, 2, 1}},
+        {{"A", "D", "C", "B", "A"}, {1, 5, 4, 3, 2}},
+        {{"B", "B", "A", "B", "A"}, {3, 5, 1, 2, 4}},
+        {{"B", "B", "A", "B", "A"}, {3, 5, 1, 2, 4}, 3},
+        {{"B", "B", "A", "B", "A"}, {3, 5, 1, 2, 4}, 0, true},
+        {{"b", "B", "a", "B", "A"}, {5, 2, 4, 3, 1}},
+    };
+    for (const Step& step : steps) {
+        for (int s = 1; s <= n; ++s)
+            gTask.Streams.Name[s] = QString::fromLatin1(step.names[static_cast<std::size_t>(s - 1)]);
+        if (step.spoil > 0)
+            std::swap(gStreamOrder[step.spoil], gStreamOrder[step.spoil + 1]);
+        if (step.shorter)
+            gStreamOrder.removeLast();
+        SortStreamsByName();
+        ASSERT_EQ(gStreamOrder.size(), n + 1);
+        for (int i = 1; i <= n; ++i)
+            EXPECT_EQ(gStreamOrder[i], step.order[static_cast<std::size_t>(i - 1)]) << step.names[0] << " " << i;
+    }
 }
 
 TEST_F(TaskEdits, CapacityChecksOfTheLists)

@@ -314,17 +314,49 @@ QString GetSubStreamNames(int stream, int maxCount)
     return kept.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// True when slots 1..n of `order` hold the streams 1..n in the order a
+// stable sort by name gives: each name after the one before it, or the same
+// name with a larger stream number. One pass, where a sort compares each
+// name about log2(n) times; a task's names seldom change between two sorts.
+template <class Name>
+bool inNameOrder(const QList<int>& order, int n, const Name& name)
+{
+    if (order.size() != qsizetype(n) + 1)
+        return false;
+    std::vector<char> seen(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        const int s = order[i];
+        if (s < 1 || s > n || seen[static_cast<std::size_t>(s)])
+            return false;
+        seen[static_cast<std::size_t>(s)] = 1;
+        if (i > 1) {
+            const int before = order[i - 1];
+            const QString& a = name(before);
+            const QString& b = name(s);
+            if (b < a || (!(a < b) && s < before))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void SortStreamsByName()
 {
     const TaskModel& t = gTask;
     if (t.Streams.Count <= 0)
         return;
-    Recreate(gStreamOrder, t.Streams.Count);
-    std::vector<int> order(static_cast<std::size_t>(t.Streams.Count));
-    std::iota(order.begin(), order.end(), 1);
     // Names are compared as written; streams of equal names keep their order.
     const QString none;
     auto name = [&](int s) -> const QString& { return s < t.Streams.Name.size() ? t.Streams.Name[s] : none; };
+    if (inNameOrder(gStreamOrder, t.Streams.Count, name))
+        return;
+    Recreate(gStreamOrder, t.Streams.Count);
+    std::vector<int> order(static_cast<std::size_t>(t.Streams.Count));
+    std::iota(order.begin(), order.end(), 1);
     std::stable_sort(order.begin(), order.end(), [&name](int a, int b) { return name(a) < name(b); });
     for (std::size_t i = 0; i < order.size(); ++i)
         gStreamOrder[static_cast<int>(i) + 1] = order[i];

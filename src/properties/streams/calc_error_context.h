@@ -29,6 +29,17 @@ struct CalcErrorContext {
 
 extern CalcErrorContext gCalcError;
 
+// Names the property being calculated. The routines name it by a literal,
+// and the hot loops call them over and over with the same one: a name that
+// the context already holds (the same characters in the same place) is not
+// assigned again.
+inline void SetCalcErrorProperty(const QString& name)
+{
+    QString& held = gCalcError.PropertyName;
+    if (held.constData() != name.constData() || held.size() != name.size())
+        held = name;
+}
+
 // Makes the stream numbered `stream` the item of the context.
 void SetCalcErrorStream(int stream);
 // Makes a function or label the item of the context.

@@ -28,7 +28,7 @@ void enterContext(int stream, const QString& property, double T, double P)
 {
     CalcErrorContext& c = gCalcError;
     c.ErrorCode = 0;
-    c.PropertyName = property;
+    SetCalcErrorProperty(property);
     c.Temperature = T;
     c.Pressure = P;
     SetCalcErrorStream(stream);

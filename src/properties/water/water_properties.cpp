@@ -87,7 +87,7 @@ Outcome evaluate(WaterProperty property, int model, double T, double P, double X
 void enter(const QString& propertyName, double T, double P)
 {
     gCalcError.ErrorCode = 0;
-    gCalcError.PropertyName = propertyName;
+    SetCalcErrorProperty(propertyName);
     gCalcError.Temperature = T;
     gCalcError.Pressure = P;
 }
