@@ -14,6 +14,7 @@
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/two_phase_variables.h"
+#include "solver/type_letters.h"
 #include "solver/variable_utilities.h"
 #include "solver/virtual_variables.h"
 
@@ -23,7 +24,7 @@ namespace voran {
 
 namespace {
 
-bool hasType(const QString& type, const QString& letter) { return type.startsWith(letter); }
+bool hasType(const QString& type, const QString& letter) { return StartsWithType(type, letter); }
 
 // Upper index of the variables of a list that take part (count, plus the
 // generated ones behind it), within the arrays' bounds.

@@ -4,6 +4,7 @@
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
 #include "solver/kernel/reconciliation.h"
+#include "solver/type_letters.h"
 
 #include <cstdlib>
 
@@ -47,9 +48,9 @@ int EqSingle(int mode, int& counter)
                 continue;
             const QString& type = t.Streams.Type[stream];
             const int serial = s.FlowIndex[static_cast<std::size_t>(stream)] - 1;
-            if (type.startsWith(gTypeM))
+            if (StartsWithType(type, gTypeM))
                 s.Jacobian.addMeasured(jacobianRow, serial, sign);
-            else if (type.startsWith(gTypeN))
+            else if (StartsWithType(type, gTypeN))
                 s.Jacobian.addUnmeasured(jacobianRow, serial, sign);
         }
         if (!material)
