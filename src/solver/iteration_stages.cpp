@@ -42,9 +42,12 @@ std::vector<double> measuredVariances()
 // text per variable.
 void setStatusText(QString& type, ResultStatus status)
 {
-    const QLatin1String text(engine::resultStatusText(status));
-    if (type != text)
-        type = QString(text);
+    // Every status text has two letters; compared in place, without the
+    // general string comparison or a length count of the text.
+    const char* text = engine::resultStatusText(status);
+    if (type.size() == 2 && type[0] == QLatin1Char(text[0]) && type[1] == QLatin1Char(text[1]))
+        return;
+    type = QString::fromLatin1(text, 2);
 }
 
 // One variable of a list: serial number, type, values and the roughness rule.
