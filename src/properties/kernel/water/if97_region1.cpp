@@ -43,10 +43,6 @@ constexpr Term kBackwardTPS[20] = {
 constexpr double kPStar = 16.53;  // MPa
 constexpr double kTStar = 1386.0; // K
 
-}  // namespace
-
-namespace {
-
 template <GibbsWanted kWanted>
 GibbsDerivatives gibbs1(double pi, double tau)
 {

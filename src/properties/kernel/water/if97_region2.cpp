@@ -108,10 +108,6 @@ double backwardSum(const TermT (&terms)[N], double pi, double sigmaTerm)
     return theta;
 }
 
-}  // namespace
-
-namespace {
-
 template <GibbsWanted kWanted>
 GibbsDerivatives gibbs2(double pi, double tau)
 {
