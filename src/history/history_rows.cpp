@@ -77,6 +77,22 @@ QString TagOf(const QString& definition)
     return ParseMeasurementSpec(definition, QString(), UnitBracket::Optional).Tag.trimmed();
 }
 
+thread_local FixedHistoryTexts* tFixedTexts = nullptr;
+
+// The tag of a stream's flow definition.
+QString FlowTagOf(int stream)
+{
+    const QString& definition = RefAt(gTask.Streams.Source, stream);
+    return tFixedTexts ? tFixedTexts->FlowTag(stream, definition) : TagOf(definition);
+}
+
+// The tag of a concentration definition of stream `master`.
+QString ConcentrationTagOf(int master, int component)
+{
+    const QString& definition = gTask.Components.ConcSource.RefAt(master, component);
+    return tFixedTexts ? tFixedTexts->ConcentrationTag(master, component, definition) : TagOf(definition);
+}
+
 // The type letter stored: the first letter of the item's type ("MC" after a
 // run is "M"). Mostly the row holds that letter already.
 void PutTypeLetter(QString& field, const QString& type)
@@ -238,16 +254,18 @@ void SaveHistStreamFlow(HistRowFiller& rows, bool measuredOnly, int stream, cons
 {
     const TaskModel& t = gTask;
     const VariableList& s = t.Streams;
-    const QString name = ValueAt(s.Name, stream);
+    const QString& name = RefAt(s.Name, stream);
     const bool energy = ValueAt(t.Energy, stream) == 1;
     const bool stock = !energy && ValueAt(t.Stock, stream) == 1;
     if (stock && IsCompanionName(name))
         return;
-    const QString tag = TagOf(ValueAt(s.Source, stream));
+    const QString tag = FlowTagOf(stream);
     if (measuredOnly && tag.isEmpty())
         return;
     const QString kind = energy ? QStringLiteral("HF") : stock ? QStringLiteral("M") : QStringLiteral("MF");
-    const QString unit = energy ? energyFlowUnit : GetVariableUnit(QStringLiteral("S"), stream);
+    const QString unit = energy        ? energyFlowUnit
+                         : tFixedTexts ? tFixedTexts->FlowUnit(stream)
+                                       : GetVariableUnit(QStringLiteral("S"), stream);
     HistValueRow& row = rows.Next();
     PutNames(row, kind, stream, name, 0, QString(), unit, tag);
     PutTypeLetter(row.Type, ValueAt(s.Type, stream));
@@ -261,16 +279,16 @@ void SaveHistConcentration(HistRowFiller& rows, bool measuredOnly, int stream, i
 {
     const TaskModel& t = gTask;
     const ComponentList& c = t.Components;
-    const QString name = ValueAt(t.Streams.Name, stream);
+    const QString& name = RefAt(t.Streams.Name, stream);
     int master = ValueAt(t.Master, stream);
     if (master <= 0)
         master = stream;
     if (ValueAt(t.Energy, master) == 1 || (ValueAt(t.Stock, stream) == 1 && IsCompanionName(name)))
         return;
-    const QString tag = TagOf(c.ConcSource.At(master, component));
+    const QString tag = ConcentrationTagOf(master, component);
     if (measuredOnly && tag.isEmpty())
         return;
-    const QString componentName = ValueAt(c.Name, component);
+    const QString& componentName = RefAt(c.Name, component);
     HistValueRow& row = rows.Next();
     PutNames(row, QStringLiteral("C"), stream, name, component, componentName, t.Units.Concentration, tag);
     if (c.Count == 1) {
@@ -319,6 +337,55 @@ void SaveHistListVariable(HistRowFiller& rows, bool measuredOnly, const QString&
     PutStored(row.Measured, measured);
     SetHistResultValues(measuredOnly, reconciled, ValueAt(list->CalculatedError, index), row.Reconciled, row.Error,
                         IsUndetermined(measuredOnly, kind, reconciled, index, 0));
+}
+
+FixedHistoryTexts::FixedHistoryTexts() : outer_(std::exchange(tFixedTexts, this)) {}
+
+FixedHistoryTexts::~FixedHistoryTexts()
+{
+    tFixedTexts = outer_;
+}
+
+const QString& FixedHistoryTexts::tagOf(std::vector<ReadTag>& tags, int slot, const QString& definition)
+{
+    const std::size_t i = static_cast<std::size_t>(std::max(slot, 0));
+    if (i >= tags.size())
+        tags.resize(i + 1);
+    ReadTag& read = tags[i];
+    // A text whose characters are the ones read before, in the same place,
+    // is that text (the text read before is held, so its place is not
+    // given to another).
+    const bool same = read.read && (read.definition.isNull() ? definition.isNull()
+                                                             : read.definition.isSharedWith(definition) &&
+                                                                   read.definition.constData() == definition.constData() &&
+                                                                   read.definition.size() == definition.size());
+    if (!same) {
+        read.definition = definition;
+        read.tag = TagOf(definition);
+        read.read = true;
+    }
+    return read.tag;
+}
+
+const QString& FixedHistoryTexts::FlowTag(int stream, const QString& definition)
+{
+    return tagOf(flowTags_, stream, definition);
+}
+
+const QString& FixedHistoryTexts::ConcentrationTag(int master, int component, const QString& definition)
+{
+    const int components = std::max(gTask.Components.Count, component);
+    return tagOf(concentrationTags_, master * (components + 1) + component, definition);
+}
+
+const QString& FixedHistoryTexts::FlowUnit(int stream)
+{
+    const std::size_t i = static_cast<std::size_t>(std::max(stream, 0));
+    if (i >= flowUnits_.size())
+        flowUnits_.resize(i + 1);
+    if (!flowUnits_[i])
+        flowUnits_[i] = GetVariableUnit(QStringLiteral("S"), stream);
+    return *flowUnits_[i];
 }
 
 HistRows CollectHistoryRows(bool measuredOnly)

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+#include <vector>
+
 namespace voran {
 
 using HistRows = QList<HistValueRow>;
@@ -46,6 +49,41 @@ public:
 private:
     HistRows& rows_;
     qsizetype filled_ = 0;
+};
+
+// While it lives, the rows collected on this thread take the streams' flow
+// units and the tags of the streams' and concentrations' measurement
+// definitions from the first collection that met them: for work that
+// collects the rows of one task over and over with only its values changed
+// (the runs of a Monte Carlo analysis), never while streams, units or
+// bases are edited. A definition that is another text than the one read
+// before is read again. Scopes may nest; the innermost is used.
+class FixedHistoryTexts {
+public:
+    FixedHistoryTexts();
+    ~FixedHistoryTexts();
+    FixedHistoryTexts(const FixedHistoryTexts&) = delete;
+    FixedHistoryTexts& operator=(const FixedHistoryTexts&) = delete;
+
+    // The tag of the stream's flow definition, and of the concentration
+    // definition of component `component` of stream `master`.
+    const QString& FlowTag(int stream, const QString& definition);
+    const QString& ConcentrationTag(int master, int component, const QString& definition);
+    // The unit of the flow of stream `stream`, not an energy stream.
+    const QString& FlowUnit(int stream);
+
+private:
+    struct ReadTag {
+        QString definition;
+        QString tag;
+        bool read = false;
+    };
+    static const QString& tagOf(std::vector<ReadTag>& tags, int slot, const QString& definition);
+
+    FixedHistoryTexts* outer_;
+    std::vector<ReadTag> flowTags_;
+    std::vector<ReadTag> concentrationTags_;
+    std::vector<std::optional<QString>> flowUnits_;
 };
 
 // The writers of one item. With `measuredOnly` an item without a tag in its

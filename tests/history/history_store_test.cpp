@@ -252,6 +252,38 @@ TEST_F(HistoryStore, AListFilledAgainHoldsWhatANewListWould)
     EXPECT_TRUE(kept.isEmpty());
 }
 
+// Rows collected again and again while the streams' units and tags are kept
+// are the rows of units and tags read afresh: a definition changed to
+// another text is read again, also one whose new text equals the old.
+TEST_F(HistoryStore, KeptUnitsAndTagsGiveTheRowsOfTagsReadAfresh)
+{
+    const FixedHistoryTexts texts;
+    HistRows kept;
+    const auto same = [&kept](const char* step) {
+        CollectHistoryRows(false, kept);
+        HistRows fresh;
+        {
+            const FixedHistoryTexts afresh;
+            fresh = CollectHistoryRows(false);
+        }
+        ASSERT_EQ(kept.size(), fresh.size()) << step;
+        for (qsizetype i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(RowFields(kept[i]), RowFields(fresh[i])) << step << ", row " << i;
+    };
+    const int feed = 1, brine = 2, out = 4;
+    same("first");
+    gTask.Streams.MeasuredValue[feed] *= 1.01;
+    same("values changed");
+    gTask.Streams.Source[feed] = QStringLiteral("PI:FI102[T/H]");
+    gTask.Components.ConcSource(out, 1) = QStringLiteral("LAB:Q7[%]");
+    same("another tag for a flow and a concentration");
+    gTask.Streams.Source[out] = QString::fromUtf8(gTask.Streams.Source[out].toUtf8());
+    same("the same text made anew");
+    gTask.Streams.Source[brine] = QStringLiteral("PI:FI9");
+    gTask.Streams.Source[feed] = QString();
+    same("a tag given and one taken away");
+}
+
 TEST_F(HistoryStore, MarkersSingleComponentsAndCompanions)
 {
     HistRows rows = CollectHistoryRows(false);

@@ -29,14 +29,11 @@ void TemporaryTaskEdits::Restore()
     undo_.clear();
 }
 
-QuietRunLog::QuietRunLog() : kept_(gRunFiles.RunLog)
-{
-    gRunFiles.RunLog.clear();
-}
+QuietRunLog::QuietRunLog() : kept_(std::exchange(gRunFiles.RunLog, QString())) {}
 
 QuietRunLog::~QuietRunLog()
 {
-    gRunFiles.RunLog = kept_;
+    gRunFiles.RunLog = std::move(kept_);
 }
 
 void ApplyGeneratedResults(BalanceValues values, TemporaryTaskEdits& edits)
@@ -104,9 +101,12 @@ QString DefaultFlowUnitOfTask()
 
 }  // namespace
 
-QList<NodeLink> SortedNodeLinks(int node, bool inlets)
+const QList<NodeLink>& SortedNodeLinks(int node, bool inlets, QList<NodeLink>& own)
 {
-    return tFixedLinks ? tFixedLinks->Links(node, inlets) : SortNodeLinks(node, inlets);
+    if (tFixedLinks)
+        return tFixedLinks->Links(node, inlets);
+    own = SortNodeLinks(node, inlets);
+    return own;
 }
 
 FixedNodeLinks::FixedNodeLinks() : outer_(std::exchange(tFixedLinks, this)) {}
@@ -123,7 +123,7 @@ const QList<NodeLink>& FixedNodeLinks::Links(int node, bool inlets)
     if (i >= side.size())
         side.resize(i + 1);
     if (!side[i])
-        side[i] = SortNodeLinks(node, inlets);
+        side[i] = std::make_unique<QList<NodeLink>>(SortNodeLinks(node, inlets));
     return *side[i];
 }
 
@@ -155,7 +155,8 @@ double StreamBasisFactor(int stream, bool measured)
 bool StreamFlowToBase(int stream, double v, double f, double& base)
 {
     double factor = 0;
-    const QString unit = tFixedLinks ? tFixedLinks->FlowUnit(stream) : StreamFlowUnit(stream);
+    QString own;
+    const QString& unit = tFixedLinks ? tFixedLinks->FlowUnit(stream) : (own = StreamFlowUnit(stream));
     base = MassRateToBase(unit, v, factor) * f;
     return factor != 0;
 }
@@ -169,15 +170,19 @@ bool StreamAmountToBase(int basis, double v, double& base)
 
 bool BaseRateToTaskFlow(double base, double& flow)
 {
-    const UnitValue v =
-        ConvertMassRate(tFixedLinks ? tFixedLinks->DefaultFlowUnit() : DefaultFlowUnitOfTask(), gTask.Units.FlowRate, base);
+    QString own;
+    const QString& unit = tFixedLinks ? tFixedLinks->DefaultFlowUnit() : (own = DefaultFlowUnitOfTask());
+    const UnitValue v = ConvertMassRate(unit, gTask.Units.FlowRate, base);
     flow = v.valueOr(0);
     return v.ok();
 }
 
 bool IsUnobservableStream(int stream, BalanceValues values)
 {
-    return !IsMeasured(values) && gTask.Solved != 0 && ValueAt(gTaskSolved.Streams.Type, stream) == QLatin1String("NN");
+    if (IsMeasured(values) || gTask.Solved == 0)
+        return false;
+    const QList<QString>& types = gTaskSolved.Streams.Type;
+    return stream >= 0 && stream < types.size() && types.at(stream) == QLatin1String("NN");
 }
 
 double BalancePeriodSeconds()

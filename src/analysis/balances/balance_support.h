@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -91,8 +92,9 @@ struct NodeLink {
     int position = 0;
 };
 
-// The node's inlets (or outlets) in ascending order of their names.
-QList<NodeLink> SortedNodeLinks(int node, bool inlets);
+// The node's inlets (or outlets) in ascending order of their names: the list
+// a FixedNodeLinks scope keeps, or else the list sorted into `own`.
+const QList<NodeLink>& SortedNodeLinks(int node, bool inlets, QList<NodeLink>& own);
 
 // While it lives, SortedNodeLinks on this thread sorts each node's links
 // once and gives the same list again afterwards: for work that builds the
@@ -117,7 +119,9 @@ public:
 
 private:
     FixedNodeLinks* outer_;
-    std::vector<std::optional<QList<NodeLink>>> sides_[2];
+    // Each list has a place of its own, so that a list given out stays where
+    // it is while lists of other nodes are added.
+    std::vector<std::unique_ptr<QList<NodeLink>>> sides_[2];
     std::vector<std::optional<QString>> flowUnits_;
     std::optional<QString> defaultFlowUnit_;
 };

@@ -55,7 +55,8 @@ public:
     // False when a conversion failed: the side keeps the rows filled so far.
     bool fill(bool inlets, Side& side)
     {
-        const QList<NodeLink> links = SortedNodeLinks(node_, inlets);
+        QList<NodeLink> own;
+        const QList<NodeLink>& links = SortedNodeLinks(node_, inlets, own);
         if (side.tables)
             side.table.Recreate(0, kBalanceColumns - 1);
         if (links.isEmpty())

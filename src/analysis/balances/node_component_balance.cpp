@@ -188,7 +188,8 @@ ComponentFlowRows BuildNodeComponentRows(int node, bool inlets, BalanceValues va
     const bool measured = IsMeasured(values);
     const int n = t.Components.Count;
     ComponentFlowRows rows;
-    for (const NodeLink& link : SortedNodeLinks(node, inlets))
+    QList<NodeLink> own;
+    for (const NodeLink& link : SortedNodeLinks(node, inlets, own))
         if (ValueAt(t.Energy, link.stream) != 1)
             rows.Streams.append(link);
     const int total = int(rows.Streams.size());

@@ -6,6 +6,7 @@
 
 #include "analysis/balances/balance_support.h"
 #include "history/history_period_queue.h"
+#include "history/history_rows.h"
 
 #include <QList>
 #include <QSet>
@@ -89,8 +90,10 @@ private:
     bool makeIndexes();
 
     // The runs change values only: the nodes' streams are sorted by name
-    // once for the imbalance rows.
+    // once for the imbalance rows, and the streams' units and tags are read
+    // once for their rows.
     FixedNodeLinks links_;
+    FixedHistoryTexts texts_;
     QString ownName_;
     int runs_;
     int fewTags_;

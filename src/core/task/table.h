@@ -44,6 +44,15 @@ T ValueAt(const QList<T>& a, int i)
     return i >= 0 && i < a.size() ? a.at(i) : T{};
 }
 
+// The same as a reference, which holds while the array is not changed: no
+// copy is made of the slot.
+template <typename T>
+const T& RefAt(const QList<T>& a, int i)
+{
+    static const T empty {};
+    return i >= 0 && i < a.size() ? a.at(i) : empty;
+}
+
 // A table (0..upper1, 0..upper2). A table that was never created has upper
 // bounds -1 and no cells.
 template <typename T>
@@ -69,6 +78,12 @@ public:
     }
     // The cell, or the empty value outside the bounds.
     T At(int i, int j) const { return Contains(i, j) ? (*this)(i, j) : T{}; }
+    // The same as a reference, which holds while the table is not changed.
+    const T& RefAt(int i, int j) const
+    {
+        static const T empty {};
+        return Contains(i, j) ? (*this)(i, j) : empty;
+    }
 
     // Brings the table to (0..upper1, 0..upper2) keeping the overlapping cells;
     // a table that does not exist yet is created. A negative upper bound leaves
