@@ -34,6 +34,31 @@ TEST(SteamLibrary, RegionAndLiquidFractionOfAState)
     }
 }
 
+// Below the foot of region 3 a state is liquid at or above the saturation
+// pressure and vapour below it, also within a rounding of the line and at
+// the whole kelvins where the library changes how it decides.
+TEST(SteamLibrary, LiquidOrVapourFollowsTheSaturationPressureToTheLastBit)
+{
+    int checked = 0;
+    for (double tK = if97::kMinTemperature; tK <= if97::kRegion13Temperature; tK += 0.173) {
+        for (const double t : {tK, std::floor(tK) + 0.15, std::nextafter(std::floor(tK) + 0.15, 0.0),
+                               std::nextafter(std::floor(tK) + 0.15, 1e9)}) {
+            if (t < if97::kMinTemperature || t > if97::kRegion13Temperature)
+                continue;
+            const double ps = if97::saturationPressure(t);
+            for (const double p : {ps, std::nextafter(ps, 0.0), std::nextafter(ps, 1e9), ps * 0.999, ps * 1.001,
+                                   ps * 0.98, ps * 1.02, ps * 0.9, ps * 1.1, ps * 0.5, ps * 2.0, 1e-3, 50.0}) {
+                SteamState st;
+                if (STMPROP3(p, t, st) != SteamStatus::Ok)
+                    continue;
+                EXPECT_EQ(st.region, p >= ps ? 1 : 2) << t << " K, " << p << " MPa";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 20000);
+}
+
 TEST(SteamLibrary, EnthalpyAloneIsTheWholeStatesEnthalpyToTheBit)
 {
     // A grid over the whole range and beyond it: every region, both sides

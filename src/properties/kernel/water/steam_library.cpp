@@ -34,11 +34,39 @@ SteamStatus checkStateRange(double pMPa, double tK)
     return SteamStatus::Ok;
 }
 
+// The saturation pressure at every whole kelvin above the lower end of
+// regions 1 and 2, up to two kelvins beyond the foot of region 3.
+constexpr int kSaturationSteps = int(kRegion13Temperature - kMinTemperature) + 3;
+struct SaturationSteps {
+    SaturationSteps()
+    {
+        for (int k = 0; k <= kSaturationSteps; ++k)
+            p[k] = saturationPressure(kMinTemperature + k);
+    }
+    double p[kSaturationSteps + 1];
+};
+
+// Liquid (region 1) or vapour (region 2) below the foot of region 3: at or
+// above the saturation pressure, or below it. A state above the saturation
+// pressure a kelvin higher, or below it a kelvin lower, lies on its side
+// without the formula: the line rises by more than a per cent a kelvin, far
+// beyond the formula's rounding.
+int liquidOrVapour(double pMPa, double tK)
+{
+    static const SaturationSteps steps;
+    const int k = int(tK - kMinTemperature);  // tK in [k, k + 1) above the lower end
+    if (k >= 1 && k + 2 <= kSaturationSteps) {
+        if (pMPa >= steps.p[k + 2]) return 1;
+        if (pMPa < steps.p[k - 1]) return 2;
+    }
+    return pMPa >= saturationPressure(tK) ? 1 : 2;
+}
+
 // Region of a state inside the range (checkStateRange passed).
 int regionOf(double pMPa, double tK)
 {
     if (tK > kRegion25Temperature) return 5;
-    if (tK <= kRegion13Temperature) return pMPa >= saturationPressure(tK) ? 1 : 2;
+    if (tK <= kRegion13Temperature) return liquidOrVapour(pMPa, tK);
     return pMPa <= boundary23Pressure(tK) ? 2 : 3;
 }
 
