@@ -35,7 +35,7 @@ SteamStatus checkStateRange(double pMPa, double tK)
 }
 
 // The saturation pressure at every whole kelvin above the lower end of
-// regions 1 and 2, up to two kelvins beyond the foot of region 3.
+// regions 1 and 2, to three kelvins beyond the foot of region 3.
 constexpr int kSaturationSteps = int(kRegion13Temperature - kMinTemperature) + 3;
 struct SaturationSteps {
     SaturationSteps()
