@@ -7,6 +7,7 @@
 #include "core/task/task_queries.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_factors.h"
+#include "core/util/text_basics.h"
 #include "core/util/zero_tolerance.h"
 #include "equations/checks/where_used_items.h"
 #include "equations/measurements/measurement_definitions.h"
@@ -352,13 +353,8 @@ const QString& FixedHistoryTexts::tagOf(std::vector<ReadTag>& tags, int slot, co
     if (i >= tags.size())
         tags.resize(i + 1);
     ReadTag& read = tags[i];
-    // A text whose characters are the ones read before, in the same place,
-    // is that text (the text read before is held, so its place is not
-    // given to another).
-    const bool same = read.read && (read.definition.isNull() ? definition.isNull()
-                                                             : read.definition.isSharedWith(definition) &&
-                                                                   read.definition.constData() == definition.constData() &&
-                                                                   read.definition.size() == definition.size());
+    // A definition held in place since it was read is that text.
+    const bool same = read.read && IsSameTextInPlace(read.definition, definition);
     if (!same) {
         read.definition = definition;
         read.tag = TagOf(definition);

@@ -232,3 +232,17 @@ TEST(TextBasics, TrimBlanksRemovesSpacesOnlyAndKeepsNullness)
     EXPECT_TRUE(TrimBlanks(QStringLiteral("   ")).isEmpty());
     EXPECT_FALSE(TrimBlanks(QStringLiteral("")).isNull());
 }
+
+TEST(TextBasics, OneTextInOnePlace)
+{
+    const QString held = QString::fromLatin1("PI:FI101");
+    const QString copy = held;
+    EXPECT_TRUE(IsSameTextInPlace(held, copy));
+    // Equal characters made anew, or the text's start alone, are another text.
+    EXPECT_FALSE(IsSameTextInPlace(held, QString::fromLatin1("PI:FI101")));
+    EXPECT_FALSE(IsSameTextInPlace(held, QStringView(held).left(2).toString()));
+    // Null is only null; an empty text is not.
+    EXPECT_TRUE(IsSameTextInPlace(QString(), QString()));
+    EXPECT_FALSE(IsSameTextInPlace(QString(), QStringLiteral("")));
+    EXPECT_FALSE(IsSameTextInPlace(QStringLiteral(""), QString()));
+}

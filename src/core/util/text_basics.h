@@ -28,6 +28,17 @@ bool MatchesWildcard(const QString& text, const QString& pattern);
 // The same with text and pattern both upper-cased first.
 bool MatchesWildcardNoCase(const QString& text, const QString& pattern);
 
+// True when `held` and `text` are one text in one place: the same characters
+// at the same address, so equal without comparing them (a text still held
+// cannot give its place to another), or both null. A copy of a text passes,
+// an equal text made anew does not.
+inline bool IsSameTextInPlace(const QString& held, const QString& text)
+{
+    if (held.isNull() || text.isNull())
+        return held.isNull() && text.isNull();
+    return held.constData() == text.constData() && held.size() == text.size();
+}
+
 // True when the text equals one of the codes exactly (letter case matters).
 bool IsOneOf(const QString& text, std::initializer_list<const char*> codes);
 

@@ -3,6 +3,8 @@
 // caller of a property routine fills the object fields; the property routines
 // fill the property, state and detail code; the run-log writer reads them.
 
+#include "core/util/text_basics.h"
+
 #include <QString>
 
 namespace voran {
@@ -31,12 +33,11 @@ extern CalcErrorContext gCalcError;
 
 // Names the property being calculated. The routines name it by a literal,
 // and the hot loops call them over and over with the same one: a name that
-// the context already holds (the same characters in the same place) is not
-// assigned again.
+// the context already holds in place is not assigned again.
 inline void SetCalcErrorProperty(const QString& name)
 {
     QString& held = gCalcError.PropertyName;
-    if (held.constData() != name.constData() || held.size() != name.size())
+    if (!IsSameTextInPlace(held, name))
         held = name;
 }
 
