@@ -21,6 +21,8 @@
 // order is the number of such columns and which is factored sparsely in
 // turn, with its own selected inverse.
 
+#include "solver/kernel/gram_lower.h"
+
 #include <Eigen/Dense>
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
@@ -80,6 +82,10 @@ private:
     // The same with a sparse U; false when P is better factored as it is.
     bool factorSparseLowRank(const EliminatedSystem& system, const std::vector<double>& variance, double epsA,
                              const std::vector<int>& start, const std::vector<std::pair<int, double>>& byColumn);
+    // U = B F^1/2 by columns (`start`, `byColumn` as above).
+    static void columnsOfU(const EliminatedSystem& system, const std::vector<double>& variance, int v,
+                           const std::vector<int>& start, const std::vector<std::pair<int, double>>& byColumn,
+                           Matrix& u);
     // Scales, orders and factors matrix_ (P's lower triangle) and takes the
     // factor apart for the selected inverse; false when it is not positive
     // definite.
@@ -150,6 +156,7 @@ private:
         std::vector<int> columnStart, columnFill;
         std::vector<std::pair<int, double>> byColumn;
     } assembly_;
+    GramScratch gram_;              // scratch of S's assembly
     Matrix fullPattern_;            // both triangles of scaled P, for the ordering
     // Pattern (column starts and rows) of the matrix the factor was analysed for.
     std::vector<int> analysedStart_, analysedRow_;

@@ -1,8 +1,10 @@
 // The low-rank form of P = A F A' for redundancy rows whose few non-pivot
 // columns reach many rows (see redundancy_factor.h).
 #include "solver/kernel/elimination.h"
+#include "solver/kernel/gram_lower.h"
 #include "solver/kernel/redundancy_factor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace voran::engine {
@@ -67,6 +69,44 @@ bool pivotVariances(const EliminatedSystem& system, const std::vector<double>& v
 }
 
 }  // namespace
+
+void RedundancyFactor::columnsOfU(const EliminatedSystem& system, const std::vector<double>& variance, int v,
+                                  const std::vector<int>& start, const std::vector<std::pair<int, double>>& byColumn,
+                                  Matrix& u)
+{
+    const int k = static_cast<int>(start.size()) - 1;
+    bool increasing = true;
+    for (int c = 0; c < k && increasing; ++c)
+        for (int p = start[static_cast<std::size_t>(c)] + 1; p < start[static_cast<std::size_t>(c + 1)]; ++p)
+            increasing = increasing && byColumn[static_cast<std::size_t>(p - 1)].first < byColumn[static_cast<std::size_t>(p)].first;
+    auto scaleOf = [&](int c) { return std::sqrt(variance[static_cast<std::size_t>(system.columnX[v + c])]); };
+    if (!increasing) {
+        // A row named twice in a column: its entries are summed.
+        std::vector<Eigen::Triplet<double, int>> entries;
+        entries.reserve(byColumn.size());
+        for (int c = 0; c < k; ++c) {
+            const double s = scaleOf(c);
+            for (int p = start[static_cast<std::size_t>(c)]; p < start[static_cast<std::size_t>(c + 1)]; ++p) {
+                const auto [i, a] = byColumn[static_cast<std::size_t>(p)];
+                entries.emplace_back(i, c, a * s);
+            }
+        }
+        u.resize(v, k);
+        u.setFromTriplets(entries.begin(), entries.end());
+        return;
+    }
+    u.resize(v, k);
+    u.reserve(static_cast<Eigen::Index>(byColumn.size()));
+    for (int c = 0; c < k; ++c) {
+        const double s = scaleOf(c);
+        u.startVec(c);
+        for (int p = start[static_cast<std::size_t>(c)]; p < start[static_cast<std::size_t>(c + 1)]; ++p) {
+            const auto [i, a] = byColumn[static_cast<std::size_t>(p)];
+            u.insertBack(i, c) = a * s;
+        }
+    }
+    u.finalize();
+}
 
 bool RedundancyFactor::factorLowRank(const EliminatedSystem& system, const std::vector<double>& variance, double epsA,
                                      const std::vector<int>& start, const std::vector<std::pair<int, double>>& byColumn)
@@ -134,17 +174,7 @@ bool RedundancyFactor::factorSparseLowRank(const EliminatedSystem& system, const
     if (!pivotVariances(system, variance, v, lowDiagonal_))
         return false;
     // U = B F^1/2 by columns; the rows of a column are in increasing order.
-    std::vector<Eigen::Triplet<double, int>> entries;
-    entries.reserve(byColumn.size());
-    for (int c = 0; c < k; ++c) {
-        const double s = std::sqrt(variance[static_cast<std::size_t>(system.columnX[v + c])]);
-        for (int p = start[static_cast<std::size_t>(c)]; p < start[static_cast<std::size_t>(c + 1)]; ++p) {
-            const auto [i, a] = byColumn[static_cast<std::size_t>(p)];
-            entries.emplace_back(i, c, a * s);
-        }
-    }
-    sparseU_.resize(v, k);
-    sparseU_.setFromTriplets(entries.begin(), entries.end());
+    columnsOfU(system, variance, v, start, byColumn, sparseU_);
     sparseURows_ = sparseU_;
     // The test of the dense low-rank form: D(i)/P(i,i) must reach epsA.
     for (int i = 0; i < v; ++i) {
@@ -152,15 +182,10 @@ bool RedundancyFactor::factorSparseLowRank(const EliminatedSystem& system, const
         if (!(d / (d + sparseURows_.row(i).squaredNorm()) >= epsA))
             return false;
     }
-    const Eigen::VectorXd rootInverse = lowDiagonal_.cwiseSqrt().cwiseInverse();
-    const Matrix scaledU = rootInverse.asDiagonal() * sparseU_;
-    Matrix identity(k, k);
-    identity.setIdentity();
-    const Matrix small = identity + Matrix(scaledU.transpose() * scaledU);
     if (!inner_ || inner_.use_count() != 1)
         inner_ = std::make_shared<RedundancyFactor>();
     inner_->order_ = k;
-    inner_->matrix_ = small.triangularView<Eigen::Lower>();
+    IdentityPlusGramLower(sparseU_, sparseURows_, lowDiagonal_.cwiseSqrt().cwiseInverse(), gram_, inner_->matrix_);
     inner_->selected_ = false;
     inner_->selectedComplete_ = true;
     if (!inner_->factorMatrix(epsA))
