@@ -115,12 +115,6 @@ Eigen::MatrixXd freeColumnProducts(int v, int free, const std::vector<int>& colu
 
 }  // namespace
 
-double addSquare(double sum, double x)
-{
-    const double r = sum + x * x;
-    return std::isfinite(r) ? r : 1e308;
-}
-
 KernelStatus reconcile(const EliminatedSystem& system, const std::vector<double>& variance, double epsA,
                        ReconciliationStep& out)
 {

@@ -11,6 +11,7 @@
 #include "solver/kernel/kernel_status.h"
 #include "solver/kernel/redundancy_factor.h"
 
+#include <cmath>
 #include <vector>
 
 namespace voran::engine {
@@ -54,7 +55,12 @@ struct ResultVariances {
 KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<double>& variance,
                               const ReconciliationStep& step, ResultVariances& out);
 
-// sum + x*x, or 1E+308 when that overflows.
-double addSquare(double sum, double x);
+// sum + x*x, or 1E+308 when that overflows. Inline: every variable of every
+// iteration adds its square.
+inline double addSquare(double sum, double x)
+{
+    const double r = sum + x * x;
+    return std::isfinite(r) ? r : 1e308;
+}
 
 }  // namespace voran::engine
