@@ -4,7 +4,6 @@
 #include "solver/kernel/gram_lower.h"
 #include "solver/kernel/redundancy_factor.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace voran::engine {
