@@ -15,39 +15,8 @@ constexpr std::size_t kListSlack = 2;
 
 void CountLists::reset(int items)
 {
-    const std::size_t n = static_cast<std::size_t>(std::max(items, 0));
     head_.clear();
-    next_.assign(n, -1);
-    prev_.assign(n, -1);
-    key_.assign(n, -1);
-}
-
-void CountLists::place(int item, int key)
-{
-    const std::size_t i = static_cast<std::size_t>(item);
-    const int old = key_[i];
-    if (old == key)
-        return;
-    if (old >= 0) {
-        if (prev_[i] >= 0)
-            next_[static_cast<std::size_t>(prev_[i])] = next_[i];
-        else
-            head_[static_cast<std::size_t>(old)] = next_[i];
-        if (next_[i] >= 0)
-            prev_[static_cast<std::size_t>(next_[i])] = prev_[i];
-    }
-    key_[i] = key;
-    prev_[i] = -1;
-    next_[i] = -1;
-    if (key < 0)
-        return;
-    if (static_cast<std::size_t>(key) >= head_.size())
-        head_.resize(static_cast<std::size_t>(key) + 1, -1);
-    const int h = head_[static_cast<std::size_t>(key)];
-    next_[i] = h;
-    if (h >= 0)
-        prev_[static_cast<std::size_t>(h)] = item;
-    head_[static_cast<std::size_t>(key)] = item;
+    links_.assign(static_cast<std::size_t>(std::max(items, 0)), Link{});
 }
 
 void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int>& equations, int from, int to,

@@ -37,18 +37,51 @@ namespace voran::engine {
 class CountLists {
 public:
     void reset(int items);
-    void place(int item, int key);
+    void place(int item, int key)
+    {
+        Link& l = links_[static_cast<std::size_t>(item)];
+        const int old = l.key;
+        if (old == key)
+            return;
+        if (old >= 0) {
+            if (l.prev >= 0)
+                links_[static_cast<std::size_t>(l.prev)].next = l.next;
+            else
+                head_[static_cast<std::size_t>(old)] = l.next;
+            if (l.next >= 0)
+                links_[static_cast<std::size_t>(l.next)].prev = l.prev;
+        }
+        l.key = key;
+        l.prev = -1;
+        l.next = -1;
+        if (key < 0)
+            return;
+        if (static_cast<std::size_t>(key) >= head_.size())
+            head_.resize(static_cast<std::size_t>(key) + 1, -1);
+        int& h = head_[static_cast<std::size_t>(key)];
+        l.next = h;
+        if (h >= 0)
+            links_[static_cast<std::size_t>(h)].prev = item;
+        h = item;
+    }
     void remove(int item) { place(item, -1); }
     int first(int key) const
     {
         return key < static_cast<int>(head_.size()) ? head_[static_cast<std::size_t>(key)] : -1;
     }
-    int next(int item) const { return next_[static_cast<std::size_t>(item)]; }
-    int key(int item) const { return key_[static_cast<std::size_t>(item)]; }
+    int next(int item) const { return links_[static_cast<std::size_t>(item)].next; }
+    int key(int item) const { return links_[static_cast<std::size_t>(item)].key; }
     int largestKey() const { return static_cast<int>(head_.size()) - 1; }
 
 private:
-    std::vector<int> head_, next_, prev_, key_;
+    // An item's neighbours and key side by side: a move touches one place.
+    struct Link {
+        int next = -1;
+        int prev = -1;
+        int key = -1;
+    };
+    std::vector<int> head_;
+    std::vector<Link> links_;
 };
 
 // The rows of one side of the elimination, by equation number.
