@@ -45,7 +45,7 @@ void setStatusText(QString& type, ResultStatus status)
     // Every status text has two letters; compared in place, without the
     // general string comparison or a length count of the text.
     const char* text = engine::resultStatusText(status);
-    if (type.size() == 2 && type[0] == QLatin1Char(text[0]) && type[1] == QLatin1Char(text[1]))
+    if (IsTwoLetterType(type, char16_t(text[0]), char16_t(text[1])))
         return;
     type = QString::fromLatin1(text, 2);
 }
@@ -99,14 +99,14 @@ double resultError(const VariableRef& v)
 {
     const EquationSystem& s = gSolver;
     const QString& t = v.type;
-    if (t == QLatin1String("NN"))
+    if (IsTwoLetterType(t, u'N', u'N'))
         return -1;
-    if (t == QLatin1String("MC")) {
+    if (IsTwoLetterType(t, u'M', u'C')) {
         const double left = s.MeasuredVariance[static_cast<std::size_t>(v.serial)] -
                             s.AdjustmentVariance[static_cast<std::size_t>(v.serial)];
         return left > 0 ? std::sqrt(left) : 0.0;
     }
-    if (t == QLatin1String("MN"))
+    if (IsTwoLetterType(t, u'M', u'N'))
         return v.tolerance;
     if (StartsWithType(t, gTypeF) || StartsWithType(t, gTypeZ) || v.serial <= 0)
         return 0;

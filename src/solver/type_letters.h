@@ -19,6 +19,12 @@ inline bool StartsWithType(const QString& type, const QString& letter)
     return !type.isEmpty() && type.front() == letter.front();
 }
 
+// type == the two letters a b, without the general string comparison.
+inline bool IsTwoLetterType(const QString& type, char16_t a, char16_t b)
+{
+    return type.size() == 2 && type.front() == QChar(a) && type.back() == QChar(b);
+}
+
 // The type at a slot, or an empty type outside the bounds, without a copy.
 inline const QString& TypeAt(const QList<QString>& types, int i)
 {

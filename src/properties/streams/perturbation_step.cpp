@@ -9,7 +9,8 @@ double GetPerturbationStep(const QString& kind, double& value, double divisor)
     double h = value / divisor;
     if (IsNearZero(h))
         h = 2.0 * ZeroTolerance() * double((h > 0) - (h < 0));
-    if (kind != QLatin1String("S") && kind != QLatin1String("V") && IsNegative(value)) {
+    // The sign first: most values are positive, and the kind is then not read.
+    if (IsNegative(value) && kind != QLatin1String("S") && kind != QLatin1String("V")) {
         h = -h;
         value = 2.0 * h;
     }
