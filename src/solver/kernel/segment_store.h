@@ -40,12 +40,18 @@ public:
     // size and `slack` more.
     void reset(const std::vector<int>& sizes, std::size_t slack)
     {
-        std::size_t total = 0;
-        for (int n : sizes)
-            total += static_cast<std::size_t>(n) + slack;
-        reset(sizes.size(), 2 * total);
-        for (std::size_t a = 0; a < sizes.size(); ++a)
-            reserve(a, static_cast<std::size_t>(sizes[a]) + slack);
+        // The slots laid out one after the other in one pass, as large as
+        // a growth to the same room would make them.
+        slots_.resize(sizes.size());
+        std::size_t at = 0;
+        for (std::size_t a = 0; a < sizes.size(); ++a) {
+            const std::size_t capacity = slotCapacity(static_cast<std::size_t>(sizes[a]) + slack, 0);
+            slots_[a] = Slot{at, 0, static_cast<std::uint32_t>(capacity)};
+            at += capacity;
+        }
+        end_ = at;
+        if (block_.size() < 2 * at)
+            block_.resize(2 * at);
     }
 
     std::size_t count() const { return slots_.size(); }
@@ -86,10 +92,16 @@ private:
         std::uint32_t capacity = 0;
     };
 
+    // The room of a slot that must hold `need` elements and had `capacity`.
+    static std::size_t slotCapacity(std::size_t need, std::size_t capacity)
+    {
+        return std::max<std::size_t>({need, 2 * capacity, 4});
+    }
+
     void grow(std::size_t a, std::size_t need)
     {
         Slot& s = slots_[a];
-        const std::size_t capacity = std::max<std::size_t>({need, 2 * static_cast<std::size_t>(s.capacity), 4});
+        const std::size_t capacity = slotCapacity(need, s.capacity);
         if (s.begin + s.capacity == end_ && s.begin + capacity <= block_.size()) {
             // The last slot of the used part grows in place.
             end_ = s.begin + capacity;
