@@ -26,7 +26,6 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
     epsA_ = epsA;
     const int rows = static_cast<int>(view.rows->count());
     count_.assign(static_cast<std::size_t>(columns), 0);
-    columnEntries_.reset(static_cast<std::size_t>(columns));
     stale_.assign(static_cast<std::size_t>(columns), 1);
     done_.assign(static_cast<std::size_t>(columns), 0);
     parked_.assign(static_cast<std::size_t>(columns), 0);
@@ -39,6 +38,9 @@ void SparsePivotSearch::start(const SparsePivotView& view, const std::vector<int
         for (const SparseEntry& e : (*view.rows)[static_cast<std::size_t>(equations[static_cast<std::size_t>(p)])])
             ++count_[static_cast<std::size_t>(e.column)];
     rowsOf_.reset(count_, kListSlack);
+    // A column's entries, read when the column is first searched, have the
+    // same room in the same order.
+    columnEntries_.reset(count_, kListSlack);
     for (int p = from; p < to; ++p) {
         const int equation = equations[static_cast<std::size_t>(p)];
         double largest = -1.0;
