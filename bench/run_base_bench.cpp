@@ -42,6 +42,7 @@
 #include "core/config/task_config.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/flowsheet_layout.h"
 #include "core/task/node_incidence.h"
@@ -207,6 +208,9 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     gRunFiles.RunLog = folder.filePath(QStringLiteral("RUN.LOG"));
     gAppState.AutomaticMode = true;
     gSilentRun = true;
+    // The program has its language texts from its start; read here, they
+    // would be read by the first run, inside its time.
+    GetText(2031);
     // The limits a new task gets (CreateTaskConfig), with SQP steps on request.
     RestoreProgramTaskSettings();
     CopyGlobalSettingsToTask();

@@ -514,6 +514,14 @@ void Eliminator::run()
         s_.reserveRhs[static_cast<std::size_t>(p)] = s_.rhsAt(p);
 }
 
+std::vector<SparseRow> emptyRowsWithRoomOf(const std::vector<SparseRow>& rows)
+{
+    std::vector<SparseRow> empty(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        empty[r].reserve(rows[r].size());
+    return empty;
+}
+
 std::vector<int> identity(int n)
 {
     std::vector<int> v(static_cast<std::size_t>(n));
@@ -540,6 +548,12 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
     out.rhs = jacobian.residuals();
     out.xRows = jacobian.takeMeasuredRows();
     out.yRows = jacobian.takeUnmeasuredRows();
+    // The first system of a run leaves no rows behind: the next assembly gets
+    // rows with room for as many entries as these, each allocated once.
+    if (previousX.empty())
+        previousX = emptyRowsWithRoomOf(out.xRows);
+    if (previousY.empty())
+        previousY = emptyRowsWithRoomOf(out.yRows);
     jacobian.recycleRows(std::move(previousX), std::move(previousY));
     out.columnX = identity(out.measuredCount);
     out.xPosition = out.columnX;
