@@ -4,6 +4,7 @@
 #include "solver/kernel/gram_lower.h"
 #include "solver/kernel/redundancy_factor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace voran::engine {
@@ -74,35 +75,35 @@ void RedundancyFactor::columnsOfU(const EliminatedSystem& system, const std::vec
                                   Matrix& u)
 {
     const int k = static_cast<int>(start.size()) - 1;
+    // Calls add(row, value) for the entries of column c of U, rows as listed.
+    auto forEachEntry = [&](int c, auto add) {
+        const double s = std::sqrt(variance[static_cast<std::size_t>(system.columnX[v + c])]);
+        for (int p = start[static_cast<std::size_t>(c)]; p < start[static_cast<std::size_t>(c + 1)]; ++p) {
+            const auto [i, a] = byColumn[static_cast<std::size_t>(p)];
+            add(i, a * s);
+        }
+    };
+    auto notAfter = [](const std::pair<int, double>& x, const std::pair<int, double>& y) { return x.first >= y.first; };
     bool increasing = true;
-    for (int c = 0; c < k && increasing; ++c)
-        for (int p = start[static_cast<std::size_t>(c)] + 1; p < start[static_cast<std::size_t>(c + 1)]; ++p)
-            increasing = increasing && byColumn[static_cast<std::size_t>(p - 1)].first < byColumn[static_cast<std::size_t>(p)].first;
-    auto scaleOf = [&](int c) { return std::sqrt(variance[static_cast<std::size_t>(system.columnX[v + c])]); };
+    for (int c = 0; c < k && increasing; ++c) {
+        const auto first = byColumn.begin() + start[static_cast<std::size_t>(c)];
+        const auto last = byColumn.begin() + start[static_cast<std::size_t>(c + 1)];
+        increasing = std::adjacent_find(first, last, notAfter) == last;
+    }
+    u.resize(v, k);
     if (!increasing) {
         // A row named twice in a column: its entries are summed.
         std::vector<Eigen::Triplet<double, int>> entries;
         entries.reserve(byColumn.size());
-        for (int c = 0; c < k; ++c) {
-            const double s = scaleOf(c);
-            for (int p = start[static_cast<std::size_t>(c)]; p < start[static_cast<std::size_t>(c + 1)]; ++p) {
-                const auto [i, a] = byColumn[static_cast<std::size_t>(p)];
-                entries.emplace_back(i, c, a * s);
-            }
-        }
-        u.resize(v, k);
+        for (int c = 0; c < k; ++c)
+            forEachEntry(c, [&](int i, double x) { entries.emplace_back(i, c, x); });
         u.setFromTriplets(entries.begin(), entries.end());
         return;
     }
-    u.resize(v, k);
     u.reserve(static_cast<Eigen::Index>(byColumn.size()));
     for (int c = 0; c < k; ++c) {
-        const double s = scaleOf(c);
         u.startVec(c);
-        for (int p = start[static_cast<std::size_t>(c)]; p < start[static_cast<std::size_t>(c + 1)]; ++p) {
-            const auto [i, a] = byColumn[static_cast<std::size_t>(p)];
-            u.insertBack(i, c) = a * s;
-        }
+        forEachEntry(c, [&](int i, double x) { u.insertBack(i, c) = x; });
     }
     u.finalize();
 }
