@@ -61,6 +61,56 @@ TEST(Table3D, ResizeKeepsOverlap)
     EXPECT_EQ(t.Upper3(), 0);
 }
 
+// A table wide in its second dimension holds only what was written; a cell
+// never written reads as empty, and compares equal to one written empty.
+TEST(Table3D, UnwrittenCellsAreEmptyAndCompareByValue)
+{
+    Table3D<int> t(3, 5000, 4);
+    EXPECT_EQ(t.At(2, 4000, 1), 0);
+    const Table3D<int>& read = t;
+    EXPECT_EQ(read(3, 5000, 4), 0);
+    Table3D<int> u(3, 5000, 4);
+    EXPECT_TRUE(t == u);
+    u(1, 2, 3) = 0;
+    EXPECT_TRUE(t == u);
+    EXPECT_TRUE(u == t);
+    u(1, 2, 3) = 7;
+    EXPECT_FALSE(t == u);
+    t(1, 2, 3) = 7;
+    EXPECT_TRUE(t == u);
+
+    // Writing through one reference keeps the other valid, as swapping
+    // two positions of a row does.
+    u(2, 1, 0) = 5;
+    std::swap(u(2, 1, 0), u(2, 4999, 0));
+    EXPECT_EQ(u.At(2, 1, 0), 0);
+    EXPECT_EQ(u.At(2, 4999, 0), 5);
+
+    // Copies share nothing once written; rows shift down within each plane.
+    Table3D<int> v = u;
+    v(1, 2, 3) = 8;
+    EXPECT_EQ(u.At(1, 2, 3), 7);
+    v(2, 2, 3) = 9;
+    v(3, 2, 3) = 10;
+    v.RemoveRowShift(1, 3);
+    EXPECT_EQ(v.At(1, 2, 3), 9);
+    EXPECT_EQ(v.At(2, 2, 3), 10);
+    EXPECT_EQ(v.At(3, 2, 3), 0);
+    EXPECT_EQ(v.At(1, 4999, 0), 5);
+    EXPECT_EQ(v.At(2, 4999, 0), 0);
+
+    // Narrower and wider third dimension, then the rows: the overlap stays.
+    v.Resize(3, 5000, 2);
+    EXPECT_EQ(v.At(1, 4999, 0), 5);
+    EXPECT_EQ(v.At(1, 2, 3), 0);
+    v.Resize(6, 5000, 4);
+    EXPECT_EQ(v.At(1, 4999, 0), 5);
+    EXPECT_EQ(v.At(6, 4999, 0), 0);
+    v.Resize(6, 10, 4);
+    EXPECT_EQ(v.Upper2(), 10);
+    EXPECT_EQ(v.At(1, 4999, 0), 0);
+}
+
 TEST(Table2D, CopiesShareNothingAfterWrite)
 {
     Table2D<double> a(2, 2);

@@ -1,12 +1,13 @@
 #pragma once
 // Arrays of the task record. Every list keeps its items in arrays indexed
 // 0..upper bound; tables of two and three dimensions have lower bounds 0 and
-// an upper bound per dimension. Cells live in one implicitly shared QList, so
+// an upper bound per dimension. Cells live in implicitly shared QLists, so
 // copying a table costs a reference count and the two copies share nothing
 // once either is written (copy on write).
 
 #include <QList>
 
+#include <algorithm>
 #include <cassert>
 
 namespace voran {
@@ -148,7 +149,13 @@ private:
     QList<T> cells_;
 };
 
-// A table (0..upper1, 0..upper2, 0..upper3), same rules as Table2D.
+// A table (0..upper1, 0..upper2, 0..upper3), same rules as Table2D. Its
+// cells are kept in one plane per index of the second dimension, made on
+// the first write into it; a plane never written reads as empty values. A
+// heat node's table runs over every stream position of the task but its
+// rows use the first few: only those planes take memory, and the cells of
+// one position lie side by side for all heat nodes. Copying a table costs a
+// reference count, as for the other tables.
 template <typename T>
 class Table3D {
 public:
@@ -167,12 +174,16 @@ public:
     T& operator()(int i, int j, int k)
     {
         assert(Contains(i, j, k));
-        return cells_[(qsizetype(i) * n2_ + j) * n3_ + k];
+        QList<T>& plane = planes_[j];
+        if (plane.isEmpty())
+            plane = QList<T>(qsizetype(n1_) * n3_);
+        return plane[qsizetype(i) * n3_ + k];
     }
     const T& operator()(int i, int j, int k) const
     {
         assert(Contains(i, j, k));
-        return cells_[(qsizetype(i) * n2_ + j) * n3_ + k];
+        const QList<T>& plane = planes_.at(j);
+        return plane.isEmpty() ? emptyCell() : plane.at(qsizetype(i) * n3_ + k);
     }
     T At(int i, int j, int k) const { return Contains(i, j, k) ? (*this)(i, j, k) : T{}; }
 
@@ -183,19 +194,21 @@ public:
         const int m1 = upper1 + 1, m2 = upper2 + 1, m3 = upper3 + 1;
         if (m1 == n1_ && m2 == n2_ && m3 == n3_)
             return;
-        if (m2 == n2_ && m3 == n3_) {
-            cells_.resize(qsizetype(m1) * m2 * m3);
-            n1_ = m1;
-            return;
-        }
-        QList<T> cells(qsizetype(m1) * m2 * m3);
-        const int a = std::min(n1_, m1), b = std::min(n2_, m2), c = std::min(n3_, m3);
-        for (int i = 0; i < a; ++i)
-            for (int j = 0; j < b; ++j)
+        planes_.resize(m2);
+        const int a = std::min(n1_, m1), c = std::min(n3_, m3);
+        for (QList<T>& plane : planes_) {
+            if (plane.isEmpty())
+                continue;
+            if (m3 == n3_) {
+                plane.resize(qsizetype(m1) * m3);
+                continue;
+            }
+            QList<T> cells(qsizetype(m1) * m3);
+            for (int i = 0; i < a; ++i)
                 for (int k = 0; k < c; ++k)
-                    cells[(qsizetype(i) * m2 + j) * m3 + k] =
-                        cells_.at((qsizetype(i) * n2_ + j) * n3_ + k);
-        cells_ = std::move(cells);
+                    cells[qsizetype(i) * m3 + k] = plane.at(qsizetype(i) * n3_ + k);
+            plane = std::move(cells);
+        }
         n1_ = m1;
         n2_ = m2;
         n3_ = m3;
@@ -207,12 +220,12 @@ public:
         n3_ = upper3 < 0 ? 0 : upper3 + 1;
         if (n1_ == 0 || n2_ == 0 || n3_ == 0)
             n1_ = n2_ = n3_ = 0;
-        cells_ = QList<T>(qsizetype(n1_) * n2_ * n3_);
+        planes_ = QList<QList<T>>(n2_);
     }
     void Clear()
     {
         n1_ = n2_ = n3_ = 0;
-        cells_.clear();
+        planes_.clear();
     }
 
     // Moves the blocks first+1..last of the first dimension one place down.
@@ -220,22 +233,45 @@ public:
     {
         if (first < 0 || last >= n1_ || first > last)
             return;
-        for (int i = first; i < last; ++i)
-            for (int j = 0; j < n2_; ++j)
-                for (int k = 0; k < n3_; ++k)
-                    (*this)(i, j, k) = (*this)(i + 1, j, k);
-        for (int j = 0; j < n2_; ++j)
-            for (int k = 0; k < n3_; ++k)
-                (*this)(last, j, k) = T{};
+        for (QList<T>& plane : planes_) {
+            if (plane.isEmpty())
+                continue;
+            const qsizetype from = qsizetype(first) * n3_, to = qsizetype(last) * n3_;
+            std::move(plane.begin() + from + n3_, plane.begin() + to + n3_, plane.begin() + from);
+            std::fill(plane.begin() + to, plane.begin() + to + n3_, T{});
+        }
     }
 
-    bool operator==(const Table3D& o) const = default;
+    // Equal bounds and cells; a plane never written equals one of empty values.
+    bool operator==(const Table3D& o) const
+    {
+        if (n1_ != o.n1_ || n2_ != o.n2_ || n3_ != o.n3_)
+            return false;
+        for (int j = 0; j < n2_; ++j) {
+            const QList<T>& a = planes_.at(j);
+            const QList<T>& b = o.planes_.at(j);
+            if (a.isEmpty() != b.isEmpty()) {
+                const QList<T>& written = a.isEmpty() ? b : a;
+                if (!std::all_of(written.begin(), written.end(), [](const T& v) { return v == T{}; }))
+                    return false;
+            } else if (a != b) {
+                return false;
+            }
+        }
+        return true;
+    }
 
 private:
+    static const T& emptyCell()
+    {
+        static const T empty{};
+        return empty;
+    }
+
     int n1_ = 0;
     int n2_ = 0;
     int n3_ = 0;
-    QList<T> cells_;
+    QList<QList<T>> planes_;
 };
 
 }  // namespace voran

@@ -67,7 +67,8 @@ void RemoveHeatNodeOfNode(int node)
     for (int i = a + 1; i <= t.HeatNodes.Count; ++i) {
         for (int k = 1; k <= vars.Upper2(); ++k)
             for (int c = 0; c <= kEndColumnsInUse; ++c)
-                vars(i - 1, k, c) = 0;
+                if (vars.At(i - 1, k, c) != 0)  // an empty cell stays unwritten: no position takes memory
+                    vars(i - 1, k, c) = 0;
         const int n = ValueAt(t.HeatNodes.Node, i);
         for (int k = 1; k <= ValueAt(t.Nodes.StreamCount, n) && k <= vars.Upper2(); ++k) {
             const int s = std::abs(t.Nodes.Streams.At(n, k));
