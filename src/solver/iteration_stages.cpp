@@ -12,6 +12,7 @@
 #include "solver/type_letters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace voran {
@@ -47,7 +48,15 @@ void setStatusText(QString& type, ResultStatus status)
     const char* text = engine::resultStatusText(status);
     if (IsTwoLetterType(type, char16_t(text[0]), char16_t(text[1])))
         return;
-    type = QString::fromLatin1(text, 2);
+    // One text per status, shared by every variable that has it: the types
+    // read in every assembly then lie in a few places, not one per variable.
+    static const std::array<QString, 4> texts = [] {
+        std::array<QString, 4> t;
+        for (int i = 0; i < 4; ++i)
+            t[i] = QString::fromLatin1(engine::resultStatusText(engine::ResultStatus(i)), 2);
+        return t;
+    }();
+    type = texts[static_cast<std::size_t>(status)];
 }
 
 // One variable of a list: serial number, type, values and the roughness rule.
