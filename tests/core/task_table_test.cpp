@@ -79,6 +79,13 @@ TEST(Table3D, UnwrittenCellsAreEmptyAndCompareByValue)
     t(1, 2, 3) = 7;
     EXPECT_TRUE(t == u);
 
+    // A row's cells read in one go: none for a plane never written.
+    EXPECT_EQ(t.CellsAt(1, 3), nullptr);
+    EXPECT_EQ(t.CellsAt(4, 2), nullptr);
+    ASSERT_NE(t.CellsAt(1, 2), nullptr);
+    EXPECT_EQ(t.CellsAt(1, 2)[3], 7);
+    EXPECT_EQ(t.CellsAt(2, 2)[3], 0);
+
     // Writing through one reference keeps the other valid, as swapping
     // two positions of a row does.
     u(2, 1, 0) = 5;

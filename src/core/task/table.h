@@ -186,6 +186,15 @@ public:
         return plane.isEmpty() ? emptyCell() : plane.at(qsizetype(i) * n3_ + k);
     }
     T At(int i, int j, int k) const { return Contains(i, j, k) ? (*this)(i, j, k) : T{}; }
+    // The cells (i, j, 0..Upper3()) side by side, read in one go; nullptr
+    // when (i, j) lies outside the bounds or was never written (all empty).
+    const T* CellsAt(int i, int j) const
+    {
+        if (!Contains(i, j, 0))
+            return nullptr;
+        const QList<T>& plane = planes_.at(j);
+        return plane.isEmpty() ? nullptr : plane.constData() + qsizetype(i) * n3_;
+    }
 
     void Resize(int upper1, int upper2, int upper3)
     {

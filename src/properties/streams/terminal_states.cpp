@@ -124,7 +124,11 @@ bool needsFactors(int stream)
 TerminalState GetNodeTerminalState(int heatNode, int k, bool measured)
 {
     const Table3D<int>& vars = gTask.HeatNodes.StreamVars;
-    return readTerminal([&](int c) { return vars.At(heatNode, k, c); }, measured);
+    if (vars.Upper3() < kEndGeneratedWetness)
+        return readTerminal([&](int c) { return vars.At(heatNode, k, c); }, measured);
+    // The terminal's columns lie side by side: one look-up for all of them.
+    const int* cells = vars.CellsAt(heatNode, k);
+    return readTerminal([cells](int c) { return cells ? cells[c] : 0; }, measured);
 }
 
 bool GetExchangerTerminalState(int exchanger, QString& terminal, bool measured, TerminalState& state)
