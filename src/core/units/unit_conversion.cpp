@@ -120,24 +120,36 @@ UnitValue ConvertCompoundUnit(const QString& from, const QString& to, double val
     return UnitValue::of(value * sf / st / ConvertTemperatureDifference(fp[2], tp[2], 1.0));
 }
 
-UnitValue ConvertCompoundUnitValue(const QString& from, const QString& to, double value) {
+CompoundUnitConversion::CompoundUnitConversion(const QString& from, const QString& to) {
     const QString f = ToJoulePerSecondUnit(from.trimmed());
     const QString t = ToJoulePerSecondUnit(to.trimmed());
-    if (f == t) return UnitValue::of(value);
+    same_ = f == t;
+    if (same_) return;
     const QStringList fp = unitParts(f);
     const QStringList tp = unitParts(t);
-    if (fp.size() != 4) return UnitValue::unknown(f);
-    if (tp.size() != 4) return UnitValue::unknown(t);
-    const double rf = energyRateFactor(JoinUnits(fp[0], fp[1]));
-    if (!(rf > 0.0)) return UnitValue::unknown(f);
-    const double rt = energyRateFactor(JoinUnits(tp[0], tp[1]));
-    if (!(rt > 0.0)) return UnitValue::unknown(t);
-    const double lf = lengthFactor(areaLength(fp[2]));
-    if (!(lf > 0.0)) return UnitValue::unknown(f);
-    const double lt = lengthFactor(areaLength(tp[2]));
-    if (!(lt > 0.0)) return UnitValue::unknown(t);
-    const double perArea = value * rf / rt / (lf * lf) * (lt * lt);
-    return UnitValue::of(perArea / ConvertTemperatureDifference(fp[3], tp[3], 1.0));
+    if (fp.size() != 4) { unknown_ = f; return; }
+    if (tp.size() != 4) { unknown_ = t; return; }
+    rf_ = energyRateFactor(JoinUnits(fp[0], fp[1]));
+    if (!(rf_ > 0.0)) { unknown_ = f; return; }
+    rt_ = energyRateFactor(JoinUnits(tp[0], tp[1]));
+    if (!(rt_ > 0.0)) { unknown_ = t; return; }
+    lf_ = lengthFactor(areaLength(fp[2]));
+    if (!(lf_ > 0.0)) { unknown_ = f; return; }
+    lt_ = lengthFactor(areaLength(tp[2]));
+    if (!(lt_ > 0.0)) { unknown_ = t; return; }
+    degrees_ = ConvertTemperatureDifference(fp[3], tp[3], 1.0);
+    known_ = true;
+}
+
+UnitValue CompoundUnitConversion::apply(double value) const {
+    if (same_) return UnitValue::of(value);
+    if (!known_) return UnitValue::unknown(unknown_);
+    const double perArea = value * rf_ / rt_ / (lf_ * lf_) * (lt_ * lt_);
+    return UnitValue::of(perArea / degrees_);
+}
+
+UnitValue ConvertCompoundUnitValue(const QString& from, const QString& to, double value) {
+    return CompoundUnitConversion(from, to).apply(value);
 }
 
 double ConvertCount(const QString& from, const QString& to, double value) {

@@ -42,6 +42,19 @@ UnitValue ConvertCompoundUnit(const QString& from, const QString& to, double val
 // Heat-transfer coefficient: energy "/" time "/" length^2 "/" temperature (four
 // parts each); the watt forms (W, KW, MW, GW) are read as J/S, KJ/S, MJ/S, GJ/S.
 UnitValue ConvertCompoundUnitValue(const QString& from, const QString& to, double value);
+// The same conversion read from the unit texts once, for many values: each
+// value gives the same number, or the same failure, as ConvertCompoundUnitValue.
+class CompoundUnitConversion {
+public:
+    CompoundUnitConversion(const QString& from, const QString& to);
+    UnitValue apply(double value) const;
+
+private:
+    bool same_ = false;
+    bool known_ = false;
+    QString unknown_;
+    double rf_ = 0.0, rt_ = 0.0, lf_ = 0.0, lt_ = 0.0, degrees_ = 1.0;
+};
 
 // Pieces: "1" and "1000"; any other text counts as 1.
 double ConvertCount(const QString& from, const QString& to, double value);

@@ -34,9 +34,20 @@ TerminalState readTerminal(Column column, bool measured)
     return s;
 }
 
+// "HI", "HO", "CI" or "CO" as written: nothing to trim or upper-case.
+bool isPlainTerminal(const QString& t)
+{
+    return t.size() == 2 && (t[0] == u'H' || t[0] == u'C') && (t[1] == u'I' || t[1] == u'O');
+}
+
 Table2D<int>* exchangerTerminal(const QString& terminal)
 {
     ExchangerList& e = gTask.Exchangers;
+    if (isPlainTerminal(terminal)) {
+        if (terminal[0] == u'H')
+            return terminal[1] == u'I' ? &e.HotIn : &e.HotOut;
+        return terminal[1] == u'I' ? &e.ColdIn : &e.ColdOut;
+    }
     if (terminal == QLatin1String("HI"))
         return &e.HotIn;
     if (terminal == QLatin1String("HO"))
@@ -133,7 +144,8 @@ TerminalState GetNodeTerminalState(int heatNode, int k, bool measured)
 
 bool GetExchangerTerminalState(int exchanger, QString& terminal, bool measured, TerminalState& state)
 {
-    terminal = terminal.trimmed().toUpper();
+    if (!isPlainTerminal(terminal))
+        terminal = terminal.trimmed().toUpper();
     const Table2D<int>* columns = exchangerTerminal(terminal);
     if (!columns)
         return false;
@@ -177,7 +189,7 @@ BasisFactors GetNodeStreamBasisFactors(int heatNode, int stream, int k)
 
 BasisFactors GetExchangerStreamBasisFactors(int exchanger, const QString& terminal)
 {
-    QString text = terminal.trimmed().toUpper();
+    QString text = isPlainTerminal(terminal) ? terminal : terminal.trimmed().toUpper();
     const ExchangerList& e = gTask.Exchangers;
     const int stream = text.startsWith(QLatin1Char('H')) ? ValueAt(e.HotStream, exchanger)
                                                          : ValueAt(e.ColdStream, exchanger);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace voran {
@@ -128,9 +129,13 @@ public:
         }
         double* htc = slot(x.Htc, e);
         if (htc && !IsMissingValue(*htc)) {
-            const QString internal = GetDefaultHtcUnit();
-            const UnitValue converted =
-                in_ ? ConvertCompoundUnitValue(u.Htc, internal, *htc) : ConvertCompoundUnitValue(internal, u.Htc, *htc);
+            // The task's unit and the internal one are the same for every
+            // exchanger: their texts are read once.
+            if (!htc_) {
+                const QString internal = GetDefaultHtcUnit();
+                htc_.emplace(in_ ? u.Htc : internal, in_ ? internal : u.Htc);
+            }
+            const UnitValue converted = htc_->apply(*htc);
             if (!converted) return fail(converted.unknownUnit());
             *htc = converted.value();
         }
@@ -216,6 +221,7 @@ private:
     bool absolute_;
     QString failed_;
     std::map<std::pair<FlowKind, int>, FlowUnit> flowUnits_;
+    std::optional<CompoundUnitConversion> htc_;
 };
 
 }  // namespace

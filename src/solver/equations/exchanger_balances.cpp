@@ -44,10 +44,21 @@ SideTerminals sideOf(int exchanger, Side side)
     return {ValueAt(e.ColdStream, exchanger), "CI", "CO", &e.ColdIn, &e.ColdOut};
 }
 
+// The terminal's name ("HI", "HO", "CI", "CO") as a text made once.
+QString terminalText(const char* name)
+{
+    static const QString names[] = {QStringLiteral("HI"), QStringLiteral("HO"), QStringLiteral("CI"),
+                                    QStringLiteral("CO")};
+    const int side = name[0] == 'H' ? 0 : name[0] == 'C' ? 2 : -1;
+    if (side >= 0 && (name[1] == 'I' || name[1] == 'O') && name[2] == '\0')
+        return names[side + (name[1] == 'O' ? 1 : 0)];
+    return QString::fromLatin1(name);
+}
+
 // Enthalpy and kinetic energy of one terminal.
 bool terminalEnergy(int exchanger, int stream, const char* name, bool measured, double& h, double& e)
 {
-    QString text = QString::fromLatin1(name);
+    QString text = terminalText(name);
     TerminalState s;
     double entropy = -1.0;
     GetExchangerTerminalWetness(exchanger, text, measured, s, entropy);
@@ -99,7 +110,7 @@ double enthalpyChange(int exchanger, Side side, bool measured, bool& failed)
 bool sideFlow(int exchanger, Side side, double& flow, BasisFactors& f)
 {
     const SideTerminals t = sideOf(exchanger, side);
-    f = GetExchangerStreamBasisFactors(exchanger, QString::fromLatin1(t.in));
+    f = GetExchangerStreamBasisFactors(exchanger, terminalText(t.in));
     flow = GetNetStreamValue(t.stream, false);
     return !f.failed;
 }
@@ -158,7 +169,7 @@ struct StateVariable {
 
 void collectTerminal(int exchanger, const char* name, const Table2D<int>& columns, std::vector<StateVariable>& out)
 {
-    QString text = QString::fromLatin1(name);
+    QString text = terminalText(name);
     TerminalState s;
     double entropy = -1.0;
     GetExchangerTerminalWetness(exchanger, text, false, s, entropy);
