@@ -40,23 +40,16 @@ bool isPlainTerminal(const QString& t)
     return t.size() == 2 && (t[0] == u'H' || t[0] == u'C') && (t[1] == u'I' || t[1] == u'O');
 }
 
+// The columns of a terminal named exactly "HI", "HO", "CI" or "CO"; none for
+// any other text.
 Table2D<int>* exchangerTerminal(const QString& terminal)
 {
+    if (!isPlainTerminal(terminal))
+        return nullptr;
     ExchangerList& e = gTask.Exchangers;
-    if (isPlainTerminal(terminal)) {
-        if (terminal[0] == u'H')
-            return terminal[1] == u'I' ? &e.HotIn : &e.HotOut;
-        return terminal[1] == u'I' ? &e.ColdIn : &e.ColdOut;
-    }
-    if (terminal == QLatin1String("HI"))
-        return &e.HotIn;
-    if (terminal == QLatin1String("HO"))
-        return &e.HotOut;
-    if (terminal == QLatin1String("CI"))
-        return &e.ColdIn;
-    if (terminal == QLatin1String("CO"))
-        return &e.ColdOut;
-    return nullptr;
+    if (terminal[0] == u'H')
+        return terminal[1] == u'I' ? &e.HotIn : &e.HotOut;
+    return terminal[1] == u'I' ? &e.ColdIn : &e.ColdOut;
 }
 
 // Steps 2 to 7 of the wetness look-up; `cache(index)` stores the index of

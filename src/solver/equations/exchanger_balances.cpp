@@ -30,8 +30,8 @@ enum class Side { Hot, Cold };
 
 struct SideTerminals {
     int stream = 0;
-    const char* in = "";
-    const char* out = "";
+    QString in;  // the terminals' names, "HI" and "HO" or "CI" and "CO"
+    QString out;
     Table2D<int>* inColumns = nullptr;
     Table2D<int>* outColumns = nullptr;
 };
@@ -40,25 +40,14 @@ SideTerminals sideOf(int exchanger, Side side)
 {
     ExchangerList& e = gTask.Exchangers;
     if (side == Side::Hot)
-        return {ValueAt(e.HotStream, exchanger), "HI", "HO", &e.HotIn, &e.HotOut};
-    return {ValueAt(e.ColdStream, exchanger), "CI", "CO", &e.ColdIn, &e.ColdOut};
-}
-
-// The terminal's name ("HI", "HO", "CI", "CO") as a text made once.
-QString terminalText(const char* name)
-{
-    static const QString names[] = {QStringLiteral("HI"), QStringLiteral("HO"), QStringLiteral("CI"),
-                                    QStringLiteral("CO")};
-    const int side = name[0] == 'H' ? 0 : name[0] == 'C' ? 2 : -1;
-    if (side >= 0 && (name[1] == 'I' || name[1] == 'O') && name[2] == '\0')
-        return names[side + (name[1] == 'O' ? 1 : 0)];
-    return QString::fromLatin1(name);
+        return {ValueAt(e.HotStream, exchanger), QStringLiteral("HI"), QStringLiteral("HO"), &e.HotIn, &e.HotOut};
+    return {ValueAt(e.ColdStream, exchanger), QStringLiteral("CI"), QStringLiteral("CO"), &e.ColdIn, &e.ColdOut};
 }
 
 // Enthalpy and kinetic energy of one terminal.
-bool terminalEnergy(int exchanger, int stream, const char* name, bool measured, double& h, double& e)
+bool terminalEnergy(int exchanger, int stream, const QString& name, bool measured, double& h, double& e)
 {
-    QString text = terminalText(name);
+    QString text = name;  // the look-up may rewrite its copy
     TerminalState s;
     double entropy = -1.0;
     GetExchangerTerminalWetness(exchanger, text, measured, s, entropy);
@@ -110,7 +99,7 @@ double enthalpyChange(int exchanger, Side side, bool measured, bool& failed)
 bool sideFlow(int exchanger, Side side, double& flow, BasisFactors& f)
 {
     const SideTerminals t = sideOf(exchanger, side);
-    f = GetExchangerStreamBasisFactors(exchanger, terminalText(t.in));
+    f = GetExchangerStreamBasisFactors(exchanger, t.in);
     flow = GetNetStreamValue(t.stream, false);
     return !f.failed;
 }
@@ -167,9 +156,9 @@ struct StateVariable {
     bool belowOne = false;
 };
 
-void collectTerminal(int exchanger, const char* name, const Table2D<int>& columns, std::vector<StateVariable>& out)
+void collectTerminal(int exchanger, const QString& name, const Table2D<int>& columns, std::vector<StateVariable>& out)
 {
-    QString text = terminalText(name);
+    QString text = name;  // the look-up may rewrite its copy
     TerminalState s;
     double entropy = -1.0;
     GetExchangerTerminalWetness(exchanger, text, false, s, entropy);

@@ -49,7 +49,7 @@ TaskModel exampleTask() {
     t.Reactions.Count = 1;
     t.Reactors.Count = 1;
     t.HeatFunctions.Count = 3;
-    t.Exchangers.Count = 1;
+    t.Exchangers.Count = 2;
     ResizeModelArrays();
     ResizeComponentArrays(t.Streams.Count, t.Components.Count);
     ResizeReactorArrays(1, 1);
@@ -104,6 +104,7 @@ TaskModel exampleTask() {
     t.Exchangers.Area[1] = 10.7639;
     t.Exchangers.Lmtd[1] = 18;
     t.Exchangers.Htc[1] = 860;
+    t.Exchangers.Htc[2] = 430;  // a second exchanger takes the same conversion
     return t;
 }
 
@@ -217,6 +218,7 @@ TEST(TaskConversion, ValuesInInternalUnits) {
     expectRel(t.Exchangers.Area[1], 10.7639 * 0.09290304, "area");
     expectRel(t.Exchangers.Lmtd[1], 10, "lmtd");
     expectRel(t.Exchangers.Htc[1], 860 * 4186.8 / 3600, "htc");
+    expectRel(t.Exchangers.Htc[2], 430 * 4186.8 / 3600, "second htc");
     for (int f = 1; f <= 3; ++f) {
         EXPECT_EQ(t.HeatFunctions.Coef(f, 3), f == 1 ? 3 : 0) << f;
         EXPECT_EQ(t.HeatFunctions.Coef(f, 4), f == 1 ? 4 : 0) << f;
