@@ -50,18 +50,24 @@ GibbsDerivatives gibbs1(double pi, double tau)
     const double b = tau - 1.222;    // at least 1.0 below 623.15 K
 
     // a^i for i in 0..32 and b^j for j in -41..17.
+    // The loops are unrolled whole: the table's exponents then index fixed
+    // places, and the products and sums are the same, in the same order.
     double aPow[33];
     aPow[0] = 1.0;
+#pragma GCC unroll 64
     for (int k = 1; k <= 32; ++k) aPow[k] = aPow[k - 1] * a;
     double bPowStore[59];
     double* bPow = bPowStore + 41;
     bPow[0] = 1.0;
+#pragma GCC unroll 64
     for (int k = 1; k <= 17; ++k) bPow[k] = bPow[k - 1] * b;
     const double bInv = 1.0 / b;
+#pragma GCC unroll 64
     for (int k = -1; k >= -41; --k) bPow[k] = bPow[k + 1] * bInv;
     const double aInv = 1.0 / a;
 
     GibbsDerivatives d;
+#pragma GCC unroll 64
     for (const Term& t : kGibbs) {
         const double term = t.n * aPow[t.i] * bPow[t.j];
         d.gTau += t.j * term * bInv;

@@ -118,12 +118,17 @@ GibbsDerivatives gibbs2(double pi, double tau)
         d.g = std::log(pi);
         d.gPi = 1.0 / pi;
     }
+    // The loops are unrolled whole: the table's exponents then index fixed
+    // places, and the products and sums are the same, in the same order.
     const double tauInv = 1.0 / tau;
     double tPowStore[9];
     double* tPow = tPowStore + 5;
     tPow[0] = 1.0;
+#pragma GCC unroll 64
     for (int k = 1; k <= 3; ++k) tPow[k] = tPow[k - 1] * tau;
+#pragma GCC unroll 64
     for (int k = -1; k >= -5; --k) tPow[k] = tPow[k + 1] * tauInv;
+#pragma GCC unroll 64
     for (const Term& t : kIdeal) {
         const double term = t.n * tPow[t.j];
         d.gTau += t.j * term * tauInv;
@@ -137,10 +142,13 @@ GibbsDerivatives gibbs2(double pi, double tau)
     const double b = tau - 0.5;
     double piPow[25];
     piPow[0] = 1.0;
+#pragma GCC unroll 64
     for (int k = 1; k <= 24; ++k) piPow[k] = piPow[k - 1] * pi;
     double bPow[59];
     bPow[0] = 1.0;
+#pragma GCC unroll 64
     for (int k = 1; k <= 58; ++k) bPow[k] = bPow[k - 1] * b;
+#pragma GCC unroll 64
     for (const Term& t : kResidual) {
         const double pb = t.n * piPow[t.i];
         if (t.j >= 1) d.gTau += t.j * pb * bPow[t.j - 1];

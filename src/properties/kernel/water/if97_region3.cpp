@@ -37,17 +37,22 @@ struct HelmholtzDerivatives {
 
 HelmholtzDerivatives helmholtz(double delta, double tau)
 {
+    // The loops are unrolled whole: the table's exponents then index fixed
+    // places, and the products and sums are the same, in the same order.
     double dPow[12];
     dPow[0] = 1.0;
+#pragma GCC unroll 64
     for (int k = 1; k <= 11; ++k) dPow[k] = dPow[k - 1] * delta;
     double tPow[27];
     tPow[0] = 1.0;
+#pragma GCC unroll 64
     for (int k = 1; k <= 26; ++k) tPow[k] = tPow[k - 1] * tau;
 
     HelmholtzDerivatives d;
     d.f = kN1 * std::log(delta);
     d.fD = kN1 / delta;
     d.fDD = -kN1 / (delta * delta);
+#pragma GCC unroll 64
     for (const Term& t : kHelmholtz) {
         d.f += t.n * dPow[t.i] * tPow[t.j];
         if (t.i >= 1) d.fD += t.n * t.i * dPow[t.i - 1] * tPow[t.j];
