@@ -154,6 +154,8 @@ TEST_F(VariableAccess, NetValueOfAStockStreamSubtractsItsCompanion)
     EXPECT_EQ(GetNetStreamValue(4, true), 0);
     EXPECT_EQ(GetNetStreamValue(2, false), 21);
     EXPECT_EQ(GetStreamValue(5, true), 50);  // energy stream, kind HF
+    EXPECT_EQ(GetStreamValue(99, false), 0);  // no such stream
+    EXPECT_EQ(GetNetStreamValue(99, true), 0);
 }
 
 TEST_F(VariableAccess, StockMarkerCopiesTheValueToTheNamedItem)

@@ -15,7 +15,10 @@ QList<int> gStreamOrder;
 
 bool IsStockCompanionName(const QString& name)
 {
-    return name.contains(QLatin1String(kStockCompanionMarker));
+    // The marker as a text of its own: a Latin-1 one would be converted at
+    // every search, and the energy rows ask once per term.
+    static const QString marker = QString::fromLatin1(kStockCompanionMarker);
+    return name.contains(marker);
 }
 
 namespace {

@@ -531,13 +531,19 @@ QString GetFirstVariableKindCode()
 
 double GetStreamValue(int stream, bool measured)
 {
-    return GetVariableValue(GetStreamQuantityCode(stream), stream, 0, measured);
+    // Each quantity code of a stream (HF, M, MF) reads the stream list; a
+    // stream that has no code has no value.
+    if (GetStreamQuantityCode(stream).isEmpty())
+        return 0;
+    const VariableList& streams = gTask.Streams;
+    return measured ? Read(streams.MeasuredValue, stream, "GetMeasuredValue")
+                    : Read(streams.CalculatedValue, stream, "GetReconciledValue");
 }
 
 double GetNetStreamValue(int stream, bool measured)
 {
     const TaskModel& t = gTask;
-    const QString name = ValueAt(t.Streams.Name, stream);
+    const QString& name = RefAt(t.Streams.Name, stream);
     if (IsStockCompanionName(name))
         return 0;
     const double value = GetStreamValue(stream, measured);
