@@ -50,10 +50,11 @@ void setStatusText(QString& type, ResultStatus status)
         return;
     // One text per status, shared by every variable that has it: the types
     // read in every assembly then lie in a few places, not one per variable.
-    static const std::array<QString, 4> texts = [] {
-        std::array<QString, 4> t;
-        for (int i = 0; i < 4; ++i)
-            t[i] = QString::fromLatin1(engine::resultStatusText(engine::ResultStatus(i)), 2);
+    constexpr std::size_t kStatuses = std::size_t(ResultStatus::NN) + 1;
+    static const std::array<QString, kStatuses> texts = [] {
+        std::array<QString, kStatuses> t;
+        for (std::size_t i = 0; i < kStatuses; ++i)
+            t[i] = QString::fromLatin1(engine::resultStatusText(ResultStatus(i)), 2);
         return t;
     }();
     type = texts[static_cast<std::size_t>(status)];
