@@ -202,6 +202,41 @@ TEST(Reconciliation, PackedInverseMatchesTheRedundancyMatrix)
         }
 }
 
+// A meshed network of measured flows gives a P whose factor fills in, with
+// columns grouped in blocks of shared rows: the quadratic forms taken from
+// the selected inverse must be those of the full inverse.
+TEST(Reconciliation, QuadraticFormsOfTheSelectedInverseAreThoseOfTheInverse)
+{
+    constexpr int kNodes = 60;
+    test::FlowNetwork n{kNodes, {}};
+    for (int i = 0; i < kNodes; ++i) {
+        n.streams.push_back(measured(i == 0 ? -1 : i - 1, i, 100.0 + i % 5, 1.0 + i % 3));
+        n.streams.push_back(measured(i, (i * 7 + 3) % kNodes, 10.0 + i % 4, 0.5 + i % 2));
+        n.streams.push_back(measured((i * 13 + 5) % kNodes, i, 10.0 + i % 3, 0.7));
+    }
+    n.streams.push_back(measured(kNodes - 1, -1, 100.0, 2.0));
+    Solved s = solve(n);
+    const engine::RedundancyFactor& f = s.result.step.factor;
+    ASSERT_GT(f.order(), 40);
+    ASSERT_FALSE(f.lowRank() || f.sparseLowRank());
+    ASSERT_GT(f.factorEntries(), f.matrixEntries());
+    const int order = f.order();
+    const std::vector<double> inv = f.packedInverse();
+    auto at = [&](int i, int j) {
+        return i >= j ? inv[static_cast<std::size_t>(i * (i + 1) / 2 + j)] : inv[static_cast<std::size_t>(j * (j + 1) / 2 + i)];
+    };
+    for (int first = 0; first < order; first += 3) {
+        std::vector<std::pair<int, double>> g;
+        for (int i = first; i < order; i += 1 + (first + i) % 11)
+            g.emplace_back(i, 1.0 + (i % 4));
+        double expected = 0.0;
+        for (auto [i, x] : g)
+            for (auto [j, y] : g)
+                expected += x * at(i, j) * y;
+        EXPECT_NEAR(f.quadraticForm(g), expected, 1e-12 * std::fabs(expected)) << first;
+    }
+}
+
 // A chain of measured flows leaves one free flow that every redundancy
 // equation names: P is dense. Short chains are factored sparsely, long ones
 // in the low-rank form; both must give the weighted mean for every flow, its

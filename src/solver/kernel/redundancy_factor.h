@@ -98,7 +98,10 @@ private:
     void sortColumn(int from, int end);
     // True when matrix_ has the pattern the factor was last analysed for.
     bool samePatternAsAnalysed() const;
+    // The selected inverse (redundancy_selected_inverse.cpp).
     void selectInverse() const;
+    // superFirst_ and superOf_ from the factor's pattern.
+    void findSupernodes() const;
     // Position of `row` in the factor's column `column`, searched from
     // position `from` on; -1 when the column has no such row.
     int findInColumn(int column, int from, int row) const;
@@ -172,7 +175,12 @@ private:
     mutable std::vector<unsigned> solveMark_;
     mutable std::vector<int> reach_;
     mutable std::vector<double> selectWeight_, selectSum_;
-    mutable std::vector<int> selectSlot_;
+    // Columns of the factor that hold the same rows below their diagonal
+    // block (a supernode: superFirst_[s] .. superFirst_[s+1]-1) and the
+    // supernode of every column, for the selected inverse; with the places
+    // of a supernode's rows among those of the supernodes below it.
+    mutable std::vector<int> superFirst_, superOf_;
+    mutable std::vector<int> selectPlace_, selectRunBase_;
     mutable std::vector<std::pair<int, double>> selectTerms_;
     mutable unsigned solveStamp_ = 0;
     mutable bool selected_ = false;
