@@ -82,7 +82,7 @@ struct CompanionItem {
     int underlying = 0;  // the stock stream (for C its master) or variable
     int component = 0;
     QString unit;
-    QString note;        // where the value came from
+    QString note{};      // where the value came from
     bool missing = false;
 };
 
