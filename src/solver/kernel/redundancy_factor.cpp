@@ -70,21 +70,26 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
     std::vector<int>& upperRow = assembly_.row;
     std::vector<double>& upperValue = assembly_.value;
     std::vector<double>& sum = assembly_.sum;
-    std::vector<char>& used = assembly_.used;
+    std::vector<int>& used = assembly_.used;
     std::vector<int>& touched = assembly_.touched;
     upperStart.assign(static_cast<std::size_t>(v + 1), 0);
     upperRow.clear();
     upperValue.clear();
     sum.assign(static_cast<std::size_t>(v), 0.0);
     used.assign(static_cast<std::size_t>(v), 0);
+    // The sums and marks are reached through plain pointers: the stores of
+    // the innermost loop then need no fresh reads of the tables' places.
+    double* const sums = sum.data();
+    int* const marks = used.data();
+    const std::pair<int, double>* const rows = byColumn.data();
     for (int i = 0; i < v; ++i) {
         touched.clear();
         auto add = [&](int j, double x) {
-            if (!used[static_cast<std::size_t>(j)]) {
-                used[static_cast<std::size_t>(j)] = 1;
+            if (!marks[j]) {
+                marks[j] = 1;
                 touched.push_back(j);
             }
-            sum[static_cast<std::size_t>(j)] += x;
+            sums[j] += x;
         };
         add(i, variance[static_cast<std::size_t>(system.columnX[i])]);
         for (const SparseEntry& e : system.xRowAt(first + i)) {
@@ -96,7 +101,7 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
             const int end = start[static_cast<std::size_t>(c - v + 1)];
             // The rows of a column are stored in increasing order.
             for (int p = b; p < end; ++p) {
-                auto [j, aj] = byColumn[static_cast<std::size_t>(p)];
+                const auto [j, aj] = rows[p];
                 if (j > i)
                     break;
                 add(j, e.value * aj * f);
@@ -106,9 +111,9 @@ bool RedundancyFactor::factor(const EliminatedSystem& system, const std::vector<
         // transpose below puts them in order.
         for (int j : touched) {
             upperRow.push_back(j);
-            upperValue.push_back(sum[static_cast<std::size_t>(j)]);
-            sum[static_cast<std::size_t>(j)] = 0.0;
-            used[static_cast<std::size_t>(j)] = 0;
+            upperValue.push_back(sums[j]);
+            sums[j] = 0.0;
+            marks[j] = 0;
         }
         upperStart[static_cast<std::size_t>(i + 1)] = static_cast<int>(upperRow.size());
     }

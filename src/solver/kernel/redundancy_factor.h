@@ -155,7 +155,7 @@ private:
     struct Assembly {
         std::vector<int> start, row, touched;
         std::vector<double> value, sum;
-        std::vector<char> used;
+        std::vector<int> used;
         std::vector<int> columnStart, columnFill;
         std::vector<std::pair<int, double>> byColumn;
     } assembly_;
