@@ -40,6 +40,12 @@ bool isPlainTerminal(const QString& t)
     return t.size() == 2 && (t[0] == u'H' || t[0] == u'C') && (t[1] == u'I' || t[1] == u'O');
 }
 
+// A terminal's name trimmed and in capitals; the plain names as they are.
+QString terminalName(const QString& t)
+{
+    return isPlainTerminal(t) ? t : t.trimmed().toUpper();
+}
+
 // The columns of a terminal named exactly "HI", "HO", "CI" or "CO"; none for
 // any other text.
 Table2D<int>* exchangerTerminal(const QString& terminal)
@@ -137,8 +143,7 @@ TerminalState GetNodeTerminalState(int heatNode, int k, bool measured)
 
 bool GetExchangerTerminalState(int exchanger, QString& terminal, bool measured, TerminalState& state)
 {
-    if (!isPlainTerminal(terminal))
-        terminal = terminal.trimmed().toUpper();
+    terminal = terminalName(terminal);
     const Table2D<int>* columns = exchangerTerminal(terminal);
     if (!columns)
         return false;
@@ -182,7 +187,7 @@ BasisFactors GetNodeStreamBasisFactors(int heatNode, int stream, int k)
 
 BasisFactors GetExchangerStreamBasisFactors(int exchanger, const QString& terminal)
 {
-    QString text = isPlainTerminal(terminal) ? terminal : terminal.trimmed().toUpper();
+    QString text = terminalName(terminal);
     const ExchangerList& e = gTask.Exchangers;
     const int stream = text.startsWith(QLatin1Char('H')) ? ValueAt(e.HotStream, exchanger)
                                                          : ValueAt(e.ColdStream, exchanger);
