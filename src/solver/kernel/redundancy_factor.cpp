@@ -314,11 +314,21 @@ bool RedundancyFactor::selectedQuadraticForm(const std::vector<std::pair<int, do
     for (std::size_t p = 0; p < terms.size(); ++p) {
         const auto [a, w] = terms[p];
         double cross = 0.0;
-        int pos = colStart_[static_cast<std::size_t>(a)];
+        // Column a holds every row of its supernode below a, at the places
+        // that follow from the row itself; only rows past the supernode are
+        // searched for (selectInverse has found the supernodes).
+        const int begin = colStart_[static_cast<std::size_t>(a)];
+        const int last = superFirst_[static_cast<std::size_t>(superOf_[static_cast<std::size_t>(a)]) + 1];
+        int pos = begin;
         for (std::size_t q = p + 1; q < terms.size(); ++q) {
-            pos = findInColumn(a, pos, terms[q].first);
-            if (pos < 0)
-                return false;
+            const int r = terms[q].first;
+            if (r > a && r < last) {
+                pos = begin + (r - a - 1);
+            } else {
+                pos = findInColumn(a, std::max(pos, begin + (last - a - 1)), r);
+                if (pos < 0)
+                    return false;
+            }
             cross += inverseLower_[static_cast<std::size_t>(pos)] * terms[q].second;
         }
         sum += w * (w * inverseDiagonal_[static_cast<std::size_t>(a)] + 2.0 * cross);
