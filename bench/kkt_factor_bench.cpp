@@ -101,6 +101,12 @@ void KktFactor(benchmark::State& state)
         state.SkipWithError("the factor failed");
         return;
     }
+    // The factor must solve the system it timed: the relative residual of
+    // a solve with a right-hand side of ones.
+    const Matrix full = k.selfadjointView<Eigen::Lower>();
+    const Eigen::VectorXd b = Eigen::VectorXd::Ones(k.rows());
+    const Eigen::VectorXd z = factor.solve(b);
+    state.counters["residual"] = (full * z - b).norm() / b.norm();
     state.counters["order"] = static_cast<double>(k.rows());
     state.counters["entries"] = static_cast<double>(k.nonZeros());
     state.counters["factor_entries"] = static_cast<double>(factor.matrixL().nestedExpression().nonZeros());
