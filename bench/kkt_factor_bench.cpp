@@ -48,14 +48,12 @@ Matrix KktSystem(bool newton)
     const double multiplier = 0.01;
     std::vector<Eigen::Triplet<double>> entries;
     auto weight = [](double tolerance) { return tolerance > 0.0 ? (1.96 / tolerance) * (1.96 / tolerance) : 0.0; };
+    auto diagonal = [&](int v, double w) { entries.emplace_back(v, v, w > 0.0 ? 2.0 * w : 1e-8); };
     for (int s = 1; s <= n; ++s) {
         const bool measured = t.Streams.Type[s] == QLatin1String("M");
-        const double w = measured ? weight(t.Streams.MaxError[s]) : 0.0;
-        entries.emplace_back(s - 1, s - 1, 2.0 * w + (w > 0.0 ? 0.0 : 1e-8));
-        for (int j = 1; j <= c; ++j) {
-            const int x = n + (s - 1) * c + (j - 1);
-            entries.emplace_back(x, x, 2.0 * weight(t.Components.ConcMaxError(s, j)) + 1e-8);
-        }
+        diagonal(s - 1, measured ? weight(t.Streams.MaxError[s]) : 0.0);
+        for (int j = 1; j <= c; ++j)
+            diagonal(n + (s - 1) * c + (j - 1), weight(t.Components.ConcMaxError(s, j)));
     }
     for (int s = 1; s <= n; ++s) {
         const double flow = t.Streams.MeasuredValue[s];

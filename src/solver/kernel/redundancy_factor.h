@@ -177,8 +177,9 @@ private:
     mutable std::vector<double> selectWeight_, selectSum_;
     // Columns of the factor that hold the same rows below their diagonal
     // block (a supernode: superFirst_[s] .. superFirst_[s+1]-1) and the
-    // supernode of every column, for the selected inverse; with the places
-    // of a supernode's rows among those of the supernodes below it.
+    // supernode of every column, for the selected inverse and the quadratic
+    // forms taken from it; with the places of a supernode's rows among those
+    // of the supernodes below it.
     mutable std::vector<int> superFirst_, superOf_;
     mutable std::vector<int> selectPlace_, selectRunBase_;
     mutable std::vector<std::pair<int, double>> selectTerms_;
