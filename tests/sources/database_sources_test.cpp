@@ -18,15 +18,13 @@
 #include "sources/source_connectors.h"
 #include "sources/source_kinds.h"
 #include "sources/table_tests.h"
+#include "support/loopback_port.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSqlDatabase>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace voran {
@@ -590,21 +588,6 @@ protected:
             GTEST_SKIP() << "the ODBC driver FreeTDS is not installed (package tdsodbc)";
     }
 
-    // A loopback socket bound to a free port; listening when asked.
-    static int socketOnLoopback(bool listening, int& port)
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof(address);
-        port = 0;
-        if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-            ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0 && (!listening || ::listen(s, 4) == 0))
-            port = ntohs(address.sin_port);
-        return s;
-    }
-
     void expectFailure(int port)
     {
         SourceTableEntry& e = addSource(QStringLiteral("SQLDEAD"), kSqlServer, QStringLiteral("plant"));
@@ -635,7 +618,7 @@ protected:
 TEST_F(SqlServerDeadEnds, AClosedPortFails)
 {
     int port = 0;
-    const int s = socketOnLoopback(false, port);
+    const int s = test::LoopbackSocket(false, port);
     ASSERT_GT(port, 0);
     ::close(s);  // nothing listens there now
     expectFailure(port);
@@ -644,7 +627,7 @@ TEST_F(SqlServerDeadEnds, AClosedPortFails)
 TEST_F(SqlServerDeadEnds, AListenerThatNeverAnswersFailsWithinTheLoginTime)
 {
     int port = 0;
-    const int s = socketOnLoopback(true, port);
+    const int s = test::LoopbackSocket(true, port);
     ASSERT_GT(port, 0);
     expectFailure(port);
     ::close(s);

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
-#include <QThread>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -59,7 +58,7 @@ bool LocalMariaDbServer::installed(std::string& what)
     return true;
 }
 
-bool LocalMariaDbServer::start(QString& why)
+bool LocalMariaDbServer::start(QString& why, int firstPort)
 {
     if (!QFileInfo::exists(kServer) || !QFileInfo::exists(kInstall)) {
         why = QStringLiteral("no MariaDB server programs (package mariadb-server)");
@@ -112,7 +111,7 @@ bool LocalMariaDbServer::start(QString& why)
         return false;
     }
     why = QStringLiteral("no free port on 127.0.0.1");
-    return StartOnFreeLoopbackPort([&](int port) { return startOn(port, owner, why); });
+    return StartOnFreeLoopbackPort([&](int port) { return startOn(port, owner, why); }, 10, firstPort);
 }
 
 PortStart LocalMariaDbServer::startOn(int port, const QStringList& owner, QString& why)
@@ -146,17 +145,19 @@ PortStart LocalMariaDbServer::startOn(int port, const QStringList& owner, QStrin
         server_.reset();
         return ended(QStringLiteral("mariadbd did not start"));
     }
-    // Ready when the error log says so (the start-up statements have run by then).
+    // Ready when the error log says so (the start-up statements have run by
+    // then). The wait between two looks at the log is a wait on the server:
+    // without an event loop, that is what notices that it ended (its state
+    // would stay "running"), as it does at once when its port was taken.
     QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired()) {
-        if (server_->state() != QProcess::Running) {
-            server_.reset();
-            return ended(QStringLiteral("mariadbd ended"));
-        }
         QFile log(errorLog);
         if (log.open(QIODevice::ReadOnly) && log.readAll().contains("ready for connections"))
             return PortStart::Started;
-        QThread::msleep(100);
+        if (server_->waitForFinished(100) || server_->state() != QProcess::Running) {
+            server_.reset();
+            return ended(QStringLiteral("mariadbd ended"));
+        }
     }
     stop();
     ended(QStringLiteral("mariadbd was not ready in time"));

@@ -30,9 +30,10 @@ public:
     // Whether the server programs, Qt's driver QODBC and the MariaDB ODBC
     // driver are installed; when not, what is missing in `what`.
     static bool installed(std::string& what);
-    // Creates the data folder and starts the server; false with the reason and
-    // the end of the server's log.
-    bool start(QString& why);
+    // Creates the data folder and starts the server, on `firstPort` when it is
+    // not 0 and free, otherwise on a free port; false with the reason and the
+    // end of the server's log.
+    bool start(QString& why, int firstPort = 0);
     void stop();
     int port() const { return port_; }
     QString folder() const { return dir_.path(); }

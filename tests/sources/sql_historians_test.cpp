@@ -21,15 +21,13 @@
 #include "sources/historian_connectors.h"
 #include "sources/historian_standin.h"
 #include "sources/source_kinds.h"
+#include "support/loopback_port.h"
 
 #include <QDate>
 #include <QFile>
 #include <QDeadlineTimer>
 #include <QJsonArray>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace voran {
@@ -499,16 +497,10 @@ TEST_F(SqlHistorians, InSqlWithoutAGatewayGoesThroughFreeTdsAndFailsWithinTheLog
     ASSERT_TRUE(WriteIniValue(ProgramConfigPath(), QStringLiteral("SOURCES"), QStringLiteral("LOGINTIMEOUT"),
                               QStringLiteral("2")));
     // A listener on loopback that never speaks.
-    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(address);
-    ASSERT_GE(silent, 0);
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    ASSERT_EQ(::listen(silent, 4), 0);
-    gSources[kIns].SRV = QStringLiteral("127.0.0.1:%1").arg(ntohs(address.sin_port));
+    int port = 0;
+    const int silent = test::LoopbackSocket(true, port);
+    ASSERT_GT(port, 0);
+    gSources[kIns].SRV = QStringLiteral("127.0.0.1:%1").arg(port);
     gSources[kIns].PSW = QStringLiteral("s3cret");
     QString message;
     QDeadlineTimer guard(60000);
@@ -522,6 +514,7 @@ TEST_F(SqlHistorians, InSqlWithoutAGatewayGoesThroughFreeTdsAndFailsWithinTheLog
     EXPECT_FALSE(test::TodaysDebugLog().contains(QStringLiteral("s3cret")));
     EXPECT_FALSE(gSources[kIns].Connection.isOpen());
     EXPECT_TRUE(standIn()->operations().isEmpty());
+    ::close(silent);
 }
 
 TEST_F(SqlHistorians, TheInSqlTextStoreAppendsItsLineInTheLegacyCodePageAndNeverTheMissingValue)
