@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <unistd.h>
+
 namespace voran {
 namespace {
 
@@ -374,7 +376,11 @@ TEST_F(DatabaseReads, ASqlServerSourceWithoutAServerFailsWithTheConnectorsMessag
     ASSERT_TRUE(WriteIniValue(ProgramConfigPath(), QStringLiteral("SOURCES"), QStringLiteral("LOGINTIMEOUT"),
                               QStringLiteral("5")));
     SourceTableEntry& e = addSource(QStringLiteral("SQL1"), kSqlServer, QStringLiteral("plant"));
-    e.SRV = QStringLiteral("127.0.0.1:%1").arg(test::FreeLoopbackPort());
+    // A port bound here and listened on by nobody: no server can take it meanwhile.
+    int port = 0;
+    const int bound = test::LoopbackSocket(false, port);
+    ASSERT_GT(port, 0);
+    e.SRV = QStringLiteral("127.0.0.1:%1").arg(port);
     e.USR = QStringLiteral("sa");
     e.PSW = QStringLiteral("pw");
     e.VTAB = QStringLiteral("DATA");
@@ -386,6 +392,7 @@ TEST_F(DatabaseReads, ASqlServerSourceWithoutAServerFailsWithTheConnectorsMessag
     EXPECT_TRUE(second.isEmpty());
     QString value;
     EXPECT_FALSE(ReadSourceValue(gSources.Count, QStringLiteral("FI101"), At(1, 6), false, QStringLiteral("AVG"), value));
+    ::close(bound);
 }
 
 }  // namespace
