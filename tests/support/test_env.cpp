@@ -10,12 +10,23 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace voran::test {
 
 namespace {
 QTemporaryDir& tempHome()
 {
     static QTemporaryDir dir;
+    // Without its own folder (a full disk, an unwritable temp folder) every
+    // path below home() would name a folder of the machine's root, and the
+    // tests that clear their folders would clear those: stop at once.
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "The tests' temporary home cannot be made: %s\n",
+                     qPrintable(dir.errorString()));
+        std::abort();
+    }
     return dir;
 }
 RecordingMessageService* gRecorder = nullptr;
