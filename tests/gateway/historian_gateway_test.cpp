@@ -383,9 +383,12 @@ TEST_F(GatewayOpcCertificates, AnUntrustedServerIsReadOnlyOnceItsCertificateIsTr
                                 {QStringLiteral("PORT"), QString::number(rig.port())},
                                 {QStringLiteral("TOKEN"), kToken},
                                 {QStringLiteral("TIMEOUT"), QStringLiteral("20000")}}));
-    auto readEncrypted = [] {
+    const auto useEncrypted = [] {
         CloseSourceConnections();
         addSource(QStringLiteral("HIS"), kOpcHda, QString()).SRV = QStringLiteral("PLANT-ENCRYPT");
+    };
+    const auto readEncrypted = [&useEncrypted] {
+        useEncrypted();
         QString value;
         return ReadSourceValue(1, QStringLiteral("FI101"), at(6, 0), false, QStringLiteral("AVG"), value)
                    ? value : QStringLiteral("<not found>");
@@ -402,9 +405,13 @@ TEST_F(GatewayOpcCertificates, AnUntrustedServerIsReadOnlyOnceItsCertificateIsTr
     EXPECT_TRUE(rejected.startsWith(rig.gatewayPki() + QStringLiteral("/rejected/"))) << rejected.toStdString();
     EXPECT_TRUE(rejected.contains(m.captured(1)));
     EXPECT_EQ(m.captured(3), rig.gatewayPki() + QStringLiteral("/trusted/certs"));
-    // The program's debug log says why nothing was read.
-    EXPECT_TRUE(test::TodaysDebugLog().contains(QStringLiteral("offers a certificate that is not trusted")))
-        << test::TodaysDebugLog().toStdString();
+    // The program's message of a failed connection (a source check) says why.
+    useEncrypted();
+    QString message;
+    EXPECT_FALSE(ConnectOpcSource(1, message));
+    EXPECT_TRUE(message.contains(QStringLiteral("offers a certificate that is not trusted (thumbprint ") +
+                                 m.captured(1)))
+        << message.toStdString();
     // The gateway's own certificate, for the server's administrator.
     EXPECT_TRUE(QFile::exists(rig.gatewayPki() + QStringLiteral("/own/certs/client_certificate.pem")));
 
