@@ -16,16 +16,13 @@ const net = require('net');
 const tls = require('tls');
 const crypto = require('crypto');
 const { readSettings, sha256, SettingsError } = require('./settings');
+const { log } = require('./log');
 // The backends are loaded once the gateway serves (node-opcua writes notes when loaded).
 let PiSession;
 let OpcSession;
 
 const PROTOCOL = 1;
 const MAX_LINE = 16 * 1024 * 1024;
-
-function log(text) {
-  process.stderr.write(`${new Date().toISOString()} ${text}\n`);
-}
 
 function tokenMatches(settings, token) {
   if (!settings.tokenSha256) return true;
@@ -160,6 +157,9 @@ function main(argv) {
     process.stderr.write(`voran-gateway: ${e.message}\n`);
     process.exit(2);
   }
+  // The OPC UA client's private key lands in the state folder: what the
+  // gateway writes is for its own user only.
+  process.umask(0o077);
   ({ PiSession } = require('./pi_webapi'));
   ({ OpcSession } = require('./opc_ua'));
   listen(settings, arg('--port-file'));

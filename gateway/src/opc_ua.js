@@ -10,7 +10,14 @@
 
 const opcua = require('node-opcua');
 const { UpdateDataDetails, DeleteRawModifiedDetails, PerformUpdateType } = require('node-opcua-types');
+const path = require('path');
 const { lookup, readSecretFile } = require('./settings');
+const { CertificateStore } = require('./opc_certificates');
+
+// node-opcua's own warnings (a refused certificate takes twenty lines of
+// them) stay out of the log, which says in one line of ours what failed;
+// its errors still show.
+opcua.setLogLevel(opcua.LogLevel.Error);
 
 // OPC HDA error codes (HRESULT values as signed 32-bit numbers).
 const OPC_FAIL = 0x80004005 | 0;
@@ -94,7 +101,11 @@ class OpcSession {
       transportTimeout: this.settings.timeoutMs,
       requestedSessionTimeout: 10 * 60 * 1000,
     };
-    if (entry.pki) options.clientCertificateManager = new opcua.OPCUACertificateManager({ rootFolder: entry.pki });
+    // The store is read anew for every connection, so that a certificate
+    // moved into trusted/certs counts from the next connection on.
+    const store = new CertificateStore(entry.pki ? path.resolve(entry.pki) : path.join(this.settings.stateFolder, 'pki'),
+      String(server).trim());
+    options.clientCertificateManager = store;
     const client = opcua.OPCUAClient.create(options);
     try {
       await client.connect(entry.endpoint);
@@ -121,6 +132,10 @@ class OpcSession {
       await client.disconnect().catch(() => {});
       this.client = null;
       this.session = null;
+      if (store.refusal) {
+        return fail(`The OPC UA server of '${server}' offers a certificate that is not trusted (thumbprint ` +
+          `${store.refusal.thumbprint}, ${store.refusal.status}); the gateway's log says how to trust it.`);
+      }
       return fail(`The OPC UA server of '${server}' cannot be reached: ${e.message}`);
     }
   }

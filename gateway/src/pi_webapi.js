@@ -188,8 +188,11 @@ class PiSession {
       case 'pi.summary': {
         const kind = API_SUMMARIES[Number(args.code)];
         if (!kind) return { status: PI_BAD_CODE };
+        // A summary the Web API could not calculate answers no good data, so
+        // that the program never takes its placeholder 0 for a value.
         const [interval] = await this.summaries(a.client, point, args.start, args.end, 0, kind[0], kind[1]);
-        return { status: 0, value: interval && interval.good ? interval.value : 0, pctgood: interval ? interval.pctgood : 0 };
+        const good = interval !== undefined && interval.good;
+        return { status: 0, value: good ? interval.value : 0, pctgood: good ? interval.pctgood : 0 };
       }
       case 'pi.putvalue':
         await a.client.ok('POST', `${stream}/value`, { updateOption: 'Replace' },
@@ -205,25 +208,31 @@ class PiSession {
 
   // The summaries of [start, end] in intervals of period seconds (one
   // interval when 0): per interval its start, value, whether it holds good
-  // data, and its percent good.
+  // data, and its percent good. The Web API answers each summary type's
+  // intervals in the order of time; under its default time type (Auto) a
+  // Minimum or Maximum is stamped at the time of the extreme, so the stamps
+  // are asked for as the intervals' starts and the intervals are told apart
+  // by their order, never by the stamps.
   async summaries(client, point, start, end, period, type, basis) {
     const query = { startTime: iso(start), endTime: iso(end), summaryType: [type, 'PercentGood'],
-      calculationBasis: basis };
-    if (Number(period) > 0) query.summaryDuration = `${Number(period)}s`;
+      calculationBasis: basis, timeType: 'EarliestTime' };
+    const step = Number(period) > 0 ? Number(period) : 0;
+    if (step > 0) query.summaryDuration = `${step}s`;
     const body = await client.ok('GET', `${streamOf(point)}/summary`, query);
-    const byStart = new Map();
+    const intervals = [];
+    const seen = { [type]: 0, PercentGood: 0 };
     for (const item of (body && body.Items) || []) {
+      if (seen[item.Type] === undefined) continue;
+      const k = seen[item.Type]++;
       const tv = item.Value || {};
-      const at = seconds(tv.Timestamp);
-      const interval = byStart.get(at) || { start: at, value: 0, good: false, pctgood: 0 };
-      if (item.Type === 'PercentGood') interval.pctgood = Number(tv.Value) || 0;
+      if (!intervals[k]) intervals[k] = { start: Number(start) + k * step, value: 0, good: false, pctgood: 0 };
+      if (item.Type === 'PercentGood') intervals[k].pctgood = tv.Good === false ? 0 : Number(tv.Value) || 0;
       else {
-        interval.value = numberOf(tv.Value);
-        interval.good = tv.Good !== false;
+        intervals[k].value = numberOf(tv.Value);
+        intervals[k].good = tv.Good !== false && Number.isFinite(intervals[k].value);
       }
-      byStart.set(at, interval);
     }
-    const out = [...byStart.values()].sort((x, y) => x.start - y.start);
+    const out = intervals.filter((i) => i !== undefined);
     for (const interval of out) interval.good = interval.good && interval.pctgood > 0;
     return out;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The transaction batches of the values written to a database target.
 
+#include "core/db/db_handle.h"
 #include "sources/database_connection.h"
 #include "sources/source_tables.h"
 
@@ -11,6 +12,11 @@ namespace voran {
 // The values written to a database target are committed in batches: a
 // commit per value makes the server flush its log for every value. The
 // values of a batch whose commit fails were not exported after all.
+//
+// A batch shares the target's database handle and takes its Qt connection
+// only for each commit: a QSqlDatabase kept here would outlive the
+// connection when the export closes its target, and Qt would remove a
+// connection still in use.
 class TargetBatch {
 public:
     static constexpr int kValues = 500;
@@ -18,8 +24,9 @@ public:
     explicit TargetBatch(int targetEntry)
     {
         if (DatabaseConnection* c = AsDatabase(gSources[targetEntry].Connection.get())) {
-            db_ = c->db().connection();
-            open_ = db_.isValid() && db_.transaction();
+            db_ = c->db();
+            QSqlDatabase connection = db_.connection();
+            open_ = connection.isValid() && connection.transaction();
         }
     }
     // Notes a written value; false when a batch was due and its commit failed.
@@ -35,10 +42,11 @@ public:
             pending_ = 0;
             return true;
         }
-        const bool ok = db_.commit();
+        QSqlDatabase connection = db_.connection();
+        const bool ok = connection.commit();
         if (!ok)
-            db_.rollback();
-        open_ = again && db_.transaction();
+            connection.rollback();
+        open_ = again && connection.transaction();
         lost_ = ok ? 0 : pending_;
         pending_ = 0;
         return ok;
@@ -49,7 +57,7 @@ public:
     long long pending() const { return pending_; }
 
 private:
-    QSqlDatabase db_;
+    Db db_;
     bool open_ = false;
     long long pending_ = 0;
     long long lost_ = 0;

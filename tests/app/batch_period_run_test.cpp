@@ -202,6 +202,8 @@ TEST_F(BatchPeriodRun, ThreeHourlyPeriodsAreImportedStoredAndExportedToBothTarge
 {
     const Finished f = run("01.03.2024 06:00", "01.03.2024 08:00");
     ASSERT_EQ(f.exitCode, 0) << f.errors.toStdString() << lastRunLog().join('\n').toStdString();
+    // Every connection of the export is let go once nothing uses it any more.
+    EXPECT_FALSE(f.errors.contains("still in use")) << f.errors.toStdString();
 
     // The history holds each period under its start, with the value read for it.
     EXPECT_EQ(historyPeriods(), QStringList({"2024-03-01 06:00|106", "2024-03-01 07:00|107", "2024-03-01 08:00|108"}));

@@ -63,14 +63,16 @@ function valueAt(p, t) {
   return { time: t, value: curveFrom(p, g, t), status: 0 };
 }
 
-// The summary of [start, end]: time average, minimum, maximum, total in
-// value-days, mean of the good events, percent good, first good time.
+// The summary of [start, end]: time average, minimum and maximum with the
+// first times they occur at, total in value-days, mean of the good events,
+// percent good, first good time.
 function summarize(p, start, end) {
-  const s = { any: false, average: 0, minimum: 0, maximum: 0, total: 0, mean: 0, percentGood: 0, earliest: 0 };
+  const s = { any: false, average: 0, minimum: 0, maximum: 0, minimumAt: start, maximumAt: start, total: 0, mean: 0,
+    percentGood: 0, earliest: 0 };
   if (end <= start) {
     const v = valueAt(p, start);
     if (v.status === 0) Object.assign(s, { any: true, average: v.value, minimum: v.value, maximum: v.value,
-      mean: v.value, percentGood: 100, earliest: start });
+      minimumAt: start, maximumAt: start, mean: v.value, percentGood: 100, earliest: start });
     return s;
   }
   const cuts = [start, ...p.events.map((e) => e.time).filter((t) => t > start && t < end), end];
@@ -88,8 +90,10 @@ function summarize(p, start, end) {
     const vb = curveFrom(p, g, b);
     integral += ((va + vb) / 2) * (b - a);
     good += b - a;
-    min = Math.min(min, va, vb);
-    max = Math.max(max, va, vb);
+    for (const [v, t] of [[va, a], [vb, b]]) {
+      if (v < min) [min, s.minimumAt] = [v, t];
+      if (v > max) [max, s.maximumAt] = [v, t];
+    }
     if (!s.any) s.earliest = a;
     s.any = true;
   }

@@ -4,6 +4,7 @@
 #include "support/test_env.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -173,10 +174,34 @@ bool GatewayRig::startOpcUa(const QJsonObject& fixture, const QString& server, Q
     });
     if (!started)
         return false;
-    opcSettings_.insert(server, QJsonObject {{QStringLiteral("endpoint"), QStringLiteral("opc.tcp://127.0.0.1:%1").arg(port)},
-                                             {QStringLiteral("namespace"), QStringLiteral("urn:voran:test:historian")},
-                                             {QStringLiteral("pki"), dir_.filePath("client-pki")}});
+    opcEndpoint_ = QStringLiteral("opc.tcp://127.0.0.1:%1").arg(port);
+    addOpcSecurity(server, QStringLiteral("None"), QStringLiteral("None"));
     return true;
+}
+
+void GatewayRig::addOpcSecurity(const QString& name, const QString& mode, const QString& policy)
+{
+    opcSettings_.insert(name, QJsonObject {{QStringLiteral("endpoint"), opcEndpoint_},
+                                           {QStringLiteral("namespace"), QStringLiteral("urn:voran:test:historian")},
+                                           {QStringLiteral("securityMode"), mode},
+                                           {QStringLiteral("securityPolicy"), policy}});
+}
+
+bool GatewayRig::trustOpcServer(QString& why)
+{
+    const QString trusted = gatewayPki() + QStringLiteral("/trusted/certs");
+    const QString own = dir_.filePath(QStringLiteral("server-pki/own/certs/certificate.pem"));
+    if (!QDir().mkpath(trusted) || !QFile::copy(own, trusted + QStringLiteral("/test-historian.pem"))) {
+        why = QStringLiteral("cannot trust the OPC UA server's certificate ") + own;
+        return false;
+    }
+    return true;
+}
+
+QString GatewayRig::gatewayLog() const
+{
+    QFile log(dir_.filePath(QStringLiteral("gateway.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 bool GatewayRig::startGateway(QString& why)
@@ -210,7 +235,13 @@ bool GatewayRig::startGateway(QString& why)
     file.write(QJsonDocument(settings).toJson());
     file.close();
     auto p = std::make_unique<QProcess>();
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("STATE_DIRECTORY"), dir_.filePath(QStringLiteral("state")));
+    p->setProcessEnvironment(env);
+    if (keepLog_)
+        p->setStandardErrorFile(dir_.filePath(QStringLiteral("gateway.log")));
+    else
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(launcher(), {QStringLiteral("--settings"), path, QStringLiteral("--port-file"), portFile});
     if (!p->waitForStarted(10000)) {
         why = QStringLiteral("the gateway did not start: ") + p->errorString();

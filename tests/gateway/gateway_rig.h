@@ -27,8 +27,21 @@ public:
 
     // Serves every server of the fixture as a data server of one PI Web API.
     bool startPiWebApi(const QJsonObject& fixture, QString& why);
-    // Serves the named server of the fixture as an OPC UA server.
+    // Serves the named server of the fixture as an OPC UA server, reached
+    // under that name with security None.
     bool startOpcUa(const QJsonObject& fixture, const QString& server, QString& why);
+    // Reaches the OPC UA server under another name as well, with a security
+    // mode and policy of node-opcua's names ("SignAndEncrypt", "Basic256Sha256").
+    void addOpcSecurity(const QString& name, const QString& mode, const QString& policy);
+    // Puts the OPC UA server's certificate into the gateway's store of
+    // trusted certificates (before the gateway starts).
+    bool trustOpcServer(QString& why);
+    // The gateway's certificate store: pki below its state folder, which
+    // the gateway is given as systemd gives it to the service.
+    QString gatewayPki() const { return dir_.filePath(QStringLiteral("state/pki")); }
+    // Keeps what the gateway logs for gatewayLog() instead of passing it on.
+    void keepGatewayLog() { keepLog_ = true; }
+    QString gatewayLog() const;
     // Has the gateway serve TLS with the certificate of 127.0.0.1 that
     // startPiWebApi made, signed by the test authority.
     void listenOverTls() { tls_ = true; }
@@ -56,9 +69,11 @@ private:
     QString token_;
     QJsonObject piSettings_;
     QJsonObject opcSettings_;
+    QString opcEndpoint_;
     int piPort_ = 0;
     int gatewayPort_ = 0;
     bool tls_ = false;
+    bool keepLog_ = false;
 };
 
 }  // namespace voran::test

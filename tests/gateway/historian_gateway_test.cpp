@@ -21,12 +21,15 @@
 #include "sources/historian_standin.h"
 #include "sources/opc_hda.h"
 #include "sources/pi_api.h"
+#include "sources/pi_sdk.h"
 #include "sources/register_fixture.h"
 #include "sources/source_kinds.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace voran {
@@ -77,14 +80,31 @@ double at(int hour, int minute)
     return DateSerial(2024, 3, 1) + TimeSerial(hour, minute, 0);
 }
 
+// The OPC UA server under further names, each with a secure channel it offers.
+struct SecureOpc {
+    const char* server;
+    const char* mode;
+    const char* policy;
+};
+constexpr SecureOpc kSecureOpc[] = {
+    {"PLANT-SIGN", "Sign", "Basic256Sha256"},
+    {"PLANT-ENCRYPT", "SignAndEncrypt", "Basic256Sha256"},
+    {"PLANT-AES", "SignAndEncrypt", "Aes128_Sha256_RsaOaep"},
+};
+
 class HistorianGateway : public test::Register {
 protected:
     static void SetUpTestSuite()
     {
         rig() = std::make_unique<test::GatewayRig>();
         QString& why = startFailure();
-        if (!rig()->startPiWebApi(fixture(), why) || !rig()->startOpcUa(fixture(), kServer, why) ||
-            !rig()->startGateway(why))
+        if (!rig()->startPiWebApi(fixture(), why) || !rig()->startOpcUa(fixture(), kServer, why)) {
+            rig().reset();
+            return;
+        }
+        for (const SecureOpc& c : kSecureOpc)
+            rig()->addOpcSecurity(QLatin1String(c.server), QLatin1String(c.mode), QLatin1String(c.policy));
+        if (!rig()->trustOpcServer(why) || !rig()->startGateway(why))
             rig().reset();
     }
     static void TearDownTestSuite() { rig().reset(); }
@@ -183,6 +203,49 @@ TEST_F(HistorianGateway, ImportReadsWhatTheStandInHistorianReads)
     const QStringList summaries = rig()->piWebApiRequests().filter(QStringLiteral("/summary?"));
     ASSERT_FALSE(summaries.isEmpty());
     EXPECT_TRUE(summaries.first().contains(QStringLiteral("startTime=2024-03-01T"))) << summaries.first().toStdString();
+}
+
+// Minimum and maximum are stamped by the Web API at the times of the
+// extremes (FI101 reaches 30 at the end of 05:00 to 06:00): each interval
+// still gets its own extreme and its own percent good.
+TEST_F(HistorianGateway, PiExtremesBelongToTheirIntervals)
+{
+    gCfg.PiSdk = 0;
+    useSource(kPi, QStringLiteral("pipass"));
+    EXPECT_EQ(read(QStringLiteral("FI101"), QStringLiteral("MAX")), QStringLiteral("30"));
+    EXPECT_EQ(read(QStringLiteral("FI101"), QStringLiteral("MIN")), QStringLiteral("10"));
+    // Before its first event LATE has no good data: nothing is found.
+    EXPECT_EQ(read(QStringLiteral("LATE"), QStringLiteral("MAX"), at(5, 30)), QStringLiteral("<not found>"));
+    gCfg.PiSdk = 1;
+    useSource(kPi, QStringLiteral("pipass"));
+    QString message;
+    ASSERT_TRUE(SelectPiSdkServer(1, message)) << message.toStdString();
+    for (const int type : {1, 2}) {
+        QList<double> times;
+        QStringList values;
+        QList<float> good;
+        bool ok = false;
+        ReadPIServerValsSDK(QStringLiteral("FI101"), at(5, 0), at(7, 0), 3600, times, values, good, ok, type);
+        ASSERT_TRUE(ok) << type;
+        EXPECT_EQ(values, type == 1 ? QStringList({QStringLiteral("10"), QStringLiteral("30")})
+                                    : QStringList({QStringLiteral("30"), QStringLiteral("40")}));
+        ASSERT_EQ(times.size(), 2) << type;
+        EXPECT_EQ(FormatHourMinute(times.at(0)), QStringLiteral("05:00"));
+        EXPECT_EQ(FormatHourMinute(times.at(1)), QStringLiteral("06:00"));
+        EXPECT_EQ(good, QList<float>({100, 100}));
+    }
+}
+
+// Signed, and signed and encrypted with each policy the server offers, the
+// history reads what it reads over security None.
+TEST_F(HistorianGateway, OpcReadsHistoryOverEverySecureChannel)
+{
+    for (const SecureOpc& c : kSecureOpc) {
+        CloseSourceConnections();
+        addSource(QStringLiteral("HIS"), kOpcHda, QString()).SRV = QLatin1String(c.server);
+        EXPECT_EQ(read(QStringLiteral("FI101")), QStringLiteral("20")) << c.server;
+        EXPECT_EQ(read(QStringLiteral("GAP"), QStringLiteral("AVG"), at(7, 0)), QStringLiteral("<not found>")) << c.server;
+    }
 }
 
 TEST_F(HistorianGateway, OpcTagListBrowsesTheHistorizingVariablesWithTheirUnits)
@@ -295,6 +358,67 @@ TEST_F(GatewayOverTls, IsReachedOnlyWithItsAuthority)
         EXPECT_EQ(value, authority.isEmpty() ? QString() : QStringLiteral("20"));
     }
     CloseSourceConnections();
+}
+
+// An OPC UA server whose certificate the gateway's store does not trust is
+// refused; its certificate lands in the store's rejected folder and the log
+// says in one line which file to move to trust it. Once moved, the server is
+// read. The settings name no store: it lies below the gateway's state folder.
+using GatewayOpcCertificates = test::Register;
+
+TEST_F(GatewayOpcCertificates, AnUntrustedServerIsReadOnlyOnceItsCertificateIsTrusted)
+{
+    test::GatewayRig rig;
+    QString why;
+    ASSERT_TRUE(rig.startOpcUa(fixture(), kServer, why)) << why.toStdString();
+    rig.addOpcSecurity(QStringLiteral("PLANT-ENCRYPT"), QStringLiteral("SignAndEncrypt"),
+                       QStringLiteral("Basic256Sha256"));
+    rig.keepGatewayLog();
+    ASSERT_TRUE(rig.startGateway(why)) << why.toStdString();
+    gFolders.Logbook = test::freshFolder(QStringLiteral("gateway_certificates_log"));
+    gCfg.Debug = 1;
+    gTask.BalancingPeriod = 60;
+    ASSERT_TRUE(WriteIniValues(ProgramConfigPath(), QStringLiteral("GATEWAY"),
+                               {{QStringLiteral("HOST"), QStringLiteral("127.0.0.1")},
+                                {QStringLiteral("PORT"), QString::number(rig.port())},
+                                {QStringLiteral("TOKEN"), kToken},
+                                {QStringLiteral("TIMEOUT"), QStringLiteral("20000")}}));
+    const auto useEncrypted = [] {
+        CloseSourceConnections();
+        addSource(QStringLiteral("HIS"), kOpcHda, QString()).SRV = QStringLiteral("PLANT-ENCRYPT");
+    };
+    const auto readEncrypted = [&useEncrypted] {
+        useEncrypted();
+        QString value;
+        return ReadSourceValue(1, QStringLiteral("FI101"), at(6, 0), false, QStringLiteral("AVG"), value)
+                   ? value : QStringLiteral("<not found>");
+    };
+    EXPECT_EQ(readEncrypted(), QStringLiteral("<not found>"));
+    const QStringList lines = rig.gatewayLog().split(u'\n').filter(QStringLiteral("is not trusted"));
+    ASSERT_EQ(lines.size(), 1) << rig.gatewayLog().toStdString();
+    static const QRegularExpression advice(QStringLiteral("OPC UA server PLANT-ENCRYPT: its certificate "
+                                                          "\\(thumbprint ([0-9a-f]{40})\\) is not trusted; to "
+                                                          "trust it, move (\\S+) to (\\S+)/$"));
+    const QRegularExpressionMatch m = advice.match(lines.first());
+    ASSERT_TRUE(m.hasMatch()) << lines.first().toStdString();
+    const QString rejected = m.captured(2);
+    EXPECT_TRUE(rejected.startsWith(rig.gatewayPki() + QStringLiteral("/rejected/"))) << rejected.toStdString();
+    EXPECT_TRUE(rejected.contains(m.captured(1)));
+    EXPECT_EQ(m.captured(3), rig.gatewayPki() + QStringLiteral("/trusted/certs"));
+    // The program's message of a failed connection (a source check) says why.
+    useEncrypted();
+    QString message;
+    EXPECT_FALSE(ConnectOpcSource(1, message));
+    EXPECT_TRUE(message.contains(QStringLiteral("offers a certificate that is not trusted (thumbprint ") +
+                                 m.captured(1)))
+        << message.toStdString();
+    // The gateway's own certificate, for the server's administrator.
+    EXPECT_TRUE(QFile::exists(rig.gatewayPki() + QStringLiteral("/own/certs/client_certificate.pem")));
+
+    ASSERT_TRUE(QFile::rename(rejected, m.captured(3) + u'/' + QFileInfo(rejected).fileName()));
+    EXPECT_EQ(readEncrypted(), QStringLiteral("20"));
+    CloseSourceConnections();
+    gCfg.Debug = 0;
 }
 
 // The gateway refuses settings that would serve beyond this machine without

@@ -7,7 +7,10 @@
 // history answers ReadRaw and ReadProcessed (Average and TimeAverage with the
 // stand-in's time average; Good with full good data, Uncertain with some,
 // Bad_NoData without) and HistoryUpdate (insert or replace, delete raw) on
-// the stand-in's archive, so that it reads what the stand-in reads.
+// the stand-in's archive, so that it reads what the stand-in reads. It offers
+// security None and Sign and SignAndEncrypt with Basic256Sha256 and
+// Aes128_Sha256_RsaOaep; its own certificate is <pki>/own/certs/certificate.pem,
+// and it trusts every client certificate (it is a server of the tests).
 //
 //   node opcua_historian.js --fixture FILE --server NAME --port N --pki DIR
 //
@@ -18,6 +21,8 @@ const { UpdateDataDetails, DeleteRawModifiedDetails } = require('node-opcua-type
 const archive = require('./archive');
 
 const NAMESPACE = 'urn:voran:test:historian';
+const SECURITY_POLICIES = [opcua.SecurityPolicy.None, opcua.SecurityPolicy.Basic256Sha256,
+  opcua.SecurityPolicy.Aes128_Sha256_RsaOaep];
 const AVERAGE = 2342;
 const TIME_AVERAGE = 2343;
 
@@ -109,8 +114,9 @@ async function main() {
     alternateHostname: ['127.0.0.1'],
     serverCertificateManager: new opcua.OPCUACertificateManager({ rootFolder: arg('--pki'),
       automaticallyAcceptUnknownCertificate: true }),
-    securityModes: [opcua.MessageSecurityMode.None],
-    securityPolicies: [opcua.SecurityPolicy.None],
+    securityModes: [opcua.MessageSecurityMode.None, opcua.MessageSecurityMode.Sign,
+      opcua.MessageSecurityMode.SignAndEncrypt],
+    securityPolicies: SECURITY_POLICIES,
     allowAnonymous: true,
     buildInfo: { productName: `Test historian ${historian.name}`, manufacturerName: 'voran tests' },
   });

@@ -77,12 +77,28 @@ function authorize(req) {
 }
 
 const SUMMARIES = ['Total', 'Average', 'Minimum', 'Maximum', 'Range', 'PercentGood', 'Count'];
+const TIME_TYPES = ['Auto', 'EarliestTime', 'MostRecentTime'];
 
+// The stamp of a summary value, as the reference gives it for the time types:
+// Auto the time of the extreme for Minimum and Maximum and the interval's
+// start for the others, EarliestTime the start, MostRecentTime the end.
+function stampOf(timeType, type, from, to, m) {
+  if (timeType === 'EarliestTime') return from;
+  if (timeType === 'MostRecentTime') return to;
+  if (m.any && type === 'Minimum') return m.minimumAt;
+  if (m.any && type === 'Maximum') return m.maximumAt;
+  return from;
+}
+
+// The items of a summary: every interval of the first type, then of the
+// next, each interval in the order of time.
 function summary(p, q) {
   const start = secondsOf(q.get('startTime'));
   const end = secondsOf(q.get('endTime'));
   const types = q.getAll('summaryType');
   for (const t of types) if (!SUMMARIES.includes(t)) throw new HttpError(400, `The summary type '${t}' is not supported.`);
+  const timeType = q.get('timeType') || 'Auto';
+  if (!TIME_TYPES.includes(timeType)) throw new HttpError(400, `The time type '${timeType}' is not supported.`);
   const eventWeighted = q.get('calculationBasis') === 'EventWeighted';
   const duration = q.get('summaryDuration');
   const step = duration ? Number(/^(\d+)s$/.exec(duration)?.[1]) : 0;
@@ -96,8 +112,9 @@ function summary(p, q) {
       const value = { Total: m.total, Average: eventWeighted ? m.mean : m.average, Minimum: m.minimum,
         Maximum: m.maximum, Range: m.maximum - m.minimum, PercentGood: m.percentGood, Count: 0 }[type];
       const good = type === 'PercentGood' || m.any;
-      items.push({ Type: type, Value: good ? { Timestamp: iso(from), Value: value, Good: true }
-        : { Timestamp: iso(from), Value: { Name: 'Calc Failed', Value: 246, IsSystem: true }, Good: false } });
+      const stamp = iso(stampOf(timeType, type, from, to, m));
+      items.push({ Type: type, Value: good ? { Timestamp: stamp, Value: value, Good: true }
+        : { Timestamp: stamp, Value: { Name: 'Calc Failed', Value: 246, IsSystem: true }, Good: false } });
       from = to;
     } while (step > 0 && from < end);
   }
