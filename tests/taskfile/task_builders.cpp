@@ -767,6 +767,54 @@ void BuildEpanetNetworkExample()
     finishTask();
 }
 
+void BuildEpanetLoopNetwork(double reservoir, double p5Length)
+{
+    startTask(QStringLiteral("Water network with a loop"));
+    setUnits(QStringLiteral("KG/MIN"), QStringLiteral("%"), QStringLiteral("C"), QStringLiteral("KPA"));
+    TaskModel& t = gTask;
+    t.Units.Length = QStringLiteral("M");
+    t.Units.Volume = QStringLiteral("GAL");
+    const QString gpm = QStringLiteral("GAL/MIN");
+    AddVariable(t.Temperatures, QStringLiteral("TW"), QStringLiteral("F"), 20.0, 0, QStringLiteral("C"));
+    const int rough = AddVariable(t.Roughnesses, QStringLiteral("EPS"), QStringLiteral("F"), 4.5e-5, 0, QStringLiteral("M"));
+    const QStringList names {QStringLiteral("R1"), QStringLiteral("J1"), QStringLiteral("J2"),
+                             QStringLiteral("J3"), QStringLiteral("J4"), QStringLiteral("T1")};
+    const double elevations[] = {reservoir, 5.0, 6.0, 4.0, 5.0, 20.0};
+    std::vector<int> node;
+    for (int k = 0; k < names.size(); ++k) {
+        node.push_back(AddNode(names[k], QStringLiteral("Node ") + names[k]));
+        t.Nodes.Hydraulic[node.back()] = 1;
+        t.Nodes.Elevation[node.back()] = elevations[k];
+        SetNodeBox(node.back(), 200 * k, 200 * (k % 2), 200 * k + 100, 200 * (k % 2) + 100);
+    }
+    t.Nodes.HydraulicCount = int(node.size());
+    const auto addFlow = [&](const QString& name, int from, int to, const QString& type, double value) {
+        const int s = AddStream(name, from, to);
+        SetStreamValue(s, type, value, type == QLatin1String("M") ? .5 : 0, gpm);
+        t.FlowBasis[s] = 2;
+        return s;
+    };
+    const int r1 = node[0], j1 = node[1], j2 = node[2], j3 = node[3], j4 = node[4], t1 = node[5];
+    const int stockR = addFlow(QStringLiteral("SR1"), r1, 0, QStringLiteral("F"), 0);
+    const int stockT = addFlow(QStringLiteral("ST1"), t1, 0, QStringLiteral("M"), 500);
+    t.Stock[stockR] = t.Stock[stockT] = 1;
+    t.StockCount = 2;
+    addFlow(QStringLiteral("D2"), j2, 0, QStringLiteral("M"), 40);
+    addFlow(QStringLiteral("D3"), j3, 0, QStringLiteral("M"), 60);
+    addFlow(QStringLiteral("D4"), j4, 0, QStringLiteral("M"), 50);
+    const int ends[][2] = {{r1, j1}, {j1, j2}, {j1, j3}, {j2, j4}, {j3, j4}, {j4, t1}};
+    int k = 0;
+    for (const auto& e : ends) {
+        const int s = addFlow(QStringLiteral("P%1").arg(++k), e[0], e[1], QStringLiteral("N"), 0);
+        t.Hydraulic[s] = 1;
+        t.PipeLength[s] = k == 5 ? p5Length : 100;
+        t.PipeDiameter[s] = .1;
+        t.PipeRoughness[s] = rough;
+    }
+    t.HydraulicCount = k;
+    finishTask();
+}
+
 void BuildChainTask(int streams, int components)
 {
     startTask(QStringLiteral("Chain"));
