@@ -198,6 +198,7 @@ TEST_F(EpanetRunTest, RealSolverRunsTheExampleNetwork)
     ExpectFigures({{"R1", 98.4252}, {"J1", 98.4404}, {"T1", 67.2572}}, {{"P1", -6}, {"P2", 0}, {"PU1", 0}});
 }
 
+// The example task WATERNET.BDT.
 TEST_F(EpanetRunTest, RealSolverSolvesALoopWithATank)
 {
     // The flows are chosen and the network made to carry them: 100 GPM into
@@ -211,7 +212,7 @@ TEST_F(EpanetRunTest, RealSolverSolvesALoopWithATank)
     // when P5 loses 3.1613 + 1.4919 - 3.6705 = 0.9827 ft, which it does at
     // 276.164 ft (84.1747 m). From the tank back: J4 69.5100, J2 71.0019,
     // J3 70.4926, J1 74.1632 and the reservoir 86.7661 ft (26.4463 m).
-    test::BuildEpanetLoopNetwork(26.446294658452885, 84.17472347005202);
+    test::BuildEpanetLoopNetwork();
     ASSERT_TRUE(RunEpanetExport(kDrawing)) << LastMessage().toStdString();
     EXPECT_EQ(LastMessage(), GetText(9493).arg(6).arg(6).arg(2));
     ExpectFigures({{"R1", 86.7661}, {"J1", 74.1632}, {"J2", 71.0019}, {"J3", 70.4926}, {"J4", 69.5100}, {"T1", 67.2572}},

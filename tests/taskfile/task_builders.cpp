@@ -767,7 +767,7 @@ void BuildEpanetNetworkExample()
     finishTask();
 }
 
-void BuildEpanetLoopNetwork(double reservoir, double p5Length)
+void BuildEpanetLoopNetwork()
 {
     startTask(QStringLiteral("Water network with a loop"));
     setUnits(QStringLiteral("KG/MIN"), QStringLiteral("%"), QStringLiteral("C"), QStringLiteral("KPA"));
@@ -777,15 +777,24 @@ void BuildEpanetLoopNetwork(double reservoir, double p5Length)
     const QString gpm = QStringLiteral("GAL/MIN");
     AddVariable(t.Temperatures, QStringLiteral("TW"), QStringLiteral("F"), 20.0, 0, QStringLiteral("C"));
     const int rough = AddVariable(t.Roughnesses, QStringLiteral("EPS"), QStringLiteral("F"), 4.5e-5, 0, QStringLiteral("M"));
-    const QStringList names {QStringLiteral("R1"), QStringLiteral("J1"), QStringLiteral("J2"),
-                             QStringLiteral("J3"), QStringLiteral("J4"), QStringLiteral("T1")};
-    const double elevations[] = {reservoir, 5.0, 6.0, 4.0, 5.0, 20.0};
+    struct Place {
+        const char* id;
+        const char* description;
+        double elevation;
+        int x, y;
+    };
+    const Place places[] = {{"R1", "Reservoir", 26.446294658452885, 0, 300},
+                            {"J1", "Junction after the supply main", 5, 300, 300},
+                            {"J2", "Junction of the north street", 6, 600, 0},
+                            {"J3", "Junction of the south street", 4, 600, 600},
+                            {"J4", "Junction before the tank", 5, 900, 300},
+                            {"T1", "Elevated tank", 20, 1200, 300}};
     std::vector<int> node;
-    for (int k = 0; k < names.size(); ++k) {
-        node.push_back(AddNode(names[k], QStringLiteral("Node ") + names[k]));
+    for (const Place& p : places) {
+        node.push_back(AddNode(QString::fromLatin1(p.id), QString::fromLatin1(p.description)));
         t.Nodes.Hydraulic[node.back()] = 1;
-        t.Nodes.Elevation[node.back()] = elevations[k];
-        SetNodeBox(node.back(), 200 * k, 200 * (k % 2), 200 * k + 100, 200 * (k % 2) + 100);
+        t.Nodes.Elevation[node.back()] = p.elevation;
+        SetNodeBox(node.back(), p.x, p.y, p.x + 100, p.y + 100);
     }
     t.Nodes.HydraulicCount = int(node.size());
     const auto addFlow = [&](const QString& name, int from, int to, const QString& type, double value) {
@@ -799,17 +808,23 @@ void BuildEpanetLoopNetwork(double reservoir, double p5Length)
     const int stockT = addFlow(QStringLiteral("ST1"), t1, 0, QStringLiteral("M"), 500);
     t.Stock[stockR] = t.Stock[stockT] = 1;
     t.StockCount = 2;
-    addFlow(QStringLiteral("D2"), j2, 0, QStringLiteral("M"), 40);
-    addFlow(QStringLiteral("D3"), j3, 0, QStringLiteral("M"), 60);
-    addFlow(QStringLiteral("D4"), j4, 0, QStringLiteral("M"), 50);
+    const double taken[] = {40, 60, 50};
+    for (int k = 2; k <= 4; ++k) {
+        const Place& p = places[k];
+        const int s = addFlow(QStringLiteral("D%1").arg(k), node[std::size_t(k)], 0, QStringLiteral("M"), taken[k - 2]);
+        SetStreamPath(s, {p.x + 50, p.y + 100, p.x + 50, p.y + 200});
+    }
     const int ends[][2] = {{r1, j1}, {j1, j2}, {j1, j3}, {j2, j4}, {j3, j4}, {j4, t1}};
     int k = 0;
     for (const auto& e : ends) {
         const int s = addFlow(QStringLiteral("P%1").arg(++k), e[0], e[1], QStringLiteral("N"), 0);
         t.Hydraulic[s] = 1;
-        t.PipeLength[s] = k == 5 ? p5Length : 100;
+        t.PipeLength[s] = k == 5 ? 84.17472347005202 : 100;
         t.PipeDiameter[s] = .1;
         t.PipeRoughness[s] = rough;
+        const Place& a = places[e[0] - node[0]];
+        const Place& b = places[e[1] - node[0]];
+        SetStreamPath(s, {a.x + 100, a.y + 50, b.x, b.y + 50});
     }
     t.HydraulicCount = k;
     finishTask();
