@@ -65,7 +65,10 @@ void BuildEpanetNetworkExample();
 // to J2 and P3 to J3, which P4 and P5 join again at J4; P6 runs from J4 to
 // the tank T1 (20 m up, a stock of 500). J2, J3 and J4 give 40, 60 and 50
 // GAL/MIN to consumers. The pipes are 100 m long but P5 (84.1747 m): so the
-// network carries 250, 120, 130, 80, 70 and 100 GAL/MIN in P1 to P6.
+// network carries 250, 120, 130, 80, 70 and 100 GAL/MIN in P1 to P6 while
+// the tank's water stands 0.5 m high (the lowest level of its strapping
+// table T1, as WriteExampleTankTable writes it; without a table the tank is
+// written with no room and takes nothing).
 void BuildEpanetLoopNetwork();
 
 // A task of n streams in a chain of n - 1 nodes, with c components, and
