@@ -376,6 +376,7 @@ int main(int argc, char* argv[])
     const bool printPreview = state == QLatin1String("print-preview");
     const bool variantView = state == QLatin1String("variant-view");
     const bool variantsDialog = state == QLatin1String("variants-dialog");
+    const bool epanet = state == QLatin1String("epanet-network") || state == QLatin1String("epanet-report");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
@@ -383,7 +384,7 @@ int main(int argc, char* argv[])
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
         || tracking || layoutDialog || languageState || steam || documents || sourceEditor || nodeBalance
-        || streamEditor || printPreview || variantView || variantsDialog) {
+        || streamEditor || printPreview || variantView || variantsDialog || epanet) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
@@ -721,8 +722,26 @@ int main(int argc, char* argv[])
         QTimer::singleShot(300, window, [window] { showVariantView(window); });
     if (variantsDialog)
         QTimer::singleShot(300, window, [window] { showVariantsDialog(window); });
+    if (epanet) {
+        // Calculation > EPANET network on the water-network example: the
+        // solver's message over the flowsheet, or (once that is answered)
+        // the report it wrote.
+        QTimer::singleShot(300, window, [window, state] {
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&answer] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal->objectName() == QLatin1String("frmBrow"))
+                    answer.stop();
+                else if (modal)
+                    modal->close();
+            });
+            if (state == QLatin1String("epanet-report"))
+                answer.start(1500);
+            window->mnuSolver_Click(menu::kCalcEpanet);
+        });
+    }
     int status = 1;
-    QTimer::singleShot(calculated || values || grossErrors || tracking || nodeBalance ? 4000
+    QTimer::singleShot(calculated || epanet || values || grossErrors || tracking || nodeBalance ? 4000
                        : languageState || steam || documents || sourceEditor || firstLogin || streamEditor
                                || printPreview
                            ? 2500

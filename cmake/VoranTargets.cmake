@@ -106,3 +106,23 @@ function(voran_embed_text target folder)
   endforeach()
   target_include_directories(${target} PRIVATE ${out_root})
 endfunction()
+
+# voran_epanet_runner(<target>): the network solver's runner (epanet/ of the
+# tree: the Node script voran-epanet and the package files that pin its
+# modules) in epanet/ beside the target's executable, where the program looks
+# for it; copied again whenever one of them changes. The modules come from
+# scripts/deps.sh (a cache folder outside the tree) or from
+# "npm ci --omit=dev" in that folder.
+function(voran_epanet_runner target)
+  get_target_property(dir ${target} BINARY_DIR)
+  set(copies)
+  foreach(f voran-epanet package.json package-lock.json)
+    add_custom_command(OUTPUT ${dir}/epanet/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/epanet/${f} ${dir}/epanet/${f}
+      DEPENDS ${PROJECT_SOURCE_DIR}/epanet/${f}
+      VERBATIM)
+    list(APPEND copies ${dir}/epanet/${f})
+  endforeach()
+  add_custom_target(${target}_epanet_runner DEPENDS ${copies})
+  add_dependencies(${target} ${target}_epanet_runner)
+endfunction()

@@ -22,18 +22,26 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "Could not generate de_DE.UTF-8; the locale tests are skipped"
   fi
 fi
-# The historian gateway's Node modules (node-opcua), exactly as its lockfile
-# pins them, into a cache folder outside the source tree; again only when the
-# lockfile changed.
-modules=${VORAN_GATEWAY_MODULES:-${XDG_CACHE_HOME:-$HOME/.cache}/voran/gateway/node_modules}
-cache=$(dirname "$modules")
-if ! cmp -s "$here/gateway/package-lock.json" "$cache/package-lock.json" || [ ! -d "$modules" ]; then
-  echo "Installing the gateway's Node modules into $cache"
-  mkdir -p "$cache"
-  cp "$here/gateway/package.json" "$here/gateway/package-lock.json" "$cache/"
-  # A failure leaves the other tests runnable; the gateway's tests then say what is missing.
-  if ! (cd "$cache" && npm ci --omit=dev --no-audit --no-fund --loglevel=error); then
-    rm -f "$cache/package-lock.json"
-    echo "Could not install the gateway's Node modules; the gateway's tests will fail"
+# The Node modules of a folder of the tree, exactly as its lockfile pins
+# them, into a cache folder outside the source tree; again only when the
+# lockfile changed. A failure leaves the other tests runnable; the tests that
+# need the modules then say what is missing.
+install_node_modules() {  # folder, what it is, the modules folder
+  local folder=$1 what=$2 modules=$3
+  local cache
+  cache=$(dirname "$modules")
+  if ! cmp -s "$here/$folder/package-lock.json" "$cache/package-lock.json" || [ ! -d "$modules" ]; then
+    echo "Installing the $what's Node modules into $cache"
+    mkdir -p "$cache"
+    cp "$here/$folder/package.json" "$here/$folder/package-lock.json" "$cache/"
+    if ! (cd "$cache" && npm ci --omit=dev --no-audit --no-fund --loglevel=error); then
+      rm -f "$cache/package-lock.json"
+      echo "Could not install the $what's Node modules; the tests that need them will fail"
+    fi
   fi
-fi
+}
+node_cache=${XDG_CACHE_HOME:-$HOME/.cache}/voran
+# The historian gateway's (node-opcua).
+install_node_modules gateway "historian gateway" "${VORAN_GATEWAY_MODULES:-$node_cache/gateway/node_modules}"
+# The network solver's (the EPANET toolkit epanet-js).
+install_node_modules epanet "network solver" "${VORAN_EPANET_MODULES:-$node_cache/epanet/node_modules}"

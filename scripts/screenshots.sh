@@ -6,7 +6,8 @@
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
 # block-selected, block-drag, zoomed, stream-route, background-picture, gross-errors, gross-error-level,
 # gross-error-report, classification, solvability, tracking, layout-dialog, language-dialog, charset-dialog, help-page,
-# steam-calculator, documents, source-editor, node-balance, exchanger-balance, first-login, stream-editor, print-preview, variant-view, variants-dialog.
+# steam-calculator, documents, source-editor, node-balance, exchanger-balance, first-login, stream-editor, print-preview, variant-view, variants-dialog,
+# epanet-network, epanet-report.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
@@ -16,7 +17,7 @@ states=("$@")
   values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
   stream-route background-picture gross-errors gross-error-level gross-error-report classification solvability tracking
   layout-dialog language-dialog charset-dialog help-page steam-calculator documents source-editor node-balance exchanger-balance
-  first-login stream-editor print-preview variant-view variants-dialog)
+  first-login stream-editor print-preview variant-view variants-dialog epanet-network epanet-report)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do
@@ -61,6 +62,11 @@ for state in "${states[@]}"; do
           else if (section == "[NODELAYOUT]") { for (i = 2; i <= NF; i++) $i /= 5 }
           print $0 (cr ? "\r" : "") }' > "$home/TASK/MASSBAL.BDT"
     grep -q "$check" "$home/TASK/MASSBAL.BDT" ;;
+  esac
+  case "$state" in epanet-*)
+    # The water network with a loop and a tank, solved by the runner beside the program.
+    task=WATERNET
+    cp "$here/examples/WATERNET.BDT" "$home/TASK/WATERNET.BDT" ;;
   esac
   if [ "$state" = tracking ]; then
     # The furnace example balances five components.

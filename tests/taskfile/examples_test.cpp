@@ -23,6 +23,7 @@ const Example kExamples[] = {
     {"examples/MASSBAL.BDT", &test::BuildMassBalanceExample},
     {"examples/STEAM.BDT", &test::BuildSteamExample},
     {"examples/FURNACE.BDT", &test::BuildReactionExample},
+    {"examples/WATERNET.BDT", &test::BuildEpanetLoopNetwork},
 };
 
 // The text after the version record, which changes with every release.

@@ -706,16 +706,44 @@ void BuildPipeNetworkExample()
     finishTask();
 }
 
+namespace {
+
+// A water network's task: flows in GAL/MIN, lengths in metres, water at
+// 20 C. Returns the roughness variable of its pipes (4.5e-5 m).
+int startWaterNetwork(const QString& title)
+{
+    startTask(title);
+    setUnits(QStringLiteral("KG/MIN"), QStringLiteral("%"), QStringLiteral("C"), QStringLiteral("KPA"));
+    gTask.Units.Length = QStringLiteral("M");
+    gTask.Units.Volume = QStringLiteral("GAL");
+    AddVariable(gTask.Temperatures, QStringLiteral("TW"), QStringLiteral("F"), 20.0, 0, QStringLiteral("C"));
+    return AddVariable(gTask.Roughnesses, QStringLiteral("EPS"), QStringLiteral("F"), 4.5e-5, 0, QStringLiteral("M"));
+}
+
+// A flow of a water network in GAL/MIN by volume, measured ones to 0.5.
+int addWaterFlow(const QString& name, int from, int to, const QString& type, double value)
+{
+    const int s = AddStream(name, from, to);
+    SetStreamValue(s, type, value, type == QLatin1String("M") ? .5 : 0, QStringLiteral("GAL/MIN"));
+    gTask.FlowBasis[s] = 2;
+    return s;
+}
+
+// The stocks of a water network: the reservoir's fixed at zero, the tank's measured 500.
+void addWaterStocks(int reservoir, int tank)
+{
+    const int r = addWaterFlow(QStringLiteral("S") + gTask.Nodes.Id[reservoir], reservoir, 0, QStringLiteral("F"), 0);
+    const int t = addWaterFlow(QStringLiteral("S") + gTask.Nodes.Id[tank], tank, 0, QStringLiteral("M"), 500);
+    gTask.Stock[r] = gTask.Stock[t] = 1;
+    gTask.StockCount = 2;
+}
+
+}  // namespace
+
 void BuildEpanetNetworkExample()
 {
-    startTask(QStringLiteral("Water network"));
-    setUnits(QStringLiteral("KG/MIN"), QStringLiteral("%"), QStringLiteral("C"), QStringLiteral("KPA"));
+    const int rough = startWaterNetwork(QStringLiteral("Water network"));
     TaskModel& t = gTask;
-    t.Units.Length = QStringLiteral("M");
-    t.Units.Volume = QStringLiteral("GAL");
-    const QString gpm = QStringLiteral("GAL/MIN");
-    AddVariable(t.Temperatures, QStringLiteral("TW"), QStringLiteral("F"), 20.0, 0, QStringLiteral("C"));
-    const int rough = AddVariable(t.Roughnesses, QStringLiteral("EPS"), QStringLiteral("F"), 4.5e-5, 0, QStringLiteral("M"));
     const int r1 = AddNode(QStringLiteral("R1"), QStringLiteral("Reservoir"));
     const int j1 = AddNode(QStringLiteral("J1"), QStringLiteral("Junction with consumers"));
     const int j2 = AddNode(QStringLiteral("J2"), QStringLiteral("Junction before the pump"));
@@ -727,16 +755,10 @@ void BuildEpanetNetworkExample()
         t.Nodes.Elevation[n] = elevations[k++];
     }
     t.Nodes.HydraulicCount = 4;
-    const auto addFlow = [&](const char* name, int from, int to, const QString& type, double value) {
-        const int s = AddStream(QString::fromLatin1(name), from, to);
-        SetStreamValue(s, type, value, type == QLatin1String("M") ? .5 : 0, gpm);
-        t.FlowBasis[s] = 2;
-        return s;
+    const auto addFlow = [](const char* name, int from, int to, const QString& type, double value) {
+        return addWaterFlow(QString::fromLatin1(name), from, to, type, value);
     };
-    const int stockR = addFlow("SR1", r1, 0, QStringLiteral("F"), 0);
-    const int stockT = addFlow("ST1", t1, 0, QStringLiteral("M"), 500);
-    t.Stock[stockR] = t.Stock[stockT] = 1;
-    t.StockCount = 2;
+    addWaterStocks(r1, t1);
     addFlow("FEED", 0, j1, QStringLiteral("M"), 10);
     addFlow("DRAW", j1, 0, QStringLiteral("M"), 4);
     const int p1 = addFlow("P1", r1, j1, QStringLiteral("N"), 6);
@@ -764,6 +786,54 @@ void BuildEpanetNetworkExample()
     SetStreamPath(p1, {100, 50, 200, 50, 200, 60, 300, 60});
     SetStreamPath(p2, {400, 50, 600, 450});
     SetStreamPath(pump, {700, 450, 900, 450});
+    finishTask();
+}
+
+void BuildEpanetLoopNetwork()
+{
+    const int rough = startWaterNetwork(QStringLiteral("Water network with a loop"));
+    TaskModel& t = gTask;
+    struct Place {
+        const char* id;
+        const char* description;
+        double elevation;
+        int x, y;
+    };
+    const Place places[] = {{"R1", "Reservoir", 26.446294658452885, 0, 300},
+                            {"J1", "Junction after the supply main", 5, 300, 300},
+                            {"J2", "Junction of the north street", 6, 600, 0},
+                            {"J3", "Junction of the south street", 4, 600, 600},
+                            {"J4", "Junction before the tank", 5, 900, 300},
+                            {"T1", "Elevated tank", 20, 1200, 300}};
+    std::vector<int> node;
+    for (const Place& p : places) {
+        node.push_back(AddNode(QString::fromLatin1(p.id), QString::fromLatin1(p.description)));
+        t.Nodes.Hydraulic[node.back()] = 1;
+        t.Nodes.Elevation[node.back()] = p.elevation;
+        SetNodeBox(node.back(), p.x, p.y, p.x + 100, p.y + 100);
+    }
+    t.Nodes.HydraulicCount = int(node.size());
+    const int r1 = node[0], j1 = node[1], j2 = node[2], j3 = node[3], j4 = node[4], t1 = node[5];
+    addWaterStocks(r1, t1);
+    const double taken[] = {40, 60, 50};
+    for (int k = 2; k <= 4; ++k) {
+        const Place& p = places[k];
+        const int s = addWaterFlow(QStringLiteral("D%1").arg(k), node[std::size_t(k)], 0, QStringLiteral("M"), taken[k - 2]);
+        SetStreamPath(s, {p.x + 50, p.y + 100, p.x + 50, p.y + 200});
+    }
+    const int ends[][2] = {{r1, j1}, {j1, j2}, {j1, j3}, {j2, j4}, {j3, j4}, {j4, t1}};
+    int k = 0;
+    for (const auto& e : ends) {
+        const int s = addWaterFlow(QStringLiteral("P%1").arg(++k), e[0], e[1], QStringLiteral("N"), 0);
+        t.Hydraulic[s] = 1;
+        t.PipeLength[s] = k == 5 ? 84.17472347005202 : 100;
+        t.PipeDiameter[s] = .1;
+        t.PipeRoughness[s] = rough;
+        const Place& a = places[e[0] - node[0]];
+        const Place& b = places[e[1] - node[0]];
+        SetStreamPath(s, {a.x + 100, a.y + 50, b.x, b.y + 50});
+    }
+    t.HydraulicCount = k;
     finishTask();
 }
 

@@ -59,6 +59,17 @@ void BuildPipeNetworkExample();
 // up to the tank T1 (a stock of 500), water at 20 C and one comment. The
 // drawing spans x 0-1000 and y 0-500.
 void BuildEpanetNetworkExample();
+// The water network of examples/WATERNET.BDT, with a loop, flows in GAL/MIN,
+// lengths in metres, pipes of 0.1 m: the reservoir R1 (its stock fixed at
+// zero, its level 26.4463 m) feeds through P1 the junction J1; from there P2
+// to J2 and P3 to J3, which P4 and P5 join again at J4; P6 runs from J4 to
+// the tank T1 (20 m up, a stock of 500). J2, J3 and J4 give 40, 60 and 50
+// GAL/MIN to consumers. The pipes are 100 m long but P5 (84.1747 m): so the
+// network carries 250, 120, 130, 80, 70 and 100 GAL/MIN in P1 to P6 while
+// the tank's water stands 0.5 m high (the lowest level of its strapping
+// table T1, as WriteExampleTankTable writes it; without a table the tank is
+// written with no room and takes nothing).
+void BuildEpanetLoopNetwork();
 
 // A task of n streams in a chain of n - 1 nodes, with c components, and
 // temperatures for every stream: for the benchmark.

@@ -23,6 +23,7 @@ namespace {
 
 const QString kSolverTitle = QStringLiteral("Epanet2d");
 constexpr int kDefaultTimeoutSeconds = 120;
+const QString kNode = QStringLiteral("node");
 
 QString Setting(const char* key)
 {
@@ -46,6 +47,25 @@ QString FindProgram(const QString& program)
     return QFileInfo(inRoot).isFile() ? inRoot : QString();
 }
 
+// "This program 'name' was not found." and on a line of its own what to do.
+QString MissingProgram(const QString& name, int whatToDo)
+{
+    return GetText(1392) + QStringLiteral(" '") + name + QStringLiteral("' ") + GetText(488) + QStringLiteral("\r\n") +
+           GetText(whatToDo);
+}
+
+// The last line that is not empty of what the solver wrote.
+QString LastLine(const QByteArray& output)
+{
+    const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const QString text = line->trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
 QString OutputProblem(epanet::OutputStatus status)
 {
     switch (status) {
@@ -64,13 +84,20 @@ EpanetSolverSettings ReadEpanetSolverSettings()
 {
     EpanetSolverSettings s;
     s.program = Setting("SOLVER");
-    if (s.program.isEmpty())
-        s.program = paths::join(gFolders.Root, QStringLiteral("Epanet2d.EXE"));
+    if (s.program.isEmpty()) {
+        s.program = DefaultEpanetRunner();
+        s.nodeRunner = true;
+    }
     s.arguments = QProcess::splitCommand(Setting("ARGUMENTS"));
     bool ok = false;
     const int seconds = Setting("TIMEOUT").toInt(&ok);
     s.timeoutSeconds = ok && seconds > 0 ? seconds : kDefaultTimeoutSeconds;
     return s;
+}
+
+QString DefaultEpanetRunner()
+{
+    return paths::executableFolder() + QStringLiteral("epanet/voran-epanet");
 }
 
 EpanetFiles EpanetFilesOfTask()
@@ -82,11 +109,19 @@ EpanetFiles EpanetFilesOfTask()
 SolverOutcome RunEpanetSolver(const EpanetSolverSettings& settings, const EpanetFiles& files, QString& message)
 {
     message.clear();
-    const QString program = FindProgram(settings.program);
+    QString program = FindProgram(settings.program);
     if (program.isEmpty()) {
-        message = GetText(1392) + QStringLiteral(" '") + settings.program + QStringLiteral("' ") + GetText(488) +
-                  QStringLiteral("\r\n") + GetText(1394);
+        message = MissingProgram(settings.program, 1394);
         return SolverOutcome::Missing;
+    }
+    QStringList arguments = settings.arguments;
+    if (settings.nodeRunner) {
+        arguments.prepend(program);
+        program = QStandardPaths::findExecutable(kNode);
+        if (program.isEmpty()) {
+            message = MissingProgram(kNode, 9997);
+            return SolverOutcome::Missing;
+        }
     }
     // An output of an earlier run is never taken for this run's.
     QFile::remove(files.report);
@@ -94,7 +129,7 @@ SolverOutcome RunEpanetSolver(const EpanetSolverSettings& settings, const Epanet
     QProcess process;
     process.setWorkingDirectory(QFileInfo(files.input).absolutePath());
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, settings.arguments + QStringList {files.input, files.report, files.output});
+    process.start(program, arguments + QStringList {files.input, files.report, files.output});
     if (!process.waitForStarted()) {
         message = GetText(9490).arg(process.errorString(), files.report);
         return SolverOutcome::Failed;
@@ -106,9 +141,12 @@ SolverOutcome RunEpanetSolver(const EpanetSolverSettings& settings, const Epanet
         return SolverOutcome::TimedOut;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        message = GetText(9490).arg(process.exitStatus() == QProcess::NormalExit ? QString::number(process.exitCode())
-                                                                                : process.errorString(),
-                                    files.report);
+        QString reason = process.exitStatus() == QProcess::NormalExit ? QString::number(process.exitCode())
+                                                                      : process.errorString();
+        const QString said = LastLine(process.readAll());
+        if (!said.isEmpty())
+            reason += QStringLiteral(": ") + said;
+        message = GetText(9490).arg(reason, files.report);
         return SolverOutcome::Failed;
     }
     if (!QFileInfo(files.output).isFile()) {

@@ -3,13 +3,16 @@
 // "<task>.INP" in the task's folder, the EPANET solver run on it and waited
 // for, and its binary output "<task>.OUT" read back.
 //
-// The solver is an outside program named in section [EPANET] of
-// CONF/VORAN.CFG: SOLVER (default "Epanet2d.EXE" in the program folder, a
-// bare name is looked up on the PATH), ARGUMENTS (placed before the three
-// file paths, for a solver run by an interpreter) and TIMEOUT in seconds
-// (default 120). It is started with an argument list: the input, report and
-// output paths. A solver that is missing, fails, runs out of time or writes
-// no complete output is reported, and nothing is read.
+// The solver is named in section [EPANET] of CONF/VORAN.CFG: SOLVER (a path,
+// or a bare name looked up on the PATH and then in the program folder),
+// ARGUMENTS (placed before the three file paths, for a solver run by an
+// interpreter) and TIMEOUT in seconds (default 120). Without SOLVER the
+// program's own runner epanet/voran-epanet beside the executable runs, started
+// with the Node found on the PATH; it runs the EPANET toolkit on the input.
+// The solver is started with an argument list: the input, report and output
+// paths. A solver (or Node) that is missing, fails, runs out of time or writes
+// no complete output is reported, and nothing is read; a failing solver's
+// last line of output is shown with its exit status.
 
 #include "analysis/epanet/epanet_input.h"
 #include "analysis/kernel/epanet/epanet_output.h"
@@ -23,8 +26,12 @@ struct EpanetSolverSettings {
     QString program;
     QStringList arguments;
     int timeoutSeconds = 120;
+    // The program is the runner that comes with the program: a Node script.
+    bool nodeRunner = false;
 };
 EpanetSolverSettings ReadEpanetSolverSettings();
+// epanet/voran-epanet in the executable's folder.
+QString DefaultEpanetRunner();
 
 struct EpanetFiles {
     QString input, report, output;

@@ -2,6 +2,8 @@
 // to a user who may not change the task; otherwise the input file is written
 // into the task's folder, the configured solver is run on it, a solver that
 // leaves no output is reported, and the input file is offered to its program.
+// Without a configured solver the runner that the build puts beside the
+// executable solves the water-network example, and its report is shown.
 #include "main_window_fixture.h"
 
 #include "core/config/ini_file.h"
@@ -63,6 +65,21 @@ TEST_F(EpanetMenuTest, TheSolverRunsOnTheWrittenFileAndItsFailureIsShown)
     EXPECT_EQ(recorder().shown[0].title, QStringLiteral("Epanet2d"));
     EXPECT_EQ(recorder().shown[1].text, GetText(9494).arg(inputFile()));
     EXPECT_EQ(recorder().shown[1].buttons, MsgButtons::YesNo);
+}
+
+TEST_F(EpanetMenuTest, TheRunnerBesideTheProgramSolvesTheWaterNetwork)
+{
+    logIn("KELPO", "7");
+    openExample(QStringLiteral("WATERNET"));
+    recorder().clear();
+    window->mnuSolver_Click(menu::kCalcEpanet);
+    ASSERT_FALSE(recorder().shown.empty());
+    EXPECT_EQ(recorder().shown[0].text, GetText(9493).arg(6).arg(6).arg(2));
+    EXPECT_EQ(recorder().shown[0].title, QStringLiteral("Epanet2d"));
+    const QString report = gTaskFile.Folder + gTaskFile.Name + QStringLiteral(".RPT");
+    EXPECT_TRUE(recorder().modalsShown.contains(QStringLiteral("frmBrow")));
+    EXPECT_TRUE(test::readFile(report).contains("Analysis ended"));
+    EXPECT_TRUE(QFileInfo::exists(gTaskFile.Folder + gTaskFile.Name + QStringLiteral(".OUT")));
 }
 
 }  // namespace

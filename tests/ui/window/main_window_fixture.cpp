@@ -44,19 +44,20 @@ QString MainWindowTest::examplePath() const
     return gFolders.Task + QStringLiteral("MASSBAL.BDT");
 }
 
-void MainWindowTest::openExample()
+void MainWindowTest::openExample(const QString& task)
 {
-    QFile::remove(examplePath());
-    ASSERT_TRUE(QFile::copy(sourceDir() + "examples/MASSBAL.BDT", examplePath()));
-    QFile::setPermissions(examplePath(), QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = gFolders.Task + task + QStringLiteral(".BDT");
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(sourceDir() + "examples/" + task + ".BDT", path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     InitRecentTasks(RecentTasksCapacity() > 0 ? RecentTasksCapacity() : 6);
-    PrevRuns_Add(gFolders.Task, QStringLiteral("MASSBAL.BDT"));
+    PrevRuns_Add(gFolders.Task, task + QStringLiteral(".BDT"));
     WriteRecentTasks(RecentTasksFile());
     window->SetMainMenuCaptions();
     ASSERT_TRUE(item("mnuTask", 18)->isVisible());
     item("mnuTask", 18)->trigger();
     ASSERT_TRUE(window->isTaskShown()) << "the example did not open";
-    ASSERT_EQ(gTaskFile.Name, QStringLiteral("MASSBAL"));
+    ASSERT_EQ(gTaskFile.Name, task);
 }
 
 void MainWindowTest::addUnparsableEquation()

@@ -25,9 +25,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The example task copied into the task folder, first in the recent list,
-    // opened through its recent-task item.
-    void openExample();
+    // The example task (examples/<task>.BDT) copied into the task folder,
+    // first in the recent list, opened through its recent-task item.
+    void openExample(const QString& task = QStringLiteral("MASSBAL"));
     // Makes the open task inconsistent: a balance equation that does not parse.
     static void addUnparsableEquation();
     // Logs a user in as the automatic login would.
