@@ -60,6 +60,7 @@ TEST(ReportChain, ALaterBookReadsTheEarlierBooksAfterLibreOfficeCalculatedThem)
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     }
 
+    EXPECT_FALSE(reportLog(home).contains("could not calculate")) << reportLog(home).toStdString();
     // The calculated book keeps its sheet, formula and values, with the result.
     XlsxBook first;
     ASSERT_TRUE(first.Open(shared + "REPORT/DAY240101.xlsx"));
