@@ -34,6 +34,9 @@ QList<ScreenArea> desktopScreens()
 
 bool openTarget(const QString& target)
 {
+    // xdg-open without a program for the file would fail unseen.
+    if (!DesktopHasProgramFor(target))
+        return false;
     if (haveGuiApplication())
         return QDesktopServices::openUrl(QUrl(target));
     return QProcess::startDetached(QStringLiteral("xdg-open"), {target});

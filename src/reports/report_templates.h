@@ -4,6 +4,7 @@
 // interval "#D:BTS") is filled again from the loaded task at every run, and
 // Creating report, which fills it into the book <task>.xlsx beside it.
 
+#include <QDate>
 #include <QString>
 
 namespace voran {
@@ -17,8 +18,12 @@ QString TaskReportBookPath();
 // when a spreadsheet program is installed.
 bool CreateTaskReportTemplate();
 
-// Fills the task's template for the day the balancing period starts into
-// the task's book; true when the book was saved.
+// The day on which the task's balancing period starts (the period that ends
+// at its balancing end; today without one).
+QDate TaskReportDay();
+
+// Fills the task's template for that day into the task's book; true when the
+// book was saved.
 bool CreateTaskReport();
 
 }  // namespace voran

@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "core/xlsx/xlsx_book.h"
@@ -84,6 +85,17 @@ bool CreateTaskReportTemplate()
     return CreateTemplateWorkbook(path, {sheet});
 }
 
+QDate TaskReportDay()
+{
+    // After a calculation BalanceStart may hold the period's end (a task
+    // without stock streams); the start is taken from the end and the period.
+    const QString start = hasBalanceEnd() ? FormatPrevIntervalTime(gTask.BalanceEnd) : gTask.BalanceStart;
+    bool ok = false;
+    const double t = ParseDateTimeText(start, ok);
+    const DateParts p = DatePartsOf(ok && !start.trimmed().isEmpty() ? t : NowDateTime());
+    return QDate(p.year, p.month, p.day);
+}
+
 bool CreateTaskReport()
 {
     if (!CreateTaskReportTemplate())
@@ -92,10 +104,7 @@ bool CreateTaskReport()
     request.Names = {gTaskFile.Name};
     request.TemplatesFolder = gTaskFile.Folder;
     request.BooksFolder = gTaskFile.Folder;
-    bool ok = false;
-    const double start = ParseDateTimeText(gTask.BalanceStart, ok);
-    const DateParts p = DatePartsOf(ok ? start : NowDateTime());
-    request.ClosingDay = QDate(p.year, p.month, p.day);
+    request.ClosingDay = TaskReportDay();
     request.Days = 1;
     request.AppendDate = false;
     const bool previous = gAppState.UnattendedReport;

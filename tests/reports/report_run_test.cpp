@@ -145,6 +145,29 @@ TEST_F(ReportRunTest, AnInstalledSpreadsheetProgramCalculatesTheBooks)
     EXPECT_FALSE(result.Findings.contains(GetText(9642)));
 }
 
+// A spreadsheet program that stores no calculated copy leaves the book as it
+// was saved, and the log names the book.
+TEST_F(ReportRunTest, ABookTheSpreadsheetProgramCouldNotCalculateIsNamed)
+{
+    const QString program = root_ + QStringLiteral("office");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SetSpreadsheetProgramFinder([program] { return program; });
+    writeStock(QStringLiteral("STOCK"));
+    const ReportRunResult result = run({QStringLiteral("STOCK")}, QDate(2024, 1, 5), QDate(2024, 1, 5));
+    ASSERT_TRUE(result.EveryBookSaved());
+    EXPECT_TRUE(result.Findings.contains(GetText(9661) + QStringLiteral(" STOCK240105.xlsx")))
+        << result.Findings.join(u'\n').toStdString();
+    XlsxBook book;
+    ASSERT_TRUE(book.Open(books_ + QStringLiteral("STOCK240105.xlsx")));
+    EXPECT_EQ(book.ReadCell(0, 7, 1).value, QVariant(12.5));
+    EXPECT_EQ(book.ReadCell(0, 7, 2).formula, QStringLiteral("2*B8"));
+    EXPECT_FALSE(book.ReadCell(0, 7, 2).value.isValid());
+}
+
 TEST_F(ReportRunTest, AnOpeningDayAfterTheClosingDayEvaluatesNothing)
 {
     writeStock(QStringLiteral("STOCK"));

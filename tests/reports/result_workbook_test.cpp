@@ -8,11 +8,14 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/xlsx/excel_sheets.h"
+#include "core/xlsx/xlsx_package.h"
 #include "core/xlsx/xlsx_reader.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "support/example_run.h"
 #include "support/test_env.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -101,6 +104,19 @@ TEST_F(ResultWorkbookTest, StreamsOnlyGiveStreamsQualityAndGeneralData)
     EXPECT_EQ(feed.value(9), QString());
     EXPECT_EQ(row(mf, QStringLiteral("PRODUCT")).value(4), QStringLiteral("0"));
     EXPECT_EQ(row(mf, QStringLiteral("TOB")).value(4), QString());
+    // The numbers are stored as the listing rounds them, with at most 15
+    // digits and no digits of a binary fraction.
+    QByteArray xml;
+    ASSERT_TRUE(ReadXlsxPart(opened_.value(0), QStringLiteral("xl/worksheets/sheet1.xml"), xml));
+    const QRegularExpression number(QStringLiteral("<v>([-+.0-9]+)(?:[eE][-+]?[0-9]+)?</v>"));
+    int numbers = 0;
+    for (auto it = number.globalMatch(QString::fromUtf8(xml)); it.hasNext(); ++numbers) {
+        const QRegularExpressionMatch match = it.next();
+        QString digits = match.captured(1);
+        digits.remove(QRegularExpression(QStringLiteral("[-+.]")));
+        EXPECT_LE(digits.size(), 15) << match.captured(0).toStdString();
+    }
+    EXPECT_GT(numbers, 12);
     // The quality sheet: result text, type, value and export tag.
     const XlsxSheet& qmin = book[1];
     EXPECT_EQ(qmin.rows.value(6).value(3).toString(), GetText(1667));

@@ -69,5 +69,52 @@ TEST(TaskReportTemplate, IsMadeOnceAndFilledFromTheLoadedTask)
     SetSpreadsheetProgramFinder(previous);
 }
 
+// Creating report runs the day on which the balancing period starts, also
+// when the period crosses midnight and the calculation left the period's end
+// in BalanceStart (a task without stock streams).
+TEST(TaskReportTemplate, CreatingReportRunsTheDayOnWhichThePeriodStarts)
+{
+    test::StartEmptyTask();
+    struct Case {
+        const char* end;
+        int period;
+        const char* start;  // as the calculation left it
+        QDate day;
+    };
+    const Case cases[] = {
+        {"02.01.2024 06:00", 1440, "02.01.2024 06:00", QDate(2024, 1, 1)},
+        {"02.01.2024 06:00", 1440, "01.01.2024 06:00", QDate(2024, 1, 1)},
+        {"01.01.2024 24:00", 1440, "01.01.2024 24:00", QDate(2024, 1, 1)},
+        {"02.01.2024 00:00", 60, "02.01.2024 00:00", QDate(2024, 1, 1)},
+        {"02.01.2024 02:00", 480, "02.01.2024 02:00", QDate(2024, 1, 1)},
+        {"02.01.2024 07:00", 60, "02.01.2024 07:00", QDate(2024, 1, 2)},
+    };
+    for (const Case& c : cases) {
+        gTask.BalanceEnd = QString::fromLatin1(c.end);
+        gTask.BalancingPeriod = c.period;
+        gTask.BalanceStart = QString::fromLatin1(c.start);
+        EXPECT_EQ(TaskReportDay(), c.day) << c.end << " " << c.period;
+    }
+    gTask.BalanceEnd.clear();
+    gTask.BalanceStart = QStringLiteral("03.02.2024 06:00");
+    EXPECT_EQ(TaskReportDay(), QDate(2024, 2, 3));
+
+    // The day's report log names that day.
+    const SpreadsheetProgramFinder previous = SetSpreadsheetProgramFinder([] { return QString(); });
+    const QString folder = test::freshFolder(QStringLiteral("task_report_day"));
+    gFolders.Logbook = folder + QStringLiteral("LOGBOOK/");
+    gTaskFile.Folder = folder;
+    gTaskFile.Name = QStringLiteral("Mill");
+    gTask.BalanceEnd = QStringLiteral("02.01.2024 06:00");
+    gTask.BalancingPeriod = 1440;
+    gTask.BalanceStart = gTask.BalanceEnd;
+    ASSERT_TRUE(CreateTaskReport());
+    const QString log = QString::fromUtf8(test::readFile(
+        gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_REPORT.LOG")));
+    EXPECT_TRUE(log.contains(GetText(279) + QStringLiteral(": 01.01.2024"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(GetText(280) + QStringLiteral(": 01.01.2024"))) << log.toStdString();
+    SetSpreadsheetProgramFinder(previous);
+}
+
 }  // namespace
 }  // namespace voran

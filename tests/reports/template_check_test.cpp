@@ -106,14 +106,20 @@ TEST_F(TemplateCheckTest, GivesTheErrorLineOfEachFault)
         {QStringLiteral("#R:RDA::MF:FEED:feed#"), {}},
         {QStringLiteral("#R:RDA::RE:X1#"), {GetText(217)}},
         {QStringLiteral("#R:RDA::RE:X1:R2#"), {quoted(218, QStringLiteral("R2"))}},
-        {QStringLiteral("#E:RPS#"), {GetText(1396) + QLatin1Char('.'), QLatin1Char('\'') + GetText(1379) + QLatin1Char('\''),
+        {QStringLiteral("#E:RPS#"), {GetText(1396), QLatin1Char('\'') + GetText(1379) + QLatin1Char('\''),
                                      QLatin1Char('\'') + GetText(1938) + QLatin1Char('\'')}},
         {QStringLiteral("#E:DALL:DAILY:A1#"), {}},
         {QStringLiteral("#E:RPS:DAILY:A1:B1::H#"), {}},
         {QStringLiteral("#E:RPS:DA|LY:A1:B1#"), {quoted(450, QStringLiteral("DA|LY"))}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(errors(c.cell), c.expected) << c.cell.toStdString();
+    for (const auto& c : cases) {
+        const QStringList found = errors(c.cell);
+        EXPECT_EQ(found, c.expected) << c.cell.toStdString();
+        // A text that ends its sentence gets no second full stop.
+        for (const QString& line : found)
+            EXPECT_FALSE(line.endsWith(QStringLiteral("..")) && !line.endsWith(QStringLiteral("...")))
+                << line.toStdString();
+    }
 
     context_.TaskName.clear();
     EXPECT_EQ(errors(QStringLiteral("#R:RDA::MF:FEED#")), QStringList {GetText(56)});

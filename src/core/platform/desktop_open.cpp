@@ -4,6 +4,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/task_dialogs.h"
 #include "core/platform/platform_services.h"
+#include "core/platform/spreadsheet_program.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +32,10 @@ bool isTextFile(const QString& path)
 bool OpenWithDesktop(const QString& target)
 {
     messages().setBusy(true);
-    const bool opened = ShellOpenDocument(target);
+    bool opened = ShellOpenDocument(target);
+    // A desktop without a program for workbooks leaves them to the spreadsheet program.
+    if (!opened && !isAddress(target) && IsSpreadsheetFile(target))
+        opened = OpenInSpreadsheetProgram(target);
     messages().setBusy(false);
     if (opened)
         return true;

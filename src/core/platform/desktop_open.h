@@ -7,8 +7,9 @@
 
 namespace voran {
 
-// Hands the file or address to the desktop, with the busy pointer. When the
-// desktop has no program for it, a box names the file or address; for a text
+// Hands the file or address to the desktop, with the busy pointer. A workbook
+// the desktop has no program for opens in the spreadsheet program when one is
+// installed. When nothing opens it, a box names the file or address; for a text
 // file it offers to show the file in the program's own text browser instead.
 // True when the desktop took it.
 bool OpenWithDesktop(const QString& target);

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
@@ -23,10 +24,35 @@ bool openWithDesktop(const QString& target)
 {
     if (desktopServices().openTarget)
         return desktopServices().openTarget(target);
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {target});
+    return DesktopHasProgramFor(target) && QProcess::startDetached(QStringLiteral("xdg-open"), {target});
+}
+
+// The first line that the program writes; empty when it fails or takes too long.
+QString firstLineOf(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return QString();
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 }  // namespace
+
+bool DesktopHasProgramFor(const QString& target)
+{
+    const QUrl url(target);
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!url.isLocalFile() || mime.isEmpty())
+        return true;
+    const QString type = firstLineOf(mime, {QStringLiteral("query"), QStringLiteral("filetype"), url.toLocalFile()});
+    return type.isEmpty() || !firstLineOf(mime, {QStringLiteral("query"), QStringLiteral("default"), type}).isEmpty();
+}
 
 DesktopServices& desktopServices()
 {

@@ -31,6 +31,9 @@ void SleepMs(int milliseconds);
 // Opens a file by its type: "BAT", "EXE" (and "SH") run the file itself, any
 // other type opens the file with its program. A failure only beeps.
 void OpenFileByType(const QString& fileType, const QString& path);
+// Whether the desktop names a program for a local file (the default that
+// xdg-mime gives for its type); true for addresses and where it cannot tell.
+bool DesktopHasProgramFor(const QString& target);
 // Opens a document or web address; true when it was handed to its program.
 bool ShellOpenDocument(const QString& target);
 bool ShellOpenMail(const QString& address);

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRandomGenerator>
 
 #include <openssl/evp.h>
@@ -130,8 +129,7 @@ void clearCell(pugi::xml_node cell)
 
 void setNumber(pugi::xml_node cell, double value, const std::string& prefix)
 {
-    const QByteArray number = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
-    addCellChild(cell, prefix, "v").text().set(number.constData());
+    addCellChild(cell, prefix, "v").text().set(numberText(value).constData());
 }
 
 void setText(pugi::xml_node cell, const QString& value, const std::string& prefix)
@@ -359,12 +357,80 @@ struct XlsxBook::Impl {
         return {};
     }
 
+    // Whether a cell format shows dates: a built-in date format, or a format
+    // code of the book's own with date or time parts. A general format of
+    // the book's own (as some programs write it) shows none.
+    bool showsDate(const pugi::xml_node& xf)
+    {
+        if (!xf)
+            return false;
+        const int id = xf.attribute("numFmtId").as_int();
+        for (pugi::xml_node f = child(child(styles(), "numFmts"), "numFmt"); f; f = f.next_sibling())
+            if (is(f, "numFmt") && f.attribute("numFmtId").as_int() == id)
+                return isDateFormatCode(QString::fromUtf8(f.attribute("formatCode").value()));
+        return isBuiltInDateFormat(id);
+    }
+
+    // A book without a styles part gets one with the default cell format.
+    void addStylesPart()
+    {
+        pugi::xml_document* rels = load(relsOf(workbookPart));
+        pugi::xml_document* types = load(QStringLiteral("[Content_Types].xml"));
+        if (!rels || !types)
+            return;
+        const QString folder = folderOfPart(workbookPart);
+        QString name = QStringLiteral("styles.xml");
+        for (int n = 1; zip && zip_name_locate(zip.get(), partPath(folder, name).toUtf8().constData(), 0) >= 0; ++n)
+            name = QStringLiteral("styles%1.xml").arg(n);
+        const QString part = partPath(folder, name);
+        auto doc = std::make_unique<pugi::xml_document>();
+        static const char kStyles[] =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+            "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+            "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+            "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+            "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+            "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+            "</styleSheet>";
+        if (!doc->load_string(kStyles, pugi::parse_default | pugi::parse_declaration))
+            return;
+        pugi::xml_node list = child(*rels, "Relationships");
+        const auto taken = [&list](const QByteArray& id) {
+            for (pugi::xml_node r = list.first_child(); r; r = r.next_sibling())
+                if (id == r.attribute("Id").value())
+                    return true;
+            return false;
+        };
+        QByteArray id = "rIdStyles";
+        for (int n = 1; taken(id); ++n)
+            id = "rIdStyles" + QByteArray::number(n);
+        pugi::xml_node r = list.append_child((prefixOf(list) + "Relationship").c_str());
+        r.append_attribute("Id") = id.constData();
+        r.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+        r.append_attribute("Target") = name.toUtf8().constData();
+        pugi::xml_node typeList = child(*types, "Types");
+        pugi::xml_node o = typeList.append_child((prefixOf(typeList) + "Override").c_str());
+        o.append_attribute("PartName") = (QLatin1Char('/') + part).toUtf8().constData();
+        o.append_attribute("ContentType") = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+        parts[part] = std::move(doc);
+        removed.erase(part);
+        stylesPart = part;
+        touch(part);
+        touch(relsOf(workbookPart));
+        touch(QStringLiteral("[Content_Types].xml"));
+    }
+
     // The style that shows the cell's style with a date format, when the
-    // cell's own has none (the general format).
+    // cell's own shows no date (whatever else it shows).
     int dateStyleFor(int style, int format)
     {
+        if (!styles())
+            addStylesPart();
         pugi::xml_node xf = cellFormat(style);
-        if (xf && xf.attribute("numFmtId").as_int() != 0)
+        if (showsDate(xf))
             return style;
         pugi::xml_node xfs = child(styles(), "cellXfs");
         if (!xfs)
@@ -747,6 +813,54 @@ void XlsxBook::ClearFormulaResults()
         if (changed)
             d->touch(d->allSheets[size_t(d->worksheets[size_t(s)])].part);
     }
+}
+
+bool XlsxBook::TakeFormulaResults(const XlsxBook& calculated)
+{
+    const bool sameSheets = calculated.SheetCount() == SheetCount();
+    bool all = true;
+    for (int s = 0; s < SheetCount(); ++s) {
+        int other = calculated.FindSheet(SheetNames()[s]);
+        if (other < 0 && sameSheets)
+            other = s;
+        Impl::Grid* g = d->grid(s);
+        Impl::Grid* from = other < 0 ? nullptr : calculated.d->grid(other);
+        bool changed = false;
+        for (auto& [key, cell] : g->cells) {
+            if (!child(cell, "f"))
+                continue;
+            if (!from) {
+                all = false;
+                continue;
+            }
+            while (pugi::xml_node v = child(cell, "v"))
+                cell.remove_child(v);
+            cell.remove_attribute("t");
+            changed = true;
+            auto it = from->cells.find(key);
+            if (it == from->cells.end())
+                continue;
+            const pugi::xml_node source = it->second;
+            const char* type = source.attribute("t").value();
+            QByteArray value;
+            if (std::strcmp(type, "s") == 0 || std::strcmp(type, "inlineStr") == 0) {
+                // A text result is stored with the formula, not among the book's texts.
+                const XlsxBookCell read = calculated.ReadCell(other, key.first, key.second);
+                value = read.value.toString().toUtf8();
+                type = "str";
+            } else if (const pugi::xml_node v = child(source, "v")) {
+                value = v.child_value();
+            } else {
+                continue;
+            }
+            if (*type)
+                cell.insert_attribute_after("t", cell.attribute("r")) = type;
+            addCellChild(cell, g->prefix, "v").text().set(value.constData());
+        }
+        if (changed)
+            d->touch(d->allSheets[size_t(d->worksheets[size_t(s)])].part);
+    }
+    return all;
 }
 
 void XlsxBook::MarkFullCalculationOnLoad()

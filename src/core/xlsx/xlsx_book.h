@@ -74,6 +74,14 @@ public:
     // Drops the cached results of every formula, so that no stale result is
     // read before the book is calculated again.
     void ClearFormulaResults();
+    // Takes the results of the formulas from the same book as a spreadsheet
+    // program calculated and stored it: each formula cell gets the result the
+    // calculated book holds at its place, on the sheet of the same name or,
+    // where the program renamed sheets, on the sheet at the same position.
+    // Formulas, sheet names, styles, defined names and every other part stay
+    // as they are. False when a sheet has no counterpart; its formulas then
+    // keep no result.
+    bool TakeFormulaResults(const XlsxBook& calculated);
     // The spreadsheet program calculates every formula when it loads the book.
     void MarkFullCalculationOnLoad();
 

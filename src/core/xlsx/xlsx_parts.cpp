@@ -3,6 +3,7 @@
 #include "core/xlsx/xml_nodes.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -202,6 +203,11 @@ double dateTimeSerial(const QDateTime& when, bool base1904)
     const QDate base = base1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     const double days = double(base.daysTo(when.date()));
     return days + double(when.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+QByteArray numberText(double value)
+{
+    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 }  // namespace voran::xlsx

@@ -54,6 +54,10 @@ bool isDateFormatCode(const QString& code);
 QDateTime serialDateTime(double serial, bool base1904);
 double dateTimeSerial(const QDateTime& when, bool base1904);
 
+// The text a cell stores for a number: the shortest that reads back as the
+// same double ("99.6", never "99.59999999999999").
+QByteArray numberText(double value);
+
 // Collects what pugixml writes.
 struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;

@@ -3,6 +3,8 @@
 #include "core/platform/paths.h"
 #include "core/util/number_parse.h"
 #include "core/xlsx/xlsx_package.h"
+#include "core/xlsx/xlsx_parts.h"
+#include "core/xlsx/xlsx_reader.h"
 
 #include <QFile>
 #include <QHash>
@@ -391,6 +393,53 @@ bool placePlotAreas(const QString& path, const QList<XlsxSheetLayout>& layouts, 
     return parts.isEmpty() || WriteXlsxParts(path, parts, &why);
 }
 
+// The library stores numbers with 16 digits in the C library's locale
+// ("99.59999999999999", or a decimal comma); each number cell whose text
+// differs gets the shortest text that reads back as the same number. The
+// library's sheet parts are sheet1.xml, ... in the order the sheets were added.
+bool shortenNumbers(const QString& path, const QList<XlsxSheet>& sheets, QString& why)
+{
+    QMap<QString, QByteArray> parts;
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        QHash<qint64, QByteArray> shortened;
+        const QList<QVariantList>& rows = sheets[i].rows;
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c) {
+                const QVariant& value = rows[r][c];
+                if (value.typeId() == QMetaType::Bool || !IsNumberValue(value))
+                    continue;
+                char written[64];
+                std::snprintf(written, sizeof written, "%.16G", value.toDouble());
+                const QByteArray text = xlsx::numberText(value.toDouble());
+                if (text != written)
+                    shortened.insert((qint64(r) << 32) | quint32(c), text);
+            }
+        if (shortened.isEmpty())
+            continue;
+        const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
+        QByteArray bytes;
+        pugi::xml_document doc;
+        if (!ReadXlsxPart(path, part, bytes, &why))
+            return false;
+        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_declaration)) {
+            why = QStringLiteral("The sheet %1 cannot be read back.").arg(part);
+            return false;
+        }
+        const pugi::xml_node data = doc.document_element().child("sheetData");
+        for (pugi::xml_node row = data.child("row"); row; row = row.next_sibling("row"))
+            for (pugi::xml_node cell = row.child("c"); cell; cell = cell.next_sibling("c")) {
+                int column = 0, r = 0;
+                if (cell.attribute("t") || !ParseCellReference(QString::fromLatin1(cell.attribute("r").value()), column, r))
+                    continue;
+                const auto it = shortened.constFind((qint64(r) << 32) | quint32(column));
+                if (it != shortened.constEnd())
+                    cell.child("v").text().set(it->constData());
+            }
+        parts.insert(part, XmlBytes(doc));
+    }
+    return parts.isEmpty() || WriteXlsxParts(path, parts, &why);
+}
+
 }  // namespace
 
 bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, QString* error)
@@ -441,6 +490,8 @@ bool WriteXlsxWorkbook(const QString& path, const QList<XlsxSheet>& sheets, cons
     const lxw_error closed = workbook_close(book);
     if (why.isEmpty() && closed != LXW_NO_ERROR)
         why = QStringLiteral("The file cannot be written: %1: %2").arg(path, reason(closed));
+    if (why.isEmpty())
+        shortenNumbers(temporary, sheets, why);
     if (why.isEmpty())
         placePlotAreas(temporary, layouts, why);
     if (why.isEmpty() && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)

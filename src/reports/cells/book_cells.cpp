@@ -20,6 +20,7 @@ namespace {
 constexpr int kTextMissingBooks = 1953;
 constexpr int kTextMoreBooks = 1954;
 constexpr int kTextUncachedFormula = 9660;
+constexpr int kTextUnreadableSheet = 9662;
 
 const QString kNoData = QStringLiteral("N");
 const QString kBookExtension = QStringLiteral(".xlsx");
@@ -172,10 +173,14 @@ private:
             ReadSheet s;
             XlsxReadOptions options;
             options.uncachedFormulas = &s.uncached;
-            if (ReadXlsxSheet(path, sheet.trimmed(), s.sheet, nullptr, options))
+            if (ReadXlsxSheet(path, sheet.trimmed(), s.sheet, nullptr, options)) {
                 read = std::move(s);
-            else
-                Beep();  // a book that cannot be read: its days have no value
+            } else {
+                // A book or sheet that cannot be read: its days have no value.
+                Beep();
+                AddReportLogLines({ GetText(kTextUnreadableSheet) + QLatin1Char(' ') + paths::fileName(path)
+                    + QStringLiteral(" / ") + sheet.trimmed() });
+            }
             it = sheets_.emplace(key, std::move(read)).first;
         }
         return it->second ? &*it->second : nullptr;

@@ -188,7 +188,7 @@ private:
         const QString& book = own_[2];
         QString folder, name;
         if (book.isEmpty()) {
-            error(GetText(1396) + QLatin1Char('.'));
+            error(GetText(1396));
         } else {
             if (book.contains(u'\\') || book.contains(u'/'))
                 SplitPathField(book, folder, name);

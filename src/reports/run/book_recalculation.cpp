@@ -2,43 +2,36 @@
 
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/xlsx/xlsx_book.h"
 #include "reports/report_log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <cstdio>
 
 namespace voran {
 
 namespace {
 
-SpreadsheetProgramFinder& finder()
+constexpr int kTextNotCalculated = 9661;
+
+// The book keeps its own package: its formulas get the results of the book
+// the spreadsheet program stored, which may differ in sheet names, styles and
+// formula texts.
+bool takeResults(const QString& book, const QString& calculated)
 {
-    static SpreadsheetProgramFinder f;
-    return f;
+    XlsxBook own;
+    XlsxBook results;
+    if (!QFileInfo(calculated).isFile() || !results.Open(calculated) || !own.Open(book))
+        return false;
+    const bool all = own.TakeFormulaResults(results);
+    return own.Save() && all;
 }
 
 }  // namespace
-
-QString SpreadsheetProgram()
-{
-    if (finder())
-        return finder()();
-    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
-}
-
-SpreadsheetProgramFinder SetSpreadsheetProgramFinder(SpreadsheetProgramFinder f)
-{
-    SpreadsheetProgramFinder previous = std::move(finder());
-    finder() = std::move(f);
-    return previous;
-}
 
 bool RecalculateBooks(const QStringList& books)
 {
@@ -65,23 +58,18 @@ bool RecalculateBooks(const QStringList& books)
         process.kill();
         process.waitForFinished(5000);
     }
-    bool all = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    // Each book is judged by the copy the program stored, whatever its status.
+    bool all = true;
     for (const QString& book : books) {
         const QString result = QDir(out).filePath(QFileInfo(book).completeBaseName() + QStringLiteral(".xlsx"));
-        const QString temporary = QFileInfo(book).absolutePath() + QStringLiteral("/.") + QFileInfo(book).fileName() +
-                                  QStringLiteral(".calc");
-        QFile::remove(temporary);
-        // The calculated book replaces the filled one as a whole.
-        const bool replaced = QFileInfo(result).isFile() && QFile::copy(result, temporary) &&
-                              std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(book).constData()) == 0;
-        if (!replaced) {
-            QFile::remove(temporary);
+        if (!takeResults(book, result)) {
             WriteDebugLog({QStringLiteral("Calculating file '") + book + QStringLiteral("' failed")});
+            AddReportLogLines({GetText(kTextNotCalculated) + QLatin1Char(' ') + QFileInfo(book).fileName()});
             all = false;
         }
     }
     if (!all)
-        AddReportLogLines({GetText(9642), QString()});
+        AddReportLogLines({QString()});
     return all;
 }
 

@@ -1,6 +1,7 @@
 // Workbooks written and read back, workbooks made by other programs (cells
 // left out, shared and inline texts), and damaged files.
 
+#include "core/xlsx/xlsx_book.h"
 #include "core/xlsx/xlsx_cells.h"
 #include "core/xlsx/xlsx_reader.h"
 #include "core/xlsx/xlsx_writer.h"
@@ -264,6 +265,137 @@ TEST(Xlsx, DamagedWorkbooksAreRefusedWithAReason)
         EXPECT_TRUE(error.contains(QString::fromLatin1(name))) << name << ": " << error.toStdString();
         ASSERT_EQ(sheets.size(), 1) << name;  // nothing partial is handed back
     }
+}
+
+// Numbers are stored as the shortest text that reads back as the same
+// number, never with the digits of a binary fraction.
+TEST(Xlsx, WrittenNumbersAreTheShortestThatReadBackTheSame)
+{
+    const QString path = test::freshFolder(QStringLiteral("xlsx_numbers")) + QStringLiteral("Numbers.xlsx");
+    const QVariantList numbers = {99.6, 0.1 + 0.2, 1.0 / 3.0, 1e-7, 12345678.9, -2.5, 7.0};
+    ASSERT_TRUE(WriteXlsxWorkbook(path, {{QStringLiteral("N"), {numbers}}, {QStringLiteral("M"), {{0.7, 3.0}}}}));
+    const QByteArray xml = partOf(path, "xl/worksheets/sheet1.xml");
+    for (const char* text : {"<v>99.6</v>", "<v>0.30000000000000004</v>", "<v>0.3333333333333333</v>", "<v>1e-07</v>",
+                             "<v>12345678.9</v>", "<v>-2.5</v>", "<v>7</v>"})
+        EXPECT_TRUE(xml.contains(text)) << text << "\n" << xml.constData();
+    EXPECT_TRUE(partOf(path, "xl/worksheets/sheet2.xml").contains("<v>0.7</v>"));
+    XlsxSheet back;
+    ASSERT_TRUE(ReadXlsxSheet(path, QStringLiteral("N"), back));
+    EXPECT_EQ(back.rows.value(0), numbers);
+}
+
+const QByteArray kTypes =
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>";
+
+// A book of one sheet with the given name and cells, and optionally styles.
+void writeOneSheetBook(const QString& path, const QByteArray& sheetName, const QByteArray& cells,
+                       const QByteArray& styles = QByteArray(), const QByteArray& strings = QByteArray())
+{
+    QByteArray rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                      "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+    if (!styles.isEmpty())
+        rels += "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships/styles\" Target=\"styles.xml\"/>";
+    if (!strings.isEmpty())
+        rels += "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    rels += "</Relationships>";
+    std::vector<std::pair<const char*, QByteArray>> parts = {
+        {"[Content_Types].xml", kTypes},
+        {"_rels/.rels", kRels},
+        {"xl/workbook.xml", "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+                            "<sheet name=\"" + sheetName + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", rels},
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                     "<sheetData><row r=\"1\">" + cells + "</row></sheetData></worksheet>"}};
+    if (!styles.isEmpty())
+        parts.emplace_back("xl/styles.xml", styles);
+    if (!strings.isEmpty())
+        parts.emplace_back("xl/sharedStrings.xml", strings);
+    writePackage(path, parts);
+}
+
+QByteArray stylesWith(const QByteArray& numberFormats, int numberFormat)
+{
+    return "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + numberFormats +
+           "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+           "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+           "<borders count=\"1\"><border/></borders>"
+           "<cellXfs count=\"1\"><xf numFmtId=\"" + QByteArray::number(numberFormat) +
+           "\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs></styleSheet>";
+}
+
+// A date lands in a cell that shows a date, whatever the template's styles
+// hold: a general format of the book's own (as LibreOffice writes it), no
+// styles part at all, a number format; a date format of its own stays.
+TEST(Xlsx, WrittenDatesShowAsDatesWhateverTheStyles)
+{
+    struct Case {
+        const char* name;
+        QByteArray styles;
+        bool keepsStyle;
+    };
+    const QByteArray general = "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"General\"/></numFmts>";
+    const QByteArray ownDate = "<numFmts count=\"1\"><numFmt numFmtId=\"165\" formatCode=\"DD.MM.YYYY\"/></numFmts>";
+    const Case cases[] = {{"general of its own", stylesWith(general, 164), false},
+                          {"no styles part", QByteArray(), false},
+                          {"a number format", stylesWith(QByteArray(), 2), false},
+                          {"a date format of its own", stylesWith(ownDate, 165), true}};
+    const QString folder = test::freshFolder(QStringLiteral("xlsx_dates"));
+    const QDate day(2024, 1, 1);
+    for (const Case& c : cases) {
+        const QString path = folder + QString::fromLatin1(c.name) + QStringLiteral(".xlsx");
+        writeOneSheetBook(path, "S", "<c r=\"A1\" s=\"0\"><v>1</v></c>", c.styles);
+        XlsxBook book;
+        ASSERT_TRUE(book.Open(path)) << c.name;
+        ASSERT_TRUE(book.WriteCell(0, 0, 0, day));
+        ASSERT_TRUE(book.WriteCell(0, 0, 1, QDateTime(day, QTime(6, 0), Qt::UTC)));
+        ASSERT_TRUE(book.Save()) << c.name;
+        XlsxSheet sheet;
+        QString error;
+        ASSERT_TRUE(ReadXlsxSheet(path, QStringLiteral("S"), sheet, &error, {true})) << c.name << error.toStdString();
+        EXPECT_EQ(sheet.rows.value(0).value(0), QVariant(QDateTime(day, QTime(0, 0), Qt::UTC))) << c.name;
+        EXPECT_EQ(sheet.rows.value(0).value(1), QVariant(QDateTime(day, QTime(6, 0), Qt::UTC))) << c.name;
+        EXPECT_EQ(partOf(path, "xl/worksheets/sheet1.xml").contains("<c r=\"A1\" s=\"0\">"), c.keepsStyle) << c.name;
+    }
+}
+
+// The calculated copy of a book hands over the results of its formulas; the
+// book keeps its sheet name (which the copy changed), formulas and values.
+TEST(Xlsx, FormulaResultsComeFromTheCalculatedCopyOnly)
+{
+    const QString folder = test::freshFolder(QStringLiteral("xlsx_results"));
+    const QByteArray cells = "<c r=\"A1\"><v>1</v></c><c r=\"B1\"><f>A1*10</f></c><c r=\"C1\"><f>\"x\"&amp;A1</f></c>"
+                             "<c r=\"D1\"><f>A1=1</f></c>";
+    writeOneSheetBook(folder + QStringLiteral("Own.xlsx"), "SHEET1", cells);
+    writeOneSheetBook(folder + QStringLiteral("Calculated.xlsx"), "SHEET1 -1",
+                      "<c r=\"A1\"><v>1</v></c><c r=\"B1\"><f>A1*10</f><v>10</v></c>"
+                      "<c r=\"C1\" t=\"s\"><f>\"x\"&amp;A1</f><v>0</v></c><c r=\"D1\" t=\"b\"><v>1</v></c>",
+                      QByteArray(), "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>x1</t></si></sst>");
+    XlsxBook own, calculated;
+    ASSERT_TRUE(own.Open(folder + QStringLiteral("Own.xlsx")));
+    ASSERT_TRUE(calculated.Open(folder + QStringLiteral("Calculated.xlsx")));
+    EXPECT_TRUE(own.TakeFormulaResults(calculated));
+    ASSERT_TRUE(own.Save());
+    XlsxBook back;
+    ASSERT_TRUE(back.Open(folder + QStringLiteral("Own.xlsx")));
+    EXPECT_EQ(back.SheetNames(), QStringList({QStringLiteral("SHEET1")}));
+    EXPECT_EQ(back.ReadCell(0, 0, 0).value, QVariant(1.0));
+    EXPECT_EQ(back.ReadCell(0, 0, 1).formula, QStringLiteral("A1*10"));
+    EXPECT_EQ(back.ReadCell(0, 0, 1).value, QVariant(10.0));
+    EXPECT_EQ(back.ReadCell(0, 0, 2).formula, QStringLiteral("\"x\"&A1"));
+    EXPECT_EQ(back.ReadCell(0, 0, 2).value, QVariant(QStringLiteral("x1")));
+    EXPECT_EQ(back.ReadCell(0, 0, 3).value, QVariant(true));
+    EXPECT_FALSE(partOf(folder + QStringLiteral("Own.xlsx"), "xl/_rels/workbook.xml.rels").contains("sharedStrings"));
+
 }
 
 TEST(Xlsx, AFailedWriteLeavesTheOldFile)
