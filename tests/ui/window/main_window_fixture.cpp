@@ -8,8 +8,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace voran::test {
+
+void SaveScreenShot(const char* name)
+{
+    const QString folder = qEnvironmentVariable("VORAN_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
 
 void MainWindowTest::SetUp()
 {
