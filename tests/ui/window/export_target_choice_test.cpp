@@ -57,7 +57,7 @@ protected:
             if (list->topLevelItem(r)->text(0).trimmed() == take_)
                 list->setCurrentItem(list->topLevelItem(r));
         }
-        test::SaveScreenShot(take_.isEmpty() ? "export_target_picker_none" : "export_target_picker");
+        test::SaveScreenShot(take_.isEmpty() ? "export_target_picker_none" : "export_target_picker", &shown);
         picker->TakeItem();
     }
     QString caption() { return item(QStringLiteral("mnuTask"), menu::kTaskExportTarget)->text(); }
