@@ -3,6 +3,7 @@
 // target, the clock of the queries is set by the test, and the server's
 // query log shows that the newest-stamp statement reached it.
 #include "analysis/whatif/whatif_times.h"
+#include "analysis/whatif_plant_db.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "exchange/source_connections.h"
@@ -52,17 +53,8 @@ protected:
                             "('FI101','2024-05-12 03:30:00',2),('OTHER','2024-05-12 02:00:00',3)")},
             why))
             << why.toStdString();
-        SourceTableEntry& source = addSource(QStringLiteral("PLANT"), source_kind::kMySql);
-        server_->fillMySqlEntry(source, QStringLiteral("PLANTVAL"));
-        source.TCOL = QStringLiteral("tagname");
-        source.DCOL = QStringLiteral("timestmp");
-        source.VCOL = QStringLiteral("value");
-        ++gTargets.Count;
-        ResizeTargetTableArrays();
-        ExportTargetRow& target = gTargets[gTargets.Count];
-        target.ID = QStringLiteral("PLANT");
-        target.Kind = source_kind::kMySql;
-        target.VTAB = QStringLiteral("PLANTVAL");
+        // The stamp statements name their columns themselves.
+        server_->fillMySqlEntry(test::AddWhatIfPlantEntries(source_kind::kMySql), QStringLiteral("PLANTVAL"));
     }
     static QStringList listed(const QList<double>& times)
     {

@@ -88,6 +88,18 @@ protected:
     {
         return form.findChild<QLabel*>(QLatin1String(name))->text();
     }
+    // The task's settings name the registered target PLANT as its data source.
+    static void namePlantAsDataSource()
+    {
+        ASSERT_TRUE(SetProfileString(gFolders.Task + QStringLiteral("MASSBAL.CFG"), QStringLiteral("QIR"),
+                                     QStringLiteral("DTB"), QStringLiteral("PLANT")));
+        selectionSources().targets = [] {
+            SourceEntry plant;
+            plant.Id = QStringLiteral("PLANT");
+            plant.KindText = QStringLiteral("SQL");
+            return QList<SourceEntry> {plant};
+        };
+    }
     // The item the picker gives for the next request.
     static void pickerAnswers(const QString& id, const QString& text, QStringList* kinds = nullptr)
     {
@@ -203,15 +215,7 @@ TEST_F(WhatIfWindow, AStartStoresTheChoicesAndOpensTheQueriesOnTheTaskRead)
 {
     gUser.Rights = QStringLiteral("7");
     listTasks({task()});
-    // The task's settings name a registered target.
-    ASSERT_TRUE(SetProfileString(gFolders.Task + QStringLiteral("MASSBAL.CFG"), QStringLiteral("QIR"),
-                                 QStringLiteral("DTB"), QStringLiteral("PLANT")));
-    selectionSources().targets = [] {
-        SourceEntry plant;
-        plant.Id = QStringLiteral("PLANT");
-        plant.KindText = QStringLiteral("SQL");
-        return QList<SourceEntry> {plant};
-    };
+    namePlantAsDataSource();
     frmQiR form(frmQiR::Life::OverMainWindow);
     ASSERT_TRUE(form.load());
     EXPECT_TRUE(label(form, "lblData").startsWith(QStringLiteral("PLANT  [SQL"))) << label(form, "lblData").toStdString();
@@ -299,14 +303,7 @@ TEST_F(WhatIfWindow, AfterGiveUpInTheQueriesTheNextStartOpensThemAgain)
 {
     gUser.Rights = QStringLiteral("1");
     listTasks({task()});
-    ASSERT_TRUE(SetProfileString(gFolders.Task + QStringLiteral("MASSBAL.CFG"), QStringLiteral("QIR"),
-                                 QStringLiteral("DTB"), QStringLiteral("PLANT")));
-    selectionSources().targets = [] {
-        SourceEntry plant;
-        plant.Id = QStringLiteral("PLANT");
-        plant.KindText = QStringLiteral("SQL");
-        return QList<SourceEntry> {plant};
-    };
+    namePlantAsDataSource();
     frmQiR form(frmQiR::Life::Application);
     ASSERT_TRUE(form.load());
     Db db;
