@@ -1,7 +1,7 @@
 // Every enabled command of the main window's menus, triggered one at a time
-// as a user with full rights would: on the example task and on the example
-// with a history, an export target and a report template, each before and
-// after a calculation. Each command starts from its own freshly opened task;
+// as a user with full rights would: on the example task (four more tasks in
+// the recent list) and on the example with a history, an export target and a
+// report template, each before and after a calculation. Each command starts from its own freshly opened task;
 // every dialog it opens is cancelled, every question gets its preselected
 // answer. No command may answer that it is not available, and none may open
 // a window past the message service. The commands are read from the window's
@@ -15,6 +15,7 @@
 #include "core/platform/platform_services.h"
 #include "reports/report_templates.h"
 #include "startup/login.h"
+#include "taskfile/recent_tasks.h"
 #include "ui/main/window/main_menu_tree.h"
 
 #include <QDir>
@@ -93,6 +94,14 @@ protected:
         ASSERT_TRUE(window->FormLoad());
         logIn("KELPO", "7");
         openExample();
+        // Four more recent tasks, copies of the example, fill the recent items.
+        for (int k = 2; k <= 5; ++k) {
+            const QString copy = QStringLiteral("MASSBAL%1.BDT").arg(k);
+            ASSERT_TRUE(QFile::copy(examplePath(), gFolders.Task + copy));
+            PrevRuns_Add(gFolders.Task, copy);
+        }
+        WriteRecentTasks(RecentTasksFile());
+        window->SetMainMenuCaptions();
         if (historyAndTarget) {
             window->MenuItemClicked(QStringLiteral("mnuTaskHistory"), 0);
             ASSERT_TRUE(QFile::exists(gFolders.Task + QStringLiteral("MASSBAL.DB")));
@@ -163,6 +172,7 @@ protected:
             strays_.clear();
             action->trigger();
             ++triggered;
+            triggered_ << c.array + QLatin1Char(' ') + QString::number(c.index);
             for (const MessageRequest& m : recorder().shown)
                 if (m.text.contains(QStringLiteral("not available")))
                     failures << c.path + QStringLiteral(": ") + m.text;
@@ -174,6 +184,7 @@ protected:
 
     QStringList opened_;
     QStringList strays_;
+    QStringList triggered_;  // "array index" of every command triggered
 
 private:
     ExportOpener keptOpener_;
@@ -190,6 +201,10 @@ TEST_F(EveryMenuCommand, OnTheExampleBeforeAndAfterACalculation)
         EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
         EXPECT_GT(triggered, 100);
     }
+    // The recent tasks, the last one included.
+    EXPECT_TRUE(triggered_.contains(QStringLiteral("mnuTask %1").arg(menu::kTaskRecentLast)));
+    // The results to Excel of the calculated task, with the template's equations.
+    EXPECT_TRUE(triggered_.contains(QStringLiteral("mnuSolverReport %1").arg(menu::kReportEditTemplateUde)));
 }
 
 TEST_F(EveryMenuCommand, OnATaskWithAHistoryAndAnExportTargetBeforeAndAfterACalculation)
@@ -201,6 +216,11 @@ TEST_F(EveryMenuCommand, OnATaskWithAHistoryAndAnExportTargetBeforeAndAfterACalc
         EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
         EXPECT_GT(triggered, 100);
     }
+    // The commands of the history and of the export target.
+    for (const auto& [array, index] : {std::pair {"mnuTaskHistory", 1}, {"mnuSolver", 4}, {"mnuSolverExport", 0},
+                                       {"mnuSolverExport", 1}, {"mnuTask", menu::kTaskViewTrends}})
+        EXPECT_TRUE(triggered_.contains(QStringLiteral("%1 %2").arg(QLatin1String(array)).arg(index)))
+            << array << " " << index;
 }
 
 }  // namespace
