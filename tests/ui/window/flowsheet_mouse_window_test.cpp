@@ -106,6 +106,41 @@ TEST_F(MainWindowTest, RightClickOnEmptySpaceOpensTheFlowsheetMenu)
     gGuiAction = ActNone;
 }
 
+// A task shown for viewing only keeps the flowsheet's menu closed; the next
+// task that may be edited opens it again.
+TEST_F(MainWindowTest, TheFlowsheetMenuStaysClosedOnlyWhileTheTaskIsViewedOnly)
+{
+    logIn("KELPO", "7");
+    openExample();
+    window->resize(1100, 760);
+    window->show();
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_NE(flowsheet, nullptr);
+    QApplication::processEvents();
+    const QPoint empty(flowsheet->width() - 8, flowsheet->height() - 8);
+    const auto rightClick = [&] {
+        QString shown;
+        QTimer::singleShot(300, [&shown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = popup->objectName();
+                popup->close();
+            }
+        });
+        QTest::mouseClick(flowsheet, Qt::RightButton, Qt::NoModifier, empty);
+        // Nothing opened: the timer has nothing to close, and is let run.
+        QTest::qWait(400);
+        return shown;
+    };
+    gGuiMode = GuiModeViewOnly;
+    window->ApplyAccessMode();
+    EXPECT_EQ(rightClick(), QString());
+    gGuiMode = GuiModeFull;
+    gGuiAction = ActNone;
+    window->RefreshMenuStates();
+    EXPECT_EQ(rightClick(), QStringLiteral("mnuRM"));
+    gGuiAction = ActNone;
+}
+
 TEST_F(MainWindowTest, InterruptEndsTheRouteBeingDrawn)
 {
     logIn("KELPO", "7");

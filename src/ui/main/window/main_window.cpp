@@ -243,9 +243,10 @@ void frmGUI::InstallFlowsheetMouse()
     };
     mouse->setPopupMenus(
         {[this, topIndex](FlowsheetPopup kind) {
-             // The flowsheet's menu is hidden in the menu bar: its own flag counts.
+             // The flowsheet's menu is hidden in the menu bar by design: its
+             // own flag counts. An item menu hidden for the view is closed.
              const QAction* top = menuArray(QStringLiteral("mnuGUI")).at(topIndex(kind));
-             return top && IsMenuItemEnabled(top);
+             return top && (kind == FlowsheetPopup::Flowsheet ? IsMenuItemEnabled(top) : top->isEnabled());
          },
          [this, topIndex](FlowsheetPopup kind, QPoint at) {
              const QAction* top = menuArray(QStringLiteral("mnuGUI")).at(topIndex(kind));
