@@ -235,7 +235,7 @@ bool buildText(int i, double d, TagListStatement& st, QString& message)
     }
     if (anyDatedTextFile(s))
         return true;
-    message = head(s) + notFound(946, s.CNN.trimmed() + s.VTAB.trimmed() + QStringLiteral("*.*"));
+    message = head(s) + notFound(946, paths::join(s.CNN.trimmed(), s.VTAB.trimmed() + QStringLiteral("*.*")));
     return false;
 }
 

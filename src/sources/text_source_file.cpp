@@ -18,7 +18,8 @@ QString TextSourceDateKey(double date)
 
 bool FindTextSourceFile(const SourceTableEntry& source, const QString& stem, double date, QString& path)
 {
-    QString base = paths::fromStored(source.CNN) + stem;
+    // The setting names the folder, with or without its closing "/".
+    QString base = paths::join(paths::fromStored(source.CNN.trimmed()), stem);
     if (source.FMT == 1)
         base += TextSourceDateKey(date);
     for (const char* extension : {".TXT", ".CSV"}) {

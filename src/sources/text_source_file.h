@@ -10,9 +10,9 @@
 
 namespace voran {
 
-// The text file of a source for a date: folder (CNN, used unchanged) + stem
-// + ("yyyymmdd" of the date for the dated layout) + ".TXT", else the same
-// with ".CSV". path receives the last name tried; true when it exists.
+// The text file of a source for a date: in the folder CNN (with or without
+// its closing "/"), stem + ("yyyymmdd" of the date for the dated layout) +
+// ".TXT", else the same with ".CSV". path receives the last name tried; true when it exists.
 bool FindTextSourceFile(const SourceTableEntry& source, const QString& stem, double date, QString& path);
 
 // "yyyymmdd" of a date: the date part of the dated file names and the key of

@@ -8,6 +8,27 @@
 
 namespace voran::test {
 
+SourceTableEntry& AddWhatIfPlantEntries(int kind)
+{
+    ++gSources.Count;
+    ResizeSourceTableArrays();
+    SourceTableEntry& e = gSources[gSources.Count];
+    e.ID = QStringLiteral("PLANT");
+    e.SRC = kind;
+    e.VTAB = QStringLiteral("PLANTVAL");
+    e.TCOL = QStringLiteral("tagname");
+    e.DCOL = QStringLiteral("timestmp");
+    e.VCOL = QStringLiteral("value");
+    e.VTP = QStringLiteral("N");
+    ++gTargets.Count;
+    ResizeTargetTableArrays();
+    ExportTargetRow& target = gTargets[gTargets.Count];
+    target.ID = QStringLiteral("PLANT");
+    target.Kind = kind;
+    target.VTAB = QStringLiteral("PLANTVAL");
+    return e;
+}
+
 bool OpenWhatIfPlant(const QString& path, const QList<PlantValue>& values, QString& why)
 {
     Db db = Db::openFile(path, true);
@@ -28,24 +49,9 @@ bool OpenWhatIfPlant(const QString& path, const QList<PlantValue>& values, QStri
             return false;
         }
     }
-    ++gSources.Count;
-    ResizeSourceTableArrays();
-    SourceTableEntry& e = gSources[gSources.Count];
-    e.ID = QStringLiteral("PLANT");
-    e.SRC = source_kind::kMySql;
+    SourceTableEntry& e = AddWhatIfPlantEntries(source_kind::kMySql);
     e.CNN = QStringLiteral("plant");
-    e.VTAB = QStringLiteral("PLANTVAL");
-    e.TCOL = QStringLiteral("tagname");
-    e.DCOL = QStringLiteral("timestmp");
-    e.VCOL = QStringLiteral("value");
-    e.VTP = QStringLiteral("N");
     e.Connection.set(std::make_unique<DatabaseConnection>(db, e.SRC));
-    ++gTargets.Count;
-    ResizeTargetTableArrays();
-    ExportTargetRow& target = gTargets[gTargets.Count];
-    target.ID = QStringLiteral("PLANT");
-    target.Kind = source_kind::kMySql;
-    target.VTAB = QStringLiteral("PLANTVAL");
     return true;
 }
 

@@ -176,6 +176,20 @@ TEST_F(PumpMode, ValuesReachTheTargetAtTheExportTimesConverted)
                                           "FT102_COPY|2024-03-01 02:00|2", "FT102_COPY|2024-03-01 03:00|3"}));
 }
 
+// A heat-transfer coefficient in any composed form converts: 1.5 KJ/S/M^2/K
+// reaches the target as 1500 J/S/M^2/K, with no refused line.
+TEST_F(PumpMode, AComposedHeatTransferUnitIsConverted)
+{
+    sql("INSERT INTO PSRC VALUES ('E', '2024-03-01 01:00:00', 1.5)");
+    writeDefinitions("E [KJ/S/M^2/K]; UE [J/S/M^2/K]\r\n");
+    const Finished run = runProgram(home, pumpLine({"/d1=01.03.2024 01:00", "/d2=01.03.2024 01:00", "/sN=SRC",
+                                                    "/tN=TRG", "/rV", "/aV", "/pA=" + lists}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(targetRows(), QStringList {"UE|2024-03-01 01:00|1500"});
+    const QStringList lines = fileLines(log);
+    EXPECT_FALSE(lines.join(u'|').contains(QStringLiteral("ERR: "))) << lines.join(u'|').toStdString();
+}
+
 TEST_F(PumpMode, ATargetStampedAtThePeriodsEndGetsItsRowsThere)
 {
     writeDefinitions("FT101\r\n");

@@ -109,6 +109,9 @@ TEST(PumpDefinitions, UnitsAreCheckedOnlyWithConversion)
          "WRN: Different units: source tag 'TI1' [C]; target tag 'TI1_KG' [KG/H]"},
         {"X1 [WIDGETS]; X2 [KG/H]", true, false, "ERR: Unknown type(s): source tag 'X1' <?>; target tag 'X2' <MF>"},
         {"X1 [WIDGETS]; X2 [GADGETS]", true, false, "ERR: Unknown type(s): source tag 'X1' <?>; target tag 'X2' <?>"},
+        {"E [KJ/S/M^2/K]; UE [J/S/M^2/K]", true, true, ""},
+        {"E [KJ/S/M^2/X]; UE [J/S/M^2/K]", true, false,
+         "ERR: Unknown type(s): source tag 'E' <?>; target tag 'UE' <HTC>"},
         // Equal units pass without a look at their quantity.
         {"X1 [WIDGETS]; X2", true, true, ""},
     };
@@ -134,6 +137,11 @@ TEST(PumpDefinitions, ValuesAreConvertedByTheSourcesQuantity)
         {"P [BAR]; Q [KPA]", 2, 200},
         {"M [T]; N [KG]", 3, 3000},
         {"Q [GJ/H]; R [MJ/H]", 1.5, 1500},
+        // Heat-transfer coefficients of any composed form.
+        {"E [KJ/S/M^2/K]; UE [J/S/M^2/K]", 1, 1000},
+        {"E [KW/M2/K]; UE [J/S/M^2/K]", 2, 2000},
+        {"E [J/S/CM^2/K]; UE [W/M^2/K]", 1, 10000},
+        {"E [J/S/M^2/C]; UE [J/S/M^2/F]", 1.8, 1},
     };
     for (const auto& c : cases) {
         PumpPair pair;

@@ -5,7 +5,9 @@
 //   message <title>|<text>   a message box (its preselected button taken)
 //   window modal=<0|1> rank=<Full|Limited> task=<name> enabled=<buttons> login=<0|1>
 //                      the what-if window as it first shows
-// On the window the user presses Start once and, after its answer, Finish.
+// On the window the user presses Start and, after its answer, Finish; with
+// VORAN_QIR_USER_STARTS set to n, Start n times, each after the last answer
+// (a queries window is left by Give up).
 #include "startup/startup.h"
 #include "ui/main/window/program_start.h"
 
@@ -23,6 +25,7 @@ namespace {
 
 enum class Step { WaitingForWindow, StartPressed, Answered, FinishPressed };
 Step gStep = Step::WaitingForWindow;
+int gStartsLeft = 1;
 
 void say(const QString& line)
 {
@@ -79,7 +82,16 @@ void look()
     }
     if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->objectName() != QLatin1String("frmQiR")) {
         say(QStringLiteral("dialog ") + dialog->objectName());
-        dialog->reject();
+        if (gStep == Step::StartPressed)
+            gStep = Step::Answered;
+        // The queries window is left by its Give up.
+        auto* giveUp = dialog->objectName() == QLatin1String("frmQiR3")
+                           ? dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))
+                           : nullptr;
+        if (giveUp)
+            giveUp->click();
+        else
+            dialog->reject();
         return;
     }
     QWidget* window = shownWindow("frmQiR");
@@ -88,6 +100,11 @@ void look()
     if (gStep == Step::WaitingForWindow) {
         describe(window);
         gStep = Step::StartPressed;
+        --gStartsLeft;
+        press(window, "cmdCalc");
+    } else if (gStep == Step::Answered && gStartsLeft > 0) {
+        gStep = Step::StartPressed;
+        --gStartsLeft;
         press(window, "cmdCalc");
     } else if (gStep == Step::Answered) {
         gStep = Step::FinishPressed;
@@ -98,6 +115,8 @@ void look()
 // Runs when the program makes its application object.
 void startUser()
 {
+    if (const int starts = qEnvironmentVariableIntValue("VORAN_QIR_USER_STARTS"); starts > 0)
+        gStartsLeft = starts;
     auto* timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, look);
     timer->start(50);

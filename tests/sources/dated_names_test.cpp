@@ -8,6 +8,7 @@
 #include "sources/text_source_file.h"
 #include "support/test_env.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,25 @@ TEST(DatedNames, DatedTextFileTxtBeforeCsv)
     source.FMT = 0;
     EXPECT_FALSE(FindTextSourceFile(source, QStringLiteral("VAL"), d, path));
     EXPECT_EQ(path, folder + QStringLiteral("VAL.CSV"));
+}
+
+// A folder setting without its closing "/" names the folder all the same,
+// never a prefix of the file names beside it.
+TEST(DatedNames, TextFolderWithoutClosingSlashIsTheFolder)
+{
+    const QString folder = test::freshFolder(QStringLiteral("text_folder_slash")) + QStringLiteral("OUT");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& file : {folder + QStringLiteral("/OUT.CSV"), folder + QStringLiteral("OUT.CSV")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    SourceTableEntry source;
+    source.SRC = kText;
+    source.FMT = 0;
+    source.CNN = folder;
+    QString path;
+    EXPECT_TRUE(FindTextSourceFile(source, QStringLiteral("OUT"), at(2024, 3, 7), path));
+    EXPECT_EQ(path, folder + QStringLiteral("/OUT.CSV"));
 }
 
 }  // namespace

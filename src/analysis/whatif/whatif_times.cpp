@@ -155,7 +155,15 @@ SqlStatement TimestampStatement(FirstRowDialect dialect, StampQuery query, const
         b.sql(dialect == FirstRowDialect::Top ? QStringLiteral("SELECT TOP 1 timestmp") : QStringLiteral("SELECT timestmp"));
     else
         b.sql(QStringLiteral("SELECT MAX(timestmp) AS timestmp"));
-    b.sql(QStringLiteral(" FROM DBO.")).name(table.trimmed());
+    // A MySQL server reads double quotes as a text and knows no schema DBO:
+    // there the table of the source's own database is named in its quotes.
+    const QString name = table.trimmed();
+    if (dialect == FirstRowDialect::Top)
+        b.sql(QStringLiteral(" FROM DBO.")).name(name);
+    else if (IsPlainIdentifier(name))
+        b.sql(QStringLiteral(" FROM `") + name + QLatin1Char('`'));
+    else
+        b.sql(QStringLiteral(" FROM ")).name(name);  // refuses the statement
     b.sql(QStringLiteral(" WHERE timestmp >= ")).value(ClockDateTime(since));
     if (first)
         b.sql(QStringLiteral(" AND tagname = ")).value(tagOrPrefix);

@@ -52,7 +52,9 @@ double LookBackStart(double now, int periodMinutes);
 // is false when it could not be connected.
 int ConnectWhatIfSource(const QString& sourceId, bool& opened);
 
-// How a source's server asks for one row: TOP 1 (SQL Server) or LIMIT 1.
+// How a source's server asks for one row and names the values table: TOP 1
+// and DBO."<table>" (SQL Server), or LIMIT 1 and `<table>` in the source's own
+// database (MySQL and the others).
 enum class FirstRowDialect { Top, Limit };
 FirstRowDialect FirstRowDialectOfKind(int sourceKind);
 
@@ -62,7 +64,7 @@ enum class StampQuery {
     Prefix,    // the newest stamp of the tags named with the export prefix
     Any,       // the newest stamp of the table
 };
-// The statement of one query on table DBO.<table>: stamps from `since` on,
+// The statement of one query on the values table: stamps from `since` on,
 // the tag (FirstTag) or the prefix followed by "%" (Prefix) bound. Refused
 // when the table's name fails the identifier check.
 SqlStatement TimestampStatement(FirstRowDialect dialect, StampQuery query, const QString& table, double since,

@@ -5,6 +5,8 @@
 #include "core/units/unit_factors.h"
 #include "core/units/unit_tables.h"
 
+#include <QStringList>
+
 namespace voran {
 namespace {
 
@@ -56,6 +58,18 @@ bool IsUnitOfQuantity(const QString& unit, const QString& quantity) {
 
 bool IsHtcUnit(const QString& unit) { return isListed(UnitQuantity::Htc, unit.toUpper()); }
 
+bool IsHtcUnitForm(const QString& unit) {
+    QStringList parts = ToJoulePerSecondUnit(unit.trimmed().toUpper()).split(QLatin1Char('/'));
+    if (parts.size() != 4) return false;
+    for (QString& part : parts) part = part.trimmed();
+    // The area: a length unit with the power 2, written with or without "^".
+    QString area = withoutCaret(parts[2]);
+    if (!area.endsWith(QLatin1Char('2'))) return false;
+    area.chop(1);
+    return energyFactor(parts[0]) > 0.0 && inList(UnitQuantity::Time, parts[1]) && lengthFactor(area) > 0.0 &&
+           inList(UnitQuantity::Temperature, parts[3]);
+}
+
 QString GetQuantityOfUnitText(const QString& unit) {
     const QString u = unit.trimmed().toUpper();
     if (amountFactor(u) > 0.0) {
@@ -70,7 +84,7 @@ QString GetQuantityOfUnitText(const QString& unit) {
     if (energyFactor(u) > 0.0) return QStringLiteral("H");
     if (specificEnergyFactor(u) > 0.0) return QStringLiteral("SE");
     if (concentrationFractionFactor(u) > 0.0) return QStringLiteral("C");
-    if (IsHtcUnit(u)) return QStringLiteral("HTC");
+    if (IsHtcUnit(u) || IsHtcUnitForm(u)) return QStringLiteral("HTC");
     return QStringLiteral("U");
 }
 
@@ -80,7 +94,7 @@ QString IdentifyUnitQuantity(const QString& unit, QString& subkind) {
     if (inList(UnitQuantity::Temperature, u)) return QStringLiteral("T");
     if (inList(UnitQuantity::Pressure, u)) return QStringLiteral("P");
     if (inList(UnitQuantity::Concentration, u)) return QStringLiteral("X");
-    if (inList(UnitQuantity::Htc, u, wattWithoutCaret)) return QStringLiteral("HTC");
+    if (inList(UnitQuantity::Htc, u, wattWithoutCaret) || IsHtcUnitForm(u)) return QStringLiteral("HTC");
     if (inList(UnitQuantity::SpecificEnergy, u, ToWattUnit)) return QStringLiteral("SE");
     if (inList(UnitQuantity::Density, u, wattWithoutCaret)) return QStringLiteral("D");
     if (inList(UnitQuantity::DynamicViscosity, u)) return QStringLiteral("DV");

@@ -166,8 +166,9 @@ QString WhatIfLauncher::missingVariant() const
 {
     if (variantLabel_.isEmpty())
         return GetText(56);
+    // A task that is there but has no what-if tables yet is not a missing task.
     if (!fileExists(databasePath_) && !fileExists(paths::databaseFile(VariantsFilePath())))
-        return GetText(57);
+        return GetText(fileExists(taskPath_) ? 9540 : 57);
     return QString();
 }
 

@@ -37,7 +37,7 @@ TEST(UnitRecognition, QuantityOfUnitText) {
     const Q cases[] = {
         {"KG", "M"},     {"T", "M"},      {"LBMOLE", "ML"}, {"M3", "VL"},     {"BBL", "VL"},   {"1000", "CT"},
         {"FT", "L"},     {"CP", "DV"},    {"KG/M3", "D"},   {"KWH", "H"},     {"KJ/KMOL", "SE"}, {"PPM", "C"},
-        {"J/S/M^2/K", "HTC"}, {"XYZ", "U"}, {"C", "U"},     {"KPA", "U"},
+        {"J/S/M^2/K", "HTC"}, {"XYZ", "U"}, {"C", "U"},     {"KPA", "U"},     {"KCAL/H/M2/K", "HTC"},
     };
     for (const Q& q : cases) EXPECT_EQ(GetQuantityOfUnitText(q.unit), q.quantity) << q.unit;
 }
@@ -55,6 +55,9 @@ TEST(UnitRecognition, KindOfAUnit) {
         {"XYZ", "V", "U"},        {"", "", ""},             {"c", "T", ""},         {"BARG", "P", ""},
         {"KJ/KG", "SE", ""},      {"CP", "V", "DV"},        {"PAS", "DV", ""},      {"GJ", "H", ""},
         {"FT", "L", ""},          {"T/BBL", "D", ""},       {"KG/S ", "V", "U"},
+        // Any energy / time / area / temperature is a heat-transfer coefficient.
+        {"KJ/S/M^2/K", "HTC", ""}, {"kw/m2/c", "HTC", ""},  {"BTU/H/FT^2/F", "HTC", ""},
+        {"KJ/S/M^3/K", "V", "U"}, {"KJ/S/M^2/X", "V", "U"}, {"KJ/X/M^2/K", "V", "U"},
     };
     for (const K& k : cases) {
         QString subkind = "junk";

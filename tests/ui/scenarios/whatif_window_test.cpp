@@ -7,11 +7,14 @@
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/db/db_openers.h"
+#include "core/messages/form_registry.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
+#include "scenarios/ui/whatif_table_forms.h"
 #include "scenarios/ui/whatif_window.h"
+#include "ui/main/qt_message_service.h"
 #include "scenarios/variant_rows.h"
 #include "scenarios/variants_db.h"
 #include "scenarios/whatif_db.h"
@@ -26,6 +29,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +87,18 @@ protected:
     static QString label(const frmQiR& form, const char* name)
     {
         return form.findChild<QLabel*>(QLatin1String(name))->text();
+    }
+    // The task's settings name the registered target PLANT as its data source.
+    static void namePlantAsDataSource()
+    {
+        ASSERT_TRUE(SetProfileString(gFolders.Task + QStringLiteral("MASSBAL.CFG"), QStringLiteral("QIR"),
+                                     QStringLiteral("DTB"), QStringLiteral("PLANT")));
+        selectionSources().targets = [] {
+            SourceEntry plant;
+            plant.Id = QStringLiteral("PLANT");
+            plant.KindText = QStringLiteral("SQL");
+            return QList<SourceEntry> {plant};
+        };
     }
     // The item the picker gives for the next request.
     static void pickerAnswers(const QString& id, const QString& text, QStringList* kinds = nullptr)
@@ -173,12 +191,13 @@ TEST_F(WhatIfWindow, AStartIsRefusedUntilTaskVariantAndDataSourceAreThere)
     EXPECT_EQ(lastText(), GetText(56));
     EXPECT_EQ(test::recorder().shown.back().title, QStringLiteral("What-If? Simulations:"));
 
-    // The task from the list; without a what-if or variants database, text 57.
+    // The task from the list; without a what-if or variants database the
+    // tables are missing, not the task.
     pickerAnswers(task(), QString());
     form.cmdTask_Click();
     EXPECT_EQ(label(form, "lblTask"), QStringLiteral("MASSBAL"));
     form.cmdCalc_Click();
-    EXPECT_EQ(lastText(), GetText(57));
+    EXPECT_EQ(lastText(), GetText(9540));
     // With its what-if database, the data source is missing.
     Db db;
     ASSERT_TRUE(OpenWhatIfDatabase(WhatIfDatabasePath(), db, false));
@@ -196,15 +215,7 @@ TEST_F(WhatIfWindow, AStartStoresTheChoicesAndOpensTheQueriesOnTheTaskRead)
 {
     gUser.Rights = QStringLiteral("7");
     listTasks({task()});
-    // The task's settings name a registered target.
-    ASSERT_TRUE(SetProfileString(gFolders.Task + QStringLiteral("MASSBAL.CFG"), QStringLiteral("QIR"),
-                                 QStringLiteral("DTB"), QStringLiteral("PLANT")));
-    selectionSources().targets = [] {
-        SourceEntry plant;
-        plant.Id = QStringLiteral("PLANT");
-        plant.KindText = QStringLiteral("SQL");
-        return QList<SourceEntry> {plant};
-    };
+    namePlantAsDataSource();
     frmQiR form(frmQiR::Life::OverMainWindow);
     ASSERT_TRUE(form.load());
     EXPECT_TRUE(label(form, "lblData").startsWith(QStringLiteral("PLANT  [SQL"))) << label(form, "lblData").toStdString();
@@ -282,6 +293,50 @@ TEST_F(WhatIfWindow, TheVariantIsTheOnlyOneStoredOrTheOneChosen)
     QString database, variant;
     ASSERT_TRUE(ReadQirSection(gFolders.Task + QStringLiteral("MASSBAL.CFG"), database, variant));
     EXPECT_EQ(variant, QStringLiteral("7"));
+}
+
+// Give up in the queries window leaves the start of new queries working: the
+// queries window opens again at the next start. The application's own window
+// of a user with limited rights, with the program's message boxes, answered as
+// a user answers them.
+TEST_F(WhatIfWindow, AfterGiveUpInTheQueriesTheNextStartOpensThemAgain)
+{
+    gUser.Rights = QStringLiteral("1");
+    listTasks({task()});
+    namePlantAsDataSource();
+    frmQiR form(frmQiR::Life::Application);
+    ASSERT_TRUE(form.load());
+    Db db;
+    ASSERT_TRUE(OpenWhatIfDatabase(WhatIfDatabasePath(), db, false));
+    ASSERT_TRUE(InsertWhatIfRow(db, kWhatIfInputs, {"MF", "FEED", "Feed from storage", "101.2", "[T/H]", "5"}));
+    ASSERT_TRUE(InsertWhatIfRow(db, kWhatIfOutputs, {"MF", "TOB", "Splitter to line B", "40", "[T/H]", ""}));
+    db.close();
+    registerWhatIfTableForms();
+    std::unique_ptr<MessageService> kept = installMessageService(std::make_unique<QtMessageService>());
+    QStringList seen;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            seen << QStringLiteral("message ") + box->text();
+            box->defaultButton() ? box->defaultButton()->click() : box->reject();
+            return;
+        }
+        seen << shown->objectName();
+        if (auto* giveUp = shown->findChild<QPushButton*>(QStringLiteral("cmdCancel")))
+            giveUp->click();
+    });
+    user.start();
+    form.show();
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cmdCalc")), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cmdCalc")), Qt::LeftButton);
+    user.stop();
+    installMessageService(std::move(kept));
+    // The example measures nothing: each base case says so, then the queries show.
+    EXPECT_EQ(seen.count(QStringLiteral("frmQiR3")), 2) << seen.join(QStringLiteral(" | ")).toStdString();
 }
 
 // A task file that cannot be read: the window says so when it shows, and closes.

@@ -3,6 +3,7 @@
 // being drawn, and the hover text replaces the task name in panel 2.
 #include "main_window_fixture.h"
 
+#include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/task/flowsheet_layout.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
@@ -54,6 +55,89 @@ TEST_F(MainWindowTest, RightClickOnANodeOpensTheNodesMenuAndKeepsThePendingComma
     // The pointer resting on the node describes it in panel 2.
     QTest::mouseMove(flowsheet, NodeCentre(1));
     EXPECT_EQ(window->panelCaption(2), DescribeNode(1));
+    gGuiAction = ActNone;
+}
+
+
+// A right click on empty flowsheet space opens the flowsheet's own menu,
+// hidden in the menu bar, with its twenty commands; New node chosen there
+// starts placing a node as the Nodes menu does.
+TEST_F(MainWindowTest, RightClickOnEmptySpaceOpensTheFlowsheetMenu)
+{
+    logIn("KELPO", "7");
+    openExample();
+    window->resize(1100, 760);
+    window->show();
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_NE(flowsheet, nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(item("mnuGUI", menu::kPopup)->isVisible());
+    // A corner far from every item.
+    const QPoint empty(flowsheet->width() - 8, flowsheet->height() - 8);
+    const HitScene scene = CurrentHitScene(FlowsheetTextMeasurer());
+    ASSERT_EQ(FindNodeAt(scene, empty.x(), empty.y()).Node, 0);
+    ASSERT_EQ(FindExchangerAt(scene, empty.x(), empty.y()), 0);
+    ASSERT_EQ(FindCommentAt(scene, empty.x(), empty.y()), 0);
+    ASSERT_EQ(FindStreamLabelAt(scene, empty.x(), empty.y()), 0);
+    gGuiMode = GuiModeFull;
+    gGuiAction = ActNone;
+    // New node opens the node editor once the node is placed.
+    registerModalForm(QStringLiteral("frmNode"), [] {});
+    QString shown;
+    QStringList commands;
+    QTimer::singleShot(300, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        shown = popup->objectName();
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator() && a->isVisible() && a->isEnabled())
+                commands << a->text();
+        test::SaveScreenShot("flowsheet_popup");
+        popup->actions().first()->trigger();
+        popup->close();
+    });
+    QTest::mouseClick(flowsheet, Qt::RightButton, Qt::NoModifier, empty);
+    EXPECT_EQ(shown, QStringLiteral("mnuRM"));
+    EXPECT_EQ(commands.size(), 20) << commands.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gGuiMode, GuiModeNodes);
+    EXPECT_EQ(gGuiAction, ActNew);
+    EXPECT_TRUE(test::recorder().shown.empty());
+    gGuiAction = ActNone;
+}
+
+// A task shown for viewing only keeps the flowsheet's menu closed; the next
+// task that may be edited opens it again.
+TEST_F(MainWindowTest, TheFlowsheetMenuStaysClosedOnlyWhileTheTaskIsViewedOnly)
+{
+    logIn("KELPO", "7");
+    openExample();
+    window->resize(1100, 760);
+    window->show();
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_NE(flowsheet, nullptr);
+    QApplication::processEvents();
+    const QPoint empty(flowsheet->width() - 8, flowsheet->height() - 8);
+    const auto rightClick = [&] {
+        QString shown;
+        QTimer::singleShot(300, [&shown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = popup->objectName();
+                popup->close();
+            }
+        });
+        QTest::mouseClick(flowsheet, Qt::RightButton, Qt::NoModifier, empty);
+        // Nothing opened: the timer has nothing to close, and is let run.
+        QTest::qWait(400);
+        return shown;
+    };
+    gGuiMode = GuiModeViewOnly;
+    window->ApplyAccessMode();
+    EXPECT_EQ(rightClick(), QString());
+    gGuiMode = GuiModeFull;
+    gGuiAction = ActNone;
+    window->RefreshMenuStates();
+    EXPECT_EQ(rightClick(), QStringLiteral("mnuRM"));
     gGuiAction = ActNone;
 }
 

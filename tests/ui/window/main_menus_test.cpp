@@ -235,6 +235,10 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
                                 : 1;
             if (n == "mnuNodes" && i == 7 && gTask.Components.Count < 2)
                 events = 2;
+            // Streams > Wording asks for the variable list editor, which only
+            // the program's own forms bring: here the command says so.
+            if (n == "mnuStreams" && i == 14)
+                events = 2;
             // The administration editors of the data sources and reference
             // databases are asked for by name and, not there, say so.
             if (n == "mnuProgramAdmin" && ((i >= 1 && i <= 11) && i != 3 && i != 7))

@@ -8,8 +8,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 
 namespace voran::test {
+
+void SaveScreenShot(const char* name, QWidget* shown)
+{
+    const QString folder = qEnvironmentVariable("VORAN_SHOTS");
+    if (folder.isEmpty())
+        return;
+    if (shown && QTest::qWaitForWindowExposed(shown))
+        QTest::qWait(300);
+    QDir().mkpath(folder);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
 
 void MainWindowTest::SetUp()
 {

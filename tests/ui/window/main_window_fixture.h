@@ -20,6 +20,11 @@
 
 namespace voran::test {
 
+// Saves the picture of the whole screen as `name`.png in the folder that
+// VORAN_SHOTS names, for a person to look at (a run on a virtual display),
+// once `shown` (when given) has been drawn; nothing without it.
+void SaveScreenShot(const char* name, QWidget* shown = nullptr);
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;

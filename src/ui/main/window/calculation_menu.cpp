@@ -176,13 +176,17 @@ void frmGUI::mnuSolverExport_Click(int index)
     gTask = kept;
 }
 
-// The task's own report template: edited in the spreadsheet program, filled
+// The task's own report template: edited in the spreadsheet program (and,
+// beside it, its post-processing functions in the equation editor), filled
 // into the task's book, and the book shown.
 void frmGUI::mnuSolverReport_Click(int index)
 {
-    if (index == menu::kReportEditTemplate) {
-        if (CreateTaskReportTemplate())
-            OpenExportedFile(TaskReportTemplatePath());
+    if (index == menu::kReportEditTemplate || index == menu::kReportEditTemplateUde) {
+        if (!CreateTaskReportTemplate())
+            return;
+        OpenExportedFile(TaskReportTemplatePath());
+        if (index == menu::kReportEditTemplateUde)
+            EditUserEquations(3);
     } else if (index == menu::kReportCreate) {
         setCursor(Qt::WaitCursor);
         const bool done = CreateTaskReport();

@@ -226,7 +226,7 @@ void frmGUI::mnuSubmenu_Click(const QString& array, int index)
         WriteResultWorkbook();
         return;
     }
-    if (array == QLatin1String("mnuSolverReport") && index >= menu::kReportEditTemplate) {
+    if (array == QLatin1String("mnuSolverReport") && index >= menu::kReportEditTemplateUde) {
         mnuSolverReport_Click(index);
         return;
     }

@@ -19,6 +19,7 @@
 #include "ui/main/gui_state.h"
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_menu_tree.h"
+#include "ui/main/window/menu_item_enabled.h"
 #include "ui/main/window/main_window.h"
 #include "ui/main/window/tracking_panel.h"
 
@@ -64,7 +65,7 @@ bool componentsLeftOut()
 void enableItem(MenuArray& array, int index, bool on)
 {
     if (QAction* a = array.at(index))
-        a->setEnabled(on);
+        SetMenuItemEnabled(a, on);
 }
 
 void showItem(MenuArray& array, int index, bool on)
@@ -96,6 +97,9 @@ void frmGUI::RefreshMenuStates()
     showItem(top, menu::kVariants, gVariantMode);
     for (int i : {menu::kInterrupt, menu::kPopup, menu::kStopImporting, menu::kStopMoving})
         showItem(top, i, false);
+    // The flowsheet's pop-up menu follows the edit menus, so that a task
+    // shown for viewing only does not leave it closed for the next task.
+    enableItem(top, menu::kPopup, !viewOnly && (!gVariantMode || gTask.Variant.Id >= 1));
     UpdateProgramMenu();
     UpdateTaskMenu();
     UpdateCalculationMenu();

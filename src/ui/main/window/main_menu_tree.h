@@ -45,7 +45,7 @@ inline constexpr int kCalcSimulation = 17, kCalcVariants = 19, kCalcPinch = 20, 
 // Items of the Export results submenu (mnuSolverExport).
 inline constexpr int kExportPreview = 0, kExportRun = 1;
 // mnuSolverReport: the task's own report template and book.
-inline constexpr int kReportEditTemplate = 3, kReportCreate = 4, kReportView = 5;
+inline constexpr int kReportEditTemplateUde = 2, kReportEditTemplate = 3, kReportCreate = 4, kReportView = 5;
 }  // namespace menu
 
 }  // namespace voran

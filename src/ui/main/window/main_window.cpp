@@ -30,6 +30,7 @@
 #include "ui/main/language/charset_fonts.h"
 #include "ui/main/title_picture.h"
 #include "ui/main/window/main_menu_tree.h"
+#include "ui/main/window/menu_item_enabled.h"
 #include "ui/main/window/tracking_panel.h"
 #include "ui/main/window_helpers.h"
 
@@ -242,8 +243,10 @@ void frmGUI::InstallFlowsheetMouse()
     };
     mouse->setPopupMenus(
         {[this, topIndex](FlowsheetPopup kind) {
+             // The flowsheet's menu is hidden in the menu bar by design: its
+             // own flag counts. An item menu hidden for the view is closed.
              const QAction* top = menuArray(QStringLiteral("mnuGUI")).at(topIndex(kind));
-             return top && top->isEnabled();
+             return top && (kind == FlowsheetPopup::Flowsheet ? IsMenuItemEnabled(top) : top->isEnabled());
          },
          [this, topIndex](FlowsheetPopup kind, QPoint at) {
              const QAction* top = menuArray(QStringLiteral("mnuGUI")).at(topIndex(kind));

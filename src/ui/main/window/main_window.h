@@ -248,6 +248,8 @@ private:
     bool CreateNewTask(const TaskFileSpec& previousFile);
     void ResetViewAfterOpen();
     void StartStatisticsProgram();
+    // Task > Export target: the item picker of the export targets (or none).
+    void ChooseExportTarget();
     void Calculate(StatusPanels* previousCaller);
     // Flowsheet > Data review > Brief: writes the task's system data listing and shows it.
     void ShowSystemDataListing();

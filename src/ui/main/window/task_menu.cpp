@@ -34,6 +34,7 @@
 #include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
+#include "ui/equations/item_picker.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/gui_state.h"
 #include "ui/main/permissions.h"
@@ -261,6 +262,16 @@ void frmGUI::StartStatisticsProgram()
     gStatisticsProcess = pid;
 }
 
+void frmGUI::ChooseExportTarget()
+{
+    const std::optional<SelectionRequest> chosen = PickItem(QStringLiteral("ET*"), gTask.Target);
+    if (!chosen)
+        return;
+    gTask.Target = chosen->Id.trimmed();
+    SetExportTargetCaption();
+    gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
+}
+
 void frmGUI::mnuTask_Click(int index)
 {
     HistoryDbExists();
@@ -311,6 +322,9 @@ void frmGUI::mnuTask_Click(int index)
     case menu::kTaskDelete:
         if (AskFileName(32, GetText(374), GetText(621), QString(), QStringLiteral(".BDT")))
             ShowMainStatus(QString());
+        return;
+    case menu::kTaskExportTarget:
+        ChooseExportTarget();
         return;
     case menu::kTaskViewInExcel:
     case menu::kTaskViewTrends:

@@ -13,6 +13,7 @@ namespace voran {
 namespace {
 
 constexpr int kNodesWording = 16;
+constexpr int kStreamsWording = 14;
 constexpr int kExchangersWording = 13;
 
 }  // namespace
@@ -20,19 +21,26 @@ constexpr int kExchangersWording = 13;
 bool RunWordingMenuItem(const QString& array, int index, const std::function<void()>& redraw,
                         const std::function<void()>& unavailable)
 {
+    // The nodes and exchangers are revised in the text editor, the streams
+    // in their variable list with their measured values.
     QString kind;
-    if (array == QLatin1String("mnuNodes") && index == kNodesWording)
+    QString form = QStringLiteral("frmEdit2");
+    if (array == QLatin1String("mnuNodes") && index == kNodesWording) {
         kind = QStringLiteral("N");
-    else if (array == QLatin1String("mnuExchangers") && index == kExchangersWording)
+    } else if (array == QLatin1String("mnuExchangers") && index == kExchangersWording) {
         kind = QStringLiteral("E");
-    else
+    } else if (array == QLatin1String("mnuStreams") && index == kStreamsWording) {
+        kind = QStringLiteral("S");
+        form = QStringLiteral("frmList");
+    } else {
         return false;
+    }
     // The revision renames items: it is an edit of the task.
     if (!Permitted(MayEditTask()))
         return true;
     gEdit.GridKind = kind;
     gCancelled = false;
-    if (!messages().showModal(QStringLiteral("frmEdit2"))) {
+    if (!messages().showModal(form)) {
         gEdit.GridKind.clear();
         if (unavailable)
             unavailable();

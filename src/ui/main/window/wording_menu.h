@@ -1,6 +1,7 @@
 #pragma once
-// The Wording items of the Nodes and Exchangers menus: the identifiers and
-// descriptions of all nodes, or of all heat exchangers, revised in one grid.
+// The Wording items of the Nodes, Streams and Exchangers menus: the
+// identifiers and descriptions of all nodes, all streams or all heat
+// exchangers, revised in one grid.
 
 #include <QString>
 
@@ -9,7 +10,8 @@
 namespace voran {
 
 // Runs item `index` of menu `array` when it is Nodes > Wording or
-// Exchangers > Wording: the text revision editor; after its OK the
+// Exchangers > Wording (the text revision editor) or Streams > Wording (the
+// variable list editor of the streams); after its OK the
 // task-modified flag follows the task and `redraw` runs. `unavailable` runs
 // when this build has no such editor. False for every other item.
 bool RunWordingMenuItem(const QString& array, int index, const std::function<void()>& redraw,
