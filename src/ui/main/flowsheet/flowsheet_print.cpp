@@ -101,7 +101,13 @@ FlowsheetPrintPlan PlanFlowsheetPrint(const FlowsheetView& screen, bool whole, Q
     return plan;
 }
 
-void PrintHeaderText(QPainter& painter, const QString& text, double x, double y)
+namespace {
+
+// A text in the page's top margin, outside the drawing's transform and clip:
+// its top-left corner at (x, y) twips of the device, or its top-right
+// corner there when `rightAligned`.
+void printMarginText(QPainter& painter, const QString& text, double x, double y, bool bold, double points,
+                     bool rightAligned)
 {
     if (text.isEmpty())
         return;
@@ -112,34 +118,26 @@ void PrintHeaderText(QPainter& painter, const QString& text, double x, double y)
     painter.resetTransform();
     painter.setClipping(false);
     QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSizeF(13);
+    font.setBold(bold);
+    font.setPointSizeF(points);
     painter.setFont(font);
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(font, painter.device());
-    painter.drawText(QPointF((x + 150) * perTwipX, (y - 345) * perTwipY + metrics.ascent()), text);
+    const double left = x * perTwipX - (rightAligned ? metrics.horizontalAdvance(text) : 0);
+    painter.drawText(QPointF(left, y * perTwipY + metrics.ascent()), text);
     painter.restore();
+}
+
+}  // namespace
+
+void PrintHeaderText(QPainter& painter, const QString& text, double x, double y)
+{
+    printMarginText(painter, text, x + 150, y - 345, true, 13, false);
 }
 
 void PrintPageLabel(QPainter& painter, const QString& text, double right, double y)
 {
-    if (text.isEmpty())
-        return;
-    const QPaintDevice* device = painter.device();
-    const double perTwipX = device->logicalDpiX() / kTwipsPerInch;
-    const double perTwipY = device->logicalDpiY() / kTwipsPerInch;
-    painter.save();
-    painter.resetTransform();
-    painter.setClipping(false);
-    QFont font = painter.font();
-    font.setBold(false);
-    font.setPointSizeF(10);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QFontMetricsF metrics(font, painter.device());
-    painter.drawText(QPointF(right * perTwipX - metrics.horizontalAdvance(text), (y - 345) * perTwipY + metrics.ascent()),
-                     text);
-    painter.restore();
+    printMarginText(painter, text, right, y - 345, false, 10, true);
 }
 
 bool PrintFlowsheetPages(QPrinter& printer, const FlowsheetPrintPlan& plan, const QString& header,

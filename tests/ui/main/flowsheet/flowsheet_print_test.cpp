@@ -58,30 +58,28 @@ TEST(FlowsheetPrintPlan, OnePageWhileTheFittedDrawingKeepsHalfItsNormalSize)
     }
 }
 
-TEST(FlowsheetPrintPlan, OnePageIsNormalSizeFromTheOrigin)
+TEST(FlowsheetPrintPlan, OnePageFromTheOriginAtNormalSizeOrFitted)
 {
-    const FlowsheetPrintPlan plan = PlanFlowsheetPrint(screenView(700, 500), true, QSizeF(900, 700), kArea, 20);
-    ASSERT_EQ(plan.Pages.size(), 1);
-    const FlowsheetPrintPage& page = plan.Pages[0];
-    EXPECT_EQ(page.Part, PageWhole);
-    EXPECT_TRUE(page.Header);
-    EXPECT_DOUBLE_EQ(page.View.OriginX, 0);
-    EXPECT_DOUBLE_EQ(page.View.OriginY, 0);
-    EXPECT_DOUBLE_EQ(page.View.ScaleX, 1000.0 / 600);  // 800 x 600 fills the area
-}
-
-TEST(FlowsheetPrintPlan, ASomewhatLargerDrawingIsFittedOntoOnePage)
-{
-    const FlowsheetPrintPlan plan = PlanFlowsheetPrint(screenView(1590, 990), true, QSizeF(900, 700), kArea, 20);
-    ASSERT_EQ(plan.Pages.size(), 1);
-    const FlowsheetPrintPage& page = plan.Pages[0];
-    EXPECT_EQ(page.Part, PageWhole);
-    EXPECT_TRUE(page.Header);
-    // Extents grown by 10 from 0: 1600 x 1000 (+ 10 for half the status
-    // bar) fitted into 1600 x 1000 pixels.
-    EXPECT_DOUBLE_EQ(page.View.OriginX, 0);
-    EXPECT_DOUBLE_EQ(page.View.OriginY, 0);
-    EXPECT_DOUBLE_EQ(page.View.ScaleX, std::min(1600.0 / 1600, 1000.0 / 1010));
+    const struct {
+        double maxX, maxY;
+        double scale;
+    } cases[] = {
+        // Below one screen: 800 x 600 units fill the area.
+        {700, 500, 1000.0 / 600},
+        // Somewhat larger: extents grown by 10 from 0, 1600 x 1000 (+ 10 for
+        // half the status bar) fitted into 1600 x 1000 pixels.
+        {1590, 990, std::min(1600.0 / 1600, 1000.0 / 1010)},
+    };
+    for (const auto& c : cases) {
+        const FlowsheetPrintPlan plan = PlanFlowsheetPrint(screenView(c.maxX, c.maxY), true, QSizeF(900, 700), kArea, 20);
+        ASSERT_EQ(plan.Pages.size(), 1) << c.maxX;
+        const FlowsheetPrintPage& page = plan.Pages[0];
+        EXPECT_EQ(page.Part, PageWhole) << c.maxX;
+        EXPECT_TRUE(page.Header) << c.maxX;
+        EXPECT_DOUBLE_EQ(page.View.OriginX, 0) << c.maxX;
+        EXPECT_DOUBLE_EQ(page.View.OriginY, 0) << c.maxX;
+        EXPECT_DOUBLE_EQ(page.View.ScaleX, c.scale) << c.maxX;
+    }
 }
 
 TEST(FlowsheetPrintPlan, FourQuartersInReadingOrderAtTwiceTheFittedScaleEachLabelled)
