@@ -8,6 +8,7 @@
 # register and a changed template stay as the user left them.
 # Usage: scripts/example-root.sh <program root>
 set -uo pipefail
+shopt -u patsub_replacement 2>/dev/null || true
 here=$(cd "$(dirname "$0")/.." && pwd)
 home=${1:?usage: example-root.sh <program root>}
 mkdir -p "$home" && home=$(cd "$home" && pwd)
@@ -36,7 +37,11 @@ fi
 template="$home/SHARED/HEATERDAY.xltx"
 if [ ! -e "$template" ] && command -v soffice > /dev/null; then
   work=$(mktemp -d)
-  sed "s|@TASK@|$home/TASK/HEATER|g" "$here/examples/HEATERDAY.fods" > "$work/HEATERDAY.fods"
+  # The path as XML text, then escaped for the replacement of sed.
+  task="$home/TASK/HEATER"
+  task=${task//&/&amp;}; task=${task//</&lt;}
+  task=${task//\\/\\\\}; task=${task//&/\\&}; task=${task//|/\\|}
+  sed "s|@TASK@|$task|g" "$here/examples/HEATERDAY.fods" > "$work/HEATERDAY.fods"
   soffice "-env:UserInstallation=file://$work/profile" --headless --norestore \
     --convert-to xltx --outdir "$work" "$work/HEATERDAY.fods" > /dev/null 2>&1
   [ -f "$work/HEATERDAY.xltx" ] && mv "$work/HEATERDAY.xltx" "$template"
