@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds voran and runs it on the shipped example.
-# Without arguments: when a display is there, the main window, with the
-# heater example first in its list of recent tasks (Task menu); without one, a
-# batch calculation (mode AC) of the example task over three daily balancing
-# periods. With arguments: the program with those.
+# The program root (VORAN_HOME, default build/home) first gets the examples
+# that it does not hold yet (scripts/example-root.sh): a task, register or
+# template already there is never overwritten. Without arguments: when a
+# display is there, the main window, with the heater example first in its
+# list of recent tasks (Task menu); without one, a batch calculation (mode AC)
+# of the example task over three daily balancing periods. With arguments: the
+# program with those.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/deps.sh" || exit 1
@@ -14,7 +17,7 @@ display=no
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
   display=yes
 fi
-mkdir -p "$VORAN_HOME/TASK"
+bash "$here/scripts/example-root.sh" "$VORAN_HOME"
 echo "voran home: $VORAN_HOME"
 if [ $# -gt 0 ]; then
   "$bdir/app/voran" "$@"
@@ -27,7 +30,6 @@ if [ $display = yes ]; then
   # The window shows the heater example: nodes, material and energy streams,
   # an exchanger and a comment on its flowsheet.
   task=HEATER
-  cp "$here/examples/$task.BDT" "$VORAN_HOME/TASK/$task.BDT"
   # The example first in the recent tasks (CONF/VORAN.TSK, one path a line).
   mkdir -p "$VORAN_HOME/CONF"
   list="$VORAN_HOME/CONF/VORAN.TSK"
@@ -39,7 +41,6 @@ if [ $display = yes ]; then
   exit $?
 fi
 task=MASSBAL
-cp "$here/examples/$task.BDT" "$VORAN_HOME/TASK/$task.BDT"
 export QT_QPA_PLATFORM=offscreen
 echo "batch calculation: $task over 01.01.2024 to 03.01.2024 (no import, history or export)"
 "$bdir/app/voran" /A=AC "/tN=$VORAN_HOME/TASK/$task.BDT" /d1=01.01.2024 /d2=03.01.2024 /nI /nH /nE

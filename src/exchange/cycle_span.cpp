@@ -4,6 +4,7 @@
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace voran {
@@ -55,6 +56,13 @@ CyclePeriods WholeCycleSpan(const QString& rememberedFirst, const QString& remem
         c = PrevIntervalTime(lastEnd);
     const double last = NotLaterThan(c, first) ? first : c;
     return {FormatDateTime16(first), FormatDateTime16(last)};
+}
+
+CyclePeriods StoredWeekSpan(double firstStored, double lastStored)
+{
+    const double weekBefore = AddMinutes(lastStored, std::max(gTask.BalancingPeriod, 1) - 7 * 1440);
+    const double first = NotLaterThan(weekBefore, firstStored) ? firstStored : weekBefore;
+    return {FormatDateTime16(first), FormatDateTime16(lastStored)};
 }
 
 bool SwapCycleStarts(QString& firstStart, QString& lastStart)

@@ -28,6 +28,11 @@ struct CyclePeriods {
 // period is never before the first.
 CyclePeriods WholeCycleSpan(const QString& rememberedFirst, const QString& rememberedLast, double now);
 
+// The span offered for a run on the values of the task's history: the last
+// stored week, from the period a week before the last stored one (or the
+// first stored period, when that is later) to the last stored period.
+CyclePeriods StoredWeekSpan(double firstStored, double lastStored);
+
 // Exchanges the two starts when both are dates and the first lies after the
 // last; true when it did.
 bool SwapCycleStarts(QString& firstStart, QString& lastStart);

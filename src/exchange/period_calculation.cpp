@@ -6,6 +6,7 @@
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "core/messages/error_report.h"
+#include "core/messages/event_yield.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/messages/status_line.h"
@@ -100,6 +101,12 @@ private:
 bool ImportPeriod(const PeriodRequest& request, bool& stop, QString& message)
 {
     if (request.method == 1) {
+        // The history's values are read without a pause of their own: the
+        // window gets its turn here, so that Interrupt stops the run before
+        // the next period is read.
+        YieldToEvents();
+        if (stop)
+            return false;
         const QString start = FormatPrevIntervalTime(gAppState.DataTime.trimmed().left(16));
         return LoadMeasuredValuesFromHistory(start, false);
     }

@@ -73,6 +73,10 @@ HistStoreOutcome StoreSolutionForPeriod(const QString& periodStart, StatusPanels
         ShowError(GetText(405));
         return HistStoreOutcome::Failed;
     }
+    // The dialog closes after the store: the user is told that it happened.
+    ShowInfo(GetText(482) + QStringLiteral(": ") + FormatBalanceInterval(endText) + QStringLiteral("\r\n") +
+                 GetText(9312),
+             GetFormCaption(false, true));
     return HistStoreOutcome::Stored;
 }
 

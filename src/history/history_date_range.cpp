@@ -41,6 +41,26 @@ QString LastStoredHistoryPeriod()
     return dateOk ? HistDateValue(t).toString() : newest.toString().trimmed();
 }
 
+bool GetStoredPeriodRange(double& first, double& last)
+{
+    first = last = 0;
+    if (!IsHistOpen())
+        return false;
+    bool ok = false, firstOk = false, lastOk = false;
+    const QVariant newest = HistDateAggregate(SqlLastHistDate(), ok);
+    if (!ok || newest.isNull())
+        return false;
+    const QVariant oldest = HistDateAggregate(SqlFirstHistDate(), ok);
+    if (!ok || oldest.isNull())
+        return false;
+    last = HistDateOf(newest, lastOk);
+    first = HistDateOf(oldest, firstOk);
+    if (firstOk && lastOk)
+        return true;
+    first = last = 0;
+    return false;
+}
+
 bool GetHistoryDateRange(double& first, double& last)
 {
     first = last = 0;

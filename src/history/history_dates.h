@@ -26,4 +26,9 @@ double HistPeriodStart(const QString& balanceEnd, bool& ok);
 // be opened.
 bool GetHistoryDateRange(double& first, double& last);
 
+// The starts of the first and of the last balancing period stored in the
+// task's history; false, with both 0, when nothing is stored or the history
+// cannot be opened. The history is left open.
+bool GetStoredPeriodRange(double& first, double& last);
+
 }  // namespace voran

@@ -194,15 +194,18 @@ bool readBatchDateTime(const QString& text, double& value)
 // date-time or a start in the future. Without either text `given` is false
 // and the range is settled once the task's period is known (the last
 // complete period).
-bool readRange(const QString& startText, const QString& endText, double& start, double& end, bool& given)
+bool readRange(const QString& startText, const QString& endText, double& start, double& end, bool& given,
+               bool& swapped)
 {
     given = !startText.isEmpty() || !endText.isEmpty();
+    swapped = false;
     if (!startText.isEmpty() && !readBatchDateTime(startText, start))
         return false;
     if (!endText.isEmpty() && !readBatchDateTime(endText, end))
         return false;
     if (!startText.isEmpty() && !endText.isEmpty()) {
-        if (start > end)
+        swapped = start > end;
+        if (swapped)
             std::swap(start, end);
     } else if (!startText.isEmpty()) {
         end = start;
@@ -241,7 +244,8 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     }
     double start = 0, end = 0;
     bool datesGiven = false;
-    if (!readRange(startTrimmed, endTrimmed, start, end, datesGiven))
+    bool datesSwapped = false;
+    if (!readRange(startTrimmed, endTrimmed, start, end, datesGiven, datesSwapped))
         return refused(result, kBatchBadDates, path);
 
     // One run per task: a second run must not start the logs of the first anew.
@@ -299,6 +303,13 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         gSolver.STATUSMAX = gBatchMaxStatus;
         gSolverLimits.StatusMax = gBatchMaxStatus;
     }
+
+    // Dates in the wrong order are run in the right one; the log says so,
+    // so that a scheduler's mistake is seen.
+    if (datesSwapped)
+        AppendToLog(QString(), QStringLiteral("/d1 (%1) lies after /d2 (%2): the two were swapped. /d1 names the start "
+                                              "of the first period, /d2 the start of the last one.")
+                                   .arg(EchoedText(startTrimmed), EchoedText(endTrimmed)));
 
     // The register of sources is read once for the whole run.
     LoadSources(QString());

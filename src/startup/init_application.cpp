@@ -20,6 +20,7 @@
 #include "refdata/vle_workbooks_seed.h"
 #include "solver/equation_system.h"
 #include "solver/listing/listing_blocks.h"
+#include "sources/register_seed.h"
 #include "sources/sources.h"
 #include "startup/subsystem_services.h"
 
@@ -128,9 +129,11 @@ bool initialise(const QString& taskPath, bool batchLogs)
     }
     // A batch run reads the register of data sources as the window does: a
     // root that never saw the window gets it here, taken over from an older
-    // register where there is one.
+    // register where there is one, and a register that holds nothing yet takes
+    // the sources an installation lists for it.
     if (!gAppState.LibraryMode) {
         AreSourcesConverted();
+        RegisterSeedSources();
         ResetSourceTables();
     }
 

@@ -170,10 +170,12 @@ bool SaveTask()
     if (!gAppState.unattended()) {
         if (!WriteTaskConfig(TaskConfigPath(folder, name)))
             Beep();
+        // The list file first: the window shows the list again from it, and
+        // a list read before the task was added would drop the task.
         if (PrevRuns_Add(folder, name + QStringLiteral(".BDT"))) {
+            WriteRecentTasks(RecentTasksFile());
             if (gRecentChanged)
                 gRecentChanged();
-            WriteRecentTasks(RecentTasksFile());
         }
     }
     // Removed variables stay listed until both databases took them.

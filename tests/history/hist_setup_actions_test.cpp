@@ -74,15 +74,19 @@ protected:
     QStringList stored_;
 };
 
-TEST_F(HistSetupActions, StoringOverAStoredPeriodAsksAndReplacesIt)
+TEST_F(HistSetupActions, StoringOverAStoredPeriodAsksReplacesItAndSaysSo)
 {
     gTask.BalanceEnd = QStringLiteral("06.01.2024 00:00");
     recorder().scriptAnswer(MsgAnswer::Yes);
     EXPECT_EQ(StoreSolutionForPeriod(kPeriodStart, nullptr), HistStoreOutcome::Stored);
-    ASSERT_EQ(Said().size(), 1u);
+    ASSERT_EQ(Said().size(), 2u);
     EXPECT_TRUE(Said()[0].text.startsWith(GetText(482) + QStringLiteral(": ")));
     EXPECT_TRUE(Said()[0].text.endsWith(GetText(608)));
     EXPECT_EQ(Said()[0].icon, MsgIcon::Question);
+    // The dialog closes after the store; the message names the period stored.
+    EXPECT_EQ(Said()[1].text, GetText(482) + QStringLiteral(": [05.01.2024 05:00; 05.01.2024 06:00)\r\n") +
+                                  GetText(9312));
+    EXPECT_EQ(Said()[1].icon, MsgIcon::Information);
     EXPECT_EQ(rowsNow(), stored_);
     // The task's own period is back.
     EXPECT_EQ(gTask.BalanceEnd, QStringLiteral("06.01.2024 00:00"));

@@ -145,7 +145,13 @@ TEST_F(PickListTest, EmptyLists)
         SCOPED_TRACE(kind);
         EXPECT_TRUE(Pick(QString::fromLatin1(kind)).empty);
     }
-    EXPECT_EQ(EmptyListMessage(Request(QStringLiteral("T*"))), GetText(134) + QStringLiteral(": ") + GetText(1174));
+    // An empty variable list says where its variables are made.
+    EXPECT_EQ(EmptyListMessage(Request(QStringLiteral("T*"))), GetText(134) + QStringLiteral(": ") + GetText(1174) +
+                                                                   u'\n' + GetText(9311).arg("Accessories > Temperatures"));
+    EXPECT_TRUE(EmptyListMessage(Request(QStringLiteral("TH1"))).endsWith("Accessories > Temperatures."));
+    EXPECT_TRUE(EmptyListMessage(Request(QStringLiteral("EPS~"))).endsWith("Accessories > Roughnesses."));
+    EXPECT_TRUE(EmptyListMessage(Request(QStringLiteral("V"))).endsWith("Accessories > Auxiliaries."));
+    EXPECT_EQ(EmptyListMessage(Request(QStringLiteral("N"))), GetText(50) + QStringLiteral(": ") + GetText(1174));
     EXPECT_EQ(EmptyListMessage(Request(QStringLiteral("NOSUCH"))), GetText(1174));
     EXPECT_EQ(PickerCaption(Request(QStringLiteral("NOSUCH"))), GetText(1789) + QStringLiteral(": "));
     // A list of the units has no task in the message title.

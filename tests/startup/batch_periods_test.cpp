@@ -112,11 +112,15 @@ TEST_F(BatchPeriods, ThreeDailyPeriodsLeaveTheirLogs)
     EXPECT_EQ(checks_, 3);
     EXPECT_EQ(gross_, QList<double>({0.1}));
 
-    const QStringList log = linesOf(runLog("MASSBAL"));
-    ASSERT_EQ(log.size(), 20) << log.join('\n').toStdString();
+    QStringList log = linesOf(runLog("MASSBAL"));
+    ASSERT_EQ(log.size(), 21) << log.join('\n').toStdString();
     EXPECT_EQ(log[0], QString(80, '-'));
     EXPECT_EQ(log[1], "");
     EXPECT_TRUE(log[2].endsWith(": MASSBAL - Start")) << log[2].toStdString();
+    // The dates were run in their right order, and the log says so.
+    EXPECT_EQ(log[3], "/d1 (03.01.2024 08:00) lies after /d2 (01.01.2024 10:30): the two were swapped. /d1 names "
+                      "the start of the first period, /d2 the start of the last one.");
+    log.removeAt(3);
     const QStringList periods = {"[01.01.2024 06:00; 02.01.2024 06:00)", "[02.01.2024 06:00; 03.01.2024 06:00)",
                                  "[03.01.2024 06:00; 04.01.2024 06:00)"};
     // Each period: its line, the check and the calculation (no import: /nI), an empty line.

@@ -28,6 +28,7 @@
 #include "exchange/result_export.h"
 #include "exchange/source_connections.h"
 #include "exchange/text_source_reading.h"
+#include "history/history_dates.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
 #include "scenarios/variant_services.h"
@@ -384,6 +385,7 @@ frmImp2::frmImp2(QWidget* parent) : FormBase(QStringLiteral("frmImp2"), parent)
         connect(o, &QRadioButton::toggled, this, [this] { ApplyVisibility(); });
     for (QRadioButton* o : optSource_)
         connect(o, &QRadioButton::toggled, this, [this] { ApplyVisibility(); });
+    connect(optSource_[1], &QRadioButton::toggled, this, &frmImp2::OfferSourceSpan);
     for (QCheckBox* c : {chkNoCalc_, chkHistory_, chkExport_, chkStatusMax_})
         connect(c, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
     connect(vsbHour_, &QScrollBar::valueChanged, this, [this](int value) {
@@ -611,6 +613,28 @@ void frmImp2::WholeInterval()
     rememberedLast_ = span.last;
     ShowFirst();
     ShowLast();
+}
+
+void frmImp2::OfferSourceSpan()
+{
+    if (running_)
+        return;
+    double first = 0, last = 0;
+    if (optSource_[1]->isChecked()) {
+        // The history's values: the last stored week, not everything since
+        // the last import.
+        const bool stored = GetStoredPeriodRange(first, last);
+        CloseHistoryDb(false);
+        if (!stored)
+            return;
+        const CyclePeriods week = StoredWeekSpan(first, last);
+        rememberedFirst_ = week.first;
+        rememberedLast_ = week.last;
+    } else {
+        rememberedFirst_ = gTask.BalanceEnd.trimmed().left(16);
+        rememberedLast_.clear();
+    }
+    WholeInterval();
 }
 
 void frmImp2::FirstStep()

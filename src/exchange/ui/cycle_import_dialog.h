@@ -61,6 +61,9 @@ public:
     void cmdOpening_Click();
     void cmdClosing_Click();
     void WholeInterval();
+    // The span offered when the source of the values changes: the last
+    // stored week for the history, the span of the opening for the sources.
+    void OfferSourceSpan();
     void FirstStep();
     void LastStep();
 

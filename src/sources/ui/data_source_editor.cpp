@@ -1,5 +1,7 @@
 #include "sources/ui/data_source_editor.h"
 
+#include "sources/source_kinds.h"
+
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
@@ -111,8 +113,19 @@ frmSrc::frmSrc(QWidget* parent) : FormBase(QStringLiteral("frmSrc"), parent)
         checkStamp(0);
     }
     rememberedBasis_.assign(size_t(tabSource_->count()), -1);
-    tabSource_->setCurrentIndex(0);
-    tabSource_Click(0);
+    // The editor opens on the kind of the first registered source (the
+    // example's text source in a new root), else on the first kind.
+    int first = 0;
+    LoadSources(QString());
+    if (gSources.Count > 0)
+        for (int t = 0; t < tabSource_->count(); ++t)
+            if (tabSource_->tabData(t).toString() == SourceKindKey(gSources[1].SRC))
+                first = t;
+    {
+        BusyFilling busy;
+        tabSource_->setCurrentIndex(first);
+    }
+    tabSource_Click(first);
     messages().setBusy(false);
 }
 

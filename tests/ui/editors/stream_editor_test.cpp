@@ -449,6 +449,11 @@ void ChooseMixture(frmStrm& form, const char* name)
 {
     auto* list = form.findChild<QComboBox*>(QStringLiteral("cboMixture"));
     ASSERT_TRUE(list->isVisibleTo(&form));
+    // The offer says what it is: its caption beside it and a tip on both.
+    auto* caption = form.findChild<QLabel*>(QStringLiteral("lblMixture"));
+    ASSERT_TRUE(caption && caption->isVisibleTo(&form));
+    EXPECT_EQ(caption->text(), GetText(9313));
+    EXPECT_EQ(list->toolTip(), GetText(9314));
     const int index = list->findText(QLatin1String(name));
     ASSERT_GE(index, 0) << name;
     list->setCurrentIndex(index);

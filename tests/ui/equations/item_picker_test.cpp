@@ -9,6 +9,7 @@
 #include "selection/selection_fixture.h"
 #include "support/test_env.h"
 #include "ui/equations/item_picker.h"
+#include "ui/main/qt_message_service.h"
 #include "ui/equations/multi_item_picker.h"
 #include "ui/equations/selection/selection_request.h"
 
@@ -217,8 +218,34 @@ TEST_F(FrmSelecTest, EmptyListIsReportedNotShown)
         EXPECT_TRUE(gCancelled);
         EXPECT_GE(test::recorder().beeps, 1);
         ASSERT_FALSE(test::recorder().shown.empty());
-        EXPECT_TRUE(test::recorder().shown.back().text.endsWith(GetText(1174)));
+        EXPECT_TRUE(test::recorder().shown.back().text.contains(GetText(1174)));
+        // A variable list says where its variables are made.
+        EXPECT_EQ(test::recorder().shown.back().text.contains(QStringLiteral("Accessories > Temperatures")),
+                  QByteArray(kind) == "T*");
     }
+}
+
+// The message box a user sees for an empty list of temperatures, kept as a
+// picture when VORAN_SCREENSHOT_DIR names a folder.
+TEST_F(FrmSelecTest, EmptyListMessageBoxPicture)
+{
+    const QString dir = qEnvironmentVariable("VORAN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VORAN_SCREENSHOT_DIR names no folder";
+    gTask.Temperatures.Count = 0;
+    Ask(QStringLiteral("T*"));
+    auto previous = installMessageService(std::make_unique<QtMessageService>());
+    bool grabbed = false;
+    QTimer::singleShot(800, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            grabbed = box->grab().save(dir + QStringLiteral("/picker-empty-list.png"));
+            box->close();
+        }
+    });
+    frmSelec form;
+    EXPECT_FALSE(form.load());
+    installMessageService(std::move(previous));
+    EXPECT_TRUE(grabbed);
 }
 
 TEST_F(FrmSelecTest, OpensThroughTheFormRegistry)

@@ -486,6 +486,54 @@ TEST_F(FrmImp2Test, InterruptDuringTheSecondPeriodKeepsTheFirstPeriodsResults)
     EXPECT_TRUE(Control<QPushButton>(form, "cmdStop")->isHidden());
 }
 
+// A run on the values of the history: the span offered is the stored week,
+// not everything since the last import, and Interrupt stops the run before
+// the next period's values are read.
+TEST_F(FrmImp2Test, AHistoryRunOffersTheStoredWeekAndInterruptStopsIt)
+{
+    storeRegister();
+    makeHistory();
+    {
+        frmImp2 sources;
+        sources.show();
+        Click(sources, "cmdOK");
+        ASSERT_EQ(sources.periodsStarted(), 5);
+    }
+    ASSERT_EQ(historyPeriods().size(), 5);
+    gTask.BalanceEnd = QStringLiteral("01.02.2024 00:00");
+    gTaskSaved = gTask;
+
+    frmImp2 form;
+    form.show();
+    EXPECT_EQ(form.firstStart(), QStringLiteral("01.02.2024 00:00")) << "the sources: from the last import on";
+    QRadioButton* history = Control<QRadioButton>(form, "optSource(1)");
+    ASSERT_TRUE(history->isEnabled());
+    QTest::mouseClick(history, Qt::LeftButton);
+    ASSERT_TRUE(history->isChecked());
+    EXPECT_EQ(form.firstStart(), QStringLiteral("01.03.2024 06:00"));
+    EXPECT_EQ(form.lastStart(), QStringLiteral("01.03.2024 10:00"));
+    Click(form, "cmdInterval");
+    EXPECT_EQ(form.firstStart(), QStringLiteral("01.03.2024 06:00")) << "Whole span is the stored week";
+
+    bool clicked = false;
+    setYieldHook([&] {
+        if (!clicked && gAppState.DataTime == QLatin1String("01.03.2024 08:00")) {
+            clicked = true;
+            QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cmdStop")), Qt::LeftButton);
+        }
+    });
+    Click(form, "cmdOK");
+    setYieldHook({});
+    EXPECT_TRUE(clicked) << "the history run never let the window take the click";
+    EXPECT_EQ(form.periodsStarted(), 2);
+    EXPECT_TRUE(runLog().contains(GetText(568) + QStringLiteral(": ") + GetText(422))) << runLog().toStdString();
+    EXPECT_FALSE(form.running());
+
+    // Back to the sources: the span of the opening again.
+    QTest::mouseClick(Control<QRadioButton>(form, "optSource(0)"), Qt::LeftButton);
+    EXPECT_EQ(form.firstStart(), gTask.BalanceEnd.left(16));
+}
+
 TEST_F(FrmImp2Test, AnInSqlTargetWithACsvFolderGetsTheTextStoreAndTheCommentFileIsUntouched)
 {
     const QString csv = test::freshFolder(QStringLiteral("frmimp2_csv"));

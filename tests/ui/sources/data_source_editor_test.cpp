@@ -241,6 +241,9 @@ TEST_F(SourceEditor, ProposalsCountTheIdsOfEveryKind)
     for (int n = 1; n <= 5; ++n)
         store(QStringLiteral("ORA%1").arg(n), source_kind::kSqlServer);
     frmSrc form;
+    // The editor opens on the kind of the first registered source.
+    EXPECT_EQ(form.kindKey(), "SQL");
+    SelectTab(form, "ORA");
     EXPECT_EQ(Edit(form, 0)->text(), "ORA6");
     SelectTab(form, "IP21");
     EXPECT_EQ(form.kindKey(), "IP21");

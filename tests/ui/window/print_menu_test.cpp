@@ -11,6 +11,8 @@
 #include "ui/main/dialogs/print_preview.h"
 #include "ui/main/flowsheet/flowsheet_print.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/window/main_menu_tree.h"
+#include "taskfile/recent_tasks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +73,15 @@ protected:
     }
     // Through the menu item, as the user prints.
     void print(int index) { item(QStringLiteral("mnuSystemPrint"), index)->trigger(); }
+    // The printed file kept for a look when VORAN_SCREENSHOT_DIR names a folder.
+    void keep(const char* name) const
+    {
+        const QString dir = qEnvironmentVariable("VORAN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QFile::remove(dir + u'/' + QLatin1String(name));
+        QFile::copy(pdf, dir + u'/' + QLatin1String(name));
+    }
 
     QString folder;
     QString pdf;
@@ -88,10 +99,29 @@ TEST_F(PrintMenuTest, WholeLargeFlowsheetPrintsFourPagesAndLeavesTheViewAsItWas)
     print(kWholeFlowsheet);
     EXPECT_EQ(test::recorder().beeps, 0);
     EXPECT_EQ(pdfPages(), 4);
+    keep("flowsheet-four-pages.pdf");
     EXPECT_EQ(gView, before);
     // One job, and the choice is kept for the next command.
     EXPECT_EQ(printerNames.size(), 1);
     EXPECT_EQ(gPrinterName, QStringLiteral("Plotter"));
+}
+
+// The heater example, a small plant, goes on one page as a whole.
+TEST_F(PrintMenuTest, WholeSmallFlowsheetPrintsOnePage)
+{
+    const QString heater = gFolders.Task + QStringLiteral("HEATER.BDT");
+    QFile::remove(heater);
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + "examples/HEATER.BDT", heater));
+    QFile::setPermissions(heater, QFile::ReadOwner | QFile::WriteOwner);
+    PrevRuns_Add(gFolders.Task, QStringLiteral("HEATER.BDT"));
+    WriteRecentTasks(RecentTasksFile());
+    window->SetMainMenuCaptions();
+    item("mnuTask", menu::kTaskRecentFirst)->trigger();
+    ASSERT_EQ(gTaskFile.Name, QStringLiteral("HEATER"));
+    choose(QStringLiteral("Office"));
+    print(kWholeFlowsheet);
+    EXPECT_EQ(pdfPages(), 1);
+    keep("flowsheet-one-page.pdf");
 }
 
 TEST_F(PrintMenuTest, CurrentScreenPrintsOnePageAndTheLastChoiceIsOfferedFirst)

@@ -20,6 +20,7 @@
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
 #include "taskfile/recent_tasks.h"
+#include "taskfile/task_save.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/tracking_panel.h"
@@ -255,6 +256,44 @@ TEST_F(TaskMenusTest, NewWithAnExistingNameAsksBeforeAnythingIsDeletedAndNeedsAC
     EXPECT_TRUE(gTask == before);
     EXPECT_EQ(gTaskFile.Name, QStringLiteral("MASSBAL"));
     EXPECT_TRUE(QFileInfo::exists(examplePath()));
+}
+
+// A task made with Task > New and saved is the first recent task, in the
+// menu and in the list file, as the window shows the list again from it.
+TEST_F(TaskMenusTest, ANewTaskOnceSavedIsTheFirstRecentTask)
+{
+    static frmGUI* shown = nullptr;
+    shown = window.get();
+    SetRecentTasksChangedHandler([] { shown->SetMainMenuCaptions(); });
+    openThroughTheDialog();
+    registerModalForm("frmUnits", [] {});
+    registerModalForm("frmComp", [] {});
+    QFile::remove(gFolders.Task + "NEWPLANT.BDT");
+    recorder().onModal("frmLoad", [] {
+        gTaskFile.Folder = gFolders.Task;
+        gTaskFile.Name = QStringLiteral("NEWPLANT");
+        gTaskFile.Extension = QStringLiteral(".BDT");
+        gTaskFile.DialogResult = true;
+    });
+    recorder().onModal("frmName", [] { gNameDialog.Name = QStringLiteral("NEW PLANT"); gCancelled = false; });
+    recorder().onModal("frmUnits", [] { gCancelled = false; });
+    recorder().onModal("frmComp", [] {
+        gTask.Components.Count = 1;
+        ResizeModelArrays();
+        gTask.Components.Name[1] = QStringLiteral("WATER");
+        gCancelled = false;
+    });
+    item("mnuTask", menu::kTaskNew)->trigger();
+    ASSERT_EQ(gTaskFile.Name, QStringLiteral("NEWPLANT"));
+    // A task without streams yet is saved after its question.
+    recorder().scriptAnswer(MsgAnswer::Yes);
+    item("mnuTask", menu::kTaskSave)->trigger();
+    SetRecentTasksChangedHandler(nullptr);
+    ASSERT_TRUE(QFileInfo::exists(gFolders.Task + "NEWPLANT.BDT"));
+    EXPECT_TRUE(item("mnuTask", menu::kTaskRecentFirst)->text().contains("NEWPLANT.BDT"))
+        << item("mnuTask", menu::kTaskRecentFirst)->text().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(test::readFile(RecentTasksFile())).startsWith(gFolders.Task + "NEWPLANT.BDT"));
+    QFile::remove(gFolders.Task + "NEWPLANT.BDT");
 }
 
 TEST_F(TaskMenusTest, TheStatisticsProgramGetsTheUserTheLanguageAndTheTaskFolder)

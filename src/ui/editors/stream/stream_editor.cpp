@@ -765,6 +765,11 @@ void frmStrm::describeForm()
     chkReduct_->setText(GetText(837));
     chkReduct_->setToolTip(GetText(1222));
     chkDepend_->setText(GetText(296));
+    // The mixture list says what it is for: it offers the mixtures of the
+    // components database as a composition, also for a water stream.
+    lblMixture_->setText(GetText(9313));
+    lblMixture_->setToolTip(GetText(9314));
+    cboMixture_->setToolTip(GetText(9314));
     lblCVAL_->setText(GetText(824) + u' ');
     lblCVAL1_->setText(GetKindUnit(QStringLiteral("C"), true) + u' ');
     lblMCalc1_->setText(GetText(128));

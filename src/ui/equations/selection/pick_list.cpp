@@ -222,10 +222,37 @@ QString EmptyListTitle(const SelectionRequest& request)
     return GetFormCaption(false, true);
 }
 
+namespace {
+
+// The caption of the Accessories item that makes the variables of a list
+// kind (T, P, X, EPS, V, with or without their marks), "Accessories >
+// Temperatures"; empty for the other kinds.
+QString variableListMenuPath(const QString& kind)
+{
+    QString base = kind;
+    while (base.endsWith(u'*') || base.endsWith(u'~'))
+        base.chop(1);
+    if (IsOneOf(base, {"TH1", "TH2", "TC1", "TC2", "TID"}))
+        base = QStringLiteral("T");
+    else if (base == QLatin1String("XID"))
+        base = QStringLiteral("X");
+    const std::pair<const char*, int> items[] = {{"T", 679}, {"P", 852}, {"X", 850}, {"EPS", 853}, {"V", 1049}};
+    for (const auto& [code, text] : items)
+        if (base == QLatin1String(code))
+            return GetText(728).remove(u'&') + QStringLiteral(" > ") + GetText(text).remove(u'&');
+    return QString();
+}
+
+}  // namespace
+
 QString EmptyListMessage(const SelectionRequest& request)
 {
     const QString name = PickedItemName(request);
-    return (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + GetText(1174);
+    QString message = (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + GetText(1174);
+    const QString menu = variableListMenuPath(request.Kind);
+    if (!menu.isEmpty())
+        message += u'\n' + GetText(9311).arg(menu);
+    return message;
 }
 
 }  // namespace voran

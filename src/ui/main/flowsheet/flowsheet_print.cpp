@@ -1,6 +1,7 @@
 #include "ui/main/flowsheet/flowsheet_print.h"
 
 #include "core/config/program_config.h"
+#include "core/messages/language_texts.h"
 #include "core/task/flowsheet_layout.h"
 #include "ui/main/flowsheet/canvas.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
@@ -54,7 +55,7 @@ FlowsheetPrintPlan PlanFlowsheetPrint(const FlowsheetView& screen, bool whole, Q
     FlowsheetPrintPlan plan;
     if (!whole) {
         plan.Surface = screenSurface;
-        plan.Pages.append({PageCurrentScreen, screen, true});
+        plan.Pages.append({PageCurrentScreen, screen, true, QString()});
         return plan;
     }
     // The whole flowsheet is printed as the maximised window would show it.
@@ -62,7 +63,7 @@ FlowsheetPrintPlan PlanFlowsheetPrint(const FlowsheetView& screen, bool whole, Q
     FlowsheetView v = screen;
     if (v.MaxX < kOneScreenWidth && v.MaxY < kOneScreenHeight) {
         SetNormalScale(v, area);
-        plan.Pages.append({PageWhole, v, true});
+        plan.Pages.append({PageWhole, v, true, QString()});
         return plan;
     }
     v.MinX = 0;
@@ -70,23 +71,43 @@ FlowsheetPrintPlan PlanFlowsheetPrint(const FlowsheetView& screen, bool whole, Q
     v.MaxX += 10;
     v.MaxY += 10;
     SetFitScale(v, area, statusBarHeight);
+    v.NormalScaleX = v.NormalScaleY = v.FitScale;
+    // A drawing that fitted onto one page keeps at least half its normal
+    // size goes on one page; only a larger one is spread over four.
+    FlowsheetView normal = v;
+    SetNormalScale(normal, area);
+    if (v.FitScale >= normal.NormalScaleX / 2) {
+        plan.Pages.append({PageWhole, v, true, QString()});
+        return plan;
+    }
     v.ScaleX = v.ScaleY = v.NormalScaleX = v.NormalScaleY = 2 * v.FitScale;
     const double halfX = v.MaxX / 2, halfY = v.MaxY / 2;
+    // In reading order, each page saying which quarter it holds.
     const struct {
         int part;
         double x, y;
-    } quarters[] = {{PageTopLeft, 0, 0}, {PageTopRight, halfX, 0}, {PageBottomRight, halfX, halfY},
-                    {PageBottomLeft, 0, halfY}};
+        int place;
+    } quarters[] = {{PageTopLeft, 0, 0, 9316},
+                    {PageTopRight, halfX, 0, 9317},
+                    {PageBottomLeft, 0, halfY, 9318},
+                    {PageBottomRight, halfX, halfY, 9319}};
     for (const auto& q : quarters) {
         FlowsheetView page = v;
         page.OriginX = q.x;
         page.OriginY = q.y;
-        plan.Pages.append({q.part, page, plan.Pages.isEmpty()});
+        const QString label = GetText(9315).arg(plan.Pages.size() + 1).arg(4).arg(GetText(q.place));
+        plan.Pages.append({q.part, page, plan.Pages.isEmpty(), label});
     }
     return plan;
 }
 
-void PrintHeaderText(QPainter& painter, const QString& text, double x, double y)
+namespace {
+
+// A text in the page's top margin, outside the drawing's transform and clip:
+// its top-left corner at (x, y) twips of the device, or its top-right
+// corner there when `rightAligned`.
+void printMarginText(QPainter& painter, const QString& text, double x, double y, bool bold, double points,
+                     bool rightAligned)
 {
     if (text.isEmpty())
         return;
@@ -97,13 +118,26 @@ void PrintHeaderText(QPainter& painter, const QString& text, double x, double y)
     painter.resetTransform();
     painter.setClipping(false);
     QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSizeF(13);
+    font.setBold(bold);
+    font.setPointSizeF(points);
     painter.setFont(font);
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(font, painter.device());
-    painter.drawText(QPointF((x + 150) * perTwipX, (y - 345) * perTwipY + metrics.ascent()), text);
+    const double left = x * perTwipX - (rightAligned ? metrics.horizontalAdvance(text) : 0);
+    painter.drawText(QPointF(left, y * perTwipY + metrics.ascent()), text);
     painter.restore();
+}
+
+}  // namespace
+
+void PrintHeaderText(QPainter& painter, const QString& text, double x, double y)
+{
+    printMarginText(painter, text, x + 150, y - 345, true, 13, false);
+}
+
+void PrintPageLabel(QPainter& painter, const QString& text, double right, double y)
+{
+    printMarginText(painter, text, right, y - 345, false, 10, true);
 }
 
 bool PrintFlowsheetPages(QPrinter& printer, const FlowsheetPrintPlan& plan, const QString& header,
@@ -148,6 +182,7 @@ bool PrintFlowsheetPages(QPrinter& printer, const FlowsheetPrintPlan& plan, cons
         painter.restore();
         if (p.Header)
             PrintHeaderText(painter, header, kPrintMarginLeft, kPrintMarginTop);
+        PrintPageLabel(painter, p.Label, page.width() / perTwipX - kPrintMarginRight, kPrintMarginTop);
     }
     if (!painter.end()) {
         printer.abort();

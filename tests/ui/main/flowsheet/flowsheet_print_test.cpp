@@ -1,5 +1,5 @@
 // The pages of a flowsheet print: one page or four quarters, their order,
-// views and headers, and the header text on the page.
+// views, headers and labels, and the header text on the page.
 #include "ui/main/flowsheet/flowsheet_print.h"
 
 #include <QColor>
@@ -40,46 +40,68 @@ QRect inkBox(const QImage& image)
 
 }  // namespace
 
-TEST(FlowsheetPrintPlan, OnePageOnlyBelowOneNormalScreen)
+TEST(FlowsheetPrintPlan, OnePageWhileTheFittedDrawingKeepsHalfItsNormalSize)
 {
+    // Normal size: 800 x 600 units fill 1600 x 1000 pixels, a scale of 5/3;
+    // one page while the fitted scale stays at 5/6 or more.
     const struct {
         double maxX, maxY;
         int pages;
-    } cases[] = {{799, 599, 1}, {800, 100, 4}, {100, 600, 4}, {0, 0, 1}, {2400, 1800, 4}};
+    } cases[] = {{799, 599, 1}, {800, 100, 1}, {100, 600, 1}, {0, 0, 1}, {1590, 990, 1},
+                 {2000, 100, 4}, {100, 1200, 4}, {2400, 1800, 4}};
     for (const auto& c : cases) {
         const FlowsheetPrintPlan plan = PlanFlowsheetPrint(screenView(c.maxX, c.maxY), true, QSizeF(900, 700), kArea, 20);
         EXPECT_EQ(plan.Pages.size(), c.pages) << c.maxX << " x " << c.maxY;
         EXPECT_EQ(plan.Surface, QSizeF(1600, 1000));
+        for (const FlowsheetPrintPage& page : plan.Pages)
+            EXPECT_EQ(page.Label.isEmpty(), c.pages == 1) << c.maxX << " x " << c.maxY;
     }
 }
 
-TEST(FlowsheetPrintPlan, OnePageIsNormalSizeFromTheOrigin)
+TEST(FlowsheetPrintPlan, OnePageFromTheOriginAtNormalSizeOrFitted)
 {
-    const FlowsheetPrintPlan plan = PlanFlowsheetPrint(screenView(700, 500), true, QSizeF(900, 700), kArea, 20);
-    ASSERT_EQ(plan.Pages.size(), 1);
-    const FlowsheetPrintPage& page = plan.Pages[0];
-    EXPECT_EQ(page.Part, PageWhole);
-    EXPECT_TRUE(page.Header);
-    EXPECT_DOUBLE_EQ(page.View.OriginX, 0);
-    EXPECT_DOUBLE_EQ(page.View.OriginY, 0);
-    EXPECT_DOUBLE_EQ(page.View.ScaleX, 1000.0 / 600);  // 800 x 600 fills the area
+    const struct {
+        double maxX, maxY;
+        double scale;
+    } cases[] = {
+        // Below one screen: 800 x 600 units fill the area.
+        {700, 500, 1000.0 / 600},
+        // Somewhat larger: extents grown by 10 from 0, 1600 x 1000 (+ 10 for
+        // half the status bar) fitted into 1600 x 1000 pixels.
+        {1590, 990, std::min(1600.0 / 1600, 1000.0 / 1010)},
+    };
+    for (const auto& c : cases) {
+        const FlowsheetPrintPlan plan = PlanFlowsheetPrint(screenView(c.maxX, c.maxY), true, QSizeF(900, 700), kArea, 20);
+        ASSERT_EQ(plan.Pages.size(), 1) << c.maxX;
+        const FlowsheetPrintPage& page = plan.Pages[0];
+        EXPECT_EQ(page.Part, PageWhole) << c.maxX;
+        EXPECT_TRUE(page.Header) << c.maxX;
+        EXPECT_DOUBLE_EQ(page.View.OriginX, 0) << c.maxX;
+        EXPECT_DOUBLE_EQ(page.View.OriginY, 0) << c.maxX;
+        EXPECT_DOUBLE_EQ(page.View.ScaleX, c.scale) << c.maxX;
+    }
 }
 
-TEST(FlowsheetPrintPlan, FourQuartersInPrintOrderAtTwiceTheFittedScale)
+TEST(FlowsheetPrintPlan, FourQuartersInReadingOrderAtTwiceTheFittedScaleEachLabelled)
 {
-    const FlowsheetPrintPlan plan = PlanFlowsheetPrint(screenView(1590, 990), true, QSizeF(900, 700), kArea, 20);
+    const FlowsheetPrintPlan plan = PlanFlowsheetPrint(screenView(2400, 1800), true, QSizeF(900, 700), kArea, 20);
     ASSERT_EQ(plan.Pages.size(), 4);
-    // Extents grown by 10 from 0: 1600 x 1000 (+ 10 for half the status
+    // Extents grown by 10 from 0: 2410 x 1810 (+ 10 for half the status
     // bar) fitted into 1600 x 1000 pixels.
-    const double fit = std::min(1600.0 / 1600, 1000.0 / 1010);
+    const double fit = std::min(1600.0 / 2410, 1000.0 / 1820);
     const struct {
         int part;
         double x, y;
-    } expected[] = {{PageTopLeft, 0, 0}, {PageTopRight, 800, 0}, {PageBottomRight, 800, 500}, {PageBottomLeft, 0, 500}};
+        const char* label;
+    } expected[] = {{PageTopLeft, 0, 0, "Page 1 of 4: top left"},
+                    {PageTopRight, 1205, 0, "Page 2 of 4: top right"},
+                    {PageBottomLeft, 0, 905, "Page 3 of 4: bottom left"},
+                    {PageBottomRight, 1205, 905, "Page 4 of 4: bottom right"}};
     for (int i = 0; i < 4; ++i) {
         const FlowsheetPrintPage& page = plan.Pages[i];
         EXPECT_EQ(page.Part, expected[i].part) << i;
         EXPECT_EQ(page.Header, i == 0) << i;
+        EXPECT_EQ(page.Label, QString::fromLatin1(expected[i].label)) << i;
         EXPECT_DOUBLE_EQ(page.View.OriginX, expected[i].x) << i;
         EXPECT_DOUBLE_EQ(page.View.OriginY, expected[i].y) << i;
         EXPECT_DOUBLE_EQ(page.View.ScaleX, 2 * fit) << i;
