@@ -36,6 +36,8 @@ struct BatchRunResult {
     // A period needed a service that this build does not have (import,
     // history, export, checks, solver); its run-log line says which.
     bool serviceMissing = false;
+    // The gross-error elimination window was due but no display was there.
+    bool windowMissing = false;
     // SIGINT or SIGTERM ended the run after the period it was in; 0 when none.
     int interruptedBy = 0;
     // The line the run wrote itself about why it stopped (a held task, an
