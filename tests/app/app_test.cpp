@@ -148,7 +148,7 @@ TEST(Program, CommandLineModesEndWithARunLogLine)
         {{"/tN=x", "/uN=ann"}, "Unknown command line: \"/tN=x /uN=ann\"", 1},
         {{"/A=GEE", "/uN=ann", "/uP=my secret"}, "Unknown command line: \"/A=GEE /uN=ann /uP=****\"", 1},
         {{"/A=PUMP", "/sN=PI", "/tN=HIST", "/fN=/tmp/p.def"}, "Pumping: no start or end date is given (d1, d2)", 1},
-        {{"/A=AS", "/tN=/tmp/TASK/A.BDT", "/sN=S"}, "Data not available", 1},
+        {{"/A=AS", "/tN=/tmp/TASK/A.BDT", "/sN=S"}, "Data not available: unknown task '/tmp/TASK/A.BDT'", 1},
     };
     for (const Case& c : cases) {
         const QString home = test::freshFolder("app-mode");
