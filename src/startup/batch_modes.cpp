@@ -154,11 +154,24 @@ int runPortalMode(const BatchLine& line)
     return show() ? QCoreApplication::exec() : kExitFailed;
 }
 
+// A report run refused for what its line names: the reason in the run log
+// and on standard error.
+int refuseReportRun(const QString& reason)
+{
+    if (!gAppState.TextsLoaded)
+        LoadShippedTexts();
+    EnsureBatchRunLog();
+    AppendToLog(QString(), reason);
+    WriteToStandardError(reason);
+    return kExitFailed;
+}
+
 int runReportMode(const BatchLine& line)
 {
     QStringList templates;
-    if (!ParseReportCommandLine(line.canonical, templates))
-        return RefuseCommandLine(line);
+    QString refusal;
+    if (!ParseReportCommandLine(line.canonical, templates, &refusal))
+        return refusal.isEmpty() ? RefuseCommandLine(line) : refuseReportRun(refusal);
     gAppState.AutomaticMode = true;
     gAppState.LibraryMode = false;
     // The print key of the line has no effect: books are never printed.
@@ -171,8 +184,15 @@ int runReportMode(const BatchLine& line)
     request.Days = gReportDays;
     request.AppendDate = true;
     gAppState.UnattendedReport = true;
-    const bool done = CreateReportsBatch(request);
+    QStringList findings;
+    const bool done = CreateReportsBatch(request, &findings);
     gAppState.UnattendedReport = false;
+    if (!done) {
+        // What the report log says of the run, on standard error too.
+        findings.removeAll(QString());
+        WriteToStandardError(findings.isEmpty() ? QStringLiteral("Not every template gave its report book; the log says why: ") + gRunFiles.RunLog
+                                                : findings.join(QLatin1Char(' ')));
+    }
     return done ? kExitOk : kExitFailed;
 }
 
