@@ -18,6 +18,7 @@
 #include "core/util/echoed_text.h"
 #include "reports/run/batch_reports.h"
 #include "startup/app_startup.h"
+#include "startup/batch_periods.h"
 #include "startup/command_line.h"
 #include "startup/entry_steps.h"
 #include "startup/error_management.h"
@@ -190,8 +191,10 @@ int runReportMode(const BatchLine& line)
     if (!done) {
         // What the report log says of the run, on standard error too.
         findings.removeAll(QString());
-        WriteToStandardError(findings.isEmpty() ? QStringLiteral("Not every template gave its report book; the log says why: ") + gRunFiles.RunLog
-                                                : findings.join(QLatin1Char(' ')));
+        if (findings.isEmpty())
+            findings << QStringLiteral("Not every template gave its report book; the log says why: ") +
+                            gRunFiles.RunLog;
+        WriteToStandardError(findings.join(QLatin1Char(' ')));
     }
     return done ? kExitOk : kExitFailed;
 }
@@ -241,7 +244,10 @@ int runGrossErrorMode(const BatchLine& line)
     const bool windows = prepare && WindowApplicationRunning();
     if (windows)
         prepare();
+    // A build without the windows says that instead.
+    gEliminationWindowCanShow = windows || !prepare;
     const int status = RunBatchCalculation(gBatch, gTaskFile);
+    gEliminationWindowCanShow = true;
     if (!gBatch.ResultMessage.isEmpty())
         AppendToLog(QString(), gBatch.ResultMessage);
     if (windows) {

@@ -30,7 +30,6 @@
 #include "solver/results/result_status.h"
 #include "sources/source_register.h"
 #include "startup/app_startup.h"
-#include "startup/program_windows.h"
 #include "startup/run_signals.h"
 #include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
@@ -42,6 +41,8 @@
 #include <exception>
 
 namespace voran {
+
+bool gEliminationWindowCanShow = true;
 
 namespace {
 
@@ -149,17 +150,15 @@ void handOverToErrorManagement(BatchRunResult& result, double qmin, const Table2
     gGridData = suspects;
     MsgBox(GetText(543).toUpper() + QStringLiteral(" !\n") + GetText(555) + QStringLiteral(" = ") + FormatAdaptive(qmin),
            MsgButtons::Ok, MsgIcon::Exclamation, gTaskFile.Name);
-    if (!messages().showModal(QStringLiteral("frmElim"))) {
-        if (WindowApplicationRunning()) {
-            ReportNotYetAvailable(QStringLiteral("The gross error elimination window"));
-            result.serviceMissing = true;
-        } else {
-            // The window exists; a start without a display cannot show it.
-            result.stopLine = QStringLiteral("There is no display to open the gross error elimination window on "
-                                             "(set DISPLAY or WAYLAND_DISPLAY).");
-            AppendToLog(QString(), result.stopLine);
-            result.windowMissing = true;
-        }
+    if (!gEliminationWindowCanShow) {
+        // The window exists; a start without a display cannot show it.
+        result.stopLine = QStringLiteral("There is no display to open the gross error elimination window on "
+                                         "(set DISPLAY or WAYLAND_DISPLAY).");
+        AppendToLog(QString(), result.stopLine);
+        result.windowMissing = true;
+    } else if (!messages().showModal(QStringLiteral("frmElim"))) {
+        ReportNotYetAvailable(QStringLiteral("The gross error elimination window"));
+        result.serviceMissing = true;
     }
     ResetGridData();
 }

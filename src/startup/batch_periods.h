@@ -70,6 +70,10 @@ BatchCalculationServices DefaultBatchCalculationServices();
 // heat balances). Each failure leaves its line in the run log.
 PeriodOutcome CalculateBatchPeriod(int variant);
 
+// False while a gross-error run goes on without a display: the elimination
+// window cannot show, and the run says so instead (the GEE mode sets it).
+extern bool gEliminationWindowCanShow;
+
 // Calculates every period from startText to endText (either may be empty;
 // step 0 is the task's own period) of the task at taskPath.
 BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QString& startText,

@@ -249,4 +249,39 @@ TEST(WindowStarts, EachNameAndModeOpensItsWindowsAndEndsWhenTheyClose)
     }
 }
 
+// Without a display the same starts end at once with one line that says so,
+// once they know their user, instead of failing at their first window.
+TEST(WindowStarts, WithoutADisplayTheyEndSayingSo)
+{
+    struct Case {
+        const char* what;
+        QString program;
+        std::function<QStringList(const QString& home)> arguments;
+        QString line;
+    };
+    const Case cases[] = {
+        {"talver's launcher", "talver", [](const QString&) { return QStringList {}; },
+         "no display to open the windows of the error management on"},
+        {"talver's editor", "talver", [](const QString& home) { return QStringList {taskPath(home)}; },
+         "no display to open the windows of the error management on"},
+        {"the elimination window of GEE", "voran", grossErrorRun,
+         "There is no display to open the gross error elimination window on"},
+    };
+    for (const Case& c : cases) {
+        const QString home = test::freshFolder(QStringLiteral("window-start-none"));
+        writeTaskWithGrossError(home);
+        registerUsers(home);
+        QProcess program;
+        test::startProgramFile(program, QFileInfo(QStringLiteral(VORAN_EXE)).path() + "/" + c.program, home,
+                               c.arguments(home));
+        const test::Finished run = test::finish(program);
+        EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.line)) << c.what << "\n" << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains("not available")) << c.what << "\n" << run.errors.toStdString();
+        // The gross-error run says it in its run log as well.
+        if (c.program == QLatin1String("voran"))
+            EXPECT_TRUE(todaysFile(home, "_MASSBAL.LOG").contains(c.line)) << c.what;
+    }
+}
+
 }  // namespace
