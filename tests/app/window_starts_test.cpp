@@ -47,28 +47,6 @@ struct WindowStart {
     std::function<void(const QString& home)> prepare = [](const QString&) {};
 };
 
-// The example MASSBAL in the root's TASK folder with a gross error in the
-// values it holds: the feed reads 130 instead of 101.2, and the two
-// measured outlets become unmeasured, so that only the feed and the product
-// carry the redundancy.
-void writeTaskWithGrossError(const QString& home)
-{
-    QDir().mkpath(home + "TASK");
-    QString task = QString::fromUtf8(test::readFile(test::sourceDir() + "examples/MASSBAL.BDT"));
-    const QStringList edits[] = {
-        {"\"M\",101.2,2,\"M:101.2:2[T/H]\"", "\"M\",130,2,\"M:130:2[T/H]\""},
-        {"\"M\",59.4,1.5,\"M:59.4:1.5[T/H]\"", "\"N\",59.4,0,\"N:59.4[T/H]\""},
-        {"\"M\",60.7,1.5,\"M:60.7:1.5[T/H]\"", "\"N\",60.7,0,\"N:60.7[T/H]\""},
-    };
-    for (const QStringList& e : edits) {
-        ASSERT_TRUE(task.contains(e[0])) << e[0].toStdString();
-        task.replace(e[0], e[1]);
-    }
-    QFile out(home + "TASK/MASSBAL.BDT");
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(task.toUtf8());
-}
-
 // The users of the root: the process owner with full rights (the error
 // management and the what-if application take the login name), ANN (rights
 // 5) and EVE (rights 7), whose passwords an older program stored enciphered.
@@ -81,13 +59,8 @@ void registerUsers(const QString& home)
     ASSERT_TRUE(AreUsersConverted());
     QString owner;
     ASSERT_TRUE(GetWindowsUserName(owner));
-    for (const auto& [id, rights] : {std::pair {owner.toUpper(), "7"}, {"ANN", "5"}, {"EVE", "7"}}) {
-        UserSettings user;
-        user.Id = id;
-        user.Rights = QString::fromLatin1(rights);
-        user.Password = QStringLiteral("fresh");
-        ASSERT_EQ(SaveUser(user, false), kUserSaved) << id.toStdString();
-    }
+    for (const auto& [id, rights] : {std::pair {owner.toUpper(), "7"}, {"ANN", "5"}, {"EVE", "7"}})
+        ASSERT_TRUE(test::SaveTestUser(id, rights, "fresh")) << id.toStdString();
     Db db = Db::openFile(gFolders.UserRoot + "VUSERS.DB", false);
     for (const char* id : {"ANN", "EVE"})
         ASSERT_TRUE(ExecuteDML(db, SqlUpdateUserPassword(id, CryptText("OLDPW", "E")), false));
@@ -201,7 +174,7 @@ TEST(WindowStarts, EachNameAndModeOpensItsWindowsAndEndsWhenTheyClose)
     for (const WindowStart& start : windowStarts()) {
         SCOPED_TRACE(start.what);
         const QString home = test::freshFolder(QStringLiteral("window-start"));
-        writeTaskWithGrossError(home);
+        test::writeTaskWithGrossError(home);
         registerUsers(home);
         // The what-if application offers the task it had last.
         QDir().mkpath(home + "CONF");
@@ -269,7 +242,7 @@ TEST(WindowStarts, WithoutADisplayTheyEndSayingSo)
     };
     for (const Case& c : cases) {
         const QString home = test::freshFolder(QStringLiteral("window-start-none"));
-        writeTaskWithGrossError(home);
+        test::writeTaskWithGrossError(home);
         registerUsers(home);
         QProcess program;
         test::startProgramFile(program, QFileInfo(QStringLiteral(VORAN_EXE)).path() + "/" + c.program, home,

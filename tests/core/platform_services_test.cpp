@@ -1,3 +1,4 @@
+#include "core/messages/shipped_texts.h"
 #include "core/platform/platform_services.h"
 #include "support/test_env.h"
 
@@ -93,6 +94,8 @@ TEST(PlatformServices, FilesAndFolders)
 
 TEST(PlatformServices, ExternalProgramsStartWithAnArgumentList)
 {
+    // The messages are language texts.
+    LoadShippedTexts();
     const QString root = test::freshFolder("platform-programs");
     QString message;
     EXPECT_FALSE(StartExternalProgram(root + "missing", {}, message));
@@ -109,6 +112,7 @@ TEST(PlatformServices, ExternalProgramsStartWithAnArgumentList)
 // to close it, with the signal; a missing one is named without it.
 TEST(PlatformServices, AnExternalProgramThatRunsAlreadyIsNotStartedAgain)
 {
+    LoadShippedTexts();
     const QString root = test::freshFolder("platform-running");
     const QString program = root + "vorstat" + QString::number(getpid());
     ASSERT_TRUE(QFile::copy("/bin/sleep", program));

@@ -92,11 +92,7 @@ TEST_F(ErrorManagementStart, ACommandLineUserMustGiveThePasswordAndHaveFullRight
     for (const Case& c : cases) {
         test::recorder().clear();
         if (c.user == QLatin1String("BOB")) {
-            UserSettings bob;
-            bob.Id = QStringLiteral("BOB");
-            bob.Rights = QStringLiteral("3");
-            bob.Password = QStringLiteral("builder");
-            ASSERT_EQ(SaveUser(bob, false), kUserSaved);
+            ASSERT_TRUE(test::SaveTestUser("BOB", "3", "builder"));
         }
         int status = 0;
         ASSERT_TRUE(StartErrorManagementApplication(
@@ -116,11 +112,7 @@ TEST_F(ErrorManagementStart, TheVerifiedUserStaysTheUserOfTheEditor)
     gFolders.UserRoot = root_ + QStringLiteral("USER/");
     QDir().mkpath(gFolders.UserRoot);
     ASSERT_TRUE(AreUsersConverted());
-    UserSettings eve;
-    eve.Id = QStringLiteral("EVE");
-    eve.Rights = QStringLiteral("7");
-    eve.Password = QStringLiteral("reviewer");
-    ASSERT_EQ(SaveUser(eve, false), kUserSaved);
+    ASSERT_TRUE(test::SaveTestUser("EVE", "7", "reviewer"));
     QString userAtEditor;
     test::recorder().onModal(QStringLiteral("frmEditTp"), [&userAtEditor] { userAtEditor = gUser.Id + u'/' + gUser.Rights; });
     int status = 1;
