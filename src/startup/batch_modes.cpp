@@ -114,7 +114,7 @@ int runUserMode(const BatchLine& line)
     if (!gUser.Id.isEmpty() && gUser.Id == request.UserId.trimmed().toUpper())
         gCfg.Language = gUser.Language;
     if (toChange)
-        MsgBox(GetText(9187), MsgButtons::Ok, MsgIcon::Exclamation, gAppTitle);
+        MsgBox(GetText(9187), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("VORAN"));
     return QCoreApplication::exec();
 }
 

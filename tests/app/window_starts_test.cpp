@@ -126,6 +126,15 @@ const std::vector<WindowStart>& windowStarts()
              EXPECT_TRUE(IsPasswordHash(usersColumn(home, "PSW", "ANN")));
              EXPECT_TRUE(QFileInfo(home + "USER/ANN/VUSER.CFG").isFile());
          }},
+        {"VM with the initial password opens the window with nobody logged in and says why", "voran",
+         [](const QString&) { return QStringList {"/A=VM", "/uN=KELPO", "/uP=KELPO"}; },
+         {{"VORAN", QString()}, {"VORAN ", QString()}}, 0,
+         [](const QString& home) { EXPECT_FALSE(todaysFile(home, ".USR").contains("KELPO")); }},
+        {"talver refuses the initial password in a box", "talver",
+         [](const QString& home) {
+             return QStringList {"/A=GEE", "/tN=" + taskPath(home), "/nI", "/uN=KELPO", "/uP=KELPO"};
+         },
+         {{"TALVER:", QString()}}, 1, [](const QString&) {}},
         {"GEE opens the elimination window on the suspects of a gross error", "voran", grossErrorRun,
          {{"MASSBAL", QString()}, {"Gross error elimination", "gee-elimination-window"}, {"Task: MASSBAL", QString()}}, 0,
          grossErrorRunChecked},
