@@ -6,9 +6,11 @@
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
 #include "core/config/program_config.h"
+#include "core/db/security_settings.h"
 #include "core/folders/folder_tree.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/messages/shipped_texts.h"
 #include "core/platform/paths.h"
@@ -16,6 +18,7 @@
 #include "core/util/echoed_text.h"
 #include "reports/run/batch_reports.h"
 #include "startup/app_startup.h"
+#include "startup/batch_periods.h"
 #include "startup/command_line.h"
 #include "startup/entry_steps.h"
 #include "startup/error_management.h"
@@ -57,6 +60,15 @@ void setUserAndConfFolders()
     gFolders.Conf = FolderBelow(gFolders.Root, folder_names::kConf);
 }
 
+// The folders of the users, and the cipher and the administrator's initial
+// password of the configuration: the password check of a mode that runs
+// before the application is started reads stored passwords with them.
+void prepareCommandLineLogin()
+{
+    setUserAndConfFolders();
+    LoadSecuritySettings(ProgramConfigPath());
+}
+
 int runPumpMode(const BatchLine& line)
 {
     PumpRequest request;
@@ -84,19 +96,25 @@ int runUserMode(const BatchLine& line)
         return modeNotAvailable(QStringLiteral("The main window (VM)"));
     if (!WindowApplicationRunning())
         return RefuseWindowWithoutDisplay(QStringLiteral("the main window"));
-    setUserAndConfFolders();
+    prepareCommandLineLogin();
     QString rights;
-    if (CheckUserPassword(request.UserId, request.Password, rights)) {
+    const bool known = CheckUserPassword(request.UserId, request.Password, rights);
+    // An initial password is replaced in the window's own login only.
+    const bool toChange = known && gPasswordChangeRequired;
+    if (known && !toChange) {
         gUser.Id = request.UserId.trimmed().toUpper();
         gUser.Password.clear();
         gUser.Language = request.Language;
         gUser.Rights = rights;
     }
-    // The window opens also after a refused password, with nobody logged in.
-    if (!show())
+    // The window opens also after a refused password, with nobody logged in;
+    // the user the line names is never replaced by the process owner.
+    if (!show(false))
         return kExitFailed;
-    if (gUser.Id == request.UserId.trimmed().toUpper())
+    if (!gUser.Id.isEmpty() && gUser.Id == request.UserId.trimmed().toUpper())
         gCfg.Language = gUser.Language;
+    if (toChange)
+        MsgBox(GetText(9187), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("VORAN"));
     return QCoreApplication::exec();
 }
 
@@ -137,11 +155,24 @@ int runPortalMode(const BatchLine& line)
     return show() ? QCoreApplication::exec() : kExitFailed;
 }
 
+// A report run refused for what its line names: the reason in the run log
+// and on standard error.
+int refuseReportRun(const QString& reason)
+{
+    if (!gAppState.TextsLoaded)
+        LoadShippedTexts();
+    EnsureBatchRunLog();
+    AppendToLog(QString(), reason);
+    WriteToStandardError(reason);
+    return kExitFailed;
+}
+
 int runReportMode(const BatchLine& line)
 {
     QStringList templates;
-    if (!ParseReportCommandLine(line.canonical, templates))
-        return RefuseCommandLine(line);
+    QString refusal;
+    if (!ParseReportCommandLine(line.canonical, templates, &refusal))
+        return refusal.isEmpty() ? RefuseCommandLine(line) : refuseReportRun(refusal);
     gAppState.AutomaticMode = true;
     gAppState.LibraryMode = false;
     // The print key of the line has no effect: books are never printed.
@@ -154,8 +185,17 @@ int runReportMode(const BatchLine& line)
     request.Days = gReportDays;
     request.AppendDate = true;
     gAppState.UnattendedReport = true;
-    const bool done = CreateReportsBatch(request);
+    QStringList findings;
+    const bool done = CreateReportsBatch(request, &findings);
     gAppState.UnattendedReport = false;
+    if (!done) {
+        // What the report log says of the run, on standard error too.
+        findings.removeAll(QString());
+        if (findings.isEmpty())
+            findings << QStringLiteral("Not every template gave its report book; the log says why: ") +
+                            gRunFiles.RunLog;
+        WriteToStandardError(findings.join(QLatin1Char(' ')));
+    }
     return done ? kExitOk : kExitFailed;
 }
 
@@ -182,7 +222,7 @@ int runGrossErrorMode(const BatchLine& line)
 {
     if (!parseBatchRequest(line, QStringLiteral("GEE")))
         return RefuseCommandLine(line);
-    setUserAndConfFolders();
+    prepareCommandLineLogin();
     QString rights;
     const bool known = CheckUserPassword(gUser.Id, gUser.Password, rights);
     gUser.Password.clear();
@@ -197,14 +237,21 @@ int runGrossErrorMode(const BatchLine& line)
         WriteToStandardError(lines.join(QLatin1Char(' ')));
         return kExitFailed;
     }
+    // Where windows can show, the gross-error warning and the elimination
+    // window of the run are windows, and so is the review of the changed
+    // measurement types after it.
+    const auto& prepare = programWindows().prepareModalForms;
+    const bool windows = prepare && WindowApplicationRunning();
+    if (windows)
+        prepare();
+    // A build without the windows says that instead.
+    gEliminationWindowCanShow = windows || !prepare;
     const int status = RunBatchCalculation(gBatch, gTaskFile);
+    gEliminationWindowCanShow = true;
     if (!gBatch.ResultMessage.isEmpty())
         AppendToLog(QString(), gBatch.ResultMessage);
-    // The review of the changed measurement types, where windows can show.
-    const auto& prepare = programWindows().prepareModalForms;
-    if (prepare && WindowApplicationRunning()) {
+    if (windows) {
         gAppState.AutomaticMode = false;
-        prepare();
         ReviewChangedTypes(gTaskFile.Folder + gTaskFile.Name + gTaskFile.Extension);
     }
     ShutdownApplication();

@@ -42,6 +42,8 @@
 
 namespace voran {
 
+bool gEliminationWindowCanShow = true;
+
 namespace {
 
 // The word of a library-mode run, else the language text.
@@ -148,7 +150,13 @@ void handOverToErrorManagement(BatchRunResult& result, double qmin, const Table2
     gGridData = suspects;
     MsgBox(GetText(543).toUpper() + QStringLiteral(" !\n") + GetText(555) + QStringLiteral(" = ") + FormatAdaptive(qmin),
            MsgButtons::Ok, MsgIcon::Exclamation, gTaskFile.Name);
-    if (!messages().showModal(QStringLiteral("frmElim"))) {
+    if (!gEliminationWindowCanShow) {
+        // The window exists; a start without a display cannot show it.
+        result.stopLine = QStringLiteral("There is no display to open the gross error elimination window on "
+                                         "(set DISPLAY or WAYLAND_DISPLAY).");
+        AppendToLog(QString(), result.stopLine);
+        result.windowMissing = true;
+    } else if (!messages().showModal(QStringLiteral("frmElim"))) {
         ReportNotYetAvailable(QStringLiteral("The gross error elimination window"));
         result.serviceMissing = true;
     }

@@ -36,6 +36,8 @@ struct BatchRunResult {
     // A period needed a service that this build does not have (import,
     // history, export, checks, solver); its run-log line says which.
     bool serviceMissing = false;
+    // The gross-error elimination window was due but no display was there.
+    bool windowMissing = false;
     // SIGINT or SIGTERM ended the run after the period it was in; 0 when none.
     int interruptedBy = 0;
     // The line the run wrote itself about why it stopped (a held task, an
@@ -67,6 +69,10 @@ BatchCalculationServices DefaultBatchCalculationServices();
 // their standard values, component balances for more than one component,
 // heat balances). Each failure leaves its line in the run log.
 PeriodOutcome CalculateBatchPeriod(int variant);
+
+// False while a gross-error run goes on without a display: the elimination
+// window cannot show, and the run says so instead (the GEE mode sets it).
+extern bool gEliminationWindowCanShow;
 
 // Calculates every period from startText to endText (either may be empty;
 // step 0 is the task's own period) of the task at taskPath.

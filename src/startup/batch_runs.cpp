@@ -81,6 +81,9 @@ int runPeriodsOfRequest(const BatchRequest& batch, const TaskFileSpec& taskFile,
     } else if (result.interruptedBy != 0) {
         WriteToStandardError(result.stopLine);
         status = 128 + result.interruptedBy;
+    } else if (result.windowMissing) {
+        WriteToStandardError(result.stopLine);
+        status = kExitFailed;
     } else if (result.serviceMissing || result.calculated < result.periods) {
         WriteToStandardError(periodsLine(result));
         status = result.serviceMissing ? kExitNotAvailable : kExitFailed;

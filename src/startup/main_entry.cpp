@@ -42,7 +42,7 @@ int StartInteractive()
                                           QStringLiteral(", or give a batch mode on the command line"));
     const auto& show = programWindows().showMainWindow;
     if (show && WindowApplicationRunning())
-        return show() ? QCoreApplication::exec() : kExitFailed;
+        return show(true) ? QCoreApplication::exec() : kExitFailed;
 
     // Without the main window the start does what the window's load does,
     // says that the window is missing and ends as every mode that is not
@@ -66,18 +66,21 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
-// True for a start that opens a window: the interactive start, and the
-// modes that open the main window (VM) or the report manager (PAVO).
+// True for a start that opens a window: the interactive start, the modes
+// that open the main window (VM), the report manager (PAVO) or, on a gross
+// error, the elimination window (GEE), and the what-if and error-management
+// applications, whose every form is a window.
 bool opensWindow(const QStringList& arguments)
 {
     const QString personality = GetProgramPersonality();
-    if (personality == kPersonalityWhatIf)
+    if (personality == kPersonalityWhatIf || personality == kPersonalityErrorManagement)
         return true;
-    if (personality == kPersonalityErrorManagement || IsMalformedCommandLine(arguments))
+    if (IsMalformedCommandLine(arguments))
         return false;
     const QStringList line = NormalizeCommandLine(arguments);
     const QString mode = ModeWordOf(line);
-    return line.isEmpty() || mode == QLatin1String("VM") || mode == QLatin1String("PAVO");
+    return line.isEmpty() || mode == QLatin1String("VM") || mode == QLatin1String("PAVO") ||
+           mode == QLatin1String("GEE");
 }
 
 // A start that shows a window gets a window application when a display is

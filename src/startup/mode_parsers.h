@@ -56,7 +56,10 @@ bool ParsePortalCommandLine(const QStringList& line, PortalRequest& request);
 // Mode AR: report templates to fill for a period of days. Sets gReportRun,
 // gReportDate, gReportDays, gReportBaseFolder, gReportTemplateFolder and the
 // unattended-report flag; starts the application. The result is gReportRun.
-bool ParseReportCommandLine(const QStringList& line, QStringList& templates);
+// A line refused for what it names (a folder that is not there, a negative
+// number of days, an opening day after the closing day, a templates folder
+// without templates) leaves the reason in `refusal`.
+bool ParseReportCommandLine(const QStringList& line, QStringList& templates, QString* refusal = nullptr);
 // The report templates of a folder (empty: SHARED below the root): their
 // names as the files spell them, without extension and without those
 // beginning with "~".

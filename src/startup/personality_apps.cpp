@@ -2,6 +2,7 @@
 
 #include "core/appinfo/program_identity.h"
 #include "core/config/app_state.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/config/batch_request.h"
 #include "core/config/program_config.h"
@@ -72,21 +73,28 @@ int refuseErrorManagement(const QString& text)
     return kExitFailed;
 }
 
+// How the login of the error management ended.
+enum class ManagerLogin { Known, Unknown, PasswordToChange };
+
 // The user of the error management: the one the command line names, when
-// its password is right, else the process owner. False when nobody is known.
-bool authenticateErrorManager(const UserSettings& named)
+// its password is right, else the process owner. A named user whose password
+// is still the initial one is refused as every command-line login refuses it:
+// the new password is asked for in the program window only.
+ManagerLogin authenticateErrorManager(const UserSettings& named)
 {
     if (named.Id.trimmed().isEmpty()) {
         AutoLogin(nullptr);
-        return !gUser.Id.isEmpty();
+        return gUser.Id.isEmpty() ? ManagerLogin::Unknown : ManagerLogin::Known;
     }
     QString rights;
     if (!CheckUserPassword(named.Id, named.Password, rights))
-        return false;
+        return ManagerLogin::Unknown;
+    if (gPasswordChangeRequired)
+        return ManagerLogin::PasswordToChange;
     gUser.Id = named.Id.trimmed().toUpper();
     gUser.Password.clear();
     gUser.Rights = rights;
-    return true;
+    return ManagerLogin::Known;
 }
 
 bool StartErrorManagementApplication(const QStringList& arguments, int& status)
@@ -94,6 +102,11 @@ bool StartErrorManagementApplication(const QStringList& arguments, int& status)
     if (GetProgramPersonality() != kPersonalityErrorManagement)
         return false;
     gAppTitle = ExecutableName().toUpper();
+    // With a display its messages are boxes from the start, the refusals too.
+    const auto& prepare = programWindows().prepareModalForms;
+    const bool windows = prepare && WindowApplicationRunning();
+    if (windows)
+        prepare();
     // What the main window's load does for a login without a window: start
     // the application, then log the user in.
     if (!InitApplication(QString())) {
@@ -109,8 +122,13 @@ bool StartErrorManagementApplication(const QStringList& arguments, int& status)
     UserSettings named = gUserEmpty;
     const bool parsed = !IsMalformedCommandLine(arguments) &&
                         ParseBatchCommandLine(NormalizeCommandLine(arguments), request, taskFile, named);
-    if (!authenticateErrorManager(parsed ? named : gUserEmpty)) {
+    const ManagerLogin login = authenticateErrorManager(parsed ? named : gUserEmpty);
+    if (login == ManagerLogin::Unknown) {
         status = refuseErrorManagement(QStringLiteral("User not recognized!"));
+        return true;
+    }
+    if (login == ManagerLogin::PasswordToChange) {
+        status = refuseErrorManagement(GetText(9187));
         return true;
     }
     if (gUser.Rights.trimmed().toInt() < 7) {
@@ -125,8 +143,14 @@ bool StartErrorManagementApplication(const QStringList& arguments, int& status)
         gTaskFile.Name = taskFile.Name;
         gTaskFile.Extension = taskFile.Extension;
     }
-    if (const auto& prepare = programWindows().prepareModalForms)
-        prepare();
+    // Every form of the error management is a window: without a display the
+    // start ends, in one line, once the user is known, instead of failing at
+    // its first form.
+    if (prepare && !windows) {
+        status = RefuseWindowWithoutDisplay(QStringLiteral("the windows of the error management"));
+        ShutdownApplication();
+        return true;
+    }
     const bool ran = StartErrorManagement(RawCommandLine(arguments), parsed);
     ShutdownApplication();
     status = ran ? kExitOk : kExitNotAvailable;

@@ -12,8 +12,10 @@ namespace voran {
 
 struct ProgramWindows {
     // The main window, shown modeless; its load starts the application
-    // (InitApplication with an empty task path) and registers the user.
-    std::function<bool()> showMainWindow;
+    // (InitApplication with an empty task path) and registers the user set
+    // before. The interactive start then logs the process owner in; a start
+    // that names its user (VM) keeps that user, or nobody.
+    std::function<bool(bool loginProcessOwner)> showMainWindow;
     // The what-if application's window, shown modeless.
     std::function<bool()> showWhatIfWindow;
     // The report manager, shown modeless in its view mode (portal start).

@@ -98,6 +98,31 @@ QString existingFolder(const QString& folder)
     return paths::withSlash(paths::resolve(paths::fromStored(folder.trimmed())));
 }
 
+// Why the folder a key names cannot be used; empty when it can (or when the
+// key is not given).
+QString folderRefusal(const CommandKeys& keys, const QString& key, const QString& what)
+{
+    const QString given = keys.value(key).trimmed();
+    if (!keys.has(key) || given.isEmpty() || paths::isFolder(given))
+        return QString();
+    const QString named = QStringLiteral(" '") + given + QStringLiteral("' (/") + key + QStringLiteral(") ");
+    return what + named +
+           (paths::exists(given) ? QStringLiteral("is a file, not a folder.") : QStringLiteral("does not exist."));
+}
+
+// Why the period cannot be reported: a negative number of days, or an
+// opening day after the closing day.
+QString periodRefusal(const CommandKeys& keys, double end, int days)
+{
+    if (days >= 0)
+        return QString();
+    if (keys.has(QStringLiteral("nD")))
+        return QStringLiteral("The number of days of the report period (/nD=") + keys.value(QStringLiteral("nD")).trimmed() +
+               QStringLiteral(") must not be negative.");
+    return QStringLiteral("The report period would open after its closing day ") + FormatDateDMY(dayOf(end)) +
+           QStringLiteral(" (/d1=") + keys.value(QStringLiteral("d1")).trimmed() + QStringLiteral(").");
+}
+
 }  // namespace
 
 QStringList ListReportTemplates(const QString& folder)
@@ -107,8 +132,11 @@ QStringList ListReportTemplates(const QString& folder)
     return ListBatchTemplates(where);
 }
 
-bool ParseReportCommandLine(const QStringList& line, QStringList& templates)
+bool ParseReportCommandLine(const QStringList& line, QStringList& templates, QString* refusal)
 {
+    QString unused;
+    QString& why = refusal ? *refusal : unused;
+    why.clear();
     const CommandKeys keys(line);
     if (!keys.hasKeys())
         return false;
@@ -125,6 +153,13 @@ bool ParseReportCommandLine(const QStringList& line, QStringList& templates)
         return false;
     gReportDate = end;
     gReportDays = days;
+    for (const QString& refused : {periodRefusal(keys, end, days),
+                                   folderRefusal(keys, QStringLiteral("dT"), QStringLiteral("The templates folder")),
+                                   folderRefusal(keys, QStringLiteral("dR"), QStringLiteral("The report books folder"))})
+        if (!refused.isEmpty()) {
+            why = refused;
+            return false;
+        }
 
     const QString base = existingFolder(keys.value(QStringLiteral("dT")));
     if (!base.isEmpty())
@@ -149,6 +184,9 @@ bool ParseReportCommandLine(const QStringList& line, QStringList& templates)
     if (templates.isEmpty()) {
         templates = ListReportTemplates(gReportBaseFolder);
         gReportRun = gAppState.UnattendedReport = !templates.isEmpty();
+        if (!gReportRun)
+            why = QStringLiteral("The templates folder '") + gReportBaseFolder +
+                  QStringLiteral("' holds no report template (.xltx).");
     }
     return gReportRun;
 }

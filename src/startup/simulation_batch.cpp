@@ -5,6 +5,7 @@
 #include "core/folders/task_path.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/platform/paths.h"
 #include "core/task/task_model.h"
 #include "core/util/echoed_text.h"
 #include "exchange/source_connections.h"
@@ -14,8 +15,11 @@
 #include "sources/source_register.h"
 #include "startup/app_startup.h"
 #include "startup/entry_steps.h"
+#include "taskfile/task_family.h"
 #include "taskfile/task_open.h"
 #include "startup/mode_parsers.h"
+
+#include <QFileInfo>
 
 namespace voran {
 
@@ -31,6 +35,41 @@ int refuseCase(const BatchLine& line, const QString& reason)
     return kExitFailed;
 }
 
+QString quotedFile(const QString& path)
+{
+    return QStringLiteral(" '") + paths::resolve(path) + QLatin1Char('\'');
+}
+
+bool isTaskFile(const QString& path)
+{
+    return QFileInfo(paths::resolve(path)).isFile();
+}
+
+// Why the case has no data to run, in the words of the run log's line
+// "Data not available": an unknown task, no such case, no data file, or a
+// data file without a row of numbers. Empty when none of these holds.
+QString missingCaseData(const QString& taskPath, const QString& caseText)
+{
+    if (!isTaskFile(taskPath))
+        return QStringLiteral("unknown task") + quotedFile(taskPath);
+    const QString task = QStringLiteral(" of task ") + gTaskFile.Name;
+    bool isNumber = false;
+    const int n = caseText.toInt(&isNumber);
+    if (!isNumber || n < 1 || n > 9)
+        return QStringLiteral("no simulation case '") + caseText + QLatin1Char('\'') + task +
+               QStringLiteral(" (a case is a number from 1 to 9)");
+    const QString data = SimulationCaseDataFile(n);
+    if (!paths::exists(data)) {
+        if (!paths::exists(SimulationCaseFile(n)))
+            return QStringLiteral("no simulation case %1").arg(n) + task + QStringLiteral(" (no file") +
+                   quotedFile(SimulationCaseFile(n)) + QLatin1Char(')');
+        return QStringLiteral("simulation case %1").arg(n) + task + QStringLiteral(" has no data file") +
+               quotedFile(data);
+    }
+    return QStringLiteral("the data file") + quotedFile(data) + QStringLiteral(" of simulation case %1").arg(n) +
+           task + QStringLiteral(" holds no row of numbers");
+}
+
 }  // namespace
 
 int RunCommandLineSimulation(const SimulationRequest& request, const BatchLine& line)
@@ -42,23 +81,30 @@ int RunCommandLineSimulation(const SimulationRequest& request, const BatchLine& 
     gTaskFile.Name = name;
     gTaskFile.Extension = request.Extension;
     const QString caseText = request.SetName.trimmed();
+    const QString path = request.Folder + name + request.Extension;
 
-    if (IsEmptyTable(ReadSimulationCaseData(caseText)))
-        return refuseCase(line, GetText(1934));
+    // The line says which of the causes it was, naming the task or the case.
+    if (!isTaskFile(path) || IsEmptyTable(ReadSimulationCaseData(caseText)))
+        return refuseCase(line, GetText(1934) + QStringLiteral(": ") + missingCaseData(path, caseText));
     const StringTable cases = ListSimulationCases(caseText);
     if (cases.At(0, CaseInputColumn).isEmpty() || cases.At(0, CaseOutputColumn).isEmpty())
-        return refuseCase(line, GetText(13) + QStringLiteral(": ") + GetText(1934));
+        return refuseCase(line, GetText(13) + QStringLiteral(": ") + GetText(1934) + QStringLiteral(": ") +
+                                    QStringLiteral("simulation case ") + caseText + QStringLiteral(" of task ") +
+                                    gTaskFile.Name + QStringLiteral(" names no input or no output (file") +
+                                    quotedFile(SimulationCaseFile(caseText.toInt())) + QLatin1Char(')'));
 
-    const QString path = request.Folder + name + request.Extension;
+    // A task that cannot be opened (a damaged file) is named after the
+    // run log's "????".
+    const QString unopened = QStringLiteral("The task could not be opened: ") + EchoedText(path);
     if (!InitApplication(path)) {
-        AppendToLog(QString(), QStringLiteral("????"));
-        WriteToStandardError(QStringLiteral("The task could not be opened: ") + EchoedText(path));
+        AppendToLog(QString(), {QStringLiteral("????"), unopened});
+        WriteToStandardError(unopened);
         return kExitFailed;
     }
     gAppState.AutomaticMode = true;
     if (!OpenTask()) {
-        AppendToLog(QString(), QStringLiteral("????"));
-        WriteToStandardError(QStringLiteral("The task could not be opened: ") + EchoedText(path));
+        AppendToLog(QString(), {QStringLiteral("????"), unopened});
+        WriteToStandardError(unopened);
         gAppState.TaskModified = false;
         ShutdownApplication();
         return kExitFailed;

@@ -1,4 +1,5 @@
 // The built program, started as a separate process on a fresh root.
+#include "app/batch_process.h"
 #include "core/db/db_access.h"
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
@@ -148,7 +149,7 @@ TEST(Program, CommandLineModesEndWithARunLogLine)
         {{"/tN=x", "/uN=ann"}, "Unknown command line: \"/tN=x /uN=ann\"", 1},
         {{"/A=GEE", "/uN=ann", "/uP=my secret"}, "Unknown command line: \"/A=GEE /uN=ann /uP=****\"", 1},
         {{"/A=PUMP", "/sN=PI", "/tN=HIST", "/fN=/tmp/p.def"}, "Pumping: no start or end date is given (d1, d2)", 1},
-        {{"/A=AS", "/tN=/tmp/TASK/A.BDT", "/sN=S"}, "Data not available", 1},
+        {{"/A=AS", "/tN=/tmp/TASK/A.BDT", "/sN=S"}, "Data not available: unknown task '/tmp/TASK/A.BDT'", 1},
     };
     for (const Case& c : cases) {
         const QString home = test::freshFolder("app-mode");
@@ -237,22 +238,7 @@ TEST(Program, EveryShippedExampleCalculatesInBatch)
 TEST(Program, CalculationModeLogsGrossErrorsAndUnobservableVariables)
 {
     const QString home = test::freshFolder("app-gross");
-    QDir().mkpath(home + "TASK");
-    QString task = QString::fromUtf8(test::readFile(test::sourceDir() + "examples/MASSBAL.BDT"));
-    const QStringList edits[] = {
-        {"\"M\",101.2,2,\"M:101.2:2[T/H]\"", "\"M\",130,2,\"M:130:2[T/H]\""},
-        {"\"M\",59.4,1.5,\"M:59.4:1.5[T/H]\"", "\"N\",59.4,0,\"N:59.4[T/H]\""},
-        {"\"M\",60.7,1.5,\"M:60.7:1.5[T/H]\"", "\"N\",60.7,0,\"N:60.7[T/H]\""},
-    };
-    for (const QStringList& e : edits) {
-        ASSERT_TRUE(task.contains(e[0])) << e[0].toStdString();
-        task.replace(e[0], e[1]);
-    }
-    {
-        QFile out(home + "TASK/MASSBAL.BDT");
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(task.toUtf8());
-    }
+    test::writeTaskWithGrossError(home);
     const ProgramRun run = runProgram("voran", home,
                                       {"/A=AC", "/tN=" + home + "TASK/MASSBAL.BDT", "/d1=01.01.2024", "/d2=01.01.2024",
                                        "/nI", "/nH", "/nE"});

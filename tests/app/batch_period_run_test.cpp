@@ -327,11 +327,7 @@ TEST_F(BatchPeriodRun, AGrossErrorRunCalculatesWithoutStoringOrExporting)
     gFolders.UserRoot = FolderBelow(home_, folder_names::kUser);
     QDir().mkpath(gFolders.UserRoot);
     ASSERT_TRUE(AreUsersConverted());
-    UserSettings engineer;
-    engineer.Id = QStringLiteral("ENG");
-    engineer.Rights = QStringLiteral("7");
-    engineer.Password = QStringLiteral("pass word");
-    ASSERT_EQ(SaveUser(engineer, false), kUserSaved);
+    ASSERT_TRUE(test::SaveTestUser("ENG", "7", "pass word"));
 
     const Finished f = run("01.03.2024 06:00", "01.03.2024 07:00", {"/uN=ENG", "/uP=pass word"}, "GEE");
     EXPECT_EQ(f.exitCode, 0) << f.errors.toStdString() << lastRunLog().join('\n').toStdString();

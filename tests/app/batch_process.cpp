@@ -20,6 +20,24 @@ QString rootWithTask(const QString& folder, const QString& name, const QString& 
     return home;
 }
 
+void writeTaskWithGrossError(const QString& home)
+{
+    QDir().mkpath(home + "TASK");
+    QString task = QString::fromUtf8(readFile(sourceDir() + "examples/MASSBAL.BDT"));
+    const QStringList edits[] = {
+        {"\"M\",101.2,2,\"M:101.2:2[T/H]\"", "\"M\",130,2,\"M:130:2[T/H]\""},
+        {"\"M\",59.4,1.5,\"M:59.4:1.5[T/H]\"", "\"N\",59.4,0,\"N:59.4[T/H]\""},
+        {"\"M\",60.7,1.5,\"M:60.7:1.5[T/H]\"", "\"N\",60.7,0,\"N:60.7[T/H]\""},
+    };
+    for (const QStringList& e : edits) {
+        ASSERT_TRUE(task.contains(e[0])) << e[0].toStdString();
+        task.replace(e[0], e[1]);
+    }
+    QFile out(home + "TASK/MASSBAL.BDT");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(task.toUtf8());
+}
+
 QStringList calculation(const QString& home, const QString& d1, const QString& d2, const QString& name)
 {
     return {"/A=AC", "/tN=" + home + "TASK/" + name + ".BDT", "/d1=" + d1, "/d2=" + d2, "/nI", "/nH", "/nE"};

@@ -17,6 +17,11 @@ struct Finished {
 // A fresh root with the example task `example` in its TASK folder under `name`.
 QString rootWithTask(const QString& folder, const QString& name = QStringLiteral("MASSBAL"),
                      const QString& example = QStringLiteral("MASSBAL"));
+// The example MASSBAL as TASK/MASSBAL.BDT of the root with a gross error in
+// the values it holds: the feed reads 130 instead of 101.2, and the two
+// measured outlets become unmeasured, so that only the feed and the product
+// carry the redundancy.
+void writeTaskWithGrossError(const QString& home);
 // The arguments of an AC run of the task `name` in the root's TASK folder,
 // without import, history and export.
 QStringList calculation(const QString& home, const QString& d1, const QString& d2,

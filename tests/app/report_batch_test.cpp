@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace voran;
@@ -34,6 +35,74 @@ TEST(ReportBatch, ModeARFillsTheSharedTemplatesIntoDatedBooks)
     EXPECT_GT(daily, 0) << log.toStdString();
     EXPECT_GT(week, daily) << log.toStdString();
     EXPECT_FALSE(log.contains("~OLD")) << log.toStdString();
+}
+
+// A run that cannot make its books says why, in the system's words and
+// naming what was wrong, on standard error and in the day's log, and ends
+// with a failing status; nothing is written elsewhere instead.
+TEST(ReportBatch, ARefusedRunNamesWhatWasWrong)
+{
+    struct Case {
+        const char* what;
+        QStringList arguments;  // "%1" stands for the root
+        QString reason;         // likewise
+        bool withTemplate;
+    };
+    const Case cases[] = {
+        {"no template", {"/A=AR", "/d2=07.01.2024", "/nD=7"},
+         "The templates folder '%1SHARED/' holds no report template (.xltx).", false},
+        {"missing templates folder", {"/A=AR", "/d2=07.01.2024", "/nD=7", "/dT=%1NOWHERE"},
+         "The templates folder '%1NOWHERE' (/dT) does not exist.", true},
+        {"missing books folder", {"/A=AR", "/d2=07.01.2024", "/nD=7", "/dR=%1NOWHERE"},
+         "The report books folder '%1NOWHERE' (/dR) does not exist.", true},
+        {"books folder that is a file", {"/A=AR", "/d2=07.01.2024", "/nD=7", "/dR=%1SHARED/Week.xltx"},
+         "The report books folder '%1SHARED/Week.xltx' (/dR) is a file, not a folder.", true},
+        {"negative days", {"/A=AR", "/d2=07.01.2024", "/nD=-5"},
+         "The number of days of the report period (/nD=-5) must not be negative.", true},
+        {"opening after closing", {"/A=AR", "/d1=10.01.2024", "/d2=07.01.2024"},
+         "The report period would open after its closing day 07.01.2024 (/d1=10.01.2024).", true},
+    };
+    const QList<test::TemplateSheet> sheets = {{"Stock", {{"A1", "Weekly stock"}}}};
+    for (const Case& c : cases) {
+        const QString home = test::freshFolder("app-report-refused");
+        QDir().mkpath(home + "SHARED/REPORT");
+        if (c.withTemplate)
+            ASSERT_TRUE(test::WriteTemplateBook(home + "SHARED/Week.xltx", sheets));
+        QStringList arguments;
+        for (const QString& a : c.arguments)
+            arguments << QString(a).replace("%1", home);
+        const QString reason = QString(c.reason).replace("%1", home);
+        const test::Finished run = test::runProgram(home, arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_TRUE(run.errors.contains(reason)) << c.what << "\n" << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains("Unknown command line")) << c.what;
+        QString logs;
+        for (const QString& log : QDir(home + "LOGBOOK").entryList({"*.LOG"}))
+            logs += test::logbookFile(home, log);
+        EXPECT_TRUE(logs.contains(reason + "\r\n")) << c.what << "\n" << logs.toStdString();
+        EXPECT_TRUE(QDir(home + "SHARED/REPORT").isEmpty()) << c.what;
+    }
+}
+
+// A template that is no workbook: the log and standard error name the
+// template, not the working copy the run made of it.
+TEST(ReportBatch, ADamagedTemplateIsNamed)
+{
+    const QString home = test::freshFolder("app-report-damaged");
+    QDir().mkpath(home + "SHARED/REPORT");
+    QFile broken(home + "SHARED/Broken.xltx");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is no workbook");
+    broken.close();
+    const test::Finished run = test::runProgram(home, {"/A=AR", "/d2=07.01.2024", "/nD=7"});
+    EXPECT_EQ(run.exitCode, 1);
+    const QString named = "The template '" + home + "SHARED/Broken.xltx' cannot be read";
+    EXPECT_TRUE(run.errors.contains(named)) << run.errors.toStdString();
+    const QString log = test::logbookFile(home, QDate::currentDate().toString("yyyyMMdd") + "_REPORT.LOG");
+    EXPECT_TRUE(log.contains(named)) << log.toStdString();
+    EXPECT_FALSE(log.contains("~~")) << log.toStdString();
+    EXPECT_FALSE(run.errors.contains("~~")) << run.errors.toStdString();
+    EXPECT_TRUE(QDir(home + "SHARED/REPORT").isEmpty());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
+#include "core/messages/shipped_texts.h"
 #include "core/platform/platform_services.h"
 #include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <vector>
 #include <unistd.h>
 
 using namespace voran;
@@ -91,6 +94,8 @@ TEST(PlatformServices, FilesAndFolders)
 
 TEST(PlatformServices, ExternalProgramsStartWithAnArgumentList)
 {
+    // The messages are language texts.
+    LoadShippedTexts();
     const QString root = test::freshFolder("platform-programs");
     QString message;
     EXPECT_FALSE(StartExternalProgram(root + "missing", {}, message));
@@ -101,6 +106,44 @@ TEST(PlatformServices, ExternalProgramsStartWithAnArgumentList)
     for (int i = 0; i < 100 && !QFileInfo::exists(odd); ++i)
         SleepMs(20);
     EXPECT_TRUE(QFileInfo::exists(odd));
+}
+
+// A program that runs already is not started a second time: the user is told
+// to close it, with the signal; a missing one is named without it.
+TEST(PlatformServices, AnExternalProgramThatRunsAlreadyIsNotStartedAgain)
+{
+    LoadShippedTexts();
+    const QString root = test::freshFolder("platform-running");
+    const QString program = root + "vorstat" + QString::number(getpid());
+    ASSERT_TRUE(QFile::copy("/bin/sleep", program));
+    QProcess running;
+    running.start(program, {"30"});
+    ASSERT_TRUE(running.waitForStarted());
+    EXPECT_TRUE(IsProgramWindowOpen(" vorstat" + QString::number(getpid()).toLower() + " "));
+    EXPECT_FALSE(IsProgramWindowOpen(""));
+
+    struct Case {
+        QString caption;
+        QString path;
+        QString message;
+        int beeps;
+    };
+    const QString marker = root + "started";
+    for (const Case& c : std::vector<Case> {
+             {"VORSTAT" + QString::number(getpid()), "/usr/bin/touch",
+              "This program '/usr/bin/touch' is already running.\r\nClose it first, then start it again.", 1},
+             {"nothing-of-that-name", root + "missing",
+              "This program '" + root + "missing' was not found.\r\nName the program in the configuration", 0},
+         }) {
+        test::recorder().clear();
+        QString message;
+        EXPECT_FALSE(StartExternalProgram(c.caption, c.path, {marker}, message)) << c.caption.toStdString();
+        EXPECT_TRUE(message.startsWith(c.message)) << message.toStdString();
+        EXPECT_EQ(test::recorder().beeps, c.beeps) << c.caption.toStdString();
+    }
+    running.kill();
+    running.waitForFinished();
+    EXPECT_FALSE(QFileInfo::exists(marker));
 }
 
 TEST(PlatformServices, PrinterChoiceWithoutTheDesktopIsRefused)

@@ -77,21 +77,22 @@ TEST_F(ErrorManagementStart, ACommandLineUserMustGiveThePasswordAndHaveFullRight
         QString password;
         QString refusal;
     };
-    // The built-in administrator (rights 7) with a wrong password, an unknown
-    // user, and a user of rights 3.
+    // The built-in administrator (rights 7) with a wrong password and with
+    // its initial password, which is to be changed in the program window
+    // first, as every command-line login says; an unknown user, and a user of
+    // rights 3.
     const Case cases[] = {
         {"KELPO", "wrong", "User not recognized!\nCannot continue!"},
+        {"KELPO", "kelpo",
+         "The password of this user must be changed first: log in at the program window, which asks for a new "
+         "one.\nCannot continue!"},
         {"NOBODY", "x", "User not recognized!\nCannot continue!"},
         {"BOB", "builder", "User BOB - Not enough rights (< 7)!\nCannot continue!"},
     };
     for (const Case& c : cases) {
         test::recorder().clear();
         if (c.user == QLatin1String("BOB")) {
-            UserSettings bob;
-            bob.Id = QStringLiteral("BOB");
-            bob.Rights = QStringLiteral("3");
-            bob.Password = QStringLiteral("builder");
-            ASSERT_EQ(SaveUser(bob, false), kUserSaved);
+            ASSERT_TRUE(test::SaveTestUser("BOB", "3", "builder"));
         }
         int status = 0;
         ASSERT_TRUE(StartErrorManagementApplication(
@@ -108,15 +109,19 @@ TEST_F(ErrorManagementStart, ACommandLineUserMustGiveThePasswordAndHaveFullRight
 TEST_F(ErrorManagementStart, TheVerifiedUserStaysTheUserOfTheEditor)
 {
     const QString path = saveTask();
+    gFolders.UserRoot = root_ + QStringLiteral("USER/");
+    QDir().mkpath(gFolders.UserRoot);
+    ASSERT_TRUE(AreUsersConverted());
+    ASSERT_TRUE(test::SaveTestUser("EVE", "7", "reviewer"));
     QString userAtEditor;
     test::recorder().onModal(QStringLiteral("frmEditTp"), [&userAtEditor] { userAtEditor = gUser.Id + u'/' + gUser.Rights; });
     int status = 1;
     ASSERT_TRUE(StartErrorManagementApplication(
-        {QStringLiteral("/A=GEE"), QStringLiteral("/tN=") + path, QStringLiteral("/nI"), QStringLiteral("/uN=kelpo"),
-         QStringLiteral("/uP=kelpo")},
+        {QStringLiteral("/A=GEE"), QStringLiteral("/tN=") + path, QStringLiteral("/nI"), QStringLiteral("/uN=eve"),
+         QStringLiteral("/uP=reviewer")},
         status));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(userAtEditor, QStringLiteral("KELPO/7"));
+    EXPECT_EQ(userAtEditor, QStringLiteral("EVE/7"));
 }
 
 TEST_F(ErrorManagementStart, ATaskPathAloneOpensTheEditorAndAnUnknownOneAsks)

@@ -2,6 +2,7 @@
 
 #include "startup/subsystem_services.h"
 
+#include "core/db/users_db.h"
 #include "core/platform/platform_services.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -85,6 +86,15 @@ void StartEmptyTask()
     SetModelLimits();
     gTask = gTaskEmpty;
     ClearModel();
+}
+
+bool SaveTestUser(const QString& id, const QString& rights, const QString& password)
+{
+    UserSettings user;
+    user.Id = id;
+    user.Rights = rights;
+    user.Password = password;
+    return SaveUser(user, false) == kUserSaved;
 }
 
 }  // namespace voran::test

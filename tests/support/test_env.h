@@ -21,5 +21,8 @@ QByteArray readFile(const QString& path);
 // Starts every test task from the same state: the default capacity limits and
 // an empty, cleared task record.
 void StartEmptyTask();
+// Saves a user with these rights and password in the users database of
+// gFolders.UserRoot; false when it could not be saved.
+bool SaveTestUser(const QString& id, const QString& rights, const QString& password);
 
 }  // namespace voran::test

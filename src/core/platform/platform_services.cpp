@@ -1,8 +1,10 @@
 #include "core/platform/platform_services.h"
 
 #include "core/appinfo/not_yet_available.h"
+#include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,18 +114,60 @@ bool RunProcess(const QString& programPath, const QStringList& arguments)
     return QProcess::startDetached(programPath, arguments);
 }
 
-bool StartExternalProgram(const QString& programPath, const QStringList& arguments, QString& message)
+bool StartExternalProgram(const QString& windowCaption, const QString& programPath, const QStringList& arguments,
+                          QString& message)
 {
     message.clear();
-    if (!QFileInfo(programPath).isFile()) {
-        message = QStringLiteral("The program '") + programPath + QStringLiteral("' was not found.");
+    const QString head = GetText(1392) + QStringLiteral(" '") + programPath + QStringLiteral("' ");
+    if (IsProgramWindowOpen(windowCaption)) {
+        message = head + GetText(1395) + QStringLiteral("\r\n") + GetText(1391);
+        Beep();
         return false;
     }
-    if (!RunProcess(programPath, arguments)) {
-        message = QStringLiteral("The program '") + programPath + QStringLiteral("' could not be started.");
+    if (!QFileInfo(programPath).isFile()) {
+        message = head + GetText(488) + QStringLiteral("\r\n") + GetText(1394);
+        return false;
+    }
+    // A file that cannot be run is no success either; the system's reason
+    // follows the program's name.
+    QProcess process;
+    process.setProgram(programPath);
+    process.setArguments(arguments);
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        message = head + QStringLiteral("- ") + process.errorString();
         return false;
     }
     return true;
+}
+
+bool StartExternalProgram(const QString& programPath, const QStringList& arguments, QString& message)
+{
+    return StartExternalProgram(QFileInfo(programPath).fileName(), programPath, arguments, message);
+}
+
+bool IsProgramWindowOpen(const QString& captionPart)
+{
+    const QString wanted = captionPart.trimmed().toUpper();
+    if (wanted.isEmpty())
+        return false;
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QDir proc(QStringLiteral("/proc"));
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == own || !digits.match(pid).hasMatch())
+            continue;
+        QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
+        QString name;
+        if (comm.open(QIODevice::ReadOnly))
+            name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        // The process name is cut at 15 characters; the executable's file
+        // name is not (it is readable for the user's own processes only).
+        const QString exe = QFileInfo(QFile::symLinkTarget(proc.filePath(pid + QStringLiteral("/exe")))).fileName();
+        if (name.toUpper().contains(wanted) || exe.toUpper().contains(wanted))
+            return true;
+    }
+    return false;
 }
 
 bool GetWindowsUserName(QString& name)

@@ -41,9 +41,18 @@ bool ShellOpenMail(const QString& address);
 // xdg-open) and waits until the editor ends.
 void EditFileInNotepadAndWait(const QString& path);
 
-// Starts an external program with its arguments. False with a message when
-// the program file is missing.
+// Starts an external program with its arguments and returns once it runs.
+// False, with the message to show, when a program whose name holds
+// `windowCaption` is running already (the signal sounds), when the program
+// file is missing, or when it cannot be started. The three-argument form
+// looks for the program file's own name.
+bool StartExternalProgram(const QString& windowCaption, const QString& programPath, const QStringList& arguments,
+                          QString& message);
 bool StartExternalProgram(const QString& programPath, const QStringList& arguments, QString& message);
+// True when a program other than this one runs whose name (its process name
+// or the file name of its executable) holds the text, compared in upper
+// case; false for an empty text.
+bool IsProgramWindowOpen(const QString& captionPart);
 // Starts the program and returns once it runs (no wait for it to end).
 bool RunProcess(const QString& programPath, const QStringList& arguments);
 

@@ -12,7 +12,7 @@ QDate BatchOpeningDay(const QDate& closingDay, int days)
     return days != 0 ? closingDay.addDays(1 - days) : QDate(closingDay.year(), closingDay.month(), 1);
 }
 
-bool CreateReportsBatch(const BatchReportRequest& request)
+bool CreateReportsBatch(const BatchReportRequest& request, QStringList* findings)
 {
     gReportFindings.clear();
     ReportRequest run;
@@ -37,6 +37,8 @@ bool CreateReportsBatch(const BatchReportRequest& request)
         if (result.Opened[size_t(k)])
             log.Templates << run.Names[k];
     log.UnattendedReport = true;
+    if (findings)
+        *findings = gReportFindings;
     WriteReportRunLog(log);
     gReportFindings.clear();
     return result.EveryBookSaved();

@@ -23,7 +23,8 @@ struct BatchReportRequest {
 QDate BatchOpeningDay(const QDate& closingDay, int days);
 
 // Runs the batch and writes its report log; true when every template gave
-// its book (false also when the folder holds no template).
-bool CreateReportsBatch(const BatchReportRequest& request);
+// its book (false also when the folder holds no template). `findings`, when
+// given, receives the lines the log holds of what went wrong.
+bool CreateReportsBatch(const BatchReportRequest& request, QStringList* findings = nullptr);
 
 }  // namespace voran

@@ -128,7 +128,10 @@ std::unique_ptr<OpenBook> copyAndOpenTemplate(const ReportRequest& request, int 
         }
         WriteDebugLog({QStringLiteral("Opening file '") + open->workingCopy + QStringLiteral("' failed"),
                        QStringLiteral("Error: ") + error});
-        AddReportLogLines({error, QString()});
+        // The log names the template, not its working copy.
+        AddReportLogLines({QStringLiteral("The template '") + templatePath + QStringLiteral("' cannot be read: ") +
+                               QString(error).replace(open->workingCopy, templatePath),
+                           QString()});
         QFile::remove(open->workingCopy);
         return nullptr;
     }

@@ -155,7 +155,7 @@ void registerProgramForms()
     };
 }
 
-bool ShowMainWindow()
+bool ShowMainWindow(bool loginProcessOwner)
 {
     InstallQtMessageService();
     registerProgramForms();
@@ -170,7 +170,8 @@ bool ShowMainWindow()
         return false;
     }
     // The process owner is logged in when a user of that name exists.
-    AutoLogin(window);
+    if (loginProcessOwner)
+        AutoLogin(window);
     LoadRecentTasks(RecentTasksFile());
     window->show();
     window->Activate();
@@ -180,7 +181,7 @@ bool ShowMainWindow()
 void InstallMainWindow()
 {
     ProgramWindows& windows = programWindows();
-    windows.showMainWindow = ShowMainWindow;
+    windows.showMainWindow = [](bool loginProcessOwner) { return ShowMainWindow(loginProcessOwner); };
     windows.showWhatIfWindow = [] {
         InstallQtMessageService();
         registerProgramForms();

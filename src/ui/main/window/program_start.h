@@ -15,7 +15,8 @@ void InstallMainWindow();
 
 // Opens the main window as an interactive start does: the window message
 // service, the forms, the task files' handlers, the window's load, the
-// automatic login and the recent tasks. False when the program cannot go on.
-bool ShowMainWindow();
+// automatic login (unless the start named its user) and the recent tasks.
+// False when the program cannot go on.
+bool ShowMainWindow(bool loginProcessOwner = true);
 
 }  // namespace voran
