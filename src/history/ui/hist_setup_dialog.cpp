@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -156,13 +157,14 @@ frmHist::frmHist(QWidget* parent) : FormBase(QStringLiteral("frmHist"), parent)
     connect(cmdClose_, &QPushButton::clicked, this, &frmHist::CloseClick);
     connect(cmdHelp_, &QPushButton::clicked, this, [this] { ShowFormHelp(this); });
 
-    FormLoad();
-    LoadForm(kHelpTopics[mode_]);
-    adjustSize();
-    // The padded period texts need a fixed pitch.
+    // The padded period texts need a fixed pitch, before the lists are
+    // filled and fitted to them.
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lstDates_[0]->setFont(fixed);
     lstDates_[1]->setFont(fixed);
+    FormLoad();
+    LoadForm(kHelpTopics[mode_]);
+    adjustSize();
     SetButtons();
     sbrHelp_->clear();
 }
@@ -435,6 +437,10 @@ void frmHist::FillDateList()
             text = text.leftJustified(19) + gHistDates.Statuses.value(i);
         list->addItem(text);
     }
+    // Wide enough for its longest line with its mark, beside the scroll bar.
+    if (list->count() > 0)
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                              + list->verticalScrollBar()->sizeHint().width() + 4);
 }
 
 void frmHist::DescForm()
