@@ -117,6 +117,22 @@ void LoadHistDateList()
         BuildDayList(std::floor(first), last);
 }
 
+void LoadStoredDayList()
+{
+    ResetHistDateList();
+    if (!HistoryReady())
+        return;
+    int count = 0;
+    const Recordset rs = OpenHistRecordset(SqlSelectStoredPeriods(), count);
+    // The periods come in date order: a day is added at its first period.
+    for (const QVariant& stored : RecordsetColumnToArray(rs, QStringLiteral("DTM"))) {
+        bool ok = false;
+        const double day = std::floor(HistDateOf(stored, ok));
+        if (ok && (gHistDates.Dates.size() < 2 || gHistDates.Dates.last() != day))
+            Append(FormatDateDMY(day), day, QString());
+    }
+}
+
 void LoadStoredPeriodList()
 {
     ResetHistDateList();

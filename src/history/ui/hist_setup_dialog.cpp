@@ -362,7 +362,11 @@ void frmHist::FormLoad()
     if (mode_ <= 1) {
         LoadStoredPeriodList();
     } else {
-        LoadHistDateList();
+        // A trend is offered the days that hold stored periods.
+        if (mode_ == 3)
+            LoadStoredDayList();
+        else
+            LoadHistDateList();
         MergeRememberedHistRequest();
         if (IsNearZero(gHistRequest.StatusLimit))
             txtStatus_[mode_]->setText(QStringLiteral("1"));

@@ -145,6 +145,24 @@ TEST_F(HistSetupDialogTest, WorkbookModeSwapsReversedDaysAndWritesTheRange)
         EXPECT_TRUE(s.name.contains(QStringLiteral("_R"))) << s.name.toStdString();
 }
 
+// A trend is offered the days that hold stored periods: the three periods of
+// 5 January and one of 20 March give two days, not every day between them.
+TEST_F(HistSetupDialogTest, TrendModeOffersTheStoredDays)
+{
+    gTask.BalanceEnd = QStringLiteral("20.03.2024 10:00");
+    ASSERT_TRUE(SaveTaskToHistory(nullptr, false));
+    CloseHistoryDb(false);
+    gHistRequest.Mode = 3;
+    frmHist form;
+    form.show();
+    QApplication::processEvents();
+    QListWidget* list = form.dateList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("05.01.2024"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("20.03.2024"));
+    test::SaveScreenshot(form, QStringLiteral("hist-trend-stored-days.png"));
+}
+
 TEST_F(HistSetupDialogTest, TrendModeOffersTheKindsOfTheTaskAndTakesBackWhatWasViewed)
 {
     gHistRequest.Mode = 3;
