@@ -370,4 +370,8 @@ TEST_F(TaskMenusTest, RestoredMeasurementTypesAreDrawnAtOnce)
     item("mnuSolver", menu::kCalcRestoreTypes)->trigger();
     EXPECT_EQ(gTask.Streams.Type[1], QStringLiteral("M"));
     EXPECT_EQ(flowsheet->image(), measured);
+    if (const QString dir = qEnvironmentVariable("VORAN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        unmeasured.save(dir + "/restore-types-before.png");
+        flowsheet->image().save(dir + "/restore-types-after.png");
+    }
 }
