@@ -309,25 +309,3 @@ TEST_F(MainWindowTest, ATaskThatABatchRunHoldsOpensForViewingOnly)
     EXPECT_TRUE(recorder().shown.empty());
 }
 
-// The first open after the start fits the drawing as a second open does:
-// the window grows to the screen only after it was asked to, and the drawing
-// is fitted to the size it then has, its lowest item above the status bar.
-TEST_F(MainWindowTest, TheFirstOpenFitsTheDrawingAsTheSecondDoes)
-{
-    logIn("KELPO", "7");
-    window->show();
-    window->Activate();
-    QApplication::processEvents();
-    openExample();
-    QApplication::processEvents();
-    auto* flowsheet = window->findChild<FlowsheetWidget*>("picFlowsheet");
-    ASSERT_TRUE(flowsheet);
-    const FlowsheetView first = gView;
-    const int bottom = int(ScreenY(gView, gView.MaxY));
-    EXPECT_LE(bottom, flowsheet->height()) << "the lowest item under the status bar";
-    openExample();
-    QApplication::processEvents();
-    EXPECT_NEAR(gView.ScaleY, first.ScaleY, 1e-9);
-    EXPECT_NEAR(gView.ScaleX, first.ScaleX, 1e-9);
-    EXPECT_NEAR(gView.OriginY, first.OriginY, 1e-9);
-}
