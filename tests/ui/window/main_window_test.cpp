@@ -308,4 +308,3 @@ TEST_F(MainWindowTest, ATaskThatABatchRunHoldsOpensForViewingOnly)
     EXPECT_FALSE(gTaskViewOnly);
     EXPECT_TRUE(recorder().shown.empty());
 }
-
