@@ -56,6 +56,10 @@
 // variant opened as the variants dialog opens it, the Variants menu open.
 // variants-dialog: the mass-balance example with three stored variants and
 // the variants dialog of Calculation > Variants..., its second line selected.
+// simulation-picker: Calculation > Simulation on a task without cases, the
+// case picker with its one row. first-open: the window left at the size the
+// start gives it and the example opened for viewing from the opening screen
+// once the window is shown.
 #include "analysis/variants/variant_mode.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
@@ -342,9 +346,13 @@ int main(int argc, char* argv[])
     if (!ShowMainWindow())
         return 1;
     frmGUI* window = MainWindow();
-    // Without a window manager the window places itself over the screen.
+    // Without a window manager the window places itself over the screen;
+    // first-open leaves it at the opening screen's size, as a start does,
+    // and opens the task from there.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    window->setGeometry(screen.adjusted(0, 0, 0, 0));
+    const bool firstOpen = state == QLatin1String("first-open");
+    if (!firstOpen)
+        window->setGeometry(screen.adjusted(0, 0, 0, 0));
 
     const bool calculated = state == QLatin1String("calculated");
     const bool small = state == QLatin1String("task-small");
@@ -377,6 +385,7 @@ int main(int argc, char* argv[])
     const bool variantView = state == QLatin1String("variant-view");
     const bool variantsDialog = state == QLatin1String("variants-dialog");
     const bool epanet = state == QLatin1String("epanet-network") || state == QLatin1String("epanet-report");
+    const bool simulationPicker = state == QLatin1String("simulation-picker");
     if (background && !StoreRootPicture(QStringLiteral("PLANT.jpg"), QStringLiteral("PLANT"))) {
         std::fprintf(stderr, "voran_screens: no picture PLANT.jpg to store\n");
         return 1;
@@ -384,12 +393,14 @@ int main(int argc, char* argv[])
     if (state == QLatin1String("task-open") || state == QLatin1String("task-menu") || calculated || small || hover
         || values || nodeMove || nodeEdit || screenState || dataReview || streamRoute || background || grossErrors
         || tracking || layoutDialog || languageState || steam || documents || sourceEditor || nodeBalance
-        || streamEditor || printPreview || variantView || variantsDialog || epanet) {
+        || streamEditor || printPreview || variantView || variantsDialog || epanet || simulationPicker) {
         logIn(window, QStringLiteral("KELPO"), QStringLiteral("7"));
         if (!openFirstRecentTask(window)) {
             std::fprintf(stderr, "voran_screens: no recent task to open\n");
             return 1;
         }
+    } else if (firstOpen) {
+        QTimer::singleShot(300, window, [window] { openFirstRecentTask(window); });
     } else if (state == QLatin1String("view-only")) {
         logIn(window, QStringLiteral("VIEWER"), QStringLiteral("1"));
         if (!openFirstRecentTask(window))
@@ -740,6 +751,8 @@ int main(int argc, char* argv[])
             window->mnuSolver_Click(menu::kCalcEpanet);
         });
     }
+    if (simulationPicker)
+        QTimer::singleShot(300, window, [window] { window->mnuSolver_Click(menu::kCalcSimulation); });
     int status = 1;
     QTimer::singleShot(calculated || epanet || values || grossErrors || tracking || nodeBalance ? 4000
                        : languageState || steam || documents || sourceEditor || firstLogin || streamEditor

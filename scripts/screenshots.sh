@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Shows the main window in named states on a 1920x1080 Xvfb screen and writes
-# build/screenshots/STATE.png for each (default: every state).
+# build/screenshots/STATE.png for each (default: every state); VORAN_SCREEN
+# gives another screen size (WIDTHxHEIGHT).
 #   bash scripts/screenshots.sh [STATE...]
 # States: opening-screen, task-open, task-menu, view-only, calculated, data-review, task-small, node-symbol,
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
 # block-selected, block-drag, zoomed, stream-route, background-picture, gross-errors, gross-error-level,
 # gross-error-report, classification, solvability, tracking, layout-dialog, language-dialog, charset-dialog, help-page,
 # steam-calculator, documents, source-editor, node-balance, exchanger-balance, first-login, stream-editor, print-preview, variant-view, variants-dialog,
-# epanet-network, epanet-report.
+# epanet-network, epanet-report, simulation-picker, first-open.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bdir=${VORAN_BUILD_DIR:-$here/build}
@@ -17,7 +18,8 @@ states=("$@")
   values-brief hover-node hover-stream node-move node-resize node-drag node-moved node-new block-selected block-drag zoomed
   stream-route background-picture gross-errors gross-error-level gross-error-report classification solvability tracking
   layout-dialog language-dialog charset-dialog help-page steam-calculator documents source-editor node-balance exchanger-balance
-  first-login stream-editor print-preview variant-view variants-dialog epanet-network epanet-report)
+  first-login stream-editor print-preview variant-view variants-dialog epanet-network epanet-report simulation-picker
+  first-open)
 out="$bdir/screenshots"
 mkdir -p "$out"
 for state in "${states[@]}"; do
@@ -88,6 +90,6 @@ for state in "${states[@]}"; do
   fi
   printf '%s\r\n' "$home/TASK/$task.BDT" > "$home/CONF/VORAN.TSK"
   env -u QT_QPA_PLATFORM VORAN_HOME="$home" QT_FONT_DPI=96 QT_SCALE_FACTOR=1 \
-    xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" "$bdir/app/voran_screens" "$state" "$out/$state.png"
+    xvfb-run -a -s "-screen 0 ${VORAN_SCREEN:-1920x1080}x24 -dpi 96" "$bdir/app/voran_screens" "$state" "$out/$state.png"
   echo "$out/$state.png"
 done

@@ -68,6 +68,17 @@ QString StatusMark(const QVariant& stored)
     return QStringLiteral(" ");
 }
 
+// The list emptied and the stored periods of the task opened; no rows when
+// the history cannot be read.
+Recordset OpenStoredPeriods()
+{
+    ResetHistDateList();
+    if (!HistoryReady())
+        return {};
+    int count = 0;
+    return OpenHistRecordset(SqlSelectStoredPeriods(), count);
+}
+
 }  // namespace
 
 void MemoryDateListBox::removeItem(int index)
@@ -117,13 +128,21 @@ void LoadHistDateList()
         BuildDayList(std::floor(first), last);
 }
 
+void LoadStoredDayList()
+{
+    const Recordset rs = OpenStoredPeriods();
+    // The periods come in date order: a day is added at its first period.
+    for (const QVariant& stored : RecordsetColumnToArray(rs, QStringLiteral("DTM"))) {
+        bool ok = false;
+        const double day = std::floor(HistDateOf(stored, ok));
+        if (ok && (gHistDates.Dates.size() < 2 || gHistDates.Dates.last() != day))
+            Append(FormatDateDMY(day), day, QString());
+    }
+}
+
 void LoadStoredPeriodList()
 {
-    ResetHistDateList();
-    if (!HistoryReady())
-        return;
-    int count = 0;
-    const Recordset rs = OpenHistRecordset(SqlSelectStoredPeriods(), count);
+    const Recordset rs = OpenStoredPeriods();
     const QVariantList dates = RecordsetColumnToArray(rs, QStringLiteral("DTM"));
     const QVariantList statuses = RecordsetColumnToArray(rs, QStringLiteral("RVAL"));
     for (qsizetype i = 0; i < dates.size(); ++i) {

@@ -32,6 +32,10 @@ void BuildDayList(double first, double last);
 // of the task's history; in the view mode of the report manager from the
 // first day of the month before yesterday's month to yesterday.
 void LoadHistDateList();
+// The day list of trends: the days that hold a stored period of the task, in
+// date order, so that a history of a week and one period long before it
+// offers eight days, not every day between them.
+void LoadStoredDayList();
 // The stored periods of the task in date order with their marks: language
 // text 2125 for a period stored with measured values only, text 543 for one
 // whose QMIN exceeds 1, else a blank. Texts "dd.mm.yyyy hh:nn".

@@ -123,7 +123,10 @@ bool BeginStoredTrend(double& last)
     double first = 0;
     if (!GetHistoryDateRange(first, last))
         return false;
-    ChooseTrendPeriod(first, last);
+    // The stored span runs to the end of the last stored period, where its
+    // point stands on the time axis: a window chosen to the period's start
+    // alone leaves a period that ends after midnight out of its reading.
+    ChooseTrendPeriod(first, NextIntervalTime(last));
     ResetTrendRequest();
     gTrend.ChartLimit = GetTrendChartLimit();
     return true;

@@ -11,7 +11,8 @@
 namespace voran {
 
 // The common beginning of a trend of stored results: the first and last
-// stored dates (`last` set), the period and step chosen for them, the trend
+// stored dates (`last` set), the period and step chosen for the span from
+// the first stored day to the end of the last stored period, the trend
 // records emptied and the chart limit set. False, after a beep, when the
 // history cannot be read.
 bool BeginStoredTrend(double& last);

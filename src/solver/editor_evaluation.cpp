@@ -2,13 +2,18 @@
 
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_units.h"
 #include "core/task/task_model.h"
+#include "core/task/variable_access.h"
+#include "core/units/task_units.h"
 #include "core/units/unit_factor_cache.h"
 #include "core/util/text_utils.h"
 #include "equations/evaluator/expression_evaluator.h"
 #include "equations/language/equation_forms.h"
 #include "solver/equation_system.h"
 #include "solver/preparation.h"
+
+#include <QRegularExpression>
 
 namespace voran {
 
@@ -35,6 +40,33 @@ private:
 };
 
 }  // namespace
+
+QString ExpressionResultUnit(const QString& text, bool internal)
+{
+    const QString fallback = internal ? QStringLiteral("SI") : QString();
+    static const QRegularExpression token(QStringLiteral("\\[\\s*([A-Za-z]+)\\s*<([^>\\]]*)>\\s*\\]"));
+    QString quantity;
+    QString unit;
+    QString rest = text;
+    for (const QRegularExpressionMatch& m : token.globalMatch(text)) {
+        const QString kind = m.captured(1).toUpper();
+        if (kind != QLatin1String("S") && kind != QLatin1String("T") && kind != QLatin1String("P")
+            && kind != QLatin1String("X"))
+            return fallback;
+        const int index = FindVariableIndex(kind, m.captured(2).trimmed());
+        if (index <= 0)
+            return fallback;
+        const QString q = kind == QLatin1String("S") ? StreamQuantityKind(gTask, index) : kind;
+        const QString u = internal ? GetDefaultUnit(gTask, q) : GetVariableUnit(kind, index);
+        if ((!quantity.isEmpty() && (q != quantity || u != unit)) || u.isEmpty())
+            return fallback;
+        quantity = q;
+        unit = u;
+    }
+    rest.remove(token);
+    static const QRegularExpression sumOnly(QStringLiteral("^[0-9.,eE+\\-()\\s]*$"));
+    return !quantity.isEmpty() && sumOnly.match(rest).hasMatch() ? unit : fallback;
+}
 
 void EvaluateEquationText(const QString& label, const QString& name, const QString& text, bool keepInternal,
                           bool measured, QString& result, bool quiet, int& err)
@@ -64,7 +96,12 @@ void EvaluateEquationText(const QString& label, const QString& name, const QStri
         MsgBox(GetText(kTextError) + QStringLiteral(" #") + QString::number(err), MsgButtons::Ok, MsgIcon::Critical,
                title);
     else if (!quiet)
-        MsgBox(GetText(kTextValue) + QStringLiteral(" = ") + result, MsgButtons::Ok, MsgIcon::Information, title);
+    {
+        // The value's unit beside it: a model equation is evaluated in SI units.
+        const QString unit = ExpressionResultUnit(text, keepInternal);
+        MsgBox(GetText(kTextValue) + QStringLiteral(" = ") + result + (unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + u']'),
+               MsgButtons::Ok, MsgIcon::Information, title);
+    }
 }
 
 }  // namespace voran

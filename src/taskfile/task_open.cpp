@@ -216,6 +216,7 @@ bool OpenTask()
 
     QString message;
     bool opened = false;
+    bool readAsOldest = false;
     QString first, second;
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -241,6 +242,7 @@ bool OpenTask()
         showOpeningStatus(779);
         showOpeningStatus(770);
         opened = readByVersion(path, version);
+        readAsOldest = version < 1;
     }
 
     if (opened) {
@@ -252,8 +254,13 @@ bool OpenTask()
         return true;
     }
     if (message.isEmpty()) {
+        // A first line that is no version was taken for the title of the
+        // oldest format: the message says so before the place that failed.
+        if (readAsOldest)
+            message = TaskText(9284).arg(EchoedText(first)) + QLatin1Char(' ') + TaskText(9462).arg(gProgramVersionText)
+                + QStringLiteral("\n");
         if (!gTaskReadSection.isEmpty())
-            message = gTaskReadSection + QStringLiteral(":\n");
+            message += gTaskReadSection + QStringLiteral(":\n");
         // Where the file is damaged: line, field and what was found there.
         if (!gTaskReadFailure.isEmpty() && !gTaskReadSection.isEmpty())
             message += gTaskReadFailure + QStringLiteral("\n");

@@ -157,6 +157,15 @@ TEST_F(EliminationTrials, FailedRunsAddNoLineAndTheLowestQminIsSelected)
         EXPECT_EQ(model_.buttons(true, c.selected >= 0).excelShown, c.lines > 0) << c.what;
         if (c.lines == 2) {
             EXPECT_EQ(model_.trialLine(0).right(3), QStringLiteral("  2"));
+            // Each heading stands over its column, a blank before it.
+            const QString heading = GrossErrorElimination::trialHeading();
+            EXPECT_EQ(heading.size(), model_.trialLine(0).size());
+            int end = 24;
+            for (const auto& [text, width] : {std::pair{1133, 11}, {1139, 11}, {1140, 12}, {670, 11}, {1249, 11}}) {
+                EXPECT_EQ(heading.mid(end, width), GetText(text).rightJustified(width)) << text;
+                EXPECT_EQ(heading.at(end), u' ') << text;
+                end += width;
+            }
             EXPECT_EQ(model_.statusExplanation(0), QStringLiteral("\"?\" :  ") + GetText(543));
             EXPECT_TRUE(model_.statusExplanation(1).isEmpty()) << "class 0 needs no explanation";
         }

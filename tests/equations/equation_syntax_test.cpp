@@ -4,6 +4,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
+#include "core/units/task_units.h"
 #include "equation_task_fixture.h"
 #include "equations/language/equation_syntax.h"
 #include "solver/editor_evaluation.h"
@@ -101,9 +102,43 @@ TEST_F(EditorEvaluation, ShowsTheValueAndLeavesTheTaskAlone)
     EXPECT_EQ(result, "600");
     ASSERT_EQ(test::recorder().shown.size(), 1);
     EXPECT_EQ(test::recorder().shown.front().title, "Calculate UE1:");
-    EXPECT_EQ(test::recorder().shown.front().text, GetText(226) + " = 600");
+    // A model equation is evaluated in SI units, and the box says so.
+    EXPECT_EQ(test::recorder().shown.front().text, GetText(226) + " = 600 [SI]");
     EXPECT_TRUE(gTask == before);
     EXPECT_EQ(gSolver.Iteration, 7);
+}
+
+TEST_F(EditorEvaluation, TheValueCarriesTheUnitItIsIn)
+{
+    gTask.Units.FlowRate = "T/H";
+    gTask.Units.Temperature = "C";
+    InitTaskUnits(gTask);
+    const struct {
+        const char* text;
+        bool internal;
+        const char* unit;
+    } cases[] = {
+        // Flows added and subtracted: their unit, SI in a model equation.
+        {"[S<FEED>]-[S<Prod>]", true, "KG/S"},
+        {"[S<FEED>] - ([S<Prod>] + 1.5)", false, "T/H"},
+        {"[T<T1>]+[T<T2>]", true, "K"},
+        {"[T<T1>]-[T<T2>]", false, "C"},
+        // A product, or quantities mixed: no unit can be named.
+        {"[S<FEED>]*2", true, "SI"},
+        {"[S<FEED>]-[T<T1>]", true, "SI"},
+        {"[S<FEED>]/[S<Prod>]", false, ""},
+        {"2+3", true, "SI"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpressionResultUnit(c.text, c.internal), c.unit) << c.text << " " << c.internal;
+    QString result;
+    int err = 99;
+    gTask.Streams.MeasuredValue[1] = 21.9;
+    gTask.Streams.MeasuredValue[2] = 0;
+    EvaluateEquationText("Calculate", "UE1", "[S<FEED>]-[S<Prod>]", true, false, result, false, err);
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(test::recorder().shown.size(), 1);
+    EXPECT_EQ(test::recorder().shown.front().text, GetText(226) + " = " + result + " [KG/S]");
 }
 
 TEST_F(EditorEvaluation, ShowsTheCodeOfAFailure)

@@ -21,6 +21,10 @@ namespace {
 
 const QString kQminPattern = QStringLiteral("0.000E+00");
 
+// The widths of a trial line's fields: name, measured, reconciled,
+// difference, least-squares sum, QMIN and status class.
+constexpr int kTrialColumns[] = {24, 11, 11, 12, 11, 11, 3};
+
 QString left(const QString& text, int width) { return PadTextField(text, width, true); }
 QString right(const QString& text, int width) { return PadTextField(text, width, false); }
 
@@ -69,10 +73,11 @@ QString GrossErrorElimination::candidateLine(int position) const
 QString GrossErrorElimination::trialLine(int trial) const
 {
     const EliminationTrial& t = trials_.at(trial);
-    return left(suspects_.at(t.suspect).label + u' ', 24) + right(FormatAdaptive2(t.measured), 10) +
-           right(FormatAdaptive2(t.reconciled), 10) + right(FormatAdaptive2(t.measured - t.reconciled), 11) +
-           right(FormatPattern(t.sumSquares, kQminPattern), 10) + right(FormatPattern(t.qmin, kQminPattern), 10) +
-           right(t.status == 0 ? QString() : QString::number(t.status), 3);
+    const int* w = kTrialColumns;
+    return left(suspects_.at(t.suspect).label + u' ', w[0]) + right(FormatAdaptive2(t.measured), w[1]) +
+           right(FormatAdaptive2(t.reconciled), w[2]) + right(FormatAdaptive2(t.measured - t.reconciled), w[3]) +
+           right(FormatPattern(t.sumSquares, kQminPattern), w[4]) + right(FormatPattern(t.qmin, kQminPattern), w[5]) +
+           right(t.status == 0 ? QString() : QString::number(t.status), w[6]);
 }
 
 QString GrossErrorElimination::suspectHeading()
@@ -82,10 +87,14 @@ QString GrossErrorElimination::suspectHeading()
 
 QString GrossErrorElimination::trialHeading()
 {
-    QString heading = u' ' + left(GetText(121), 5) + left(GetText(184), 19);
-    for (int n : {1133, 1139, 1140, 670, 1249})
-        heading += right(GetText(n), 10);
-    return heading + right(QStringLiteral("?"), 3);
+    // Each heading stands over its column of the trial lines; every number
+    // column is one wider than its longest heading, so that headings and
+    // numbers never run together.
+    QString heading = left(u' ' + left(GetText(121), 5) + GetText(184), kTrialColumns[0]);
+    const int texts[] = {1133, 1139, 1140, 670, 1249};
+    for (int i = 0; i < 5; ++i)
+        heading += right(GetText(texts[i]), kTrialColumns[i + 1]);
+    return heading + right(QStringLiteral("?"), kTrialColumns[6]);
 }
 
 QString GrossErrorElimination::redundancyAfterText() const

@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -156,13 +157,14 @@ frmHist::frmHist(QWidget* parent) : FormBase(QStringLiteral("frmHist"), parent)
     connect(cmdClose_, &QPushButton::clicked, this, &frmHist::CloseClick);
     connect(cmdHelp_, &QPushButton::clicked, this, [this] { ShowFormHelp(this); });
 
-    FormLoad();
-    LoadForm(kHelpTopics[mode_]);
-    adjustSize();
-    // The padded period texts need a fixed pitch.
+    // The padded period texts need a fixed pitch, before the lists are
+    // filled and fitted to them.
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lstDates_[0]->setFont(fixed);
     lstDates_[1]->setFont(fixed);
+    FormLoad();
+    LoadForm(kHelpTopics[mode_]);
+    adjustSize();
     SetButtons();
     sbrHelp_->clear();
 }
@@ -360,7 +362,11 @@ void frmHist::FormLoad()
     if (mode_ <= 1) {
         LoadStoredPeriodList();
     } else {
-        LoadHistDateList();
+        // A trend is offered the days that hold stored periods.
+        if (mode_ == 3)
+            LoadStoredDayList();
+        else
+            LoadHistDateList();
         MergeRememberedHistRequest();
         if (IsNearZero(gHistRequest.StatusLimit))
             txtStatus_[mode_]->setText(QStringLiteral("1"));
@@ -435,6 +441,10 @@ void frmHist::FillDateList()
             text = text.leftJustified(19) + gHistDates.Statuses.value(i);
         list->addItem(text);
     }
+    // Wide enough for its longest line with its mark, beside the scroll bar.
+    if (list->count() > 0)
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                              + list->verticalScrollBar()->sizeHint().width() + 4);
 }
 
 void frmHist::DescForm()

@@ -101,6 +101,12 @@ QToolButton* EditRowList::addFieldButton(int field)
     button->setText(QStringLiteral("..."));
     button->setProperty("field", field);
     buttons_ << button;
+    // Tab goes from the field to its button and on to the next field.
+    if (QWidget* target = fields_.value(field)) {
+        QWidget::setTabOrder(target, button);
+        if (QWidget* next = fields_.value(field + 1))
+            QWidget::setTabOrder(button, next);
+    }
     layoutEditRow();
     return button;
 }
@@ -261,7 +267,9 @@ void EditRowList::layoutEditRow()
         const int bw = r.height();
         target->setGeometry(r.x(), r.y(), qMax(0, r.width() - bw), r.height());
         button->setGeometry(r.right() - bw + 1, r.y(), bw, r.height());
-        button->setVisible(target->isVisible());
+        // The field's own flag: before the row is first shown no child is
+        // visible yet, and a button hidden then would stay hidden.
+        button->setVisible(!target->isHidden());
     }
 }
 

@@ -77,7 +77,7 @@ frmFchM::frmFchM(QWidget* parent) : ReferenceEditor(QStringLiteral("frmFchM"), p
     auto* grid = new QGridLayout(block);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(propertyTitle_, 0, 0, 1, 2);
-    static const char* captions[] = {"Suma", "MW", nullptr, "LHV", "HHV", "HHV - LHV"};
+    static const char* captions[] = {"Sum", "MW", nullptr, "LHV", "HHV", "HHV - LHV"};
     for (int i = 0; i < 6; ++i) {
         auto* caption = new QLabel(captions[i] ? QString::fromLatin1(captions[i]) : GetText(1990), block);
         caption->setObjectName(QStringLiteral("lblProp_%1").arg(i));

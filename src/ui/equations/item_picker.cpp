@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -146,7 +147,17 @@ void frmSelec::sizeToList()
     const int fitting = ListViewRowsForHeight(itemTwips, screenTwips) - 7;
     const int rows = std::max(1, std::min(list_.table.Upper1() + 1, fitting));
     const int heightTwips = ListViewHeightForRows(itemTwips, rows);
-    lvwTag_->setFixedSize(TwipsToPixels(listWidthTwips_), TwipsToPixels(heightTwips));
+    // The rows shown whole: the frame, and a scroll bar under columns wider
+    // than the list, come on top of them.
+    const int width = TwipsToPixels(listWidthTwips_);
+    const int frame = 2 * lvwTag_->frameWidth();
+    int height = std::max(TwipsToPixels(heightTwips), rows * (itemTwips / kTwipsPerPixel) + frame);
+    int columns = 0;
+    for (int c = 0; c < lvwTag_->columnCount(); ++c)
+        columns += lvwTag_->isColumnHidden(c) ? 0 : lvwTag_->columnWidth(c);
+    if (columns > width - frame)
+        height += lvwTag_->horizontalScrollBar()->sizeHint().height();
+    lvwTag_->setFixedSize(width, height);
     layout()->activate();
     setFixedSize(sizeHint());
 }

@@ -424,7 +424,8 @@ TEST_F(LegacyOpen, DamagedOldFileFailsWithItsSectionAndChangesNothing)
 }
 
 // A version line without a reader is refused with the version found and the
-// versions this program reads, not read as the oldest format.
+// versions this program reads, not read as the oldest format; a file read as
+// the oldest format that is not one says that about its format.
 TEST_F(LegacyOpen, UnknownVersionLinesAreRefusedNamingTheVersion)
 {
     const struct {
@@ -434,6 +435,9 @@ TEST_F(LegacyOpen, UnknownVersionLinesAreRefusedNamingTheVersion)
         {"\"99.0.0\"\r\n", "version 99.0.0 is not"},
         {"\"6.0.0\"\r\n", "version 6.0.0 is not"},
         {"", "begins without its version line"},
+        // A title word where the version belongs: read as the oldest
+        // format, which begins with the title, and refused as not that format.
+        {"\"abc\"\r\n", "begins with \"abc\" where its version line belongs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);

@@ -9,6 +9,7 @@
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "solver/tool_runs.h"
+#include "support/form_controls.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
 #include "taskfile/task_file.h"
@@ -111,6 +112,11 @@ TEST_F(ElimWindow, StartRanksTheTrialsAndSelectsTheBest)
     EXPECT_TRUE(child<QPushButton>(form, "cmdAccept")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(form, "cmdExcel")->isVisible());
     EXPECT_TRUE(child<QPushButton>(form, "cmdStop")->isHidden());
+    // The headings stand apart over their columns.
+    const QString heading = child<QLabel>(form, "lblResults2")->text();
+    EXPECT_TRUE(heading.contains(GetText(1133) + u' ')) << heading.toStdString();
+    EXPECT_FALSE(heading.contains(GetText(1139) + GetText(1140))) << heading.toStdString();
+    test::SaveScreenshot(form, QStringLiteral("frmElim_trials.png"));
 
     results->setCurrentRow(1);
     form.lstResults_Click();

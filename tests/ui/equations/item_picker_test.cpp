@@ -1,12 +1,14 @@
 // The picker window: the list as shown and its preselection, the keys, the
 // double-click, the copy menu with its clipboard and reference mode, and the
 // empty list that is reported instead of shown.
+#include "core/config/app_state.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_model.h"
 #include "selection/selection_fixture.h"
+#include "support/form_controls.h"
 #include "support/test_env.h"
 #include "ui/equations/item_picker.h"
 #include "ui/main/qt_message_service.h"
@@ -278,6 +280,23 @@ TEST_F(FrmSelecTest, LongListsStayOnTheScreen)
     EXPECT_LT(form.height(), screenHeight);
     EXPECT_GT(form.list()->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(Current(form), QStringLiteral("T1999"));
+}
+
+// The simulation-case picker of a task without cases holds one row, the new
+// case: the row is shown whole, also when its text is wider than the list.
+TEST_F(FrmSelecTest, AOneRowListShowsItsRowWhole)
+{
+    gTaskFile.Name.clear();
+    Ask(QStringLiteral("SIM"), QStringLiteral("1"));
+    frmSelec form;
+    ASSERT_TRUE(form.load());
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.list()->topLevelItemCount(), 1);
+    const QRect row = form.list()->visualItemRect(form.list()->topLevelItem(0));
+    EXPECT_TRUE(form.list()->viewport()->rect().contains(row))
+        << row.height() << " in " << form.list()->viewport()->height();
+    test::SaveScreenshot(form, QStringLiteral("picker-simulation-cases.png"));
 }
 
 // Callers ask through the form registry: the answer, or nothing after a

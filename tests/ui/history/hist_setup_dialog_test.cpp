@@ -20,10 +20,13 @@
 #include "history/trend_axis.h"
 #include "history/trend_request.h"
 #include "history/ui/hist_setup_dialog.h"
+#include "solver/results/result_status.h"
+#include "solver/equation_system.h"
 #include "support/form_controls.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,6 +69,29 @@ protected:
 
     QString folder_;
 };
+
+// A period stored with a gross error carries its mark in the list, which is
+// wide enough to show it whole.
+TEST_F(HistSetupDialogTest, TheRemoveListShowsTheGrossErrorMarkWhole)
+{
+    gSolver.SumSquares = 50;
+    gSolver.QminCritical = 2;
+    ASSERT_GT(GetQmin(), 1);
+    gTask.BalanceEnd = QStringLiteral("05.01.2024 08:00");
+    ASSERT_TRUE(SaveTaskToHistory(nullptr, false));
+    CloseHistoryDb(false);
+    gHistRequest.Mode = 1;
+    frmHist form;
+    form.show();
+    QApplication::processEvents();
+    QListWidget* list = form.dateList();
+    ASSERT_EQ(list->count(), 4);
+    const QString marked = list->item(3)->text();
+    EXPECT_TRUE(marked.endsWith(GetText(543))) << marked.toStdString();
+    EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(marked));
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    test::SaveScreenshot(form, QStringLiteral("hist-remove-gross-error.png"));
+}
 
 TEST_F(HistSetupDialogTest, RemoveModeRemovesTheSelectedPeriods)
 {
@@ -117,6 +143,24 @@ TEST_F(HistSetupDialogTest, WorkbookModeSwapsReversedDaysAndWritesTheRange)
     EXPECT_EQ(written.last().name, QStringLiteral("MF_R"));
     for (const ExcelSheet& s : written)
         EXPECT_TRUE(s.name.contains(QStringLiteral("_R"))) << s.name.toStdString();
+}
+
+// A trend is offered the days that hold stored periods: the three periods of
+// 5 January and one of 20 March give two days, not every day between them.
+TEST_F(HistSetupDialogTest, TrendModeOffersTheStoredDays)
+{
+    gTask.BalanceEnd = QStringLiteral("20.03.2024 10:00");
+    ASSERT_TRUE(SaveTaskToHistory(nullptr, false));
+    CloseHistoryDb(false);
+    gHistRequest.Mode = 3;
+    frmHist form;
+    form.show();
+    QApplication::processEvents();
+    QListWidget* list = form.dateList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("05.01.2024"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("20.03.2024"));
+    test::SaveScreenshot(form, QStringLiteral("hist-trend-stored-days.png"));
 }
 
 TEST_F(HistSetupDialogTest, TrendModeOffersTheKindsOfTheTaskAndTakesBackWhatWasViewed)

@@ -14,6 +14,7 @@
 #include "history/history_db.h"
 #include "history/trend_axis.h"
 #include "history/trend_request.h"
+#include "history/trend_starts.h"
 #include "history/trend_shapes.h"
 #include "history/ui/trend_window.h"
 #include "support/form_controls.h"
@@ -273,6 +274,38 @@ TEST(TrendWindow, ReadsTheStoredPeriodsOfItsSeriesFromTheHistory)
     // The measured line in one run of three points, the reconciled line in two single points.
     EXPECT_EQ(runs, (QStringList {"3", "1", "1"}));
     EXPECT_TRUE(ChartOf(form, 0)->title().isEmpty());
+}
+
+// A daily task whose periods start at 06:00, one period stored: the window
+// a stored trend starts on shows it.
+TEST(TrendWindow, TheOnlyStoredDailyPeriodIsShown)
+{
+    test::BuildMassBalanceExample();
+    gTask.BalancingPeriod = 1440;
+    gTask.StartingHour = QStringLiteral("6");
+    const int aux = test::AddVariable(gTask.Auxiliaries, QStringLiteral("AUX1"), QStringLiteral("M"), 1, 0.1,
+                                      QString());
+    gTaskFile.Folder = test::freshFolder(QStringLiteral("trend-window-one-day"));
+    gTaskFile.Name = QStringLiteral("PLANT");
+    ASSERT_NO_FATAL_FAILURE(StoreHistoryRows({
+        QStringLiteral("INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(1,'V',%1,'AUX1',0,'')").arg(aux),
+        QStringLiteral("INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(1,'2026-01-01 06:00:00',1440,'','M',5,5.5)"),
+    }));
+    gHistRequest = HistSetupRequest {};
+    gHistRequest.ValueKind = 2;
+    double last = 0;
+    ASSERT_TRUE(BeginStoredTrend(last));
+    gTrend.Position = 1;
+    gTrend.LastPeriodStart = last;
+    gTrend.AxisEnd = GetTrendDateRange(gTrendAxis.Period, last, 0).End;
+    AddTrendSeries(QStringLiteral("V"), aux, 0);
+    frmTrend form;
+    form.show();
+    QTest::qWait(20);
+    EXPECT_EQ(gTrendSeries[0].PointCount, 1);
+    EXPECT_TRUE(ChartOf(form, 0)->title().isEmpty()) << ChartOf(form, 0)->title().toStdString();
+    test::SaveScreenshot(form, QStringLiteral("trend-one-daily-period.png"));
+    CloseHistoryDb(false);
 }
 
 TEST(TrendWindow, AMacronodeShowsTheSumsOfItsMembersPresentInEachPeriod)

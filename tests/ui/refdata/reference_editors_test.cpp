@@ -17,6 +17,7 @@
 #include "ui/equations/selection/selection_request.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -191,6 +192,7 @@ TEST_F(MixturesEditor, ANewMixtureTakesMembersAndItsMolarMassFollowsThem)
     EXPECT_NEAR(value("SELECT MW FROM CHEMCOMP WHERE COUNT=?", {count}).toDouble(), expected, 0.0005);
     const QStringList block = form.PropertyTexts();
     EXPECT_EQ(block.at(0), "1.000 %/100");
+    EXPECT_EQ(form.findChild<QLabel*>("lblProp_0")->text(), "Sum");
     EXPECT_TRUE(block.at(1).startsWith(QString::number(expected, 'f', 3))) << block.at(1).toStdString();
     static const QRegularExpression oneDecimal(QStringLiteral("^-?\\d+\\.\\d  \\S+$"));
     for (int i = 2; i < 6; ++i)

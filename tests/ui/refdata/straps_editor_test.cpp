@@ -15,6 +15,7 @@
 #include "support/test_env.h"
 #include "ui/equations/selection/selection_request.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -143,6 +144,60 @@ TEST_F(StrapsEditor, StrappingTableTakesRisingVolumesOnly)
     form.Command1_Click(ReferenceEditor::kSave);
     ASSERT_EQ(recorder().shown.size(), 1u);
     EXPECT_EQ(value("SELECT VDEAD FROM TANK"), "0.5");
+}
+
+// What a user does: the unit fields take their units from the buttons at
+// their right ends, which Tab reaches after each field; the new table is
+// saved and, in the editor opened again, read back whole.
+TEST_F(StrapsEditor, ATableMadeWithTheUnitButtonsIsSavedAndReadBack)
+{
+    {
+        frmStraps form(kStrapTank);
+        open(form);
+        for (int f : {2, 3}) {
+            auto* button = Control<QToolButton>(form, QStringLiteral("cmdUnit_%1").arg(f).toUtf8().constData());
+            ASSERT_TRUE(button->isVisible()) << f;
+            const QRect box = field(form, f)->geometry();
+            EXPECT_EQ(button->geometry().left(), box.right() + 1) << f;
+            EXPECT_EQ(button->geometry().top(), box.top()) << f;
+        }
+        test::SaveScreenshot(form, QStringLiteral("frmStraps_unit_buttons.png"));
+        type(field(form, 0), "TK9");
+        type(field(form, 1), "Tank nine");
+        pickerAnswers({"M", "M^3"});
+        field(form, 2)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Control<QToolButton>(form, "cmdUnit_2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(field(form, 2)->text(), "M");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), field(form, 3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Control<QToolButton>(form, "cmdUnit_3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(field(form, 3)->text(), "M^3");
+        type(field(form, 4), "1.5");
+        field(form, 0)->setFocus();
+        // Save of a new ID asks whether to create the table.
+        recorder().scriptAnswer(MsgAnswer::Yes);
+        form.Command1_Click(ReferenceEditor::kSave);
+        ASSERT_EQ(recorder().shown.size(), 1u) << said().toStdString();
+        EXPECT_TRUE(recorder().shown[0].text.contains("'TK9'")) << said().toStdString();
+        recorder().shown.clear();
+        newPoint(form, "0", "1.5");
+        newPoint(form, "2", "20");
+        EXPECT_TRUE(recorder().shown.empty()) << said().toStdString();
+        form.close();
+    }
+    CloseStrapTables();
+    frmStraps again(kStrapTank);
+    open(again);
+    ASSERT_TRUE(again.rowList(0)->selectByText("TK9"));
+    again.rowList(0)->fillFieldsFromSelection();
+    emit again.rowList(0)->selectionClicked();
+    EXPECT_EQ(again.rowList(0)->selectedTexts().mid(0, 5), QStringList({"TK9", "Tank nine", "M", "M^3", "1.5"}));
+    EXPECT_EQ(again.rowList(1)->count(), 2);
+    EXPECT_EQ(EvalStrapFunction(gStrapTank, "TK9", "TANK", "TANK2", 1), 10.75);
 }
 
 TEST_F(StrapsEditor, EachKindAsksForItsUnitLists)

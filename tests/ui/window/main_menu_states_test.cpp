@@ -5,6 +5,7 @@
 #include "core/task/task_sizing.h"
 #include "solver/equation_system.h"
 #include "ui/main/permissions.h"
+#include "ui/main/window/main_menu_tree.h"
 
 using namespace voran;
 using voran::test::MainWindowTest;
@@ -100,4 +101,22 @@ TEST_F(MainWindowTest, ARightsFiveUserCallingAnAdministrationCommandIsRefused)
     window->mnuProgramAdmin_Click(0);
     EXPECT_EQ(recorder().beeps, 0);
     EXPECT_TRUE(recorder().modalsShown.contains("frmUsers"));
+}
+
+// Task > Exit, hidden on the opening screen, is offered once a task is open,
+// also to a user who may only look.
+TEST_F(MainWindowTest, TaskExitIsShownOnceATaskIsOpen)
+{
+    for (const char* rights : {"7", "2"}) {
+        SCOPED_TRACE(rights);
+        TearDown();
+        SetUp();
+        window->show();
+        window->Activate();
+        ASSERT_FALSE(item("mnuTask", menu::kTaskExit)->isVisible());
+        logIn("KELPO", rights);
+        openExample();
+        EXPECT_TRUE(item("mnuTask", menu::kTaskExit)->isVisible());
+        EXPECT_TRUE(item("mnuTask", menu::kTaskExit)->isEnabled());
+    }
 }

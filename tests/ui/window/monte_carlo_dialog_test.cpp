@@ -4,6 +4,7 @@
 
 #include "analysis/ui/monte_carlo_dialog.h"
 #include "core/config/app_state.h"
+#include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
@@ -13,10 +14,13 @@
 #include "solver/tool_runs.h"
 #include "support/form_controls.h"
 #include "support/test_env.h"
+#include "ui/main/form_base.h"
+#include "ui/main/language/charset_fonts.h"
 #include "ui/main/window/main_menu_tree.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -112,6 +116,27 @@ TEST_F(MonteCarloDialogTest, StartRunsTheAnalysisAndGivesEverythingBack)
     ASSERT_EQ(workbookSheets.size(), 2);
     EXPECT_EQ(workbookSheets[0].name, QStringLiteral("MC"));
     EXPECT_TRUE(recorder().shown.back().text.contains(folder + QStringLiteral("PLANT@MC.xlsx")));
+}
+
+// The runs list lines up its columns in a fixed-pitch font, also after the
+// window took the interface font as it loaded.
+TEST_F(MonteCarloDialogTest, TheRunsListKeepsItsFixedPitchUnderTheInterfaceFont)
+{
+    const TypeCFG cfg = gCfg;
+    gCfg.Charset = 0;
+    gCfg.FontName = QStringLiteral("DejaVu Sans");
+    InstallFormFonts();
+    {
+        frmMonte form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* runs = Control<QListWidget>(form, "List1");
+        EXPECT_TRUE(QFontInfo(runs->font()).fixedPitch()) << runs->font().family().toStdString();
+        EXPECT_EQ(Control<QPushButton>(form, "cmdStart")->font().family(), QStringLiteral("DejaVu Sans"));
+        test::SaveScreenshot(form, QStringLiteral("monte-carlo-runs.png"));
+    }
+    setFormFontHandler({});
+    gCfg = cfg;
 }
 
 class MonteCarloMenuTest : public test::MainWindowTest {};

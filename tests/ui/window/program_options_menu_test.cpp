@@ -7,15 +7,23 @@
 
 #include "core/db/db_files.h"
 #include "core/db/users_db.h"
+#include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform_services.h"
+#include "support/form_controls.h"
 #include "support/recording_launcher.h"
+#include "ui/main/dialogs/text_file_editor.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -149,26 +157,49 @@ TEST_F(ProgramOptionsMenuTest, ACommentFileIsMadeWithItsHeadingAndHandedToTheDes
 }
 
 // Without a program of the desktop for text files, the comment file is named
-// in a box that offers the program's own text browser; No leaves it closed.
-TEST_F(ProgramOptionsMenuTest, ACommentFileTheDesktopCannotOpenIsOfferedInTheTextBrowser)
+// in a box that offers the program's own editable window, titled with the
+// task's caption; Save there writes the file, No leaves it closed.
+TEST_F(ProgramOptionsMenuTest, ACommentFileTheDesktopCannotOpenIsOfferedInAnEditableWindow)
 {
     const QString comments = QFileInfo(paths::resolve(gTaskFile.Folder + "MASSBAL.TXT")).absoluteFilePath();
+    QFile::remove(comments);
     desktopServices().openTarget = [](const QString&) { return false; };
-    QString browsed;
-    recorder().onModal("frmBrow", [&browsed] { browsed = gBrowsePath; });
-    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+    QString heading = GetText(2308);
+    heading.remove('&');
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         recorder().shown.clear();
-        recorder().modalsShown.clear();
-        browsed.clear();
         recorder().scriptAnswer(answer);
+        QString title;
+        QString shownText;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<TextFileEditor*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            title = editor->windowTitle();
+            shownText = editor->textBox()->toPlainText();
+            editor->textBox()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor->textBox(), "pump 2 replaced");
+            test::SaveScreenshot(*editor, QStringLiteral("comment-file-editor.png"));
+            editor->findChild<QPushButton*>("cmdSave")->click();
+        });
         item("mnuOptions", 10)->trigger();
         ASSERT_EQ(recorder().shown.size(), 1u);
         const MessageRequest& box = recorder().shown[0];
         EXPECT_TRUE(box.text.startsWith(GetText(9523))) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains("'" + comments + "'")) << box.text.toStdString();
-        EXPECT_TRUE(box.text.endsWith(GetText(9524))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(GetText(9285))) << box.text.toStdString();
         EXPECT_EQ(box.buttons, MsgButtons::YesNo);
-        EXPECT_EQ(browsed, answer == MsgAnswer::Yes ? comments : QString());
+        EXPECT_EQ(box.title, GetFormCaption(false, false));
+        if (answer == MsgAnswer::No) {
+            EXPECT_TRUE(title.isEmpty());
+            EXPECT_EQ(readFile(comments), (heading + "\r\n\r\n").toUtf8());
+            QApplication::processEvents();
+            continue;
+        }
+        EXPECT_EQ(title, GetFormCaption(false, false));
+        EXPECT_EQ(shownText, heading + "\n");
+        // Typed on the empty line under the heading.
+        EXPECT_EQ(readFile(comments), (heading + "\r\npump 2 replaced\r\n").toUtf8());
     }
     EXPECT_EQ(recorder().beeps, 0);
     QFile::remove(comments);

@@ -22,6 +22,7 @@
 #include "taskfile/recent_tasks.h"
 #include "taskfile/task_save.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
+#include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/tracking_panel.h"
 
@@ -384,4 +385,32 @@ TEST_F(TaskMenusTest, WhatIfOnAnotherTaskLeavesTheOpenTaskItsFileAndItsConfigura
     EXPECT_EQ(gUser.Id, QStringLiteral("KELPO"));
     EXPECT_TRUE(window->isTaskShown());
     selectionSources().targets = nullptr;
+}
+
+// Calculation > Restore M-types draws the flowsheet anew from the restored
+// types: a stream measured again is drawn solid at once, as a redraw of the
+// Flowsheet menu draws it.
+TEST_F(TaskMenusTest, RestoredMeasurementTypesAreDrawnAtOnce)
+{
+    openThroughTheDialog();
+    auto* flowsheet = window->findChild<FlowsheetWidget*>();
+    ASSERT_TRUE(flowsheet);
+    ASSERT_EQ(gTask.Streams.Type[1].left(1), QStringLiteral("M"));
+    const QImage measured = flowsheet->image().copy();
+    gTask.Streams.Type[1] = QStringLiteral("N");
+    item("mnuSystem", 0)->trigger();
+    const QImage unmeasured = flowsheet->image().copy();
+    ASSERT_NE(unmeasured, measured);
+    registerModalForm("frmEditTp", [] {});
+    recorder().onModal("frmEditTp", [] {
+        gTask.Streams.Type[1] = QStringLiteral("M");
+        gCancelled = false;
+    });
+    item("mnuSolver", menu::kCalcRestoreTypes)->trigger();
+    EXPECT_EQ(gTask.Streams.Type[1], QStringLiteral("M"));
+    EXPECT_EQ(flowsheet->image(), measured);
+    if (const QString dir = qEnvironmentVariable("VORAN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        unmeasured.save(dir + "/restore-types-before.png");
+        flowsheet->image().save(dir + "/restore-types-after.png");
+    }
 }

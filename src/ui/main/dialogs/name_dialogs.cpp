@@ -61,10 +61,9 @@ ItemNameForm::ItemNameForm(const QString& formName, QWidget* parent) : FormBase(
 
 QString ItemNameForm::fieldKind() const
 {
-    const QString kind = kindCode();
-    if (kind == QLatin1String("HD") || kind == QLatin1String("D") || kind == QLatin1String("VARI"))
-        return QStringLiteral("DESC");
-    return QStringLiteral("NAME");
+    // A free text keeps its case and blanks: only a model item's name is
+    // turned to upper case and loses its blanks.
+    return isFreeTextKind(kindCode()) ? QStringLiteral("DESC") : QStringLiteral("NAME");
 }
 
 void ItemNameForm::ConnectControls(QLineEdit* nameBox)

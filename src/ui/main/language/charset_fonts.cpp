@@ -90,9 +90,11 @@ void ApplyFormFont(QWidget* form, int charset, const QString& fontName, double p
         return;
     form->setFont(MakeFontForCharset(form->font(), charset, fontName, pointSize));
     // Controls that inherit the form's font follow it; those with a font of
-    // their own (a bold title, a fixed-pitch grid) keep their size and style.
+    // their own (a bold title) keep their size and style, and a fixed-pitch
+    // one (a list of padded columns) keeps its font whole.
     for (QWidget* control : form->findChildren<QWidget*>()) {
-        if (control->testAttribute(Qt::WA_SetFont) && !control->isWindow())
+        if (control->testAttribute(Qt::WA_SetFont) && !control->isWindow()
+            && !QFontInfo(control->font()).fixedPitch())
             control->setFont(MakeFontForCharset(control->font(), charset, fontName, pointSize > 0 ? pointSize : 0));
     }
 }

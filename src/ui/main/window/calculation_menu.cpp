@@ -240,6 +240,8 @@ void frmGUI::restoreMeasurementTypes()
         gTaskSaved = gTask;
         ClearSolutionSnapshots();
     }
+    // The flowsheet keeps its drawing: the restored types need a new one.
+    area_->redraw();
     refresh();
 }
 

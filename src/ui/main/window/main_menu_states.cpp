@@ -128,6 +128,8 @@ void frmGUI::UpdateTaskMenu()
     const bool viewOnly = gGuiMode == GuiModeViewOnly;
     for (QAction* a : task.items)
         a->setEnabled(!viewOnly);
+    // The opening screen hides Exit; an open task offers it.
+    showItem(task, menu::kTaskExit, taskOpen());
     if (viewOnly) {
         enableItem(task, 1, true);
         for (int i = menu::kTaskRecentFirst; i <= menu::kTaskRecentLast; ++i)

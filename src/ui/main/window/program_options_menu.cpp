@@ -10,12 +10,12 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
-#include "core/platform/desktop_open.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform_services.h"
 #include "core/task/flowsheet_layout.h"
 #include "core/task/task_model.h"
 #include "equations/checks/change_detection.h"
+#include "ui/main/dialogs/text_file_editor.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/permissions.h"
 #include "ui/main/window/main_window.h"
@@ -133,8 +133,15 @@ void frmGUI::OpenCommentFile()
         Beep();
         return;
     }
-    // The desktop's editor for text files opens it; no command line is built.
-    OpenWithDesktop(path);
+    // The desktop's editor for text files opens it; no command line is
+    // built. Without one the program offers its own editable window on it.
+    if (ShellOpenDocument(path))
+        return;
+    const QString caption = GetFormCaption(false, false);
+    const QString text = GetText(9523) + QStringLiteral("\n'") + QFileInfo(path).absoluteFilePath()
+        + QStringLiteral("'\n\n") + GetText(9285);
+    if (MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, caption) == MsgAnswer::Yes)
+        EditTextFileInWindow(path, caption, this);
 }
 
 void frmGUI::RunAdministrationEditor(int index)

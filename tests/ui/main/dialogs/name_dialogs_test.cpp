@@ -127,6 +127,23 @@ TEST_F(NameDialogTest, FreeTextKindsKeepTheirCaseAndOnlyARunNameMayBeEmpty)
     EXPECT_FALSE(gAppState.TaskModified);
 }
 
+// A simulation case's description is typed as it is meant: its blanks and
+// small letters are kept.
+TEST_F(NameDialogTest, ASimulationCaseDescriptionIsTypedAsItIsMeant)
+{
+    Ask("SIM", 1, QString());
+    gNameDialog.MaxLength = 60;
+    frmRenam form;
+    form.show();
+    QLineEdit* box = Box(form, "txtNew");
+    QTest::keyClicks(box, "GUI case");
+    EXPECT_EQ(box->text(), QStringLiteral("GUI case"));
+    EXPECT_EQ(test::recorder().beeps, 0);
+    ClickOk(form);
+    EXPECT_FALSE(gCancelled);
+    EXPECT_EQ(gNameDialog.Name, QStringLiteral("GUI case"));
+}
+
 TEST_F(NameDialogTest, AnApostropheIsRefusedOnlyInANewVariantsName)
 {
     Ask("VARI", 0, QString());

@@ -11,6 +11,7 @@
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/trend_axis.h"
+#include "history/trend_plot.h"
 #include "history/trend_request.h"
 #include "support/test_env.h"
 #include "ui/main/flowsheet/item_trend.h"
@@ -154,10 +155,13 @@ TEST(ItemTrend, OpensTheTrendWindowOverTheStoredPeriods)
                  "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(3,'2026-04-01 00:00:00',60,'T/H','M',9,8)"});
     TrendSettings shown;
     QStringList series;
+    int read = 0;
     test::recorder().clear();
     test::recorder().onModal(QStringLiteral("frmTrend"), [&] {
         shown = gTrend;
         series = SeriesTexts();
+        ReadTrendSeries(0);
+        read = gTrendSeries[0].PointCount;
     });
     gGuiAction = ActTrends;
     ShowItemTrend(QStringLiteral("N"), 1);
@@ -168,15 +172,46 @@ TEST(ItemTrend, OpensTheTrendWindowOverTheStoredPeriods)
     EXPECT_EQ(shown.ChartLimit, 4);
     // The daily periods only: the last stored date.
     EXPECT_DOUBLE_EQ(shown.LastPeriodStart, DateSerial(2026, 3, 9) + 0.25);
-    // Eight days from the first stored day: a daily axis of 8 days ending at
-    // the midnight after the last stored date.
+    // Nine days from the first stored day to the end of the last stored
+    // period (10 March 06:00): a daily axis of 9 days ending at the midnight
+    // after the last stored date; both daily periods are read into it.
     EXPECT_DOUBLE_EQ(shown.AxisEnd, DateSerial(2026, 3, 10));
     EXPECT_EQ(gTrendAxis.Period, QStringLiteral("D"));
-    EXPECT_EQ(gTrendAxis.PointCount, 8);
+    EXPECT_EQ(gTrendAxis.PointCount, 9);
+    EXPECT_EQ(read, 2);
     EXPECT_EQ(series, (QStringList{"S 1 0", "S 2 0", "QMIN 1 0", "IMB 1 1"}));
     // The request is emptied when the window closes.
     EXPECT_TRUE(gTrendSeries.isEmpty());
     EXPECT_TRUE(gTrend.Title.isEmpty());
+    CloseHistoryDb(false);
+    test::recorder().clear();
+    gGuiAction = ActNone;
+}
+
+// A daily task starting at 06:00 with one stored period: the window holds
+// that period, whose point ends on the next day.
+TEST(ItemTrend, TheOnlyStoredPeriodIsInTheWindow)
+{
+    StartTwoStreamNode();
+    MakeHistory(QStringLiteral("trend-one-period"),
+                {"INSERT INTO HIST (COUNT,QTP,QID,QNM,CID,CNM) VALUES(3,'MF',1,'S1',0,'')",
+                 "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(3,'2026-01-01 06:00:00',1440,'T/H','M',9,8)"});
+    gTask.StartingHour = QStringLiteral("6");
+    TrendChartPlot plot;
+    int read = 0;
+    test::recorder().clear();
+    test::recorder().onModal(QStringLiteral("frmTrend"), [&] {
+        plot = PlotOneSeries(0);
+        read = gTrendSeries[0].PointCount;
+    });
+    gGuiAction = ActTrends;
+    ShowItemTrend(QStringLiteral("N"), 1);
+    ASSERT_EQ(test::recorder().modalsShown, QStringList{QStringLiteral("frmTrend")});
+    EXPECT_EQ(read, 1);
+    EXPECT_FALSE(plot.NoData);
+    // The point at the period's end, 2 January 06:00, lies on the axis.
+    EXPECT_LE(plot.AxisMin, DateSerial(2026, 1, 2) + 0.25);
+    EXPECT_GE(plot.AxisMax, DateSerial(2026, 1, 2) + 0.25);
     CloseHistoryDb(false);
     test::recorder().clear();
     gGuiAction = ActNone;

@@ -18,6 +18,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -287,6 +288,13 @@ TEST_F(LanguageDialogTest, ApplyCharsetAllRefontsEveryOpenWindow)
     EXPECT_EQ(window.font().family(), family);
     EXPECT_EQ(label.font().family(), family);
     EXPECT_TRUE(label.font().bold());
+    // A list of padded columns keeps its fixed pitch.
+    QListWidget runs(&window);
+    runs.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ASSERT_TRUE(QFontInfo(runs.font()).fixedPitch());
+    ApplyFormFont(&window, 0, QStringLiteral("DejaVu Sans"), 0);
+    EXPECT_TRUE(QFontInfo(runs.font()).fixedPitch()) << runs.font().family().toStdString();
+    EXPECT_EQ(label.font().family(), QStringLiteral("DejaVu Sans"));
     // A window opened afterwards takes the configured font as it loads.
     frmCHSet later;
     EXPECT_EQ(later.findChild<QLineEdit*>("Text4")->font().family(), family);
