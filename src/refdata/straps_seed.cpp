@@ -2,7 +2,10 @@
 
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
+#include "core/db/db_files.h"
 #include "core/db/db_openers.h"
+#include "core/db/db_report.h"
+#include "core/messages/language_texts.h"
 #include "core/db/sql_straps.h"
 #include "core/platform/paths.h"
 #include "refdata/reference_tables.h"
@@ -55,21 +58,48 @@ bool writeWaterTables(const Db& db)
     return connection.commit();
 }
 
-}  // namespace
+const QStringList kStrapTables = {"TANK", "TANK2", "DENS", "DENS2", "VISC", "VISC2", "AUX", "AUX2"};
 
-bool EnsureStrapsDatabase()
+// The eight tables in the new file `building` (from the template in CONF
+// where there is one) and the water tables where the template holds neither
+// a density nor a viscosity table.
+bool buildStrapsDatabase(const QString& building)
 {
-    const QString mdb = paths::join(gFolders.Data, QStringLiteral("STRAPS.MDB"));
-    if (QFileInfo::exists(paths::databaseFile(mdb)))
-        return true;
     Db db;
-    if (!OpenStrapsTable(db) || !db.isOpen())
-        return QFileInfo::exists(paths::databaseFile(mdb));
-    // A template copied from CONF may hold tables of its own: they stay.
+    for (const QString& table : kStrapTables) {
+        if (!OpenOrCreateDatabase(building, table, db, true)) {
+            CloseObject(db);
+            dbReport().showError(GetText(1834) + QStringLiteral(" - ") + table,
+                                 paths::databaseFile(QStringLiteral("STRAPS.MDB")));
+            return false;
+        }
+    }
+    bool ok = true;
     if (RetrieveStrValue(db, SqlSelectStrapHeaders(QStringLiteral("DENS")), false).isEmpty() &&
         RetrieveStrValue(db, SqlSelectStrapHeaders(QStringLiteral("VISC")), false).isEmpty())
-        writeWaterTables(db);
-    return true;
+        ok = writeWaterTables(db);
+    CloseObject(db);
+    return ok;
+}
+
+}  // namespace
+
+SeededDatabase StrapsDatabase()
+{
+    SeededDatabase db;
+    db.file = paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("STRAPS.MDB")));
+    db.shownName = paths::databaseFile(QStringLiteral("STRAPS.MDB"));
+    db.contentTable = QStringLiteral("TANK");
+    db.build = buildStrapsDatabase;
+    db.emptyText = 9380;
+    db.damagedText = 9381;
+    db.notCopiedText = 9382;
+    return db;
+}
+
+bool EnsureStrapsDatabase(const QString& title)
+{
+    return EnsureSeededDatabase(StrapsDatabase(), title);
 }
 
 }  // namespace voran
