@@ -110,7 +110,8 @@ bool StartErrorManagementApplication(const QStringList& arguments, int& status)
     const bool parsed = !IsMalformedCommandLine(arguments) &&
                         ParseBatchCommandLine(NormalizeCommandLine(arguments), request, taskFile, named);
     if (!authenticateErrorManager(parsed ? named : gUserEmpty)) {
-        status = refuseErrorManagement(QStringLiteral("User not recognized!"));
+        status = refuseErrorManagement(gUsersFileDamaged ? UsersFileDamagedText()
+                                                         : QStringLiteral("User not recognized!"));
         return true;
     }
     if (gUser.Rights.trimmed().toInt() < 7) {
