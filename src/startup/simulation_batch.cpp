@@ -43,8 +43,9 @@ int RunCommandLineSimulation(const SimulationRequest& request, const BatchLine& 
     gTaskFile.Extension = request.Extension;
     const QString caseText = request.SetName.trimmed();
 
-    if (IsEmptyTable(ReadSimulationCaseData(caseText)))
-        return refuseCase(line, GetText(1934));
+    QString fault;
+    if (IsEmptyTable(ReadSimulationCaseData(caseText, &fault)))
+        return refuseCase(line, fault.isEmpty() ? GetText(1934) : fault);
     const StringTable cases = ListSimulationCases(caseText);
     if (cases.At(0, CaseInputColumn).isEmpty() || cases.At(0, CaseOutputColumn).isEmpty())
         return refuseCase(line, GetText(13) + QStringLiteral(": ") + GetText(1934));
