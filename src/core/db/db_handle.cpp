@@ -139,10 +139,11 @@ bool hasContent(const QString& path)
 }
 
 // A journal that a writer left when it was killed mid-transaction is rolled
-// back by SQLite only on a connection that may write: a read-only one reads
-// the half-written pages as they are. Before a read-only open such a file is
-// opened once for writing and read, which rolls the journal back (a journal
-// of a writer that is still at work is left to it: SQLite sees its lock).
+// back by SQLite only on a connection that may write: a read-only one refuses
+// the file or reads the half-written pages as they are. Before any open such
+// a file is opened once for writing and read, which rolls the journal back (a
+// journal of a writer that is still at work is left to it: SQLite sees its
+// lock).
 void rollBackLeftJournal(const QString& path)
 {
     if (!hasContent(path + QStringLiteral("-journal")) && !hasContent(path + QStringLiteral("-wal")))
@@ -182,13 +183,14 @@ Db Db::openFile(const QString& path, bool create, DbError* error, bool readOnly)
     const bool exists = QFileInfo::exists(path);
     if (!exists && !create)
         return failed(error, dberr::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
+    // Before the check of the file's kind: a writer killed before it wrote
+    // the first page leaves a file whose header is not there yet.
+    if (exists)
+        rollBackLeftJournal(path);
     if (exists && !IsOwnDatabaseFile(path))
         return failed(error, dberr::kUnrecognizedFormat,
                       QStringLiteral("'%1' is not a database of this program (an Access file must be converted first)")
                           .arg(path));
-
-    if (exists && readOnly)
-        rollBackLeftJournal(path);
 
     auto impl = std::make_shared<Impl>();
     impl->name = nextConnectionName();
