@@ -76,7 +76,7 @@ bool OpenComponentsForEditing(Db& db, const QString& caption)
     CloseComponentsDatabase();
     // A damaged file is put aside and written anew (one message says so), or
     // stays closed: an editor never works on a file that failed its check.
-    if (!EnsureComponentsDatabase(caption) || !CheckComponentsDatabase(db))
+    if (!EnsureComponentsDatabase(caption, false) || !CheckComponentsDatabase(db))
         CloseObject(db);
     return db.isOpen();
 }

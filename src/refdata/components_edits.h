@@ -20,8 +20,8 @@ QString ComponentsEditorCaption(int kindText);
 
 // The components database as the editors see it: the property code's cached
 // connection is closed (it reads the edited data afresh), the file is checked
-// as at start (an empty or damaged one written anew, one message with
-// `caption` saying so), its tables are checked (CheckComponentsDatabase) and
+// (a damaged one is written anew, one message with `caption` saying so; one
+// whose rows the users deleted stays), its tables are checked (CheckComponentsDatabase) and
 // it is opened into `db`. False, with `db` closed, when the file failed a
 // check that could not be mended.
 bool OpenComponentsForEditing(Db& db, const QString& caption);

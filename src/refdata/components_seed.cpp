@@ -270,9 +270,9 @@ bool WriteComponentsDatabase(const QString& path)
     return WriteSeededDatabase(componentsDatabase(), file);
 }
 
-bool EnsureComponentsDatabase(const QString& title)
+bool EnsureComponentsDatabase(const QString& title, bool emptyToo)
 {
-    return EnsureSeededDatabase(componentsDatabase(), title);
+    return EnsureSeededDatabase(componentsDatabase(), title, emptyToo);
 }
 
 bool UpgradeComponentsDatabase()

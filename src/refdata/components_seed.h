@@ -16,7 +16,8 @@ namespace voran {
 // database exists afterwards. A failure is reported and leaves no
 // half-written file behind, so that the next start tries again. The messages
 // carry `title` (empty: the file's name).
-bool EnsureComponentsDatabase(const QString& title = QString());
+// With `emptyToo` false only a damaged file is written anew.
+bool EnsureComponentsDatabase(const QString& title = QString(), bool emptyToo = true);
 
 // Brings an existing components database to the current structure (missing
 // tables and columns added), once at start-up, so that no window has to

@@ -97,16 +97,19 @@ bool WriteSeededDatabase(const SeededDatabase& db, const QString& file)
     return PutInPlace(building, file);
 }
 
-bool EnsureSeededDatabase(const SeededDatabase& db, const QString& title)
+bool EnsureSeededDatabase(const SeededDatabase& db, const QString& title, bool emptyToo)
 {
-    if (SeededFileStateOf(db) == SeededFileState::Usable)
+    const auto usable = [emptyToo](SeededFileState state) {
+        return state == SeededFileState::Usable || (!emptyToo && state == SeededFileState::Empty);
+    };
+    if (usable(SeededFileStateOf(db)))
         return true;
     // One process writes the file; the others wait for it and then find it
     // usable. A writer that has gone leaves its lock to the next one.
     SharedFileWriteLock lock(db.file);
     lock.acquire();
     const SeededFileState state = SeededFileStateOf(db);
-    if (state == SeededFileState::Usable)
+    if (usable(state))
         return true;
     if (state == SeededFileState::Missing)
         return WriteSeededDatabase(db, db.file);

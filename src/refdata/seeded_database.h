@@ -42,8 +42,10 @@ SeededFileState SeededFileStateOf(const SeededDatabase& db);
 // bytes is not kept), a message saying what was done. Processes that start
 // together wait for the one that writes it. True when a usable file is there
 // afterwards. A failure is reported and leaves no half-written file behind.
-// The messages carry `title` (empty: the shown name of the file).
-bool EnsureSeededDatabase(const SeededDatabase& db, const QString& title = QString());
+// The messages carry `title` (empty: the shown name of the file). With
+// `emptyToo` false an empty file is left as it is (an editor opens a file
+// whose rows the users may have deleted); only a damaged one is replaced.
+bool EnsureSeededDatabase(const SeededDatabase& db, const QString& title = QString(), bool emptyToo = true);
 
 // Writes a new file at `file` from `db.build`, built beside it under another
 // name and put in place in one rename; false, with nothing left at `file`,

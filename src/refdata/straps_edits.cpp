@@ -62,7 +62,7 @@ bool OpenStrapsForEditing(Db& db, const QString& caption)
 {
     // A damaged file is put aside and written anew (one message says so), or
     // stays closed: an editor never works on a file that failed its check.
-    if (!EnsureStrapsDatabase(caption) || !OpenStrapsTable(db))
+    if (!EnsureStrapsDatabase(caption, false) || !OpenStrapsTable(db))
         CloseObject(db);
     return db.isOpen();
 }

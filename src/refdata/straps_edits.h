@@ -29,8 +29,8 @@ StrapTableNames StrapTablesOfKind(int kind);
 enum StrapHeaderField { kStrapId = 0, kStrapDescr, kStrapXUnit, kStrapYUnit, kStrapDead, kStrapXMin, kStrapXMax,
                         kStrapYMin, kStrapYMax };
 
-// Checks the file as at start (an empty or damaged one is written anew, one
-// message with `caption` saying so), then every table of it (creating what is
+// Checks the file (a damaged one is written anew, one message with `caption`
+// saying so), then every table of it (creating what is
 // missing; a failure has been shown), and opens it into `db`. False, with
 // `db` closed, when the file failed a check that could not be mended.
 bool OpenStrapsForEditing(Db& db, const QString& caption);

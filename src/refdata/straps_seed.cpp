@@ -97,9 +97,9 @@ SeededDatabase StrapsDatabase()
     return db;
 }
 
-bool EnsureStrapsDatabase(const QString& title)
+bool EnsureStrapsDatabase(const QString& title, bool emptyToo)
 {
-    return EnsureSeededDatabase(StrapsDatabase(), title);
+    return EnsureSeededDatabase(StrapsDatabase(), title, emptyToo);
 }
 
 }  // namespace voran

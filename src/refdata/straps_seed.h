@@ -16,6 +16,7 @@ SeededDatabase StrapsDatabase();
 // none of its tables or is damaged (the old file kept as STRAPS.DB.BAK, a
 // message saying so). True when a usable file is there afterwards; a failure
 // has been reported. The messages carry `title` (empty: the file's name).
-bool EnsureStrapsDatabase(const QString& title = QString());
+// With `emptyToo` false only a damaged file is written anew.
+bool EnsureStrapsDatabase(const QString& title = QString(), bool emptyToo = true);
 
 }  // namespace voran

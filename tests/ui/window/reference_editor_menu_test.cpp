@@ -90,7 +90,7 @@ TEST_F(ReferenceEditorMenuTest, AdministrationOpensTheTablesEditorOfEachKind)
 // A damaged auxiliary tables file met when an editor opens: one box, with the
 // editor's caption, says that the file is damaged, where it is kept and that
 // it was written anew; the editor then shows the new file, never the damaged
-// one. An empty file is filled and said so the same way.
+// one.
 TEST_F(ReferenceEditorMenuTest, ADamagedTablesFileIsWrittenAnewBeforeTheEditorOpensIt)
 {
     gFolders.Data = freshFolder(QStringLiteral("frm_straps_damaged"));
@@ -103,7 +103,6 @@ TEST_F(ReferenceEditorMenuTest, ADamagedTablesFileIsWrittenAnewBeforeTheEditorOp
     } cases[] = {
         {"no database", QByteArray(8192, 'x'),
          "The auxiliary tables database " + file + " is damaged: it is kept as " + file + ".BAK and was written anew"},
-        {"no bytes", QByteArray(), "The auxiliary tables database " + file + " holds none of its tables"},
     };
     for (const auto& c : cases) {
         QFile f(file);
