@@ -248,16 +248,7 @@ bool buildComponentsDatabase(const QString& building)
 // The components database and how it is seeded.
 SeededDatabase componentsDatabase()
 {
-    SeededDatabase db;
-    db.file = paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("VFCH.MDB")));
-    db.shownName = paths::databaseFile(QStringLiteral("VFCH.MDB"));
-    db.contentTable = QStringLiteral("CHEMCOMP");
-    db.rowsNeeded = true;
-    db.build = buildComponentsDatabase;
-    db.emptyText = 9501;
-    db.damagedText = 9502;
-    db.notCopiedText = 9503;
-    return db;
+    return SeededDataFile(QStringLiteral("VFCH.MDB"), QStringLiteral("CHEMCOMP"), true, buildComponentsDatabase, 9501);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "refdata/seeded_database.h"
 
+#include "core/config/app_state.h"
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_report.h"
@@ -61,6 +62,21 @@ bool replaceFile(const SeededDatabase& db, SeededFileState state, const QString&
 }
 
 }  // namespace
+
+SeededDatabase SeededDataFile(const QString& mdbName, const QString& contentTable, bool rowsNeeded,
+                              std::function<bool(const QString& building)> build, int firstText)
+{
+    SeededDatabase db;
+    db.file = paths::databaseFile(paths::join(gFolders.Data, mdbName));
+    db.shownName = paths::databaseFile(mdbName);
+    db.contentTable = contentTable;
+    db.rowsNeeded = rowsNeeded;
+    db.build = std::move(build);
+    db.emptyText = firstText;
+    db.damagedText = firstText + 1;
+    db.notCopiedText = firstText + 2;
+    return db;
+}
 
 SeededFileState SeededFileStateOf(const SeededDatabase& seeded)
 {

@@ -27,6 +27,12 @@ struct SeededDatabase {
     int notCopiedText = 0;
 };
 
+// A database of DATA by the name of its older Access file ("VFCH.MDB"), its
+// content table, how it is built, and its three texts from `firstText` on
+// (empty, damaged, not copied).
+SeededDatabase SeededDataFile(const QString& mdbName, const QString& contentTable, bool rowsNeeded,
+                              std::function<bool(const QString& building)> build, int firstText);
+
 // Usable also stands for a file that cannot be judged now (another process
 // holds it longer than the engine waits): it is left as it is.
 enum class SeededFileState { Usable, Missing, Empty, Damaged };

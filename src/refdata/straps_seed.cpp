@@ -86,15 +86,7 @@ bool buildStrapsDatabase(const QString& building)
 
 SeededDatabase StrapsDatabase()
 {
-    SeededDatabase db;
-    db.file = paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("STRAPS.MDB")));
-    db.shownName = paths::databaseFile(QStringLiteral("STRAPS.MDB"));
-    db.contentTable = QStringLiteral("TANK");
-    db.build = buildStrapsDatabase;
-    db.emptyText = 9380;
-    db.damagedText = 9381;
-    db.notCopiedText = 9382;
-    return db;
+    return SeededDataFile(QStringLiteral("STRAPS.MDB"), QStringLiteral("TANK"), false, buildStrapsDatabase, 9380);
 }
 
 bool EnsureStrapsDatabase(const QString& title, bool emptyToo)
