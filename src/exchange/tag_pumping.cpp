@@ -263,6 +263,7 @@ bool Pumping::readPairs()
             continue;
         case PumpLineKind::NoSourceTag:
             log_.line(kRefusal + QStringLiteral("No source tag: '") + line.trimmed() + QLatin1Char('\''));
+            ++out_.RefusedLines;
             continue;
         case PumpLineKind::Pair:
             break;
@@ -273,6 +274,8 @@ bool Pumping::readPairs()
             log_.line(said);
         if (keep)
             pairs_.push_back(pair);
+        else
+            ++out_.RefusedLines;
     }
     if (pairs_.empty()) {
         FinishExport(targetEntry_);

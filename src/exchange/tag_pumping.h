@@ -43,6 +43,7 @@ enum class PumpEnd {
 struct PumpOutcome {
     PumpEnd End = PumpEnd::NotStarted;
     PumpCounters Counters;
+    int RefusedLines = 0;  // lines of the definition file that named no pair it could copy
     QString LogPath;  // the ".ERR" file; empty when the run did not start
     QString Reason;   // why the run did not start, was refused or interrupted
 };

@@ -13,6 +13,7 @@
 #include "history/history_db.h"
 #include "history/history_selects.h"
 #include "history/old_history_files.h"
+#include "history/rebuild_row_keys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -166,44 +167,102 @@ qlonglong CopyVariable(const Db& fresh, const QVariantList& v)
     return key.valid && key.recordCount() ? key.rows[0].value(0).toLongLong() : 0;
 }
 
-// What the new file holds: variables, then rows of HIST2 to HIST5.
+// What the new file holds: variables, then rows of HIST2 to HIST5; and
+// what was dropped, a line each.
 struct Saved {
     int variables = 0;
     std::array<qint64, 4> rows{};
+    QStringList dropped;
 };
 
+int TableIndex(const QString& table)
+{
+    return int(std::find(std::begin(kHistoryRowTables), std::end(kHistoryRowTables), table) -
+               std::begin(kHistoryRowTables));
+}
+
+// "variable 19 (IMB 2/1)": the old key of a variable and what it stands for.
+QString VariableText(qlonglong oldKey, const QVariantList* variable)
+{
+    QString text = QStringLiteral("variable %1").arg(oldKey);
+    if (variable)
+        text += QStringLiteral(" (%1 %2/%3)").arg(variable->value(1).toString(), variable->value(2).toString(),
+                                                  variable->value(4).toString());
+    return text;
+}
+
+// The steps of the periods of each length, learnt from every period row read.
+RebuildRowKeys LearnRowKeys(const HistoryContent& content)
+{
+    RebuildRowKeys keys;
+    for (const OldRows& rows : content.tables)
+        if (TableIndex(rows.table) < 3)
+            keys.learn(rows.columns, rows.records.rows);
+    return keys;
+}
+
+// The rows of variables that were not taken over (their own row in the
+// table of variables was damaged or refused): one line each in `dropped`.
+void ListRowsWithoutVariable(const HistoryContent& content, const QSet<qlonglong>& copied, QStringList& dropped)
+{
+    for (const OldRows& rows : content.tables)
+        for (auto it = rows.byVariable.cbegin(); it != rows.byVariable.cend(); ++it)
+            if (!copied.contains(it.key()))
+                dropped.append(QStringLiteral("%1: %2 rows of %3, which the table of variables no longer holds")
+                                   .arg(rows.table)
+                                   .arg(it->size())
+                                   .arg(VariableText(it.key(), nullptr)));
+}
+
 // Builds the new file from what was read and puts it in place of `path`.
+// Every row read whole is taken over; a row whose key is damaged is dropped
+// and listed.
 bool WriteNewFile(const QString& path, const HistoryContent& content, Saved& saved)
 {
     const QString work = HistoryWorkFile(path);
     DeleteFileQuiet(work);
+    const RebuildRowKeys keys = LearnRowKeys(content);
+    QSet<qlonglong> copied;
     bool ok = false;
     {
         Db fresh;
         ok = CreateHistoryTables(work, fresh) && fresh.connection().transaction();
         for (int v = 0; ok && v < content.variables.recordCount(); ++v) {
             const QVariantList& variable = content.variables.rows[v];
+            const qlonglong oldKey = variable.value(0).toLongLong();
             const qlonglong key = CopyVariable(fresh, variable);
             if (key == 0) {
                 // Its rows are not copied: they would land on another variable.
                 Beep();
                 continue;
             }
+            copied.insert(oldKey);
             ++saved.variables;
             for (size_t t = 0; t < content.tables.size(); ++t) {
                 const OldRows& rows = content.tables[t];
-                for (int r : rows.byVariable.value(variable.value(0).toLongLong())) {
+                const int table = TableIndex(rows.table);
+                for (int r : rows.byVariable.value(oldKey)) {
                     QVariantList values = rows.records.rows[r];
+                    QString why;
+                    if (!keys.sound(table < 3, rows.columns, values, why)) {
+                        saved.dropped.append(
+                            QStringLiteral("%1: a row of %2: %3").arg(rows.table, VariableText(oldKey, &variable), why));
+                        continue;
+                    }
                     values[0] = key;
-                    if (RunStatement(fresh, InsertHistoryRow(rows.table, rows.columns, values)).error.failed())
+                    if (RunStatement(fresh, InsertHistoryRow(rows.table, rows.columns, values)).error.failed()) {
                         Beep();
-                    else
-                        ++saved.rows[std::find(std::begin(kHistoryRowTables), std::end(kHistoryRowTables),
-                                               rows.table) -
-                                     std::begin(kHistoryRowTables)];
+                        saved.dropped.append(QStringLiteral("%1: a row of %2 at %3 was refused by the new file")
+                                                 .arg(rows.table, VariableText(oldKey, &variable),
+                                                      values.value(rows.columns.indexOf(QStringLiteral("DTM")))
+                                                          .toString()));
+                    } else {
+                        ++saved.rows[size_t(table)];
+                    }
                 }
             }
         }
+        ListRowsWithoutVariable(content, copied, saved.dropped);
         ok = ok && fresh.connection().commit();
         if (!ok && fresh.isOpen())
             fresh.connection().rollback();
@@ -290,6 +349,9 @@ bool RecoverHistoryFile(const QString& path)
     AppendReportToRunLog(GetText(9486).arg(path, QString::number(saved.variables), QString::number(saved.rows[0]),
                                            QString::number(saved.rows[1]), QString::number(saved.rows[2]),
                                            QString::number(saved.rows[3]), backup));
+    if (!saved.dropped.isEmpty())
+        AppendReportToRunLog(GetText(9386).arg(saved.dropped.size()) + QStringLiteral("\r\n  ") +
+                             saved.dropped.join(QStringLiteral("\r\n  ")));
     return true;
 }
 

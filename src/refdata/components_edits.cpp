@@ -9,6 +9,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
+#include "refdata/components_seed.h"
 
 #include <QSqlDatabase>
 
@@ -65,13 +66,18 @@ bool refused(const QStringList& users, int textNumber, const QString& name)
 
 }  // namespace
 
-bool OpenComponentsForEditing(Db& db)
+QString ComponentsEditorCaption(int kindText)
+{
+    return GetText(1852) + QStringLiteral(": ") + GetText(kindText) + QStringLiteral(" (VFCH.MDB)");
+}
+
+bool OpenComponentsForEditing(Db& db, const QString& caption)
 {
     CloseComponentsDatabase();
-    if (!CheckComponentsDatabase(db))
-        Beep();
-    if (!db.isOpen())
-        db = Db::openFile(paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("VFCH.MDB"))), false);
+    // A damaged file is put aside and written anew (one message says so), or
+    // stays closed: an editor never works on a file that failed its check.
+    if (!EnsureComponentsDatabase(caption, false) || !CheckComponentsDatabase(db))
+        CloseObject(db);
     return db.isOpen();
 }
 

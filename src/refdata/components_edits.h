@@ -14,11 +14,17 @@
 
 namespace voran {
 
+// The caption of a components editor: the kind of its rows (language text
+// `kindText`) and the file.
+QString ComponentsEditorCaption(int kindText);
+
 // The components database as the editors see it: the property code's cached
-// connection is closed (it reads the edited data afresh), the tables are
-// checked (CheckComponentsDatabase; a failure beeps) and the file is opened
-// into `db`. False when it cannot be opened.
-bool OpenComponentsForEditing(Db& db);
+// connection is closed (it reads the edited data afresh), the file is checked
+// (a damaged one is written anew, one message with `caption` saying so; one
+// whose rows the users deleted stays), its tables are checked (CheckComponentsDatabase) and
+// it is opened into `db`. False, with `db` closed, when the file failed a
+// check that could not be mended.
+bool OpenComponentsForEditing(Db& db, const QString& caption);
 
 // What saving one row came to: a statement changed a row, neither did, or
 // the file could not be written at all.

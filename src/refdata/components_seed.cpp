@@ -11,6 +11,7 @@
 #include "core/platform/shared_file_writes.h"
 #include "core/util/number_text.h"
 #include "refdata/reference_tables.h"
+#include "refdata/seeded_database.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -244,87 +245,10 @@ bool buildComponentsDatabase(const QString& building)
     return committed;
 }
 
-// Builds the database from the reference data under a name of this process
-// and puts it at `file` in one rename: an interrupted start leaves no
-// half-filled database that would then count as existing.
-bool writeInPlace(const QString& file)
+// The components database and how it is seeded.
+SeededDatabase componentsDatabase()
 {
-    const QString building = PrivateBuildName(file);
-    if (!buildComponentsDatabase(building)) {
-        QFile::remove(building);
-        return false;
-    }
-    return PutInPlace(building, file);
-}
-
-// Usable also stands for a file that cannot be judged now (another process
-// holds it longer than the engine waits): it is left as it is.
-enum class FileState { Usable, Missing, Empty, Damaged };
-
-bool isDamage(const DbError& error)
-{
-    return error.number == dberr::kDamaged || error.number == dberr::kUnrecognizedFormat;
-}
-
-// A file that fails SQLite's quick check, or that the engine calls damaged or
-// no database, is damaged; one without compounds (a file of no bytes among
-// them) is empty.
-FileState stateOf(const QString& file)
-{
-    if (!QFileInfo::exists(file))
-        return FileState::Missing;
-    DbError error;
-    Db db = Db::openFile(file, false, &error, true);
-    if (!db.isOpen())
-        return isDamage(error) ? FileState::Damaged : FileState::Usable;
-    FileState state = FileState::Usable;
-    const Recordset check = OpenRecordset(db, SqlStatement(QStringLiteral("PRAGMA quick_check")));
-    if (!check.valid)
-        state = isDamage(check.error) ? FileState::Damaged : FileState::Usable;
-    else if (check.recordCount() != 1 || ValueText(check.rows[0].value(0)) != QLatin1String("ok"))
-        state = FileState::Damaged;
-    else if (!TableExists(db, QStringLiteral("CHEMCOMP"))
-             || RetrieveStrValue(db, SqlStatement(QStringLiteral("SELECT COUNT(*) FROM CHEMCOMP")), false).toLongLong()
-                 == 0)
-        state = FileState::Empty;
-    CloseObject(db);
-    return state;
-}
-
-// The first of "<file>.BAK", "<file>.BAK2", ... that does not exist: an
-// earlier backup is never replaced.
-QString freeBackupName(const QString& file)
-{
-    QString name = file + QStringLiteral(".BAK");
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = file + QStringLiteral(".BAK%1").arg(n);
-    return name;
-}
-
-// Writes the database anew in the place of an empty or damaged one. The old
-// file is kept as a backup unless it has no bytes at all; its journal goes
-// with it, so that the new file never meets it.
-bool replaceFile(const QString& file, FileState state)
-{
-    QString backup;
-    if (QFileInfo(file).size() > 0) {
-        backup = freeBackupName(file);
-        if (!QFile::copy(file, backup)) {
-            dbReport().showError(GetText(9503).arg(file, backup), paths::databaseFile(QStringLiteral("VFCH.MDB")));
-            return false;
-        }
-        for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
-            if (QFileInfo::exists(file + suffix))
-                QFile::rename(file + suffix, backup + suffix);
-    }
-    QFile::remove(file + QStringLiteral("-shm"));
-    if (!writeInPlace(file))
-        return false;
-    if (state == FileState::Empty)
-        ShowInfo(GetText(9501).arg(file) + (backup.isEmpty() ? QString() : QLatin1Char(' ') + GetText(9504).arg(backup)));
-    else
-        dbReport().showError(GetText(9502).arg(file, backup), paths::databaseFile(QStringLiteral("VFCH.MDB")));
-    return true;
+    return SeededDataFile(QStringLiteral("VFCH.MDB"), QStringLiteral("CHEMCOMP"), true, buildComponentsDatabase, 9501);
 }
 
 }  // namespace
@@ -334,24 +258,12 @@ bool WriteComponentsDatabase(const QString& path)
     const QString file = paths::databaseFile(path);
     if (QFileInfo::exists(file))
         return false;
-    return writeInPlace(file);
+    return WriteSeededDatabase(componentsDatabase(), file);
 }
 
-bool EnsureComponentsDatabase()
+bool EnsureComponentsDatabase(const QString& title, bool emptyToo)
 {
-    const QString file = paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("VFCH.MDB")));
-    if (stateOf(file) == FileState::Usable)
-        return true;
-    // One process writes the file; the others wait for it and then find it
-    // usable. A writer that has gone leaves its lock to the next one.
-    SharedFileWriteLock lock(file);
-    lock.acquire();
-    const FileState state = stateOf(file);
-    if (state == FileState::Usable)
-        return true;
-    if (state == FileState::Missing)
-        return writeInPlace(file);
-    return replaceFile(file, state);
+    return EnsureSeededDatabase(componentsDatabase(), title, emptyToo);
 }
 
 bool UpgradeComponentsDatabase()

@@ -14,8 +14,10 @@ namespace voran {
 // kept) and a message says what was done. Processes that start together
 // wait for the one that writes it (SharedFileWriteLock). True when the
 // database exists afterwards. A failure is reported and leaves no
-// half-written file behind, so that the next start tries again.
-bool EnsureComponentsDatabase();
+// half-written file behind, so that the next start tries again. The messages
+// carry `title` (empty: the file's name).
+// With `emptyToo` false only a damaged file is written anew.
+bool EnsureComponentsDatabase(const QString& title = QString(), bool emptyToo = true);
 
 // Brings an existing components database to the current structure (missing
 // tables and columns added), once at start-up, so that no window has to

@@ -8,6 +8,7 @@
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 #include "refdata/editing/field_checks.h"
+#include "refdata/straps_seed.h"
 
 #include <QLocale>
 
@@ -57,12 +58,12 @@ StrapTableNames StrapTablesOfKind(int kind)
     }
 }
 
-bool OpenStrapsForEditing(Db& db)
+bool OpenStrapsForEditing(Db& db, const QString& caption)
 {
-    if (!OpenStrapsTable(db))
-        Beep();
-    if (!db.isOpen())
-        db = Db::openFile(paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("STRAPS.MDB"))), false);
+    // A damaged file is put aside and written anew (one message says so), or
+    // stays closed: an editor never works on a file that failed its check.
+    if (!EnsureStrapsDatabase(caption, false) || !OpenStrapsTable(db))
+        CloseObject(db);
     return db.isOpen();
 }
 

@@ -29,9 +29,11 @@ StrapTableNames StrapTablesOfKind(int kind);
 enum StrapHeaderField { kStrapId = 0, kStrapDescr, kStrapXUnit, kStrapYUnit, kStrapDead, kStrapXMin, kStrapXMax,
                         kStrapYMin, kStrapYMax };
 
-// Checks every table of the file (creating what is missing; a failure has
-// been shown) and opens it into `db`. False when it cannot be opened.
-bool OpenStrapsForEditing(Db& db);
+// Checks the file (a damaged one is written anew, one message with `caption`
+// saying so), then every table of it (creating what is
+// missing; a failure has been shown), and opens it into `db`. False, with
+// `db` closed, when the file failed a check that could not be mended.
+bool OpenStrapsForEditing(Db& db, const QString& caption);
 
 // The first numeric field of a header row (4..8) outside the bounds of its
 // kind, -1 when all pass: density YMIN and YMAX in 0..20000, viscosity YMIN

@@ -2,7 +2,10 @@
 
 #include "core/config/app_state.h"
 #include "core/db/db_access.h"
+#include "core/db/db_files.h"
 #include "core/db/db_openers.h"
+#include "core/db/db_report.h"
+#include "core/messages/language_texts.h"
 #include "core/db/sql_straps.h"
 #include "core/platform/paths.h"
 #include "refdata/reference_tables.h"
@@ -55,21 +58,40 @@ bool writeWaterTables(const Db& db)
     return connection.commit();
 }
 
-}  // namespace
+const QStringList kStrapTables = {"TANK", "TANK2", "DENS", "DENS2", "VISC", "VISC2", "AUX", "AUX2"};
 
-bool EnsureStrapsDatabase()
+// The eight tables in the new file `building` (from the template in CONF
+// where there is one) and the water tables where the template holds neither
+// a density nor a viscosity table.
+bool buildStrapsDatabase(const QString& building)
 {
-    const QString mdb = paths::join(gFolders.Data, QStringLiteral("STRAPS.MDB"));
-    if (QFileInfo::exists(paths::databaseFile(mdb)))
-        return true;
     Db db;
-    if (!OpenStrapsTable(db) || !db.isOpen())
-        return QFileInfo::exists(paths::databaseFile(mdb));
-    // A template copied from CONF may hold tables of its own: they stay.
+    for (const QString& table : kStrapTables) {
+        if (!OpenOrCreateDatabase(building, table, db, true)) {
+            CloseObject(db);
+            dbReport().showError(GetText(1834) + QStringLiteral(" - ") + table,
+                                 paths::databaseFile(QStringLiteral("STRAPS.MDB")));
+            return false;
+        }
+    }
+    bool ok = true;
     if (RetrieveStrValue(db, SqlSelectStrapHeaders(QStringLiteral("DENS")), false).isEmpty() &&
         RetrieveStrValue(db, SqlSelectStrapHeaders(QStringLiteral("VISC")), false).isEmpty())
-        writeWaterTables(db);
-    return true;
+        ok = writeWaterTables(db);
+    CloseObject(db);
+    return ok;
+}
+
+}  // namespace
+
+SeededDatabase StrapsDatabase()
+{
+    return SeededDataFile(QStringLiteral("STRAPS.MDB"), QStringLiteral("TANK"), false, buildStrapsDatabase, 9380);
+}
+
+bool EnsureStrapsDatabase(const QString& title, bool emptyToo)
+{
+    return EnsureSeededDatabase(StrapsDatabase(), title, emptyToo);
 }
 
 }  // namespace voran

@@ -1,6 +1,7 @@
 #include "scenarios/variants_db.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_files.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
 #include "core/messages/language_texts.h"
@@ -12,20 +13,30 @@
 
 namespace voran {
 
-bool ReadVariantHeader(int variant, QString& description, QString& param)
+VariantHeaderRead FindVariantHeader(int variant, QString& description, QString& param)
 {
     description.clear();
     param.clear();
+    if (!HasVariantsFile())
+        return VariantHeaderRead::Missing;
+    const QString file = paths::databaseFile(VariantsFilePath());
     if (!VariantsFileExists())
-        return false;
+        return VariantHeaderRead::Damaged;
     QString id;
     bool found = false;
     Retrieve3StrValues(gVariantsDb.database, SqlSelectVariantHeader(variant), true, id, description, param, found);
-    if (!found) {
-        description.clear();
-        param.clear();
-    }
-    return found;
+    if (found)
+        return VariantHeaderRead::Found;
+    description.clear();
+    param.clear();
+    // A variant that cannot be found in a file that fails its check is not
+    // called missing: the damage is.
+    return PassesIntegrityCheck(file, QString()) ? VariantHeaderRead::Missing : VariantHeaderRead::Damaged;
+}
+
+bool ReadVariantHeader(int variant, QString& description, QString& param)
+{
+    return FindVariantHeader(variant, description, param) == VariantHeaderRead::Found;
 }
 
 namespace {

@@ -24,6 +24,10 @@ QList<VariantLine> VariantListLines(int columns, bool withBase);
 // Reads the header row of variant `variant` of the task's variants database:
 // its description and its parameter text. False when there is no such row.
 bool ReadVariantHeader(int variant, QString& description, QString& param);
+// The same, telling a variant that is not stored from a variants file that
+// does not open or fails its integrity check (the file is left as it is).
+enum class VariantHeaderRead { Found, Missing, Damaged };
+VariantHeaderRead FindVariantHeader(int variant, QString& description, QString& param);
 
 // The label of a variant's kind (VPARAM): "A(M+G)", "B(M+C)" or "C(R+C)";
 // "" for any other value.

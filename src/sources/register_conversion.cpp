@@ -201,11 +201,29 @@ bool ConvertOlderSourceRegister(const QString& olderPath, bool scrambledPassword
     return true;
 }
 
+namespace {
+
+// A sound register without its tables: what a first start killed while it
+// made the register leaves (the engine has rolled its journal back). It is
+// made again; a damaged register is left to the reads, which name it.
+bool isUnfinishedRegister(const QString& file)
+{
+    if (!PassesIntegrityCheck(file))
+        return false;
+    Db db = Db::openFile(file, false, nullptr, true);
+    const bool whole =
+        db.isOpen() && TableExists(db, QStringLiteral("SOURCES")) && TableExists(db, QStringLiteral("TARGETS"));
+    CloseObject(db);
+    return !whole;
+}
+
+}  // namespace
+
 bool AreSourcesConverted()
 {
     if (gFolders.Conf.isEmpty())
         return false;
-    if (QFileInfo::exists(SourcesRegisterFile()))
+    if (QFileInfo::exists(SourcesRegisterFile()) && !isUnfinishedRegister(SourcesRegisterFile()))
         return true;
     Db db;
     const bool created = UpgradeSourcesDatabase(db);

@@ -128,8 +128,8 @@ int runPortalMode(const BatchLine& line)
     QString rights;
     if (!CheckUserPassword(request.UserId, request.Password, rights)) {
         EnsureBatchRunLog();
-        AppendToLog(QString(), QStringLiteral("The user is not authorized for the given operation."));
-        WriteToStandardError(QStringLiteral("The user is not authorized for the given operation."));
+        AppendToLog(QString(), LoginRefusalText());
+        WriteToStandardError(LoginRefusalText());
         return kExitFailed;
     }
     if (gPasswordChangeRequired)
@@ -231,8 +231,7 @@ int runGrossErrorMode(const BatchLine& line)
         return refusePasswordToChange();
     if (!known || rights != QLatin1String("7")) {
         EnsureBatchRunLog();
-        const QStringList lines {QStringLiteral("The user is not authorized for the given operation."),
-                                 QStringLiteral("Operation canceled.")};
+        const QStringList lines {LoginRefusalText(), QStringLiteral("Operation canceled.")};
         AppendToLog(QString(), lines);
         WriteToStandardError(lines.join(QLatin1Char(' ')));
         return kExitFailed;

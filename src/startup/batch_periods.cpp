@@ -289,8 +289,12 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
         AppendLinesToFile(gRunFilesLog.GrossErrorReport, QStringList {GetText(1367)});
         gAppState.TaskModified = false;
         ShutdownApplication();
-        result.stopLine = GetRunErrorText(kBatchOpenFailed) + QStringLiteral(": ")
-            + EchoedText(QString(gTaskOpenFailure).replace(u'\n', u' '));
+        // Each line shortened on its own: a long damaged item never cuts off
+        // the line and field that follow it.
+        QStringList failure;
+        for (const QString& part : gTaskOpenFailure.split(u'\n', Qt::SkipEmptyParts))
+            failure.append(EchoedText(part));
+        result.stopLine = GetRunErrorText(kBatchOpenFailed) + QStringLiteral(": ") + failure.join(u' ');
         return result;
     }
     const int period = gTask.BalancingPeriod;

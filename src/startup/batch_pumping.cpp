@@ -84,19 +84,31 @@ int RunCommandLinePumping(const PumpRequest& request)
         problem = QStringLiteral("Pumping interrupted: ") + outcome.Reason + logPart;
         AppendToLog(QString(), stamped(problem));
         break;
-    case PumpEnd::Completed:
+    case PumpEnd::Completed: {
+        // A run that copied only part of what it was asked says so in its
+        // last line; one that copied nothing, or whose list had lines it
+        // refused, fails.
+        QString partial;
+        if (c.Exported > 0 && c.Exported < c.Values)
+            partial = QStringLiteral(" (partial: %1 of %2 values not exported)").arg(c.Values - c.Exported).arg(c.Values);
         AppendToLog(QString(), stamped(QStringLiteral("PUMP ended: %1 values, %2 exported, %3 excluded, %4 failed")
                                            .arg(c.Values)
                                            .arg(c.Exported)
                                            .arg(c.Excluded)
                                            .arg(c.Failed) +
-                                       logPart));
-        if (c.Failed == 0)
-            status = kExitOk;
-        else
+                                       partial + logPart));
+        if (c.Failed > 0)
             problem = QStringLiteral("%1 of %2 values could not be written to the target").arg(c.Failed).arg(c.Values) +
                       logPart;
+        else if (c.Exported == 0)
+            problem = QStringLiteral("Nothing was pumped: none of the %1 values was exported").arg(c.Values) + logPart;
+        else if (outcome.RefusedLines > 0)
+            problem = QStringLiteral("Lines of the definition file refused: %1").arg(outcome.RefusedLines) +
+                      logPart;
+        else
+            status = kExitOk;
         break;
+    }
     }
     if (!problem.isEmpty())
         WriteToStandardError(problem);

@@ -1,14 +1,12 @@
 #include "startup/app_startup.h"
 
 #include "core/config/app_state.h"
+#include "core/db/db_handle.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/platform/paths.h"
-
-#include <QSqlDatabase>
-#include <QUuid>
 
 namespace voran {
 
@@ -17,28 +15,20 @@ namespace {
 const QString kTextsTable = QStringLiteral("TEXTS");
 
 // A language database that exists but cannot serve texts: the message, or
-// empty when it is fine.
+// empty when it is fine. Opened as every check opens a database of ours, so
+// that a journal a killed writer left is rolled back first.
 QString checkLanguageDatabase(const QString& path)
 {
-    const QString connection = QStringLiteral("voran-init-tests-") + QUuid::createUuid().toString(QUuid::Id128);
-    QString message;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            message = QStringLiteral("Missing driver for MS Access !");
-        } else {
-            bool found = false;
-            for (const QString& table : db.tables())
-                found = found || table.compare(kTextsTable, Qt::CaseInsensitive) == 0;
-            if (!found)
-                message = QStringLiteral("Missing table of texts: '") + kTextsTable + QStringLiteral("'");
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return message;
+    Db db = Db::openFile(path, false, nullptr, true);
+    if (!db.isOpen())
+        return QStringLiteral("Missing driver for MS Access !");
+    bool found = false;
+    for (const QString& table : db.connection().tables())
+        found = found || table.compare(kTextsTable, Qt::CaseInsensitive) == 0;
+    db.close();
+    if (!found)
+        return QStringLiteral("Missing table of texts: '") + kTextsTable + QStringLiteral("'");
+    return QString();
 }
 
 }  // namespace

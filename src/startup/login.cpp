@@ -30,6 +30,7 @@ bool gRestrictedUser = false;
 int gPasswordMode = 0;
 bool gLoginCancelled = false;
 bool gPasswordChangeRequired = false;
+bool gUsersFileDamaged = false;
 
 namespace {
 
@@ -118,6 +119,9 @@ LoginCheck CheckUserLogin(const QString& id, const QString& password, QString& r
     const QString key = id.trimmed().toUpper();
     rights.clear();
     gPasswordChangeRequired = false;
+    // A damaged file is named and left as it is: its users are not unknown.
+    if (IsUsersFileDamaged())
+        return LoginCheck::DamagedDatabase;
     Db db = openUsersForLogin();
     if (!db.isOpen())
         return LoginCheck::NoDatabase;
@@ -149,7 +153,20 @@ LoginCheck CheckUserLogin(const QString& id, const QString& password, QString& r
 
 bool CheckUserPassword(const QString& id, const QString& password, QString& rights)
 {
-    return CheckUserLogin(id, password, rights) == LoginCheck::Ok;
+    const LoginCheck check = CheckUserLogin(id, password, rights);
+    gUsersFileDamaged = check == LoginCheck::DamagedDatabase;
+    return check == LoginCheck::Ok;
+}
+
+QString UsersFileDamagedText()
+{
+    return GetText(9384).arg(paths::databaseFile(UsersDatabasePath()));
+}
+
+QString LoginRefusalText()
+{
+    return gUsersFileDamaged ? UsersFileDamagedText()
+                             : QStringLiteral("The user is not authorized for the given operation.");
 }
 
 bool SetUserPassword(const QString& id, const QString& password, bool initial)

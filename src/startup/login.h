@@ -54,7 +54,7 @@ void setLoginUserNameSource(std::function<QString()> source);
 void AutoLogin(StatusPanels* form);
 // The login check of the login dialog: the ID must exist, its stored
 // password must not be empty and must match the entry.
-enum class LoginCheck { Ok, UnknownUser, WrongPassword, NoDatabase };
+enum class LoginCheck { Ok, UnknownUser, WrongPassword, NoDatabase, DamagedDatabase };
 LoginCheck CheckUserLogin(const QString& id, const QString& password, QString& rights);
 // Stores a new password of the user (a hash; an initial one must be changed
 // at the next login) and writes the password-change line into the logbook's
@@ -65,6 +65,13 @@ bool SetUserPassword(const QString& id, const QString& password, bool initial = 
 // "1" when the rank is empty). An older enciphered password is replaced by a
 // hash on its first successful check.
 bool CheckUserPassword(const QString& id, const QString& password, QString& rights);
+// Set by CheckUserPassword when it failed because the users file is damaged.
+extern bool gUsersFileDamaged;
+// The message that the users file is damaged, naming it.
+QString UsersFileDamagedText();
+// Why the last CheckUserPassword refused the login: the damaged users file,
+// else "The user is not authorized for the given operation."
+QString LoginRefusalText();
 // The login dialog's flow: show it, then set up the workspace and record the
 // login. False when the program must end.
 bool LoginUser(StatusPanels* form);

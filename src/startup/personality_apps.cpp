@@ -124,7 +124,8 @@ bool StartErrorManagementApplication(const QStringList& arguments, int& status)
                         ParseBatchCommandLine(NormalizeCommandLine(arguments), request, taskFile, named);
     const ManagerLogin login = authenticateErrorManager(parsed ? named : gUserEmpty);
     if (login == ManagerLogin::Unknown) {
-        status = refuseErrorManagement(QStringLiteral("User not recognized!"));
+        status = refuseErrorManagement(gUsersFileDamaged ? UsersFileDamagedText()
+                                                         : QStringLiteral("User not recognized!"));
         return true;
     }
     if (login == ManagerLogin::PasswordToChange) {

@@ -83,9 +83,12 @@ int RunCommandLineSimulation(const SimulationRequest& request, const BatchLine& 
     const QString caseText = request.SetName.trimmed();
     const QString path = request.Folder + name + request.Extension;
 
-    // The line says which of the causes it was, naming the task or the case.
-    if (!isTaskFile(path) || IsEmptyTable(ReadSimulationCaseData(caseText)))
-        return refuseCase(line, GetText(1934) + QStringLiteral(": ") + missingCaseData(path, caseText));
+    // The line says which of the causes it was, naming the task or the case;
+    // a damaged data file says so itself.
+    QString fault;
+    if (!isTaskFile(path) || IsEmptyTable(ReadSimulationCaseData(caseText, &fault)))
+        return refuseCase(line, !fault.isEmpty() ? fault
+                                                 : GetText(1934) + QStringLiteral(": ") + missingCaseData(path, caseText));
     const StringTable cases = ListSimulationCases(caseText);
     if (cases.At(0, CaseInputColumn).isEmpty() || cases.At(0, CaseOutputColumn).isEmpty())
         return refuseCase(line, GetText(13) + QStringLiteral(": ") + GetText(1934) + QStringLiteral(": ") +

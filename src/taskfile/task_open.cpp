@@ -64,15 +64,21 @@ struct KeptTask {
     }
 };
 
-// The first two items of a task file; false when it holds fewer.
-bool readFirstItems(const QString& path, QString& first, QString& second)
+// The first two items of a task file; false when it holds fewer, with
+// `failure` saying where and why.
+bool readFirstItems(const QString& path, QString& first, QString& second, QString& failure)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = QStringLiteral("The file cannot be opened.");
         return false;
+    }
     // The first two items stand within the first lines of every format.
     TaskFileItemReader r(DecodeFileText(file.read(64 * 1024)));
-    return r.readText(first) && r.readText(second);
+    if (r.readText(first) && r.readText(second))
+        return true;
+    failure = r.failureDescription();
+    return false;
 }
 
 void showOpeningStatus(int text)
@@ -226,7 +232,7 @@ bool OpenTask()
         // A file that is there but empty is not a missing file.
         message = (gAppState.LibraryMode ? QStringLiteral("The task file is empty.") : TaskText(9181))
             + QStringLiteral("\n") + path;
-    } else if (!readFirstItems(path, first, second)) {
+    } else if (!readFirstItems(path, first, second, gTaskReadFailure)) {
         gTaskReadSection = QStringLiteral("START");
     } else {
         gLegacyLayout = false;

@@ -1,7 +1,12 @@
 #include "analysis/listing/results_listing.h"
+#include "analysis/listing/listing_services.h"
+#include "core/config/run_flags.h"
+#include "core/messages/run_log.h"
 #include "listing_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace voran {
 namespace {
@@ -69,6 +74,33 @@ TEST_F(ResultsListingTest, AFailedWriteEndsTheListingWithoutAMessage)
     gTask.Streams.Type[2] = QStringLiteral("NO");
     EXPECT_FALSE(WriteResultsListing(QStringLiteral("/dev/full")));
     EXPECT_TRUE(test::recorder().shown.empty()) << "the warnings are not shown after a failure";
+}
+
+// The topology step copies a run log that it made grow over the task's
+// warnings file; the perturbed runs of a Monte Carlo analysis log into the
+// analysis's own file and leave the task's warnings as they were.
+TEST_F(ResultsListingTest, OnlyTheTasksOwnRunCopiesItsLogOverTheWarnings)
+{
+    ListingServices& services = listingServices();
+    const auto kept = services.analyzeTopology;
+    services.analyzeTopology = [](const QString& log) {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("Imbalance of node A\r\n");
+    };
+    const QByteArray own = "The task's own warnings\r\n";
+    for (const bool monteCarlo : {true, false}) {
+        QFile warnings(gRunFiles.Warnings);
+        ASSERT_TRUE(warnings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        warnings.write(own);
+        warnings.close();
+        gRunFiles.RunLog = path(monteCarlo ? QStringLiteral("PLANT@MC.ERR") : QStringLiteral("RUN.LOG"));
+        const QScopedValueRollback<bool> run(gMonteCarloRun, monteCarlo);
+        ASSERT_TRUE(WriteResultsListing(path(QStringLiteral("PLANT@MC_L.RES"))));
+        EXPECT_EQ(test::readFile(gRunFiles.Warnings), monteCarlo ? own : test::readFile(gRunFiles.RunLog))
+            << monteCarlo;
+    }
+    services.analyzeTopology = kept;
 }
 
 }  // namespace

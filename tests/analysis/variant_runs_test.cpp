@@ -9,6 +9,7 @@
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/paths.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "scenarios/variant_inputs.h"
@@ -17,11 +18,14 @@
 #include "solver/results/results_table.h"
 #include "solver/run_base.h"
 #include "solver/tool_runs.h"
+#include "support/damaged_files.h"
 #include "support/example_run.h"
 #include "support/test_env.h"
 
 #include <QFile>
 #include <QSet>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +252,44 @@ TEST_F(VariantRuns, AVariantThatIsNotStoredIsRefused)
     EXPECT_FALSE(variants::CalculateVariantWithImport(3, nullptr));
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(runLog().contains(GetText(9413).arg(3)));
+}
+
+// A variants file that fails its check is named as damaged, never said to
+// lack the variant, and is left as it is.
+TEST_F(VariantRuns, ADamagedVariantsFileIsNamedAndLeftAsItIs)
+{
+    storeVariant(1, 0);
+    const QString file = paths::databaseFile(VariantsFilePath());
+    const QByteArray sound = test::readFile(file);
+    const struct {
+        const char* what;
+        std::function<bool()> damage;
+    } cases[] = {
+        {"header", [&] { return test::DestroyFileHeader(file); }},
+        {"table list", [&] { return test::DestroyTableList(file); }},
+        {"no database", [&] {
+             QFile f(file);
+             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QByteArray(4096, 'x')) == 4096;
+         }},
+    };
+    scriptRuns(0);
+    gAppState.AutomaticMode = true;
+    for (const auto& c : cases) {
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        ASSERT_TRUE(c.damage()) << c.what;
+        const QByteArray damaged = test::readFile(file);
+        QFile::remove(gRunFiles.RunLog);
+        EXPECT_FALSE(variants::CalculateVariantWithImport(1, nullptr)) << c.what;
+        CloseVariantsDb();
+        EXPECT_EQ(runs, 0) << c.what;
+        EXPECT_TRUE(runLog().contains(GetText(9383).arg(file).arg(1))) << c.what << runLog().toStdString();
+        EXPECT_FALSE(runLog().contains(GetText(9413).arg(1))) << c.what;
+        EXPECT_EQ(test::readFile(file), damaged) << c.what;
+    }
 }
 
 }  // namespace

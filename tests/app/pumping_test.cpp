@@ -226,6 +226,42 @@ TEST_F(PumpMode, ARefusedRunWritesOneErrorLineAndFails)
     EXPECT_TRUE(targetRows().isEmpty());
 }
 
+// A run that copied none of what it was asked, or whose list held a line it
+// refused, fails and says why; one that copied part of it ends well and says
+// so in the last line of the run log.
+TEST_F(PumpMode, ARunThatPumpedNothingOrRefusedALineFailsAndAPartialOneSaysSo)
+{
+    const struct {
+        const char* what;
+        QByteArray definitions;
+        QStringList convert;
+        bool fails;
+        const char* said;  // on standard error when it fails, else in the run log's last line
+    } cases[] = {
+        {"tag the source lacks", "NOSUCHTAG\r\n", {}, true, "Nothing was pumped: none of the 2 values was exported"},
+        {"refused line", "FT101 [T/H]; FT101_KG [KG/H]\r\nFT102 [QQQ]; FT102_COPY [T/H]\r\n", {"/rV"}, true,
+         "Lines of the definition file refused: 1"},
+        {"part of it", "FT101\r\nNOSUCHTAG\r\n", {}, false,
+         "PUMP ended: 4 values, 2 exported, 2 excluded, 0 failed (partial: 2 of 4 values not exported)"},
+    };
+    for (const auto& c : cases) {
+        writeDefinitions(c.definitions);
+        QFile::remove(home + "LOGBOOK/" + QDate::currentDate().toString("yyyyMMdd") + "_???.LOG");
+        const Finished run =
+            runProgram(home, pumpLine(QStringList {"/d1=01.03.2024 01:00", "/d2=01.03.2024 02:00", "/sN=SRC", "/tN=TRG"} +
+                                      c.convert));
+        EXPECT_EQ(run.exitCode != 0, c.fails) << c.what << ": " << run.errors.toStdString();
+        EXPECT_NE(run.exitCode, -1) << c.what;
+        if (c.fails) {
+            EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.said))) << c.what << ": " << run.errors.toStdString();
+        } else {
+            const QStringList lines = runLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            ASSERT_FALSE(lines.isEmpty()) << c.what;
+            EXPECT_TRUE(lines.last().contains(QString::fromLatin1(c.said))) << c.what << ": " << lines.last().toStdString();
+        }
+    }
+}
+
 TEST_F(PumpMode, AMissingDefinitionFileLeavesItsLineInTheRunLogAndFails)
 {
     const Finished run = runProgram(home, pumpLine({"/d1=01.03.2024 01:00", "/sN=SRC", "/tN=TRG"}));

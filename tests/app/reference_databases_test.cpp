@@ -2,14 +2,18 @@
 // and the texts database DATA/VORAN.DB) as batch runs meet them: empty,
 // damaged, and written by several runs that start together in a new root.
 #include "batch_process.h"
+#include "core/db/db_access.h"
 #include "core/db/db_files.h"
+#include "support/damaged_files.h"
 #include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +65,49 @@ TEST(ReferenceDatabases, AnEmptyOrDamagedComponentsDatabaseIsWrittenAnew)
         EXPECT_TRUE(PassesIntegrityCheck(file)) << c.what;
     }
     EXPECT_EQ(readFile(file + ".BAK"), QByteArray(4096, 'x'));
+}
+
+// The auxiliary tables database as a start meets it: no bytes, another
+// file's bytes, a destroyed header or list of tables. Each is written anew
+// with its tables and the water tables; the run log says what was done, and
+// a damaged file is kept beside it as it was.
+TEST(ReferenceDatabases, AnEmptyOrDamagedTablesDatabaseIsWrittenAnew)
+{
+    const QString home = rootWithTask("refdb-straps", kFurnace, kFurnace);
+    ASSERT_EQ(runProgram(home, furnaceRun(home)).exitCode, 0);
+    const QString file = home + "DATA/STRAPS.DB";
+    const QByteArray sound = readFile(file);
+    const QString kept = "The auxiliary tables database " + file + " is damaged: it is kept as " + file;
+    const struct {
+        const char* what;
+        std::function<bool()> damage;
+        QString said;
+    } cases[] = {
+        {"no bytes", [&] { overwrite(file, QByteArray()); return true; },
+         "The auxiliary tables database " + file + " holds none of its tables"},
+        {"no database", [&] { overwrite(file, QByteArray(4096, 'x')); return true; }, kept + ".BAK and"},
+        {"header", [&] { overwrite(file, sound); return DestroyFileHeader(file); }, kept + ".BAK2 and"},
+        {"table list", [&] { overwrite(file, sound); return DestroyTableList(file); }, kept + ".BAK3 and"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.damage()) << c.what;
+        const QByteArray damaged = readFile(file);
+        QFile::remove(runLogPath(home, kFurnace));
+        const Finished run = runProgram(home, furnaceRun(home));
+        EXPECT_EQ(run.exitCode, 0) << c.what << run.errors.toStdString();
+        const QString log = runLog(home, kFurnace);
+        EXPECT_EQ(log.count("The auxiliary tables database"), 1) << c.what << log.toStdString();
+        EXPECT_TRUE(log.contains(c.said)) << c.what << log.toStdString();
+        EXPECT_FALSE(log.contains("Access file")) << c.what << log.toStdString();
+        EXPECT_TRUE(PassesIntegrityCheck(file)) << c.what;
+        Db db = Db::openFile(file, false, nullptr, true);
+        EXPECT_EQ(RetrieveStrValue(db, SqlStatement(QStringLiteral("SELECT count(*) FROM DENS2")), false), "20")
+            << c.what;
+        db.close();
+        const QRegularExpressionMatch backup = QRegularExpression("kept as (\\S+) and").match(c.said);
+        if (backup.hasMatch())
+            EXPECT_EQ(readFile(backup.captured(1)), damaged) << c.what;
+    }
 }
 
 // Fifty bits flipped in the texts database: the next run writes it anew and

@@ -49,6 +49,22 @@ TEST(SimulationBatch, ACaseWritesItsWorkbookAndEndsWell)
     }
 }
 
+// A data file whose line of inputs lost its line end (the first data row
+// joined to it) is refused naming the line, not run without that row.
+TEST(SimulationBatch, ADamagedLineOfInputsRefusesTheDataFile)
+{
+    const QString home = test::rootWithTask("app-simulation-header");
+    writeText(home + "TASK/MASSBAL@S1.CFG", "[SIMUL]\r\nINPUT=S<FEED>,S<TOA>\r\nOUTPUT=S<PRODUCT>\r\n");
+    writeText(home + "TASK/MASSBAL@S1.DAT", "S<FEED>,S<TOA>100,58\r\n97,61\r\n103,60\r\n");
+    const test::Finished run = test::runProgram(home, simulation(home, "1"));
+    EXPECT_NE(run.exitCode, 0);
+    const QString said = "MASSBAL@S1.DAT of the simulation case is damaged and is not read: its line 1 is not the "
+                         "line of the case's inputs";
+    EXPECT_TRUE(run.errors.contains(said)) << run.errors.toStdString();
+    EXPECT_TRUE(test::runLog(home).contains(said)) << test::runLog(home).toStdString();
+    EXPECT_FALSE(QFile::exists(home + "TASK/MASSBAL@S1.xlsx"));
+}
+
 TEST(SimulationBatch, ACaseWithoutDataLeavesTwoLinesAndTheTaskUnopened)
 {
     const QString home = test::rootWithTask("app-simulation-nodata");

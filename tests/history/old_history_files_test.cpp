@@ -220,6 +220,8 @@ protected:
         };
         for (const char* s : statements)
             ASSERT_TRUE(ExecuteDML(db, QString::fromLatin1(s), true)) << s;
+        for (const QString& s : damagedKeys)
+            ASSERT_TRUE(ExecuteDML(db, s, true)) << s.toStdString();
         if (unreadableComments) {
             ASSERT_TRUE(ExecuteSql(db, QStringLiteral("DROP TABLE HIST3")));
             ASSERT_TRUE(ExecuteSql(db, QStringLiteral("CREATE TABLE HIST3 (IDX SMALLINT, DTM DATETIME)")));
@@ -266,7 +268,46 @@ protected:
                   QStringList({"3|0|2005-03-07 14:00:00|original", "3|1|2005-03-07 15:00:00|drifts"}));
     }
     QString path;
+    // Rows whose keys a damage reached, added to the file before it is damaged.
+    QStringList damagedKeys;
 };
+
+// Rows whose key is damaged (a date that is no date, a period start off the
+// whole minute or out of step with its period length, a length that is no
+// length, a variable the file no longer holds) are dropped and listed in the
+// run log; every other row is kept whole, from the engine and from the pages.
+TEST_F(DamagedHistory, RowsWithDamagedKeysAreDroppedAndListed)
+{
+    damagedKeys = {
+        "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2005-03-08`14:00:00',60,'T/H','M',1,1)",
+        "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(2,'2005-03-08 14:00:04',60,'T/H','M',2,2)",
+        "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(9,'2005-03-08 00:20:00',1440,'%','F',3,3)",
+        "INSERT INTO HIST3 (IDX,DTM,CD,COMM) VALUES(2,'2005-03-08 14:00:00',0,'zero length')",
+        "INSERT INTO HIST2 (IDX,DTM,CD,QUT,MTP,MVAL,RVAL) VALUES(7,'2005-03-07 14:00:00',60,'T/H','M',4,4)",
+    };
+    const Damage damages[] = {Damage::VariablesIndex, Damage::TableList};
+    for (const Damage damage : damages) {
+        CloseHistoryDb(false);
+        ForgetCheckedHistoryFiles();
+        ASSERT_TRUE(RemoveHistoryFiles(folder, QStringLiteral("PLANT")));
+        QFile::remove(gRunFiles.RunLog);
+        MakeDamagedFile(false, damage);
+        ASSERT_TRUE(IsHistOpen()) << QString::fromUtf8(test::readFile(gRunFiles.RunLog)).toStdString();
+        ExpectEveryRow();
+        const QString log = QString::fromUtf8(test::readFile(gRunFiles.RunLog));
+        const QString backup = HistoryBackupFile(path) + (damage == Damage::TableList ? "1" : "");
+        EXPECT_TRUE(log.contains(GetText(9486).arg(path, "3", "4", "1", "1", "2", backup))) << log.toStdString();
+        for (const char* dropped :
+             {"HIST2: a row of variable 2 (MF 1/0): the date '2005-03-08`14:00:00' is no date",
+              "HIST2: a row of variable 2 (MF 1/0): the period start 2005-03-08 14:00:04 is out of step",
+              "HIST2: a row of variable 9 (C 1/2): the period start 2005-03-08 00:20:00 is out of step with the other "
+              "periods of 1440 minutes",
+              "HIST3: a row of variable 2 (MF 1/0): the period length '0' is no length",
+              "HIST2: 1 rows of variable 7, which the table of variables no longer holds"})
+            EXPECT_TRUE(log.contains(QString::fromLatin1(dropped))) << dropped << "\n" << log.toStdString();
+        EXPECT_TRUE(log.contains(GetText(9386).arg(5))) << log.toStdString();
+    }
+}
 
 TEST_F(DamagedHistory, IsRebuiltWithItsVariablesRenumberedInTheirOrder)
 {

@@ -30,7 +30,7 @@ protected:
         recorder_ = &test::recorder();
         recorder_->clear();
         ASSERT_TRUE(EnsureComponentsDatabase());
-        ASSERT_TRUE(OpenComponentsForEditing(db_));
+        ASSERT_TRUE(OpenComponentsForEditing(db_, QString()));
     }
     void TearDown() override
     {
@@ -69,10 +69,10 @@ TEST_F(ComponentsEdits, TheCheckCreatesEveryTableBwrIncludedAndASecondCheckChang
     EXPECT_TRUE(OpenRecordset(db_, SqlListCriticalDataCompounds()).valid);
     CloseObject(db_);
     const QByteArray before = test::readFile(gFolders.Data + "VFCH.DB");
-    ASSERT_TRUE(OpenComponentsForEditing(db_));
+    ASSERT_TRUE(OpenComponentsForEditing(db_, QString()));
     CloseObject(db_);
     EXPECT_EQ(test::readFile(gFolders.Data + "VFCH.DB"), before);
-    ASSERT_TRUE(OpenComponentsForEditing(db_));
+    ASSERT_TRUE(OpenComponentsForEditing(db_, QString()));
 }
 
 // The first statement that changes a row wins; a unique key that refuses the

@@ -48,7 +48,7 @@ protected:
 TEST_F(StrapsDatabase, NewFileGetsItsTablesAndTheWaterSeedWhichAnExistingFileKeeps)
 {
     ASSERT_TRUE(EnsureStrapsDatabase());
-    ASSERT_TRUE(OpenStrapsForEditing(db_));
+    ASSERT_TRUE(OpenStrapsForEditing(db_, QString()));
     for (const char* t : {"TANK", "TANK2", "DENS", "DENS2", "VISC", "VISC2", "AUX", "AUX2"})
         EXPECT_TRUE(TableExists(db_, QString::fromLatin1(t))) << t;
     EXPECT_EQ(value("SELECT DESCR FROM DENS WHERE ID='H2O'"), "Water 101325 Pa, IAPWS-IF97");
@@ -59,7 +59,7 @@ TEST_F(StrapsDatabase, NewFileGetsItsTablesAndTheWaterSeedWhichAnExistingFileKee
     ASSERT_TRUE(ExecuteDML(db_, SqlStatement("DELETE FROM DENS2 WHERE XVAL>0"), true));
     CloseObject(db_);
     ASSERT_TRUE(EnsureStrapsDatabase());
-    ASSERT_TRUE(OpenStrapsForEditing(db_));
+    ASSERT_TRUE(OpenStrapsForEditing(db_, QString()));
     EXPECT_EQ(value("SELECT count(*) FROM DENS2"), "1");
     EXPECT_EQ(value("SELECT count(*) FROM VISC2"), "20");
 }
@@ -103,7 +103,7 @@ TEST_F(StrapsDatabase, HeaderBoundsFollowTheKind)
 
 TEST_F(StrapsDatabase, HeadersLeaveBlankNumbersOutAndSetThemNullOnChange)
 {
-    ASSERT_TRUE(OpenStrapsForEditing(db_));
+    ASSERT_TRUE(OpenStrapsForEditing(db_, QString()));
     ASSERT_EQ(SaveStrapHeaderNew(db_, kStrapTank, {"T1", "Tank", "M", "M^3", "1", "0", "5", "", ""}), RowSave::Saved);
     EXPECT_EQ(value("SELECT quote(YMIN)||quote(XMAX) FROM TANK"), "NULL5.0");
     ASSERT_EQ(SaveStrapHeaderChanged(db_, kStrapTank, {"T1", "Tank 1", "M", "M^3", "", "", "", "", ""}, "T1"),
@@ -114,7 +114,7 @@ TEST_F(StrapsDatabase, HeadersLeaveBlankNumbersOutAndSetThemNullOnChange)
 
 TEST_F(StrapsDatabase, StrappingPointsNeverLetTheVolumeFall)
 {
-    ASSERT_TRUE(OpenStrapsForEditing(db_));
+    ASSERT_TRUE(OpenStrapsForEditing(db_, QString()));
     const QStringList tank = {"T1", "Tank", "M", "M^3", "", "0", "10", "", "100"};
     const QStringList dens = {"D1", "Oil", "C", "KG/M^3", "", "0", "100", "800", "900"};
     ASSERT_EQ(SaveStrapHeaderNew(db_, kStrapTank, tank), RowSave::Saved);
@@ -139,7 +139,7 @@ TEST_F(StrapsDatabase, StrappingPointsNeverLetTheVolumeFall)
 
 TEST_F(StrapsDatabase, PointsAreFoundByTheirNumberAndTablesDeletedWhole)
 {
-    ASSERT_TRUE(OpenStrapsForEditing(db_));
+    ASSERT_TRUE(OpenStrapsForEditing(db_, QString()));
     ASSERT_EQ(SaveStrapHeaderNew(db_, kStrapAux, {"A", "", "C", "1", "", "", "", "", ""}), RowSave::Saved);
     ASSERT_EQ(SaveStrapPointNew(db_, kStrapAux, "A", "1.5", "2"), RowSave::Saved);
     // "1.50" is the point at 1.5: a new point there updates it.

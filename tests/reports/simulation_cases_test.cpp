@@ -96,6 +96,26 @@ TEST_F(SimulationCasesTest, DataRowsAreTheLinesThatBeginAndEndWithANumber)
     EXPECT_TRUE(IsEmptyTable(ParseSimulationCaseData({kInputs})));
 }
 
+// The line of inputs that a damage joined with the first data row, or made
+// into something else, is found; a file of data rows only has none.
+TEST_F(SimulationCasesTest, ADamagedLineOfInputsIsFound)
+{
+    const struct {
+        QStringList lines;
+        int bad;
+    } cases[] = {
+        {{kInputs, QStringLiteral("1,2,3")}, 0},
+        {{QString(), QStringLiteral("  ") + kInputs, QStringLiteral("1,2,3")}, 0},
+        {{QStringLiteral("1,2,3"), QStringLiteral("4,5,6")}, 0},
+        {{kInputs + QStringLiteral("1,2,3")}, 1},
+        {{QString(), QStringLiteral("S<FEED>,S<TO\x01A,S<C>"), QStringLiteral("1,2,3")}, 2},
+        {{QStringLiteral("S<FEED>,,S<C>"), QStringLiteral("1,2,3")}, 1},
+        {{QStringLiteral("xx"), QStringLiteral("1,2,3")}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindDamagedSimulationHeader(c.lines), c.bad) << c.lines.join('|').toStdString();
+}
+
 TEST_F(SimulationCasesTest, EachRowEqualsASingleSolveWithItsOwnInputs)
 {
     // The second row leaves TOA empty: it keeps its base value, not row 1's.

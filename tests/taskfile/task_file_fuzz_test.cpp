@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,12 @@ TEST(TaskFileFuzz, MutantsLoadOrAreRefusedWithALogLine)
             } else {
                 ++refused;
                 EXPECT_GT(QFile(log).size(), logBefore) << example << " mutant " << n;
+                // A file whose first items cannot be read is refused with the
+                // line and field, as every other damaged item is.
+                const QString said = QString::fromUtf8(test::readFile(log).mid(logBefore));
+                static const QRegularExpression kWhere(QStringLiteral("START:\\s*line \\d+, field \\d+: "));
+                EXPECT_TRUE(!said.contains(QStringLiteral("START:")) || said.contains(kWhere))
+                    << example << " mutant " << n << ": " << said.left(400).toStdString();
             }
             EXPECT_EQ(test::readFile(folder + QStringLiteral("MUTANT.BDT")), mutant) << example << " mutant " << n;
         }

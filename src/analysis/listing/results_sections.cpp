@@ -8,6 +8,7 @@
 #include "analysis/listing/stream_tables.h"
 #include "analysis/listing/task_summary.h"
 #include "analysis/listing/variable_sections.h"
+#include "core/config/run_flags.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -50,7 +51,9 @@ qint64 fileSize(const QString& path)
 }
 
 // The topology pre-analysis reports into the run log; a log that grew is
-// copied over the task's warnings file.
+// copied over the task's warnings file. The perturbed runs of a Monte Carlo
+// analysis log into the analysis's own file and leave the task's warnings as
+// they are.
 void runTopologyAnalysis()
 {
     const auto& analyze = listingServices().analyzeTopology;
@@ -62,7 +65,7 @@ void runTopologyAnalysis()
     analyze(log);
     if (log.isEmpty() || !QFileInfo::exists(log))
         return;
-    if (!existed || fileSize(log) > before) {
+    if (!gMonteCarloRun && (!existed || fileSize(log) > before)) {
         if (!CopyFileReplace(log, gRunFiles.Warnings))
             Beep();
     }

@@ -5,11 +5,13 @@
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
+#include "core/db/db_openers.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/platform/paths.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "exchange/period_calculation.h"
@@ -230,10 +232,13 @@ bool CalculateVariantWithImport(int variant, StatusPanels* form)
     const TaskModel caller = gTask;
     QString description;
     QString kind;
-    const bool stored = variant <= 0 || ReadVariantHeader(variant, description, kind);
+    const VariantHeaderRead read =
+        variant <= 0 ? VariantHeaderRead::Found : FindVariantHeader(variant, description, kind);
     CloseVariantsDb();
     bool ok = false;
-    if (!stored) {
+    if (read == VariantHeaderRead::Damaged) {
+        ShowError(GetText(9383).arg(paths::databaseFile(VariantsFilePath())).arg(variant), GetFormCaption(false, true));
+    } else if (read == VariantHeaderRead::Missing) {
         ShowError(GetText(9413).arg(variant), GetFormCaption(false, true));
     } else {
         try {

@@ -132,6 +132,30 @@ void addFunctions(const QSqlDatabase& db)
                                    nullptr, nullptr, nullptr);
 }
 
+bool hasContent(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.size() > 0;
+}
+
+// A journal that a writer left when it was killed mid-transaction is rolled
+// back by SQLite only on a connection that may write: a read-only one refuses
+// the file or reads the half-written pages as they are. Before any open such
+// a file is opened once for writing and read, which rolls the journal back (a
+// journal of a writer that is still at work is left to it: SQLite sees its
+// lock).
+void rollBackLeftJournal(const QString& path)
+{
+    if (!hasContent(path + QStringLiteral("-journal")) && !hasContent(path + QStringLiteral("-wal")))
+        return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 Db failed(DbError* error, int number, const QString& text)
 {
     if (error)
@@ -159,6 +183,10 @@ Db Db::openFile(const QString& path, bool create, DbError* error, bool readOnly)
     const bool exists = QFileInfo::exists(path);
     if (!exists && !create)
         return failed(error, dberr::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
+    // Before the check of the file's kind: a writer killed before it wrote
+    // the first page leaves a file whose header is not there yet.
+    if (exists)
+        rollBackLeftJournal(path);
     if (exists && !IsOwnDatabaseFile(path))
         return failed(error, dberr::kUnrecognizedFormat,
                       QStringLiteral("'%1' is not a database of this program (an Access file must be converted first)")

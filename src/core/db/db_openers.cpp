@@ -6,6 +6,7 @@
 #include "core/db/db_report.h"
 #include "core/db/db_schema.h"
 #include "core/db/sql_variants.h"
+#include "core/messages/captions.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 
@@ -127,6 +128,13 @@ bool UpdateExcelSourceDefaults(const Db& handle)
 
 bool OpenStrapsTable(Db& handle)
 {
+    // A damaged file is said once, with the window's caption, not once a
+    // table as a file of another kind; the next start writes it anew.
+    const QString file = paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("STRAPS.MDB")));
+    if (QFileInfo::exists(file) && !PassesIntegrityCheck(file)) {
+        dbReport().showError(dbReport().text(9387).arg(file), GetFormCaption(false, false));
+        return false;
+    }
     const QString message = openTables(paths::join(gFolders.Data, QStringLiteral("STRAPS.MDB")),
                                        {"TANK", "TANK2", "DENS", "DENS2", "VISC", "VISC2", "AUX", "AUX2"}, handle,
                                        true, QString(), false);

@@ -41,7 +41,8 @@ extern ChemDbConnection gChemDb;
 bool UpgradeSourcesDatabase(Db& handle);
 // Excel sources with format 0 and no value column get format 1.
 bool UpdateExcelSourceDefaults(const Db& handle);
-// DATA/STRAPS.DB with its eight tables.
+// DATA/STRAPS.DB with its eight tables; a damaged file is refused with one
+// message (the next start writes it anew).
 bool OpenStrapsTable(Db& handle);
 bool OpenComponentsDatabase();
 bool CheckComponentsDatabase(Db& handle);

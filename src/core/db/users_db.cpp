@@ -184,10 +184,35 @@ bool ChangeUserPassword(const QString& id, const QString& newPassword, bool init
     return !hash.isEmpty() && runUserStatement(SqlUpdateUserPassword(key, hash)) == kUserSaved;
 }
 
+bool IsUsersFileDamaged()
+{
+    const QString users = paths::databaseFile(UsersDatabasePath());
+    return QFileInfo::exists(users) && !PassesIntegrityCheck(users, QString());
+}
+
+namespace {
+
+// A users file that holds an account, or one that is damaged (the login
+// says so and it is left as it is).
+bool holdsAccounts(const QString& users)
+{
+    if (IsUsersFileDamaged())
+        return true;
+    Db db = Db::openFile(users, false, nullptr, true);
+    const bool held = db.isOpen() && TableExists(db, QStringLiteral("USERS")) &&
+                      !RetrieveStrValue(db, QStringLiteral("SELECT count(*) FROM USERS"), false).startsWith('0');
+    CloseObject(db);
+    return held;
+}
+
+}  // namespace
+
 bool AreUsersConverted()
 {
     const QString users = paths::databaseFile(UsersDatabasePath());
-    if (QFileInfo::exists(users))
+    // A sound file without any account is what a start killed while it made
+    // the file leaves: it is made again.
+    if (QFileInfo::exists(users) && holdsAccounts(users))
         return true;
     const QString oldFile = paths::databaseFile(paths::join(gFolders.UserRoot, QStringLiteral("TS00.MDB")));
     const QString oldDbf = paths::join(gFolders.UserRoot, QStringLiteral("TS00.DBF"));

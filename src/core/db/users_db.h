@@ -49,8 +49,14 @@ bool ChangeUserPassword(const QString& id, const QString& newPassword, bool init
 // One column of a user's row (trimmed; "" when there is no such user).
 QString ReadUserColumn(const Db& db, const QString& column, const QString& id, bool* found = nullptr);
 
-// Makes sure a users file exists before the first login: converts the users
-// of an older installation (USER/TS00.DB) or creates the administrator.
+// Makes sure a users file with its accounts exists before the first login:
+// converts the users of an older installation (USER/TS00.DB) or creates the
+// administrator, also in a sound file that holds no account (left by a start
+// that was killed while it made the file). A damaged file is left as it is.
 bool AreUsersConverted();
+
+// True when the users file is there but damaged: no database of ours, or it
+// fails SQLite's integrity check.
+bool IsUsersFileDamaged();
 
 }  // namespace voran

@@ -49,7 +49,7 @@ frmFchC::frmFchC(QWidget* parent) : FormBase(QStringLiteral("frmFchC"), parent)
         p.setColor(QPalette::Base, kListAtLoad);
         list->list()->setPalette(p);
     }
-    OpenComponentsForEditing(db_);
+    OpenComponentsForEditing(db_, ComponentsEditorCaption(242));
     LoadForm(97);
     FillForm(kCompoundRow, QString());
     FillElems();
@@ -75,7 +75,7 @@ QString frmFchC::pageTitle(int page) const
 
 void frmFchC::DescForm()
 {
-    setWindowTitle(GetText(1852) + QStringLiteral(": ") + GetText(242) + QStringLiteral(" (VFCH.MDB)"));
+    setWindowTitle(ComponentsEditorCaption(242));
     mainTitle_->setText(GetText(242));
     for (int page : {0, 1, 3, 4, 5, 6})
         options_->button(page)->setText(pageTitle(page));

@@ -34,6 +34,8 @@ class EditRowList;
 class frmFchC : public FormBase {
     Q_OBJECT
 public:
+    // False when the file failed its check: the editor is not to be shown.
+    bool fileOpen() const { return db_.isOpen(); }
     explicit frmFchC(QWidget* parent = nullptr);
     ~frmFchC() override;
 

@@ -47,7 +47,7 @@ frmFchE::frmFchE(QWidget* parent) : ReferenceEditor(QStringLiteral("frmFchE"), p
     layout->addLayout(buttonColumn());
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     resize(650, 480);
-    OpenComponentsForEditing(db_);
+    OpenComponentsForEditing(db_, ComponentsEditorCaption(1718));
     LoadForm(97);
     readElements();
     setActiveRow(0);
@@ -65,7 +65,7 @@ void frmFchE::Unloaded()
 
 void frmFchE::DescForm()
 {
-    setWindowTitle(GetText(1852) + QStringLiteral(": ") + GetText(1718) + QStringLiteral(" (VFCH.MDB)"));
+    setWindowTitle(ComponentsEditorCaption(1718));
     elements_->setTitle(GetText(1718));
     elements_->list()->setToolTip(GetText(9714));
     SetButtonTexts({{kNew, 1371, 220}, {kSave, 1372, 1397}, {kDelete, 1373, 219}});

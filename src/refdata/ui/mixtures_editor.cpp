@@ -93,7 +93,7 @@ frmFchM::frmFchM(QWidget* parent) : ReferenceEditor(QStringLiteral("frmFchM"), p
     setMinimumSize(667, 467);
     resize(900, 520);
 
-    OpenComponentsForEditing(db_);
+    OpenComponentsForEditing(db_, ComponentsEditorCaption(1862));
     LoadForm(97);
     readMixtures();
     clearMixtureRow();
@@ -129,7 +129,7 @@ void frmFchM::buildPropertyBlock()
 
 void frmFchM::DescForm()
 {
-    setWindowTitle(GetText(1852) + QStringLiteral(": ") + GetText(1862) + QStringLiteral(" (VFCH.MDB)"));
+    setWindowTitle(ComponentsEditorCaption(1862));
     mixtures_->setTitle(GetText(1862));
     members_->setTitle(GetText(1863));
     propertyTitle_->setText(GetText(85));

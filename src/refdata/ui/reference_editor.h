@@ -42,6 +42,8 @@ public:
     void Command1_Click(int index);
     QPushButton* button(int index) const;
     int activeRow() const { return active_; }
+    // False when the file failed its check: the editor is not to be shown.
+    bool fileOpen() const { return db_.isOpen(); }
     EditRowList* rowList(int row) const { return rows_.value(row).list; }
 
 protected:

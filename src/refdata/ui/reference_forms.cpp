@@ -11,19 +11,23 @@ void registerReferenceEditorForms()
 {
     registerModalForm(QStringLiteral("frmFchE"), [] {
         frmFchE form(QApplication::activeWindow());
-        form.exec();
+        if (form.fileOpen())
+            form.exec();
     });
     registerModalForm(QStringLiteral("frmFchC"), [] {
         frmFchC form(QApplication::activeWindow());
-        form.exec();
+        if (form.fileOpen())
+            form.exec();
     });
     registerModalForm(QStringLiteral("frmFchM"), [] {
         frmFchM form(QApplication::activeWindow());
-        form.exec();
+        if (form.fileOpen())
+            form.exec();
     });
     registerModalForm(QStringLiteral("frmStraps"), [] {
         frmStraps form(gEdit.Kind, QApplication::activeWindow());
-        form.exec();
+        if (form.fileOpen())
+            form.exec();
     });
 }
 

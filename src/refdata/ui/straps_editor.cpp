@@ -114,7 +114,7 @@ frmStraps::frmStraps(int kind, QWidget* parent) : ReferenceEditor(QStringLiteral
     setMinimumSize(1100, 467);
     resize(1100, 520);
 
-    OpenStrapsForEditing(db_);
+    OpenStrapsForEditing(db_, caption());
     LoadForm(kHelpIds[kind_]);
     readHeaders();
     setActiveRow(kMaster);
@@ -158,9 +158,14 @@ QString frmStraps::heading(int field) const
     return headings().value(field).trimmed();
 }
 
+QString frmStraps::caption() const
+{
+    return GetText(1864) + QStringLiteral(": ") + GetText(kKindTexts[kind_]) + QStringLiteral(" (STRAPS.DB)");
+}
+
 void frmStraps::DescForm()
 {
-    setWindowTitle(GetText(1864) + QStringLiteral(": ") + GetText(kKindTexts[kind_]) + QStringLiteral(" (STRAPS.DB)"));
+    setWindowTitle(caption());
     tables_->setTitle(GetText(1811));
     values_->setTitle(valuesTitle());
     for (int f = 0; f < kX; ++f) {

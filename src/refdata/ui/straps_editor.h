@@ -27,6 +27,8 @@ public:
 
 protected:
     void DescForm() override;
+    // The window's caption: the kind of its tables and the file.
+    QString caption() const;
     void Unloaded() override;
 
     QStringList NewValues() const override;

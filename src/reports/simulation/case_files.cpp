@@ -12,6 +12,7 @@
 #include "core/platform/platform_services.h"
 #include "core/task/table_from_rows.h"
 #include "core/task/task_model.h"
+#include "core/util/echoed_text.h"
 #include "core/util/file_utils.h"
 #include "core/util/number_parse.h"
 #include "core/util/text_utils.h"
@@ -135,7 +136,25 @@ StringTable ParseSimulationCaseData(const QStringList& lines)
     return TableFromRows(rows, width);
 }
 
-StringTable ReadSimulationCaseData(const QString& caseText)
+int FindDamagedSimulationHeader(const QStringList& lines)
+{
+    static const QRegularExpression kReference(QStringLiteral("^\\s*[^<>,\\s]+<[^<>]*>\\s*$"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(u',');
+        if (readsAsNumber(fields.first()) && readsAsNumber(fields.last()))
+            return 0;  // a file of data rows only
+        for (const QString& field : fields)
+            if (!kReference.match(field).hasMatch())
+                return i + 1;
+        return 0;
+    }
+    return 0;
+}
+
+StringTable ReadSimulationCaseData(const QString& caseText, QString* fault)
 {
     bool ok = false;
     const int n = caseText.trimmed().toInt(&ok);
@@ -144,7 +163,15 @@ StringTable ReadSimulationCaseData(const QString& caseText)
     const QString path = SimulationCaseDataFile(n);
     if (!paths::exists(path))
         return EmptyStringTable(1);
-    return ParseSimulationCaseData(ReadLinesFromFile(paths::resolve(path)));
+    const QStringList lines = ReadLinesFromFile(paths::resolve(path));
+    // A damaged line of inputs may hold the first data row (its line end
+    // lost): the file is refused rather than read without that row.
+    if (const int bad = FindDamagedSimulationHeader(lines); bad > 0) {
+        if (fault)
+            *fault = GetText(9385).arg(paths::resolve(path)).arg(bad).arg(EchoedText(lines[bad - 1].trimmed()));
+        return EmptyStringTable(1);
+    }
+    return ParseSimulationCaseData(lines);
 }
 
 bool AskSimulationName(int caseNumber, const QString& title)

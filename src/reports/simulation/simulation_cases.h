@@ -30,9 +30,16 @@ StringTable ListSimulationCases(const QString& pattern);
 // its first and last fields read as numbers. One row per data row, as many
 // columns as the widest; no data row gives the empty table.
 StringTable ParseSimulationCaseData(const QStringList& lines);
+// The line (from 1) of the damaged line of inputs of a data file: the first
+// line that is not empty is either a data row (a file without that line) or
+// the case's inputs, references such as S<FEED> separated by commas. 0 when
+// it is sound.
+int FindDamagedSimulationHeader(const QStringList& lines);
 // The data rows of the data file of case caseText; the empty table without
-// a task or file, or for a case text that is no plain number.
-StringTable ReadSimulationCaseData(const QString& caseText);
+// a task or file, or for a case text that is no plain number. A file whose
+// line of inputs is damaged gives the empty table too, and `fault`, when
+// given, the message that names the file and the line.
+StringTable ReadSimulationCaseData(const QString& caseText, QString* fault = nullptr);
 
 // Writes a new data file for a case with inputs (the INPUT line, then the
 // inputs' current values when all of them evaluate) and opens the data file

@@ -112,6 +112,27 @@ TEST_F(Openers, StrapsFileHoldsItsEightTables)
         EXPECT_TRUE(TableExists(db, t)) << t;
 }
 
+// A damaged file is refused with one message that says so, never once a
+// table as a file of another kind.
+TEST_F(Openers, ADamagedStrapsFileIsRefusedWithOneMessage)
+{
+    const QString file = gFolders.Data + QStringLiteral("STRAPS.DB");
+    for (const QByteArray& bytes : {QByteArray(4096, 'x'), QByteArray("SQLite format 3\0", 16) + QByteArray(4080, 'x')}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        test::recorder().clear();
+        Db db;
+        EXPECT_FALSE(OpenStrapsTable(db));
+        EXPECT_FALSE(db.isOpen());
+        ASSERT_EQ(test::recorder().shown.size(), 1u);
+        EXPECT_EQ(test::recorder().shown[0].text, dbReport().text(9387).arg(file));
+        EXPECT_NE(test::recorder().shown[0].title, QStringLiteral("Resume_AfterError"));
+        EXPECT_EQ(test::readFile(file), bytes);
+    }
+}
+
 TEST_F(Openers, VariantsRoundTripWithNullRules)
 {
     gTaskFile.Folder = test::freshFolder("openers_task");

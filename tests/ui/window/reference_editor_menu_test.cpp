@@ -87,6 +87,46 @@ TEST_F(ReferenceEditorMenuTest, AdministrationOpensTheTablesEditorOfEachKind)
     }
 }
 
+// A damaged auxiliary tables file met when an editor opens: one box, with the
+// editor's caption, says that the file is damaged, where it is kept and that
+// it was written anew; the editor then shows the new file, never the damaged
+// one.
+TEST_F(ReferenceEditorMenuTest, ADamagedTablesFileIsWrittenAnewBeforeTheEditorOpensIt)
+{
+    gFolders.Data = freshFolder(QStringLiteral("frm_straps_damaged"));
+    ASSERT_TRUE(EnsureStrapsDatabase());
+    const QString file = paths::resolve(paths::databaseFile(paths::join(gFolders.Data, QStringLiteral("STRAPS.MDB"))));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString said;
+    } cases[] = {
+        {"no database", QByteArray(8192, 'x'),
+         "The auxiliary tables database " + file + " is damaged: it is kept as " + file + ".BAK and was written anew"},
+    };
+    for (const auto& c : cases) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        recorder().clear();
+        int items = -1;
+        QString caption;
+        OpenRegistered("frmStraps", [&items, &caption](QWidget& form) {
+            caption = form.windowTitle();
+            items = form.findChild<QTreeWidget*>(QStringLiteral("lvwStrap_0"))->topLevelItemCount();
+            form.findChild<QPushButton*>(QStringLiteral("Command1_7"))->click();
+        });
+        item("mnuProgramAdmin", 9)->trigger();
+        ASSERT_EQ(recorder().shown.size(), 1u) << c.what;
+        EXPECT_TRUE(recorder().shown[0].text.startsWith(c.said)) << c.what << recorder().shown[0].text.toStdString();
+        EXPECT_EQ(recorder().shown[0].title, caption) << c.what;
+        EXPECT_TRUE(caption.endsWith("(STRAPS.DB)")) << caption.toStdString();
+        EXPECT_EQ(items, 1) << c.what;  // the water's density table of the new file
+    }
+    EXPECT_EQ(readFile(file + ".BAK"), QByteArray(8192, 'x'));
+}
+
 }  // namespace
 
 }  // namespace voran::test

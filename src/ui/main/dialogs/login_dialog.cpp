@@ -200,6 +200,9 @@ bool frmPass::CheckLogin()
     case LoginCheck::NoDatabase:
         Beep();
         return false;
+    case LoginCheck::DamagedDatabase:
+        ShowError(UsersFileDamagedText());
+        return false;
     case LoginCheck::UnknownUser:
         ShowError(GetText(1434) + QStringLiteral(" !"));
         txtName_->setFocus();

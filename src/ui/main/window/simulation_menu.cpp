@@ -46,7 +46,8 @@ void frmGUI::RunSimulationCases()
         if (shown && !gCancelled)
             CreateSimulationCaseData(n);
     }
-    const StringTable data = ReadSimulationCaseData(QString::number(n));
+    QString fault;
+    const StringTable data = ReadSimulationCaseData(QString::number(n), &fault);
     const StringTable cases = IsEmptyTable(data) ? EmptyStringTable(4) : ListSimulationCases(QString::number(n));
     if (!IsEmptyTable(cases)) {
         if (AskYesNo(GetText(784) + QStringLiteral("\r\n") + GetText(2345), title, 0)) {
@@ -56,7 +57,7 @@ void frmGUI::RunSimulationCases()
         }
     } else {
         Beep();
-        ShowError(GetText(1934), title);
+        ShowError(fault.isEmpty() ? GetText(1934) : fault, title);
     }
     RestoreSolutionSnapshot();
     RefreshMenuStates();
