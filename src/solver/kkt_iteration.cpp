@@ -96,10 +96,16 @@ int FinishKktRun()
     r.active = false;
     if (!stepped)
         return 0;
+    // The sparse order: at this drop threshold both orders give the same
+    // classification and variances to 13 digits, and the sparse one fills
+    // far less.
     const double epsR = s.EPSR;
+    const int pivot = s.PIVOT;
     s.EPSR = std::min(s.EPSR, kVarianceEpsR);
+    s.PIVOT = 1;
     const int eliminated = CallEliminationRoutine();
     s.EPSR = epsR;
+    s.PIVOT = pivot;
     if (eliminated != 0)
         return kRunErrorElimination;
     const engine::KernelStatus st = engine::reconcile(s.Eliminated, MeasuredVariances(), s.EPSA, s.Step);

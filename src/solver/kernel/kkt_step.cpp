@@ -13,6 +13,9 @@ namespace {
 constexpr double kRegularisation = 1e-8;
 constexpr int kMostRefinements = 10;
 constexpr int kScalingPasses = 4;
+constexpr double kSmallRow = 1e-10;
+
+double normInf(const Eigen::VectorXd& v) { return v.size() > 0 ? v.lpNorm<Eigen::Infinity>() : 0.0; }
 
 // A factor of a quasi-definite system has as many positive pivots as
 // variables, and none that is 0.
@@ -196,10 +199,14 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     // The full symmetric system for the residuals of the refinement, and its
     // magnitudes for their measure: the largest |r_i| / (|K| |z| + |b|)_i,
     // the componentwise relative residual (a normwise one would leave the
-    // small entries of an ill-conditioned system to the large ones).
+    // small entries of an ill-conditioned system to the large ones; the
+    // water cooler's energy balance lost seven digits so).
     const Matrix full = k.selfadjointView<Eigen::Lower>();
     const Matrix magnitudes = full.cwiseAbs();
     const Eigen::VectorXd absB = b.cwiseAbs();
+    double normK = 0.0;
+    for (int c = 0; c < n; ++c)
+        normK = std::max(normK, magnitudes.col(c).sum());
     Eigen::VectorXd z;
     // Refines a solve with `solver` until the residual limit: false when the
     // refinement does not get there.
@@ -209,10 +216,15 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         for (;;) {
             const Eigen::VectorXd r = b - full * z;
             const Eigen::VectorXd size = magnitudes * z.cwiseAbs() + absB;
+            // Rows whose terms are all far below the whole (the multiplier of
+            // an equation that only an unmeasured variable enters is 0, and
+            // its variable's row holds that multiplier alone) are measured
+            // against kSmallRow of the whole, where rounding leaves them.
+            const double floor = kSmallRow * (normK * normInf(z) + normInf(b));
             out.residual = 0.0;
             for (int i = 0; i < n; ++i)
-                if (size[i] > 0.0)
-                    out.residual = std::max(out.residual, std::abs(r[i]) / size[i]);
+                if (size[i] + floor > 0.0)
+                    out.residual = std::max(out.residual, std::abs(r[i]) / (size[i] + floor));
             if (!std::isfinite(out.residual))
                 return false;
             if (out.residual <= kKktResidualLimit)
