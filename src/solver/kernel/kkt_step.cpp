@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace voran::engine {
+namespace voran::engine
+{
 
-namespace {
+namespace
+{
 
 // The regularisation of the scaled system (its entries are at most 1).
 constexpr double kRegularisation = 1e-8;
@@ -15,7 +17,10 @@ constexpr int kMostRefinements = 10;
 constexpr int kScalingPasses = 4;
 constexpr double kSmallRow = 1e-10;
 
-double normInf(const Eigen::VectorXd& v) { return v.size() > 0 ? v.lpNorm<Eigen::Infinity>() : 0.0; }
+double normInf(const Eigen::VectorXd& v)
+{
+    return v.size() > 0 ? v.lpNorm<Eigen::Infinity>() : 0.0;
+}
 
 // A factor of a quasi-definite system has as many positive pivots as
 // variables, and none that is 0.
@@ -30,7 +35,7 @@ bool quasiDefinite(const Eigen::VectorXd& d, int variables)
     return positive == variables;
 }
 
-}  // namespace
+} // namespace
 
 KktClassification classify(const EliminatedSystem& system)
 {
@@ -49,8 +54,8 @@ KktClassification classify(const EliminatedSystem& system)
     c.redundant.assign(static_cast<std::size_t>(system.measuredCount), 0);
     if (system.redundancy > 0)
         for (int k = 0; k < system.measuredCount; ++k)
-            c.redundant[static_cast<std::size_t>(k)] =
-                system.xPosition[static_cast<std::size_t>(k)] < system.redundantColumnCount() ? 1 : 0;
+            c.redundant[static_cast<std::size_t>(k)]
+                = system.xPosition[static_cast<std::size_t>(k)] < system.redundantColumnCount() ? 1 : 0;
     c.redundantColumns = system.redundancy > 0 ? system.redundantColumnCount() : 0;
     c.observableCount = system.observableCount;
     c.reducedEquations = system.reducedEquationCount;
@@ -60,13 +65,13 @@ KktClassification classify(const EliminatedSystem& system)
 
 bool sameClassification(const KktClassification& a, const KktClassification& b)
 {
-    return a.observable == b.observable && a.redundant == b.redundant && a.reducedEquations == b.reducedEquations &&
-           a.redundancy == b.redundancy;
+    return a.observable == b.observable && a.redundant == b.redundant && a.reducedEquations == b.reducedEquations
+        && a.redundancy == b.redundancy;
 }
 
 void KktStep::reset()
 {
-    pattern_ = Matrix{};
+    pattern_ = Matrix {};
     analysed_ = false;
     luAnalysed_ = false;
     luTaken_ = false;
@@ -75,23 +80,18 @@ void KktStep::reset()
 }
 
 KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassification& classes,
-                            const std::vector<double>& variance, const std::vector<double>* difference,
-                            KktStepResult& out)
+    const std::vector<double>& variance, const std::vector<double>* difference, KktStepResult& out)
 {
     const int m = jacobian.measuredCount();
     const int u = jacobian.unmeasuredCount();
     const int equations = jacobian.rowCount();
-    if (variance.size() != static_cast<std::size_t>(m) || classes.redundant.size() != static_cast<std::size_t>(m) ||
-        classes.unmeasuredFree.size() != static_cast<std::size_t>(u) ||
-        classes.equationKept.size() != static_cast<std::size_t>(equations) ||
-        (difference && difference->size() != static_cast<std::size_t>(m)))
+    if (variance.size() != static_cast<std::size_t>(m) || classes.redundant.size() != static_cast<std::size_t>(m)
+        || classes.unmeasuredFree.size() != static_cast<std::size_t>(u)
+        || classes.equationKept.size() != static_cast<std::size_t>(equations)
+        || (difference && difference->size() != static_cast<std::size_t>(m)))
         return KernelStatus::SizeMismatch;
-    for (double f : variance) {
-        if (!std::isfinite(f))
-            return KernelStatus::NonFiniteInput;
-        if (!(f > 0.0))
-            return KernelStatus::NonPositiveVariance;
-    }
+    if (const KernelStatus st = checkVarianceValues(variance); st != KernelStatus::Ok)
+        return st;
 
     // Places in the system: the redundant measured variables, the free
     // unmeasured ones, the kept equations.
@@ -116,6 +116,22 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         if (const int p = xPlace[static_cast<std::size_t>(x)]; p >= 0)
             weight[static_cast<std::size_t>(p)] = 1.0 / variance[static_cast<std::size_t>(x)];
 
+    // Calls f(row place, column place, value) for every entry of the kept
+    // equations in the columns that take part.
+    auto forEachEntry = [&](auto&& f) {
+        for (int e = 0; e < equations; ++e) {
+            const int r = rowPlace[static_cast<std::size_t>(e)];
+            if (r < 0)
+                continue;
+            for (const SparseEntry& x : jacobian.measuredRow(e))
+                if (const int c = xPlace[static_cast<std::size_t>(x.column)]; c >= 0)
+                    f(r, c, x.value);
+            for (const SparseEntry& y : jacobian.unmeasuredRow(e))
+                if (const int c = yPlace[static_cast<std::size_t>(y.column)]; c >= 0)
+                    f(r, c, y.value);
+        }
+    };
+
     // Symmetric scaling to unit row maxima (Ruiz's equilibration: a few
     // passes of the roots of the row maxima).
     Eigen::VectorXd scale = Eigen::VectorXd::Ones(n);
@@ -129,23 +145,13 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             largest[static_cast<std::size_t>(a)] = std::max(largest[static_cast<std::size_t>(a)], w);
             largest[static_cast<std::size_t>(b)] = std::max(largest[static_cast<std::size_t>(b)], w);
         };
-        for (int e = 0; e < equations; ++e) {
-            const int r = rowPlace[static_cast<std::size_t>(e)];
-            if (r < 0)
-                continue;
-            for (const SparseEntry& x : jacobian.measuredRow(e))
-                if (const int c = xPlace[static_cast<std::size_t>(x.column)]; c >= 0)
-                    widen(r, c, x.value);
-            for (const SparseEntry& y : jacobian.unmeasuredRow(e))
-                if (const int c = yPlace[static_cast<std::size_t>(y.column)]; c >= 0)
-                    widen(r, c, y.value);
-        }
+        forEachEntry(widen);
         for (int i = 0; i < n; ++i) {
             const double l = largest[static_cast<std::size_t>(i)];
             if (!std::isfinite(l))
                 return KernelStatus::NonFiniteInput;
             if (!(l > 0.0))
-                return KernelStatus::IllConditioned;  // a variable or row without entries
+                return KernelStatus::IllConditioned; // a variable or row without entries
             scale[i] /= std::sqrt(l);
         }
     }
@@ -159,18 +165,11 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     for (int j = 0; j < u; ++j)
         if (const int c = yPlace[static_cast<std::size_t>(j)]; c >= 0)
             columns[static_cast<std::size_t>(c)].emplace_back(c, 0.0);
-    for (int e = 0; e < equations; ++e) {
-        const int r = rowPlace[static_cast<std::size_t>(e)];
-        if (r < 0)
-            continue;
-        for (const SparseEntry& x : jacobian.measuredRow(e))
-            if (const int c = xPlace[static_cast<std::size_t>(x.column)]; c >= 0)
-                columns[static_cast<std::size_t>(c)].emplace_back(r, scale[r] * x.value * scale[c]);
-        for (const SparseEntry& y : jacobian.unmeasuredRow(e))
-            if (const int c = yPlace[static_cast<std::size_t>(y.column)]; c >= 0)
-                columns[static_cast<std::size_t>(c)].emplace_back(r, scale[r] * y.value * scale[c]);
-        columns[static_cast<std::size_t>(r)].emplace_back(r, 0.0);
-    }
+    forEachEntry(
+        [&](int r, int c, double v) { columns[static_cast<std::size_t>(c)].emplace_back(r, scale[r] * v * scale[c]); });
+    for (int e = 0; e < equations; ++e)
+        if (const int r = rowPlace[static_cast<std::size_t>(e)]; r >= 0)
+            columns[static_cast<std::size_t>(r)].emplace_back(r, 0.0);
     Matrix k(n, n);
     {
         Eigen::VectorXi counts(n);
@@ -237,36 +236,35 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     };
 
     // One analysis while the pattern stays the same.
-    const bool samePattern = pattern_.rows() == n && pattern_.nonZeros() == k.nonZeros() &&
-                             std::equal(k.outerIndexPtr(), k.outerIndexPtr() + n + 1, pattern_.outerIndexPtr()) &&
-                             std::equal(k.innerIndexPtr(), k.innerIndexPtr() + k.nonZeros(), pattern_.innerIndexPtr());
+    const bool samePattern = pattern_.rows() == n && pattern_.nonZeros() == k.nonZeros()
+        && std::equal(k.outerIndexPtr(), k.outerIndexPtr() + n + 1, pattern_.outerIndexPtr())
+        && std::equal(k.innerIndexPtr(), k.innerIndexPtr() + k.nonZeros(), pattern_.innerIndexPtr());
     if (!samePattern) {
         pattern_ = k;
         analysed_ = false;
         luAnalysed_ = false;
     }
-    bool solved = false;
-    if (!luTaken_) {
-        if (!analysed_) {
-            factor_.analyzePattern(regularised);
-            analysed_ = true;
+    // Factors `matrix` with `solver`, analysing its pattern first where that
+    // was not done for this pattern.
+    auto factored = [&](auto& solver, bool& analysed, const Matrix& matrix) {
+        if (!analysed) {
+            solver.analyzePattern(matrix);
+            analysed = true;
             ++analyses_;
         }
-        factor_.factorize(regularised);
-        solved = factor_.info() == Eigen::Success && quasiDefinite(factor_.vectorD(), variables) &&
-                 refined(factor_, kMostRefinements);
+        solver.factorize(matrix);
+        return solver.info() == Eigen::Success;
+    };
+    bool solved = false;
+    if (!luTaken_) {
+        solved = factored(factor_, analysed_, regularised) && quasiDefinite(factor_.vectorD(), variables)
+            && refined(factor_, kMostRefinements);
         // A system that the regularised factor does not solve is ill-conditioned
         // for it: the run's later iterations go to the pivoting factor at once.
         luTaken_ = !solved;
     }
     if (!solved) {
-        if (!luAnalysed_) {
-            lu_.analyzePattern(full);
-            luAnalysed_ = true;
-            ++analyses_;
-        }
-        lu_.factorize(full);
-        solved = lu_.info() == Eigen::Success && refined(lu_, kMostRefinements);
+        solved = factored(lu_, luAnalysed_, full) && refined(lu_, kMostRefinements);
         ++pivotingFactors_;
     }
     if (!solved)
@@ -294,4 +292,4 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     return KernelStatus::Ok;
 }
 
-}  // namespace voran::engine
+} // namespace voran::engine
