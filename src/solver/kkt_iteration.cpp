@@ -11,17 +11,15 @@
 
 #include <algorithm>
 
-namespace voran
-{
+namespace voran {
 
-namespace
-{
+namespace {
 
 struct KktRun {
-    bool active = false; // the run takes the step from its second iteration on
-    bool stepped = false; // some iteration took it
+    bool active = false;      // the run takes the step from its second iteration on
+    bool stepped = false;     // some iteration took it
     engine::KktClassification classes;
-    engine::KktStep step; // its analysis serves the whole run
+    engine::KktStep step;     // its analysis serves the whole run
     engine::KktStepResult result;
 };
 
@@ -31,7 +29,7 @@ KktRun& run()
     return r;
 }
 
-} // namespace
+}  // namespace
 
 void StartKktRun()
 {
@@ -41,10 +39,7 @@ void StartKktRun()
     r.step.reset();
 }
 
-bool KktStepTaken()
-{
-    return gSolver.STEP == 1 && (run().active || gSolver.Iteration == 1);
-}
+bool KktStepTaken() { return gSolver.STEP == 1 && (run().active || gSolver.Iteration == 1); }
 
 int ClassifyForKktStep()
 {
@@ -65,15 +60,13 @@ int KktStage(bool sqpStep)
 {
     EquationSystem& s = gSolver;
     KktRun& r = run();
-    const std::vector<double> difference = sqpStep ? SqpStepDifference() : std::vector<double> {};
-    const engine::KernelStatus st
-        = r.step.solve(s.Jacobian, r.classes, MeasuredVariances(), sqpStep ? &difference : nullptr, r.result);
+    const std::vector<double> difference = sqpStep ? SqpStepDifference() : std::vector<double>{};
+    const engine::KernelStatus st =
+        r.step.solve(s.Jacobian, r.classes, MeasuredVariances(), sqpStep ? &difference : nullptr, r.result);
     if (st == engine::KernelStatus::IllConditioned) {
-        AppendToLog(QString(),
-            RunText(2189,
-                "The step on the unreduced system of iteration %1 is singular or "
-                "ill-conditioned: the run was repeated with the elimination's step.")
-                .arg(s.Iteration));
+        AppendToLog(QString(), RunText(2189, "The step on the unreduced system of iteration %1 is singular or "
+                                             "ill-conditioned: the run was repeated with the elimination's step.")
+                                   .arg(s.Iteration));
         return kKktFallback;
     }
     if (st != engine::KernelStatus::Ok)
@@ -83,8 +76,8 @@ int KktStage(bool sqpStep)
     engine::ReconciliationStep& step = s.Step;
     step.adjustments.assign(static_cast<std::size_t>(e.measuredCount), 0.0);
     for (int k = 0; k < e.measuredCount; ++k)
-        step.adjustments[static_cast<std::size_t>(e.xPosition[static_cast<std::size_t>(k)])]
-            = r.result.adjustments[static_cast<std::size_t>(k)];
+        step.adjustments[static_cast<std::size_t>(e.xPosition[static_cast<std::size_t>(k)])] =
+            r.result.adjustments[static_cast<std::size_t>(k)];
     step.lagrange.assign(step.lagrange.size(), 0.0);
     step.qualityMeasured = r.result.qualityMeasured;
     step.refused = false;
@@ -119,13 +112,11 @@ int FinishKktRun()
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("Reconc"), st) != 0 ? kRunErrorReconciliation : 0;
     if (!engine::sameClassification(engine::classify(s.Eliminated), r.classes) || s.Step.refused) {
-        AppendToLog(QString(),
-            RunText(2190,
-                "The classification of the variables changed during the iterations: the "
-                "run was repeated with the elimination's step."));
+        AppendToLog(QString(), RunText(2190, "The classification of the variables changed during the iterations: the "
+                                             "run was repeated with the elimination's step."));
         return kKktFallback;
     }
     return 0;
 }
 
-} // namespace voran
+}  // namespace voran

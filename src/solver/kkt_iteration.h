@@ -14,8 +14,7 @@
 // says so in one line and the stages return kKktFallback: the run is then
 // repeated with the elimination's step.
 
-namespace voran
-{
+namespace voran {
 
 inline constexpr int kKktFallback = 390;
 inline constexpr double kVarianceEpsR = 1e-12;
@@ -34,4 +33,4 @@ int KktStage(bool sqpStep);
 // redundancy factor for the variances. 0, kKktFallback or a run code.
 int FinishKktRun();
 
-} // namespace voran
+}  // namespace voran

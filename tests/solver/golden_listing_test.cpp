@@ -36,9 +36,9 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/util/text_utils.h"
+#include "solver/solver_settings.h"
 #include "kept_run_settings.h"
 #include "run_results.h"
-#include "solver/solver_settings.h"
 #include "support/test_env.h"
 #include "taskfile/task_open.h"
 
@@ -51,10 +51,8 @@
 
 #include <functional>
 
-namespace voran
-{
-namespace
-{
+namespace voran {
+namespace {
 
 // Replaces the value field that follows a label field by asterisks of the
 // same length, so that the line keeps its width.
@@ -95,7 +93,7 @@ void openExample(const QString& task)
 {
     const QString folder = test::freshFolder(QStringLiteral("golden_") + task);
     ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("examples/") + task + QStringLiteral(".BDT"),
-        folder + task + QStringLiteral(".BDT")));
+                            folder + task + QStringLiteral(".BDT")));
     gAppState.AutomaticMode = false;
     gAppState.LibraryMode = false;
     gSilentRun = false;
@@ -109,8 +107,7 @@ void openExample(const QString& task)
 
 using KeptSettings = test::KeptRunSettings;
 
-class GoldenListing : public ::testing::TestWithParam<const char*>
-{
+class GoldenListing : public ::testing::TestWithParam<const char*> {
     KeptSettings kept_;
 };
 
@@ -143,7 +140,7 @@ TEST_P(GoldenListing, ResultsListingIsTheGoldenOne)
 void expectGoldenUpToRounding(const QString& task, const std::function<void(int)>& choose)
 {
     test::RunResults results[2];
-    for (int choice : { 0, 1 }) {
+    for (int choice : {0, 1}) {
         openExample(task);
         choose(choice);
         ASSERT_EQ(RunBase(), 0);
@@ -155,7 +152,7 @@ void expectGoldenUpToRounding(const QString& task, const std::function<void(int)
     const QString listing = QString::fromUtf8(maskRunDependent(test::readFile(gRunFiles.ResultListing)));
     const QString golden = QString::fromUtf8(test::readFile(goldenPath(task)));
     EXPECT_EQ(QString(listing).replace(rounding, QStringLiteral("0")).toStdString(),
-        QString(golden).replace(rounding, QStringLiteral("0")).toStdString());
+              QString(golden).replace(rounding, QStringLiteral("0")).toStdString());
 }
 
 TEST_P(GoldenListing, SparsePivotOrderGivesTheSameResultsAndListing)
@@ -164,7 +161,7 @@ TEST_P(GoldenListing, SparsePivotOrderGivesTheSameResultsAndListing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("FURNACE", "MASSBAL", "STEAM", "HEATER"),
-    [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return std::string(info.param); });
 
 // The step on the unreduced system (STEP=1) gives FURNACE and STEAM their
 // golden listings. MASSBAL and HEATER differ in the measures of their last
@@ -173,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("FURNACE", "
 // the iteration table and the summary) is 1.1669E-08 in place of 1.1899E-08,
 // a residual of the non-linear equations that each step leaves otherwise.
 // That is why the elimination's step stays the default.
-class GoldenListingWithStep : public ::testing::TestWithParam<const char*>
-{
+class GoldenListingWithStep : public ::testing::TestWithParam<const char*> {
     KeptSettings kept_;
 };
 
@@ -184,7 +180,7 @@ TEST_P(GoldenListingWithStep, StepOnTheUnreducedSystemGivesTheSameResultsAndList
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenListingWithStep, ::testing::Values("FURNACE", "STEAM"),
-    [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return std::string(info.param); });
 
 // The listing ends with the topology pre-analysis: a measured flow far off
 // its balance is reported into the run log, which is then copied over the
@@ -220,7 +216,7 @@ TEST(GoldenListingTopology, ImbalanceReportReachesTheRunLogAndWarnings)
 TEST(GoldenListingExchangers, ResultsFollowTheAreaAndTheDuty)
 {
     const KeptSettings kept;
-    for (const double area : { -1.0, 0.0 }) {
+    for (const double area : {-1.0, 0.0}) {
         openExample(QStringLiteral("HEATER"));
         ExchangerList& e = gTask.Exchangers;
         ASSERT_GE(e.Count, 1);
@@ -264,8 +260,7 @@ TEST(GoldenListingRefusal, UnconvertibleFlowBasisIsNamedBeforeTheRun)
 // each family, or exact terms) against central differences of the residuals,
 // at the start of the first iteration of each example's real run: every
 // entry of every row and every column that a central difference sees.
-class AssembledDerivatives : public ::testing::TestWithParam<const char*>
-{
+class AssembledDerivatives : public ::testing::TestWithParam<const char*> {
     KeptSettings kept_;
 };
 
@@ -292,10 +287,9 @@ TEST_P(AssembledDerivatives, AgreeWithCentralDifferences)
         };
         std::vector<double> scale(static_cast<std::size_t>(rows), 0.0);
         for (int i = 0; i < rows; ++i) {
-            for (const auto* row : { &assembled.measuredRow(i), &assembled.unmeasuredRow(i) })
+            for (const auto* row : {&assembled.measuredRow(i), &assembled.unmeasuredRow(i)})
                 for (const auto& e : *row)
-                    scale[static_cast<std::size_t>(i)]
-                        = std::max(scale[static_cast<std::size_t>(i)], std::fabs(e.value));
+                    scale[static_cast<std::size_t>(i)] = std::max(scale[static_cast<std::size_t>(i)], std::fabs(e.value));
         }
         ForEachSolverVariable([&](SolverVariable& v) {
             const bool measured = v.type.startsWith(u'M');
@@ -317,12 +311,12 @@ TEST_P(AssembledDerivatives, AgreeWithCentralDifferences)
                 ++entries;
                 if (deviation > worst) {
                     worst = deviation;
-                    worstAt = "row " + std::to_string(i) + (measured ? " X" : " Y") + std::to_string(v.serial)
-                        + " written " + std::to_string(written) + " central " + std::to_string(central);
+                    worstAt = "row " + std::to_string(i) + (measured ? " X" : " Y") + std::to_string(v.serial) +
+                              " written " + std::to_string(written) + " central " + std::to_string(central);
                 }
             }
         });
-        EXPECT_EQ(BilEqp(), 0); // the run goes on from the assembly it made
+        EXPECT_EQ(BilEqp(), 0);  // the run goes on from the assembly it made
     });
     ASSERT_EQ(RunBase(), 0);
     SetSolverStageHook(previous);
@@ -332,7 +326,7 @@ TEST_P(AssembledDerivatives, AgreeWithCentralDifferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, AssembledDerivatives, ::testing::Values("FURNACE", "MASSBAL", "STEAM", "HEATER"),
-    [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return std::string(info.param); });
 
-} // namespace
-} // namespace voran
+}  // namespace
+}  // namespace voran

@@ -28,10 +28,8 @@
 #include <cmath>
 #include <functional>
 
-namespace voran
-{
-namespace
-{
+namespace voran {
+namespace {
 
 struct NetworkCase {
     const char* name;
@@ -71,9 +69,9 @@ void unobservableLines()
     test::BuildMassBalanceExample();
     const QString unit = QStringLiteral("T/H");
     test::SetStreamValue(1, QStringLiteral("M"), 100.4, 2.0, unit);
-    for (int s : { 2, 4 })
+    for (int s : {2, 4})
         test::SetStreamValue(s, QStringLiteral("N"), 60.0, 0.0, unit);
-    for (int s : { 3, 5 })
+    for (int s : {3, 5})
         test::SetStreamValue(s, QStringLiteral("N"), 40.0, 0.0, unit);
 }
 
@@ -86,14 +84,14 @@ void chainWithGrossError()
 
 void runCase(const NetworkCase& c, int step, double epsR, StepRun& out)
 {
-    const QString folder = test::freshFolder(QStringLiteral("unreduced_") + QString::fromLatin1(c.name)
-        + QString::number(step) + (epsR < 1e-6 ? QStringLiteral("r") : QString()));
+    const QString folder = test::freshFolder(QStringLiteral("unreduced_") + QString::fromLatin1(c.name) +
+                                             QString::number(step) + (epsR < 1e-6 ? QStringLiteral("r") : QString()));
     gTaskFile.Folder = folder;
     gTaskFile.Extension = QStringLiteral(".BDT");
     if (c.example) {
         const QString name = QString::fromLatin1(c.example);
         ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("examples/") + name + QStringLiteral(".BDT"),
-            folder + name + QStringLiteral(".BDT")));
+                                folder + name + QStringLiteral(".BDT")));
         gTaskFile.Name = name;
         gAppState.AutomaticMode = true;
         gSilentRun = true;
@@ -137,7 +135,7 @@ void expectAtTheOptimum(const StepRun& run, const StepRun& reference, double tol
     EXPECT_EQ(systemCounts(run.results), systemCounts(reference.results));
     EXPECT_EQ(run.results.statuses, reference.results.statuses);
     EXPECT_LE(std::abs(run.iterations - reference.iterations), 1);
-    auto relative = [](double a, double b) { return std::abs(a - b) / std::max({ std::abs(a), std::abs(b), 1e-300 }); };
+    auto relative = [](double a, double b) { return std::abs(a - b) / std::max({std::abs(a), std::abs(b), 1e-300}); };
     EXPECT_LE(relative(run.sumSquares, reference.sumSquares), 1e-8)
         << run.sumSquares << " against " << reference.sumSquares << " after " << run.iterations << " and "
         << reference.iterations << " iterations";
@@ -151,14 +149,13 @@ void expectAtTheOptimum(const StepRun& run, const StepRun& reference, double tol
     for (std::size_t i = 0; i + 5 < a.size(); ++i) {
         const double d = std::abs(a[i] - b[i]);
         if (d > 1e-9 && d > tolerance * std::max(std::abs(a[i]), std::abs(b[i])) && ++differing <= 5)
-            ADD_FAILURE() << "value " << i << " (" << reference.results.statuses[i / 2] << "): " << a[i] << " against "
-                          << b[i];
+            ADD_FAILURE() << "value " << i << " (" << reference.results.statuses[i / 2] << "): " << a[i]
+                          << " against " << b[i];
     }
     EXPECT_EQ(differing, 0);
 }
 
-class UnreducedStep : public ::testing::TestWithParam<NetworkCase>
-{
+class UnreducedStep : public ::testing::TestWithParam<NetworkCase> {
     test::KeptRunSettings kept_;
 };
 
@@ -173,7 +170,7 @@ TEST_P(UnreducedStep, BothStepsEndAtTheExactOptimum)
     // The network of that name has an unobservable part.
     if (std::string(c.name).starts_with("Unobservable"))
         EXPECT_TRUE(std::any_of(reference.results.statuses.begin(), reference.results.statuses.end(),
-            [](const std::string& s) { return s.ends_with(" NN"); }));
+                                [](const std::string& s) { return s.ends_with(" NN"); }));
     {
         SCOPED_TRACE("the elimination's step");
         expectAtTheOptimum(classic, reference, c.classicTolerance);
@@ -186,20 +183,24 @@ TEST_P(UnreducedStep, BothStepsEndAtTheExactOptimum)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Networks, UnreducedStep,
-    ::testing::Values(NetworkCase { "MASSBAL", nullptr, "MASSBAL", 1, true, false },
-        NetworkCase { "STEAM", nullptr, "STEAM", 1, true, false },
-        NetworkCase { "HEATER", nullptr, "HEATER", 1, true, false },
-        NetworkCase { "FURNACE", nullptr, "FURNACE", 1, true, false },
-        NetworkCase { "MassChain", [] { chain(600, 0); }, nullptr, 0, false, false },
-        NetworkCase { "Chain5", [] { chain(150, 5); }, nullptr, 1, false, false },
-        NetworkCase { "Chain20", [] { chain(40, 20); }, nullptr, 1, false, false, 1e-5 },
-        NetworkCase { "RandomPlant5", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1, false, false },
-        NetworkCase { "RandomPlant5Sqp", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1, false, true },
-        NetworkCase { "WaterCoolerExchanger", [] { test::BuildWaterCoolerExample(); }, nullptr, 0, true, false },
-        NetworkCase { "UnobservableLines", unobservableLines, nullptr, 0, false, false },
-        NetworkCase { "GrossError", chainWithGrossError, nullptr, 0, false, false }),
+INSTANTIATE_TEST_SUITE_P(
+    Networks, UnreducedStep,
+    ::testing::Values(NetworkCase {"MASSBAL", nullptr, "MASSBAL", 1, true, false},
+                      NetworkCase {"STEAM", nullptr, "STEAM", 1, true, false},
+                      NetworkCase {"HEATER", nullptr, "HEATER", 1, true, false},
+                      NetworkCase {"FURNACE", nullptr, "FURNACE", 1, true, false},
+                      NetworkCase {"MassChain", [] { chain(600, 0); }, nullptr, 0, false, false},
+                      NetworkCase {"Chain5", [] { chain(150, 5); }, nullptr, 1, false, false},
+                      NetworkCase {"Chain20", [] { chain(40, 20); }, nullptr, 1, false, false, 1e-5},
+                      NetworkCase {"RandomPlant5", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1,
+                                   false, false},
+                      NetworkCase {"RandomPlant5Sqp", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1,
+                                   false, true},
+                      NetworkCase {"WaterCoolerExchanger", [] { test::BuildWaterCoolerExample(); }, nullptr, 0, true,
+                                   false},
+                      NetworkCase {"UnobservableLines", unobservableLines, nullptr, 0, false, false},
+                      NetworkCase {"GrossError", chainWithGrossError, nullptr, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace voran
+}  // namespace
+}  // namespace voran

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace voran::engine
-{
+namespace voran::engine {
 
-namespace
-{
+namespace {
 
 // The regularisation of the scaled system (its entries are at most 1).
 constexpr double kRegularisation = 1e-8;
@@ -17,10 +15,7 @@ constexpr int kMostRefinements = 10;
 constexpr int kScalingPasses = 4;
 constexpr double kSmallRow = 1e-10;
 
-double normInf(const Eigen::VectorXd& v)
-{
-    return v.size() > 0 ? v.lpNorm<Eigen::Infinity>() : 0.0;
-}
+double normInf(const Eigen::VectorXd& v) { return v.size() > 0 ? v.lpNorm<Eigen::Infinity>() : 0.0; }
 
 // A factor of a quasi-definite system has as many positive pivots as
 // variables, and none that is 0.
@@ -35,7 +30,7 @@ bool quasiDefinite(const Eigen::VectorXd& d, int variables)
     return positive == variables;
 }
 
-} // namespace
+}  // namespace
 
 KktClassification classify(const EliminatedSystem& system)
 {
@@ -54,8 +49,8 @@ KktClassification classify(const EliminatedSystem& system)
     c.redundant.assign(static_cast<std::size_t>(system.measuredCount), 0);
     if (system.redundancy > 0)
         for (int k = 0; k < system.measuredCount; ++k)
-            c.redundant[static_cast<std::size_t>(k)]
-                = system.xPosition[static_cast<std::size_t>(k)] < system.redundantColumnCount() ? 1 : 0;
+            c.redundant[static_cast<std::size_t>(k)] =
+                system.xPosition[static_cast<std::size_t>(k)] < system.redundantColumnCount() ? 1 : 0;
     c.redundantColumns = system.redundancy > 0 ? system.redundantColumnCount() : 0;
     c.observableCount = system.observableCount;
     c.reducedEquations = system.reducedEquationCount;
@@ -65,13 +60,13 @@ KktClassification classify(const EliminatedSystem& system)
 
 bool sameClassification(const KktClassification& a, const KktClassification& b)
 {
-    return a.observable == b.observable && a.redundant == b.redundant && a.reducedEquations == b.reducedEquations
-        && a.redundancy == b.redundancy;
+    return a.observable == b.observable && a.redundant == b.redundant && a.reducedEquations == b.reducedEquations &&
+           a.redundancy == b.redundancy;
 }
 
 void KktStep::reset()
 {
-    pattern_ = Matrix {};
+    pattern_ = Matrix{};
     analysed_ = false;
     luAnalysed_ = false;
     luTaken_ = false;
@@ -80,15 +75,16 @@ void KktStep::reset()
 }
 
 KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassification& classes,
-    const std::vector<double>& variance, const std::vector<double>* difference, KktStepResult& out)
+                            const std::vector<double>& variance, const std::vector<double>* difference,
+                            KktStepResult& out)
 {
     const int m = jacobian.measuredCount();
     const int u = jacobian.unmeasuredCount();
     const int equations = jacobian.rowCount();
-    if (variance.size() != static_cast<std::size_t>(m) || classes.redundant.size() != static_cast<std::size_t>(m)
-        || classes.unmeasuredFree.size() != static_cast<std::size_t>(u)
-        || classes.equationKept.size() != static_cast<std::size_t>(equations)
-        || (difference && difference->size() != static_cast<std::size_t>(m)))
+    if (variance.size() != static_cast<std::size_t>(m) || classes.redundant.size() != static_cast<std::size_t>(m) ||
+        classes.unmeasuredFree.size() != static_cast<std::size_t>(u) ||
+        classes.equationKept.size() != static_cast<std::size_t>(equations) ||
+        (difference && difference->size() != static_cast<std::size_t>(m)))
         return KernelStatus::SizeMismatch;
     if (const KernelStatus st = checkVarianceValues(variance); st != KernelStatus::Ok)
         return st;
@@ -151,7 +147,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             if (!std::isfinite(l))
                 return KernelStatus::NonFiniteInput;
             if (!(l > 0.0))
-                return KernelStatus::IllConditioned; // a variable or row without entries
+                return KernelStatus::IllConditioned;  // a variable or row without entries
             scale[i] /= std::sqrt(l);
         }
     }
@@ -165,8 +161,9 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     for (int j = 0; j < u; ++j)
         if (const int c = yPlace[static_cast<std::size_t>(j)]; c >= 0)
             columns[static_cast<std::size_t>(c)].emplace_back(c, 0.0);
-    forEachEntry(
-        [&](int r, int c, double v) { columns[static_cast<std::size_t>(c)].emplace_back(r, scale[r] * v * scale[c]); });
+    forEachEntry([&](int r, int c, double v) {
+        columns[static_cast<std::size_t>(c)].emplace_back(r, scale[r] * v * scale[c]);
+    });
     for (int e = 0; e < equations; ++e)
         if (const int r = rowPlace[static_cast<std::size_t>(e)]; r >= 0)
             columns[static_cast<std::size_t>(r)].emplace_back(r, 0.0);
@@ -236,9 +233,9 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     };
 
     // One analysis while the pattern stays the same.
-    const bool samePattern = pattern_.rows() == n && pattern_.nonZeros() == k.nonZeros()
-        && std::equal(k.outerIndexPtr(), k.outerIndexPtr() + n + 1, pattern_.outerIndexPtr())
-        && std::equal(k.innerIndexPtr(), k.innerIndexPtr() + k.nonZeros(), pattern_.innerIndexPtr());
+    const bool samePattern = pattern_.rows() == n && pattern_.nonZeros() == k.nonZeros() &&
+                             std::equal(k.outerIndexPtr(), k.outerIndexPtr() + n + 1, pattern_.outerIndexPtr()) &&
+                             std::equal(k.innerIndexPtr(), k.innerIndexPtr() + k.nonZeros(), pattern_.innerIndexPtr());
     if (!samePattern) {
         pattern_ = k;
         analysed_ = false;
@@ -257,8 +254,8 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     };
     bool solved = false;
     if (!luTaken_) {
-        solved = factored(factor_, analysed_, regularised) && quasiDefinite(factor_.vectorD(), variables)
-            && refined(factor_, kMostRefinements);
+        solved = factored(factor_, analysed_, regularised) && quasiDefinite(factor_.vectorD(), variables) &&
+                 refined(factor_, kMostRefinements);
         // A system that the regularised factor does not solve is ill-conditioned
         // for it: the run's later iterations go to the pivoting factor at once.
         luTaken_ = !solved;
@@ -292,4 +289,4 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
     return KernelStatus::Ok;
 }
 
-} // namespace voran::engine
+}  // namespace voran::engine

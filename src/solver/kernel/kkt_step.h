@@ -37,16 +37,15 @@
 
 #include <vector>
 
-namespace voran::engine
-{
+namespace voran::engine {
 
 // What the first elimination of a run decided, by serial number and
 // equation number.
 struct KktClassification {
-    std::vector<char> equationKept; // by equation: 1 unless it was dependent
+    std::vector<char> equationKept;   // by equation: 1 unless it was dependent
     std::vector<char> unmeasuredFree; // by Y serial: 1 when it has a pivot
-    std::vector<char> observable; // by Y serial
-    std::vector<char> redundant; // by X serial: 1 for a redundant column
+    std::vector<char> observable;     // by Y serial
+    std::vector<char> redundant;      // by X serial: 1 for a redundant column
     int redundantColumns = 0;
     int observableCount = 0;
     int reducedEquations = 0;
@@ -59,19 +58,18 @@ KktClassification classify(const EliminatedSystem& system);
 bool sameClassification(const KktClassification& a, const KktClassification& b);
 
 struct KktStepResult {
-    std::vector<double> adjustments; // by X serial; 0 for non-redundant columns
-    std::vector<double> change; // by Y serial; 0 for unobservable ones
-    double qualityMeasured = 0.0; // as the elimination's step measures it
+    std::vector<double> adjustments;  // by X serial; 0 for non-redundant columns
+    std::vector<double> change;       // by Y serial; 0 for unobservable ones
+    double qualityMeasured = 0.0;     // as the elimination's step measures it
     double qualityUnmeasured = 0.0;
-    double residual = 0.0; // relative residual of the last refinement
+    double residual = 0.0;            // relative residual of the last refinement
     int refinements = 0;
 };
 
 // Relative residual that the refinement must reach.
 inline constexpr double kKktResidualLimit = 1e-12;
 
-class KktStep
-{
+class KktStep {
 public:
     // The solve of one iteration. `variance` by X serial; `difference`
     // (reconciled minus measured value, by X serial) for the restart step of
@@ -80,7 +78,8 @@ public:
     // IllConditioned when the factor fails or the refinement does not reach
     // kKktResidualLimit.
     KernelStatus solve(const SparseJacobian& jacobian, const KktClassification& classes,
-        const std::vector<double>& variance, const std::vector<double>* difference, KktStepResult& out);
+                       const std::vector<double>& variance, const std::vector<double>* difference,
+                       KktStepResult& out);
 
     // Analyses made so far (one per run while the pattern holds) and the
     // solves that took the pivoting factor.
@@ -100,4 +99,4 @@ private:
     int pivotingFactors_ = 0;
 };
 
-} // namespace voran::engine
+}  // namespace voran::engine
