@@ -78,7 +78,9 @@ int KktStage(bool sqpStep)
     for (int k = 0; k < e.measuredCount; ++k)
         step.adjustments[static_cast<std::size_t>(e.xPosition[static_cast<std::size_t>(k)])] =
             r.result.adjustments[static_cast<std::size_t>(k)];
-    step.lagrange.assign(step.lagrange.size(), 0.0);
+    // The multipliers of the unreduced rows are not those of the redundancy
+    // equations; nothing reads them during the iterations.
+    step.lagrange.assign(static_cast<std::size_t>(std::max(0, e.redundancy)), 0.0);
     step.qualityMeasured = r.result.qualityMeasured;
     step.refused = false;
     PublishStep();
