@@ -34,7 +34,9 @@
 // the random plants are also written there as plain text for
 // bench/scipy_reconcile.py, which solves the same problem with scipy.
 // VORAN_PIVOT=1 runs every task with the sparse pivot order of the
-// elimination (the task setting [SOLVER] PIVOT).
+// elimination (the task setting [SOLVER] PIVOT); VORAN_STEP=1 with the step
+// on the unreduced system (the task setting [SOLVER] STEP); VORAN_EPSR=1e-12
+// with that drop threshold of the elimination (the reference of the results).
 #include "bench_outcome.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
@@ -143,24 +145,31 @@ void DumpResults(const std::string& label)
     std::FILE* out = std::fopen(file.c_str(), "w");
     if (!out)
         return;
+    // The values are gTask's; the statuses are those of the solved task, since
+    // RunBase has put the input types back into gTask.
     const TaskModel& t = gTask;
+    const TaskModel& solved = gTaskSolved;
     const EquationSystem& s = gSolver;
-    auto list = [&](const char* kind, const VariableList& l) {
-        for (int i = 1; i <= l.Count && i < l.Type.size(); ++i)
-            std::fprintf(out, "%s %d %s %.17g %.17g\n", kind, i, qPrintable(l.Type[i]), l.CalculatedValue[i],
+    auto list = [&](const char* kind, const VariableList& l, const VariableList& statuses) {
+        for (int i = 1; i <= l.Count && i < l.Type.size(); ++i) {
+            const QString& status = i < statuses.Type.size() ? statuses.Type[i] : l.Type[i];
+            std::fprintf(out, "%s %d %s %.17g %.17g\n", kind, i, qPrintable(status), l.CalculatedValue[i],
                          l.CalculatedError[i]);
+        }
     };
-    list("S", t.Streams);
-    list("T", t.Temperatures);
-    list("P", t.Pressures);
-    list("X", t.Wetnesses);
-    list("EPS", t.Roughnesses);
-    list("V", t.Auxiliaries);
+    list("S", t.Streams, solved.Streams);
+    list("T", t.Temperatures, solved.Temperatures);
+    list("P", t.Pressures, solved.Pressures);
+    list("X", t.Wetnesses, solved.Wetnesses);
+    list("EPS", t.Roughnesses, solved.Roughnesses);
+    list("V", t.Auxiliaries, solved.Auxiliaries);
     const ComponentList& c = t.Components;
+    const ComponentList& solvedC = solved.Components;
     for (int i = 1; i <= t.Streams.Count; ++i)
         for (int j = 1; j <= c.Count; ++j)
             if (c.ConcType.Contains(i, j))
-                std::fprintf(out, "C %d %d %s %.17g %.17g\n", i, j, qPrintable(c.ConcType(i, j)),
+                std::fprintf(out, "C %d %d %s %.17g %.17g\n", i, j,
+                             qPrintable(solvedC.ConcType.Contains(i, j) ? solvedC.ConcType(i, j) : c.ConcType(i, j)),
                              c.ConcCalculated.At(i, j), c.ConcCalculatedError.At(i, j));
     for (int r = 1; r <= t.Reactors.Count; ++r)
         for (int k = 0; k <= t.Reactors.Extent.Upper2(); ++k)
@@ -221,6 +230,10 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     // The pivot order of the elimination ([SOLVER] PIVOT) on request.
     if (const char* pivot = std::getenv("VORAN_PIVOT"); pivot && *pivot)
         gSolverLimits.Pivot = std::atoi(pivot);
+    if (const char* step = std::getenv("VORAN_STEP"); step && *step)
+        gSolverLimits.Step = std::atoi(step);
+    if (const char* epsR = std::getenv("VORAN_EPSR"); epsR && *epsR)
+        gSolverLimits.EpsR = std::atof(epsR);
     PrepareSolverSettings(0, componentBalances, heatBalances);
     const TaskModel task = gTask;
     double solveMs = 0;

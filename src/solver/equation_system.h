@@ -40,6 +40,7 @@ struct EquationSystem {
     double EPSR = 0;
     double STATUSMAX = 0;
     int PIVOT = 0;  // pivot order of the elimination: 0 largest magnitude, 1 sparse
+    int STEP = 0;   // 0 the elimination's step, 1 the step on the unreduced system (kernel/kkt_step.h)
 
     // Quality measures.
     double QualityMeasured = 0;

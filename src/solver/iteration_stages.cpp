@@ -28,16 +28,6 @@ engine::EliminationWorkspace& workspace()
     return work;
 }
 
-// Variances of the measured variables by X serial from 0.
-std::vector<double> measuredVariances()
-{
-    const EquationSystem& s = gSolver;
-    std::vector<double> f(static_cast<std::size_t>(s.MeasuredCount));
-    for (std::size_t k = 0; k < f.size(); ++k)
-        f[k] = s.MeasuredVariance[k + 1];
-    return f;
-}
-
 // Sets a variable's type to a status text; a type that already reads so is
 // left as it is, so that an iteration that keeps the statuses allocates no
 // text per variable.
@@ -167,6 +157,27 @@ void forEachVariable(F f)
 
 }  // namespace
 
+std::vector<double> MeasuredVariances()
+{
+    const EquationSystem& s = gSolver;
+    std::vector<double> f(static_cast<std::size_t>(s.MeasuredCount));
+    for (std::size_t k = 0; k < f.size(); ++k)
+        f[k] = s.MeasuredVariance[k + 1];
+    return f;
+}
+
+std::vector<double> SqpStepDifference()
+{
+    EquationSystem& s = gSolver;
+    std::vector<double> difference(static_cast<std::size_t>(s.MeasuredCount));
+    s.StepDifference.assign(static_cast<std::size_t>(s.MeasuredCount + 1), 0.0);
+    for (std::size_t k = 0; k < difference.size(); ++k) {
+        difference[k] = s.ReconciledValues[k + 1] - s.MeasuredValues[k + 1];
+        s.StepDifference[k + 1] = difference[k];
+    }
+    return difference;
+}
+
 void ForEachSolverVariable(const std::function<void(SolverVariable&)>& f)
 {
     forEachVariable([&](VariableRef v, bool) {
@@ -204,16 +215,10 @@ int CallEliminationRoutine()
 int Reconc(bool sqpStep)
 {
     EquationSystem& s = gSolver;
-    const std::vector<double> f = measuredVariances();
+    const std::vector<double> f = MeasuredVariances();
     engine::KernelStatus st;
     if (sqpStep) {
-        std::vector<double> difference(static_cast<std::size_t>(s.MeasuredCount));
-        s.StepDifference.assign(static_cast<std::size_t>(s.MeasuredCount + 1), 0.0);
-        for (std::size_t k = 0; k < difference.size(); ++k) {
-            difference[k] = s.ReconciledValues[k + 1] - s.MeasuredValues[k + 1];
-            s.StepDifference[k + 1] = difference[k];
-        }
-        st = engine::reconcileRestart(s.Eliminated, f, difference, s.EPSA, s.Step);
+        st = engine::reconcileRestart(s.Eliminated, f, SqpStepDifference(), s.EPSA, s.Step);
     } else {
         st = engine::reconcile(s.Eliminated, f, s.EPSA, s.Step);
     }
@@ -223,6 +228,13 @@ int Reconc(bool sqpStep)
     if (s.Step.refused && ++s.RefusedSteps == 1)
         AppendToLog(QString(), RunText(2129, "The redundancy matrix is not positive definite: no measured value was "
                                              "adjusted."));
+    PublishStep();
+    return 0;
+}
+
+void PublishStep()
+{
+    EquationSystem& s = gSolver;
     s.QualityMeasured = s.Step.qualityMeasured;
     s.Adjustments.assign(static_cast<std::size_t>(s.MeasuredCount + 1), 0.0);
     for (std::size_t c = 0; c < s.Step.adjustments.size(); ++c)
@@ -231,19 +243,24 @@ int Reconc(bool sqpStep)
     s.LagrangeSL.assign(s.Step.lagrange.size() + 1, 0.0);
     for (std::size_t i = 0; i < s.Step.lagrange.size(); ++i)
         s.LagrangeSL[i + 1] = s.Step.lagrange[i];
-    return 0;
 }
 
 int Coapt()
 {
     EquationSystem& s = gSolver;
     engine::computeUnmeasuredChanges(s.Eliminated, s.Step, s.Changes);
+    PublishChanges();
+    return 0;
+}
+
+void PublishChanges()
+{
+    EquationSystem& s = gSolver;
     s.QualityUnmeasured = s.Changes.qualityUnmeasured;
     s.UnmeasuredChange.assign(static_cast<std::size_t>(s.UnmeasuredCount + 1), 0.0);
     for (std::size_t k = 0; k < s.Changes.change.size(); ++k)
         s.UnmeasuredChange[k + 1] = s.Changes.change[k];
     s.InitialY = s.UnmeasuredChange;
-    return 0;
 }
 
 // The extents of the reactions accumulate their changes; the reaction nodes
@@ -280,7 +297,7 @@ int AdJoin()
 int ComputeVariances()
 {
     EquationSystem& s = gSolver;
-    const engine::KernelStatus st = engine::computeVariances(s.Eliminated, measuredVariances(), s.Step, s.Variances);
+    const engine::KernelStatus st = engine::computeVariances(s.Eliminated, MeasuredVariances(), s.Step, s.Variances);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("ComputeVariances"), st);
     s.AdjustmentVariance.assign(static_cast<std::size_t>(s.MeasuredCount + 1), 0.0);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace voran {
 
@@ -23,6 +24,16 @@ struct SolverVariable {
 // generated ones included, in the order of the numbering; then the reaction
 // extents as unmeasured variables of type "N".
 void ForEachSolverVariable(const std::function<void(SolverVariable&)>& f);
+
+// Variances of the measured variables by X serial from 0.
+std::vector<double> MeasuredVariances();
+// The restart step's reconciled minus measured values by X serial from 0;
+// also kept in gSolver.StepDifference.
+std::vector<double> SqpStepDifference();
+// gSolver.Step and gSolver.Changes into the solver's vectors (adjustments,
+// multipliers, changes) and quality measures.
+void PublishStep();
+void PublishChanges();
 
 // Eliminates gSolver.Jacobian into gSolver.Eliminated and sets
 // ReducedEquationCount, Redundancy, ObservableCount and NonRedundantCount.

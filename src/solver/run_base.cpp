@@ -226,6 +226,7 @@ void CopySolverLimits()
     s.STATUSMAX = std::max(l.StatusMax, 0.0);
     // Any other value is the default order.
     s.PIVOT = l.Pivot == 1 ? 1 : 0;
+    s.STEP = l.Step == 1 ? 1 : 0;
 }
 
 bool RunSolved() { return gTask.Solved == -1; }

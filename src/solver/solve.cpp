@@ -23,6 +23,7 @@
 #include "solver/equations/kept_terms.h"
 #include "solver/equations/user_equation_rows.h"
 #include "solver/iteration_stages.h"
+#include "solver/kkt_iteration.h"
 #include "solver/kernel/quality_measure.h"
 #include "solver/preparation.h"
 #include "solver/run_timers.h"
@@ -108,14 +109,23 @@ int runIterationStages(bool sqpStep)
     if (BilEqp() != 0)
         return kRunErrorEquations;
     SolverStageHook(20);
-    if (CallEliminationRoutine() != 0)
-        return kRunErrorElimination;
-    SolverStageHook(3);
-    if (Reconc(sqpStep) != 0)
-        return kRunErrorReconciliation;
-    SolverStageHook(4);
-    if (Coapt() != 0)
-        return kRunErrorUnmeasured;
+    if (KktStepTaken()) {
+        if (const int rc = ClassifyForKktStep(); rc != 0)
+            return rc;
+        SolverStageHook(3);
+        if (const int rc = KktStage(sqpStep); rc != 0)
+            return rc == kKktFallback ? rc : kRunErrorReconciliation;
+        SolverStageHook(4);
+    } else {
+        if (CallEliminationRoutine() != 0)
+            return kRunErrorElimination;
+        SolverStageHook(3);
+        if (Reconc(sqpStep) != 0)
+            return kRunErrorReconciliation;
+        SolverStageHook(4);
+        if (Coapt() != 0)
+            return kRunErrorUnmeasured;
+    }
     SolverStageHook(5);
     if (AdJoin() != 0)
         return kRunErrorAdjoin;
@@ -211,7 +221,11 @@ bool SolveConverged()
 
 double ChiSquareCritical(int degrees) { return engine::chiSquareCritical(degrees); }
 
-int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
+namespace {
+
+// The loop of RunSolverIterations; kKktFallback when the step on the
+// unreduced system gave way to the elimination's step.
+int iterate(StatusPanels* statusForm, int timeLimit)
 {
     EquationSystem& s = gSolver;
     fillDefaultTolerances();
@@ -238,6 +252,7 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
     if (writesListing())
         startResultsListing();
 
+    StartKktRun();
     s.SumSquares = 0;
     s.Iteration = 0;
     s.SqpBaseIteration = 0;
@@ -286,12 +301,30 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
         }
     }
 
+    if (const int rc = FinishKktRun(); rc != 0)
+        return fail(rc);
     s.Jacobian = engine::SparseJacobian{};  // its spare rows served the iterations
     if (const int rc = ComputeVariances(); rc != 0)
         return fail(kRunErrorAdjoin);
     AbsErrors();
     appendListingLegend();
     return code;
+}
+
+}  // namespace
+
+int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
+{
+    const int code = iterate(statusForm, timeLimit);
+    if (code != kKktFallback)
+        return code;
+    // The run log has said why; the run starts again from the task as it was.
+    EquationSystem& s = gSolver;
+    const int step = s.STEP;
+    s.STEP = 0;
+    const int again = iterate(statusForm, timeLimit);
+    s.STEP = step;
+    return again;
 }
 
 int Solve(int timeLimit)

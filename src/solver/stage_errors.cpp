@@ -16,6 +16,7 @@ int ReportStageError(const QString& stage, engine::KernelStatus status)
         number = kErrorOutOfRange;
         break;
     case engine::KernelStatus::NonFiniteInput:
+    case engine::KernelStatus::IllConditioned:
         number = kErrorOverflow;
         break;
     case engine::KernelStatus::NonPositiveVariance:

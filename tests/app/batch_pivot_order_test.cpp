@@ -35,6 +35,8 @@ std::vector<StoredRow> storedRun(const QString& folder, const QString& task, con
     const test::Finished f = test::runProgram(
         home, {"/A=AC", "/tN=" + home + "TASK/" + task + ".BDT", "/d1=01.01.2024", "/d2=01.01.2024", "/nI", "/nE"});
     EXPECT_EQ(f.exitCode, 0) << f.errors.toStdString() << test::lastRunLog(home, task).toStdString();
+    // The run took the step it was set to: no line says that it went back.
+    EXPECT_FALSE(test::lastRunLog(home, task).contains(QStringLiteral("repeated with the elimination's step")));
     Db db = Db::openFile(HistoryDbFile(home + "TASK/", task), false);
     EXPECT_TRUE(db.isOpen());
     const Recordset rs = OpenRecordset(
@@ -51,23 +53,36 @@ std::vector<StoredRow> storedRun(const QString& folder, const QString& task, con
 
 bool agree(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max({std::fabs(a), std::fabs(b), 1e-3}); }
 
-TEST(BatchPivotOrder, SparseOrderStoresTheResultsOfTheDefaultOrder)
+// The examples' stored rows with the [SOLVER] section `settings` against
+// those of the program's defaults.
+void expectTheDefaultsStoredRows(const char* folder, const QByteArray& settings)
 {
     for (const char* example : {"STEAM", "FURNACE"}) {
         SCOPED_TRACE(example);
         const QString task = QString::fromLatin1(example);
         const std::vector<StoredRow> byDefault = storedRun("batch-pivot-default", task, "[SOLVER]\r\nPIVOT=0\r\n");
-        const std::vector<StoredRow> sparse = storedRun("batch-pivot-sparse", task, "[SOLVER]\r\nPIVOT=1\r\n");
+        const std::vector<StoredRow> other = storedRun(QString::fromLatin1(folder), task, settings);
         ASSERT_FALSE(byDefault.empty());
-        ASSERT_EQ(sparse.size(), byDefault.size());
-        for (std::size_t i = 0; i < sparse.size(); ++i) {
-            EXPECT_EQ(sparse[i].name, byDefault[i].name);
-            EXPECT_TRUE(agree(sparse[i].reconciled, byDefault[i].reconciled))
-                << byDefault[i].name.toStdString() << ": " << sparse[i].reconciled << " " << byDefault[i].reconciled;
-            EXPECT_TRUE(agree(sparse[i].error, byDefault[i].error))
-                << byDefault[i].name.toStdString() << ": " << sparse[i].error << " " << byDefault[i].error;
+        ASSERT_EQ(other.size(), byDefault.size());
+        for (std::size_t i = 0; i < other.size(); ++i) {
+            EXPECT_EQ(other[i].name, byDefault[i].name);
+            EXPECT_TRUE(agree(other[i].reconciled, byDefault[i].reconciled))
+                << byDefault[i].name.toStdString() << ": " << other[i].reconciled << " " << byDefault[i].reconciled;
+            EXPECT_TRUE(agree(other[i].error, byDefault[i].error))
+                << byDefault[i].name.toStdString() << ": " << other[i].error << " " << byDefault[i].error;
         }
     }
+}
+
+TEST(BatchPivotOrder, SparseOrderStoresTheResultsOfTheDefaultOrder)
+{
+    expectTheDefaultsStoredRows("batch-pivot-sparse", "[SOLVER]\r\nPIVOT=1\r\n");
+}
+
+// The same with the step on the unreduced system ([SOLVER] STEP=1).
+TEST(BatchPivotOrder, StepOnTheUnreducedSystemStoresTheResultsOfTheDefaultStep)
+{
+    expectTheDefaultsStoredRows("batch-step-unreduced", "[SOLVER]\r\nSTEP=1\r\n");
 }
 
 }  // namespace

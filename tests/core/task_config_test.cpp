@@ -49,20 +49,29 @@ TEST_F(TaskConfig, ATaskNeverInheritsTheSettingsOfTheTaskBefore)
     EXPECT_TRUE(gCfg.ExportPrefix.isEmpty());
 }
 
-// PIVOT is read with the other solver keys, a task without it takes the
-// program's order, and saving the task's settings neither writes nor drops it.
-TEST_F(TaskConfig, PivotOrderIsReadAndKeptAsItStands)
+// PIVOT and STEP are read with the other solver keys, a task without them
+// takes the program's order and step, and saving the task's settings neither
+// writes nor drops them.
+TEST_F(TaskConfig, PivotOrderAndStepAreReadAndKeptAsTheyStand)
 {
-    const QString sparse = file("S.CFG", "[SOLVER]\r\nITERMAX=12\r\nPIVOT=1\r\n");
-    const QString plain = file("P.CFG", "[SOLVER]\r\nITERMAX=12\r\n");
-    ASSERT_TRUE(ReadTaskConfig(sparse));
-    EXPECT_EQ(gSolverLimits.Pivot, 1);
-    ASSERT_TRUE(WriteTaskConfig(sparse));
-    EXPECT_TRUE(test::readFile(sparse).contains("PIVOT=1\r\n"));
-    ASSERT_TRUE(ReadTaskConfig(plain));
-    EXPECT_EQ(gSolverLimits.Pivot, 0);
-    ASSERT_TRUE(WriteTaskConfig(plain));
-    EXPECT_FALSE(test::readFile(plain).contains("PIVOT"));
+    const struct {
+        const char* key;
+        int SolverLimits::*field;
+    } keys[] = {{"PIVOT", &SolverLimits::Pivot}, {"STEP", &SolverLimits::Step}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        const QByteArray line = QByteArray(k.key) + "=1\r\n";
+        const QString set = file("S.CFG", "[SOLVER]\r\nITERMAX=12\r\n" + line);
+        const QString plain = file("P.CFG", "[SOLVER]\r\nITERMAX=12\r\n");
+        ASSERT_TRUE(ReadTaskConfig(set));
+        EXPECT_EQ(gSolverLimits.*k.field, 1);
+        ASSERT_TRUE(WriteTaskConfig(set));
+        EXPECT_TRUE(test::readFile(set).contains(line));
+        ASSERT_TRUE(ReadTaskConfig(plain));
+        EXPECT_EQ(gSolverLimits.*k.field, 0);
+        ASSERT_TRUE(WriteTaskConfig(plain));
+        EXPECT_FALSE(test::readFile(plain).contains(k.key));
+    }
 }
 
 TEST_F(TaskConfig, SavingCorrectsTheLimitsAndUsesProgramSizesForZeroSizes)

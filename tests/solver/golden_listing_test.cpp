@@ -49,6 +49,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace voran {
 namespace {
 
@@ -130,20 +132,22 @@ TEST_P(GoldenListing, ResultsListingIsTheGoldenOne)
 // The sparse pivot order ([SOLVER] PIVOT=1) chooses other pivots, but the
 // run ends with the same statuses and counts, the same values within 1e-9
 // relative, and so with the same listing.
-TEST_P(GoldenListing, SparsePivotOrderGivesTheSameResultsAndListing)
+// The example run twice, with `choose(0)` and `choose(1)` applied to the
+// task's limits: the same results within 1e-9, and the second listing is
+// the golden one up to the measures of the last iterations' steps and
+// residuals, which are rounding (1e-15 and below) that another pivot order
+// or step rounds otherwise.
+void expectGoldenUpToRounding(const QString& task, const std::function<void(int)>& choose)
 {
-    const QString task = QString::fromLatin1(GetParam());
-    test::RunResults byOrder[2];
-    for (int pivot : {0, 1}) {
+    test::RunResults results[2];
+    for (int choice : {0, 1}) {
         openExample(task);
-        gSolverLimits.Pivot = pivot;
+        choose(choice);
         ASSERT_EQ(RunBase(), 0);
         ASSERT_TRUE(RunSolved());
-        byOrder[pivot] = test::CollectRunResults();
+        results[choice] = test::CollectRunResults();
     }
-    test::ExpectSameResults(byOrder[0], byOrder[1], 1e-9);
-    // The measures of the last iterations' steps and residuals are rounding
-    // (1e-15 and below), which other pivots round otherwise.
+    test::ExpectSameResults(results[0], results[1], 1e-9);
     const QRegularExpression rounding(QStringLiteral("-?\\d\\.\\d+E-(1[2-9]|[2-9]\\d)"));
     const QString listing = QString::fromUtf8(maskRunDependent(test::readFile(gRunFiles.ResultListing)));
     const QString golden = QString::fromUtf8(test::readFile(goldenPath(task)));
@@ -151,7 +155,31 @@ TEST_P(GoldenListing, SparsePivotOrderGivesTheSameResultsAndListing)
               QString(golden).replace(rounding, QStringLiteral("0")).toStdString());
 }
 
+TEST_P(GoldenListing, SparsePivotOrderGivesTheSameResultsAndListing)
+{
+    expectGoldenUpToRounding(QString::fromLatin1(GetParam()), [](int pivot) { gSolverLimits.Pivot = pivot; });
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("FURNACE", "MASSBAL", "STEAM", "HEATER"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The step on the unreduced system (STEP=1) gives FURNACE and STEAM their
+// golden listings. MASSBAL and HEATER differ in the measures of their last
+// iterations: MASSBAL's residual measure of iteration 2 is 8.9E-16 in place
+// of 0.0000E+00, and HEATER's residual left after its last step (printed in
+// the iteration table and the summary) is 1.1669E-08 in place of 1.1899E-08,
+// a residual of the non-linear equations that each step leaves otherwise.
+// That is why the elimination's step stays the default.
+class GoldenListingWithStep : public ::testing::TestWithParam<const char*> {
+    KeptSettings kept_;
+};
+
+TEST_P(GoldenListingWithStep, StepOnTheUnreducedSystemGivesTheSameResultsAndListing)
+{
+    expectGoldenUpToRounding(QString::fromLatin1(GetParam()), [](int step) { gSolverLimits.Step = step; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenListingWithStep, ::testing::Values("FURNACE", "STEAM"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The listing ends with the topology pre-analysis: a measured flow far off

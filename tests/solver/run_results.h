@@ -24,28 +24,33 @@ struct RunResults {
 inline RunResults CollectRunResults()
 {
     RunResults r;
+    // The values are gTask's; the statuses those of the solved task, since the
+    // run puts the input types back into gTask.
     const TaskModel& t = gTask;
+    const TaskModel& solved = gTaskSolved;
     const EquationSystem& s = gSolver;
     r.counts = {s.EquationCount,    s.MeasuredCount, s.UnmeasuredCount, s.ReducedEquationCount, s.Redundancy,
                 s.ObservableCount, s.NonRedundantCount, s.Iteration, s.SolvedFlag};
-    auto list = [&](const char* kind, const VariableList& l) {
+    auto list = [&](const char* kind, const VariableList& l, const VariableList& statuses) {
         for (int i = 1; i <= l.Count && i < l.Type.size(); ++i) {
-            r.statuses.push_back(std::string(kind) + std::to_string(i) + " " + l.Type[i].toStdString());
+            const QString& status = i < statuses.Type.size() ? statuses.Type[i] : l.Type[i];
+            r.statuses.push_back(std::string(kind) + std::to_string(i) + " " + status.toStdString());
             r.values.push_back(l.CalculatedValue[i]);
             r.values.push_back(l.CalculatedError[i]);
         }
     };
-    list("S", t.Streams);
-    list("T", t.Temperatures);
-    list("P", t.Pressures);
-    list("X", t.Wetnesses);
-    list("V", t.Auxiliaries);
+    list("S", t.Streams, solved.Streams);
+    list("T", t.Temperatures, solved.Temperatures);
+    list("P", t.Pressures, solved.Pressures);
+    list("X", t.Wetnesses, solved.Wetnesses);
+    list("V", t.Auxiliaries, solved.Auxiliaries);
     const ComponentList& c = t.Components;
+    const ComponentList& solvedC = solved.Components;
     for (int i = 1; i <= t.Streams.Count; ++i)
         for (int j = 1; j <= c.Count; ++j)
             if (c.ConcType.Contains(i, j)) {
-                r.statuses.push_back("C" + std::to_string(i) + "." + std::to_string(j) + " " +
-                                     c.ConcType(i, j).toStdString());
+                const QString& status = solvedC.ConcType.Contains(i, j) ? solvedC.ConcType(i, j) : c.ConcType(i, j);
+                r.statuses.push_back("C" + std::to_string(i) + "." + std::to_string(j) + " " + status.toStdString());
                 r.values.push_back(c.ConcCalculated.At(i, j));
                 r.values.push_back(c.ConcCalculatedError.At(i, j));
             }

@@ -239,9 +239,10 @@ bool ReadCommonSection(const QString& path)
 
 bool ReadSolverKeys(const QString& path, const QString& section)
 {
-    // PIVOT is read but never written: a file keeps it only where a user put
-    // it, and files without it stay as they were.
-    static const std::vector<ConfigKey> readOnly = {{"PIVOT", Int16Field {&TypeCFG::Pivot}}};
+    // PIVOT and STEP are read but never written: a file keeps them only where
+    // a user put them, and files without them stay as they were.
+    static const std::vector<ConfigKey> readOnly = {{"PIVOT", Int16Field {&TypeCFG::Pivot}},
+                                                    {"STEP", Int16Field {&TypeCFG::Step}}};
     const bool keys = readNumericKeys(path, section, solverKeys(), gCfg);
     return readNumericKeys(path, section, readOnly, gCfg) && keys;
 }

@@ -34,6 +34,7 @@ struct TypeCFG {
     double EpsR = 0.0001;
     double StatusMax = 0;
     int Pivot = 0;  // [SOLVER] PIVOT: 0 pivots of largest magnitude, 1 the sparse order
+    int Step = 0;   // [SOLVER] STEP: 0 the elimination's step, 1 the step on the unreduced system
     int PrevMax = 6;     // [COMMON] PREVMAX
     WinColor BColor = 0xFFFFFF;
     WinColor CColor = 0xFF0000;

@@ -16,7 +16,7 @@ const QString kSolver = QStringLiteral("SOLVER");
 
 SolverLimits limitsOf(const TypeCFG& c)
 {
-    return {c.QXB, c.QEB, c.QNH, c.SQP, c.SQPD, c.IterMax, c.IterTwice, c.EpsA, c.EpsR, c.StatusMax, c.Pivot};
+    return {c.QXB, c.QEB, c.QNH, c.SQP, c.SQPD, c.IterMax, c.IterTwice, c.EpsA, c.EpsR, c.StatusMax, c.Pivot, c.Step};
 }
 
 void setLimits(TypeCFG& c, const SolverLimits& l)
@@ -32,6 +32,7 @@ void setLimits(TypeCFG& c, const SolverLimits& l)
     c.EpsR = l.EpsR;
     c.StatusMax = l.StatusMax;
     c.Pivot = l.Pivot;
+    c.Step = l.Step;
 }
 
 TaskSizes sizesOf(const TypeCFG& c)

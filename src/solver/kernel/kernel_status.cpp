@@ -15,6 +15,8 @@ const char* kernelStatusText(KernelStatus status)
         return "variance of a measured variable that is not positive";
     case KernelStatus::SizeMismatch:
         return "vector length that does not match the equation system";
+    case KernelStatus::IllConditioned:
+        return "equation system that is singular or ill-conditioned";
     }
     return "unknown";
 }

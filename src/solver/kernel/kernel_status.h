@@ -14,6 +14,9 @@ enum class KernelStatus {
     NonPositiveVariance,
     // Vectors whose lengths do not match the system.
     SizeMismatch,
+    // A system that is singular or too ill-conditioned to be solved to its
+    // residual limit.
+    IllConditioned,
 };
 
 const char* kernelStatusText(KernelStatus status);

@@ -11,13 +11,7 @@ KernelStatus checkVariances(const EliminatedSystem& system, const std::vector<do
 {
     if (variance.size() != static_cast<std::size_t>(system.measuredCount))
         return KernelStatus::SizeMismatch;
-    for (double f : variance) {
-        if (!std::isfinite(f))
-            return KernelStatus::NonFiniteInput;
-        if (!(f > 0.0))
-            return KernelStatus::NonPositiveVariance;
-    }
-    return KernelStatus::Ok;
+    return checkVarianceValues(variance);
 }
 
 double varianceOfColumn(const EliminatedSystem& system, const std::vector<double>& variance, int column)
@@ -114,6 +108,17 @@ Eigen::MatrixXd freeColumnProducts(int v, int free, const std::vector<int>& colu
 }
 
 }  // namespace
+
+KernelStatus checkVarianceValues(const std::vector<double>& variance)
+{
+    for (double f : variance) {
+        if (!std::isfinite(f))
+            return KernelStatus::NonFiniteInput;
+        if (!(f > 0.0))
+            return KernelStatus::NonPositiveVariance;
+    }
+    return KernelStatus::Ok;
+}
 
 KernelStatus reconcile(const EliminatedSystem& system, const std::vector<double>& variance, double epsA,
                        ReconciliationStep& out)

@@ -25,6 +25,10 @@ struct ReconciliationStep {
     RedundancyFactor factor;
 };
 
+// NonFiniteInput or NonPositiveVariance for a variance that is not a finite
+// positive number, else Ok.
+KernelStatus checkVarianceValues(const std::vector<double>& variance);
+
 // Ordinary step: adjustments that close the redundancy equations from the
 // current point. `variance` by X serial.
 KernelStatus reconcile(const EliminatedSystem& system, const std::vector<double>& variance, double epsA,

@@ -1,0 +1,102 @@
+#pragma once
+// The least-squares step of one iteration solved on the unreduced system
+//
+//     [ W   J' ] [ d ]   [ g  ]
+//     [ J   0  ] [ mu] = [ -r ]
+//
+// (W the weights 1/F of the measured variables and zero for the unmeasured
+// ones, J the Jacobian of the iteration, r its residuals), in place of the
+// elimination and the factor of its redundancy rows. The elimination of the
+// run's first iteration classifies the system, and that classification says
+// which parts take part: equations that it found dependent are left out,
+// measured variables that enter no redundancy equation keep their values, and
+// so do unmeasured ones whose columns got no pivot, so that the system is
+// regular and its solution for the redundant measured variables and the
+// observable unmeasured ones is the one the elimination gives. The changes of
+// the other unmeasured variables are 0, as in the elimination's step.
+//
+// The system is scaled symmetrically to unit row maxima and regularised to
+// the quasi-definite form [[W + dI, J'], [J, -dI]], which has an LDL' factor
+// in any symmetric order; iterative refinement against the unregularised
+// system then brings the solve to a relative residual of 1e-12. A system
+// that this factor does not solve so within a few refinements (an
+// ill-conditioned one, where the regularisation is too coarse) is factored
+// by a sparse LU with partial pivoting instead, refined the same way, for
+// the rest of the run. The pattern of J does not change during a run, so
+// its fill-reducing order is analysed once; each iteration factors the
+// values anew.
+
+#include "solver/kernel/elimination.h"
+#include "solver/kernel/kernel_status.h"
+#include "solver/kernel/sparse_jacobian.h"
+
+#include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+#include <Eigen/SparseLU>
+
+#include <vector>
+
+namespace voran::engine {
+
+// What the first elimination of a run decided, by serial number and
+// equation number.
+struct KktClassification {
+    std::vector<char> equationKept;   // by equation: 1 unless it was dependent
+    std::vector<char> unmeasuredFree; // by Y serial: 1 when it has a pivot
+    std::vector<char> observable;     // by Y serial
+    std::vector<char> redundant;      // by X serial: 1 for a redundant column
+    int redundantColumns = 0;
+    int observableCount = 0;
+    int reducedEquations = 0;
+    int redundancy = 0;
+};
+
+KktClassification classify(const EliminatedSystem& system);
+// True when both give the same counts and statuses (the pivots that made
+// them may differ).
+bool sameClassification(const KktClassification& a, const KktClassification& b);
+
+struct KktStepResult {
+    std::vector<double> adjustments;  // by X serial; 0 for non-redundant columns
+    std::vector<double> change;       // by Y serial; 0 for unobservable ones
+    double qualityMeasured = 0.0;     // as the elimination's step measures it
+    double qualityUnmeasured = 0.0;
+    double residual = 0.0;            // relative residual of the last refinement
+    int refinements = 0;
+};
+
+// Relative residual that the refinement must reach.
+inline constexpr double kKktResidualLimit = 1e-12;
+
+class KktStep {
+public:
+    // The solve of one iteration. `variance` by X serial; `difference`
+    // (reconciled minus measured value, by X serial) for the restart step of
+    // the SQP passes, which minimises the distance to the measured values,
+    // nullptr for the ordinary step, which minimises the adjustment.
+    // IllConditioned when the factor fails or the refinement does not reach
+    // kKktResidualLimit.
+    KernelStatus solve(const SparseJacobian& jacobian, const KktClassification& classes,
+                       const std::vector<double>& variance, const std::vector<double>* difference,
+                       KktStepResult& out);
+
+    // Analyses made so far (one per run while the pattern holds) and the
+    // solves that took the pivoting factor.
+    int analyses() const { return analyses_; }
+    int pivotingFactors() const { return pivotingFactors_; }
+    void reset();
+
+private:
+    using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+    Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::AMDOrdering<int>> factor_;
+    Eigen::SparseLU<Matrix, Eigen::COLAMDOrdering<int>> lu_;
+    Matrix pattern_;
+    bool analysed_ = false;
+    bool luAnalysed_ = false;
+    bool luTaken_ = false;
+    int analyses_ = 0;
+    int pivotingFactors_ = 0;
+};
+
+}  // namespace voran::engine

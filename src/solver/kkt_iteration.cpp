@@ -1,0 +1,124 @@
+#include "solver/kkt_iteration.h"
+
+#include "core/messages/run_log.h"
+#include "properties/errors/run_error_texts.h"
+#include "solver/equation_system.h"
+#include "solver/iteration_stages.h"
+#include "solver/kernel/kkt_step.h"
+#include "solver/kernel/reconciliation.h"
+#include "solver/solve.h"
+#include "solver/stage_errors.h"
+
+#include <algorithm>
+
+namespace voran {
+
+namespace {
+
+struct KktRun {
+    bool active = false;      // the run takes the step from its second iteration on
+    bool stepped = false;     // some iteration took it
+    engine::KktClassification classes;
+    engine::KktStep step;     // its analysis serves the whole run
+    engine::KktStepResult result;
+};
+
+KktRun& run()
+{
+    static KktRun r;
+    return r;
+}
+
+}  // namespace
+
+void StartKktRun()
+{
+    KktRun& r = run();
+    r.active = false;
+    r.stepped = false;
+    r.step.reset();
+}
+
+bool KktStepTaken() { return gSolver.STEP == 1 && (run().active || gSolver.Iteration == 1); }
+
+int ClassifyForKktStep()
+{
+    EquationSystem& s = gSolver;
+    KktRun& r = run();
+    if (s.Iteration != 1)
+        return 0;
+    engine::SparseJacobian kept = s.Jacobian;
+    if (CallEliminationRoutine() != 0)
+        return kRunErrorElimination;
+    s.Jacobian = std::move(kept);
+    r.classes = engine::classify(s.Eliminated);
+    r.active = true;
+    return 0;
+}
+
+int KktStage(bool sqpStep)
+{
+    EquationSystem& s = gSolver;
+    KktRun& r = run();
+    const std::vector<double> difference = sqpStep ? SqpStepDifference() : std::vector<double>{};
+    const engine::KernelStatus st =
+        r.step.solve(s.Jacobian, r.classes, MeasuredVariances(), sqpStep ? &difference : nullptr, r.result);
+    if (st == engine::KernelStatus::IllConditioned) {
+        AppendToLog(QString(), RunText(2189, "The step on the unreduced system of iteration %1 is singular or "
+                                             "ill-conditioned: the run was repeated with the elimination's step.")
+                                   .arg(s.Iteration));
+        return kKktFallback;
+    }
+    if (st != engine::KernelStatus::Ok)
+        return ReportStageError(QStringLiteral("KktStage"), st);
+    r.stepped = true;
+    const engine::EliminatedSystem& e = s.Eliminated;
+    engine::ReconciliationStep& step = s.Step;
+    step.adjustments.assign(static_cast<std::size_t>(e.measuredCount), 0.0);
+    for (int k = 0; k < e.measuredCount; ++k)
+        step.adjustments[static_cast<std::size_t>(e.xPosition[static_cast<std::size_t>(k)])] =
+            r.result.adjustments[static_cast<std::size_t>(k)];
+    // The multipliers of the unreduced rows are not those of the redundancy
+    // equations; nothing reads them during the iterations.
+    step.lagrange.assign(static_cast<std::size_t>(std::max(0, e.redundancy)), 0.0);
+    step.qualityMeasured = r.result.qualityMeasured;
+    step.refused = false;
+    PublishStep();
+    s.Changes.change = r.result.change;
+    s.Changes.qualityUnmeasured = r.result.qualityUnmeasured;
+    PublishChanges();
+    return 0;
+}
+
+int FinishKktRun()
+{
+    EquationSystem& s = gSolver;
+    KktRun& r = run();
+    const bool stepped = r.active && r.stepped;
+    r.active = false;
+    if (!stepped)
+        return 0;
+    // The sparse order: at this drop threshold both orders give the same
+    // classification and variances to 13 digits, and the sparse one fills
+    // far less.
+    const double epsR = s.EPSR;
+    const int pivot = s.PIVOT;
+    s.EPSR = std::min(s.EPSR, kVarianceEpsR);
+    s.PIVOT = 1;
+    const int eliminated = CallEliminationRoutine();
+    s.EPSR = epsR;
+    s.PIVOT = pivot;
+    if (eliminated != 0)
+        return kRunErrorElimination;
+    const engine::KernelStatus st = engine::reconcile(s.Eliminated, MeasuredVariances(), s.EPSA, s.Step);
+    if (st != engine::KernelStatus::Ok)
+        return ReportStageError(QStringLiteral("Reconc"), st) != 0 ? kRunErrorReconciliation : 0;
+    if (!engine::sameClassification(engine::classify(s.Eliminated), r.classes) || s.Step.refused) {
+        AppendToLog(QString(), RunText(2190, "The classification of the variables changed during the iterations: the "
+                                             "run was repeated with the elimination's step."));
+        return kKktFallback;
+    }
+    return 0;
+}
+
+}  // namespace voran

@@ -1,0 +1,120 @@
+// The step on the unreduced system against the elimination's step on small
+// systems, and a system it cannot solve.
+
+#include "solver/kernel/elimination.h"
+#include "solver/kernel/kkt_step.h"
+#include "solver/kernel/reconciliation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace voran::engine {
+namespace {
+
+struct Row {
+    std::vector<double> x, y;
+    double residual;
+};
+
+SparseJacobian jacobianOf(const std::vector<Row>& rows, int measured, int unmeasured)
+{
+    SparseJacobian j(static_cast<int>(rows.size()), measured, unmeasured);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        for (int c = 0; c < measured; ++c)
+            if (rows[r].x[c] != 0.0)
+                j.addMeasured(r, c, rows[r].x[c]);
+        for (int c = 0; c < unmeasured; ++c)
+            if (rows[r].y[c] != 0.0)
+                j.addUnmeasured(r, c, rows[r].y[c]);
+        j.setResidual(r, rows[r].residual);
+    }
+    EXPECT_EQ(j.finish(1e-14), KernelStatus::Ok);
+    return j;
+}
+
+struct StepCase {
+    const char* name;
+    std::vector<Row> rows;
+    int measured, unmeasured;
+    std::vector<double> variance;
+};
+
+TEST(KktStep, GivesTheEliminationsStep)
+{
+    const StepCase cases[] = {
+        // A splitter and a mixer: two unmeasured flows, four measured ones.
+        {"mass balances",
+         {{{1, -1, 0, 0}, {-1, 0}, 0.8}, {{0, 1, 0, 0}, {0, -1}, -0.3}, {{0, 0, 1, -1}, {1, 0}, 0.6},
+          {{0, 0, 0, 1}, {0, 1}, -1.2}},
+         4, 2, {4.0, 1.0, 2.25, 0.5}},
+        // A dependent equation (the sum of the first two) and a measured
+        // variable in no redundancy equation: left out and kept.
+        {"dependent row and non-redundant variable",
+         {{{1, -1, 0}, {0}, 0.5}, {{0, 1, -1}, {0}, -0.2}, {{1, 0, -1}, {0}, 0.3}, {{0, 0, 0}, {1}, 0.1}},
+         3, 1, {1.0, 2.0, 3.0}},
+        // An unobservable pair of unmeasured flows between two measured ones.
+        {"unobservable part", {{{1, 0}, {-1, -1}, 0.4}, {{0, -1}, {1, 1}, -0.1}}, 2, 2, {1.0, 1.0}},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EliminatedSystem system;
+        EliminationWorkspace work;
+        ASSERT_EQ(eliminate(jacobianOf(c.rows, c.measured, c.unmeasured), 1e-14, 1e-12, system, work),
+                  KernelStatus::Ok);
+        ReconciliationStep step;
+        ASSERT_EQ(reconcile(system, c.variance, 1e-14, step), KernelStatus::Ok);
+        UnmeasuredStep changes;
+        computeUnmeasuredChanges(system, step, changes);
+
+        KktStep kkt;
+        KktStepResult result;
+        ASSERT_EQ(kkt.solve(jacobianOf(c.rows, c.measured, c.unmeasured), classify(system), c.variance, nullptr,
+                            result),
+                  KernelStatus::Ok);
+        EXPECT_LE(result.residual, kKktResidualLimit);
+        for (int k = 0; k < c.measured; ++k)
+            EXPECT_NEAR(result.adjustments[k], step.adjustments[system.xPosition[k]], 1e-12) << "x" << k;
+        for (int k = 0; k < c.unmeasured; ++k)
+            EXPECT_NEAR(result.change[k], changes.change[k], 1e-12) << "y" << k;
+        EXPECT_NEAR(result.qualityMeasured, step.qualityMeasured, 1e-12);
+        EXPECT_NEAR(result.qualityUnmeasured, changes.qualityUnmeasured, 1e-12);
+        EXPECT_EQ(kkt.analyses(), 1);
+    }
+}
+
+TEST(KktStep, OneAnalysisServesTheRunWhileThePatternHolds)
+{
+    const std::vector<Row> rows = {{{1, -1}, {0}, 0.5}, {{0, 1}, {-1}, 0.2}};
+    EliminatedSystem system;
+    EliminationWorkspace work;
+    ASSERT_EQ(eliminate(jacobianOf(rows, 2, 1), 1e-14, 1e-12, system, work), KernelStatus::Ok);
+    const KktClassification classes = classify(system);
+    KktStep kkt;
+    KktStepResult result;
+    for (double residual : {0.5, 0.1, 1e-3}) {
+        std::vector<Row> next = rows;
+        next[0].residual = residual;
+        next[1].x[1] = 1 + residual;
+        ASSERT_EQ(kkt.solve(jacobianOf(next, 2, 1), classes, {1.0, 2.0}, nullptr, result), KernelStatus::Ok);
+    }
+    EXPECT_EQ(kkt.analyses(), 1);
+}
+
+TEST(KktStep, AnInconsistentSingularSystemIsIllConditioned)
+{
+    // Two equal balances with other residuals, both kept as the
+    // classification of another system said: no step satisfies both.
+    const std::vector<Row> rows = {{{1, -1}, {}, 0.5}, {{1, -1}, {}, -0.5}};
+    KktClassification classes;
+    classes.equationKept = {1, 1};
+    classes.redundant = {1, 1};
+    classes.redundantColumns = 2;
+    KktStep kkt;
+    KktStepResult result;
+    EXPECT_EQ(kkt.solve(jacobianOf(rows, 2, 0), classes, {1.0, 1.0}, nullptr, result),
+              KernelStatus::IllConditioned);
+}
+
+}  // namespace
+}  // namespace voran::engine

@@ -1,0 +1,206 @@
+// The iterations' step on the unreduced system (STEP=1) and the elimination's
+// step (STEP=0) against the exact optimum: a run with the elimination's step
+// that drops only what cancels to 1e-12 of its value (EPSR). Both steps, with
+// the program's limits, must give the reference's counts and statuses, its
+// iteration count within 1, its sum of squares and QMIN within 1e-8 relative
+// and every value and error within 1e-6 relative (1e-9 absolute near 0).
+
+#include "kept_run_settings.h"
+#include "run_results.h"
+
+#include "core/appinfo/fixed_words.h"
+#include "core/config/run_flags.h"
+#include "core/messages/run_log.h"
+#include "core/task/task_model.h"
+#include "solver/equation_system.h"
+#include "solver/run_base.h"
+#include "solver/solver_settings.h"
+#include "support/test_env.h"
+#include "taskfile/task_builders.h"
+#include "taskfile/task_file.h"
+#include "taskfile/task_open.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace voran {
+namespace {
+
+struct NetworkCase {
+    const char* name;
+    // Builds the task into gTask; an example's name instead opens that example.
+    std::function<void()> build;
+    const char* example;
+    int componentBalances;
+    bool heatBalances;
+    bool sqpSteps;
+    // How close the elimination's step comes to the optimum's values and
+    // errors: 1e-6, but where the task's drop threshold makes it keep an error
+    // of its own (the chain of 20 components: 1.4e-6 in the errors).
+    double classicTolerance = 1e-6;
+};
+
+struct StepRun {
+    test::RunResults results;
+    int iterations = 0;
+    double sumSquares = 0, qmin = 0;
+    QByteArray runLog;
+};
+
+// Every other stream of a chain unmeasured, no temperatures.
+void chain(int streams, int components)
+{
+    test::BuildChainTask(streams, components);
+    for (int i = 1; i <= streams; ++i)
+        gTask.ModelTemperature[i].Variable = 0;
+    gTask.Temperatures.Count = 0;
+}
+
+// The mass balance example with the flows of both lines unmeasured: the
+// split between them is not observable; feed and product are redundant and
+// reconcile to 100, where the start values close every balance.
+void unobservableLines()
+{
+    test::BuildMassBalanceExample();
+    const QString unit = QStringLiteral("T/H");
+    test::SetStreamValue(1, QStringLiteral("M"), 100.4, 2.0, unit);
+    for (int s : {2, 4})
+        test::SetStreamValue(s, QStringLiteral("N"), 60.0, 0.0, unit);
+    for (int s : {3, 5})
+        test::SetStreamValue(s, QStringLiteral("N"), 40.0, 0.0, unit);
+}
+
+// A chain whose stream 51 reads 20 tolerances too high.
+void chainWithGrossError()
+{
+    chain(200, 0);
+    gTask.Streams.MeasuredValue[51] += 20 * gTask.Streams.MaxError[51];
+}
+
+void runCase(const NetworkCase& c, int step, double epsR, StepRun& out)
+{
+    const QString folder = test::freshFolder(QStringLiteral("unreduced_") + QString::fromLatin1(c.name) +
+                                             QString::number(step) + (epsR < 1e-6 ? QStringLiteral("r") : QString()));
+    gTaskFile.Folder = folder;
+    gTaskFile.Extension = QStringLiteral(".BDT");
+    if (c.example) {
+        const QString name = QString::fromLatin1(c.example);
+        ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("examples/") + name + QStringLiteral(".BDT"),
+                                folder + name + QStringLiteral(".BDT")));
+        gTaskFile.Name = name;
+        gAppState.AutomaticMode = true;
+        gSilentRun = true;
+        ASSERT_TRUE(OpenTask());
+    } else {
+        c.build();
+        ASSERT_TRUE(WriteTaskFile(folder + QStringLiteral("PLANT.BDT")));
+        gTaskFile.Name = QStringLiteral("PLANT");
+        gAppState.AutomaticMode = true;
+        gSilentRun = true;
+        RestoreProgramTaskSettings();
+        CopyGlobalSettingsToTask();
+    }
+    gRunFiles.RunLog = folder + QStringLiteral("RUN.LOG");
+    if (c.sqpSteps) {
+        gSolverLimits.SQPD = 1;
+        gSolverLimits.SQP = 3;
+    }
+    gSolverLimits.Step = step;
+    gSolverLimits.EpsR = epsR;
+    PrepareSolverSettings(0, c.componentBalances, c.heatBalances);
+    ASSERT_EQ(RunBase(), 0);
+    ASSERT_TRUE(RunConverged());
+    out.results = test::CollectRunResults();
+    out.iterations = gSolver.Iteration;
+    out.sumSquares = gSolver.SumSquares;
+    out.qmin = gSolver.QminCritical;
+    QFile log(gRunFiles.RunLog);
+    if (log.open(QIODevice::ReadOnly))
+        out.runLog = log.readAll();
+}
+
+// The counts without the iteration count and the convergence flag.
+std::vector<int> systemCounts(const test::RunResults& r)
+{
+    return std::vector<int>(r.counts.begin(), r.counts.begin() + 7);
+}
+
+void expectAtTheOptimum(const StepRun& run, const StepRun& reference, double tolerance)
+{
+    EXPECT_EQ(systemCounts(run.results), systemCounts(reference.results));
+    EXPECT_EQ(run.results.statuses, reference.results.statuses);
+    EXPECT_LE(std::abs(run.iterations - reference.iterations), 1);
+    auto relative = [](double a, double b) { return std::abs(a - b) / std::max({std::abs(a), std::abs(b), 1e-300}); };
+    EXPECT_LE(relative(run.sumSquares, reference.sumSquares), 1e-8)
+        << run.sumSquares << " against " << reference.sumSquares << " after " << run.iterations << " and "
+        << reference.iterations << " iterations";
+    EXPECT_LE(relative(run.qmin, reference.qmin), 1e-8);
+    // Values and errors of the variables: the last five values are the
+    // quality measures of the last step, which say how far it still went.
+    const std::vector<double>& a = run.results.values;
+    const std::vector<double>& b = reference.results.values;
+    ASSERT_EQ(a.size(), b.size());
+    int differing = 0;
+    for (std::size_t i = 0; i + 5 < a.size(); ++i) {
+        const double d = std::abs(a[i] - b[i]);
+        if (d > 1e-9 && d > tolerance * std::max(std::abs(a[i]), std::abs(b[i])) && ++differing <= 5)
+            ADD_FAILURE() << "value " << i << " (" << reference.results.statuses[i / 2] << "): " << a[i]
+                          << " against " << b[i];
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+class UnreducedStep : public ::testing::TestWithParam<NetworkCase> {
+    test::KeptRunSettings kept_;
+};
+
+TEST_P(UnreducedStep, BothStepsEndAtTheExactOptimum)
+{
+    BuildFixedWords();
+    const NetworkCase& c = GetParam();
+    StepRun reference, classic, unreduced;
+    runCase(c, 0, 1e-12, reference);
+    runCase(c, 0, 1e-4, classic);
+    runCase(c, 1, 1e-4, unreduced);
+    // The network of that name has an unobservable part.
+    if (std::string(c.name).starts_with("Unobservable"))
+        EXPECT_TRUE(std::any_of(reference.results.statuses.begin(), reference.results.statuses.end(),
+                                [](const std::string& s) { return s.ends_with(" NN"); }));
+    {
+        SCOPED_TRACE("the elimination's step");
+        expectAtTheOptimum(classic, reference, c.classicTolerance);
+    }
+    {
+        SCOPED_TRACE("the step on the unreduced system");
+        expectAtTheOptimum(unreduced, reference, 1e-6);
+        // It took the step: no line says that the run went back.
+        EXPECT_FALSE(unreduced.runLog.contains("repeated with the elimination's step")) << unreduced.runLog.data();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, UnreducedStep,
+    ::testing::Values(NetworkCase {"MASSBAL", nullptr, "MASSBAL", 1, true, false},
+                      NetworkCase {"STEAM", nullptr, "STEAM", 1, true, false},
+                      NetworkCase {"HEATER", nullptr, "HEATER", 1, true, false},
+                      NetworkCase {"FURNACE", nullptr, "FURNACE", 1, true, false},
+                      NetworkCase {"MassChain", [] { chain(600, 0); }, nullptr, 0, false, false},
+                      NetworkCase {"Chain5", [] { chain(150, 5); }, nullptr, 1, false, false},
+                      NetworkCase {"Chain20", [] { chain(40, 20); }, nullptr, 1, false, false, 1e-5},
+                      NetworkCase {"RandomPlant5", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1,
+                                   false, false},
+                      NetworkCase {"RandomPlant5Sqp", [] { test::BuildRandomMixingNetwork(200, 5, 158); }, nullptr, 1,
+                                   false, true},
+                      NetworkCase {"WaterCoolerExchanger", [] { test::BuildWaterCoolerExample(); }, nullptr, 0, true,
+                                   false},
+                      NetworkCase {"UnobservableLines", unobservableLines, nullptr, 0, false, false},
+                      NetworkCase {"GrossError", chainWithGrossError, nullptr, 0, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace voran
