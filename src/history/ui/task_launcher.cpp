@@ -116,8 +116,9 @@ frmHistTp::frmHistTp(QWidget* parent) : FormBase(QStringLiteral("frmHistTp"), pa
     user->addWidget(lblAdministration_);
     user->addWidget(imgRegister_);
     auto* data = new QHBoxLayout;
-    data->addWidget(lblData_, 1);
+    data->addWidget(lblData_);
     data->addWidget(cmdData_);
+    data->addStretch(1);
     auto* task = new QHBoxLayout;
     task->addWidget(cboTask_, 1);
     task->addWidget(imgCalc_);
