@@ -11,6 +11,7 @@
 #include "core/messages/language_texts.h"
 #include "history/ui/launcher_history_source.h"
 #include "startup/login.h"
+#include "ui/equations/item_picker.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
 #include "core/task/grid_data.h"
@@ -19,8 +20,14 @@
 #include "taskfile/task_builders.h"
 #include "taskfile/task_file.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QPushButton>
 
@@ -151,6 +158,50 @@ TEST_F(TaskLauncherHistory, TheDataLineAndItsButtonFollowTheChoiceAndTheRights)
     answer_ = SelectionRequest {};
     launcher.dataButton()->click();
     EXPECT_EQ(launcher.dataLine(), QStringLiteral("OTHERSQL  [north server]"));
+}
+
+// Saves a picture of the screen (of the window where there is no real
+// screen) into VORAN_WINDOW_SHOTS when that names a folder.
+void savePicture(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VORAN_WINDOW_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QPixmap picture = QGuiApplication::platformName() == QLatin1String("xcb")
+                                ? QGuiApplication::primaryScreen()->grabWindow(0)
+                                : window->grab();
+    picture.save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+TEST_F(TaskLauncherHistory, TheDataButtonOpensThePickerOfTheRegisteredServers)
+{
+    configure("TYP", "NOSUCHSQL");
+    frmHistTp launcher;
+    ASSERT_TRUE(launcher.load());
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    savePicture(&launcher, QStringLiteral("talver-launcher-data-line"));
+    // The real picker: its one row is taken as Enter takes it.
+    QStringList rows;
+    test::recorder().onModal(QStringLiteral("frmSelec"), [&rows] {
+        QTimer::singleShot(300, [&rows] {
+            auto* picker = qobject_cast<frmSelec*>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            for (int i = 0; i < picker->list()->topLevelItemCount(); ++i)
+                rows << picker->list()->topLevelItem(i)->text(0) + u'|' + picker->list()->topLevelItem(i)->text(1);
+            savePicture(picker, QStringLiteral("talver-data-source-picker"));
+            picker->list()->setCurrentItem(picker->list()->topLevelItem(0));
+            picker->TakeItem();
+        });
+        ShowItemPicker();
+    });
+    launcher.dataButton()->click();
+    EXPECT_EQ(rows, QStringList {"PGHIST|loopback   5432"});
+    EXPECT_EQ(launcher.dataLine(), QStringLiteral("PGHIST  [loopback 5432]"));
+    EXPECT_EQ(configured("TYP"), QStringLiteral("PGHIST"));
+    launcher.close();
 }
 
 TEST_F(TaskLauncherHistory, AUserWithFewerRightsMayLogInAsAnother)
