@@ -418,6 +418,7 @@ void frmHistTp::InsertTask()
     const QString caption = GetFormCaption(false, true);
     const TypeTestRun run = RunTypeTest();
     if (!run.solved) {
+        Beep();
         ShowError(run.message + QStringLiteral("\n\n") + GetText(422), caption);
         return;
     }

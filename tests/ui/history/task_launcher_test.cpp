@@ -233,6 +233,24 @@ TEST_F(TaskLauncherHistory, AUserWithFewerRightsMayLogInAsAnother)
     EXPECT_TRUE(launcher.dataButton()->isEnabled());
 }
 
+TEST_F(TaskLauncherHistory, DocumentationLooksForTheManualOnly)
+{
+    configure("TYP", "PGHIST");
+    gFolders.Docs = test::freshFolder(QStringLiteral("launcher_docs"));
+    frmHistTp launcher;
+    ASSERT_TRUE(launcher.load());
+    test::recorder().clear();
+    auto* documentation = launcher.findChild<QPushButton*>(QStringLiteral("cmdHelp"));
+    ASSERT_NE(documentation, nullptr);
+    EXPECT_EQ(documentation->text(), QStringLiteral("&Documentation"));
+    documentation->click();
+    // One warning, and not the window's help page besides.
+    ASSERT_EQ(test::recorder().shown.size(), 1u);
+    EXPECT_EQ(test::recorder().shown[0].text, QStringLiteral("Document \"Program Talver.pdf\" not found!"));
+    EXPECT_EQ(test::recorder().shown[0].title, QStringLiteral("TALVER"));
+    EXPECT_EQ(test::recorder().beeps, 1);
+}
+
 TEST_F(TaskLauncherHistory, WithoutAHistoryTheLauncherSaysSoAndDoesNotOpen)
 {
     answer_ = SelectionRequest {};
