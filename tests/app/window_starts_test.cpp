@@ -13,9 +13,7 @@
 #include "core/folders/folder_tree.h"
 #include "core/platform/cipher.h"
 #include "core/platform/platform_services.h"
-#include "sources/source_kinds.h"
-#include "sources/source_register.h"
-#include "sources/source_tables.h"
+#include "support/history_server_register.h"
 #include "support/test_env.h"
 
 #include <QDate>
@@ -79,17 +77,7 @@ void registerHistoryServer(const QString& home)
     const FolderSet kept = gFolders;
     gFolders.Conf = home + "CONF/";
     QDir().mkpath(gFolders.Conf);
-    ResetSourceTables();
-    ++gSources.Count;
-    ResizeSourceTableArrays();
-    SourceTableEntry& e = gSources[gSources.Count];
-    e.ID = QStringLiteral("PGHIST");
-    e.CNN = QStringLiteral("postgres");
-    e.SRV = QStringLiteral("127.0.0.1:9");
-    e.USR = QStringLiteral("voran");
-    e.SRC = kHistoryServerKind;
-    EXPECT_EQ(SaveSourceRecord(gSources.Count, QString()), 0);
-    ResetSourceTables();
+    EXPECT_TRUE(test::RegisterHistoryServer("PGHIST", "postgres", "127.0.0.1:9", "voran"));
     gFolders = kept;
 }
 
