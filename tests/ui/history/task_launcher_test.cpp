@@ -17,14 +17,13 @@
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "support/test_env.h"
+#include "ui/history/window_picture.h"
 #include "taskfile/task_builders.h"
 #include "taskfile/task_file.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -160,20 +159,6 @@ TEST_F(TaskLauncherHistory, TheDataLineAndItsButtonFollowTheChoiceAndTheRights)
     EXPECT_EQ(launcher.dataLine(), QStringLiteral("OTHERSQL  [north server]"));
 }
 
-// Saves a picture of the screen (of the window where there is no real
-// screen) into VORAN_WINDOW_SHOTS when that names a folder.
-void savePicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VORAN_WINDOW_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    const QPixmap picture = QGuiApplication::platformName() == QLatin1String("xcb")
-                                ? QGuiApplication::primaryScreen()->grabWindow(0)
-                                : window->grab();
-    picture.save(folder + u'/' + name + QStringLiteral(".png"));
-}
-
 TEST_F(TaskLauncherHistory, TheDataButtonOpensThePickerOfTheRegisteredServers)
 {
     configure("TYP", "NOSUCHSQL");
@@ -181,7 +166,7 @@ TEST_F(TaskLauncherHistory, TheDataButtonOpensThePickerOfTheRegisteredServers)
     ASSERT_TRUE(launcher.load());
     launcher.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
-    savePicture(&launcher, QStringLiteral("talver-launcher-data-line"));
+    test::SaveWindowPicture(&launcher, QStringLiteral("talver-launcher-data-line"));
     // The real picker: its one row is taken as Enter takes it.
     QStringList rows;
     test::recorder().onModal(QStringLiteral("frmSelec"), [&rows] {
@@ -191,7 +176,7 @@ TEST_F(TaskLauncherHistory, TheDataButtonOpensThePickerOfTheRegisteredServers)
                 return;
             for (int i = 0; i < picker->list()->topLevelItemCount(); ++i)
                 rows << picker->list()->topLevelItem(i)->text(0) + u'|' + picker->list()->topLevelItem(i)->text(1);
-            savePicture(picker, QStringLiteral("talver-data-source-picker"));
+            test::SaveWindowPicture(picker, QStringLiteral("talver-data-source-picker"));
             picker->list()->setCurrentItem(picker->list()->topLevelItem(0));
             picker->TakeItem();
         });
