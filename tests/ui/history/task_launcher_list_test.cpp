@@ -8,7 +8,7 @@
 #include "core/util/date_text.h"
 #include "history/history_backend.h"
 #include "history/history_db.h"
-#include "history/store_fixture.h"
+#include "history/type_change_fixture.h"
 #include "history/type_change_log.h"
 #include "history/ui/launcher_history_source.h"
 #include "history/ui/task_launcher.h"
@@ -30,19 +30,15 @@ protected:
         HistoryBackendTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        test::BuildStoreFixtureTask();
-        gUser.Id = QStringLiteral("EVE");
+        test::StartTypeChangeTest(QStringLiteral("EVE"));
         gUser.Rights = QStringLiteral("7");
-        typeChangeLogServices() = TypeChangeLogServices {};
-        CloseHistoryDb(false);
         ASSERT_TRUE(SetProfileString(LauncherConfigFile(), QStringLiteral("HISTORY"), QStringLiteral("TYP"),
                                      QStringLiteral("PGHIST")));
     }
     void TearDown() override
     {
         test::recorder().modalHandlers.clear();
-        typeChangeLogServices() = TypeChangeLogServices {};
-        gUser = UserSettings {};
+        test::EndTypeChangeTest();
         HistoryBackendTest::TearDown();
     }
     // The task's original settings and one change of T1 to N still to restore.
