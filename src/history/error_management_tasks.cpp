@@ -34,6 +34,7 @@ QList<HistoryTaskEntry> ListErrorManagementTasks(const QString& sourceId)
     gHistoryDb.ExistsAtOpen = true;
     if (!HistTableExists(HistTableName(QStringLiteral("HIST5")))) {
         Beep();
+        gTaskData.HistoryDtb.clear();
         return tasks;
     }
     const QString hist5 = HistTableName(QStringLiteral("HIST5"));

@@ -5,6 +5,7 @@
 // the start left.
 #include "app/batch_process.h"
 #include "app/virtual_display.h"
+#include "core/config/ini_file.h"
 #include "core/db/db_access.h"
 #include "core/db/password_hash.h"
 #include "core/db/sql_users.h"
@@ -12,6 +13,7 @@
 #include "core/folders/folder_tree.h"
 #include "core/platform/cipher.h"
 #include "core/platform/platform_services.h"
+#include "support/history_server_register.h"
 #include "support/test_env.h"
 
 #include <QDate>
@@ -66,6 +68,24 @@ void registerUsers(const QString& home)
         ASSERT_TRUE(ExecuteDML(db, SqlUpdateUserPassword(id, CryptText("OLDPW", "E")), false));
     db.close();
     gFolders = kept;
+}
+
+// A shared history server PGHIST registered in the root (nothing listens
+// there: it is only offered).
+void registerHistoryServer(const QString& home)
+{
+    const FolderSet kept = gFolders;
+    gFolders.Conf = home + "CONF/";
+    QDir().mkpath(gFolders.Conf);
+    EXPECT_TRUE(test::RegisterHistoryServer("PGHIST", "postgres", "127.0.0.1:9", "voran"));
+    gFolders = kept;
+}
+
+QString configuredHistory(const QString& home)
+{
+    QString id;
+    GetProfileString(home + "CONF/VORAN.CFG", "HISTORY", "TYP", id, true);
+    return id;
 }
 
 QString usersColumn(const QString& home, const QString& column, const QString& id)
@@ -148,6 +168,13 @@ const std::vector<WindowStart>& windowStarts()
              ASSERT_TRUE(config.open(QIODevice::WriteOnly));
              config.write("[HISTORY]\r\nTYP=PLANTSQL\r\n");
          }},
+        // A fresh root names no shared history: the picker of the registered
+        // servers comes up; closed without a choice, the launcher says that
+        // none is selected and the program ends, the configuration unchanged.
+        {"talver without arguments in a fresh root asks for the shared history", "talver",
+         [](const QString&) { return QStringList {}; },
+         {{"Select item", "talver-history-picker"}, {"TALVER:", QString()}}, 0,
+         [](const QString& home) { EXPECT_EQ(configuredHistory(home), QString()); }, registerHistoryServer},
         {"talver with a task path opens the type-change editor", "talver",
          [](const QString& home) { return QStringList {taskPath(home)}; }, {{"Types to restore", QString()}}, 0,
          [](const QString&) {}},
@@ -208,8 +235,11 @@ TEST(WindowStarts, EachNameAndModeOpensItsWindowsAndEndsWhenTheyClose)
             ASSERT_FALSE(title.isEmpty()) << "no window \"" << window.title.toStdString() << "\"; shown: "
                                           << display.windowTitles().join(" | ").toStdString() << "\n"
                                           << program.readAllStandardError().toStdString();
-            if (!window.picture.isEmpty())
+            if (!window.picture.isEmpty()) {
+                // A window that has just come up may not have drawn itself yet.
+                program.waitForFinished(1500);
                 EXPECT_TRUE(display.saveScreen(pictures + window.picture + ".png"));
+            }
             ASSERT_TRUE(display.closeWindow(window.title));
             // The next window is another one: this one has gone.
             for (int i = 0; i < 100 && display.windowTitles().contains(title); ++i)

@@ -15,6 +15,7 @@
 #include "history/history_store.h"
 #include "history/history_variables.h"
 #include "history/store_fixture.h"
+#include "history/type_change_fixture.h"
 #include "history/type_change_log.h"
 #include "history/error_management_tasks.h"
 #include "support/test_env.h"
@@ -34,15 +35,11 @@ protected:
         HistoryBackendTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        test::BuildStoreFixtureTask();
-        gUser.Id = QStringLiteral("O'NEIL");
-        typeChangeLogServices() = TypeChangeLogServices {};
-        CloseHistoryDb(false);
+        test::StartTypeChangeTest(QStringLiteral("O'NEIL"));
     }
     void TearDown() override
     {
-        typeChangeLogServices() = TypeChangeLogServices {};
-        gUser = UserSettings {};
+        test::EndTypeChangeTest();
         HistoryBackendTest::TearDown();
     }
 

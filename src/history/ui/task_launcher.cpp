@@ -4,6 +4,7 @@
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
 #include "core/config/ini_file.h"
+#include "core/db/users_db.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
@@ -17,7 +18,11 @@
 #include "analysis/gross_errors/run_gross_errors.h"
 #include "history/history_tasks.h"
 #include "history/type_change_log.h"
+#include "history/ui/launcher_history_source.h"
+#include "history/ui/task_launcher_lines.h"
 #include "history/ui/type_change_editing.h"
+#include "startup/login.h"
+#include "ui/main/list_controls.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
 
@@ -28,7 +33,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace voran {
 
@@ -37,7 +45,21 @@ namespace {
 constexpr int kHelpContext = 170;
 const QString kInsertLine = QStringLiteral("<Insert model ?>");
 
-QString ConfigFile() { return gFolders.Conf + QStringLiteral("VORAN.CFG"); }
+bool FullRights() { return gUser.Rights.trimmed() == QLatin1String("7"); }
+
+// The task box tells the launcher when its list is about to drop down.
+class DropDownComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onDropDown;
+
+    void showPopup() override
+    {
+        if (onDropDown)
+            onDropDown();
+        QComboBox::showPopup();
+    }
+};
 
 QString WithSlash(const QString& folder)
 {
@@ -60,22 +82,29 @@ frmHistTp::frmHistTp(QWidget* parent) : FormBase(QStringLiteral("frmHistTp"), pa
     big.setBold(true);
     lblTitle_->setFont(big);
     lblData_ = label("lblData");
+    lblData_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblHeader_ = label("lblHeader");
     lblUserName_ = label("lblUserName");
     lblRank_ = label("lblRank");
     lblAdministration_ = label("lblAdministration");
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lblHeader_->setFont(mono);
-    cboTask_ = new QComboBox(this);
+    auto* box = new DropDownComboBox(this);
+    box->onDropDown = [this] { RefreshOnDropDown(); };
+    cboTask_ = box;
     cboTask_->setObjectName(QStringLiteral("cboTask"));
     cboTask_->setFont(mono);
-    cboTask_->setMinimumContentsLength(60);
+    // The box keeps its width; its lines are cut to it.
+    cboTask_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboTask_->setMinimumContentsLength(70);
     const auto button = [this](const char* name) {
         auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         return b;
     };
+    cmdData_ = button("cmdData");
+    imgRegister_ = button("imgRegister");
     imgCalc_ = button("imgCalc");
     cmdHelp_ = button("cmdHelp");
     cmdClose_ = button("cmdClose");
@@ -85,6 +114,11 @@ frmHistTp::frmHistTp(QWidget* parent) : FormBase(QStringLiteral("frmHistTp"), pa
     user->addWidget(lblRank_);
     user->addStretch(1);
     user->addWidget(lblAdministration_);
+    user->addWidget(imgRegister_);
+    auto* data = new QHBoxLayout;
+    data->addWidget(lblData_);
+    data->addWidget(cmdData_);
+    data->addStretch(1);
     auto* task = new QHBoxLayout;
     task->addWidget(cboTask_, 1);
     task->addWidget(imgCalc_);
@@ -95,7 +129,7 @@ frmHistTp::frmHistTp(QWidget* parent) : FormBase(QStringLiteral("frmHistTp"), pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblTitle_);
     layout->addLayout(user);
-    layout->addWidget(lblData_);
+    layout->addLayout(data);
     layout->addSpacing(8);
     layout->addWidget(lblHeader_);
     layout->addLayout(task);
@@ -103,7 +137,8 @@ frmHistTp::frmHistTp(QWidget* parent) : FormBase(QStringLiteral("frmHistTp"), pa
     layout->addLayout(buttons);
 
     connect(imgCalc_, &QPushButton::clicked, this, &frmHistTp::ManageTaskTypes);
-    connect(cmdHelp_, &QPushButton::clicked, this, &frmHistTp::openManual);
+    connect(cmdData_, &QPushButton::clicked, this, &frmHistTp::ChooseDataSource);
+    connect(imgRegister_, &QPushButton::clicked, this, &frmHistTp::LoginUser);
     connect(cmdClose_, &QPushButton::clicked, this, &frmHistTp::reject);
     connect(cboTask_, qOverload<int>(&QComboBox::activated), this, [this](int line) {
         if (line == 0 && !gBusy)
@@ -115,21 +150,35 @@ QString frmHistTp::titleText() const { return lblTitle_->text(); }
 
 bool frmHistTp::load()
 {
-    historyId_ = ReadConfiguredHistoryDb(ConfigFile());
-    lblData_->setText(historyId_);
-    if (historyId_.isEmpty())
-        pendingError_ = QStringLiteral("Database (SQL Server) not selected !");
-    else
-        tasks_ = ListErrorManagementTasks(historyId_);
-    if (!tasks_.isEmpty() && !SetProfileString(ConfigFile(), QStringLiteral("HISTORY"), QStringLiteral("TYP"), historyId_))
-        Beep();
+    QString description;
+    historyId_ = GetLauncherHistoryDb(QString(), description, pendingError_);
+    if (!historyId_.isEmpty() && description.isEmpty())
+        description = HistorySourceDescription(historyId_);
+    lblData_->setText(HistoryDataLine(historyId_, description));
+    LoadTasks();
     FillTaskBox();
     LoadForm(kHelpContext);
+    // "&Documentation" opens the manual, not the help page of the window.
+    disconnect(cmdHelp_, &QPushButton::clicked, this, nullptr);
+    connect(cmdHelp_, &QPushButton::clicked, this, &frmHistTp::openManual);
+    // The choice of the shared history follows the user's rights from the start.
+    SetButtons();
     if (!pendingError_.isEmpty()) {
         ShowError(pendingError_, windowTitle() + u':');
         return false;
     }
     return true;
+}
+
+void frmHistTp::LoadTasks()
+{
+    tasks_.clear();
+    if (historyId_.isEmpty())
+        return;
+    tasks_ = ListErrorManagementTasks(historyId_);
+    if (!tasks_.isEmpty() &&
+        !SetProfileString(LauncherConfigFile(), QStringLiteral("HISTORY"), QStringLiteral("TYP"), historyId_))
+        Beep();
 }
 
 void frmHistTp::run()
@@ -142,31 +191,106 @@ void frmHistTp::DescForm()
 {
     lblTitle_->setText(QStringLiteral("Management of Errors"));
     lblUserName_->setText(gUser.Id);
-    const bool full = gUser.Rights.trimmed() == QLatin1String("7");
+    const bool full = FullRights();
     lblRank_->setText(full ? QStringLiteral("Full") : QStringLiteral("Limited"));
     lblAdministration_->setText(QStringLiteral("Administration"));
     lblAdministration_->setVisible(!full);
+    imgRegister_->setText(QStringLiteral("Click to register"));
+    imgRegister_->setToolTip(QStringLiteral("Click to register"));
+    imgRegister_->setVisible(!full);
+    cmdData_->setText(QStringLiteral("..."));
+    cmdData_->setToolTip(QStringLiteral("Press to set a data source"));
     imgCalc_->setText(QStringLiteral("Start updating types?"));
+    imgCalc_->setToolTip(QStringLiteral("Start updating types?"));
     cmdHelp_->setText(QStringLiteral("&Documentation"));
     cmdClose_->setText(QStringLiteral("&Quit"));
+}
+
+void frmHistTp::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (activated_)
+        return;
+    // A window without an owner has its own taskbar entry already; it only
+    // comes to the front once.
+    activated_ = true;
+    raise();
+    activateWindow();
+}
+
+void frmHistTp::SetButtons() { cmdData_->setEnabled(FullRights()); }
+
+int frmHistTp::lineChars() const
+{
+    QStyleOptionComboBox option;
+    option.initFrom(cboTask_);
+    // Before the window is laid out the box has the width it asks for.
+    if (!cboTask_->testAttribute(Qt::WA_Resized))
+        option.rect.setSize(cboTask_->sizeHint());
+    const QRect field = cboTask_->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, cboTask_);
+    return TaskBoxLineChars(field.width(), cboTask_->fontMetrics().horizontalAdvance(QStringLiteral("0123456789")));
 }
 
 void frmHistTp::FillTaskBox()
 {
     cboTask_->clear();
     cboTask_->addItem(kInsertLine, -1);
-    int width = 0;
-    for (const HistoryTaskEntry& t : tasks_)
-        width = std::max(width, int(t.name.size()));
+    const int width = TaskNameWidth(tasks_);
+    const int chars = lineChars();
     for (int row = 0; row < tasks_.size(); ++row)
-        cboTask_->addItem(tasks_[row].name.leftJustified(width) + u' ' + tasks_[row].folder, row);
-    QString header = QStringLiteral("Model");
-    if (!tasks_.isEmpty())
-        header = header.leftJustified(width + 1) + QStringLiteral("Path");
-    lblHeader_->setText(header);
+        cboTask_->addItem(TaskBoxLine(tasks_[row], width, chars), row);
+    lblHeader_->setText(TaskBoxHeader(width, !tasks_.isEmpty()));
     if (cboTask_->count() > 1)
         cboTask_->setCurrentIndex(1);
 }
+
+void frmHistTp::RefreshOnDropDown()
+{
+    if (!activated_ || historyId_.isEmpty())
+        return;
+    const QList<HistoryTaskEntry> fresh = ListErrorManagementTasks(historyId_);
+    if (SameTaskNames(fresh, tasks_))
+        return;
+    const QString remembered = cboTask_->currentText();
+    tasks_ = fresh;
+    gBusy = true;
+    FillTaskBox();
+    if (cboTask_->count() > 0 && !remembered.trimmed().isEmpty()) {
+        const int line = FindListItem(remembered, ComboBoxControl(cboTask_));
+        if (line >= 0)
+            cboTask_->setCurrentIndex(line);
+    }
+    gBusy = false;
+}
+
+void frmHistTp::ChooseDataSource()
+{
+    if (!FullRights())
+        return;
+    QString id;
+    QString description;
+    if (!PickHistorySource(HistoryDataLineId(lblData_->text()), id, description))
+        return;
+    historyId_ = id;
+    lblData_->setText(HistoryDataLine(id, description));
+}
+
+void frmHistTp::LoginUser()
+{
+    if (!AreUsersConverted()) {
+        Beep();
+        return;
+    }
+    voran::LoginUser(nullptr);
+    if (gLoginCancelled)
+        return;
+    DescForm();
+    SetButtons();
+}
+
+QString frmHistTp::dataLine() const { return lblData_->text(); }
+QString frmHistTp::headerLine() const { return lblHeader_->text(); }
 
 bool frmHistTp::ProperHistory(const HistoryTaskEntry& task, const QString& intro, const QString& title, bool back)
 {
@@ -248,8 +372,9 @@ void frmHistTp::ManageTaskTypes()
     }
     if (!ProperHistory(task, intro, title, true))
         return;
-    if (!SetProfileString(ConfigFile(), QStringLiteral("HISTORY"), QStringLiteral("TYP"), historyId_))
+    if (!SetProfileString(LauncherConfigFile(), QStringLiteral("HISTORY"), QStringLiteral("TYP"), historyId_))
         Beep();
+    SetButtons();
     messages().setBusy(true);
     gTaskFile.Folder = WithSlash(task.folder);
     gTaskFile.Name = task.name;
@@ -293,6 +418,7 @@ void frmHistTp::InsertTask()
     const QString caption = GetFormCaption(false, true);
     const TypeTestRun run = RunTypeTest();
     if (!run.solved) {
+        Beep();
         ShowError(run.message + QStringLiteral("\n\n") + GetText(422), caption);
         return;
     }
