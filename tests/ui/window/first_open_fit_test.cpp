@@ -32,6 +32,10 @@ double LowestNodeBottom()
 
 TEST_F(MainWindowTest, TheFirstOpenAfterTheStartFitsTheDrawingAsTheSecond)
 {
+    // The view and the window frame's margins as a start has them (earlier
+    // tests of this program leave theirs).
+    gView = FlowsheetView{};
+    gFrameExtra = FrameExtra{};
     logIn("KELPO", "7");
     window->show();
     window->Activate();
