@@ -348,7 +348,8 @@ int main(int argc, char* argv[])
     frmGUI* window = MainWindow();
     // Without a window manager the window places itself over the screen;
     // first-open leaves it at the opening screen's size, as a start does,
-    // and opens the task from there.
+    // and opens the task from there (scripts/screenshots.sh runs it under a
+    // window manager, which maximises the window).
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const bool firstOpen = state == QLatin1String("first-open");
     if (!firstOpen)
@@ -409,7 +410,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "voran_screens: unknown state %s\n", argv[1]);
         return 1;
     }
-    window->setGeometry(screen);
+    if (!firstOpen)
+        window->setGeometry(screen);
     if (small) {
         window->showNormal();
         window->setGeometry(screen.x() + 200, screen.y() + 150, screen.width() / 2, screen.height() / 2);

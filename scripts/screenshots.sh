@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows the main window in named states on a 1920x1080 Xvfb screen and writes
 # build/screenshots/STATE.png for each (default: every state); VORAN_SCREEN
-# gives another screen size (WIDTHxHEIGHT).
+# gives another screen size (WIDTHxHEIGHT); first-open runs under openbox.
 #   bash scripts/screenshots.sh [STATE...]
 # States: opening-screen, task-open, task-menu, view-only, calculated, data-review, task-small, node-symbol,
 # values-flowrates, values-brief, hover-node, hover-stream, node-move, node-resize, node-drag, node-moved, node-new,
@@ -89,7 +89,13 @@ for state in "${states[@]}"; do
     done
   fi
   printf '%s\r\n' "$home/TASK/$task.BDT" > "$home/CONF/VORAN.TSK"
-  env -u QT_QPA_PLATFORM VORAN_HOME="$home" QT_FONT_DPI=96 QT_SCALE_FACTOR=1 \
-    xvfb-run -a -s "-screen 0 ${VORAN_SCREEN:-1920x1080}x24 -dpi 96" "$bdir/app/voran_screens" "$state" "$out/$state.png"
+  # The first open is seen as a user sees it: the window maximised by a window
+  # manager (openbox), which gives it its size only after the open asked.
+  wm=
+  [ "$state" != first-open ] || wm=openbox
+  env -u QT_QPA_PLATFORM VORAN_HOME="$home" QT_FONT_DPI=96 QT_SCALE_FACTOR=1 VORAN_WM="$wm" \
+    xvfb-run -a -s "-screen 0 ${VORAN_SCREEN:-1920x1080}x24 -dpi 96" bash -c \
+    '[ -z "$VORAN_WM" ] || { "$VORAN_WM" --sm-disable >/dev/null 2>&1 & sleep 1; }; exec "$@"' screens \
+    "$bdir/app/voran_screens" "$state" "$out/$state.png"
   echo "$out/$state.png"
 done

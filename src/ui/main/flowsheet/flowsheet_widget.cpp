@@ -169,13 +169,15 @@ void FlowsheetWidget::updateScrollBars()
 namespace {
 
 // A control of the main window by name; a hidden one counts with the size it
-// takes when shown.
+// takes when shown: its size hint, or its least size where it has no hint
+// (the status bar, whose height is fixed, is still hidden when the window
+// first reaches its maximised size).
 QSize ControlSize(const QWidget* window, const char* name)
 {
     const QWidget* w = window->findChild<QWidget*>(QLatin1String(name));
     if (!w)
         return QSize(0, 0);
-    return w->isHidden() ? w->sizeHint() : w->size();
+    return w->isHidden() ? w->sizeHint().expandedTo(w->minimumSize()) : w->size();
 }
 
 }  // namespace
