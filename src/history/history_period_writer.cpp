@@ -466,15 +466,76 @@ QStringList HistWriteFailureLines(const HistWriteFailure& failure)
     return lines;
 }
 
+namespace {
+
+// The writer of a run that keeps the history open from one period to the
+// next, with the connection it was made for: its prepared statements serve
+// every period of the run.
+struct KeptWriter {
+    int runs = 0;
+    std::unique_ptr<PeriodWriter> writer;
+    QString connection;
+    bool shared = false;
+};
+
+KeptWriter& keptWriter()
+{
+    static KeptWriter kept;
+    return kept;
+}
+
+}  // namespace
+
+HistoryKeptOpenForRun::HistoryKeptOpenForRun()
+{
+    ++keptWriter().runs;
+}
+
+HistoryKeptOpenForRun::~HistoryKeptOpenForRun()
+{
+    if (--keptWriter().runs == 0)
+        CloseHistoryDb(false);
+}
+
+bool HistoryKeptOpenForRun::active()
+{
+    return keptWriter().runs > 0;
+}
+
+void DropKeptHistoryWriter()
+{
+    keptWriter().writer.reset();
+    keptWriter().connection.clear();
+}
+
 bool WriteHistoryPeriods(const QList<HistPeriodRows>& periods)
 {
     const Db db = HistoryHandle();
     if (!db.isOpen())
         return false;
-    PeriodWriter writer(db, IsSharedHistory());
-    if (writer.write(periods))
+    const bool shared = IsSharedHistory();
+    std::unique_ptr<PeriodWriter> own;
+    PeriodWriter* writer = nullptr;
+    KeptWriter& kept = keptWriter();
+    if (HistoryKeptOpenForRun::active()) {
+        const QString connection = db.connection().connectionName();
+        if (!kept.writer || kept.connection != connection || kept.shared != shared) {
+            kept.writer = std::make_unique<PeriodWriter>(db, shared);
+            kept.connection = connection;
+            kept.shared = shared;
+        }
+        writer = kept.writer.get();
+    } else {
+        own = std::make_unique<PeriodWriter>(db, shared);
+        writer = own.get();
+    }
+    if (writer->write(periods))
         return true;
-    AppendToLog(QString(), HistWriteFailureLines(writer.failure()));
+    AppendToLog(QString(), HistWriteFailureLines(writer->failure()));
+    // The statements of a store that failed are freed after its rollback;
+    // the next period prepares its own.
+    if (!own)
+        DropKeptHistoryWriter();
     return false;
 }
 

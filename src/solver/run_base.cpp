@@ -6,6 +6,7 @@
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
+#include "core/messages/kept_log_files.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
@@ -240,6 +241,8 @@ int RunBase(int timeLimit)
 
 int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
 {
+    // The run's logs and reports stay open until it ends.
+    const LogFilesKeptOpen keptLogs;
     if (!runLogServices().runErrorText)
         runLogServices().runErrorText = GetRunErrorText;
     // A run inside another one (an equation's own reconciliation) leaves
