@@ -3,6 +3,7 @@
 #include "solver/run_services.h"
 
 #include "core/config/app_state.h"
+#include "core/config/ini_file.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
@@ -241,8 +242,10 @@ int RunBase(int timeLimit)
 
 int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
 {
-    // The run's logs and reports stay open until it ends.
+    // The run's logs and reports stay open until it ends, and its settings
+    // files are read once.
     const LogFilesKeptOpen keptLogs;
+    const SettingsReadOnce settingsOnce;
     if (!runLogServices().runErrorText)
         runLogServices().runErrorText = GetRunErrorText;
     // A run inside another one (an equation's own reconciliation) leaves

@@ -2,6 +2,7 @@
 
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
+#include "core/config/ini_file.h"
 #include "core/config/batch_request.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
@@ -225,8 +226,10 @@ bool readRange(const QString& startText, const QString& endText, double& start, 
 BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QString& startText,
                                const QString& endText, int step)
 {
-    // The run's logs stay open until it ends.
+    // The run's logs stay open until it ends, and its settings files are
+    // read once.
     const LogFilesKeptOpen keptLogs;
+    const SettingsReadOnce settingsOnce;
     BatchRunResult result;
     const QString path = taskPath.trimmed();
     const QString startTrimmed = startText.trimmed();
