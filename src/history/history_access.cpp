@@ -271,6 +271,9 @@ bool OpenHistoryFile(const QString& folder, const QString& task, bool create)
     // Every commit is on the disk before the store is reported: a period the
     // run log has passed survives a kill or a power cut.
     RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA synchronous=FULL")));
+    // The journal of a statement of many rows stays in memory: a store does
+    // not make, write and remove a temporary file for every period.
+    RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA temp_store=MEMORY")));
     // A period's rows land on as many pages of the value indexes as it has
     // variables: a cache of 64 MB (not the 2 MB SQLite keeps by default)
     // holds them until the commit instead of writing them out early.
