@@ -85,7 +85,7 @@ public:
         }
         if (!begin())
             return fail(nullptr, error_);
-        bool ok = loadVariables();
+        bool ok = variablesKnown() || loadVariables();
         for (qsizetype i = 0; ok && i < periods.size(); ++i) {
             const HistRows& rows = periods[i].rows;
             usePeriod(periods[i].period);
@@ -95,6 +95,7 @@ public:
         if (ok && finish())
             return true;
         rollback();
+        loadedAt_ = -1;
         return fail(failedRow_, error_);
     }
 
@@ -176,6 +177,26 @@ private:
         return run(SqlStatement(QStringLiteral("DELETE FROM ") + tableName(QStringLiteral("HIST2")) +
                                     QStringLiteral(" WHERE DTM=? AND CD=?") + ofTask(),
                                 values));
+    }
+
+    // The change counter of the task's own file as this connection sees it:
+    // it moves when another connection commits; -1 when not known.
+    qlonglong fileVersion()
+    {
+        if (shared_ || dialect_ != HistDialect::SQLite)
+            return -1;
+        const Recordset rs = OpenRecordset(db_, SqlStatement(QStringLiteral("PRAGMA data_version")));
+        return rs.valid && !rs.rows.isEmpty() ? rs.rows.first().value(0).toLongLong() : -1;
+    }
+
+    // The variables read for an earlier period of this writer still hold:
+    // nobody but this connection has written the file since.
+    bool variablesKnown()
+    {
+        const qlonglong version = fileVersion();
+        const bool known = version >= 0 && version == loadedAt_;
+        loadedAt_ = version;
+        return known;
     }
 
     bool loadVariables()
@@ -434,6 +455,7 @@ private:
     QVariant dtm_;
     bool shared_;
     int taskId_ = 0;
+    qlonglong loadedAt_ = -1;  // fileVersion() when index_ was read; -1: read it anew
     QHash<VariableKey, qlonglong> index_;
     QHash<VariableKey, std::pair<QString, QString>> names_;  // QNM and CNM by variable
     // Freed with the writer, after the commit or the rollback: a server
