@@ -154,41 +154,20 @@ void RunRange(benchmark::State& state, const Range& range, Store store)
     gBatchNoImport = gBatchNoHistory = gBatchNoExport = false;
 }
 
-void BM_MassbalFourYearsDaily_WithHistory(benchmark::State& state)
-{
-    RunRange(state, kMassbalFourYears, Store::OwnFile);
-}
-void BM_MassbalFourYearsDaily_NoHistoryNoExport(benchmark::State& state)
-{
-    RunRange(state, kMassbalFourYears, Store::None);
-}
-void BM_SteamQuarterHourly_WithHistory(benchmark::State& state)
-{
-    RunRange(state, kSteamQuarter, Store::OwnFile);
-}
-void BM_SteamQuarterHourly_NoHistoryNoExport(benchmark::State& state)
-{
-    RunRange(state, kSteamQuarter, Store::None);
-}
-void BM_SteamYearHourly_WithHistory(benchmark::State& state)
-{
-    RunRange(state, kSteamYear, Store::OwnFile);
-}
-void BM_MassbalOneYearDaily_WithHistory(benchmark::State& state)
-{
-    RunRange(state, kMassbalOneYear, Store::OwnFile);
-}
-void BM_MassbalOneYearDaily_SharedPostgreSqlHistory(benchmark::State& state)
-{
-    RunRange(state, kMassbalOneYear, Store::Shared);
-}
-
-BENCHMARK(BM_MassbalFourYearsDaily_WithHistory)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_MassbalFourYearsDaily_NoHistoryNoExport)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_SteamQuarterHourly_WithHistory)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_SteamQuarterHourly_NoHistoryNoExport)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_SteamYearHourly_WithHistory)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_MassbalOneYearDaily_WithHistory)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_MassbalOneYearDaily_SharedPostgreSqlHistory)->Unit(benchmark::kSecond)->Iterations(1);
+// Names as the benchmarks are listed: the range, then what the run stores.
+BENCHMARK_CAPTURE(RunRange, MassbalFourYearsDaily_WithHistory, kMassbalFourYears, Store::OwnFile)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(RunRange, MassbalFourYearsDaily_NoHistoryNoExport, kMassbalFourYears, Store::None)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(RunRange, SteamQuarterHourly_WithHistory, kSteamQuarter, Store::OwnFile)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(RunRange, SteamQuarterHourly_NoHistoryNoExport, kSteamQuarter, Store::None)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(RunRange, SteamYearHourly_WithHistory, kSteamYear, Store::OwnFile)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(RunRange, MassbalOneYearDaily_WithHistory, kMassbalOneYear, Store::OwnFile)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(RunRange, MassbalOneYearDaily_SharedPostgreSqlHistory, kMassbalOneYear, Store::Shared)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
