@@ -165,7 +165,10 @@ PeriodSteps DefaultPeriodSteps()
     };
     steps.storeHistory = [](StatusPanels* form, bool measuredOnly) {
         const bool stored = SaveTaskToHistory(form, measuredOnly);
-        CloseHistoryDb(false);
+        // A run of many periods keeps the history open for the next one; a
+        // store that failed closes it, and the closing deals with damage.
+        if (!stored || !HistoryKeptOpenForRun::active())
+            CloseHistoryDb(false);
         return stored;
     };
     steps.exportResults = [](StatusPanels* form) {

@@ -9,6 +9,7 @@
 #include "core/messages/language_texts.h"
 #include "history/history_db.h"
 #include "history/history_dialect.h"
+#include "history/history_period_writer.h"
 #include "history/old_history_files.h"
 #include "history/shared_history_tables.h"
 
@@ -241,6 +242,7 @@ bool DropHistoryValueIndexes(const Db& handle, bool keepTagLookup)
 bool OpenHistoryFile(const QString& folder, const QString& task, bool create)
 {
     const QString path = HistoryDbFile(folder, task);
+    DropKeptHistoryWriter();
     CloseObject(gHistoryDb.Database);
     gHistoryDb.Path.clear();
     if (!QFileInfo(path).isFile()) {
@@ -266,6 +268,12 @@ bool OpenHistoryFile(const QString& folder, const QString& task, bool create)
     // Several programs may use the file at once (the main window, a batch
     // run, the error management): readers then do not wait for a writer.
     RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA journal_mode=WAL")));
+    // Every commit is on the disk before the store is reported: a period the
+    // run log has passed survives a kill or a power cut.
+    RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA synchronous=FULL")));
+    // The journal of a statement of many rows stays in memory: a store does
+    // not make, write and remove a temporary file for every period.
+    RunStatement(handle, SqlStatement(QStringLiteral("PRAGMA temp_store=MEMORY")));
     // A period's rows land on as many pages of the value indexes as it has
     // variables: a cache of 64 MB (not the 2 MB SQLite keeps by default)
     // holds them until the commit instead of writing them out early.
@@ -282,6 +290,7 @@ bool OpenHistoryFile(const QString& folder, const QString& task, bool create)
 bool ConnectHistoryServer(const QString& sourceId, const ServerLogin& login, QString& message)
 {
     message.clear();
+    DropKeptHistoryWriter();
     CloseObject(gHistoryDb.Connection);
     if (Db kept = TakeKeptServer(sourceId, login); kept.isOpen()) {
         gHistoryDb.Connection = kept;

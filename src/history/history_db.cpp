@@ -6,6 +6,7 @@
 #include "core/platform/paths.h"
 #include "history/hist_date_lists.h"
 #include "history/history_access.h"
+#include "history/history_period_writer.h"
 #include "history/history_tasks.h"
 #include "history/history_variables.h"
 #include "history/old_history_files.h"
@@ -43,6 +44,7 @@ void CloseHistoryDb(bool reset)
     }
     // The available flag stays: the menus read it as "the history exists".
     gHistoryDb.HistoryOpen = false;
+    DropKeptHistoryWriter();
     const QString file = gHistoryDb.Database.isOpen() ? gHistoryDb.Path : QString();
     CloseObject(gHistoryDb.Database);
     // Damage that the engine met while the file was open is dealt with now,

@@ -85,7 +85,7 @@ public:
         }
         if (!begin())
             return fail(nullptr, error_);
-        bool ok = loadVariables();
+        bool ok = variablesKnown() || loadVariables();
         for (qsizetype i = 0; ok && i < periods.size(); ++i) {
             const HistRows& rows = periods[i].rows;
             usePeriod(periods[i].period);
@@ -95,6 +95,7 @@ public:
         if (ok && finish())
             return true;
         rollback();
+        loadedAt_ = -1;
         return fail(failedRow_, error_);
     }
 
@@ -176,6 +177,26 @@ private:
         return run(SqlStatement(QStringLiteral("DELETE FROM ") + tableName(QStringLiteral("HIST2")) +
                                     QStringLiteral(" WHERE DTM=? AND CD=?") + ofTask(),
                                 values));
+    }
+
+    // The change counter of the task's own file as this connection sees it:
+    // it moves when another connection commits; -1 when not known.
+    qlonglong fileVersion()
+    {
+        if (shared_ || dialect_ != HistDialect::SQLite)
+            return -1;
+        const Recordset rs = OpenRecordset(db_, SqlStatement(QStringLiteral("PRAGMA data_version")));
+        return rs.valid && !rs.rows.isEmpty() ? rs.rows.first().value(0).toLongLong() : -1;
+    }
+
+    // The variables read for an earlier period of this writer still hold:
+    // nobody but this connection has written the file since.
+    bool variablesKnown()
+    {
+        const qlonglong version = fileVersion();
+        const bool known = version >= 0 && version == loadedAt_;
+        loadedAt_ = version;
+        return known;
     }
 
     bool loadVariables()
@@ -434,6 +455,7 @@ private:
     QVariant dtm_;
     bool shared_;
     int taskId_ = 0;
+    qlonglong loadedAt_ = -1;  // fileVersion() when index_ was read; -1: read it anew
     QHash<VariableKey, qlonglong> index_;
     QHash<VariableKey, std::pair<QString, QString>> names_;  // QNM and CNM by variable
     // Freed with the writer, after the commit or the rollback: a server
@@ -466,15 +488,76 @@ QStringList HistWriteFailureLines(const HistWriteFailure& failure)
     return lines;
 }
 
+namespace {
+
+// The writer of a run that keeps the history open from one period to the
+// next, with the connection it was made for: its prepared statements serve
+// every period of the run.
+struct KeptWriter {
+    int runs = 0;
+    std::unique_ptr<PeriodWriter> writer;
+    QString connection;
+    bool shared = false;
+};
+
+KeptWriter& keptWriter()
+{
+    static KeptWriter kept;
+    return kept;
+}
+
+}  // namespace
+
+HistoryKeptOpenForRun::HistoryKeptOpenForRun()
+{
+    ++keptWriter().runs;
+}
+
+HistoryKeptOpenForRun::~HistoryKeptOpenForRun()
+{
+    if (--keptWriter().runs == 0)
+        CloseHistoryDb(false);
+}
+
+bool HistoryKeptOpenForRun::active()
+{
+    return keptWriter().runs > 0;
+}
+
+void DropKeptHistoryWriter()
+{
+    keptWriter().writer.reset();
+    keptWriter().connection.clear();
+}
+
 bool WriteHistoryPeriods(const QList<HistPeriodRows>& periods)
 {
     const Db db = HistoryHandle();
     if (!db.isOpen())
         return false;
-    PeriodWriter writer(db, IsSharedHistory());
-    if (writer.write(periods))
+    const bool shared = IsSharedHistory();
+    std::unique_ptr<PeriodWriter> own;
+    PeriodWriter* writer = nullptr;
+    KeptWriter& kept = keptWriter();
+    if (HistoryKeptOpenForRun::active()) {
+        const QString connection = db.connection().connectionName();
+        if (!kept.writer || kept.connection != connection || kept.shared != shared) {
+            kept.writer = std::make_unique<PeriodWriter>(db, shared);
+            kept.connection = connection;
+            kept.shared = shared;
+        }
+        writer = kept.writer.get();
+    } else {
+        own = std::make_unique<PeriodWriter>(db, shared);
+        writer = own.get();
+    }
+    if (writer->write(periods))
         return true;
-    AppendToLog(QString(), HistWriteFailureLines(writer.failure()));
+    AppendToLog(QString(), HistWriteFailureLines(writer->failure()));
+    // The statements of a store that failed are freed after its rollback;
+    // the next period prepares its own.
+    if (!own)
+        DropKeptHistoryWriter();
     return false;
 }
 

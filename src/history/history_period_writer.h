@@ -42,6 +42,23 @@ struct HistPeriodRows {
 };
 bool WriteHistoryPeriods(const QList<HistPeriodRows>& periods);
 
+// While one lives, a run of many periods keeps the task's history open from
+// one period to the next, and WriteHistoryPeriods keeps its prepared
+// statements for the next period on the same connection: one connection and
+// one transaction per period for the whole run. The last one to end closes
+// the history.
+class HistoryKeptOpenForRun {
+public:
+    HistoryKeptOpenForRun();
+    ~HistoryKeptOpenForRun();
+    HistoryKeptOpenForRun(const HistoryKeptOpenForRun&) = delete;
+    HistoryKeptOpenForRun& operator=(const HistoryKeptOpenForRun&) = delete;
+    static bool active();
+};
+// Frees the kept statements; every closing or reopening of the history
+// calls it before the connection goes.
+void DropKeptHistoryWriter();
+
 // A store that failed: its period, the variable whose row could not be
 // written (when one is to blame) and the database's reason.
 struct HistWriteFailure {

@@ -3,9 +3,11 @@
 #include "solver/run_services.h"
 
 #include "core/config/app_state.h"
+#include "core/config/ini_file.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
+#include "core/messages/kept_log_files.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
@@ -241,6 +243,10 @@ int RunBase(int timeLimit)
 
 int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
 {
+    // The run's logs and reports stay open until it ends, and its settings
+    // files are read once.
+    const LogFilesKeptOpen keptLogs;
+    const SettingsReadOnce settingsOnce;
     if (!runLogServices().runErrorText)
         runLogServices().runErrorText = GetRunErrorText;
     // A run inside another one (an equation's own reconciliation) leaves

@@ -2,12 +2,14 @@
 
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
+#include "core/config/ini_file.h"
 #include "core/config/batch_request.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/folders/folder_tree.h"
 #include "core/folders/task_path.h"
+#include "core/messages/kept_log_files.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
@@ -23,6 +25,7 @@
 #include "core/util/text_utils.h"
 #include "exchange/measured_import.h"
 #include "exchange/source_connections.h"
+#include "history/history_period_writer.h"
 #include "properties/errors/run_error_texts.h"
 #include "solver/batch/batch_dates.h"
 #include "solver/equation_system.h"
@@ -39,6 +42,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace voran {
 
@@ -230,6 +234,10 @@ bool readRange(const QString& startText, const QString& endText, double& start, 
 BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QString& startText,
                                const QString& endText, int step)
 {
+    // The run's logs stay open until it ends, and its settings files are
+    // read once.
+    const LogFilesKeptOpen keptLogs;
+    const SettingsReadOnce settingsOnce;
     BatchRunResult result;
     const QString path = taskPath.trimmed();
     const QString startTrimmed = startText.trimmed();
@@ -342,6 +350,10 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     const QString grossErrors = gRunFilesLog.GrossErrorReport;
     const QString word = runWord("Balance", 482);
     const SilentRun silent;
+    // One connection to the history for the whole run; it closes before the
+    // run's end line.
+    std::optional<HistoryKeptOpenForRun> history;
+    history.emplace();
     // Compared to the whole second.
     const auto notLater = [](double a, double b) { return std::llround(a * 86400.0) <= std::llround(b * 86400.0); };
     QString lastPeriod;
@@ -435,6 +447,7 @@ BatchRunResult RunBatchPeriods(int variant, const QString& taskPath, const QStri
     if (gBatch.Mode == QLatin1String("GEE"))
         handOverToErrorManagement(result, lastQmin, lastSuspects);
     stoppedBySignal();
+    history.reset();
     // The batch never only stores imported values: the mark that a run
     // without results leaves does not outlast the run.
     gImportOnly = importOnlyAtStart;

@@ -48,6 +48,27 @@ TEST(IniFile, ReadsSectionsAndKeysWithoutRegardToCase)
     EXPECT_TRUE(v.isEmpty());
 }
 
+// Inside a run each settings file is read once; a file that changed since
+// (written by the program, rewritten or removed by another) reads as it is now.
+TEST(IniFile, ARunReadsAFileOnceAndAChangedFileAnew)
+{
+    const QString dir = test::freshFolder(QStringLiteral("ini-once"));
+    const QString path = writeFile(dir + QStringLiteral("A.CFG"), "[S]\r\nK=1\r\n");
+    const SettingsReadOnce run;
+    QString v;
+    ASSERT_TRUE(ReadIniValue(path, QStringLiteral("S"), QStringLiteral("K"), v));
+    EXPECT_EQ(v, QStringLiteral("1"));
+    ASSERT_TRUE(WriteIniValue(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2")));
+    ASSERT_TRUE(ReadIniValue(path, QStringLiteral("S"), QStringLiteral("K"), v));
+    EXPECT_EQ(v, QStringLiteral("2"));
+    writeFile(path, "[S]\r\nK=three\r\n");
+    ASSERT_TRUE(ReadIniValue(path, QStringLiteral("S"), QStringLiteral("K"), v));
+    EXPECT_EQ(v, QStringLiteral("three"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(ReadIniValue(path, QStringLiteral("S"), QStringLiteral("K"), v));
+    EXPECT_TRUE(v.isEmpty());
+}
+
 TEST(IniFile, WritingOneKeyKeepsEverythingElse)
 {
     const QString dir = test::freshFolder(QStringLiteral("ini-write"));

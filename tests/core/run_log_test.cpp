@@ -1,4 +1,6 @@
 #include "core/messages/run_log.h"
+
+#include "core/messages/kept_log_files.h"
 #include "messages_fixture.h"
 
 namespace voran {
@@ -16,6 +18,29 @@ TEST_F(RunLogTest, StartingTwiceOnOneDayContinuesOneFile)
     const QString dashes(80, u'-');
     EXPECT_EQ(fileLines(gRunFiles.RunLog), (QStringList {dashes, QString(), QStringLiteral("line"), dashes, QString()}));
     EXPECT_TRUE(test::readFile(gRunFiles.RunLog).startsWith(dashes.toLatin1() + "\r\n\r\n"));
+}
+
+// A run keeps its logs open: each call reaches the file at once, a log
+// started anew (truncated) goes on at its end, and one removed or renamed
+// meanwhile is made again at its path.
+TEST_F(RunLogTest, ARunKeepsItsLogsOpenAndFollowsTheirPath)
+{
+    const QString log = gFolders.Logbook + QStringLiteral("KEPT.LOG");
+    const LogFilesKeptOpen run;
+    AppendToLog(log, QStringLiteral("one"));
+    EXPECT_EQ(fileLines(log), QStringList {QStringLiteral("one")});
+    QFile truncated(log);
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    truncated.close();
+    AppendToLog(log, QStringLiteral("two"));
+    EXPECT_EQ(fileLines(log), QStringList {QStringLiteral("two")});
+    ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".OLD")));
+    AppendToLog(log, QStringLiteral("three"));
+    EXPECT_EQ(fileLines(log), QStringList {QStringLiteral("three")});
+    EXPECT_EQ(fileLines(log + QStringLiteral(".OLD")), QStringList {QStringLiteral("two")});
+    ASSERT_TRUE(QFile::remove(log));
+    AppendToLog(log, QStringList {QStringLiteral("four"), QStringLiteral("five")});
+    EXPECT_EQ(fileLines(log), (QStringList {QStringLiteral("four"), QStringLiteral("five")}));
 }
 
 TEST_F(RunLogTest, AppendWithoutRunLogIsDropped)

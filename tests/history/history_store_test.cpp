@@ -456,3 +456,39 @@ TEST_F(HistoryStore, AStockCompanionsImportedValueIsStoredUnderItsBaseStream)
 
 }  // namespace
 }  // namespace voran
+
+namespace voran {
+namespace {
+
+// A run of many periods keeps one connection and its statements; another
+// program that rewrote the variables between two periods (here: emptied the
+// history) is seen, and the next period's rows belong to variables the file
+// holds. The history closes when the run ends.
+TEST_F(HistoryStore, ARunKeepsTheHistoryOpenAndSeesWhatAnotherProgramChanged)
+{
+    {
+        const HistoryKeptOpenForRun run;
+        ASSERT_TRUE(SaveTaskToHistory(nullptr, false));
+        ASSERT_TRUE(gHistoryDb.Database.isOpen());
+        const int variables = test::CountRows(QStringLiteral("HIST"));
+        gTask.BalanceEnd = QStringLiteral("05.01.2024 07:00");
+        ASSERT_TRUE(SaveTaskToHistory(nullptr, false));
+        EXPECT_EQ(test::CountRows(QStringLiteral("HIST2")), 2 * variables);
+
+        Db other = Db::openFile(HistoryDbFile(gTaskFile.Folder, gTaskFile.Name), false);
+        ASSERT_TRUE(other.isOpen());
+        for (const char* statement : {"DELETE FROM HIST2", "DELETE FROM HIST"})
+            ASSERT_FALSE(RunStatement(other, SqlStatement(QString::fromLatin1(statement))).error.failed());
+        other.close();
+
+        gTask.BalanceEnd = QStringLiteral("05.01.2024 08:00");
+        ASSERT_TRUE(SaveTaskToHistory(nullptr, false));
+        EXPECT_EQ(test::CountRows(QStringLiteral("HIST")), variables);
+        EXPECT_EQ(test::CountRows(QStringLiteral("HIST2")), variables);
+        EXPECT_EQ(test::StoredRows().size(), variables) << "value rows without their variable";
+    }
+    EXPECT_FALSE(gHistoryDb.Database.isOpen());
+}
+
+}  // namespace
+}  // namespace voran

@@ -5,8 +5,12 @@
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <unordered_map>
 
 namespace voran {
 
@@ -84,6 +88,9 @@ QString filePath(const QString& path)
     return paths::resolve(paths::fromStored(path));
 }
 
+// Forgets the file as last read (ReadIniValue): it is being written.
+void forgetReadSettings(const QString& file);
+
 }  // namespace
 
 bool IniDocument::load(const QString& path)
@@ -111,6 +118,7 @@ bool IniDocument::load(const QString& path)
 
 bool IniDocument::save(const QString& path) const
 {
+    forgetReadSettings(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -208,15 +216,86 @@ QString CleanIniValue(const QString& raw)
     return v;
 }
 
+namespace {
+
+// A settings file as last read, with the size and time of change it had
+// then: a run that reads many keys of one file reads the file once, and a
+// file changed since (by this program or another) is read anew.
+struct ReadSettings {
+    IniDocument doc;
+    qint64 size = -1;  // -1: the file did not exist
+    QDateTime changed;
+};
+
+std::unordered_map<QString, ReadSettings>& readSettings()
+{
+    static std::unordered_map<QString, ReadSettings> files;
+    return files;
+}
+
+void forgetReadSettings(const QString& file)
+{
+    readSettings().erase(file);
+}
+
+// The document of the file as it is now; nullptr when it cannot be read.
+const IniDocument* currentDocument(const QString& file)
+{
+    const QFileInfo info(file);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime changed = info.exists() ? info.lastModified() : QDateTime();
+    auto& files = readSettings();
+    if (const auto it = files.find(file); it != files.end() && it->second.size == size &&
+                                          it->second.changed == changed)
+        return &it->second.doc;
+    ReadSettings read;
+    if (!read.doc.load(file)) {
+        files.erase(file);
+        return nullptr;
+    }
+    read.size = size;
+    read.changed = changed;
+    // A program reads a handful of settings files; a long list is started anew.
+    constexpr size_t kMostFiles = 64;
+    if (files.size() >= kMostFiles)
+        files.clear();
+    return &(files[file] = std::move(read)).doc;
+}
+
+
+int& settingsRuns()
+{
+    static int runs = 0;
+    return runs;
+}
+
+}  // namespace
+
+SettingsReadOnce::SettingsReadOnce()
+{
+    ++settingsRuns();
+}
+
+SettingsReadOnce::~SettingsReadOnce()
+{
+    if (--settingsRuns() == 0)
+        readSettings().clear();
+}
+
 bool ReadIniValue(const QString& path, const QString& section, const QString& key, QString& value)
 {
     value.clear();
-    IniDocument doc;
-    if (!doc.load(filePath(path))) {
+    IniDocument own;
+    const IniDocument* doc = &own;
+    if (settingsRuns() > 0)
+        doc = currentDocument(filePath(path));
+    else if (!own.load(filePath(path)))
+        doc = nullptr;
+    if (!doc) {
         Beep();
         return false;
     }
-    value = CleanIniValue(doc.value(section, key).value_or(QString()));
+    value = CleanIniValue(doc->value(section, key).value_or(QString()));
     return true;
 }
 

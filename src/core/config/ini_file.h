@@ -46,6 +46,17 @@ private:
 // At most this many characters of a value are read.
 inline constexpr int kIniValueLength = 99;
 
+// While one lives (a calculation run), ReadIniValue reads each settings file
+// once and keeps it, reading it anew only when its size or time of change
+// differ from those it had; the last one to end forgets the files.
+class SettingsReadOnce {
+public:
+    SettingsReadOnce();
+    ~SettingsReadOnce();
+    SettingsReadOnce(const SettingsReadOnce&) = delete;
+    SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
+};
+
 // Reads a key with the program's reading rules: the first 99 characters, blanks
 // trimmed, control characters removed, trimmed again, cut at the first ";".
 // A missing file or key gives the empty text. False (with a beep) when the file

@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/messages/error_report.h"
+#include "core/messages/kept_log_files.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
@@ -32,9 +33,6 @@ const char* const kLineEnd = "\r\n";
 
 void appendLines(const QString& path, const QStringList& lines)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return;
     // One write per call: lines that another process appends to the same log
     // at the same time fall between blocks, never into a line.
     QByteArray block;
@@ -42,7 +40,7 @@ void appendLines(const QString& path, const QStringList& lines)
         block += line.toUtf8();
         block += kLineEnd;
     }
-    f.write(block);
+    AppendKeptBlock(path, block);
 }
 
 // A dd.mm.yyyy date, optionally followed from the twelfth character by a time.
