@@ -8,7 +8,6 @@
 # register and a changed template stay as the user left them.
 # Usage: scripts/example-root.sh <program root>
 set -uo pipefail
-shopt -u patsub_replacement 2>/dev/null || true
 here=$(cd "$(dirname "$0")/.." && pwd)
 home=${1:?usage: example-root.sh <program root>}
 mkdir -p "$home" && home=$(cd "$home" && pwd)
@@ -32,18 +31,14 @@ if [ ! -e "$list" ] && [ ! -e "$list.BAK" ]; then
 fi
 
 # The daily balance of the heater example, a report template whose value
-# cells name the example task by its path in this root. LibreOffice writes
-# the template from its text form; without LibreOffice there is none.
+# cells name the example task bare, as it lies in the TASK folder of the
+# root. LibreOffice writes the template from its text form; without
+# LibreOffice there is none.
 template="$home/SHARED/HEATERDAY.xltx"
 if [ ! -e "$template" ] && command -v soffice > /dev/null; then
   work=$(mktemp -d)
-  # The path as XML text, then escaped for the replacement of sed.
-  task="$home/TASK/HEATER"
-  task=${task//&/&amp;}; task=${task//</&lt;}
-  task=${task//\\/\\\\}; task=${task//&/\\&}; task=${task//|/\\|}
-  sed "s|@TASK@|$task|g" "$here/examples/HEATERDAY.fods" > "$work/HEATERDAY.fods"
   soffice "-env:UserInstallation=file://$work/profile" --headless --norestore \
-    --convert-to xltx --outdir "$work" "$work/HEATERDAY.fods" > /dev/null 2>&1
+    --convert-to xltx --outdir "$work" "$here/examples/HEATERDAY.fods" > /dev/null 2>&1
   [ -f "$work/HEATERDAY.xltx" ] && mv "$work/HEATERDAY.xltx" "$template"
   rm -rf "$work"
 fi

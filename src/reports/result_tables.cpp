@@ -5,6 +5,7 @@
 #include "core/config/task_config.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/kind_units.h"
 #include "core/task/missing_value.h"
 #include "core/task/result_codes.h"
@@ -249,8 +250,9 @@ Table2D<QString> generalDataValues()
     }
     table(rows, 1) = GetText(2087) + QStringLiteral(" (start)");
     bool ok = false;
-    const double start = ParseDateTimeText(gTask.BalanceStart, ok);
-    if (ok && !TrimBlanks(gTask.BalanceStart).isEmpty()) {
+    const QString startText = BalancePeriodStart();
+    const double start = ParseDateTimeText(startText, ok);
+    if (ok && !TrimBlanks(startText).isEmpty()) {
         table(rows, 5) = HistDateValue(start).toString();
         table(rows, 7) = QStringLiteral("[ iso ]");
     }

@@ -87,9 +87,7 @@ bool CreateTaskReportTemplate()
 
 QDate TaskReportDay()
 {
-    // After a calculation BalanceStart may hold the period's end (a task
-    // without stock streams); the start is taken from the end and the period.
-    const QString start = hasBalanceEnd() ? FormatPrevIntervalTime(gTask.BalanceEnd) : gTask.BalanceStart;
+    const QString start = BalancePeriodStart();
     bool ok = false;
     const double t = ParseDateTimeText(start, ok);
     const DateParts p = DatePartsOf(ok && !start.trimmed().isEmpty() ? t : NowDateTime());

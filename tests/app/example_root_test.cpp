@@ -93,6 +93,11 @@ TEST(ExampleRoot, TheHeaterWeekRunsWithoutNoImportAndFillsTheExampleReport)
 
     if (!QFileInfo::exists(home + "SHARED/HEATERDAY.xltx"))
         GTEST_SKIP() << "no LibreOffice: the example template is made with it";
+    // The template names the task bare, as a user writes it for a task of
+    // the root's TASK folder.
+    XlsxBook shipped;
+    ASSERT_TRUE(shipped.Open(home + "SHARED/HEATERDAY.xltx"));
+    EXPECT_EQ(shipped.ReadCell(0, 5, 3).value.toString(), "#R:RDA:HEATER:MF:FW#");
     const test::Finished report = test::runProgram(home, {"/A=AR", "/d2=07.12.2026", "/nD=1"});
     ASSERT_EQ(report.exitCode, 0) << report.errors.toStdString();
     XlsxBook book;

@@ -2,6 +2,7 @@
 // in SHARED/REPORT, the program ends by itself and the day's report log holds
 // the run.
 #include "app/batch_process.h"
+#include "core/xlsx/xlsx_book.h"
 #include "support/template_books.h"
 #include "support/test_env.h"
 
@@ -103,6 +104,45 @@ TEST(ReportBatch, ADamagedTemplateIsNamed)
     EXPECT_FALSE(log.contains("~~")) << log.toStdString();
     EXPECT_FALSE(run.errors.contains("~~")) << run.errors.toStdString();
     EXPECT_TRUE(QDir(home + "SHARED/REPORT").isEmpty());
+}
+
+// A value cell names its task bare, as the task lies in the TASK folder of
+// the program root: mode AR loads no task, and the name is read against that
+// folder, in any case of letters and from any current folder, as it is when
+// the cell gives the task's whole path. A task that is not there, and the
+// loaded task of an AR run (none), give no value.
+TEST(ReportBatch, AValueCellNamesItsTaskBareAsInTheTaskFolder)
+{
+    const QString home = test::rootWithTask("app-report-bare-task");
+    QStringList day = test::calculation(home, "07.01.2024", "07.01.2024");
+    day.removeAll("/nH");
+    const test::Finished calculated = test::runProgram(home, day);
+    ASSERT_EQ(calculated.exitCode, 0) << calculated.errors.toStdString();
+    QDir().mkpath(home + "SHARED/REPORT");
+    const QString path = "\"" + home + "TASK/MASSBAL.BDT\"";
+    ASSERT_TRUE(test::WriteTemplateBook(
+        home + "SHARED/Day.xltx",
+        {test::Sheet("Feed", {{"A1", "#R:RDA:MASSBAL:MF:FEED#"},
+                              {"A2", "#R:RDAV:massbal:MF:FEED#"},
+                              {"A3", "#R:RDA:" + path + ":MF:FEED#"},
+                              {"A4", "#R:RDA:NOSUCH:MF:FEED#"},
+                              {"A5", "#R:RDA::MF:FEED#"}})}));
+    const QString elsewhere = test::freshFolder("app-report-bare-task-cwd");
+    QProcess p;
+    test::startProgram(p, home, {"/A=AR", "/d2=07.01.2024", "/nD=1"}, QString(), elsewhere);
+    const test::Finished run = test::finish(p);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    XlsxBook book;
+    ASSERT_TRUE(book.Open(home + "SHARED/REPORT/Day240107.xlsx"));
+    const QVariant bare = book.ReadCell(0, 0, 0).value;
+    EXPECT_EQ(bare.typeId(), int(QMetaType::Double)) << bare.toString().toStdString();
+    EXPECT_NEAR(bare.toDouble(), 101.2, 1e-9);
+    EXPECT_EQ(book.ReadCell(0, 1, 0).value.typeId(), int(QMetaType::Double));
+    EXPECT_NEAR(book.ReadCell(0, 1, 0).value.toDouble(), 101.2, 5);
+    EXPECT_EQ(book.ReadCell(0, 2, 0).value, bare);
+    EXPECT_EQ(book.ReadCell(0, 3, 0).value.toString(), "*");
+    EXPECT_EQ(book.ReadCell(0, 4, 0).value.toString(), "*");
 }
 
 }  // namespace

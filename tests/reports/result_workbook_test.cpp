@@ -1,9 +1,11 @@
 // The result workbook of a solved task, written through the generic export
 // and read back through the program's own reader.
 #include "reports/result_workbook.h"
+#include "reports/result_tables.h"
 
 #include "core/config/app_state.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/balance_intervals.h"
 #include "core/task/result_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -165,6 +167,55 @@ TEST_F(ResultWorkbookTest, NothingWithoutASolution)
     EXPECT_EQ(SolverReportToExcel(), QString());
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_EQ(test::recorder().beeps, beeps + 1);
+}
+
+// The general data show the start of the balancing period, also after a
+// calculation without stock streams, which leaves the period's end in
+// BalanceStart: daily from 06:00, hourly, and periods that end at or cross
+// midnight, with and without a stock stream.
+TEST_F(ResultWorkbookTest, TheGeneralDataShowTheStartOfTheBalancingPeriod)
+{
+    const auto shownStart = [] {
+        const Table2D<QString> all = ResultsToExcel2();
+        const QString label = GetText(2087) + QStringLiteral(" (start)");
+        for (int r = 0; r <= all.Upper1(); ++r)
+            if (all.At(r, 0) == QLatin1String("GD") && all.At(r, 2) == label)
+                return all.At(r, 6);
+        return QStringLiteral("no row");
+    };
+    struct Case {
+        const char* end;
+        int period;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"02.01.2024 06:00", 1440, "2024-01-01 06:00:00"},
+        {"01.01.2024 24:00", 1440, "2024-01-01 00:00:00"},
+        {"02.01.2024 00:00", 60, "2024-01-01 23:00:00"},
+        {"01.01.2024 15:00", 60, "2024-01-01 14:00:00"},
+        {"02.01.2024 02:00", 480, "2024-01-01 18:00:00"},
+    };
+    ASSERT_GT(gTask.Stock.size(), TOB);
+    for (const bool stock : {false, true}) {
+        for (const Case& c : cases) {
+            gTask.Stock[TOB] = 0;
+            gTask.BalanceEnd = QString::fromLatin1(c.end);
+            gTask.BalancingPeriod = c.period;
+            ASSERT_EQ(RunBase(), 0) << c.end;
+            // What the calculation leaves for a task whose stream TOB is a
+            // stock stream.
+            if (stock) {
+                gTask.Stock[TOB] = 1;
+                GetIntervalSeconds(gTask.BalanceStart);
+            }
+            EXPECT_EQ(shownStart(), QString::fromLatin1(c.start)) << c.end << " " << c.period << " " << stock;
+        }
+    }
+    gTask.Stock[TOB] = 0;
+    // A task without a balancing period shows no start.
+    gTask.BalanceEnd.clear();
+    ASSERT_EQ(RunBase(), 0);
+    EXPECT_EQ(shownStart(), QString());
 }
 
 }  // namespace

@@ -190,16 +190,6 @@ double BalancePeriodSeconds()
     return gTask.BalancingPeriod > 0 ? gTask.BalancingPeriod * 60.0 : 0.0;
 }
 
-QString BalancePeriodStart()
-{
-    const TaskModel& t = gTask;
-    if (!t.BalanceStart.trimmed().isEmpty())
-        return t.BalanceStart;
-    QString start;
-    IntervalSeconds(t.BalancingPeriod, 1, t.BalanceEnd, start);
-    return start;
-}
-
 OpeningStock ReadOpeningStock(int stream, bool measured)
 {
     OpeningStock stock;

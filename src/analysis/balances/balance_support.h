@@ -144,10 +144,9 @@ bool BaseRateToTaskFlow(double base, double& flow);
 // task whose last solution gives it the status "NN".
 bool IsUnobservableStream(int stream, BalanceValues values);
 
-// The balancing period: its length in seconds (0 when the task has none) and
-// the start as the history reads it ("dd.mm.yyyy hh:nn").
+// The balancing period's length in seconds (0 when the task has none); its
+// start is BalancePeriodStart (core/platform/balance_intervals.h).
 double BalancePeriodSeconds();
-QString BalancePeriodStart();
 
 // The amount a stock stream held at the start of the period, from the
 // history, in the base amount of the balance basis (times the basis factor

@@ -1,5 +1,6 @@
 #include "analysis/balances/terminal_heat.h"
 
+#include "core/platform/balance_intervals.h"
 #include "core/task/property_methods.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"

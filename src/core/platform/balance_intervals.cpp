@@ -137,6 +137,13 @@ double GetIntervalSeconds(QString& startText)
     return IntervalSeconds(gTask.BalancingPeriod, CountStockStreams(true), gTask.BalanceEnd, startText);
 }
 
+QString BalancePeriodStart()
+{
+    if (gTask.BalanceEnd.trimmed().isEmpty())
+        return gTask.BalanceStart;
+    return FormatPrevIntervalTime(gTask.BalanceEnd);
+}
+
 double LastIntervalEnd(int periodMinutes, const QString& startingHour, int delayMinutes, double t)
 {
     if (t == 0)

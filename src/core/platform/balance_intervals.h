@@ -49,6 +49,13 @@ QString FormatBalanceInterval(const QString& endText, int periodMinutes);
 double GetIntervalSeconds(QString& startText);
 double IntervalSeconds(int periodMinutes, int stockStreams, const QString& balanceEnd, QString& startText);
 
+// The start of the task's balancing period, "dd.mm.yyyy hh:nn": the start of
+// the period that ends at BalanceEnd, or BalanceStart when the task has no
+// end. After a calculation without stock streams BalanceStart holds the end
+// (see GetIntervalSeconds), so whatever shows or reads the period's start
+// takes it from here.
+QString BalancePeriodStart();
+
 // The end of the last interval to process before t less a delay (t = 0: now).
 // Boundaries lie at whole multiples of the period from midnight, or from the
 // starting hour for periods above one hour; a daily period ends one day
