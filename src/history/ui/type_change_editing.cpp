@@ -1,6 +1,8 @@
 #include "history/ui/type_change_editing.h"
 
 #include "core/config/app_state.h"
+#include "core/config/batch_request.h"
+#include "core/config/task_config.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -21,6 +23,7 @@
 #include "history/history_db.h"
 #include "history/history_variables.h"
 #include "history/type_change_log.h"
+#include "history/ui/launcher_history_source.h"
 #include "properties/errors/run_error_texts.h"
 #include "solver/results/result_status.h"
 #include "solver/run_base.h"
@@ -155,12 +158,28 @@ QStringList RedefinitionRow(const QString& item)
     return row;
 }
 
+// Under error management (a GEE request) the task's shared history is the
+// one the launcher works with. A task that keeps its history in its own file
+// has no shared history to hand over, and a choice left open keeps the task's
+// own, so that the editor never reads the changes of another storage.
+void TypeChangeEditing::takeLauncherHistory()
+{
+    if (gBatch.Mode.trimmed().isEmpty() || gTaskData.HistoryDtb.trimmed().isEmpty())
+        return;
+    QString description;
+    QString error;
+    const QString id = GetLauncherHistoryDb(gTaskData.HistoryDtb, description, error);
+    if (!id.isEmpty())
+        gTaskData.HistoryDtb = id;
+}
+
 QString TypeChangeEditing::caption() const { return GetFormCaption(true, false); }
 
 bool TypeChangeEditing::load()
 {
     ReloadTask();
     gEditAccepted = false;
+    takeLauncherHistory();
     ListTypeChanges(rows_);
     loadedTypes_.clear();
     if (isEmpty()) {

@@ -69,6 +69,7 @@ public:
     bool changeOrigTypes(const QString& answer);
 
 private:
+    void takeLauncherHistory();
     bool restoreEditedRows();
     QString caption() const;
 

@@ -4,6 +4,9 @@
 // (workbook, delete, redefinition) with their rights.
 
 #include "core/config/app_state.h"
+#include "history/ui/type_change_editing.h"
+#include "core/config/ini_file.h"
+#include "core/config/batch_request.h"
 #include "core/config/task_config.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
@@ -252,6 +255,30 @@ TEST_F(TypeChangeEditorTest, ARedefinedVariableKeepsTypeNForGood)
     gTask = TaskModel {};
     ASSERT_TRUE(OpenTask());
     EXPECT_EQ(GetMeasurementText(QStringLiteral("MF"), kToA), QStringLiteral("N"));
+}
+
+// Under a GEE request the task's shared history becomes the one the launcher
+// works with; without a request, or for a task on its own history file, the
+// task keeps its own.
+TEST_F(TypeChangeEditorTest, UnderErrorManagementTheSharedHistoryIsTheLaunchers)
+{
+    const QString taskConfig = TaskConfigPath(folder_, QStringLiteral("PLANT"));
+    ASSERT_TRUE(SetProfileString(gFolders.Conf + QStringLiteral("VORAN.CFG"), QStringLiteral("HISTORY"),
+                                 QStringLiteral("TYP"), QStringLiteral("LAUNCHERDB")));
+    struct Case {
+        const char* mode;
+        const char* own;
+        const char* taken;
+    };
+    for (const Case& c : {Case {"GEE", "TASKDB", "LAUNCHERDB"}, Case {"", "TASKDB", "TASKDB"}, Case {"GEE", "", ""}}) {
+        ASSERT_TRUE(SetProfileString(taskConfig, QStringLiteral("HISTORY"), QStringLiteral("DTB"), QLatin1String(c.own)));
+        gBatch = gBatchEmpty;
+        gBatch.Mode = QLatin1String(c.mode);
+        TypeChangeEditing editing;
+        editing.load();  // no server holds either history: the editor does not open
+        EXPECT_EQ(gTaskData.HistoryDtb, QLatin1String(c.taken)) << "mode '" << c.mode << "', own '" << c.own << "'";
+    }
+    gBatch = gBatchEmpty;
 }
 
 }  // namespace
