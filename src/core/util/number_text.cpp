@@ -305,19 +305,33 @@ struct ParsedPattern {
 // with the same few patterns, which are parsed at their first use. The
 // patterns a program's settings can hold are few; should there be many, the
 // store starts anew.
+// The fields of a table come one after the other with the same pattern,
+// most often the very same text (shared, not copied): the last one is
+// known without looking it up.
 const ParsedPattern& parsedPattern(const QString& pattern)
 {
+    struct Last {
+        QString pattern;  // held, so that its characters stay where they are
+        ParsedPattern parsed;
+    };
+    thread_local Last last;
+    if (!last.pattern.isNull() && pattern.constData() == last.pattern.constData() &&
+        pattern.size() == last.pattern.size())
+        return last.parsed;
     thread_local QHash<QString, ParsedPattern> parsed;
-    if (const auto at = parsed.constFind(pattern); at != parsed.constEnd())
-        return *at;
-    if (parsed.size() >= 256)
-        parsed.clear();
-    ParsedPattern p;
-    for (const QString& section : splitSections(pattern)) {
-        p.given.append(!section.isEmpty());
-        p.sections.append(parseSection(section));
+    auto at = parsed.constFind(pattern);
+    if (at == parsed.constEnd()) {
+        if (parsed.size() >= 256)
+            parsed.clear();
+        ParsedPattern p;
+        for (const QString& section : splitSections(pattern)) {
+            p.given.append(!section.isEmpty());
+            p.sections.append(parseSection(section));
+        }
+        at = parsed.insert(pattern, p);
     }
-    return *parsed.insert(pattern, p);
+    last = Last {pattern, *at};
+    return last.parsed;
 }
 
 }  // namespace
