@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <cmath>
 
 namespace voran {
@@ -40,6 +41,19 @@ QString buildPattern(int intDigits, int decimals, int expDigits)
     if (patterns.size() >= 256)
         patterns.clear();
     return *patterns.insert(key, makePattern(intDigits, decimals, expDigits));
+}
+
+// 10^(1 - decimals), the smallest magnitude written in fixed point, worked
+// out once for the decimal counts a field has.
+double smallestShown(int decimals)
+{
+    static const std::array<double, 32> kPowers = [] {
+        std::array<double, 32> powers {};
+        for (int d = 0; d < int(powers.size()); ++d)
+            powers[size_t(d)] = std::pow(10.0, 1 - d);
+        return powers;
+    }();
+    return decimals >= 0 && decimals < int(kPowers.size()) ? kPowers[size_t(decimals)] : std::pow(10.0, 1 - decimals);
 }
 
 QString prefixPart(const QString& prefix, int prefixWidth)
@@ -83,7 +97,7 @@ QString FormatNumberField(double x, int intDigits, int decimals, const QString& 
         return head;
     if (IsNearZero(x))
         x = 0;
-    if (x != 0 && decimals > 0 && std::fabs(x) < std::pow(10.0, 1 - decimals)) {
+    if (x != 0 && decimals > 0 && std::fabs(x) < smallestShown(decimals)) {
         const int width = buildPattern(intDigits, decimals, 0).size();
         const QString field = scientificField(x, decimals + 1, intDigits + decimals + 1);
         return head + field.rightJustified(width, QLatin1Char(' '));
