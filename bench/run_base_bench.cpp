@@ -1,5 +1,5 @@
-// The whole calculation run (RunBase, without the results listing) of
-// generated plants:
+// The whole calculation run (RunBase, without the results listing but for
+// ListedNetworkRun) of generated plants:
 // - a chain of N streams, 30 % of them unmeasured, with one component or
 //   with C measured concentrations on every stream and component balances;
 // - a random acyclic plant of about N streams whose nodes mix their inflows
@@ -202,7 +202,7 @@ void DumpResults(const std::string& label)
 // Writes the task built in gTask to a temporary folder, prepares a run with
 // the given balances and times RunBase over the benchmark's iterations.
 void TimeRuns(benchmark::State& state, const std::string& label, int componentBalances, bool heatBalances,
-              const std::unique_ptr<QTemporaryDir>& given = nullptr, bool sqpSteps = false)
+              const std::unique_ptr<QTemporaryDir>& given = nullptr, bool sqpSteps = false, bool listed = false)
 {
     QTemporaryDir own;
     const QTemporaryDir& folder = given ? *given : own;
@@ -215,8 +215,11 @@ void TimeRuns(benchmark::State& state, const std::string& label, int componentBa
     gTaskFile.Name = QStringLiteral("CHAIN");
     gTaskFile.Extension = QStringLiteral(".BDT");
     gRunFiles.RunLog = folder.filePath(QStringLiteral("RUN.LOG"));
+    gRunFiles.ResultListing = folder.filePath(QStringLiteral("CHAIN.RES"));
     gAppState.AutomaticMode = true;
-    gSilentRun = true;
+    // A listed run writes the results listing (and the task's report
+    // template) as a run the user starts does.
+    gSilentRun = !listed;
     // The program has its language texts from its start; read here, they
     // would be read by the first run, inside its time.
     GetText(2031);
@@ -548,6 +551,18 @@ void ComponentNetworkRun(benchmark::State& state)
     TimeRuns(state, label, components > 0 ? 1 : 0, false, nullptr, sqp);
 }
 
+// The flow network's run as the user starts it, with its results listing.
+void ListedNetworkRun(benchmark::State& state)
+{
+    const int streams = static_cast<int>(state.range(0));
+    BuildFixedWords();
+    test::BuildRandomMixingNetwork(streams, 0, 158);
+    MeasureUnobservableFlows();
+    state.counters["streams"] = gTask.Streams.Count;
+    TimeRuns(state, "listed_network_" + std::to_string(streams), 0, false, nullptr, false, true);
+    gSilentRun = true;
+}
+
 }  // namespace
 
 BENCHMARK(ComponentNetworkRun)
@@ -558,6 +573,7 @@ BENCHMARK(ComponentNetworkRun)
     ->Args({1000, 20, 0})
     ->Args({1000, 20, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(ListedNetworkRun)->ArgName("streams")->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MassNetworkRun)
     ->ArgNames({"streams", "components", "reactor_every"})
     ->Args({1000, 0, 0})

@@ -329,14 +329,16 @@ private:
 
     bool storeValues(const HistRows& rows)
     {
-        if (period_.fresh && !shared_ && dialect_ == HistDialect::SQLite &&
-            historyWriteHooks().rowsPerStatement <= 0) {
-            if (!rowInsert_) {
-                rowInsert_ = std::make_unique<SqliteRowStatement>(
-                    db_, InsertRowsText(tableName(QStringLiteral("HIST2")), kValueColumns, 1));
+        if (!shared_ && dialect_ == HistDialect::SQLite && historyWriteHooks().rowsPerStatement <= 0) {
+            std::unique_ptr<SqliteRowStatement>& one = period_.fresh ? rowInsert_ : rowUpsert_;
+            if (!one) {
+                const QString table = tableName(QStringLiteral("HIST2"));
+                one = std::make_unique<SqliteRowStatement>(
+                    db_, period_.fresh ? InsertRowsText(table, kValueColumns, 1)
+                                       : UpsertText(dialect_, table, kValueColumns, kValueKey, 1));
             }
-            if (rowInsert_->ready())
-                return insertValues(rows);
+            if (one->ready())
+                return bindRows(rows, *one, period_.fresh ? 1 : UpsertRowLimit(dialect_, int(kValueColumns.size())));
         }
         std::vector<ChosenRow> chosen;
         if (!chooseRows(rows, chosen))
@@ -398,22 +400,25 @@ private:
         return true;
     }
 
-    // The rows of a period that holds none yet, into the task's own SQLite
-    // file one after the other, as storeValues would write them (the same
-    // values, the same order, each value of the same type), with no value
-    // list made for a row.
-    bool insertValues(const HistRows& rows)
+    // The rows of a period into the task's own SQLite file one after the
+    // other by a statement of one row (an insert, or an upsert), as the
+    // statements of many rows would write them (the same values, the same
+    // order, each value of the same type), with no value list made for a
+    // row. `group` is the count of rows of those statements: a failure names
+    // the first row of its group, and the hook is asked at each group's
+    // start, as for them.
+    bool bindRows(const HistRows& rows, SqliteRowStatement& insert, int group)
     {
         std::vector<ChosenRow> chosen;
         if (!chooseRows(rows, chosen))
             return false;
         const HistoryWriteHooks& hooks = historyWriteHooks();
-        SqliteRowStatement& insert = *rowInsert_;
         insert.bindValue(2, dtm_);
         insert.bindInteger(3, period_.minutes);
         for (size_t i = 0; i < chosen.size(); ++i) {
             const HistValueRow& row = *chosen[i].row;
-            if (hooks.beforeValueStatement && !hooks.beforeValueStatement(int(i))) {
+            const size_t first = i - i % size_t(group);
+            if (i == first && hooks.beforeValueStatement && !hooks.beforeValueStatement(int(i))) {
                 failedRow_ = chosen[i].first;
                 error_ = QStringLiteral("The statement was stopped.");
                 return false;
@@ -426,7 +431,7 @@ private:
             insert.bindValue(8, row.Reconciled);
             insert.bindValue(9, row.Error);
             if (const ExecResult r = insert.run(); r.error.failed()) {
-                failedRow_ = chosen[i].first;
+                failedRow_ = chosen[first].first;
                 error_ = r.error.description;
                 return false;
             }
@@ -465,6 +470,7 @@ private:
     std::unique_ptr<PreparedStatement> rest_;
     std::unique_ptr<PreparedStatement> restInsert_;
     std::unique_ptr<SqliteRowStatement> rowInsert_;
+    std::unique_ptr<SqliteRowStatement> rowUpsert_;
     const HistValueRow* failedRow_ = nullptr;
     QString error_;
     HistWriteFailure failure_;

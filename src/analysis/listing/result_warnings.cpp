@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace voran {
 
@@ -236,13 +237,17 @@ void WriteNegativeFlowStreams(ListingFile& file, int item, int& count)
     const double limit = flowLimit();
     const int a = std::max(5, LongestStreamName());
     int b = 10;
-    for (int s = 1; s <= gTask.Streams.Count; ++s)
-        if (hasNegativeFlow(s, limit))
+    // Each stream's flow is looked at once, for the width and for the lines.
+    std::vector<char> negative(size_t(std::max(gTask.Streams.Count, 0)) + 1, 0);
+    for (int s = 1; s <= gTask.Streams.Count; ++s) {
+        negative[size_t(s)] = hasNegativeFlow(s, limit);
+        if (negative[size_t(s)])
             b = std::max(b, int(describedStream(s).size()));
+    }
     SortStreamsByName();
     const QString indent = itemIndent(item);
     for (int s : StreamNameOrder()) {
-        if (!hasNegativeFlow(s, limit))
+        if (s < 1 || s >= int(negative.size()) || !negative[size_t(s)])
             continue;
         QString field(a + b + 5, QLatin1Char(' '));
         field.replace(0, std::min(int(field.size()), int(ValueAt(gTask.Streams.Name, s).size())),

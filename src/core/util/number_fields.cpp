@@ -5,13 +5,16 @@
 #include "core/util/text_utils.h"
 #include "core/util/zero_tolerance.h"
 
+#include <QHash>
+
+#include <array>
 #include <cmath>
 
 namespace voran {
 
 namespace {
 
-QString buildPattern(int intDigits, int decimals, int expDigits)
+QString makePattern(int intDigits, int decimals, int expDigits)
 {
     QString pattern;
     if (intDigits > 0)
@@ -21,6 +24,36 @@ QString buildPattern(int intDigits, int decimals, int expDigits)
     if (expDigits > 0)
         pattern += QStringLiteral("E+") + QString(expDigits, QLatin1Char('0'));
     return pattern;
+}
+
+// The pattern of the digit counts, made once for each counts: the fields
+// of a listing share a few.
+QString buildPattern(int intDigits, int decimals, int expDigits)
+{
+    constexpr int kLimit = 1 << 20;
+    if (intDigits < 0 || intDigits >= kLimit || decimals < 0 || decimals >= kLimit || expDigits < 0 ||
+        expDigits >= kLimit)
+        return makePattern(intDigits, decimals, expDigits);
+    thread_local QHash<quint64, QString> patterns;
+    const quint64 key = (quint64(intDigits) << 40) | (quint64(decimals) << 20) | quint64(expDigits);
+    if (const auto at = patterns.constFind(key); at != patterns.constEnd())
+        return *at;
+    if (patterns.size() >= 256)
+        patterns.clear();
+    return *patterns.insert(key, makePattern(intDigits, decimals, expDigits));
+}
+
+// 10^(1 - decimals), the smallest magnitude written in fixed point, worked
+// out once for the decimal counts a field has.
+double smallestShown(int decimals)
+{
+    static const std::array<double, 32> kPowers = [] {
+        std::array<double, 32> powers {};
+        for (int d = 0; d < int(powers.size()); ++d)
+            powers[size_t(d)] = std::pow(10.0, 1 - d);
+        return powers;
+    }();
+    return decimals >= 0 && decimals < int(kPowers.size()) ? kPowers[size_t(decimals)] : std::pow(10.0, 1 - decimals);
 }
 
 QString prefixPart(const QString& prefix, int prefixWidth)
@@ -64,12 +97,12 @@ QString FormatNumberField(double x, int intDigits, int decimals, const QString& 
         return head;
     if (IsNearZero(x))
         x = 0;
-    if (x != 0 && decimals > 0 && std::fabs(x) < std::pow(10.0, 1 - decimals)) {
+    if (x != 0 && decimals > 0 && std::fabs(x) < smallestShown(decimals)) {
         const int width = buildPattern(intDigits, decimals, 0).size();
         const QString field = scientificField(x, decimals + 1, intDigits + decimals + 1);
         return head + field.rightJustified(width, QLatin1Char(' '));
     }
-    return head + patternField(x, intDigits, decimals);
+    return head.isEmpty() ? patternField(x, intDigits, decimals) : head + patternField(x, intDigits, decimals);
 }
 
 QString FormatNumberFieldAuto(double x, int intDigits, int decimals, const QString& prefix, int prefixWidth)

@@ -1,5 +1,8 @@
 #include "core/util/number_text.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -21,15 +24,18 @@ Decimal toDecimal(T x, int significant)
     Decimal d;
     if (x == 0 || !std::isfinite(x))
         return d;
+    // Read from the text of the number in place: no text is made for the
+    // mantissa or the exponent.
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
-    const std::string s(buf, res.ptr);
-    const size_t e = s.find('e');
-    for (size_t i = 0; i < e; ++i) {
-        if (s[i] != '.')
-            d.digits += s[i];
+    const char* e = std::find(buf, res.ptr, 'e');
+    d.digits.reserve(size_t(significant));
+    for (const char* c = buf; c < e; ++c) {
+        if (*c != '.')
+            d.digits += *c;
     }
-    d.exp10 = std::stoi(s.substr(e + 1));
+    const char* exponent = e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1;
+    std::from_chars(exponent, res.ptr, d.exp10);
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
     return d;
@@ -282,7 +288,50 @@ QString formatSection(double value, const Section& s, bool& isZero)
     if (s.hasPoint)
         number.append(1, '.').append(fracText);
     number += exponentText;
-    return s.prefix + QString::fromStdString(number) + s.suffix;
+    const QString digits = QString::fromLatin1(number.data(), qsizetype(number.size()));
+    if (s.prefix.isEmpty() && s.suffix.isEmpty())
+        return digits;
+    return s.prefix + digits + s.suffix;
+}
+
+// A pattern's sections, parsed once: whether each one was given (a section
+// left empty is not used) and what it holds.
+struct ParsedPattern {
+    QList<bool> given;
+    QList<Section> sections;
+};
+
+// The parsed sections of a pattern: a listing writes thousands of numbers
+// with the same few patterns, which are parsed at their first use. The
+// patterns a program's settings can hold are few; should there be many, the
+// store starts anew.
+// The fields of a table come one after the other with the same pattern,
+// most often the very same text (shared, not copied): the last one is
+// known without looking it up.
+const ParsedPattern& parsedPattern(const QString& pattern)
+{
+    struct Last {
+        QString pattern;  // held, so that its characters stay where they are
+        ParsedPattern parsed;
+    };
+    thread_local Last last;
+    if (!last.pattern.isNull() && pattern.constData() == last.pattern.constData() &&
+        pattern.size() == last.pattern.size())
+        return last.parsed;
+    thread_local QHash<QString, ParsedPattern> parsed;
+    auto at = parsed.constFind(pattern);
+    if (at == parsed.constEnd()) {
+        if (parsed.size() >= 256)
+            parsed.clear();
+        ParsedPattern p;
+        for (const QString& section : splitSections(pattern)) {
+            p.given.append(!section.isEmpty());
+            p.sections.append(parseSection(section));
+        }
+        at = parsed.insert(pattern, p);
+    }
+    last = Last {pattern, *at};
+    return last.parsed;
 }
 
 }  // namespace
@@ -318,13 +367,13 @@ QString FormatPattern(double x, const QString& pattern)
         return CStrNumber(x);
     if (!std::isfinite(x))
         return nonFiniteText(x);
-    const QStringList sections = splitSections(pattern);
+    const ParsedPattern& parsed = parsedPattern(pattern);
     int index = 0;
-    if (x < 0 && sections.size() >= 2 && !sections.at(1).isEmpty())
+    if (x < 0 && parsed.given.size() >= 2 && parsed.given.at(1))
         index = 1;
-    else if (x == 0 && sections.size() >= 3 && !sections.at(2).isEmpty())
+    else if (x == 0 && parsed.given.size() >= 3 && parsed.given.at(2))
         index = 2;
-    const Section section = parseSection(sections.at(index));
+    const Section& section = parsed.sections.at(index);
     const double value = std::fabs(x) * (section.percent ? 100.0 : 1.0);
     bool isZero = true;
     const QString text = formatSection(value, section, isZero);
