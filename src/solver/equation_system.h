@@ -39,7 +39,8 @@ struct EquationSystem {
     double EPSA = 0;
     double EPSR = 0;
     double STATUSMAX = 0;
-    int PIVOT = 0;  // pivot order of the elimination: 0 largest magnitude, 1 sparse
+    int PIVOT = 0;  // pivot order of the elimination: 0 largest magnitude, 1 sparse, 2 the one that fills less
+    int ChosenPivot = -1;  // with PIVOT=2: the order the run's first elimination chose, -1 before it
     int STEP = 0;   // 0 the elimination's step, 1 the step on the unreduced system (kernel/kkt_step.h)
 
     // Quality measures.

@@ -197,9 +197,16 @@ void ForEachSolverVariable(const std::function<void(SolverVariable&)>& f)
 int CallEliminationRoutine()
 {
     EquationSystem& s = gSolver;
+    // PIVOT=2: the first elimination of the run measures both orders' fill
+    // on its system and the run keeps the order that fills less.
+    if (s.PIVOT == 2 && s.ChosenPivot < 0)
+        s.ChosenPivot = engine::orderThatFillsLess(s.Jacobian, s.EPSA, s.EPSR, workspace()) == engine::PivotOrder::Sparse
+                            ? 1
+                            : 0;
+    const int pivot = s.PIVOT == 2 ? s.ChosenPivot : s.PIVOT;
     const engine::KernelStatus st =
         engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(),
-                          s.PIVOT == 1 ? engine::PivotOrder::Sparse : engine::PivotOrder::LargestMagnitude);
+                          pivot == 1 ? engine::PivotOrder::Sparse : engine::PivotOrder::LargestMagnitude);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);
     const engine::EliminatedSystem& e = s.Eliminated;

@@ -227,7 +227,7 @@ void CopySolverLimits()
     s.EPSR = l.EpsR > 0 ? l.EpsR : gCfg.EpsR;
     s.STATUSMAX = std::max(l.StatusMax, 0.0);
     // Any other value is the default order.
-    s.PIVOT = l.Pivot == 1 ? 1 : 0;
+    s.PIVOT = l.Pivot == 1 || l.Pivot == 2 ? l.Pivot : 0;
     s.STEP = l.Step == 1 ? 1 : 0;
 }
 

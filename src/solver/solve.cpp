@@ -253,6 +253,7 @@ int iterate(StatusPanels* statusForm, int timeLimit)
         startResultsListing();
 
     StartKktRun();
+    s.ChosenPivot = -1;
     s.SumSquares = 0;
     s.Iteration = 0;
     s.SqpBaseIteration = 0;

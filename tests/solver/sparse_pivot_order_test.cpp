@@ -101,6 +101,34 @@ TEST(SparsePivotOrder, EdgeCasesGiveTheCountsOfTheDefaultOrder)
     }
 }
 
+// The work that chooses the order of PIVOT=2: that of the elimination
+// itself, and past a budget no more than the budget's worth.
+TEST(SparsePivotOrder, WorkIsTheEliminationsAndStopsPastItsBudget)
+{
+    // Star: every unmeasured flow meets the first row, which the default
+    // order's largest pivot spreads into every other row.
+    const std::vector<std::vector<double>> star = {{4.0, 1.0, 1.0, 1.0}, {1.0, 1.0, 0.0, 0.0},
+                                                   {1.0, 0.0, 1.0, 0.0}, {1.0, 0.0, 0.0, 1.0}};
+    for (PivotOrder order : {PivotOrder::LargestMagnitude, PivotOrder::Sparse}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        const EliminatedSystem s = eliminateWith(test::unmeasuredOnly(star), order);
+        const std::int64_t merged = s.mergedEntries;
+        EliminationWorkspace w;
+        EXPECT_EQ(engine::eliminationWork(test::unmeasuredOnly(star), 1e-14, 1e-4, w, order, 1000), merged);
+        EXPECT_GT(engine::eliminationWork(test::unmeasuredOnly(star), 1e-14, 1e-4, w, order, merged - 1), merged - 1);
+    }
+    EliminationWorkspace w;
+    const std::int64_t sparse =
+        engine::eliminationWork(test::unmeasuredOnly(star), 1e-14, 1e-4, w, PivotOrder::Sparse, 1000);
+    const std::int64_t largest =
+        engine::eliminationWork(test::unmeasuredOnly(star), 1e-14, 1e-4, w, PivotOrder::LargestMagnitude, 1000);
+    EXPECT_LT(sparse, largest);
+    EXPECT_EQ(engine::orderThatFillsLess(test::unmeasuredOnly(star), 1e-14, 1e-4, w), PivotOrder::Sparse);
+    // A chain takes alike in both orders: the default one.
+    const std::vector<std::vector<double>> chain = {{1.0, -1.0, 0.0}, {0.0, 1.0, -1.0}, {0.0, 0.0, 1.0}};
+    EXPECT_EQ(engine::orderThatFillsLess(test::unmeasuredOnly(chain), 1e-14, 1e-4, w), PivotOrder::LargestMagnitude);
+}
+
 // A generated plant run with both orders.
 //
 // With the program's limits the runs of component balances end up to 1e-6
@@ -176,15 +204,23 @@ class SparsePivotRuns : public ::testing::TestWithParam<PlantCase> {
 TEST_P(SparsePivotRuns, EndWhereRunsWithTheDefaultOrderEnd)
 {
     BuildFixedWords();
-    test::RunResults byOrder[2];
-    std::vector<int> pivots[2];
-    for (int pivot : {0, 1}) {
+    test::RunResults byOrder[3];
+    std::vector<int> pivots[3];
+    std::int64_t work[2] = {};
+    for (int pivot : {0, 1, 2}) {
         SCOPED_TRACE(pivot);
         RunGenerated(GetParam(), pivot, byOrder[pivot], pivots[pivot]);
+        if (pivot < 2)
+            work[pivot] = gSolver.Eliminated.mergedEntries;
     }
     // The setting reaches the elimination: it pivots otherwise.
     EXPECT_NE(pivots[0], pivots[1]);
     test::ExpectSameResults(byOrder[0], byOrder[1], 1e-9);
+    // PIVOT=2 takes the order that fills less (merges fewer entries), the
+    // default one where it takes no more, and gives that order's results.
+    const int less = work[1] < work[0] ? 1 : 0;
+    EXPECT_EQ(pivots[2], pivots[less]) << "work " << work[0] << " and " << work[1];
+    test::ExpectSameResults(byOrder[2], byOrder[less], 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -82,7 +82,7 @@ void chainWithGrossError()
     gTask.Streams.MeasuredValue[51] += 20 * gTask.Streams.MaxError[51];
 }
 
-void runCase(const NetworkCase& c, int step, double epsR, StepRun& out)
+void runCase(const NetworkCase& c, int step, double epsR, StepRun& out, bool converges = true)
 {
     const QString folder = test::freshFolder(QStringLiteral("unreduced_") + QString::fromLatin1(c.name) +
                                              QString::number(step) + (epsR < 1e-6 ? QStringLiteral("r") : QString()));
@@ -114,7 +114,8 @@ void runCase(const NetworkCase& c, int step, double epsR, StepRun& out)
     gSolverLimits.EpsR = epsR;
     PrepareSolverSettings(0, c.componentBalances, c.heatBalances);
     ASSERT_EQ(RunBase(), 0);
-    ASSERT_TRUE(RunConverged());
+    if (converges)
+        ASSERT_TRUE(RunConverged());
     out.results = test::CollectRunResults();
     out.iterations = gSolver.Iteration;
     out.sumSquares = gSolver.SumSquares;
@@ -200,6 +201,47 @@ INSTANTIATE_TEST_SUITE_P(
                                    false},
                       NetworkCase {"UnobservableLines", unobservableLines, nullptr, 0, false, false},
                       NetworkCase {"GrossError", chainWithGrossError, nullptr, 0, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+struct FallbackCase {
+    const char* name;
+    std::function<void()> build;
+    // The line of the run log that says why the run went back.
+    const char* logLine;
+};
+
+class UnreducedStepFallback : public ::testing::TestWithParam<FallbackCase> {
+    test::KeptRunSettings kept_;
+};
+
+// A run that the step on the unreduced system cannot finish says so in one
+// line of its run log and gives the results of the elimination's step.
+TEST_P(UnreducedStepFallback, RepeatsTheRunWithTheEliminationsStep)
+{
+    BuildFixedWords();
+    const FallbackCase& f = GetParam();
+    const NetworkCase c {f.name, f.build, nullptr, 1, false, false};
+    StepRun classic, unreduced;
+    runCase(c, 0, 1e-4, classic, false);
+    runCase(c, 1, 1e-4, unreduced, false);
+    EXPECT_TRUE(unreduced.runLog.contains(f.logLine)) << unreduced.runLog.data();
+    EXPECT_FALSE(classic.runLog.contains("repeated with the elimination's step")) << classic.runLog.data();
+    EXPECT_EQ(unreduced.results.counts, classic.results.counts);
+    EXPECT_EQ(unreduced.results.statuses, classic.results.statuses);
+    EXPECT_EQ(unreduced.results.values, classic.results.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, UnreducedStepFallback,
+    ::testing::Values(
+        // S2 starts at 50 but the balance brings it to 0: the first
+        // elimination found its composition observable, the one at the end
+        // of the run does not (and the elimination's step does not converge
+        // on it either).
+        FallbackCase {"FeedThatVanishes", [] { test::BuildMixerWithUnmeasuredFeed(50.0, 100.0); },
+                      "The classification of the variables changed during the iterations: the run was repeated "
+                      "with the elimination's step."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

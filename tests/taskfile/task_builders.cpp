@@ -877,6 +877,39 @@ void BuildChainTask(int streams, int components)
     finishTask();
 }
 
+void BuildMixerWithUnmeasuredFeed(double startFlow2, double product)
+{
+    startTask(QStringLiteral("Mixer with an unmeasured feed"));
+    setUnits(QStringLiteral("T/H"), QStringLiteral("%"), QStringLiteral("C"), QStringLiteral("BAR"));
+    TaskModel& t = gTask;
+    AddComponent(QStringLiteral("A"), QStringLiteral("Component A"));
+    AddComponent(QStringLiteral("B"), QStringLiteral("Component B"));
+    const int mixer = AddNode(QStringLiteral("M1"), QStringLiteral("Mixer"));
+    const QString unit = QStringLiteral("T/H");
+    struct Feed {
+        const char* name;
+        int from, to;
+        const char* type;
+        double flow, maxError, a;
+    };
+    const Feed streams[] = {{"S1", 0, mixer, "M", 100.0, 1.0, 10.0},
+                            {"S2", 0, mixer, "N", startFlow2, 0.0, 30.0},
+                            {"S3", mixer, 0, "M", product, 1.0, 16.7}};
+    for (const Feed& f : streams) {
+        const int s = AddStream(QString::fromLatin1(f.name), f.from, f.to);
+        SetStreamValue(s, QString::fromLatin1(f.type), f.flow, f.maxError, unit);
+        for (int c = 1; c <= 2; ++c) {
+            const double value = c == 1 ? f.a : 100.0 - f.a;
+            t.Components.ConcType(s, c) = QString::fromLatin1(f.type);
+            t.Components.ConcMeasured(s, c) = value;
+            t.Components.ConcMaxError(s, c) = f.maxError > 0 ? 0.5 : 0.0;
+            t.Components.ConcValueText(s, c) =
+                valueText(QString::fromLatin1(f.type), value, f.maxError > 0 ? 0.5 : 0.0, QStringLiteral("%"));
+        }
+    }
+    finishTask();
+}
+
 void BuildRandomMixingNetwork(int streams, int components, unsigned seed)
 {
     startTask(QStringLiteral("Random mixing network"));

@@ -75,6 +75,12 @@ void BuildEpanetLoopNetwork();
 // temperatures for every stream: for the benchmark.
 void BuildChainTask(int streams, int components);
 
+// A mixer M1 of two components A and B (mass %, T/H): the feed S1 measured
+// at 100 (A 10 %), the feed S2 unmeasured from `startFlow2` with its
+// composition unmeasured from A 30 %, the product S3 measured at `product`
+// (A 16.7 %).
+void BuildMixerWithUnmeasuredFeed(double startFlow2, double product);
+
 // A random acyclic plant of about `streams` streams drawn from `seed`: every
 // node mixes its inflows and splits the mixture into one to three outflows
 // to later nodes or to the environment; a node that no earlier node feeds

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace voran::engine {
@@ -37,6 +38,8 @@ struct Side {
     ColumnRows& columnRows;
     std::int64_t& entries;
     std::int64_t& peak;
+    // The entries that the row operations read and write, both sides.
+    std::int64_t& merged;
     // The sparse pivot order while it pivots on this side.
     SparsePivotSearch* sparse;
 };
@@ -53,6 +56,7 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
     // copied back into the target's slot (a row that grows moves within the
     // store, which keeps its block between eliminations).
     const std::size_t need = t.size() + p.size();
+    side.merged += static_cast<std::int64_t>(need);
     if (merged.size() < need)
         merged.resize(std::max(need, 2 * merged.size()));
     SparseEntry* const begin = merged.data();
@@ -113,20 +117,26 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
 
 class Eliminator {
 public:
-    Eliminator(EliminatedSystem& s, EliminationWorkspace& w, double epsA, double epsR, PivotOrder order)
-        : s_(s), w_(w), epsA_(epsA), epsR_(epsR), sparse_(order == PivotOrder::Sparse)
+    Eliminator(EliminatedSystem& s, EliminationWorkspace& w, double epsA, double epsR, PivotOrder order,
+               std::int64_t entryBudget = std::numeric_limits<std::int64_t>::max())
+        : s_(s), w_(w), epsA_(epsA), epsR_(epsR), sparse_(order == PivotOrder::Sparse), entryBudget_(entryBudget)
     {
     }
 
     void run();
+    // True when the elimination stopped since its row operations merged
+    // more entries than its budget; its rows are then left in the workspace.
+    bool overBudget() const { return overBudget_; }
 
 private:
     enum class Pivoting { None, Unmeasured, Measured };
 
-    Side xSide() { return {w_.xRows, w_.xColumnRows, xEntries_, s_.peakMeasuredEntries, sparseOn(Pivoting::Measured)}; }
+    Side xSide() { return {w_.xRows, w_.xColumnRows, xEntries_, s_.peakMeasuredEntries, s_.mergedEntries,
+                sparseOn(Pivoting::Measured)}; }
     Side ySide()
     {
-        return {w_.yRows, w_.yColumnRows, yEntries_, s_.peakUnmeasuredEntries, sparseOn(Pivoting::Unmeasured)};
+        return {w_.yRows, w_.yColumnRows, yEntries_, s_.peakUnmeasuredEntries, s_.mergedEntries,
+                sparseOn(Pivoting::Unmeasured)};
     }
     SparsePivotSearch* sparseOn(Pivoting side) { return sparse_ && pivoting_ == side ? &w_.sparse : nullptr; }
 
@@ -162,7 +172,15 @@ private:
     std::int64_t xEntries_ = 0;
     std::int64_t yEntries_ = 0;
     const bool sparse_;
+    const std::int64_t entryBudget_;
+    bool overBudget_ = false;
     Pivoting pivoting_ = Pivoting::None;
+
+    bool pastBudget()
+    {
+        overBudget_ = overBudget_ || s_.mergedEntries > entryBudget_;
+        return overBudget_;
+    }
 };
 
 void Eliminator::loadRows()
@@ -394,13 +412,15 @@ void Eliminator::eliminateUnmeasured()
         if (sparse_)
             w_.sparse.cleared(pivotRow);
         s_.reducedEquationCount = k + 1;
+        if (pastBudget())
+            return;
         if (k + 1 == rows || k + 1 == s_.unmeasuredCount)
             break;
     }
     startSparse(Pivoting::None, 0);
     // Back substitution: each pivot column leaves the rows above its pivot,
     // the last first, so that every row is reduced by finished rows only.
-    for (int k = s_.reducedEquationCount - 1; k > 0; --k)
+    for (int k = s_.reducedEquationCount - 1; k > 0 && !pastBudget(); --k)
         clearColumn(true, s_.columnY[k], s_.rowEquation[k], nullptr, 0, k);
 }
 
@@ -438,12 +458,14 @@ void Eliminator::reduceMeasured()
         if (sparse_)
             w_.sparse.cleared(pivotRow);
         s_.redundancy = v + 1;
+        if (pastBudget())
+            return;
         if (r + 1 == rows || v + 1 == s_.measuredCount)
             break;
     }
     startSparse(Pivoting::None, 0);
     // Back substitution, into the rows of the unmeasured pivots as well.
-    for (int v = s_.redundancy - 1; v >= 0; --v)
+    for (int v = s_.redundancy - 1; v >= 0 && !pastBudget(); --v)
         clearColumn(false, s_.columnX[v], s_.rowEquation[first + v], nullptr, 0, first + v);
 }
 
@@ -505,7 +527,11 @@ void Eliminator::run()
     loadRows();
     buildColumnLists();
     eliminateUnmeasured();
+    if (overBudget_)
+        return;
     reduceMeasured();
+    if (overBudget_)
+        return;
     storeRows();
     orderObservableRows();
     moveNonRedundantColumnsLast();
@@ -530,13 +556,9 @@ std::vector<int> identity(int n)
     return v;
 }
 
-}  // namespace
-
-KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
-                       EliminationWorkspace& work, PivotOrder order)
+// Takes the rows of `jacobian` into `out`, unreduced.
+void loadSystem(SparseJacobian& jacobian, EliminatedSystem& out)
 {
-    if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
-        return s;
     // The rows of the previous system become the row storage of the next
     // assembly.
     std::vector<SparseRow> previousX = std::move(out.xRows);
@@ -561,8 +583,40 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
     out.yPosition = out.columnY;
     out.rowEquation = identity(out.equationCount);
     out.rowPosition = out.rowEquation;
+}
+
+}  // namespace
+
+KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                       EliminationWorkspace& work, PivotOrder order)
+{
+    if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
+        return s;
+    loadSystem(jacobian, out);
     Eliminator(out, work, epsA, epsR, order).run();
     return KernelStatus::Ok;
+}
+
+std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, EliminationWorkspace& work,
+                             PivotOrder order, std::int64_t budget)
+{
+    if (jacobian.finish(epsA) != KernelStatus::Ok)
+        return budget + 1;
+    EliminatedSystem system;
+    loadSystem(jacobian, system);
+    Eliminator eliminator(system, work, epsA, epsR, order, budget);
+    eliminator.run();
+    if (eliminator.overBudget())
+        return budget + 1;
+    return system.mergedEntries;
+}
+
+PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work)
+{
+    const std::int64_t sparse = eliminationWork(jacobian, epsA, epsR, work, PivotOrder::Sparse,
+                                                std::numeric_limits<std::int64_t>::max());
+    const std::int64_t largest = eliminationWork(jacobian, epsA, epsR, work, PivotOrder::LargestMagnitude, sparse);
+    return largest <= sparse ? PivotOrder::LargestMagnitude : PivotOrder::Sparse;
 }
 
 }  // namespace voran::engine

@@ -69,6 +69,8 @@ struct EliminatedSystem {
     // slot-based store would have used, fill-in included).
     std::int64_t peakMeasuredEntries = 0;
     std::int64_t peakUnmeasuredEntries = 0;
+    // Entries that the row operations read and wrote: the elimination's work.
+    std::int64_t mergedEntries = 0;
 
     // Number of X columns that occur in redundancy equations (M').
     int redundantColumnCount() const { return measuredCount - nonRedundantCount; }
@@ -104,5 +106,17 @@ struct EliminationWorkspace {
 // cancellation threshold.
 KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
                        EliminationWorkspace& work, PivotOrder order = PivotOrder::LargestMagnitude);
+
+// The work of eliminating a copy of `jacobian` in `order`: the entries its
+// row operations merge (mergedEntries), which grows with the fill-in. Once
+// that passes `budget` after a pivot it stops and gives budget + 1, so that
+// an order that fills much costs no more than the budget.
+std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, EliminationWorkspace& work,
+                             PivotOrder order, std::int64_t budget);
+
+// The order whose elimination of `jacobian` fills less: the sparse order
+// is eliminated in full, the default order only up to the sparse order's
+// work; the default order where it takes no more.
+PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work);
 
 }  // namespace voran::engine
