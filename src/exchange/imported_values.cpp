@@ -3,7 +3,6 @@
 #include "core/task/kind_units.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
-#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
@@ -30,9 +29,8 @@ QString WrittenKind(const QString& code)
 
 }  // namespace
 
-void ApplyImportedValues(bool withType)
+void ApplyImportedValues(const Table2D<QString>& table, bool withType)
 {
-    const Table2D<QString>& table = gGridData;
     if (!table.IsCreated() || table.Upper2() < 8 || table.At(0, 0).trimmed().isEmpty())
         return;
     for (int r = 0; r <= table.Upper1(); ++r) {
@@ -58,9 +56,9 @@ void ApplyImportedValues(bool withType)
     }
 }
 
-HistoryStoreResult SaveImportedValuesToHistory()
+HistoryStoreResult SaveImportedValuesToHistory(const Table2D<QString>& table)
 {
-    ApplyImportedValues(false);
+    ApplyImportedValues(table, false);
     if (!HistoryDbExists()) {
         Beep();
         return HistoryStoreResult::NoHistory;
@@ -70,7 +68,6 @@ HistoryStoreResult SaveImportedValuesToHistory()
     // An opening-stock companion's value is stored under its base variable
     // (fixed, with the companion's value); the task is the same again after
     // every row. Other rows are stored as they stand.
-    const Table2D<QString>& table = gGridData;
     HistRows rows;
     if (table.IsCreated() && table.Upper2() >= 8) {
         HistRowFiller filler(rows);

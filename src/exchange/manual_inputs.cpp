@@ -33,9 +33,9 @@ int ManualInputsMode()
     return zero ? 2 : -1;
 }
 
-StringTable& ManualInputsList(const QString& key)
+StringTable& ManualInputsList(const QString& key, StringTable& missing, StringTable& zero)
 {
-    return key == QLatin1String("ZERO") ? gImportZero : gImportMissing;
+    return key == QLatin1String("ZERO") ? zero : missing;
 }
 
 QString ManualInputsTabCaption(int position, const QString& key)
@@ -43,7 +43,8 @@ QString ManualInputsTabCaption(int position, const QString& key)
     const QString name = key == QLatin1String("ZERO") ? FirstNonEmpty(GetText(2333), "Zero imports")
                                                        : FirstNonEmpty(GetText(2332), "Missing imports");
     return u'&' + QString::number(position) + QStringLiteral(": ") + name + QStringLiteral(" ( ") +
-           QString::number(ItemRowCount(ManualInputsList(key))) + QStringLiteral(" )");
+           QString::number(key == QLatin1String("ZERO") ? CountZeroImportRows() : CountMissingImportRows()) +
+           QStringLiteral(" )");
 }
 
 std::optional<ManualInputFailure> CheckManualInputRows(const StringTable& table, const QStringList& captions)

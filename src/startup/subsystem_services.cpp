@@ -6,6 +6,8 @@
 #include "analysis/propagation/parametric_sensitivity.h"
 #include "analysis/variants/variant_mode.h"
 #include "analysis/variants/variant_runs.h"
+#include "core/config/run_flags.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_services.h"
 #include "equations/aggregates/aggregates.h"
 #include "equations/aggregates/reading_averages.h"
@@ -14,6 +16,7 @@
 #include "exchange/data_time.h"
 #include "exchange/history_reads.h"
 #include "exchange/measured_import.h"
+#include "exchange/period_calculation.h"
 #include "exchange/source_connections.h"
 #include "exchange/source_reading.h"
 #include "history/history_db.h"
@@ -69,7 +72,10 @@ void installPropertyServices()
 void installEvaluatorServices()
 {
     InstallSourceValueReader(ReadSourceValue);
-    InstallReadingsSolver(SolveReadingsInTempTask);
+    // The temporary task's run shows its progress where the run around it does.
+    InstallReadingsSolver([](const QString& kind, int excluded, const QList<Reading>& readings) {
+        return SolveReadingsInTempTask(gCallerForm, kind, excluded, readings);
+    });
     InstallParametricSensitivity(ComputeParametricSensitivity);
 }
 
@@ -83,11 +89,12 @@ void installRunServices()
     s.CreateReportTemplate = CreateTaskReportTemplate;
     s.AskDataTime = PrepareDataTime;
     s.ImportMeasuredValues = [](StatusPanels* form, int method, int mode, const bool& stop, QString& message) {
-        return ImportMeasuredValues(form, method, mode, stop, message);
+        return ImportMeasuredValues(form, method, mode, stop, message, gGridData);
     };
     s.ReadHistoryValue = ReadHistoryVariableValue;
     s.HistoryHasPeriods = IsHistoryNotEmpty;
     s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
+    s.CallerPanels = [] { return gCallerForm; };
     s.OfferExport = [](StatusPanels* form) { ConfirmExportAfterRun(form); };
     s.ResultsTable = ResultsToExcel2;
     s.WriteTaskCopy = WriteTaskCopy;
@@ -122,7 +129,11 @@ void installVariantServices()
     m.switchData = variants::SwitchVariantData;
     m.saveAsNew = variants::SaveAsNewVariant;
     m.saveTaskCopy = variants::SaveVariantTaskCopy;
-    m.calculate = variants::CalculateVariantWithImport;
+    // A variant calculated for a batch period hands the start values it took
+    // over to the period's caller.
+    m.calculate = [](int variant, StatusPanels* form) {
+        return variants::CalculateVariantWithImport(variant, form, &gBatchValues);
+    };
     m.editExport = variants::EditVariantExport;
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.

@@ -47,7 +47,7 @@ TEST_F(ImportedValuesTest, EachRowReachesItsVariable)
           {"T1", "T", "", "m", "25", "2%", "T", "1", "0"},
           {"A<S2>", "C<S>", "", "M", "60", "1", "C", "2", "1"},
           {"X", "?", "", "M", "7", "1", "Q", "1", "0"}});
-    ApplyImportedValues(false);
+    ApplyImportedValues(gGridData, false);
     EXPECT_EQ(gTask.Streams.MeasuredValue[1], 0);
     EXPECT_EQ(gTask.Temperatures.MeasuredValue[1], 25);
     EXPECT_EQ(gTask.Temperatures.MaxError[1], -2);
@@ -55,7 +55,7 @@ TEST_F(ImportedValuesTest, EachRowReachesItsVariable)
     EXPECT_EQ(gTask.Components.ConcMeasured(1, 1), 60);
     EXPECT_EQ(gTask.Components.ConcMaxError(1, 1), 1);
 
-    ApplyImportedValues(true);
+    ApplyImportedValues(gGridData, true);
     EXPECT_EQ(gTask.Temperatures.Type[1], "M");
     EXPECT_EQ(gTask.Components.ConcType(1, 1), "M");
 }
@@ -63,7 +63,7 @@ TEST_F(ImportedValuesTest, EachRowReachesItsVariable)
 TEST_F(ImportedValuesTest, AValueThatIsNoNumberStaysAsItWas)
 {
     Rows({{"S1", "MF", "", "N", "", "", "S", "1", "0"}, {"T1", "T", "", "N", "abc", "", "T", "1", "0"}});
-    ApplyImportedValues(false);
+    ApplyImportedValues(gGridData, false);
     EXPECT_EQ(gTask.Streams.MeasuredValue[1], 5);
     EXPECT_EQ(gTask.Temperatures.MeasuredValue[1], 20);
 }
