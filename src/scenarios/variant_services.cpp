@@ -3,8 +3,8 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
-#include "scenarios/variant_check.h"
-#include "scenarios/variants_db.h"
+#include "core/db/variants_db.h"
+#include "scenarios/variants/variant_check.h"
 
 namespace voran {
 

@@ -1,11 +1,11 @@
 #include "analysis/ui/pinch_dialog.h"
 
-#include "analysis/ui/elimination_window.h"
-#include "analysis/ui/monte_carlo_dialog.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
 #include "core/task/kind_units.h"
+#include "scenarios/ui/elimination_window.h"
+#include "scenarios/ui/monte_carlo_dialog.h"
 #include "ui/main/named_widgets.h"
 
 #include <QApplication>

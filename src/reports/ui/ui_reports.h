@@ -5,5 +5,5 @@
 #include "reports/ui/node_balance_window.h"
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
-#include "reports/ui/simulation_groups_dialog.h"
 #include "reports/ui/yields_window.h"
+#include "scenarios/ui/simulation_groups_dialog.h"

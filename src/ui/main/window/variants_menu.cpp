@@ -3,9 +3,9 @@
 // Variants menu, whose two run submenus calculate the held variant (the
 // second after importing the measured values of a period into the base
 // task). Leaving brings back the base task with its solution.
-#include "analysis/ui/variants_dialog.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/db/variants_db.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -17,8 +17,8 @@
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "exchange/measured_import.h"
+#include "scenarios/ui/variants_dialog.h"
 #include "scenarios/variant_services.h"
-#include "scenarios/variants_db.h"
 #include "solver/checks/task_check.h"
 #include "solver/equation_system.h"
 #include "solver/results/errors_warnings.h"
