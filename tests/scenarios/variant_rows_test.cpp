@@ -9,7 +9,6 @@
 #include "core/platform/paths.h"
 #include "core/xlsx/excel_sheets.h"
 #include "scenarios/variant_fixture.h"
-#include "scenarios/variant_services.h"
 #include "scenarios/variants/variant_check.h"
 #include "scenarios/variants/variant_rows.h"
 #include "support/test_env.h"

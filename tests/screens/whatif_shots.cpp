@@ -17,7 +17,7 @@
 #include "scenarios/whatif/whatif_db.h"
 #include "scenarios/whatif/whatif_times.h"
 #include "scenarios/whatif_plant_db.h"
-#include "scenarios/whatif_services.h"
+#include "scenarios/whatif/whatif_variable_reader.h"
 #include "screens/example_task.h"
 #include "screens/shot_program.h"
 #include "solver/results/results_table.h"

@@ -4,8 +4,6 @@
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
 #include "core/task/kind_units.h"
-#include "scenarios/ui/elimination_window.h"
-#include "scenarios/ui/monte_carlo_dialog.h"
 #include "ui/main/named_widgets.h"
 
 #include <QApplication>
@@ -202,13 +200,8 @@ void ShowPinchDialog()
 
 void registerAnalysisForms()
 {
-    registerMonteCarloForm();
     registerModalForm(QStringLiteral("frmPinch"), [] {
         frmPinch form(QApplication::activeWindow());
-        form.exec();
-    });
-    registerModalForm(QStringLiteral("frmElim"), [] {
-        frmElim form(QApplication::activeWindow());
         form.exec();
     });
 }

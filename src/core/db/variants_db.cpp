@@ -161,4 +161,16 @@ void CloseVariantsDb()
     gVariantsDb.exists = false;
 }
 
+int GetVariantCount()
+{
+    // A database opened only to count is closed again.
+    const bool wasOpen = gVariantsDb.database.isOpen();
+    int highest = 0;
+    if (VariantsFileExists())
+        highest = RetrieveStrValue(gVariantsDb.database, SqlSelectMaxVariantId(), false).toInt();
+    if (!wasOpen)
+        CloseVariantsDb();
+    return highest;
+}
+
 }  // namespace voran

@@ -53,4 +53,8 @@ void FindVariantLabel(QString& label, const QStringList& ids, const QStringList&
 // Closes the variants database and its recordset, ignoring errors.
 void CloseVariantsDb();
 
+// The highest variant number stored in the task's variants database (0 when
+// it is missing or holds no variant).
+int GetVariantCount();
+
 }  // namespace voran

@@ -3,7 +3,6 @@
 #include "reports/ui/node_balance_window.h"
 #include "reports/ui/report_manager_window.h"
 #include "reports/ui/yields_window.h"
-#include "scenarios/ui/simulation_groups_dialog.h"
 
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -193,7 +192,6 @@ void registerReportForms()
 {
     registerBalanceForm();
     registerReportManagerForms();
-    registerSimulationForm();
     registerYieldForms();
     registerModalForm(QStringLiteral("frmProd"), [] {
         frmProd form(gEdit.Index);

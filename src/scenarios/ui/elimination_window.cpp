@@ -375,4 +375,12 @@ void frmElim::CloseDown()
 
 void ShowGrossErrorElimination() { messages().showModal(QStringLiteral("frmElim")); }
 
+void registerEliminationForm()
+{
+    registerModalForm(QStringLiteral("frmElim"), [] {
+        frmElim form(QApplication::activeWindow());
+        form.exec();
+    });
+}
+
 }  // namespace voran

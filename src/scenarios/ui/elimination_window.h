@@ -95,5 +95,7 @@ private:
 // Shows frmElim modally over the suspects in gGridData (through the program's
 // modal forms, so that a test can answer it).
 void ShowGrossErrorElimination();
+// Registers frmElim with the program's modal forms.
+void registerEliminationForm();
 
 }  // namespace voran

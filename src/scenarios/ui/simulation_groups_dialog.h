@@ -1,7 +1,7 @@
 #pragma once
 // The groups dialog of a simulation case (frmSimul): picks the inputs and
 // outputs of the case kind by kind and stores them in its definition file.
-// Its logic is SimulationGroups (reports/simulation/simulation_groups.h).
+// Its logic is SimulationGroups (scenarios/simulation/simulation_groups.h).
 
 #include "scenarios/simulation/simulation_groups.h"
 

@@ -16,7 +16,7 @@
 #include "scenarios/variants/variant_inputs.h"
 #include "scenarios/whatif/whatif_candidates.h"
 #include "scenarios/whatif/whatif_db.h"
-#include "scenarios/whatif_services.h"
+#include "scenarios/whatif/whatif_variable_reader.h"
 
 #include <exception>
 

@@ -1,6 +1,7 @@
 #include "scenarios/variants/variant_check.h"
 
 #include "core/config/app_state.h"
+#include "core/db/db_openers.h"
 #include "core/db/variants_db.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
@@ -137,6 +138,18 @@ QString ReportMissingVariantVariables(const QList<VariantValue>& rows)
     }
     sheet.table = table;
     return SaveExcelSheets({sheet}, 7);
+}
+
+bool CheckVariantVariables()
+{
+    // Only stale rows go: the stored values and the other rows stay.
+    const bool wasOpen = gVariantsDb.database.isOpen();
+    const bool clean = FindStaleVariantRows(0).isEmpty();
+    const QList<VariantValue> removed = clean ? QList<VariantValue>() : RemoveStaleVariantRows();
+    ReportMissingVariantVariables(removed);
+    if (!wasOpen)
+        CloseVariantsDb();
+    return clean || !removed.isEmpty();
 }
 
 }  // namespace voran

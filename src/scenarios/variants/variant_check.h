@@ -35,4 +35,10 @@ bool RemoveVariantValues(int vid, const TaskModel& base);
 // nothing when there is no row. The path written, or "".
 QString ReportMissingVariantVariables(const QList<VariantValue>& rows);
 
+// The check at the start of variant work: removes the rows of the variants
+// file whose variable the task no longer has under the stored index and name,
+// each with its run-log line, and lists them in a workbook; every other row
+// and every stored value stays. False when stale rows could not be removed.
+bool CheckVariantVariables();
+
 }  // namespace voran

@@ -15,7 +15,6 @@
 #include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "equations/checks/change_detection.h"
-#include "scenarios/variant_services.h"
 #include "scenarios/variants/variant_deltas.h"
 #include "scenarios/variants/variant_export_config.h"
 #include "scenarios/variants/variant_rows.h"

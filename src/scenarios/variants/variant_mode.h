@@ -12,9 +12,7 @@ namespace voran {
 
 class StatusPanels;
 
-// The program's variant machinery: installed behind the functions of the
-// same names in scenarios/variant_services.h, which the main window and the
-// batch periods call.
+// The program's variant mode, which the main window's variants menu calls.
 namespace variants {
 
 // Makes gTask the variant `vid` (its header `description` and kind): the

@@ -55,8 +55,8 @@ enum class WhatIfMessages { Interactive, Silent };
 // 0 when solved, else the step code.
 int RunWhatIfModel(WhatIfMessages messages);
 
-// The variant calculation and its export offer: installed behind the
-// functions of the same names in scenarios/variant_services.h.
+// The variant calculation and its export offer: installed into
+// exchange/variant_calculation.h, which the batch periods and the windows call.
 namespace variants {
 
 // Calculates variant `variant` of the task from its current measured values:

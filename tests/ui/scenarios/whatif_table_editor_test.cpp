@@ -11,7 +11,7 @@
 #include "core/task/task_model.h"
 #include "scenarios/ui/whatif_table_forms.h"
 #include "scenarios/whatif/whatif_db.h"
-#include "scenarios/whatif_services.h"
+#include "scenarios/whatif/whatif_variable_reader.h"
 #include "support/test_env.h"
 
 #include <QFile>

@@ -17,7 +17,7 @@
 #include "history/trend_request.h"
 #include "history/type_change_log.h"
 #include "scenarios/whatif/whatif_db.h"
-#include "scenarios/whatif_services.h"
+#include "scenarios/whatif/whatif_variable_reader.h"
 #include "support/test_env.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/dialogs/print_preview.h"

@@ -16,7 +16,6 @@
 #include "properties/components/component_lookup.h"
 #include "properties/units/basis_captions.h"
 #include "properties/units/strap_table_units.h"
-#include "scenarios/variant_services.h"
 #include "scenarios/variants/variant_deltas.h"
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_controls.h"

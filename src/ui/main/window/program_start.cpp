@@ -21,6 +21,8 @@
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
 #include "scenarios/ui/elimination_window.h"
+#include "scenarios/ui/monte_carlo_dialog.h"
+#include "scenarios/ui/simulation_groups_dialog.h"
 #include "scenarios/ui/variants_dialog.h"
 #include "scenarios/ui/whatif_table_forms.h"
 #include "scenarios/ui/whatif_window.h"
@@ -87,6 +89,9 @@ void registerProgramForms()
     registerReportForms();
     registerSolverForms();
     registerAnalysisForms();
+    registerEliminationForm();
+    registerMonteCarloForm();
+    registerSimulationForm();
     registerVariantForms();
     registerHistoryForms();
     registerGroupEditorForm();

@@ -1,7 +1,7 @@
 #pragma once
-// What the what-if tables ask of the calculation: the variable table of the
-// current task and its variant (LoadWhatIfResults), which the variant runs
-// build above this layer and the program installs.
+// The variable table that the what-if tables list: that of the current task
+// and its variant (LoadWhatIfResults of the variant runs), which start-up
+// installs; tests install their own.
 
 #include "core/task/string_table.h"
 

@@ -1,4 +1,4 @@
-#include "scenarios/whatif_services.h"
+#include "scenarios/whatif/whatif_variable_reader.h"
 
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
