@@ -9,7 +9,7 @@
 //                     ToolRunGuard guard;              // gTask and solutions kept
 //                     gAppState.LibraryMode = true;    // set what the tool needs
 //                     gSilentRun = true;
-//                     for (...) { ...; RunTaskForTool(); guard.restoreTask(); }
+//                     for (...) { ...; RunTaskForTool(panels); guard.restoreTask(); }
 //
 //  RunTaskForTool the one call of a tool in place of RunBase: it solves the
 //                 task, showing its progress in the panels the tool was
