@@ -218,6 +218,39 @@ TEST_F(PeriodCalculation, WithoutImportHistoryAndExportThePeriodIsStillCalculate
     EXPECT_TRUE(exportedTo_.isEmpty());
 }
 
+// The period follows the switches its request carries, whatever the batch's
+// are; the caller's panels reach the solve and the steps after it.
+TEST_F(PeriodCalculation, TheRequestCarriesTheSwitchesAndTheCallersPanels)
+{
+    gBatchNoImport = gBatchNoHistory = gBatchNoExport = true;
+    gImportOnly = true;
+    StatusPanels* const panels = reinterpret_cast<StatusPanels*>(&exportedTo_);
+    QList<StatusPanels*> given;
+    steps_.solve = [&given, real = steps_.solve](int variant, StatusPanels* form) {
+        given.append(form);
+        return real(variant, nullptr);
+    };
+    steps_.storeHistory = [&given](StatusPanels* form, bool) {
+        given.append(form);
+        return true;
+    };
+    steps_.exportResults = [this, &given](StatusPanels* form) {
+        given.append(form);
+        exportedTo_ << gTask.Target;
+        return true;
+    };
+    PeriodRequest request;
+    request.form = panels;
+    request.noImport = true;
+    request.itemRows = &gGridData;
+    gTask.Streams.MeasuredValue[1] = 100.5;
+    EXPECT_EQ(ImportAndCalculate(request, stop_, message_, steps_).result, PeriodResult::Calculated)
+        << log().toStdString();
+    EXPECT_EQ(given, (QList<StatusPanels*> {panels, panels, panels}));
+    EXPECT_EQ(exportedTo_, QStringList({"TRG"}));
+    EXPECT_TRUE(gImportOnly) << "the program's mark is the caller's to set";
+}
+
 // Import-only: the history gets the values as read, zeros as zeros and the
 // missing ones as missing; nothing is calculated.
 TEST_F(PeriodCalculation, ImportOnlyStoresTheReadValuesAndCalculatesNothing)
