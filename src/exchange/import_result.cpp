@@ -168,7 +168,7 @@ void MarkMissingForHistory(Table2D<QString>& table)
         if (!table.At(r, 2).trimmed().isEmpty() && ListedIn(table, gImportMissing, r))
             table(r, 4) = missing;
     }
-    ApplyImportedValues(table, false);
+    ApplyImportedValues(ImportedValueRows(table), false);
 }
 
 }  // namespace voran

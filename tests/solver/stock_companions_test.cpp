@@ -168,7 +168,7 @@ TEST_F(StockCompanionsTest, AMissingOpeningStockIsNeverBalanced)
         EXPECT_EQ(gEdit.GridKind, QStringLiteral("STOCK"));
         EXPECT_EQ(gGridData(0, 0), QStringLiteral("T1&PZ"));
         gGridData(0, 4) = QStringLiteral("476");
-        ApplyImportedValues(gGridData, false);
+        ApplyImportedValues(ImportedValueRows(gGridData), false);
         gCancelled = false;
     });
     test::recorder().scriptAnswer(MsgAnswer::Yes);

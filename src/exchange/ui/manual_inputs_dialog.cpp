@@ -339,7 +339,7 @@ void frmMan::acceptEntries()
         return;
     for (const QString& key : keys_) {
         gGridData = ManualInputsList(key, gImportMissing, gImportZero);
-        ApplyImportedValues(gGridData, true);
+        ApplyImportedValues(ImportedValueRows(gGridData), true);
     }
     gGridChanged = 0;
 }
