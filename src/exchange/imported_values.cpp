@@ -21,22 +21,13 @@ QString WrittenKind(Kind kind)
 {
     if (IsStreamKind(kind))
         return gKinds.KindS;
-    switch (kind) {
-    case Kind::C:
-        return gKinds.KindC;
-    case Kind::T:
-        return gKinds.KindT;
-    case Kind::P:
-        return gKinds.KindP;
-    case Kind::X:
-        return gKinds.KindX;
-    case Kind::EPS:
-        return gKinds.KindEPS;
-    case Kind::V:
-        return gKinds.KindV;
-    default:
-        return QString();
-    }
+    const std::pair<Kind, const QString*> lists[] = {{Kind::C, &gKinds.KindC}, {Kind::T, &gKinds.KindT},
+                                                     {Kind::P, &gKinds.KindP}, {Kind::X, &gKinds.KindX},
+                                                     {Kind::EPS, &gKinds.KindEPS}, {Kind::V, &gKinds.KindV}};
+    for (const auto& [listKind, code] : lists)
+        if (listKind == kind)
+            return *code;
+    return QString();
 }
 
 }  // namespace
