@@ -7,6 +7,7 @@
 // run flag are as before once an analysis ends; after the trends the task
 // is the one whose data the user took, else as before.
 
+#include "analysis/montecarlo/monte_carlo_choice.h"
 #include "ui/main/form_base.h"
 
 #include <QStringList>
@@ -45,6 +46,8 @@ private:
     void FillList();
     void UpdateButtons();
     void EnableSettings(bool enabled);
+    // Every control that Start takes, read at once.
+    MonteCarloChoice ReadChoice() const;
     void RunMonte();
     // The history set-up dialog in its trend mode on the stored runs.
     void ViewMonteTrends();

@@ -11,6 +11,7 @@
 // Every message of the run goes into the task's interactive run log, shown
 // at the end. The dialog stays open for another run.
 
+#include "exchange/cycle_import_choice.h"
 #include "exchange/cycle_span.h"
 #include "exchange/period_calculation.h"
 #include "ui/main/form_base.h"
@@ -83,6 +84,8 @@ private:
     CycleSpanKind spanKind() const;
     int sourceOption() const;
     int valuesOption() const;
+    // Every control that OK takes, read at once.
+    CycleImportChoice ReadChoice() const;
     bool Unload();
 
     bool running_ = false;

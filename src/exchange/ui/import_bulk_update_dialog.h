@@ -6,6 +6,7 @@
 // dialog stays open after each run; gEditAccepted is set when a run changed
 // the open task, so that the caller shows its definitions again.
 
+#include "exchange/en_bloc_request.h"
 #include "ui/main/form_base.h"
 
 #include <QString>
@@ -44,6 +45,8 @@ protected:
     void DescForm() override;
 
 private:
+    // Every control that OK takes, read at once.
+    EnBlocRequest ReadRequest() const;
     void EnableOK();
 
     QString workbookFolder_;
