@@ -1,5 +1,6 @@
 #include "analysis/ui/monte_carlo_dialog.h"
 
+#include "analysis/montecarlo/monte_carlo_choice.h"
 #include "analysis/montecarlo/monte_carlo_history.h"
 #include "analysis/montecarlo/monte_carlo_run.h"
 #include "analysis/montecarlo/monte_carlo_workbook.h"

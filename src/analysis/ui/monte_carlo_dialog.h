@@ -7,7 +7,6 @@
 // run flag are as before once an analysis ends; after the trends the task
 // is the one whose data the user took, else as before.
 
-#include "analysis/montecarlo/monte_carlo_choice.h"
 #include "ui/main/form_base.h"
 
 #include <QStringList>
@@ -20,6 +19,8 @@ class QProgressBar;
 class QPushButton;
 
 namespace voran {
+
+struct MonteCarloChoice;
 
 // The list lines: the count right-aligned ending in column 9, "|" in column
 // 18 and from column 20 the count times the last solve's duration as

@@ -23,6 +23,7 @@
 #include "core/util/key_filters.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
+#include "exchange/cycle_import_choice.h"
 #include "exchange/measured_import.h"
 #include "exchange/result_export.h"
 #include "exchange/source_connections.h"

@@ -11,7 +11,6 @@
 // Every message of the run goes into the task's interactive run log, shown
 // at the end. The dialog stays open for another run.
 
-#include "exchange/cycle_import_choice.h"
 #include "exchange/cycle_span.h"
 #include "exchange/period_calculation.h"
 #include "ui/main/form_base.h"
@@ -33,6 +32,7 @@ class QScrollBar;
 namespace voran {
 
 class EditorStatusBar;
+struct CycleImportChoice;
 
 class frmImp2 : public FormBase {
     Q_OBJECT

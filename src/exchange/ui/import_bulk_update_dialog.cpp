@@ -11,6 +11,7 @@
 #include "core/messages/task_dialogs.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
+#include "exchange/en_bloc_request.h"
 #include "exchange/en_bloc_update.h"
 #include "ui/editors/editor_controls.h"
 

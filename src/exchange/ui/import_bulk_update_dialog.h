@@ -6,7 +6,6 @@
 // dialog stays open after each run; gEditAccepted is set when a run changed
 // the open task, so that the caller shows its definitions again.
 
-#include "exchange/en_bloc_request.h"
 #include "ui/main/form_base.h"
 
 #include <QString>
@@ -18,6 +17,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace voran {
+
+struct EnBlocRequest;
 
 class frmImp3 : public FormBase {
     Q_OBJECT
