@@ -17,6 +17,7 @@
 #include "history/history_db.h"
 #include "history/item_lists.h"
 #include "history/trend_starts.h"
+#include "history/ui/trend_window.h"
 #include "reports/history_workbook.h"
 #include "solver/results/result_status.h"
 #include "ui/main/list_controls.h"
@@ -835,7 +836,8 @@ void frmHist::TrendClick()
     lists.quantityLabel = QString(lblQty_->text()).remove(QLatin1Char('&'));
     lists.secondLabel = QString(lblComp_->text()).remove(QLatin1Char('&'));
     lists.groupListPosition = kind == kGroup ? lstQty_->currentRow() : -1;
-    StartHistTrend(lists);
+    TrendRecords trend = TrendWindowRecords();
+    StartHistTrend(trend, lists);
     const bool wasBusy = gBusy;
     gBusy = true;
     if (gHistRequest.ItemIndex > 0 && gHistRequest.ItemIndex <= lstQty_->count()) {
