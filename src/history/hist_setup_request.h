@@ -34,4 +34,11 @@ void RememberHistRequest();
 // A task is opened: the remembered choices are dropped.
 void ForgetRememberedHistRequests();
 
+// Checks the task's history and shows the history set-up dialog with
+// gHistRequest in a mode: 0 store, 1 remove periods, 2 workbook, 3 trends.
+// Modes 1 to 3 need a stored period, mode 0 a history that opens or can be
+// created; a refusal is shown. True when the dialog was shown and not
+// cancelled.
+bool ShowHistoryDialog(int mode);
+
 }  // namespace voran

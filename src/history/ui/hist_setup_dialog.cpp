@@ -660,7 +660,7 @@ void frmHist::TakeRangeFromList()
         return;
     DateListWidget box(lstDates_[mode_]);
     DatePage page {&box, lblOpening2_[mode_]->text(), lblClosing2_[mode_]->text()};
-    SetRequestDatesFromList(page);
+    SetRequestDatesFromList(gHistRequest, page);
     SetDateLabels(page.opening, page.closing);
 }
 
@@ -681,9 +681,9 @@ void frmHist::TakeRangeForAction()
         ClampHistRequestDates(gHistRequest);
         ShowRequestDates();
         DatePage shown {&box, lblOpening2_[mode_]->text(), lblClosing2_[mode_]->text()};
-        SetRequestDatesFromList(shown);
+        SetRequestDatesFromList(gHistRequest, shown);
     } else {
-        SetRequestDatesFromList(page);
+        SetRequestDatesFromList(gHistRequest, page);
     }
     ClampHistRequestDates(gHistRequest);
     ShowRequestDates();
@@ -797,7 +797,7 @@ void frmHist::WorkbookClick()
     gHistRequest.ValueKind = optVal2_[0]->isChecked() ? 0 : optVal2_[1]->isChecked() ? 1 : 2;
     RememberHistRequest();
     sbrHelp_->setText(GetText(161));
-    HistoryToExcel();
+    HistoryToExcel(gHistRequest);
     sbrHelp_->clear();
 }
 
