@@ -38,11 +38,11 @@ ReportCellRun cellRun(const ReportRunContext& context)
 std::map<QChar, CodeCellEvaluator>& evaluators()
 {
     static std::map<QChar, CodeCellEvaluator> table = {
-        {u'D', [](const ReportRunContext& c) { EvaluateDateCells(cellRun(c)); }},
-        {u'R', [](const ReportRunContext& c) { EvaluateVariableCells(cellRun(c)); }},
-        {u'S', [](const ReportRunContext& c) { EvaluateTagCells(cellRun(c)); }},
-        {u'U', [](const ReportRunContext& c) { EvaluateExpressionCells(cellRun(c)); }},
-        {u'E', [](const ReportRunContext& c) { EvaluateBookCells(cellRun(c)); }},
+        {u'D', [](const ReportRunContext& c) { EvaluateDateCells(gCodeCells, cellRun(c)); }},
+        {u'R', [](const ReportRunContext& c) { EvaluateVariableCells(gCodeCells, cellRun(c)); }},
+        {u'S', [](const ReportRunContext& c) { EvaluateTagCells(gCodeCells, cellRun(c)); }},
+        {u'U', [](const ReportRunContext& c) { EvaluateExpressionCells(gCodeCells, cellRun(c)); }},
+        {u'E', [](const ReportRunContext& c) { EvaluateBookCells(gCodeCells, cellRun(c)); }},
     };
     return table;
 }

@@ -107,8 +107,9 @@ double ReadStreamAmount(const ReportPeriod& period, const QString& stream, const
     ReportCellRun run;
     run.Period = period;
     run.UserId = gUser.Id;
-    const Slots values = ReadVariableCellValues(position, QString(), run);
-    const QVariant value = WriteCellValues(gCodeCells[size_t(position - 1)], values, period, gUser.Id);
+    ReportCodeCell& cell = gCodeCells[size_t(position - 1)];
+    const Slots values = ReadVariableCellValues(cell, QString(), run);
+    const QVariant value = WriteCellValues(cell, values, period, gUser.Id);
     ClearCodeCells();
     bool number = false;
     const double v = value.toDouble(&number);
