@@ -1,8 +1,8 @@
 #pragma once
 // The request of the history set-up dialog: what its callers ask of it and
-// what the user chose there, read by the history reader, the history
-// workbooks and the trends; and the last choice of the workbook and trend
-// modes, so that the dialog brings it back.
+// what the user chose there, handed to the history reader, the history
+// workbooks and the trends; the last choice of the workbook and trend modes,
+// so that the dialog brings it back; and the opening of the dialog in a mode.
 
 namespace voran {
 
