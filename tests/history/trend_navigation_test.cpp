@@ -5,12 +5,14 @@
 #include "core/util/date_text.h"
 #include "history/trend_axis.h"
 #include "history/trend_navigation.h"
+#include "history/own_trend.h"
 #include "history/trend_request.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
 using namespace voran;
+using voran::test::OwnTrend;
 
 namespace {
 
@@ -18,16 +20,6 @@ double At(int year, int month, int day, int hour = 0)
 {
     return DateSerial(year, month, day) + TimeSerial(hour, 0, 0);
 }
-
-// Records of a trend of the test's own: the moves work on what they are
-// handed and leave the trend window's records alone.
-struct OwnTrend {
-    TrendSettings settings;
-    QList<TrendSeries> series;
-    TrendAxisTable axis;
-    HistSetupRequest request;
-    TrendRecords records {settings, series, axis, request};
-};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The lines of a trend chart drawn from the records the plot is handed.
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
+#include "history/own_trend.h"
 #include "history/trend_axis.h"
 #include "history/trend_plot.h"
 #include "history/trend_request.h"
@@ -16,16 +17,11 @@ double At(int day, int hour = 0)
     return DateSerial(2026, 1, day) + TimeSerial(hour, 0, 0);
 }
 
-// Records of a trend of the test's own, on an hourly axis that ends at the
-// midnight after 2 January, with one series of three timed hourly points.
-struct OwnTrend {
-    TrendSettings settings;
-    QList<TrendSeries> series;
-    TrendAxisTable axis;
-    HistSetupRequest request;
-    TrendRecords records {settings, series, axis, request};
-
-    OwnTrend()
+// A trend of the test's own on an hourly axis that ends at the midnight
+// after 2 January, with one series of three timed hourly points and one
+// series without points.
+struct HourlyTrend : test::OwnTrend {
+    HourlyTrend()
     {
         ChooseTrendPeriod(axis, At(2), At(2));
         settings.AxisEnd = At(3);
@@ -46,7 +42,7 @@ TEST(TrendPlot, DrawsTheSeriesItIsHandedAndLeavesTheWindowsRecordsAlone)
 {
     gTask.BalancingPeriod = 60;
     ResetTrendRequest();
-    const OwnTrend trend;
+    const HourlyTrend trend;
     struct Case {
         int series;
         bool noData;
