@@ -3,9 +3,9 @@
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
+#include "history/own_trend.h"
 #include "history/trend_axis.h"
 #include "history/trend_navigation.h"
-#include "history/own_trend.h"
 #include "history/trend_request.h"
 #include "support/test_env.h"
 
