@@ -49,6 +49,9 @@ struct RunServices {
     // solve that no caller hands any (the silent solve behind the
     // macronode list).
     std::function<StatusPanels*()> CallerPanels;
+    // The table the opening-stocks editor shows (the program's grid): a run
+    // lists in it the start values of its stocks that it still needs.
+    std::function<Table2D<QString>&()> StockTable;
 };
 
 RunServices& runServices();

@@ -94,6 +94,7 @@ void installRunServices()
     s.HistoryHasPeriods = IsHistoryNotEmpty;
     s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
     s.CallerPanels = [] { return gCallerForm; };
+    s.StockTable = []() -> Table2D<QString>& { return gGridData; };
     s.OfferExport = [](StatusPanels* form) { ConfirmExportAfterRun(form); };
     s.ResultsTable = ResultsToExcel2;
     s.WriteTaskCopy = WriteTaskCopy;
