@@ -879,13 +879,13 @@ bool frmExp::checkEntries()
         return true;
     tabImp_Click(fault->tab);
     if (fault->secondRow < 0) {
-        grdImp_->setCurrentCell(fault->mainRow, fault->column);
+        grdImp_->setCurrentCell(fault->row, fault->column);
         ShowError(fault->message, GetFormCaption(false, true));
         grdImp_->setFocus();
-        grdImp_->setCurrentCell(fault->mainRow, fault->column);
+        grdImp_->setCurrentCell(fault->row, fault->column);
         return false;
     }
-    grdImp_->setCurrentCell(fault->mainRow, 0);
+    grdImp_->setCurrentCell(fault->row, 0);
     grdImpC_->setCurrentCell(fault->secondRow, fault->column);
     ShowError(fault->message, GetFormCaption(false, true));
     grdImpC_->setFocus();
@@ -945,7 +945,7 @@ void frmExp::unloadEditor()
 
 void ShowExportConfiguration()
 {
-    if (ExportConfiguration::HasTooFewVariables()) {
+    if (ExportConfiguration::HasTooFewItems()) {
         ShowError(GetText(893), GetFormCaption(false, true));
         gCancelled = true;
         return;

@@ -314,7 +314,7 @@ void frmImp::tabImp_Click(int tab)
     concUsed_ = ImportDefinitions::ConcentrationsUsed(kind_);
     defs_.FillRates(kind_, rates_);
     setUpGrid();
-    current_ = previous_ = ImportDefinitions::RowVariable(kind_, rates_, 0);
+    current_ = previous_ = ImportDefinitions::RowItem(kind_, rates_, 0);
     component_ = 0;
     fillConcGrid();
     setCaptions();
@@ -392,7 +392,7 @@ int frmImp::rowOfVariable(int variable) const
     if (IsEmptyTable(rates_))
         return -1;
     for (int r = 0; r <= rates_.Upper1(); ++r)
-        if (ImportDefinitions::RowVariable(kind_, rates_, r) == variable)
+        if (ImportDefinitions::RowItem(kind_, rates_, r) == variable)
             return r;
     return -1;
 }
@@ -408,7 +408,7 @@ void frmImp::rowColChange(int row, int column)
     // The concentration grid refilled below follows this row: its own row
     // change leaves the panel to this one.
     rowChangeMarker_ = QStringLiteral("R");
-    current_ = ImportDefinitions::RowVariable(kind_, rates_, row);
+    current_ = ImportDefinitions::RowItem(kind_, rates_, row);
     LockErrorCellByStatus(grdImp_, rates_, 4);
     SetImportTag(rates_(row, ImpCol::Source), rates_(row, ImpCol::Tag), kind_, current_, 0);
     if (current_ != previous_ && kind_ == QLatin1String("S") && concUsed_) {
@@ -490,14 +490,14 @@ void frmImp::grdImp_ButtonClick(int row, int column)
     if (row < 0 || IsEmptyTable(rates_) || row > rates_.Upper1())
         return;
     importMode_ = kRateKind;
-    const int variable = ImportDefinitions::RowVariable(kind_, rates_, row);
+    const int variable = ImportDefinitions::RowItem(kind_, rates_, row);
     QString chosen;
     switch (column) {
     case ImpCol::Type:
         if (!AskPicker(QStringLiteral("TP"), rates_(row, ImpCol::Type), chosen))
             return;
         rates_(row, ImpCol::Type) = chosen.trimmed().toUpper();
-        ImportDefinitions::WriteRateType(kind_, rates_, row);
+        ImportDefinitions::CommitRateCell(kind_, rates_, row, ImpCol::Type);
         LockErrorCellByStatus(grdImp_, rates_, 4);
         break;
     case ImpCol::Tag:
@@ -556,7 +556,7 @@ void frmImp::grdImpC_ButtonClick(int row, int column)
         if (!AskPicker(QStringLiteral("TP"), conc_(row, ImpCol::Type), chosen))
             return;
         conc_(row, ImpCol::Type) = chosen.trimmed().toUpper();
-        ImportDefinitions::WriteConcType(current_, conc_, row);
+        ImportDefinitions::CommitConcCell(current_, conc_, row, ImpCol::Type);
         LockErrorCellByStatus(grdImpC_, conc_, 4);
         break;
     case ImpCol::Tag:

@@ -396,14 +396,14 @@ TEST_F(FrmImpTest, ANegativeConcentrationIsNotWritten)
     StringTable rows = EmptyStringTable(kImportGridColumns);
     rows(0, 0) = QStringLiteral("A");
     rows(0, 2) = QStringLiteral("-5");
-    ImportDefinitions::WriteConcValue(1, rows, 0);
+    ImportDefinitions::CommitConcCell(1, rows, 0, ImpCol::Value);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
     rows(0, 2) = QStringLiteral("45");
-    ImportDefinitions::WriteConcValue(1, rows, 0);
+    ImportDefinitions::CommitConcCell(1, rows, 0, ImpCol::Value);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 45);
     // S3 takes the composition of S1: nothing is written through it.
     rows(0, 2) = QStringLiteral("50");
-    ImportDefinitions::WriteConcValue(3, rows, 0);
+    ImportDefinitions::CommitConcCell(3, rows, 0, ImpCol::Value);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 45);
 }
 
