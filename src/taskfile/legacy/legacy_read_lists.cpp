@@ -67,6 +67,12 @@ bool readVariableRecord(TaskFileItemReader& r, const LegacyFormat& f, VariableLi
     return !withPreproc || (r.readInt16(preproc[i]) && r.readText(reserved));
 }
 
+// An equation of the formats before 8.0: no kind.
+bool readOldEquationRecord(TaskFileItemReader& r, EquationList& q, int i)
+{
+    return r.readText(q.Name[i]) && r.readText(q.Description[i]) && r.readText(q.Code[i]);
+}
+
 bool readSize(TaskFileItemReader& r, int& size, int configured)
 {
     if (!r.readInt16(size))
@@ -159,28 +165,23 @@ bool ReadLegacyExchangers(TaskFileItemReader& r, const LegacyFormat& f)
 bool ReadLegacyEquations(TaskFileItemReader& r, const LegacyFormat& f)
 {
     EquationList& q = gTask.Equations;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxEquations, count))
-        return false;
-    q.Count = count;
-    ResizeModelArrays();
-    if (!f.from(8000))
-        return ReadLegacyEquationRecords(r);
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxEquations, q.Count, [&r, &f, &q](int i) {
+        if (!f.from(8000))
+            return readOldEquationRecord(r, q, i);
         if (!(r.readText(q.Name[i]) && r.readText(q.Description[i]) && r.readText(q.Code[i])
               && r.readInt16(q.Kind[i])))
             return false;
         if (f.from(10200))
             q.Code[i].replace(QStringLiteral("[WD<"), QStringLiteral("[WD4<"));
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ReadLegacyEquationRecords(TaskFileItemReader& r)
 {
     EquationList& q = gTask.Equations;
     for (int i = 1; i <= q.Count; ++i)
-        if (!(r.readText(q.Name[i]) && r.readText(q.Description[i]) && r.readText(q.Code[i])))
+        if (!readOldEquationRecord(r, q, i))
             return false;
     return true;
 }
