@@ -5,7 +5,6 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
-#include "core/task/kind_captions.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -18,8 +17,6 @@
 #include "properties/components/component_cache.h"
 #include "properties/units/basis_captions.h"
 #include "sources/source_register.h"
-
-#include <cmath>
 
 namespace voran {
 

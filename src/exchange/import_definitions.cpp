@@ -3,23 +3,17 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
-#include "core/task/kind_captions.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
-#include "core/util/text_basics.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/token_builders.h"
 #include "equations/measurements/measurement_definitions.h"
 #include "equations/measurements/variable_measurement.h"
-#include "exchange/listing_scope.h"
 #include "exchange/variable_listings.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace voran {
 

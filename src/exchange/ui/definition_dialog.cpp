@@ -8,6 +8,7 @@
 #include "core/task/task_model.h"
 #include "exchange/source_connections.h"
 #include "exchange/variable_listings.h"
+#include "ui/editors/editor_controls.h"
 #include "reports/definition_workbook.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_status_bar.h"
@@ -221,6 +222,25 @@ void DefinitionDialog::enterTab(int tab)
 }
 
 // ---- Grids, workbook and closing ----------------------------------------------------------
+
+int DefinitionDialog::rowOfItem(const StringTable& table, int item) const
+{
+    if (IsEmptyTable(table))
+        return -1;
+    for (int r = 0; r <= table.Upper1(); ++r)
+        if (DefinitionTabs::RowItem(kind_, table, r) == item)
+            return r;
+    return -1;
+}
+
+bool DefinitionDialog::pickType(StringTable& table, int row)
+{
+    QString chosen;
+    if (!AskPicker(QStringLiteral("TP"), table(row, DefCol::Type), chosen))
+        return false;
+    table(row, DefCol::Type) = chosen.trimmed().toUpper();
+    return true;
+}
 
 void DefinitionDialog::sizeColumns(EditorGrid* grid)
 {

@@ -99,6 +99,11 @@ protected:
     void enterTab(int tab);
 
     // ---- Grids, workbook and closing ---------------------------------------------
+    // The row of the main grid's table that lists the item; -1 when none.
+    int rowOfItem(const StringTable& table, int item) const;
+    // The type picker ("TP") over the type cell of a row: true with the
+    // chosen type, in capitals, in the table.
+    static bool pickType(StringTable& table, int row);
     void sizeColumns(EditorGrid* grid);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The definitions of every tab into a workbook titled `title`.

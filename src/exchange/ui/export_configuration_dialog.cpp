@@ -21,21 +21,14 @@
 #include "core/task/task_queries.h"
 #include "core/task/unit_captions.h"
 #include "core/task/variable_access.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_catalogue.h"
 #include "core/util/key_filters.h"
 #include "core/util/text_basics.h"
-#include "exchange/source_connections.h"
 #include "exchange/variable_listings.h"
 #include "properties/components/component_cache.h"
-#include "reports/definition_workbook.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_status_bar.h"
 #include "ui/editors/grid_routines.h"
-#include "ui/equations/selection/selection_request.h"
-#include "ui/equations/selection/unit_question.h"
-#include "ui/main/tab_captions.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
@@ -44,12 +37,10 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -478,16 +469,6 @@ QString frmExp::targetCaption() const
            (gTask.Target.trimmed().isEmpty() ? QStringLiteral(" ") : gTask.Target.trimmed());
 }
 
-int frmExp::rowOfItem(int item) const
-{
-    if (IsEmptyTable(main_))
-        return -1;
-    for (int r = 0; r <= main_.Upper1(); ++r)
-        if (ExportConfiguration::RowItem(kind_, main_, r) == item)
-            return r;
-    return -1;
-}
-
 void frmExp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || row > main_.Upper1())
@@ -505,7 +486,7 @@ void frmExp::rowColChange(int row, int column)
                 ExportConfiguration::IsSecondGridEditable(kind_, previousItem_)) {
                 if (!IsGridDataOK(grdImpC_, second_, 4)) {
                     currentItem_ = previousItem_;
-                    const int back = rowOfItem(previousItem_);
+                    const int back = rowOfItem(main_, previousItem_);
                     if (back >= 0) {
                         gBusy = true;
                         grdImp_->setCurrentCell(back, column);
@@ -645,11 +626,9 @@ void frmExp::grdImp_ButtonClick(int row, int column)
     if (row < 0 || row > main_.Upper1() || IsEmptyTable(main_))
         return;
     const int item = ExportConfiguration::RowItem(kind_, main_, row);
-    QString chosen;
     if (column == 1 && IsVariableListKind(kind_)) {
-        if (!AskPicker(QStringLiteral("TP"), main_(row, 1), chosen))
+        if (!pickType(main_, row))
             return;
-        main_(row, 1) = chosen.trimmed().toUpper();
         grdImp_->refreshRows();
         config_.CommitMainCell(kind_, main_, row, 1);
         return;
@@ -673,12 +652,10 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
 {
     if (row < 0 || row > second_.Upper1() || IsEmptyTable(second_))
         return;
-    QString chosen;
     if (column == 1 && kind_ == QLatin1String("S") &&
         ExportConfiguration::IsSecondGridEditable(kind_, currentItem_)) {
-        if (!AskPicker(QStringLiteral("TP"), second_(row, 1), chosen))
+        if (!pickType(second_, row))
             return;
-        second_(row, 1) = chosen.trimmed().toUpper();
         grdImpC_->refreshRows();
         config_.CommitSecondCell(kind_, currentItem_, second_, row, 1);
         return;
@@ -693,6 +670,7 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
     QString current = second_(row, kUnitColumn).trimmed();
     if (current.isEmpty())
         current = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
+    QString chosen;
     if (!AskPicker(stream ? QStringLiteral("CU") : QStringLiteral("REU"), current, chosen))
         return;
     second_(row, kUnitColumn) = chosen;

@@ -70,7 +70,6 @@ private:
     void showSecondCaption();
     bool tagKey(EditorGrid& grid, QKeyEvent* event);
     bool acceptTagText(EditorGrid& grid, StringTable& table);
-    int rowOfItem(int item) const;
     void setCheck(QCheckBox* box, bool on);
 
     ExportConfiguration config_;

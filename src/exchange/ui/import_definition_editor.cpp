@@ -21,7 +21,6 @@
 #include "exchange/source_check.h"
 #include "exchange/source_connections.h"
 #include "exchange/variable_listings.h"
-#include "reports/definition_workbook.h"
 #include "solver/results/errors_warnings.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
@@ -30,7 +29,6 @@
 #include "ui/editors/editor_status_bar.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/main/tab_captions.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
@@ -44,7 +42,6 @@
 #include <QTreeWidget>
 #include <QAbstractItemView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -292,16 +289,6 @@ void frmImp::setCaptions()
 
 // ---- Row changes -------------------------------------------------------------------
 
-int frmImp::rowOfVariable(int variable) const
-{
-    if (IsEmptyTable(rates_))
-        return -1;
-    for (int r = 0; r <= rates_.Upper1(); ++r)
-        if (ImportDefinitions::RowItem(kind_, rates_, r) == variable)
-            return r;
-    return -1;
-}
-
 void frmImp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || IsEmptyTable(rates_) || row > rates_.Upper1())
@@ -321,7 +308,7 @@ void frmImp::rowColChange(int row, int column)
             // A stream whose concentration rows are invalid cannot be left.
             if (!IsGridDataOK(grdImpC_, conc_, 4)) {
                 current_ = previous_;
-                const int back = rowOfVariable(previous_);
+                const int back = rowOfItem(rates_, previous_);
                 if (back >= 0) {
                     gBusy = true;
                     ShowGridRow(grdImp_, back, rates_.Upper1());
@@ -399,9 +386,8 @@ void frmImp::grdImp_ButtonClick(int row, int column)
     QString chosen;
     switch (column) {
     case ImpCol::Type:
-        if (!AskPicker(QStringLiteral("TP"), rates_(row, ImpCol::Type), chosen))
+        if (!pickType(rates_, row))
             return;
-        rates_(row, ImpCol::Type) = chosen.trimmed().toUpper();
         ImportDefinitions::CommitRateCell(kind_, rates_, row, ImpCol::Type);
         LockErrorCellByStatus(grdImp_, rates_, 4);
         break;
@@ -458,9 +444,8 @@ void frmImp::grdImpC_ButtonClick(int row, int column)
     QString chosen;
     switch (column) {
     case ImpCol::Type:
-        if (!AskPicker(QStringLiteral("TP"), conc_(row, ImpCol::Type), chosen))
+        if (!pickType(conc_, row))
             return;
-        conc_(row, ImpCol::Type) = chosen.trimmed().toUpper();
         ImportDefinitions::CommitConcCell(current_, conc_, row, ImpCol::Type);
         LockErrorCellByStatus(grdImpC_, conc_, 4);
         break;

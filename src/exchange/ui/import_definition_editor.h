@@ -127,7 +127,6 @@ private:
     void sizeTagColumn(QTreeWidget* list);
     void txtFind_KeyUp();
     bool pickReference(int variable, QString& reference);
-    int rowOfVariable(int variable) const;
 
     ImportDefinitions defs_;
     StringTable rates_;
