@@ -257,8 +257,8 @@ QString DefinitionTabs::CellFaultText(int column, const QString& caption, const 
     return GetText(3) + caption + QStringLiteral("' !") + lineEnd + lineEnd + GetText(7) + u' ' + GetText(6) + u'.';
 }
 
-std::optional<DefinitionFault> DefinitionTabs::FirstRowFault(
-    const std::function<std::optional<DefinitionFault>(const DefinitionRow&)>& check,
+std::optional<DefinitionTabFault> DefinitionTabs::FirstRowFault(
+    const std::function<std::optional<DefinitionTabFault>(const DefinitionRow&)>& check,
     const std::function<void(const QString&)>& enterTab) const
 {
     for (int tab = 0; tab < tabs_.size(); ++tab) {
@@ -277,7 +277,7 @@ std::optional<DefinitionFault> DefinitionTabs::FirstRowFault(
             if (row.item < 1)
                 continue;
             row.name = table(row.row, DefCol::Name).trimmed();
-            if (std::optional<DefinitionFault> fault = check(row))
+            if (std::optional<DefinitionTabFault> fault = check(row))
                 return fault;
         }
     }

@@ -42,7 +42,7 @@ bool IsVariableListKind(const QString& kind);
 
 // The first row OK stops at: the tab, the row of the main grid, the row of
 // the second grid (-1 for a main-grid fault), the column and the message.
-struct DefinitionFault {
+struct DefinitionTabFault {
     int tab = -1;
     int row = -1;
     int secondRow = -1;
@@ -144,8 +144,8 @@ protected:
     // The rows of every tab in tab order, each row with an item once; the
     // first fault `check` returns ends the walk. `enterTab` hears of each
     // tab before its table is filled.
-    std::optional<DefinitionFault> FirstRowFault(
-        const std::function<std::optional<DefinitionFault>(const DefinitionRow&)>& check,
+    std::optional<DefinitionTabFault> FirstRowFault(
+        const std::function<std::optional<DefinitionTabFault>(const DefinitionRow&)>& check,
         const std::function<void(const QString&)>& enterTab = {}) const;
 
 private:

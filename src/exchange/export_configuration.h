@@ -32,7 +32,7 @@ inline constexpr int kOutOfExportBasis = 13;
 inline constexpr int kOutOfExportCount = 14;
 inline constexpr int kOutOfExportValuesCount = 4;
 
-using ExportConfigFault = DefinitionFault;
+using ExportConfigFault = DefinitionTabFault;
 
 class ExportConfiguration : public DefinitionTabs {
 public:

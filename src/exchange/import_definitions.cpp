@@ -39,6 +39,26 @@ QString buildRowDefinition(StringTable& table, int row, const QString& defaultUn
                                 table(row, ImpCol::Flag), table(row, ImpCol::Reference));
 }
 
+enum class ChosenTag { Unchanged, Set, Cleared };
+
+// An entry chosen from a row's tag drop-down goes into its source and tag
+// cells; an empty entry clears the source and the unit (and the reference).
+ChosenTag placeChosenTag(StringTable& table, int row, const QString& entry, const QString& source,
+                         bool clearsReference)
+{
+    if (!table.Contains(row, ImpCol::Tag) || entry == table(row, ImpCol::Tag))
+        return ChosenTag::Unchanged;
+    table(row, ImpCol::Source) = source;
+    table(row, ImpCol::Tag) = entry;
+    if (!entry.trimmed().isEmpty())
+        return ChosenTag::Set;
+    table(row, ImpCol::Source).clear();
+    table(row, ImpCol::Unit).clear();
+    if (clearsReference)
+        table(row, ImpCol::Reference).clear();
+    return ChosenTag::Cleared;
+}
+
 }  // namespace
 
 ImportDefinitions::ImportDefinitions()
@@ -215,36 +235,23 @@ QStringList ImportDefinitions::TagEntries(const StringTable& table, int row, con
 bool ImportDefinitions::ChooseRateTag(const QString& kind, StringTable& table, int row, const QString& entry,
                                       const QString& source)
 {
-    if (!table.Contains(row, ImpCol::Tag) || entry == table(row, ImpCol::Tag))
-        return false;
-    table(row, ImpCol::Source) = source;
-    table(row, ImpCol::Tag) = entry;
-    if (!entry.trimmed().isEmpty()) {
+    const ChosenTag chosen = placeChosenTag(table, row, entry, source, false);
+    if (chosen == ChosenTag::Set)
         WriteRateImport(kind, table, row);
-        return true;
-    }
-    table(row, ImpCol::Source).clear();
-    table(row, ImpCol::Unit).clear();
-    ClearRateImport(kind, table, row);
-    return true;
+    else if (chosen == ChosenTag::Cleared)
+        ClearRateImport(kind, table, row);
+    return chosen != ChosenTag::Unchanged;
 }
 
 bool ImportDefinitions::ChooseConcTag(int stream, StringTable& table, int row, const QString& entry,
                                       const QString& source)
 {
-    if (!table.Contains(row, ImpCol::Tag) || entry == table(row, ImpCol::Tag))
-        return false;
-    table(row, ImpCol::Source) = source;
-    table(row, ImpCol::Tag) = entry;
-    if (!entry.trimmed().isEmpty()) {
+    const ChosenTag chosen = placeChosenTag(table, row, entry, source, true);
+    if (chosen == ChosenTag::Set)
         WriteConcImport(stream, table, row);
-        return true;
-    }
-    table(row, ImpCol::Source).clear();
-    table(row, ImpCol::Unit).clear();
-    table(row, ImpCol::Reference).clear();
-    ClearConcImport(stream, table, row);
-    return true;
+    else if (chosen == ChosenTag::Cleared)
+        ClearConcImport(stream, table, row);
+    return chosen != ChosenTag::Unchanged;
 }
 
 void ImportDefinitions::SetRateReference(const QString& kind, StringTable& table, int row, const QString& reference)

@@ -35,7 +35,7 @@ inline constexpr int Flag = 8;
 inline constexpr int Reference = 9;
 }  // namespace ImpCol
 
-using ImportDefinitionFault = DefinitionFault;
+using ImportDefinitionFault = DefinitionTabFault;
 
 class ImportDefinitions : public DefinitionTabs {
 public:
