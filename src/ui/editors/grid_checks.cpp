@@ -15,6 +15,7 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
+#include "editing/grid/variable_row.h"
 #include "equations/checks/delete_confirmations.h"
 #include "equations/checks/task_lookups.h"
 
@@ -220,14 +221,12 @@ void LockErrorCellByStatus(EditorGrid* grid, const StringTable& table, int colum
 void ReadGridVariableRow(const EditorGrid* grid, const StringTable& table, int row, QString& name,
                          QString& description, QString& type, double& value, double& tolerance, int columnCount)
 {
-    const int n = ColumnsOf(grid, table, columnCount);
-    name = table.At(row, 0);
-    description = table.At(row, n - 4);
-    type = table.At(row, n - 3);
-    value = 0;
-    if (!TryParseNumber(table.At(row, n - 2), value))
-        Beep();
-    tolerance = ParseTolerance(type, table.At(row, n - 1));
+    const VariableRow v = ReadVariableRow(table, row, ColumnsOf(grid, table, columnCount));
+    name = v.name;
+    description = v.description;
+    type = v.type;
+    value = v.value;
+    tolerance = v.tolerance;
 }
 
 void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringTable& table, const QString& kind,

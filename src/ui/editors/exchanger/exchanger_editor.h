@@ -10,7 +10,7 @@
 // can be written to a workbook.
 
 #include "ui/editors/editor_dialog.h"
-#include "ui/editors/exchanger/exchanger_entries.h"
+#include "editing/exchanger/exchanger_entries.h"
 
 class QCheckBox;
 class QComboBox;

@@ -18,7 +18,7 @@
 #include "core/util/split_text.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
-#include "ui/editors/units/units_rules.h"
+#include "editing/units/units_rules.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/list_controls.h"
 
