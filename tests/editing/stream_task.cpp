@@ -1,6 +1,5 @@
 #include "editing/stream_task.h"
 
-#include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "editing/stream/stream_rows.h"
@@ -29,12 +28,7 @@ StringTable Row(const QStringList& cells)
 
 void BuildStreamRulesTask(std::initializer_list<int> texts)
 {
-    ResetLanguageTexts();
-    GetText(1);
-    for (int n : texts) {
-        gTexts.grow(n);
-        gTexts.set(0, n, QStringLiteral("«%1»").arg(n));
-    }
+    UseNumberedTexts(texts);
     StartEmptyTask();
     TaskModel& t = gTask;
     t.Components.Count = 2;

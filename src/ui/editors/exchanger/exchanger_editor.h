@@ -10,6 +10,7 @@
 // can be written to a workbook.
 
 #include "ui/editors/editor_dialog.h"
+#include "editing/exchanger/exchanger_checks.h"
 #include "editing/exchanger/exchanger_entries.h"
 
 class QCheckBox;
@@ -57,7 +58,8 @@ private:
     void pickTerminal(EditorGrid* grid);
     void pickStream(QLabel* name);
     void openNested(QPushButton* button, const QString& form, bool definitions);
-    bool terminalsOK(EditorGrid* grid, const StringTable& table);
+    // Shows the fault of a check and focuses its control or cell; false.
+    bool showFault(const ExchangerFault& fault);
     QString messageTitle() const;
 
     StringTable hot_;
