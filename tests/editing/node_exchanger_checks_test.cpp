@@ -2,7 +2,7 @@
 // their entries: the first fault with its message, title and control.
 #include "editing/exchanger/exchanger_checks.h"
 #include "editing/node/node_checks.h"
-#include "support/test_env.h"
+#include "support/numbered_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,23 @@
 using namespace voran;
 
 namespace {
+
+// The fault a case expects: none for an empty message, else this message,
+// title and control.
+template <class Fault, class Control>
+::testing::AssertionResult FaultIs(const std::optional<Fault>& fault, const char* message, const QString& title,
+                                   Control control)
+{
+    if (!*message)
+        return fault ? ::testing::AssertionFailure() << "a fault: " << fault->message.toStdString()
+                     : ::testing::AssertionSuccess();
+    if (!fault)
+        return ::testing::AssertionFailure() << "no fault";
+    if (fault->message != QString::fromUtf8(message) || fault->title != title || fault->control != control)
+        return ::testing::AssertionFailure() << fault->message.toStdString() << " | " << fault->title.toStdString()
+                                             << " | control " << int(fault->control);
+    return ::testing::AssertionSuccess();
+}
 
 TEST(NodeChecks, AnIdAndForAHydraulicNodeElevationAndPressure)
 {
@@ -44,15 +61,7 @@ TEST(NodeChecks, AnIdAndForAHydraulicNodeElevationAndPressure)
         e.pressure = QStringLiteral("P1");
         c.change(e);
         EXPECT_FALSE(CheckNodeId(e)) << c.what;
-        const std::optional<NodeFault> fault = CheckHydraulicNode(e, captions);
-        if (!*c.message) {
-            EXPECT_FALSE(fault) << c.what;
-            continue;
-        }
-        ASSERT_TRUE(fault) << c.what;
-        EXPECT_EQ(fault->message, QString::fromUtf8(c.message)) << c.what;
-        EXPECT_EQ(fault->title, captions.title) << c.what;
-        EXPECT_EQ(fault->control, c.control) << c.what;
+        EXPECT_TRUE(FaultIs(CheckHydraulicNode(e, captions), c.message, captions.title, c.control)) << c.what;
     }
     test::UseNumberedTexts({423, 424});
     NodeEntries blank;
@@ -119,16 +128,11 @@ TEST(ExchangerChecks, AreaStreamsAndTerminalsInTheOrderOfTheForm)
         c.change(e);
         EXPECT_FALSE(CheckExchangerId(e)) << c.what;
         const std::optional<ExchangerFault> fault = CheckExchangerEntries(e, captions);
-        if (!*c.message) {
-            EXPECT_FALSE(fault) << c.what;
-            continue;
+        EXPECT_TRUE(FaultIs(fault, c.message, captions.title, c.control)) << c.what;
+        if (fault) {
+            EXPECT_EQ(fault->row, c.row) << c.what;
+            EXPECT_EQ(fault->column, c.column) << c.what;
         }
-        ASSERT_TRUE(fault) << c.what;
-        EXPECT_EQ(fault->message, QString::fromUtf8(c.message)) << c.what;
-        EXPECT_EQ(fault->title, captions.title) << c.what;
-        EXPECT_EQ(fault->control, c.control) << c.what;
-        EXPECT_EQ(fault->row, c.row) << c.what;
-        EXPECT_EQ(fault->column, c.column) << c.what;
     }
     ExchangerEntries blank;
     const std::optional<ExchangerFault> fault = CheckExchangerId(blank);

@@ -3,6 +3,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "editing/stream/stream_rows.h"
+#include "support/numbered_texts.h"
 #include "support/test_env.h"
 
 namespace voran::test {

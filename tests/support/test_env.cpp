@@ -3,7 +3,6 @@
 #include "startup/subsystem_services.h"
 
 #include "core/db/users_db.h"
-#include "core/messages/language_texts.h"
 #include "core/platform/platform_services.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -87,16 +86,6 @@ void StartEmptyTask()
     SetModelLimits();
     gTask = gTaskEmpty;
     ClearModel();
-}
-
-void UseNumberedTexts(std::initializer_list<int> numbers)
-{
-    ResetLanguageTexts();
-    GetText(1);
-    for (int n : numbers) {
-        gTexts.grow(n);
-        gTexts.set(0, n, QStringLiteral("«%1»").arg(n));
-    }
 }
 
 bool SaveTestUser(const QString& id, const QString& rights, const QString& password)

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <initializer_list>
-
 namespace voran::test {
 
 // The recording message service installed for the whole test process.
@@ -23,8 +21,6 @@ QByteArray readFile(const QString& path);
 // Starts every test task from the same state: the default capacity limits and
 // an empty, cleared task record.
 void StartEmptyTask();
-// Language texts of the given numbers read «n»; every other text is empty.
-void UseNumberedTexts(std::initializer_list<int> numbers);
 // Saves a user with these rights and password in the users database of
 // gFolders.UserRoot; false when it could not be saved.
 bool SaveTestUser(const QString& id, const QString& rights, const QString& password);

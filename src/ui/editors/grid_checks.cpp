@@ -57,6 +57,14 @@ void FocusFailingCell(EditorGrid* grid, const StringTable& table, int row, int c
 
 }  // namespace
 
+QStringList GridColumnCaptions(const EditorGrid* grid)
+{
+    QStringList captions;
+    for (int c = 0; grid && c < grid->gridModel()->columnCount(); ++c)
+        captions << grid->gridModel()->column(c).caption;
+    return captions;
+}
+
 bool IsGridNamesOK(EditorGrid* grid, const StringTable& table, int column)
 {
     if (IsEmptyTable(table))
@@ -90,9 +98,7 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
         return true;
     const int n = ColumnsOf(grid, table, columnCount);
     const int valueColumn = n - 2;
-    QStringList captions;
-    for (int c = 0; grid && c < grid->gridModel()->columnCount(); ++c)
-        captions << grid->gridModel()->column(c).caption;
+    const QStringList captions = GridColumnCaptions(grid);
     const VariableRowItems items(grid ? grid->kind() : QString(), rowKindColumn);
     for (int r = 0; r <= table.Upper1(); ++r) {
         const VariableRowItem item = items.of(table, r);

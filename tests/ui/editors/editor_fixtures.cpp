@@ -36,6 +36,13 @@ void Assign(Table2D<int>& end, int function, int t, int p, int x)
     end(1, kEndWetness) = x;
 }
 
+void StartEmptyTask()
+{
+    SetModelLimits();
+    gTask = gTaskEmpty;
+    ClearModel();
+}
+
 }  // namespace
 
 void BuildExchangerTask()

@@ -2,7 +2,7 @@
 // Tasks and helpers for the task editors' tests and pictures (no test
 // framework inside, so that the window pictures use them too).
 
-#include "support/test_env.h"
+#include "support/numbered_texts.h"
 #include "ui/editors/editor_dialog.h"
 
 #include <QApplication>

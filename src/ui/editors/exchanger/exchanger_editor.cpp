@@ -361,13 +361,8 @@ bool frmExch::checkEntries()
         txtExchID_->setFocus();
         return false;
     }
-    ExchangerCaptions captions;
-    captions.area = lblArea_->text();
-    for (int c = 0; c < kTerminalColumns; ++c) {
-        captions.hotColumns << grdExcH_->gridModel()->column(c).caption;
-        captions.coldColumns << grdExcC_->gridModel()->column(c).caption;
-    }
-    captions.title = messageTitle();
+    const ExchangerCaptions captions {lblArea_->text(), GridColumnCaptions(grdExcH_), GridColumnCaptions(grdExcC_),
+                                      messageTitle()};
     if (const std::optional<ExchangerFault> fault = CheckExchangerEntries(e, captions))
         return showFault(*fault);
     return true;

@@ -12,9 +12,7 @@
 // typing; the saved copy undoes them on every way out but OK.
 
 #include "ui/editors/editor_dialog.h"
-#include "editing/stream/stream_checks.h"
-#include "editing/stream/stream_form_states.h"
-#include "editing/stream/stream_rows.h"
+#include "editing/editing.h"
 
 #include <QList>
 

@@ -34,15 +34,6 @@ namespace {
 
 constexpr int kVariableColumns = 5;  // name .. maximum error; the function column follows
 
-// The captions of a grid's columns.
-QStringList ColumnCaptions(const EditorGrid* grid)
-{
-    QStringList captions;
-    for (int c = 0; c < grid->gridModel()->columnCount(); ++c)
-        captions << grid->gridModel()->column(c).caption;
-    return captions;
-}
-
 // A density or viscosity box with its options and names.
 StreamReference ReadReference(const QCheckBox* check, const QList<QRadioButton*>& options,
                               const QList<QLineEdit*>& names)
@@ -75,9 +66,9 @@ StreamEntries frmStrm::readEntries() const
     e.conc = conc_;
     e.pipe = pipe_;
     e.pump = pump_;
-    e.pipeCaptions = ColumnCaptions(grdPipe_);
-    e.pumpCaptions = ColumnCaptions(grdPump_);
-    e.concValueCaption = ColumnCaptions(grdConc_).value(3);
+    e.pipeCaptions = GridColumnCaptions(grdPipe_);
+    e.pumpCaptions = GridColumnCaptions(grdPump_);
+    e.concValueCaption = GridColumnCaptions(grdConc_).value(3);
     e.dependChecked = chkDepend_->isChecked();
     e.dependentNow = dependentNow_;
     e.masterChosen = masterChosen_;
