@@ -3,8 +3,9 @@
 // exchanger and task units editors the record of what their controls hold,
 // the checks of OK on it (each returns the fault for the window to show) and
 // the write-back into the task; the lists and layouts the stream editor
-// shows, the stream table of a heat node, and the variable rows of the editor
-// grids with their checks.
+// shows, the stream table of a heat node, the checks of a node's stream and
+// reaction tables, and the variable rows of the editor grids with their
+// checks.
 
 #include "editing/exchanger/exchanger_checks.h"
 #include "editing/exchanger/exchanger_entries.h"
@@ -13,6 +14,7 @@
 #include "editing/node/node_checks.h"
 #include "editing/node/node_entries.h"
 #include "editing/node/node_stream_table.h"
+#include "editing/node/node_table_checks.h"
 #include "editing/stream/stream_checks.h"
 #include "editing/stream/stream_form_states.h"
 #include "editing/stream/stream_mixture.h"

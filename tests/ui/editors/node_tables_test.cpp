@@ -1,5 +1,6 @@
 // The stream assignments of heat nodes and the reaction lists of reaction
-// nodes as both node editors use them, and the write-back of the node editor.
+// nodes as both node editors use them, and the write-back of the node editor
+// (the checks of both tables and their messages: tests/editing).
 #include "core/messages/language_texts.h"
 #include "core/task/property_methods.h"
 #include "core/task/task_lookup.h"
@@ -78,15 +79,6 @@ TEST_F(NodeTablesTest, AssignmentChecksByMethod)
     }
 }
 
-TEST_F(NodeTablesTest, TheCheckMessageNamesTheStream)
-{
-    StreamAssignmentFailure failure;
-    EXPECT_FALSE(CheckStreamAssignments(GetText(258), Row("F1", "", "", ""), QStringLiteral("title"), failure));
-    ASSERT_EQ(test::recorder().shown.size(), 1u);
-    EXPECT_EQ(test::recorder().shown[0].text, QStringLiteral("«258»S1' :\n«256»"));
-    EXPECT_EQ(test::recorder().shown[0].title, QStringLiteral("title"));
-}
-
 TEST_F(NodeTablesTest, TheStreamTableIsSortedAndLeavesOutEnergyStreams)
 {
     const StringTable table = FillNodeStreamTable(1);
@@ -140,24 +132,6 @@ TEST_F(NodeTablesTest, RemovingReactionsRenumbersTheExtentsAndTheEntries)
     EXPECT_EQ(FindReactorByNode(QStringLiteral("N2")), 1);
     EXPECT_EQ(gTask.Equations.Code[1], QStringLiteral("[NR<1:2>]"));
     EXPECT_EQ(RemoveReactionOfNode(1, QStringLiteral("NONE")), ReactionRemoval::NotFound);
-}
-
-TEST_F(NodeTablesTest, ReactionListChecks)
-{
-    int position = -1;
-    EXPECT_TRUE(CheckReactionList(2, QStringLiteral("N2"), QStringLiteral("t"), position));
-    EXPECT_EQ(position, 0);
-    gTask.Reactions.Name[2].clear();
-    EXPECT_FALSE(CheckReactionList(2, QStringLiteral("N2"), QStringLiteral("t"), position));
-    EXPECT_EQ(position, 2);
-    EXPECT_EQ(test::recorder().shown.back().text, QStringLiteral("«110»N2':\n«108»"));
-    // A reaction node without reactions and without element balance, and none at all.
-    gTask.Reactors.ReactionCount[1] = 0;
-    EXPECT_FALSE(CheckReactionList(1, QStringLiteral("N1"), QStringLiteral("t"), position));
-    EXPECT_EQ(test::recorder().shown.back().text, QStringLiteral("«110»N1':\n«112»"));
-    gTask.Reactors.InvariantBalance[1] = 1;
-    EXPECT_TRUE(CheckReactionList(1, QStringLiteral("N1"), QStringLiteral("t"), position));
-    EXPECT_FALSE(CheckReactionList(0, QStringLiteral("N3"), QStringLiteral("t"), position));
 }
 
 TEST_F(NodeTablesTest, AnElementBalanceDropsTheListAndTakesDatabaseHeatsOnAHeatNode)

@@ -11,6 +11,7 @@
 #include "core/task/task_model.h"
 #include "core/util/array_edit.h"
 #include "core/util/array_search.h"
+#include "editing/node/node_table_checks.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/delete_confirmations.h"
 #include "solver/checks/task_check.h"
@@ -589,14 +590,13 @@ bool frmNode2::heatNodesOK()
         const QString id = nodeOfRow(row);
         const StringTable rows = NodeStreamRowsInStreamOrder(NodeIndex(id));
         const QString head = GetText(253) + id + QStringLiteral("'  -  ") + GetText(258);
-        StreamAssignmentFailure failure;
-        if (FindStreamAssignmentFailure(rows, failure)) {
+        if (const std::optional<StreamAssignmentFault> fault = CheckStreamAssignments(head, rows, title)) {
             showNodeRow(row);
-            const int streamRow = std::max(FindStreamRow(streams_, rows.At(failure.row, 0)), 0);
+            const int streamRow = std::max(FindStreamRow(streams_, rows.At(fault->failure.row, 0)), 0);
             grdNStrm_->setFocus();
-            grdNStrm_->setCurrentCell(streamRow, failure.column);
+            grdNStrm_->setCurrentCell(streamRow, fault->failure.column);
             RefreshForm(this);
-            CheckStreamAssignments(head, rows, title, failure);
+            ShowError(fault->message, fault->title);
             return false;
         }
     }
@@ -613,12 +613,13 @@ bool frmNode2::reactionNodesOK()
     for (int row = 0; row < ItemRowCount(nodes_); ++row) {
         const QString id = nodeOfRow(row);
         const int reactor = FindReactorByNode(id);
-        int position = 0;
-        if (CheckReactionList(reactor, id, title, position))
+        const std::optional<ReactionListFault> fault = CheckReactionList(reactor, id, title);
+        if (!fault)
             continue;
+        ShowError(fault->message, fault->title);
         showNodeRow(row);
-        if (position > 0) {
-            const QString name = ValueAt(gTask.Reactions.Name, gTask.Reactors.Reactions.At(reactor, position));
+        if (fault->position > 0) {
+            const QString name = ValueAt(gTask.Reactions.Name, gTask.Reactors.Reactions.At(reactor, fault->position));
             const int reactionRow = std::max(FindInArrayColumn(0, name, reactions_, 0), 0);
             grdNReac_->setCurrentCell(reactionRow, 0);
         }

@@ -84,15 +84,6 @@ StreamGridKey ClassifyStreamGridKey(const EditorGrid* grid, const StringTable& t
     return StreamGridKey::Grid;
 }
 
-bool CheckStreamAssignments(const QString& head, const StringTable& rows, const QString& title,
-                            StreamAssignmentFailure& failure)
-{
-    if (!FindStreamAssignmentFailure(rows, failure))
-        return true;
-    ShowError(head + StreamOfRow(rows, failure.row) + QStringLiteral("' :\n") + GetText(failure.text), title);
-    return false;
-}
-
 // ---- Reaction tables -------------------------------------------------------
 
 StringTable FillReactionTable(int reactor, bool withDescriptions)
@@ -146,27 +137,6 @@ ReactionRemoval RemoveReactionOfNode(int reactor, const QString& name)
         return ReactionRemoval::Removed;
     RenumberAfterReactorRemoved(reactor);
     return ReactionRemoval::EntryRemoved;
-}
-
-bool CheckReactionList(int reactor, const QString& nodeId, const QString& title, int& position)
-{
-    position = 0;
-    const ReactorList& r = gTask.Reactors;
-    const QString head = GetText(110) + nodeId + QStringLiteral("':\n");
-    const bool entry = reactor >= 1 && reactor <= r.Count;
-    const int count = entry ? ValueAt(r.ReactionCount, reactor) : 0;
-    if (count < 1 && (!entry || ValueAt(r.InvariantBalance, reactor) != 1)) {
-        ShowError(head + GetText(112), title);
-        return false;
-    }
-    for (int k = 1; k <= count; ++k) {
-        if (ValueAt(gTask.Reactions.Name, r.Reactions.At(reactor, k)).trimmed().isEmpty()) {
-            position = k;
-            ShowError(head + GetText(108), title);
-            return false;
-        }
-    }
-    return true;
 }
 
 // ---- Options of reaction nodes ---------------------------------------------

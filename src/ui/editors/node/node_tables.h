@@ -2,8 +2,9 @@
 // What the node editor and the heat and reaction node editor share: the
 // picking and keys of the stream table of a heat node (the table itself is
 // in editing/node/node_stream_table.h), the reaction table of a reaction
-// node, their checks with their messages, and the availability of the
-// element balance and of the reaction heats from the components database.
+// node, and the availability of the element balance and of the reaction
+// heats from the components database (the checks of both tables are in
+// editing/node/node_table_checks.h).
 //
 // The reaction table holds the names of the node's reactions, sorted. A node
 // without reactions gives the empty table (one row of empty cells).
@@ -36,12 +37,6 @@ StreamGridKey ClassifyStreamGridKey(const EditorGrid* grid, const StringTable& t
 // part per column; a single column takes the whole width).
 void FitGridColumnShares(EditorGrid* grid, const QList<double>& shares);
 
-// The check with its message: the head, the stream's name, "' :", a line
-// break and the failure's text, shown as an error with the title. True when
-// every row passes.
-bool CheckStreamAssignments(const QString& head, const StringTable& rows, const QString& title,
-                            StreamAssignmentFailure& failure);
-
 // ---- Reaction tables -------------------------------------------------------
 
 // The names of the reaction node's reactions, sorted; with descriptions a
@@ -56,13 +51,6 @@ enum class ReactionRemoval { NotFound, Refused, Removed, EntryRemoved };
 // or group uses its extent (refused with the message); the equation texts
 // follow the removal. The entry goes when this was its last reaction.
 ReactionRemoval RemoveReactionOfNode(int reactor, const QString& name);
-// The check of a node's reaction list: no entry (reactor 0), or an entry
-// without reactions and without element balance, fails with text 112; a
-// listed reaction without a name with text 108 (position receives its place
-// in the list, else 0). The message is text 110, the node's identifier,
-// "':", a line break and the failure's text, shown as an error with the title.
-bool CheckReactionList(int reactor, const QString& nodeId, const QString& title, int& position);
-
 // ---- Options of reaction nodes ---------------------------------------------
 
 // Whether the element balance and the reaction heats from the components
