@@ -123,9 +123,13 @@ bool IsNameUnique(const QString& name, const QString& kind, int ownIndex, bool s
     if (k == QLatin1String("N") && name.compare(QLatin1String(kEnvironmentNodeName), Qt::CaseInsensitive) == 0)
         unique = false;
     if (!unique && show)
-        ShowError(GetText(425) + QStringLiteral(" '") + name + QStringLiteral("' ") + GetText(426) + kCrLf
-                  + GetText(424));
+        ShowError(TakenNameMessage(name));
     return unique;
+}
+
+QString TakenNameMessage(const QString& name)
+{
+    return GetText(425) + QStringLiteral(" '") + name + QStringLiteral("' ") + GetText(426) + kCrLf + GetText(424);
 }
 
 QString GetFreeItemName(const QString& kind)

@@ -34,8 +34,11 @@ ExternalNameLists& externalNameLists();
 // the item at ownIndex does not count. A node may never be named ENVIRON. VARI
 // names are always unique; any other kind sounds the signal and counts the
 // name as unique. With show set, a name that is taken is reported with
-// language texts 425, 426 and 424.
+// TakenNameMessage.
 bool IsNameUnique(const QString& name, const QString& kind, int ownIndex, bool show);
+// The message on a name that is taken: language text 425, the name in
+// quotes, text 426, a line break and text 424.
+QString TakenNameMessage(const QString& name);
 
 // The default name of a new item: the prefix followed by the smallest number
 // n >= 1 that no entry of names (from index 1) takes as prefix + whole number

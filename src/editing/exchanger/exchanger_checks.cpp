@@ -2,6 +2,7 @@
 
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
+#include "core/task/item_names.h"
 #include "core/util/number_parse.h"
 
 namespace voran {
@@ -29,6 +30,14 @@ std::optional<ExchangerFault> CheckExchangerId(const ExchangerEntries& entries)
         return std::nullopt;
     return ExchangerFault {GetText(423) + QStringLiteral("\n") + GetText(424), GetFormCaption(false, false),
                            ExchangerControl::Id};
+}
+
+std::optional<ExchangerFault> CheckExchangerIdUnique(const ExchangerEntries& entries, int exchanger)
+{
+    const QString id = entries.id.trimmed();
+    if (IsNameUnique(id, QStringLiteral("E"), exchanger, false))
+        return std::nullopt;
+    return ExchangerFault {TakenNameMessage(id), QString(), ExchangerControl::Id};
 }
 
 std::optional<ExchangerFault> CheckExchangerEntries(const ExchangerEntries& entries,

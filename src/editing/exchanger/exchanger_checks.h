@@ -1,8 +1,7 @@
 #pragma once
 // The checks of the heat exchanger editor's OK on the record of its entries:
 // each returns the first fault (its message, the title of the message and the
-// control or terminal cell the form focuses); the form shows it. Between the
-// two the form checks that the identifier is unique.
+// control or terminal cell the form focuses); the form shows it.
 
 #include "editing/exchanger/exchanger_entries.h"
 
@@ -34,6 +33,9 @@ struct ExchangerCaptions {
 
 // An identifier must be given.
 std::optional<ExchangerFault> CheckExchangerId(const ExchangerEntries& entries);
+// No other heat exchanger may have the identifier (TakenNameMessage, without
+// title).
+std::optional<ExchangerFault> CheckExchangerIdUnique(const ExchangerEntries& entries, int exchanger);
 // An area above zero, a hot stream and its terminals, a cold stream other
 // than the hot one and its terminals (FindMissingTerminalCell).
 std::optional<ExchangerFault> CheckExchangerEntries(const ExchangerEntries& entries,

@@ -2,6 +2,7 @@
 
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
+#include "core/task/item_names.h"
 #include "core/util/number_parse.h"
 
 namespace voran {
@@ -11,6 +12,14 @@ std::optional<NodeFault> CheckNodeId(const NodeEntries& entries)
     if (!entries.id.trimmed().isEmpty())
         return std::nullopt;
     return NodeFault {GetText(423) + u'\n' + GetText(424), GetFormCaption(false, true), NodeControl::Id};
+}
+
+std::optional<NodeFault> CheckNodeIdUnique(const NodeEntries& entries, int node)
+{
+    const QString id = entries.id.trimmed();
+    if (IsNameUnique(id, QStringLiteral("N"), node, false))
+        return std::nullopt;
+    return NodeFault {TakenNameMessage(id), QString(), NodeControl::Id};
 }
 
 std::optional<NodeFault> CheckHydraulicNode(const NodeEntries& entries, const NodeCaptions& captions)

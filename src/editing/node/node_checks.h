@@ -1,9 +1,8 @@
 #pragma once
 // The checks of the node editor's OK on its own fields, on the record of its
 // entries: each returns the first fault (its message, the title of the
-// message and the control the form focuses); the form shows it. Between the
-// two the form checks that the identifier is unique; after them the stream
-// table and the reaction list (node_stream_table.h and the editor's tables).
+// message and the control the form focuses); the form shows it. After them
+// the stream table and the reaction list (node_table_checks.h).
 
 #include "editing/node/node_entries.h"
 
@@ -31,6 +30,9 @@ struct NodeCaptions {
 
 // An identifier must be given.
 std::optional<NodeFault> CheckNodeId(const NodeEntries& entries);
+// No other node may have the identifier, and no node is named ENVIRON
+// (TakenNameMessage, without title).
+std::optional<NodeFault> CheckNodeIdUnique(const NodeEntries& entries, int node);
 // A hydraulic node needs its elevation as a number and a pressure variable.
 std::optional<NodeFault> CheckHydraulicNode(const NodeEntries& entries, const NodeCaptions& captions);
 

@@ -3,6 +3,7 @@
 #include "core/messages/captions.h"
 #include "core/messages/form_helpers.h"
 #include "core/messages/language_texts.h"
+#include "core/task/item_names.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/array_search.h"
@@ -264,6 +265,14 @@ std::optional<StreamFault> CheckStreamName(const StreamEntries& entries)
         return std::nullopt;
     return StreamFault {GetText(423) + QStringLiteral("\n") + GetText(424), GetFormCaption(false, true),
                         StreamControl::FlowName, 0};
+}
+
+std::optional<StreamFault> CheckStreamNameUnique(const StreamEntries& entries)
+{
+    const QString name = entries.rate.At(0, 0).trimmed();
+    if (IsNameUnique(name, QStringLiteral("S"), entries.stream, false))
+        return std::nullopt;
+    return StreamFault {TakenNameMessage(name), QString(), StreamControl::FlowName, 0};
 }
 
 StreamCheck CheckStreamEntries(const StreamEntries& entries)

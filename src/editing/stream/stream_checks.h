@@ -1,8 +1,8 @@
 #pragma once
 // The checks of the stream editor's OK on the record of its entries. Each
 // returns the first fault (its message, the title of the message and the
-// control the form focuses); the form shows it. Between the name and the rest
-// the form checks the name's uniqueness and the flow row as a variable, after
+// control the form focuses); the form shows it. Between the name with its
+// uniqueness and the rest the form checks the flow row as a variable, after
 // the rest the concentration rows (the checks of the editor grids).
 
 #include "editing/stream/stream_entries.h"
@@ -36,6 +36,8 @@ struct StreamFault {
 
 // A name must be given.
 std::optional<StreamFault> CheckStreamName(const StreamEntries& entries);
+// No other stream may have the name (TakenNameMessage, without title).
+std::optional<StreamFault> CheckStreamNameUnique(const StreamEntries& entries);
 
 struct StreamCheck {
     // The density and viscosity boxes as the checks set them (a pipe without

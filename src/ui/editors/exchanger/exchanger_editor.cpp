@@ -357,10 +357,8 @@ bool frmExch::checkEntries()
     const ExchangerEntries e = entries();
     if (const std::optional<ExchangerFault> fault = CheckExchangerId(e))
         return showFault(*fault);
-    if (!IsNameUnique(e.id.trimmed(), QStringLiteral("E"), gEdit.Index, true)) {
-        txtExchID_->setFocus();
-        return false;
-    }
+    if (const std::optional<ExchangerFault> fault = CheckExchangerIdUnique(e, gEdit.Index))
+        return showFault(*fault);
     const ExchangerCaptions captions {lblArea_->text(), GridColumnCaptions(grdExcH_), GridColumnCaptions(grdExcC_),
                                       messageTitle()};
     if (const std::optional<ExchangerFault> fault = CheckExchangerEntries(e, captions))

@@ -17,6 +17,7 @@
 #include "core/task/task_model.h"
 #include "core/util/array_search.h"
 #include "core/util/number_parse.h"
+#include "editing/node/node_table_checks.h"
 #include "equations/checks/delete_confirmations.h"
 #include "equations/rules/field_input.h"
 #include "history/history_db.h"
@@ -791,26 +792,26 @@ bool frmNode::checkEntries()
     const NodeEntries e = entries();
     if (const std::optional<NodeFault> fault = CheckNodeId(e))
         return showFault(*fault);
-    if (!IsNameUnique(e.id.trimmed(), QStringLiteral("N"), node(), true)) {
-        txtNodeID_->setFocus();
-        return false;
-    }
+    if (const std::optional<NodeFault> fault = CheckNodeIdUnique(e, node()))
+        return showFault(*fault);
     if (const std::optional<NodeFault> fault =
             CheckHydraulicNode(e, NodeCaptions {lblAboveSea_->text(), lblPresName_->text(), messageTitle()}))
         return showFault(*fault);
     if (e.heatNode && !IsEmptyTable(e.streams)) {
-        StreamAssignmentFailure failure;
-        if (!CheckStreamAssignments(GetText(258), e.streams, messageTitle(), failure)) {
+        if (const std::optional<StreamAssignmentFault> fault =
+                CheckStreamAssignments(GetText(258), e.streams, messageTitle())) {
+            ShowError(fault->message, fault->title);
             grdNStrm_->setFocus();
-            grdNStrm_->setCurrentCell(failure.row, failure.column);
-            SelectGridRowOnPage(grdNStrm_, failure.row);
+            grdNStrm_->setCurrentCell(fault->failure.row, fault->failure.column);
+            SelectGridRowOnPage(grdNStrm_, fault->failure.row);
             return false;
         }
     }
     if (e.reactionNode && !e.elements) {
-        int position = 0;
         const QString nodeId = ValueAt(gTask.Nodes.Id, node());
-        if (!CheckReactionList(reactor_, nodeId, messageTitle(), position)) {
+        if (const std::optional<ReactionListFault> fault = CheckReactionList(reactor_, nodeId, messageTitle())) {
+            ShowError(fault->message, fault->title);
+            const int position = fault->position;
             const QString name = ValueAt(gTask.Reactions.Name, gTask.Reactors.Reactions.At(reactor_, position));
             const int row = position > 0 ? FindInArrayColumn(0, name, reactions_, 0) : 0;
             grdNReac_->setFocus();

@@ -9,7 +9,6 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
-#include "core/task/item_names.h"
 #include "core/task/task_model.h"
 #include "core/util/number_parse.h"
 #include "core/util/zero_tolerance.h"
@@ -161,11 +160,8 @@ bool frmStrm::isStrmOK()
     const StreamEntries e = readEntries();
     if (const std::optional<StreamFault> fault = CheckStreamName(e))
         return showFault(*fault);
-    if (!IsNameUnique(e.rate.At(0, 0).trimmed(), QStringLiteral("S"), e.stream, true)) {
-        grdRate_->setFocus();
-        grdRate_->setCurrentCell(0, 0);
-        return false;
-    }
+    if (const std::optional<StreamFault> fault = CheckStreamNameUnique(e))
+        return showFault(*fault);
     if (!isFlowRowOK())
         return false;
     const StreamCheck check = CheckStreamEntries(e);
