@@ -19,5 +19,6 @@
 #include "editing/stream/stream_form_states.h"
 #include "editing/stream/stream_mixture.h"
 #include "editing/stream/stream_rows.h"
+#include "editing/units/units_checks.h"
 #include "editing/units/units_entries.h"
 #include "editing/units/units_rules.h"

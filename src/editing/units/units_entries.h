@@ -19,6 +19,7 @@ struct UnitsEntries {
     // The atmospheric pressure the box holds (the exact value while it shows
     // the rounded one), none when it holds no number; and its unit.
     std::optional<double> atmPressure;
+    bool atmEmpty = false;      // the box holds nothing but blanks
     QString atmUnit;
 };
 

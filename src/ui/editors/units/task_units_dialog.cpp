@@ -16,6 +16,7 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "core/util/split_text.h"
+#include "editing/units/units_checks.h"
 #include "editing/units/units_entries.h"
 #include "editing/units/units_rules.h"
 #include "ui/editors/editor_controls.h"
@@ -508,47 +509,25 @@ void frmUnits::askStartDate()
 bool frmUnits::IsUSetOK()
 {
     const QString caption = messageCaption();
-    if (GetAmountKind(txtRate_->text()) != selectedBasis()) {
-        Beep();
-        MsgBox(GetText(157) + QStringLiteral(": ") + GetText(428), MsgButtons::Ok, MsgIcon::Critical, caption);
+    const UnitsCheck check = CheckUnitsEntries(readEntries());
+    if (check.focusAtmPressure)
+        txtAtmPres_->setFocus();
+    if (check.fault) {
+        if (check.fault->beep)
+            Beep();
+        if (!check.fault->message.isEmpty())
+            MsgBox(check.fault->message, MsgButtons::Ok, MsgIcon::Critical, caption);
         return false;
     }
-    const QString pressureUnit = cboPres_->currentText();
-    const QString absolute = GetAbsolutePressureUnit(pressureUnit);
-    const double reference = ReferenceAtmosphere(pressureUnit);
-    const QString referenceText = FormatAdaptive2(reference);
-    txtAtmPres_->setFocus();
-    if (txtAtmPres_->text().trimmed().isEmpty()) {
-        const QString question = GetText(1610) + u' ' + GetText(1611) + u'\n' + GetText(1612) + u' ' + referenceText +
-                                 u' ' + absolute + QStringLiteral(" ?");
-        if (MsgBox(question, MsgButtons::OkCancel, MsgIcon::Question, caption) != MsgAnswer::Ok)
+    if (check.question) {
+        if (MsgBox(check.question->text, MsgButtons::OkCancel, MsgIcon::Question, caption) != MsgAnswer::Ok)
             return false;
-        atmUnit_ = absolute;
-        atmExact_ = reference;
-        atmShown_ = referenceText;
-        txtAtmPres_->setText(referenceText);
-        return true;
+        atmUnit_ = check.question->unit;
+        atmExact_ = check.question->reference;
+        atmShown_ = check.question->referenceText;
+        txtAtmPres_->setText(atmShown_);
     }
-    double value = 0;
-    if (!atmPressureValue(value)) {
-        Beep();
-        return false;
-    }
-    switch (CheckAtmPressure(value, atmUnit_, pressureUnit)) {
-    case AtmPressureVerdict::Ok:
-        return true;
-    case AtmPressureVerdict::NotPositive:
-        Beep();
-        MsgBox(GetText(1613), MsgButtons::Ok, MsgIcon::Critical, caption);
-        return false;
-    case AtmPressureVerdict::BelowRange:
-        MsgBox(GetText(1610) + QStringLiteral("\n ") + GetText(1614), MsgButtons::Ok, MsgIcon::Critical, caption);
-        return false;
-    case AtmPressureVerdict::AboveRange:
-        MsgBox(GetText(1610) + QStringLiteral("\n ") + GetText(1615), MsgButtons::Ok, MsgIcon::Critical, caption);
-        return false;
-    }
-    return false;
+    return true;
 }
 
 UnitsEntries frmUnits::readEntries() const
@@ -577,6 +556,7 @@ UnitsEntries frmUnits::readEntries() const
     double value = 0;
     if (atmPressureValue(value))
         e.atmPressure = value;
+    e.atmEmpty = txtAtmPres_->text().trimmed().isEmpty();
     e.atmUnit = atmUnit_;
     return e;
 }
