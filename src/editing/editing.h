@@ -9,6 +9,7 @@
 
 #include "editing/exchanger/exchanger_checks.h"
 #include "editing/exchanger/exchanger_entries.h"
+#include "editing/grid/grid_name_checks.h"
 #include "editing/grid/variable_row.h"
 #include "editing/grid/variable_row_checks.h"
 #include "editing/node/node_checks.h"

@@ -15,19 +15,17 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
+#include "editing/grid/grid_name_checks.h"
 #include "editing/grid/variable_row.h"
 #include "editing/grid/variable_row_checks.h"
 #include "equations/checks/delete_confirmations.h"
 #include "equations/checks/task_lookups.h"
 
 #include <QHash>
-#include <QSet>
 
 namespace voran {
 
 namespace {
-
-const QString kNl = QStringLiteral("\n");
 
 int ColumnsOf(const EditorGrid* grid, const StringTable& table, int columnCount)
 {
@@ -67,29 +65,12 @@ QStringList GridColumnCaptions(const EditorGrid* grid)
 
 bool IsGridNamesOK(EditorGrid* grid, const StringTable& table, int column)
 {
-    if (IsEmptyTable(table))
+    const std::optional<GridNameFault> fault = CheckGridNames(table, column, Caption(grid, column));
+    if (!fault)
         return true;
-    QSet<QString> seen;
-    seen.reserve(table.Upper1() + 1);
-    for (int r = 0; r <= table.Upper1(); ++r) {
-        const QString name = table.At(r, column).trimmed();
-        QString message;
-        if (name.isEmpty()) {
-            message = GetText(729);
-        } else {
-            const QString key = name.toUpper();
-            if (seen.contains(key))
-                message = Caption(grid, column) + QStringLiteral(" '") + name + QStringLiteral("':") + kNl
-                    + GetText(864);
-            seen.insert(key);
-        }
-        if (message.isEmpty())
-            continue;
-        ShowError(message);
-        FocusFailingCell(grid, table, r, column);
-        return false;
-    }
-    return true;
+    ShowError(fault->message);
+    FocusFailingCell(grid, table, fault->row, column);
+    return false;
 }
 
 bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int rowKindColumn)

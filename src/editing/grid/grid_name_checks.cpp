@@ -1,0 +1,27 @@
+#include "editing/grid/grid_name_checks.h"
+
+#include "core/messages/language_texts.h"
+
+#include <QSet>
+
+namespace voran {
+
+std::optional<GridNameFault> CheckGridNames(const StringTable& table, int column, const QString& caption)
+{
+    if (IsEmptyTable(table))
+        return std::nullopt;
+    QSet<QString> seen;
+    seen.reserve(table.Upper1() + 1);
+    for (int r = 0; r <= table.Upper1(); ++r) {
+        const QString name = table.At(r, column).trimmed();
+        if (name.isEmpty())
+            return GridNameFault {r, GetText(729)};
+        const QString key = name.toUpper();
+        if (seen.contains(key))
+            return GridNameFault {r, caption + QStringLiteral(" '") + name + QStringLiteral("':\n") + GetText(864)};
+        seen.insert(key);
+    }
+    return std::nullopt;
+}
+
+}  // namespace voran
