@@ -91,7 +91,7 @@ TEST(NodeTableChecks, AReactionListNeedsNamedReactionsOrTheElementBalance)
     };
     test::UseNumberedTexts({108, 110, 112});
     for (const Case& c : cases) {
-        StartEmptyTask();
+        test::StartEmptyTask();
         gTask.Nodes.Count = 1;
         gTask.Reactions.Count = 2;
         ResizeModelArrays();

@@ -21,7 +21,7 @@ namespace {
 void BuildNamedTask()
 {
     test::UseNumberedTexts({424, 425, 426});
-    StartEmptyTask();
+    test::StartEmptyTask();
     gTask.Streams.Count = 2;
     gTask.Nodes.Count = 2;
     gTask.Exchangers.Count = 2;
