@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 using namespace voran;
 
@@ -34,74 +35,72 @@ void BuildNamedTask()
     gTask.Exchangers.Id[2] = QStringLiteral("COOLER");
 }
 
-template <class Fault>
-::testing::AssertionResult TakenIs(const std::optional<Fault>& fault, const char* taken)
-{
-    if (!*taken)
-        return fault ? ::testing::AssertionFailure() << "a fault: " << fault->message.toStdString()
-                     : ::testing::AssertionSuccess();
-    if (!fault)
-        return ::testing::AssertionFailure() << "no fault";
-    const QString message = QStringLiteral("«425» '") + QLatin1String(taken) + QStringLiteral("' «426»\r\n«424»");
-    if (fault->message != message || !fault->title.isEmpty())
-        return ::testing::AssertionFailure() << fault->message.toStdString() << " | " << fault->title.toStdString();
-    return ::testing::AssertionSuccess();
-}
+enum class Editor { Stream, Node, Exchanger };
 
-struct Case {
-    const char* name;
-    int own;
-    const char* taken;  // the name the message quotes; "" when the name is free
-};
+// The message and title of the editor's check on the name, none when it passes.
+std::optional<QString> TakenFault(Editor editor, const char* name, int own)
+{
+    const auto shown = [](const auto& fault, bool focusesTheName) -> std::optional<QString> {
+        if (!fault)
+            return std::nullopt;
+        EXPECT_TRUE(fault->title.isEmpty());
+        EXPECT_TRUE(focusesTheName);
+        return fault->message;
+    };
+    switch (editor) {
+    case Editor::Stream: {
+        StreamEntries e;
+        e.stream = own;
+        e.rate = StringTable(0, 5);
+        e.rate(0, 0) = QLatin1String(name);
+        const std::optional<StreamFault> fault = CheckStreamNameUnique(e);
+        return shown(fault, fault && fault->control == StreamControl::FlowName);
+    }
+    case Editor::Node: {
+        NodeEntries e;
+        e.id = QLatin1String(name);
+        const std::optional<NodeFault> fault = CheckNodeIdUnique(e, own);
+        return shown(fault, fault && fault->control == NodeControl::Id);
+    }
+    case Editor::Exchanger: {
+        ExchangerEntries e;
+        e.id = QLatin1String(name);
+        const std::optional<ExchangerFault> fault = CheckExchangerIdUnique(e, own);
+        return shown(fault, fault && fault->control == ExchangerControl::Id);
+    }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
-TEST(UniqueNameChecks, AStreamNameOfAnotherStreamIsTaken)
+TEST(UniqueNameChecks, ANameAnotherItemOfTheListHasIsTaken)
 {
+    struct Case {
+        Editor editor;
+        const char* name;
+        int own;
+        const char* taken;  // the name the message quotes; "" when the name is free
+    };
     const Case cases[] = {
-        {"FEED", 1, "FEED"}, {" feed ", 1, "feed"}, {"FEED", 2, ""}, {"S3", 1, ""}, {"S1", 0, "S1"},
+        {Editor::Stream, "FEED", 1, "FEED"},     {Editor::Stream, " feed ", 1, "feed"},
+        {Editor::Stream, "FEED", 2, ""},         {Editor::Stream, "S3", 1, ""},
+        {Editor::Stream, "S1", 0, "S1"},         {Editor::Node, "MIX", 1, "MIX"},
+        {Editor::Node, "mix", 2, ""},            {Editor::Node, "N3", 1, ""},
+        {Editor::Node, "Environ", 1, "Environ"}, {Editor::Node, " N1", 2, "N1"},
+        {Editor::Exchanger, "COOLER", 1, "COOLER"}, {Editor::Exchanger, "cooler", 2, ""},
+        {Editor::Exchanger, "E2", 1, ""},        {Editor::Exchanger, "e1 ", 0, "e1"},
     };
     BuildNamedTask();
     for (const Case& c : cases) {
-        StreamEntries e;
-        e.stream = c.own;
-        e.rate = StringTable(0, 5);
-        e.rate(0, 0) = QLatin1String(c.name);
-        const std::optional<StreamFault> fault = CheckStreamNameUnique(e);
-        EXPECT_TRUE(TakenIs(fault, c.taken)) << c.name << " " << c.own;
-        if (fault)
-            EXPECT_EQ(fault->control, StreamControl::FlowName);
-    }
-}
-
-TEST(UniqueNameChecks, ANodeIdOfAnotherNodeOrEnvironIsTaken)
-{
-    const Case cases[] = {
-        {"MIX", 1, "MIX"}, {"mix", 2, ""}, {"N3", 1, ""}, {"Environ", 1, "Environ"}, {" N1", 2, "N1"},
-    };
-    BuildNamedTask();
-    for (const Case& c : cases) {
-        NodeEntries e;
-        e.id = QLatin1String(c.name);
-        const std::optional<NodeFault> fault = CheckNodeIdUnique(e, c.own);
-        EXPECT_TRUE(TakenIs(fault, c.taken)) << c.name << " " << c.own;
-        if (fault)
-            EXPECT_EQ(fault->control, NodeControl::Id);
-    }
-}
-
-TEST(UniqueNameChecks, AnExchangerIdOfAnotherExchangerIsTaken)
-{
-    const Case cases[] = {
-        {"COOLER", 1, "COOLER"}, {"cooler", 2, ""}, {"E2", 1, ""}, {"e1 ", 0, "e1"},
-    };
-    BuildNamedTask();
-    for (const Case& c : cases) {
-        ExchangerEntries e;
-        e.id = QLatin1String(c.name);
-        const std::optional<ExchangerFault> fault = CheckExchangerIdUnique(e, c.own);
-        EXPECT_TRUE(TakenIs(fault, c.taken)) << c.name << " " << c.own;
-        if (fault)
-            EXPECT_EQ(fault->control, ExchangerControl::Id);
+        const std::optional<QString> message = TakenFault(c.editor, c.name, c.own);
+        const std::string what = std::to_string(int(c.editor)) + " " + c.name + " " + std::to_string(c.own);
+        if (!*c.taken) {
+            EXPECT_FALSE(message) << what;
+            continue;
+        }
+        ASSERT_TRUE(message) << what;
+        EXPECT_EQ(*message, QStringLiteral("«425» '") + QLatin1String(c.taken) + QStringLiteral("' «426»\r\n«424»"))
+            << what;
     }
 }

@@ -2,7 +2,9 @@
 
 #include "core/messages/language_texts.h"
 #include "core/task/table.h"
+#include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/util/array_search.h"
 
 namespace voran {
 
@@ -28,6 +30,35 @@ std::optional<ReactionListFault> CheckReactionList(int reactor, const QString& n
     for (int k = 1; k <= count; ++k) {
         if (ValueAt(gTask.Reactions.Name, r.Reactions.At(reactor, k)).trimmed().isEmpty())
             return ReactionListFault {head + GetText(108), title, k};
+    }
+    return std::nullopt;
+}
+
+int NodeIndex(const QString& id)
+{
+    const int n = FindInArray(1, id, gTask.Nodes.Id);
+    return n >= 1 && n <= gTask.Nodes.Count ? n : 0;
+}
+
+std::optional<HeatNodeListFault> CheckHeatNodeList(const StringTable& nodes, const QString& title)
+{
+    for (int row = 0; row < ItemRowCount(nodes); ++row) {
+        const QString id = nodes.At(row, 0);
+        const StringTable rows = NodeStreamRowsInStreamOrder(NodeIndex(id));
+        const QString head = GetText(253) + id + QStringLiteral("'  -  ") + GetText(258);
+        if (std::optional<StreamAssignmentFault> fault = CheckStreamAssignments(head, rows, title))
+            return HeatNodeListFault {row, rows.At(fault->failure.row, 0), *std::move(fault)};
+    }
+    return std::nullopt;
+}
+
+std::optional<ReactionNodeListFault> CheckReactionNodeList(const StringTable& nodes, const QString& title)
+{
+    for (int row = 0; row < ItemRowCount(nodes); ++row) {
+        const QString id = nodes.At(row, 0);
+        const int reactor = FindReactorByNode(id);
+        if (std::optional<ReactionListFault> fault = CheckReactionList(reactor, id, title))
+            return ReactionNodeListFault {row, reactor, *std::move(fault)};
     }
     return std::nullopt;
 }

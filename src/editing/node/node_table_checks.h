@@ -35,4 +35,28 @@ struct ReactionListFault {
 };
 std::optional<ReactionListFault> CheckReactionList(int reactor, const QString& nodeId, const QString& title);
 
+// The node of the task with the identifier (as written); 0 for none.
+int NodeIndex(const QString& id);
+
+// The checks of the heat and reaction node editor over its node list (the
+// identifiers in column 0, row by row): the first node that fails, its row,
+// and the fault of its table.
+//
+// A heat node's streams in the order of the node's streams, with the head
+// text 253, the identifier, "'  -  " and text 258; endName is the first cell
+// of the failing row.
+struct HeatNodeListFault {
+    int nodeRow = 0;
+    QString endName;
+    StreamAssignmentFault fault;
+};
+std::optional<HeatNodeListFault> CheckHeatNodeList(const StringTable& nodes, const QString& title);
+// A reaction node's list; reactor is the node's entry (0 for none).
+struct ReactionNodeListFault {
+    int nodeRow = 0;
+    int reactor = 0;
+    ReactionListFault fault;
+};
+std::optional<ReactionNodeListFault> CheckReactionNodeList(const StringTable& nodes, const QString& title);
+
 }  // namespace voran

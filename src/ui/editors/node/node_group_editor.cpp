@@ -65,12 +65,6 @@ StringTable SortedNodeList(const Table2D<QString>& list)
     return table;
 }
 
-int NodeIndex(const QString& id)
-{
-    const int n = FindInArray(1, id, gTask.Nodes.Id);
-    return n >= 1 && n <= gTask.Nodes.Count ? n : 0;
-}
-
 }  // namespace
 
 frmNode2::frmNode2(QWidget* parent) : EditorDialog(parent)
@@ -585,20 +579,14 @@ bool frmNode2::heatNodesOK()
 {
     if (gTask.HeatNodes.Count > 0 && !IsGridNamesOK(grdHNode_, nodes_, 0))
         return false;
-    const QString title = GetFormCaption(false, true);
-    for (int row = 0; row < ItemRowCount(nodes_); ++row) {
-        const QString id = nodeOfRow(row);
-        const StringTable rows = NodeStreamRowsInStreamOrder(NodeIndex(id));
-        const QString head = GetText(253) + id + QStringLiteral("'  -  ") + GetText(258);
-        if (const std::optional<StreamAssignmentFault> fault = CheckStreamAssignments(head, rows, title)) {
-            showNodeRow(row);
-            const int streamRow = std::max(FindStreamRow(streams_, rows.At(fault->failure.row, 0)), 0);
-            grdNStrm_->setFocus();
-            grdNStrm_->setCurrentCell(streamRow, fault->failure.column);
-            RefreshForm(this);
-            ShowError(fault->message, fault->title);
-            return false;
-        }
+    if (const std::optional<HeatNodeListFault> fault = CheckHeatNodeList(nodes_, GetFormCaption(false, true))) {
+        showNodeRow(fault->nodeRow);
+        const int streamRow = std::max(FindStreamRow(streams_, fault->endName), 0);
+        grdNStrm_->setFocus();
+        grdNStrm_->setCurrentCell(streamRow, fault->fault.failure.column);
+        RefreshForm(this);
+        ShowError(fault->fault.message, fault->fault.title);
+        return false;
     }
     for (int h = 1; h <= gTask.HeatNodes.Count; ++h)
         UpdateHeatNodeNeeds(h);
@@ -609,23 +597,18 @@ bool frmNode2::reactionNodesOK()
 {
     if (gTask.Reactors.Count > 0 && !IsGridNamesOK(grdRNode_, nodes_, 0))
         return false;
-    const QString title = GetFormCaption(false, true);
-    for (int row = 0; row < ItemRowCount(nodes_); ++row) {
-        const QString id = nodeOfRow(row);
-        const int reactor = FindReactorByNode(id);
-        const std::optional<ReactionListFault> fault = CheckReactionList(reactor, id, title);
-        if (!fault)
-            continue;
-        ShowError(fault->message, fault->title);
-        showNodeRow(row);
-        if (fault->position > 0) {
-            const QString name = ValueAt(gTask.Reactions.Name, gTask.Reactors.Reactions.At(reactor, fault->position));
-            const int reactionRow = std::max(FindInArrayColumn(0, name, reactions_, 0), 0);
-            grdNReac_->setCurrentCell(reactionRow, 0);
-        }
-        return false;
+    const std::optional<ReactionNodeListFault> fault = CheckReactionNodeList(nodes_, GetFormCaption(false, true));
+    if (!fault)
+        return true;
+    ShowError(fault->fault.message, fault->fault.title);
+    showNodeRow(fault->nodeRow);
+    if (fault->fault.position > 0) {
+        const QString name =
+            ValueAt(gTask.Reactions.Name, gTask.Reactors.Reactions.At(fault->reactor, fault->fault.position));
+        const int reactionRow = std::max(FindInArrayColumn(0, name, reactions_, 0), 0);
+        grdNReac_->setCurrentCell(reactionRow, 0);
     }
-    return true;
+    return false;
 }
 
 // ---- Keys ------------------------------------------------------------------
