@@ -1,15 +1,17 @@
 #pragma once
 // The task editors' rules without widgets: for the stream, node, heat
-// exchanger and task units editors the record of what their controls hold,
-// the checks of OK on it (each returns the fault for the window to show) and
-// the write-back into the task; the lists and layouts the stream editor
-// shows, the stream table of a heat node, the checks of a node's stream and
-// reaction tables, and the variable rows of the editor grids with their
-// checks.
+// exchanger, task units and heat function editors the record of what their
+// controls hold, the checks of OK on it (each returns the fault for the
+// window to show) and the write-back into the task; the lists and layouts
+// the stream editor shows, the stream table of a heat node, the checks of a
+// node's stream and reaction tables, and the variable rows of the editor
+// grids with the checks of their names and rows.
 
 #include "editing/exchanger/exchanger_checks.h"
 #include "editing/exchanger/exchanger_entries.h"
 #include "editing/grid/grid_name_checks.h"
+#include "editing/heatfunctions/heat_function_checks.h"
+#include "editing/heatfunctions/heat_function_entries.h"
 #include "editing/grid/variable_row.h"
 #include "editing/grid/variable_row_checks.h"
 #include "editing/node/node_checks.h"

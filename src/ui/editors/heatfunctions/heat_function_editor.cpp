@@ -17,6 +17,8 @@
 #include "core/util/array_search.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
+#include "editing/heatfunctions/heat_function_checks.h"
+#include "editing/heatfunctions/heat_function_entries.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/delete_confirmations.h"
 #include "equations/checks/where_used_items.h"
@@ -24,7 +26,6 @@
 #include "ui/editors/components/value_variable_row.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/grid_routines.h"
-#include "ui/editors/heatfunctions/heat_function_entries.h"
 #include "ui/equations/selection/selection_support.h"
 
 #include <QApplication>
@@ -152,7 +153,7 @@ void frmFunc::describeDetailsGrid()
 
 QString frmFunc::functionTitle(const QString& name) const
 {
-    return T(133) + QLatin1Char(' ') + name + QLatin1Char(':');
+    return HeatFunctionTitle(name);
 }
 
 void frmFunc::selectItem(int row)
@@ -351,39 +352,37 @@ void frmFunc::showRefusedFunction(int row)
     selectPage(1);
 }
 
-bool frmFunc::checkEntries()
+bool frmFunc::showFault(const HeatFunctionFault& fault)
 {
-    const HeatFunctionList& h = gTask.HeatFunctions;
-    if (h.Count == 1 && functions_.At(0, kFuncName).isEmpty()) {
-        ShowError(T(729));
+    switch (fault.control) {
+    case HeatFunctionControl::Name:
+        ShowError(fault.message, fault.title);
         ShowGridRow(grdFunc(), 0, functions_.Upper1());
         grdFunc()->setCurrentCell(0, 0);
         grdFunc()->setFocus();
-        return false;
-    }
-    if (h.Count > 0 && !IsGridNamesOK(grdFunc(), functions_, kFuncName))
-        return false;
-    for (int f = 1; f <= h.Count; ++f) {
-        const int row = FindInArrayColumn(0, ValueAt(h.Name, f), functions_, kFuncName);
-        if (row < 0 || !IsNearZero(HeatFunctionCoefficientSum(f)))
-            continue;
-        MsgBox(T(1230) + QLatin1Char('\n') + T(1507), MsgButtons::Ok, MsgIcon::Question,
-               functionTitle(ValueAt(h.Name, f)));
-        showRefusedFunction(row);
-        return false;
-    }
-    // The petroleum-liquid correlation divides by the root of a1.
-    for (int f = 1; f <= h.Count; ++f) {
-        const int row = FindInArrayColumn(0, ValueAt(h.Name, f), functions_, kFuncName);
-        if (row < 0 || HeatFunctionFirstCoefficientValid(f))
-            continue;
-        const QList<CoefficientRow> rows = FormCoefficientRows(HeatFunctionForm(f));
-        ShowError(rows.value(0).caption + QStringLiteral(" - ") + T(514), functionTitle(ValueAt(h.Name, f)));
-        showRefusedFunction(row);
+        break;
+    case HeatFunctionControl::Coefficients:
+        MsgBox(fault.message, MsgButtons::Ok, MsgIcon::Question, fault.title);
+        showRefusedFunction(fault.row);
+        break;
+    case HeatFunctionControl::FirstCoefficient:
+        ShowError(fault.message, fault.title);
+        showRefusedFunction(fault.row);
         grdFunc2()->setCurrentCell(0, kDetailValue);
         grdFunc2()->setFocus();
-        return false;
+        break;
     }
+    return false;
+}
+
+bool frmFunc::checkEntries()
+{
+    if (const std::optional<HeatFunctionFault> fault = CheckLoneHeatFunctionName(functions_))
+        return showFault(*fault);
+    if (gTask.HeatFunctions.Count > 0 && !IsGridNamesOK(grdFunc(), functions_, kFuncName))
+        return false;
+    if (const std::optional<HeatFunctionFault> fault = CheckHeatFunctionCoefficients(functions_))
+        return showFault(*fault);
     return true;
 }
 

@@ -8,6 +8,7 @@
 // names and coefficients and tidies the unused ones; every other way out
 // puts the saved copy back.
 
+#include "editing/heatfunctions/heat_function_checks.h"
 #include "ui/editors/components/two_grid_editor.h"
 #include "ui/editors/components/value_variable_row.h"
 
@@ -60,6 +61,8 @@ private:
     void heatEdited(const QString& text);
     // Shows the function's row and its coefficients after a refused OK.
     void showRefusedFunction(int row);
+    // Shows the fault of a check of OK and moves to what it points at; false.
+    bool showFault(const HeatFunctionFault& fault);
     QString functionTitle(const QString& name) const;
 
     StringTable functions_;

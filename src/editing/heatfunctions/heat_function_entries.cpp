@@ -1,4 +1,4 @@
-#include "ui/editors/heatfunctions/heat_function_entries.h"
+#include "editing/heatfunctions/heat_function_entries.h"
 
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
