@@ -1,11 +1,11 @@
 #pragma once
 // The task editors' rules without widgets: for the stream, node, heat
-// exchanger, task units and heat function editors the record of what their
-// controls hold, the checks of OK on it (each returns the fault for the
-// window to show) and the write-back into the task; the lists and layouts
-// the stream editor shows, the stream table of a heat node, the checks of a
-// node's stream and reaction tables, and the variable rows of the editor
-// grids with the checks of their names and rows.
+// exchanger, task units, reaction and heat function editors the record of
+// what their controls hold, the checks of OK on it (each returns the fault
+// for the window to show) and the write-back into the task; the lists and
+// layouts the stream editor shows, the stream table of a heat node, the
+// checks of a node's stream and reaction tables, and the variable rows of
+// the editor grids with the checks of their names and rows.
 
 #include "editing/exchanger/exchanger_checks.h"
 #include "editing/exchanger/exchanger_entries.h"
@@ -18,6 +18,8 @@
 #include "editing/node/node_entries.h"
 #include "editing/node/node_stream_table.h"
 #include "editing/node/node_table_checks.h"
+#include "editing/reactions/reaction_checks.h"
+#include "editing/reactions/reaction_entries.h"
 #include "editing/stream/stream_checks.h"
 #include "editing/stream/stream_form_states.h"
 #include "editing/stream/stream_mixture.h"

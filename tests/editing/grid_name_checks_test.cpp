@@ -1,5 +1,6 @@
 // The names in a column of an editor grid before OK: every one given, none
-// twice in any letter case; the first failing row with its message.
+// twice in any letter case, the only item named; the first failing row with
+// its message.
 #include "editing/grid/grid_name_checks.h"
 #include "support/numbered_texts.h"
 
@@ -51,4 +52,25 @@ TEST(GridNameChecks, EveryNameGivenAndNoneTwice)
         EXPECT_EQ(fault->row, c.row) << c.what;
     }
     EXPECT_FALSE(CheckGridNames(EmptyStringTable(2), 1, QStringLiteral("Name")));
+}
+
+TEST(GridNameChecks, TheOnlyItemNeedsAName)
+{
+    struct Case {
+        int count;
+        const char* name;
+        bool fails;
+    };
+    const Case cases[] = {{1, "", true}, {1, "A", false}, {2, "", false}, {0, "", false}};
+    test::UseNumberedTexts({729});
+    for (const Case& c : cases) {
+        StringTable table = EmptyStringTable(3);
+        table(0, 1) = QLatin1String(c.name);
+        const std::optional<GridNameFault> fault = CheckLoneItemName(c.count, table, 1);
+        ASSERT_EQ(bool(fault), c.fails) << c.count << " " << c.name;
+        if (fault) {
+            EXPECT_EQ(fault->message, QStringLiteral("«729»"));
+            EXPECT_EQ(fault->row, 0);
+        }
+    }
 }

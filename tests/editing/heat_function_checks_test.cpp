@@ -1,6 +1,5 @@
-// The checks of the heat function editor's OK: the name of a lone function,
-// coefficients that are not all zero, and a first coefficient the form's
-// correlation can take; the first fault with its message, title, control and
+// The check of the heat function editor's OK: coefficients that are not all
+// zero, and a first coefficient the form's correlation can take; the first fault with its message, title, control and
 // row of the list.
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -22,7 +21,7 @@ namespace {
 // shows them sorted the other way round (F2 in row 0).
 void BuildFunctionTask()
 {
-    test::UseNumberedTexts({133, 192, 514, 729, 1230, 1507});
+    test::UseNumberedTexts({133, 192, 514, 1230, 1507});
     test::StartEmptyTask();
     HeatFunctionList& h = gTask.HeatFunctions;
     h.Count = 2;
@@ -74,7 +73,6 @@ TEST(HeatFunctionChecks, CoefficientsNotAllZeroThenAFirstCoefficientTheFormTakes
     for (const Case& c : cases) {
         BuildFunctionTask();
         c.change(gTask.HeatFunctions);
-        EXPECT_FALSE(CheckLoneHeatFunctionName(FunctionList())) << c.what;
         const std::optional<HeatFunctionFault> fault = CheckHeatFunctionCoefficients(FunctionList());
         if (!*c.message) {
             EXPECT_FALSE(fault) << c.what;
@@ -86,20 +84,4 @@ TEST(HeatFunctionChecks, CoefficientsNotAllZeroThenAFirstCoefficientTheFormTakes
         EXPECT_EQ(fault->control, c.control) << c.what;
         EXPECT_EQ(fault->row, c.row) << c.what;
     }
-}
-
-TEST(HeatFunctionChecks, TheOnlyFunctionNeedsAName)
-{
-    BuildFunctionTask();
-    gTask.HeatFunctions.Count = 1;
-    StringTable list = EmptyStringTable(kFuncColumns);
-    const std::optional<HeatFunctionFault> fault = CheckLoneHeatFunctionName(list);
-    ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->message, QStringLiteral("«729»"));
-    EXPECT_TRUE(fault->title.isEmpty());
-    EXPECT_EQ(fault->control, HeatFunctionControl::Name);
-    list(0, kFuncName) = QStringLiteral("F1");
-    EXPECT_FALSE(CheckLoneHeatFunctionName(list));
-    gTask.HeatFunctions.Count = 2;
-    EXPECT_FALSE(CheckLoneHeatFunctionName(EmptyStringTable(kFuncColumns)));
 }

@@ -24,4 +24,11 @@ std::optional<GridNameFault> CheckGridNames(const StringTable& table, int column
     return std::nullopt;
 }
 
+std::optional<GridNameFault> CheckLoneItemName(int count, const StringTable& table, int column)
+{
+    if (count == 1 && table.At(0, column).isEmpty())
+        return GridNameFault {0, GetText(729)};
+    return std::nullopt;
+}
+
 }  // namespace voran

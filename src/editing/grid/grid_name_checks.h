@@ -21,5 +21,9 @@ struct GridNameFault {
 };
 // The empty table passes.
 std::optional<GridNameFault> CheckGridNames(const StringTable& table, int column, const QString& caption);
+// Before that check in the component, reaction and heat function editors:
+// the only item of the task (count 1) must have a name in the first row
+// (text 729, row 0).
+std::optional<GridNameFault> CheckLoneItemName(int count, const StringTable& table, int column);
 
 }  // namespace voran

@@ -14,13 +14,6 @@ QString HeatFunctionTitle(const QString& name)
     return GetText(133) + QLatin1Char(' ') + name + QLatin1Char(':');
 }
 
-std::optional<HeatFunctionFault> CheckLoneHeatFunctionName(const StringTable& functions)
-{
-    if (gTask.HeatFunctions.Count == 1 && functions.At(0, kFuncName).isEmpty())
-        return HeatFunctionFault {GetText(729), QString(), HeatFunctionControl::Name, 0};
-    return std::nullopt;
-}
-
 std::optional<HeatFunctionFault> CheckHeatFunctionCoefficients(const StringTable& functions)
 {
     const HeatFunctionList& h = gTask.HeatFunctions;

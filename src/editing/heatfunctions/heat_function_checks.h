@@ -1,9 +1,8 @@
 #pragma once
-// The checks of the heat function editor's OK on its list table (names in
-// column kFuncName) and the task's functions: each returns the first fault
+// The check of the heat function editor's OK on the task's functions, after
+// the checks of the names of its list (grid_name_checks.h): the first fault
 // (its message, the title of the message, how it is shown and the row of the
-// list it points at); the form shows it. Between the two the form checks the
-// names of the list (IsGridNamesOK).
+// list, names in column kFuncName, it points at); the form shows it.
 
 #include "core/task/string_table.h"
 
@@ -14,7 +13,6 @@
 namespace voran {
 
 enum class HeatFunctionControl {
-    Name,              // the name cell of the first row (an error without title)
     Coefficients,      // the function's row, after a box with the question icon
     FirstCoefficient,  // the function's row, then the value of its first coefficient
 };
@@ -22,15 +20,13 @@ enum class HeatFunctionControl {
 struct HeatFunctionFault {
     QString message;
     QString title;
-    HeatFunctionControl control = HeatFunctionControl::Name;
+    HeatFunctionControl control = HeatFunctionControl::Coefficients;
     int row = 0;
 };
 
 // The title of the messages on a function: text 133, a blank, the name and ":".
 QString HeatFunctionTitle(const QString& name);
 
-// The only function of the task must have a name (text 729).
-std::optional<HeatFunctionFault> CheckLoneHeatFunctionName(const StringTable& functions);
 // For each function of the list in task order: its coefficients must not all
 // be zero (texts 1230 and 1507), then, for each again, a first coefficient
 // that the correlation of its form can take (the caption of the first

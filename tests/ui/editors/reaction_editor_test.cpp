@@ -11,12 +11,12 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/xlsx/excel_sheets.h"
+#include "editing/reactions/reaction_entries.h"
 #include "support/test_env.h"
 #include "ui/editors/chemical_fixture.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/editors/reactions/reaction_editor.h"
-#include "ui/editors/reactions/reaction_entries.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QLabel>

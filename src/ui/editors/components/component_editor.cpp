@@ -17,6 +17,7 @@
 #include "core/task/task_sizing.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_text.h"
+#include "editing/grid/grid_name_checks.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/delete_confirmations.h"
 #include "equations/checks/where_used_items.h"
@@ -350,8 +351,8 @@ void frmComp::cmdCHeat_Click(bool higher)
 
 bool frmComp::checkEntries()
 {
-    if (gTask.Components.Count == 1 && components_.At(0, kCompName).isEmpty()) {
-        ShowError(T(729));
+    if (const std::optional<GridNameFault> fault = CheckLoneItemName(gTask.Components.Count, components_, kCompName)) {
+        ShowError(fault->message);
         ShowGridRow(grdComp(), 0, components_.Upper1());
         grdComp()->setCurrentCell(0, 0);
         grdComp()->setFocus();

@@ -17,6 +17,7 @@
 #include "core/util/array_search.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
+#include "editing/grid/grid_name_checks.h"
 #include "editing/heatfunctions/heat_function_checks.h"
 #include "editing/heatfunctions/heat_function_entries.h"
 #include "equations/checks/change_detection.h"
@@ -355,12 +356,6 @@ void frmFunc::showRefusedFunction(int row)
 bool frmFunc::showFault(const HeatFunctionFault& fault)
 {
     switch (fault.control) {
-    case HeatFunctionControl::Name:
-        ShowError(fault.message, fault.title);
-        ShowGridRow(grdFunc(), 0, functions_.Upper1());
-        grdFunc()->setCurrentCell(0, 0);
-        grdFunc()->setFocus();
-        break;
     case HeatFunctionControl::Coefficients:
         MsgBox(fault.message, MsgButtons::Ok, MsgIcon::Question, fault.title);
         showRefusedFunction(fault.row);
@@ -377,8 +372,13 @@ bool frmFunc::showFault(const HeatFunctionFault& fault)
 
 bool frmFunc::checkEntries()
 {
-    if (const std::optional<HeatFunctionFault> fault = CheckLoneHeatFunctionName(functions_))
-        return showFault(*fault);
+    if (const std::optional<GridNameFault> fault = CheckLoneItemName(gTask.HeatFunctions.Count, functions_, kFuncName)) {
+        ShowError(fault->message);
+        ShowGridRow(grdFunc(), 0, functions_.Upper1());
+        grdFunc()->setCurrentCell(0, 0);
+        grdFunc()->setFocus();
+        return false;
+    }
     if (gTask.HeatFunctions.Count > 0 && !IsGridNamesOK(grdFunc(), functions_, kFuncName))
         return false;
     if (const std::optional<HeatFunctionFault> fault = CheckHeatFunctionCoefficients(functions_))

@@ -17,6 +17,9 @@
 #include "core/units/unit_catalogue.h"
 #include "core/util/array_search.h"
 #include "core/util/number_text.h"
+#include "editing/grid/grid_name_checks.h"
+#include "editing/reactions/reaction_checks.h"
+#include "editing/reactions/reaction_entries.h"
 #include "equations/checks/change_detection.h"
 #include "equations/checks/delete_confirmations.h"
 #include "equations/checks/where_used_items.h"
@@ -24,7 +27,6 @@
 #include "ui/editors/components/value_variable_row.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/grid_routines.h"
-#include "ui/editors/reactions/reaction_entries.h"
 #include "editing/stream/stream_mixture.h"
 #include "ui/equations/selection/selection_support.h"
 
@@ -353,8 +355,8 @@ bool frmReac::checkEntries()
 {
     const ReactionList& r = gTask.Reactions;
     if (r.Count > 0) {
-        if (r.Count == 1 && reactions_.At(0, kReacName).isEmpty()) {
-            ShowError(T(729));
+        if (const std::optional<GridNameFault> fault = CheckLoneItemName(r.Count, reactions_, kReacName)) {
+            ShowError(fault->message);
             ShowGridRow(grdReac(), 0, reactions_.Upper1());
             grdReac()->setCurrentCell(0, 0);
             grdReac()->setFocus();
@@ -363,24 +365,16 @@ bool frmReac::checkEntries()
         if (!IsGridNamesOK(grdReac(), reactions_, kReacName))
             return false;
     }
-    const bool bound = TaskComponentsInDatabase();
-    for (int i = 1; i <= r.Count; ++i) {
-        const int row = FindInArrayColumn(0, ValueAt(r.Name, i), reactions_, kReacName);
-        if (row < 0)
-            continue;
-        const ReactionBalance balance = CheckReactionBalance(i, bound);
-        if (!balance.fails)
-            continue;
-        MsgBox(ReactionBalanceMessage(balance.detail), MsgButtons::Ok, MsgIcon::Question,
-               ReactionBalanceTitle(ValueAt(r.Name, i)));
-        ShowGridRow(grdReac(), row, r.Count - 1);
-        grdReac()->setCurrentCell(row, 0);
-        selectItem(row);
-        RefreshGridRows(grdReac(), reactions_);
-        selectPage(1);
-        return false;
-    }
-    return true;
+    const std::optional<ReactionFault> fault = CheckReactionBalances(reactions_);
+    if (!fault)
+        return true;
+    MsgBox(fault->message, MsgButtons::Ok, MsgIcon::Question, fault->title);
+    ShowGridRow(grdReac(), fault->row, r.Count - 1);
+    grdReac()->setCurrentCell(fault->row, 0);
+    selectItem(fault->row);
+    RefreshGridRows(grdReac(), reactions_);
+    selectPage(1);
+    return false;
 }
 
 void frmReac::acceptEntries()

@@ -1,4 +1,4 @@
-#include "ui/editors/reactions/reaction_entries.h"
+#include "editing/reactions/reaction_entries.h"
 
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
@@ -7,9 +7,9 @@
 #include "core/task/task_model.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
+#include "editing/stream/stream_mixture.h"
 #include "properties/components/component_lookup.h"
 #include "properties/streams/reaction_heats.h"
-#include "editing/stream/stream_mixture.h"
 
 #include <cmath>
 
