@@ -14,12 +14,13 @@
 #include "core/messages/message_service.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "equations/checks/change_detection.h"
 #include "exchange/export_tags.h"
 #include "exchange/period_import.h"
-#include "history/hist_date_lists.h"
+#include "history/hist_setup_request.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
 #include "history/history_variables.h"
@@ -62,7 +63,7 @@ ImportOutcome frmGUI::SingleImport()
     QString chosen;
     if (!AskPicker(QStringLiteral("MUM"), QStringLiteral("1"), chosen))
         return ImportOutcome::Failed;
-    const ImportOutcome outcome = ImportPeriodForUser(this, chosen.trimmed().toInt(), gStopImport,
+    const ImportOutcome outcome = ImportPeriodForUser(this, chosen.trimmed().toInt(), gStopImport, gGridData,
                                                       [this](bool on) { LockMenusForImport(on); });
     ShowMainStatus(QString());
     return outcome;
@@ -84,6 +85,8 @@ void frmGUI::mnuTaskImport_Click(int index)
     QAction* item = menuArray(QStringLiteral("mnuTaskImport")).at(index);
     if (!item || item->isSeparator())
         return;
+    // The item's text, for the note when its window is not part of the program.
+    const QString itemText = item->text();
     const GuiPair kept = CurrentGuiPair();
     switch (index) {
     case 0:
@@ -110,24 +113,24 @@ void frmGUI::mnuTaskImport_Click(int index)
             gLayoutSaved = gLayout;
         }
         if (!messages().showModal(QStringLiteral("frmImp2")))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         setWindowTitle(GetFormCaption(true, true));
         break;
     case 3:
         if (!ShowSourcesEditor(this))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         break;
     case 4:
         if (!openForFirstKind(GetFirstVariableKindCode(), QStringLiteral("frmImp")))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         break;
     case 6:
         if (!ShowTargetsEditor(this))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         break;
     case 7:
         if (!openForFirstKind(GetFirstVariableKind(), QStringLiteral("frmExp")))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         break;
     case 9:
         ExportVariables();
