@@ -194,11 +194,8 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
             }
         }
         if (type == gTypeM) {
-            QString error = table.At(r, errorColumn).trimmed();
-            if (error.endsWith(u'%'))
-                error.chop(1);
-            double tolerance = 0;
-            if (!TryParseNumber(error, tolerance) || !IsPositive(tolerance))
+            const std::optional<TypedTolerance> tolerance = TryParseTolerance(table.At(r, errorColumn).trimmed());
+            if (!tolerance || !IsPositive(tolerance->number))
                 return fail(GetText(3) + Caption(grid, errorColumn) + QStringLiteral("' !") + kNl + kNl + GetText(7)
                                 + u' ' + GetText(6) + u'.',
                             errorColumn);
