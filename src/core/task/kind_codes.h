@@ -60,6 +60,10 @@ enum class Kind {
 // The Kind of a code text (exact, upper case); Kind::None for any other text.
 Kind ParseKind(const QString& code);
 
+// The code text a kind is written with; an empty text for Kind::None and for
+// Kind::Result, which stands for several codes.
+const QString& KindCode(Kind kind);
+
 // True for the kinds that address a stream: S, MF, HF, M.
 inline bool IsStreamKind(Kind k)
 {

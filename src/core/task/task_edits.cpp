@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
 #include "core/task/item_limits.h"
+#include "core/task/kind_codes.h"
 #include "core/task/node_entries.h"
 #include "core/task/reference_fields.h"
 #include "core/task/task_lookup.h"
@@ -33,12 +34,12 @@ void RecordRemovedVariable(const QString& kind, int index, int subIndex)
     static const QStringList kOwnCode = {"C", "T", "P", "X", "EPS", "V", "Q", "HTC", "N"};
     if (kind == QLatin1String("S")) {
         entry.Kind = GetStreamQuantityCode(subIndex);
-    } else if (kOwnCode.contains(kind) || kind == QLatin1String("UDE")) {
+    } else if (kOwnCode.contains(kind) || ParseKind(kind) == Kind::UDE) {
         entry.Kind = kind;
     } else if (kind == QLatin1String("R")) {
-        entry.Kind = QStringLiteral("RE");
-    } else if (kind == QLatin1String("NR")) {
-        entry.Kind = QStringLiteral("RE");
+        entry.Kind = KindCode(Kind::RE);
+    } else if (ParseKind(kind) == Kind::NR) {
+        entry.Kind = KindCode(Kind::RE);
         entry.SubIndex = subIndex;
     } else {
         Beep();
@@ -135,7 +136,7 @@ void RemoveReactionFromReactor(int reactor, int position)
     const int n = r.ReactionCount.at(reactor);
     if (position < 1 || position > n || !r.Reactions.Contains(reactor, n))
         return;
-    RecordRemovedVariable(QStringLiteral("NR"), r.Node.at(reactor), r.Reactions(reactor, position));
+    RecordRemovedVariable(KindCode(Kind::NR), r.Node.at(reactor), r.Reactions(reactor, position));
     for (int k = position; k < n; ++k) {
         r.Reactions(reactor, k) = r.Reactions(reactor, k + 1);
         r.Extent(reactor, k) = r.Extent(reactor, k + 1);
@@ -175,7 +176,7 @@ void RemoveReactorOfNode(int node)
 void AddUserEquation(const QString& name, const QString& description, const QString& code, int kind, int& index)
 {
     index = 0;
-    if (name.trimmed().isEmpty() || code.trimmed().isEmpty() || WouldExceedItemLimit(QStringLiteral("UE"), 1))
+    if (name.trimmed().isEmpty() || code.trimmed().isEmpty() || WouldExceedItemLimit(KindCode(Kind::UE), 1))
         return;
     EquationList& e = gTask.Equations;
     ++e.Count;
@@ -230,7 +231,7 @@ void DeleteUserEquation(int index)
     EquationList& e = gTask.Equations;
     if (index < 1 || index > e.Count || index >= e.Name.size())
         return;
-    RecordRemovedVariable(QStringLiteral("UDE"), index, 0);
+    RecordRemovedVariable(KindCode(Kind::UDE), index, 0);
     for (int i = index; i < e.Count; ++i) {
         e.Name[i] = e.Name[i + 1];
         e.Description[i] = e.Description[i + 1];

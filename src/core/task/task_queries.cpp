@@ -1,12 +1,13 @@
 #include "core/task/task_queries.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 
 namespace voran {
 
 const VariableList* VariableListOfKind(const TaskModel& t, const QString& kind)
 {
-    if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
+    if (ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF ||
         kind == QLatin1String("M"))
         return &t.Streams;
     if (kind == QLatin1String("T"))
@@ -15,7 +16,7 @@ const VariableList* VariableListOfKind(const TaskModel& t, const QString& kind)
         return &t.Pressures;
     if (kind == QLatin1String("X"))
         return &t.Wetnesses;
-    if (kind == QLatin1String("EPS"))
+    if (ParseKind(kind) == Kind::EPS)
         return &t.Roughnesses;
     if (kind == QLatin1String("V"))
         return &t.Auxiliaries;
@@ -28,10 +29,10 @@ QString GetStreamQuantityCode(int stream)
     if (t.Streams.Count <= 0 || stream < 0 || stream >= t.Energy.size() || stream >= t.Stock.size())
         return QString();
     if (t.Energy.at(stream) == 1)
-        return QStringLiteral("HF");
+        return KindCode(Kind::HF);
     if (t.Stock.at(stream) == 1)
         return QStringLiteral("M");
-    return QStringLiteral("MF");
+    return KindCode(Kind::MF);
 }
 
 bool IsMultiComponentStream(int stream)

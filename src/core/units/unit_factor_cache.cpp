@@ -1,5 +1,6 @@
 #include "core/units/unit_factor_cache.h"
 
+#include "core/task/kind_codes.h"
 #include "core/units/task_units.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_factors.h"
@@ -46,9 +47,9 @@ void PrepareUnitFactors(const TaskUnits& units, double atmPressure) {
 void PrepareUnitFactors() { PrepareUnitFactors(gTask.Units, gTask.AtmPressure); }
 
 QString StreamQuantityKind(const TaskModel& task, int stream) {
-    if (ValueAt(task.Energy, stream) == 1) return QStringLiteral("HF");
+    if (ValueAt(task.Energy, stream) == 1) return KindCode(Kind::HF);
     if (ValueAt(task.Stock, stream) == 1) return QStringLiteral("M");
-    return QStringLiteral("MF");
+    return KindCode(Kind::MF);
 }
 
 double GetFlowBasisFactor(const TaskModel& task, const QString& kind, int stream, QString& internalUnit) {
@@ -56,8 +57,8 @@ double GetFlowBasisFactor(const TaskModel& task, const QString& kind, int stream
     internalUnit = GetBasisAmountUnit(basis);
     QString k = kind.trimmed().toUpper();
     if (k == QLatin1String("S")) k = StreamQuantityKind(task, stream);
-    if (k == QLatin1String("HF")) return gFactorHeatFlow;
-    if (k == QLatin1String("MF")) return massRateFactor(GetVariableUnitText(task.Units, k, basis));
+    if (ParseKind(k) == Kind::HF) return gFactorHeatFlow;
+    if (ParseKind(k) == Kind::MF) return massRateFactor(GetVariableUnitText(task.Units, k, basis));
     if (k == QLatin1String("M")) return amountFactor(GetVariableUnitText(task.Units, k, basis));
     return 1.0;
 }
@@ -92,7 +93,7 @@ double GetVariableTypeFactor(const TaskModel& task, const QString& kind, int str
         return 1.0;
     }
     if (is("NR") || is("RE")) {
-        internalUnit = GetDefaultUnit(QStringLiteral("MF"), task.BalanceBasis);
+        internalUnit = GetDefaultUnit(KindCode(Kind::MF), task.BalanceBasis);
         return gFactorMassFlow;
     }
     return 1.0;
