@@ -7,6 +7,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
@@ -43,7 +44,7 @@ QString validityUnit(const QString& kind)
         return u.Pressure;
     if (kind == QLatin1String("X"))
         return u.Wetness;
-    if (kind == QLatin1String("EPS"))
+    if (ParseKind(kind) == Kind::EPS)
         return u.Length;
     return QStringLiteral("1");
 }

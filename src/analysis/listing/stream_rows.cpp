@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"
@@ -66,7 +67,7 @@ int FindStockCompanion(int stream)
 double OwnFlowFactor(int stream)
 {
     QString internalUnit;
-    return GetFlowBasisFactor(gTask, QStringLiteral("MF"), stream, internalUnit) * gTask.PeriodFactor;
+    return GetFlowBasisFactor(gTask, KindCode(Kind::MF), stream, internalUnit) * gTask.PeriodFactor;
 }
 
 double OwnStockFactor(int stream)
@@ -90,7 +91,7 @@ QString FlowBasisUnit(const QString& kind, int basis, bool normalSuffix)
 
 QString HeatFlowUnit()
 {
-    return ToWattUnit(GetVariableUnitText(gTask.Units, QStringLiteral("HF"), gTask.BalanceBasis));
+    return ToWattUnit(GetVariableUnitText(gTask.Units, KindCode(Kind::HF), gTask.BalanceBasis));
 }
 
 ScaledValues StreamValues(int stream, double factor)

@@ -3,6 +3,7 @@
 #include "analysis/listing/stream_rows.h"
 #include "core/messages/language_texts.h"
 #include "core/task/item_names.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/units/unit_factor_cache.h"
@@ -115,7 +116,7 @@ void WriteStreamFlowTable(ListingFile& file, bool single)
     for (int s : StreamNameOrder()) {
         if (!IsMaterialStream(s))
             continue;
-        WriteInBothBases(file, s, QStringLiteral("MF"), [&](double factor, const QString& unit) {
+        WriteInBothBases(file, s, KindCode(Kind::MF), [&](double factor, const QString& unit) {
             return FitToWidth(variantRow(s, StreamValues(s, factor), single), width) + kTwo + unit + kTwo
                 + description(s);
         });
