@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/platform/balance_intervals.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/result_codes.h"
 #include "core/task/task_lookup.h"
@@ -83,7 +84,7 @@ int countStreams(const QString& kind)
     for (int s = 1; s <= gTask.Streams.Count; ++s) {
         const bool e = isEnergy(s);
         const bool m = isStock(s);
-        if ((kind == QLatin1String("MF") && !e && !m) || (kind == QLatin1String("HF") && e) ||
+        if ((ParseKind(kind) == Kind::MF && !e && !m) || (ParseKind(kind) == Kind::HF && e) ||
             (kind == QLatin1String("M") && m && !e) || (kind.isEmpty() && !e))
             ++n;
     }
@@ -128,14 +129,14 @@ ItemList ListDisplayedStatistics(bool byItem)
 
 ItemList ListStreamsOfKind(const QString& kind, bool byItem)
 {
-    const QString k = kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("M")
+    const QString k = ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::M
                           ? kind
                           : QString();
     QStringList chosen {QString()};
     for (int s = 1; s <= gTask.Streams.Count; ++s) {
         const bool e = isEnergy(s);
         const bool m = isStock(s);
-        if ((k == QLatin1String("MF") && !e && !m) || (k == QLatin1String("HF") && e) ||
+        if ((ParseKind(k) == Kind::MF && !e && !m) || (ParseKind(k) == Kind::HF && e) ||
             (k == QLatin1String("M") && m && !e) || (k.isEmpty() && !e))
             chosen.append(ValueAt(gTask.Streams.Name, s));
     }
@@ -211,11 +212,11 @@ ItemList ListHistItems(int kind, bool byItem)
     const TaskModel& t = gTask;
     switch (kind) {
     case 0:
-        return ListStreamsOfKind(QStringLiteral("MF"), byItem);
+        return ListStreamsOfKind(KindCode(Kind::MF), byItem);
     case 1:
         return ListStreamsOfKind(QString(), byItem);
     case 2:
-        return ListStreamsOfKind(QStringLiteral("HF"), byItem);
+        return ListStreamsOfKind(KindCode(Kind::HF), byItem);
     case 3:
         return SortItemNames(oneBased(t.Temperatures.Name, t.Temperatures.Count), t.Temperatures.Count, byItem);
     case 4:
@@ -260,11 +261,11 @@ int CountHistItems(int kind)
     const TaskModel& t = gTask;
     switch (kind) {
     case 0:
-        return countStreams(QStringLiteral("MF"));
+        return countStreams(KindCode(Kind::MF));
     case 1:
         return countStreams(QString());
     case 2:
-        return countStreams(QStringLiteral("HF"));
+        return countStreams(KindCode(Kind::HF));
     case 3:
         return t.Temperatures.Count;
     case 4:
@@ -311,7 +312,7 @@ void HistKindCode(int kind, QString& caption, QString& unit)
     if (kind < 0 || kind >= kHistKindCount || kKinds[kind].caption == 0)
         return;
     caption = GetText(kKinds[kind].caption);
-    unit = GetKindUnit(kind == 14 ? QStringLiteral("MF") : HistKindShortCode(kind));
+    unit = GetKindUnit(kind == 14 ? KindCode(Kind::MF) : HistKindShortCode(kind));
 }
 
 void HistKindFieldNames(int kind, QString& measured, QString& reconciled)
