@@ -6,6 +6,7 @@
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -101,15 +102,15 @@ void ExportConfiguration::Load(int mode, int item)
 bool ExportConfiguration::kindHasItems(const QString& kind) const
 {
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("QMIN"))
+    if (ParseKind(kind) == Kind::QMIN)
         return true;
     if (IsVariableListKind(kind))
         return GetVariableCount(kind) > 0;
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         return t.Reactions.Count > 0 && t.Reactors.Count > 0 && t.Nodes.Count > 0;
-    if (kind == QLatin1String("Q") || kind == QLatin1String("HTC"))
+    if (ParseKind(kind) == Kind::Q || ParseKind(kind) == Kind::HTC)
         return t.Exchangers.Count > 0;
-    if (kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::IMB)
         return t.Nodes.Count > 0;
     return false;
 }
@@ -137,7 +138,7 @@ void ExportConfiguration::addTabs()
             if (kind != first && kindHasItems(kind))
                 tabs_.append(kind);
         }
-        tabs_.append(QStringLiteral("QMIN"));
+        tabs_.append(KindCode(Kind::QMIN));
         break;
     }
     case kScopeStream:
@@ -167,8 +168,8 @@ bool ExportConfiguration::HasStreamsOf(const QString& quantity)
     for (int s = 1; s <= t.Streams.Count; ++s) {
         const bool energy = ValueAt(t.Energy, s) == 1;
         const bool stock = ValueAt(t.Stock, s) == 1;
-        if ((quantity == QLatin1String("HF") && energy) || (quantity == QLatin1String("M") && stock && !energy) ||
-            (quantity == QLatin1String("MF") && !energy && !stock))
+        if ((ParseKind(quantity) == Kind::HF && energy) || (ParseKind(quantity) == Kind::M && stock && !energy) ||
+            (ParseKind(quantity) == Kind::MF && !energy && !stock))
             return true;
     }
     return false;
@@ -185,11 +186,11 @@ QString ExportConfiguration::TabCaption(int tab) const
                 present.append(QLatin1String(q));
         return caption + present.join(u',');
     }
-    if (kind == QLatin1String("QMIN")) {
+    if (ParseKind(kind) == Kind::QMIN) {
         const QString unit = GetKindUnit(kind);
         return caption + GetText(555) + (unit.isEmpty() ? QString() : u' ' + unit);
     }
-    if (kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::IMB)
         return caption + kind;
     return caption + kind + GetKindUnit(kind, true);
 }
@@ -212,10 +213,10 @@ bool ExportConfiguration::HasSecondGrid(const QString& kind) const
 {
     const TaskModel& t = gTask;
     if (kind == QLatin1String("S"))
-        return t.Components.Count > 1 && (HasStreamsOf(QStringLiteral("MF")) || HasStreamsOf(QStringLiteral("M")));
-    if (kind == QLatin1String("RE"))
+        return t.Components.Count > 1 && (HasStreamsOf(KindCode(Kind::MF)) || HasStreamsOf(QStringLiteral("M")));
+    if (ParseKind(kind) == Kind::RE)
         return t.Reactions.Count > 0 && t.Reactors.Count > 0;
-    if (kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::IMB)
         return t.Nodes.Count > 0;
     return false;
 }
@@ -250,9 +251,9 @@ QString ExportConfiguration::SecondColumnCaption(const QString& kind, int column
         return MainColumnCaption(kind, column);
     if (kind == QLatin1String("S"))
         return gTask.Components.Count >= 2 ? GetText(126) : QString();
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         return GetText(105);
-    if (kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::IMB)
         return GetText(2081);
     return QString();
 }
@@ -263,7 +264,7 @@ void ExportConfiguration::FillRates(const QString& kind, StringTable& table) con
 {
     const ScopeOfListing scope(mode_);
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("QMIN")) {
+    if (ParseKind(kind) == Kind::QMIN) {
         ListQminGridRow(false, table);
         return;
     }
@@ -271,9 +272,9 @@ void ExportConfiguration::FillRates(const QString& kind, StringTable& table) con
     if (IsVariableListKind(kind)) {
         const VariableList* list = GetUserVariableList(kind);
         names = ListNamesFromOne(list->Name, list->Count);
-    } else if (kind == QLatin1String("RE") || kind == QLatin1String("IMB")) {
+    } else if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB) {
         names = ListNamesFromOne(t.Nodes.Id, t.Nodes.Count);
-    } else if (kind == QLatin1String("Q") || kind == QLatin1String("HTC")) {
+    } else if (ParseKind(kind) == Kind::Q || ParseKind(kind) == Kind::HTC) {
         names = ListNamesFromOne(t.Exchangers.Id, t.Exchangers.Count);
     }
     BuildVariableGridRows(false, kind, item_, names, table);
@@ -284,7 +285,7 @@ void ExportConfiguration::FillSecondTable(const QString& kind, int item, StringT
     const ScopeOfListing scope(mode_);
     if (kind == QLatin1String("S"))
         ListComponentMeasurements(false, item, table);
-    else if (kind == QLatin1String("RE"))
+    else if (ParseKind(kind) == Kind::RE)
         ListReactionGridRows(false, item, table);
     else
         table = EmptyStringTable(kExportGridColumns);
@@ -295,9 +296,9 @@ int ExportConfiguration::RowItem(const QString& kind, const StringTable& table, 
     const QString name = table.At(row, 0).trimmed();
     if (name.isEmpty())
         return 0;
-    if (kind == QLatin1String("RE") || kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
         return FindVariableIndex(QStringLiteral("N"), name);
-    if (kind == QLatin1String("QMIN"))
+    if (ParseKind(kind) == Kind::QMIN)
         return 1;
     return FindVariableIndex(kind, name);
 }
@@ -307,8 +308,8 @@ int ExportConfiguration::SecondRowItem(const QString& kind, int item, const Stri
     const QString name = table.At(row, 0).trimmed();
     if (kind == QLatin1String("S"))
         return FindVariableIndex(QStringLiteral("C"), QString(), name);
-    if (kind == QLatin1String("RE"))
-        return FindVariableIndex(QStringLiteral("RE"), ValueAt(gTask.Nodes.Id, item), name);
+    if (ParseKind(kind) == Kind::RE)
+        return FindVariableIndex(KindCode(Kind::RE), ValueAt(gTask.Nodes.Id, item), name);
     return name.toInt();
 }
 
@@ -326,7 +327,7 @@ bool ExportConfiguration::IsSecondGridEditable(const QString& kind, int item)
 {
     if (kind == QLatin1String("S"))
         return IsOwnMaster(item) && !IsEnergyStream(item);
-    return kind == QLatin1String("RE");
+    return ParseKind(kind) == Kind::RE;
 }
 
 // ---- Edits -------------------------------------------------------------------
@@ -403,15 +404,15 @@ void ExportConfiguration::CommitSecondCell(const QString& kind, int item, String
 QString ExportConfiguration::DefaultUnit(const QString& kind, int item, bool second)
 {
     if (second)
-        return kind == QLatin1String("RE") ? gTask.Units.FlowRate : gTask.Units.Concentration;
-    if (kind == QLatin1String("QMIN"))
+        return ParseKind(kind) == Kind::RE ? gTask.Units.FlowRate : gTask.Units.Concentration;
+    if (ParseKind(kind) == Kind::QMIN)
         return GetKindUnit(kind);
     return GetVariableUnit(kind, item);
 }
 
 void ExportConfiguration::ComposeMainTag(const QString& kind, StringTable& table, int row) const
 {
-    if (kind == QLatin1String("RE") || kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
         return;
     const int index = RowItem(kind, table, row);
     if (index < 1)
@@ -430,7 +431,7 @@ void ExportConfiguration::ComposeMainTag(const QString& kind, StringTable& table
 
 void ExportConfiguration::ComposeSecondTag(const QString& kind, int item, StringTable& table, int row) const
 {
-    if (kind == QLatin1String("IMB")) {
+    if (ParseKind(kind) == Kind::IMB) {
         Beep();
         return;
     }
@@ -444,7 +445,7 @@ void ExportConfiguration::ComposeSecondTag(const QString& kind, int item, String
         table(row, 6) = DefaultUnit(kind, item, true);
     showTagCells(table, row, !tag.isEmpty());
     const QString exportTag = composeTag(tag, table(row, 6));
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         StoreExportTag(kind, FindReactorOfNode(item), sub, exportTag);
     else
         StoreExportTag(QStringLiteral("C"), item, sub, exportTag);
@@ -452,7 +453,7 @@ void ExportConfiguration::ComposeSecondTag(const QString& kind, int item, String
 
 void ExportConfiguration::WriteBackSecondRows(const QString& kind, int item, StringTable& table) const
 {
-    if (kind == QLatin1String("IMB")) {
+    if (ParseKind(kind) == Kind::IMB) {
         Beep();
         return;
     }
@@ -521,8 +522,8 @@ void ExportConfiguration::SetOut(const QString& kind, bool out)
 QStringList ExportConfiguration::ExclusionKinds(const QString& tabKind)
 {
     if (tabKind == QLatin1String("S"))
-        return {QStringLiteral("MF"), QStringLiteral("HF"), QStringLiteral("M")};
-    if (tabKind == QLatin1String("RE"))
+        return {KindCode(Kind::MF), KindCode(Kind::HF), QStringLiteral("M")};
+    if (ParseKind(tabKind) == Kind::RE)
         return {};
     return {tabKind};
 }
@@ -557,7 +558,7 @@ bool ExportConfiguration::IsBasisListEnabled()
 {
     const TaskModel& t = gTask;
     int missing = 0;
-    const bool onlyEnergy = t.Streams.Count > 0 && !HasStreamsOf(QStringLiteral("MF")) && !HasStreamsOf(QStringLiteral("M"));
+    const bool onlyEnergy = t.Streams.Count > 0 && !HasStreamsOf(KindCode(Kind::MF)) && !HasStreamsOf(QStringLiteral("M"));
     return t.BalanceBasis != 4 && t.Components.Count != 1 && !onlyEnergy && AreTaskComponentsInDatabase(missing);
 }
 
@@ -609,7 +610,7 @@ std::optional<ExportConfigFault> ExportConfiguration::Validate() const
             // The second grid's rows of the row's item.
             if (kind == QLatin1String("S") && IsEnergyStream(index))
                 continue;
-            if (kind != QLatin1String("S") && kind != QLatin1String("RE"))
+            if (ParseKind(kind) != Kind::S && ParseKind(kind) != Kind::RE)
                 continue;
             StringTable second;
             FillSecondTable(kind, index, second);

@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/task/variable_captions.h"
@@ -15,7 +16,7 @@ namespace {
 
 QString itemKind(const QString& kind)
 {
-    return kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("M") ? QStringLiteral("S")
+    return ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::M ? QStringLiteral("S")
                                                                                                     : kind;
 }
 
@@ -52,7 +53,7 @@ QString extentToken(const ResultEntry& e)
 
 QString variableText(const ResultEntry& e, ExportValuesMode mode)
 {
-    const QString token = e.Kind == QLatin1String("RE") ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
+    const QString token = ParseKind(e.Kind) == Kind::RE ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
     if (mode == ExportValuesMode::Lookup)
         return token;
     QString description = e.Description;

@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -131,11 +132,11 @@ QString ImportDefinitions::TabCaption(int tab) const
     }
     QStringList present;
     if (material)
-        present.append(QStringLiteral("MF"));
+        present.append(KindCode(Kind::MF));
     if (stock)
         present.append(QStringLiteral("M"));
     if (energy)
-        present.append(QStringLiteral("HF"));
+        present.append(KindCode(Kind::HF));
     return caption + present.join(u',');
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/imported_values.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
@@ -74,7 +75,7 @@ HistoryStoreResult SaveImportedValuesToHistory()
     HistRows rows;
     if (table.IsCreated() && table.Upper2() >= 8) {
         HistRowFiller filler(rows);
-        const QString energyFlowUnit = GetKindUnit(QStringLiteral("HF"));
+        const QString energyFlowUnit = GetKindUnit(KindCode(Kind::HF));
         const TaskModel kept = gTask;
         for (int r = 0; r <= table.Upper1(); ++r) {
             const QString kind = WrittenKind(table.At(r, 6));

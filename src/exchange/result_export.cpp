@@ -13,6 +13,7 @@
 #include "core/messages/status_line.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/paths.h"
+#include "core/task/kind_codes.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
@@ -113,7 +114,7 @@ QString failureTime(int sourceIndex, double t)
 
 double ZeroSmallFlow(const QString& kind, double limit, double value)
 {
-    static const QStringList flows{QStringLiteral("MF"), QStringLiteral("HF"), QStringLiteral("M"), QStringLiteral("S")};
+    static const QStringList flows{KindCode(Kind::MF), KindCode(Kind::HF), QStringLiteral("M"), QStringLiteral("S")};
     if (flows.contains(kind) && limit > std::fabs(value))
         return 0;
     return value;

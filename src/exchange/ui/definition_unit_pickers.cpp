@@ -1,5 +1,6 @@
 #include "exchange/ui/definition_unit_pickers.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
@@ -33,7 +34,7 @@ bool PickStreamDefinitionUnit(int stream, QString& unit)
         request = quantity + (AreTaskComponentsInDatabase(missing) ? QStringLiteral("U*") : QStringLiteral("U"));
     QString current = unit;
     if (current.isEmpty())
-        current = quantity == QLatin1String("HF") ? ComposeRateUnit(t.Units.FlowRate, t.Units.Energy)
+        current = ParseKind(quantity) == Kind::HF ? ComposeRateUnit(t.Units.FlowRate, t.Units.Energy)
                                                   : GetVariableUnit(QStringLiteral("S"), stream);
     for (;;) {
         QString chosen;

@@ -15,6 +15,7 @@
 #include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -351,7 +352,7 @@ void frmExp::tabImp_Click(int tab)
             chkExclVariable_[b]->setChecked(config_.IsOut(kinds.at(b)));
     }
     if (secondVisible_)
-        chkExclVariableC_->setChecked(config_.IsOut(kind_ == QLatin1String("RE") ? QStringLiteral("RE")
+        chkExclVariableC_->setChecked(config_.IsOut(ParseKind(kind_) == Kind::RE ? KindCode(Kind::RE)
                                                                                  : QStringLiteral("C")));
     setUpGrids();
     fillSecondGrid();
@@ -376,7 +377,7 @@ void frmExp::setUpGrids()
     DescGridColumns(grdImp_, main_, kMainKind, kColumns);
     grdImp_->setTable(&main_);
     QList<int> fixed {0};
-    if (kind_ == QLatin1String("RE"))
+    if (ParseKind(kind_) == Kind::RE)
         fixed = {0, 1, 2, 3, 4, 5, 6};
     else if (IsOneOf(kind_, {"Q", "HTC", "QMIN"}))
         fixed = {0, 1, 2, 3};
@@ -384,8 +385,8 @@ void frmExp::setUpGrids()
     grdImp_->setColumns(columns, fixed);
     const bool list = IsVariableListKind(kind_);
     for (int c = 0; c < kColumns; ++c) {
-        const bool locked = c == 0 || c == 4 || c == kUnitColumn || kind_ == QLatin1String("RE") ||
-                            kind_ == QLatin1String("IMB") || (c <= 3 && !list);
+        const bool locked = c == 0 || c == 4 || c == kUnitColumn || ParseKind(kind_) == Kind::RE ||
+                            ParseKind(kind_) == Kind::IMB || (c <= 3 && !list);
         grdImp_->setColumnLocked(c, locked);
     }
     grdImp_->setColumnButton(1, list);
@@ -427,7 +428,7 @@ void frmExp::fillSecondGrid()
         grdImpC_->setColumnLocked(c, locked);
     }
     grdImpC_->setColumnButton(1, stream && editable);
-    SetGridBackground(grdImpC_, stream ? editable : kind_ == QLatin1String("RE"));
+    SetGridBackground(grdImpC_, stream ? editable : ParseKind(kind_) == Kind::RE);
     grdImpC_->refreshRows();
     subItem_ = ExportConfiguration::SecondRowItem(kind_, currentItem_, second_, 0);
     setButtonsC();
@@ -439,9 +440,9 @@ void frmExp::showSecondCaption()
         return;
     if (kind_ == QLatin1String("S"))
         lblQtyC_->setText(GetConcentrationHeader(currentItem_, false));
-    else if (kind_ == QLatin1String("RE"))
+    else if (ParseKind(kind_) == Kind::RE)
         lblQtyC_->setText(GetNodeCaption(currentItem_));
-    else if (kind_ == QLatin1String("IMB"))
+    else if (ParseKind(kind_) == Kind::IMB)
         lblQtyC_->setText(GetNodeCaption2(currentItem_));
 }
 
@@ -485,7 +486,7 @@ void frmExp::updateVarCheckboxes()
 
 void frmExp::chkExclVariable_Click(int box)
 {
-    if (gBusy || kind_ == QLatin1String("RE"))
+    if (gBusy || ParseKind(kind_) == Kind::RE)
         return;
     const QStringList kinds = ExportConfiguration::ExclusionKinds(kind_);
     if (box < kinds.size())
@@ -496,7 +497,7 @@ void frmExp::chkExclVariableC_Click()
 {
     if (gBusy || !secondVisible_)
         return;
-    config_.SetOut(kind_ == QLatin1String("RE") ? QStringLiteral("RE") : QStringLiteral("C"),
+    config_.SetOut(ParseKind(kind_) == Kind::RE ? KindCode(Kind::RE) : QStringLiteral("C"),
                    chkExclVariableC_->isChecked());
     setCBase();
 }
@@ -552,8 +553,8 @@ void frmExp::showVariable(bool second)
         const int sub = ExportConfiguration::SecondRowItem(kind_, currentItem_, table, row);
         if (kind_ == QLatin1String("S"))
             description = GetVariableTextOrBasis(QStringLiteral("C"), currentItem_, sub);
-        else if (kind_ == QLatin1String("RE"))
-            description = GetVariableTextOrBasis(QStringLiteral("RE"), FindReactorOfNode(currentItem_), sub);
+        else if (ParseKind(kind_) == Kind::RE)
+            description = GetVariableTextOrBasis(KindCode(Kind::RE), FindReactorOfNode(currentItem_), sub);
         unit = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
     } else {
         const int item = ExportConfiguration::RowItem(kind_, table, row);
@@ -787,7 +788,7 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
     }
     if (column != kUnitColumn)
         return;
-    if (kind_ == QLatin1String("IMB") || second_(row, kTagColumn).trimmed().isEmpty()) {
+    if (ParseKind(kind_) == Kind::IMB || second_(row, kTagColumn).trimmed().isEmpty()) {
         Beep();
         return;
     }
@@ -811,7 +812,7 @@ bool frmExp::pickUnit(const QString& kind, int item, QString& unit)
     if (IsOneOf(kind, {"T", "P", "X", "QMIN"})) {
         if (!AskPicker(kind + u'U', current, chosen))
             return false;
-    } else if (kind == QLatin1String("EPS")) {
+    } else if (ParseKind(kind) == Kind::EPS) {
         if (!AskPicker(QStringLiteral("LU"), current.isEmpty() ? gTask.Units.Length : current, chosen))
             return false;
     } else if (kind == QLatin1String("V")) {
@@ -820,7 +821,7 @@ bool frmExp::pickUnit(const QString& kind, int item, QString& unit)
         const QString start = current.isEmpty() ? ComposeRateUnit(gTask.Units.FlowRate, gTask.Units.Energy) : current;
         if (!AskPicker(QStringLiteral("HFU"), start, chosen))
             return false;
-    } else if (kind == QLatin1String("HTC")) {
+    } else if (ParseKind(kind) == Kind::HTC) {
         const SelectionRequest kept = gSelection;
         gSelection = SelectionRequest {};
         gSelection.Id = current.isEmpty() ? GetDefaultHtcUnit() : current;

@@ -12,6 +12,7 @@
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/grid_data.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/unit_captions.h"
@@ -597,7 +598,7 @@ bool frmImp::pickUnit(int variable, QString& unit)
         return PickStreamDefinitionUnit(variable, unit);
     if (kind_ == QLatin1String("V"))
         return PickAuxiliaryDefinitionUnit(unit);
-    const QString request = kind_ == QLatin1String("EPS") ? QStringLiteral("LU") : kind_ + u'U';
+    const QString request = ParseKind(kind_) == Kind::EPS ? QStringLiteral("LU") : kind_ + u'U';
     const QString current = unit.isEmpty() ? GetVariableUnit(kind_, variable) : unit;
     if (!AskPicker(request, current, chosen) || chosen.trimmed().isEmpty())
         return false;
