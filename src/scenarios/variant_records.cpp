@@ -1,5 +1,6 @@
 #include "scenarios/variant_records.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool isUde(const QString& kind)
 {
-    return kind == QLatin1String("UDE") || kind == QLatin1String("UE") || kind == QLatin1String("UF");
+    return ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UF;
 }
 
 VariableList* listOf(TaskModel& record, const QString& kind)
