@@ -1,3 +1,4 @@
+#include "core/task/kind_codes.h"
 #include "ui/editors/grid_routines.h"
 
 #include "core/appinfo/fixed_words.h"
@@ -61,7 +62,7 @@ QStringList ItemNamesOfKind(const QString& k)
         : k == QLatin1String("T")                      ? &t.Temperatures
         : k == QLatin1String("P")                      ? &t.Pressures
         : k == QLatin1String("X")                      ? &t.Wetnesses
-        : k == QLatin1String("EPS")                    ? &t.Roughnesses
+        : ParseKind(k) == Kind::EPS                    ? &t.Roughnesses
                                                        : &t.Auxiliaries;
     return list->Name.mid(0, std::min<qsizetype>(list->Name.size(), list->Count + 1));
 }

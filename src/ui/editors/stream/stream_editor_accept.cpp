@@ -1,6 +1,7 @@
 // The stream editor's way out: the checks of OK and the write-back of the
 // form into the task, which OK, the closing comparison and the nested
 // definition windows run.
+#include "core/task/kind_codes.h"
 #include "ui/editors/stream/stream_editor.h"
 
 #include "ui/editors/model_trial.h"
@@ -48,7 +49,7 @@ int PositionIn(const QList<QString>& names, const QString& text)
 
 int EquationIndex(const QString& text)
 {
-    return text.trimmed().isEmpty() ? 0 : FindVariableIndex(QStringLiteral("UE"), text.trimmed());
+    return text.trimmed().isEmpty() ? 0 : FindVariableIndex(KindCode(Kind::UE), text.trimmed());
 }
 
 bool ParsedNumber(const QString& text, double& value)
