@@ -71,7 +71,7 @@ void visitVariables(const std::function<void(const QString& kind, int first, int
     }
     for (const char* kind : {"T", "P", "X", "EPS", "V"}) {
         const QString k = QLatin1String(kind);
-        const VariableList* list = VariableListOfKind(t, k);
+        const VariableList* list = VariableListOfKind(t, ParseKind(k));
         for (int i = 1; i <= list->Count; ++i)
             visit(k, i, 0);
     }
@@ -126,9 +126,9 @@ bool GetVariableTypePair(const QString& kind, int index, int component, QString&
     if (kind == QLatin1String("C")) {
         current = concentrationType(gTask, index, component);
         solved = concentrationType(gTaskSolved, index, component);
-    } else if (const VariableList* list = VariableListOfKind(gTask, kind)) {
+    } else if (const VariableList* list = VariableListOfKind(gTask, ParseKind(kind))) {
         current = ValueAt(list->Type, index);
-        solved = ValueAt(VariableListOfKind(gTaskSolved, kind)->Type, index);
+        solved = ValueAt(VariableListOfKind(gTaskSolved, ParseKind(kind))->Type, index);
     } else {
         return false;
     }

@@ -76,7 +76,7 @@ void ListGroupMembers(int group, QStringList& codes, QStringList& texts)
             text = GetResultCode(i, position);
         } else if (ParseKind(kind) == Kind::IMB) {
             text = Bracketed(QString::number(k), ValueAt(t.Nodes.Id, i));
-        } else if (const VariableList* variables = VariableListOfKind(gTask, kind)) {
+        } else if (const VariableList* variables = VariableListOfKind(gTask, ParseKind(kind))) {
             text = ValueAt(variables->Name, i);
         }
         codes.append(code);

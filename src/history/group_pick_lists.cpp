@@ -82,7 +82,7 @@ GroupPickList GetVariablePickList(const QString& kind)
             candidates.append({ValueAt(t.Nodes.Id, n), ValueAt(t.Nodes.FullName, n),
                                reactions ? QString() : QStringLiteral("N"), QString(), n});
         }
-    } else if (const VariableList* variables = VariableListOfKind(t, kind)) {
+    } else if (const VariableList* variables = VariableListOfKind(t, ParseKind(kind))) {
         for (int i = 1; i <= variables->Count; ++i)
             candidates.append({ValueAt(variables->Name, i), ValueAt(variables->Description, i),
                                ValueAt(variables->Type, i), GetVariableUnit(kind, i), i});

@@ -316,7 +316,7 @@ void SaveHistConcentration(HistRowFiller& rows, bool measuredOnly, int stream, i
 
 void SaveHistListVariable(HistRowFiller& rows, bool measuredOnly, const QString& kind, int index)
 {
-    const VariableList* list = VariableListOfKind(gTask, kind);
+    const VariableList* list = VariableListOfKind(gTask, ParseKind(kind));
     if (!list)
         return;
     const QString name = ValueAt(list->Name, index);

@@ -56,7 +56,7 @@ QString bracketed(const QString& unit)
 
 const VariableList* variableList(const QString& kind)
 {
-    return VariableListOfKind(gTask, kind);
+    return VariableListOfKind(gTask, ParseKind(kind));
 }
 
 int masterOf(int stream)

@@ -85,7 +85,7 @@ QString itemDescription(const TaskModel& base, const QString& kind, const Varian
 {
     if (kind == kUde)
         return base.Equations.Description.value(row.qid);
-    const VariableList* list = VariableListOfKind(base, kind == QLatin1String("C") ? QStringLiteral("S") : kind);
+    const VariableList* list = VariableListOfKind(base, ParseKind(kind) == Kind::C ? Kind::S : ParseKind(kind));
     return list ? list->Description.value(row.qid) : QString();
 }
 

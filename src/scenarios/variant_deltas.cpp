@@ -51,7 +51,7 @@ bool sameType(const QString& a, const QString& b)
 
 QString itemName(const TaskModel& t, const QString& kind, int item)
 {
-    if (const VariableList* list = VariableListOfKind(t, kind))
+    if (const VariableList* list = VariableListOfKind(t, ParseKind(kind)))
         return list->Name.value(item);
     if (kind == kUde)
         return t.Equations.Name.value(item);

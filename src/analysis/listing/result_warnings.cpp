@@ -229,7 +229,7 @@ double GetStreamFlowFactor(int stream)
     if (energy != 0)
         return 0;
     QString internalUnit;
-    return GetFlowBasisFactor(gTask, KindCode(Kind::MF), stream, internalUnit) * gTask.PeriodFactor;
+    return GetFlowBasisFactor(gTask, Kind::MF, stream, internalUnit) * gTask.PeriodFactor;
 }
 
 void WriteNegativeFlowStreams(ListingFile& file, int item, int& count)

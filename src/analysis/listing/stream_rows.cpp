@@ -67,13 +67,13 @@ int FindStockCompanion(int stream)
 double OwnFlowFactor(int stream)
 {
     QString internalUnit;
-    return GetFlowBasisFactor(gTask, KindCode(Kind::MF), stream, internalUnit) * gTask.PeriodFactor;
+    return GetFlowBasisFactor(gTask, Kind::MF, stream, internalUnit) * gTask.PeriodFactor;
 }
 
 double OwnStockFactor(int stream)
 {
     QString internalUnit;
-    return GetFlowBasisFactor(gTask, QStringLiteral("M"), stream, internalUnit);
+    return GetFlowBasisFactor(gTask, Kind::M, stream, internalUnit);
 }
 
 double Scaled(double value, double factor)

@@ -239,9 +239,9 @@ double ConversionFactors::of(const SolvedVariable& item) const
             return heatFlow_;
         QString internalUnit;
         if (ValueAt(t.Stock, item.index) == 1)
-            return GetFlowBasisFactor(t, QStringLiteral("M"), item.index, internalUnit);
+            return GetFlowBasisFactor(t, Kind::M, item.index, internalUnit);
         const double period = t.PeriodFactor == 0 ? 1.0 : t.PeriodFactor;
-        return GetFlowBasisFactor(t, KindCode(Kind::MF), item.index, internalUnit) * period;
+        return GetFlowBasisFactor(t, Kind::MF, item.index, internalUnit) * period;
     }
     if (k == QLatin1String("C"))
         return concentration_;

@@ -27,21 +27,26 @@ void MarkModified()
 
 }  // namespace
 
-void RecordRemovedVariable(const QString& kind, int index, int subIndex)
+void RecordRemovedVariable(Kind kind, int index, int subIndex)
 {
     DeletedVariable entry;
     entry.Index = index;
-    static const QStringList kOwnCode = {"C", "T", "P", "X", "EPS", "V", "Q", "HTC", "N"};
-    if (kind == QLatin1String("S")) {
+    switch (kind) {
+    case Kind::S:
         entry.Kind = GetStreamQuantityCode(subIndex);
-    } else if (kOwnCode.contains(kind) || ParseKind(kind) == Kind::UDE) {
-        entry.Kind = kind;
-    } else if (kind == QLatin1String("R")) {
+        break;
+    case Kind::C: case Kind::T: case Kind::P: case Kind::X: case Kind::EPS: case Kind::V:
+    case Kind::Q: case Kind::HTC: case Kind::N: case Kind::UDE:
+        entry.Kind = KindCode(kind);
+        break;
+    case Kind::R:
         entry.Kind = KindCode(Kind::RE);
-    } else if (ParseKind(kind) == Kind::NR) {
+        break;
+    case Kind::NR:
         entry.Kind = KindCode(Kind::RE);
         entry.SubIndex = subIndex;
-    } else {
+        break;
+    default:
         Beep();
         return;
     }
@@ -136,7 +141,7 @@ void RemoveReactionFromReactor(int reactor, int position)
     const int n = r.ReactionCount.at(reactor);
     if (position < 1 || position > n || !r.Reactions.Contains(reactor, n))
         return;
-    RecordRemovedVariable(KindCode(Kind::NR), r.Node.at(reactor), r.Reactions(reactor, position));
+    RecordRemovedVariable(Kind::NR, r.Node.at(reactor), r.Reactions(reactor, position));
     for (int k = position; k < n; ++k) {
         r.Reactions(reactor, k) = r.Reactions(reactor, k + 1);
         r.Extent(reactor, k) = r.Extent(reactor, k + 1);
@@ -231,7 +236,7 @@ void DeleteUserEquation(int index)
     EquationList& e = gTask.Equations;
     if (index < 1 || index > e.Count || index >= e.Name.size())
         return;
-    RecordRemovedVariable(KindCode(Kind::UDE), index, 0);
+    RecordRemovedVariable(Kind::UDE, index, 0);
     for (int i = index; i < e.Count; ++i) {
         e.Name[i] = e.Name[i + 1];
         e.Description[i] = e.Description[i + 1];

@@ -5,20 +5,19 @@
 
 namespace voran {
 
-const VariableList* VariableListOfKind(const TaskModel& t, const QString& kind)
+const VariableList* VariableListOfKind(const TaskModel& t, Kind kind)
 {
-    if (ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF ||
-        kind == QLatin1String("M"))
+    if (IsStreamKind(kind))
         return &t.Streams;
-    if (kind == QLatin1String("T"))
+    if (kind == Kind::T)
         return &t.Temperatures;
-    if (kind == QLatin1String("P"))
+    if (kind == Kind::P)
         return &t.Pressures;
-    if (kind == QLatin1String("X"))
+    if (kind == Kind::X)
         return &t.Wetnesses;
-    if (ParseKind(kind) == Kind::EPS)
+    if (kind == Kind::EPS)
         return &t.Roughnesses;
-    if (kind == QLatin1String("V"))
+    if (kind == Kind::V)
         return &t.Auxiliaries;
     return nullptr;
 }

@@ -116,12 +116,11 @@ QString GetVariableUnitText(const TaskUnits& units, const QString& kind, int bas
     return bracket(unit, bracketed);
 }
 
-QString GetBasisUnitText(const QString& kind, int basis, bool bracketed) {
-    const QString k = kind.trimmed().toUpper();
+QString GetBasisUnitText(Kind kind, int basis, bool bracketed) {
     QString unit;
-    if (ParseKind(k) == Kind::MF)
+    if (kind == Kind::MF)
         unit = GetBasisAmountUnit(basis) + QStringLiteral("/S");
-    else if (ParseKind(k) == Kind::HF)
+    else if (kind == Kind::HF)
         unit = QStringLiteral("J/S");
     else
         unit = GetBasisAmountUnit(basis);

@@ -52,14 +52,13 @@ QString StreamQuantityKind(const TaskModel& task, int stream) {
     return KindCode(Kind::MF);
 }
 
-double GetFlowBasisFactor(const TaskModel& task, const QString& kind, int stream, QString& internalUnit) {
+double GetFlowBasisFactor(const TaskModel& task, Kind kind, int stream, QString& internalUnit) {
     const int basis = ValueAt(task.FlowBasis, stream);
     internalUnit = GetBasisAmountUnit(basis);
-    QString k = kind.trimmed().toUpper();
-    if (k == QLatin1String("S")) k = StreamQuantityKind(task, stream);
-    if (ParseKind(k) == Kind::HF) return gFactorHeatFlow;
-    if (ParseKind(k) == Kind::MF) return massRateFactor(GetVariableUnitText(task.Units, k, basis));
-    if (k == QLatin1String("M")) return amountFactor(GetVariableUnitText(task.Units, k, basis));
+    const Kind k = kind == Kind::S ? ParseKind(StreamQuantityKind(task, stream)) : kind;
+    if (k == Kind::HF) return gFactorHeatFlow;
+    if (k == Kind::MF) return massRateFactor(GetVariableUnitText(task.Units, KindCode(k), basis));
+    if (k == Kind::M) return amountFactor(GetVariableUnitText(task.Units, KindCode(k), basis));
     return 1.0;
 }
 
@@ -69,7 +68,7 @@ double GetVariableTypeFactor(const TaskModel& task, const QString& kind, int str
     internalUnit.clear();
     const QString k = kind.trimmed().toUpper();
     const auto is = [&k](const char* code) { return k == QLatin1String(code); };
-    if (is("S") || is("HF") || is("MF") || is("M")) return GetFlowBasisFactor(task, k, stream, internalUnit);
+    if (is("S") || is("HF") || is("MF") || is("M")) return GetFlowBasisFactor(task, ParseKind(k), stream, internalUnit);
     if (is("C") || is("X")) {
         internalUnit = QStringLiteral("%/100");
         return is("C") ? gFactorConcentration : gFactorWetness;

@@ -339,8 +339,8 @@ bool IsOwnDefinition(const DefinedVariable& variable, const QString& kind, int i
     const QString k = kind.trimmed().toUpper();
     if (k == QLatin1String("C"))
         return variable.kind == QLatin1String("C") && variable.component == index;
-    const RefList list = RefListOfKind(k);
-    return list != RefList::None && RefListOfKind(variable.kind) == list && variable.index == index;
+    const RefList list = RefListOfKind(ParseKind(k));
+    return list != RefList::None && RefListOfKind(ParseKind(variable.kind)) == list && variable.index == index;
 }
 
 bool IsStreamInUserEquations(int stream)

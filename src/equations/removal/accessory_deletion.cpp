@@ -179,9 +179,9 @@ void DropCompositionBalance()
     ReactorList& r = t.Reactors;
     for (int reactor = 1; reactor <= r.Count; ++reactor)
         for (int k = 1; k <= r.ReactionCount.value(reactor); ++k)
-            RecordRemovedVariable(KindCode(Kind::NR), r.Node.value(reactor), r.Reactions.At(reactor, k));
+            RecordRemovedVariable(Kind::NR, r.Node.value(reactor), r.Reactions.At(reactor, k));
     for (int i = 1; i <= t.Reactions.Count; ++i)
-        RecordRemovedVariable(QStringLiteral("R"), i, 0);
+        RecordRemovedVariable(Kind::R, i, 0);
     while (r.Count > 0) {
         const int before = r.Count;
         RemoveReactorOfNode(r.Node.value(1));
@@ -235,7 +235,7 @@ bool DelAccessoryC(int p)
     if (count == 2 && (t.Reactors.Count > 0 || t.Reactions.Count > 0) && !CanDropReactionData())
         return false;
     WriteDebugLog({QStringLiteral("DelAccessoryC - in")});
-    RecordRemovedVariable(QStringLiteral("C"), p, 0);
+    RecordRemovedVariable(Kind::C, p, 0);
     ShiftDown(c.Name, p, count);
     ShiftDown(c.Description, p, count);
     ShiftDown(c.DatabaseName, p, count);
@@ -293,7 +293,7 @@ bool DelAccessory(const QString& kindCode, int p)
     } else {
         WriteDebugLog({QStringLiteral("DelAccessory - in")});
         if (kind != QLatin1String("F"))
-            RecordRemovedVariable(kind, p, 0);
+            RecordRemovedVariable(ParseKind(kind), p, 0);
         if (const VariableKind* v = FindVariableKind(kind))
             DeleteVariable(*v, p);
         else if (kind == QLatin1String("F"))

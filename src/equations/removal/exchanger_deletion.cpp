@@ -49,8 +49,8 @@ void DeleteExchanger(int exchanger)
     const int count = t.Exchangers.Count;
     if (exchanger < 1 || exchanger > count || exchanger > UpperBound(t.Exchangers.Id))
         return;
-    RecordRemovedVariable(QStringLiteral("Q"), exchanger, 0);
-    RecordRemovedVariable(KindCode(Kind::HTC), exchanger, 0);
+    RecordRemovedVariable(Kind::Q, exchanger, 0);
+    RecordRemovedVariable(Kind::HTC, exchanger, 0);
 
     ShiftExchangerArrays(exchanger, count);
     // The heat duty and the coefficient are the exchanger's variables: their

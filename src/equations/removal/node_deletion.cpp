@@ -63,7 +63,7 @@ void DeleteNode(int node)
 
     RemoveHeatNodeOfNode(node);
     RemoveReactorsOfNode(node);
-    RecordRemovedVariable(QStringLiteral("N"), node, 0);
+    RecordRemovedVariable(Kind::N, node, 0);
 
     ShiftNodeArrays(node, count);
     LowerReferencesAfterDelete(t, RefList::Node, node);

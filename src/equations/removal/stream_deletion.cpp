@@ -103,7 +103,7 @@ void DeleteStream(int s)
     if (s < 1 || s > count || s > UpperBound(t.Streams.Name))
         return;
 
-    RecordRemovedVariable(QStringLiteral("S"), s, s);
+    RecordRemovedVariable(Kind::S, s, s);
     RemoveStreamFromHeatNode(NodeById(ValueAt(t.FromNode, s)), s);
     RemoveStreamFromHeatNode(NodeById(ValueAt(t.ToNode, s)), s);
 

@@ -206,11 +206,11 @@ private:
             flow = {gFactorHeatFlow, GetVariableUnitText(u, KindCode(Kind::HF), basis)};
             break;
         case FlowKind::Amount:
-            flow = {GetFlowBasisFactor(task_, QStringLiteral("M"), stream, internalUnit),
+            flow = {GetFlowBasisFactor(task_, Kind::M, stream, internalUnit),
                     GetVariableUnitText(u, QStringLiteral("M"), basis)};
             break;
         case FlowKind::Rate:
-            flow = {GetFlowBasisFactor(task_, KindCode(Kind::MF), stream, internalUnit) * task_.PeriodFactor,
+            flow = {GetFlowBasisFactor(task_, Kind::MF, stream, internalUnit) * task_.PeriodFactor,
                     GetVariableUnitText(u, KindCode(Kind::MF), basis)};
             break;
         }

@@ -49,7 +49,7 @@ R4 ownBasisRecord(int stream)
     r.FromLabel = ValueAt(t.Nodes.Id, ValueAt(t.FromNode, stream));
     r.ToLabel = ValueAt(t.Nodes.Id, ValueAt(t.ToNode, stream));
     QString internalUnit;
-    readValues(r, stream, GetFlowBasisFactor(t, KindCode(Kind::MF), stream, internalUnit) * t.PeriodFactor);
+    readValues(r, stream, GetFlowBasisFactor(t, Kind::MF, stream, internalUnit) * t.PeriodFactor);
     r.UnitLabel = GetVariableUnitText(t.Units, KindCode(Kind::MF), ValueAt(t.FlowBasis, stream));
     return r;
 }
