@@ -60,12 +60,12 @@
 // case picker with its one row. first-open: the window left at the size the
 // start gives it and the example opened for viewing from the opening screen
 // once the window is shown.
-#include "analysis/variants/variant_mode.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/users_db.h"
+#include "core/db/variants_db.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/message_service.h"
 #include "core/messages/task_dialogs.h"
@@ -73,9 +73,9 @@
 #include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "reports/views/node_balance_view.h"
-#include "scenarios/variant_rows.h"
-#include "scenarios/variants_db.h"
 #include "reports/views/production_view.h"
+#include "scenarios/variants/variant_mode.h"
+#include "scenarios/variants/variant_rows.h"
 #include "startup/login.h"
 #include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
