@@ -33,7 +33,7 @@ bool PassesExportFilters(const ResultEntry& e, double& value)
 {
     if (e.ValueKind != QLatin1String("C") && IsFixedResultEntry(e))
         return false;
-    return !IsResultWithheld(e.ValueKind, e.Kind, value) && !IsConcentrationExcluded(e.Kind, e.Index, e.SubIndex);
+    return !IsResultWithheld(e.ValueKind, e.Kind, value) && !IsConcentrationExcluded(ParseKind(e.Kind), e.Index, e.SubIndex);
 }
 
 namespace {
@@ -58,7 +58,7 @@ QString variableText(const ResultEntry& e, ExportValuesMode mode)
         return token;
     QString description = e.Description;
     QString unit;
-    SplitAuxiliaryTag(QStringLiteral("V"), description, unit);
+    SplitAuxiliaryTag(Kind::V, description, unit);
     return token + QStringLiteral(" - ") + description;
 }
 
@@ -67,7 +67,7 @@ QString unitText(const ResultEntry& e)
     if (e.Kind == QLatin1String("V") && e.Unit.trimmed() == QLatin1String("1")) {
         QString description = gTask.Auxiliaries.Description.value(e.Index);
         QString unit;
-        SplitAuxiliaryTag(QStringLiteral("V"), description, unit);
+        SplitAuxiliaryTag(Kind::V, description, unit);
         if (!unit.trimmed().isEmpty())
             return unit.trimmed();
     }

@@ -263,9 +263,9 @@ int GetResultVariableList(ResultVariableList& list)
     return found ? kResultListNoEntry : kResultListUnknownTarget;
 }
 
-bool IsConcentrationExcluded(const QString& kind, int stream, int component)
+bool IsConcentrationExcluded(Kind kind, int stream, int component)
 {
-    if (kind != QLatin1String("C"))
+    if (kind != Kind::C)
         return false;
     const ComponentList& c = gTask.Components;
     const int row = gTask.Master.value(stream);

@@ -105,7 +105,7 @@ void buildListRows(const QString& kind, ResultSheet& sheet)
         } else if (kind == QLatin1String("V")) {
             QString description = table(row, 1);
             QString unit;
-            SplitAuxiliaryTag(kind, description, unit);
+            SplitAuxiliaryTag(Kind::V, description, unit);
             if (!unit.isEmpty()) {
                 table(row, 1) = description;
                 table(row, 7) = bracketed(unit);

@@ -266,7 +266,7 @@ VariableNameOrders WriteVariableTables(ListingFile& file)
             if (auxiliary) {
                 QString description = v.Description.value(i);
                 QString unit;
-                SplitAuxiliaryTag(QStringLiteral("V"), description, unit);
+                SplitAuxiliaryTag(Kind::V, description, unit);
                 unit = TrimBlanks(unit);
                 row = FitToWidth(row, RowWidth(heading)) + kTwo + (unit.isEmpty() ? QStringLiteral("1") : unit);
             }

@@ -199,7 +199,7 @@ QString ItemUnit(const SolvedVariable& item)
         if (!description.endsWith(QLatin1Char(']')) || !description.contains(QLatin1Char('[')))
             return QStringLiteral("1");
         QString unit;
-        SplitAuxiliaryTag(QStringLiteral("V"), description, unit);
+        SplitAuxiliaryTag(Kind::V, description, unit);
         return unit;
     }
     return GetVariableUnit(item.kind, item.index);

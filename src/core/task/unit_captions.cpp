@@ -39,9 +39,9 @@ QString StreamUnitCaption(int stream)
 
 }  // namespace
 
-QString GetListUnitCaption(const QString& kind, int first)
+QString GetListUnitCaption(Kind kind, int first)
 {
-    switch (ParseKind(kind)) {
+    switch (kind) {
     case Kind::S:
         return StreamUnitCaption(first);
     case Kind::V:
