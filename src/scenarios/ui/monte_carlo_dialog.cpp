@@ -16,6 +16,7 @@
 #include "equations/checks/change_detection.h"
 #include "history/hist_date_lists.h"
 #include "history/history_db.h"
+#include "scenarios/montecarlo/monte_carlo_choice.h"
 #include "scenarios/montecarlo/monte_carlo_history.h"
 #include "scenarios/montecarlo/monte_carlo_run.h"
 #include "scenarios/montecarlo/monte_carlo_workbook.h"
@@ -258,14 +259,31 @@ void frmMonte::closeEvent(QCloseEvent* event)
     FormBase::closeEvent(event);
 }
 
+MonteCarloChoice frmMonte::ReadChoice() const
+{
+    MonteCarloChoice choice;
+    choice.row = List1_->currentRow();
+    choice.rowSelected = !List1_->selectedItems().isEmpty();
+    choice.perturbation = cboPerturb_->currentData().toInt();
+    choice.quadratic = chkQuadratic_->isChecked();
+    choice.sqpIndex = cboSQP_->currentIndex();
+    choice.history = chkDatabase_->isChecked();
+    choice.title = Label1_->text();
+    return choice;
+}
+
 void frmMonte::RunMonte()
 {
-    const int row = List1_->currentRow();
-    if (running_ || List1_->selectedItems().isEmpty() || row < 0 || row >= counts_.size())
+    if (running_)
+        return;
+    const MonteCarloChoice choice = ReadChoice();
+    std::optional<MonteCarloOptions> chosen = MonteCarloOptionsOf(choice, counts_);
+    if (!chosen)
         return;
     running_ = true;
     stop_ = false;
-    const int n = counts_[row];
+    MonteCarloOptions& options = *chosen;
+    const int n = options.runs;
     EnableSettings(false);
     cmdStart_->setEnabled(false);
     cmdTrend_->setEnabled(false);
@@ -275,13 +293,7 @@ void frmMonte::RunMonte()
     cmdStop_->show();
     status_->setText(GetText(2031) + QStringLiteral("..."));
 
-    MonteCarloOptions options;
-    options.runs = n;
-    options.factor = cboPerturb_->currentData().toInt() / 10.0;
     options.seed = MonteCarloSeed();
-    options.sqpQuadratic = chkQuadratic_->isChecked() ? 1 : 0;
-    options.sqpSteps = cboSQP_->currentIndex() + 1;
-    options.history = chkDatabase_->isChecked();
     gMonteCarloDraw.factor = options.factor;
 
     // The analysis logs into its own file; the interactive run log stays.
@@ -332,7 +344,7 @@ void frmMonte::RunMonte()
     UpdateButtons();
     if (!failure.isEmpty()) {
         Beep();
-        ShowError(failure, Label1_->text());
+        ShowError(failure, choice.title);
         status_->setText(GetText(11));
         return;
     }
@@ -342,7 +354,7 @@ void frmMonte::RunMonte()
     QString workbook;
     if (n >= 2) {
         status_->setText(GetText(1933) + QStringLiteral(" \"") + ownName_ + QStringLiteral("@MC.xlsx\" ..."));
-        workbook = WriteMonteCarloWorkbook(outcome, Label1_->text(), folder_, ownName_ + QStringLiteral("@MC"));
+        workbook = WriteMonteCarloWorkbook(outcome, choice.title, folder_, ownName_ + QStringLiteral("@MC"));
         status_->setText(closing.join(QLatin1Char(' ')).simplified());
     }
     QString message = closing.join(kBreak);

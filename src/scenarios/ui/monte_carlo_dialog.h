@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace voran {
 
+struct MonteCarloChoice;
+
 // The list lines: the count right-aligned ending in column 9, "|" in column
 // 18 and from column 20 the count times the last solve's duration as
 // hh:nn:ss, or language text 2034 while that is not known; 100 characters.
@@ -45,6 +47,8 @@ private:
     void FillList();
     void UpdateButtons();
     void EnableSettings(bool enabled);
+    // Every control that Start takes, read at once.
+    MonteCarloChoice ReadChoice() const;
     void RunMonte();
     // The history set-up dialog in its trend mode on the stored runs.
     void ViewMonteTrends();
