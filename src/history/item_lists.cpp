@@ -127,17 +127,15 @@ ItemList ListDisplayedStatistics(bool byItem)
 
 }  // namespace
 
-ItemList ListStreamsOfKind(const QString& kind, bool byItem)
+ItemList ListStreamsOfKind(Kind kind, bool byItem)
 {
-    const QString k = ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::M
-                          ? kind
-                          : QString();
+    const Kind k = kind == Kind::MF || kind == Kind::HF || kind == Kind::M ? kind : Kind::None;
     QStringList chosen {QString()};
     for (int s = 1; s <= gTask.Streams.Count; ++s) {
         const bool e = isEnergy(s);
         const bool m = isStock(s);
-        if ((ParseKind(k) == Kind::MF && !e && !m) || (ParseKind(k) == Kind::HF && e) ||
-            (k == QLatin1String("M") && m && !e) || (k.isEmpty() && !e))
+        if ((k == Kind::MF && !e && !m) || (k == Kind::HF && e) ||
+            (k == Kind::M && m && !e) || (k == Kind::None && !e))
             chosen.append(ValueAt(gTask.Streams.Name, s));
     }
     return sortedList(chosen, oneBased(gTask.Streams.Name, gTask.Streams.Count), gTask.Streams.Count, byItem);
@@ -212,11 +210,11 @@ ItemList ListHistItems(int kind, bool byItem)
     const TaskModel& t = gTask;
     switch (kind) {
     case 0:
-        return ListStreamsOfKind(KindCode(Kind::MF), byItem);
+        return ListStreamsOfKind(Kind::MF, byItem);
     case 1:
-        return ListStreamsOfKind(QString(), byItem);
+        return ListStreamsOfKind(Kind::None, byItem);
     case 2:
-        return ListStreamsOfKind(KindCode(Kind::HF), byItem);
+        return ListStreamsOfKind(Kind::HF, byItem);
     case 3:
         return SortItemNames(oneBased(t.Temperatures.Name, t.Temperatures.Count), t.Temperatures.Count, byItem);
     case 4:
@@ -235,7 +233,7 @@ ItemList ListHistItems(int kind, bool byItem)
     case 11:
         return SortGroupNames(byItem);
     case 12:
-        return ListStreamsOfKind(QStringLiteral("M"), byItem);
+        return ListStreamsOfKind(Kind::M, byItem);
     case 13:
         return ListReactorNodes();
     case 14:

@@ -81,9 +81,9 @@ double Scaled(double value, double factor)
     return factor == 0 ? 0 : value / factor;
 }
 
-QString FlowBasisUnit(const QString& kind, int basis, bool normalSuffix)
+QString FlowBasisUnit(Kind kind, int basis, bool normalSuffix)
 {
-    QString unit = GetVariableUnitText(gTask.Units, kind, basis);
+    QString unit = GetVariableUnitText(gTask.Units, KindCode(kind), basis);
     if (normalSuffix && basis == 3)
         unit += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
     return unit;
@@ -106,9 +106,9 @@ bool FlowBasisDiffers(int stream)
     return ValueAt(gTask.FlowBasis, stream) != gTask.BalanceBasis;
 }
 
-void WriteInBothBases(ListingFile& file, int stream, const QString& kind, const BasisLine& lineOf)
+void WriteInBothBases(ListingFile& file, int stream, Kind kind, const BasisLine& lineOf)
 {
-    const bool stock = kind == QLatin1String("M");
+    const bool stock = kind == Kind::M;
     const int basis = ValueAt(gTask.FlowBasis, stream);
     file.line(lineOf(stock ? OwnStockFactor(stream) : OwnFlowFactor(stream), FlowBasisUnit(kind, basis, true)));
     if (!FlowBasisDiffers(stream))
