@@ -2,6 +2,7 @@
 
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
+#include "core/config/login_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -17,7 +18,6 @@
 #include "core/util/number_parse.h"
 #include "core/xlsx/excel_sheets.h"
 #include "equations/rules/field_input.h"
-#include "startup/login.h"
 #include "taskfile/accessory_lists.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"

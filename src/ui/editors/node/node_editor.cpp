@@ -2,6 +2,7 @@
 
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
+#include "core/config/login_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -19,7 +20,6 @@
 #include "equations/checks/delete_confirmations.h"
 #include "equations/rules/field_input.h"
 #include "history/history_db.h"
-#include "startup/login.h"
 #include "taskfile/accessory_lists.h"
 #include "taskfile/task_family.h"
 #include "ui/editors/editor_controls.h"

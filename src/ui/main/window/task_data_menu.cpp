@@ -19,7 +19,7 @@
 #include "equations/checks/change_detection.h"
 #include "exchange/export_tags.h"
 #include "exchange/period_import.h"
-#include "history/hist_date_lists.h"
+#include "history/hist_setup_request.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
 #include "history/history_variables.h"
