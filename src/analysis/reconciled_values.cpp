@@ -197,7 +197,7 @@ void AcceptReconciledAsMeasured(Table2D<QString>& rejected)
     });
 }
 
-void OfferImproperValuesEditor(const Table2D<QString>& list)
+void OfferImproperValuesEditor(const Table2D<QString>& list, Table2D<QString>& grid)
 {
     if (isListEmpty(list))
         return;
@@ -206,7 +206,7 @@ void OfferImproperValuesEditor(const Table2D<QString>& list)
     const QString question = GetText(1242) + kCrLf + GetText(1170);
     if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, GetFormCaption(true, false), 1) != MsgAnswer::Yes)
         return;
-    gGridData = table;
+    grid = table;
     gEdit.GridKind = QStringLiteral("IMPROP");
     gCancelled = false;
     if (messages().showModal(QStringLiteral("frmEdit")))

@@ -12,6 +12,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/platform_services.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/messages/captions.h"
 #include "core/messages/task_dialogs.h"
@@ -429,7 +430,7 @@ void frmHistTp::InsertTask()
                    1) != MsgAnswer::Yes)
             return;
     }
-    if (FindGrossErrorSuspects(0.1)) {
+    if (FindGrossErrorSuspects(0.1, gGridData)) {
         messages().showModal(QStringLiteral("frmElim"));
         tasks_ = ListErrorManagementTasks(historyId_);
         FillTaskBox();
