@@ -1,7 +1,8 @@
 #pragma once
 // Kind codes: every task variable or result is named by a kind code and one or
-// two item numbers. Code that compares or writes a kind code takes it from
-// gKinds; inside the program the code text is turned into a Kind once.
+// two item numbers. A code text is turned into a Kind once, by ParseKind,
+// where it enters (task file, grid cell, statement result, equation token);
+// code compares Kind values and writes a code through KindCode.
 
 #include <QString>
 
