@@ -6,6 +6,7 @@
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/kept_task.h"
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -48,8 +49,8 @@ R4 ownBasisRecord(int stream)
     r.FromLabel = ValueAt(t.Nodes.Id, ValueAt(t.FromNode, stream));
     r.ToLabel = ValueAt(t.Nodes.Id, ValueAt(t.ToNode, stream));
     QString internalUnit;
-    readValues(r, stream, GetFlowBasisFactor(t, QStringLiteral("MF"), stream, internalUnit) * t.PeriodFactor);
-    r.UnitLabel = GetVariableUnitText(t.Units, QStringLiteral("MF"), ValueAt(t.FlowBasis, stream));
+    readValues(r, stream, GetFlowBasisFactor(t, Kind::MF, stream, internalUnit) * t.PeriodFactor);
+    r.UnitLabel = GetVariableUnitText(t.Units, KindCode(Kind::MF), ValueAt(t.FlowBasis, stream));
     return r;
 }
 
@@ -61,7 +62,7 @@ bool inOtherBasis(int stream)
 void readBalanceBasis(R4& r, int stream)
 {
     readValues(r, stream, gFactorMassFlow);
-    r.UnitLabel = GetVariableUnitText(gTask.Units, QStringLiteral("MF"), gTask.BalanceBasis);
+    r.UnitLabel = GetVariableUnitText(gTask.Units, KindCode(Kind::MF), gTask.BalanceBasis);
 }
 
 // The stock stream takes its change over the period; its companion keeps nothing.
