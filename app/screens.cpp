@@ -70,6 +70,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "reports/views/node_balance_view.h"
 #include "reports/views/production_view.h"
@@ -155,7 +156,7 @@ void showVariantView(frmGUI* window)
     const QString header = QStringLiteral("Summer load");
     SaveTabVariant(1, header, 0);
     const double feed = gTask.Streams.MeasuredValue[1] * 1.2;
-    SaveVari2Row(VariantValue {1, QStringLiteral("MF"), 1, gTask.Streams.Name[1], 0, QString(), gTask.Units.FlowRate,
+    SaveVari2Row(VariantValue {1, KindCode(Kind::MF), 1, gTask.Streams.Name[1], 0, QString(), gTask.Units.FlowRate,
                                QStringLiteral("M"), QString(), QString::number(gTask.Streams.MaxError[1]),
                                QString::number(feed)});
     CloseVariantsDb();

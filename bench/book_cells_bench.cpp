@@ -39,18 +39,18 @@ void ValuesOfAYearOfDailyBooks(benchmark::State& state)
     bookCellServices().ShowMessage = [](const QString&) {};
     const double sum = (days - 1) * days / 2.0;
     for (auto _ : state) {
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         MemoryCellGrid grid;
         grid.SetValue({0, 1, 1}, QStringLiteral("#E:RPS:DAILY:SHIFT:A1#"));
         grid.SetValue({0, 1, 2}, QStringLiteral("#E:VALL:DAILY:SHIFT:A1#"));
-        ParseCodeCellsOfBook(grid, context);
+        ParseCodeCellsOfBook(gCodeCells, grid, context);
         EvaluateBookCells(gCodeCells, run);
         const bool read
             = grid.CellValue({0, 1, 1}).toDouble() == sum && grid.CellValue({0, days, 2}).toDouble() == days - 1;
         if (!bench::RunDid(state, read, "the books were not read"))
             break;
     }
-    ClearCodeCells();
+    ClearCodeCells(gCodeCells);
     bench::CountDone(state);
 }
 BENCHMARK(ValuesOfAYearOfDailyBooks)->Unit(benchmark::kMillisecond);

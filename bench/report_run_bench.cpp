@@ -36,11 +36,11 @@ bool WriteTemplate(const QString& path)
 
 void InstallStandInEvaluators()
 {
-    SetCodeCellEvaluator(u'R', [](const ReportRunContext& run) {
+    SetCodeCellEvaluator(u'R', [](std::vector<ReportCodeCell>& cells, const ReportRunContext& run) {
         Slots days(size_t(run.Period.DayCount));
         for (size_t d = 0; d < days.size(); ++d)
             days[d] = 100.0 + double(d);
-        for (ReportCodeCell& c : gCodeCells) {
+        for (ReportCodeCell& c : cells) {
             if (c.Kind != u'R')
                 continue;
             if (c.Code.startsWith(u'+')) {
@@ -53,8 +53,8 @@ void InstallStandInEvaluators()
             }
         }
     });
-    SetCodeCellEvaluator(u'S', [](const ReportRunContext&) {
-        for (ReportCodeCell& c : gCodeCells)
+    SetCodeCellEvaluator(u'S', [](std::vector<ReportCodeCell>& cells, const ReportRunContext&) {
+        for (ReportCodeCell& c : cells)
             if (c.Kind == u'S') {
                 c.Result3 = QStringLiteral("42.5");
                 c.State.clear();
@@ -77,9 +77,10 @@ void BM_ReportRun(benchmark::State& state)
     request.BooksFolder = folder + QStringLiteral("REPORT/");
     request.Unattended = true;
     request.AppendDate = true;
+    std::vector<ReportCodeCell> cells;
     for (auto _ : state) {
         const ReportRunResult result =
-            GenerateReports(request, QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC),
+            GenerateReports(cells, request, QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC),
                             QDateTime(QDate(2024, 1, 31), QTime(0, 0), Qt::UTC));
         if (!bench::RunDid(state, result.EveryBookSaved(), "the book was not saved"))
             break;

@@ -6,6 +6,8 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/grid_data.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
@@ -42,7 +44,7 @@ QString validityUnit(const QString& kind)
         return u.Pressure;
     if (kind == QLatin1String("X"))
         return u.Wetness;
-    if (kind == QLatin1String("EPS"))
+    if (ParseKind(kind) == Kind::EPS)
         return u.Length;
     return QStringLiteral("1");
 }
@@ -69,7 +71,7 @@ void visitVariables(const std::function<void(const QString& kind, int first, int
     }
     for (const char* kind : {"T", "P", "X", "EPS", "V"}) {
         const QString k = QLatin1String(kind);
-        const VariableList* list = VariableListOfKind(t, k);
+        const VariableList* list = VariableListOfKind(t, ParseKind(k));
         for (int i = 1; i <= list->Count; ++i)
             visit(k, i, 0);
     }
@@ -124,9 +126,9 @@ bool GetVariableTypePair(const QString& kind, int index, int component, QString&
     if (kind == QLatin1String("C")) {
         current = concentrationType(gTask, index, component);
         solved = concentrationType(gTaskSolved, index, component);
-    } else if (const VariableList* list = VariableListOfKind(gTask, kind)) {
+    } else if (const VariableList* list = VariableListOfKind(gTask, ParseKind(kind))) {
         current = ValueAt(list->Type, index);
-        solved = ValueAt(VariableListOfKind(gTaskSolved, kind)->Type, index);
+        solved = ValueAt(VariableListOfKind(gTaskSolved, ParseKind(kind))->Type, index);
     } else {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -80,15 +81,15 @@ void DefinitionTabs::LoadTabs(int mode, int item)
 bool DefinitionTabs::kindHasItems(const QString& kind) const
 {
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("QMIN"))
+    if (ParseKind(kind) == Kind::QMIN)
         return true;
     if (IsVariableListKind(kind))
         return GetVariableCount(kind) > 0;
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         return t.Reactions.Count > 0 && t.Reactors.Count > 0 && t.Nodes.Count > 0;
-    if (kind == QLatin1String("Q") || kind == QLatin1String("HTC"))
+    if (ParseKind(kind) == Kind::Q || ParseKind(kind) == Kind::HTC)
         return t.Exchangers.Count > 0;
-    if (kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::IMB)
         return t.Nodes.Count > 0;
     return false;
 }
@@ -104,11 +105,11 @@ QString DefinitionTabs::TabCaption(int tab) const
                 present.append(QLatin1String(q));
         return caption + present.join(u',');
     }
-    if (kind == QLatin1String("QMIN")) {
+    if (ParseKind(kind) == Kind::QMIN) {
         const QString unit = GetKindUnit(kind);
         return caption + GetText(555) + (unit.isEmpty() ? QString() : u' ' + unit);
     }
-    if (kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::IMB)
         return caption + kind;
     return caption + kind + GetKindUnit(kind, true);
 }
@@ -143,8 +144,8 @@ bool DefinitionTabs::HasStreamsOf(const QString& quantity)
     for (int s = 1; s <= t.Streams.Count; ++s) {
         const bool energy = ValueAt(t.Energy, s) == 1;
         const bool stock = ValueAt(t.Stock, s) == 1;
-        if ((quantity == QLatin1String("HF") && energy) || (quantity == QLatin1String("M") && stock && !energy) ||
-            (quantity == QLatin1String("MF") && !energy && !stock))
+        if ((ParseKind(quantity) == Kind::HF && energy) || (ParseKind(quantity) == Kind::M && stock && !energy) ||
+            (ParseKind(quantity) == Kind::MF && !energy && !stock))
             return true;
     }
     return false;
@@ -152,7 +153,7 @@ bool DefinitionTabs::HasStreamsOf(const QString& quantity)
 
 bool DefinitionTabs::HasConcentrationGrid()
 {
-    return gTask.Components.Count > 1 && (HasStreamsOf(QStringLiteral("MF")) || HasStreamsOf(QStringLiteral("M")));
+    return gTask.Components.Count > 1 && (HasStreamsOf(KindCode(Kind::MF)) || HasStreamsOf(QStringLiteral("M")));
 }
 
 bool DefinitionTabs::IsEnergyStream(int stream)
@@ -188,16 +189,16 @@ void DefinitionTabs::FillRates(const QString& kind, StringTable& table) const
 {
     const ScopeOfListing scope(mode_);
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("QMIN")) {
+    if (ParseKind(kind) == Kind::QMIN) {
         ListQminGridRow(plan_.import, table);
         return;
     }
     QStringList names;
     if (const VariableList* list = IsVariableListKind(kind) ? GetUserVariableList(kind) : nullptr)
         names = ListNamesFromOne(list->Name, list->Count);
-    else if (kind == QLatin1String("RE") || kind == QLatin1String("IMB"))
+    else if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
         names = ListNamesFromOne(t.Nodes.Id, t.Nodes.Count);
-    else if (kind == QLatin1String("Q") || kind == QLatin1String("HTC"))
+    else if (ParseKind(kind) == Kind::Q || ParseKind(kind) == Kind::HTC)
         names = ListNamesFromOne(t.Exchangers.Id, t.Exchangers.Count);
     BuildVariableGridRows(plan_.import, kind, item_, names, table);
 }
@@ -207,9 +208,9 @@ int DefinitionTabs::RowItem(const QString& kind, const StringTable& table, int r
     const QString name = table.At(row, DefCol::Name).trimmed();
     if (name.isEmpty())
         return 0;
-    if (kind == QLatin1String("RE") || kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
         return FindVariableIndex(QStringLiteral("N"), name);
-    if (kind == QLatin1String("QMIN"))
+    if (ParseKind(kind) == Kind::QMIN)
         return 1;
     return FindVariableIndex(kind, name);
 }

@@ -5,6 +5,8 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -51,7 +53,7 @@ ExportConfiguration::ExportConfiguration()
     : DefinitionTabs({.import = false,
                       .firstKind = GetFirstVariableKind,
                       .taskKinds = {"T", "P", "X", "EPS", "V", "RE", "Q", "HTC"},
-                      .lastTaskKind = QStringLiteral("QMIN"),
+                      .lastTaskKind = KindCode(Kind::QMIN),
                       .streamKinds = {"T", "EPS"},
                       .nodeKinds = {"T", "P", "X", "RE"},
                       .exchangerKinds = {"T", "P", "X", "Q", "HTC"},
@@ -75,9 +77,9 @@ bool ExportConfiguration::HasSecondGrid(const QString& kind) const
     const TaskModel& t = gTask;
     if (kind == QLatin1String("S"))
         return HasConcentrationGrid();
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         return t.Reactions.Count > 0 && t.Reactors.Count > 0;
-    if (kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::IMB)
         return t.Nodes.Count > 0;
     return false;
 }
@@ -97,9 +99,9 @@ QString ExportConfiguration::SecondColumnCaption(const QString& kind, int column
         return MainColumnCaption(kind, column);
     if (kind == QLatin1String("S"))
         return gTask.Components.Count >= 2 ? GetText(126) : QString();
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         return GetText(105);
-    if (kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::IMB)
         return GetText(2081);
     return QString();
 }
@@ -111,7 +113,7 @@ void ExportConfiguration::FillSecondTable(const QString& kind, int item, StringT
     const ScopeOfListing scope(mode());
     if (kind == QLatin1String("S"))
         ListComponentMeasurements(false, item, table);
-    else if (kind == QLatin1String("RE"))
+    else if (ParseKind(kind) == Kind::RE)
         ListReactionGridRows(false, item, table);
     else
         table = EmptyStringTable(kExportGridColumns);
@@ -122,8 +124,8 @@ int ExportConfiguration::SecondRowItem(const QString& kind, int item, const Stri
     const QString name = table.At(row, 0).trimmed();
     if (kind == QLatin1String("S"))
         return FindVariableIndex(QStringLiteral("C"), QString(), name);
-    if (kind == QLatin1String("RE"))
-        return FindVariableIndex(QStringLiteral("RE"), ValueAt(gTask.Nodes.Id, item), name);
+    if (ParseKind(kind) == Kind::RE)
+        return FindVariableIndex(KindCode(Kind::RE), ValueAt(gTask.Nodes.Id, item), name);
     return name.toInt();
 }
 
@@ -131,7 +133,7 @@ bool ExportConfiguration::IsSecondGridEditable(const QString& kind, int item)
 {
     if (kind == QLatin1String("S"))
         return IsOwnMaster(item) && !IsEnergyStream(item);
-    return kind == QLatin1String("RE");
+    return ParseKind(kind) == Kind::RE;
 }
 
 // ---- Edits -------------------------------------------------------------------
@@ -170,15 +172,15 @@ void ExportConfiguration::CommitSecondCell(const QString& kind, int item, String
 QString ExportConfiguration::DefaultUnit(const QString& kind, int item, bool second)
 {
     if (second)
-        return kind == QLatin1String("RE") ? gTask.Units.FlowRate : gTask.Units.Concentration;
-    if (kind == QLatin1String("QMIN"))
+        return ParseKind(kind) == Kind::RE ? gTask.Units.FlowRate : gTask.Units.Concentration;
+    if (ParseKind(kind) == Kind::QMIN)
         return GetKindUnit(kind);
     return GetVariableUnit(kind, item);
 }
 
 void ExportConfiguration::ComposeMainTag(const QString& kind, StringTable& table, int row) const
 {
-    if (kind == QLatin1String("RE") || kind == QLatin1String("IMB"))
+    if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
         return;
     const int index = RowItem(kind, table, row);
     if (index < 1)
@@ -197,7 +199,7 @@ void ExportConfiguration::ComposeMainTag(const QString& kind, StringTable& table
 
 void ExportConfiguration::ComposeSecondTag(const QString& kind, int item, StringTable& table, int row) const
 {
-    if (kind == QLatin1String("IMB")) {
+    if (ParseKind(kind) == Kind::IMB) {
         Beep();
         return;
     }
@@ -211,7 +213,7 @@ void ExportConfiguration::ComposeSecondTag(const QString& kind, int item, String
         table(row, 6) = DefaultUnit(kind, item, true);
     showTagCells(table, row, !tag.isEmpty());
     const QString exportTag = composeTag(tag, table(row, 6));
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         StoreExportTag(kind, FindReactorOfNode(item), sub, exportTag);
     else
         StoreExportTag(QStringLiteral("C"), item, sub, exportTag);
@@ -219,7 +221,7 @@ void ExportConfiguration::ComposeSecondTag(const QString& kind, int item, String
 
 void ExportConfiguration::WriteBackSecondRows(const QString& kind, int item, StringTable& table) const
 {
-    if (kind == QLatin1String("IMB")) {
+    if (ParseKind(kind) == Kind::IMB) {
         Beep();
         return;
     }
@@ -288,8 +290,8 @@ void ExportConfiguration::SetOut(const QString& kind, bool out)
 QStringList ExportConfiguration::ExclusionKinds(const QString& tabKind)
 {
     if (tabKind == QLatin1String("S"))
-        return {QStringLiteral("MF"), QStringLiteral("HF"), QStringLiteral("M")};
-    if (tabKind == QLatin1String("RE"))
+        return {KindCode(Kind::MF), KindCode(Kind::HF), QStringLiteral("M")};
+    if (ParseKind(tabKind) == Kind::RE)
         return {};
     return {tabKind};
 }
@@ -324,7 +326,7 @@ bool ExportConfiguration::IsBasisListEnabled()
 {
     const TaskModel& t = gTask;
     int missing = 0;
-    const bool onlyEnergy = t.Streams.Count > 0 && !HasStreamsOf(QStringLiteral("MF")) && !HasStreamsOf(QStringLiteral("M"));
+    const bool onlyEnergy = t.Streams.Count > 0 && !HasStreamsOf(KindCode(Kind::MF)) && !HasStreamsOf(QStringLiteral("M"));
     return t.BalanceBasis != 4 && t.Components.Count != 1 && !onlyEnergy && AreTaskComponentsInDatabase(missing);
 }
 
@@ -364,7 +366,7 @@ std::optional<ExportConfigFault> ExportConfiguration::Validate() const
             // The second grid's rows of the row's item.
             if (!HasSecondGrid(kind) || (kind == QLatin1String("S") && IsEnergyStream(index)))
                 return std::nullopt;
-            if (kind != QLatin1String("S") && kind != QLatin1String("RE"))
+            if (ParseKind(kind) != Kind::S && ParseKind(kind) != Kind::RE)
                 return std::nullopt;
             StringTable second;
             FillSecondTable(kind, index, second);

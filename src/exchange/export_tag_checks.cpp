@@ -1,6 +1,7 @@
 // Storing export tags and checking that no two variables export under one
 // tag.
 
+#include "core/task/kind_codes.h"
 #include "exchange/export_tags.h"
 
 #include "core/messages/dialog_requests.h"
@@ -19,7 +20,7 @@ const QString kTwoBreaks = QStringLiteral("\n\n");
 
 bool isStreamKind(const QString& kind)
 {
-    return kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
+    return ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF ||
            kind == QLatin1String("M");
 }
 
@@ -92,7 +93,7 @@ bool findHolder(const QString& tag, int first, int own, int self, QString& messa
         const TagList& list = lists[l];
         if (!list.list) {
             if (l != own && sameTag(gTask.QminTag, tag)) {
-                message = holderMessage(list, QStringLiteral("QMIN"));
+                message = holderMessage(list, KindCode(Kind::QMIN));
                 return true;
             }
             continue;
@@ -111,7 +112,7 @@ bool findHolder(const QString& tag, int first, int own, int self, QString& messa
 // kind outside the lists none.
 QString checkedTag(const QString& kind, int index)
 {
-    if (kind == QLatin1String("QMIN"))
+    if (ParseKind(kind) == Kind::QMIN)
         return tagPart(gTask.QminTag);
     const int l = listNumber(kind);
     const VariableList* list = l < 0 ? nullptr : tagLists()[l].list;
@@ -120,7 +121,7 @@ QString checkedTag(const QString& kind, int index)
 
 bool isQminTag(const QString& tag)
 {
-    return tag.compare(QLatin1String("QMIN"), Qt::CaseInsensitive) == 0;
+    return tag.compare(KindCode(Kind::QMIN), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -132,10 +133,10 @@ QString GetFirstVariableKind()
     if (!kind.isEmpty())
         return kind;
     if (t.Reactors.Count > 0)
-        return QStringLiteral("RE");
+        return KindCode(Kind::RE);
     if (t.Exchangers.Count > 0)
         return QStringLiteral("Q");
-    return t.Nodes.Count > 0 ? QStringLiteral("IMB") : QString();
+    return t.Nodes.Count > 0 ? KindCode(Kind::IMB) : QString();
 }
 
 void StoreExportTag(const QString& kind, int index, int secondIndex, const QString& tag)
@@ -152,13 +153,13 @@ void StoreExportTag(const QString& kind, int index, int secondIndex, const QStri
     } else if (VariableList* list = GetUserVariableList(k)) {
         if (index >= 1 && index <= list->Count)
             list->ExportTag[index] = tag;
-    } else if (k == QLatin1String("NR") || k == QLatin1String("RE")) {
+    } else if (ParseKind(k) == Kind::NR || ParseKind(k) == Kind::RE) {
         if (t.Reactors.ExtentTag.Contains(index, secondIndex))
             t.Reactors.ExtentTag(index, secondIndex) = tag;
-    } else if (k == QLatin1String("Q") || k == QLatin1String("HTC")) {
+    } else if (ParseKind(k) == Kind::Q || ParseKind(k) == Kind::HTC) {
         if (index >= 1 && index <= t.Exchangers.Count)
             (k == QLatin1String("Q") ? t.Exchangers.HeatDutyTag : t.Exchangers.HtcTag)[index] = tag;
-    } else if (k == QLatin1String("QMIN")) {
+    } else if (ParseKind(k) == Kind::QMIN) {
         t.QminTag = tag;
     }
 }
@@ -171,7 +172,7 @@ bool IsExportTagUnique(const QString& kind, int index, int& column, QString& mes
     const QString tag = checkedTag(k, index);
     if (tag.isEmpty())
         return true;
-    if (isQminTag(tag) && k != QLatin1String("QMIN"))
+    if (isQminTag(tag) && ParseKind(k) != Kind::QMIN)
         return false;
     const int own = listNumber(k);
     return own < 0 || !findHolder(tag, own, own, index, message);
@@ -188,11 +189,11 @@ bool IsPairExportTagUnique(int index, int secondIndex, int& column, QString& mes
     int ownReactor = 0;
     if (concentration) {
         exportTag = t.Components.ConcExportTag.At(index, secondIndex);
-    } else if (edit == QLatin1String("RE")) {
+    } else if (ParseKind(edit) == Kind::RE) {
         ownReactor = reactorOfNode(index);
         exportTag = t.Reactors.ExtentTag.At(ownReactor, secondIndex);
     } else {
-        if (edit == QLatin1String("IMB"))
+        if (ParseKind(edit) == Kind::IMB)
             Beep();
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/task/variable_captions.h"
@@ -15,7 +16,7 @@ namespace {
 
 QString itemKind(const QString& kind)
 {
-    return kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("M") ? QStringLiteral("S")
+    return ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::M ? QStringLiteral("S")
                                                                                                     : kind;
 }
 
@@ -32,7 +33,7 @@ bool PassesExportFilters(const ResultEntry& e, double& value)
 {
     if (e.ValueKind != QLatin1String("C") && IsFixedResultEntry(e))
         return false;
-    return !IsResultWithheld(e.ValueKind, e.Kind, value) && !IsConcentrationExcluded(e.Kind, e.Index, e.SubIndex);
+    return !IsResultWithheld(e.ValueKind, e.Kind, value) && !IsConcentrationExcluded(ParseKind(e.Kind), e.Index, e.SubIndex);
 }
 
 namespace {
@@ -52,12 +53,12 @@ QString extentToken(const ResultEntry& e)
 
 QString variableText(const ResultEntry& e, ExportValuesMode mode)
 {
-    const QString token = e.Kind == QLatin1String("RE") ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
+    const QString token = ParseKind(e.Kind) == Kind::RE ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
     if (mode == ExportValuesMode::Lookup)
         return token;
     QString description = e.Description;
     QString unit;
-    SplitAuxiliaryTag(QStringLiteral("V"), description, unit);
+    SplitAuxiliaryTag(Kind::V, description, unit);
     return token + QStringLiteral(" - ") + description;
 }
 
@@ -66,7 +67,7 @@ QString unitText(const ResultEntry& e)
     if (e.Kind == QLatin1String("V") && e.Unit.trimmed() == QLatin1String("1")) {
         QString description = gTask.Auxiliaries.Description.value(e.Index);
         QString unit;
-        SplitAuxiliaryTag(QStringLiteral("V"), description, unit);
+        SplitAuxiliaryTag(Kind::V, description, unit);
         if (!unit.trimmed().isEmpty())
             return unit.trimmed();
     }

@@ -3,6 +3,7 @@
 #include "core/config/task_config.h"
 #include "core/messages/language_texts.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
@@ -120,13 +121,13 @@ QList<ExportVariable> ExportVariables()
     for (const auto& l : lists)
         for (int i = 1; i <= l.list->Count; ++i)
             all.append(FromList(QString::fromLatin1(l.kind), *l.list, i));
-    const QString re = QStringLiteral("RE");
+    const QString re = KindCode(Kind::RE);
     for (int r = 1; r <= t.Reactors.Count; ++r)
         for (int k = 1; k <= t.Reactors.ReactionCount.value(r); ++k)
             all.append(Result(re, t.Reactors.Node.value(r), k, t.Reactors.Extent.At(r, k),
                 t.Reactors.ExtentTag.At(r, k), GetVariableTextOrBasis(re, r, k)));
     for (int e = 1; e <= t.Exchangers.Count; ++e)
-        all.append(Result(QStringLiteral("HTC"), e, 0, t.Exchangers.Htc.value(e), t.Exchangers.HtcTag.value(e),
+        all.append(Result(KindCode(Kind::HTC), e, 0, t.Exchangers.Htc.value(e), t.Exchangers.HtcTag.value(e),
             t.Exchangers.Description.value(e)));
     for (int e = 1; e <= t.Exchangers.Count; ++e)
         all.append(Result(QStringLiteral("Q"), e, 0, t.Exchangers.HeatDuty.value(e), t.Exchangers.HeatDutyTag.value(e),
@@ -230,12 +231,12 @@ ResultEntry QminEntry()
     QString tag, unit;
     SplitTagAndUnit(qminTag, QStringLiteral("1"), tag, unit, true);
     ResultEntry e;
-    e.Tag = tag.isEmpty() ? gTaskData.ExportPrefix.trimmed() + QStringLiteral("QMIN") : tag;
+    e.Tag = tag.isEmpty() ? gTaskData.ExportPrefix.trimmed() + KindCode(Kind::QMIN) : tag;
     e.Unit = qminTag.trimmed().isEmpty() ? QString() : unit.isEmpty() ? QStringLiteral("1") : unit;
     e.Value = GetQmin();
     e.ValueKind = QStringLiteral("C");
     e.Description = GetText(1631);
-    e.Kind = QStringLiteral("QMIN");
+    e.Kind = KindCode(Kind::QMIN);
     e.Index = 1;
     return e;
 }
@@ -262,9 +263,9 @@ int GetResultVariableList(ResultVariableList& list)
     return found ? kResultListNoEntry : kResultListUnknownTarget;
 }
 
-bool IsConcentrationExcluded(const QString& kind, int stream, int component)
+bool IsConcentrationExcluded(Kind kind, int stream, int component)
 {
-    if (kind != QLatin1String("C"))
+    if (kind != Kind::C)
         return false;
     const ComponentList& c = gTask.Components;
     const int row = gTask.Master.value(stream);

@@ -4,6 +4,8 @@
 // leaves uninteresting concentrations out of an export; and the list of the
 // measured variables with the parts of their measurement definitions.
 
+#include "core/task/kind_codes.h"
+
 #include <QList>
 #include <QString>
 
@@ -44,7 +46,7 @@ int GetResultVariableList(ResultVariableList& list);
 // stream out: a concentration without an export tag of its own at a stream
 // that carries no composition of its own, or a fixed one whose measured
 // value, reconciled value and maximum error are all zero.
-bool IsConcentrationExcluded(const QString& kind, int stream, int component);
+bool IsConcentrationExcluded(Kind kind, int stream, int component);
 
 // A variable with a usable measurement definition.
 struct MeasuredVariable {

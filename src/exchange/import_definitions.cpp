@@ -3,6 +3,8 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"

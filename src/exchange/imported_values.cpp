@@ -1,5 +1,6 @@
 #include "exchange/imported_values.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
@@ -92,7 +93,7 @@ HistoryStoreResult SaveImportedValuesToHistory(const QList<ImportedValueRow>& va
     HistRows rows;
     if (!values.isEmpty()) {
         HistRowFiller filler(rows);
-        const QString energyFlowUnit = GetKindUnit(QStringLiteral("HF"));
+        const QString energyFlowUnit = GetKindUnit(KindCode(Kind::HF));
         const TaskModel kept = gTask;
         for (const ImportedValueRow& row : values) {
             const QString kind = WrittenKind(row.kind);

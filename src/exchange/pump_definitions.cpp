@@ -1,5 +1,6 @@
 #include "exchange/pump_definitions.h"
 
+#include "core/task/kind_codes.h"
 #include "core/units/unit_conversion.h"
 #include "core/units/unit_recognition.h"
 
@@ -105,9 +106,9 @@ UnitValue ConvertPumpedValue(const PumpPair& pair, double value)
     if (from == to)
         return UnitValue::of(value);
     const QString& code = pair.SourceQuantity;
-    if (code == QLatin1String("MF"))
+    if (ParseKind(code) == Kind::MF)
         return ConvertMassRate(from, to, value);
-    if (code == QLatin1String("HF"))
+    if (ParseKind(code) == Kind::HF)
         return ConvertHeatFlow(from, to, value);
     if (code == QLatin1String("T"))
         return UnitValue::of(ConvertTemperature(from, to, value));
@@ -116,7 +117,7 @@ UnitValue ConvertPumpedValue(const PumpPair& pair, double value)
         return UnitValue::of(ConvertPressure(from, to, value, PressureReference {}));
     if (code == QLatin1String("X"))
         return ConvertConcentrationUnits(from, to, value);
-    if (code == QLatin1String("HTC"))
+    if (ParseKind(code) == Kind::HTC)
         return ConvertCompoundUnitValue(from, to, value);
     if (code == QLatin1String("CT"))
         return UnitValue::of(ConvertCount(from, to, value));

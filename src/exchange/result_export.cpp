@@ -13,6 +13,7 @@
 #include "core/messages/status_line.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/paths.h"
+#include "core/task/kind_codes.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
@@ -111,10 +112,9 @@ QString failureTime(int sourceIndex, double t)
 
 }  // namespace
 
-double ZeroSmallFlow(const QString& kind, double limit, double value)
+double ZeroSmallFlow(Kind kind, double limit, double value)
 {
-    static const QStringList flows{QStringLiteral("MF"), QStringLiteral("HF"), QStringLiteral("M"), QStringLiteral("S")};
-    if (flows.contains(kind) && limit > std::fabs(value))
+    if (IsStreamKind(kind) && limit > std::fabs(value))
         return 0;
     return value;
 }
@@ -176,7 +176,7 @@ std::optional<double> ExportedValueOf(const ResultEntry& entry, double limit)
 {
     if (entry.Tag.isEmpty())
         return std::nullopt;
-    double value = ZeroSmallFlow(entry.Kind, limit, entry.Value);
+    double value = ZeroSmallFlow(ParseKind(entry.Kind), limit, entry.Value);
     if (!PassesExportFilters(entry, value))
         return std::nullopt;
     return GetResultValueForExport(entry.ValueKind, entry.Kind, value, entry.Index, entry.SubIndex);

@@ -7,6 +7,8 @@
 // (1-based). Date-times are day-count doubles; t is always the end of the
 // balancing period whose value is written.
 
+#include "core/task/kind_codes.h"
+
 #include <QString>
 
 namespace voran {
@@ -33,7 +35,7 @@ bool RunExportPreview(StatusPanels* form);
 
 // 0 for a flow (kinds MF, HF, M, S) whose magnitude is below the limit; any
 // other value, and every other kind, unchanged.
-double ZeroSmallFlow(const QString& kind, double limit, double value);
+double ZeroSmallFlow(Kind kind, double limit, double value);
 
 // The time stamp of the value of the period that ends at t, by the source's
 // STAMP: 0 the start of the period, 1 its centre, any other the end. start

@@ -3,6 +3,7 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -173,7 +174,7 @@ QStringList BuildVariableGridRow(bool import, const QString& kind, const QString
     if (import)
         putDefinition(cells, definition, unit);
     else
-        putExportTag(cells, exportTag, unit, kind == QLatin1String("HTC"));
+        putExportTag(cells, exportTag, unit, ParseKind(kind) == Kind::HTC);
     return cells;
 }
 
@@ -183,7 +184,7 @@ QStringList ListStreamVariables(int stream, const QString& kind, bool sorted)
     QStringList names{QString()};
     if (kind == QLatin1String("S")) {
         names.append(ValueAt(t.Streams.Name, stream));
-    } else if (kind == QLatin1String("EPS")) {
+    } else if (ParseKind(kind) == Kind::EPS) {
         const int v = ValueAt(t.PipeRoughness, stream);
         if (v >= 1 && v <= t.Roughnesses.Count)
             names.append(ValueAt(t.Roughnesses.Name, v));
@@ -221,10 +222,10 @@ QStringList ListNodeVariables(int node, const QString& kind, bool sorted)
         if (kind == QLatin1String("P"))
             marks.mark(ValueAt(n.PressureVar, node));
         names = marks.names(*list);
-    } else if (kind == QLatin1String("RE")) {
+    } else if (ParseKind(kind) == Kind::RE) {
         if (HasListedReactions(FindReactorOfNode(node)))
             names.append(ValueAt(n.Id, node));
-    } else if (kind == QLatin1String("IMB")) {
+    } else if (ParseKind(kind) == Kind::IMB) {
         int stream = 0;
         FirstNonHeatStreamOfNode(node, stream);
         if (stream > 0)
@@ -270,7 +271,7 @@ void BuildVariableGridRows(bool import, const QString& kind, int object, const Q
     switch (gEdit.Mode) {
     case kScopeTask: {
         const QList<int> order = SortIndex(1, names);
-        const bool reactions = kind == QLatin1String("RE");
+        const bool reactions = ParseKind(kind) == Kind::RE;
         for (int i = 1; i < order.size(); ++i) {
             const QString& name = names.at(order.at(i));
             if (reactions && !HasListedReactions(FindReactorByNode(name)))
@@ -289,7 +290,7 @@ void BuildVariableGridRows(bool import, const QString& kind, int object, const Q
             rows = ListStreamVariables(object, kind, true);
         break;
     case kScopeNode:
-        if (kind == QLatin1String("EPS")) {
+        if (ParseKind(kind) == Kind::EPS) {
             Beep();
             finishTable();
             return;
@@ -298,7 +299,7 @@ void BuildVariableGridRows(bool import, const QString& kind, int object, const Q
             rows = ListNodeVariables(object, kind, true);
         break;
     case kScopeExchanger:
-        if (kind == QLatin1String("EPS")) {
+        if (ParseKind(kind) == Kind::EPS) {
             Beep();
             finishTable();
             return;
@@ -366,7 +367,7 @@ void ListReactionGridRows(bool import, int node, StringTable& table)
         cells[1] = QStringLiteral("N");
         cells[2] = StrNumber(RoundHalfEven(t.Reactors.Extent.At(reactor, k) * 1e6) / 1e6).trimmed();
         if (!import)
-            putExportTag(cells, t.Reactors.ExtentTag.At(reactor, k), GetKindUnit(QStringLiteral("RE")));
+            putExportTag(cells, t.Reactors.ExtentTag.At(reactor, k), GetKindUnit(KindCode(Kind::RE)));
         putRow(table, k - 1, cells);
     }
 }
@@ -383,11 +384,11 @@ void ListQminGridRow(bool import, StringTable& table)
 {
     table = EmptyStringTable(kExportGridColumns);
     QStringList cells(kImportGridColumns);
-    cells[0] = QStringLiteral("QMIN");
+    cells[0] = KindCode(Kind::QMIN);
     cells[1] = QStringLiteral("N");
     cells[2] = QStringLiteral("1");
     if (!import)
-        putExportTag(cells, gTask.QminTag, GetKindUnit(QStringLiteral("QMIN")));
+        putExportTag(cells, gTask.QminTag, GetKindUnit(KindCode(Kind::QMIN)));
     putRow(table, 0, cells);
 }
 
@@ -397,7 +398,7 @@ bool ListVariableDefinitionsOfKind(bool import, const QString& kind, StringTable
     QStringList names;
     bool more = false;
     QString listed = kind;
-    if (kind == QLatin1String("QMIN")) {
+    if (ParseKind(kind) == Kind::QMIN) {
         ListQminGridRow(import, table);
         ListQminGridRow(!import, other);
         return false;
@@ -406,12 +407,12 @@ bool ListVariableDefinitionsOfKind(bool import, const QString& kind, StringTable
         const VariableList* list = GetUserVariableList(kind);
         names = taskNames(list->Name, list->Count);
         more = kind == QLatin1String("S") && t.Components.Count > 1;
-    } else if (kind == QLatin1String("RE")) {
+    } else if (ParseKind(kind) == Kind::RE) {
         names = taskNames(t.Nodes.Id, t.Nodes.Count);
         more = t.Reactions.Count > 0;
     } else if (IsOneOf(kind, {"Q", "HTC"})) {
         names = taskNames(t.Exchangers.Id, t.Exchangers.Count);
-    } else if (kind == QLatin1String("IMB")) {
+    } else if (ParseKind(kind) == Kind::IMB) {
         names = taskNames(t.Nodes.Id, t.Nodes.Count);
         more = t.Nodes.Count > 0;
         listed = gEdit.GridKind;
@@ -441,7 +442,7 @@ bool IsVariableRowComplete(const QString& kind, int index, int& column)
 bool IsComponentRowComplete(const QString& kind, int stream, int component, int& column)
 {
     column = -1;
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         return true;
     if (kind == QLatin1String("S") && ValueAt(gTask.Master, stream) != stream)
         return true;

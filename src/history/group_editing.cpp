@@ -7,6 +7,7 @@
 #include "core/messages/task_dialogs.h"
 #include "core/messages/task_texts.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/node_entries.h"
 #include "core/task/unit_captions.h"
 #include "core/task/variable_access.h"
@@ -46,12 +47,12 @@ QString FirstKind()
     if (!variable.isEmpty())
         return variable;
     if (gTask.Reactors.Count > 0)
-        return QStringLiteral("RE");
+        return KindCode(Kind::RE);
     if (gTask.Exchangers.Count > 0)
         return QStringLiteral("Q");
     if (gTask.Nodes.Count > 0)
-        return QStringLiteral("IMB");
-    return QStringLiteral("QMIN");
+        return KindCode(Kind::IMB);
+    return KindCode(Kind::QMIN);
 }
 
 QStringList TabKinds()
@@ -121,10 +122,10 @@ void GroupEditing::FillUpper()
     upper_ = GetVariablePickList(kind_);
     if (kind_ == QLatin1String("S"))
         lowerApplies_ = t.Components.Count > 1 && HasMassStream();
-    else if (kind_ == QLatin1String("RE"))
+    else if (ParseKind(kind_) == Kind::RE)
         lowerApplies_ = t.Reactions.Count > 0 && t.Reactors.Count > 0;
     else
-        lowerApplies_ = kind_ == QLatin1String("IMB");
+        lowerApplies_ = ParseKind(kind_) == Kind::IMB;
     upperRow_ = upper_.count() > 0 ? 0 : -1;
     upperIndex_ = upper_.item(0);
     refilledIndex_ = -1;
@@ -148,14 +149,14 @@ void GroupEditing::RefillLower()
         if (!lowerShown_)
             return;
         lower_ = GetStreamComponentList(upperIndex_);
-    } else if (kind_ == QLatin1String("RE")) {
+    } else if (ParseKind(kind_) == Kind::RE) {
         lower_ = GetReactionList(upperIndex_);
     } else {
         lower_ = GetImbalancePickList(upperIndex_);
     }
     if (lower_.count() > 0) {
         lowerRow_ = 0;
-        lowerIndex_ = kind_ == QLatin1String("RE") ? 1 : lower_.item(0);
+        lowerIndex_ = ParseKind(kind_) == Kind::RE ? 1 : lower_.item(0);
     }
 }
 
@@ -175,16 +176,16 @@ void GroupEditing::SelectLowerRow(int row)
         return;
     lowerRow_ = row;
     // A reaction is chosen by its place in the node's reactor.
-    lowerIndex_ = kind_ == QLatin1String("RE") ? row + 1 : lower_.item(row);
+    lowerIndex_ = ParseKind(kind_) == Kind::RE ? row + 1 : lower_.item(row);
 }
 
 QString GroupEditing::lowerCaption() const
 {
     if (kind_ == QLatin1String("S"))
         return GetConcentrationHeader(upperIndex_, true);
-    if (kind_ == QLatin1String("RE"))
+    if (ParseKind(kind_) == Kind::RE)
         return GetNodeCaption(upperIndex_);
-    if (kind_ == QLatin1String("IMB"))
+    if (ParseKind(kind_) == Kind::IMB)
         return GetNodeCaption2(upperIndex_);
     return QString();
 }
@@ -266,11 +267,11 @@ void GroupEditing::AddLower()
         return;
     if (kind_ == QLatin1String("S")) {
         AddRow(QStringLiteral("C"), upperIndex_, QString::number(lowerIndex_));
-    } else if (kind_ == QLatin1String("RE")) {
+    } else if (ParseKind(kind_) == Kind::RE) {
         int reactor = 0;
         FindReactionNodeWithReactions(upperIndex_, reactor);
         AddRow(kind_, upperIndex_, QString::number(gTask.Reactors.Reactions.At(reactor, lowerIndex_)));
-    } else if (kind_ == QLatin1String("IMB")) {
+    } else if (ParseKind(kind_) == Kind::IMB) {
         AddRow(kind_, upperIndex_, QString::number(lowerIndex_));
     }
 }

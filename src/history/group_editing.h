@@ -6,6 +6,7 @@
 // into gTask.Groups at once; a copy of the task taken on load brings it back
 // on Cancel.
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "history/group_pick_lists.h"
 #include "history/trend_request.h"
@@ -42,7 +43,7 @@ public:
 
     // What shows: the lower grid (with its caption), the add buttons.
     bool lowerVisible() const { return lowerApplies_ && lowerShown_; }
-    bool addVisible() const { return kind_ != QLatin1String("RE") && kind_ != QLatin1String("IMB"); }
+    bool addVisible() const { return ParseKind(kind_) != Kind::RE && ParseKind(kind_) != Kind::IMB; }
     bool addLowerVisible() const { return lowerVisible() && lowerAddable_; }
     // Enabled buttons.
     bool renameEnabled() const { return !memberLines_.isEmpty(); }

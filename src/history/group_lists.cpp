@@ -1,5 +1,6 @@
 #include "history/group_lists.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_queries.h"
 
 #include "core/messages/language_texts.h"
@@ -65,17 +66,17 @@ void ListGroupMembers(int group, QStringList& codes, QStringList& texts)
         if (kind == QLatin1String("C")) {
             code = QStringLiteral("C<S>");
             text = Bracketed(ValueAt(t.Components.Name, k), ValueAt(t.Streams.Name, i));
-        } else if (kind == QLatin1String("RE") || kind == QLatin1String("NR")) {
+        } else if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::NR) {
             code = QStringLiteral("R<N>");
             text = Bracketed(ValueAt(t.Reactions.Name, k), ValueAt(t.Nodes.Id, i));
-        } else if (kind == QLatin1String("HTC") || kind == QLatin1String("Q")) {
+        } else if (ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::Q) {
             text = ValueAt(t.Exchangers.Id, i);
-        } else if (kind == QLatin1String("QMIN")) {
+        } else if (ParseKind(kind) == Kind::QMIN) {
             int position = 0;
             text = GetResultCode(i, position);
-        } else if (kind == QLatin1String("IMB")) {
+        } else if (ParseKind(kind) == Kind::IMB) {
             text = Bracketed(QString::number(k), ValueAt(t.Nodes.Id, i));
-        } else if (const VariableList* variables = VariableListOfKind(gTask, kind)) {
+        } else if (const VariableList* variables = VariableListOfKind(gTask, ParseKind(kind))) {
             text = ValueAt(variables->Name, i);
         }
         codes.append(code);

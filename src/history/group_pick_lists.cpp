@@ -1,6 +1,7 @@
 #include "history/group_pick_lists.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/node_entries.h"
 #include "core/task/result_codes.h"
@@ -67,21 +68,21 @@ GroupPickList GetVariablePickList(const QString& kind)
 {
     const TaskModel& t = gTask;
     QList<Candidate> candidates;
-    if (kind == QLatin1String("QMIN"))
+    if (ParseKind(kind) == Kind::QMIN)
         return GetGroupVariableList();
-    if (kind == QLatin1String("HTC") || kind == QLatin1String("Q")) {
+    if (ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::Q) {
         for (int x = 1; x <= t.Exchangers.Count; ++x)
             candidates.append({ValueAt(t.Exchangers.Id, x), ValueAt(t.Exchangers.Description, x), QStringLiteral("N"),
                                GetVariableUnit(kind, x), x});
-    } else if (kind == QLatin1String("RE") || kind == QLatin1String("IMB")) {
-        const bool reactions = kind == QLatin1String("RE");
+    } else if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB) {
+        const bool reactions = ParseKind(kind) == Kind::RE;
         for (int n = 1; n <= t.Nodes.Count; ++n) {
             if (reactions ? !HasReactions(n) : !HasMassStream(n))
                 continue;
             candidates.append({ValueAt(t.Nodes.Id, n), ValueAt(t.Nodes.FullName, n),
                                reactions ? QString() : QStringLiteral("N"), QString(), n});
         }
-    } else if (const VariableList* variables = VariableListOfKind(t, kind)) {
+    } else if (const VariableList* variables = VariableListOfKind(t, ParseKind(kind))) {
         for (int i = 1; i <= variables->Count; ++i)
             candidates.append({ValueAt(variables->Name, i), ValueAt(variables->Description, i),
                                ValueAt(variables->Type, i), GetVariableUnit(kind, i), i});
@@ -100,7 +101,7 @@ GroupPickList GetGroupVariableList()
         if (code == QLatin1String("CHI") || code == QLatin1String("FREE"))
             continue;
         candidates.append({code, GetResultCodeText(numbers.at(i)), QStringLiteral("N"),
-                           GetVariableUnit(QStringLiteral("QMIN"), numbers.at(i)), numbers.at(i)});
+                           GetVariableUnit(KindCode(Kind::QMIN), numbers.at(i)), numbers.at(i)});
     }
     return ToPickList(candidates);
 }
@@ -128,7 +129,7 @@ GroupPickList GetReactionList(int node)
     for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, reactor); ++k) {
         const int reaction = t.Reactors.Reactions.At(reactor, k);
         candidates.append({ValueAt(t.Reactions.Name, reaction), ValueAt(t.Reactions.Description, reaction),
-                           QStringLiteral("N"), GetVariableUnit(QStringLiteral("RE"), node), reaction});
+                           QStringLiteral("N"), GetVariableUnit(KindCode(Kind::RE), node), reaction});
     }
     return ToPickList(candidates);
 }

@@ -6,6 +6,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
@@ -157,7 +158,7 @@ bool SaveImbalanceInfo(const QString& balanceEnd, int node, const QStringList& r
         return false;
     }
     const bool saved =
-        SaveHistInfo2(dtm, QStringLiteral("IMB"), node, gTask.Nodes.Id.value(node), 0, QString(), record);
+        SaveHistInfo2(dtm, KindCode(Kind::IMB), node, gTask.Nodes.Id.value(node), 0, QString(), record);
     CloseHistoryDb(true);
     return saved;
 }
@@ -170,7 +171,7 @@ bool LoadImbalanceInfo(const QString& balanceEnd, int node, QStringList& record)
     const double dtm = HistPeriodStart(balanceEnd, ok);
     if (!ok || !HistoryDbExists() || !IsHistOpen())
         return false;
-    const bool loaded = LoadHistInfo2(dtm, QStringLiteral("IMB"), node, 0, record);
+    const bool loaded = LoadHistInfo2(dtm, KindCode(Kind::IMB), node, 0, record);
     CloseHistoryDb(true);
     return loaded;
 }

@@ -2,6 +2,7 @@
 
 #include "core/db/db_access.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/util/date_text.h"
@@ -45,7 +46,7 @@ const QString kNodeKinds = QStringLiteral("QTP IN ('RE','IMB')");
 
 bool IsStreamKind(const QString& kind)
 {
-    return kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("M");
+    return ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::M;
 }
 
 // In a shared history every condition starts with the task.
@@ -63,10 +64,10 @@ bool VariablesOfItem(const QString& kind, int index, int subIndex, int taskId, I
         v.removed = OfTask(taskId, QStringLiteral("QTP='C' AND CID=?"), {index});
         v.later = OfTask(taskId, QStringLiteral("QTP='C'"), {});
         v.column = QStringLiteral("CID");
-    } else if (kind == QLatin1String("RE") && subIndex > 0) {
+    } else if (ParseKind(kind) == Kind::RE && subIndex > 0) {
         // A reaction taken off one reaction node's list.
         v.removed = OfTask(taskId, QStringLiteral("QTP='RE' AND CID=? AND QID=?"), {subIndex, index});
-    } else if (kind == QLatin1String("RE")) {
+    } else if (ParseKind(kind) == Kind::RE) {
         v.removed = OfTask(taskId, QStringLiteral("QTP='RE' AND CID=?"), {index});
         v.later = OfTask(taskId, QStringLiteral("QTP='RE'"), {});
         v.column = QStringLiteral("CID");
@@ -115,7 +116,7 @@ int TaskIdForChange(bool& holdsTask)
 // The condition of the variables of an item whose values at one period go.
 Condition ValueVariables(const QString& kind, int index, int subIndex, int taskId)
 {
-    if (kind == QLatin1String("C") || kind == QLatin1String("RE") || kind == QLatin1String("IMB")) {
+    if (ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB) {
         if (index > 0)
             return OfTask(taskId, QStringLiteral("QTP=? AND CID=? AND QID=?"), {kind, subIndex, index});
         return OfTask(taskId, QStringLiteral("QTP=? AND CID=?"), {kind, subIndex});
@@ -138,7 +139,7 @@ Condition VariantMarker(int taskId)
 bool DeleteHistVariable(const QString& kindCode, int index, int subIndex)
 {
     const QString kind = kindCode.trimmed().toUpper();
-    if (kind == QLatin1String("UDE"))
+    if (ParseKind(kind) == Kind::UDE)
         return true;
     if (!HistoryReady())
         return false;
@@ -175,12 +176,12 @@ bool DeleteHistVariable(const QString& kindCode, int index, int subIndex)
 bool DeleteHistValue(const QString& kindCode, int index, int subIndex, double date)
 {
     const QString kind = kindCode.trimmed().toUpper();
-    if (kind == QLatin1String("UDE"))
+    if (ParseKind(kind) == Kind::UDE)
         return true;
     if (kind.isEmpty() || !HistoryReady())
         return false;
     // A reaction's extents are addressed by the reaction as the sub-item.
-    if (kind == QLatin1String("RE") && subIndex == 0)
+    if (ParseKind(kind) == Kind::RE && subIndex == 0)
         std::swap(index, subIndex);
     bool holdsTask = false;
     const int taskId = TaskIdForChange(holdsTask);

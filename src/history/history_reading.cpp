@@ -4,6 +4,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/units/kind_conversion.h"
@@ -191,10 +192,10 @@ UnitValue ConvertHistValue(const QString& kind, int item, const QString& unit, d
     const QString k = kind.trimmed().toUpper();
     if (k == QLatin1String("V"))
         return UnitValue::of(value);
-    if (k == QLatin1String("IMB")) {
+    if (ParseKind(k) == Kind::IMB) {
         if (unit.trimmed() == QLatin1String("%"))
             return UnitValue::of(value);
-        return ConvertToTaskUnit(QStringLiteral("MF"), unit, value, item);
+        return ConvertToTaskUnit(KindCode(Kind::MF), unit, value, item);
     }
     return ConvertToTaskUnit(k, unit, value, item);
 }

@@ -1,5 +1,6 @@
 #include "history/history_rows.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/result_codes.h"
 #include "core/task/task_lookup.h"
@@ -159,7 +160,7 @@ void SaveExchangerRows(HistRowFiller& rows, const QString& energyFlowUnit)
 {
     const ExchangerList& e = gTask.Exchangers;
     for (int x = 1; x <= e.Count; ++x)
-        AddResultRow(rows, QStringLiteral("HTC"), x, ValueAt(e.Id, x), 0, QString(), GetDefaultHtcUnit(),
+        AddResultRow(rows, KindCode(Kind::HTC), x, ValueAt(e.Id, x), 0, QString(), GetDefaultHtcUnit(),
                      ValueAt(e.Htc, x));
     for (int x = 1; x <= e.Count; ++x)
         AddResultRow(rows, QStringLiteral("Q"), x, ValueAt(e.Id, x), 0, QString(), energyFlowUnit,
@@ -176,7 +177,7 @@ void SaveReactionRows(HistRowFiller& rows)
         const int node = ValueAt(r.Node, reactor);
         for (int k = 1; k <= ValueAt(r.ReactionCount, reactor); ++k) {
             const int reaction = r.Reactions.At(reactor, k);
-            AddResultRow(rows, QStringLiteral("RE"), node, ValueAt(t.Nodes.Id, node), reaction,
+            AddResultRow(rows, KindCode(Kind::RE), node, ValueAt(t.Nodes.Id, node), reaction,
                          ValueAt(t.Reactions.Name, reaction), t.Units.FlowRate, r.Extent.At(reactor, k));
         }
     }
@@ -184,14 +185,14 @@ void SaveReactionRows(HistRowFiller& rows)
 
 void SaveRunStatistics(HistRowFiller& rows)
 {
-    const QString unit = GetKindUnit(QStringLiteral("QMIN"));
+    const QString unit = GetKindUnit(KindCode(Kind::QMIN));
     for (int n = 1; n <= GetResultCodeCount(); ++n) {
         int position = 0;
         const QString code = GetResultCode(n, position);
         double value = GetRunStatistic(n);
         if (n == 1)
             value = std::min(value, kQminCap);
-        AddResultRow(rows, QStringLiteral("QMIN"), n, code, 0, QString(), unit, value);
+        AddResultRow(rows, KindCode(Kind::QMIN), n, code, 0, QString(), unit, value);
     }
 }
 
@@ -213,7 +214,7 @@ void SaveNodeImbalances(HistRowFiller& rows, bool notStorable)
         const QString name = ValueAt(t.Nodes.Id, node);
         const auto put = [&](int form, const QString& unit, double measuredValue, double reconciledValue) {
             HistValueRow& row = rows.Next();
-            PutNames(row, QStringLiteral("IMB"), node, name, form, QString(), unit, QString());
+            PutNames(row, KindCode(Kind::IMB), node, name, form, QString(), unit, QString());
             PutText(row.Type, QStringLiteral("M"));
             PutStored(row.Measured, measuredValue);
             if (withReconciled)
@@ -263,7 +264,7 @@ void SaveHistStreamFlow(HistRowFiller& rows, bool measuredOnly, int stream, cons
     const QString tag = FlowTagOf(stream);
     if (measuredOnly && tag.isEmpty())
         return;
-    const QString kind = energy ? QStringLiteral("HF") : stock ? QStringLiteral("M") : QStringLiteral("MF");
+    const QString kind = energy ? KindCode(Kind::HF) : stock ? QStringLiteral("M") : KindCode(Kind::MF);
     const QString unit = energy        ? energyFlowUnit
                          : tFixedTexts ? tFixedTexts->FlowUnit(stream)
                                        : GetVariableUnit(QStringLiteral("S"), stream);
@@ -315,12 +316,12 @@ void SaveHistConcentration(HistRowFiller& rows, bool measuredOnly, int stream, i
 
 void SaveHistListVariable(HistRowFiller& rows, bool measuredOnly, const QString& kind, int index)
 {
-    const VariableList* list = VariableListOfKind(gTask, kind);
+    const VariableList* list = VariableListOfKind(gTask, ParseKind(kind));
     if (!list)
         return;
     const QString name = ValueAt(list->Name, index);
     // Roughness and auxiliary variables are never companions.
-    const bool alwaysStored = kind == QLatin1String("EPS") || kind == QLatin1String("V");
+    const bool alwaysStored = ParseKind(kind) == Kind::EPS || ParseKind(kind) == Kind::V;
     if (!alwaysStored && IsCompanionName(name))
         return;
     const QString tag = TagOf(ValueAt(list->Source, index));
@@ -415,7 +416,7 @@ void CollectHistoryRows(bool measuredOnly, HistRows& into)
     into.reserve(qsizetype(t.Streams.Count) * (1 + t.Components.Count) + t.Temperatures.Count + t.Pressures.Count +
                  t.Wetnesses.Count + t.Roughnesses.Count + t.Auxiliaries.Count + 2 * t.Exchangers.Count +
                  GetResultCodeCount() + 2 * t.Nodes.Count);
-    const QString energyFlowUnit = GetKindUnit(QStringLiteral("HF"));
+    const QString energyFlowUnit = GetKindUnit(KindCode(Kind::HF));
     for (int s = 1; s <= t.Streams.Count; ++s)
         SaveHistStreamFlow(rows, measuredOnly, s, energyFlowUnit);
     for (int s = 1; s <= t.Streams.Count; ++s) {

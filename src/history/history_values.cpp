@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
+#include "core/task/kind_codes.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
@@ -103,7 +104,7 @@ double GetHistStatus(const QString& periodStart)
 {
     HistValue stored;
     double qmin = 0;
-    if (!QueryHistoryVariableValue(QStringLiteral("QMIN"), 1, 0, FormatNextIntervalTime(periodStart.left(16)), false,
+    if (!QueryHistoryVariableValue(KindCode(Kind::QMIN), 1, 0, FormatNextIntervalTime(periodStart.left(16)), false,
                                    QStringLiteral("RVAL"), stored) ||
         !TryParseNumber(stored.Value, qmin))
         return -1;

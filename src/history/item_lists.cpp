@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/platform/balance_intervals.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/result_codes.h"
 #include "core/task/task_lookup.h"
@@ -83,7 +84,7 @@ int countStreams(const QString& kind)
     for (int s = 1; s <= gTask.Streams.Count; ++s) {
         const bool e = isEnergy(s);
         const bool m = isStock(s);
-        if ((kind == QLatin1String("MF") && !e && !m) || (kind == QLatin1String("HF") && e) ||
+        if ((ParseKind(kind) == Kind::MF && !e && !m) || (ParseKind(kind) == Kind::HF && e) ||
             (kind == QLatin1String("M") && m && !e) || (kind.isEmpty() && !e))
             ++n;
     }
@@ -126,17 +127,15 @@ ItemList ListDisplayedStatistics(bool byItem)
 
 }  // namespace
 
-ItemList ListStreamsOfKind(const QString& kind, bool byItem)
+ItemList ListStreamsOfKind(Kind kind, bool byItem)
 {
-    const QString k = kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("M")
-                          ? kind
-                          : QString();
+    const Kind k = kind == Kind::MF || kind == Kind::HF || kind == Kind::M ? kind : Kind::None;
     QStringList chosen {QString()};
     for (int s = 1; s <= gTask.Streams.Count; ++s) {
         const bool e = isEnergy(s);
         const bool m = isStock(s);
-        if ((k == QLatin1String("MF") && !e && !m) || (k == QLatin1String("HF") && e) ||
-            (k == QLatin1String("M") && m && !e) || (k.isEmpty() && !e))
+        if ((k == Kind::MF && !e && !m) || (k == Kind::HF && e) ||
+            (k == Kind::M && m && !e) || (k == Kind::None && !e))
             chosen.append(ValueAt(gTask.Streams.Name, s));
     }
     return sortedList(chosen, oneBased(gTask.Streams.Name, gTask.Streams.Count), gTask.Streams.Count, byItem);
@@ -211,11 +210,11 @@ ItemList ListHistItems(int kind, bool byItem)
     const TaskModel& t = gTask;
     switch (kind) {
     case 0:
-        return ListStreamsOfKind(QStringLiteral("MF"), byItem);
+        return ListStreamsOfKind(Kind::MF, byItem);
     case 1:
-        return ListStreamsOfKind(QString(), byItem);
+        return ListStreamsOfKind(Kind::None, byItem);
     case 2:
-        return ListStreamsOfKind(QStringLiteral("HF"), byItem);
+        return ListStreamsOfKind(Kind::HF, byItem);
     case 3:
         return SortItemNames(oneBased(t.Temperatures.Name, t.Temperatures.Count), t.Temperatures.Count, byItem);
     case 4:
@@ -234,7 +233,7 @@ ItemList ListHistItems(int kind, bool byItem)
     case 11:
         return SortGroupNames(byItem);
     case 12:
-        return ListStreamsOfKind(QStringLiteral("M"), byItem);
+        return ListStreamsOfKind(Kind::M, byItem);
     case 13:
         return ListReactorNodes();
     case 14:
@@ -258,11 +257,11 @@ int CountHistItems(int kind)
     const TaskModel& t = gTask;
     switch (kind) {
     case 0:
-        return countStreams(QStringLiteral("MF"));
+        return countStreams(KindCode(Kind::MF));
     case 1:
         return countStreams(QString());
     case 2:
-        return countStreams(QStringLiteral("HF"));
+        return countStreams(KindCode(Kind::HF));
     case 3:
         return t.Temperatures.Count;
     case 4:
@@ -309,7 +308,7 @@ void HistKindCode(int kind, QString& caption, QString& unit)
     if (kind < 0 || kind >= kHistKindCount || kKinds[kind].caption == 0)
         return;
     caption = GetText(kKinds[kind].caption);
-    unit = GetKindUnit(kind == 14 ? QStringLiteral("MF") : HistKindShortCode(kind));
+    unit = GetKindUnit(kind == 14 ? KindCode(Kind::MF) : HistKindShortCode(kind));
 }
 
 void HistKindFieldNames(int kind, QString& measured, QString& reconciled)

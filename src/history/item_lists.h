@@ -9,6 +9,7 @@
 // 7 V, 8 HTC, 9 Q, 10 QMIN, 11 variable groups, 12 M, 13 RE, 14 IMB,
 // 15 macronodes.
 
+#include "core/task/kind_codes.h"
 #include "history/result_sheet.h"
 
 #include <QList>
@@ -47,9 +48,9 @@ void ListQminStatNames(QList<int>& numbers, QStringList& codes);
 // The eight displayed statistics: entries 1..8 with their language texts.
 void ListResultItemTexts(QList<int>& numbers, QStringList& texts);
 
-// Streams of a kind: "MF" neither energy nor stock, "HF" energy, "M" stock
-// but not energy, anything else every stream that is not an energy stream.
-ItemList ListStreamsOfKind(const QString& kind, bool byItem = false);
+// Streams of a kind: MF neither energy nor stock, HF energy, M stock but not
+// energy, any other kind every stream that is not an energy stream.
+ItemList ListStreamsOfKind(Kind kind, bool byItem = false);
 // A sorted copy of a name list (1-based, names[0] unused).
 ItemList SortItemNames(const QStringList& taskNames, int count, bool byItem = false);
 ItemList SortGroupNames(bool byItem = false);

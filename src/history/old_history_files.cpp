@@ -12,6 +12,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
+#include "core/task/kind_codes.h"
 #include "core/util/date_text.h"
 #include "core/util/file_utils.h"
 #include "history/history_access.h"
@@ -194,12 +195,12 @@ bool ConvertRecHist(const Db& db, const QString& taskName)
         return false;
 
     // The old run statistics become the QMIN rows 1 to 4.
-    QList<SqlStatement> statements = {SqlRenameRecHistVariable(QStringLiteral("QMIN"), 1, 0, QStringLiteral("QMIN"), 1,
+    QList<SqlStatement> statements = {SqlRenameRecHistVariable(KindCode(Kind::QMIN), 1, 0, KindCode(Kind::QMIN), 1,
                                                                QStringLiteral("QREL"), QString())};
     const char* const statistics[] = {"CHI", "IT", "STAT"};
     for (int n = 0; n < 3; ++n) {
         const QString code = QString::fromLatin1(statistics[n]);
-        statements.append(SqlRenameRecHistVariable(code, 1, 0, QStringLiteral("QMIN"), n + 2, code, QString()));
+        statements.append(SqlRenameRecHistVariable(code, 1, 0, KindCode(Kind::QMIN), n + 2, code, QString()));
         statements.append(SqlDeleteRecHistVariable(code, 1, 0));
     }
     // All or nothing: a failed copy leaves REC_HIST as it was.

@@ -1,6 +1,7 @@
 #include "history/trend_series_setup.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/result_codes.h"
 #include "core/task/table.h"
@@ -64,7 +65,7 @@ void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSerie
         s.Description = GetResultCodeText(index);
         s.Unit = GetVariableUnit(kind, 0);
     } else if (is({"IMB"}) && (subIndex == 1 || subIndex == 2)) {
-        s.Name = Enclosed(QStringLiteral("IMB"), ValueAt(t.Nodes.Id, index));
+        s.Name = Enclosed(KindCode(Kind::IMB), ValueAt(t.Nodes.Id, index));
         s.Description = GetText(subIndex == 1 ? 2082 : 2083);
         s.Unit = subIndex == 1 ? t.Units.FlowRate : QStringLiteral("%");
     }

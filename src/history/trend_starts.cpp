@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/balance_intervals.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/result_codes.h"
 #include "core/task/task_model.h"
@@ -34,7 +35,7 @@ struct TrendRecordsReset {
 
 bool UsesSecondIndex(const QString& kind)
 {
-    return kind == QLatin1String("C") || kind == QLatin1String("RE") || kind == QLatin1String("IMB");
+    return ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB;
 }
 
 QString WithoutAmpersands(int text)
@@ -61,18 +62,18 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
     case 11: {
         int code = 0;
         GetResultCodeTextAndGroup(FindResultCodeByText(text), code);
-        SetUpTrendSeries(series, QStringLiteral("QMIN"), slot, code, 0);
+        SetUpTrendSeries(series, KindCode(Kind::QMIN), slot, code, 0);
         return;
     }
     case 14: {
         const int node = FindVariableIndex(QStringLiteral("N"), chosenItem);
-        SetUpTrendSeries(series, QStringLiteral("RE"), slot, node, FindVariableIndex(QStringLiteral("R"), text));
+        SetUpTrendSeries(series, KindCode(Kind::RE), slot, node, FindVariableIndex(QStringLiteral("R"), text));
         return;
     }
     case 15: {
         const int node = FindVariableIndex(QStringLiteral("N"), text);
         const int unit = trend.Request.SubItemIndex;
-        SetUpTrendSeries(series, QStringLiteral("IMB"), slot, node, unit);
+        SetUpTrendSeries(series, KindCode(Kind::IMB), slot, node, unit);
         TrendSeries& s = series[slot];
         s.Name = text;
         s.Description = GetVariableText(QStringLiteral("N"), node, unit);
@@ -80,7 +81,7 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
         return;
     }
     case 16: {
-        SetUpTrendSeries(series, QStringLiteral("IMB"), slot, entry, 0);
+        SetUpTrendSeries(series, KindCode(Kind::IMB), slot, entry, 0);
         TrendSeries& s = series[slot];
         s.Name = text;
         s.Description = GetText(51);
@@ -91,12 +92,12 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
         break;
     }
     const QString code = HistKindShortCode(kind - 1);
-    const QString itemKind = code == QLatin1String("MF") || code == QLatin1String("HF") || code == QLatin1String("M")
+    const QString itemKind = ParseKind(code) == Kind::MF || ParseKind(code) == Kind::HF || ParseKind(code) == Kind::M
                                  ? QStringLiteral("S")
                                  : code;
     SetUpTrendSeries(series, code, slot, FindVariableIndex(itemKind, text), 0);
     if (kind == 3)
-        series[slot].Unit = GetKindUnit(QStringLiteral("HF"));
+        series[slot].Unit = GetKindUnit(KindCode(Kind::HF));
 }
 
 QString DialogTrendTitle(const HistTrendDialog& dialog, int kind)

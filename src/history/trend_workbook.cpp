@@ -2,6 +2,7 @@
 
 #include "core/db/db_report.h"
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "history/trend_request.h"
 #include "history/trend_shapes.h"
@@ -74,7 +75,7 @@ QList<ExcelSheet> TrendWorkbookSheets(const QList<TrendSeries>& series, const QS
         const TrendSeries& s = series.at(i);
         if (s.Points.isEmpty())
             continue;
-        const QString name = s.Kind == QLatin1String("QMIN") ? s.Description : s.Name;
+        const QString name = ParseKind(s.Kind) == Kind::QMIN ? s.Description : s.Name;
         const QString title = name + QStringLiteral("\n[") + s.Unit + QLatin1Char(']');
         if (statusColumn < 0 && title.startsWith(GetText(1621)))
             statusColumn = int(kept.size());

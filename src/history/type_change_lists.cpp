@@ -6,6 +6,7 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/variable_access.h"
 #include "core/util/date_text.h"
 #include "core/util/number_parse.h"
@@ -25,14 +26,14 @@ QString KindShown(const QString& kind)
 {
     if (kind == QLatin1String("C"))
         return QStringLiteral("C<S>");
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         return QStringLiteral("R<N>");
     return kind;
 }
 
 QString NameShown(const QString& kind, const QString& name, const QString& second)
 {
-    if (kind == QLatin1String("C") || kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE)
         return second + u'<' + name + u'>';
     return name;
 }

@@ -6,6 +6,7 @@
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
 #include "core/folders/task_path.h"
+#include "core/task/kind_codes.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_text.h"
 #include "history/history_access.h"
@@ -51,19 +52,13 @@ struct ClosingOwnHistory {
     }
 };
 
-// The kinds whose variables carry a measurement type that gross-error
-// elimination may change: flows, concentrations and the variable lists.
-inline bool HasMeasurementType(const QString& kind)
-{
-    static const QStringList kinds = {"MF", "HF", "M", "S", "C", "T", "P", "X", "EPS", "V"};
-    return kinds.contains(kind);
-}
-
 // The variable's measurement type letter as the log keeps it ("M" of "MC");
-// empty for a kind without measurement types.
+// empty for a kind without measurement types (those of the flows, the
+// concentrations and the variable lists, which gross-error elimination may
+// change).
 inline QString TypeLetter(const QString& kind, int index, int second)
 {
-    if (!HasMeasurementType(kind))
+    if (!IsMeasuredVariableKind(ParseKind(kind)))
         return QString();
     return GetMeasurementText(kind, index, second).trimmed().left(1).toUpper();
 }

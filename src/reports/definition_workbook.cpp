@@ -1,6 +1,7 @@
 #include "reports/definition_workbook.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -111,7 +112,7 @@ void appendSubRows(const QString& kind, int item, QList<QStringList>& rows)
     for (int r = 0; r <= import.Upper1(); ++r) {
         QStringList row = mergedRow(import, exported, r);
         const QString name = import(r, 0);
-        putFunction(row, GetConcentrationPreprocessing(item, stream ? QStringLiteral("C") : QStringLiteral("RE"), name));
+        putFunction(row, GetConcentrationPreprocessing(item, stream ? QStringLiteral("C") : KindCode(Kind::RE), name));
         QString description;
         if (stream) {
             const int c = FindVariableIndex(QStringLiteral("C"), QString(), name);
@@ -119,7 +120,7 @@ void appendSubRows(const QString& kind, int item, QList<QStringList>& rows)
             if (description.isEmpty())
                 description = ValueAt(t.Components.Description, c);
         } else {
-            const int position = FindVariableIndex(QStringLiteral("RE"), owner, name);
+            const int position = FindVariableIndex(KindCode(Kind::RE), owner, name);
             description = ValueAt(t.Reactions.Description, t.Reactors.Reactions.At(reactor, position));
         }
         row[0] = name + QStringLiteral("  <") + owner + u'>';
@@ -145,7 +146,7 @@ QString ImpExpDefsToExcel(const QStringList& tabKinds, const QStringList& tabCap
             for (int r = 0; r <= import.Upper1(); ++r) {
                 QStringList row = mergedRow(import, exported, r);
                 const QString name = import(r, 0);
-                const bool nodes = key == QLatin1String("RE") || key == QLatin1String("IMB");
+                const bool nodes = ParseKind(key) == Kind::RE || ParseKind(key) == Kind::IMB;
                 const int index = FindVariableIndex(nodes ? QStringLiteral("N") : key, name);
                 items.append(index);
                 putFunction(row, GetPreprocessingEquation(key, name));
@@ -157,13 +158,13 @@ QString ImpExpDefsToExcel(const QStringList& tabKinds, const QStringList& tabCap
         caption.remove(u'&');
         const qsizetype colon = caption.indexOf(QStringLiteral(": "));
         caption = colon < 0 ? caption : caption.mid(colon + 2);
-        if (key != QLatin1String("RE"))
+        if (ParseKind(key) != Kind::RE)
             sheets.append(sheetOf(key, title + QStringLiteral(": ") + caption, titles, rows));
         const bool streams = key == QLatin1String("S");
         bool allEnergy = true;
         for (int s = 1; s <= gTask.Streams.Count; ++s)
             allEnergy = allEnergy && ValueAt(gTask.Energy, s) == 1;
-        if (!more || !(key == QLatin1String("RE") || (streams && !allEnergy)))
+        if (!more || !(ParseKind(key) == Kind::RE || (streams && !allEnergy)))
             continue;
         QList<QStringList> subRows;
         for (int item : items)
@@ -173,7 +174,7 @@ QString ImpExpDefsToExcel(const QStringList& tabKinds, const QStringList& tabCap
         subTitles[0] = streams ? GetText(126) + QStringLiteral("  <") + GetText(132) + u'>'
                                : GetText(105) + QStringLiteral("  <") + GetText(50) + u'>';
         subTitles[16] = GetText(124) + QStringLiteral("  <") + GetText(streams ? 132 : 50) + u'>';
-        const QString subKind = streams ? QStringLiteral("C") : QStringLiteral("RE");
+        const QString subKind = streams ? QStringLiteral("C") : KindCode(Kind::RE);
         sheets.append(sheetOf(streams ? QStringLiteral("C<S>") : QStringLiteral("R<N>"),
                               title + QStringLiteral(" - ") + GetText(streams ? 170 : 54) + QStringLiteral(" ") +
                                   GetKindUnit(subKind, true).trimmed(),

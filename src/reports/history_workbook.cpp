@@ -5,6 +5,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/status_line.h"
 #include "core/platform/balance_intervals.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/util/date_text.h"
@@ -305,16 +306,16 @@ Member GroupMember(int group, int row)
         m.code = GetStreamQuantityCode(m.item);
     } else if (kind == QLatin1String("C")) {
         m.subItem = second;
-    } else if (kind == QLatin1String("RE") || kind == QLatin1String("NR")) {
+    } else if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::NR) {
         // A reaction extent is stored under its node and reaction.
-        m.code = QStringLiteral("RE");
+        m.code = KindCode(Kind::RE);
         m.subItem = second;
-    } else if (kind == QLatin1String("IMB")) {
+    } else if (ParseKind(kind) == Kind::IMB) {
         m.subItem = std::clamp(second, 1, 2);
     }
     TrendSeries described;
     DescribeHistSeries(m.code, m.item, m.subItem, described);
-    m.unit = m.code == QLatin1String("IMB") && m.subItem == 2 ? QStringLiteral("[%]") : described.Unit;
+    m.unit = ParseKind(m.code) == Kind::IMB && m.subItem == 2 ? QStringLiteral("[%]") : described.Unit;
     return m;
 }
 

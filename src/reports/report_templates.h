@@ -4,8 +4,12 @@
 // interval "#D:BTS") is filled again from the loaded task at every run, and
 // Creating report, which fills it into the book <task>.xlsx beside it.
 
+#include "reports/cells/code_cells.h"
+
 #include <QDate>
 #include <QString>
+
+#include <vector>
 
 namespace voran {
 
@@ -22,8 +26,8 @@ bool CreateTaskReportTemplate();
 // at its balancing end; today without one).
 QDate TaskReportDay();
 
-// Fills the task's template for that day into the task's book; true when the
-// book was saved.
-bool CreateTaskReport();
+// Fills the task's template for that day into the task's book over the list
+// of code cells it is handed; true when the book was saved.
+bool CreateTaskReport(std::vector<ReportCodeCell>& cells);
 
 }  // namespace voran

@@ -13,6 +13,7 @@
 #include "reports/check/template_check.h"
 #include "reports/cells/book_cells.h"
 #include "reports/cells/cell_evaluators.h"
+#include "reports/cells/code_cells.h"
 #include "reports/cells/tag_cells.h"
 #include "reports/cells/variable_cells.h"
 #include "reports/report_log.h"

@@ -6,6 +6,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/missing_value.h"
 #include "core/task/result_codes.h"
@@ -55,7 +56,7 @@ QString bracketed(const QString& unit)
 
 const VariableList* variableList(const QString& kind)
 {
-    return VariableListOfKind(gTask, kind);
+    return VariableListOfKind(gTask, ParseKind(kind));
 }
 
 int masterOf(int stream)
@@ -104,7 +105,7 @@ void buildListRows(const QString& kind, ResultSheet& sheet)
         } else if (kind == QLatin1String("V")) {
             QString description = table(row, 1);
             QString unit;
-            SplitAuxiliaryTag(kind, description, unit);
+            SplitAuxiliaryTag(Kind::V, description, unit);
             if (!unit.isEmpty()) {
                 table(row, 1) = description;
                 table(row, 7) = bracketed(unit);
@@ -128,7 +129,7 @@ void buildConcentrationRows(int component, ResultSheet& sheet)
     int row = 0;
     for (int i = 1; i <= listedCount(sheet); ++i) {
         const int s = listedItem(sheet, i);
-        if (s <= 0 || masterOf(s) != s || GetStreamQuantityCode(s) == QLatin1String("HF"))
+        if (s <= 0 || masterOf(s) != s || ParseKind(GetStreamQuantityCode(s)) == Kind::HF)
             continue;
         // Named as the column's title says: component <stream>.
         table(row, 0) = ValueAt(t.Components.Name, component) + QStringLiteral(" <") + ValueAt(t.Streams.Name, s)
@@ -150,7 +151,7 @@ void buildExchangerRows(const QString& kind, ResultSheet& sheet)
         const int x = listedItem(sheet, i);
         if (x <= 0)
             continue;
-        const bool htc = kind == QLatin1String("HTC");
+        const bool htc = ParseKind(kind) == Kind::HTC;
         table(row, 0) = ValueAt(e.Id, x);
         table(row, 1) = ValueAt(e.Description, x);
         table(row, 2) = QStringLiteral("N");
@@ -171,7 +172,7 @@ void buildQminRows(ResultSheet& sheet)
         table(j - 1, 5) = valueText(GetRunStatistic(j));
         table(j - 1, 7) = sheet.Unit;
     }
-    table(0, 9) = GetExportTagText(QStringLiteral("QMIN"), 0, 0);
+    table(0, 9) = GetExportTagText(KindCode(Kind::QMIN), 0, 0);
 }
 
 // The extents of the reactions of one reaction node, by reaction name.
@@ -200,8 +201,8 @@ void buildExtentRows(int position, ResultSheet& sheet)
         table(row, 1) = ValueAt(t.Reactions.Description, reaction);
         table(row, 2) = QStringLiteral("N");
         table(row, 5) = valueText(t.Reactors.Extent.Contains(reactor, k) ? t.Reactors.Extent.At(reactor, k) : 0.0);
-        table(row, 7) = GetKindUnit(QStringLiteral("RE"));
-        table(row, 9) = GetExportTagText(QStringLiteral("RE"), node, k);
+        table(row, 7) = GetKindUnit(KindCode(Kind::RE));
+        table(row, 9) = GetExportTagText(KindCode(Kind::RE), node, k);
     }
 }
 
@@ -268,9 +269,9 @@ Table2D<QString> generalDataValues()
 
 QString GetVariableTypeText(const QString& kind, int item, int component)
 {
-    static const QStringList kTyped {QStringLiteral("MF"), QStringLiteral("HF"), QStringLiteral("M"),
+    static const QStringList kTyped {KindCode(Kind::MF), KindCode(Kind::HF), QStringLiteral("M"),
                                      QStringLiteral("T"),  QStringLiteral("P"),  QStringLiteral("X"),
-                                     QStringLiteral("EPS"), QStringLiteral("V")};
+                                     KindCode(Kind::EPS), QStringLiteral("V")};
     if (kind == QLatin1String("C"))
         return GetMeasurementText(kind, masterOf(item), component);
     if (kTyped.contains(kind))
@@ -293,9 +294,9 @@ QString FormatMaxError(const QString& type, double value)
 
 QString GetMeasurementDefinitionText(const QString& kind, int item, int component)
 {
-    static const QStringList kDefined {QStringLiteral("MF"), QStringLiteral("HF"), QStringLiteral("M"),
+    static const QStringList kDefined {KindCode(Kind::MF), KindCode(Kind::HF), QStringLiteral("M"),
                                        QStringLiteral("T"),  QStringLiteral("P"),  QStringLiteral("X"),
-                                       QStringLiteral("EPS"), QStringLiteral("V"),  QStringLiteral("C")};
+                                       KindCode(Kind::EPS), QStringLiteral("V"),  QStringLiteral("C")};
     if (!kDefined.contains(kind))
         return QString();
     QString text;
@@ -314,10 +315,10 @@ QString GetExportTagText(const QString& kind, int item, int component)
 {
     const TaskModel& t = gTask;
     const QString unit = GetKindUnit(kind);
-    if (kind == QLatin1String("QMIN")) {
+    if (ParseKind(kind) == Kind::QMIN) {
         QString tag, tagUnit;
         SplitTagAndUnit(t.QminTag, unit, tag, tagUnit, true);
-        return tag.isEmpty() ? TrimBlanks(gTaskData.ExportPrefix) + QStringLiteral("QMIN") : tag;
+        return tag.isEmpty() ? TrimBlanks(gTaskData.ExportPrefix) + KindCode(Kind::QMIN) : tag;
     }
     ExportTargetRow target;
     if (!ReadExportTarget(t.Target, target))
@@ -327,9 +328,9 @@ QString GetExportTagText(const QString& kind, int item, int component)
         stored = t.Components.ConcExportTag.At(masterOf(item), component);
     else if (kind == QLatin1String("Q"))
         stored = ValueAt(t.Exchangers.HeatDutyTag, item);
-    else if (kind == QLatin1String("HTC"))
+    else if (ParseKind(kind) == Kind::HTC)
         stored = ValueAt(t.Exchangers.HtcTag, item);
-    else if (kind == QLatin1String("RE"))
+    else if (ParseKind(kind) == Kind::RE)
         stored = t.Reactors.ExtentTag.At(FindReactorOfNode(item), component);
     else if (const VariableList* list = variableList(kind))
         stored = ValueAt(list->ExportTag, item);
@@ -351,11 +352,11 @@ void BuildResultTable(const QString& kind, int position, ResultSheet& sheet)
     sheet.ValueTable.Recreate(listedCount(sheet), kColumns);
     if (kind == QLatin1String("C"))
         buildConcentrationRows(position, sheet);
-    else if (kind == QLatin1String("HTC") || kind == QLatin1String("Q"))
+    else if (ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::Q)
         buildExchangerRows(kind, sheet);
-    else if (kind == QLatin1String("QMIN"))
+    else if (ParseKind(kind) == Kind::QMIN)
         buildQminRows(sheet);
-    else if (kind == QLatin1String("RE"))
+    else if (ParseKind(kind) == Kind::RE)
         buildExtentRows(position, sheet);
     else if (variableList(kind))
         buildListRows(kind, sheet);

@@ -3,6 +3,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/status_line.h"
+#include "core/task/kind_codes.h"
 #include "core/task/string_table.h"
 #include "core/task/task_model.h"
 #include "core/util/text_utils.h"
@@ -40,7 +41,7 @@ QString sheetName(const QString& kind)
 {
     if (kind == QLatin1String("C"))
         return QStringLiteral("C<S>");
-    if (kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::RE)
         return QStringLiteral("R<N>");
     return kind;
 }
@@ -62,7 +63,7 @@ ExcelSheet resultSheet(const QString& kind, const ResultSheet& built)
     const bool general = kind == QLatin1String("GD");
     sheet.title = SpaceOutText((general ? GetText(759) : built.Title).toUpper());
     QList<int> keep;
-    if (kind == QLatin1String("QMIN")) {
+    if (ParseKind(kind) == Kind::QMIN) {
         // The result text, its type, its value and the export tag.
         keep = {1, 2, 5, 9};
         sheet.columnTitles = {GetText(124), GetText(121), GetText(1626), GetText(1667)};

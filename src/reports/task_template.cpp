@@ -94,7 +94,7 @@ QDate TaskReportDay()
     return QDate(p.year, p.month, p.day);
 }
 
-bool CreateTaskReport()
+bool CreateTaskReport(std::vector<ReportCodeCell>& cells)
 {
     if (!CreateTaskReportTemplate())
         return false;
@@ -107,7 +107,7 @@ bool CreateTaskReport()
     request.AppendDate = false;
     const bool previous = gAppState.UnattendedReport;
     gAppState.UnattendedReport = true;
-    const bool done = CreateReportsBatch(request);
+    const bool done = CreateReportsBatch(cells, request);
     gAppState.UnattendedReport = previous;
     return done;
 }

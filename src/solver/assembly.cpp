@@ -5,6 +5,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/element_matrix.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/util/file_utils.h"
@@ -99,7 +100,7 @@ int runModelEquations(int mode, int& counter)
     const bool elementSums = t.Auxiliaries.Count > 0 && gElements.ElementCount > 0;
     if (!user && !elementSums && t.GeneratedEquationCount <= 0 && t.GeneratedWetnessCount <= 0)
         return 0;
-    clearFamilyContext(QStringLiteral("UE"));
+    clearFamilyContext(KindCode(Kind::UE));
     return EqUDE(mode, counter);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/config/task_config.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/node_entries.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
@@ -19,7 +20,7 @@ bool CodeAndName(
     const auto is = [&kind](const char* k) { return kind == QLatin1String(k); };
     if (is("S") || is("MF") || is("HF") || is("M")) {
         const QString quantity = is("S") ? GetStreamQuantityCode(index) : kind;
-        code = quantity == QLatin1String("HF") ? target.HF : quantity == QLatin1String("M") ? target.M : target.MF;
+        code = ParseKind(quantity) == Kind::HF ? target.HF : ParseKind(quantity) == Kind::M ? target.M : target.MF;
         name = t.Streams.Name.value(index);
         return true;
     }
@@ -79,7 +80,7 @@ QString GetTargetTagText(const QString& kind, int index, int subIndex, const Exp
     if (name.isEmpty())
         return QString();
     QString tag = name;
-    if (kind != QLatin1String("QMIN")) {
+    if (ParseKind(kind) != Kind::QMIN) {
         if (code.isEmpty())
             return QString();
         const QString delimiter = target.DELIM.trimmed();

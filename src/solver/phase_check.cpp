@@ -3,6 +3,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/property_methods.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -229,11 +230,11 @@ QStringList DescribeVlePhase(const QString& objectKind, const QString& objectNam
         text = QStringLiteral("T - TD = ") + value(dTD) + unit + QStringLiteral("; V-L mixture (") +
                QString::number(qint64(std::nearbyint(L * 100))) + QStringLiteral("% of liquid)");
 
-    const bool equation = objectKind == QLatin1String("UE") || objectKind == QLatin1String("UDE") ||
-                          objectKind == QLatin1String("UF");
+    const bool equation = ParseKind(objectKind) == Kind::UE || ParseKind(objectKind) == Kind::UDE ||
+                          ParseKind(objectKind) == Kind::UF;
     QString header = (equation ? QStringLiteral("User-defined equation") : RunText(132, "Stream")) +
                      QLatin1Char(' ') + objectName + QStringLiteral("; ") +
-                     (objectKind == QLatin1String("UE") ? QStringLiteral("UDE") : RunText(132, "Stream")) +
+                     (ParseKind(objectKind) == Kind::UE ? KindCode(Kind::UDE) : RunText(132, "Stream")) +
                      QLatin1Char(' ') + itemName + QStringLiteral("; ");
     const QString function = QStringLiteral(" -> Function ");
     QString label;
@@ -348,7 +349,7 @@ void CheckStreamPhase()
         if (const int last = lastStreamInOrder())
             SetCalcErrorStream(last);
     }
-    c.ObjectKind = QStringLiteral("UE");
+    c.ObjectKind = KindCode(Kind::UE);
     const EquationList& e = t.Equations;
     for (int i = 1; i <= e.Count; ++i) {
         if (ValueAt(e.Kind, i) != 1)

@@ -4,6 +4,7 @@
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/messages/main_status.h"
+#include "core/task/kind_codes.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_defaults.h"
 #include "core/task/task_model.h"
@@ -30,10 +31,10 @@ QString VariableKindOf(const QString& kind)
     const QString k = kind.trimmed().toUpper();
     if (k == QLatin1String("C"))
         return QStringLiteral("X");
-    if (k == QLatin1String("S") || k == QLatin1String("MF") || k == QLatin1String("HF") || k == QLatin1String("M"))
+    if (IsStreamKind(ParseKind(k)))
         return QStringLiteral("S");
     if (k == QLatin1String("T") || k == QLatin1String("P") || k == QLatin1String("X") ||
-        k == QLatin1String("EPS") || k == QLatin1String("V"))
+        ParseKind(k) == Kind::EPS || ParseKind(k) == Kind::V)
         return k;
     return QStringLiteral("V");
 }
@@ -48,7 +49,7 @@ VariableList& ListOf(TaskModel& t, const QString& kind)
         return t.Pressures;
     if (kind == QLatin1String("X"))
         return t.Wetnesses;
-    if (kind == QLatin1String("EPS"))
+    if (ParseKind(kind) == Kind::EPS)
         return t.Roughnesses;
     return t.Auxiliaries;
 }
@@ -88,7 +89,7 @@ void BuildTempTask(const QString& kind, int excluded, const QList<Reading>& read
         BuildNodeIncidence();
     const QString first = BuildSimpleToken(kind, QStringLiteral("1"));
     for (int i = 2; i <= n; ++i) {
-        t.Equations.Name[i - 1] = QStringLiteral("UDE") + QString::number(i - 1);
+        t.Equations.Name[i - 1] = KindCode(Kind::UDE) + QString::number(i - 1);
         t.Equations.Code[i - 1] = first + QLatin1Char('-') + BuildSimpleToken(kind, QString::number(i));
         t.Equations.Kind[i - 1] = kEquationBalance;
     }

@@ -36,7 +36,7 @@ QStringList GetVariableDescriptionRow(const QString& kind, int first, int second
         row[5] = FormatTolerance(row[3], GetMeasurementError(kind, master, second));
         return row;
     }
-    const VariableList* list = VariableListOfKind(t, kind);
+    const VariableList* list = VariableListOfKind(t, ParseKind(kind));
     if (!list)
         return row;
     row[0] = ValueAt(list->Name, first);

@@ -3,6 +3,7 @@
 #include "core/appinfo/fixed_words.h"
 #include "core/config/run_flags.h"
 #include "core/platform/balance_intervals.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "core/units/kind_conversion.h"
@@ -116,7 +117,7 @@ QString GetVariableLabel(const QString& kind, int index, int component)
     } else if (upper == QLatin1String("C")) {
         name = ValueAt(gTask.Components.Name, component) + QStringLiteral("<") +
                ValueAt(gTask.Streams.Name, index) + QStringLiteral(">");
-    } else if (upper == QLatin1String("NR") || upper == QLatin1String("RE")) {
+    } else if (ParseKind(upper) == Kind::NR || ParseKind(upper) == Kind::RE) {
         // One reaction may run in several reaction nodes: the node tells
         // their extents apart.
         name += QStringLiteral("<") + ValueAt(gTask.Nodes.Id, ValueAt(gTask.Reactors.Node, index)) + QStringLiteral(">");
@@ -133,7 +134,7 @@ bool IsOwnMasterStream(int stream)
 bool IsFlowKind(const QString& kind)
 {
     const QString k = kind.toUpper();
-    return k == QLatin1String("S") || k == QLatin1String("MF") || k == QLatin1String("HF") || k == QLatin1String("M");
+    return IsStreamKind(ParseKind(k));
 }
 
 QString GetFlowQuantityCode(int number)
@@ -143,9 +144,9 @@ QString GetFlowQuantityCode(int number)
     switch (number) {
     case 0:
     case 2:
-        return QStringLiteral("MF");
+        return KindCode(Kind::MF);
     case 1:
-        return QStringLiteral("HF");
+        return KindCode(Kind::HF);
     case 3:
         return QStringLiteral("M");
     default:
@@ -257,7 +258,7 @@ VirtualCopyResult CopyVirtualConcentrations(bool convert)
                 const double seconds =
                     IntervalSeconds(solved.BalancingPeriod, solved.StockCount, solved.BalanceEnd, start);
                 const UnitValue v =
-                    ConvertToTaskUnit(QStringLiteral("MF"), GetDefaultUnit(t, QStringLiteral("MF")), value / seconds, s);
+                    ConvertToTaskUnit(KindCode(Kind::MF), GetDefaultUnit(t, KindCode(Kind::MF)), value / seconds, s);
                 if (!v) {
                     result.skipped << skippedLine(n, name, "no conversion into the task's unit");
                     continue;

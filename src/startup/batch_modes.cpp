@@ -16,6 +16,7 @@
 #include "core/platform/paths.h"
 #include "core/util/date_text.h"
 #include "core/util/echoed_text.h"
+#include "reports/cells/code_cells.h"
 #include "reports/run/batch_reports.h"
 #include "startup/app_startup.h"
 #include "startup/batch_periods.h"
@@ -186,7 +187,7 @@ int runReportMode(const BatchLine& line)
     request.AppendDate = true;
     gAppState.UnattendedReport = true;
     QStringList findings;
-    const bool done = CreateReportsBatch(request, &findings);
+    const bool done = CreateReportsBatch(gCodeCells, request, &findings);
     gAppState.UnattendedReport = false;
     if (!done) {
         // What the report log says of the run, on standard error too.

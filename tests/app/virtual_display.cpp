@@ -117,27 +117,36 @@ QStringList VirtualDisplay::windowTitles() const
     return titles;
 }
 
-QString VirtualDisplay::waitForWindow(const QString& part, std::chrono::milliseconds wait) const
+namespace {
+
+bool titleMatches(const QString& title, const QString& part, VirtualDisplay::Title match)
+{
+    return match == VirtualDisplay::Title::Is ? title == part : title.contains(part);
+}
+
+}  // namespace
+
+QString VirtualDisplay::waitForWindow(const QString& part, std::chrono::milliseconds wait, Title match) const
 {
     QElapsedTimer clock;
     clock.start();
     do {
         for (const QString& title : windowTitles())
-            if (title.contains(part))
+            if (titleMatches(title, part, match))
                 return title;
         QThread::msleep(100);
     } while (clock.elapsed() < wait.count());
     return QString();
 }
 
-bool VirtualDisplay::closeWindow(const QString& part) const
+bool VirtualDisplay::closeWindow(const QString& part, Title match) const
 {
     if (display_ == nullptr)
         return false;
     Display* x = xOf(display_);
     const auto shown = shownWindows(x);
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        if (!it->second.contains(part))
+        if (!titleMatches(it->second, part, match))
             continue;
         XEvent event {};
         event.xclient.type = ClientMessage;

@@ -26,12 +26,14 @@ public:
 
     // The titles of the windows shown now, from the bottom to the top.
     QStringList windowTitles() const;
-    // Waits for a shown window whose title holds `part` and returns its
-    // whole title; empty when none came within the time.
-    QString waitForWindow(const QString& part, std::chrono::milliseconds wait) const;
-    // Asks the top-most shown window whose title holds `part` to close, as
-    // its close button does. False when there is none.
-    bool closeWindow(const QString& part) const;
+    // How a title is told: it holds the text, or it is the text.
+    enum class Title { Holds, Is };
+    // Waits for a shown window whose title holds (or is) `part` and returns
+    // its whole title; empty when none came within the time.
+    QString waitForWindow(const QString& part, std::chrono::milliseconds wait, Title match = Title::Holds) const;
+    // Asks the top-most shown window whose title holds (or is) `part` to
+    // close, as its close button does. False when there is none.
+    bool closeWindow(const QString& part, Title match = Title::Holds) const;
     // Writes the whole screen as a PNG file.
     bool saveScreen(const QString& path) const;
 

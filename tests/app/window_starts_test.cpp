@@ -35,6 +35,9 @@ namespace {
 struct Meeting {
     QString title;
     QString picture;
+    // A box titled with the program's name alone is told from the main
+    // window, whose title begins with that name, by its whole title.
+    test::VirtualDisplay::Title match = test::VirtualDisplay::Title::Holds;
 };
 
 struct WindowStart {
@@ -148,7 +151,7 @@ const std::vector<WindowStart>& windowStarts()
          }},
         {"VM with the initial password opens the window with nobody logged in and says why", "voran",
          [](const QString&) { return QStringList {"/A=VM", "/uN=KELPO", "/uP=KELPO"}; },
-         {{"VORAN", QString()}, {"VORAN ", QString()}}, 0,
+         {{"VORAN", QString(), test::VirtualDisplay::Title::Is}, {"VORAN ", QString()}}, 0,
          [](const QString& home) { EXPECT_FALSE(todaysFile(home, ".USR").contains("KELPO")); }},
         {"talver refuses the initial password in a box", "talver",
          [](const QString& home) {
@@ -231,7 +234,7 @@ TEST(WindowStarts, EachNameAndModeOpensItsWindowsAndEndsWhenTheyClose)
         ASSERT_TRUE(program.waitForStarted());
 
         for (const Meeting& window : start.windows) {
-            const QString title = display.waitForWindow(window.title, 60s);
+            const QString title = display.waitForWindow(window.title, 60s, window.match);
             ASSERT_FALSE(title.isEmpty()) << "no window \"" << window.title.toStdString() << "\"; shown: "
                                           << display.windowTitles().join(" | ").toStdString() << "\n"
                                           << program.readAllStandardError().toStdString();
@@ -240,7 +243,7 @@ TEST(WindowStarts, EachNameAndModeOpensItsWindowsAndEndsWhenTheyClose)
                 program.waitForFinished(1500);
                 EXPECT_TRUE(display.saveScreen(pictures + window.picture + ".png"));
             }
-            ASSERT_TRUE(display.closeWindow(window.title));
+            ASSERT_TRUE(display.closeWindow(window.title, window.match));
             // The next window is another one: this one has gone.
             for (int i = 0; i < 100 && display.windowTitles().contains(title); ++i)
                 program.waitForFinished(100);

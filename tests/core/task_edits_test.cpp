@@ -142,17 +142,18 @@ TEST_F(TaskEdits, EquationLimitRefusesWithAMessage)
 
 TEST_F(TaskEdits, RemovedVariablesByKind)
 {
-    struct Case { const char* kind; int index; int sub; DeletedVariable stored; };
+    struct Case { Kind kind; int index; int sub; DeletedVariable stored; };
     const Case cases[] = {
-        {"S", 5, 5, {"HF", 5, 0}}, {"S", 1, 1, {"MF", 1, 0}}, {"T", 2, 7, {"T", 2, 0}},
-        {"R", 1, 3, {"RE", 1, 0}}, {"NR", 3, 2, {"RE", 3, 2}}, {"UDE", 4, 1, {"UDE", 4, 0}},
+        {Kind::S, 5, 5, {"HF", 5, 0}}, {Kind::S, 1, 1, {"MF", 1, 0}}, {Kind::T, 2, 7, {"T", 2, 0}},
+        {Kind::R, 1, 3, {"RE", 1, 0}}, {Kind::NR, 3, 2, {"RE", 3, 2}}, {Kind::UDE, 4, 1, {"UDE", 4, 0}},
+        {Kind::HTC, 2, 9, {"HTC", 2, 0}},
     };
     for (const Case& c : cases) {
         RecordRemovedVariable(c.kind, c.index, c.sub);
-        EXPECT_EQ(gTask.DeletedVariables.last(), c.stored) << c.kind;
+        EXPECT_EQ(gTask.DeletedVariables.last(), c.stored) << KindCode(c.kind).toStdString();
     }
     const auto size = gTask.DeletedVariables.size();
-    RecordRemovedVariable("E", 1, 0);
+    RecordRemovedVariable(Kind::E, 1, 0);
     EXPECT_EQ(gTask.DeletedVariables.size(), size);
     EXPECT_EQ(test::recorder().beeps, 1);
 }

@@ -36,16 +36,16 @@ TEST_F(UnitCaptions, ListEditorCaptionFollowsTheStreamsSortAndBasis)
     TaskModel& t = gTask;
     t.Stock[2] = 1;
     t.FlowBasis[3] = 3;
-    EXPECT_EQ(GetListUnitCaption("S", 1), " [T/S]");
-    EXPECT_EQ(GetListUnitCaption("S", 2), " [T]");
-    EXPECT_EQ(GetListUnitCaption("S", 3), " [NM3/S](" + GetText(2110) + ")");
-    EXPECT_EQ(GetListUnitCaption("S", 5), " [KW]");  // energy streams in power units
+    EXPECT_EQ(GetListUnitCaption(Kind::S, 1), " [T/S]");
+    EXPECT_EQ(GetListUnitCaption(Kind::S, 2), " [T]");
+    EXPECT_EQ(GetListUnitCaption(Kind::S, 3), " [NM3/S](" + GetText(2110) + ")");
+    EXPECT_EQ(GetListUnitCaption(Kind::S, 5), " [KW]");  // energy streams in power units
     t.Stock[5] = 1;
-    EXPECT_EQ(GetListUnitCaption("S", 5), "");
-    EXPECT_EQ(GetListUnitCaption("V", 1), "[%]");
+    EXPECT_EQ(GetListUnitCaption(Kind::S, 5), "");
+    EXPECT_EQ(GetListUnitCaption(Kind::V, 1), "[%]");
     gEdit.GridKind = "T";
-    EXPECT_EQ(GetListUnitCaption("T", 1), " [C]");
-    EXPECT_EQ(GetListUnitCaption("P", 1), " [C]");  // the editor's kind decides
+    EXPECT_EQ(GetListUnitCaption(Kind::T, 1), " [C]");
+    EXPECT_EQ(GetListUnitCaption(Kind::P, 1), " [C]");  // the editor's kind decides
 }
 
 TEST_F(UnitCaptions, AnAuxiliaryVariablesUnitFollowsTheUnitOfItsDefinition)

@@ -197,6 +197,12 @@ TEST(KindCodes, EveryCodeAndNoNearMiss)
     };
     for (const auto& [code, kind] : codes)
         EXPECT_EQ(ParseKind(QString::fromLatin1(code)), kind) << code;
+    // Every kind but the results is written with the one code it is read from.
+    for (const auto& [code, kind] : codes)
+        if (kind != Kind::Result)
+            EXPECT_EQ(KindCode(kind), QString::fromLatin1(code)) << code;
+    EXPECT_EQ(KindCode(Kind::Result), QString());
+    EXPECT_EQ(KindCode(Kind::None), QString());
     // Only the exact upper-case text: neither a part, nor more, nor spaces,
     // nor a character outside ASCII that shares its low byte with a code.
     for (const QString& text : {QString(), QStringLiteral("mf"), QStringLiteral(" MF"), QStringLiteral("MF "),

@@ -42,17 +42,17 @@ protected:
 TEST_F(VariableCaptions, SplitsAnAuxiliaryTagFromItsUnit)
 {
     struct Case {
-        const char* kind;
+        Kind kind;
         const char* name;
         const char* rest;
         const char* unit;
     };
     const Case cases[] = {
-        {"V", " Ratio [%] ", "Ratio", "%"},
-        {"V", "A [x] b [kg/h]", "A [x] b", "kg/h"},
-        {"V", "[%]", "[", "%"},
-        {"V", "Ratio", "Ratio", ""},
-        {"T", "Ratio [%]", "Ratio [%]", ""},
+        {Kind::V, " Ratio [%] ", "Ratio", "%"},
+        {Kind::V, "A [x] b [kg/h]", "A [x] b", "kg/h"},
+        {Kind::V, "[%]", "[", "%"},
+        {Kind::V, "Ratio", "Ratio", ""},
+        {Kind::T, "Ratio [%]", "Ratio [%]", ""},
     };
     for (const Case& c : cases) {
         QString name = c.name, unit = "old";

@@ -29,7 +29,7 @@ class BookCells : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         gReportFindings.clear();
         test::recorder().clear();
         folder_ = test::freshFolder(QStringLiteral("earlier_books"));
@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         bookCellServices() = BookCellServices {};
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         gRunFiles = RunFileNames {};
     }
 
@@ -65,7 +65,7 @@ protected:
     {
         for (int i = 0; i < texts.size(); ++i)
             grid_.SetValue({0, i + 2, 3}, texts[i]);
-        ParseCodeCellsOfBook(grid_, context_);
+        ParseCodeCellsOfBook(gCodeCells, grid_, context_);
         EvaluateBookCells(gCodeCells, run_);
     }
     QVariant At(int row, int column = 3) const { return grid_.CellValue({0, row, column}); }
@@ -176,7 +176,7 @@ TEST_F(BookCells, RangeCodesWriteOneRowABook)
     EXPECT_EQ(At(2), QVariant(10.0));
     EXPECT_EQ(At(3), QVariant(30.0));  // no gap for the missing day
     EXPECT_FALSE(At(4).isValid());
-    ClearCodeCells();
+    ClearCodeCells(gCodeCells);
     grid_ = MemoryCellGrid();
     Evaluate({"#E:VNEW:DAILY:SHIFT:A1#", "", "#E:DALL:DAILY:SHIFT:A1:B2#", "", "", "", "#E:VMON:DAILY:SHIFT:A2:B2#"});
     EXPECT_EQ(At(2), QVariant(80.0));

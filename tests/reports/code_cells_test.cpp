@@ -19,7 +19,7 @@ class CodeCellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         saved_ = gSources;
         gSources = SourceTable();
         gSources.Entries.resize(3);
@@ -34,12 +34,12 @@ protected:
     }
     void TearDown() override
     {
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         gSources = std::move(saved_);
     }
     const ReportCodeCell* Parse(const QString& text)
     {
-        if (!ParseCodeCellText(text, nullptr, CellAddress(), context_))
+        if (!ParseCodeCellText(gCodeCells, text, nullptr, CellAddress(), context_))
             return nullptr;
         return &gCodeCells.back();
     }
@@ -278,7 +278,7 @@ TEST_F(CodeCellTest, TaskCellsShareTheOrdinalOfTheirTask)
     EXPECT_EQ(gCellRegistry[3].VariableTask, QStringLiteral("MILL"));
     EXPECT_EQ(gCellRegistry[3].VariableItem, QStringLiteral("PROD"));
     EXPECT_EQ(gCellRegistry[3].VariableNumber, 4);
-    EXPECT_EQ(GetTaskOrdinal(1, QStringLiteral("/nowhere/X")), 0);
+    EXPECT_EQ(GetTaskOrdinal(gCodeCells, 1, QStringLiteral("/nowhere/X")), 0);
 }
 
 TEST_F(CodeCellTest, RegistersBooksTagsAndExpressions)
@@ -342,7 +342,7 @@ TEST_F(CodeCellTest, ParsesTheCodeCellsOfABook)
     grid.SetValue({0, 1, 1}, QStringLiteral("#D:DPC#"));
     grid.SetValue({0, 2, 2}, QStringLiteral("Total #D:DPC#"));
     grid.SetValue({1, 3, 1}, QStringLiteral("#S:RDA:PLANT1:FI101#"));
-    EXPECT_EQ(ParseCodeCellsOfBook(grid, context_), 2);
+    EXPECT_EQ(ParseCodeCellsOfBook(gCodeCells, grid, context_), 2);
     ASSERT_EQ(gCodeCells.size(), 2u);
     EXPECT_EQ(gCodeCells[0].Cell, (CellAddress{0, 1, 1}));
     EXPECT_EQ(gCodeCells[1].Cell, (CellAddress{1, 3, 1}));
@@ -363,7 +363,7 @@ TEST_F(CodeCellTest, ExpressionCellsRewriteTheHeadOfTheDefaultTemplate)
     grid.SetValue({1, 3, 2}, QStringLiteral("#D:BTS#"));
     grid.SetValue({1, 1, 1}, QStringLiteral("kept"));
     grid.SetValue({1, 6, 2}, QStringLiteral("#U:[S<FEED>]#"));
-    EXPECT_EQ(ParseCodeCellsOfBook(grid, context_), 4);
+    EXPECT_EQ(ParseCodeCellsOfBook(gCodeCells, grid, context_), 4);
     EXPECT_EQ(grid.CellValue({0, 1, 1}), QVariant(QStringLiteral("Program")));
     EXPECT_EQ(grid.CellValue({0, 2, 1}), QVariant(QStringLiteral("Refinery - crude unit")));
     EXPECT_EQ(grid.CellValue({0, 3, 1}), QVariant(QStringLiteral("Balance: ")));

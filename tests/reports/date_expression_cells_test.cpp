@@ -24,7 +24,7 @@ class CellBook : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         test::recorder().clear();
         context_.TaskFolder = QStringLiteral("/data/tasks/");
         context_.TaskName = QStringLiteral("PLANT");
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         ClearModel();
     }
 
@@ -42,7 +42,7 @@ protected:
     {
         for (int i = 0; i < texts.size(); ++i)
             grid_.SetValue({0, i + 2, 3}, texts[i]);
-        ParseCodeCellsOfBook(grid_, context_);
+        ParseCodeCellsOfBook(gCodeCells, grid_, context_);
     }
     QVariant At(int row, int column) const { return grid_.CellValue({0, row, column}); }
 
@@ -75,7 +75,7 @@ TEST_F(CellBook, DateCellsWriteTheDatesAndTextsOfThePeriod)
         EXPECT_EQ(cell.Kind, u' ');
 
     // A task without a balancing end has no interval.
-    ClearCodeCells();
+    ClearCodeCells(gCodeCells);
     gTask.BalanceEnd.clear();
     Parse({"#D:BTS#"});
     EvaluateDateCells(gCodeCells, run_);
@@ -115,7 +115,7 @@ TEST_F(CellBook, HourLabelsHeadTheHoursOfTheDayAndOfThePeriod)
     EXPECT_EQ(At(4, 20), QVariant("2024-01-05 06:00:00"));
 
     // Two days from 06:00 to 05:00: the period's 48 hours, the closing day's 6.
-    ClearCodeCells();
+    ClearCodeCells(gCodeCells);
     grid_ = MemoryCellGrid();
     run_.Period = MakeReportPeriod(Time(day, 6), Time(day.addDays(2), 5));
     Parse({"#D:+>DP24#", "#D:-^DD24#"});

@@ -160,7 +160,8 @@ TEST_F(ReportManagerTest, CreatesBooksFromOneOrSeveralTemplates)
     ASSERT_TRUE(test::WriteTemplateBook(gFolders.User + QStringLiteral("Other") + kTemplateExtension,
                                         {test::Sheet(QStringLiteral("S"), {{QStringLiteral("A1"), QStringLiteral("#Q:ZZ#")}})}));
     ReportManager manager;
-    const auto one = manager.CreateReports({QStringLiteral("Daily")}, {QStringLiteral("One"), QStringLiteral("Three")},
+    const auto one = manager.CreateReports(gCodeCells, {QStringLiteral("Daily")},
+                                           {QStringLiteral("One"), QStringLiteral("Three")},
                                            QStringLiteral("05.01.2024 00:00"), QStringLiteral("05.01.2024 23:00"));
     ASSERT_TRUE(one);
     const QString book = gFolders.UserReport + QStringLiteral("Daily240105") + kBookExtension;
@@ -171,7 +172,7 @@ TEST_F(ReportManagerTest, CreatesBooksFromOneOrSeveralTemplates)
 
     test::recorder().clear();
     opened_.clear();
-    const auto several = manager.CreateReports({QStringLiteral("Daily"), QStringLiteral("Other")}, {},
+    const auto several = manager.CreateReports(gCodeCells, {QStringLiteral("Daily"), QStringLiteral("Other")}, {},
                                                QStringLiteral("06.01.2024 00:00"), QStringLiteral("06.01.2024 23:00"));
     ASSERT_TRUE(several);
     EXPECT_TRUE(test::recorder().shown.empty());

@@ -41,18 +41,19 @@ protected:
         QDir().mkpath(books_);
         gFolders.Logbook = root_ + QStringLiteral("LOGBOOK/");
         gReportFindings.clear();
-        previousS_ = SetCodeCellEvaluator(u'S', [this](const ReportRunContext& run) {
+        previousS_ = SetCodeCellEvaluator(u'S', [this](std::vector<ReportCodeCell>& cells,
+                                                       const ReportRunContext& run) {
             ++evaluations_;
             period_ = run.Period;
-            for (ReportCodeCell& c : gCodeCells)
+            for (ReportCodeCell& c : cells)
                 if (c.Kind == u'S') {
                     c.Result3 = QStringLiteral("12,5");
                     c.State.clear();
                     c.Mark = 1;
                 }
         });
-        previousR_ = SetCodeCellEvaluator(u'R', [](const ReportRunContext&) {
-            for (ReportCodeCell& c : gCodeCells)
+        previousR_ = SetCodeCellEvaluator(u'R', [](std::vector<ReportCodeCell>& cells, const ReportRunContext&) {
+            for (ReportCodeCell& c : cells)
                 if (c.Kind == u'R')
                     c.State = QStringLiteral("I");
         });
@@ -91,7 +92,8 @@ protected:
         request.BooksFolder = books_;
         request.Unattended = true;
         request.AppendDate = true;
-        return GenerateReports(request, QDateTime(opening, QTime(0, 0), Qt::UTC), QDateTime(closing, QTime(0, 0), Qt::UTC));
+        return GenerateReports(cells_, request, QDateTime(opening, QTime(0, 0), Qt::UTC),
+                               QDateTime(closing, QTime(0, 0), Qt::UTC));
     }
 
     QVariant cell(const QString& book, int row, int column)
@@ -102,6 +104,7 @@ protected:
     }
 
     QString root_, templates_, books_;
+    std::vector<ReportCodeCell> cells_;  // the list the runs work on
     int evaluations_ = 0;
     ReportPeriod period_;
     SpreadsheetProgramFinder previousFinder_;
@@ -257,7 +260,7 @@ TEST_F(ReportRunTest, ABatchRunsItsPeriodAndWritesTheDaysReportLog)
     request.ClosingDay = QDate(2024, 1, 7);
     request.Days = 7;
     gAppState.UnattendedReport = true;
-    ASSERT_TRUE(CreateReportsBatch(request));
+    ASSERT_TRUE(CreateReportsBatch(cells_, request));
     EXPECT_EQ(period_.StartDay, QDate(2024, 1, 1));
     EXPECT_EQ(QDir(books_).entryList(QDir::Files), QStringList({QStringLiteral("A240107.xlsx"), QStringLiteral("B240107.xlsx")}));
     const QString log = QString::fromUtf8(test::readFile(gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +

@@ -36,7 +36,7 @@ class TagCells : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         ClearModel();
         gTask.BalancingPeriod = 15;
         saved_ = gSources;
@@ -81,7 +81,7 @@ protected:
     void TearDown() override
     {
         tagCellReading() = TagCellReading {};
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         ClearModel();
         gSources = std::move(saved_);
     }
@@ -92,7 +92,7 @@ protected:
     {
         for (int i = 0; i < texts.size(); ++i)
             grid_.SetValue({0, i + 2, 3}, texts[i]);
-        ParseCodeCellsOfBook(grid_, context_);
+        ParseCodeCellsOfBook(gCodeCells, grid_, context_);
         run_.Period = period;
         EvaluateTagCells(gCodeCells, run_);
     }

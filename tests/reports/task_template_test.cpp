@@ -48,7 +48,7 @@ TEST(TaskReportTemplate, IsMadeOnceAndFilledFromTheLoadedTask)
     ASSERT_TRUE(CreateTaskReportTemplate());
     EXPECT_EQ(test::readFile(path), edited);
 
-    ASSERT_TRUE(CreateTaskReport());
+    ASSERT_TRUE(CreateTaskReport(gCodeCells));
     XlsxBook filled;
     ASSERT_TRUE(filled.Open(folder + QStringLiteral("Mill.xlsx")));
     EXPECT_EQ(filled.ReadCell(0, 0, 0).value, QVariant(GetProgramCaption()));
@@ -108,7 +108,7 @@ TEST(TaskReportTemplate, CreatingReportRunsTheDayOnWhichThePeriodStarts)
     gTask.BalanceEnd = QStringLiteral("02.01.2024 06:00");
     gTask.BalancingPeriod = 1440;
     gTask.BalanceStart = gTask.BalanceEnd;
-    ASSERT_TRUE(CreateTaskReport());
+    ASSERT_TRUE(CreateTaskReport(gCodeCells));
     const QString log = QString::fromUtf8(test::readFile(
         gFolders.Logbook + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_REPORT.LOG")));
     EXPECT_TRUE(log.contains(GetText(279) + QStringLiteral(": 01.01.2024"))) << log.toStdString();

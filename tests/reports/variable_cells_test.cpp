@@ -41,7 +41,7 @@ protected:
         test::HistoryBackendTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         // The furnace example with its fuel renamed FEED (stream 1), its node
         // REACTOR1 and its reaction R1; H2O is component 5.
         test::BuildReactionExample();
@@ -83,7 +83,7 @@ protected:
     void TearDown() override
     {
         variableCellServices() = VariableCellServices {};
-        ClearCodeCells();
+        ClearCodeCells(gCodeCells);
         test::HistoryBackendTest::TearDown();
     }
 
@@ -117,7 +117,7 @@ protected:
     {
         for (int i = 0; i < texts.size(); ++i)
             grid_.SetValue({0, i + 2, 3}, texts[i]);
-        ParseCodeCellsOfBook(grid_, context_);
+        ParseCodeCellsOfBook(gCodeCells, grid_, context_);
         EvaluateVariableCells(gCodeCells, run_);
     }
     QVariant At(int row, int column = 3) const { return grid_.CellValue({0, row, column}); }
@@ -203,7 +203,7 @@ TEST_P(VariableCells, TheUserTaskComesBackWhenTheEvaluationFailsMidway)
     EXPECT_EQ(gHistoryDb.ExistsAtOpen, existsAtOpen);
     EXPECT_FALSE(gHistoryDb.HistoryOpen);
     // The user's history is read as before.
-    ClearCodeCells();
+    ClearCodeCells(gCodeCells);
     variableCellServices().OpenTask = nullptr;
     Evaluate({"#R:RDAV::MF:FEED#"});
     EXPECT_EQ(At(2), QVariant(202.0));

@@ -147,10 +147,10 @@ TEST_F(ExportLists, WithoutEntriesTheResultSaysWhy)
 TEST_F(ExportLists, ConcentrationsLeftOutOfAnExport)
 {
     ComponentList& c = gTask.Components;
-    EXPECT_FALSE(IsConcentrationExcluded(QStringLiteral("T"), 3, 2));
-    EXPECT_FALSE(IsConcentrationExcluded(QStringLiteral("C"), 3, 1));  // own export tag at the master
-    EXPECT_TRUE(IsConcentrationExcluded(QStringLiteral("C"), 3, 2));  // composition of another stream
-    EXPECT_FALSE(IsConcentrationExcluded(QStringLiteral("C"), 1, 2));  // fixed at 60 %
+    EXPECT_FALSE(IsConcentrationExcluded(Kind::T, 3, 2));
+    EXPECT_FALSE(IsConcentrationExcluded(Kind::C, 3, 1));  // own export tag at the master
+    EXPECT_TRUE(IsConcentrationExcluded(Kind::C, 3, 2));  // composition of another stream
+    EXPECT_FALSE(IsConcentrationExcluded(Kind::C, 1, 2));  // fixed at 60 %
     const struct {
         const char* type;
         double measured, reconciled, maxError;
@@ -169,7 +169,7 @@ TEST_F(ExportLists, ConcentrationsLeftOutOfAnExport)
         c.ConcMeasured(1, 2) = x.measured;
         c.ConcCalculated(1, 2) = x.reconciled;
         c.ConcMaxError(1, 2) = x.maxError;
-        EXPECT_EQ(IsConcentrationExcluded(QStringLiteral("C"), 1, 2), x.excluded)
+        EXPECT_EQ(IsConcentrationExcluded(Kind::C, 1, 2), x.excluded)
             << x.type << " " << x.reconciled << " " << x.maxError;
     }
 }

@@ -4,6 +4,7 @@
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -91,12 +92,12 @@ QList<NodeLink> SortNodeLinks(int node, bool inlets)
 
 QString StreamFlowUnit(int stream)
 {
-    return GetVariableUnitText(gTask.Units, QStringLiteral("MF"), ValueAt(gTask.FlowBasis, stream));
+    return GetVariableUnitText(gTask.Units, KindCode(Kind::MF), ValueAt(gTask.FlowBasis, stream));
 }
 
 QString DefaultFlowUnitOfTask()
 {
-    return GetDefaultUnit(gTask, QStringLiteral("MF"));
+    return GetDefaultUnit(gTask, KindCode(Kind::MF));
 }
 
 }  // namespace

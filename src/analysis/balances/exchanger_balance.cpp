@@ -5,6 +5,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kept_task.h"
+#include "core/task/kind_codes.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -91,7 +92,7 @@ void fillTerminal(int stream, double base, double f, bool measured, Cells& table
     if (!q.ok)
         return;
     const UnitValue heat =
-        ConvertToTaskUnit(QStringLiteral("HF"), GetDefaultUnit(t, QStringLiteral("HF")), base * q.PerBaseRate(), stream);
+        ConvertToTaskUnit(KindCode(Kind::HF), GetDefaultUnit(t, KindCode(Kind::HF)), base * q.PerBaseRate(), stream);
     const UnitValue specific = ConvertToTaskUnit(QStringLiteral("SE"), GetDefaultUnit(t, QStringLiteral("SE")), q.h, stream);
     if (!heat || !specific)
         return;

@@ -3,6 +3,7 @@
 #include "analysis/balances/terminal_heat.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -160,7 +161,7 @@ private:
             }
             watts -= q0;
         }
-        const UnitValue heat = ConvertToTaskUnit(QStringLiteral("HF"), GetDefaultUnit(t, QStringLiteral("HF")), watts, s);
+        const UnitValue heat = ConvertToTaskUnit(KindCode(Kind::HF), GetDefaultUnit(t, KindCode(Kind::HF)), watts, s);
         const UnitValue specific =
             ConvertToTaskUnit(QStringLiteral("SE"), GetDefaultUnit(t, QStringLiteral("SE")), q.h + q.e, s);
         if (!heat || !specific)

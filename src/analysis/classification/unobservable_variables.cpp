@@ -4,6 +4,7 @@
 #include "analysis/classification/classification.h"
 #include "analysis/gross_errors/gross_error_rows.h"
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
@@ -93,7 +94,7 @@ UnobservableRows collect()
                 const auto& serials = s.ExtentIndex[static_cast<std::size_t>(r)];
                 for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, r); ++k)
                     if (isUnobservableSerial(serialAt(serials, k)))
-                        rows.add(GetVariableLabel(QStringLiteral("NR"), r, k), QString());
+                        rows.add(GetVariableLabel(KindCode(Kind::NR), r, k), QString());
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"
@@ -89,7 +90,7 @@ void AppendPumpCurve(EpanetInput& input, int stream)
         flows = {0, qOperating, range.qMax};
     else if (IsPositive(qOperating) && IsPositive(GetPumpHead(stream, qOperating)))
         flows = {qOperating};
-    const QString flowUnit = GetVariableUnitText(t.Units, QStringLiteral("MF"), ValueAt(t.FlowBasis, stream));
+    const QString flowUnit = GetVariableUnitText(t.Units, KindCode(Kind::MF), ValueAt(t.FlowBasis, stream));
     const double rho = PumpedDensity();
     QStringList lines;
     for (double q : flows) {

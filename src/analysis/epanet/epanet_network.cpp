@@ -4,6 +4,7 @@
 #include "analysis/epanet/epanet_sections.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"
@@ -144,7 +145,7 @@ double GetJunctionDemand(int node, QList<int>& streams, QStringList& notes)
         // Heat flows and amounts in store are no demand.
         if (s < 1 || ValueAt(t.Hydraulic, s) == 1 || ValueAt(t.Energy, s) == 1 || ValueAt(t.Stock, s) == 1)
             continue;
-        const QString unit = GetVariableUnitText(t.Units, QStringLiteral("MF"), ValueAt(t.FlowBasis, s));
+        const QString unit = GetVariableUnitText(t.Units, KindCode(Kind::MF), ValueAt(t.FlowBasis, s));
         double gpm = 0;
         if (!ConvertStreamFlowBasis(s, unit, QStringLiteral("GAL/MIN"), TaskValue(t.Streams, s), gpm,
                                     !ReadsCalculatedValues())) {

@@ -1,6 +1,7 @@
 #include "analysis/gross_errors/gross_error_markers.h"
 
 #include "analysis/gross_errors/gross_error_rows.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
 #include "solver/equation_system.h"
@@ -104,7 +105,7 @@ MarkedItems findMarkedItems()
             mark(variables[1], index);
         } else if (kind == QLatin1String("X")) {
             mark(variables[2], index);
-        } else if (kind == QLatin1String("EPS")) {
+        } else if (ParseKind(kind) == Kind::EPS) {
             mark(roughness, index);
         } else if (kind == QLatin1String("V") && index > t.Auxiliaries.Count) {
             // A generated auxiliary stands for the flow or a concentration of

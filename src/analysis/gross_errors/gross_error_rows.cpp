@@ -1,6 +1,7 @@
 #include "analysis/gross_errors/gross_error_rows.h"
 
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
@@ -54,7 +55,7 @@ int serialOf(const QString& kind, int index, int component)
         return serialAt(s.PressureIndex, index);
     if (k == QLatin1String("X"))
         return serialAt(s.WetnessIndex, index);
-    if (k == QLatin1String("EPS"))
+    if (ParseKind(k) == Kind::EPS)
         return serialAt(s.RoughnessIndex, index);
     if (k == QLatin1String("V"))
         return serialAt(s.AuxiliaryIndex, index);
@@ -185,7 +186,7 @@ std::array<SolverVariableList, 5> SolverVariableLists()
     return {{{&t.Temperatures, QStringLiteral("T"), &s.TemperatureIndex},
              {&t.Pressures, QStringLiteral("P"), &s.PressureIndex},
              {&t.Wetnesses, QStringLiteral("X"), &s.WetnessIndex},
-             {&t.Roughnesses, QStringLiteral("EPS"), &s.RoughnessIndex},
+             {&t.Roughnesses, KindCode(Kind::EPS), &s.RoughnessIndex},
              {&t.Auxiliaries, QStringLiteral("V"), &s.AuxiliaryIndex}}};
 }
 

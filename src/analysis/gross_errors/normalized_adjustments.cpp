@@ -3,6 +3,7 @@
 #include "analysis/analysis_report.h"
 #include "analysis/gross_errors/gross_error_rows.h"
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/variable_access.h"
 #include "core/util/array_edit.h"
 #include "core/util/number_fields.h"
@@ -156,7 +157,7 @@ LabelledVariable ParseVariableLabel(const QString& label)
     if (v.kind == QLatin1String("C")) {
         v.kind = QStringLiteral("S");
         v.name = between(v.name);
-    } else if (v.kind == QLatin1String("NR") || v.kind == QLatin1String("RE")) {
+    } else if (ParseKind(v.kind) == Kind::NR || ParseKind(v.kind) == Kind::RE) {
         v.kind = QStringLiteral("N");
         v.name = between(v.name);
     }

@@ -2,6 +2,7 @@
 
 #include "analysis/listing/stream_rows.h"
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/units/unit_factor_cache.h"
@@ -116,7 +117,7 @@ void writePasses(ListingFile& file, BlockKind kind, int s, int width)
 {
     const TaskModel& t = gTask;
     const bool stock = kind != BlockKind::Stream;
-    const QString quantity = stock ? QStringLiteral("M") : QStringLiteral("MF");
+    const Kind quantity = stock ? Kind::M : Kind::MF;
     const int flowBasis = ValueAt(t.FlowBasis, s);
     const int concBasis = ValueAt(t.ConcBasis, masterOf(s));
     const bool change = kind == BlockKind::StockChange;
@@ -161,7 +162,7 @@ void WriteMaterialFlowTable(ListingFile& file)
         file.line(FitToWidth(FormatVariableRow(QStringLiteral("S"), v.status, ValueAt(gTask.Streams.Name, s),
                                                v.measured, v.reconciled, v.error),
                              width)
-                  + kTwo + FlowBasisUnit(QStringLiteral("MF"), ValueAt(gTask.FlowBasis, s), true) + kTwo
+                  + kTwo + FlowBasisUnit(Kind::MF, ValueAt(gTask.FlowBasis, s), true) + kTwo
                   + ValueAt(gTask.Streams.Description, s));
     }
     file.empty();

@@ -8,6 +8,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/util/text_basics.h"
@@ -37,7 +38,7 @@ void kindTexts(int equation, QString& kind, QString& note)
     switch (gTask.Equations.Kind.value(equation)) {
     case kEquationPreprocessing:
         kind = GetText(2088);
-        if (GetVariableUsers(QStringLiteral("UF"), equation).isEmpty())
+        if (GetVariableUsers(KindCode(Kind::UF), equation).isEmpty())
             note = notUsedNote();
         break;
     case kEquationBalance:

@@ -4,6 +4,7 @@
 
 #include "analysis/listing/data_listing_layout.h"
 #include "analysis/listing/stream_rows.h"
+#include "core/task/kind_codes.h"
 #include "solver/listing/listing_blocks.h"
 
 #include "core/messages/language_texts.h"
@@ -39,7 +40,7 @@ QString flowUnit(int s)
 {
     const TaskModel& t = gTask;
     const int basis = t.FlowBasis.value(s);
-    QString unit = GetVariableUnitText(t.Units, t.Stock.value(s) == 1 ? QStringLiteral("M") : QStringLiteral("MF"), basis);
+    QString unit = GetVariableUnitText(t.Units, t.Stock.value(s) == 1 ? QStringLiteral("M") : KindCode(Kind::MF), basis);
     if (basis == 3)
         unit += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
     return unit;
@@ -200,7 +201,7 @@ void writeEnergyStreams(ListingFile& file, int sw)
     const TaskModel& t = gTask;
     file.empty();
     file.empty();
-    const QString unit = ToWattUnit(GetKindUnit(QStringLiteral("HF")));
+    const QString unit = ToWattUnit(GetKindUnit(KindCode(Kind::HF)));
     file.line(kBlank + SpaceOutText(GetText(71).toUpper()) +
               (unit.isEmpty() ? QString() : QStringLiteral("    [") + unit + QLatin1Char(']')));
     file.empty();
@@ -265,7 +266,7 @@ VariableNameOrders WriteVariableTables(ListingFile& file)
             if (auxiliary) {
                 QString description = v.Description.value(i);
                 QString unit;
-                SplitAuxiliaryTag(QStringLiteral("V"), description, unit);
+                SplitAuxiliaryTag(Kind::V, description, unit);
                 unit = TrimBlanks(unit);
                 row = FitToWidth(row, RowWidth(heading)) + kTwo + (unit.isEmpty() ? QStringLiteral("1") : unit);
             }

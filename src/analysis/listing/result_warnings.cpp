@@ -5,6 +5,7 @@
 #include "core/config/program_config.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -125,8 +126,8 @@ QString describedStream(int s)
 QString flowUnit(int s)
 {
     if (ValueAt(gTask.Energy, s) != 0)
-        return ToWattUnit(GetVariableUnitText(gTask.Units, QStringLiteral("HF"), ValueAt(gTask.FlowBasis, s)));
-    return GetVariableUnitText(gTask.Units, QStringLiteral("MF"), ValueAt(gTask.FlowBasis, s));
+        return ToWattUnit(GetVariableUnitText(gTask.Units, KindCode(Kind::HF), ValueAt(gTask.FlowBasis, s)));
+    return GetVariableUnitText(gTask.Units, KindCode(Kind::MF), ValueAt(gTask.FlowBasis, s));
 }
 
 double largestResidual()
@@ -228,7 +229,7 @@ double GetStreamFlowFactor(int stream)
     if (energy != 0)
         return 0;
     QString internalUnit;
-    return GetFlowBasisFactor(gTask, QStringLiteral("MF"), stream, internalUnit) * gTask.PeriodFactor;
+    return GetFlowBasisFactor(gTask, Kind::MF, stream, internalUnit) * gTask.PeriodFactor;
 }
 
 void WriteNegativeFlowStreams(ListingFile& file, int item, int& count)

@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"
@@ -66,13 +67,13 @@ int FindStockCompanion(int stream)
 double OwnFlowFactor(int stream)
 {
     QString internalUnit;
-    return GetFlowBasisFactor(gTask, QStringLiteral("MF"), stream, internalUnit) * gTask.PeriodFactor;
+    return GetFlowBasisFactor(gTask, Kind::MF, stream, internalUnit) * gTask.PeriodFactor;
 }
 
 double OwnStockFactor(int stream)
 {
     QString internalUnit;
-    return GetFlowBasisFactor(gTask, QStringLiteral("M"), stream, internalUnit);
+    return GetFlowBasisFactor(gTask, Kind::M, stream, internalUnit);
 }
 
 double Scaled(double value, double factor)
@@ -80,9 +81,9 @@ double Scaled(double value, double factor)
     return factor == 0 ? 0 : value / factor;
 }
 
-QString FlowBasisUnit(const QString& kind, int basis, bool normalSuffix)
+QString FlowBasisUnit(Kind kind, int basis, bool normalSuffix)
 {
-    QString unit = GetVariableUnitText(gTask.Units, kind, basis);
+    QString unit = GetVariableUnitText(gTask.Units, KindCode(kind), basis);
     if (normalSuffix && basis == 3)
         unit += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
     return unit;
@@ -90,7 +91,7 @@ QString FlowBasisUnit(const QString& kind, int basis, bool normalSuffix)
 
 QString HeatFlowUnit()
 {
-    return ToWattUnit(GetVariableUnitText(gTask.Units, QStringLiteral("HF"), gTask.BalanceBasis));
+    return ToWattUnit(GetVariableUnitText(gTask.Units, KindCode(Kind::HF), gTask.BalanceBasis));
 }
 
 ScaledValues StreamValues(int stream, double factor)
@@ -105,9 +106,9 @@ bool FlowBasisDiffers(int stream)
     return ValueAt(gTask.FlowBasis, stream) != gTask.BalanceBasis;
 }
 
-void WriteInBothBases(ListingFile& file, int stream, const QString& kind, const BasisLine& lineOf)
+void WriteInBothBases(ListingFile& file, int stream, Kind kind, const BasisLine& lineOf)
 {
-    const bool stock = kind == QLatin1String("M");
+    const bool stock = kind == Kind::M;
     const int basis = ValueAt(gTask.FlowBasis, stream);
     file.line(lineOf(stock ? OwnStockFactor(stream) : OwnFlowFactor(stream), FlowBasisUnit(kind, basis, true)));
     if (!FlowBasisDiffers(stream))

@@ -4,6 +4,7 @@
 // stream measured in another flow basis than the task's balance basis gets a
 // second line in the balance basis.
 
+#include "core/task/kind_codes.h"
 #include "solver/listing/listing_file.h"
 
 #include <QList>
@@ -43,7 +44,7 @@ double Scaled(double value, double factor);
 
 // The unit of a flow ("MF") or stock amount ("M") in a flow basis; with
 // normalSuffix, basis 3 gets "(" language text 2110 ")".
-QString FlowBasisUnit(const QString& kind, int basis, bool normalSuffix);
+QString FlowBasisUnit(Kind kind, int basis, bool normalSuffix);
 // The heat-flow unit of energy streams in watt units.
 QString HeatFlowUnit();
 
@@ -61,7 +62,7 @@ ScaledValues StreamValues(int stream, double factor);
 // auxiliaries exchanged with the values they stand for. kind is "MF" (flows)
 // or "M" (stocks).
 using BasisLine = std::function<QString(double factor, const QString& unit)>;
-void WriteInBothBases(ListingFile& file, int stream, const QString& kind, const BasisLine& lineOf);
+void WriteInBothBases(ListingFile& file, int stream, Kind kind, const BasisLine& lineOf);
 
 // The stream's flow basis differs from the task's balance basis.
 bool FlowBasisDiffers(int stream);

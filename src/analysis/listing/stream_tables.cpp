@@ -3,6 +3,7 @@
 #include "analysis/listing/stream_rows.h"
 #include "core/messages/language_texts.h"
 #include "core/task/item_names.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/units/unit_factor_cache.h"
@@ -115,7 +116,7 @@ void WriteStreamFlowTable(ListingFile& file, bool single)
     for (int s : StreamNameOrder()) {
         if (!IsMaterialStream(s))
             continue;
-        WriteInBothBases(file, s, QStringLiteral("MF"), [&](double factor, const QString& unit) {
+        WriteInBothBases(file, s, Kind::MF, [&](double factor, const QString& unit) {
             return FitToWidth(variantRow(s, StreamValues(s, factor), single), width) + kTwo + unit + kTwo
                 + description(s);
         });
@@ -141,7 +142,7 @@ void WriteStockTable(ListingFile& file, bool atStart, const QString& dateText, b
     for (int s : StreamNameOrder()) {
         if (!IsStockStream(s) || IsStockCompanion(s) != atStart)
             continue;
-        WriteInBothBases(file, s, QStringLiteral("M"), [&](double factor, const QString& unit) {
+        WriteInBothBases(file, s, Kind::M, [&](double factor, const QString& unit) {
             const ScaledValues v = StreamValues(s, factor);
             const QString row = atStart ? FormatVariableRow(QStringLiteral("S"), v.status,
                                                             ValueAt(gTask.Streams.Name, s), v.measured,
@@ -164,7 +165,7 @@ void WriteStockChangeTable(ListingFile& file, bool single)
         const int companion = FindStockCompanion(s);
         if (companion == 0)
             continue;
-        WriteInBothBases(file, s, QStringLiteral("M"), [&](double factor, const QString& unit) {
+        WriteInBothBases(file, s, Kind::M, [&](double factor, const QString& unit) {
             const ScaledValues own = StreamValues(s, factor);
             const ScaledValues start = StreamValues(companion, factor);
             const ScaledValues change {own.status, own.measured - start.measured, own.reconciled - start.reconciled,

@@ -5,6 +5,7 @@
 #include "core/platform/number_formats.h"
 #include "core/task/item_names.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/units/unit_factor_cache.h"
@@ -191,8 +192,8 @@ void WriteReactionExtentTable(ListingFile& file)
     const int w = nameWidth(QStringLiteral("N"));
     QString internalUnit;
     double offset = 0;
-    const double factor = GetVariableTypeFactor(t, QStringLiteral("RE"), 0, internalUnit, offset);
-    const QString unit = GetKindUnit(QStringLiteral("RE"), false);
+    const double factor = GetVariableTypeFactor(t, KindCode(Kind::RE), 0, internalUnit, offset);
+    const QString unit = GetKindUnit(KindCode(Kind::RE), false);
     for (int r = 1; r <= t.Reactors.Count; ++r) {
         const int node = ValueAt(t.Reactors.Node, r);
         for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, r); ++k) {
@@ -227,7 +228,7 @@ void WriteVariableSections(ListingFile& file)
         {&t.Temperatures, QStringLiteral("T"), 66, true, gFactorTempScale, gFactorTempOffset},
         {&t.Pressures, QStringLiteral("P"), 903, true, gFactorPressure, gFactorPressureOffset},
         {&t.Wetnesses, QStringLiteral("X"), 901, true, gFactorWetness, 0},
-        {&t.Roughnesses, QStringLiteral("EPS"), 904, false, gFactorLength, 0},
+        {&t.Roughnesses, KindCode(Kind::EPS), 904, false, gFactorLength, 0},
         {&t.Auxiliaries, QStringLiteral("V"), 1088, false, 1, 0},
     };
     for (const ListSection& sec : sections) {
@@ -254,10 +255,10 @@ void WriteExchangerTable(ListingFile& file)
     QString heading = QString(std::max(0, a + 14 - b), kBlank) + columns;
     const QString name = GetText(1870);
     heading.replace(0, std::min(heading.size(), name.size()), name.left(heading.size()));
-    const QString heatFlow = bracketed(ToWattUnit(GetKindUnit(QStringLiteral("HF"), false)));
+    const QString heatFlow = bracketed(ToWattUnit(GetKindUnit(KindCode(Kind::HF), false)));
     const QString units = QString(a, kBlank) + PadTextField(heatFlow, 14, false) + PadTextField(heatFlow, 14, false)
         + PadTextField(heatFlow, 15, false) + PadTextField(GetKindUnit(QStringLiteral("T"), true), 11, false)
-        + PadTextField(bracketed(ToWattUnit(GetKindUnit(QStringLiteral("HTC"), false))), 11, false);
+        + PadTextField(bracketed(ToWattUnit(GetKindUnit(KindCode(Kind::HTC), false))), 11, false);
     writeTableHeading(file, heading, units);
     for (int e : nameOrder(x.Id, x.Count))
         file.line(kBlank + GetExchangerResultText(e));

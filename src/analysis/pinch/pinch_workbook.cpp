@@ -2,6 +2,7 @@
 
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
@@ -348,7 +349,7 @@ PinchWorkbookContent BuildPinchWorkbook(const pinch::PinchResult& result)
     PinchWorkbookContent content;
     const QString tUnit = GetKindUnit(QStringLiteral("T"));
     const QString tBracketed = GetKindUnit(QStringLiteral("T"), true);
-    const QString qBracketed = GetKindUnit(QStringLiteral("HF"), true);
+    const QString qBracketed = GetKindUnit(KindCode(Kind::HF), true);
     const double eps = ZeroTolerance();
     const auto titleOf = [&](const char* text) {
         return PinchSheetTitle(QString::fromLatin1(text), result.label, result.dTminReported, tUnit);

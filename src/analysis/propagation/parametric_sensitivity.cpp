@@ -1,6 +1,7 @@
 #include "analysis/propagation/parametric_sensitivity.h"
 
 #include "analysis/propagation/propagation.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/util/zero_tolerance.h"
@@ -31,7 +32,7 @@ SensitivityItem sensitivityItem(const QStringList& parts, int first)
     const int sub = PartNumberAt(parts, first + 2);
     if (item.kind == QLatin1String("C"))
         item.component = sub;
-    else if (item.kind == QLatin1String("NR"))
+    else if (ParseKind(item.kind) == Kind::NR)
         item.reaction = sub;
     return item;
 }
@@ -39,7 +40,7 @@ SensitivityItem sensitivityItem(const QStringList& parts, int first)
 // The observable column of the token's first item, 0 when it is none.
 int computedColumn(const SensitivityItem& item)
 {
-    if (item.kind != QLatin1String("NR"))
+    if (ParseKind(item.kind) != Kind::NR)
         return FindUnmeasuredIndex(item.kind, item.index, item.component, 0);
     const TaskModel& t = gTask;
     const int reactor = FindReactorByNode(ValueAt(t.Nodes.Id, item.index));

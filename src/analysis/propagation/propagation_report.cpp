@@ -9,6 +9,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_fields.h"
 #include "core/util/zero_tolerance.h"
@@ -168,7 +169,7 @@ void BuildVariableHeading(const QString& name, const QString& kind, int index, i
     line1 = GetText(1151) + QStringLiteral("    ");
     line2 = kBlank + name.trimmed() + QStringLiteral("    ");
     const QString description =
-        GetVariableText(kind, index, kind == QLatin1String("NR") ? reaction : component);
+        GetVariableText(kind, index, ParseKind(kind) == Kind::NR ? reaction : component);
     if (!description.isEmpty()) {
         const int width = int(std::max(line1.size(), line2.size()));
         line1 = line1.leftJustified(width) + GetText(124);

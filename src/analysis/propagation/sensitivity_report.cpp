@@ -7,6 +7,7 @@
 #include "analysis/propagation/report_parts.h"
 #include "analysis/propagation/solved_items.h"
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/util/number_fields.h"
@@ -32,7 +33,7 @@ SolvedVariable parameterOf(int column)
     int reaction = 0;
     if (!FindComputedVariable(column, item.kind, item.index, item.component, reaction))
         return {};
-    if (item.kind == QLatin1String("NR"))
+    if (ParseKind(item.kind) == Kind::NR)
         item.component = reaction;
     return item;
 }
@@ -132,8 +133,8 @@ int analyse(ListingFile& file, int column, const QString& name, bool& begun)
     const SolvedVariable parameter = parameterOf(column);
     QString line1, line2, line3;
     BuildVariableHeading(name, parameter.kind, parameter.index,
-                         parameter.kind == QLatin1String("NR") ? 0 : parameter.component,
-                         parameter.kind == QLatin1String("NR") ? parameter.component : 0, line1, line2, line3);
+                         ParseKind(parameter.kind) == Kind::NR ? 0 : parameter.component,
+                         ParseKind(parameter.kind) == Kind::NR ? parameter.component : 0, line1, line2, line3);
     for (const QString& line : {line1, line2, line3})
         file.line(kBlank + line);
     file.empty();

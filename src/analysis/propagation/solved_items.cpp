@@ -1,5 +1,6 @@
 #include "analysis/propagation/solved_items.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
@@ -53,7 +54,7 @@ void walkVariables(QChar letter, bool withExtents, Visit visit)
     if (withExtents && components && t.Reactions.Count > 0)
         for (int j = 1; j <= t.Reactors.Count; ++j)
             for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, j); ++k)
-                if (visit(serialAt(s.ExtentIndex, j, k), SolvedVariable {QStringLiteral("NR"), j, k}))
+                if (visit(serialAt(s.ExtentIndex, j, k), SolvedVariable {KindCode(Kind::NR), j, k}))
                     return;
     const PlainList lists[] = {{"T", t.Temperatures, s.TemperatureIndex},
                                {"P", t.Pressures, s.PressureIndex},
@@ -164,7 +165,7 @@ bool FindComputedVariable(int column, QString& kind, int& index, int& component,
         return false;
     kind = item.kind;
     index = item.index;
-    if (kind == QLatin1String("NR"))
+    if (ParseKind(kind) == Kind::NR)
         reaction = item.component;
     else
         component = item.component;
@@ -198,7 +199,7 @@ QString ItemUnit(const SolvedVariable& item)
         if (!description.endsWith(QLatin1Char(']')) || !description.contains(QLatin1Char('[')))
             return QStringLiteral("1");
         QString unit;
-        SplitAuxiliaryTag(QStringLiteral("V"), description, unit);
+        SplitAuxiliaryTag(Kind::V, description, unit);
         return unit;
     }
     return GetVariableUnit(item.kind, item.index);
@@ -238,9 +239,9 @@ double ConversionFactors::of(const SolvedVariable& item) const
             return heatFlow_;
         QString internalUnit;
         if (ValueAt(t.Stock, item.index) == 1)
-            return GetFlowBasisFactor(t, QStringLiteral("M"), item.index, internalUnit);
+            return GetFlowBasisFactor(t, Kind::M, item.index, internalUnit);
         const double period = t.PeriodFactor == 0 ? 1.0 : t.PeriodFactor;
-        return GetFlowBasisFactor(t, QStringLiteral("MF"), item.index, internalUnit) * period;
+        return GetFlowBasisFactor(t, Kind::MF, item.index, internalUnit) * period;
     }
     if (k == QLatin1String("C"))
         return concentration_;
@@ -250,9 +251,9 @@ double ConversionFactors::of(const SolvedVariable& item) const
         return tempScale_;
     if (k == QLatin1String("P"))
         return pressure_;
-    if (k == QLatin1String("EPS"))
+    if (ParseKind(k) == Kind::EPS)
         return length_;
-    if (k == QLatin1String("NR"))
+    if (ParseKind(k) == Kind::NR)
         return massFlow_;
     return 1.0;
 }

@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
 #include "core/platform/pick_lists.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/node_entries.h"
 #include "core/task/property_methods.h"
@@ -154,7 +155,7 @@ ReviewSheet GetHydraulicReviewSheet()
                                  n2 + QLatin1Char('-') + GetText(135), n2 + QLatin1Char('-') + GetText(1698)};
     for (int n : {1701, 1705, 1706, 1704, 1703, 1702, 1760, 1759, 1699, 1700, 1707, 1708})
         sheet.headers.append(GetText(n));
-    sheet.headers += VariableHeaders(191, QStringLiteral("EPS"));
+    sheet.headers += VariableHeaders(191, KindCode(Kind::EPS));
     for (int n : {1709, 1710, 1711, 1712, 1713})
         sheet.headers.append(GetText(n));
     for (int n : {826, 827, 828, 829})
@@ -184,7 +185,7 @@ ReviewSheet GetHydraulicReviewSheet()
                           NameIn(t.Equations.Name, viscosity.Equation), ModelCode(model), t.PipeLength.value(s),
                           t.PipeDiameter.value(s), NameIn(t.Temperatures.Name, t.PipeTemperature1.value(s)),
                           NameIn(t.Temperatures.Name, t.PipeTemperature2.value(s))};
-        row += VariableCells(t.Roughnesses, t.PipeRoughness.value(s), GetVariableUnit(QStringLiteral("EPS"), 0),
+        row += VariableCells(t.Roughnesses, t.PipeRoughness.value(s), GetVariableUnit(KindCode(Kind::EPS), 0),
                              solved);
         if (solved) {
             const StreamResultProperties p = StreamPropertiesOf(s);

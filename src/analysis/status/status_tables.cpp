@@ -1,6 +1,7 @@
 #include "analysis/status/status_tables.h"
 
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "solver/equation_system.h"
@@ -31,7 +32,7 @@ std::array<PlainList, 4> plainLists(const TaskModel& t, const EquationSystem& s)
     return {{{QStringLiteral("T"), &t.Temperatures, &s.TemperatureIndex},
              {QStringLiteral("P"), &t.Pressures, &s.PressureIndex},
              {QStringLiteral("X"), &t.Wetnesses, &s.WetnessIndex},
-             {QStringLiteral("EPS"), &t.Roughnesses, &s.RoughnessIndex}}};
+             {KindCode(Kind::EPS), &t.Roughnesses, &s.RoughnessIndex}}};
 }
 
 bool computedAfterRun(const TaskModel& t, int auxiliary)
@@ -87,7 +88,7 @@ void GetVariablesByStatus(const QString& letter, int& count, Table2D<QString>& t
     if (t.Reactions.Count > 0)
         for (int r = 1; r <= t.Reactors.Count; ++r)
             for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, r); ++k)
-                AddStatusRow(count, rowLabel(QStringLiteral("NR"), r, k),
+                AddStatusRow(count, rowLabel(KindCode(Kind::NR), r, k),
                              ValueAt(t.Reactions.Description, reactionOf(t, r, k)), table);
     for (const PlainList& p : plainLists(t, gSolver))
         for (int i = 1; i <= p.list->Count; ++i)
@@ -156,7 +157,7 @@ void GetObservableVariableList(int& count, Table2D<QString>& table)
         for (int r = 1; r <= t.Reactors.Count; ++r)
             for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, r); ++k)
                 note(serialAt(s.ExtentIndex, r, k),
-                     {QStringLiteral("NR"), r, k, ValueAt(t.Reactions.Description, reactionOf(t, r, k))});
+                     {KindCode(Kind::NR), r, k, ValueAt(t.Reactions.Description, reactionOf(t, r, k))});
     for (const PlainList& p : plainLists(t, s))
         for (int i = 1; i <= p.list->Count; ++i)
             if (unmeasured(ValueAt(p.list->Type, i)))
@@ -206,7 +207,7 @@ bool HasUdfDefinedVariables(const QString& kind)
         return anyOf(t.PressurePreproc, t.Pressures.Count);
     if (k == QLatin1String("X"))
         return anyOf(t.WetnessPreproc, t.Wetnesses.Count);
-    if (k == QLatin1String("EPS"))
+    if (ParseKind(k) == Kind::EPS)
         return anyOf(t.RoughnessPreproc, t.Roughnesses.Count);
     if (k == QLatin1String("V"))
         return anyOf(t.AuxiliaryPreproc, t.Auxiliaries.Count);

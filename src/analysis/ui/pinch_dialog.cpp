@@ -3,6 +3,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "ui/main/named_widgets.h"
 
@@ -44,7 +45,7 @@ bool isValueText(const QString& text)
 frmPinch::frmPinch(QWidget* parent) : FormBase(QStringLiteral("frmPinch"), parent)
 {
     temperatureUnit_ = GetKindUnit(QStringLiteral("T"), true);
-    energyUnit_ = GetKindUnit(QStringLiteral("HF"), true);
+    energyUnit_ = GetKindUnit(KindCode(Kind::HF), true);
     BuildForm();
     LoadForm(kHelpContext);
     model_.Load();

@@ -1,4 +1,5 @@
 #include "core/appinfo/fixed_words.h"
+#include "core/task/kind_codes.h"
 
 namespace voran {
 
@@ -22,10 +23,10 @@ QStringList taskSections()
 
 QStringList kindList()
 {
-    return {QStringLiteral("MF"), QStringLiteral("HF"),  QStringLiteral("M"),  QStringLiteral("C"),
-            QStringLiteral("T"),  QStringLiteral("P"),   QStringLiteral("X"),  QStringLiteral("EPS"),
-            QStringLiteral("V"),  QStringLiteral("RE"),  QStringLiteral("Q"),  QStringLiteral("HTC"),
-            QStringLiteral("QMIN")};
+    return {KindCode(Kind::MF), KindCode(Kind::HF),  QStringLiteral("M"),  QStringLiteral("C"),
+            QStringLiteral("T"),  QStringLiteral("P"),   QStringLiteral("X"),  KindCode(Kind::EPS),
+            QStringLiteral("V"),  KindCode(Kind::RE),  QStringLiteral("Q"),  KindCode(Kind::HTC),
+            KindCode(Kind::QMIN)};
 }
 
 QStringList elementSymbols()

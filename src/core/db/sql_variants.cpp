@@ -1,4 +1,5 @@
 #include "core/db/sql_variants.h"
+#include "core/task/kind_codes.h"
 
 namespace voran {
 
@@ -20,7 +21,7 @@ QString quantityCondition(const QString& kind, QVariantList& params)
     const QString k = kind.trimmed().toUpper();
     // Rows of a stream carry its quantity code (or S, read as it) and take
     // its concentrations along.
-    if (k == QLatin1String("MF") || k == QLatin1String("M") || k == QLatin1String("HF") || k == QLatin1String("S"))
+    if (IsStreamKind(ParseKind(k)))
         return QStringLiteral("(QTP IN ('MF','M','HF','S') OR QTP='C')");
     if (k == QLatin1String("N"))
         return QStringLiteral("QTP='RE'");

@@ -3,6 +3,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
+#include "core/task/kind_codes.h"
 
 #include <QSqlDatabase>
 
@@ -16,8 +17,8 @@ const QString kProcedure = QStringLiteral("DeleteVariantItem");
 // are no variables of a variant.
 bool hasNoVariantRows(const QString& kind)
 {
-    return kind == QLatin1String("Q") || kind == QLatin1String("HTC") || kind == QLatin1String("RE") ||
-           kind == QLatin1String("QMIN");
+    return ParseKind(kind) == Kind::Q || ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::RE ||
+           ParseKind(kind) == Kind::QMIN;
 }
 
 QList<SqlStatement> statementsFor(const QString& kind, int index)

@@ -69,13 +69,13 @@ QString GetVariableKindText(const QString& kind)
         {"RN", 2022}, {"IMB", 2080}, {"R", 105},  {"RE", 2019}, {"F", 133},   {"F2", 133},  {"F3", 133},
         {"UE", 1101}, {"UDE", 1101}, {"UF", 1101}, {"UDF", 1886}, {"MW", 1806}, {"GD", 759},
     };
-    if (kind == QLatin1String("NR"))
+    if (ParseKind(kind) == Kind::NR)
         return QStringLiteral("Node reaction");
     if (kind == QLatin1String("SP"))
         return QStringLiteral("Saturated pressure");
     if (kind == QLatin1String("ST"))
         return QStringLiteral("Saturated temperature");
-    if (kind == QLatin1String("QMIN"))
+    if (ParseKind(kind) == Kind::QMIN)
         return GetText(GetResultCodeTextNumber(1));
     const int text = TextOf(kTexts, kind);
     return text == 0 ? kind : T(text);
@@ -93,11 +93,11 @@ QString DescribeVariable(const QString& kindCode, int first)
     // These texts end with their opening quote.
     if (kind == QLatin1String("C"))
         return T(t.Components.Count == 1 ? 421 : 951) + ValueAt(t.Components.Name, first) + QLatin1Char('\'');
-    if (kind == QLatin1String("R") || kind == QLatin1String("RE"))
+    if (ParseKind(kind) == Kind::R || ParseKind(kind) == Kind::RE)
         return T(985) + ValueAt(t.Reactions.Name, first) + QLatin1Char('\'');
     if (kind == QLatin1String("F"))
         return T(987) + ValueAt(t.HeatFunctions.Name, first) + QLatin1Char('\'');
-    if (kind == QLatin1String("QMIN"))
+    if (ParseKind(kind) == Kind::QMIN)
         return T(555) + QStringLiteral(" 'QMIN':");
     return QString();
 }
@@ -112,7 +112,7 @@ QString GetVariableTextOrBasis(const QString& kind, int first, int second)
         return text + QStringLiteral(" [") + T(132) + QLatin1Char(' ') + ValueAt(t.Streams.Name, first) +
                QLatin1Char(']');
     }
-    if (kind == QLatin1String("RE")) {
+    if (ParseKind(kind) == Kind::RE) {
         const int reaction = t.Reactors.Reactions.At(first, second);
         QString text = ValueAt(t.Reactions.Description, reaction);
         if (text.isEmpty())
@@ -219,7 +219,7 @@ QString GetExchangerResultText(int exchanger)
     auto heat = [&](const QList<double>& values) {
         return ConvertToTaskUnit(t, QStringLiteral("Q"), heatUnit, ValueAt(values, exchanger), 0);
     };
-    const UnitValue htc = ConvertToTaskUnit(t, QStringLiteral("HTC"), GetDefaultUnit(t, QStringLiteral("HTC")),
+    const UnitValue htc = ConvertToTaskUnit(t, KindCode(Kind::HTC), GetDefaultUnit(t, KindCode(Kind::HTC)),
                                             ValueAt(e.Htc, exchanger), 0);
     const double lmtd = ConvertTemperatureDifference(GetDefaultUnit(t, QStringLiteral("T")), t.Units.Temperature,
                                                      ValueAt(e.Lmtd, exchanger));

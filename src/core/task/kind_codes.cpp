@@ -21,18 +21,18 @@ constexpr std::uint64_t PackedCode(std::string_view code)
     return key;
 }
 
-struct KindCode {
+struct CodeEntry {
     std::uint64_t key;
     Kind kind;
 };
 
-constexpr KindCode Code(std::string_view code, Kind kind) { return {PackedCode(code), kind}; }
+constexpr CodeEntry Code(std::string_view code, Kind kind) { return {PackedCode(code), kind}; }
 
 // Every code the task's kinds are written with. Codes are looked up for
 // every value a run, a listing or a history row reads, so the table is
 // searched by number rather than by hashing the text.
 constexpr auto kKindCodes = [] {
-    std::array<KindCode, 45> codes {
+    std::array<CodeEntry, 45> codes {
         Code("S", Kind::S),       Code("MF", Kind::MF),     Code("HF", Kind::HF),       Code("M", Kind::M),
         Code("C", Kind::C),       Code("T", Kind::T),       Code("P", Kind::P),         Code("X", Kind::X),
         Code("EPS", Kind::EPS),   Code("V", Kind::V),       Code("E", Kind::E),         Code("Q", Kind::Q),
@@ -46,7 +46,7 @@ constexpr auto kKindCodes = [] {
         Code("UO", Kind::Result), Code("VARI", Kind::Result), Code("QMIN2", Kind::Result), Code("INDEP", Kind::Result),
         Code("#", Kind::Hash),
     };
-    std::sort(codes.begin(), codes.end(), [](const KindCode& a, const KindCode& b) { return a.key < b.key; });
+    std::sort(codes.begin(), codes.end(), [](const CodeEntry& a, const CodeEntry& b) { return a.key < b.key; });
     return codes;
 }();
 
@@ -65,8 +65,27 @@ Kind ParseKind(const QString& code)
         key = key << 8 | c.unicode();
     }
     const auto found = std::lower_bound(kKindCodes.begin(), kKindCodes.end(), key,
-                                        [](const KindCode& entry, std::uint64_t k) { return entry.key < k; });
+                                        [](const CodeEntry& entry, std::uint64_t k) { return entry.key < k; });
     return found != kKindCodes.end() && found->key == key ? found->kind : Kind::None;
+}
+
+const QString& KindCode(Kind kind)
+{
+    // The texts of the table above, by kind; Kind::Result stands for several
+    // codes and keeps an empty text, as Kind::None does.
+    static const auto texts = [] {
+        std::array<QString, static_cast<std::size_t>(Kind::Hash) + 1> byKind;
+        for (const CodeEntry& entry : kKindCodes) {
+            if (entry.kind == Kind::Result)
+                continue;
+            QString text;
+            for (std::uint64_t key = entry.key; key != 0; key >>= 8)
+                text.prepend(QChar(static_cast<char16_t>(key & 0xff)));
+            byKind[static_cast<std::size_t>(entry.kind)] = text;
+        }
+        return byKind;
+    }();
+    return texts[static_cast<std::size_t>(kind)];
 }
 
 QString VariableListKind(const QString& code)

@@ -1,7 +1,8 @@
 #pragma once
 // Kind codes: every task variable or result is named by a kind code and one or
-// two item numbers. Code that compares or writes a kind code takes it from
-// gKinds; inside the program the code text is turned into a Kind once.
+// two item numbers. A code text is turned into a Kind once, by ParseKind,
+// where it enters (task file, grid cell, statement result, equation token);
+// code compares Kind values and writes a code through KindCode.
 
 #include <QString>
 
@@ -59,6 +60,10 @@ enum class Kind {
 
 // The Kind of a code text (exact, upper case); Kind::None for any other text.
 Kind ParseKind(const QString& code);
+
+// The code text a kind is written with; an empty text for Kind::None and for
+// Kind::Result, which stands for several codes.
+const QString& KindCode(Kind kind);
 
 // True for the kinds that address a stream: S, MF, HF, M.
 inline bool IsStreamKind(Kind k)

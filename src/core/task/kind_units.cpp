@@ -55,8 +55,8 @@ QString StreamUnit(int stream)
 {
     const TaskModel& t = gTask;
     if (ValueAt(t.Energy, stream) == 1)
-        return KindUnit(QStringLiteral("HF"));
-    const QString quantity = ValueAt(t.Stock, stream) == 1 ? QStringLiteral("M") : QStringLiteral("MF");
+        return KindUnit(KindCode(Kind::HF));
+    const QString quantity = ValueAt(t.Stock, stream) == 1 ? QStringLiteral("M") : KindCode(Kind::MF);
     return GetVariableUnitText(t.Units, quantity, ValueAt(t.FlowBasis, stream));
 }
 

@@ -123,9 +123,9 @@ QList<ReferenceField> BuildFields()
 
 }  // namespace
 
-RefList RefListOfKind(const QString& kind)
+RefList RefListOfKind(Kind kind)
 {
-    switch (ParseKind(kind)) {
+    switch (kind) {
     case Kind::S: case Kind::MF: case Kind::HF: case Kind::M: case Kind::MW: case Kind::C:
         return RefList::Stream;
     case Kind::T: case Kind::SP: case Kind::Amp: case Kind::Tilde: return RefList::Temperature;

@@ -3,6 +3,8 @@
 // One table drives the renumbering after a deletion, the where-used search and
 // the rewriting of references in equation texts, so that they never disagree.
 
+#include "core/task/kind_codes.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,7 +22,7 @@ enum class RefList {
 
 // The list that the references of a kind code point into (S, MF, HF, M, MW
 // and the first index of C: Stream; T, SP, "&", "~": Temperature; ...).
-RefList RefListOfKind(const QString& kind);
+RefList RefListOfKind(Kind kind);
 
 // One field (or column of a table) that holds item numbers of a list.
 struct ReferenceField {

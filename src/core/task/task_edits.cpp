@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
 #include "core/task/item_limits.h"
+#include "core/task/kind_codes.h"
 #include "core/task/node_entries.h"
 #include "core/task/reference_fields.h"
 #include "core/task/task_lookup.h"
@@ -26,21 +27,26 @@ void MarkModified()
 
 }  // namespace
 
-void RecordRemovedVariable(const QString& kind, int index, int subIndex)
+void RecordRemovedVariable(Kind kind, int index, int subIndex)
 {
     DeletedVariable entry;
     entry.Index = index;
-    static const QStringList kOwnCode = {"C", "T", "P", "X", "EPS", "V", "Q", "HTC", "N"};
-    if (kind == QLatin1String("S")) {
+    switch (kind) {
+    case Kind::S:
         entry.Kind = GetStreamQuantityCode(subIndex);
-    } else if (kOwnCode.contains(kind) || kind == QLatin1String("UDE")) {
-        entry.Kind = kind;
-    } else if (kind == QLatin1String("R")) {
-        entry.Kind = QStringLiteral("RE");
-    } else if (kind == QLatin1String("NR")) {
-        entry.Kind = QStringLiteral("RE");
+        break;
+    case Kind::C: case Kind::T: case Kind::P: case Kind::X: case Kind::EPS: case Kind::V:
+    case Kind::Q: case Kind::HTC: case Kind::N: case Kind::UDE:
+        entry.Kind = KindCode(kind);
+        break;
+    case Kind::R:
+        entry.Kind = KindCode(Kind::RE);
+        break;
+    case Kind::NR:
+        entry.Kind = KindCode(Kind::RE);
         entry.SubIndex = subIndex;
-    } else {
+        break;
+    default:
         Beep();
         return;
     }
@@ -135,7 +141,7 @@ void RemoveReactionFromReactor(int reactor, int position)
     const int n = r.ReactionCount.at(reactor);
     if (position < 1 || position > n || !r.Reactions.Contains(reactor, n))
         return;
-    RecordRemovedVariable(QStringLiteral("NR"), r.Node.at(reactor), r.Reactions(reactor, position));
+    RecordRemovedVariable(Kind::NR, r.Node.at(reactor), r.Reactions(reactor, position));
     for (int k = position; k < n; ++k) {
         r.Reactions(reactor, k) = r.Reactions(reactor, k + 1);
         r.Extent(reactor, k) = r.Extent(reactor, k + 1);
@@ -175,7 +181,7 @@ void RemoveReactorOfNode(int node)
 void AddUserEquation(const QString& name, const QString& description, const QString& code, int kind, int& index)
 {
     index = 0;
-    if (name.trimmed().isEmpty() || code.trimmed().isEmpty() || WouldExceedItemLimit(QStringLiteral("UE"), 1))
+    if (name.trimmed().isEmpty() || code.trimmed().isEmpty() || WouldExceedItemLimit(KindCode(Kind::UE), 1))
         return;
     EquationList& e = gTask.Equations;
     ++e.Count;
@@ -230,7 +236,7 @@ void DeleteUserEquation(int index)
     EquationList& e = gTask.Equations;
     if (index < 1 || index > e.Count || index >= e.Name.size())
         return;
-    RecordRemovedVariable(QStringLiteral("UDE"), index, 0);
+    RecordRemovedVariable(Kind::UDE, index, 0);
     for (int i = index; i < e.Count; ++i) {
         e.Name[i] = e.Name[i + 1];
         e.Description[i] = e.Description[i + 1];

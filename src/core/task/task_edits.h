@@ -4,6 +4,7 @@
 // names of new items. Each operation that adds or removes items calls
 // ResizeModelArrays before it returns.
 
+#include "core/task/kind_codes.h"
 #include "core/task/node_table.h"
 #include "core/task/table.h"
 
@@ -15,7 +16,7 @@ namespace voran {
 // stream subIndex; "C", "T", "P", "X", "EPS", "V", "Q", "HTC", "N" their own
 // code; "R" and "NR" store "RE" ("NR" with its subIndex); "UDE" itself. Any
 // other kind stores nothing and beeps.
-void RecordRemovedVariable(const QString& kind, int index, int subIndex);
+void RecordRemovedVariable(Kind kind, int index, int subIndex);
 
 // Heat nodes.
 void AddHeatNodeOfNode(int node, int& index);

@@ -1,23 +1,23 @@
 #include "core/task/task_queries.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 
 namespace voran {
 
-const VariableList* VariableListOfKind(const TaskModel& t, const QString& kind)
+const VariableList* VariableListOfKind(const TaskModel& t, Kind kind)
 {
-    if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
-        kind == QLatin1String("M"))
+    if (IsStreamKind(kind))
         return &t.Streams;
-    if (kind == QLatin1String("T"))
+    if (kind == Kind::T)
         return &t.Temperatures;
-    if (kind == QLatin1String("P"))
+    if (kind == Kind::P)
         return &t.Pressures;
-    if (kind == QLatin1String("X"))
+    if (kind == Kind::X)
         return &t.Wetnesses;
-    if (kind == QLatin1String("EPS"))
+    if (kind == Kind::EPS)
         return &t.Roughnesses;
-    if (kind == QLatin1String("V"))
+    if (kind == Kind::V)
         return &t.Auxiliaries;
     return nullptr;
 }
@@ -28,10 +28,10 @@ QString GetStreamQuantityCode(int stream)
     if (t.Streams.Count <= 0 || stream < 0 || stream >= t.Energy.size() || stream >= t.Stock.size())
         return QString();
     if (t.Energy.at(stream) == 1)
-        return QStringLiteral("HF");
+        return KindCode(Kind::HF);
     if (t.Stock.at(stream) == 1)
         return QStringLiteral("M");
-    return QStringLiteral("MF");
+    return KindCode(Kind::MF);
 }
 
 bool IsMultiComponentStream(int stream)

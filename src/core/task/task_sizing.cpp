@@ -2,6 +2,7 @@
 
 #include "core/task/element_matrix.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/kind_codes.h"
 #include "core/task/legacy_import_columns.h"
 #include "core/task/node_incidence.h"
 #include "core/task/task_services.h"
@@ -473,14 +474,14 @@ int* ItemCountOf(const QString& kind)
     if (kind == QLatin1String("T")) return &t.Temperatures.Count;
     if (kind == QLatin1String("P")) return &t.Pressures.Count;
     if (kind == QLatin1String("X")) return &t.Wetnesses.Count;
-    if (kind == QLatin1String("EPS")) return &t.Roughnesses.Count;
+    if (ParseKind(kind) == Kind::EPS) return &t.Roughnesses.Count;
     if (kind == QLatin1String("V")) return &t.Auxiliaries.Count;
     if (kind == QLatin1String("C")) return &t.Components.Count;
     if (kind == QLatin1String("R")) return &t.Reactions.Count;
     if (kind == QLatin1String("F")) return &t.HeatFunctions.Count;
     if (kind == QLatin1String("N")) return &t.Nodes.Count;
     if (kind == QLatin1String("E")) return &t.Exchangers.Count;
-    if (kind == QLatin1String("UE") || kind == QLatin1String("UDE") || kind == QLatin1String("UF")) return &t.Equations.Count;
+    if (ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UF) return &t.Equations.Count;
     return nullptr;
 }
 
@@ -506,9 +507,9 @@ int GetItemLimit(const QString& kind)
     if (kind == QLatin1String("N")) return gLimits.MaxNodes;
     if (kind == QLatin1String("E")) return gLimits.MaxExchangers;
     if (kind == QLatin1String("C")) return gLimits.MaxComponents;
-    if (kind == QLatin1String("UE") || kind == QLatin1String("UDE") || kind == QLatin1String("UF")) return gLimits.MaxEquations;
+    if (ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UF) return gLimits.MaxEquations;
     if (kind == QLatin1String("R") || kind == QLatin1String("F") || kind == QLatin1String("T") || kind == QLatin1String("P") || kind == QLatin1String("X") ||
-        kind == QLatin1String("EPS") || kind == QLatin1String("V"))
+        ParseKind(kind) == Kind::EPS || ParseKind(kind) == Kind::V)
         return gLimits.MaxItems;
     return -1;
 }

@@ -28,10 +28,10 @@ QString StreamUnitCaption(int stream)
     const bool stock = ValueAt(t.Stock, stream) == 1;
     const int basis = ValueAt(t.FlowBasis, stream);
     if (energy && !stock)
-        return Bracketed(ToWattUnit(GetVariableUnitText(t.Units, QStringLiteral("HF"), basis)));
+        return Bracketed(ToWattUnit(GetVariableUnitText(t.Units, KindCode(Kind::HF), basis)));
     if (energy)
         return QString();
-    QString caption = GetVariableUnitText(t.Units, stock ? QStringLiteral("M") : QStringLiteral("MF"), basis, true);
+    QString caption = GetVariableUnitText(t.Units, stock ? QStringLiteral("M") : KindCode(Kind::MF), basis, true);
     if (basis == kNormalVolumeBasis)
         caption += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
     return caption;
@@ -39,9 +39,9 @@ QString StreamUnitCaption(int stream)
 
 }  // namespace
 
-QString GetListUnitCaption(const QString& kind, int first)
+QString GetListUnitCaption(Kind kind, int first)
 {
-    switch (ParseKind(kind)) {
+    switch (kind) {
     case Kind::S:
         return StreamUnitCaption(first);
     case Kind::V:
@@ -56,7 +56,7 @@ QString GetConcentrationHeader(int stream, bool inBrackets)
     const TaskModel& t = gTask;
     QString caption = GetConcentrationBasisText(stream) + QStringLiteral("   ");
     if (ValueAt(t.Energy, stream) == 1)
-        caption += GetKindUnit(QStringLiteral("HF"), inBrackets);
+        caption += GetKindUnit(KindCode(Kind::HF), inBrackets);
     else
         caption += GetKindUnit(QStringLiteral("C"), inBrackets) + QLatin1Char(' ') +
                    GetBasisCaption(ValueAt(t.ConcBasis, ValueAt(t.Master, stream)));

@@ -2,6 +2,8 @@
 // Unit captions of the variable list editor and of a stream's concentration
 // column.
 
+#include "core/task/kind_codes.h"
+
 #include <QString>
 
 namespace voran {
@@ -12,7 +14,7 @@ namespace voran {
 // stock stream; V: the unit that the auxiliary variable's description names;
 // any other kind: the unit, in brackets, of the kind code of the editor
 // request (gEdit).
-QString GetListUnitCaption(const QString& kind, int first);
+QString GetListUnitCaption(Kind kind, int first);
 
 // The caption of a stream's concentration column: the concentration basis
 // text, three blanks and the unit (an energy stream: of HF; others: of C

@@ -7,11 +7,11 @@
 
 namespace voran {
 
-void SplitAuxiliaryTag(const QString& kind, QString& name, QString& unit)
+void SplitAuxiliaryTag(Kind kind, QString& name, QString& unit)
 {
     name = name.trimmed();
     unit.clear();
-    if (kind != QLatin1String("V") || !name.endsWith(QLatin1Char(']')))
+    if (kind != Kind::V || !name.endsWith(QLatin1Char(']')))
         return;
     const qsizetype open = name.lastIndexOf(QLatin1Char('['));
     if (open < 0)
@@ -28,7 +28,7 @@ QString GetAuxiliaryVariableUnit(const QString& name, const QString& defaultUnit
         return QString();
     const QString description = ValueAt(gTask.Auxiliaries.Description, v).trimmed();
     QString rest = description, unit;
-    SplitAuxiliaryTag(QStringLiteral("V"), rest, unit);
+    SplitAuxiliaryTag(Kind::V, rest, unit);
     QString result;
     if (description.endsWith(QLatin1Char(']')) && description.contains(QLatin1Char('[')))
         result = QLatin1Char('[') + unit + QLatin1Char(']');

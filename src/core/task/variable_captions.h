@@ -3,6 +3,8 @@
 // the unit that an auxiliary variable's description names, and the caption
 // of a stream's concentration basis.
 
+#include "core/task/kind_codes.h"
+
 #include <QString>
 
 namespace voran {
@@ -10,7 +12,7 @@ namespace voran {
 // For kind "V" and a name (trimmed) that ends in "]": unit receives the text
 // between the last "[" and that "]", and name the trimmed text before the
 // "[". Otherwise name is only trimmed and unit is empty.
-void SplitAuxiliaryTag(const QString& kind, QString& name, QString& unit);
+void SplitAuxiliaryTag(Kind kind, QString& name, QString& unit);
 
 // The unit of the auxiliary variable of that name: the unit in brackets at
 // the end of its description, with its brackets ("[%]"); else defaultUnit,

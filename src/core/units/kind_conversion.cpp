@@ -1,5 +1,6 @@
 #include "core/units/kind_conversion.h"
 
+#include "core/task/kind_codes.h"
 #include "core/units/task_units.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_conversion.h"
@@ -58,7 +59,7 @@ KindTarget targetOf(const TaskModel& task, const QString& kind, const QString& u
         const QString amountUnit = GetVariableUnitText(u, QStringLiteral("M"), GetAmountKind(unit));
         return KindTarget{Route::Amount, SplitUnit(unit), SplitUnit(amountUnit)};
     }
-    if (is("MF")) return to(Route::Rate, GetVariableUnitText(u, QStringLiteral("MF"), GetAmountKind(unit)));
+    if (is("MF")) return to(Route::Rate, GetVariableUnitText(u, KindCode(Kind::MF), GetAmountKind(unit)));
     if (is("HF") || is("Q")) return to(Route::HeatFlow, ComposeRateUnit(u.FlowRate, u.Energy));
     if (is("C")) return to(Route::Concentration, u.Concentration);
     if (is("X")) return to(Route::Concentration, u.Wetness);

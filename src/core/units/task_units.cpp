@@ -1,5 +1,6 @@
 #include "core/units/task_units.h"
 
+#include "core/task/kind_codes.h"
 #include "core/units/recent_values.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_conversion.h"
@@ -115,12 +116,11 @@ QString GetVariableUnitText(const TaskUnits& units, const QString& kind, int bas
     return bracket(unit, bracketed);
 }
 
-QString GetBasisUnitText(const QString& kind, int basis, bool bracketed) {
-    const QString k = kind.trimmed().toUpper();
+QString GetBasisUnitText(Kind kind, int basis, bool bracketed) {
     QString unit;
-    if (k == QLatin1String("MF"))
+    if (kind == Kind::MF)
         unit = GetBasisAmountUnit(basis) + QStringLiteral("/S");
-    else if (k == QLatin1String("HF"))
+    else if (kind == Kind::HF)
         unit = QStringLiteral("J/S");
     else
         unit = GetBasisAmountUnit(basis);
@@ -129,7 +129,7 @@ QString GetBasisUnitText(const QString& kind, int basis, bool bracketed) {
 
 QString GetPressureAndFlowCaption(const TaskUnits& units, int basis) {
     return QStringLiteral(" [") + units.Pressure + QStringLiteral("; ") +
-           GetVariableUnitText(units, QStringLiteral("MF"), basis) + QStringLiteral("] ");
+           GetVariableUnitText(units, KindCode(Kind::MF), basis) + QStringLiteral("] ");
 }
 
 QString GetDefaultUnit(const TaskModel& task, const QString& kind) { return GetDefaultUnit(kind, task.BalanceBasis); }

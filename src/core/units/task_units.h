@@ -3,6 +3,7 @@
 // flow-type variables by flow basis, and the task-aware forms of the unit
 // look-ups that depend on the balance basis or the barometric pressure.
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/units/unit_factors.h"
 
@@ -26,7 +27,7 @@ PressureReference pressureReferenceOf(const TaskModel& task);
 // bracketed writes a non-empty result as " [unit]".
 QString GetVariableUnitText(const TaskUnits& units, const QString& kind, int basis, bool bracketed = false);
 // The same in internal units: MF basis amount unit "/S", HF "J/S", M the basis amount unit.
-QString GetBasisUnitText(const QString& kind, int basis, bool bracketed = false);
+QString GetBasisUnitText(Kind kind, int basis, bool bracketed = false);
 // " [pressure unit; MF unit of the basis] ".
 QString GetPressureAndFlowCaption(const TaskUnits& units, int basis);
 

@@ -1,5 +1,6 @@
 #include "core/units/unit_factor_cache.h"
 
+#include "core/task/kind_codes.h"
 #include "core/units/task_units.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_factors.h"
@@ -46,19 +47,18 @@ void PrepareUnitFactors(const TaskUnits& units, double atmPressure) {
 void PrepareUnitFactors() { PrepareUnitFactors(gTask.Units, gTask.AtmPressure); }
 
 QString StreamQuantityKind(const TaskModel& task, int stream) {
-    if (ValueAt(task.Energy, stream) == 1) return QStringLiteral("HF");
+    if (ValueAt(task.Energy, stream) == 1) return KindCode(Kind::HF);
     if (ValueAt(task.Stock, stream) == 1) return QStringLiteral("M");
-    return QStringLiteral("MF");
+    return KindCode(Kind::MF);
 }
 
-double GetFlowBasisFactor(const TaskModel& task, const QString& kind, int stream, QString& internalUnit) {
+double GetFlowBasisFactor(const TaskModel& task, Kind kind, int stream, QString& internalUnit) {
     const int basis = ValueAt(task.FlowBasis, stream);
     internalUnit = GetBasisAmountUnit(basis);
-    QString k = kind.trimmed().toUpper();
-    if (k == QLatin1String("S")) k = StreamQuantityKind(task, stream);
-    if (k == QLatin1String("HF")) return gFactorHeatFlow;
-    if (k == QLatin1String("MF")) return massRateFactor(GetVariableUnitText(task.Units, k, basis));
-    if (k == QLatin1String("M")) return amountFactor(GetVariableUnitText(task.Units, k, basis));
+    const Kind k = kind == Kind::S ? ParseKind(StreamQuantityKind(task, stream)) : kind;
+    if (k == Kind::HF) return gFactorHeatFlow;
+    if (k == Kind::MF) return massRateFactor(GetVariableUnitText(task.Units, KindCode(k), basis));
+    if (k == Kind::M) return amountFactor(GetVariableUnitText(task.Units, KindCode(k), basis));
     return 1.0;
 }
 
@@ -68,7 +68,7 @@ double GetVariableTypeFactor(const TaskModel& task, const QString& kind, int str
     internalUnit.clear();
     const QString k = kind.trimmed().toUpper();
     const auto is = [&k](const char* code) { return k == QLatin1String(code); };
-    if (is("S") || is("HF") || is("MF") || is("M")) return GetFlowBasisFactor(task, k, stream, internalUnit);
+    if (is("S") || is("HF") || is("MF") || is("M")) return GetFlowBasisFactor(task, ParseKind(k), stream, internalUnit);
     if (is("C") || is("X")) {
         internalUnit = QStringLiteral("%/100");
         return is("C") ? gFactorConcentration : gFactorWetness;
@@ -92,7 +92,7 @@ double GetVariableTypeFactor(const TaskModel& task, const QString& kind, int str
         return 1.0;
     }
     if (is("NR") || is("RE")) {
-        internalUnit = GetDefaultUnit(QStringLiteral("MF"), task.BalanceBasis);
+        internalUnit = GetDefaultUnit(KindCode(Kind::MF), task.BalanceBasis);
         return gFactorMassFlow;
     }
     return 1.0;

@@ -7,6 +7,7 @@
 // next PrepareUnitFactors. A unit without a factor leaves 0 in its entry;
 // conversions that need that entry fail.
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/units/unit_value.h"
 
@@ -45,7 +46,7 @@ QString StreamQuantityKind(const TaskModel& task, int stream);
 // internalUnit receives the internal amount unit of the stream's flow basis.
 // HF comes from the cache; MF and M from the task's unit texts (so MF carries
 // no period factor); any other kind 1.
-double GetFlowBasisFactor(const TaskModel& task, const QString& kind, int stream, QString& internalUnit);
+double GetFlowBasisFactor(const TaskModel& task, Kind kind, int stream, QString& internalUnit);
 // Factor and offset of a variable kind, from the cache; internalUnit receives
 // the internal unit (empty for kinds without one, whose factor is 1).
 double GetVariableTypeFactor(const TaskModel& task, const QString& kind, int stream, QString& internalUnit,

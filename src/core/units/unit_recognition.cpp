@@ -1,6 +1,7 @@
 #include "core/units/unit_recognition.h"
 
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_factors.h"
 #include "core/units/unit_tables.h"
@@ -84,7 +85,7 @@ QString GetQuantityOfUnitText(const QString& unit) {
     if (energyFactor(u) > 0.0) return QStringLiteral("H");
     if (specificEnergyFactor(u) > 0.0) return QStringLiteral("SE");
     if (concentrationFractionFactor(u) > 0.0) return QStringLiteral("C");
-    if (IsHtcUnit(u) || IsHtcUnitForm(u)) return QStringLiteral("HTC");
+    if (IsHtcUnit(u) || IsHtcUnitForm(u)) return KindCode(Kind::HTC);
     return QStringLiteral("U");
 }
 
@@ -94,7 +95,7 @@ QString IdentifyUnitQuantity(const QString& unit, QString& subkind) {
     if (inList(UnitQuantity::Temperature, u)) return QStringLiteral("T");
     if (inList(UnitQuantity::Pressure, u)) return QStringLiteral("P");
     if (inList(UnitQuantity::Concentration, u)) return QStringLiteral("X");
-    if (inList(UnitQuantity::Htc, u, wattWithoutCaret) || IsHtcUnitForm(u)) return QStringLiteral("HTC");
+    if (inList(UnitQuantity::Htc, u, wattWithoutCaret) || IsHtcUnitForm(u)) return KindCode(Kind::HTC);
     if (inList(UnitQuantity::SpecificEnergy, u, ToWattUnit)) return QStringLiteral("SE");
     if (inList(UnitQuantity::Density, u, wattWithoutCaret)) return QStringLiteral("D");
     if (inList(UnitQuantity::DynamicViscosity, u)) return QStringLiteral("DV");
@@ -103,11 +104,11 @@ QString IdentifyUnitQuantity(const QString& unit, QString& subkind) {
     if (isRate(UnitQuantity::Mass, u) || isRate(UnitQuantity::Moles, u) ||
         isRate(UnitQuantity::Volume, withoutCaret(u), withoutCaret) || isRate(UnitQuantity::Count, u)) {
         subkind = QStringLiteral("S");
-        return QStringLiteral("MF");
+        return KindCode(Kind::MF);
     }
     if (isRate(UnitQuantity::Energy, u)) {
         subkind = QStringLiteral("S");
-        return QStringLiteral("HF");
+        return KindCode(Kind::HF);
     }
     if (u.isEmpty()) return {};
     subkind = GetQuantityOfUnitText(u);

@@ -1,6 +1,7 @@
 #include "core/util/array_search.h"
 
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 
 namespace voran {
@@ -148,7 +149,7 @@ int FindInVariantArray(int start, const QVariant& value, const QVariantList& arr
 int FindListVariableIndex(const QString& kind, const QString& name)
 {
     const QStringList* names = nullptr;
-    if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF")
+    if (ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF
         || kind == QLatin1String("M"))
         names = &gTask.Streams.Name;
     else if (kind == QLatin1String("C"))
@@ -159,12 +160,12 @@ int FindListVariableIndex(const QString& kind, const QString& name)
         names = &gTask.Pressures.Name;
     else if (kind == QLatin1String("X"))
         names = &gTask.Wetnesses.Name;
-    else if (kind == QLatin1String("EPS"))
+    else if (ParseKind(kind) == Kind::EPS)
         names = &gTask.Roughnesses.Name;
     else if (kind == QLatin1String("V"))
         names = &gTask.Auxiliaries.Name;
     if (!names) {
-        if (kind != QLatin1String("QMIN") && kind != QLatin1String("GD"))
+        if (ParseKind(kind) != Kind::QMIN && kind != QLatin1String("GD"))
             Beep();
         return 0;
     }

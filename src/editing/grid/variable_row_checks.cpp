@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"
@@ -26,7 +27,7 @@ QStringList ItemNamesOfKind(const QString& k)
         : k == QLatin1String("T")                      ? &t.Temperatures
         : k == QLatin1String("P")                      ? &t.Pressures
         : k == QLatin1String("X")                      ? &t.Wetnesses
-        : k == QLatin1String("EPS")                    ? &t.Roughnesses
+        : ParseKind(k) == Kind::EPS                    ? &t.Roughnesses
                                                        : &t.Auxiliaries;
     return list->Name.mid(0, std::min<qsizetype>(list->Name.size(), list->Count + 1));
 }

@@ -1,6 +1,7 @@
 #include "editing/stream/stream_entries.h"
 
 #include "core/messages/form_helpers.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -240,7 +241,7 @@ int StreamListPosition(const QList<QString>& names, const QString& text)
 
 int StreamFunctionIndex(const QString& text)
 {
-    return text.trimmed().isEmpty() ? 0 : FindVariableIndex(QStringLiteral("UE"), text.trimmed());
+    return text.trimmed().isEmpty() ? 0 : FindVariableIndex(KindCode(Kind::UE), text.trimmed());
 }
 
 void AcceptStreamEntries(const StreamEntries& e)

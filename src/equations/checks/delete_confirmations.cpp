@@ -4,6 +4,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/node_entries.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -188,7 +189,7 @@ bool CanDeleteReaction(int node, bool show)
     if (const int e = FirstEquationReferring(QStringLiteral("N"), reactor, reactor)) {
         text = 1237;
         user = t.Equations.Name.value(e);
-    } else if (const int g = FirstGroupWith({QStringLiteral("RE")}, QString::number(node), QString())) {
+    } else if (const int g = FirstGroupWith({KindCode(Kind::RE)}, QString::number(node), QString())) {
         text = 466;
         user = t.Groups.Name.value(g);
     }
@@ -208,7 +209,7 @@ bool CanDeleteReactionExtent(int reactor, int position)
         ShowRefusal(1244, t.Equations.Name.value(e), T(105) + QStringLiteral(" '") + reactionName + QStringLiteral("':"));
         return false;
     }
-    if (const int g = FirstGroupWith({QStringLiteral("RE")}, QString(), QString::number(reaction))) {
+    if (const int g = FirstGroupWith({KindCode(Kind::RE)}, QString(), QString::number(reaction))) {
         ShowRefusal(467, t.Groups.Name.value(g), reactionName + QLatin1Char(':'));
         return false;
     }
@@ -223,7 +224,7 @@ bool ConfirmExchangerDelete(int exchanger)
         ShowRefusal(1239, t.Equations.Name.value(e), name + QLatin1Char(':'));
         return false;
     }
-    if (const int g = FirstGroupWith({QStringLiteral("Q"), QStringLiteral("HTC")}, QString::number(exchanger), QString())) {
+    if (const int g = FirstGroupWith({QStringLiteral("Q"), KindCode(Kind::HTC)}, QString::number(exchanger), QString())) {
         ShowRefusal(1778, t.Groups.Name.value(g), name + QLatin1Char(':'));
         return false;
     }
@@ -235,7 +236,7 @@ void ShowItemUsers(const QString& kindCode, int index)
 {
     const QString kind = kindCode.trimmed().toUpper();
     QString title = DescribeVariable(kind, index);
-    if (kind == QLatin1String("UE") || kind == QLatin1String("UDE") || kind == QLatin1String("UF") ||
+    if (ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UF ||
         kind == QLatin1String("UDF")) {
         const int equationKind = gTask.Equations.Kind.value(index);
         if (equationKind == kEquationBalance || equationKind == kEquationBalanceUnused) {

@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/reference_fields.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -65,7 +66,7 @@ void AddDefinitionRows(ItemUsers& users, const QString& kind, int index)
 
 void AddGroupRows(ItemUsers& users, const QString& kind, int index)
 {
-    const bool second = kind == QLatin1String("C") || kind == QLatin1String("RE");
+    const bool second = ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE;
     const QString number = QString::number(index);
     QString use = T(379);
     use.remove(QLatin1Char('&'));
@@ -126,7 +127,7 @@ void AddStreamVariableRows(ItemUsers& users, const QString& kind, int index)
                 AddStreamRow(users, T(132), s);
             if (t.LiquidWater.value(s) == index)
                 AddStreamRow(users, T(132), s);
-        } else if (kind == QLatin1String("EPS")) {
+        } else if (ParseKind(kind) == Kind::EPS) {
             if (t.PipeRoughness.value(s) == index)
                 AddStreamRow(users, T(132), s);
         } else if (kind == QLatin1String("V")) {
@@ -244,7 +245,7 @@ bool FindGroupMember(int group, const QString& kind, const QString& first, const
     if (group < 1 || k.isEmpty() || (a.isEmpty() && b.isEmpty()))
         return false;
     const GroupList& g = yield ? gTask.YieldGroups : gTask.Groups;
-    const bool pair = k == QLatin1String("C") || k == QLatin1String("RE");
+    const bool pair = ParseKind(k) == Kind::C || ParseKind(k) == Kind::RE;
     const int rows = GetGroupMemberRowCount(group, yield);
     for (int r = 1; r <= rows; ++r) {
         if (g.Members(group, r, kGroupKind).trimmed().toUpper() != k)
@@ -267,7 +268,7 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
     ItemUsers users;
     const TaskModel& t = gTask;
     const QString kind = kindCode.trimmed().toUpper();
-    if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
+    if (ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF ||
         kind == QLatin1String("M")) {
         if (t.Streams.Count == 0)
             return users;
@@ -295,7 +296,7 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
         }
         AddEquationRows(users, kind, index, 0, preprocessing);
         AddDefinitionRows(users, kind, index);
-        AddGroupRows(users, QStringLiteral("RE"), index);
+        AddGroupRows(users, KindCode(Kind::RE), index);
     } else if (kind == QLatin1String("F") || kind == QLatin1String("T") || kind == QLatin1String("P") ||
                kind == QLatin1String("X")) {
         const int col = kind == QLatin1String("F")   ? kEndFunction
@@ -308,14 +309,14 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
         AddDefinitionRows(users, kind, index);
         if (kind != QLatin1String("F"))
             AddGroupRows(users, kind, index);
-    } else if (kind == QLatin1String("EPS") || kind == QLatin1String("V")) {
+    } else if (ParseKind(kind) == Kind::EPS || ParseKind(kind) == Kind::V) {
         AddStreamVariableRows(users, kind, index);
         AddEquationRows(users, kind, index, 0, preprocessing);
         AddDefinitionRows(users, kind, index);
         AddGroupRows(users, kind, index);
         if (kind == QLatin1String("V"))
             AddAuxiliaryUses(users, index);
-    } else if (kind == QLatin1String("UE") || kind == QLatin1String("UDE") || kind == QLatin1String("UF")) {
+    } else if (ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UF) {
         AddFunctionUses(users, index);
     }
     return users;
@@ -338,8 +339,8 @@ bool IsOwnDefinition(const DefinedVariable& variable, const QString& kind, int i
     const QString k = kind.trimmed().toUpper();
     if (k == QLatin1String("C"))
         return variable.kind == QLatin1String("C") && variable.component == index;
-    const RefList list = RefListOfKind(k);
-    return list != RefList::None && RefListOfKind(variable.kind) == list && variable.index == index;
+    const RefList list = RefListOfKind(ParseKind(k));
+    return list != RefList::None && RefListOfKind(ParseKind(variable.kind)) == list && variable.index == index;
 }
 
 bool IsStreamInUserEquations(int stream)

@@ -1,5 +1,6 @@
 #include "equations/evaluator/token_values.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/units/unit_factor_cache.h"
@@ -52,7 +53,7 @@ QString AddSlot(QList<ExpressionSlot>& slotList, SlotSource source, const QStrin
 
 bool IsStreamKind(const QString& kind)
 {
-    return kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("M");
+    return ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::M;
 }
 
 bool ToInternal(const QString& kind, double& value, int stream, int& err)

@@ -1,6 +1,7 @@
 #include "equations/language/equation_forms.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/property_methods.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -24,14 +25,14 @@ QString KindOfList(RefList list)
     case RefList::Temperature: return QStringLiteral("T");
     case RefList::Pressure: return QStringLiteral("P");
     case RefList::Wetness: return QStringLiteral("X");
-    case RefList::Roughness: return QStringLiteral("EPS");
+    case RefList::Roughness: return KindCode(Kind::EPS);
     case RefList::Auxiliary: return QStringLiteral("V");
     case RefList::Exchanger: return QStringLiteral("E");
     case RefList::Node: return QStringLiteral("N");
     case RefList::Reaction: return QStringLiteral("R");
     case RefList::Reactor: return QStringLiteral("RN");
     case RefList::HeatFunction: return QStringLiteral("F");
-    case RefList::Equation: return QStringLiteral("UE");
+    case RefList::Equation: return KindCode(Kind::UE);
     case RefList::None: break;
     }
     return QString();
@@ -107,7 +108,7 @@ QString ReactionToStored(PartConverter& c, const QString& nodeName, const QStrin
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("0");
-    const int i = FindVariableIndex(QStringLiteral("NR"), nodeName.trimmed(), name.trimmed());
+    const int i = FindVariableIndex(KindCode(Kind::NR), nodeName.trimmed(), name.trimmed());
     if (i > 0)
         return QString::number(i);
     c.Unknown(name);
@@ -122,7 +123,7 @@ QString ReactionToDisplay(const QString& reactorPart, const QString& part)
     if (!ParsePartNumber(reactorPart, reactor) || reactor < 1 || reactor > LastSlot(RefList::Reactor) || pos < 1 ||
         pos > gTask.Reactors.ReactionCount.value(reactor))
         return QString();
-    return GetVariableName(QStringLiteral("NR"), reactor, pos);
+    return GetVariableName(KindCode(Kind::NR), reactor, pos);
 }
 
 QString ConvertParts(const QString& kind, const QString& content, bool toIndex, QList<UnknownTokenItem>* unknown)

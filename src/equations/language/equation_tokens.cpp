@@ -1,5 +1,6 @@
 #include "equations/language/equation_tokens.h"
 
+#include "core/task/kind_codes.h"
 #include "core/util/number_parse.h"
 
 #include <cmath>
@@ -173,7 +174,7 @@ int PartNumberAt(const QStringList& parts, int i)
 QString BuildSimpleToken(const QString& kind, const QString& indexText)
 {
     const QString k = kind.trimmed();
-    const QString written = (k == QLatin1String("MF") || k == QLatin1String("HF")) ? QStringLiteral("S") : kind;
+    const QString written = (ParseKind(k) == Kind::MF || ParseKind(k) == Kind::HF) ? QStringLiteral("S") : kind;
     return TokenText(written, indexText.trimmed());
 }
 

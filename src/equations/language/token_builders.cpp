@@ -1,6 +1,7 @@
 #include "equations/language/token_builders.h"
 
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "equations/language/equation_forms.h"
@@ -11,7 +12,7 @@ namespace voran {
 QString GetVariableTokenText(int index, int component, const QString& kind)
 {
     const QString k = kind.trimmed().toUpper();
-    const QString written = (k == QLatin1String("MF") || k == QLatin1String("HF")) ? QStringLiteral("S") : k;
+    const QString written = (ParseKind(k) == Kind::MF || ParseKind(k) == Kind::HF) ? QStringLiteral("S") : k;
     // A component token names the stream, whatever kind it was asked under.
     if (component > 0)
         return BuildComponentToken(QStringLiteral("C"), TokenText(QStringLiteral("S"), GetVariableName(QStringLiteral("S"), index)),

@@ -1,5 +1,6 @@
 #include "equations/language/token_fields.h"
 
+#include "core/task/kind_codes.h"
 #include "equations/language/equation_tokens.h"
 
 namespace voran {
@@ -104,7 +105,7 @@ RefList PsenItemList(const QString& kindCode, RefList* subList)
     if (k == QLatin1String("C")) {
         item = RefList::Stream;
         sub = RefList::Component;
-    } else if (k == QLatin1String("NR") || k == QLatin1String("RE")) {
+    } else if (ParseKind(k) == Kind::NR || ParseKind(k) == Kind::RE) {
         item = RefList::Node;
         sub = RefList::Reaction;
     } else if (const TokenShape* s = FindTokenShape(k, 1); s && s->parts.first().role == PartRole::Item) {
@@ -126,7 +127,7 @@ RefList ListOfQuantityKind(const QString& quantityKind)
         return RefList::Wetness;
     if (k == QLatin1String("V"))
         return RefList::Auxiliary;
-    if (k == QLatin1String("S") || k == QLatin1String("MF") || k == QLatin1String("HF") || k == QLatin1String("M"))
+    if (IsStreamKind(ParseKind(k)))
         return RefList::Stream;
     return RefList::None;
 }

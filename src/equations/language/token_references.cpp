@@ -1,5 +1,6 @@
 #include "equations/language/token_references.h"
 
+#include "core/task/kind_codes.h"
 #include "equations/language/equation_tokens.h"
 #include "equations/tables/strap_tables.h"
 
@@ -116,11 +117,11 @@ bool IsVariableInEquationText(const QString& storedText, const QString& kind, in
         target.list = RefList::Reactor;
     } else if (k == QLatin1String("R")) {
         target = PartTarget{RefList::Reaction, nr > 0 ? nr : 0};
-    } else if (k == QLatin1String("UE") || k == QLatin1String("UDE") || k == QLatin1String("UF")) {
+    } else if (ParseKind(k) == Kind::UE || ParseKind(k) == Kind::UDE || ParseKind(k) == Kind::UF) {
         target.list = RefList::Equation;
     } else if (k == QLatin1String("E")) {
         target.list = RefList::Exchanger;
-    } else if (k == QLatin1String("Q") || k == QLatin1String("HTC") || k == QLatin1String("RN")) {
+    } else if (ParseKind(k) == Kind::Q || ParseKind(k) == Kind::HTC || k == QLatin1String("RN")) {
         return false;
     } else {
         target = RemovalTargetOfKind(k, 0);

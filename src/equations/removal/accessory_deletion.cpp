@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
+#include "core/task/kind_codes.h"
 #include "core/task/legacy_import_columns.h"
 #include "core/task/list_shift.h"
 #include "core/task/node_incidence.h"
@@ -166,7 +167,7 @@ void DeleteReaction(int p)
     // Tokens that name a reaction of the task's list.
     RewriteEquationTexts(PartTarget{RefList::Reaction, 0}, p);
     for (int g = 1; g <= t.Groups.Count; ++g)
-        UpdateGroupAfterDelete(g, QStringLiteral("RE"), QString(), QString::number(p), p);
+        UpdateGroupAfterDelete(g, KindCode(Kind::RE), QString(), QString::number(p), p);
     r.Count = count - 1;
 }
 
@@ -178,9 +179,9 @@ void DropCompositionBalance()
     ReactorList& r = t.Reactors;
     for (int reactor = 1; reactor <= r.Count; ++reactor)
         for (int k = 1; k <= r.ReactionCount.value(reactor); ++k)
-            RecordRemovedVariable(QStringLiteral("NR"), r.Node.value(reactor), r.Reactions.At(reactor, k));
+            RecordRemovedVariable(Kind::NR, r.Node.value(reactor), r.Reactions.At(reactor, k));
     for (int i = 1; i <= t.Reactions.Count; ++i)
-        RecordRemovedVariable(QStringLiteral("R"), i, 0);
+        RecordRemovedVariable(Kind::R, i, 0);
     while (r.Count > 0) {
         const int before = r.Count;
         RemoveReactorOfNode(r.Node.value(1));
@@ -234,7 +235,7 @@ bool DelAccessoryC(int p)
     if (count == 2 && (t.Reactors.Count > 0 || t.Reactions.Count > 0) && !CanDropReactionData())
         return false;
     WriteDebugLog({QStringLiteral("DelAccessoryC - in")});
-    RecordRemovedVariable(QStringLiteral("C"), p, 0);
+    RecordRemovedVariable(Kind::C, p, 0);
     ShiftDown(c.Name, p, count);
     ShiftDown(c.Description, p, count);
     ShiftDown(c.DatabaseName, p, count);
@@ -292,7 +293,7 @@ bool DelAccessory(const QString& kindCode, int p)
     } else {
         WriteDebugLog({QStringLiteral("DelAccessory - in")});
         if (kind != QLatin1String("F"))
-            RecordRemovedVariable(kind, p, 0);
+            RecordRemovedVariable(ParseKind(kind), p, 0);
         if (const VariableKind* v = FindVariableKind(kind))
             DeleteVariable(*v, p);
         else if (kind == QLatin1String("F"))

@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/kind_codes.h"
 #include "core/task/list_shift.h"
 #include "core/task/reference_fields.h"
 #include "core/task/task_edits.h"
@@ -48,8 +49,8 @@ void DeleteExchanger(int exchanger)
     const int count = t.Exchangers.Count;
     if (exchanger < 1 || exchanger > count || exchanger > UpperBound(t.Exchangers.Id))
         return;
-    RecordRemovedVariable(QStringLiteral("Q"), exchanger, 0);
-    RecordRemovedVariable(QStringLiteral("HTC"), exchanger, 0);
+    RecordRemovedVariable(Kind::Q, exchanger, 0);
+    RecordRemovedVariable(Kind::HTC, exchanger, 0);
 
     ShiftExchangerArrays(exchanger, count);
     // The heat duty and the coefficient are the exchanger's variables: their
@@ -58,7 +59,7 @@ void DeleteExchanger(int exchanger)
     RewriteTaskTextsAfterDelete(t, PartTarget{RefList::Exchanger}, exchanger);
     for (int g = 1; g <= t.Groups.Count; ++g) {
         UpdateGroupAfterDelete(g, QStringLiteral("Q"), QString(), QString(), exchanger);
-        UpdateGroupAfterDelete(g, QStringLiteral("HTC"), QString(), QString(), exchanger);
+        UpdateGroupAfterDelete(g, KindCode(Kind::HTC), QString(), QString(), exchanger);
     }
 
     t.Exchangers.Count = count - 1;

@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/kind_codes.h"
 #include "core/task/list_shift.h"
 #include "core/task/node_entries.h"
 #include "core/task/node_incidence.h"
@@ -18,7 +19,7 @@ namespace voran {
 namespace {
 
 // Group kinds whose first index is a node.
-const QStringList kNodeGroupKinds = {QStringLiteral("N"), QStringLiteral("IMB"), QStringLiteral("RE")};
+const QStringList kNodeGroupKinds = {QStringLiteral("N"), KindCode(Kind::IMB), KindCode(Kind::RE)};
 
 void ShiftNodeArrays(int node, int count)
 {
@@ -62,7 +63,7 @@ void DeleteNode(int node)
 
     RemoveHeatNodeOfNode(node);
     RemoveReactorsOfNode(node);
-    RecordRemovedVariable(QStringLiteral("N"), node, 0);
+    RecordRemovedVariable(Kind::N, node, 0);
 
     ShiftNodeArrays(node, count);
     LowerReferencesAfterDelete(t, RefList::Node, node);
@@ -71,9 +72,9 @@ void DeleteNode(int node)
     RemoveGroupRowsOfItem(kNodeGroupKinds, node);
     const QString number = QString::number(node);
     for (int g = 1; g <= t.Groups.Count; ++g) {
-        UpdateGroupAfterDelete(g, QStringLiteral("RE"), number, QString(), node);
+        UpdateGroupAfterDelete(g, KindCode(Kind::RE), number, QString(), node);
         UpdateGroupAfterDelete(g, QStringLiteral("N"), QString(), QString(), node);
-        UpdateGroupAfterDelete(g, QStringLiteral("IMB"), QString(), QString(), node);
+        UpdateGroupAfterDelete(g, KindCode(Kind::IMB), QString(), QString(), node);
     }
     RemoveYieldRowsOfItem({QStringLiteral("N")}, node);
     for (int y = 1; y <= t.YieldGroups.Count; ++y)

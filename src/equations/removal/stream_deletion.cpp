@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/messages/message_service.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/kind_codes.h"
 #include "core/task/legacy_import_columns.h"
 #include "core/task/list_shift.h"
 #include "core/task/node_incidence.h"
@@ -102,7 +103,7 @@ void DeleteStream(int s)
     if (s < 1 || s > count || s > UpperBound(t.Streams.Name))
         return;
 
-    RecordRemovedVariable(QStringLiteral("S"), s, s);
+    RecordRemovedVariable(Kind::S, s, s);
     RemoveStreamFromHeatNode(NodeById(ValueAt(t.FromNode, s)), s);
     RemoveStreamFromHeatNode(NodeById(ValueAt(t.ToNode, s)), s);
 
@@ -181,7 +182,7 @@ namespace {
 // the scan of the group stops.
 int MemberColumn(const QString& kind, const QString& first, const QString& second)
 {
-    if (kind != QLatin1String("C") && kind != QLatin1String("RE"))
+    if (ParseKind(kind) != Kind::C && ParseKind(kind) != Kind::RE)
         return kGroupIndex;
     if (!first.isEmpty())
         return kGroupIndex;

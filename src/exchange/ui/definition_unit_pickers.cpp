@@ -2,6 +2,7 @@
 
 #include "core/messages/dialog_requests.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
@@ -36,7 +37,7 @@ bool PickStreamDefinitionUnit(int stream, QString& unit)
         request = quantity + (AreTaskComponentsInDatabase(missing) ? QStringLiteral("U*") : QStringLiteral("U"));
     QString current = unit;
     if (current.isEmpty())
-        current = quantity == QLatin1String("HF") ? ComposeRateUnit(t.Units.FlowRate, t.Units.Energy)
+        current = ParseKind(quantity) == Kind::HF ? ComposeRateUnit(t.Units.FlowRate, t.Units.Energy)
                                                   : GetVariableUnit(QStringLiteral("S"), stream);
     for (;;) {
         QString chosen;
@@ -93,20 +94,20 @@ bool PickDefinitionUnit(const QString& kind, int item, bool exporting, QString& 
     QString chosen;
     const QString current = unit;
     if (!exporting) {
-        const QString request = kind == QLatin1String("EPS") ? QStringLiteral("LU") : kind + u'U';
+        const QString request = ParseKind(kind) == Kind::EPS ? QStringLiteral("LU") : kind + u'U';
         if (!AskPicker(request, current.isEmpty() ? GetVariableUnit(kind, item) : current, chosen))
             return false;
     } else if (IsOneOf(kind, {"T", "P", "X", "QMIN"})) {
         if (!AskPicker(kind + u'U', current, chosen))
             return false;
-    } else if (kind == QLatin1String("EPS")) {
+    } else if (ParseKind(kind) == Kind::EPS) {
         if (!AskPicker(QStringLiteral("LU"), current.isEmpty() ? gTask.Units.Length : current, chosen))
             return false;
     } else if (kind == QLatin1String("Q")) {
         const QString start = current.isEmpty() ? ComposeRateUnit(gTask.Units.FlowRate, gTask.Units.Energy) : current;
         if (!AskPicker(QStringLiteral("HFU"), start, chosen))
             return false;
-    } else if (kind == QLatin1String("HTC")) {
+    } else if (ParseKind(kind) == Kind::HTC) {
         const SelectionRequest kept = gSelection;
         gSelection = SelectionRequest {};
         gSelection.Id = current.isEmpty() ? GetDefaultHtcUnit() : current;

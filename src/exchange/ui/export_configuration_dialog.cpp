@@ -15,6 +15,7 @@
 #include "core/messages/message_service.h"
 #include "core/task/grid_data.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -240,7 +241,7 @@ void frmExp::tabImp_Click(int tab)
             chkExclVariable_[b]->setChecked(config_.IsOut(kinds.at(b)));
     }
     if (secondVisible_)
-        chkExclVariableC_->setChecked(config_.IsOut(kind_ == QLatin1String("RE") ? QStringLiteral("RE")
+        chkExclVariableC_->setChecked(config_.IsOut(ParseKind(kind_) == Kind::RE ? KindCode(Kind::RE)
                                                                                  : QStringLiteral("C")));
     setUpGrids();
     fillSecondGrid();
@@ -265,7 +266,7 @@ void frmExp::setUpGrids()
     DescGridColumns(grdImp_, main_, kMainKind, kColumns);
     grdImp_->setTable(&main_);
     QList<int> fixed {0};
-    if (kind_ == QLatin1String("RE"))
+    if (ParseKind(kind_) == Kind::RE)
         fixed = {0, 1, 2, 3, 4, 5, 6};
     else if (IsOneOf(kind_, {"Q", "HTC", "QMIN"}))
         fixed = {0, 1, 2, 3};
@@ -273,8 +274,8 @@ void frmExp::setUpGrids()
     grdImp_->setColumns(columns, fixed);
     const bool list = IsVariableListKind(kind_);
     for (int c = 0; c < kColumns; ++c) {
-        const bool locked = c == 0 || c == 4 || c == kUnitColumn || kind_ == QLatin1String("RE") ||
-                            kind_ == QLatin1String("IMB") || (c <= 3 && !list);
+        const bool locked = c == 0 || c == 4 || c == kUnitColumn || ParseKind(kind_) == Kind::RE ||
+                            ParseKind(kind_) == Kind::IMB || (c <= 3 && !list);
         grdImp_->setColumnLocked(c, locked);
     }
     grdImp_->setColumnButton(1, list);
@@ -316,7 +317,7 @@ void frmExp::fillSecondGrid()
         grdImpC_->setColumnLocked(c, locked);
     }
     grdImpC_->setColumnButton(1, stream && editable);
-    SetGridBackground(grdImpC_, stream ? editable : kind_ == QLatin1String("RE"));
+    SetGridBackground(grdImpC_, stream ? editable : ParseKind(kind_) == Kind::RE);
     grdImpC_->refreshRows();
     subItem_ = ExportConfiguration::SecondRowItem(kind_, currentItem_, second_, 0);
     setButtonsC();
@@ -328,9 +329,9 @@ void frmExp::showSecondCaption()
         return;
     if (kind_ == QLatin1String("S"))
         lblQtyC_->setText(GetConcentrationHeader(currentItem_, false));
-    else if (kind_ == QLatin1String("RE"))
+    else if (ParseKind(kind_) == Kind::RE)
         lblQtyC_->setText(GetNodeCaption(currentItem_));
-    else if (kind_ == QLatin1String("IMB"))
+    else if (ParseKind(kind_) == Kind::IMB)
         lblQtyC_->setText(GetNodeCaption2(currentItem_));
 }
 
@@ -374,7 +375,7 @@ void frmExp::updateVarCheckboxes()
 
 void frmExp::chkExclVariable_Click(int box)
 {
-    if (gBusy || kind_ == QLatin1String("RE"))
+    if (gBusy || ParseKind(kind_) == Kind::RE)
         return;
     const QStringList kinds = ExportConfiguration::ExclusionKinds(kind_);
     if (box < kinds.size())
@@ -385,7 +386,7 @@ void frmExp::chkExclVariableC_Click()
 {
     if (gBusy || !secondVisible_)
         return;
-    config_.SetOut(kind_ == QLatin1String("RE") ? QStringLiteral("RE") : QStringLiteral("C"),
+    config_.SetOut(ParseKind(kind_) == Kind::RE ? KindCode(Kind::RE) : QStringLiteral("C"),
                    chkExclVariableC_->isChecked());
     setCBase();
 }
@@ -441,8 +442,8 @@ void frmExp::showVariable(bool second)
         const int sub = ExportConfiguration::SecondRowItem(kind_, currentItem_, table, row);
         if (kind_ == QLatin1String("S"))
             description = GetVariableTextOrBasis(QStringLiteral("C"), currentItem_, sub);
-        else if (kind_ == QLatin1String("RE"))
-            description = GetVariableTextOrBasis(QStringLiteral("RE"), FindReactorOfNode(currentItem_), sub);
+        else if (ParseKind(kind_) == Kind::RE)
+            description = GetVariableTextOrBasis(KindCode(Kind::RE), FindReactorOfNode(currentItem_), sub);
         unit = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
     } else {
         const int item = ExportConfiguration::RowItem(kind_, table, row);
@@ -662,7 +663,7 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
     }
     if (column != kUnitColumn)
         return;
-    if (kind_ == QLatin1String("IMB") || second_(row, kTagColumn).trimmed().isEmpty()) {
+    if (ParseKind(kind_) == Kind::IMB || second_(row, kTagColumn).trimmed().isEmpty()) {
         Beep();
         return;
     }

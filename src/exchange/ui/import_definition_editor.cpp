@@ -12,6 +12,7 @@
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/grid_data.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/unit_captions.h"

@@ -6,6 +6,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/task_texts.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "history/ui/trend_window.h"
 #include "ui/editors/grid_model.h"
 
@@ -282,9 +283,9 @@ void frmGrp::ShowGrids()
     int lowerCaption = 0;
     if (kind == QLatin1String("S") && editing_.lower().count() > 1)
         lowerCaption = 126;
-    else if (kind == QLatin1String("RE"))
+    else if (ParseKind(kind) == Kind::RE)
         lowerCaption = 105;
-    else if (kind == QLatin1String("IMB"))
+    else if (ParseKind(kind) == Kind::IMB)
         lowerCaption = 2081;
     lowerTable_ = editing_.lower().rows;
     lowerModel_->setTable(&lowerTable_);
@@ -349,7 +350,7 @@ void frmGrp::DescForm()
     setWindowTitle(TaskCaption() + QStringLiteral(" [") + GetText(535) + QLatin1Char(']'));
     for (int i = 0; i < editing_.tabKinds().size(); ++i) {
         const QString kind = editing_.tabKinds().at(i);
-        const QString key = kind == QLatin1String("QMIN") ? GetText(1585) : kind;
+        const QString key = ParseKind(kind) == Kind::QMIN ? GetText(1585) : kind;
         tabImp_->setTabText(i, QStringLiteral("&%1: %2").arg(i + 1).arg(key));
         tabImp_->setTabToolTip(i, GetKindCaption(kind));
     }

@@ -1,5 +1,6 @@
 #include "history/ui/trend_window.h"
 
+#include "core/task/kind_codes.h"
 #include "history/ui/hist_setup_dialog.h"
 
 #include "core/config/app_state.h"
@@ -505,8 +506,8 @@ void frmTrend::ChartDesc()
             continue;
         }
         const TrendSeries& s = gTrendSeries[series];
-        const bool status = s.Kind == QLatin1String("QMIN");
-        p.lblTagName->setText(status ? QString() : s.Kind == QLatin1String("IMB") ? RemoveControlChars(s.Name) : s.Name);
+        const bool status = ParseKind(s.Kind) == Kind::QMIN;
+        p.lblTagName->setText(status ? QString() : ParseKind(s.Kind) == Kind::IMB ? RemoveControlChars(s.Name) : s.Name);
         p.lblTagUnit->setText(s.Unit);
         p.lblTagDesc->setText(s.Description);
         p.lblXValue->setText(s.PickedDateText);

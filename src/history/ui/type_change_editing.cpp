@@ -12,6 +12,7 @@
 #include "core/platform/balance_intervals.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/date_text.h"
@@ -107,12 +108,12 @@ void ApplyTypeRow(const QStringList& row)
     int target = index;
     if (kind == QLatin1String("C"))
         target = gTask.Master.value(index, index);  // the stream that carries the composition
-    else if (kind != QLatin1String("MF") && kind != QLatin1String("HF") && kind != QLatin1String("M") &&
+    else if (ParseKind(kind) != Kind::MF && ParseKind(kind) != Kind::HF && ParseKind(kind) != Kind::M &&
              kind != QLatin1String("S") && !QStringList({"T", "P", "X", "EPS", "V"}).contains(kind))
         return;
     SetMeasurementText(kind, target, second, type);
     SetMeasurementError(kind, target, second, error);
-    if (hasValue && kind != QLatin1String("MF") && kind != QLatin1String("HF"))
+    if (hasValue && ParseKind(kind) != Kind::MF && ParseKind(kind) != Kind::HF)
         SetMeasuredValue(kind, target, second, value);
 }
 
@@ -128,7 +129,7 @@ QStringList RedefinitionRow(const QString& item)
     int second = 0;
     double value = 0;
     QString description;
-    if (kind == QLatin1String("C") || kind == QLatin1String("RE")) {
+    if (ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE) {
         index = FindVariableIndex(kind == QLatin1String("C") ? QStringLiteral("S") : QStringLiteral("N"), inner);
         const auto& names = kind == QLatin1String("C") ? gTask.Components.Name : gTask.Reactions.Name;
         for (int i = 1; i < names.size(); ++i)

@@ -1,6 +1,7 @@
 #include "properties/basis/flow_conversion.h"
 
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/units/kind_conversion.h"
 #include "core/units/task_units.h"
@@ -78,15 +79,15 @@ bool ConvertStreamFlowValue(int stream, const QString& unit, double value, bool 
     if (IsNearZero(factor))
         factor = 1;
     if (ValueAt(t.Energy, stream) == 1)
-        return Into(ConvertToTaskUnit(t, QStringLiteral("HF"), unit, value, stream), out);
+        return Into(ConvertToTaskUnit(t, KindCode(Kind::HF), unit, value, stream), out);
     const bool stock = ValueAt(t.Stock, stream) == 1;
-    const QString kind = stock ? QStringLiteral("M") : QStringLiteral("MF");
+    const Kind kind = stock ? Kind::M : Kind::MF;
     const QString base = GetBasisUnitText(kind, amountKind);
     double inBase = 0;
     if (!Into(stock ? ConvertMass(unit, base, value) : ConvertMassRate(unit, base, value), inBase))
         return false;
     const QString streamBase = GetBasisUnitText(kind, ValueAt(t.FlowBasis, stream));
-    return Into(ConvertToTaskUnit(t, kind, streamBase, inBase / factor, stream), out);
+    return Into(ConvertToTaskUnit(t, KindCode(kind), streamBase, inBase / factor, stream), out);
 }
 
 bool ConvertStreamFlowBasis(int stream, const QString& sourceUnit, const QString& targetUnit, double value,

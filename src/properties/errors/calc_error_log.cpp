@@ -1,6 +1,7 @@
 #include "properties/errors/calc_error_log.h"
 
 #include "core/messages/run_log.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"
 #include "core/units/unit_conversion.h"
@@ -73,7 +74,7 @@ void LogCalcError(const QString& logPath, bool failed)
         label = RunText(132, "Stream");
         errorText = GetPropertyErrorText(code);
         streamName.clear();
-    } else if (c.ObjectKind == QLatin1String("UE")) {
+    } else if (ParseKind(c.ObjectKind) == Kind::UE) {
         label = RunText(250, "User equation");
         errorText = code < 0 ? GetExpressionErrorText(code) : GetCalcErrorText(code);
         streamLabel = code > 0 ? RunText(133, "Function") : QString();

@@ -1,6 +1,7 @@
 #include "properties/units/task_conversion.h"
 
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/units/task_units.h"
 #include "core/units/unit_catalogue.h"
 #include "core/units/unit_conversion.h"
@@ -100,7 +101,7 @@ public:
         ReactorList& r = task_.Reactors;
         QString internalUnit;
         double offset;
-        const double factor = GetVariableTypeFactor(task_, QStringLiteral("RE"), 0, internalUnit, offset);
+        const double factor = GetVariableTypeFactor(task_, KindCode(Kind::RE), 0, internalUnit, offset);
         for (int k = 1; k <= ValueAt(r.ReactionCount, reactor); ++k) {
             if (!value(cell(r.Extent, reactor, k), factor, 0.0, task_.Units.FlowRate)) return false;
         }
@@ -202,15 +203,15 @@ private:
         FlowUnit flow;
         switch (kind) {
         case FlowKind::Heat:
-            flow = {gFactorHeatFlow, GetVariableUnitText(u, QStringLiteral("HF"), basis)};
+            flow = {gFactorHeatFlow, GetVariableUnitText(u, KindCode(Kind::HF), basis)};
             break;
         case FlowKind::Amount:
-            flow = {GetFlowBasisFactor(task_, QStringLiteral("M"), stream, internalUnit),
+            flow = {GetFlowBasisFactor(task_, Kind::M, stream, internalUnit),
                     GetVariableUnitText(u, QStringLiteral("M"), basis)};
             break;
         case FlowKind::Rate:
-            flow = {GetFlowBasisFactor(task_, QStringLiteral("MF"), stream, internalUnit) * task_.PeriodFactor,
-                    GetVariableUnitText(u, QStringLiteral("MF"), basis)};
+            flow = {GetFlowBasisFactor(task_, Kind::MF, stream, internalUnit) * task_.PeriodFactor,
+                    GetVariableUnitText(u, KindCode(Kind::MF), basis)};
             break;
         }
         return flowUnits_.emplace(key, std::move(flow)).first->second;

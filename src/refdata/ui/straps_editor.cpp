@@ -5,6 +5,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"
 #include "core/units/unit_recognition.h"
@@ -431,9 +432,9 @@ QString frmStraps::ChooseAuxAxisUnit(const QString& unit)
         if (!q)
             return unit;
         const QString kind = q->Id.trimmed().toUpper();
-        if (kind == QLatin1String("MF")) {
+        if (ParseKind(kind) == Kind::MF) {
             code = QStringLiteral("MFU+MLFU");
-        } else if (kind == QLatin1String("HF") || kind == QLatin1String("T") || kind == QLatin1String("P")
+        } else if (ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::T || ParseKind(kind) == Kind::P
                    || kind == QLatin1String("X")) {
             code = kind + QLatin1Char('U');
         } else if (kind == QLatin1String("V")) {
@@ -446,9 +447,9 @@ QString frmStraps::ChooseAuxAxisUnit(const QString& unit)
             Beep();
             return {};
         }
-    } else if (quantity == QLatin1String("MF")) {
+    } else if (ParseKind(quantity) == Kind::MF) {
         code = QStringLiteral("MFU+MLFU*");
-    } else if (quantity == QLatin1String("HF")) {
+    } else if (ParseKind(quantity) == Kind::HF) {
         code = QStringLiteral("HFU~");
     } else if (quantity == QLatin1String("V")) {
         code = subkind + QStringLiteral("U*");

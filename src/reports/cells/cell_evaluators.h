@@ -1,7 +1,7 @@
 #pragma once
 // The evaluators of report code cells: each writes the cells of one kind in
 // the code cells it is handed into their books and sets their Kind blank. The
-// report run parses the code cells of all its books first (gCodeCells) and
+// report run parses the code cells of all its books first (into its list) and
 // then calls the evaluators once, in the order D, R, S, U, E
 // (EvaluateCodeCellKinds).
 //

@@ -20,9 +20,9 @@ int gTagCount = 0;
 int gVariableCount = 0;
 int gExpressionCount = 0;
 
-void ClearCodeCells()
+void ClearCodeCells(std::vector<ReportCodeCell>& cells)
 {
-    gCodeCells.clear();
+    cells.clear();
     gCellRegistry.clear();
     gHasBookCells = gHasTagCells = gHasVariableCells = gHasExpressionCells = false;
     gBookCount = gTagCount = gVariableCount = gExpressionCount = 0;
@@ -232,12 +232,12 @@ double ParseCellFactor(const QString& text)
     return value;
 }
 
-int GetTaskOrdinal(int start, const QString& path)
+int GetTaskOrdinal(const std::vector<ReportCodeCell>& cells, int start, const QString& path)
 {
     const QString key = AsSlashPath(path).toUpper();
     int count = 0;
-    for (int p = std::max(start, 1); p <= int(gCodeCells.size()); ++p) {
-        const ReportCodeCell& c = gCodeCells[size_t(p - 1)];
+    for (int p = std::max(start, 1); p <= int(cells.size()); ++p) {
+        const ReportCodeCell& c = cells[size_t(p - 1)];
         if (c.Kind != u'R')
             continue;
         ++count;
@@ -247,7 +247,8 @@ int GetTaskOrdinal(int start, const QString& path)
     return start - 1;
 }
 
-bool ParseCodeCellText(const QString& cellText, CellGrid* book, const CellAddress& cell, const CodeCellContext& context)
+bool ParseCodeCellText(std::vector<ReportCodeCell>& cells, const QString& cellText, CellGrid* book,
+                       const CellAddress& cell, const CodeCellContext& context)
 {
     // The fields are split from the cell's own spelling and upper-cased after:
     // splitting looks only at ":", quotes and brackets, and the task and book
@@ -261,11 +262,11 @@ bool ParseCodeCellText(const QString& cellText, CellGrid* book, const CellAddres
     if (kind != u'D' && kind != u'E' && kind != u'S' && kind != u'R' && kind != u'U')
         return false;
 
-    const int position = int(gCodeCells.size()) + 1;
-    gCodeCells.emplace_back();
+    const int position = int(cells.size()) + 1;
+    cells.emplace_back();
     gCellRegistry.resize(size_t(position));
     gCellRegistry[size_t(position - 1)] = CellRegistryEntry();
-    ReportCodeCell& r = gCodeCells.back();
+    ReportCodeCell& r = cells.back();
     r.Book = book;
     r.Cell = cell;
     r.Kind = kind;
@@ -325,7 +326,7 @@ bool ParseCodeCellText(const QString& cellText, CellGrid* book, const CellAddres
             r.Location = context.TaskFolder;
             r.Name = task;
         }
-        r.Index = GetTaskOrdinal(1, r.Location + r.Name);
+        r.Index = GetTaskOrdinal(cells, 1, r.Location + r.Name);
         r.Qualifier = f[3];
         r.Item = f[4];
         r.Component = f[5];
@@ -353,27 +354,28 @@ bool ParseCodeCellText(const QString& cellText, CellGrid* book, const CellAddres
     return true;
 }
 
-bool ParseCodeCell(CellGrid& book, const CellAddress& cell, const CodeCellContext& context)
+bool ParseCodeCell(std::vector<ReportCodeCell>& cells, CellGrid& book, const CellAddress& cell,
+                   const CodeCellContext& context)
 {
-    return ParseCodeCellText(book.CellValue(cell).toString(), &book, cell, context);
+    return ParseCodeCellText(cells, book.CellValue(cell).toString(), &book, cell, context);
 }
 
 std::optional<ReportCodeCell> ParseLoneCodeCell(const QString& cellText, const CodeCellContext& context)
 {
-    ClearCodeCells();
+    ClearCodeCells(gCodeCells);
     std::optional<ReportCodeCell> parsed;
-    if (ParseCodeCellText(cellText, nullptr, CellAddress(), context) && !gCodeCells.empty())
+    if (ParseCodeCellText(gCodeCells, cellText, nullptr, CellAddress(), context) && !gCodeCells.empty())
         parsed = gCodeCells.back();
-    ClearCodeCells();
+    ClearCodeCells(gCodeCells);
     return parsed;
 }
 
-int ParseCodeCellsOfBook(CellGrid& book, const CodeCellContext& context)
+int ParseCodeCellsOfBook(std::vector<ReportCodeCell>& cells, CellGrid& book, const CodeCellContext& context)
 {
     int added = 0;
     for (int sheet = 0; sheet < book.SheetCount(); ++sheet)
         for (const CellAddress& cell : FindCodeCells(book, sheet))
-            if (ParseCodeCell(book, cell, context))
+            if (ParseCodeCell(cells, book, cell, context))
                 ++added;
     return added;
 }

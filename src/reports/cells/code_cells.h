@@ -1,7 +1,8 @@
 #pragma once
 // Code cells of report templates: the text "#K:CODE:...#" of a cell, parsed
 // into a ReportCodeCell. One report run finds the code cells of all its books,
-// parses them into gCodeCells and registers the books, tags, task variables and
+// parses them into the list of code cells it is handed (gCodeCells for the
+// program's runs) and registers the books, tags, task variables and
 // expressions they name; the evaluators then read these lists.
 //
 // The parser upper-cases every field, so codes and arguments are case-
@@ -38,7 +39,7 @@ struct ReportCodeCell {
     double Factor = 1;
     QString State;       // "E" before evaluation
     QString Item;        // R: variable name or tag; E: field 4
-    int Position = 0;    // 1-based position in gCodeCells
+    int Position = 0;    // 1-based position in its list of code cells
 
     bool HasWorksheetCell() const { return Book != nullptr; }
 };
@@ -56,7 +57,8 @@ struct CellRegistryEntry {
     int ExpressionNumber = 0;
 };
 
-// The code cells of the current report run: position p at index p - 1.
+// The code cells of the current report run: position p at index p - 1. The
+// registry holds the entry of each position of the list being parsed.
 extern std::vector<ReportCodeCell> gCodeCells;
 extern std::vector<CellRegistryEntry> gCellRegistry;
 extern bool gHasBookCells;
@@ -68,8 +70,9 @@ extern int gTagCount;
 extern int gVariableCount;
 extern int gExpressionCount;
 
-// Empties the lists, clears the flags and sets the counters to 0.
-void ClearCodeCells();
+// Empties the list of code cells and the registry, clears the flags and sets
+// the counters to 0.
+void ClearCodeCells(std::vector<ReportCodeCell>& cells);
 
 // What the parser takes from the run: the loaded task, the books folder, and
 // the loading of the source register when it is empty.
@@ -112,21 +115,23 @@ void SplitPathField(const QString& field, QString& folder, QString& name);
 double ParseCellFactor(const QString& text);
 
 // Parses the text of the cell at `cell` of `book` (null for a text without a
-// cell) and appends a record to gCodeCells; false when its kind letter is not
+// cell) and appends a record to `cells`; false when its kind letter is not
 // D, E, S, R or U (nothing is appended).
-bool ParseCodeCellText(const QString& cellText, CellGrid* book, const CellAddress& cell, const CodeCellContext& context);
+bool ParseCodeCellText(std::vector<ReportCodeCell>& cells, const QString& cellText, CellGrid* book,
+                       const CellAddress& cell, const CodeCellContext& context);
 // The same for the value of a found cell.
-bool ParseCodeCell(CellGrid& book, const CellAddress& cell, const CodeCellContext& context);
+bool ParseCodeCell(std::vector<ReportCodeCell>& cells, CellGrid& book, const CellAddress& cell,
+                   const CodeCellContext& context);
 // The record of a cell text parsed on its own, outside a run (the lists are
 // emptied before and after); none when its kind letter is not D, E, S, R or U.
 std::optional<ReportCodeCell> ParseLoneCodeCell(const QString& cellText, const CodeCellContext& context);
-// Finds and parses the code cells of every sheet of the book, row by row;
-// returns the number of records appended.
-int ParseCodeCellsOfBook(CellGrid& book, const CodeCellContext& context);
+// Finds and parses the code cells of every sheet of the book, row by row,
+// into `cells`; returns the number of records appended.
+int ParseCodeCellsOfBook(std::vector<ReportCodeCell>& cells, CellGrid& book, const CodeCellContext& context);
 
-// Counts the R cells from position `start`; the count at the first R cell
-// whose folder and task name equal `path` (without regard to case); start - 1
-// when there is none.
-int GetTaskOrdinal(int start, const QString& path);
+// Counts the R cells of `cells` from position `start`; the count at the first
+// R cell whose folder and task name equal `path` (without regard to case);
+// start - 1 when there is none.
+int GetTaskOrdinal(const std::vector<ReportCodeCell>& cells, int start, const QString& path);
 
 }  // namespace voran

@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/folders/task_path.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/date_text.h"
@@ -82,7 +83,7 @@ MaybeSeries ReadStoredSeries(const HistoryVariable& v, const CodePeriod& p, cons
         HistValue last;
         if (StoredValueAt(v, to, column, last)) {
             const QString kind = v.Tag.isEmpty() ? v.Kind : last.Type.trimmed().toUpper();
-            if (kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("Q")) {
+            if (ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::Q) {
                 MaybeSeries converted = std::move(series);
                 ConvertSumToDailyAmount(last.Unit, converted);
                 return converted;
@@ -94,7 +95,7 @@ MaybeSeries ReadStoredSeries(const HistoryVariable& v, const CodePeriod& p, cons
 
 bool IsReactionKind(const QString& kind)
 {
-    return kind == QLatin1String("N") || kind == QLatin1String("NR") || kind == QLatin1String("RE");
+    return ParseKind(kind) == Kind::N || ParseKind(kind) == Kind::NR || ParseKind(kind) == Kind::RE;
 }
 
 // The history's name of a variable of the loaded task. A concentration is
@@ -105,7 +106,7 @@ HistoryVariable ResolveVariable(const QString& kind, const QString& name, const 
 {
     HistoryVariable v;
     if (IsReactionKind(kind)) {
-        v.Kind = QStringLiteral("RE");
+        v.Kind = KindCode(Kind::RE);
         v.Item = FindVariableIndex(QStringLiteral("N"), name);
         v.SubItem = component.isEmpty() ? -1 : FindVariableIndex(QStringLiteral("R"), component);
         column = kReconciled;
@@ -117,7 +118,7 @@ HistoryVariable ResolveVariable(const QString& kind, const QString& name, const 
             v.SubItem = FindVariableIndex(QStringLiteral("C"), name, component);
         }
     }
-    if (v.SubItem == 0 && (v.Kind == QLatin1String("C") || v.Kind == QLatin1String("RE")))
+    if (v.SubItem == 0 && (ParseKind(v.Kind) == Kind::C || ParseKind(v.Kind) == Kind::RE))
         v.SubItem = -1;  // a component or reaction that is not there
     return v;
 }

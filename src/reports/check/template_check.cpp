@@ -8,6 +8,7 @@
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
 #include "core/platform/platform_services.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "core/util/number_parse.h"
@@ -36,10 +37,10 @@ const QString kTaskFileExtension = QStringLiteral(".BDT");
 const QStringList& acceptedKindTexts()
 {
     static const QStringList kinds {
-        QStringLiteral("MF"),  QStringLiteral("C"),    QStringLiteral("HF"),   QStringLiteral("T"),
-        QStringLiteral("P"),   QStringLiteral("X"),    QStringLiteral("EPS"),  QStringLiteral("V"),
-        QStringLiteral("HTC"), QStringLiteral("Q"),    QStringLiteral("QMIN"), QStringLiteral("M"),
-        QStringLiteral("RE"),  QStringLiteral("H"),    QStringLiteral("DH"),   QStringLiteral("CP"),
+        KindCode(Kind::MF),  QStringLiteral("C"),    KindCode(Kind::HF),   QStringLiteral("T"),
+        QStringLiteral("P"),   QStringLiteral("X"),    KindCode(Kind::EPS),  QStringLiteral("V"),
+        KindCode(Kind::HTC), QStringLiteral("Q"),    KindCode(Kind::QMIN), QStringLiteral("M"),
+        KindCode(Kind::RE),  QStringLiteral("H"),    QStringLiteral("DH"),   QStringLiteral("CP"),
         QStringLiteral("S"),   QStringLiteral("D"),    QStringLiteral("DV"),   QStringLiteral("KV"),
         QStringLiteral("SP"),  QStringLiteral("ST"),   QStringLiteral("PH"),   QStringLiteral("H2O"),
         QStringLiteral("H2OL"), QStringLiteral("H2OV"),
@@ -172,12 +173,12 @@ private:
     void checkLoadedTaskItems(const QString& kind)
     {
         const QString& item = f_[5];
-        if (kind == QLatin1String("N") || kind == QLatin1String("NR") || kind == QLatin1String("RE")) {
+        if (ParseKind(kind) == Kind::N || ParseKind(kind) == Kind::NR || ParseKind(kind) == Kind::RE) {
             if (item.isEmpty())
                 error(GetText(217));
             else if (!listHoldsName(gTask.Reactions.Name, gTask.Reactions.Count, item))
                 error(QLatin1Char('\'') + item + QStringLiteral("' - ") + GetText(218));
-        } else if (kind == QLatin1String("MF") || kind == QLatin1String("S") || kind == QLatin1String("M")) {
+        } else if (ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::M) {
             if (!item.isEmpty() && !listHoldsName(gTask.Components.Name, gTask.Components.Count, item))
                 error(QLatin1Char('\'') + item + QStringLiteral("' - ") + GetText(1941));
         }

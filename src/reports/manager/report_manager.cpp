@@ -171,7 +171,8 @@ bool ReportManager::MayChangeTemplates() const
     return MayWrite();
 }
 
-std::optional<ReportRunResult> ReportManager::CreateReports(const QStringList& templates, const QStringList& sheets,
+std::optional<ReportRunResult> ReportManager::CreateReports(std::vector<ReportCodeCell>& cells,
+                                                            const QStringList& templates, const QStringList& sheets,
                                                             const QString& openingLabel, const QString& closingLabel)
 {
     if (templates.isEmpty() || !MayWrite())
@@ -191,7 +192,7 @@ std::optional<ReportRunResult> ReportManager::CreateReports(const QStringList& t
         request.Sheets = sheets;
     const bool previous = gReportRun;
     gReportRun = request.Unattended;
-    ReportRunResult result = GenerateReports(request, opening, closing);
+    ReportRunResult result = GenerateReports(cells, request, opening, closing);
     gReportRun = previous;
     if (templates.size() == 1 && !result.SavedBooks.isEmpty() && !result.SavedBooks.first().isEmpty())
         OpenFile(result.SavedBooks.first());

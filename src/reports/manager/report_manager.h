@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace voran {
 
@@ -67,12 +68,14 @@ public:
     QString ClosingProposal(const QString& label, const QDate& lastHistoryDay) const;
 
     // Creates the books of the templates for the period of the two labels
-    // (their first 13 characters, minutes dropped). One template runs with
-    // messages as boxes and only the chosen sheets (every sheet when none),
-    // and its book is opened; several run without boxes. Nothing when the
-    // location may not be written.
-    std::optional<ReportRunResult> CreateReports(const QStringList& templates, const QStringList& sheets,
-                                                 const QString& openingLabel, const QString& closingLabel);
+    // (their first 13 characters, minutes dropped), over the list of code
+    // cells it is handed. One template runs with messages as boxes and only
+    // the chosen sheets (every sheet when none), and its book is opened;
+    // several run without boxes. Nothing when the location may not be
+    // written.
+    std::optional<ReportRunResult> CreateReports(std::vector<ReportCodeCell>& cells, const QStringList& templates,
+                                                 const QStringList& sheets, const QString& openingLabel,
+                                                 const QString& closingLabel);
 
     // Opens a book (view page) or a template for the user; false when the
     // file is missing.

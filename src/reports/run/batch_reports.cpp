@@ -12,7 +12,7 @@ QDate BatchOpeningDay(const QDate& closingDay, int days)
     return days != 0 ? closingDay.addDays(1 - days) : QDate(closingDay.year(), closingDay.month(), 1);
 }
 
-bool CreateReportsBatch(const BatchReportRequest& request, QStringList* findings)
+bool CreateReportsBatch(std::vector<ReportCodeCell>& cells, const BatchReportRequest& request, QStringList* findings)
 {
     gReportFindings.clear();
     ReportRequest run;
@@ -28,7 +28,7 @@ bool CreateReportsBatch(const BatchReportRequest& request, QStringList* findings
     run.Unattended = true;
     run.AppendDate = request.AppendDate;
     const QDate opening = BatchOpeningDay(request.ClosingDay, request.Days);
-    const ReportRunResult result = GenerateReports(run, QDateTime(opening, QTime(0, 0), Qt::UTC),
+    const ReportRunResult result = GenerateReports(cells, run, QDateTime(opening, QTime(0, 0), Qt::UTC),
                                                    QDateTime(request.ClosingDay, QTime(0, 0), Qt::UTC));
     ReportLogRequest log;
     log.StartDay = opening;

@@ -4,9 +4,13 @@
 // day and number of days, and Creating report fills the task's own template.
 // A batch never waits for a window; its log is the day's report log.
 
+#include "reports/cells/code_cells.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace voran {
 
@@ -22,9 +26,11 @@ struct BatchReportRequest {
 // The opening day of a batch period.
 QDate BatchOpeningDay(const QDate& closingDay, int days);
 
-// Runs the batch and writes its report log; true when every template gave
-// its book (false also when the folder holds no template). `findings`, when
-// given, receives the lines the log holds of what went wrong.
-bool CreateReportsBatch(const BatchReportRequest& request, QStringList* findings = nullptr);
+// Runs the batch over the list of code cells it is handed and writes its
+// report log; true when every template gave its book (false also when the
+// folder holds no template). `findings`, when given, receives the lines the
+// log holds of what went wrong.
+bool CreateReportsBatch(std::vector<ReportCodeCell>& cells, const BatchReportRequest& request,
+                        QStringList* findings = nullptr);
 
 }  // namespace voran

@@ -37,7 +37,7 @@ ReportCellRun cellRun(const ReportRunContext& context)
 // An evaluator of the report cells over the code cells the run parsed.
 CodeCellEvaluator overRunCells(void (*evaluate)(std::vector<ReportCodeCell>&, const ReportCellRun&))
 {
-    return [evaluate](const ReportRunContext& c) { evaluate(gCodeCells, cellRun(c)); };
+    return [evaluate](std::vector<ReportCodeCell>& cells, const ReportRunContext& c) { evaluate(cells, cellRun(c)); };
 }
 
 // The evaluators of the code kinds, in the order they run.
@@ -161,7 +161,7 @@ void refreshDefaultTemplateHead(XlsxCellGrid& grid, const CodeCellContext& conte
     }
 }
 
-void openReportTemplates(const ReportRequest& request, ReportRunResult& result)
+void openReportTemplates(std::vector<ReportCodeCell>& cells, const ReportRequest& request, ReportRunResult& result)
 {
     for (int k = 0; k < request.Names.size(); ++k) {
         if (!result.Opened[size_t(k)])
@@ -179,28 +179,28 @@ void openReportTemplates(const ReportRequest& request, ReportRunResult& result)
         }
         if (open->filled) {
             UnprotectWorkbookSheets(*open->book, GetReportPassword(0));
-            ParseCodeCellsOfBook(*open->grid, runContext().Cells);
+            ParseCodeCellsOfBook(cells, *open->grid, runContext().Cells);
             refreshDefaultTemplateHead(*open->grid, runContext().Cells);
         }
         state().books.push_back(std::move(open));
     }
 }
 
-void evaluateCodeCells(const ReportPeriod& period)
+void evaluateCodeCells(std::vector<ReportCodeCell>& cells, const ReportPeriod& period)
 {
     if (period.DayCount <= 0)
         return;
-    state().dayValues.assign(gCodeCells.size(), std::vector<QVariant>(size_t(period.DayCount)));
-    state().textFlags.assign(gCodeCells.size(), false);
+    state().dayValues.assign(cells.size(), std::vector<QVariant>(size_t(period.DayCount)));
+    state().textFlags.assign(cells.size(), false);
     for (QChar kind : {u'D', u'R', u'S', u'U', u'E'})
         if (auto it = evaluators().find(kind); it != evaluators().end() && it->second)
-            it->second(runContext());
+            it->second(cells, runContext());
 }
 
 // Cells of kinds E, S and R whose evaluator left the writing to the run.
-void writeTypedCells()
+void writeTypedCells(const std::vector<ReportCodeCell>& cells)
 {
-    for (const ReportCodeCell& cell : gCodeCells)
+    for (const ReportCodeCell& cell : cells)
         if ((cell.Kind == u'E' || cell.Kind == u'S' || cell.Kind == u'R') && HasCodeCellEvaluator(cell.Kind))
             WriteCodeCellValue(cell, -1, -1);
 }
@@ -292,13 +292,14 @@ const ReportRunContext& CurrentReportRun()
     return runContext();
 }
 
-ReportRunResult GenerateReports(const ReportRequest& request, const QDateTime& opening, const QDateTime& closing)
+ReportRunResult GenerateReports(std::vector<ReportCodeCell>& cells, const ReportRequest& request,
+                                const QDateTime& opening, const QDateTime& closing)
 {
     ReportRunResult result;
     result.Opened.assign(size_t(request.Names.size()), true);
     for (qsizetype k = 0; k < request.Names.size(); ++k)
         result.SavedBooks << QString();
-    ClearCodeCells();
+    ClearCodeCells(cells);
     ResetReportPasswords();
     state() = RunState();
     state().unattended = request.Unattended;
@@ -311,10 +312,10 @@ ReportRunResult GenerateReports(const ReportRequest& request, const QDateTime& o
     // The books that earlier days lack are one of the run's messages.
     const auto previousMessage = bookCellServices().ShowMessage;
     bookCellServices().ShowMessage = [&](const QString& text) { ShowReportMessage(text, request.Unattended); };
-    openReportTemplates(request, result);
-    evaluateCodeCells(runContext().Period);
+    openReportTemplates(cells, request, result);
+    evaluateCodeCells(cells, runContext().Period);
     bookCellServices().ShowMessage = previousMessage;
-    writeTypedCells();
+    writeTypedCells(cells);
     markLeftoverCodes();
     for (auto& open : state().books)
         saveReportBook(request, *open, runContext().Period.EndDay, result);
@@ -324,7 +325,7 @@ ReportRunResult GenerateReports(const ReportRequest& request, const QDateTime& o
             saved << path;
     RecalculateBooks(saved);
 
-    ClearCodeCells();
+    ClearCodeCells(cells);
     state() = RunState();
     result.Findings = gReportFindings;
     return result;

@@ -53,13 +53,13 @@ struct ReportRunContext {
     CodeCellContext Cells;
 };
 
-// The evaluator of one kind of code cells: fills the cells of gCodeCells of
-// its kind (their Result3, State and Mark, or their worksheet cells) and
+// The evaluator of one kind of code cells: fills the cells of the run's list
+// of its kind (their Result3, State and Mark, or their worksheet cells) and
 // blanks the Kind of the cells it wrote itself. The run has the evaluators of
 // the report cells (cell_evaluators.h); tests put stand-ins in their place
 // and the previous one back. A kind without an evaluator is not evaluated:
 // its cells stay codes and end as "*".
-using CodeCellEvaluator = std::function<void(const ReportRunContext&)>;
+using CodeCellEvaluator = std::function<void(std::vector<ReportCodeCell>& cells, const ReportRunContext&)>;
 CodeCellEvaluator SetCodeCellEvaluator(QChar kind, CodeCellEvaluator evaluator);
 bool HasCodeCellEvaluator(QChar kind);
 
@@ -67,9 +67,11 @@ bool HasCodeCellEvaluator(QChar kind);
 // cells of its own template.
 CodeCellContext TaskCodeCellContext();
 
-// The run. Opening and closing are naive date-times; a closing at 00:00
-// closes at 23:00 of that day.
-ReportRunResult GenerateReports(const ReportRequest& request, const QDateTime& opening, const QDateTime& closing);
+// The run over the list of code cells it is handed (emptied at its start and
+// end: the code cells of its books in between). Opening and closing are naive
+// date-times; a closing at 00:00 closes at 23:00 of that day.
+ReportRunResult GenerateReports(std::vector<ReportCodeCell>& cells, const ReportRequest& request,
+                                const QDateTime& opening, const QDateTime& closing);
 
 // The context of the run under way (empty outside a run).
 const ReportRunContext& CurrentReportRun();

@@ -13,6 +13,7 @@
 #include "history/hist_date_lists.h"
 #include "reports/books/book_files.h"
 #include "reports/books/template_books.h"
+#include "reports/cells/code_cells.h"
 #include "reports/manager/period_ends.h"
 #include "reports/report_log.h"
 #include "reports/ui/history_day_list.h"
@@ -478,7 +479,7 @@ void frmRep::CreateReports()
             sheets << c.lstSheets->item(i)->text();
     status_->setText(GetText(1942) + QStringLiteral(" ..."));
     const std::optional<ReportRunResult> result =
-        manager_.CreateReports(templates, sheets, lblOpening2_->text(), lblClosing2_->text());
+        manager_.CreateReports(gCodeCells, templates, sheets, lblOpening2_->text(), lblClosing2_->text());
     status_->clear();
     busy_ = false;
     if (result && templates.size() > 1) {

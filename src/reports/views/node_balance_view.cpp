@@ -7,6 +7,7 @@
 #include "core/messages/task_dialogs.h"
 #include "core/platform/number_formats.h"
 #include "core/task/element_matrix.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_lookup.h"
@@ -171,13 +172,13 @@ QStringList NodeBalanceView::ColumnCaptions(int grid) const
     const TaskModel& t = gTask;
     QStringList captions;
     captions.append(IsExchanger() ? QString() : GetText(kHeadings[std::clamp(grid, 0, 2)]));
-    QString flowUnit = GetKindUnit(QStringLiteral("MF"));
+    QString flowUnit = GetKindUnit(KindCode(Kind::MF));
     if (BalanceKind() == kElements && t.BalanceBasis == 1) {
         // Element flows of a mole balance are masses per the flow unit's time.
         const QString time = t.Units.FlowRate.section(QLatin1Char('/'), 1);
         flowUnit = QStringLiteral("KG/") + time;
     }
-    captions.append(WithUnit(QStringLiteral("MF"), flowUnit));
+    captions.append(WithUnit(KindCode(Kind::MF), flowUnit));
     const int columns = ColumnCount();
     switch (BalanceKind()) {
     case kComponents:
@@ -189,8 +190,8 @@ QStringList NodeBalanceView::ColumnCaptions(int grid) const
             captions.append(ValueAt(gElements.Symbols, e));
         break;
     default:
-        captions.append(WithUnit(IsExchanger() ? GetText(1288, 0) : QStringLiteral("HF"),
-                                 ToWattUnit(GetKindUnit(QStringLiteral("HF")))));
+        captions.append(WithUnit(IsExchanger() ? GetText(1288, 0) : KindCode(Kind::HF),
+                                 ToWattUnit(GetKindUnit(KindCode(Kind::HF)))));
         captions.append(WithUnit(QStringLiteral("T"), GetKindUnit(QStringLiteral("T"))));
         captions.append(WithUnit(QStringLiteral("P"), GetKindUnit(QStringLiteral("P"))));
         captions.append(WithUnit(QStringLiteral("X"), GetKindUnit(QStringLiteral("X"))));

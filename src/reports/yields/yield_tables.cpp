@@ -1,6 +1,7 @@
 #include "reports/yields/yield_tables.h"
 
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "reports/yields/yield_values.h"
@@ -47,7 +48,7 @@ std::vector<int> ShownYieldColumns(const YieldSwitches& switches)
 double GetStreamPeriodValue(const QString& stream, const QString& code, const StreamAmountReader& read)
 {
     const QString quantity = GetStreamQuantityCode(FindVariableIndex(QStringLiteral("S"), stream));
-    if (quantity != QLatin1String("MF") && quantity != QLatin1String("M")) {
+    if (ParseKind(quantity) != Kind::MF && ParseKind(quantity) != Kind::M) {
         Beep();
         return kNotComputable;
     }

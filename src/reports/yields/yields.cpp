@@ -7,6 +7,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/message_service.h"
 #include "core/messages/status_line.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
@@ -85,7 +86,7 @@ void ListEnvelopeStreams(const QStringList& nodes, QStringList& inputs, QStringL
     inputs.clear();
     outputs.clear();
     for (int s = 1; s <= gTask.Streams.Count && s < gTask.Streams.Name.size(); ++s) {
-        if (GetStreamQuantityCode(s) == QLatin1String("HF"))
+        if (ParseKind(GetStreamQuantityCode(s)) == Kind::HF)
             continue; // energy streams take no part
         const int side = ClassifyStreamForNodes(s, nodes);
         if (side > 0)

@@ -6,6 +6,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/status_line.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
@@ -37,8 +38,8 @@ struct ResolvedReference {
 // Inputs that set nothing: results only.
 bool isOutputOnly(const QString& kind)
 {
-    return kind == QLatin1String("NR") || kind == QLatin1String("HTC") || kind == QLatin1String("Q")
-        || kind == QLatin1String("QMIN");
+    return ParseKind(kind) == Kind::NR || ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::Q
+        || ParseKind(kind) == Kind::QMIN;
 }
 
 // The index form of each reference; the unknown ones, as written, go to

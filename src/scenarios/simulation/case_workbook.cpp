@@ -3,6 +3,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
@@ -26,7 +27,7 @@ QString headingWithUnit(const QString& reference)
     if (open > 1 && close > open) {
         const QString kind = stored.mid(1, open - 1);
         const int first = stored.mid(open + 1, close - open - 1).section(u':', 0, 0).toInt();
-        if (kind != QLatin1String("QMIN"))
+        if (ParseKind(kind) != Kind::QMIN)
             unit = GetVariableUnit(kind, first);
     }
     return unit.isEmpty() ? reference : reference + QStringLiteral(" [") + unit + QLatin1Char(']');
@@ -55,7 +56,7 @@ QString WriteSimulationWorkbook(int caseNumber, const QString& title, const Stri
         heads.append(headingWithUnit(in));
     for (const QString& out : results.outputs)
         heads.append(headingWithUnit(out));
-    heads.append(QStringLiteral("QMIN"));
+    heads.append(KindCode(Kind::QMIN));
     heads.append(GetText(9509));
     sheet.rows.append(heads);
     const int n = int(results.outputs.size());

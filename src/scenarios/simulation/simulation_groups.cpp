@@ -1,5 +1,6 @@
 #include "scenarios/simulation/simulation_groups.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/result_codes.h"
 #include "core/task/table_from_rows.h"
@@ -22,7 +23,7 @@ namespace voran {
 namespace {
 
 const QStringList kListKinds {QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("X"),
-                              QStringLiteral("EPS"), QStringLiteral("V")};
+                              KindCode(Kind::EPS), QStringLiteral("V")};
 
 int indexOfName(const QList<QString>& names, int count, const QString& name)
 {
@@ -34,7 +35,7 @@ int indexOfName(const QList<QString>& names, int count, const QString& name)
 
 bool isEnergyStream(int stream)
 {
-    return GetStreamQuantityCode(stream) == QLatin1String("HF");
+    return ParseKind(GetStreamQuantityCode(stream)) == Kind::HF;
 }
 
 bool ownComposition(int stream)
@@ -91,13 +92,13 @@ SimulationGroups::SimulationGroups(const QString& caseText)
         if (GetVariableCount(kind) > 0)
             tabs_.append(kind);
     if (gTask.Reactions.Count > 0 && !reactionNodes().isEmpty())
-        tabs_.append(QStringLiteral("RE"));
+        tabs_.append(KindCode(Kind::RE));
     if (gTask.Exchangers.Count > 0) {
         if (!tabs_.isEmpty())
-            tabs_.append(QStringLiteral("HTC"));
+            tabs_.append(KindCode(Kind::HTC));
         tabs_.append(QStringLiteral("Q"));
     }
-    tabs_.append(QStringLiteral("QMIN"));
+    tabs_.append(KindCode(Kind::QMIN));
 }
 
 void SimulationGroups::prepare(const QString& caseText)
@@ -134,9 +135,9 @@ void SimulationGroups::readList(int group, const QString& list)
         if (open < 2 || close < open)
             continue;
         const QString kind = token.mid(1, open - 1);
-        if (kind == QLatin1String("NR") || kind == QLatin1String("RE")) {
+        if (ParseKind(kind) == Kind::NR || ParseKind(kind) == Kind::RE) {
             const QStringList names = token.mid(open + 1, close - open - 1).split(u':');
-            add(group, QStringLiteral("RE"), indexOfName(gTask.Nodes.Id, gTask.Nodes.Count, names.value(0)),
+            add(group, KindCode(Kind::RE), indexOfName(gTask.Nodes.Id, gTask.Nodes.Count, names.value(0)),
                 indexOfName(gTask.Reactions.Name, gTask.Reactions.Count, names.value(1)));
             continue;
         }
@@ -159,15 +160,15 @@ SimulationGroups::PickRows SimulationGroups::pickList(const QString& kind) const
             rows.append({{GetVariableName(kind, i), GetVariableText(kind, i), GetMeasurementText(kind, i),
                           GetVariableUnit(kind, i)},
                          i});
-    } else if (kind == QLatin1String("RE")) {
+    } else if (ParseKind(kind) == Kind::RE) {
         for (int node : reactionNodes())
             rows.append({{ValueAt(t.Nodes.Id, node), ValueAt(t.Nodes.FullName, node), QString(), QString()}, node});
-    } else if (kind == QLatin1String("HTC") || kind == QLatin1String("Q")) {
+    } else if (ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::Q) {
         for (int e = 1; e <= t.Exchangers.Count; ++e)
             rows.append({{ValueAt(t.Exchangers.Id, e), ValueAt(t.Exchangers.Description, e), QString(),
                           GetKindUnit(kind)},
                          e});
-    } else if (kind == QLatin1String("QMIN")) {
+    } else if (ParseKind(kind) == Kind::QMIN) {
         for (int n = 1; n <= GetResultCodeCount(); ++n) {
             int position = 0;
             const QString code = GetResultCode(n, position);
@@ -187,7 +188,7 @@ bool SimulationGroups::offersSecondList(const QString& kind) const
             allEnergy = allEnergy && isEnergyStream(s);
         return gTask.Components.Count > 1 && !allEnergy;
     }
-    return kind == QLatin1String("RE") && gTask.Reactions.Count > 0 && !reactionNodes().isEmpty();
+    return ParseKind(kind) == Kind::RE && gTask.Reactions.Count > 0 && !reactionNodes().isEmpty();
 }
 
 SimulationGroups::PickRows SimulationGroups::secondList(const QString& kind, int item) const
@@ -200,12 +201,12 @@ SimulationGroups::PickRows SimulationGroups::secondList(const QString& kind, int
             rows.append({{ValueAt(t.Components.Name, c), ValueAt(t.Components.Description, c),
                           GetMeasurementText(QStringLiteral("C"), master, c).toUpper(), GetKindUnit(QStringLiteral("C"))},
                          c});
-    } else if (kind == QLatin1String("RE")) {
+    } else if (ParseKind(kind) == Kind::RE) {
         const int reactor = reactorOfNode(item);
         for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, reactor); ++k) {
             const int reaction = t.Reactors.Reactions.At(reactor, k);
             rows.append({{ValueAt(t.Reactions.Name, reaction), ValueAt(t.Reactions.Description, reaction),
-                          QStringLiteral("N"), GetKindUnit(QStringLiteral("RE"))},
+                          QStringLiteral("N"), GetKindUnit(KindCode(Kind::RE))},
                          reaction});
         }
     }
@@ -217,7 +218,7 @@ bool SimulationGroups::canAddSecond(const QString& kind, int item) const
 {
     if (kind == QLatin1String("S"))
         return item > 0 && !isEnergyStream(item) && ownComposition(item);
-    return kind == QLatin1String("RE");
+    return ParseKind(kind) == Kind::RE;
 }
 
 int SimulationGroups::count(int group) const
@@ -295,9 +296,9 @@ QString SimulationGroups::referenceList(int group) const
         const int k = g.Members(group, r, kGroupSubIndex).toInt();
         if (kind == QLatin1String("C"))
             refs.append(QStringLiteral("C<") + ValueAt(t.Streams.Name, i) + u':' + ValueAt(t.Components.Name, k) + u'>');
-        else if (kind == QLatin1String("RE"))
+        else if (ParseKind(kind) == Kind::RE)
             refs.append(QStringLiteral("NR<") + ValueAt(t.Nodes.Id, i) + u':' + ValueAt(t.Reactions.Name, k) + u'>');
-        else if (kind == QLatin1String("QMIN")) {
+        else if (ParseKind(kind) == Kind::QMIN) {
             int position = 0;
             refs.append(QStringLiteral("QMIN<") + GetResultCode(i, position) + u'>');
         } else

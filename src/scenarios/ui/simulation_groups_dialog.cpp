@@ -7,6 +7,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/task_dialogs.h"
+#include "core/task/kind_codes.h"
 #include "scenarios/simulation/simulation_cases.h"
 #include "taskfile/task_family.h"
 #include "ui/equations/selection/selection_request.h"
@@ -164,7 +165,7 @@ void frmSimul::BuildForm()
     connect(tabImp_, &QTabBar::currentChanged, this, [this](int tab) { FillGrid(tab); });
     connect(grdImp_, &QTableWidget::currentCellChanged, this, [this](int row) {
         const int item = row >= 0 ? pick_.items.value(row) : 0;
-        cmdAdd_->setVisible(!(kind_ == QLatin1String("RE") && groups_->offersSecondList(kind_)));
+        cmdAdd_->setVisible(!(ParseKind(kind_) == Kind::RE && groups_->offersSecondList(kind_)));
         if (item != item_) {
             item_ = item;
             FillSecondGrid();
@@ -198,7 +199,7 @@ void frmSimul::DescForm()
     setWindowTitle(Caption());
     const QStringList& tabs = groups_->tabs();
     for (int i = 0; i < tabs.size(); ++i) {
-        const QString code = tabs.at(i) == QLatin1String("QMIN") ? GetText(1585) : tabs.at(i);
+        const QString code = ParseKind(tabs.at(i)) == Kind::QMIN ? GetText(1585) : tabs.at(i);
         tabImp_->addTab(QLatin1Char('&') + QString::number(i + 1) + QStringLiteral(": ") + code);
         tabImp_->setTabToolTip(i, GetText(tipText(tabs.at(i))));
     }
@@ -238,7 +239,7 @@ void frmSimul::FillGrid(int tab)
     item_ = -1;
     const int row = grdImp_->currentRow();
     item_ = row >= 0 ? pick_.items.value(row) : 0;
-    cmdAdd_->setVisible(!(kind_ == QLatin1String("RE") && second));
+    cmdAdd_->setVisible(!(ParseKind(kind_) == Kind::RE && second));
     FillSecondGrid();
 }
 
@@ -247,12 +248,12 @@ void frmSimul::FillSecondGrid()
     if (!groups_->offersSecondList(kind_))
         return;
     second_ = groups_->secondList(kind_, item_);
-    fillPickGrid(grdImpC_, second_.table, kind_ == QLatin1String("RE") ? 105 : 126);
+    fillPickGrid(grdImpC_, second_.table, ParseKind(kind_) == Kind::RE ? 105 : 126);
     const bool canAdd = groups_->canAddSecond(kind_, item_);
     cmdAddC_->setVisible(canAdd);
-    grdImpC_->setVisible(kind_ == QLatin1String("RE") || ItemRowCount(second_.table) > 0);
+    grdImpC_->setVisible(ParseKind(kind_) == Kind::RE || ItemRowCount(second_.table) > 0);
     const int row = grdImp_->currentRow();
-    lblQtyC_->setText(row >= 0 ? GetText(kind_ == QLatin1String("RE") ? 54 : 126) + QStringLiteral(": ")
+    lblQtyC_->setText(row >= 0 ? GetText(ParseKind(kind_) == Kind::RE ? 54 : 126) + QStringLiteral(": ")
                                      + pick_.table.At(row, 0)
                                : QString());
 }
@@ -290,7 +291,7 @@ void frmSimul::AddSubItem()
     const int row = grdImpC_->currentRow();
     if (row < 0 || CurrentGroup() == 0 || !groups_->canAddSecond(kind_, item_))
         return;
-    const QString kind = kind_ == QLatin1String("RE") ? QStringLiteral("RE") : QStringLiteral("C");
+    const QString kind = ParseKind(kind_) == Kind::RE ? KindCode(Kind::RE) : QStringLiteral("C");
     const int added = groups_->add(CurrentGroup(), kind, item_, second_.items.value(row));
     if (added > 0)
         ListMembers(added);

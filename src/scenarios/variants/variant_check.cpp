@@ -5,6 +5,7 @@
 #include "core/db/variants_db.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
+#include "core/task/kind_codes.h"
 #include "core/task/string_table.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -18,7 +19,7 @@ namespace {
 
 bool isStreamCode(const QString& kind)
 {
-    return kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
+    return ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF ||
            kind == QLatin1String("M");
 }
 
@@ -60,7 +61,7 @@ SqlStatement deleteRow(const VariantValue& row)
 bool equalsBase(const VariantValue& row, const TaskModel& base)
 {
     const QString kind = row.qtp.trimmed().toUpper();
-    if (kind == QLatin1String("UDE"))
+    if (ParseKind(kind) == Kind::UDE)
         return row.mval.trimmed().toDouble() == GetRecordVariableValue(base, kind, row.qid);
     return row.mtp.trimmed().compare(GetRecordMeasType(base, kind, row.qid, row.cid).trimmed(), Qt::CaseInsensitive) ==
            0;

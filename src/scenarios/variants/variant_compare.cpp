@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
@@ -20,16 +21,16 @@ namespace voran {
 namespace {
 
 // The kinds in the order of their sheets in the workbook.
-const QStringList kSheetKinds = {QStringLiteral("UDE"), QStringLiteral("V"), QStringLiteral("EPS"),
+const QStringList kSheetKinds = {KindCode(Kind::UDE), QStringLiteral("V"), KindCode(Kind::EPS),
                                  QStringLiteral("X"),   QStringLiteral("P"), QStringLiteral("T"),
                                  QStringLiteral("C"),   QStringLiteral("S")};
-const QString kUde = QStringLiteral("UDE");
+const QString kUde = KindCode(Kind::UDE);
 const QString kDash = QStringLiteral("-");
 
 QString sheetKind(const QString& qtp)
 {
     const QString kind = qtp.trimmed().toUpper();
-    if (kind == QLatin1String("MF") || kind == QLatin1String("HF") || kind == QLatin1String("M"))
+    if (ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::M)
         return QStringLiteral("S");
     return kind;
 }
@@ -46,7 +47,7 @@ QString kindTitle(const QString& kind)
         return GetText(866);
     if (kind == QLatin1String("X"))
         return GetText(872);
-    if (kind == QLatin1String("EPS"))
+    if (ParseKind(kind) == Kind::EPS)
         return GetText(868);
     if (kind == QLatin1String("V"))
         return GetText(261);
@@ -84,7 +85,7 @@ QString itemDescription(const TaskModel& base, const QString& kind, const Varian
 {
     if (kind == kUde)
         return base.Equations.Description.value(row.qid);
-    const VariableList* list = VariableListOfKind(base, kind == QLatin1String("C") ? QStringLiteral("S") : kind);
+    const VariableList* list = VariableListOfKind(base, ParseKind(kind) == Kind::C ? Kind::S : ParseKind(kind));
     return list ? list->Description.value(row.qid) : QString();
 }
 

@@ -5,6 +5,7 @@
 #include "core/db/variants_db.h"
 #include "core/messages/run_log.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
@@ -23,13 +24,13 @@ namespace voran {
 namespace {
 
 const QStringList kListKinds = {QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("X"),
-                                QStringLiteral("EPS"), QStringLiteral("V")};
-const QString kUde = QStringLiteral("UDE");
+                                KindCode(Kind::EPS), QStringLiteral("V")};
+const QString kUde = KindCode(Kind::UDE);
 const QString kConc = QStringLiteral("C");
 
 bool isStreamCode(const QString& kind)
 {
-    return kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
+    return ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF ||
            kind == QLatin1String("M");
 }
 
@@ -50,7 +51,7 @@ bool sameType(const QString& a, const QString& b)
 
 QString itemName(const TaskModel& t, const QString& kind, int item)
 {
-    if (const VariableList* list = VariableListOfKind(t, kind))
+    if (const VariableList* list = VariableListOfKind(t, ParseKind(kind)))
         return list->Name.value(item);
     if (kind == kUde)
         return t.Equations.Name.value(item);

@@ -6,6 +6,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "exchange/export_tags.h"
 #include "scenarios/variants/variant_rows.h"
@@ -60,7 +61,7 @@ QList<TagSlot> tagSlots()
                           [&t, s, c]() -> QString& { return t.Components.ConcExportTag(s, c); }});
         }
     }
-    entries.append({QStringLiteral("QMINTAG"), QStringLiteral("QMIN"), [&t]() -> QString& { return t.QminTag; }});
+    entries.append({QStringLiteral("QMINTAG"), KindCode(Kind::QMIN), [&t]() -> QString& { return t.QminTag; }});
     ReactorList& reactors = t.Reactors;
     for (int r = 1; r <= reactors.Count; ++r) {
         const QString node = t.Nodes.Id.value(reactors.Node.value(r));
@@ -76,7 +77,7 @@ QList<TagSlot> tagSlots()
     for (int e = 1; e <= exchangers.Count; ++e) {
         const QString name = u'<' + exchangers.Id.value(e) + u'>';
         if (e < exchangers.HtcTag.size())
-            entries.append({QString(), QStringLiteral("HTC") + name, [&exchangers, e]() -> QString& { return exchangers.HtcTag[e]; }});
+            entries.append({QString(), KindCode(Kind::HTC) + name, [&exchangers, e]() -> QString& { return exchangers.HtcTag[e]; }});
         if (e < exchangers.HeatDutyTag.size())
             entries.append({QString(), QStringLiteral("Q") + name,
                           [&exchangers, e]() -> QString& { return exchangers.HeatDutyTag[e]; }});

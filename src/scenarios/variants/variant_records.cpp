@@ -1,5 +1,6 @@
 #include "scenarios/variants/variant_records.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 
@@ -11,12 +12,12 @@ namespace {
 
 bool isUde(const QString& kind)
 {
-    return kind == QLatin1String("UDE") || kind == QLatin1String("UE") || kind == QLatin1String("UF");
+    return ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UF;
 }
 
 VariableList* listOf(TaskModel& record, const QString& kind)
 {
-    return const_cast<VariableList*>(VariableListOfKind(record, kind));
+    return const_cast<VariableList*>(VariableListOfKind(record, ParseKind(kind)));
 }
 
 template <typename T>
@@ -43,7 +44,7 @@ void writeConcentration(TaskModel& record, Table2D<T>& table, int stream, int co
 
 double GetRecordVariableValue(const TaskModel& record, const QString& kind, int first, int second)
 {
-    if (const VariableList* list = VariableListOfKind(record, kind))
+    if (const VariableList* list = VariableListOfKind(record, ParseKind(kind)))
         return inside(list->MeasuredValue, first) ? list->MeasuredValue.at(first) : 0;
     if (kind == QLatin1String("C"))
         return record.Components.ConcMeasured.At(masterRow(record, first), second);
@@ -54,7 +55,7 @@ double GetRecordVariableValue(const TaskModel& record, const QString& kind, int 
 
 double GetRecordMaxError(const TaskModel& record, const QString& kind, int first, int second)
 {
-    if (const VariableList* list = VariableListOfKind(record, kind))
+    if (const VariableList* list = VariableListOfKind(record, ParseKind(kind)))
         return inside(list->MaxError, first) ? list->MaxError.at(first) : 0;
     if (kind == QLatin1String("C"))
         return record.Components.ConcMaxError.At(masterRow(record, first), second);
@@ -114,7 +115,7 @@ void SetRecordMaxError(TaskModel& record, const QString& kind, int first, int se
 
 int GetRecordCount(const TaskModel& record, const QString& kind)
 {
-    if (const VariableList* list = VariableListOfKind(record, kind))
+    if (const VariableList* list = VariableListOfKind(record, ParseKind(kind)))
         return list->Count;
     if (kind == QLatin1String("C"))
         return record.Components.Count;

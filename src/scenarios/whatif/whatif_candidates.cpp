@@ -1,6 +1,7 @@
 #include "scenarios/whatif/whatif_candidates.h"
 
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/units/unit_tables.h"
 #include "core/util/number_parse.h"
@@ -35,7 +36,7 @@ bool isCandidate(bool isInput, const QString& kind, QChar letter, double value, 
         const double limit = concentrationLimit(unitText);
         return limit > 0 && value > 0 && value < limit;
     }
-    return letter == u'N' && kind != QLatin1String("GD") && kind != QLatin1String("QMIN");
+    return letter == u'N' && kind != QLatin1String("GD") && ParseKind(kind) != Kind::QMIN;
 }
 
 QString textColumn(const QString& text, int width)

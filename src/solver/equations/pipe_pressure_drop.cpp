@@ -1,5 +1,6 @@
 #include "solver/equations/pipe_pressure_drop.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
@@ -117,7 +118,7 @@ double GetPumpPressureRise(int stream)
     const int pumps = ValueAt(t.PumpCount, stream);
     if (ValueAt(t.Energy, stream) != 0 || ValueAt(t.Stock, stream) != 0 || pumps <= 0)
         return 0.0;
-    const QString from = GetBasisUnitText(QStringLiteral("MF"), t.BalanceBasis);
+    const QString from = GetBasisUnitText(Kind::MF, t.BalanceBasis);
     const QString to = GetVariableUnitText(t.Units, GetStreamQuantityCode(stream), ValueAt(t.FlowBasis, stream));
     double q = 0.0;
     if (!ConvertStreamFlowBasis(stream, from, to, GetStreamValue(stream, false), q, false))

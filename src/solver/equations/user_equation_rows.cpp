@@ -2,6 +2,7 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/zero_tolerance.h"
@@ -173,7 +174,7 @@ void derivativeTerm(FamilyRows& rows, int j, double f0, const UdeVariable& v)
 void setEquationContext(int j)
 {
     gCalcError.ObjectName = ValueAt(gTask.Equations.Name, j);
-    SetCalcErrorItem(QStringLiteral("UDE"));
+    SetCalcErrorItem(KindCode(Kind::UDE));
     gCalcError.Temperature = kNotPrinted;
     gCalcError.Pressure = kNotPrinted;
 }

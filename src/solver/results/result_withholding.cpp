@@ -2,6 +2,7 @@
 
 #include "core/appinfo/fixed_words.h"
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/missing_value.h"
 #include "core/task/table.h"
 #include "core/task/task_model.h"
@@ -57,7 +58,7 @@ bool IsResultWithheld(const QString& valueKind, const QString& variableKind, dou
     if (valueKind == QLatin1String("M")) {
         if (flagSet(t.OutOfExportValues, 0))
             return true;
-    } else if (valueKind == QLatin1String("C") && variableKind != QLatin1String("QMIN")) {
+    } else if (ParseKind(valueKind) == Kind::C && ParseKind(variableKind) != Kind::QMIN) {
         if (flagSet(t.OutOfExportValues, 1))
             return true;
         if (notCredible(q)) {

@@ -1,5 +1,6 @@
 #include "solver/results/solved_lookups.h"
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "solver/equation_system.h"
@@ -41,7 +42,7 @@ int unmeasuredSerial(const QString& kind, int index, int component, int reaction
             return 0;
         return serialAt(s.ConcIndex, master, component);
     }
-    if (k == QLatin1String("NR")) {
+    if (ParseKind(k) == Kind::NR) {
         if (s.ComponentBalance == 0 || t.Reactions.Count <= 0 || index < 1 || index > t.Reactors.Count || reaction < 1 ||
             reaction > ValueAt(t.Reactors.ReactionCount, index))
             return 0;
@@ -88,7 +89,7 @@ int FindVariableLabelRow(const QString& kind, int index, int component, int reac
         const TaskModel& t = gTask;
         const int reactor = FindReactorByNode(ValueAt(t.Nodes.Id, index));
         const int position = FindReactionOfReactor(reactor, ValueAt(t.Reactions.Name, reaction));
-        label = GetVariableLabel(QStringLiteral("NR"), reactor, position);
+        label = GetVariableLabel(KindCode(Kind::NR), reactor, position);
     } else {
         label = GetVariableLabel(kind, index, 0);
     }

@@ -152,8 +152,8 @@ bool EvaluateItems(const QString& filter, int item, int component)
 void TakeValues(TaskModel& into, const TaskModel& from, const QString& kind, int index, bool withType)
 {
     // `into` is not const: its list may be written.
-    VariableList* target = const_cast<VariableList*>(VariableListOfKind(into, kind));
-    const VariableList* source = VariableListOfKind(from, kind);
+    VariableList* target = const_cast<VariableList*>(VariableListOfKind(into, ParseKind(kind)));
+    const VariableList* source = VariableListOfKind(from, ParseKind(kind));
     if (!target || !source || index < 1 || index >= target->MeasuredValue.size() ||
         index >= source->MeasuredValue.size())
         return;
@@ -211,7 +211,7 @@ void EvaluateUdfAuxiliaries(const TaskModel& record)
         if (!GetVariablesOfFunction(f, variables))
             continue;
         const FunctionVariable& first = variables.first();
-        const VariableList* list = VariableListOfKind(record, first.Kind);
+        const VariableList* list = VariableListOfKind(record, ParseKind(first.Kind));
         if (list && first.Index < list->MeasuredValue.size())
             SetMeasuredValue(first.Kind, first.Index, 0, list->MeasuredValue[first.Index]);
     }

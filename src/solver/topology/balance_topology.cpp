@@ -6,6 +6,7 @@
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/kept_task.h"
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -55,8 +56,8 @@ OwnBasis ownBasisOf(int stream)
     OwnBasis b;
     b.basis = ValueAt(t.FlowBasis, stream);
     QString internalUnit;
-    b.factor = GetFlowBasisFactor(t, QStringLiteral("MF"), stream, internalUnit) * t.PeriodFactor;
-    b.unit = GetVariableUnitText(t.Units, QStringLiteral("MF"), b.basis);
+    b.factor = GetFlowBasisFactor(t, Kind::MF, stream, internalUnit) * t.PeriodFactor;
+    b.unit = GetVariableUnitText(t.Units, KindCode(Kind::MF), b.basis);
     return b;
 }
 
@@ -85,7 +86,7 @@ bool inOtherBasis(int stream)
 void readBalanceBasis(R4& r, int stream)
 {
     readValues(r, stream, gFactorMassFlow);
-    r.UnitLabel = GetVariableUnitText(gTask.Units, QStringLiteral("MF"), gTask.BalanceBasis);
+    r.UnitLabel = GetVariableUnitText(gTask.Units, KindCode(Kind::MF), gTask.BalanceBasis);
 }
 
 // The stock stream takes its change over the period; its companion keeps nothing.

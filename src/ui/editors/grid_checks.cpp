@@ -1,3 +1,4 @@
+#include "core/task/kind_codes.h"
 #include "ui/editors/grid_routines.h"
 
 #include "core/appinfo/fixed_words.h"

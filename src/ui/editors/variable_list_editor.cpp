@@ -8,6 +8,7 @@
 #include "core/messages/task_dialogs.h"
 #include "core/task/grid_data.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
@@ -517,7 +518,7 @@ void frmList::grdVar_ButtonClick(int row, int column)
             gCancelled = true;
             return;
         }
-        const QString kind = kind_ == QLatin1String("V") ? QStringLiteral("UF3") : QStringLiteral("UF");
+        const QString kind = ParseKind(kind_) == Kind::V ? QStringLiteral("UF3") : KindCode(Kind::UF);
         if (!AskPicker(kind, gGridData.At(row, kListEquation), chosen))
             return;
     } else {

@@ -4,6 +4,7 @@
 #include "core/platform/number_formats.h"
 #include "core/task/item_limits.h"
 #include "core/task/item_names.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -32,7 +33,7 @@ int PreprocessingOf(const QString& kind, int i)
     const QList<int>* list = kind == QLatin1String("T")     ? &t.TemperaturePreproc
                              : kind == QLatin1String("P")   ? &t.PressurePreproc
                              : kind == QLatin1String("X")   ? &t.WetnessPreproc
-                             : kind == QLatin1String("EPS") ? &t.RoughnessPreproc
+                             : ParseKind(kind) == Kind::EPS ? &t.RoughnessPreproc
                                                             : &t.AuxiliaryPreproc;
     return ValueAt(*list, i);
 }
@@ -48,7 +49,7 @@ void SetPreprocessing(const QString& kind, int i, int equation)
     QList<int>* list = kind == QLatin1String("T")     ? &t.TemperaturePreproc
                        : kind == QLatin1String("P")   ? &t.PressurePreproc
                        : kind == QLatin1String("X")   ? &t.WetnessPreproc
-                       : kind == QLatin1String("EPS") ? &t.RoughnessPreproc
+                       : ParseKind(kind) == Kind::EPS ? &t.RoughnessPreproc
                                                       : &t.AuxiliaryPreproc;
     if (i >= 0 && i < list->size())
         (*list)[i] = equation;
@@ -264,7 +265,7 @@ void VariableListRows::setEquation(int row, const QString& name)
         return;
     (*shown_)(row, kListEquation) = name;
     if (kind_ != QLatin1String("S"))
-        SetPreprocessing(kind_, positions_.at(row), FindVariableIndex(QStringLiteral("UE"), name));
+        SetPreprocessing(kind_, positions_.at(row), FindVariableIndex(KindCode(Kind::UE), name));
     takeChanges();
 }
 

@@ -6,6 +6,7 @@
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
 #include "core/task/kind_captions.h"
+#include "core/task/kind_codes.h"
 #include "core/task/variable_access.h"
 #include "core/units/unit_recognition.h"
 #include "core/util/array_edit.h"
@@ -34,7 +35,7 @@ int toPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; 
 
 bool IsStreamKind(const QString& kind)
 {
-    return kind == QLatin1String("MF") || kind == QLatin1String("HF");
+    return ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF;
 }
 
 bool IsVariableKind(const QString& kind)
@@ -60,9 +61,9 @@ QStringList Distinct(const QStringList& entries)
 
 StringTable ItemTable(const QString& kind, const QString& sourceId)
 {
-    if (kind == QLatin1String("MF"))
+    if (ParseKind(kind) == Kind::MF)
         return ListMaterialStreams(false);
-    if (kind == QLatin1String("HF"))
+    if (ParseKind(kind) == Kind::HF)
         return ListHeatStreams();
     if (IsVariableKind(kind))
         return ListVariablesOfKind(kind);
@@ -164,9 +165,9 @@ void frmSelec2::run()
 
 void frmSelec2::DescForm()
 {
-    if (kind_ == QLatin1String("MF"))
+    if (ParseKind(kind_) == Kind::MF)
         setWindowTitle(GetText(1575));
-    else if (kind_ == QLatin1String("HF"))
+    else if (ParseKind(kind_) == Kind::HF)
         setWindowTitle(GetText(71));
     else if (kind_ == QLatin1String("MTAG"))
         setWindowTitle(GetText(1157) + QStringLiteral(" \"") + sourceId_ + QStringLiteral("\": ") + GetText(1337));

@@ -101,8 +101,8 @@ TEST(TaskUnits, UnitTextsOfFlowKinds) {
     EXPECT_EQ(GetVariableUnitText(t.Units, "M", kBasisMass), "T");
     EXPECT_EQ(GetVariableUnitText(t.Units, "M", kBasisNormalVolume), "M^3");
     EXPECT_EQ(GetVariableUnitText(t.Units, "M", 9), "T");
-    EXPECT_EQ(GetBasisUnitText("MF", kBasisMoles), "KMOL/S");
-    EXPECT_EQ(GetBasisUnitText("HF", kBasisMoles, true), " [J/S]");
+    EXPECT_EQ(GetBasisUnitText(Kind::MF, kBasisMoles), "KMOL/S");
+    EXPECT_EQ(GetBasisUnitText(Kind::HF, kBasisMoles, true), " [J/S]");
     EXPECT_EQ(GetPressureAndFlowCaption(t.Units, kBasisMass), " [KPA; T/H] ");
     // Any letter case and blanks around the kind; the rate unit of the call
     // before is not given again for other units.

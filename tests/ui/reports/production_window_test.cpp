@@ -49,13 +49,19 @@ class ProductionViewForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        keptTaskFile_ = gTaskFile;
         test::BuildMassBalanceExample();
         gTask.Nodes.FullName[2] = QStringLiteral("Line A");
         folder = test::StartWithNoHistory(QStringLiteral("frm_prod"), QStringLiteral("PLANT"));
         ASSERT_TRUE(OpenHistoryFile(folder, QStringLiteral("PLANT"), true));
         CloseHistoryDb(false);
     }
-    void TearDown() override { test::EndWithNoHistory(); }
+    // The task file the tests after these find is the one before them.
+    void TearDown() override
+    {
+        test::EndWithNoHistory();
+        gTaskFile = keptTaskFile_;
+    }
     // The node's stored record, as the view stored it.
     static QStringList Stored(int node)
     {
@@ -64,6 +70,9 @@ protected:
         return record;
     }
     QString folder;
+
+private:
+    TaskFileSpec keptTaskFile_;
 };
 
 TEST_F(ProductionViewForm, ANodeWithoutARecordOpensWithNothingChosen)

@@ -63,6 +63,7 @@ protected:
 // period covers; a cancelled question changes nothing.
 TEST_F(ReportManagerForm, TheEndsOfThePeriodAreAskedAndSelectTheDaysTheyCover)
 {
+    gTaskFile.Name.clear();  // no task is open
     frmRep form;
     form.show();
     BuildDayList(DateSerial(2024, 1, 1), DateSerial(2024, 1, 7));

@@ -33,6 +33,8 @@ TEST_F(EpanetMenuTest, AUserWhoMayNotChangeTheTaskIsRefused)
 {
     logIn("VIEWER", "2");
     openExample();
+    // An input file an earlier run wrote would not be this refusal's.
+    QFile::remove(inputFile());
     EXPECT_FALSE(item("mnuSolver", menu::kCalcEpanet)->isEnabled());
     recorder().clear();
     window->mnuSolver_Click(menu::kCalcEpanet);

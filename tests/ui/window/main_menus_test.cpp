@@ -293,6 +293,9 @@ TEST_F(MainWindowTest, EveryCommandReachesAHandler)
     }
     EXPECT_GT(commands, 125);
     QFile::remove(gTaskFile.Folder + QStringLiteral("MASSBAL.TXT"));
+    // The EPANET network's input file and whatever its solver wrote.
+    for (const char* written : {".INP", ".RPT", ".OUT"})
+        QFile::remove(gTaskFile.Folder + QStringLiteral("MASSBAL") + QLatin1String(written));
     gGuiAction = ActNone;
     EXPECT_TRUE(recorder().modalsShown.contains("frmH2O"));
     EXPECT_TRUE(recorder().modalsShown.contains("frmNode2"));

@@ -12,6 +12,7 @@
 #include "core/platform/pick_lists.h"
 #include "core/task/grid_data.h"
 #include "core/task/item_names.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/util/number_parse.h"
@@ -461,7 +462,7 @@ void frmExch::pickTerminal(EditorGrid* grid)
 void frmExch::pickStream(QLabel* name)
 {
     gSelection = SelectionRequest {};
-    gSelection.Kind = QStringLiteral("MF");
+    gSelection.Kind = KindCode(Kind::MF);
     gSelection.Id = name->text();
     gCancelled = true;
     if (!messages().showModal(QStringLiteral("frmSelec"))) {

@@ -12,6 +12,7 @@
 #include "core/messages/message_service.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"
@@ -69,7 +70,7 @@ void FillCoded(QComboBox* list, const QList<CodedEntry>& entries)
 // The quantity of a sort's flow: HF for energy, M for stock, MF otherwise.
 QString FlowQuantity(int sort)
 {
-    return sort == kSortEnergy ? QStringLiteral("HF") : sort == kSortStock ? QStringLiteral("M") : QStringLiteral("MF");
+    return sort == kSortEnergy ? KindCode(Kind::HF) : sort == kSortStock ? QStringLiteral("M") : KindCode(Kind::MF);
 }
 
 void FixOneRowHeight(EditorGrid* grid)
@@ -655,7 +656,7 @@ void frmStrm::applySortLayout(int sort)
     lblMVAL_->setText(GetText(kFlowCaption[std::clamp(sort, 0, 3)]));
     writeFlowUnit();
     if (sort == kSortHydraulic)
-        lblMVAL1_->setProperty("unit", GetVariableUnitText(gTask.Units, QStringLiteral("MF"), selectedCode(cboMBase_)));
+        lblMVAL1_->setProperty("unit", GetVariableUnitText(gTask.Units, KindCode(Kind::MF), selectedCode(cboMBase_)));
     static const int kDensityTip[] = {1224, 0, 1222, 1745};
     chkDens_->setToolTip(sort == kSortEnergy ? QString() : GetText(kDensityTip[std::clamp(sort, 0, 3)]));
     setWaterItems();

@@ -1,6 +1,7 @@
 // The stream editor while the user types: the flow, concentration, pipe
 // and pump grids with what they write at once, the change of the flow basis
 // of a hydraulic stream, the concentration basis and the mixture offer.
+#include "core/task/kind_codes.h"
 #include "ui/editors/stream/stream_editor.h"
 
 #include "core/messages/captions.h"
@@ -110,7 +111,7 @@ void frmStrm::pickPipeVariable(int row, int column)
 {
     if (column < 2 || column >= kPipeColumns || gEdit.Mode != 3)
         return;
-    if (!PickListVariable(column == 2 ? QStringLiteral("EPS") : QStringLiteral("T"), pipe_.At(row, column)))
+    if (!PickListVariable(column == 2 ? KindCode(Kind::EPS) : QStringLiteral("T"), pipe_.At(row, column)))
         return;
     int r = -1, c = -1;
     if (!GetGridCell(grdPipe_, r, c) || c < 2)
@@ -137,7 +138,7 @@ void frmStrm::flowBasisChanged()
         return;
     const int basis = selectedCode(cboMBase_);
     lblPump2_->setText(GetPressureAndFlowCaption(gTask.Units, basis));
-    const QString newUnit = GetVariableUnitText(gTask.Units, QStringLiteral("MF"), basis);
+    const QString newUnit = GetVariableUnitText(gTask.Units, KindCode(Kind::MF), basis);
     const QString oldUnit = lblMVAL1_->property("unit").toString();
     if (newUnit == oldUnit)
         return;

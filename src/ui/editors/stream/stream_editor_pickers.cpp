@@ -1,6 +1,7 @@
 // The stream editor's item pickers (types, functions, models, variables of
 // density, viscosity and water), the order in which Enter leaves one grid
 // for the next, and the filters of the diameter and comment boxes.
+#include "core/task/kind_codes.h"
 #include "ui/editors/stream/stream_editor.h"
 
 #include "core/appinfo/not_yet_available.h"
@@ -47,9 +48,9 @@ void frmStrm::pickGridItem(EditorGrid* grid, StringTable& rows, int row, int col
         bool usedByFunction = false;
         for (const ItemUser& u : GetVariableUsers(QStringLiteral("S"), gEdit.Index))
             usedByFunction = usedByFunction || u.use.startsWith(QLatin1String("UDF"));
-        kind = usedByFunction ? QStringLiteral("UF") : QStringLiteral("UF3");
+        kind = usedByFunction ? KindCode(Kind::UF) : QStringLiteral("UF3");
     } else if (grid == grdConc_ && (column == 2 || column == 5)) {
-        kind = column == 2 ? QStringLiteral("TP") : QStringLiteral("UF");
+        kind = column == 2 ? QStringLiteral("TP") : KindCode(Kind::UF);
     } else {
         return;
     }
@@ -86,7 +87,7 @@ void frmStrm::connectPickers()
                               Property {chkVisc_, optVisc_, txtVisc_, cmdVisc_}}) {
         for (int k = 0; k < 2; ++k) {
             const auto pick = [this, p, k] {
-                if (!pickItem(k == 0 ? QStringLiteral("V") : QStringLiteral("UF"), p.texts[k]->text()))
+                if (!pickItem(k == 0 ? QStringLiteral("V") : KindCode(Kind::UF), p.texts[k]->text()))
                     return;
                 p.texts[k]->setText(gSelection.Id);
                 const bool keptBusy = gBusy;

@@ -261,7 +261,7 @@ void frmUnits::FillCombo(QComboBox* combo, const QString& category)
 {
     const QSignalBlocker quiet(combo);
     combo->clear();
-    const bool htc = category == QLatin1String("HTC");
+    const bool htc = category == QLatin1StringView("HTC");  // the unit list of the coefficients
     for (const UnitListRow& row : GetUnitList(category))
         combo->addItem(htc ? ToWattUnit(row.unit) : row.unit);
     combo->setCurrentIndex(-1);

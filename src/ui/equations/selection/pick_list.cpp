@@ -2,6 +2,7 @@
 
 #include "core/messages/captions.h"
 #include "core/messages/language_texts.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/util/array_edit.h"
 #include "core/util/text_basics.h"
@@ -59,8 +60,8 @@ QString itemReference(const QString& kindCode, const QString& id)
         return reference;
     if (kindCode == QLatin1String("MF+"))
         reference = BuildComponentToken(QStringLiteral("C"), reference, token(QStringLiteral("C"), gLastPickedId));
-    else if (kindCode == QLatin1String("NR"))
-        reference = BuildComponentToken(QStringLiteral("NR"), token(QStringLiteral("RN"), gLastPickedId), reference);
+    else if (ParseKind(kindCode) == Kind::NR)
+        reference = BuildComponentToken(KindCode(Kind::NR), token(QStringLiteral("RN"), gLastPickedId), reference);
     gLastPickedId.clear();
     return reference;
 }

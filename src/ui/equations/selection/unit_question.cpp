@@ -3,6 +3,7 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"
@@ -41,7 +42,7 @@ QString TaskUnitOfQuantity(const QString& quantity)
     for (const auto& [code, unit] : units)
         if (quantity == QLatin1String(code))
             return *unit;
-    if (quantity == QLatin1String("HTC"))
+    if (quantity == QLatin1StringView("HTC"))  // the unit list of the coefficients
         return GetDefaultHtcUnit();
     return QStringLiteral("1");
 }
@@ -93,7 +94,7 @@ QString AskUnit(const QString& unitText)
             chosen = answer;
             break;
         }
-        if (kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF")) {
+        if (ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF) {
             // Another flow basis: its amount unit per the task's time unit.
             if (!Ask(QStringLiteral("SFT"), QString::number(gTask.BalanceBasis)))
                 break;

@@ -1,5 +1,6 @@
 // Variable lists of the item picker: by name prefix, by measurement status,
 // the computed variables of the last solution and the measured references.
+#include "core/task/kind_codes.h"
 #include "ui/equations/selection/selection_lists.h"
 
 #include "exchange/source_check.h"
@@ -57,7 +58,7 @@ void forEachVariable(const std::function<void(const VariableRef&)>& visit)
         const QString node = ValueAt(t.Nodes.Id, ValueAt(t.Reactors.Node, r));
         for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, r); ++k) {
             const QString reaction = ValueAt(t.Reactions.Name, t.Reactors.Reactions.At(r, k));
-            visit({QStringLiteral("NR"), r, k, reaction + QLatin1Char('<') + node + QLatin1Char('>')});
+            visit({KindCode(Kind::NR), r, k, reaction + QLatin1Char('<') + node + QLatin1Char('>')});
         }
     }
     for (const KindList& l : plainLists())
@@ -69,9 +70,9 @@ QString descriptionOf(const VariableRef& v)
 {
     if (v.kind == QLatin1String("C"))
         return ValueAt(gTask.Components.Description, v.second);
-    if (v.kind == QLatin1String("NR"))
-        return GetVariableText(QStringLiteral("NR"), v.first, v.second);
-    if (v.kind == QLatin1String("MF") || v.kind == QLatin1String("HF") || v.kind == QLatin1String("M"))
+    if (ParseKind(v.kind) == Kind::NR)
+        return GetVariableText(KindCode(Kind::NR), v.first, v.second);
+    if (ParseKind(v.kind) == Kind::MF || ParseKind(v.kind) == Kind::HF || ParseKind(v.kind) == Kind::M)
         return ValueAt(gTask.Streams.Description, v.first);
     return GetVariableText(v.kind, v.first, v.second);
 }
@@ -81,7 +82,7 @@ QString definitionOf(const VariableRef& v)
 {
     if (v.kind == QLatin1String("C"))
         return gTask.Components.ConcSource.At(v.first, v.second);
-    if (v.kind == QLatin1String("MF") || v.kind == QLatin1String("HF") || v.kind == QLatin1String("M"))
+    if (ParseKind(v.kind) == Kind::MF || ParseKind(v.kind) == Kind::HF || ParseKind(v.kind) == Kind::M)
         return ValueAt(gTask.Streams.Source, v.first);
     for (const KindList& l : plainLists())
         if (v.kind == QLatin1String(l.kind))

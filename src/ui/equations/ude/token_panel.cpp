@@ -6,6 +6,7 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/string_table.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -262,9 +263,9 @@ bool PickToken(const QString& kind, QString& token, int& index, int option)
     QString k = gSelection.Kind;
     if (k.endsWith(u'+'))
         k.chop(1);
-    if (k == QLatin1String("MF") || k == QLatin1String("HF") || k == QLatin1String("MF+M"))
+    if (ParseKind(k) == Kind::MF || ParseKind(k) == Kind::HF || k == QLatin1String("MF+M"))
         k = QStringLiteral("S");
-    if (k == QLatin1String("UE")) {
+    if (ParseKind(k) == Kind::UE) {
         const int e = FindEquationByName(id);
         token = u'(' + ConvertExpression(gTask.Equations.Code.value(e), false) + u')';
     } else {
@@ -555,8 +556,8 @@ void UdeTokenPanel::clickReference(const QString& name)
             return;
         QString reaction;
         int reactor = FindReactorByNode(ContentOf(node));
-        if (PickToken(QStringLiteral("NR"), reaction, reactor, own))
-            insert(BuildComponentToken(QStringLiteral("NR"), node, reaction));
+        if (PickToken(KindCode(Kind::NR), reaction, reactor, own))
+            insert(BuildComponentToken(KindCode(Kind::NR), node, reaction));
         return;
     }
     if (name == QLatin1String("cmdMW")) {

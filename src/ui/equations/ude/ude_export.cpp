@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/text_utils.h"
@@ -78,7 +79,7 @@ QString ReportTemplateCell(const QString& displayText)
 QString ExportUserEquations(int editorKind, const QString& title)
 {
     ExcelSheet sheet;
-    sheet.name = QStringLiteral("UDE");
+    sheet.name = KindCode(Kind::UDE);
     sheet.title = title;
     const QString use = editorKind == kUdeModel ? QStringLiteral("Use")
                         : GetText(editorKind == kUdePreprocessing ? 2088 : 2107);

@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/task/item_names.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/util/sorting.h"
 #include "core/util/text_utils.h"
@@ -21,7 +22,7 @@ const VariableList* VariableListOf(const QString& kind)
     if (kind == QLatin1String("T")) return &t.Temperatures;
     if (kind == QLatin1String("P")) return &t.Pressures;
     if (kind == QLatin1String("X")) return &t.Wetnesses;
-    if (kind == QLatin1String("EPS")) return &t.Roughnesses;
+    if (ParseKind(kind) == Kind::EPS) return &t.Roughnesses;
     if (kind == QLatin1String("V")) return &t.Auxiliaries;
     return nullptr;
 }
@@ -87,7 +88,7 @@ int NewEquationKind(int editorKind)
 
 QString NewEquationPrefix(int editorKind)
 {
-    return editorKind == kUdeModel ? QStringLiteral("UDE") : QStringLiteral("UDF");
+    return editorKind == kUdeModel ? KindCode(Kind::UDE) : QStringLiteral("UDF");
 }
 
 QString FreeEquationName(int editorKind)

@@ -9,6 +9,7 @@
 #include "core/messages/status_line.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/item_names.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
@@ -190,7 +191,7 @@ frmUDE::frmUDE(QWidget* parent) : EditorDialog(parent)
     column->addWidget(sbrHelp_);
     setMinimumSize(TwipsToPixels(11520), TwipsToPixels(8600));
 
-    txtName_->setMaxLength(GetNameMaxLength(QStringLiteral("UE")));
+    txtName_->setMaxLength(GetNameMaxLength(KindCode(Kind::UE)));
     txtDesc_->setMaxLength(GetNameMaxLength(QStringLiteral("D")));
     // Names are typed in capitals; the text takes what equations are made of
     // ("," becomes "."), "%" and the clipboard keys.
@@ -943,7 +944,7 @@ void frmUDE::cmdInfo_Click()
         Beep();
         return;
     }
-    ShowItemUsers(QStringLiteral("UDE"), FindEquationByName(sel.trimmed().toUpper()));
+    ShowItemUsers(KindCode(Kind::UDE), FindEquationByName(sel.trimmed().toUpper()));
 }
 
 void frmUDE::cmdExcel_Click()

@@ -5,6 +5,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/item_names.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/util/list_helpers.h"
 #include "equations/language/equation_forms.h"
@@ -47,7 +48,7 @@ EquationWizard::EquationWizard(const QString& formName, int slot, QWidget* paren
     lblDesc_->setObjectName(QStringLiteral("lblDesc"));
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
-    txtName_->setMaxLength(GetNameMaxLength(QStringLiteral("UE")));
+    txtName_->setMaxLength(GetNameMaxLength(KindCode(Kind::UE)));
     txtDesc_ = new QLineEdit(this);
     txtDesc_->setObjectName(QStringLiteral("txtDesc"));
     txtDesc_->setMaxLength(GetNameMaxLength(QStringLiteral("D")));

@@ -3,6 +3,7 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/pick_lists.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_edits.h"
 #include "core/task/task_model.h"
@@ -291,7 +292,7 @@ void frmHTC2::DescForm()
     fraHTC_->setTitle(QStringLiteral("HTC: "));
     fraHTC_->setToolTip(T(1104));
     lblHTC_->setText(T(223));
-    cmdHTC_->setToolTip(PrefixTip(QStringLiteral("HTC")));
+    cmdHTC_->setToolTip(PrefixTip(KindCode(Kind::HTC)));
     fraDifference_->setTitle(T(2280) + u':');
     optDifference0_->setToolTip(T(2246));
     optDifference1_->setToolTip(T(2279));

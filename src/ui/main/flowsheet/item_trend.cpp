@@ -2,6 +2,7 @@
 
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/node_entries.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
@@ -72,11 +73,11 @@ void FillStreamTrend(int stream)
         AddTrendSeries(QStringLiteral("T"), ValueAt(gTask.PipeTemperature2, stream), 0);
         AddTrendSeries(QStringLiteral("P"), ValueAt(gTask.Nodes.PressureVar, ValueAt(gTask.FromNode, stream)), 0);
         AddTrendSeries(QStringLiteral("P"), ValueAt(gTask.Nodes.PressureVar, ValueAt(gTask.ToNode, stream)), 0);
-        AddTrendSeries(QStringLiteral("EPS"), ValueAt(gTask.PipeRoughness, stream), 0);
+        AddTrendSeries(KindCode(Kind::EPS), ValueAt(gTask.PipeRoughness, stream), 0);
         AddIfVariable(QStringLiteral("V"), ValueAt(gTask.Density, stream).Variable);
         AddIfVariable(QStringLiteral("V"), ValueAt(gTask.Viscosity, stream).Variable);
     }
-    AddTrendSeries(QStringLiteral("QMIN"), 1, 0);
+    AddTrendSeries(KindCode(Kind::QMIN), 1, 0);
 }
 
 void FillNodeTrend(int node)
@@ -107,9 +108,9 @@ void FillNodeTrend(int node)
     int reactor = 0;
     if (FindReactionNodeWithReactions(node, reactor))
         for (int k = 1; k <= ValueAt(gTask.Reactors.ReactionCount, reactor); ++k)
-            AddTrendSeries(QStringLiteral("RE"), node, gTask.Reactors.Reactions.At(reactor, k));
-    AddTrendSeries(QStringLiteral("QMIN"), 1, 0);
-    AddTrendSeries(QStringLiteral("IMB"), node, 1);
+            AddTrendSeries(KindCode(Kind::RE), node, gTask.Reactors.Reactions.At(reactor, k));
+    AddTrendSeries(KindCode(Kind::QMIN), 1, 0);
+    AddTrendSeries(KindCode(Kind::IMB), node, 1);
 }
 
 void FillExchangerTrend(int exchanger)
@@ -119,7 +120,7 @@ void FillExchangerTrend(int exchanger)
     gTrend.SeriesCount = 0;
     gTrendSeries.clear();
     AddTrendSeries(QStringLiteral("Q"), exchanger, 0);
-    AddTrendSeries(QStringLiteral("HTC"), exchanger, 0);
+    AddTrendSeries(KindCode(Kind::HTC), exchanger, 0);
     AddTrendSeries(QStringLiteral("S"), ValueAt(x.HotStream, exchanger), 0);
     AddTrendSeries(QStringLiteral("S"), ValueAt(x.ColdStream, exchanger), 0);
     for (const QuantityColumn& q : kEndQuantities) {
@@ -127,7 +128,7 @@ void FillExchangerTrend(int exchanger)
         for (const Table2D<int>* end : {&x.HotIn, &x.HotOut, &x.ColdIn, &x.ColdOut})
             AddOnce(kind, end->At(exchanger, q.column));
     }
-    AddTrendSeries(QStringLiteral("QMIN"), 1, 0);
+    AddTrendSeries(KindCode(Kind::QMIN), 1, 0);
 }
 
 void ShowItemTrend(const QString& kind, int item)

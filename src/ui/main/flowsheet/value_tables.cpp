@@ -1,5 +1,6 @@
 #include "ui/main/flowsheet/value_tables.h"
 
+#include "core/task/kind_codes.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 
@@ -245,9 +246,9 @@ StreamValueRecords BuildStreamValueRecords(const FlowsheetView& view, const Task
     title.Code = Text(model.Streams.Name, s);
     title.Colour = grossError && heat.HeatNode == 0 ? kRed : kBlue;
 
-    const QString flowCode = energy ? QStringLiteral("HF")
+    const QString flowCode = energy ? KindCode(Kind::HF)
                              : ValueAt(model.Stock, s) == 1 ? QStringLiteral("M")
-                                                            : QStringLiteral("MF");
+                                                            : KindCode(Kind::MF);
     records[1] = VariableRecord(flowCode, model.Streams, s,
                                 GetVariableUnitText(model.Units, flowCode, ValueAt(model.FlowBasis, s)));
 
@@ -277,7 +278,7 @@ ValueTable BuildComponentLine(const FlowsheetView& view, const TaskModel& model,
     if (IsNearZero(flow))
         return table;
     const double share = gStreamComponentFlow.At(stream, 1);
-    const QString unit = GetVariableUnitText(model.Units, QStringLiteral("MF"), ValueAt(model.FlowBasis, stream));
+    const QString unit = GetVariableUnitText(model.Units, KindCode(Kind::MF), ValueAt(model.FlowBasis, stream));
     table.add(QStringLiteral("C"),
               Text(model.Streams.Name, stream) + QLatin1Char('<') + Text(model.Components.Name, c) + QLatin1Char('>'),
               kBlue);

@@ -24,6 +24,7 @@
 #include "core/xlsx/export_common.h"
 #include "equations/checks/change_detection.h"
 #include "exchange/variant_calculation.h"
+#include "reports/cells/code_cells.h"
 #include "reports/report_templates.h"
 #include "reports/result_workbook.h"
 #include "scenarios/ui/monte_carlo_dialog.h"
@@ -191,7 +192,7 @@ void frmGUI::mnuSolverReport_Click(int index)
             EditUserEquations(3);
     } else if (index == menu::kReportCreate) {
         setCursor(Qt::WaitCursor);
-        const bool done = CreateTaskReport();
+        const bool done = CreateTaskReport(gCodeCells);
         unsetCursor();
         if (done)
             OpenExportedFile(TaskReportBookPath());
