@@ -131,7 +131,9 @@ void installVariantServices()
     variantCalculation().calculate = [](int variant, StatusPanels* form) {
         return variants::CalculateVariantWithImport(variant, form, &gBatchValues);
     };
-    variantCalculation().offerExport = variants::SaveVariantTaskCopy;
+    variantCalculation().offerExport = [](StatusPanels* form) {
+        variants::SaveVariantTaskCopy(ProgramTaskRecords(), form);
+    };
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.
     whatIfServices().loadResults = LoadWhatIfResults;
