@@ -122,7 +122,7 @@ int ImportPeriod(int method, int hour)
     const bool stop = false;
     QString message;
     ResetImportLists();
-    return ImportMeasuredValues(nullptr, method, 0, stop, message, gGridData);
+    return ImportMeasuredValues(ProgramTaskRecords(), nullptr, method, 0, stop, message, gGridData);
 }
 
 int MissingCount()

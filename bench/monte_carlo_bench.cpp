@@ -113,7 +113,7 @@ MonteCarloOutcome Analyse(int runs, bool history, Timed& timed, const MonteCarlo
     MonteCarloRunStore store(QStringLiteral("PLANT"), runs);
     MonteCarloHooks hooks = more;
     hooks.storeRun = [&store](int, const QString&) { store.SaveMonteHist(); };
-    MonteCarloOutcome outcome = RunMonteCarlo(gTask, options, hooks, NowDateTime());
+    MonteCarloOutcome outcome = RunMonteCarlo(ProgramTaskRecords(), gTask, options, hooks, NowDateTime());
     store.Flush();
     SetToolRunner(previous);
     if (const QString copy = qEnvironmentVariable("VORAN_MC_HISTORY_COPY"); history && !copy.isEmpty()) {

@@ -57,10 +57,10 @@ void Log(const QStringList& lines)
 // The steps of one import; each failure leaves the task as the run found it.
 class ImportRun {
 public:
-    ImportRun(StatusPanels* form, int method, int mode, const bool& stop, QString& message,
-              Table2D<QString>& itemRows, bool fromGrid, bool* nothingToImport)
-        : form_(form), method_(method), mode_(mode), stop_(stop), message_(message), itemRows_(itemRows),
-          fromGrid_(fromGrid), nothingToImport_(nothingToImport), before_(gTask)
+    ImportRun(const TaskRecords& records, StatusPanels* form, int method, int mode, const bool& stop,
+              QString& message, Table2D<QString>& itemRows, bool fromGrid, bool* nothingToImport)
+        : task_(records.task), form_(form), method_(method), mode_(mode), stop_(stop), message_(message),
+          itemRows_(itemRows), fromGrid_(fromGrid), nothingToImport_(nothingToImport), before_(task_)
     {
     }
 
@@ -107,10 +107,10 @@ public:
             return stopped();
         message_.clear();
         if (gAppState.AutomaticMode && !gAppState.DataTime.trimmed().isEmpty())
-            gTask.BalanceEnd = gAppState.DataTime.trimmed().left(16);
-        else if (!PrepareDataTime(gTask.BalanceEnd))
+            task_.BalanceEnd = gAppState.DataTime.trimmed().left(16);
+        else if (!PrepareDataTime(task_.BalanceEnd))
             return failed();
-        gTask.BalanceStart = FormatPrevIntervalTime(gTask.BalanceEnd);
+        task_.BalanceStart = FormatPrevIntervalTime(task_.BalanceEnd);
         if (yieldStopped())
             return stopped();
 
@@ -119,8 +119,8 @@ public:
         ShowStatusText(form_, checking, 1);
         // Only storing values, one reachable source is enough.
         const bool ready = !sources      ? IsHistOpen()
-                           : gImportOnly ? AnySourceReady(used_, gTask.BalanceEnd)
-                                         : CheckSources(used_, gTask.BalanceEnd);
+                           : gImportOnly ? AnySourceReady(used_, task_.BalanceEnd)
+                                         : CheckSources(used_, task_.BalanceEnd);
         messages().setBusy(false);
         if (!ready) {
             Log({GetText(235) + QStringLiteral(" -> ") + GetText(1507)});
@@ -135,14 +135,14 @@ public:
         rowsRun.Form = form_;
         rowsRun.Stop = &stop_;
         rowsRun.ImportOnly = gImportOnly;
-        rowsRun.PanelTag = GetText(311) + u' ' + FormatBalanceInterval(gTask.BalanceEnd) + QStringLiteral(" ... ");
-        QString readTime = gTask.BalanceEnd;
+        rowsRun.PanelTag = GetText(311) + u' ' + FormatBalanceInterval(task_.BalanceEnd) + QStringLiteral(" ... ");
+        QString readTime = task_.BalanceEnd;
         if (fromGrid_) {
             rows_ = LoadRowsFromGrid(itemRows_);
-            readTime = gTask.BalanceStart;
+            readTime = task_.BalanceStart;
         }
         ImportRows(rowsRun, rows_, readTime);
-        ApplyDerivedZeros(rows_, rowsRun.Method, gTask.BalanceEnd);
+        ApplyDerivedZeros(rows_, rowsRun.Method, task_.BalanceEnd);
         RestoreNonmeasured();
         messages().setBusy(false);
         if (yieldStopped())
@@ -190,7 +190,7 @@ private:
 
     int failed()
     {
-        gTask = before_;
+        task_ = before_;
         return 0;
     }
 
@@ -210,6 +210,7 @@ private:
         return failed();
     }
 
+    TaskModel& task_;
     StatusPanels* form_;
     int method_;
     int mode_;
@@ -225,16 +226,16 @@ private:
 
 }  // namespace
 
-int ImportMeasuredValues(StatusPanels* form, int method, int mode, const bool& stop, QString& message,
-                         Table2D<QString>& itemRows, bool fromGrid, bool* nothingToImport)
+int ImportMeasuredValues(const TaskRecords& records, StatusPanels* form, int method, int mode, const bool& stop,
+                         QString& message, Table2D<QString>& itemRows, bool fromGrid, bool* nothingToImport)
 {
     message.clear();
     if (const MeasuredValuesReader& reader = installedReader())
         return reader(form, method, mode, stop, message);
-    return ImportRun(form, method, mode, stop, message, itemRows, fromGrid, nothingToImport).run();
+    return ImportRun(records, form, method, mode, stop, message, itemRows, fromGrid, nothingToImport).run();
 }
 
-bool CompleteImport(int result, int mode, QString& message)
+bool CompleteImport(const TaskRecords& records, int result, int mode, QString& message)
 {
     if (mode == 2)
         MarkMissingUnmeasured();
@@ -248,7 +249,8 @@ bool CompleteImport(int result, int mode, QString& message)
         gAppState.TaskModified = true;
         return true;
     }
-    WriteDebugLog({QStringLiteral("Import ") + FormatBalanceInterval(gTask.BalanceEnd) + QStringLiteral(" failed")});
+    WriteDebugLog(
+        {QStringLiteral("Import ") + FormatBalanceInterval(records.task.BalanceEnd) + QStringLiteral(" failed")});
     return false;
 }
 

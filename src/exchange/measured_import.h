@@ -4,6 +4,7 @@
 // completion and its end message in the run log.
 
 #include "core/task/table.h"
+#include "core/task/task_records.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ enum class ImportOutcome {
 // import, and values are not taken into a calculation.
 extern bool gImportOnly;
 
-// Reads the measured values of one balancing period into gTask. `method` 0
+// Reads the measured values of one balancing period into records.task. `method` 0
 // reads the sources, 1 the history by tag, 2 the history of each variable;
 // `mode` says what becomes of items left without a value (0 they keep their
 // values and types, 1 they take their standard values, 2 as 1 and they are
@@ -35,11 +36,12 @@ extern bool gImportOnly;
 // read as zero; with `fromGrid` the variables it lists are read, for the
 // start of the period. Returns -1 when the values are complete (in automatic mode also
 // with missing values, each named in the run log), 0 otherwise; every
-// failure and a stop leave gTask as it was. `message` ends as language text
+// failure and a stop leave the task as it was. `message` ends as language text
 // 1507 after rows out of step and 573 after a stop. `nothingToImport` is set
 // when no variable has a definition.
-int ImportMeasuredValues(StatusPanels* form, int method, int mode, const bool& stop, QString& message,
-                         Table2D<QString>& itemRows, bool fromGrid = false, bool* nothingToImport = nullptr);
+int ImportMeasuredValues(const TaskRecords& records, StatusPanels* form, int method, int mode, const bool& stop,
+                         QString& message, Table2D<QString>& itemRows, bool fromGrid = false,
+                         bool* nothingToImport = nullptr);
 
 // A stand-in for the whole import that tests of its callers install; with
 // none installed (the program) the import reads the sources.
@@ -52,7 +54,7 @@ void setMeasuredValuesReader(MeasuredValuesReader reader);
 // decides whether to complete them by hand; otherwise a complete import
 // (result -1) is accepted with language texts 1159 and 676 as its message and
 // marks the task modified. True when accepted.
-bool CompleteImport(int result, int mode, QString& message);
+bool CompleteImport(const TaskRecords& records, int result, int mode, QString& message);
 
 // Appends "... " + language text 1478 + the text of the import kind (584,
 // 585 or 586 for kinds 0 to 2) to the current run log; other kinds write

@@ -65,17 +65,19 @@ bool HasMeasurementDefinitions(const TaskModel& task)
 // The task's export target, put back however the export to another target ends.
 class TargetSwap {
 public:
-    explicit TargetSwap(const QString& other) : own_(gTask.Target) { gTask.Target = other; }
-    ~TargetSwap() { gTask.Target = own_; }
+    TargetSwap(TaskModel& task, const QString& other) : task_(task), own_(task.Target) { task_.Target = other; }
+    ~TargetSwap() { task_.Target = own_; }
     TargetSwap(const TargetSwap&) = delete;
     TargetSwap& operator=(const TargetSwap&) = delete;
 
 private:
+    TaskModel& task_;
     QString own_;
 };
 
 // Step of the import: true when the period's values are in the task.
-bool ImportPeriod(const PeriodRequest& request, bool& stop, QString& message, Table2D<QString>& itemRows)
+bool ImportPeriod(const TaskRecords& records, const PeriodRequest& request, bool& stop, QString& message,
+                  Table2D<QString>& itemRows)
 {
     if (request.method == 1) {
         // The history's values are read without a pause of their own: the
@@ -87,7 +89,8 @@ bool ImportPeriod(const PeriodRequest& request, bool& stop, QString& message, Ta
         const QString start = FormatPrevIntervalTime(gAppState.DataTime.trimmed().left(16));
         return LoadMeasuredValuesFromHistory(start, false);
     }
-    return ImportMeasuredValues(request.form, request.method, request.mode, stop, message, itemRows, false) == -1;
+    return ImportMeasuredValues(records, request.form, request.method, request.mode, stop, message, itemRows,
+                                false) == -1;
 }
 
 // Import-only mode: the imported values (missing ones marked) go to the history.
@@ -111,10 +114,10 @@ PeriodOutcome StoreImportedOnly(const PeriodRequest& request, const PeriodSteps&
 }
 
 // The message of a failed task check.
-QString CheckFailedMessage()
+QString CheckFailedMessage(const TaskModel& task)
 {
     if (gAppState.unattended())
-        return FormatBalanceInterval(gTask.BalanceEnd) + QStringLiteral(": ") + GetText(775) + kCrLf +
+        return FormatBalanceInterval(task.BalanceEnd) + QStringLiteral(": ") + GetText(775) + kCrLf +
                QString(9, u' ') + GetText(387);
     return GetText(775) + kCrLf + GetText(387);
 }
@@ -156,16 +159,18 @@ PeriodSteps DefaultPeriodSteps()
     return steps;
 }
 
-PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QString& message,
-                                 const PeriodSteps& steps)
+PeriodOutcome ImportAndCalculate(const TaskRecords& records, const PeriodRequest& request, bool& stop,
+                                 QString& message, const PeriodSteps& steps)
 {
+    TaskModel& task = records.task;
+    TaskModel& saved = records.saved;
     PeriodOutcome outcome;
     message.clear();
     Table2D<QString> ownRows;
     Table2D<QString>& itemRows = request.itemRows ? *request.itemRows : ownRows;
     // The target the task names now: a failed check must not take it away
     // from the periods that follow.
-    const QString targetAtStart = gTask.Target;
+    const QString targetAtStart = task.Target;
 
     // 1. Nothing carries over from the period before.
     gBatchValues = EmptyStringTable(9);
@@ -174,8 +179,8 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
 
     // 2. The import. A task without measurement definitions has nothing to
     // import: it is calculated with the values it holds.
-    if (!request.noImport && HasMeasurementDefinitions(gTask)) {
-        if (!ImportPeriod(request, stop, message, itemRows)) {
+    if (!request.noImport && HasMeasurementDefinitions(task)) {
+        if (!ImportPeriod(records, request, stop, message, itemRows)) {
             ClearTextSourceCache();
             // Calculating with the values of the period before would pass
             // them off as this period's: the period is skipped.
@@ -204,21 +209,21 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
     }
     if (!steps.checkTask || !steps.checkTask()) {
         if (steps.checkTask)
-            ShowError(CheckFailedMessage());
+            ShowError(CheckFailedMessage(task));
         if (request.form)
             request.form->refresh();
-        gTask = gTaskSaved;
-        gTask.Target = targetAtStart;
+        task = saved;
+        task.Target = targetAtStart;
         return outcome;
     }
 
     // 8. The task with its imported values is the saved one.
     gAppState.TaskModified = false;
-    gTaskSaved = gTask;
+    saved = task;
     SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
     DeleteReportFiles(gTaskFile.Folder);
-    TaskModel copy = gTaskSaved;
-    gVariantResult = gTaskEmpty;
+    TaskModel copy = saved;
+    records.variantResult = gTaskEmpty;
 
     // 9., 10., 11.
     PrepareSolverSettings(request.variant, request.componentBalances ? 1 : 0, request.heatBalances);
@@ -233,25 +238,25 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
     if (!steps.solve) {
         ReportNotYetAvailable(QStringLiteral("Solving the task"));
         outcome.serviceMissing = true;
-        gTask = gTaskSaved;
+        task = saved;
         return outcome;
     }
     const bool solved = steps.solve(request.variant, request.form);
     ResetWindowMode();
     if (!solved) {
-        gTask = gTaskSaved;
+        task = saved;
         return outcome;
     }
     if (request.variant > 0) {
-        // gVariantResult holds the calculated variant; the task is the one
-        // the period imported.
-        copy.Solved = gTask.Solved;
-        gTask = copy;
-        gTaskSaved = copy;
+        // The variant result holds the calculated variant; the task is the
+        // one the period imported.
+        copy.Solved = task.Solved;
+        task = copy;
+        saved = copy;
     }
 
-    // 13. The task holds its imported, unsolved values; the results are in gTaskResults.
-    gTask = gTaskSaved;
+    // 13. The task holds its imported, unsolved values; the results are in the results record.
+    task = saved;
 
     // 14.
     if (gAppState.LibraryMode) {
@@ -259,13 +264,13 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
         return outcome;
     }
     // 15. A run that left no results ends the caller's loop.
-    if (IsTaskRecordEmpty(gTaskResults)) {
+    if (IsTaskRecordEmpty(records.results)) {
         stop = true;
         outcome.result = PeriodResult::NoResults;
         return outcome;
     }
     // 16.
-    gTask = gTaskResults;
+    task = records.results;
     outcome.result = PeriodResult::Calculated;
 
     // 17. The history.
@@ -294,7 +299,7 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
     // 20. The second target, with the task's own put back on every way out.
     const QString second = gCfg.Target2Dtb.trimmed();
     if (!second.isEmpty()) {
-        const TargetSwap swap(second);
+        const TargetSwap swap(task, second);
         try {
             steps.exportResults(request.form);
         } catch (const std::exception&) {

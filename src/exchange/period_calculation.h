@@ -9,6 +9,7 @@
 // imported values go to the history and nothing is calculated.
 
 #include "core/task/table.h"
+#include "core/task/task_records.h"
 
 #include <QString>
 
@@ -89,11 +90,13 @@ struct PeriodSteps {
 // SaveTaskToHistory and RunExport.
 PeriodSteps DefaultPeriodSteps();
 
-// Processes the period that ends at gAppState.DataTime. The stop flag is the
-// caller's; the import tests it, and a period that leaves no results sets it.
-// `message` holds the import's closing message.
-PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QString& message,
-                                 const PeriodSteps& steps = DefaultPeriodSteps());
+// Processes the period that ends at gAppState.DataTime on the caller's task
+// records: the task is imported, checked and solved, kept as the saved task
+// and left holding the results. The stop flag is the caller's; the import
+// tests it, and a period that leaves no results sets it. `message` holds the
+// import's closing message.
+PeriodOutcome ImportAndCalculate(const TaskRecords& records, const PeriodRequest& request, bool& stop,
+                                 QString& message, const PeriodSteps& steps = DefaultPeriodSteps());
 
 // For a nine-column table whose first row is not empty: each row of type "N"
 // whose variable (kind, item, component in columns 6 to 8) is still

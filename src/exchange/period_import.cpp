@@ -24,27 +24,28 @@ void emptyImportTables(Table2D<QString>& itemRows)
 
 }  // namespace
 
-ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop, Table2D<QString>& itemRows,
-                                  const std::function<void(bool on)>& lockMenus)
+ImportOutcome ImportPeriodForUser(const TaskRecords& records, StatusPanels* form, int mode, bool& stop,
+                                  Table2D<QString>& itemRows, const std::function<void(bool on)>& lockMenus)
 {
+    TaskModel& task = records.task;
     if (gRunFiles.InteractiveLog.isEmpty())
         SetResultFileNames(gTaskFile.Folder, gTaskFile.Name);
     const QString log = gRunFiles.InteractiveLog;
     gRunFiles.RunLog = log;
     // The log's heading names no period: the import chooses it.
-    const QString dataTime = gTask.BalanceEnd;
-    gTask.BalanceEnd.clear();
+    const QString dataTime = task.BalanceEnd;
+    task.BalanceEnd.clear();
     WriteErrorsWarnings(log, true, QString());
-    gTask.BalanceEnd = dataTime;
+    task.BalanceEnd = dataTime;
     const qint64 logBytes = FileLength(log);
 
-    const TaskModel before = gTask;
+    const TaskModel before = task;
     emptyImportTables(itemRows);
     stop = false;
     if (lockMenus)
         lockMenus(true);
     QString message;
-    const int result = ImportMeasuredValues(form, 0, mode, stop, message, itemRows);
+    const int result = ImportMeasuredValues(records, form, 0, mode, stop, message, itemRows);
     if (lockMenus)
         lockMenus(false);
 
@@ -53,13 +54,13 @@ ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop, Tabl
         // A stopped import keeps none of the values it read.
         AppendToLog(log, GetText(573) + QStringLiteral(": ") + GetText(422));
         ShowInfo(GetText(573), GetFormCaption(false, false));
-        gTask = before;
+        task = before;
         stop = false;
         // The box has said it; the same text is not shown twice.
         message.clear();
         outcome = ImportOutcome::Stopped;
     } else {
-        const bool applied = CompleteImport(result, mode, message);
+        const bool applied = CompleteImport(records, result, mode, message);
         stop = false;
         emptyImportTables(itemRows);
         if (applied) {
@@ -67,7 +68,7 @@ ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop, Tabl
             AppendToLog(log, QStringList {GetText(402) + u' ' + gUser.Id, QStringLiteral(" ")});
             outcome = ImportOutcome::Applied;
         } else {
-            gTask = before;
+            task = before;
             message.clear();
             AppendToLog(log, QStringList {GetText(422), QString()});
         }

@@ -36,26 +36,25 @@ void SetToolRunFlags(const ToolRunFlags& flags)
     gGuiAction = flags.guiAction;
 }
 
-ToolRunGuard::ToolRunGuard(Keep keep) : keep_(keep), flags_(CurrentToolRunFlags())
+ToolRunGuard::ToolRunGuard(const TaskRecords& records, Keep keep) : records_(records), keep_(keep)
 {
     if (keep_.task)
-        task_ = gTask;
+        task_ = records_.task;
     if (keep_.solutions) {
-        solved_ = gTaskSolved;
-        solvedInternal_ = gTaskSolvedInternal;
-        results_ = gTaskResults;
+        solved_ = records_.solved;
+        solvedInternal_ = records_.solvedInternal;
+        results_ = records_.results;
         solver_ = gSolver;
     }
 }
 
 ToolRunGuard::~ToolRunGuard()
 {
-    SetToolRunFlags(flags_);
     restoreTask();
     if (keep_.solutions) {
-        gTaskSolved = solved_;
-        gTaskSolvedInternal = solvedInternal_;
-        gTaskResults = results_;
+        records_.solved = solved_;
+        records_.solvedInternal = solvedInternal_;
+        records_.results = results_;
         gSolver = solver_;
     }
 }
@@ -63,7 +62,7 @@ ToolRunGuard::~ToolRunGuard()
 void ToolRunGuard::restoreTask() const
 {
     if (keep_.task)
-        gTask = task_;
+        records_.task = task_;
 }
 
 ToolRunResult RunTaskForTool(StatusPanels* panels)

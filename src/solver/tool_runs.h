@@ -2,14 +2,17 @@
 // What every tool that solves the task many times over (simulation cases,
 // gross-error elimination, what-if, Monte Carlo, variants) shares:
 //
-//  ToolRunGuard   keeps the mode and run flags and the chosen task copies
-//                 when it is made and gives them back when it goes out of
-//                 scope, on every way out (return, error, exception):
+//  ToolRunGuard   keeps the mode and run flags and the chosen copies of the
+//                 task records its caller binds when it is made and gives
+//                 them back when it goes out of scope, on every way out
+//                 (return, error, exception):
 //
-//                     ToolRunGuard guard;              // gTask and solutions kept
+//                     ToolRunGuard guard(records);     // task and solutions kept
 //                     gAppState.LibraryMode = true;    // set what the tool needs
 //                     gSilentRun = true;
 //                     for (...) { ...; RunTaskForTool(panels); guard.restoreTask(); }
+//
+//  ToolRunFlagsGuard the same for the flags alone.
 //
 //  RunTaskForTool the one call of a tool in place of RunBase: it solves the
 //                 task, showing its progress in the panels the tool was
@@ -19,6 +22,7 @@
 //                 gTask as a run would.
 
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 #include "solver/equation_system.h"
 
 #include <functional>
@@ -41,32 +45,48 @@ struct ToolRunFlags {
 ToolRunFlags CurrentToolRunFlags();
 void SetToolRunFlags(const ToolRunFlags& flags);
 
+// Keeps the flags when made and sets them back when it goes out of scope.
+class ToolRunFlagsGuard {
+public:
+    ToolRunFlagsGuard() : flags_(CurrentToolRunFlags()) {}
+    ~ToolRunFlagsGuard() { SetToolRunFlags(flags_); }
+    ToolRunFlagsGuard(const ToolRunFlagsGuard&) = delete;
+    ToolRunFlagsGuard& operator=(const ToolRunFlagsGuard&) = delete;
+
+    const ToolRunFlags& flags() const { return flags_; }
+
+private:
+    ToolRunFlags flags_;
+};
+
 class ToolRunGuard {
 public:
-    // Which task copies are kept: gTask, and the solution copies (gTaskSolved,
-    // gTaskSolvedInternal, gTaskResults and gSolver).
+    // Which copies are kept: the task (records.task), and the solution copies
+    // (records.solved, records.solvedInternal, records.results and gSolver).
     struct Keep {
         bool task = true;
         bool solutions = true;
     };
-    ToolRunGuard() : ToolRunGuard(Keep {}) {}
-    explicit ToolRunGuard(Keep keep);
+    explicit ToolRunGuard(const TaskRecords& records) : ToolRunGuard(records, Keep {}) {}
+    ToolRunGuard(const TaskRecords& records, Keep keep);
     ~ToolRunGuard();
     ToolRunGuard(const ToolRunGuard&) = delete;
     ToolRunGuard& operator=(const ToolRunGuard&) = delete;
 
-    const ToolRunFlags& flags() const { return flags_; }
+    const ToolRunFlags& flags() const { return flags_.flags(); }
     // The task as it was when the guard was made (empty when not kept).
     const TaskModel& task() const { return task_; }
-    // Puts the kept task back into gTask now (nothing when not kept).
+    // Puts the kept task back into records.task now (nothing when not kept).
     void restoreTask() const;
-    // Leaves gTask as it is at the end (a tool that changed the task for
+    // Leaves the task as it is at the end (a tool that changed the task for
     // good, or read it again from its file); the flags are still restored.
     void keepCurrentTask() { keep_.task = false; }
 
 private:
+    // Made first and undone last: the flags come back after the records.
+    ToolRunFlagsGuard flags_;
+    TaskRecords records_;
     Keep keep_;
-    ToolRunFlags flags_;
     TaskModel task_;
     TaskModel solved_, solvedInternal_, results_;
     EquationSystem solver_;

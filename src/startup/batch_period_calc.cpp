@@ -7,6 +7,7 @@
 #include "core/config/batch_request.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 #include "exchange/measured_import.h"
 
 namespace voran {
@@ -45,7 +46,8 @@ PeriodOutcome CalculateBatchPeriod(int variant)
     request.itemRows = &gGridData;
     bool stop = false;
     QString message;
-    const PeriodOutcome outcome = ImportAndCalculate(request, stop, message, batchCalculationServices());
+    const PeriodOutcome outcome = ImportAndCalculate(ProgramTaskRecords(), request, stop, message,
+                                                     batchCalculationServices());
     // A period that left no results stores only what is imported from then on.
     if (outcome.result == PeriodResult::NoResults)
         gImportOnly = true;

@@ -122,7 +122,7 @@ int RunCommandLineSimulation(const SimulationRequest& request, const BatchLine& 
         WriteToStandardError(QStringLiteral("The base case of the task was not solved; the run log says why: ")
                              + gRunFiles.RunLog);
     } else {
-        const QString workbook = TaskSimulations(caseText.toInt(), nullptr);
+        const QString workbook = TaskSimulations(ProgramTaskRecords(), caseText.toInt(), nullptr);
         if (!workbook.isEmpty())
             status = kExitOk;
         else

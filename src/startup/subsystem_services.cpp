@@ -6,6 +6,7 @@
 #include "analysis/propagation/parametric_sensitivity.h"
 #include "core/config/run_flags.h"
 #include "core/task/grid_data.h"
+#include "core/task/task_records.h"
 #include "core/task/task_services.h"
 #include "equations/aggregates/aggregates.h"
 #include "equations/aggregates/reading_averages.h"
@@ -88,7 +89,7 @@ void installRunServices()
     s.CreateReportTemplate = CreateTaskReportTemplate;
     s.AskDataTime = PrepareDataTime;
     s.ImportMeasuredValues = [](StatusPanels* form, int method, int mode, const bool& stop, QString& message) {
-        return ImportMeasuredValues(form, method, mode, stop, message, gGridData);
+        return ImportMeasuredValues(ProgramTaskRecords(), form, method, mode, stop, message, gGridData);
     };
     s.ReadHistoryValue = ReadHistoryVariableValue;
     s.HistoryHasPeriods = IsHistoryNotEmpty;
@@ -130,7 +131,9 @@ void installVariantServices()
     variantCalculation().calculate = [](int variant, StatusPanels* form) {
         return variants::CalculateVariantWithImport(variant, form, &gBatchValues);
     };
-    variantCalculation().offerExport = variants::SaveVariantTaskCopy;
+    variantCalculation().offerExport = [](StatusPanels* form) {
+        variants::SaveVariantTaskCopy(ProgramTaskRecords(), form);
+    };
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.
     whatIfServices().loadResults = LoadWhatIfResults;

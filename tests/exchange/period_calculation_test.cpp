@@ -122,7 +122,7 @@ protected:
         request.form = form;
         request.mode = mode;
         stop_ = false;
-        return ImportAndCalculate(request, stop_, message_, steps_);
+        return ImportAndCalculate(ProgramTaskRecords(), request, stop_, message_, steps_);
     }
 
     QString log() const { return QString::fromUtf8(test::readFile(gRunFiles.RunLog)); }
@@ -194,7 +194,8 @@ TEST_F(PeriodCalculation, TheHistoryMethodReadsThePeriodStoredInTheHistory)
     gTaskSaved = gTask;
     PeriodRequest request = this->request();
     request.method = 1;
-    EXPECT_EQ(ImportAndCalculate(request, stop_, message_, steps_).result, PeriodResult::Calculated)
+    EXPECT_EQ(ImportAndCalculate(ProgramTaskRecords(), request, stop_, message_, steps_).result,
+              PeriodResult::Calculated)
         << log().toStdString();
     EXPECT_DOUBLE_EQ(gTaskSaved.Streams.MeasuredValue[1], 101.2);
     EXPECT_DOUBLE_EQ(gTaskSaved.Streams.MeasuredValue[6], 99.8);
@@ -202,7 +203,8 @@ TEST_F(PeriodCalculation, TheHistoryMethodReadsThePeriodStoredInTheHistory)
     // A period the history does not hold is not calculated.
     gAppState.DataTime = QStringLiteral("08.03.2024 12:00");
     exportedTo_.clear();
-    EXPECT_EQ(ImportAndCalculate(request, stop_, message_, steps_).result, PeriodResult::NotCalculated);
+    EXPECT_EQ(ImportAndCalculate(ProgramTaskRecords(), request, stop_, message_, steps_).result,
+              PeriodResult::NotCalculated);
     EXPECT_TRUE(exportedTo_.isEmpty());
 }
 
@@ -244,11 +246,51 @@ TEST_F(PeriodCalculation, TheRequestCarriesTheSwitchesAndTheCallersPanels)
     request.noImport = true;
     request.itemRows = &gGridData;
     gTask.Streams.MeasuredValue[1] = 100.5;
-    EXPECT_EQ(ImportAndCalculate(request, stop_, message_, steps_).result, PeriodResult::Calculated)
+    EXPECT_EQ(ImportAndCalculate(ProgramTaskRecords(), request, stop_, message_, steps_).result,
+              PeriodResult::Calculated)
         << log().toStdString();
     EXPECT_EQ(given, (QList<StatusPanels*> {panels, panels, panels}));
     EXPECT_EQ(exportedTo_, QStringList({"TRG"}));
     EXPECT_TRUE(gImportOnly) << "the program's mark is the caller's to set";
+}
+
+// The period works on the task records its caller binds: the task it is given
+// becomes the saved one and ends holding the results; the program's records
+// stay as they were.
+TEST_F(PeriodCalculation, ThePeriodWorksOnTheRecordsItsCallerBinds)
+{
+    TaskModel task = gTask, saved, solved, solvedInternal, results, variant = gTask;
+    const TaskRecords records {task, saved, solved, solvedInternal, results, variant};
+    task.Streams.MeasuredValue[1] = 100.5;
+    const TaskModel programTask = gTask, programSaved = gTaskSaved, programResults = gTaskResults;
+    steps_.checkTask = [] { return true; };
+    steps_.solve = [&](int, StatusPanels*) {
+        results = task;
+        results.Solved = -1;
+        results.Streams.MeasuredValue[2] = 58.5;
+        return true;
+    };
+    int stored = 0;
+    steps_.storeHistory = [&stored](StatusPanels*, bool) { return ++stored > 0; };
+    steps_.exportResults = [this, &task](StatusPanels*) {
+        exportedTo_ << task.Target;
+        return true;
+    };
+    gCfg.Target2Dtb = QStringLiteral("SECOND");
+    PeriodRequest request = this->request();
+    request.noImport = true;
+    EXPECT_EQ(ImportAndCalculate(records, request, stop_, message_, steps_).result, PeriodResult::Calculated)
+        << log().toStdString();
+    EXPECT_EQ(saved.Streams.MeasuredValue[1], 100.5) << "the task as the period took it";
+    EXPECT_EQ(saved.Solved, 0);
+    EXPECT_EQ(task, results) << "the task holds the results";
+    EXPECT_EQ(variant, gTaskEmpty) << "no variant was calculated";
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(exportedTo_, QStringList({"TRG", "SECOND"}));
+    EXPECT_EQ(task.Target, QStringLiteral("TRG")) << "the task's own target is put back";
+    EXPECT_EQ(gTask, programTask);
+    EXPECT_EQ(gTaskSaved, programSaved);
+    EXPECT_EQ(gTaskResults, programResults);
 }
 
 // Import-only: the history gets the values as read, zeros as zeros and the

@@ -45,7 +45,7 @@ protected:
         gGridData = suspects;
         gUser.Id = QStringLiteral("TESTER");
         gBatch = gBatchEmpty;
-        model_.Load(gGridData);
+        model_.Load(ProgramTaskRecords(), gGridData);
         ASSERT_GE(model_.suspects().size(), 3);
         test::recorder().clear();
     }
@@ -110,7 +110,7 @@ TEST_F(EliminationTrials, SuspectsStandMostSuspectFirstAndOnlyAddressableOnesCan
         table(r, 1) = QLatin1String(rows[r][1]);
     }
     GrossErrorElimination m;
-    m.Load(table);
+    m.Load(ProgramTaskRecords(), table);
     ASSERT_EQ(m.suspects().size(), 3);
     EXPECT_EQ(m.suspectLine(0), QStringLiteral("MF  FEED               -7.25       "));
     EXPECT_TRUE(m.add(0));

@@ -139,7 +139,7 @@ TEST_F(MonteCarloFile, RunNCarriesTheTasksOwnPeriod)
     MonteCarloOptions o;
     o.runs = 10;
     o.history = true;
-    const MonteCarloOutcome out = RunMonteCarlo(gTask, o, {}, 0);
+    const MonteCarloOutcome out = RunMonteCarlo(ProgramTaskRecords(), gTask, o, {}, 0);
     ASSERT_EQ(dataTimes.size(), 10);
     EXPECT_EQ(dataTimes[9], QStringLiteral("16.12.2026 24:00"));
     EXPECT_EQ(dataTimes[0], QStringLiteral("16.12.2026 15:00"));
@@ -150,7 +150,7 @@ TEST_F(MonteCarloFile, RunNCarriesTheTasksOwnPeriod)
     // of the day before.
     gTask.BalancingPeriod = 1440;
     dataTimes.clear();
-    const MonteCarloOutcome daily = RunMonteCarlo(gTask, o, {}, 0);
+    const MonteCarloOutcome daily = RunMonteCarlo(ProgramTaskRecords(), gTask, o, {}, 0);
     EXPECT_EQ(daily.runTable(10, 8), QStringLiteral("15.12.2026 24:00"));
 }
 
@@ -171,7 +171,7 @@ TEST_F(MonteCarloFile, InterruptAfterThreeOfTenPutsEverythingBack)
     o.runs = 10;
     MonteCarloHooks hooks;
     hooks.stopRequested = [this] { return calls == 3; };
-    const MonteCarloOutcome out = RunMonteCarlo(gTask, o, hooks, 0);
+    const MonteCarloOutcome out = RunMonteCarlo(ProgramTaskRecords(), gTask, o, hooks, 0);
     EXPECT_TRUE(out.interrupted);
     EXPECT_EQ(out.totals.solved, 3);
     EXPECT_TRUE(flagsInRun.monteCarloRun && flagsInRun.silentRun && flagsInRun.automaticMode);
@@ -193,7 +193,7 @@ TEST_F(MonteCarloFile, ScriptedAnalysisFile)
     scriptStatuses({1.234, 12345678.9, 0.001, 1.001, std::nan("")});
     MonteCarloOptions o;
     o.runs = 5;
-    MonteCarloOutcome out = RunMonteCarlo(gTask, o, {}, 0);
+    MonteCarloOutcome out = RunMonteCarlo(ProgramTaskRecords(), gTask, o, {}, 0);
     out.seconds = 3723;
     const QString file = path(QStringLiteral("PLANT@MC.MCA"));
     const QString log = path(QStringLiteral("PLANT@MC.ERR"));
@@ -218,7 +218,7 @@ TEST_F(MonteCarloFile, WorkbookReadBack)
     scriptStatuses({1.5, 0.5, 1.5, 0.5, 1.5, 0.5, 0.5, 0.5});
     MonteCarloOptions o;
     o.runs = 8;
-    const MonteCarloOutcome out = RunMonteCarlo(gTask, o, {}, 0);
+    const MonteCarloOutcome out = RunMonteCarlo(ProgramTaskRecords(), gTask, o, {}, 0);
     setTexts({{9715, "Summary"}});
     const ExportOpener opener = SetExportOpener([](const QString&) {});
     const QString file = WriteMonteCarloWorkbook(out, QStringLiteral("Monte Carlo analysis"), path(QString()),
@@ -265,7 +265,9 @@ TEST_F(MonteCarloFile, WorkbookReadBack)
 
     // A single run writes no workbook.
     MonteCarloOptions one;
-    EXPECT_TRUE(WriteMonteCarloWorkbook(RunMonteCarlo(gTask, one, {}, 0), QString(), path(QString()), "X").isEmpty());
+    EXPECT_TRUE(WriteMonteCarloWorkbook(RunMonteCarlo(ProgramTaskRecords(), gTask, one, {}, 0), QString(),
+                                        path(QString()), "X")
+                    .isEmpty());
 }
 
 namespace voran {

@@ -96,7 +96,7 @@ protected:
             }
             all = store.SaveMonteHist() && all;
         };
-        const MonteCarloOutcome out = RunMonteCarlo(gTask, o, hooks, 0);
+        const MonteCarloOutcome out = RunMonteCarlo(ProgramTaskRecords(), gTask, o, hooks, 0);
         all = store.Flush() && all;
         EXPECT_EQ(all, stored);
         return out;

@@ -125,8 +125,8 @@ TEST_F(SimulationCasesTest, EachRowEqualsASingleSolveWithItsOwnInputs)
     const TaskModel base = gTask;
     const ToolRunFlags flags = CurrentToolRunFlags();
     SimulationResults results;
-    ASSERT_TRUE(RunSimulationRows(ListSimulationCases(QStringLiteral("1")), ReadSimulationCaseData(QStringLiteral("1")),
-                                  1, nullptr, results));
+    ASSERT_TRUE(RunSimulationRows(ProgramTaskRecords(), ListSimulationCases(QStringLiteral("1")),
+                                  ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, results));
     EXPECT_EQ(gTask, base);
     EXPECT_EQ(CurrentToolRunFlags(), flags);
     ASSERT_EQ(results.cells.Upper1(), 2);
@@ -156,8 +156,8 @@ TEST_F(SimulationCasesTest, AFailedRowShowsItsErrorAndLaterRowsStillRun)
         return feeds.size() == 2 ? ToolRunResult {334, false, 7, 3} : ToolRunResult {0, true, 0.5, 0};
     });
     SimulationResults results;
-    ASSERT_TRUE(RunSimulationRows(ListSimulationCases(QStringLiteral("1")), ReadSimulationCaseData(QStringLiteral("1")),
-                                  1, nullptr, results));
+    ASSERT_TRUE(RunSimulationRows(ProgramTaskRecords(), ListSimulationCases(QStringLiteral("1")),
+                                  ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, results));
     EXPECT_EQ(feeds, (QList<double> {100, 104, 97}));
     const StringTable texts = SimulationResultTexts(results);
     // Row number, PRODUCT as the run left it, QMIN of the run, no status.
@@ -178,7 +178,7 @@ TEST_F(SimulationCasesTest, AnErrorInsideTheRowsPutsEverythingBack)
     gTaskSolved.Title = QStringLiteral("earlier solution");
     SetToolRunner([](StatusPanels*) -> ToolRunResult { throw std::runtime_error("injected"); });
     SimulationResults results;
-    EXPECT_FALSE(RunSimulationRows(ListSimulationCases(QStringLiteral("1")),
+    EXPECT_FALSE(RunSimulationRows(ProgramTaskRecords(), ListSimulationCases(QStringLiteral("1")),
                                    ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, results));
     EXPECT_EQ(gTask, base);
     EXPECT_EQ(gTaskSolved.Title, QStringLiteral("earlier solution"));
@@ -195,7 +195,7 @@ TEST_F(SimulationCasesTest, AnUnknownReferenceStopsEverythingBeforeTheFirstSolve
         ++runs;
         return ToolRunResult {};
     });
-    EXPECT_TRUE(TaskSimulations(1, nullptr).isEmpty());
+    EXPECT_TRUE(TaskSimulations(ProgramTaskRecords(), 1, nullptr).isEmpty());
     EXPECT_EQ(runs, 0);
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_TRUE(test::recorder().shown[0].text.contains(QStringLiteral("[S<NOPE>], [T<HOT>]")));
@@ -206,7 +206,7 @@ TEST_F(SimulationCasesTest, TheWorkbookHoldsHeadingsWithUnitsAndNumbers)
 {
     defineCase(1, kInputs, kOutputs);
     writeData(1, {QStringLiteral("100,58"), QStringLiteral("97,61")});
-    const QString path = TaskSimulations(1, nullptr);
+    const QString path = TaskSimulations(ProgramTaskRecords(), 1, nullptr);
     ASSERT_EQ(path, file(QStringLiteral("@S1.xlsx")));
     QList<XlsxSheet> book;
     ASSERT_TRUE(ReadXlsxWorkbook(path, book));

@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 #include "solver/tool_runs.h"
 #include "support/test_env.h"
 
@@ -36,7 +37,7 @@ TEST_F(ToolRunsTest, FlagsAndTaskCopiesComeBackOnEveryWayOut)
 {
     for (const bool throws : {false, true}) {
         try {
-            ToolRunGuard guard;
+            ToolRunGuard guard(ProgramTaskRecords());
             SetToolRunFlags(during_);
             gTask.Title = QStringLiteral("changed");
             gTaskSolved.Title = QStringLiteral("other solution");
@@ -55,7 +56,7 @@ TEST_F(ToolRunsTest, FlagsAndTaskCopiesComeBackOnEveryWayOut)
 TEST_F(ToolRunsTest, ATaskKeptForGoodStaysButTheFlagsReturn)
 {
     {
-        ToolRunGuard guard(ToolRunGuard::Keep {true, false});
+        ToolRunGuard guard(ProgramTaskRecords(), ToolRunGuard::Keep {true, false});
         SetToolRunFlags(during_);
         gTask.Title = QStringLiteral("row");
         guard.restoreTask();
@@ -67,6 +68,35 @@ TEST_F(ToolRunsTest, ATaskKeptForGoodStaysButTheFlagsReturn)
     EXPECT_EQ(gTask.Title, QStringLiteral("accepted"));
     EXPECT_EQ(gTaskSolved.Title, QStringLiteral("new solution"));
     EXPECT_EQ(CurrentToolRunFlags(), before_);
+}
+
+// The guard keeps the records its caller binds, and only those; the flags
+// guard keeps the flags alone.
+TEST_F(ToolRunsTest, TheGuardKeepsTheRecordsItIsGiven)
+{
+    TaskModel task, saved, solved, solvedInternal, results, variant;
+    task.Title = QStringLiteral("own");
+    results.Title = QStringLiteral("own results");
+    {
+        const ToolRunGuard guard(TaskRecords {task, saved, solved, solvedInternal, results, variant});
+        SetToolRunFlags(during_);
+        task.Title = QStringLiteral("changed");
+        results.Title = QStringLiteral("changed results");
+        gTask.Title = QStringLiteral("program's");
+        EXPECT_EQ(guard.task().Title, QStringLiteral("own"));
+    }
+    EXPECT_EQ(task.Title, QStringLiteral("own"));
+    EXPECT_EQ(results.Title, QStringLiteral("own results"));
+    EXPECT_EQ(gTask.Title, QStringLiteral("program's")) << "not the guard's record";
+    EXPECT_EQ(CurrentToolRunFlags(), before_);
+    {
+        const ToolRunFlagsGuard flags;
+        SetToolRunFlags(during_);
+        gTask.Title = QStringLiteral("kept");
+        EXPECT_EQ(flags.flags(), before_);
+    }
+    EXPECT_EQ(CurrentToolRunFlags(), before_);
+    EXPECT_EQ(gTask.Title, QStringLiteral("kept"));
 }
 
 TEST_F(ToolRunsTest, AScriptedRunnerAnswersInPlaceOfTheEngine)

@@ -25,6 +25,7 @@
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
+#include "core/task/task_records.h"
 #include "core/task/task_services.h"
 #include "core/task/task_sizing.h"
 #include "core/task/unit_captions.h"

@@ -29,11 +29,13 @@ Decimal toDecimal(T x, int significant)
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
     const char* e = std::find(buf, res.ptr, 'e');
-    d.digits.reserve(size_t(significant));
-    for (const char* c = buf; c < e; ++c) {
-        if (*c != '.')
-            d.digits += *c;
-    }
+    // The mantissa's digits, the point left out, appended in one piece each.
+    const char* begin = buf;
+    const char* point = std::find(begin, e, '.');
+    d.digits.reserve(size_t(e - begin));
+    d.digits.append(begin, point);
+    if (point < e)
+        d.digits.append(point + 1, e);
     const char* exponent = e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1;
     std::from_chars(exponent, res.ptr, d.exp10);
     while (!d.digits.empty() && d.digits.back() == '0')

@@ -21,6 +21,7 @@
 #include "core/task/string_table.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 #include "core/util/date_text.h"
 #include "core/util/file_utils.h"
 #include "core/util/key_filters.h"
@@ -865,7 +866,8 @@ void frmImp2::cmdOK_Click()
                                   ? Steps()
                                   : DefaultPeriodSteps();
 
-    // 15., 16. The periods.
+    // 15., 16. The periods, on the program's task records.
+    const TaskRecords records = ProgramTaskRecords();
     gSilentRun = true;
     ClearTextSourceCache();
     bool failed = false;
@@ -878,7 +880,7 @@ void frmImp2::cmdOK_Click()
         message.clear();
         gAppState.DataTime = FormatDateTime16(NextIntervalTime(t), true);
         ++periodsStarted_;
-        const PeriodOutcome outcome = ImportAndCalculate(request, stop_, message, steps);
+        const PeriodOutcome outcome = ImportAndCalculate(records, request, stop_, message, steps);
         if (outcome.result == PeriodResult::NoResults)
             gImportOnly = true;
         if (!CyclePeriodDone(gImportOnly, outcome))

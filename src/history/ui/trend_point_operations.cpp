@@ -13,6 +13,7 @@
 #include "core/task/flowsheet_layout.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 #include "core/util/date_text.h"
 #include "core/util/file_utils.h"
 #include "exchange/export_variable_lists.h"
@@ -190,7 +191,8 @@ bool ImportPointPeriod()
     if (!AskPicker(QStringLiteral("MUM"), QStringLiteral("1"), chosen))
         return false;
     bool stop = false;
-    return ImportPeriodForUser(MainStatusWindow(), chosen.trimmed().toInt(), stop, gGridData) == ImportOutcome::Applied;
+    return ImportPeriodForUser(ProgramTaskRecords(), MainStatusWindow(), chosen.trimmed().toInt(), stop,
+                               gGridData) == ImportOutcome::Applied;
 }
 
 RepairEnd RepairPointPeriod(const QString& pointDate, const std::function<void()>& reread)

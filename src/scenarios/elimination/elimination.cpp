@@ -59,8 +59,10 @@ void call(const std::function<void(const QString&)>& f, const QString& text)
 
 }  // namespace
 
-void GrossErrorElimination::Load(const Table2D<QString>& suspectTable, StatusPanels* runPanels)
+void GrossErrorElimination::Load(const TaskRecords& records, const Table2D<QString>& suspectTable,
+                                 StatusPanels* runPanels)
 {
+    records_.emplace(records);
     runPanels_ = runPanels;
     suspects_.clear();
     candidates_.clear();
@@ -83,13 +85,13 @@ void GrossErrorElimination::Load(const Table2D<QString>& suspectTable, StatusPan
     level_ = gSolver.GrossErrorLevel;
     stop_ = stopped_ = running_ = false;
     gGridChanged = 0;
-    taskAtOpen_ = gTask;
+    taskAtOpen_ = records_->task;
     fileAtOpen_ = gTaskFile;
 }
 
 void GrossErrorElimination::restoreTaskAtOpen() const
 {
-    gTask = taskAtOpen_;
+    records_->task = taskAtOpen_;
     gTaskFile = fileAtOpen_;
 }
 
@@ -164,7 +166,7 @@ int GrossErrorElimination::start(const EliminationProgress& progress)
     {
         // The task is read again from its file below; the solution in memory
         // and every flag are put back at the end.
-        ToolRunGuard guard(ToolRunGuard::Keep {false, true});
+        ToolRunGuard guard(*records_, ToolRunGuard::Keep {false, true});
         silenceRuns();
         const int total = int(candidates_.size());
         for (int i = 0; i < total; ++i) {
@@ -206,7 +208,7 @@ int GrossErrorElimination::start(const EliminationProgress& progress)
         if (!reopenFailed && !reopenTask())
             reopenFailed = true;
         deleteTrialFiles();
-        gTask.Solved = 0;
+        records_->task.Solved = 0;
         guard.keepCurrentTask();
     }
     running_ = false;
@@ -228,7 +230,7 @@ GrossErrorElimination::AcceptResult GrossErrorElimination::accept(int trial)
     const EliminationSuspect& s = suspects_.at(t.suspect);
     const QString caption = GetFormCaption(false, false);
     {
-        ToolRunGuard guard(ToolRunGuard::Keep {false, true});
+        ToolRunGuard guard(*records_, ToolRunGuard::Keep {false, true});
         silenceRuns();
         bool opened = reopenTask();
         if (opened && GetMeasurementText(s.kind, s.index, s.second) == QLatin1String("Z")) {
@@ -241,7 +243,7 @@ GrossErrorElimination::AcceptResult GrossErrorElimination::accept(int trial)
             markCandidate(s);
             runCandidate(runPanels_);
             deleteTrialFiles();
-            gTask.Solved = 0;
+            records_->task.Solved = 0;
         }
         guard.keepCurrentTask();
         if (!opened) {
@@ -283,14 +285,14 @@ GrossErrorElimination::AcceptResult GrossErrorElimination::accept(int trial)
     if (!SaveTask())
         return AcceptResult::Failed;
     deleteTrialFiles();
-    gTask.Solved = 0;
+    records_->task.Solved = 0;
     gGridChanged = -1;
     return AcceptResult::Accepted;
 }
 
 bool GrossErrorElimination::ensureSolution() const
 {
-    if (gTask.Solved == -1)
+    if (records_->task.Solved == -1)
         return true;
     const ToolRunFlags flags = CurrentToolRunFlags();
     silenceRuns();

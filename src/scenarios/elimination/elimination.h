@@ -16,11 +16,13 @@
 #include "core/config/app_state.h"
 #include "core/task/table.h"
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace voran {
 
@@ -70,12 +72,12 @@ struct EliminationButtons {
 
 class GrossErrorElimination {
 public:
-    // Takes the suspects (gGridData: [row, column], sorted by ascending
-    // |test value|; listed last row first), QMIN and redundancy of the
-    // solution in memory, the gross-error level, and copies of gTask and
-    // gTaskFile. The trial runs show their progress in `runPanels` (none
-    // when nullptr).
-    void Load(const Table2D<QString>& suspectTable, StatusPanels* runPanels = nullptr);
+    // Takes the task records the elimination works on, the suspects
+    // (gGridData: [row, column], sorted by ascending |test value|; listed
+    // last row first), QMIN and redundancy of the solution in memory, the
+    // gross-error level, and copies of the task and gTaskFile. The trial runs
+    // show their progress in `runPanels` (none when nullptr).
+    void Load(const TaskRecords& records, const Table2D<QString>& suspectTable, StatusPanels* runPanels = nullptr);
 
     const QList<EliminationSuspect>& suspects() const { return suspects_; }
     // The chosen candidates: positions in the suspect list, in the order chosen.
@@ -152,6 +154,7 @@ private:
     bool stop_ = false;
     bool stopped_ = false;
     bool running_ = false;
+    std::optional<TaskRecords> records_;
     TaskModel taskAtOpen_;
     TaskFileSpec fileAtOpen_;
 };

@@ -64,11 +64,11 @@ QList<double> MonteCarloPeriodStarts(const TaskModel& task, int runs, double now
     return starts;
 }
 
-MonteCarloOutcome RunMonteCarlo(const TaskModel& task, const MonteCarloOptions& options,
+MonteCarloOutcome RunMonteCarlo(const TaskRecords& records, const TaskModel& task, const MonteCarloOptions& options,
                                 const MonteCarloHooks& hooks, double now)
 {
     // Every run starts from the task as it was; the caller may hand over
-    // gTask itself, which each run changes (its perturbed values stay in a
+    // records.task itself, which each run changes (its perturbed values stay in a
     // solved task).
     const TaskModel base = task;
     MonteCarloOutcome out;
@@ -77,7 +77,7 @@ MonteCarloOutcome RunMonteCarlo(const TaskModel& task, const MonteCarloOptions& 
     QElapsedTimer clock;
     clock.start();
 
-    ToolRunGuard guard;
+    ToolRunGuard guard(records);
     LimitsGuard limits;
     const EquationSystem keptSolver = gSolver;
     if (options.sqpQuadratic >= 0)
@@ -93,8 +93,8 @@ MonteCarloOutcome RunMonteCarlo(const TaskModel& task, const MonteCarloOptions& 
     const QList<double> starts = MonteCarloPeriodStarts(base, n, now);
     const int period = base.BalancingPeriod > 0 ? base.BalancingPeriod : 60;
     for (int j = 1; j <= n; ++j) {
-        gTask = base;
-        gTask.BalanceEnd = FormatDateTime16(AddMinutes(starts[j - 1], period), true);
+        records.task = base;
+        records.task.BalanceEnd = FormatDateTime16(AddMinutes(starts[j - 1], period), true);
         gSolver = keptSolver;
         if (hooks.stopRequested && hooks.stopRequested()) {
             out.interrupted = true;

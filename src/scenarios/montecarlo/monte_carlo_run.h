@@ -9,6 +9,7 @@
 // analysis logs into its own file (task@MC.ERR).
 
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 #include "scenarios/montecarlo/monte_carlo_file.h"
 
 #include <QString>
@@ -52,9 +53,10 @@ struct MonteCarloOutcome {
 // day-count time.
 QList<double> MonteCarloPeriodStarts(const TaskModel& task, int runs, double now);
 
-// Solves `task` options.runs times (see the head of this file). gTask is
-// `task` as it was at the call for every run, with the run's data time.
-MonteCarloOutcome RunMonteCarlo(const TaskModel& task, const MonteCarloOptions& options,
+// Solves `task` options.runs times (see the head of this file) in the
+// caller's records: records.task is `task` as it was at the call for every
+// run, with the run's data time.
+MonteCarloOutcome RunMonteCarlo(const TaskRecords& records, const TaskModel& task, const MonteCarloOptions& options,
                                 const MonteCarloHooks& hooks, double now);
 
 // The whole Monte Carlo file: head (title, balance line, the underlined

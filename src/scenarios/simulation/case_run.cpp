@@ -151,8 +151,8 @@ StringTable SimulationResultTexts(const SimulationResults& results)
     return texts;
 }
 
-bool RunSimulationRows(const StringTable& caseRow, const StringTable& data, int caseNumber, StatusPanels* form,
-                       SimulationResults& results)
+bool RunSimulationRows(const TaskRecords& records, const StringTable& caseRow, const StringTable& data,
+                       int caseNumber, StatusPanels* form, SimulationResults& results)
 {
     const QStringList inputRefs = SplitSimulationReferences(caseRow.At(0, CaseInputColumn));
     const QStringList outputRefs = SplitSimulationReferences(caseRow.At(0, CaseOutputColumn));
@@ -169,7 +169,7 @@ bool RunSimulationRows(const StringTable& caseRow, const StringTable& data, int 
     if (gSources.Count == 0)
         LoadSources(QString());
     results.outputs = outputRefs;
-    ToolRunGuard guard;
+    ToolRunGuard guard(records);
     gAppState.LibraryMode = true;
     gSilentRun = true;
     bool done = false;
@@ -184,12 +184,12 @@ bool RunSimulationRows(const StringTable& caseRow, const StringTable& data, int 
     return done;
 }
 
-QString TaskSimulations(int caseNumber, StatusPanels* form)
+QString TaskSimulations(const TaskRecords& records, int caseNumber, StatusPanels* form)
 {
     const StringTable caseRow = ListSimulationCases(QString::number(caseNumber));
     const StringTable data = ReadSimulationCaseData(QString::number(caseNumber));
     SimulationResults results;
-    if (!RunSimulationRows(caseRow, data, caseNumber, form, results))
+    if (!RunSimulationRows(records, caseRow, data, caseNumber, form, results))
         return {};
     QString title = GetText(2249) + QStringLiteral(" #") + QString::number(caseNumber);
     const QString desc = caseRow.At(0, CaseDescColumn);

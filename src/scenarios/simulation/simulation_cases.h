@@ -7,6 +7,7 @@
 
 #include "core/task/string_table.h"
 #include "core/task/table.h"
+#include "core/task/task_records.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,18 +62,18 @@ struct SimulationResults {
 // The result table as texts (numbers in their general text).
 StringTable SimulationResultTexts(const SimulationResults& results);
 
-// Runs case caseNumber of the current task on gTask: every reference is
-// resolved first (unknown names are reported in one message and nothing
-// runs), then each data row is solved with its inputs; gTask, the solution
-// copies and the run flags are as before afterwards. form, when given, shows
+// Runs case caseNumber of the current task on the caller's records: every
+// reference is resolved first (unknown names are reported in one message and
+// nothing runs), then each data row is solved with its inputs; the task, the
+// solution copies and the run flags are as before afterwards. form, when given, shows
 // the progress. Writes the workbook and returns its path; empty when nothing
 // was written (no outputs, no data, an unknown reference, a write error).
-QString TaskSimulations(int caseNumber, StatusPanels* form);
+QString TaskSimulations(const TaskRecords& records, int caseNumber, StatusPanels* form);
 
 // The runs without the workbook: false (nothing run) when a reference is
 // unknown or the case has no outputs or no data.
-bool RunSimulationRows(const StringTable& caseRow, const StringTable& data, int caseNumber, StatusPanels* form,
-                       SimulationResults& results);
+bool RunSimulationRows(const TaskRecords& records, const StringTable& caseRow, const StringTable& data,
+                       int caseNumber, StatusPanels* form, SimulationResults& results);
 
 // Writes the case's workbook: one sheet with the title, the headings (inputs
 // and outputs with their units, QMIN, status) and per data row its inputs

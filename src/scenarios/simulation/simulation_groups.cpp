@@ -84,7 +84,8 @@ SimulationGroups::PickRows pickRows(QList<std::pair<QStringList, int>> rows, boo
 
 }  // namespace
 
-SimulationGroups::SimulationGroups(const QString& caseText)
+SimulationGroups::SimulationGroups(const TaskRecords& records, const QString& caseText)
+    : guard_(records, ToolRunGuard::Keep {true, false})
 {
     prepare(caseText);
     reference_ = gTask;

@@ -25,8 +25,9 @@ class SimulationGroups {
 public:
     enum Group { Input = 1, Output = 2 };
 
-    // caseText: a case number, or "<" a number ">" for a new case.
-    explicit SimulationGroups(const QString& caseText);
+    // caseText: a case number, or "<" a number ">" for a new case; the task
+    // of `records` is put back as it was when the groups go.
+    SimulationGroups(const TaskRecords& records, const QString& caseText);
 
     int caseNumber() const { return caseNumber_; }
     bool isNew() const { return isNew_; }
@@ -74,7 +75,7 @@ private:
     void prepare(const QString& caseText);
     void readList(int group, const QString& list);
 
-    ToolRunGuard guard_ {ToolRunGuard::Keep {true, false}};
+    ToolRunGuard guard_;
     TaskModel reference_;
     int caseNumber_ = 0;
     bool isNew_ = false;

@@ -326,7 +326,7 @@ void frmMonte::RunMonte()
             status_->setText(GetText(1796) + QStringLiteral("..."));
             runs.SaveMonteHist();
         };
-        outcome = RunMonteCarlo(base, options, hooks, NowDateTime());
+        outcome = RunMonteCarlo(ProgramTaskRecords(), base, options, hooks, NowDateTime());
         runs.Flush();
         status_->setText(GetText(1933) + QStringLiteral(" \"") + ownName_ + QStringLiteral("@MC.MCA\" ..."));
         if (!WriteMonteCarloFile(mcaPath_, logPath_, outcome))

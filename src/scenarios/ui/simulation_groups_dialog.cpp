@@ -74,7 +74,7 @@ void fillPickGrid(QTableWidget* grid, const StringTable& table, int firstHeading
 }  // namespace
 
 frmSimul::frmSimul(const QString& caseText, QWidget* parent)
-    : QDialog(parent), groups_(std::make_unique<SimulationGroups>(caseText))
+    : QDialog(parent), groups_(std::make_unique<SimulationGroups>(ProgramTaskRecords(), caseText))
 {
     setObjectName(QStringLiteral("frmSimul"));
     ApplyFormFont(this);

@@ -61,7 +61,7 @@ int refuseTask(int step, const TaskModel& kept)
 // when it solved; gTask then holds the solution.
 bool solveBaseOfVariant(StatusPanels* panels)
 {
-    ToolRunGuard flags(ToolRunGuard::Keep {false, false});
+    const ToolRunFlagsGuard flags;
     const int id = gTask.Variant.Id;
     gTask.Variant.Id = 0;
     gAppState.LibraryMode = true;
@@ -176,7 +176,7 @@ int RunWhatIfTask(WhatIfRun& run, const VariantRunHandOver& handOver)
 
 int RunWhatIfModel(WhatIfMessages messages, const VariantRunHandOver& handOver)
 {
-    ToolRunGuard flags(ToolRunGuard::Keep {false, false});
+    const ToolRunFlagsGuard flags;
     if (messages == WhatIfMessages::Interactive) {
         gAppState.AutomaticMode = false;
         gAppState.LibraryMode = false;
@@ -228,7 +228,7 @@ bool CalculateVariantWithImport(int variant, StatusPanels* form, Table2D<QString
 {
     // The flags and the caller's form come back on every way out; the
     // solutions stay those of the last run.
-    ToolRunGuard flags(ToolRunGuard::Keep {false, false});
+    const ToolRunFlagsGuard flags;
     const TaskModel caller = gTask;
     QString description;
     QString kind;
@@ -266,14 +266,14 @@ bool CalculateVariantWithImport(int variant, StatusPanels* form, Table2D<QString
     return ok;
 }
 
-void SaveVariantTaskCopy(StatusPanels* form)
+void SaveVariantTaskCopy(const TaskRecords& records, StatusPanels* form)
 {
-    if (gVariantResult.Variant.Id <= 0)
+    if (records.variantResult.Variant.Id <= 0)
         return;
-    ToolRunGuard kept(ToolRunGuard::Keep {true, false});
+    ToolRunGuard kept(records, ToolRunGuard::Keep {true, false});
     try {
         gGuiMode = GuiModeNone;
-        gTask = gVariantResult;
+        records.task = records.variantResult;
         ConfirmExportAfterRun(form);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("SaveVariantTaskCopy"), QString(), ErrorInfo {1, QString::fromUtf8(e.what())});

@@ -8,6 +8,7 @@
 // main window's modified flag, is never used as scratch.
 
 #include "core/task/table.h"
+#include "core/task/task_records.h"
 
 #include <QString>
 
@@ -84,10 +85,10 @@ namespace variants {
 // rows the variant took over from its base run.
 bool CalculateVariantWithImport(int variant, StatusPanels* form, Table2D<QString>* startValues = nullptr);
 
-// After a calculated variant: the export offer for its results, with gTask
-// and the window mode as they were afterwards. Nothing when gVariantResult
-// holds no variant.
-void SaveVariantTaskCopy(StatusPanels* form);
+// After a calculated variant: the export offer for its results, with the
+// task and the window mode as they were afterwards. Nothing when the
+// variant result holds no variant.
+void SaveVariantTaskCopy(const TaskRecords& records, StatusPanels* form);
 
 }  // namespace variants
 }  // namespace voran

@@ -150,7 +150,9 @@ void PutAt(QString& line, int pos, const QString& text)
     if (at < 0 || at >= line.size())
         return;
     const int n = std::min(int(text.size()), int(line.size()) - at);
-    line.replace(at, n, text.left(n));
+    // The same characters as replacing them, written in place.
+    if (n > 0)
+        std::copy_n(text.constData(), n, line.data() + at);
 }
 
 QString FitToWidth(const QString& row, int width)
@@ -189,7 +191,8 @@ QString FormatVariableRow(const QString& kind, const QString& status, const QStr
     PutAt(line, 2, name);
     PutAt(line, s, st);
     putVariableValues(line, s, st, measured, reconciled, error);
-    return line.left(o + 61);
+    line.truncate(o + 61);
+    return line;
 }
 
 QString FormatConcentrationRow(const QString& status, const QString& stream, const QString& component,

@@ -17,6 +17,8 @@
 #include "solver/topology/topology_steps.h"
 #include "solver/variable_utilities.h"
 
+#include <algorithm>
+
 namespace voran {
 
 namespace {
@@ -41,17 +43,39 @@ void readValues(R4& r, int stream, double factor)
     r.CalculatedFlowVariance = variance(ValueAt(s.CalculatedError, stream), factor);
 }
 
-R4 ownBasisRecord(int stream)
+// A flow's factor and unit in its own basis, which depend on the basis alone.
+struct OwnBasis {
+    int basis = 0;
+    double factor = 0;
+    QString unit;
+};
+
+OwnBasis ownBasisOf(int stream)
+{
+    const TaskModel& t = gTask;
+    OwnBasis b;
+    b.basis = ValueAt(t.FlowBasis, stream);
+    QString internalUnit;
+    b.factor = GetFlowBasisFactor(t, Kind::MF, stream, internalUnit) * t.PeriodFactor;
+    b.unit = GetVariableUnitText(t.Units, KindCode(Kind::MF), b.basis);
+    return b;
+}
+
+R4 ownBasisRecord(int stream, const OwnBasis& basis)
 {
     const TaskModel& t = gTask;
     R4 r;
     r.StreamLabel = ValueAt(t.Streams.Name, stream);
     r.FromLabel = ValueAt(t.Nodes.Id, ValueAt(t.FromNode, stream));
     r.ToLabel = ValueAt(t.Nodes.Id, ValueAt(t.ToNode, stream));
-    QString internalUnit;
-    readValues(r, stream, GetFlowBasisFactor(t, Kind::MF, stream, internalUnit) * t.PeriodFactor);
-    r.UnitLabel = GetVariableUnitText(t.Units, KindCode(Kind::MF), ValueAt(t.FlowBasis, stream));
+    readValues(r, stream, basis.factor);
+    r.UnitLabel = basis.unit;
     return r;
+}
+
+R4 ownBasisRecord(int stream)
+{
+    return ownBasisRecord(stream, ownBasisOf(stream));
 }
 
 bool inOtherBasis(int stream)
@@ -101,8 +125,14 @@ std::vector<R4> GetTopologyStreamRecords(const std::vector<int>& streamOf)
 {
     std::vector<R4> records(streamOf.size());
     bool otherBasis = false;
+    // Each basis's factor and unit are worked out once.
+    std::vector<OwnBasis> bases;
     for (std::size_t k = 1; k < streamOf.size(); ++k) {
-        records[k] = ownBasisRecord(streamOf[k]);
+        const int basis = ValueAt(gTask.FlowBasis, streamOf[k]);
+        auto known = std::find_if(bases.begin(), bases.end(), [basis](const OwnBasis& b) { return b.basis == basis; });
+        if (known == bases.end())
+            known = bases.insert(bases.end(), ownBasisOf(streamOf[k]));
+        records[k] = ownBasisRecord(streamOf[k], *known);
         otherBasis = otherBasis || inOtherBasis(streamOf[k]);
     }
     if (!otherBasis)

@@ -317,13 +317,20 @@ bool ClassifyTopology(TopologyRun& run, const QString& reportFile, bool& written
         bool finding = !recycles.empty();
         reportRecycleStreams(run, recycles, reportFile);
         const std::vector<int> kinds = engine::TopologyNodeKinds(run.positions, run.nodeCount());
-        const auto entering = engine::StreamsAtNodes(run.positions, run.nodeCount(), true);
-        const auto leaving = engine::StreamsAtNodes(run.positions, run.nodeCount(), false);
+        // The streams at each node are listed only for a report of a one-sided node.
+        std::vector<std::vector<engine::StreamAtNode>> entering;
+        std::vector<std::vector<engine::StreamAtNode>> leaving;
         for (int i = 1; i <= run.nodeCount(); ++i) {
             const int kind = kinds[static_cast<std::size_t>(i)];
             if (kind != engine::kOnlyEntering && kind != engine::kOnlyLeaving)
                 continue;
             finding = true;
+            if (!gTopologyWriteReports)
+                continue;
+            if (entering.empty()) {
+                entering = engine::StreamsAtNodes(run.positions, run.nodeCount(), true);
+                leaving = engine::StreamsAtNodes(run.positions, run.nodeCount(), false);
+            }
             const bool in = kind == engine::kOnlyEntering;
             reportOneSidedNode(run, records, kinds, (in ? entering : leaving)[static_cast<std::size_t>(i)], in, i,
                                reportFile);

@@ -227,7 +227,7 @@ TEST_F(TrendPointOperations, MonteCarloResultsOfferTakingTheDataInsteadOfRemovin
     };
     EXPECT_EQ(visibleItems(), (QStringList {"mnuTrend20", "mnuTrend21"}));
     {
-        const ToolRunGuard guard(ToolRunGuard::Keep {false, false});
+        const ToolRunFlagsGuard guard;
         gMonteCarloRun = true;
         EXPECT_EQ(visibleItems(), QStringList {"mnuTrend22"});
     }
@@ -251,7 +251,7 @@ TEST_F(TrendPointOperations, TakingAMonteCarloPeriodLoadsTheBaseTaskWithItsStore
     CloseHistoryDb(false);
     gTask.Title = QStringLiteral("Monte Carlo view");
 
-    const ToolRunGuard guard(ToolRunGuard::Keep {false, false});
+    const ToolRunFlagsGuard guard;
     gMonteCarloRun = true;
     gAppState.DataTime = QStringLiteral("kept");
     Answer({MsgAnswer::Yes});

@@ -16,6 +16,7 @@
 #include "core/task/flowsheet_layout.h"
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
+#include "core/task/task_records.h"
 #include "core/task/variable_access.h"
 #include "equations/checks/change_detection.h"
 #include "exchange/export_tags.h"
@@ -63,7 +64,8 @@ ImportOutcome frmGUI::SingleImport()
     QString chosen;
     if (!AskPicker(QStringLiteral("MUM"), QStringLiteral("1"), chosen))
         return ImportOutcome::Failed;
-    const ImportOutcome outcome = ImportPeriodForUser(this, chosen.trimmed().toInt(), gStopImport, gGridData,
+    const ImportOutcome outcome = ImportPeriodForUser(ProgramTaskRecords(), this, chosen.trimmed().toInt(),
+                                                      gStopImport, gGridData,
                                                       [this](bool on) { LockMenusForImport(on); });
     ShowMainStatus(QString());
     return outcome;
