@@ -54,9 +54,9 @@ QString bracketed(const QString& unit)
     return QLatin1Char('[') + unit + QLatin1Char(']');
 }
 
-const VariableList* variableList(const QString& kind)
+const VariableList* variableList(Kind kind)
 {
-    return VariableListOfKind(gTask, ParseKind(kind));
+    return VariableListOfKind(gTask, kind);
 }
 
 int masterOf(int stream)
@@ -66,14 +66,15 @@ int masterOf(int stream)
 }
 
 // Columns 2..6 and 8..9 of a variable's row.
-void fillValues(Table2D<QString>& table, int row, const QString& kind, int item, int component)
+void fillValues(Table2D<QString>& table, int row, Kind kind, int item, int component)
 {
+    const QString& code = KindCode(kind);
     const QString type = GetVariableTypeText(kind, item, component);
     table(row, 2) = type;
-    table(row, 3) = valueText(GetMeasuredValue(kind, item, component));
-    table(row, 4) = FormatMaxError(type.left(1), GetMeasurementError(kind, item, component));
-    table(row, 5) = valueText(GetReconciledValue(kind, item, component));
-    table(row, 6) = valueText(GetVariableExtraValue(kind, item, component));
+    table(row, 3) = valueText(GetMeasuredValue(code, item, component));
+    table(row, 4) = FormatMaxError(type.left(1), GetMeasurementError(code, item, component));
+    table(row, 5) = valueText(GetReconciledValue(code, item, component));
+    table(row, 6) = valueText(GetVariableExtraValue(code, item, component));
     table(row, 8) = GetMeasurementDefinitionText(kind, item, component);
     table(row, 9) = GetExportTagText(kind, item, component);
 }
@@ -88,7 +89,7 @@ int listedItem(const ResultSheet& sheet, int position)
     return ValueAt(sheet.ItemMap, position);
 }
 
-void buildListRows(const QString& kind, ResultSheet& sheet)
+void buildListRows(Kind kind, ResultSheet& sheet)
 {
     const VariableList* list = variableList(kind);
     const bool stream = list == &gTask.Streams;
@@ -96,13 +97,13 @@ void buildListRows(const QString& kind, ResultSheet& sheet)
     int row = 0;
     for (int i = 1; i <= listedCount(sheet); ++i) {
         const int item = listedItem(sheet, i);
-        if (item <= 0 || (stream && GetStreamQuantityCode(item) != kind))
+        if (item <= 0 || (stream && GetStreamQuantityCode(item) != KindCode(kind)))
             continue;
         table(row, 0) = ValueAt(list->Name, item);
         table(row, 1) = ValueAt(list->Description, item);
         if (stream) {
-            table(row, 7) = bracketed(GetVariableUnitText(gTask.Units, kind, ValueAt(gTask.FlowBasis, item)));
-        } else if (kind == QLatin1String("V")) {
+            table(row, 7) = bracketed(GetVariableUnitText(gTask.Units, KindCode(kind), ValueAt(gTask.FlowBasis, item)));
+        } else if (kind == Kind::V) {
             QString description = table(row, 1);
             QString unit;
             SplitAuxiliaryTag(Kind::V, description, unit);
@@ -136,13 +137,13 @@ void buildConcentrationRows(int component, ResultSheet& sheet)
                         + QLatin1Char('>');
         table(row, 1) = ValueAt(t.Streams.Description, s);
         table(row, 7) = bracketed(t.Units.Concentration + GetBasisCaption(ValueAt(t.ConcBasis, s)));
-        fillValues(table, row, QStringLiteral("C"), s, component);
+        fillValues(table, row, Kind::C, s, component);
         ++row;
     }
     table.Resize(row, kColumns);
 }
 
-void buildExchangerRows(const QString& kind, ResultSheet& sheet)
+void buildExchangerRows(Kind kind, ResultSheet& sheet)
 {
     const ExchangerList& e = gTask.Exchangers;
     Table2D<QString>& table = sheet.ValueTable;
@@ -151,7 +152,7 @@ void buildExchangerRows(const QString& kind, ResultSheet& sheet)
         const int x = listedItem(sheet, i);
         if (x <= 0)
             continue;
-        const bool htc = ParseKind(kind) == Kind::HTC;
+        const bool htc = kind == Kind::HTC;
         table(row, 0) = ValueAt(e.Id, x);
         table(row, 1) = ValueAt(e.Description, x);
         table(row, 2) = QStringLiteral("N");
@@ -172,7 +173,7 @@ void buildQminRows(ResultSheet& sheet)
         table(j - 1, 5) = valueText(GetRunStatistic(j));
         table(j - 1, 7) = sheet.Unit;
     }
-    table(0, 9) = GetExportTagText(KindCode(Kind::QMIN), 0, 0);
+    table(0, 9) = GetExportTagText(Kind::QMIN, 0, 0);
 }
 
 // The extents of the reactions of one reaction node, by reaction name.
@@ -202,7 +203,7 @@ void buildExtentRows(int position, ResultSheet& sheet)
         table(row, 2) = QStringLiteral("N");
         table(row, 5) = valueText(t.Reactors.Extent.Contains(reactor, k) ? t.Reactors.Extent.At(reactor, k) : 0.0);
         table(row, 7) = GetKindUnit(KindCode(Kind::RE));
-        table(row, 9) = GetExportTagText(KindCode(Kind::RE), node, k);
+        table(row, 9) = GetExportTagText(Kind::RE, node, k);
     }
 }
 
@@ -267,16 +268,23 @@ Table2D<QString> generalDataValues()
 
 }  // namespace
 
-QString GetVariableTypeText(const QString& kind, int item, int component)
+QString GetVariableTypeText(Kind kind, int item, int component)
 {
-    static const QStringList kTyped {KindCode(Kind::MF), KindCode(Kind::HF), QStringLiteral("M"),
-                                     QStringLiteral("T"),  QStringLiteral("P"),  QStringLiteral("X"),
-                                     KindCode(Kind::EPS), QStringLiteral("V")};
-    if (kind == QLatin1String("C"))
-        return GetMeasurementText(kind, masterOf(item), component);
-    if (kTyped.contains(kind))
-        return GetMeasurementText(kind, item, component);
-    return QStringLiteral("N");
+    switch (kind) {
+    case Kind::C:
+        return GetMeasurementText(KindCode(kind), masterOf(item), component);
+    case Kind::MF:
+    case Kind::HF:
+    case Kind::M:
+    case Kind::T:
+    case Kind::P:
+    case Kind::X:
+    case Kind::EPS:
+    case Kind::V:
+        return GetMeasurementText(KindCode(kind), item, component);
+    default:
+        return QStringLiteral("N");
+    }
 }
 
 QString FormatMaxError(const QString& type, double value)
@@ -292,30 +300,27 @@ QString FormatMaxError(const QString& type, double value)
     return StrNumber(std::fabs(value)) + QLatin1Char('%');
 }
 
-QString GetMeasurementDefinitionText(const QString& kind, int item, int component)
+QString GetMeasurementDefinitionText(Kind kind, int item, int component)
 {
-    static const QStringList kDefined {KindCode(Kind::MF), KindCode(Kind::HF), QStringLiteral("M"),
-                                       QStringLiteral("T"),  QStringLiteral("P"),  QStringLiteral("X"),
-                                       KindCode(Kind::EPS), QStringLiteral("V"),  QStringLiteral("C")};
-    if (!kDefined.contains(kind))
+    if (!IsMeasuredVariableKind(kind) || kind == Kind::S)
         return QString();
     QString text;
-    if (kind == QLatin1String("C"))
+    if (kind == Kind::C)
         text = gTask.Components.ConcSource.At(masterOf(item), component);
     else if (const VariableList* list = variableList(kind))
         text = ValueAt(list->Source, item);
-    const MeasurementSpec spec = ParseMeasurementSpec(text, GetKindUnit(kind));
+    const MeasurementSpec spec = ParseMeasurementSpec(text, GetKindUnit(KindCode(kind)));
     if (spec.Tag.isEmpty())
         return QString();
     return spec.Source + QLatin1Char(':') + spec.Tag + bracketed(spec.Unit) + spec.Threshold + spec.Flag
            + spec.Reference;
 }
 
-QString GetExportTagText(const QString& kind, int item, int component)
+QString GetExportTagText(Kind kind, int item, int component)
 {
     const TaskModel& t = gTask;
-    const QString unit = GetKindUnit(kind);
-    if (ParseKind(kind) == Kind::QMIN) {
+    const QString unit = GetKindUnit(KindCode(kind));
+    if (kind == Kind::QMIN) {
         QString tag, tagUnit;
         SplitTagAndUnit(t.QminTag, unit, tag, tagUnit, true);
         return tag.isEmpty() ? TrimBlanks(gTaskData.ExportPrefix) + KindCode(Kind::QMIN) : tag;
@@ -324,13 +329,13 @@ QString GetExportTagText(const QString& kind, int item, int component)
     if (!ReadExportTarget(t.Target, target))
         return QString();
     QString stored;
-    if (kind == QLatin1String("C"))
+    if (kind == Kind::C)
         stored = t.Components.ConcExportTag.At(masterOf(item), component);
-    else if (kind == QLatin1String("Q"))
+    else if (kind == Kind::Q)
         stored = ValueAt(t.Exchangers.HeatDutyTag, item);
-    else if (ParseKind(kind) == Kind::HTC)
+    else if (kind == Kind::HTC)
         stored = ValueAt(t.Exchangers.HtcTag, item);
-    else if (ParseKind(kind) == Kind::RE)
+    else if (kind == Kind::RE)
         stored = t.Reactors.ExtentTag.At(FindReactorOfNode(item), component);
     else if (const VariableList* list = variableList(kind))
         stored = ValueAt(list->ExportTag, item);
@@ -340,23 +345,23 @@ QString GetExportTagText(const QString& kind, int item, int component)
     if (!own.isEmpty())
         return own + bracketed(tagUnit);
     const QString generated =
-        GetTargetColumnText(GetTargetTagText(kind, item, component, target), target, kExportReconciled);
+        GetTargetColumnText(GetTargetTagText(KindCode(kind), item, component, target), target, kExportReconciled);
     return generated.isEmpty() ? QString() : generated + bracketed(unit);
 }
 
-void BuildResultTable(const QString& kind, int position, ResultSheet& sheet)
+void BuildResultTable(Kind kind, int position, ResultSheet& sheet)
 {
     if (listedCount(sheet) == 0)
         return;
-    sheet.SheetName = kind;
+    sheet.SheetName = KindCode(kind);
     sheet.ValueTable.Recreate(listedCount(sheet), kColumns);
-    if (kind == QLatin1String("C"))
+    if (kind == Kind::C)
         buildConcentrationRows(position, sheet);
-    else if (ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::Q)
+    else if (kind == Kind::HTC || kind == Kind::Q)
         buildExchangerRows(kind, sheet);
-    else if (ParseKind(kind) == Kind::QMIN)
+    else if (kind == Kind::QMIN)
         buildQminRows(sheet);
-    else if (ParseKind(kind) == Kind::RE)
+    else if (kind == Kind::RE)
         buildExtentRows(position, sheet);
     else if (variableList(kind))
         buildListRows(kind, sheet);
@@ -414,6 +419,8 @@ Table2D<QString> CollectResultTables(const ResultTableSink& sink)
             HistKindCode(k - 1, sheet.Title, sheet.Unit);
             code = HistKindShortCode(k - 1);
         }
+        // The history's kind code, parsed once for the sheet's rows.
+        const Kind kind = ParseKind(code);
         switch (k) {
         case 12:
             code = QStringLiteral("GD");
@@ -425,7 +432,7 @@ Table2D<QString> CollectResultTables(const ResultTableSink& sink)
             Table2D<QString> joined;
             for (int j = 1; j <= gTask.Components.Count; ++j) {
                 sheet.SubItem = ValueAt(gTask.Components.Name, j);
-                BuildResultTable(code, j, sheet);
+                BuildResultTable(kind, j, sheet);
                 appendTable(joined, sheet.ValueTable);
             }
             sheet.ValueTable = joined;
@@ -437,7 +444,7 @@ Table2D<QString> CollectResultTables(const ResultTableSink& sink)
             Table2D<QString> joined;
             for (int j = 1; j <= listedCount(sheet); ++j) {
                 sheet.ValueTable = Table2D<QString>();
-                BuildResultTable(code, j, sheet);
+                BuildResultTable(kind, j, sheet);
                 appendTable(joined, sheet.ValueTable);
             }
             sheet.ValueTable = joined;
@@ -449,7 +456,7 @@ Table2D<QString> CollectResultTables(const ResultTableSink& sink)
             ListQminStatNames(numbers, codes);
             sheet.ItemMap = numbers;
             sheet.ItemNames = codes;
-            BuildResultTable(code, 0, sheet);
+            BuildResultTable(kind, 0, sheet);
             for (int j = 1; j <= listedCount(sheet) && j <= sheet.ValueTable.Upper1(); ++j) {
                 sheet.ItemNames[j] = GetResultCodeText(j);
                 sheet.ValueTable(j - 1, 0) = GetText(1585);
@@ -458,7 +465,7 @@ Table2D<QString> CollectResultTables(const ResultTableSink& sink)
             break;
         }
         default:
-            BuildResultTable(code, 0, sheet);
+            BuildResultTable(kind, 0, sheet);
             break;
         }
         appendRows(code, sheet.ValueTable, all);

@@ -10,6 +10,7 @@
 // value, 6 calculated error, 7 unit, 8 measurement definition, 9 export tag,
 // 10 empty.
 
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 #include "history/item_lists.h"
 
@@ -33,21 +34,21 @@ Table2D<QString> CollectResultTables(const ResultTableSink& sink);
 // Fills sheet.ValueTable for a kind (MF, HF, M, T, P, X, EPS, V, C with
 // the component, HTC, Q, QMIN, RE with the position of the reaction node in
 // the sheet's item list) from the item list the sheet holds.
-void BuildResultTable(const QString& kind, int position, ResultSheet& sheet);
+void BuildResultTable(Kind kind, int position, ResultSheet& sheet);
 
 // The general data of the run as (label, value) rows; the last row is blank.
 Table2D<QString> BuildGeneralDataTable();
 
 // The type column: the stored type or result status of streams, concentrations
 // (at the stream's composition master), T, P, X, EPS and V; "N" otherwise.
-QString GetVariableTypeText(const QString& kind, int item, int component);
+QString GetVariableTypeText(Kind kind, int item, int component);
 // "M": the error as a number, a relative (negative) one as its size and "%";
 // "F": "0"; any other type: "".
 QString FormatMaxError(const QString& type, double value);
 // source ":" tag "[" unit "]" and the rest of the item's definition; "" when
 // it names no tag.
-QString GetMeasurementDefinitionText(const QString& kind, int item, int component);
+QString GetMeasurementDefinitionText(Kind kind, int item, int component);
 // The tag under which the task's export target receives the reconciled value.
-QString GetExportTagText(const QString& kind, int item, int component);
+QString GetExportTagText(Kind kind, int item, int component);
 
 }  // namespace voran

@@ -106,7 +106,7 @@ TEST_F(Classification, DetectabilityAndTheSmallestDetectableErrors)
     const int serial = gSolver.FlowIndex[FEED];
     const double f = gSolver.MeasuredVariance[static_cast<std::size_t>(serial)];
     const double fa = gSolver.AdjustmentVariance[static_cast<std::size_t>(serial)];
-    const DetectableErrors d = GetMinimalDetectableErrors(QStringLiteral("S"), FEED, 0);
+    const DetectableErrors d = GetMinimalDetectableErrors(Kind::S, FEED, 0);
     EXPECT_NEAR(d.detectability, 1 - std::sqrt((f - fa) / f), 1e-12);
     // The sizes are in the task's unit: the tolerance of 2 t/h is 1.959964
     // standard deviations, so k = 2 * 2 / sqrt(Fa) / 1.959964 in t/h.
@@ -120,9 +120,9 @@ TEST_F(Classification, DetectabilityAndTheSmallestDetectableErrors)
     // An undefined detectability (adjustment variance above the measured
     // one) gives no row; without redundancy the detectability is 1.
     gSolver.AdjustmentVariance[static_cast<std::size_t>(serial)] = 2 * f;
-    EXPECT_TRUE(IsMissingValue(GetMinimalDetectableErrors(QStringLiteral("S"), FEED, 0).detectability));
+    EXPECT_TRUE(IsMissingValue(GetMinimalDetectableErrors(Kind::S, FEED, 0).detectability));
     gSolver.Redundancy = 0;
-    const DetectableErrors none = GetMinimalDetectableErrors(QStringLiteral("S"), FEED, 0);
+    const DetectableErrors none = GetMinimalDetectableErrors(Kind::S, FEED, 0);
     EXPECT_EQ(none.detectability, 1);
     EXPECT_EQ(none.e99, 0);
 }

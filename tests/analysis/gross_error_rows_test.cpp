@@ -86,10 +86,10 @@ TEST_F(GrossErrorRows, SuspectsComeInTheOrderOfTheVariableLists)
     EXPECT_EQ(table(2, 7), QStringLiteral("C"));
 
     double r = 0, size = 0, p = 0;
-    EXPECT_TRUE(TestGrossError(QStringLiteral("S"), s1, 0, r, size, p));
+    EXPECT_TRUE(TestGrossError(Kind::S, s1, 0, r, size, p));
     EXPECT_NEAR(r, -2 / std::sqrt(2.0) * 1.959964, 1e-9) << "measured too high: r is negative";
     EXPECT_NEAR(p, size / 8 * 100, 1e-9) << "the share of the reconciled value in internal units";
-    EXPECT_FALSE(TestGrossError(QStringLiteral("RE"), 1, 1, r, size, p)) << "a kind the test does not address";
+    EXPECT_FALSE(TestGrossError(Kind::RE, 1, 1, r, size, p)) << "a kind the test does not address";
 }
 
 TEST_F(GrossErrorRows, StockFlowsKeepTheirAmountAndOtherFlowsLoseThePeriod)
@@ -103,8 +103,8 @@ TEST_F(GrossErrorRows, StockFlowsKeepTheirAmountAndOtherFlowsLoseThePeriod)
     gTask.Stock[stock] = 1;
     Table2D<QString> table(0, kSuspectColumns - 1);
     int count = -1;
-    AddGrossErrorRow(QStringLiteral("S"), flow, 0, 3, 1, table, count);
-    AddGrossErrorRow(QStringLiteral("S"), stock, 0, 3, 1, table, count);
+    AddGrossErrorRow(Kind::S, flow, 0, 3, 1, table, count);
+    AddGrossErrorRow(Kind::S, stock, 0, 3, 1, table, count);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(table(0, 0), QStringLiteral("  MF  F"));
     EXPECT_EQ(table(0, 4), QStringLiteral(" 36"));
@@ -160,7 +160,7 @@ TEST_F(GrossErrorRows, AValueThatCannotBeConvertedIsARunTimeError)
     Table2D<QString> table(0, kSuspectColumns - 1);
     int count = -1;
     try {
-        AddGrossErrorRow(QStringLiteral("S"), s1, 0, 3, 1, table, count);
+        AddGrossErrorRow(Kind::S, s1, 0, 3, 1, table, count);
         FAIL() << "no error";
     } catch (const AnalysisFailure& f) {
         EXPECT_EQ(f.error.number, 11);

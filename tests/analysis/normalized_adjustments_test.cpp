@@ -114,7 +114,7 @@ TEST_F(NormalizedAdjustments, ANonRedundantOrUnadjustedMeasurementIsNotListed)
     // redundancy: even at level 0 it is not listed.
     double r = 0;
     gSolver.AdjustmentVariance[static_cast<std::size_t>(gSolver.FlowIndex[PRODUCT])] = 0;
-    EXPECT_FALSE(TestNormalizedAdjustment(QStringLiteral("S"), PRODUCT, 0, r));
+    EXPECT_FALSE(TestNormalizedAdjustment(Kind::S, PRODUCT, 0, r));
 }
 
 TEST_F(NormalizedAdjustments, LabelsNameTheirVariable)

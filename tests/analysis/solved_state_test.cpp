@@ -255,21 +255,22 @@ TEST_F(SolvedState, RowOfAVariableLabel)
 TEST_F(SolvedState, ValuesFromUserFunctions)
 {
     struct Case {
-        const char* kind;
+        Kind kind;
         bool defined;
     };
     const auto check = [](std::initializer_list<Case> cases) {
         for (const Case& c : cases)
-            EXPECT_EQ(HasUdfDefinedVariables(QString::fromLatin1(c.kind)), c.defined) << c.kind;
+            EXPECT_EQ(HasUdfDefinedVariables(c.kind), c.defined) << KindCode(c.kind).toStdString();
     };
     // Only V2 names a function so far.
-    check({{"S", false}, {"C", false}, {"T", false}, {"P", false}, {"X", false}, {"EPS", false}, {"V", true}});
+    check({{Kind::S, false}, {Kind::C, false}, {Kind::T, false}, {Kind::P, false}, {Kind::X, false},
+           {Kind::EPS, false}, {Kind::V, true}});
     gTask.FlowPreproc[3].Equation = 1;
     gTask.ConcPreproc(4, 1) = 1;  // S4 carries no composition of its own
     gTask.RoughnessPreproc[1] = 1;
-    check({{"S", true}, {"C", false}, {"EPS", true}, {"Q", false}});
+    check({{Kind::S, true}, {Kind::C, false}, {Kind::EPS, true}, {Kind::Q, false}});
     gTask.ConcPreproc(2, 2) = 1;
-    check({{"C", true}});
+    check({{Kind::C, true}});
 }
 
 TEST_F(SolvedState, TheRedundancyPivotsAreSetFree)

@@ -10,7 +10,7 @@ namespace voran {
 namespace {
 
 struct StepCase {
-    const char* kind;
+    Kind kind;
     double value;
     double step;
     double valueAfter;
@@ -20,18 +20,18 @@ TEST(PerturbationStep, StepsByKindAndSign)
 {
     SetZeroTolerance(1e-10);
     const StepCase cases[] = {
-        {"T", 300.0, 1.5, 300.0},
-        {"T", 0.0, 0.0, 0.0},
-        {"T", 1e-9, 2e-10, 1e-9},        // the step within the tolerance: twice the tolerance
-        {"S", -1e-9, -2e-10, -1e-9},
-        {"T", -400.0, 2.0, 4.0},         // a negative temperature is moved to twice the step
-        {"S", -400.0, -2.0, -400.0},     // flows and auxiliary variables keep their sign
-        {"V", -400.0, -2.0, -400.0},
+        {Kind::T, 300.0, 1.5, 300.0},
+        {Kind::T, 0.0, 0.0, 0.0},
+        {Kind::T, 1e-9, 2e-10, 1e-9},        // the step within the tolerance: twice the tolerance
+        {Kind::S, -1e-9, -2e-10, -1e-9},
+        {Kind::T, -400.0, 2.0, 4.0},         // a negative temperature is moved to twice the step
+        {Kind::S, -400.0, -2.0, -400.0},     // flows and auxiliary variables keep their sign
+        {Kind::V, -400.0, -2.0, -400.0},
     };
     for (const StepCase& c : cases) {
         double value = c.value;
-        EXPECT_DOUBLE_EQ(GetPerturbationStep(QString::fromLatin1(c.kind), value, 200.0), c.step) << c.kind << c.value;
-        EXPECT_DOUBLE_EQ(value, c.valueAfter) << c.kind << c.value;
+        EXPECT_DOUBLE_EQ(GetPerturbationStep(c.kind, value, 200.0), c.step) << KindCode(c.kind).toStdString() << c.value;
+        EXPECT_DOUBLE_EQ(value, c.valueAfter) << KindCode(c.kind).toStdString() << c.value;
     }
     double T = 400.0, low = 0, high = 0;
     GetTemperatureStepRange(T, low, high);
@@ -44,11 +44,11 @@ TEST(PerturbationStep, DerivativeStepsNeverVanishNorMoveTheVariable)
 {
     SetZeroTolerance(1e-14);
     // A variable at 0 (a concentration, a heat flow) still gets a step.
-    EXPECT_EQ(GetDerivativeStep(QStringLiteral("C"), 0.0, 200.0), 1e-6);
-    EXPECT_EQ(GetDerivativeStep(QStringLiteral("T"), 300.0, 20000.0), 300.0 / 20000.0);
+    EXPECT_EQ(GetDerivativeStep(Kind::C, 0.0, 200.0), 1e-6);
+    EXPECT_EQ(GetDerivativeStep(Kind::T, 300.0, 20000.0), 300.0 / 20000.0);
     // A negative pressure keeps its value: the step goes upwards from it.
     double p = -400.0;
-    EXPECT_EQ(GetDerivativeStep(QStringLiteral("P"), p, 200.0), 2.0);
+    EXPECT_EQ(GetDerivativeStep(Kind::P, p, 200.0), 2.0);
     EXPECT_EQ(p, -400.0);
 }
 

@@ -9,6 +9,7 @@
 // gSolver; the caller makes that copy current, except RunClassification,
 // which does it itself.
 
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 #include "solver/listing/listing_file.h"
 
@@ -39,7 +40,7 @@ struct DetectableErrors {
     double e95 = 0;
     double e99 = 0;
 };
-DetectableErrors GetMinimalDetectableErrors(const QString& kind, int index, int component);
+DetectableErrors GetMinimalDetectableErrors(Kind kind, int index, int component);
 
 // The table of the redundant measurements with their detectability and
 // smallest detectable gross errors, its heading and legends; nothing when no

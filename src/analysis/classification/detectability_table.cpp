@@ -5,6 +5,7 @@
 #include "analysis/kernel/detection_factors.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
+#include "core/task/kind_codes.h"
 #include "core/task/kind_units.h"
 #include "core/task/missing_value.h"
 #include "core/task/task_model.h"
@@ -52,16 +53,17 @@ QString sizeCell(double e, bool exponentForm)
 
 class DetectabilityRows {
 public:
-    void add(const QString& kind, int index, int component)
+    void add(Kind kind, int index, int component)
     {
         const DetectableErrors d = GetMinimalDetectableErrors(kind, index, component);
         if (IsMissingValue(d.detectability))
             return;
-        QString label = GetVariableLabel(kind, index, component);
-        const bool generated = kind == QLatin1String("V") && index > gTask.Auxiliaries.Count;
+        const QString& code = KindCode(kind);
+        QString label = GetVariableLabel(code, index, component);
+        const bool generated = kind == Kind::V && index > gTask.Auxiliaries.Count;
         if (generated)
             label = ConvertExpression(label, false);
-        const QString unitKind = kind == QLatin1String("S") ? GetStreamQuantityCode(index) : kind;
+        const QString unitKind = kind == Kind::S ? GetStreamQuantityCode(index) : code;
         const bool exponentForm = std::fabs(d.e99) >= kExponentFormFrom;
         ++count_;
         if (rows_.Upper1() < count_ || rows_.Upper2() < kCells - 1)
@@ -130,7 +132,7 @@ void writeHeading(ListingFile& file, const Table2D<QString>& rows)
 
 }  // namespace
 
-DetectableErrors GetMinimalDetectableErrors(const QString& kind, int index, int component)
+DetectableErrors GetMinimalDetectableErrors(Kind kind, int index, int component)
 {
     const EquationSystem& s = gSolver;
     const engine::AdjustmentData a = GetAdjustmentData(kind, index, component);
@@ -141,7 +143,7 @@ DetectableErrors GetMinimalDetectableErrors(const QString& kind, int index, int 
         d.detectability = 1;
         return d;
     }
-    const double e = unitFactor(kind, index);
+    const double e = unitFactor(KindCode(kind), index);
     if (std::fabs(e) < std::fabs(s.EPSA)) {
         Beep();
         return d;
@@ -163,7 +165,7 @@ void WriteDetectabilityTable(ListingFile& file)
     RedundantMeasurementScope scope;
     scope.concentrations = ConcentrationScope(RedundantMeasurementScope::Concentrations::OwnMasterStreams);
     scope.generated = true;
-    ForEachRedundantMeasurement(scope, [&collected](const QString& kind, int index, int component) {
+    ForEachRedundantMeasurement(scope, [&collected](Kind kind, int index, int component) {
         collected.add(kind, index, component);
     });
     if (collected.count() == 0) {

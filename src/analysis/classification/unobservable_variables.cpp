@@ -99,7 +99,7 @@ UnobservableRows collect()
         }
     }
     for (const SolverVariableList& l : SolverVariableLists())
-        rows.addList(*l.list, l.kind, *l.serials, 1, GetVariableCount(l.kind));
+        rows.addList(*l.list, KindCode(l.kind), *l.serials, 1, GetVariableCount(KindCode(l.kind)));
     // Generated auxiliary variables are listed under the names their tokens
     // stand for.
     const int auxiliaries = t.Auxiliaries.Count;

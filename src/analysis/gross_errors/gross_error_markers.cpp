@@ -94,20 +94,20 @@ MarkedItems findMarkedItems()
     RedundantMeasurementScope scope;
     scope.concentrations = s.ComponentBalance == 1 ? RedundantMeasurementScope::Concentrations::MultiComponentStreams
                                                    : RedundantMeasurementScope::Concentrations::None;
-    ForEachRedundantMeasurement(scope, [&](const QString& kind, int index, int component) {
+    ForEachRedundantMeasurement(scope, [&](Kind kind, int index, int component) {
         if (!engine::testGrossError(GetAdjustmentData(kind, index, component), context).suspect)
             return;
-        if (kind == QLatin1String("S") || kind == QLatin1String("C")) {
+        if (kind == Kind::S || kind == Kind::C) {
             mark(items.stream, index);
-        } else if (kind == QLatin1String("T")) {
+        } else if (kind == Kind::T) {
             mark(variables[0], index);
-        } else if (kind == QLatin1String("P")) {
+        } else if (kind == Kind::P) {
             mark(variables[1], index);
-        } else if (kind == QLatin1String("X")) {
+        } else if (kind == Kind::X) {
             mark(variables[2], index);
-        } else if (ParseKind(kind) == Kind::EPS) {
+        } else if (kind == Kind::EPS) {
             mark(roughness, index);
-        } else if (kind == QLatin1String("V") && index > t.Auxiliaries.Count) {
+        } else if (kind == Kind::V && index > t.Auxiliaries.Count) {
             // A generated auxiliary stands for the flow or a concentration of
             // the stream its token names first.
             int first = 0, second = 0;

@@ -41,35 +41,27 @@ int concentrationSerial(int stream, int component)
 }
 
 // The serial number of a variable; 0 for a kind without one.
-int serialOf(const QString& kind, int index, int component)
+int serialOf(Kind kind, int index, int component)
 {
     const EquationSystem& s = gSolver;
-    const QString k = kind.toUpper();
-    if (IsFlowKind(k))
+    if (IsStreamKind(kind))
         return serialAt(s.FlowIndex, index);
-    if (k == QLatin1String("C"))
+    switch (kind) {
+    case Kind::C:
         return concentrationSerial(index, component);
-    if (k == QLatin1String("T"))
+    case Kind::T:
         return serialAt(s.TemperatureIndex, index);
-    if (k == QLatin1String("P"))
+    case Kind::P:
         return serialAt(s.PressureIndex, index);
-    if (k == QLatin1String("X"))
+    case Kind::X:
         return serialAt(s.WetnessIndex, index);
-    if (ParseKind(k) == Kind::EPS)
+    case Kind::EPS:
         return serialAt(s.RoughnessIndex, index);
-    if (k == QLatin1String("V"))
+    case Kind::V:
         return serialAt(s.AuxiliaryIndex, index);
-    return 0;
-}
-
-bool isAddressedKind(const QString& kind)
-{
-    static const char* const kKinds[] = {"S", "MF", "HF", "M", "C", "T", "P", "X", "EPS", "V"};
-    const QString k = kind.toUpper();
-    for (const char* code : kKinds)
-        if (k == QLatin1String(code))
-            return true;
-    return false;
+    default:
+        return 0;
+    }
 }
 
 bool isMeasuredRedundantType(const QString& type) { return type.startsWith(QLatin1String("MC")); }
@@ -98,7 +90,7 @@ QString generatedAuxiliaryLabel(const QString& label)
                       : GetVariableLabel(QStringLiteral("S"), first, 0);
 }
 
-void testAndAdd(const QString& kind, int index, int component, Table2D<QString>& table, int& count)
+void testAndAdd(Kind kind, int index, int component, Table2D<QString>& table, int& count)
 {
     double r = 0, s = 0, p = 0;
     if (TestGrossError(kind, index, component, r, s, p))
@@ -107,20 +99,21 @@ void testAndAdd(const QString& kind, int index, int component, Table2D<QString>&
 
 }  // namespace
 
-engine::AdjustmentData GetAdjustmentData(const QString& kind, int index, int component)
+engine::AdjustmentData GetAdjustmentData(Kind kind, int index, int component)
 {
-    if (!isAddressedKind(kind))
+    if (!IsMeasuredVariableKind(kind))
         return {};
     const int serial = serialOf(kind, index, component);
+    const QString& code = KindCode(kind);
     engine::AdjustmentData d;
-    d.measured = GetMeasuredValue(kind, index, component);
-    d.reconciled = GetReconciledValue(kind, index, component);
+    d.measured = GetMeasuredValue(code, index, component);
+    d.reconciled = GetReconciledValue(code, index, component);
     d.measuredVariance = atSerial(gSolver.MeasuredVariance, serial);
     d.adjustmentVariance = atSerial(gSolver.AdjustmentVariance, serial);
     return d;
 }
 
-bool TestGrossError(const QString& kind, int index, int component, double& r, double& s, double& p)
+bool TestGrossError(Kind kind, int index, int component, double& r, double& s, double& p)
 {
     const EquationSystem& solver = gSolver;
     const engine::GrossErrorFinding f = engine::testGrossError(
@@ -143,10 +136,10 @@ bool IsRedundantSerial(int serial)
     return position[static_cast<std::size_t>(serial - 1)] < s.MeasuredCount - s.NonRedundantCount;
 }
 
-void AddGrossErrorRow(const QString& kind, int index, int component, double r, double s, Table2D<QString>& table,
+void AddGrossErrorRow(Kind kind, int index, int component, double r, double s, Table2D<QString>& table,
                       int& count)
 {
-    QString code = kind.toUpper();
+    QString code = KindCode(kind);
     double measured = GetMeasuredValue(code, index, component);
     double reconciled = GetReconciledValue(code, index, component);
     if (code == QLatin1String("S")) {
@@ -183,11 +176,11 @@ std::array<SolverVariableList, 5> SolverVariableLists()
 {
     const TaskModel& t = gTask;
     const EquationSystem& s = gSolver;
-    return {{{&t.Temperatures, QStringLiteral("T"), &s.TemperatureIndex},
-             {&t.Pressures, QStringLiteral("P"), &s.PressureIndex},
-             {&t.Wetnesses, QStringLiteral("X"), &s.WetnessIndex},
-             {&t.Roughnesses, KindCode(Kind::EPS), &s.RoughnessIndex},
-             {&t.Auxiliaries, QStringLiteral("V"), &s.AuxiliaryIndex}}};
+    return {{{&t.Temperatures, Kind::T, &s.TemperatureIndex},
+             {&t.Pressures, Kind::P, &s.PressureIndex},
+             {&t.Wetnesses, Kind::X, &s.WetnessIndex},
+             {&t.Roughnesses, Kind::EPS, &s.RoughnessIndex},
+             {&t.Auxiliaries, Kind::V, &s.AuxiliaryIndex}}};
 }
 
 RedundantMeasurementScope::Concentrations ConcentrationScope(RedundantMeasurementScope::Concentrations when)
@@ -196,19 +189,19 @@ RedundantMeasurementScope::Concentrations ConcentrationScope(RedundantMeasuremen
 }
 
 void ForEachRedundantMeasurement(const RedundantMeasurementScope& scope,
-                                 const std::function<void(const QString& kind, int index, int component)>& visit)
+                                 const std::function<void(Kind kind, int index, int component)>& visit)
 {
     using Concentrations = RedundantMeasurementScope::Concentrations;
     const TaskModel& t = gTask;
     const EquationSystem& s = gSolver;
-    const auto walkList = [&visit](const QList<QString>& types, const QString& kind, const std::vector<int>& serials,
+    const auto walkList = [&visit](const QList<QString>& types, Kind kind, const std::vector<int>& serials,
                                    int first, int last) {
         for (int i = first; i <= last; ++i) {
             if (i < types.size() && isMeasuredRedundantType(types.at(i)) && IsRedundantSerial(serialAt(serials, i)))
                 visit(kind, i, 0);
         }
     };
-    walkList(t.Streams.Type, QStringLiteral("S"), s.FlowIndex, 1, GetVariableCount(QStringLiteral("S")));
+    walkList(t.Streams.Type, Kind::S, s.FlowIndex, 1, GetVariableCount(QStringLiteral("S")));
     if (scope.concentrations != Concentrations::None) {
         const Table2D<QString>& types = t.Components.ConcType;
         for (int stream = 1; stream <= t.Streams.Count; ++stream) {
@@ -220,15 +213,15 @@ void ForEachRedundantMeasurement(const RedundantMeasurementScope& scope,
             for (int component = 1; component <= t.Components.Count; ++component) {
                 if (isMeasuredRedundantType(types.At(stream, component)) &&
                     IsRedundantSerial(concentrationSerial(stream, component)))
-                    visit(QStringLiteral("C"), stream, component);
+                    visit(Kind::C, stream, component);
             }
         }
     }
     for (const SolverVariableList& l : SolverVariableLists())
-        walkList(l.list->Type, l.kind, *l.serials, 1, GetVariableCount(l.kind));
+        walkList(l.list->Type, l.kind, *l.serials, 1, GetVariableCount(KindCode(l.kind)));
     if (scope.generated) {
         const int auxiliaries = t.Auxiliaries.Count;
-        walkList(t.Auxiliaries.Type, QStringLiteral("V"), s.AuxiliaryIndex, auxiliaries + 1,
+        walkList(t.Auxiliaries.Type, Kind::V, s.AuxiliaryIndex, auxiliaries + 1,
                  auxiliaries + t.GeneratedEquationCount);
     }
 }
@@ -239,7 +232,7 @@ void CollectGrossErrorSuspects(Table2D<QString>& table, int& count)
     RedundantMeasurementScope scope;
     scope.concentrations = gSolver.ComponentBalance == 1 ? RedundantMeasurementScope::Concentrations::MultiComponentStreams
                                                          : RedundantMeasurementScope::Concentrations::None;
-    ForEachRedundantMeasurement(scope, [&table, &count](const QString& kind, int index, int component) {
+    ForEachRedundantMeasurement(scope, [&table, &count](Kind kind, int index, int component) {
         testAndAdd(kind, index, component, table, count);
     });
 }

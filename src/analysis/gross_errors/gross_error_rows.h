@@ -12,6 +12,7 @@
 
 #include "analysis/analysis_report.h"
 #include "analysis/kernel/gross_error_test.h"
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 #include "core/task/task_model.h"
 
@@ -26,15 +27,15 @@ namespace voran {
 inline constexpr int kSuspectColumns = 10;
 inline constexpr int kSuspectKeyColumn = 9;
 
-// x, x^, F and the raw Fa of one variable: kinds "S", "MF", "HF", "M" a
-// stream flow, "C" the concentration of component `component` in stream
-// `index`, "T", "P", "X", "EPS", "V" their lists. Any other kind, and a
-// variable without a serial number, give zeros.
-engine::AdjustmentData GetAdjustmentData(const QString& kind, int index, int component);
+// x, x^, F and the raw Fa of one variable: kinds S, MF, HF, M a stream flow,
+// C the concentration of component `component` in stream `index`, T, P, X,
+// EPS, V their lists. Any other kind, and a variable without a serial number,
+// give zeros.
+engine::AdjustmentData GetAdjustmentData(Kind kind, int index, int component);
 
 // The test of one variable at gSolver.GrossErrorLevel; r, s and p are set
 // only when it is a suspect.
-bool TestGrossError(const QString& kind, int index, int component, double& r, double& s, double& p);
+bool TestGrossError(Kind kind, int index, int component, double& r, double& s, double& p);
 
 // True when the serial number belongs to an X column that takes part in the
 // redundancy equations.
@@ -43,14 +44,14 @@ bool IsRedundantSerial(int serial);
 // Increments count and fills row count of the table (grown as needed, by
 // more than one row at a time: rows behind count may be empty).
 // Throws AnalysisFailure when a value cannot be converted to its task unit.
-void AddGrossErrorRow(const QString& kind, int index, int component, double r, double s, Table2D<QString>& table,
+void AddGrossErrorRow(Kind kind, int index, int component, double r, double s, Table2D<QString>& table,
                       int& count);
 // The variable lists of gTask behind the streams and concentrations, with
 // their kind codes and serial numbers in gSolver: temperatures, pressures,
 // wetnesses, roughnesses and auxiliary variables, in that order.
 struct SolverVariableList {
     const VariableList* list;
-    QString kind;
+    Kind kind;
     const std::vector<int>* serials;
 };
 std::array<SolverVariableList, 5> SolverVariableLists();
@@ -68,11 +69,11 @@ struct RedundantMeasurementScope {
 };
 // Calls visit(kind, index, component) for every measured variable whose
 // status begins with "MC" and whose serial number stands in a redundant X
-// column, in the order stream flows ("S"), concentrations ("C", stream and
+// column, in the order stream flows (S), concentrations (C, stream and
 // component), temperatures, pressures, wetnesses, roughnesses, auxiliary
-// variables and the generated auxiliary variables ("V").
+// variables and the generated auxiliary variables (V).
 void ForEachRedundantMeasurement(const RedundantMeasurementScope& scope,
-                                 const std::function<void(const QString& kind, int index, int component)>& visit);
+                                 const std::function<void(Kind kind, int index, int component)>& visit);
 // The scope of the concentrations when gSolver has component balances.
 RedundantMeasurementScope::Concentrations ConcentrationScope(RedundantMeasurementScope::Concentrations when);
 

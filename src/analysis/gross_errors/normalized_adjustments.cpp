@@ -33,13 +33,13 @@ QString sortKey(double value)
     return FormatNumberField(std::fabs(value), 8, 3).trimmed().rightJustified(12, QLatin1Char('0'));
 }
 
-void addRow(const QString& kind, int index, int component, double r, Table2D<QString>& table, int& count)
+void addRow(Kind kind, int index, int component, double r, Table2D<QString>& table, int& count)
 {
     ++count;
     // Grown by half its rows at a time; the analysis cuts it to count.
     if (table.Upper1() < count || table.Upper2() < kNormalizedAdjustmentColumns - 1)
         table.Resize(std::max(count, table.Upper1() + table.Upper1() / 2 + 1), kNormalizedAdjustmentColumns - 1);
-    table(count, 0) = QStringLiteral("  ") + PadTextField(GetVariableLabel(kind, index, component), kLabelWidth, true);
+    table(count, 0) = QStringLiteral("  ") + PadTextField(GetVariableLabel(KindCode(kind), index, component), kLabelWidth, true);
     table(count, 1) = FormatNumberField(r, 8, 3);
     table(count, kKeyColumn) = sortKey(r);
 }
@@ -100,7 +100,7 @@ int analyse(ListingFile& file, Table2D<QString>& table)
     RedundantMeasurementScope scope;
     scope.concentrations = ConcentrationScope(RedundantMeasurementScope::Concentrations::MultiComponentStreams);
     scope.generated = false;
-    ForEachRedundantMeasurement(scope, [&table, &count](const QString& kind, int index, int component) {
+    ForEachRedundantMeasurement(scope, [&table, &count](Kind kind, int index, int component) {
         double r = 0;
         if (TestNormalizedAdjustment(kind, index, component, r))
             addRow(kind, index, component, r, table, count);
@@ -123,7 +123,7 @@ int analyse(ListingFile& file, Table2D<QString>& table)
 
 }  // namespace
 
-bool TestNormalizedAdjustment(const QString& kind, int index, int component, double& r)
+bool TestNormalizedAdjustment(Kind kind, int index, int component, double& r)
 {
     const EquationSystem& s = gSolver;
     const double epsA = std::fabs(s.EPSA);

@@ -10,6 +10,7 @@
 // the label in 23 characters, 1 the normalized adjustment in a field of 12,
 // 2 the sort key.
 
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ enum NormalizedAdjustmentResult : int {
 // tolerance. A variable whose adjustment variance lies within the zero
 // tolerance takes part in no redundancy and is never listed: its adjustment
 // is rounding noise that the division would blow up.
-bool TestNormalizedAdjustment(const QString& kind, int index, int component, double& r);
+bool TestNormalizedAdjustment(Kind kind, int index, int component, double& r);
 
 // Kind code, name and index of the variable a label cell names: "C" labels
 // name their stream (kind "S"), "NR" and "RE" labels their node (kind "N").

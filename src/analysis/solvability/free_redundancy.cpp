@@ -3,6 +3,7 @@
 // measured.
 #include "analysis/gross_errors/gross_error_rows.h"
 #include "analysis/solvability/solvability.h"
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/units/task_units.h"
@@ -164,8 +165,8 @@ Table2D<QString> AddRedundantLabels(int& count)
     RedundantMeasurementScope scope;
     scope.concentrations = ConcentrationScope(RedundantMeasurementScope::Concentrations::MultiComponentStreams);
     scope.generated = true;
-    ForEachRedundantMeasurement(scope, [&labels](const QString& kind, int index, int component) {
-        labels.append(GetVariableLabel(kind, index, component));
+    ForEachRedundantMeasurement(scope, [&labels](Kind kind, int index, int component) {
+        labels.append(GetVariableLabel(KindCode(kind), index, component));
     });
     count = int(labels.size());
     Table2D<QString> rows(std::max(count - 1, 0), 0);

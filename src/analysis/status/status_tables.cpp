@@ -177,23 +177,22 @@ void GetObservableVariableList(int& count, Table2D<QString>& table)
         table(0, 0) = QString::number(count);
 }
 
-bool HasUdfDefinedVariables(const QString& kind)
+bool HasUdfDefinedVariables(Kind kind)
 {
     const TaskModel& t = gTask;
-    const QString k = kind.trimmed().toUpper();
     auto anyOf = [](const QList<int>& preproc, int count) {
         for (int i = 1; i <= count; ++i)
             if (ValueAt(preproc, i) > 0)
                 return true;
         return false;
     };
-    if (k == QLatin1String("S")) {
+    if (kind == Kind::S) {
         for (int s = 1; s <= t.Streams.Count; ++s)
             if (ValueAt(t.FlowPreproc, s).Equation > 0)
                 return true;
         return false;
     }
-    if (k == QLatin1String("C")) {
+    if (kind == Kind::C) {
         for (int s = 1; s <= t.Streams.Count; ++s)
             if (IsMultiComponentStream(s))
                 for (int c = 1; c <= t.Components.Count; ++c)
@@ -201,15 +200,15 @@ bool HasUdfDefinedVariables(const QString& kind)
                         return true;
         return false;
     }
-    if (k == QLatin1String("T"))
+    if (kind == Kind::T)
         return anyOf(t.TemperaturePreproc, t.Temperatures.Count);
-    if (k == QLatin1String("P"))
+    if (kind == Kind::P)
         return anyOf(t.PressurePreproc, t.Pressures.Count);
-    if (k == QLatin1String("X"))
+    if (kind == Kind::X)
         return anyOf(t.WetnessPreproc, t.Wetnesses.Count);
-    if (ParseKind(k) == Kind::EPS)
+    if (kind == Kind::EPS)
         return anyOf(t.RoughnessPreproc, t.Roughnesses.Count);
-    if (k == QLatin1String("V"))
+    if (kind == Kind::V)
         return anyOf(t.AuxiliaryPreproc, t.Auxiliaries.Count);
     return false;
 }

@@ -9,6 +9,7 @@
 // the variable and one blank, cell 1 its description, and in the observable
 // list cell 2 its observable column (1 to ObservableCount).
 
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 
 #include <QString>
@@ -36,8 +37,8 @@ void GetObservableVariableList(int& count, Table2D<QString>& table);
 void AddObservableRow(int& count, int position, const QString& label, const QString& description,
                       Table2D<QString>& table);
 
-// True when some variable of the kind ("S", "C", "T", "P", "X", "EPS", "V")
-// takes its value from a pre-processing user function.
-bool HasUdfDefinedVariables(const QString& kind);
+// True when some variable of the kind (S, C, T, P, X, EPS, V) takes its
+// value from a pre-processing user function.
+bool HasUdfDefinedVariables(Kind kind);
 
 }  // namespace voran

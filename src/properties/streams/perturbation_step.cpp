@@ -4,13 +4,13 @@
 
 namespace voran {
 
-double GetPerturbationStep(const QString& kind, double& value, double divisor)
+double GetPerturbationStep(Kind kind, double& value, double divisor)
 {
     double h = value / divisor;
     if (IsNearZero(h))
         h = 2.0 * ZeroTolerance() * double((h > 0) - (h < 0));
     // The sign first: most values are positive, and the kind is then not read.
-    if (IsNegative(value) && kind != QLatin1String("S") && kind != QLatin1String("V")) {
+    if (IsNegative(value) && kind != Kind::S && kind != Kind::V) {
         h = -h;
         value = 2.0 * h;
     }
@@ -19,7 +19,7 @@ double GetPerturbationStep(const QString& kind, double& value, double divisor)
 
 void GetTemperatureStepRange(double& T, double& low, double& high)
 {
-    const double h = GetPerturbationStep(QStringLiteral("T"), T, 200.0);
+    const double h = GetPerturbationStep(Kind::T, T, 200.0);
     low = T - h;
     high = T + h;
 }

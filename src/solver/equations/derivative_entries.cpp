@@ -32,7 +32,7 @@ int FlowSerial(int stream)
     return SerialAt(gSolver.FlowIndex, stream);
 }
 
-double GetDerivativeStep(const QString& kind, double value, double divisor)
+double GetDerivativeStep(Kind kind, double value, double divisor)
 {
     double working = value;
     const double h = std::fabs(GetPerturbationStep(kind, working, divisor));

@@ -3,6 +3,8 @@
 // Jacobian of the iteration, and the finite-difference step of the
 // derivatives taken by perturbing a variable.
 
+#include "core/task/kind_codes.h"
+
 #include <QString>
 
 namespace voran {
@@ -19,7 +21,7 @@ int FlowSerial(int stream);
 // The step by which a variable of value `value` is perturbed: |value| /
 // divisor, never below a small floor, so that a variable at 0 still gets its
 // derivative. The variable itself is not changed.
-double GetDerivativeStep(const QString& kind, double value, double divisor);
+double GetDerivativeStep(Kind kind, double value, double divisor);
 
 // Starts row `CurrentEquation` + 1 of the assembly pass (a Jacobian row) or
 // of the residual pass (its slot in RHS), and returns its number.

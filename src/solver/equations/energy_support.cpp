@@ -25,13 +25,13 @@ bool methodFlag(int code, int column)
     return gMethodsF2.Parameters[position][static_cast<std::size_t>(column)] == 1.0;
 }
 
-EnergyVariable listVariable(const QString& kind, VariableList& list, const std::vector<int>& serials, int index)
+EnergyVariable listVariable(Kind kind, VariableList& list, const std::vector<int>& serials, int index)
 {
     return EnergyVariable{kind, &list, &serials, index};
 }
 
 // The moved value and the difference it makes, as computed in floating point.
-double stepTo(double x, double divisor, bool belowOne, const QString& kind, double& moved)
+double stepTo(double x, double divisor, bool belowOne, Kind kind, double& moved)
 {
     const double h = GetDerivativeStep(kind, x, divisor);
     moved = x + h;
@@ -100,22 +100,22 @@ int EnergyVariable::serial() const
 
 EnergyVariable TemperatureVariable(int index)
 {
-    return listVariable(QStringLiteral("T"), gTask.Temperatures, gSolver.TemperatureIndex, index);
+    return listVariable(Kind::T, gTask.Temperatures, gSolver.TemperatureIndex, index);
 }
 
 EnergyVariable PressureVariable(int index)
 {
-    return listVariable(QStringLiteral("P"), gTask.Pressures, gSolver.PressureIndex, index);
+    return listVariable(Kind::P, gTask.Pressures, gSolver.PressureIndex, index);
 }
 
 EnergyVariable WetnessVariable(int index)
 {
-    return listVariable(QStringLiteral("X"), gTask.Wetnesses, gSolver.WetnessIndex, index);
+    return listVariable(Kind::X, gTask.Wetnesses, gSolver.WetnessIndex, index);
 }
 
 EnergyVariable AuxiliaryVariable(int index)
 {
-    return listVariable(QStringLiteral("V"), gTask.Auxiliaries, gSolver.AuxiliaryIndex, index);
+    return listVariable(Kind::V, gTask.Auxiliaries, gSolver.AuxiliaryIndex, index);
 }
 
 bool AddPerturbedDerivative(const EnergyVariable& variable, double divisor, bool belowOne, double base,
@@ -141,7 +141,7 @@ bool AddConcentrationDerivative(int stream, int component, double base, double s
         return true;
     const int serial = ConcSerial(master, component);
     double moved = 0.0;
-    const double delta = stepTo(c.ConcCalculated(master, component), 200.0, true, QStringLiteral("C"), moved);
+    const double delta = stepTo(c.ConcCalculated(master, component), 200.0, true, Kind::C, moved);
     auto slot = [&]() -> double& { return gTask.Components.ConcCalculated(master, component); };
     return writeDifference(slot, moved, delta, base, scale, type, serial, f);
 }

@@ -4,6 +4,7 @@
 // evaluated, the dependence of an enthalpy method on temperature and
 // pressure, and the forward-difference derivative by one task variable.
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ bool EnthalpyDependsOnPressure(int code);
 
 // One variable of a list (T, P, X, V) with its serial numbers in gSolver.
 struct EnergyVariable {
-    QString kind;
+    Kind kind = Kind::None;
     VariableList* list = nullptr;
     const std::vector<int>* serials = nullptr;
     int index = 0;
