@@ -19,8 +19,6 @@
 //
 // "solved_runs" counts the runs that solved; an analysis in which a run did
 // not solve ends the benchmark with an error in place of a time.
-#include "analysis/montecarlo/monte_carlo_history.h"
-#include "analysis/montecarlo/monte_carlo_run.h"
 #include "bench_outcome.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
@@ -31,6 +29,8 @@
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "history/history_db.h"
+#include "scenarios/montecarlo/monte_carlo_history.h"
+#include "scenarios/montecarlo/monte_carlo_run.h"
 #include "solver/results/result_status.h"
 #include "solver/run_base.h"
 #include "solver/solver_settings.h"

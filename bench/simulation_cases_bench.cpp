@@ -8,7 +8,6 @@
 // rows whose run solved; a case that wrote no workbook ends the benchmark
 // with an error in place of a time.
 #include "bench_outcome.h"
-#include "timed_tool_runs.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/ini_file.h"
@@ -17,12 +16,13 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
-#include "reports/simulation/simulation_cases.h"
+#include "scenarios/simulation/simulation_cases.h"
 #include "solver/run_base.h"
 #include "solver/solver_settings.h"
 #include "solver/tool_runs.h"
 #include "taskfile/task_builders.h"
 #include "taskfile/task_file.h"
+#include "timed_tool_runs.h"
 
 #include <QTemporaryDir>
 

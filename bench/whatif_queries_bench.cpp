@@ -7,12 +7,7 @@
 //    stay under 50 ms; "solved" is 1 when every query solved.
 //  - WhatIfAverages: the averages of 1000 tags over one balance hour, four
 //    values each, which are to take under 2 s; "read" counts the values read.
-#include "analysis/whatif/whatif_plant_values.h"
-#include "analysis/whatif/whatif_queries.h"
-#include "analysis/whatif/whatif_times.h"
-#include "analysis/whatif_plant_db.h"
 #include "bench_outcome.h"
-#include "timed_tool_runs.h"
 #include "core/appinfo/fixed_words.h"
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
@@ -21,11 +16,16 @@
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "exchange/source_connections.h"
-#include "scenarios/whatif_db.h"
+#include "scenarios/whatif/whatif_db.h"
+#include "scenarios/whatif/whatif_plant_values.h"
+#include "scenarios/whatif/whatif_queries.h"
+#include "scenarios/whatif/whatif_times.h"
+#include "scenarios/whatif_plant_db.h"
 #include "solver/solver_settings.h"
 #include "solver/tool_runs.h"
 #include "taskfile/task_builders.h"
 #include "taskfile/task_file.h"
+#include "timed_tool_runs.h"
 
 #include <QTemporaryDir>
 

@@ -10,10 +10,10 @@
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
+#include "core/task/variable_table.h"
 #include "core/util/number_parse.h"
 #include "history/history_db.h"
 #include "history/history_values.h"
-#include "scenarios/variable_table.h"
 #include "solver/results/results_table.h"
 #include "taskfile/task_family.h"
 

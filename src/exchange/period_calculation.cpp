@@ -27,9 +27,9 @@
 #include "exchange/measured_import.h"
 #include "exchange/result_export.h"
 #include "exchange/text_source_reading.h"
+#include "exchange/variant_calculation.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
-#include "scenarios/variant_services.h"
 #include "solver/checks/task_check.h"
 #include "solver/run_base.h"
 #include "solver/solver_settings.h"
@@ -158,8 +158,10 @@ PeriodSteps DefaultPeriodSteps()
     steps.checkTask = [] { return IsTaskOK(QString(), QStringLiteral("... ")); };
     steps.solve = [](int variant) {
         // Without a form the variant's run is silent.
-        if (variant > 0)
-            return CalculateVariantWithImport(variant, nullptr);
+        if (variant > 0) {
+            const auto& calculate = variantCalculation().calculate;
+            return calculate && calculate(variant, nullptr);
+        }
         RunBase();
         return RunSolved();
     };

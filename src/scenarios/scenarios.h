@@ -1,11 +1,12 @@
 #pragma once
-// Scenario and analysis tools.
-#include "scenarios/variants_db.h"
-#include "scenarios/variable_table.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/variant_deltas.h"
-#include "scenarios/variant_records.h"
-#include "scenarios/variant_rows.h"
-#include "scenarios/whatif_db.h"
-#include "scenarios/whatif_candidates.h"
-#include "scenarios/whatif_services.h"
+// The scenario tools: variants of the task with their rows, check, mode and
+// runs, the what-if database and the variable table of the what-if tables,
+// and the simulation cases.
+#include "scenarios/simulation/simulation_cases.h"
+#include "scenarios/variants/variant_check.h"
+#include "scenarios/variants/variant_deltas.h"
+#include "scenarios/variants/variant_mode.h"
+#include "scenarios/variants/variant_rows.h"
+#include "scenarios/variants/variant_runs.h"
+#include "scenarios/whatif/whatif_db.h"
+#include "scenarios/whatif/whatif_variable_reader.h"

@@ -2,6 +2,7 @@
 
 #include "analysis/listing_tables.h"
 #include "core/db/db_openers.h"
+#include "core/db/variants_db.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/task/task_sizing.h"
@@ -9,7 +10,6 @@
 #include "equations/tables/strap_tables.h"
 #include "exchange/source_connections.h"
 #include "history/history_db.h"
-#include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
 #include "sources/sources.h"
 

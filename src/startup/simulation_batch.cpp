@@ -9,15 +9,15 @@
 #include "core/task/task_model.h"
 #include "core/util/echoed_text.h"
 #include "exchange/source_connections.h"
-#include "reports/simulation/simulation_cases.h"
+#include "scenarios/simulation/simulation_cases.h"
 #include "solver/solver_settings.h"
 #include "solver/tool_runs.h"
 #include "sources/source_register.h"
 #include "startup/app_startup.h"
 #include "startup/entry_steps.h"
+#include "startup/mode_parsers.h"
 #include "taskfile/task_family.h"
 #include "taskfile/task_open.h"
-#include "startup/mode_parsers.h"
 
 #include <QFileInfo>
 

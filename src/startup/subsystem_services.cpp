@@ -4,8 +4,6 @@
 #include "analysis/balances/node_imbalance.h"
 #include "analysis/listing/results_listing.h"
 #include "analysis/propagation/parametric_sensitivity.h"
-#include "analysis/variants/variant_mode.h"
-#include "analysis/variants/variant_runs.h"
 #include "core/task/task_services.h"
 #include "equations/aggregates/aggregates.h"
 #include "equations/aggregates/reading_averages.h"
@@ -16,6 +14,7 @@
 #include "exchange/measured_import.h"
 #include "exchange/source_connections.h"
 #include "exchange/source_reading.h"
+#include "exchange/variant_calculation.h"
 #include "history/history_db.h"
 #include "history/node_imbalance.h"
 #include "history/type_change_log.h"
@@ -23,9 +22,9 @@
 #include "reports/report_log.h"
 #include "reports/report_templates.h"
 #include "reports/result_tables.h"
-#include "scenarios/variant_deltas.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/whatif_services.h"
+#include "scenarios/variants/variant_deltas.h"
+#include "scenarios/variants/variant_runs.h"
+#include "scenarios/whatif/whatif_variable_reader.h"
 #include "solver/readings_temp_task.h"
 #include "solver/results/result_status.h"
 #include "solver/results/user_functions.h"
@@ -113,17 +112,13 @@ void installTaskOpenServices()
     s.ReportLogLine = [](const QString& line) { AddReportLogLines({line}); };
 }
 
-// Variant mode and the calculation of variants; a variant's export tags are
-// edited in the export dialog; a pre-processing function that a variant
+// The calculation of variants and the export offer after it, which the batch
+// periods and the windows ask for; a pre-processing function that a variant
 // switches on is evaluated by the engine.
 void installVariantServices()
 {
-    VariantMachinery& m = variantMachinery();
-    m.switchData = variants::SwitchVariantData;
-    m.saveAsNew = variants::SaveAsNewVariant;
-    m.saveTaskCopy = variants::SaveVariantTaskCopy;
-    m.calculate = variants::CalculateVariantWithImport;
-    m.editExport = variants::EditVariantExport;
+    variantCalculation().calculate = variants::CalculateVariantWithImport;
+    variantCalculation().offerExport = variants::SaveVariantTaskCopy;
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.
     whatIfServices().loadResults = LoadWhatIfResults;

@@ -3,6 +3,7 @@
 #include "core/config/app_state.h"
 #include "core/config/ini_file.h"
 #include "core/config/task_config.h"
+#include "core/db/variants_db.h"
 #include "core/messages/message_service.h"
 #include "core/messages/task_texts.h"
 #include "core/platform/paths.h"
@@ -14,7 +15,6 @@
 #include "history/history_db.h"
 #include "history/history_tasks.h"
 #include "history/old_history_files.h"
-#include "scenarios/variants_db.h"
 #include "taskfile/task_file.h"
 
 #include <QFile>

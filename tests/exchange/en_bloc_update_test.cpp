@@ -11,6 +11,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/xlsx/xlsx_writer.h"
+#include "exchange/en_bloc_request.h"
 #include "exchange/en_bloc_update.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
@@ -263,6 +264,24 @@ TEST_F(EnBlocTaskFiles, TheOpenTaskIsChangedInMemoryAndItsFileIsLeft)
     EXPECT_EQ(test::readFile(folder_ + "A.BDT"), file);
     EXPECT_FALSE(QFile::exists(folder_ + "A.BAK"));
     EXPECT_EQ(gTaskFile.Name, "A");
+}
+
+TEST_F(EnBlocTaskFiles, ARequestWithoutBothColumnsOnlyRenamesTheSource)
+{
+    ASSERT_TRUE(Open("A"));
+    EnBlocRequest request;
+    request.oldSource = "PI1";
+    request.newSource = "PI2";
+    request.workbookText = folder_ + "pairs.XLSX";
+    request.workbookFolder = folder_;
+    request.workbookName = "pairs";
+    request.sheet = "Pairs";
+    request.oldColumn = "OLD";
+    QStringList lines;
+    EXPECT_EQ(RunEnBlocUpdate(request, folder_, "A", lines), 0);
+    EXPECT_EQ(gTask.Streams.Source[1], "PI2:FI101[T/H]");
+    EXPECT_EQ(gTask.Target, "PI2");
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
 }
 
 TEST_F(EnBlocTaskFiles, FolderModeRewritesEveryChangedTaskBesideABackupAndKeepsTheOpenOne)

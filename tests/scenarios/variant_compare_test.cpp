@@ -6,8 +6,8 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/xlsx/xlsx_reader.h"
-#include "scenarios/variant_compare.h"
 #include "scenarios/variant_fixture.h"
+#include "scenarios/variants/variant_compare.h"
 #include "support/test_env.h"
 
 namespace voran {

@@ -2,9 +2,9 @@
 // merged.
 #include "core/config/app_state.h"
 #include "core/task/task_model.h"
-#include "scenarios/variant_deltas.h"
-#include "scenarios/variant_rows.h"
 #include "scenarios/variant_fixture.h"
+#include "scenarios/variants/variant_deltas.h"
+#include "scenarios/variants/variant_rows.h"
 #include "support/test_env.h"
 
 #include <functional>

@@ -2,11 +2,11 @@
 
 #include "core/db/db_handle.h"
 #include "core/db/db_openers.h"
+#include "core/db/variants_db.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_sizing.h"
-#include "scenarios/variant_deltas.h"
-#include "scenarios/variant_rows.h"
-#include "scenarios/variants_db.h"
+#include "scenarios/variants/variant_deltas.h"
+#include "scenarios/variants/variant_rows.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
 

@@ -1,11 +1,11 @@
 // The starting values a variant run takes from the base run, and the lines
 // of the lists of variants.
+#include "core/db/variants_db.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
-#include "scenarios/variable_table.h"
+#include "core/task/variable_table.h"
 #include "scenarios/variant_fixture.h"
-#include "scenarios/variant_inputs.h"
-#include "scenarios/variants_db.h"
+#include "scenarios/variants/variant_inputs.h"
 
 namespace voran {
 namespace {

@@ -4,14 +4,13 @@
 #include "core/db/db_handle.h"
 #include "core/db/db_openers.h"
 #include "core/db/db_schema.h"
+#include "core/db/variants_db.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/xlsx/excel_sheets.h"
-#include "scenarios/variant_check.h"
 #include "scenarios/variant_fixture.h"
-#include "scenarios/variant_rows.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/variants_db.h"
+#include "scenarios/variants/variant_check.h"
+#include "scenarios/variants/variant_rows.h"
 #include "support/test_env.h"
 
 #include <QDir>

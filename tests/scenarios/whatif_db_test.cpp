@@ -5,9 +5,9 @@
 #include "core/db/db_openers.h"
 #include "core/platform/paths.h"
 #include "core/util/file_utils.h"
-#include "scenarios/variant_inputs.h"
-#include "scenarios/whatif_candidates.h"
-#include "scenarios/whatif_db.h"
+#include "scenarios/variants/variant_inputs.h"
+#include "scenarios/whatif/whatif_candidates.h"
+#include "scenarios/whatif/whatif_db.h"
 #include "support/test_env.h"
 
 #include <QFile>

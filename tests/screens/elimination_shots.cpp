@@ -4,7 +4,6 @@
 // line selected and the best and previous QMIN, written as pictures into the
 // folder given, and the correlation workbook of the suspects beside them. Run under a display (Xvfb); not a test.
 #include "analysis/gross_errors/gross_error_report.h"
-#include "analysis/ui/elimination_window.h"
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/messages/language_texts.h"
@@ -12,6 +11,7 @@
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/xlsx/excel_sheets.h"
+#include "scenarios/ui/elimination_window.h"
 #include "screens/shot_program.h"
 #include "solver/equation_system.h"
 #include "solver/run_base.h"

@@ -2,12 +2,12 @@
 // is under way (progress bar, Interrupt, the remaining time), written as a
 // picture into the folder given; the analysis is then interrupted.
 // Run under a display (Xvfb); not a test.
-#include "analysis/ui/monte_carlo_dialog.h"
 #include "core/config/app_state.h"
 #include "core/db/db_openers.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
+#include "scenarios/ui/monte_carlo_dialog.h"
 #include "screens/shot_program.h"
 #include "taskfile/task_file.h"
 

@@ -8,7 +8,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
-#include "reports/ui/simulation_groups_dialog.h"
+#include "scenarios/ui/simulation_groups_dialog.h"
 #include "screens/example_task.h"
 #include "screens/shot_program.h"
 #include "taskfile/task_file.h"

@@ -5,8 +5,6 @@
 // base case of a plant database of its own (the feed typed 1.5 t/h higher).
 // The variable table is the task's results table. Run under a display
 // (Xvfb); not a test.
-#include "analysis/whatif/whatif_times.h"
-#include "analysis/whatif_plant_db.h"
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
 #include "core/db/db_openers.h"
@@ -15,9 +13,11 @@
 #include "core/util/date_text.h"
 #include "scenarios/ui/whatif_queries_form.h"
 #include "scenarios/ui/whatif_table_forms.h"
-#include "scenarios/whatif_candidates.h"
-#include "scenarios/whatif_db.h"
-#include "scenarios/whatif_services.h"
+#include "scenarios/whatif/whatif_candidates.h"
+#include "scenarios/whatif/whatif_db.h"
+#include "scenarios/whatif/whatif_times.h"
+#include "scenarios/whatif_plant_db.h"
+#include "scenarios/whatif/whatif_variable_reader.h"
 #include "screens/example_task.h"
 #include "screens/shot_program.h"
 #include "solver/results/results_table.h"

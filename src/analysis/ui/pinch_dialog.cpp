@@ -1,7 +1,5 @@
 #include "analysis/ui/pinch_dialog.h"
 
-#include "analysis/ui/elimination_window.h"
-#include "analysis/ui/monte_carlo_dialog.h"
 #include "core/messages/error_report.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/message_service.h"
@@ -202,13 +200,8 @@ void ShowPinchDialog()
 
 void registerAnalysisForms()
 {
-    registerMonteCarloForm();
     registerModalForm(QStringLiteral("frmPinch"), [] {
         frmPinch form(QApplication::activeWindow());
-        form.exec();
-    });
-    registerModalForm(QStringLiteral("frmElim"), [] {
-        frmElim form(QApplication::activeWindow());
         form.exec();
     });
 }

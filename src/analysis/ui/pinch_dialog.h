@@ -57,8 +57,7 @@ private:
 // Shows frmPinch modally on the task in gTask (through the program's modal
 // forms, so that a test can answer it).
 void ShowPinchDialog();
-// Registers the analysis windows (frmPinch, frmElim) with the program's
-// modal forms.
+// Registers the analysis window frmPinch with the program's modal forms.
 void registerAnalysisForms();
 
 }  // namespace voran

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own databases: the access layer, the file schemas and
-// openers, the statements, the users file and the password cipher.
+// openers, the statements, the users file, the variants database and the
+// password cipher.
 
 #include "core/db/access_file.h"
 #include "core/db/db_access.h"
@@ -22,4 +23,6 @@
 #include "core/db/sql_users.h"
 #include "core/db/sql_variants.h"
 #include "core/db/users_db.h"
+#include "core/db/variant_items.h"
+#include "core/db/variants_db.h"
 #include "core/platform/cipher.h"

@@ -29,4 +29,5 @@
 #include "core/task/task_sizing.h"
 #include "core/task/unit_captions.h"
 #include "core/task/variable_access.h"
+#include "core/task/variable_table.h"
 #include "core/task/variable_captions.h"

@@ -4,6 +4,7 @@
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/db/db_openers.h"
+#include "core/db/variants_db.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -23,16 +24,15 @@
 #include "core/util/key_filters.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "exchange/cycle_import_choice.h"
 #include "exchange/measured_import.h"
 #include "exchange/result_export.h"
 #include "exchange/source_connections.h"
 #include "exchange/text_source_reading.h"
+#include "exchange/variant_calculation.h"
 #include "history/history_dates.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
 #include "solver/results/errors_warnings.h"
 #include "solver/variable_utilities.h"
@@ -60,8 +60,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace voran {
 
@@ -728,19 +726,35 @@ void frmImp2::cmdStop_Click()
     stop_ = true;
 }
 
+CycleImportChoice frmImp2::ReadChoice() const
+{
+    CycleImportChoice choice;
+    choice.statusLimit = LimitValue(txtStatusMax_->text());
+    choice.useStatusLimit = chkStatusMax_->isChecked();
+    choice.importOnly = chkNoCalc_->isChecked() && chkNoCalc_->isVisibleTo(this);
+    choice.history = chkHistory_->isChecked();
+    choice.exportResults = chkExport_->isChecked();
+    choice.target = cboTarget_->currentText().trimmed();
+    choice.heat = chkHeat_->isChecked();
+    choice.components = chkComponents_->isChecked();
+    choice.quadratic = chkQuadratic_->isChecked();
+    choice.twice = chkTwice_->isChecked();
+    choice.variant = cboVariant_->currentData().toInt();
+    choice.method = sourceOption();
+    choice.mode = valuesOption();
+    choice.span = spanKind();
+    choice.hour = vsbHour_->value();
+    return choice;
+}
+
 void frmImp2::cmdOK_Click()
 {
     const QString caption = TaskCaption();
+    const CycleImportChoice choice = ReadChoice();
     // 1. The status limit of the task's configuration against the dialog's.
-    const double taskLimit = gSolverLimits.StatusMax;
-    const double dialogLimit = LimitValue(txtStatusMax_->text());
-    if (IsNotNearZero(taskLimit) && IsNotNearZero(taskLimit - dialogLimit)) {
-        const QString question = QStringLiteral("This task has maximum status defined !\n\nTask value:  ") +
-                                 StrNumber(taskLimit) + QStringLiteral("\nCurrent value:  ") + StrNumber(dialogLimit) +
-                                 QStringLiteral("\n\n") + T(162) + QStringLiteral("\n");
-        if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, caption) != MsgAnswer::Yes)
-            return;
-    }
+    const QString question = CycleStatusLimitQuestion(gSolverLimits.StatusMax, choice.statusLimit);
+    if (!question.isEmpty() && MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, caption) != MsgAnswer::Yes)
+        return;
     // 2.
     if (running_)
         return;
@@ -758,9 +772,7 @@ void frmImp2::cmdOK_Click()
     cmdStop_->setEnabled(true);
 
     // 4., 5.
-    const int method = sourceOption();
-    const int mode = valuesOption();
-    gImportOnly = chkNoCalc_->isChecked() && chkNoCalc_->isVisibleTo(this);
+    gImportOnly = choice.importOnly;
     TaskModel copy;
     if (gImportOnly)
         copy = gTask;
@@ -769,8 +781,8 @@ void frmImp2::cmdOK_Click()
     SwapCycleStarts(firstStart_, lastStart_);
     ShowFirst();
     ShowLast();
-    const CycleSpanKind kind = spanKind();
-    const CycleSpan span = ResolveCycleSpan(kind, firstStart_, lastStart_, vsbHour_->value());
+    const CycleSpanKind kind = choice.span;
+    const CycleSpan span = ResolveCycleSpan(kind, firstStart_, lastStart_, choice.hour);
     if (!span.ok) {
         Beep();
         gImportOnly = false;
@@ -804,56 +816,45 @@ void frmImp2::cmdOK_Click()
     DeleteFileQuiet(workFile);
 
     // 10.
-    if (gImportOnly || chkHistory_->isChecked()) {
+    if (CycleRunOpensHistory(choice)) {
         if (!CreateOrOpenHistoryDb())
             Log(T(791));
     }
 
     // 11.
-    gSolver.HeatBalance = chkHeat_->isChecked() ? 1 : 0;
+    const CycleRunPlan plan = PlanCycleRun(choice, gSolver.STATUSMAX, gTask.Components.Count);
+    gSolver.HeatBalance = plan.heatBalance;
     if (!gImportOnly)
         copy = gTask;
     const QString ownTarget = gTask.Target;
 
     // 12. The export target of the run, with the header of the text store.
     int targetIndex = 0;
-    if (chkExport_->isChecked()) {
-        gTask.Target = gImportOnly ? QString() : cboTarget_->currentText().trimmed();
-        if (!gTask.Target.isEmpty()) {
-            targetIndex = FindTargetIndex(gTask.Target);
-            if (targetIndex > 0 && PrepareTextStore(targetIndex, workFile))
-                SetTextStoreWorkFile(workFile);
-        }
-    } else {
-        gTask.Target.clear();
+    gTask.Target = plan.target;
+    if (!gTask.Target.isEmpty()) {
+        targetIndex = FindTargetIndex(gTask.Target);
+        if (targetIndex > 0 && PrepareTextStore(targetIndex, workFile))
+            SetTextStoreWorkFile(workFile);
     }
 
     // 13. The solver options of the run.
-    const bool storing = chkHistory_->isChecked() || chkExport_->isChecked();
-    double limit = storing && chkStatusMax_->isChecked() ? dialogLimit : gSolver.STATUSMAX;
-    if (limit < 0)
-        limit = 0;
-    bool components = chkComponents_->isChecked();
-    if (!gImportOnly) {
-        gSolver.SQPD = chkQuadratic_->isChecked() ? 1 : 0;
-        gSolver.ITERTWICE = chkTwice_->isChecked() ? 1 : 0;
-        if (std::fabs(gSolver.STATUSMAX - limit) > ZeroTolerance())
-            gSolver.STATUSMAX = limit;
-    } else {
-        components = gTask.Components.Count > 1;
+    if (plan.setSolverOptions) {
+        gSolver.SQPD = plan.sqpQuadratic;
+        gSolver.ITERTWICE = plan.iterateTwice;
+        if (plan.statusMax)
+            gSolver.STATUSMAX = *plan.statusMax;
     }
 
     // 14.
-    const bool heat = chkHeat_->isChecked();
     LoadSources(QString());
     PeriodRequest request;
-    request.variant = cboVariant_->currentData().toInt();
+    request.variant = choice.variant;
     request.form = sbrHelp_;
-    request.historyChecked = chkHistory_->isChecked();
-    request.method = method;
-    request.mode = mode;
-    request.componentBalances = components;
-    request.heatBalances = heat;
+    request.historyChecked = choice.history;
+    request.method = choice.method;
+    request.mode = choice.mode;
+    request.componentBalances = plan.components;
+    request.heatBalances = choice.heat;
     const PeriodSteps steps = Steps().checkTask || Steps().solve || Steps().storeHistory || Steps().exportResults
                                   ? Steps()
                                   : DefaultPeriodSteps();
@@ -872,9 +873,7 @@ void frmImp2::cmdOK_Click()
         gAppState.DataTime = FormatDateTime16(NextIntervalTime(t), true);
         ++periodsStarted_;
         const PeriodOutcome outcome = ImportAndCalculate(request, stop_, message, steps);
-        const bool done = gImportOnly ? outcome.result == PeriodResult::ImportedOnly && !outcome.serviceMissing
-                                      : outcome.calculated();
-        if (!done)
+        if (!CyclePeriodDone(gImportOnly, outcome))
             failed = true;
         CopyResultStatuses(copy, false);
         ApplyBatchValues(gBatchValues);
@@ -939,14 +938,19 @@ void frmImp2::cmdOK_Click()
         CopyTextStore(targetIndex, workFile);
 
     // 21. The run log, or the completion message.
-    const bool complete = !failed && !interrupted;
-    if (FileSize(gRunFiles.RunLog) > logSize) {
-        if (complete)
-            AppendToLog(QString(), QStringList {QString(), T(1442)});
+    switch (CycleRunEndOf(!failed && !interrupted, FileSize(gRunFiles.RunLog) > logSize)) {
+    case CycleRunEnd::CompleteInLog:
+        AppendToLog(QString(), QStringList {QString(), T(1442)});
+        [[fallthrough]];
+    case CycleRunEnd::Log:
         BrowseTextFile(gRunFiles.RunLog);
-    } else if (complete) {
+        break;
+    case CycleRunEnd::CompleteMessage:
         ShowInfo(T(1442), caption);
         ShowStatusText(sbrHelp_, T(1442), 1);
+        break;
+    case CycleRunEnd::Nothing:
+        break;
     }
 
     // 22.

@@ -32,6 +32,7 @@ class QScrollBar;
 namespace voran {
 
 class EditorStatusBar;
+struct CycleImportChoice;
 
 class frmImp2 : public FormBase {
     Q_OBJECT
@@ -83,6 +84,8 @@ private:
     CycleSpanKind spanKind() const;
     int sourceOption() const;
     int valuesOption() const;
+    // Every control that OK takes, read at once.
+    CycleImportChoice ReadChoice() const;
     bool Unload();
 
     bool running_ = false;

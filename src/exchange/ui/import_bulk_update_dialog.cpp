@@ -11,6 +11,7 @@
 #include "core/messages/task_dialogs.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
+#include "exchange/en_bloc_request.h"
 #include "exchange/en_bloc_update.h"
 #include "ui/editors/editor_controls.h"
 
@@ -198,13 +199,27 @@ void frmImp3::DescForm()
     chkFolder_->setText(T(9987));
 }
 
+EnBlocRequest frmImp3::ReadRequest() const
+{
+    const auto chosen = [](const QComboBox* box) {
+        return box->currentIndex() >= 0 ? std::optional<QString>(box->currentText()) : std::nullopt;
+    };
+    EnBlocRequest request;
+    request.everyTask = chkFolder_->isChecked();
+    request.oldSource = txtOldSource_->text();
+    request.newSource = txtNewSource_->text();
+    request.workbookText = txtFile_->text();
+    request.workbookFolder = workbookFolder_;
+    request.workbookName = workbookName_;
+    request.sheet = chosen(cboSheet_);
+    request.oldColumn = chosen(cboOldColumn_);
+    request.newColumn = chosen(cboNewColumn_);
+    return request;
+}
+
 void frmImp3::EnableOK()
 {
-    const bool sources = !txtOldSource_->text().isEmpty() && !txtNewSource_->text().isEmpty();
-    const bool tags = !txtFile_->text().isEmpty() && cboSheet_->currentIndex() >= 0
-        && cboOldColumn_->currentIndex() >= 0 && cboNewColumn_->currentIndex() >= 0
-        && !txtOldSource_->text().isEmpty();
-    cmdOK_->setEnabled(sources || tags);
+    cmdOK_->setEnabled(EnBlocMayStart(ReadRequest()));
 }
 
 void frmImp3::cmdOldSource_Click()
@@ -288,29 +303,25 @@ void frmImp3::cboSheet_Click()
 
 void frmImp3::cmdOK_Click()
 {
-    const bool everyTask = chkFolder_->isChecked();
+    const EnBlocRequest request = ReadRequest();
     const QString caption = windowTitle();
-    // Without an open task an empty name would mean every task of the folder.
-    if (!everyTask && gTaskFile.Name.trimmed().isEmpty()) {
+    switch (EnBlocStartOf(request, gTaskFile.Name)) {
+    case EnBlocStart::NoTask:
         Beep();
         return;
-    }
-    if (everyTask
-        && MsgBox(T(9988).arg(gTaskFile.Folder) + QStringLiteral("\n") + T(1016), MsgButtons::YesNo, MsgIcon::Question,
-                  caption, 1)
+    case EnBlocStart::AskEveryTask:
+        if (MsgBox(T(9988).arg(gTaskFile.Folder) + QStringLiteral("\n") + T(1016), MsgButtons::YesNo,
+                   MsgIcon::Question, caption, 1)
             != MsgAnswer::Yes)
-        return;
+            return;
+        break;
+    case EnBlocStart::Run:
+        break;
+    }
     messages().setBusy(true);
     const TaskModel copy = gTask;
-    const bool withTags = !txtFile_->text().isEmpty() && cboSheet_->currentIndex() >= 0
-        && cboOldColumn_->currentIndex() >= 0 && cboNewColumn_->currentIndex() >= 0;
-    const QString task = everyTask ? QStringLiteral("*") : gTaskFile.Name;
     QStringList lines;
-    const int result = withTags
-        ? UpdateTaskDefinitions(gTaskFile.Folder, task, txtOldSource_->text(), txtNewSource_->text(),
-                                workbookFolder_, workbookName_, cboSheet_->currentText(),
-                                cboOldColumn_->currentText(), cboNewColumn_->currentText(), lines)
-        : RenameSourceInTask(gTaskFile.Folder, task, txtOldSource_->text(), txtNewSource_->text(), lines);
+    const int result = RunEnBlocUpdate(request, gTaskFile.Folder, gTaskFile.Name, lines);
     messages().setBusy(false);
     const QString report = lines.isEmpty() ? QString() : QStringLiteral("\n\n") + lines.join(u'\n');
     if (result == 0) {

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace voran {
 
+struct EnBlocRequest;
+
 class frmImp3 : public FormBase {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ protected:
     void DescForm() override;
 
 private:
+    // Every control that OK takes, read at once.
+    EnBlocRequest ReadRequest() const;
     void EnableOK();
 
     QString workbookFolder_;

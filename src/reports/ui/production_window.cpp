@@ -2,7 +2,6 @@
 
 #include "reports/ui/node_balance_window.h"
 #include "reports/ui/report_manager_window.h"
-#include "reports/ui/simulation_groups_dialog.h"
 #include "reports/ui/yields_window.h"
 
 #include "core/messages/dialog_requests.h"
@@ -193,7 +192,6 @@ void registerReportForms()
 {
     registerBalanceForm();
     registerReportManagerForms();
-    registerSimulationForm();
     registerYieldForms();
     registerModalForm(QStringLiteral("frmProd"), [] {
         frmProd form(gEdit.Index);

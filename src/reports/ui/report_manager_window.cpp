@@ -13,6 +13,7 @@
 #include "history/hist_date_lists.h"
 #include "reports/books/book_files.h"
 #include "reports/books/template_books.h"
+#include "reports/manager/period_ends.h"
 #include "reports/report_log.h"
 #include "reports/ui/history_day_list.h"
 #include "ui/main/form_base.h"
@@ -47,6 +48,17 @@ QString withoutAccelerator(const QString& text)
 {
     QString t = text;
     return t.remove(QLatin1Char('&'));
+}
+
+// The question of the date and hour of a period end: the date dialog steps
+// by the task's balancing period, here by whole hours.
+bool AskPeriodDate(const QString& caption, QString& text)
+{
+    const int period = gTask.BalancingPeriod;
+    gTask.BalancingPeriod = 60;
+    const bool confirmed = AskDateTime(caption, false, false, text);
+    gTask.BalancingPeriod = period;
+    return confirmed;
 }
 
 }  // namespace
@@ -416,31 +428,39 @@ void frmRep::SetRepDates()
     SetRepButtons();
 }
 
+frmRep::PeriodEndTexts frmRep::ReadPeriodEnds(bool opening) const
+{
+    PeriodEndTexts texts;
+    texts.opening = lblOpening2_->text();
+    texts.closing = lblClosing2_->text();
+    texts.caption = withoutAccelerator((opening ? lblOpening_ : lblClosing_)->text());
+    return texts;
+}
+
 void frmRep::AskPeriodEnd(bool opening)
 {
+    PeriodEndTexts ends = ReadPeriodEnds(opening);
+    QString& end = opening ? ends.opening : ends.closing;
     const QDate lastDay = HistoryDayOfEntry(int(gHistDates.Dates.size()) - 1);
-    QLabel* label = opening ? lblOpening2_ : lblClosing2_;
-    QString text = opening ? manager_.OpeningProposal(label->text(), lastDay)
-                           : manager_.ClosingProposal(label->text(), lastDay);
-    QString caption = withoutAccelerator((opening ? lblOpening_ : lblClosing_)->text());
-    if (gTaskFile.Name.isEmpty())
-        caption += QStringLiteral(": ") + GetText(483);
-    const int period = gTask.BalancingPeriod;
-    gTask.BalancingPeriod = 60;
-    const bool confirmed = AskDateTime(caption, false, false, text);
-    gTask.BalancingPeriod = period;
-    if (!confirmed)
+    QString text = opening ? manager_.OpeningProposal(end, lastDay) : manager_.ClosingProposal(end, lastDay);
+    if (!AskPeriodDate(PeriodEndCaption(ends.caption, !gTaskFile.Name.isEmpty()), text))
         return;
-    label->setText(text.left(16));
-    const QDate from = QDate::fromString(lblOpening2_->text().left(10), QStringLiteral("dd.MM.yyyy"));
-    const QDate to = QDate::fromString(lblClosing2_->text().left(10), QStringLiteral("dd.MM.yyyy"));
-    busy_ = true;
-    for (int i = 0; i < lstDates_->count(); ++i) {
-        const QDate day = HistoryDayOfEntry(i + 1);
-        lstDates_->item(i)->setSelected(from.isValid() && to.isValid() && day >= from && day <= to);
-    }
-    busy_ = false;
+    end = text.left(16);
+    (opening ? lblOpening2_ : lblClosing2_)->setText(end);
+    SelectPeriodDays(ends.opening, ends.closing);
     SetRepButtons();
+}
+
+void frmRep::SelectPeriodDays(const QString& opening, const QString& closing)
+{
+    QList<QDate> days;
+    for (int i = 0; i < lstDates_->count(); ++i)
+        days << HistoryDayOfEntry(i + 1);
+    const QList<bool> inside = DaysOfPeriod(opening, closing, days);
+    busy_ = true;
+    for (int i = 0; i < inside.size(); ++i)
+        lstDates_->item(i)->setSelected(inside[i]);
+    busy_ = false;
 }
 
 void frmRep::CreateReports()

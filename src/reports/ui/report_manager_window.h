@@ -57,7 +57,16 @@ private:
     void FillList(int page);
     void ListSheets();
     void SetRepDates();
+    // The two period labels and the caption of the button of the end asked.
+    struct PeriodEndTexts {
+        QString opening;
+        QString closing;
+        QString caption;
+    };
+    PeriodEndTexts ReadPeriodEnds(bool opening) const;
     void AskPeriodEnd(bool opening);
+    // Selects the days of the list that the period of the two labels covers.
+    void SelectPeriodDays(const QString& opening, const QString& closing);
     void ChangeTab(int page);
     void CreateReports();
     void EditItem();

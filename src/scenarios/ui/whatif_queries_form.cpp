@@ -1,6 +1,5 @@
 #include "scenarios/ui/whatif_queries_form.h"
 
-#include "analysis/whatif/whatif_times.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
@@ -12,6 +11,7 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "scenarios/ui/whatif_number_cell.h"
+#include "scenarios/whatif/whatif_times.h"
 #include "ui/main/named_widgets.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 // to. Its work is WhatIfQueries; the window lays it out. Opened modally by
 // its name from the what-if application window.
 
-#include "analysis/whatif/whatif_queries.h"
+#include "scenarios/whatif/whatif_queries.h"
 #include "ui/main/form_base.h"
 
 class QComboBox;

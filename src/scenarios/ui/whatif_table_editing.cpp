@@ -12,11 +12,11 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "equations/rules/field_input.h"
-#include "scenarios/variant_deltas.h"
-#include "scenarios/variant_inputs.h"
-#include "scenarios/whatif_candidates.h"
-#include "scenarios/whatif_db.h"
-#include "scenarios/whatif_services.h"
+#include "scenarios/variants/variant_deltas.h"
+#include "scenarios/variants/variant_inputs.h"
+#include "scenarios/whatif/whatif_candidates.h"
+#include "scenarios/whatif/whatif_db.h"
+#include "scenarios/whatif/whatif_variable_reader.h"
 
 #include <exception>
 

@@ -7,7 +7,7 @@
 #include "core/task/grid_data.h"
 #include "scenarios/ui/whatif_number_cell.h"
 #include "scenarios/ui/whatif_queries_form.h"
-#include "scenarios/whatif_db.h"
+#include "scenarios/whatif/whatif_db.h"
 #include "ui/editors/grid_model.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
-#include "scenarios/variant_services.h"
+#include "exchange/variant_calculation.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "core/messages/message_service.h"
 #include "exchange/source_tag_lists.h"
 #include "exchange/source_tag_units.h"
-#include "reports/simulation/simulation_cases.h"
+#include "scenarios/simulation/simulation_cases.h"
 #include "sources/source_kinds.h"
 #include "sources/source_list.h"
 #include "ui/equations/selection/selection_lists.h"

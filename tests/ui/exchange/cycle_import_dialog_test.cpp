@@ -14,6 +14,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
+#include "core/db/variants_db.h"
 #include "core/messages/captions.h"
 #include "core/messages/event_yield.h"
 #include "core/messages/form_registry.h"
@@ -29,10 +30,9 @@
 #include "exchange/text_source_reading.h"
 #include "exchange/ui/cycle_import_dialog.h"
 #include "exchange/ui/export_configuration_dialog.h"
+#include "exchange/variant_calculation.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/variants_db.h"
 #include "solver/equation_system.h"
 #include "sources/historian_standin.h"
 #include "sources/local_mariadb_server.h"
@@ -258,18 +258,18 @@ TEST_F(FrmImp2Test, StoredVariantsAreOfferedOnlyOnceAVariantCanBeCalculated)
     ASSERT_TRUE(ExecuteDML(db, SqlInsertVariant(1, QStringLiteral("Summer"), 0), false));
     db.close();
     CloseVariantsDb();
-    const VariantMachinery installed = variantMachinery();
-    variantMachinery().calculate = {};
+    const VariantCalculation installed = variantCalculation();
+    variantCalculation().calculate = {};
     for (const bool calculable : {false, true}) {
         if (calculable)
-            variantMachinery().calculate = installed.calculate;
+            variantCalculation().calculate = installed.calculate;
         frmImp2 form;
         QComboBox* variants = Control<QComboBox>(form, "cboVariant");
         ASSERT_EQ(variants->count(), calculable ? 2 : 1) << calculable;
         EXPECT_EQ(variants->itemData(0).toInt(), 0);
         CloseVariantsDb();
     }
-    variantMachinery() = installed;
+    variantCalculation() = installed;
     QFile::remove(gTaskFile.Folder + gTaskFile.Name + QStringLiteral("@V.DB"));
 }
 

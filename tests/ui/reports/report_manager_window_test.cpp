@@ -4,6 +4,8 @@
 #include "core/config/app_state.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
+#include "core/platform/balance_intervals.h"
+#include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "core/xlsx/excel_sheets.h"
 #include "core/xlsx/xlsx_book.h"
@@ -55,6 +57,69 @@ protected:
 };
 
 }  // namespace
+
+// The buttons of the period's ends ask for a date and hour (by whole hours,
+// whatever the task's period), show the answer and select the days that the
+// period covers; a cancelled question changes nothing.
+TEST_F(ReportManagerForm, TheEndsOfThePeriodAreAskedAndSelectTheDaysTheyCover)
+{
+    frmRep form;
+    form.show();
+    BuildDayList(DateSerial(2024, 1, 1), DateSerial(2024, 1, 7));
+    form.ShowDays();
+    auto* dates = Control<QListWidget>(form, QStringLiteral("lstDates"));
+    SelectText(dates, QStringLiteral("05.01.2024"));
+    auto* opening = Control<QLabel>(form, QStringLiteral("lblOpening2"));
+    auto* closing = Control<QLabel>(form, QStringLiteral("lblClosing2"));
+    ASSERT_EQ(opening->text(), QStringLiteral("05.01.2024 00:00"));
+    const QString closingText = closing->text();
+    const auto selected = [dates] {
+        QStringList texts;
+        for (int i = 0; i < dates->count(); ++i)
+            if (dates->item(i)->isSelected())
+                texts << dates->item(i)->text();
+        return texts;
+    };
+    gTask.BalancingPeriod = 1440;
+    struct {
+        QString caption;
+        QString prefilled;
+        int period = 0;
+    } asked;
+    QString answer = QStringLiteral("03.01.2024");
+    bool cancel = false;
+    setDateDialogRunner([&](DateDialogIO& io) {
+        asked.caption = io.Caption;
+        asked.prefilled = io.DateText + u' ' + io.TimeText;
+        asked.period = io.PeriodMinutes;
+        io.DateText = answer;
+        io.TimeText = QStringLiteral("06:00");
+        io.Cancelled = cancel;
+    });
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("cmdOpening")), Qt::LeftButton);
+    // Without an open task the caption says so.
+    EXPECT_EQ(asked.caption, Control<QLabel>(form, QStringLiteral("lblOpening"))->text().remove(u'&') +
+                                 QStringLiteral(": ") + GetText(483));
+    EXPECT_EQ(asked.prefilled, QStringLiteral("05.01.2024 00:00"));
+    EXPECT_EQ(asked.period, 60);
+    EXPECT_EQ(gTask.BalancingPeriod, 1440);
+    EXPECT_EQ(opening->text(), QStringLiteral("03.01.2024 06:00"));
+    EXPECT_EQ(closing->text(), closingText);
+    EXPECT_EQ(selected(), QStringList({"03.01.2024", "04.01.2024", "05.01.2024"}));
+
+    answer = QStringLiteral("06.01.2024");
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("cmdClosing")), Qt::LeftButton);
+    EXPECT_EQ(asked.prefilled, closingText);
+    EXPECT_EQ(closing->text(), QStringLiteral("06.01.2024 06:00"));
+    EXPECT_EQ(selected(), QStringList({"03.01.2024", "04.01.2024", "05.01.2024", "06.01.2024"}));
+
+    cancel = true;
+    answer = QStringLiteral("01.01.2024");
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("cmdOpening")), Qt::LeftButton);
+    EXPECT_EQ(opening->text(), QStringLiteral("03.01.2024 06:00"));
+    EXPECT_EQ(selected().size(), 4);
+    setDateDialogRunner({});
+}
 
 // Page 0: one template with two of its sheets and a period makes a book of
 // only those sheets, and the opener receives it.

@@ -2,7 +2,6 @@
 // plant database attached as DBO: opened by its name, the base case in both
 // grids, a typed value kept within MAXDIF, Simulate with its status panels,
 // a query that does not solve, Restore, and Give up giving the task back.
-#include "analysis/whatif_plant_fixture.h"
 #include "core/config/app_state.h"
 #include "core/config/task_config.h"
 #include "core/db/db_openers.h"
@@ -13,7 +12,8 @@
 #include "core/task/task_model.h"
 #include "scenarios/ui/whatif_queries_form.h"
 #include "scenarios/ui/whatif_table_forms.h"
-#include "scenarios/whatif_db.h"
+#include "scenarios/whatif/whatif_db.h"
+#include "scenarios/whatif_plant_fixture.h"
 #include "solver/tool_runs.h"
 #include "support/example_run.h"
 

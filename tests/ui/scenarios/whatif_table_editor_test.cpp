@@ -10,8 +10,8 @@
 #include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "scenarios/ui/whatif_table_forms.h"
-#include "scenarios/whatif_db.h"
-#include "scenarios/whatif_services.h"
+#include "scenarios/whatif/whatif_db.h"
+#include "scenarios/whatif/whatif_variable_reader.h"
 #include "support/test_env.h"
 
 #include <QFile>

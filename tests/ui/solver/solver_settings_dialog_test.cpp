@@ -7,11 +7,11 @@
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
+#include "core/db/variants_db.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/variants_db.h"
+#include "exchange/variant_calculation.h"
 #include "solver/equation_system.h"
 #include "solver/ui/solver_settings_dialog.h"
 #include "support/test_env.h"
@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         CloseVariantsDb();
-        variantMachinery() = machinery_;
+        variantCalculation() = calculation_;
         gTaskFile = TaskFileSpec{};
     }
     // Two stored variants: Summer (1) and Winter (2, kind 3).
@@ -95,8 +95,8 @@ protected:
         test::BuildSteamExample();
         RecountDerivedFields();
     }
-    // The program's variant machinery, given back after each test.
-    const VariantMachinery machinery_ = variantMachinery();
+    // The program's variant calculation, given back after each test.
+    const VariantCalculation calculation_ = variantCalculation();
 };
 
 TEST_F(SolverSettingsDialog, OneComponentAndNoHeatLeaveTheirSwitchesOff)
@@ -231,7 +231,7 @@ TEST_F(SolverSettingsDialog, TheVariantListOffersTheBaseTaskAndEveryVariant)
 {
     storeTwoVariants();
     // Variants can be calculated.
-    variantMachinery().calculate = [](int, StatusPanels*) { return false; };
+    variantCalculation().calculate = [](int, StatusPanels*) { return false; };
 
     gTask.Variant.Id = 2;
     {
@@ -271,7 +271,7 @@ TEST_F(SolverSettingsDialog, TheVariantListOffersTheBaseTaskAndEveryVariant)
 TEST_F(SolverSettingsDialog, WhileVariantsCannotBeCalculatedOnlyTheBaseTaskIsOffered)
 {
     storeTwoVariants();
-    variantMachinery().calculate = {};
+    variantCalculation().calculate = {};
     // A task still holding a variant from before is taken back to the base task.
     gTask.Variant.Id = 2;
     frmSolver form;

@@ -2,7 +2,6 @@
 // and the Calculation menu's Monte-Carlo item, which opens it.
 #include "main_window_fixture.h"
 
-#include "analysis/ui/monte_carlo_dialog.h"
 #include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
@@ -10,6 +9,7 @@
 #include "core/messages/run_log.h"
 #include "core/task/task_model.h"
 #include "core/xlsx/excel_sheets.h"
+#include "scenarios/ui/monte_carlo_dialog.h"
 #include "solver/equation_system.h"
 #include "solver/tool_runs.h"
 #include "support/form_controls.h"

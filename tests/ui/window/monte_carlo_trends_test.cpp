@@ -3,8 +3,6 @@
 // stored in the Monte Carlo history, the history set-up dialog in its trend
 // mode on them, the trend window's point menu and the taking of one run's
 // data into the task.
-#include "analysis/montecarlo/monte_carlo_history.h"
-#include "analysis/ui/monte_carlo_dialog.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
@@ -20,6 +18,8 @@
 #include "history/history_variables.h"
 #include "history/ui/hist_setup_dialog.h"
 #include "history/ui/trend_window.h"
+#include "scenarios/montecarlo/monte_carlo_history.h"
+#include "scenarios/ui/monte_carlo_dialog.h"
 #include "solver/tool_runs.h"
 #include "support/form_controls.h"
 #include "support/test_env.h"

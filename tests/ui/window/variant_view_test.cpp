@@ -1,21 +1,22 @@
 // The variant view: entering it from the Calculation menu, the Variants menu
-// and its two run submenus, and leaving it, with the variant machinery and
+// and its two run submenus, and leaving it, with the variant calculation and
 // the import faked.
 #include "main_window_fixture.h"
 
-#include "analysis/variants/variant_mode.h"
 #include "core/config/run_flags.h"
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"
 #include "core/db/sql_variants.h"
+#include "core/db/variants_db.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "exchange/measured_import.h"
-#include "scenarios/variant_rows.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/variants_db.h"
+#include "exchange/variant_calculation.h"
+#include "scenarios/variants/variant_check.h"
+#include "scenarios/variants/variant_mode.h"
+#include "scenarios/variants/variant_rows.h"
 #include "solver/equation_system.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
@@ -59,19 +60,19 @@ protected:
             variants::OpenVariantIntoTask(2, QStringLiteral("Winter"), 5);
             gCancelled = false;
         });
-        installed = variantMachinery();
-        variantMachinery().calculate = [this](int id, StatusPanels*) {
+        installed = variantCalculation();
+        variantCalculation().calculate = [this](int id, StatusPanels*) {
             calculated << id;
             gVariantResult = gTask;
             gVariantResult.Solved = -1;
             gTaskSolved = gVariantResult;
             return true;
         };
-        variantMachinery().saveTaskCopy = [this](StatusPanels*) { ++exportOffers; };
+        variantCalculation().offerExport = [this](StatusPanels*) { ++exportOffers; };
     }
     void TearDown() override
     {
-        variantMachinery() = installed;
+        variantCalculation() = installed;
         setMeasuredValuesReader({});
         CloseVariantsDb();
         gRunFiles.InteractiveLog.clear();
@@ -94,7 +95,7 @@ protected:
     }
     QList<int> calculated;
     int exportOffers = 0;
-    VariantMachinery installed;
+    VariantCalculation installed;
 };
 
 TEST_F(VariantViewTest, AnInconsistentTaskCannotEnterTheView)
@@ -194,7 +195,7 @@ TEST_F(VariantViewTest, ARunSubmenuWithoutStoredVariantsBeepsAndKeepsTheTags)
 TEST_F(VariantViewTest, ARunThatCalculatesNothingKeepsTheHeldVariantAndOffersNoAnalyses)
 {
     enter();
-    variantMachinery().calculate = {};
+    variantCalculation().calculate = {};
     const TaskModel held = gTask;
     run(3);
     EXPECT_TRUE(gTask == held);
@@ -252,28 +253,31 @@ TEST_F(VariantViewTest, AStoppedImportNeverCalculates)
 
 TEST_F(VariantViewTest, SaveStoresTheHeldVariantAndSaveAsHoldsTheNewOne)
 {
-    QList<int> stored;
-    variantMachinery().switchData = [&](StatusPanels*, int id) {
-        stored << id;
-        return true;
-    };
-    variantMachinery().saveAsNew = [](StatusPanels*, int) {
-        gTask.Variant.Id = 3;
-        gTask.Variant.Description = QStringLiteral("Spring");
-        return true;
-    };
     enter();
-    stored.clear();
+    // Save asks about the held variant's edit and writes it.
+    gTask.Streams.MeasuredValue[1] += 1;
+    recorder().clear();
+    recorder().scriptAnswer(MsgAnswer::Yes);
     window->MenuItemClicked("mnuVariants", 1);
-    EXPECT_EQ(stored, QList<int> {2});
+    ASSERT_FALSE(recorder().shown.empty());
+    EXPECT_TRUE(recorder().shown[0].text.contains(" #2:")) << recorder().shown[0].text.toStdString();
+    EXPECT_TRUE(gVariantLoaded == gTask);
+    // Save As stores it under the next number and the header typed.
+    recorder().onModal("frmRenam", [] {
+        gNameDialog.Name = QStringLiteral("Spring");
+        gCancelled = false;
+    });
     window->MenuItemClicked("mnuVariants", 2);
     EXPECT_EQ(gVariantResult.Variant.Id, 3);
     EXPECT_EQ(gVariantResult.Variant.Description, QStringLiteral("Spring"));
     EXPECT_TRUE(window->windowTitle().contains("/#")) << window->windowTitle().toStdString();
     // Leave stores the held variant before the base task comes back.
-    stored.clear();
+    gTask.Streams.MeasuredValue[1] += 1;
+    recorder().clear();
+    recorder().scriptAnswer(MsgAnswer::Yes);
     window->MenuItemClicked("mnuVariants", 8);
-    EXPECT_EQ(stored, QList<int> {3});
+    ASSERT_FALSE(recorder().shown.empty());
+    EXPECT_TRUE(recorder().shown[0].text.contains(" #3:")) << recorder().shown[0].text.toStdString();
     EXPECT_EQ(gTask.Variant.Id, 0);
 }
 
@@ -287,7 +291,7 @@ TEST_F(VariantViewTest, SavingAnUnchangedVariantAsksNothing)
     EXPECT_EQ(recorder().beeps, 0);
     EXPECT_TRUE(CheckVariantVariables());
     // The base task has nothing of a variant to store.
-    EXPECT_TRUE(SwitchVariantData(nullptr, 0));
+    EXPECT_TRUE(variants::SwitchVariantData(nullptr, 0));
 }
 
 TEST_F(VariantViewTest, ErrorsWarningsShowsTheTasksFileAndResultsTheVariants)

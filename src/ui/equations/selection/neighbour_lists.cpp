@@ -10,7 +10,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/util/file_utils.h"
-#include "scenarios/whatif_db.h"
+#include "scenarios/whatif/whatif_db.h"
 #include "taskfile/task_family.h"
 
 #include <cmath>

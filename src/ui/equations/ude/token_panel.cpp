@@ -1,6 +1,7 @@
 #include "ui/equations/ude/token_panel.h"
 
 #include "core/appinfo/not_yet_available.h"
+#include "core/db/variants_db.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
@@ -15,9 +16,7 @@
 #include "properties/components/component_lookup.h"
 #include "properties/units/basis_captions.h"
 #include "properties/units/strap_table_units.h"
-#include "scenarios/variant_deltas.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/variants_db.h"
+#include "scenarios/variants/variant_deltas.h"
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"

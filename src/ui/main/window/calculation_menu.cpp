@@ -3,7 +3,6 @@
 #include "analysis/after_run_offers.h"
 #include "analysis/epanet/epanet_run.h"
 #include "analysis/reconciled_values.h"
-#include "analysis/ui/monte_carlo_dialog.h"
 #include "analysis/ui/pinch_dialog.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
@@ -23,12 +22,13 @@
 #include "core/util/text_utils.h"
 #include "core/xlsx/export_common.h"
 #include "equations/checks/change_detection.h"
+#include "exchange/variant_calculation.h"
 #include "reports/report_templates.h"
 #include "reports/result_workbook.h"
-#include "scenarios/variant_services.h"
+#include "scenarios/ui/monte_carlo_dialog.h"
 #include "solver/checks/task_check.h"
-#include "solver/results/errors_warnings.h"
 #include "solver/equation_system.h"
+#include "solver/results/errors_warnings.h"
 #include "solver/run_base.h"
 #include "solver/solver_settings.h"
 #include "taskfile/recent_tasks.h"
@@ -85,8 +85,9 @@ void frmGUI::SingleRun(qint64& fileBytes)
     fileBytes = FileLength(gRunFiles.RunLog);
     if (gTask.Variant.Id > 0) {
         ShowMainStatus(GetText(2058) + QStringLiteral(": ") + GetText(1013));
-        if (CalculateVariantWithImport(gTask.Variant.Id, this))
-            SaveVariantTaskCopy(this);
+        const VariantCalculation& variant = variantCalculation();
+        if (variant.calculate && variant.calculate(gTask.Variant.Id, this) && variant.offerExport)
+            variant.offerExport(this);
     } else {
         const int code = RunBase();
         gGuiAction = ActNone;

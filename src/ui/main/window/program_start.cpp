@@ -4,9 +4,7 @@
 #include "analysis/gross_errors/gross_error_markers.h"
 #include "analysis/gross_errors/run_gross_errors.h"
 #include "analysis/propagation/propagation.h"
-#include "analysis/ui/elimination_window.h"
 #include "analysis/ui/pinch_dialog.h"
-#include "analysis/ui/variants_dialog.h"
 #include "core/messages/captions.h"
 #include "core/messages/form_registry.h"
 #include "core/task/task_model.h"
@@ -22,6 +20,10 @@
 #include "refdata/ui/reference_forms.h"
 #include "reports/ui/production_window.h"
 #include "reports/ui/report_manager_window.h"
+#include "scenarios/ui/elimination_window.h"
+#include "scenarios/ui/monte_carlo_dialog.h"
+#include "scenarios/ui/simulation_groups_dialog.h"
+#include "scenarios/ui/variants_dialog.h"
 #include "scenarios/ui/whatif_table_forms.h"
 #include "scenarios/ui/whatif_window.h"
 #include "solver/ui/solver_settings_dialog.h"
@@ -87,6 +89,9 @@ void registerProgramForms()
     registerReportForms();
     registerSolverForms();
     registerAnalysisForms();
+    registerEliminationForm();
+    registerMonteCarloForm();
+    registerSimulationForm();
     registerVariantForms();
     registerHistoryForms();
     registerGroupEditorForm();

@@ -8,7 +8,7 @@
 #include "core/messages/task_dialogs.h"
 #include "core/task/task_model.h"
 #include "core/xlsx/export_common.h"
-#include "reports/simulation/simulation_cases.h"
+#include "scenarios/simulation/simulation_cases.h"
 #include "solver/equation_system.h"
 #include "taskfile/task_family.h"
 #include "ui/equations/item_picker.h"

@@ -84,6 +84,8 @@ void frmGUI::mnuTaskImport_Click(int index)
     QAction* item = menuArray(QStringLiteral("mnuTaskImport")).at(index);
     if (!item || item->isSeparator())
         return;
+    // The item's text, for the note when its window is not part of the program.
+    const QString itemText = item->text();
     const GuiPair kept = CurrentGuiPair();
     switch (index) {
     case 0:
@@ -110,24 +112,24 @@ void frmGUI::mnuTaskImport_Click(int index)
             gLayoutSaved = gLayout;
         }
         if (!messages().showModal(QStringLiteral("frmImp2")))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         setWindowTitle(GetFormCaption(true, true));
         break;
     case 3:
         if (!ShowSourcesEditor(this))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         break;
     case 4:
         if (!openForFirstKind(GetFirstVariableKindCode(), QStringLiteral("frmImp")))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         break;
     case 6:
         if (!ShowTargetsEditor(this))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         break;
     case 7:
         if (!openForFirstKind(GetFirstVariableKind(), QStringLiteral("frmExp")))
-            NotAvailableYet(item->text());
+            NotAvailableYet(itemText);
         break;
     case 9:
         ExportVariables();

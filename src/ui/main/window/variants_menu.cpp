@@ -3,9 +3,9 @@
 // Variants menu, whose two run submenus calculate the held variant (the
 // second after importing the measured values of a period into the base
 // task). Leaving brings back the base task with its solution.
-#include "analysis/ui/variants_dialog.h"
 #include "core/config/app_state.h"
 #include "core/config/run_flags.h"
+#include "core/db/variants_db.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -17,8 +17,9 @@
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "exchange/measured_import.h"
-#include "scenarios/variant_services.h"
-#include "scenarios/variants_db.h"
+#include "scenarios/ui/variants_dialog.h"
+#include "scenarios/variants/variant_check.h"
+#include "scenarios/variants/variant_mode.h"
 #include "solver/checks/task_check.h"
 #include "solver/equation_system.h"
 #include "solver/results/errors_warnings.h"
@@ -106,7 +107,7 @@ void frmGUI::mnuVariants_Click(int index)
     switch (index) {
     case 0: {
         if (gVariantMode)
-            SwitchVariantData(this, gTask.Variant.Id);
+            variants::SwitchVariantData(this, gTask.Variant.Id);
         holdVariantOf(gVariantResult);
         gCancelled = true;
         messages().showModal(QStringLiteral("frmVari"));
@@ -127,7 +128,7 @@ void frmGUI::mnuVariants_Click(int index)
     }
     case 1: {
         holdVariantOf(gVariantResult);
-        SwitchVariantData(this, gTask.Variant.Id);
+        variants::SwitchVariantData(this, gTask.Variant.Id);
         const int now = GetVariantCount();
         UpdateVariantRunMenu(now, 3);
         UpdateVariantRunMenu(now, 4);
@@ -137,7 +138,7 @@ void frmGUI::mnuVariants_Click(int index)
     }
     case 2: {
         holdVariantOf(gVariantResult);
-        const bool made = SaveAsNewVariant(this, gTask.Variant.Id);
+        const bool made = variants::SaveAsNewVariant(this, gTask.Variant.Id);
         const int now = GetVariantCount();
         UpdateVariantRunMenu(now, 3);
         UpdateVariantRunMenu(now, 4);
@@ -160,7 +161,7 @@ void frmGUI::mnuVariants_Click(int index)
             Beep();
         return;
     case 6:
-        EditVariantExportDefinition(gTask.Variant.Id);
+        variants::EditVariantExport(gTask.Variant.Id);
         break;
     case 8:
         LeaveVariantView();
@@ -175,7 +176,7 @@ void frmGUI::mnuVariants_Click(int index)
 
 void frmGUI::LeaveVariantView()
 {
-    SwitchVariantData(this, gTask.Variant.Id);
+    variants::SwitchVariantData(this, gTask.Variant.Id);
     gGuiMode = GuiModeNone;
     gGuiAction = ActNone;
     gVariantMode = false;
@@ -201,7 +202,7 @@ ImportOutcome frmGUI::ImportToBaseTask()
 void frmGUI::RunVariant()
 {
     holdVariantOf(gVariantResult);
-    SwitchVariantData(this, gTask.Variant.Id);
+    variants::SwitchVariantData(this, gTask.Variant.Id);
     if (!IsSolverStarted())
         return;
     const int which = menuArray(QStringLiteral("mnuGUI")).at(menu::kVariants)->property(kTag).toString().toInt();

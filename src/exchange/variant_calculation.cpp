@@ -1,0 +1,16 @@
+#include "exchange/variant_calculation.h"
+
+namespace voran {
+
+VariantCalculation& variantCalculation()
+{
+    static VariantCalculation calculation;
+    return calculation;
+}
+
+bool VariantsCanBeCalculated()
+{
+    return bool(variantCalculation().calculate);
+}
+
+}  // namespace voran

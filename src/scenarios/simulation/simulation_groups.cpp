@@ -1,0 +1,325 @@
+#include "scenarios/simulation/simulation_groups.h"
+
+#include "core/task/kind_units.h"
+#include "core/task/result_codes.h"
+#include "core/task/table_from_rows.h"
+#include "core/task/task_lookup.h"
+#include "core/task/task_queries.h"
+#include "core/task/task_sizing.h"
+#include "core/task/variable_access.h"
+#include "core/util/list_helpers.h"
+#include "equations/language/equation_forms.h"
+#include "history/group_lists.h"
+#include "scenarios/simulation/simulation_case_values.h"
+#include "scenarios/simulation/simulation_cases.h"
+#include "taskfile/task_family.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace voran {
+
+namespace {
+
+const QStringList kListKinds {QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("X"),
+                              QStringLiteral("EPS"), QStringLiteral("V")};
+
+int indexOfName(const QList<QString>& names, int count, const QString& name)
+{
+    for (int i = 1; i <= count; ++i)
+        if (ValueAt(names, i).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+bool isEnergyStream(int stream)
+{
+    return GetStreamQuantityCode(stream) == QLatin1String("HF");
+}
+
+bool ownComposition(int stream)
+{
+    return ValueAt(gTask.Master, stream) == stream;
+}
+
+// The reaction nodes (nodes with a reactor that balances through its own
+// list of reactions).
+QList<int> reactionNodes()
+{
+    QList<int> nodes;
+    const ReactorList& r = gTask.Reactors;
+    for (int i = 1; i <= r.Count; ++i)
+        if (ValueAt(r.InvariantBalance, i) == 0 && ValueAt(r.ReactionCount, i) > 0)
+            nodes.append(ValueAt(r.Node, i));
+    return nodes;
+}
+
+int reactorOfNode(int node)
+{
+    const ReactorList& r = gTask.Reactors;
+    for (int i = 1; i <= r.Count; ++i)
+        if (ValueAt(r.Node, i) == node)
+            return i;
+    return 0;
+}
+
+// The rows of a pick list with the item behind each; sorted by name when
+// asked.
+SimulationGroups::PickRows pickRows(QList<std::pair<QStringList, int>> rows, bool sortByName)
+{
+    if (sortByName)
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return a.first.value(0).toUpper() < b.first.value(0).toUpper();
+        });
+    SimulationGroups::PickRows out;
+    QList<QStringList> cells;
+    for (const auto& [row, item] : rows) {
+        cells.append(row);
+        out.items.append(item);
+    }
+    out.table = TableFromRows(cells, 4);
+    return out;
+}
+
+}  // namespace
+
+SimulationGroups::SimulationGroups(const QString& caseText)
+{
+    prepare(caseText);
+    reference_ = gTask;
+    for (const QString& kind : kListKinds)
+        if (GetVariableCount(kind) > 0)
+            tabs_.append(kind);
+    if (gTask.Reactions.Count > 0 && !reactionNodes().isEmpty())
+        tabs_.append(QStringLiteral("RE"));
+    if (gTask.Exchangers.Count > 0) {
+        if (!tabs_.isEmpty())
+            tabs_.append(QStringLiteral("HTC"));
+        tabs_.append(QStringLiteral("Q"));
+    }
+    tabs_.append(QStringLiteral("QMIN"));
+}
+
+void SimulationGroups::prepare(const QString& caseText)
+{
+    QString text = caseText.trimmed();
+    if (text.size() == 3 && text.startsWith(u'<') && text.endsWith(u'>')) {
+        isNew_ = true;
+        text = text.mid(1, 1);
+    } else if (text.startsWith(u'<') && text.endsWith(u'>')) {
+        isNew_ = true;
+        text = text.mid(1, text.size() - 2);
+    }
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    caseNumber_ = ok && n >= 1 && n <= 9 ? n : 0;
+    GroupList& g = gTask.Groups;
+    g = GroupList {};
+    g.Count = 2;
+    ResizeGroupArrays(2);
+    g.Name[Input] = QStringLiteral("INPUT");
+    g.Name[Output] = QStringLiteral("OUTPUT");
+    if (isNew_ || caseNumber_ == 0)
+        return;
+    readList(Input, SimulationCaseList(caseNumber_, QStringLiteral("INPUT")));
+    readList(Output, SimulationCaseList(caseNumber_, QStringLiteral("OUTPUT")));
+}
+
+void SimulationGroups::readList(int group, const QString& list)
+{
+    for (const QString& ref : SplitSimulationReferences(list)) {
+        const QString token = SimulationReferenceToken(ref).toUpper();
+        const qsizetype open = token.indexOf(u'<');
+        const qsizetype close = token.lastIndexOf(u'>');
+        if (open < 2 || close < open)
+            continue;
+        const QString kind = token.mid(1, open - 1);
+        if (kind == QLatin1String("NR") || kind == QLatin1String("RE")) {
+            const QStringList names = token.mid(open + 1, close - open - 1).split(u':');
+            add(group, QStringLiteral("RE"), indexOfName(gTask.Nodes.Id, gTask.Nodes.Count, names.value(0)),
+                indexOfName(gTask.Reactions.Name, gTask.Reactions.Count, names.value(1)));
+            continue;
+        }
+        const QString stored = ConvertExpression(token, true);
+        const qsizetype o = stored.indexOf(u'<');
+        const qsizetype c = stored.indexOf(u'>', o + 1);
+        if (o < 0 || c < o)
+            continue;
+        const QStringList parts = stored.mid(o + 1, c - o - 1).split(u':');
+        add(group, kind, parts.value(0).toInt(), parts.value(1).toInt());
+    }
+}
+
+SimulationGroups::PickRows SimulationGroups::pickList(const QString& kind) const
+{
+    QList<std::pair<QStringList, int>> rows;
+    const TaskModel& t = gTask;
+    if (kListKinds.contains(kind)) {
+        for (int i = 1; i <= GetVariableCount(kind); ++i)
+            rows.append({{GetVariableName(kind, i), GetVariableText(kind, i), GetMeasurementText(kind, i),
+                          GetVariableUnit(kind, i)},
+                         i});
+    } else if (kind == QLatin1String("RE")) {
+        for (int node : reactionNodes())
+            rows.append({{ValueAt(t.Nodes.Id, node), ValueAt(t.Nodes.FullName, node), QString(), QString()}, node});
+    } else if (kind == QLatin1String("HTC") || kind == QLatin1String("Q")) {
+        for (int e = 1; e <= t.Exchangers.Count; ++e)
+            rows.append({{ValueAt(t.Exchangers.Id, e), ValueAt(t.Exchangers.Description, e), QString(),
+                          GetKindUnit(kind)},
+                         e});
+    } else if (kind == QLatin1String("QMIN")) {
+        for (int n = 1; n <= GetResultCodeCount(); ++n) {
+            int position = 0;
+            const QString code = GetResultCode(n, position);
+            if (code == QLatin1String("CHI") || code == QLatin1String("FREE"))
+                continue;
+            rows.append({{code, GetResultCodeText(n), QStringLiteral("N"), QString()}, n});
+        }
+    }
+    return pickRows(rows, true);
+}
+
+bool SimulationGroups::offersSecondList(const QString& kind) const
+{
+    if (kind == QLatin1String("S")) {
+        bool allEnergy = true;
+        for (int s = 1; s <= gTask.Streams.Count; ++s)
+            allEnergy = allEnergy && isEnergyStream(s);
+        return gTask.Components.Count > 1 && !allEnergy;
+    }
+    return kind == QLatin1String("RE") && gTask.Reactions.Count > 0 && !reactionNodes().isEmpty();
+}
+
+SimulationGroups::PickRows SimulationGroups::secondList(const QString& kind, int item) const
+{
+    QList<std::pair<QStringList, int>> rows;
+    const TaskModel& t = gTask;
+    if (kind == QLatin1String("S") && !isEnergyStream(item)) {
+        const int master = ValueAt(t.Master, item);
+        for (int c = 1; c <= t.Components.Count; ++c)
+            rows.append({{ValueAt(t.Components.Name, c), ValueAt(t.Components.Description, c),
+                          GetMeasurementText(QStringLiteral("C"), master, c).toUpper(), GetKindUnit(QStringLiteral("C"))},
+                         c});
+    } else if (kind == QLatin1String("RE")) {
+        const int reactor = reactorOfNode(item);
+        for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, reactor); ++k) {
+            const int reaction = t.Reactors.Reactions.At(reactor, k);
+            rows.append({{ValueAt(t.Reactions.Name, reaction), ValueAt(t.Reactions.Description, reaction),
+                          QStringLiteral("N"), GetKindUnit(QStringLiteral("RE"))},
+                         reaction});
+        }
+    }
+    // The second list keeps the order of the stream or the reaction node.
+    return pickRows(rows, false);
+}
+
+bool SimulationGroups::canAddSecond(const QString& kind, int item) const
+{
+    if (kind == QLatin1String("S"))
+        return item > 0 && !isEnergyStream(item) && ownComposition(item);
+    return kind == QLatin1String("RE");
+}
+
+int SimulationGroups::count(int group) const
+{
+    return GetGroupRowCount(gTask.Groups, group);
+}
+
+int SimulationGroups::add(int group, const QString& kind, int index, int second)
+{
+    GroupList& g = gTask.Groups;
+    if (group < Input || group > Output || index <= 0)
+        return 0;
+    const QString first = QString::number(index);
+    const QString sub = second == 0 ? QString() : QString::number(second);
+    const int rows = count(group);
+    for (int r = 1; r <= rows; ++r)
+        if (g.Members(group, r, kGroupKind) == kind && g.Members(group, r, kGroupIndex) == first
+            && g.Members(group, r, kGroupSubIndex) == sub)
+            return r;
+    if (rows >= std::min(gLimits.MaxGroupRows, g.Members.Upper2()))
+        return 0;
+    g.Members(group, rows + 1, kGroupKind) = kind;
+    g.Members(group, rows + 1, kGroupIndex) = first;
+    g.Members(group, rows + 1, kGroupSubIndex) = sub;
+    return rows + 1;
+}
+
+void SimulationGroups::remove(int group, int row)
+{
+    GroupList& g = gTask.Groups;
+    const int rows = count(group);
+    if (row < 1 || row > rows)
+        return;
+    for (int r = row; r < rows; ++r)
+        for (int c = kGroupKind; c <= kGroupSubIndex; ++c)
+            g.Members(group, r, c) = g.Members(group, r + 1, c);
+    for (int c = kGroupKind; c <= kGroupSubIndex; ++c)
+        g.Members(group, rows, c).clear();
+}
+
+int SimulationGroups::move(int group, int row, bool up)
+{
+    GroupList& g = gTask.Groups;
+    const int rows = count(group);
+    if (row < 1 || row > rows || rows < 2)
+        return row;
+    int other = up ? row - 1 : row + 1;
+    if (other < 1)
+        other = rows;
+    else if (other > rows)
+        other = 1;
+    for (int c = kGroupKind; c <= kGroupSubIndex; ++c)
+        std::swap(g.Members(group, row, c), g.Members(group, other, c));
+    return other;
+}
+
+QStringList SimulationGroups::memberLines(int group) const
+{
+    QStringList codes, texts, lines;
+    ListGroupMembers(group, codes, texts);
+    for (int i = 0; i < codes.size(); ++i)
+        if (!codes.at(i).isEmpty())
+            lines.append(codes.at(i).leftJustified(5) + texts.at(i));
+    return lines;
+}
+
+QString SimulationGroups::referenceList(int group) const
+{
+    const GroupList& g = gTask.Groups;
+    const TaskModel& t = gTask;
+    QStringList refs;
+    for (int r = 1; r <= count(group); ++r) {
+        const QString kind = g.Members(group, r, kGroupKind);
+        const int i = g.Members(group, r, kGroupIndex).toInt();
+        const int k = g.Members(group, r, kGroupSubIndex).toInt();
+        if (kind == QLatin1String("C"))
+            refs.append(QStringLiteral("C<") + ValueAt(t.Streams.Name, i) + u':' + ValueAt(t.Components.Name, k) + u'>');
+        else if (kind == QLatin1String("RE"))
+            refs.append(QStringLiteral("NR<") + ValueAt(t.Nodes.Id, i) + u':' + ValueAt(t.Reactions.Name, k) + u'>');
+        else if (kind == QLatin1String("QMIN")) {
+            int position = 0;
+            refs.append(QStringLiteral("QMIN<") + GetResultCode(i, position) + u'>');
+        } else
+            refs.append(kind + u'<' + GetVariableName(kind, i) + u'>');
+    }
+    return refs.join(u',');
+}
+
+bool SimulationGroups::changed() const
+{
+    return !(gTask.Groups == reference_.Groups);
+}
+
+bool SimulationGroups::store() const
+{
+    if (caseNumber_ == 0 || count(Input) == 0 || count(Output) == 0)
+        return false;
+    const QString input = referenceList(Input);
+    const QString output = referenceList(Output);
+    SetSimulationCaseValue(caseNumber_, QStringLiteral("INPUT"), input);
+    SetSimulationCaseValue(caseNumber_, QStringLiteral("OUTPUT"), output);
+    return !input.isEmpty() && !output.isEmpty();
+}
+
+}  // namespace voran

@@ -1,0 +1,314 @@
+#include "scenarios/variants/variant_deltas.h"
+
+#include "core/config/app_state.h"
+#include "core/db/db_openers.h"
+#include "core/db/variants_db.h"
+#include "core/messages/run_log.h"
+#include "core/platform/number_formats.h"
+#include "core/task/kind_units.h"
+#include "core/task/task_model.h"
+#include "core/task/task_queries.h"
+#include "core/task/variable_access.h"
+#include "core/util/number_parse.h"
+#include "core/util/written_number.h"
+#include "core/util/zero_tolerance.h"
+#include "scenarios/variants/variant_records.h"
+#include "scenarios/variants/variant_rows.h"
+
+#include <cmath>
+#include <optional>
+
+namespace voran {
+
+namespace {
+
+const QStringList kListKinds = {QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("X"),
+                                QStringLiteral("EPS"), QStringLiteral("V")};
+const QString kUde = QStringLiteral("UDE");
+const QString kConc = QStringLiteral("C");
+
+bool isStreamCode(const QString& kind)
+{
+    return kind == QLatin1String("S") || kind == QLatin1String("MF") || kind == QLatin1String("HF") ||
+           kind == QLatin1String("M");
+}
+
+double rounded5(double x)
+{
+    return x == 0 ? 0 : RoundToSignificant(x, 5);
+}
+
+bool differs(double a, double b)
+{
+    return !(std::fabs(a - b) < ZeroTolerance());
+}
+
+bool sameType(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString itemName(const TaskModel& t, const QString& kind, int item)
+{
+    if (const VariableList* list = VariableListOfKind(t, kind))
+        return list->Name.value(item);
+    if (kind == kUde)
+        return t.Equations.Name.value(item);
+    return QString();
+}
+
+// The row of one variable (kind, item, component) when gTask differs from
+// the base in it; nothing otherwise.
+std::optional<VariantValue> measuredRow(const TaskModel& base, const QString& kind, int item, int component)
+{
+    const TaskModel& t = gTask;
+    const QString type = GetRecordMeasType(t, kind, item, component).trimmed();
+    const double value = rounded5(GetRecordVariableValue(t, kind, item, component));
+    const double error = rounded5(GetRecordMaxError(t, kind, item, component));
+    const double baseValue = rounded5(GetRecordVariableValue(base, kind, item, component));
+    const double baseError = rounded5(GetRecordMaxError(base, kind, item, component));
+    const bool measured = type.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0;
+    const bool valueDiffers = differs(value, baseValue);
+    if (sameType(type, GetRecordMeasType(base, kind, item, component)) &&
+        !(measured && (valueDiffers || differs(error, baseError))))
+        return std::nullopt;
+    VariantValue row;
+    row.qtp = kind;
+    row.qid = item;
+    row.cid = component;
+    row.qut = GetVariableUnit(kind, item);
+    row.mtp = type;
+    if (measured)
+        row.merr = ShortestNumberText(error);
+    if (measured && valueDiffers)
+        row.vval = ShortestNumberText(value);
+    return row;
+}
+
+std::optional<double> parsedNumber(const QString& text)
+{
+    double x = 0;
+    if (!TryParseNumber(text.trimmed(), x))
+        return std::nullopt;
+    return x;
+}
+
+void logNotFound(int vid, const QString& what)
+{
+    AppendToLog(gRunFiles.RunLog,
+                QStringLiteral("Variant #%1: Variable [%2] not found !").arg(vid).arg(what));
+}
+
+// The type, error, zero and value rules of one applied row.
+void applyValues(const VariantValue& row, const QString& kind, int item, int component, int variantKind)
+{
+    TaskModel& t = gTask;
+    const QString mtp = row.mtp.trimmed().toUpper();
+    SetRecordMeasType(t, kind, item, component, mtp);
+    if (mtp == QLatin1String("Z")) {
+        SetRecordMeasuredValue(t, kind, item, component, 0);
+        SetRecordMaxError(t, kind, item, component, 0);
+    } else if (mtp != QLatin1String("M")) {
+        SetRecordMaxError(t, kind, item, component, 0);
+    } else if (const auto error = parsedNumber(row.merr)) {
+        SetRecordMaxError(t, kind, item, component, *error);
+    }
+    if (const auto value = parsedNumber(row.vval)) {
+        SetRecordMeasuredValue(t, kind, item, component, *value);
+        if (variantKind == 1 || variantKind == 2)
+            SetRecordReconciledValue(t, kind, item, component, *value);
+    }
+}
+
+struct FedItem {
+    QString kind;
+    int item = 0;
+    int component = 0;
+};
+
+// The items whose pre-processing function is equation `equation`.
+QList<FedItem> itemsFedBy(const TaskModel& t, int equation)
+{
+    QList<FedItem> items;
+    for (int s = 1; s <= t.Streams.Count; ++s)
+        if (ValueAt(t.FlowPreproc, s).Equation == equation)
+            items.append({QStringLiteral("S"), s, 0});
+    const std::pair<const char*, const QList<int>*> lists[] = {
+        {"T", &t.TemperaturePreproc}, {"P", &t.PressurePreproc}, {"X", &t.WetnessPreproc},
+        {"EPS", &t.RoughnessPreproc}, {"V", &t.AuxiliaryPreproc}};
+    for (const auto& [kind, preproc] : lists)
+        for (int i = 1; i <= GetRecordCount(t, QLatin1String(kind)); ++i)
+            if (ValueAt(*preproc, i) == equation)
+                items.append({QLatin1String(kind), i, 0});
+    for (int s = 1; s <= t.Streams.Count; ++s)
+        for (int c = 1; c <= t.Components.Count; ++c)
+            if (t.ConcPreproc.At(s, c) == equation)
+                items.append({kConc, s, c});
+    return items;
+}
+
+}  // namespace
+
+VariantEngine& variantEngine()
+{
+    static VariantEngine engine;
+    return engine;
+}
+
+QList<VariantValue> VariantRowsOf(const TaskModel& base, int vid)
+{
+    const TaskModel& t = gTask;
+    QList<VariantValue> rows;
+    for (const QString& kind : kListKinds) {
+        for (int i = 1; i <= GetRecordCount(t, kind); ++i) {
+            const QString code = kind == QLatin1String("S") ? GetStreamQuantityCode(i) : kind;
+            if (auto row = measuredRow(base, kind, i, 0)) {
+                row->qtp = code;
+                row->qnm = itemName(t, kind, i);
+                rows.append(*row);
+            }
+        }
+    }
+    for (int e = 1; e <= t.Equations.Count; ++e) {
+        const int use = int(GetRecordVariableValue(t, kUde, e));
+        if (use == int(GetRecordVariableValue(base, kUde, e)))
+            continue;
+        VariantValue row;
+        row.qtp = kUde;
+        row.qid = e;
+        row.qnm = t.Equations.Name.value(e);
+        row.qut = QStringLiteral("1");
+        row.mtp = QStringLiteral("N");
+        row.mval = QString::number(use);
+        rows.append(row);
+    }
+    for (int s = 1; s <= t.Streams.Count; ++s) {
+        if (!IsVariantConcentrationStream(t, s))
+            continue;
+        for (int c = 1; c <= t.Components.Count; ++c) {
+            if (auto row = measuredRow(base, kConc, s, c)) {
+                row->qnm = t.Streams.Name.value(s);
+                row->cnm = t.Components.Name.value(c);
+                rows.append(*row);
+            }
+        }
+    }
+    for (VariantValue& row : rows)
+        row.vid = vid;
+    return rows;
+}
+
+bool WriteVariantRows(const TaskModel& base)
+{
+    const int vid = gTask.Variant.Id;
+    if (vid <= 0)
+        return false;
+    QList<SqlStatement> statements {SqlDeleteVariantValues(vid)};
+    for (const VariantValue& row : VariantRowsOf(base, vid))
+        statements.append(SqlInsertVariantValue(row));
+    return RunVariantStatements(QStringLiteral("WriteVariantRows"), statements);
+}
+
+bool ApplyVariant(int vid, int& lastRow)
+{
+    lastRow = -1;
+    const QList<VariantValue> rows = ReadVariantRows(vid);
+    lastRow = int(rows.size()) - 1;
+    if (rows.isEmpty()) {
+        CloseVariantsDb();
+        return true;
+    }
+    QString description;
+    QString param;
+    ReadVariantHeader(vid, description, param);
+    const int variantKind = param.trimmed().toInt();
+    TaskModel& t = gTask;
+    QList<int> switchedOn;
+    for (const VariantValue& stored : rows) {
+        QString kind = stored.qtp.trimmed().toUpper();
+        if (stored.cid > 0) {
+            if (!IsVariantConcentrationStream(t, stored.qid))
+                continue;
+            if (t.Components.Name.value(stored.cid).compare(stored.cnm.trimmed(), Qt::CaseInsensitive) != 0 ||
+                t.Streams.Name.value(stored.qid).compare(stored.qnm.trimmed(), Qt::CaseInsensitive) != 0) {
+                logNotFound(vid, kind + u'<' + stored.qnm + u',' + stored.cnm + u'>');
+                continue;
+            }
+            applyValues(stored, kConc, stored.qid, stored.cid, variantKind);
+            continue;
+        }
+        if (kind == QLatin1String("S"))
+            kind = GetStreamQuantityCode(stored.qid);
+        const QString listKind = isStreamCode(kind) ? QStringLiteral("S") : kind;
+        if (itemName(t, listKind, stored.qid).compare(stored.qnm.trimmed(), Qt::CaseInsensitive) != 0) {
+            logNotFound(vid, stored.qtp + u'<' + stored.qnm + u'>');
+            continue;
+        }
+        if (kind == kUde) {
+            if (const auto use = parsedNumber(stored.mval)) {
+                const int before = t.Equations.Kind.value(stored.qid);
+                SetRecordMeasuredValue(t, kUde, stored.qid, 0, *use);
+                if (before == kEquationPreprocessingUnused && t.Equations.Kind.value(stored.qid) == kEquationPreprocessing)
+                    switchedOn.append(stored.qid);
+            }
+            continue;
+        }
+        applyValues(stored, listKind, stored.qid, 0, variantKind);
+    }
+    // A function switched on feeds its items once every row is in place.
+    for (int equation : switchedOn) {
+        for (const FedItem& item : itemsFedBy(t, equation)) {
+            if (const auto& evaluate = variantEngine().evaluatePreprocessing)
+                evaluate(item.kind, item.item, item.component);
+            SetRecordReconciledValue(t, item.kind, item.item, item.component,
+                                     GetRecordVariableValue(t, item.kind, item.item, item.component));
+        }
+    }
+    CloseVariantsDb();
+    return true;
+}
+
+bool LoadVariant(int vid, const TaskModel& base)
+{
+    if (vid <= 0 || !VariantsFileExists())
+        return false;
+    QString description;
+    QString param;
+    if (!ReadVariantHeader(vid, description, param))
+        return false;
+    gTask = base;
+    gTask.Variant.Id = vid;
+    gTask.Variant.Description = description;
+    gTask.Variant.Param = param.trimmed().toInt();
+    gTask.Variant.Spare = 0;
+    int lastRow = -1;
+    return ApplyVariant(vid, lastRow);
+}
+
+void MergeVariantChanges(const TaskModel& current, const TaskModel& loaded, TaskModel& merged)
+{
+    const auto mergeOne = [&](const QString& kind, int item, int component) {
+        const QString type = GetRecordMeasType(current, kind, item, component);
+        if (!sameType(type, GetRecordMeasType(loaded, kind, item, component)))
+            SetRecordMeasType(merged, kind, item, component, type);
+        const double value = GetRecordVariableValue(current, kind, item, component);
+        if (differs(value, GetRecordVariableValue(loaded, kind, item, component)))
+            SetRecordMeasuredValue(merged, kind, item, component, value);
+        const double error = GetRecordMaxError(current, kind, item, component);
+        if (differs(error, GetRecordMaxError(loaded, kind, item, component)))
+            SetRecordMaxError(merged, kind, item, component, error);
+    };
+    for (const QString& kind : kListKinds)
+        for (int i = 1; i <= GetRecordCount(current, kind); ++i)
+            mergeOne(kind, i, 0);
+    for (int e = 1; e <= current.Equations.Count; ++e) {
+        const double use = GetRecordVariableValue(current, kUde, e);
+        if (differs(use, GetRecordVariableValue(loaded, kUde, e)))
+            SetRecordMeasuredValue(merged, kUde, e, 0, use);
+    }
+    for (int s = 0; s <= current.Streams.Count; ++s)
+        for (int c = 1; c <= current.Components.Count; ++c)
+            mergeOne(kConc, s, c);
+}
+
+}  // namespace voran

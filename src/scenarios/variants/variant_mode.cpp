@@ -1,0 +1,210 @@
+#include "scenarios/variants/variant_mode.h"
+
+#include "analysis/listing/data_review.h"
+#include "core/config/app_state.h"
+#include "core/config/run_flags.h"
+#include "core/db/db_handle.h"
+#include "core/db/db_openers.h"
+#include "core/db/variants_db.h"
+#include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/status_line.h"
+#include "core/messages/task_dialogs.h"
+#include "core/task/task_model.h"
+#include "equations/checks/change_detection.h"
+#include "scenarios/variants/variant_deltas.h"
+#include "scenarios/variants/variant_export_config.h"
+#include "scenarios/variants/variant_rows.h"
+#include "solver/checks/task_check.h"
+
+namespace voran {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The variants file opened, made when it is missing.
+bool openOrCreateVariantsFile()
+{
+    if (VariantsFileExists())
+        return true;
+    Db made;
+    const bool opened = OpenVariantsDatabase(made, true);
+    made.close();
+    return opened && VariantsFileExists();
+}
+
+void showStatus(StatusPanels* form, const QString& text)
+{
+    if (form && !(gAppState.AutomaticMode && text.isEmpty()))
+        ShowStatusText(form, text, 1);
+}
+
+bool askToSave(int vid)
+{
+    const int text = vid > GetVariantCount() ? 2055 : 2052;
+    const QString question = GetText(text) + QStringLiteral(" #") + QString::number(vid) + QLatin1Char(':') + kCrLf +
+                             GetText(2053) + QStringLiteral(" ?");
+    return MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, GetFormCaption(false, true)) == MsgAnswer::Yes;
+}
+
+// The header the user types for a new variant, proposed as `current`; false
+// when the dialog was cancelled or left empty.
+bool askHeader(const QString& current, QString& header)
+{
+    if (!PrepareRename(QStringLiteral("VARI"), 0))
+        return false;
+    gNameDialog.Name = current;
+    const int mode = gGuiMode;
+    gGuiMode = GuiModeNone;
+    gCancelled = true;
+    const bool shown = messages().showModal(QStringLiteral("frmRenam"));
+    gGuiMode = mode;
+    header = gNameDialog.Name.trimmed().left(50);
+    return shown && !gCancelled && !header.isEmpty();
+}
+
+}  // namespace
+
+namespace variants {
+
+bool OpenVariantIntoTask(int vid, const QString& description, int kind)
+{
+    const TaskModel kept = gTask;
+    gTask.Variant.Id = vid;
+    gTask.Variant.Description = description;
+    gTask.Variant.Param = kind;
+    gTask.Variant.Spare = 0;
+    int lastRow = -1;
+    if (!ApplyVariant(vid, lastRow)) {
+        gTask = kept;
+        return false;
+    }
+    ReadVariantExportConfig(vid);
+    gTaskSaved = gTask;
+    gVariantMerged = gTask;
+    gVariantLoaded = gTask;
+    gVariantMode = true;
+    gGuiMode = GuiModeVariant;
+    return true;
+}
+
+bool SwitchVariantData(StatusPanels* form, int vid)
+{
+    if (vid <= 0)
+        return true;
+    const TaskModel kept = gTask;
+    gVariantLoaded.Variant.Id = vid;
+    QString label;
+    if (!IsBDTChanged(gVariantLoaded, label))
+        return true;
+    // A save that fails leaves the working copy as it was too, so that an
+    // edit undone afterwards is not written with the next save.
+    const TaskModel merged = gVariantMerged;
+    MergeVariantChanges(gTask, gVariantLoaded, gVariantMerged);
+    gVariantMerged.Variant.Id = vid;
+    gTask = gVariantMerged;
+    if (SaveVariantData(form)) {
+        gVariantMerged = gTask;
+        gVariantLoaded = gTask;
+        return true;
+    }
+    Beep();
+    gTask = kept;
+    gVariantMerged = merged;
+    return false;
+}
+
+bool SaveVariantData(StatusPanels* form)
+{
+    const int vid = gTask.Variant.Id;
+    if (vid <= 0) {
+        Beep();
+        return false;
+    }
+    if (!IsTaskOK(QString(), QString())) {
+        ShowError(GetText(775) + kCrLf + GetText(422), GetFormCaption(false, true));
+        if (form)
+            form->refresh();
+        return false;
+    }
+    if (!askToSave(vid))
+        return false;
+    messages().setBusy(true);
+    showStatus(form, GetText(613) + QLatin1Char(' ') + QString::number(vid) + QStringLiteral("..."));
+    const bool written = openOrCreateVariantsFile() && WriteVariantRows(gTaskBeforeCalc);
+    if (written)
+        gTask.Solved = 0;
+    showStatus(form, QString());
+    CloseVariantsDb();
+    messages().setBusy(false);
+    return written;
+}
+
+bool SaveAsNewVariant(StatusPanels* form, int vid)
+{
+    if (vid <= 0 || GetVariantCount() == 0)
+        return false;
+    QString header;
+    if (!askHeader(gTask.Variant.Description, header))
+        return false;
+    const TaskModel kept = gTask;
+    const TaskModel merged = gVariantMerged;
+    const int next = NextVariantNumber();
+    messages().setBusy(true);
+    showStatus(form, GetText(613) + QLatin1Char(' ') + QString::number(next) + QStringLiteral("..."));
+    // The variant shown, with the user's edits, becomes the new one: its
+    // rows are written under the new number, and its export tags copied.
+    MergeVariantChanges(gTask, gVariantLoaded, gVariantMerged);
+    bool stored = openOrCreateVariantsFile() && SaveTabVariant(next, header, gTask.Variant.Param);
+    if (stored) {
+        gTask = gVariantMerged;
+        gTask.Variant.Id = next;
+        gTask.Variant.Description = header;
+        gTask.Variant.Param = kept.Variant.Param;
+        stored = WriteVariantRows(gTaskBeforeCalc) && CopyVariantFile(vid, next, QStringLiteral(".EXP"));
+        if (!stored)
+            DeleteVariant(next);
+    }
+    showStatus(form, QString());
+    CloseVariantsDb();
+    messages().setBusy(false);
+    if (!stored) {
+        Beep();
+        gTask = kept;
+        gVariantMerged = merged;
+        return false;
+    }
+    gTask.Solved = 0;
+    gVariantMerged = gTask;
+    gVariantLoaded = gTask;
+    gTaskSaved = gTask;
+    return true;
+}
+
+bool RemoveVariant(StatusPanels* form, int vid)
+{
+    if (!VariantsFileExists())
+        return false;
+    messages().setBusy(true);
+    showStatus(form, GetText(597) + QLatin1Char(' ') + gTaskFile.Name + QStringLiteral("@V.DB..."));
+    const bool removed = DeleteVariant(vid);
+    showStatus(form, QString());
+    CloseVariantsDb();
+    messages().setBusy(false);
+    return removed;
+}
+
+bool EditVariantExport(int vid)
+{
+    if (!EditVariantExportTags(vid))
+        return false;
+    WriteDataReview(nullptr, 1);
+    return true;
+}
+
+}  // namespace variants
+}  // namespace voran

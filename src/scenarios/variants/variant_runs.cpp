@@ -1,0 +1,285 @@
+#include "scenarios/variants/variant_runs.h"
+
+#include "analysis/after_run_offers.h"
+#include "analysis/reconciled_values.h"
+#include "core/config/app_state.h"
+#include "core/config/program_config.h"
+#include "core/config/run_flags.h"
+#include "core/db/db_openers.h"
+#include "core/db/variants_db.h"
+#include "core/messages/captions.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/message_service.h"
+#include "core/messages/run_log.h"
+#include "core/messages/task_dialogs.h"
+#include "core/platform/paths.h"
+#include "core/task/task_model.h"
+#include "core/task/variable_table.h"
+#include "exchange/period_calculation.h"
+#include "scenarios/variants/variant_deltas.h"
+#include "scenarios/variants/variant_export_config.h"
+#include "scenarios/variants/variant_inputs.h"
+#include "solver/checks/task_check.h"
+#include "solver/equation_system.h"
+#include "solver/results/result_status.h"
+#include "solver/results/results_table.h"
+#include "solver/results/user_functions.h"
+#include "solver/solver_settings.h"
+#include "solver/tool_runs.h"
+#include "solver/variable_utilities.h"
+#include "taskfile/task_family.h"
+
+#include <exception>
+
+namespace voran {
+
+namespace {
+
+// The solver's switches for the task as the what-if windows and variant runs
+// set them.
+void prepareSettings()
+{
+    const TaskModel& t = gTask;
+    const bool heat = t.EnergyCount > 0 || t.HeatNodes.Count > 0 || t.Exchangers.Count > 0;
+    PrepareSolverSettings(t.Variant.Id, t.Components.Count > 1 ? 1 : 0, heat);
+}
+
+bool solvedRun(const ToolRunResult& run)
+{
+    return run.code == 0 && run.solved;
+}
+
+// Steps 16 and 17: the run log says so and the task is put back.
+int refuseTask(int step, const TaskModel& kept)
+{
+    AppendToLog(QString(), QStringList {QStringLiteral("Erroneous or incomplete task !"), QString()});
+    gTask = kept;
+    return step;
+}
+
+// The base task solved with the variant set aside, in library mode. True
+// when it solved; gTask then holds the solution.
+bool solveBaseOfVariant()
+{
+    ToolRunGuard flags(ToolRunGuard::Keep {false, false});
+    const int id = gTask.Variant.Id;
+    gTask.Variant.Id = 0;
+    gAppState.LibraryMode = true;
+    const bool solved = solvedRun(RunTaskForTool());
+    gTask.Variant.Id = id;
+    return solved;
+}
+
+// The reconciled values of the solved base task become the start values of
+// the variant's run (of the unmeasured variables for kind 1, of all for
+// kind 2); the batch periods carry the taken rows on.
+void takeBaseResultsAsStartValues(int kind)
+{
+    gTask.Solved = -1;
+    Table2D<QString> taken;
+    Table2D<QString> rejected;
+    TakeReconciledAsStartValues(taken, kind == 2, rejected);
+    if (taken.Upper1() >= 0 && !taken.At(0, 0).isEmpty())
+        gBatchValues = taken;
+    gTask.Solved = 0;
+}
+
+// The variant's rows, kind and export tags applied onto the solved base
+// task held in gTask, and the values its kind takes from the base run.
+void prepareVariant(int variant, const Table2D<QString>& baseResults)
+{
+    Table2D<QString> inputs = baseResults;
+    PrepareVariantInputs(variant, inputs, gTaskBeforeCalc, gTaskSolved);
+    int lastRow = -1;
+    const bool applied = ApplyVariant(variant, lastRow);
+    ReadVariantExportConfig(variant);
+    if (lastRow < 0 && !applied)
+        return;
+    Table2D<QString> table;
+    messages().setBusy(true);
+    LoadWhatIfResults(table);
+    messages().setBusy(false);
+    gVariantLoaded = gTask;
+    ApplyVariantValueRule(variant, table, gTaskBeforeCalc, gTaskSolved);
+    ApplyVariableTable(table, 0);
+}
+
+// The task given to the solver kept for a look with DEBUG set; otherwise no
+// such copy stays from an earlier run.
+void keepDebugCopy(int variant)
+{
+    const QString suffix = QStringLiteral("@V") + QString::number(variant);
+    if (gCfg.Debug != 0)
+        WriteTaskCopy(suffix);
+    else
+        DeleteTaskCopy(suffix);
+}
+
+// The variant's own run, with the solver's SQPD switch off. True when solved.
+bool solveVariant(StatusPanels* form)
+{
+    const int sqpd = gSolver.SQPD;
+    gSolver.SQPD = 0;
+    gWhatIfRun = true;
+    const bool solved = RunWhatIfModel(form ? WhatIfMessages::Interactive : WhatIfMessages::Silent) == 0;
+    gWhatIfRun = false;
+    gSolver.SQPD = sqpd;
+    return solved;
+}
+
+}  // namespace
+
+int LoadWhatIfResults(Table2D<QString>& table)
+{
+    prepareSettings();
+    return LoadResultsToArray(table);
+}
+
+int RunWhatIfTask(WhatIfRun& run)
+{
+    const TaskModel kept = gTask;
+    run = WhatIfRun {};
+    prepareSettings();
+    const int variant = gTask.Variant.Id;
+    if (variant > 0) {
+        run.step = WhatIfVariantStart;
+        const int kind = gTask.Variant.Param;
+        TaskModel base = gTask;
+        if (kind > 0) {
+            if (!solveBaseOfVariant()) {
+                run.step = WhatIfBaseRun;
+                gTask = kept;
+                return run.step;
+            }
+            run.step = WhatIfBaseRun;
+            base = gTask;
+        }
+        if (!LoadVariant(variant, base))
+            return run.step = refuseTask(WhatIfVariantNotLoaded, kept);
+        if (!IsTaskOK(QString(), QString()))
+            return run.step = refuseTask(WhatIfCheckFailed, kept);
+        if (kind > 0)
+            takeBaseResultsAsStartValues(kind);
+    }
+    run.step = WhatIfSolve;
+    if (!solvedRun(RunTaskForTool())) {
+        gTask = kept;
+        return run.step = WhatIfRunFailed;
+    }
+    run.step = WhatIfSolved;
+    run.solved = gTask.Solved == -1;
+    run.qmin = GetQmin();
+    run.iterations = gSolver.Iteration;
+    return run.step;
+}
+
+int RunWhatIfModel(WhatIfMessages messages)
+{
+    ToolRunGuard flags(ToolRunGuard::Keep {false, false});
+    if (messages == WhatIfMessages::Interactive) {
+        gAppState.AutomaticMode = false;
+        gAppState.LibraryMode = false;
+        gSilentRun = false;
+    } else {
+        gAppState.LibraryMode = true;
+        gSilentRun = true;
+    }
+    WhatIfRun run;
+    return RunWhatIfTask(run);
+}
+
+namespace variants {
+
+namespace {
+
+// The steps of CalculateVariantWithImport between taking the base task into
+// gTask and giving the caller's task back. True when the variant solved.
+bool calculateFromBase(int variant, StatusPanels* form)
+{
+    gTask.Variant.CalculatedVariant = variant;
+    gTask.Variant.Id = 0;
+    messages().setBusy(true);
+    gWhatIfRun = false;
+    const bool baseSolved = RunWhatIfModel(WhatIfMessages::Silent) == 0;
+    messages().setBusy(false);
+    Table2D<QString> baseResults;
+    if (baseSolved)
+        LoadWhatIfResults(baseResults);
+    else
+        Beep();
+    // Results of a failed load count as far as they came.
+    if (baseResults.Upper1() < 1)
+        return false;
+    gTaskBeforeCalc = gTask;
+    if (variant <= 0)
+        return true;
+    prepareVariant(variant, baseResults);
+    keepDebugCopy(variant);
+    if (!solveVariant(form))
+        return false;
+    CopyResultStatuses(gVariantLoaded, false);
+    return true;
+}
+
+}  // namespace
+
+bool CalculateVariantWithImport(int variant, StatusPanels* form)
+{
+    // The flags and the caller's form come back on every way out; the
+    // solutions stay those of the last run.
+    ToolRunGuard flags(ToolRunGuard::Keep {false, false});
+    const TaskModel caller = gTask;
+    QString description;
+    QString kind;
+    const VariantHeaderRead read =
+        variant <= 0 ? VariantHeaderRead::Found : FindVariantHeader(variant, description, kind);
+    CloseVariantsDb();
+    bool ok = false;
+    if (read == VariantHeaderRead::Damaged) {
+        ShowError(GetText(9383).arg(paths::databaseFile(VariantsFilePath())).arg(variant), GetFormCaption(false, true));
+    } else if (read == VariantHeaderRead::Missing) {
+        ShowError(GetText(9413).arg(variant), GetFormCaption(false, true));
+    } else {
+        try {
+            gTask = gVariantMode ? gSnapTask : caller;
+            gCallerForm = form;
+            ok = calculateFromBase(variant, form);
+        } catch (const std::exception& e) {
+            messages().setBusy(false);
+            ReportError(QStringLiteral("CalculateVariantWithImport"), QString(),
+                        ErrorInfo {1, QString::fromUtf8(e.what())});
+            ok = false;
+        }
+    }
+    gVariantResult = gTask;
+    gVariantResult.Variant.Id = variant;
+    gVariantResult.Variant.CalculatedVariant = 0;
+    // The results of the run carry the variant they belong to (the history
+    // stores them under its number).
+    if (ok) {
+        gTaskResults.Variant.Id = variant;
+        gTaskResults.Variant.CalculatedVariant = 0;
+    }
+    gTask = caller;
+    gTask.Variant.Id = variant;
+    gTask.Variant.CalculatedVariant = 0;
+    return ok;
+}
+
+void SaveVariantTaskCopy(StatusPanels* form)
+{
+    if (gVariantResult.Variant.Id <= 0)
+        return;
+    ToolRunGuard kept(ToolRunGuard::Keep {true, false});
+    try {
+        gGuiMode = GuiModeNone;
+        gTask = gVariantResult;
+        ConfirmExportAfterRun(form);
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("SaveVariantTaskCopy"), QString(), ErrorInfo {1, QString::fromUtf8(e.what())});
+    }
+}
+
+}  // namespace variants
+}  // namespace voran

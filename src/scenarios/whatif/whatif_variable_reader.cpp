@@ -1,0 +1,23 @@
+#include "scenarios/whatif/whatif_variable_reader.h"
+
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+
+namespace voran {
+
+WhatIfServices& whatIfServices()
+{
+    static WhatIfServices services;
+    return services;
+}
+
+int LoadWhatIfVariableTable(StringTable& table)
+{
+    const auto& load = whatIfServices().loadResults;
+    if (load)
+        return load(table);
+    ShowError(GetText(9527));
+    return kWhatIfResultsNotInstalled;
+}
+
+}  // namespace voran
