@@ -253,12 +253,34 @@ def door_lists(tree, doors):
             memo[h] = got
         return memo[h]
 
-    words_of = {}
+    # A header hands on what it includes: what the files that include it
+    # name counts as its own.
+    includers = defaultdict(set)
+    for name in tree.files:
+        for _, h in tree.includes(name):
+            includers[h].add(name)
+    own_words, words_of = {}, {}
+
+    def words(user):
+        if user not in words_of:
+            seen, todo = {user}, [user]
+            while todo:
+                f = todo.pop()
+                if f.endswith('.h'):
+                    for other in includers[f[4:] if f.startswith('src/') else f]:
+                        if other not in seen:
+                            seen.add(other)
+                            todo.append(other)
+            got = set()
+            for f in seen:
+                if f not in own_words:
+                    own_words[f] = set(WORD.findall(strip_code('\n'.join(tree.files[f][1]))))
+                got |= own_words[f]
+            words_of[user] = got
+        return words_of[user]
 
     def named(user, h):
-        if user not in words_of:
-            words_of[user] = set(WORD.findall(strip_code('\n'.join(tree.files[user][1]))))
-        return not names(h).isdisjoint(words_of[user])
+        return not names(h).isdisjoint(words(user))
 
     lists = defaultdict(set)
     kernel_core = set()
