@@ -44,7 +44,7 @@ void ValuesOfAYearOfDailyBooks(benchmark::State& state)
         grid.SetValue({0, 1, 1}, QStringLiteral("#E:RPS:DAILY:SHIFT:A1#"));
         grid.SetValue({0, 1, 2}, QStringLiteral("#E:VALL:DAILY:SHIFT:A1#"));
         ParseCodeCellsOfBook(grid, context);
-        EvaluateBookCells(run);
+        EvaluateBookCells(gCodeCells, run);
         const bool read
             = grid.CellValue({0, 1, 1}).toDouble() == sum && grid.CellValue({0, days, 2}).toDouble() == days - 1;
         if (!bench::RunDid(state, read, "the books were not read"))

@@ -199,7 +199,7 @@ void TrendOfOneYear(benchmark::State& state, bool shared, double qminLimit)
     AddTrendSeries(QStringLiteral("MF"), kVariables / 2, 0);
     const double last = kFirst + (kHours - 1) / 24.0;
     for (auto _ : state) {
-        ReadForTrend(kFirst, last, qminLimit, 0);
+        ReadForTrend(kFirst, last, qminLimit, gHistRequest.ValueKind, gTrendSeries[0]);
         if (gTrendSeries[0].PointCount != kHours)
             state.SkipWithError("periods are missing");
     }

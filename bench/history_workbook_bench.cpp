@@ -72,7 +72,7 @@ void BM_AllQuantitiesOfOneMonth(benchmark::State& state)
     gHistRequest.Till = DateSerial(2024, 1, 31);
     gHistRequest.ValueKind = 2;
     for (auto _ : state) {
-        if (HistoryToExcel().isEmpty())
+        if (HistoryToExcel(gHistRequest).isEmpty())
             state.SkipWithError("no workbook was written");
     }
     SetExportOpener({});

@@ -12,6 +12,7 @@
 #include "core/db/db_access.h"
 #include "core/messages/run_log.h"
 #include "core/platform/cipher.h"
+#include "core/task/grid_data.h"
 #include "core/task/missing_value.h"
 #include "exchange/import_lists.h"
 #include "exchange/measured_import.h"
@@ -121,7 +122,7 @@ int ImportPeriod(int method, int hour)
     const bool stop = false;
     QString message;
     ResetImportLists();
-    return ImportMeasuredValues(nullptr, method, 0, stop, message);
+    return ImportMeasuredValues(nullptr, method, 0, stop, message, gGridData);
 }
 
 int MissingCount()

@@ -94,7 +94,7 @@ struct Timed {
 };
 MonteCarloOutcome Analyse(int runs, bool history, Timed& timed, const MonteCarloHooks& more = {})
 {
-    const ToolRunner previous = SetToolRunner([&timed] {
+    const ToolRunner previous = SetToolRunner([&timed](StatusPanels*) {
         const Clock::time_point start = Clock::now();
         ToolRunResult result;
         result.code = RunBase(0);

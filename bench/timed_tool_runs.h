@@ -12,10 +12,10 @@ namespace voran::bench {
 
 inline ToolRunner TimedToolRunner(double& seconds, int& solved)
 {
-    return [&seconds, &solved] {
+    return [&seconds, &solved](StatusPanels* panels) {
         const auto start = std::chrono::steady_clock::now();
         ToolRunResult result;
-        result.code = RunBase(0);
+        result.code = RunBase(panels, 0);
         result.solved = RunSolved();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         solved += result.solved ? 1 : 0;

@@ -33,7 +33,7 @@ void FillSeries()
     gTrend.Position = 1;
     gTrend.AxisEnd = end;
     gTrend.LastPeriodStart = end - 1.0 / 24;
-    ChooseTrendPeriod(DateSerial(2024, 1, 1), end - 1);
+    ChooseTrendPeriod(gTrendAxis, DateSerial(2024, 1, 1), end - 1);
     for (int i = 0; i < 4; ++i) {
         AddTrendSeries(QStringLiteral("T"), i + 1, 0);
         TrendSeries& s = gTrendSeries.last();

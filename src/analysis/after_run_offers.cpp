@@ -12,7 +12,7 @@
 #include "core/util/number_text.h"
 #include "exchange/export_preview.h"
 #include "exchange/result_export.h"
-#include "history/hist_date_lists.h"
+#include "history/hist_setup_request.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
 #include "solver/equation_system.h"

@@ -6,7 +6,6 @@
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
-#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
@@ -196,7 +195,7 @@ void AcceptReconciledAsMeasured(Table2D<QString>& rejected)
     });
 }
 
-void OfferImproperValuesEditor(const Table2D<QString>& list)
+void OfferImproperValuesEditor(const Table2D<QString>& list, Table2D<QString>& grid)
 {
     if (isListEmpty(list))
         return;
@@ -205,7 +204,7 @@ void OfferImproperValuesEditor(const Table2D<QString>& list)
     const QString question = GetText(1242) + kCrLf + GetText(1170);
     if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, GetFormCaption(true, false), 1) != MsgAnswer::Yes)
         return;
-    gGridData = table;
+    grid = table;
     gEdit.GridKind = QStringLiteral("IMPROP");
     gCancelled = false;
     if (messages().showModal(QStringLiteral("frmEdit")))

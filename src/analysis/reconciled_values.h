@@ -28,7 +28,8 @@ void TakeReconciledAsStartValues(Table2D<QString>& taken, bool allTypes, Table2D
 // empties `rejected`; a failed backup stops with an error and changes nothing.
 void AcceptReconciledAsMeasured(Table2D<QString>& rejected);
 
-// Offers to show a list of values that were not taken in the list editor.
-void OfferImproperValuesEditor(const Table2D<QString>& list);
+// Offers to show a list of values that were not taken in the list editor,
+// which edits it in `grid` (the editor's table).
+void OfferImproperValuesEditor(const Table2D<QString>& list, Table2D<QString>& grid);
 
 }  // namespace voran

@@ -9,6 +9,7 @@
 #include "core/config/config_conversion.h"
 #include "core/config/ini_file.h"
 #include "core/config/legacy_config.h"
+#include "core/config/login_state.h"
 #include "core/config/program_config.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"

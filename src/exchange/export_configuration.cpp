@@ -5,7 +5,6 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
-#include "core/task/kind_captions.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -19,29 +18,11 @@
 #include "properties/units/basis_captions.h"
 #include "sources/source_register.h"
 
-#include <cmath>
-
 namespace voran {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The relative error of a text ending in "%" is negative; a number is
-// taken as its size. nullopt for a text that is no number.
-std::optional<double> readMaxError(const QString& text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    const bool relative = t.endsWith(u'%');
-    if (relative)
-        t.chop(1);
-    double number = 0;
-    if (!TryParseNumber(t.trimmed(), number))
-        return std::nullopt;
-    return relative ? -std::abs(number) : std::abs(number);
-}
 
 // tag[UNIT], or the empty text for a blank tag.
 QString composeTag(const QString& tag, const QString& unit)
@@ -59,20 +40,6 @@ void showTagCells(StringTable& table, int row, bool tagged)
         table(row, 6).clear();
 }
 
-// Row messages of OK: the grid's name column, the row's name, the column's
-// caption and the texts of the fault.
-QString rowHead(const QString& caption, const QString& name)
-{
-    return caption + QStringLiteral(" '") + name + QStringLiteral("':");
-}
-
-QString valueFault(int column, const QString& caption)
-{
-    if (column == 2)
-        return GetText(5) + caption + QStringLiteral("' !") + kCrLf + kCrLf + GetText(7) + u' ' + GetText(8) + u'.';
-    return GetText(3) + caption + QStringLiteral("' !") + kCrLf + kCrLf + GetText(7) + u' ' + GetText(6) + u'.';
-}
-
 QString duplicateFault(const QString& caption)
 {
     return GetText(1637) + caption + QStringLiteral("' !") + kCrLf + kCrLf + GetText(1638);
@@ -80,139 +47,34 @@ QString duplicateFault(const QString& caption)
 
 }  // namespace
 
-bool IsVariableListKind(const QString& kind)
+ExportConfiguration::ExportConfiguration()
+    : DefinitionTabs({.import = false,
+                      .firstKind = GetFirstVariableKind,
+                      .taskKinds = {"T", "P", "X", "EPS", "V", "RE", "Q", "HTC"},
+                      .lastTaskKind = QStringLiteral("QMIN"),
+                      .streamKinds = {"T", "EPS"},
+                      .nodeKinds = {"T", "P", "X", "RE"},
+                      .exchangerKinds = {"T", "P", "X", "Q", "HTC"},
+                      .alternativeToolTips = true})
 {
-    return IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"});
 }
 
 // ---- Loading and tabs ------------------------------------------------------
 
 void ExportConfiguration::Load(int mode, int item)
 {
-    mode_ = mode;
-    item_ = mode == kScopeTask ? 0 : item;
+    LoadTabs(mode, item);
     hasTarget_ = !gTask.Target.trimmed().isEmpty() && ReadExportTarget(gTask.Target.trimmed(), target_);
     if (!hasTarget_)
         target_ = ExportTargetRow {};
     RestoreOuts();
-    addTabs();
-}
-
-bool ExportConfiguration::kindHasItems(const QString& kind) const
-{
-    const TaskModel& t = gTask;
-    if (kind == QLatin1String("QMIN"))
-        return true;
-    if (IsVariableListKind(kind))
-        return GetVariableCount(kind) > 0;
-    if (kind == QLatin1String("RE"))
-        return t.Reactions.Count > 0 && t.Reactors.Count > 0 && t.Nodes.Count > 0;
-    if (kind == QLatin1String("Q") || kind == QLatin1String("HTC"))
-        return t.Exchangers.Count > 0;
-    if (kind == QLatin1String("IMB"))
-        return t.Nodes.Count > 0;
-    return false;
-}
-
-void ExportConfiguration::addTabs()
-{
-    tabs_.clear();
-    const auto objectHas = [this](const QString& kind) {
-        QStringList names;
-        if (mode_ == kScopeStream)
-            names = ListStreamVariables(item_, kind, false);
-        else if (mode_ == kScopeNode)
-            names = ListNodeVariables(item_, kind, false);
-        else
-            names = ListExchangerVariables(item_, kind, false);
-        return names.size() > 1;
-    };
-    switch (mode_) {
-    case kScopeTask: {
-        const QString first = GetFirstVariableKind();
-        if (!first.isEmpty())
-            tabs_.append(first);
-        for (const char* code : {"T", "P", "X", "EPS", "V", "RE", "Q", "HTC"}) {
-            const QString kind = QLatin1String(code);
-            if (kind != first && kindHasItems(kind))
-                tabs_.append(kind);
-        }
-        tabs_.append(QStringLiteral("QMIN"));
-        break;
-    }
-    case kScopeStream:
-        tabs_.append(QStringLiteral("S"));
-        for (const char* code : {"T", "EPS"})
-            if (objectHas(QLatin1String(code)))
-                tabs_.append(QLatin1String(code));
-        break;
-    case kScopeNode:
-        tabs_.append(QStringLiteral("S"));
-        for (const char* code : {"T", "P", "X", "RE"})
-            if (objectHas(QLatin1String(code)))
-                tabs_.append(QLatin1String(code));
-        break;
-    default:
-        tabs_.append(QStringLiteral("S"));
-        for (const char* code : {"T", "P", "X", "Q", "HTC"})
-            if (objectHas(QLatin1String(code)))
-                tabs_.append(QLatin1String(code));
-        break;
-    }
-}
-
-bool ExportConfiguration::HasStreamsOf(const QString& quantity)
-{
-    const TaskModel& t = gTask;
-    for (int s = 1; s <= t.Streams.Count; ++s) {
-        const bool energy = ValueAt(t.Energy, s) == 1;
-        const bool stock = ValueAt(t.Stock, s) == 1;
-        if ((quantity == QLatin1String("HF") && energy) || (quantity == QLatin1String("M") && stock && !energy) ||
-            (quantity == QLatin1String("MF") && !energy && !stock))
-            return true;
-    }
-    return false;
-}
-
-QString ExportConfiguration::TabCaption(int tab) const
-{
-    const QString kind = tabs_.value(tab);
-    QString caption = u'&' + QString::number(tab + 1) + QStringLiteral(": ");
-    if (kind == QLatin1String("S")) {
-        QStringList present;
-        for (const char* q : {"MF", "M", "HF"})
-            if (HasStreamsOf(QLatin1String(q)))
-                present.append(QLatin1String(q));
-        return caption + present.join(u',');
-    }
-    if (kind == QLatin1String("QMIN")) {
-        const QString unit = GetKindUnit(kind);
-        return caption + GetText(555) + (unit.isEmpty() ? QString() : u' ' + unit);
-    }
-    if (kind == QLatin1String("IMB"))
-        return caption + kind;
-    return caption + kind + GetKindUnit(kind, true);
-}
-
-QString ExportConfiguration::TabToolTip(int tab) const
-{
-    return GetKindCaption(tabs_.value(tab), true);
-}
-
-int ExportConfiguration::InitialTab(const QString& requested) const
-{
-    const QString kind = requested.trimmed().toUpper();
-    const int tab = int(tabs_.indexOf(kind));
-    if (tab < 0)
-        return 0;
-    return kindHasItems(kind) ? tab : 0;
 }
 
 bool ExportConfiguration::HasSecondGrid(const QString& kind) const
 {
     const TaskModel& t = gTask;
     if (kind == QLatin1String("S"))
-        return t.Components.Count > 1 && (HasStreamsOf(QStringLiteral("MF")) || HasStreamsOf(QStringLiteral("M")));
+        return HasConcentrationGrid();
     if (kind == QLatin1String("RE"))
         return t.Reactions.Count > 0 && t.Reactors.Count > 0;
     if (kind == QLatin1String("IMB"))
@@ -220,28 +82,13 @@ bool ExportConfiguration::HasSecondGrid(const QString& kind) const
     return false;
 }
 
-bool ExportConfiguration::HasTooFewVariables()
-{
-    const TaskModel& t = gTask;
-    return t.Streams.Count + t.Components.Count + t.Temperatures.Count + t.Pressures.Count + t.Wetnesses.Count +
-               t.Roughnesses.Count + t.Auxiliaries.Count <=
-           1;
-}
-
 // ---- Captions ----------------------------------------------------------------
 
 QString ExportConfiguration::MainColumnCaption(const QString& kind, int column)
 {
-    static const int kColumns[] = {0, 121, 1626, 1303, 1509, 1634, 721};
-    if (column >= 1 && column <= 6)
-        return GetText(kColumns[column]);
-    static const std::pair<const char*, int> kFirst[] = {{"S", 132},   {"T", 134},    {"P", 135},  {"X", 136},
-                                                          {"EPS", 191}, {"V", 223},    {"RE", 2022}, {"IMB", 50},
-                                                          {"Q", 542},   {"HTC", 542},  {"QMIN", 555}};
-    for (const auto& [code, text] : kFirst)
-        if (kind == QLatin1String(code))
-            return GetText(text);
-    return QString();
+    if (column == 0)
+        return NameCaption(kind);
+    return column == DefCol::Place ? GetText(1509) : SharedColumnCaption(column);
 }
 
 QString ExportConfiguration::SecondColumnCaption(const QString& kind, int column)
@@ -259,47 +106,15 @@ QString ExportConfiguration::SecondColumnCaption(const QString& kind, int column
 
 // ---- Tables ------------------------------------------------------------------
 
-void ExportConfiguration::FillRates(const QString& kind, StringTable& table) const
-{
-    const ScopeOfListing scope(mode_);
-    const TaskModel& t = gTask;
-    if (kind == QLatin1String("QMIN")) {
-        ListQminGridRow(false, table);
-        return;
-    }
-    QStringList names;
-    if (IsVariableListKind(kind)) {
-        const VariableList* list = GetUserVariableList(kind);
-        names = ListNamesFromOne(list->Name, list->Count);
-    } else if (kind == QLatin1String("RE") || kind == QLatin1String("IMB")) {
-        names = ListNamesFromOne(t.Nodes.Id, t.Nodes.Count);
-    } else if (kind == QLatin1String("Q") || kind == QLatin1String("HTC")) {
-        names = ListNamesFromOne(t.Exchangers.Id, t.Exchangers.Count);
-    }
-    BuildVariableGridRows(false, kind, item_, names, table);
-}
-
 void ExportConfiguration::FillSecondTable(const QString& kind, int item, StringTable& table) const
 {
-    const ScopeOfListing scope(mode_);
+    const ScopeOfListing scope(mode());
     if (kind == QLatin1String("S"))
         ListComponentMeasurements(false, item, table);
     else if (kind == QLatin1String("RE"))
         ListReactionGridRows(false, item, table);
     else
         table = EmptyStringTable(kExportGridColumns);
-}
-
-int ExportConfiguration::RowItem(const QString& kind, const StringTable& table, int row)
-{
-    const QString name = table.At(row, 0).trimmed();
-    if (name.isEmpty())
-        return 0;
-    if (kind == QLatin1String("RE") || kind == QLatin1String("IMB"))
-        return FindVariableIndex(QStringLiteral("N"), name);
-    if (kind == QLatin1String("QMIN"))
-        return 1;
-    return FindVariableIndex(kind, name);
 }
 
 int ExportConfiguration::SecondRowItem(const QString& kind, int item, const StringTable& table, int row)
@@ -310,16 +125,6 @@ int ExportConfiguration::SecondRowItem(const QString& kind, int item, const Stri
     if (kind == QLatin1String("RE"))
         return FindVariableIndex(QStringLiteral("RE"), ValueAt(gTask.Nodes.Id, item), name);
     return name.toInt();
-}
-
-bool ExportConfiguration::IsEnergyStream(int stream)
-{
-    return ValueAt(gTask.Energy, stream) == 1;
-}
-
-bool ExportConfiguration::IsOwnMaster(int stream)
-{
-    return stream >= 1 && ValueAt(gTask.Master, stream) == stream;
 }
 
 bool ExportConfiguration::IsSecondGridEditable(const QString& kind, int item)
@@ -335,34 +140,14 @@ void ExportConfiguration::CommitMainCell(const QString& kind, StringTable& table
 {
     if (!table.Contains(row, column))
         return;
-    const QString text = table(row, column).trimmed();
-    if (column == 5) {
+    if (column == DefCol::Tag) {
         ComposeMainTag(kind, table, row);
         return;
     }
     if (!IsVariableListKind(kind))
         return;
-    const int index = RowItem(kind, table, row);
-    if (index < 1)
-        return;
-    double number = 0;
-    switch (column) {
-    case 1:
-        // A cleared type cell leaves the stored type until a new one is typed.
-        if (!text.isEmpty())
-            SetMeasurementText(kind, index, 0, text.toUpper());
-        break;
-    case 2:
-        if (TryParseNumber(text, number))
-            SetMeasuredValue(kind, index, 0, number);
-        break;
-    case 3:
-        if (const std::optional<double> error = readMaxError(text))
-            SetMeasurementError(kind, index, 0, *error);
-        break;
-    default:
-        break;
-    }
+    if (const int index = RowItem(kind, table, row); index >= 1)
+        WriteMeasuredCell(kind, index, 0, column, table(row, column));
 }
 
 void ExportConfiguration::CommitSecondCell(const QString& kind, int item, StringTable& table, int row,
@@ -370,7 +155,7 @@ void ExportConfiguration::CommitSecondCell(const QString& kind, int item, String
 {
     if (!table.Contains(row, column))
         return;
-    if (column == 5) {
+    if (column == DefCol::Tag) {
         ComposeSecondTag(kind, item, table, row);
         return;
     }
@@ -379,25 +164,7 @@ void ExportConfiguration::CommitSecondCell(const QString& kind, int item, String
     const int component = SecondRowItem(kind, item, table, row);
     if (component < 1)
         return;
-    const QString c = QStringLiteral("C");
-    const QString text = table(row, column).trimmed();
-    double number = 0;
-    switch (column) {
-    case 1:
-        if (!text.isEmpty())
-            SetMeasurementText(c, item, component, text.toUpper());
-        break;
-    case 2:
-        if (TryParseNumber(text, number) && number >= 0)
-            SetMeasuredValue(c, item, component, number);
-        break;
-    case 3:
-        if (const std::optional<double> error = readMaxError(text))
-            SetMeasurementError(c, item, component, *error);
-        break;
-    default:
-        break;
-    }
+    WriteMeasuredCell(QStringLiteral("C"), item, component, column, table(row, column));
 }
 
 QString ExportConfiguration::DefaultUnit(const QString& kind, int item, bool second)
@@ -581,57 +348,44 @@ int ExportConfiguration::BasisAfterOk(bool listEnabled, int chosenData) const
 std::optional<ExportConfigFault> ExportConfiguration::Validate() const
 {
     const QString keptKind = gEdit.GridKind;
-    std::optional<ExportConfigFault> fault;
-    for (int tab = 0; tab < tabs_.size() && !fault; ++tab) {
-        const QString kind = tabs_.at(tab);
-        gEdit.GridKind = kind;
-        StringTable table;
-        FillRates(kind, table);
-        if (IsEmptyTable(table))
-            continue;
-        const QString c0 = MainColumnCaption(kind, 0);
-        for (int row = 0; row <= table.Upper1() && !fault; ++row) {
-            const QString name = table(row, 0).trimmed();
-            const int index = RowItem(kind, table, row);
-            if (index < 1)
-                continue;
+    const std::optional<ExportConfigFault> fault = FirstRowFault(
+        [this](const DefinitionRow& r) -> std::optional<ExportConfigFault> {
+            const QString& kind = r.kind;
+            const int index = r.item;
+            const QString head = RowHead(r.nameCaption, r.name) + kCrLf;
             int column = -1;
             QString holder;
-            if (IsVariableListKind(kind) && !IsVariableRowComplete(kind, index, column)) {
-                fault = ExportConfigFault {tab, row, -1, column,
-                                           rowHead(c0, name) + kCrLf + valueFault(column, MainColumnCaption(kind, column))};
-            } else if (!IsExportTagUnique(kind, index, column, holder)) {
-                fault = ExportConfigFault {tab, row, -1, column,
-                                           holder + rowHead(c0, name) + kCrLf + duplicateFault(MainColumnCaption(kind, 5))};
-            }
-            if (fault || !HasSecondGrid(kind))
-                continue;
+            if (IsVariableListKind(kind) && !IsVariableRowComplete(kind, index, column))
+                return ExportConfigFault {r.tab, r.row, -1, column,
+                                          head + CellFaultText(column, MainColumnCaption(kind, column), kCrLf)};
+            if (!IsExportTagUnique(kind, index, column, holder))
+                return ExportConfigFault {r.tab, r.row, -1, column,
+                                          holder + head + duplicateFault(MainColumnCaption(kind, DefCol::Tag))};
             // The second grid's rows of the row's item.
-            if (kind == QLatin1String("S") && IsEnergyStream(index))
-                continue;
+            if (!HasSecondGrid(kind) || (kind == QLatin1String("S") && IsEnergyStream(index)))
+                return std::nullopt;
             if (kind != QLatin1String("S") && kind != QLatin1String("RE"))
-                continue;
+                return std::nullopt;
             StringTable second;
             FillSecondTable(kind, index, second);
             if (IsEmptyTable(second))
-                continue;
+                return std::nullopt;
             const QString d0 = SecondColumnCaption(kind, 0);
-            for (int sub = 0; sub <= second.Upper1() && !fault; ++sub) {
+            for (int sub = 0; sub <= second.Upper1(); ++sub) {
                 const int subItem = SecondRowItem(kind, index, second, sub);
                 if (subItem < 1)
                     continue;
-                const QString head =
-                    rowHead(c0, name) + kCrLf + rowHead(d0, second(sub, 0).trimmed()) + kCrLf + kCrLf;
-                if (!IsComponentRowComplete(kind, index, subItem, column)) {
-                    fault = ExportConfigFault {tab, row, sub, column,
-                                               head + valueFault(column, SecondColumnCaption(kind, column))};
-                } else if (!IsPairExportTagUnique(index, subItem, column, holder)) {
-                    fault = ExportConfigFault {tab, row, sub, column,
-                                               holder + head + duplicateFault(SecondColumnCaption(kind, 5))};
-                }
+                const QString heads = head + RowHead(d0, second(sub, 0).trimmed()) + kCrLf + kCrLf;
+                if (!IsComponentRowComplete(kind, index, subItem, column))
+                    return ExportConfigFault {r.tab, r.row, sub, column,
+                                              heads + CellFaultText(column, SecondColumnCaption(kind, column), kCrLf)};
+                if (!IsPairExportTagUnique(index, subItem, column, holder))
+                    return ExportConfigFault {r.tab, r.row, sub, column,
+                                              holder + heads + duplicateFault(SecondColumnCaption(kind, DefCol::Tag))};
             }
-        }
-    }
+            return std::nullopt;
+        },
+        [](const QString& kind) { gEdit.GridKind = kind; });
     gEdit.GridKind = keptKind;
     return fault;
 }

@@ -1,16 +1,19 @@
 #pragma once
 // The logic of the export configuration dialog (frmExp), without widgets:
-// which tabs a task, stream, node or exchanger shows, their captions, the
-// grid tables of a tab, the write-back of an edited cell into the task, the
-// composition of export tags, the working copies of the exclusion arrays,
-// what the task's export target cannot carry, the export basis of
-// concentrations and the checks of OK.
+// the export direction of the definition tabs. Its grids have seven columns
+// (name, type, value, maximum error, target, tag, unit); here stand the tabs
+// it shows, the second grid's tables (concentrations, reaction extents), the
+// write-back of an edited cell into the task, the composition of export
+// tags, the working copies of the exclusion arrays, what the task's export
+// target cannot carry, the export basis of concentrations and the checks of
+// OK.
 //
 // The dialog works on the loaded task (gTask) at once; only the exclusion
 // arrays are kept apart until OK (AcceptOuts). Kind codes of the tabs: S, T,
 // P, X, EPS, V, RE, Q, HTC, QMIN and IMB.
 
 #include "core/task/string_table.h"
+#include "exchange/definition_tabs.h"
 #include "exchange/variable_listings.h"
 #include "sources/target_row.h"
 
@@ -29,62 +32,31 @@ inline constexpr int kOutOfExportBasis = 13;
 inline constexpr int kOutOfExportCount = 14;
 inline constexpr int kOutOfExportValuesCount = 4;
 
-// A kind of the user's variable lists (S, T, P, X, EPS, V), whose rows carry
-// a type, a value and a tolerance of their own.
-bool IsVariableListKind(const QString& kind);
+using ExportConfigFault = DefinitionTabFault;
 
-// The first fault OK finds: the tab, the row of the main grid, the row of
-// the second grid (-1 for a main-grid fault), the column and the message.
-struct ExportConfigFault {
-    int tab = -1;
-    int mainRow = -1;
-    int secondRow = -1;
-    int column = -1;
-    QString message;
-};
-
-class ExportConfiguration {
+class ExportConfiguration : public DefinitionTabs {
 public:
+    ExportConfiguration();
+
     // Loads the target, the working exclusions and the tabs for the scope
     // (ListingScope: the whole task, or stream, node or exchanger `item`).
     void Load(int mode, int item);
 
-    int mode() const { return mode_; }
-    int item() const { return item_; }
-
-    // ---- Tabs ------------------------------------------------------------
-    const QStringList& tabs() const { return tabs_; }
-    // "&n: " and the quantities (S), the kind and its unit, QMIN's caption.
-    QString TabCaption(int tab) const;
-    QString TabToolTip(int tab) const;
-    // The tab of the requested kind when its list has items (QMIN always);
-    // otherwise the first.
-    int InitialTab(const QString& requested) const;
     // Whether a tab of the kind shows the second grid.
     bool HasSecondGrid(const QString& kind) const;
-    // When the task's streams, components and variable lists hold at most one
-    // item together, the dialog has nothing to configure.
-    static bool HasTooFewVariables();
 
     // ---- Column captions ---------------------------------------------------
     static QString MainColumnCaption(const QString& kind, int column);
     static QString SecondColumnCaption(const QString& kind, int column);
 
     // ---- Tables ------------------------------------------------------------
-    // The main grid's table of a tab (seven columns).
-    void FillRates(const QString& kind, StringTable& table) const;
     // The second grid's table for an item of the main grid (the stream, or
     // the node of tabs RE and IMB).
     void FillSecondTable(const QString& kind, int item, StringTable& table) const;
-    // The item of a main-grid row: the variable (stream, node, exchanger);
-    // 0 when none.
-    static int RowItem(const QString& kind, const StringTable& table, int row);
     // The component (tab S) or the reaction's position in the node's
     // reaction node (tab RE) of a second-grid row; tab IMB the number in
     // column 0.
     static int SecondRowItem(const QString& kind, int item, const StringTable& table, int row);
-    static bool IsEnergyStream(int stream);
-    static bool IsOwnMaster(int stream);
     // The second grid of tab S can be edited (the stream is its own
     // composition master); tab RE always.
     static bool IsSecondGridEditable(const QString& kind, int item);
@@ -115,8 +87,6 @@ public:
     // The kinds of the exclusion boxes of a tab: MF, HF, M on tab S, else the
     // tab's kind; none on tab RE.
     static QStringList ExclusionKinds(const QString& tabKind);
-    // Which boxes of tab S apply to the task's streams.
-    static bool HasStreamsOf(const QString& quantity);
 
     // ---- Export target -----------------------------------------------------
     bool HasTarget() const { return hasTarget_; }
@@ -141,12 +111,6 @@ public:
     std::optional<ExportConfigFault> Validate() const;
 
 private:
-    void addTabs();
-    bool kindHasItems(const QString& kind) const;
-
-    int mode_ = 0;
-    int item_ = 0;
-    QStringList tabs_;
     bool hasTarget_ = false;
     ExportTargetRow target_;
 };

@@ -3,50 +3,23 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
-#include "core/task/kind_captions.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
-#include "core/util/text_basics.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/token_builders.h"
 #include "equations/measurements/measurement_definitions.h"
 #include "equations/measurements/variable_measurement.h"
-#include "exchange/listing_scope.h"
 #include "exchange/variable_listings.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace voran {
 
 namespace {
 
 const QString kNl = QStringLiteral("\n");
-
-bool isListKind(const QString& kind)
-{
-    return IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"});
-}
-
-// A relative error (text ending in "%") is stored negative; nullopt for a
-// text that is no number.
-std::optional<double> readMaxError(const QString& text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    const bool relative = t.endsWith(u'%');
-    if (relative)
-        t.chop(1);
-    double number = 0;
-    if (!TryParseNumber(t.trimmed(), number))
-        return std::nullopt;
-    return relative ? -std::abs(number) : std::abs(number);
-}
 
 // The definition of a row from columns 4 to 9; an empty unit becomes
 // `defaultUnit` (written into the table) and a threshold that is no number
@@ -66,96 +39,38 @@ QString buildRowDefinition(StringTable& table, int row, const QString& defaultUn
                                 table(row, ImpCol::Flag), table(row, ImpCol::Reference));
 }
 
-QString rowHead(const QString& caption, const QString& name)
+enum class ChosenTag { Unchanged, Set, Cleared };
+
+// An entry chosen from a row's tag drop-down goes into its source and tag
+// cells; an empty entry clears the source and the unit (and the reference).
+ChosenTag placeChosenTag(StringTable& table, int row, const QString& entry, const QString& source,
+                         bool clearsReference)
 {
-    return caption + QStringLiteral(" '") + name + QStringLiteral("':");
+    if (!table.Contains(row, ImpCol::Tag) || entry == table(row, ImpCol::Tag))
+        return ChosenTag::Unchanged;
+    table(row, ImpCol::Source) = source;
+    table(row, ImpCol::Tag) = entry;
+    if (!entry.trimmed().isEmpty())
+        return ChosenTag::Set;
+    table(row, ImpCol::Source).clear();
+    table(row, ImpCol::Unit).clear();
+    if (clearsReference)
+        table(row, ImpCol::Reference).clear();
+    return ChosenTag::Cleared;
 }
 
 }  // namespace
 
-// ---- Tabs ----------------------------------------------------------------------
-
-void ImportDefinitions::Load(int mode, int item)
+ImportDefinitions::ImportDefinitions()
+    : DefinitionTabs({.import = true,
+                      .firstKind = GetFirstVariableKindCode,
+                      .taskKinds = {"T", "P", "X", "EPS", "V"},
+                      .lastTaskKind = QString(),
+                      .streamKinds = {"T", "EPS"},
+                      .nodeKinds = {"T", "P", "X"},
+                      .exchangerKinds = {"T", "P", "X"},
+                      .alternativeToolTips = false})
 {
-    mode_ = std::clamp(mode, 0, 3);
-    item_ = mode_ == kScopeTask ? 0 : item;
-    tabs_.clear();
-    const auto objectHas = [this](const QString& kind) {
-        QStringList names;
-        if (mode_ == kScopeStream)
-            names = ListStreamVariables(item_, kind, false);
-        else if (mode_ == kScopeNode)
-            names = ListNodeVariables(item_, kind, false);
-        else
-            names = ListExchangerVariables(item_, kind, false);
-        return names.size() > 1;
-    };
-    if (mode_ == kScopeTask) {
-        const QString first = GetFirstVariableKindCode();
-        if (!first.isEmpty())
-            tabs_.append(first);
-        for (const char* code : {"T", "P", "X", "EPS", "V"}) {
-            const QString kind = QLatin1String(code);
-            if (kind != first && kindHasItems(kind))
-                tabs_.append(kind);
-        }
-        return;
-    }
-    tabs_.append(QStringLiteral("S"));
-    const QList<const char*> further =
-        mode_ == kScopeStream ? QList<const char*> {"T", "EPS"} : QList<const char*> {"T", "P", "X"};
-    for (const char* code : further)
-        if (objectHas(QLatin1String(code)))
-            tabs_.append(QLatin1String(code));
-}
-
-bool ImportDefinitions::kindHasItems(const QString& kind) const
-{
-    return isListKind(kind) && GetVariableCount(kind) > 0;
-}
-
-QString ImportDefinitions::TabCaption(int tab) const
-{
-    const QString kind = tabs_.value(tab);
-    const QString caption = u'&' + QString::number(tab + 1) + QStringLiteral(": ");
-    if (kind != QLatin1String("S"))
-        return caption + kind + GetKindUnit(kind, true);
-    bool material = false, stock = false, energy = false;
-    for (int s = 1; s <= gTask.Streams.Count; ++s) {
-        if (ValueAt(gTask.Energy, s) == 1)
-            energy = true;
-        else if (ValueAt(gTask.Stock, s) == 1)
-            stock = true;
-        else
-            material = true;
-    }
-    QStringList present;
-    if (material)
-        present.append(QStringLiteral("MF"));
-    if (stock)
-        present.append(QStringLiteral("M"));
-    if (energy)
-        present.append(QStringLiteral("HF"));
-    return caption + present.join(u',');
-}
-
-QString ImportDefinitions::TabToolTip(int tab) const
-{
-    return GetKindCaption(tabs_.value(tab));
-}
-
-int ImportDefinitions::InitialTab(const QString& requested) const
-{
-    const int tab = int(tabs_.indexOf(requested.trimmed().toUpper()));
-    return tab < 0 ? 0 : tab;
-}
-
-bool ImportDefinitions::HasTooFewItems()
-{
-    const TaskModel& t = gTask;
-    return t.Streams.Count + t.Components.Count + t.Temperatures.Count + t.Pressures.Count + t.Wetnesses.Count +
-               t.Roughnesses.Count + t.Auxiliaries.Count <=
-           1;
 }
 
 // ---- Captions --------------------------------------------------------------------
@@ -164,15 +79,12 @@ QString ImportDefinitions::ColumnCaption(const QString& kind, int column)
 {
     // The tag column is titled "Tag"; the heading over the definition's
     // columns names the measurement definition.
-    static const int kColumns[] = {0, 121, 1626, 1303, 953, 1634, 721, 1449, 1969, 2127};
-    if (column >= 1 && column < kImportGridColumns)
-        return GetText(kColumns[column]);
-    static const std::pair<const char*, int> kFirst[] = {{"S", 132},   {"T", 134}, {"P", 135},
-                                                          {"X", 136},   {"EPS", 191}, {"V", 223}};
-    for (const auto& [code, text] : kFirst)
-        if (kind == QLatin1String(code))
-            return GetText(text);
-    return QString();
+    static const int kDefinitionColumns[] = {953, 0, 0, 1449, 1969, 2127};
+    if (column == 0)
+        return NameCaption(kind);
+    if (column >= ImpCol::Source && column < kImportGridColumns && kDefinitionColumns[column - ImpCol::Source] != 0)
+        return GetText(kDefinitionColumns[column - ImpCol::Source]);
+    return SharedColumnCaption(column);
 }
 
 QString ImportDefinitions::ConcColumnCaption(int column)
@@ -184,44 +96,12 @@ QString ImportDefinitions::ConcColumnCaption(int column)
 
 bool ImportDefinitions::ConcentrationsUsed(const QString& kind)
 {
-    if (kind != QLatin1String("S") || gTask.Components.Count <= 1)
-        return false;
-    int energy = 0;
-    for (int s = 1; s <= gTask.Streams.Count; ++s)
-        if (ValueAt(gTask.Energy, s) == 1)
-            ++energy;
-    return energy < gTask.Streams.Count;
-}
-
-void ImportDefinitions::FillRates(const QString& kind, StringTable& table) const
-{
-    const ScopeOfListing scope(mode_);
-    QStringList names;
-    if (const VariableList* list = isListKind(kind) ? GetUserVariableList(kind) : nullptr)
-        names = ListNamesFromOne(list->Name, list->Count);
-    BuildVariableGridRows(true, kind, item_, names, table);
+    return kind == QLatin1String("S") && HasConcentrationGrid();
 }
 
 void ImportDefinitions::FillConcentrations(int stream, StringTable& table)
 {
     ListComponentMeasurements(true, stream, table);
-}
-
-int ImportDefinitions::RowVariable(const QString& kind, const StringTable& table, int row)
-{
-    const QString name = table.At(row, 0).trimmed();
-    return name.isEmpty() ? 0 : FindVariableIndex(kind, name);
-}
-
-int ImportDefinitions::RowComponent(const StringTable& table, int row)
-{
-    const QString name = table.At(row, 0).trimmed();
-    return name.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("C"), QString(), name);
-}
-
-bool ImportDefinitions::IsEnergyStream(int stream)
-{
-    return ValueAt(gTask.Energy, stream) == 1;
 }
 
 bool ImportDefinitions::IsConcEditable(int stream)
@@ -238,13 +118,10 @@ void ImportDefinitions::CommitRateCell(const QString& kind, StringTable& table, 
         return;
     switch (column) {
     case ImpCol::Type:
-        WriteRateType(kind, table, row);
-        break;
     case ImpCol::Value:
-        WriteRateValue(kind, table, row);
-        break;
     case ImpCol::Error:
-        WriteRateError(kind, table, row);
+        if (const int index = RowItem(kind, table, row); index >= 1)
+            WriteMeasuredCell(kind, index, 0, column, table(row, column));
         break;
     case ImpCol::Tag:
     case ImpCol::Unit:
@@ -265,13 +142,10 @@ void ImportDefinitions::CommitConcCell(int stream, StringTable& table, int row, 
         return;
     switch (column) {
     case ImpCol::Type:
-        WriteConcType(stream, table, row);
-        break;
     case ImpCol::Value:
-        WriteConcValue(stream, table, row);
-        break;
     case ImpCol::Error:
-        WriteConcError(stream, table, row);
+        if (const int component = RowComponent(table, row); IsConcEditable(stream) && component >= 1)
+            WriteMeasuredCell(QStringLiteral("C"), stream, component, column, table(row, column));
         break;
     case ImpCol::Tag:
     case ImpCol::Unit:
@@ -284,34 +158,9 @@ void ImportDefinitions::CommitConcCell(int stream, StringTable& table, int row, 
     }
 }
 
-void ImportDefinitions::WriteRateType(const QString& kind, const StringTable& table, int row)
-{
-    const int index = RowVariable(kind, table, row);
-    const QString type = table.At(row, ImpCol::Type).trimmed().toUpper();
-    if (index >= 1 && !type.isEmpty())
-        SetMeasurementText(kind, index, 0, type);
-}
-
-void ImportDefinitions::WriteRateValue(const QString& kind, const StringTable& table, int row)
-{
-    const int index = RowVariable(kind, table, row);
-    double number = 0;
-    if (index >= 1 && TryParseNumber(table.At(row, ImpCol::Value).trimmed(), number))
-        SetMeasuredValue(kind, index, 0, number);
-}
-
-void ImportDefinitions::WriteRateError(const QString& kind, const StringTable& table, int row)
-{
-    const int index = RowVariable(kind, table, row);
-    if (index < 1)
-        return;
-    if (const std::optional<double> error = readMaxError(table.At(row, ImpCol::Error)))
-        SetMeasurementError(kind, index, 0, *error);
-}
-
 void ImportDefinitions::WriteRateImport(const QString& kind, StringTable& table, int row)
 {
-    const int index = RowVariable(kind, table, row);
+    const int index = RowItem(kind, table, row);
     if (index < 1)
         return;
     SetMeasurementTextByKind(kind, index, 0, buildRowDefinition(table, row, GetVariableUnit(kind, index)));
@@ -319,35 +168,9 @@ void ImportDefinitions::WriteRateImport(const QString& kind, StringTable& table,
 
 void ImportDefinitions::ClearRateImport(const QString& kind, const StringTable& table, int row)
 {
-    const int index = RowVariable(kind, table, row);
+    const int index = RowItem(kind, table, row);
     if (index >= 1)
         SetMeasurementTextByKind(kind, index, 0, QString());
-}
-
-void ImportDefinitions::WriteConcType(int stream, const StringTable& table, int row)
-{
-    const int component = RowComponent(table, row);
-    const QString type = table.At(row, ImpCol::Type).trimmed().toUpper();
-    if (IsConcEditable(stream) && component >= 1 && !type.isEmpty())
-        SetMeasurementText(QStringLiteral("C"), stream, component, type);
-}
-
-void ImportDefinitions::WriteConcValue(int stream, const StringTable& table, int row)
-{
-    const int component = RowComponent(table, row);
-    double number = 0;
-    if (IsConcEditable(stream) && component >= 1 && TryParseNumber(table.At(row, ImpCol::Value).trimmed(), number) &&
-        number >= 0)
-        SetMeasuredValue(QStringLiteral("C"), stream, component, number);
-}
-
-void ImportDefinitions::WriteConcError(int stream, const StringTable& table, int row)
-{
-    const int component = RowComponent(table, row);
-    if (!IsConcEditable(stream) || component < 1)
-        return;
-    if (const std::optional<double> error = readMaxError(table.At(row, ImpCol::Error)))
-        SetMeasurementError(QStringLiteral("C"), stream, component, *error);
 }
 
 void ImportDefinitions::WriteConcImport(int stream, StringTable& table, int row)
@@ -412,36 +235,23 @@ QStringList ImportDefinitions::TagEntries(const StringTable& table, int row, con
 bool ImportDefinitions::ChooseRateTag(const QString& kind, StringTable& table, int row, const QString& entry,
                                       const QString& source)
 {
-    if (!table.Contains(row, ImpCol::Tag) || entry == table(row, ImpCol::Tag))
-        return false;
-    table(row, ImpCol::Source) = source;
-    table(row, ImpCol::Tag) = entry;
-    if (!entry.trimmed().isEmpty()) {
+    const ChosenTag chosen = placeChosenTag(table, row, entry, source, false);
+    if (chosen == ChosenTag::Set)
         WriteRateImport(kind, table, row);
-        return true;
-    }
-    table(row, ImpCol::Source).clear();
-    table(row, ImpCol::Unit).clear();
-    ClearRateImport(kind, table, row);
-    return true;
+    else if (chosen == ChosenTag::Cleared)
+        ClearRateImport(kind, table, row);
+    return chosen != ChosenTag::Unchanged;
 }
 
 bool ImportDefinitions::ChooseConcTag(int stream, StringTable& table, int row, const QString& entry,
                                       const QString& source)
 {
-    if (!table.Contains(row, ImpCol::Tag) || entry == table(row, ImpCol::Tag))
-        return false;
-    table(row, ImpCol::Source) = source;
-    table(row, ImpCol::Tag) = entry;
-    if (!entry.trimmed().isEmpty()) {
+    const ChosenTag chosen = placeChosenTag(table, row, entry, source, true);
+    if (chosen == ChosenTag::Set)
         WriteConcImport(stream, table, row);
-        return true;
-    }
-    table(row, ImpCol::Source).clear();
-    table(row, ImpCol::Unit).clear();
-    table(row, ImpCol::Reference).clear();
-    ClearConcImport(stream, table, row);
-    return true;
+    else if (chosen == ChosenTag::Cleared)
+        ClearConcImport(stream, table, row);
+    return chosen != ChosenTag::Unchanged;
 }
 
 void ImportDefinitions::SetRateReference(const QString& kind, StringTable& table, int row, const QString& reference)
@@ -453,7 +263,7 @@ void ImportDefinitions::SetRateReference(const QString& kind, StringTable& table
         WriteRateImport(kind, table, row);
         return;
     }
-    const int index = RowVariable(kind, table, row);
+    const int index = RowItem(kind, table, row);
     if (index < 1)
         return;
     const QString r = reference.trimmed();
@@ -480,35 +290,24 @@ QStringList ImportDefinitions::ReferencedTokens()
 QString ImportDefinitions::GetErrMess(const QString& nameCaption, const QString& columnCaption, int column,
                                       const QString& name)
 {
-    if (column == ImpCol::Value)
-        return rowHead(nameCaption, name) + kNl + GetText(5) + columnCaption + QStringLiteral("' !") + kNl + kNl +
-               GetText(7) + u' ' + GetText(8) + u'.';
-    if (column == ImpCol::Error)
-        return rowHead(nameCaption, name) + kNl + GetText(3) + columnCaption + QStringLiteral("' !") + kNl + kNl +
-               GetText(7) + u' ' + GetText(6) + u'.';
-    return QString();
+    if (column != ImpCol::Value && column != ImpCol::Error)
+        return QString();
+    return RowHead(nameCaption, name) + kNl + CellFaultText(column, columnCaption, kNl);
 }
 
 std::optional<ImportDefinitionFault> ImportDefinitions::Validate() const
 {
     const QStringList referenced = ReferencedTokens();
-    for (int tab = 0; tab < tabs_.size(); ++tab) {
-        const QString kind = tabs_.at(tab);
-        StringTable table;
-        FillRates(kind, table);
-        if (IsEmptyTable(table))
-            continue;
-        const QString c0 = ColumnCaption(kind, 0);
-        const bool conc = ConcentrationsUsed(kind);
-        for (int row = 0; row <= table.Upper1(); ++row) {
-            const int index = RowVariable(kind, table, row);
-            if (index < 1)
-                continue;
-            const QString name = table(row, 0).trimmed();
+    bool conc = false;
+    const auto enterTab = [&conc](const QString& kind) { conc = ConcentrationsUsed(kind); };
+    return FirstRowFault(
+        [&](const DefinitionRow& r) -> std::optional<ImportDefinitionFault> {
+            const QString& kind = r.kind;
+            const int index = r.item;
             int column = -1;
             if (!IsVariableRowComplete(kind, index, column))
-                return ImportDefinitionFault {tab, row, -1, column,
-                                              GetErrMess(c0, ColumnCaption(kind, column), column, name)};
+                return ImportDefinitionFault {r.tab, r.row, -1, column,
+                                              GetErrMess(r.nameCaption, ColumnCaption(kind, column), column, r.name)};
             if (conc && !IsEnergyStream(index)) {
                 StringTable second;
                 FillConcentrations(index, second);
@@ -517,8 +316,8 @@ std::optional<ImportDefinitionFault> ImportDefinitions::Validate() const
                     if (component < 1 || IsComponentRowComplete(kind, index, component, column))
                         continue;
                     return ImportDefinitionFault {
-                        tab, row, sub, column,
-                        c0 + QStringLiteral(" '") + name + QStringLiteral("':") + kNl +
+                        r.tab, r.row, sub, column,
+                        RowHead(r.nameCaption, r.name) + kNl +
                             GetErrMess(ConcColumnCaption(0), ConcColumnCaption(column), column,
                                        second(sub, 0).trimmed())};
                 }
@@ -526,7 +325,7 @@ std::optional<ImportDefinitionFault> ImportDefinitions::Validate() const
             const QString code = kind == QLatin1String("S") ? GetStreamQuantityCode(index) : kind;
             const QString token = u'[' + code + u'<' + QString::number(index) + QStringLiteral(">]");
             if (!referenced.contains(token.toUpper()))
-                continue;
+                return std::nullopt;
             const MeasurementSpec spec = GetVariableMeasurement(kind, index);
             int text = 0;
             int failing = -1;
@@ -543,14 +342,12 @@ std::optional<ImportDefinitionFault> ImportDefinitions::Validate() const
                 failing = ImpCol::Tag;
             }
             if (failing < 0)
-                continue;
-            return ImportDefinitionFault {tab, row, -1, failing,
-                                          c0 + QStringLiteral(" '") + name + QStringLiteral("': ") + GetText(1617) +
-                                              kNl + GetText(text) + ColumnCaption(kind, failing) +
+                return std::nullopt;
+            return ImportDefinitionFault {r.tab, r.row, -1, failing,
+                                          RowHead(r.nameCaption, r.name) + u' ' + GetText(1617) + kNl + GetText(text) + ColumnCaption(kind, failing) +
                                               QStringLiteral("' !")};
-        }
-    }
-    return std::nullopt;
+        },
+        enterTab);
 }
 
 }  // namespace voran

@@ -1,9 +1,9 @@
 #pragma once
-// The logic of the import definition editor (frmImp), without widgets: which
-// tabs the whole task, a stream, a node or an exchanger shows, the grid
-// tables of a tab (ten columns: name, type, value, maximum error, source,
-// tag, unit, threshold, letter flag, reference), the writers that put an
-// edited row into the task at once, the choice of a tag from the drop-down,
+// The logic of the import definition editor (frmImp), without widgets: the
+// import direction of the definition tabs. Its grids have ten columns (name,
+// type, value, maximum error, source, tag, unit, threshold, letter flag,
+// reference); here stand the tabs it shows, the writers that put an edited
+// definition into the task at once, the choice of a tag from the drop-down,
 // the reference button and the checks of OK.
 //
 // The editor works on gTask directly; the dialog keeps the opening copy and
@@ -11,6 +11,7 @@
 // of empty cells.
 
 #include "core/task/string_table.h"
+#include "exchange/definition_tabs.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,49 +20,30 @@
 
 namespace voran {
 
-// Columns of both grids.
+// Columns of both grids: those of every definition grid, then the parts of
+// the measurement definition.
 namespace ImpCol {
-inline constexpr int Name = 0;
-inline constexpr int Type = 1;
-inline constexpr int Value = 2;
-inline constexpr int Error = 3;
-inline constexpr int Source = 4;
-inline constexpr int Tag = 5;
-inline constexpr int Unit = 6;
+inline constexpr int Name = DefCol::Name;
+inline constexpr int Type = DefCol::Type;
+inline constexpr int Value = DefCol::Value;
+inline constexpr int Error = DefCol::Error;
+inline constexpr int Source = DefCol::Place;
+inline constexpr int Tag = DefCol::Tag;
+inline constexpr int Unit = DefCol::Unit;
 inline constexpr int Threshold = 7;
 inline constexpr int Flag = 8;
 inline constexpr int Reference = 9;
 }  // namespace ImpCol
 
-// The first row OK stops at: the tab, the row of the variable grid, the row
-// of the concentration grid (-1 for a variable-grid fault), the column and
-// the message.
-struct ImportDefinitionFault {
-    int tab = -1;
-    int row = -1;
-    int secondRow = -1;
-    int column = -1;
-    QString message;
-};
+using ImportDefinitionFault = DefinitionTabFault;
 
-class ImportDefinitions {
+class ImportDefinitions : public DefinitionTabs {
 public:
+    ImportDefinitions();
+
     // The scope (0 the whole task, 1 a stream, 2 a node, 3 an exchanger) and
     // the item; fills the tabs.
-    void Load(int mode, int item);
-    int mode() const { return mode_; }
-    int item() const { return item_; }
-
-    // ---- Tabs ----------------------------------------------------------------
-    const QStringList& tabs() const { return tabs_; }
-    // "&n: " with the stream quantities that occur (S), else the kind and
-    // its unit in brackets.
-    QString TabCaption(int tab) const;
-    QString TabToolTip(int tab) const;
-    // The tab of the requested kind when its list has items, else the first.
-    int InitialTab(const QString& requested) const;
-    // The task holds at most one item (streams, components and variables).
-    static bool HasTooFewItems();
+    void Load(int mode, int item) { LoadTabs(mode, item); }
 
     // ---- Captions --------------------------------------------------------------
     static QString ColumnCaption(const QString& kind, int column);
@@ -69,15 +51,10 @@ public:
     static QString ConcColumnCaption(int column);
 
     // ---- Tables ----------------------------------------------------------------
-    // On S: the task has more than one component and fewer energy streams
-    // than streams.
+    // On S: the task has more than one component and a stream that is no
+    // energy stream.
     static bool ConcentrationsUsed(const QString& kind);
-    void FillRates(const QString& kind, StringTable& table) const;
     static void FillConcentrations(int stream, StringTable& table);
-    // The variable (kind's list) or component of a row; 0 when none.
-    static int RowVariable(const QString& kind, const StringTable& table, int row);
-    static int RowComponent(const StringTable& table, int row);
-    static bool IsEnergyStream(int stream);
     // The concentration rows of the stream can be edited: it is its own
     // composition master and no energy stream.
     static bool IsConcEditable(int stream);
@@ -86,17 +63,11 @@ public:
     // The table holds the cell's new text; the column says what reaches the task.
     static void CommitRateCell(const QString& kind, StringTable& table, int row, int column);
     static void CommitConcCell(int stream, StringTable& table, int row, int column);
-    static void WriteRateType(const QString& kind, const StringTable& table, int row);
-    static void WriteRateValue(const QString& kind, const StringTable& table, int row);
-    static void WriteRateError(const QString& kind, const StringTable& table, int row);
     // Rebuilds the definition from columns 4 to 9: an empty unit becomes the
     // variable's (written into the table), a threshold that is no number is
     // emptied, a flag becomes "L"; empty when the source or tag is empty.
     static void WriteRateImport(const QString& kind, StringTable& table, int row);
     static void ClearRateImport(const QString& kind, const StringTable& table, int row);
-    static void WriteConcType(int stream, const StringTable& table, int row);
-    static void WriteConcValue(int stream, const StringTable& table, int row);
-    static void WriteConcError(int stream, const StringTable& table, int row);
     static void WriteConcImport(int stream, StringTable& table, int row);
     static void ClearConcImport(int stream, const StringTable& table, int row);
     // Writes every concentration row back when the editor leaves the stream.
@@ -124,13 +95,6 @@ public:
     static QString GetErrMess(const QString& nameCaption, const QString& columnCaption, int column,
                               const QString& name);
     std::optional<ImportDefinitionFault> Validate() const;
-
-private:
-    bool kindHasItems(const QString& kind) const;
-
-    int mode_ = 0;
-    int item_ = 0;
-    QStringList tabs_;
 };
 
 }  // namespace voran

@@ -5,7 +5,6 @@
 
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
-#include "core/task/grid_data.h"
 #include "core/task/kind_codes.h"
 #include "core/task/measurement_text.h"
 #include "core/task/missing_value.h"
@@ -15,6 +14,7 @@
 #include "core/util/zero_tolerance.h"
 #include "exchange/export_variable_lists.h"
 #include "exchange/import_lists.h"
+#include "exchange/imported_values.h"
 #include "solver/variable_rows.h"
 
 namespace voran {
@@ -35,6 +35,27 @@ QString StandardValueText(const QString& kind, int item, int component)
     return list ? ValueAt(list->ValueText, item) : QString();
 }
 
+// The same variable (kind, item, component in columns 6 to 8) in two rows.
+bool SameVariable(const Table2D<QString>& a, int ra, const Table2D<QString>& b, int rb)
+{
+    for (int c = 6; c <= 8; ++c) {
+        if (a.At(ra, c).trimmed().compare(b.At(rb, c).trimmed(), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool ListedIn(const Table2D<QString>& table, const Table2D<QString>& list, int row)
+{
+    if (ItemRowCount(list) == 0 || list.Upper2() < 8)
+        return false;
+    for (int r = 0; r <= list.Upper1(); ++r) {
+        if (SameVariable(table, row, list, r))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ResetImportLists()
@@ -53,7 +74,7 @@ int CountZeroImportRows()
     return ItemRowCount(gImportZero);
 }
 
-int BuildImportResult(const QList<ImportRow>& rows)
+int BuildImportResult(const QList<ImportRow>& rows, Table2D<QString>& itemRows)
 {
     QList<MeasuredVariable> variables;
     if (GetTaskVariableArrays(variables, ListedError::Calculated) != 0)
@@ -66,7 +87,7 @@ int BuildImportResult(const QList<ImportRow>& rows)
         const ImportRow& row = rows[next++];
         if (row.SourceId.isEmpty() || row.Tag.isEmpty()) {
             if (!row.Tag.isEmpty()) {
-                AppendListRow(kind, v.Index, v.Component, gGridData);
+                AppendListRow(kind, v.Index, v.Component, itemRows);
                 AppendListRow(kind, v.Index, v.Component, gImportMissing);
             }
             continue;
@@ -74,22 +95,21 @@ int BuildImportResult(const QList<ImportRow>& rows)
         if (row.SourceId.compare(v.SourceId.trimmed(), Qt::CaseInsensitive) != 0 || row.Tag != v.Tag)
             return kImportRowsOutOfStep;
         if (IsMissingValue(row.Value)) {
-            AppendListRow(kind, v.Index, v.Component, gGridData);
+            AppendListRow(kind, v.Index, v.Component, itemRows);
             AppendListRow(kind, v.Index, v.Component, gImportMissing);
             continue;
         }
         SetMeasuredValue(kind, v.Index, v.Component, row.Value);
         if (IsNearZero(row.Value)) {
-            AppendListRow(kind, v.Index, v.Component, gGridData);
+            AppendListRow(kind, v.Index, v.Component, itemRows);
             AppendListRow(kind, v.Index, v.Component, gImportZero);
         }
     }
     return 0;
 }
 
-void RestoreStandardValues()
+void RestoreStandardValues(const Table2D<QString>& grid)
 {
-    const Table2D<QString>& grid = gGridData;
     if (!grid.IsCreated() || grid.At(0, 0).trimmed().isEmpty())
         return;
     for (int r = 0; r <= grid.Upper1(); ++r) {
@@ -136,6 +156,19 @@ void MarkMissingUnmeasured(Table2D<QString>& table)
             table(r, 5) = FormatTolerance(type, GetMeasurementError(kind, first, second));
         }
     }
+}
+
+void MarkMissingForHistory(Table2D<QString>& table)
+{
+    if (ItemRowCount(table) == 0 || table.Upper2() < 8)
+        return;
+    // The marker as the value tables write it.
+    const QString missing = QStringLiteral("8E+29");
+    for (int r = 0; r <= table.Upper1(); ++r) {
+        if (!table.At(r, 2).trimmed().isEmpty() && ListedIn(table, gImportMissing, r))
+            table(r, 4) = missing;
+    }
+    ApplyImportedValues(ImportedValueRows(table), false);
 }
 
 }  // namespace voran

@@ -1,7 +1,8 @@
 #pragma once
 // The tables an import of measured values fills: the items without a value
 // (gImportMissing), the items read as zero (gImportZero) and both together
-// in the task's order (gGridData). Each row describes one variable in the
+// in the task's order (the item rows its caller gives it). Each row
+// describes one variable in the
 // nine columns of the variable description rows. An empty table is one row
 // whose first cell is empty.
 
@@ -22,18 +23,24 @@ inline constexpr int kImportRowsOutOfStep = 6;
 
 // Walks the task's variables with a definition in the order of the rows:
 // a value read goes into the task (a zero one is also listed), a missing one
-// is listed and the task keeps its value. 0, or kImportRowsOutOfStep when a
-// row's source or tag is not its variable's.
-int BuildImportResult(const QList<ImportRow>& rows);
+// is listed and the task keeps its value; both lists go to `itemRows` too. 0,
+// or kImportRowsOutOfStep when a row's source or tag is not its variable's.
+int BuildImportResult(const QList<ImportRow>& rows, Table2D<QString>& itemRows);
 
-// The standard value, type and error of every item in gGridData, from its
+// The standard value, type and error of every item in `itemRows`, from its
 // standard value text. A concentration is only restored at a stream with its
 // own composition (else the signal sounds).
-void RestoreStandardValues();
+void RestoreStandardValues(const Table2D<QString>& itemRows);
 
 // Every item of the table (gImportMissing when none is named) becomes
 // unmeasured; its row shows the new type and tolerance.
 void MarkMissingUnmeasured(Table2D<QString>& table);
 void MarkMissingUnmeasured();
+
+// Import-only mode: every item of `itemRows` that the import left without a
+// value (listed in gImportMissing) gets the missing-value marker in its value
+// column; then the table is written into the task (ApplyImportedValues
+// without types). Items read as zero keep their zero.
+void MarkMissingForHistory(Table2D<QString>& itemRows);
 
 }  // namespace voran

@@ -5,7 +5,6 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/messages/status_line.h"
-#include "core/task/grid_data.h"
 #include "core/task/kind_codes.h"
 #include "core/task/measurement_text.h"
 #include "core/task/missing_value.h"
@@ -116,10 +115,9 @@ QList<ImportRow> BuildTaskImportRows(bool& firstSourceEmpty)
     return rows;
 }
 
-QList<ImportRow> LoadRowsFromGrid()
+QList<ImportRow> LoadRowsFromGrid(const Table2D<QString>& grid)
 {
     QList<ImportRow> rows;
-    const Table2D<QString>& grid = gGridData;
     if (!grid.IsCreated() || grid.At(0, 0).trimmed().isEmpty())
         return rows;
     for (int r = 0; r <= grid.Upper1(); ++r) {

@@ -4,6 +4,8 @@
 // time from its data source or from the task's history, checked, cut at its
 // threshold and converted into the task's unit.
 
+#include "core/task/table.h"
+
 #include <QList>
 #include <QString>
 
@@ -53,12 +55,12 @@ struct ImportRowsRun {
 // first entry had no source ID either.
 QList<ImportRow> BuildTaskImportRows(bool& firstSourceEmpty);
 
-// The rows of the variables that gGridData lists (kind, index, component in
+// The rows of the variables that `grid` lists (kind, index, component in
 // columns 6 to 8, name in column 0), each with its definition's source, tag,
 // unit, threshold and letter flag, its measurement type and the value 0. A
 // variable of a stock companion is found again by its name; a concentration
 // at its stream's master.
-QList<ImportRow> LoadRowsFromGrid();
+QList<ImportRow> LoadRowsFromGrid(const Table2D<QString>& grid);
 
 // The distinct source IDs of the rows in the order of the register ("?"
 // included, first when present) and the IDs that are not registered.

@@ -3,7 +3,6 @@
 #include "core/task/kind_units.h"
 #include "core/messages/message_service.h"
 #include "core/platform/number_formats.h"
-#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "core/util/number_parse.h"
@@ -17,50 +16,70 @@ namespace voran {
 
 namespace {
 
-// The list kind a row's kind code writes to; empty for a kind that is not written.
-QString WrittenKind(const QString& code)
+// The list a row's kind writes to; empty for a kind that is not written.
+QString WrittenKind(Kind kind)
 {
-    static const QStringList streams {"S", "MF", "HF", "M"};
-    static const QStringList lists {"C", "T", "P", "X", "EPS", "V"};
-    const QString k = code.trimmed().toUpper();
-    if (streams.contains(k))
-        return QStringLiteral("S");
-    return lists.contains(k) ? k : QString();
+    if (IsStreamKind(kind))
+        return gKinds.KindS;
+    const std::pair<Kind, const QString*> lists[] = {{Kind::C, &gKinds.KindC}, {Kind::T, &gKinds.KindT},
+                                                     {Kind::P, &gKinds.KindP}, {Kind::X, &gKinds.KindX},
+                                                     {Kind::EPS, &gKinds.KindEPS}, {Kind::V, &gKinds.KindV}};
+    for (const auto& [listKind, code] : lists)
+        if (listKind == kind)
+            return *code;
+    return QString();
 }
 
 }  // namespace
 
-void ApplyImportedValues(bool withType)
+QList<ImportedValueRow> ImportedValueRows(const Table2D<QString>& table)
 {
-    const Table2D<QString>& table = gGridData;
-    if (!table.IsCreated() || table.Upper2() < 8 || table.At(0, 0).trimmed().isEmpty())
-        return;
+    QList<ImportedValueRow> rows;
+    if (!table.IsCreated() || table.Upper2() < 8)
+        return rows;
     for (int r = 0; r <= table.Upper1(); ++r) {
-        const QString kind = WrittenKind(table.At(r, 6));
+        ImportedValueRow row;
+        row.name = table.At(r, 0);
+        row.kind = ParseKind(table.At(r, 6).trimmed().toUpper());
+        row.item = table.At(r, 7).trimmed().toInt();
+        row.component = table.At(r, 8).trimmed().toInt();
+        row.type = table.At(r, 3).trimmed().toUpper();
+        row.value = table.At(r, 4).trimmed();
+        row.tolerance = table.At(r, 5).trimmed();
+        rows.append(row);
+    }
+    return rows;
+}
+
+void ApplyImportedValues(const QList<ImportedValueRow>& rows, bool withType)
+{
+    if (rows.isEmpty() || rows.first().name.trimmed().isEmpty())
+        return;
+    for (const ImportedValueRow& row : rows) {
+        const QString kind = WrittenKind(row.kind);
         if (kind.isEmpty())
             continue;
-        int first = table.At(r, 7).trimmed().toInt();
-        const int second = table.At(r, 8).trimmed().toInt();
-        if (kind == QLatin1String("C")) {
+        int first = row.item;
+        const int second = row.component;
+        if (row.kind == Kind::C) {
             // A stream that takes its composition from another one has no
             // concentrations of its own.
             const int master = ValueAt(gTask.Master, first);
             if (master > 0)
                 first = master;
         }
-        const QString type = table.At(r, 3).trimmed().toUpper();
         if (withType)
-            SetMeasurementText(kind, first, second, type);
+            SetMeasurementText(kind, first, second, row.type);
         double value = 0;
-        if (TryParseNumber(table.At(r, 4).trimmed(), value))
+        if (TryParseNumber(row.value, value))
             SetMeasuredValue(kind, first, second, value);
-        SetMeasurementError(kind, first, second, ParseTolerance(type, table.At(r, 5).trimmed()));
+        SetMeasurementError(kind, first, second, ParseTolerance(row.type, row.tolerance));
     }
 }
 
-HistoryStoreResult SaveImportedValuesToHistory()
+HistoryStoreResult SaveImportedValuesToHistory(const QList<ImportedValueRow>& values)
 {
-    ApplyImportedValues(false);
+    ApplyImportedValues(values, false);
     if (!HistoryDbExists()) {
         Beep();
         return HistoryStoreResult::NoHistory;
@@ -70,28 +89,28 @@ HistoryStoreResult SaveImportedValuesToHistory()
     // An opening-stock companion's value is stored under its base variable
     // (fixed, with the companion's value); the task is the same again after
     // every row. Other rows are stored as they stand.
-    const Table2D<QString>& table = gGridData;
     HistRows rows;
-    if (table.IsCreated() && table.Upper2() >= 8) {
+    if (!values.isEmpty()) {
         HistRowFiller filler(rows);
         const QString energyFlowUnit = GetKindUnit(QStringLiteral("HF"));
         const TaskModel kept = gTask;
-        for (int r = 0; r <= table.Upper1(); ++r) {
-            const QString kind = WrittenKind(table.At(r, 6));
+        for (const ImportedValueRow& row : values) {
+            const QString kind = WrittenKind(row.kind);
             if (kind.isEmpty())
                 continue;
-            int item = table.At(r, 7).trimmed().toInt();
-            int component = table.At(r, 8).trimmed().toInt();
-            const QString name = GetVariableName(kind == QLatin1String("C") ? QStringLiteral("S") : kind, item);
+            int item = row.item;
+            int component = row.component;
+            const bool concentration = row.kind == Kind::C;
+            const QString name = GetVariableName(concentration ? gKinds.KindS : kind, item);
             const bool companion = name.contains(QLatin1String(kStockCompanionMarker), Qt::CaseInsensitive);
-            if (companion && kind == QLatin1String("C"))
+            if (companion && concentration)
                 FindConcentrationWithStockMarker(GetVariableName(kind, item, component), item, component, item,
                                                  component);
             else if (companion)
                 FindVariableWithStockMarker(kind, name, item, 0, item);
-            if (item > 0 && kind == QLatin1String("S"))
+            if (item > 0 && IsStreamKind(row.kind))
                 SaveHistStreamFlow(filler, true, item, energyFlowUnit);
-            else if (item > 0 && kind == QLatin1String("C"))
+            else if (item > 0 && concentration)
                 SaveHistConcentration(filler, true, item, component);
             else if (item > 0)
                 SaveHistListVariable(filler, true, kind, item);

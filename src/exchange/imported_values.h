@@ -1,19 +1,40 @@
 #pragma once
-// Writing the rows of the shared grid table gGridData back into the task:
-// every row names its variable by kind code, item index and component index
-// (columns 6 to 8) and carries its type letter, measured value and maximum
-// error (columns 3 to 5), as the variable description rows have them.
+// Writing imported or typed values back into the task: every row names its
+// variable by kind, item index and component index and carries its type
+// letter, measured value and maximum error. The rows come from a table in
+// the columns of the variable description rows (name 0, type 3, value 4,
+// error 5, kind code, item and component 6 to 8), read once where the table
+// enters (ImportedValueRows).
+
+#include "core/task/kind_codes.h"
+#include "core/task/table.h"
+
+#include <QList>
+#include <QString>
 
 namespace voran {
 
-// Writes every row of gGridData into gTask: the measured value of column 4
-// (a cell that holds no number leaves the value as it is, so that a value
-// left missing stays missing), the maximum error of the type in column 3 and
-// the text of column 5, and with withType the type letter (upper case) of
-// column 3. Kinds S, MF, HF and M write the stream list, C the concentration
-// at the row stream's composition master, T, P, X, EPS and V their lists;
-// other kinds and the empty table write nothing.
-void ApplyImportedValues(bool withType);
+// One row of a value table, its kind parsed.
+struct ImportedValueRow {
+    QString name;       // column 0
+    Kind kind = Kind::None;
+    int item = 0;
+    int component = 0;
+    QString type;       // column 3, trimmed and upper case
+    QString value;      // column 4, trimmed
+    QString tolerance;  // column 5, trimmed
+};
+// The rows of a table with the nine columns; none for a table with fewer.
+QList<ImportedValueRow> ImportedValueRows(const Table2D<QString>& table);
+
+// Writes every row into gTask: the measured value (a value that is no number
+// leaves the task's as it is, so that a value left missing stays missing),
+// the maximum error of the row's type and tolerance text, and with withType
+// the type letter. Kinds S, MF, HF and M write the stream list, C the
+// concentration at the row stream's composition master, T, P, X, EPS and V
+// their lists; other kinds write nothing, and nothing is written when the
+// first row names no item (the empty table).
+void ApplyImportedValues(const QList<ImportedValueRow>& rows, bool withType);
 
 // What became of values that were also to be stored in the history.
 enum class HistoryStoreResult {
@@ -27,6 +48,6 @@ enum class HistoryStoreResult {
 // variables (those with a tag) into the task's history database for the
 // balancing period, all or none. Without a history database the signal
 // sounds and nothing is stored there.
-HistoryStoreResult SaveImportedValuesToHistory();
+HistoryStoreResult SaveImportedValuesToHistory(const QList<ImportedValueRow>& rows);
 
 }  // namespace voran

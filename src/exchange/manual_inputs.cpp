@@ -1,6 +1,7 @@
 #include "exchange/manual_inputs.h"
 
 #include "core/messages/language_texts.h"
+#include "core/platform/number_formats.h"
 #include "core/util/number_parse.h"
 #include "core/util/zero_tolerance.h"
 #include "exchange/import_lists.h"
@@ -33,9 +34,9 @@ int ManualInputsMode()
     return zero ? 2 : -1;
 }
 
-StringTable& ManualInputsList(const QString& key)
+StringTable& ManualInputsList(const QString& key, StringTable& missing, StringTable& zero)
 {
-    return key == QLatin1String("ZERO") ? gImportZero : gImportMissing;
+    return key == QLatin1String("ZERO") ? zero : missing;
 }
 
 QString ManualInputsTabCaption(int position, const QString& key)
@@ -43,7 +44,8 @@ QString ManualInputsTabCaption(int position, const QString& key)
     const QString name = key == QLatin1String("ZERO") ? FirstNonEmpty(GetText(2333), "Zero imports")
                                                        : FirstNonEmpty(GetText(2332), "Missing imports");
     return u'&' + QString::number(position) + QStringLiteral(": ") + name + QStringLiteral(" ( ") +
-           QString::number(ItemRowCount(ManualInputsList(key))) + QStringLiteral(" )");
+           QString::number(key == QLatin1String("ZERO") ? CountZeroImportRows() : CountMissingImportRows()) +
+           QStringLiteral(" )");
 }
 
 std::optional<ManualInputFailure> CheckManualInputRows(const StringTable& table, const QStringList& captions)
@@ -69,11 +71,8 @@ std::optional<ManualInputFailure> CheckManualInputRows(const StringTable& table,
         if (type == QLatin1String("N") && IsNearZero(value) && table.At(r, kKindColumn).trimmed() != QLatin1String("S"))
             return failure(kValueColumn, 5, GetText(7) + u' ' + GetText(8) + u'.');
         if (type == QLatin1String("M")) {
-            QString error = table.At(r, kErrorColumn).trimmed();
-            if (error.endsWith(u'%'))
-                error.chop(1);
-            double tolerance = 0;
-            if (!TryParseNumber(error.trimmed(), tolerance) || IsNegative(tolerance))
+            const std::optional<TypedTolerance> tolerance = TryParseTolerance(table.At(r, kErrorColumn).trimmed());
+            if (!tolerance || IsNegative(tolerance->number))
                 return failure(kErrorColumn, 3, GetText(7) + u' ' + GetText(6) + u'.');
         }
     }

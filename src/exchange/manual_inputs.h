@@ -18,8 +18,9 @@ namespace voran {
 // neither.
 int ManualInputsMode();
 
-// The list of a tab key ("MISS" or "ZERO").
-StringTable& ManualInputsList(const QString& key);
+// The list of a tab key ("MISS" or "ZERO") among the import's lists of
+// missing and zero items.
+StringTable& ManualInputsList(const QString& key, StringTable& missing, StringTable& zero);
 
 // "&" position ": " the list's name " ( " rows " )".
 QString ManualInputsTabCaption(int position, const QString& key);

@@ -4,7 +4,6 @@
 #include "core/messages/message_service.h"
 #include "core/messages/status_line.h"
 #include "core/platform/paths.h"
-#include "core/task/grid_data.h"
 #include "core/util/date_text.h"
 #include "equations/checks/change_detection.h"
 #include "exchange/data_time.h"
@@ -58,10 +57,10 @@ void Log(const QStringList& lines)
 // The steps of one import; each failure leaves the task as the run found it.
 class ImportRun {
 public:
-    ImportRun(StatusPanels* form, int method, int mode, const bool& stop, QString& message, bool fromGrid,
-              bool* nothingToImport)
-        : form_(form), method_(method), mode_(mode), stop_(stop), message_(message), fromGrid_(fromGrid),
-          nothingToImport_(nothingToImport), before_(gTask)
+    ImportRun(StatusPanels* form, int method, int mode, const bool& stop, QString& message,
+              Table2D<QString>& itemRows, bool fromGrid, bool* nothingToImport)
+        : form_(form), method_(method), mode_(mode), stop_(stop), message_(message), itemRows_(itemRows),
+          fromGrid_(fromGrid), nothingToImport_(nothingToImport), before_(gTask)
     {
     }
 
@@ -139,7 +138,7 @@ public:
         rowsRun.PanelTag = GetText(311) + u' ' + FormatBalanceInterval(gTask.BalanceEnd) + QStringLiteral(" ... ");
         QString readTime = gTask.BalanceEnd;
         if (fromGrid_) {
-            rows_ = LoadRowsFromGrid();
+            rows_ = LoadRowsFromGrid(itemRows_);
             readTime = gTask.BalanceStart;
         }
         ImportRows(rowsRun, rows_, readTime);
@@ -153,7 +152,7 @@ public:
         if (rowsRun.RowFailed || !buildResult())
             return notCompleted();
         if (mode_ == 1 || mode_ == 2) {
-            RestoreStandardValues();
+            RestoreStandardValues(itemRows_);
             if (!buildResult())
                 return notCompleted();
             QString label;
@@ -183,9 +182,10 @@ private:
 
     bool buildResult()
     {
-        ResetGridData();
+        // The grid's empty table: a single empty cell.
+        itemRows_.Recreate(0, 0);
         ResetImportLists();
-        return BuildImportResult(rows_) == 0;
+        return BuildImportResult(rows_, itemRows_) == 0;
     }
 
     int failed()
@@ -215,6 +215,7 @@ private:
     int mode_;
     const bool& stop_;
     QString& message_;
+    Table2D<QString>& itemRows_;
     bool fromGrid_;
     bool* nothingToImport_;
     const TaskModel before_;
@@ -225,12 +226,12 @@ private:
 }  // namespace
 
 int ImportMeasuredValues(StatusPanels* form, int method, int mode, const bool& stop, QString& message,
-                         bool fromGrid, bool* nothingToImport)
+                         Table2D<QString>& itemRows, bool fromGrid, bool* nothingToImport)
 {
     message.clear();
     if (const MeasuredValuesReader& reader = installedReader())
         return reader(form, method, mode, stop, message);
-    return ImportRun(form, method, mode, stop, message, fromGrid, nothingToImport).run();
+    return ImportRun(form, method, mode, stop, message, itemRows, fromGrid, nothingToImport).run();
 }
 
 bool CompleteImport(int result, int mode, QString& message)

@@ -3,6 +3,8 @@
 // window and the variant calculation run it: the reading itself, its
 // completion and its end message in the run log.
 
+#include "core/task/table.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,15 +30,16 @@ extern bool gImportOnly;
 // `mode` says what becomes of items left without a value (0 they keep their
 // values and types, 1 they take their standard values, 2 as 1 and they are
 // made unmeasured when the import is completed); `stop` is tested after
-// every yield to the event loop and ends the reading when set. With
-// `fromGrid` the variables of gGridData are read, for the start of the
-// period. Returns -1 when the values are complete (in automatic mode also
+// every yield to the event loop and ends the reading when set. `itemRows`
+// (the caller's grid) receives the rows of the items left without a value or
+// read as zero; with `fromGrid` the variables it lists are read, for the
+// start of the period. Returns -1 when the values are complete (in automatic mode also
 // with missing values, each named in the run log), 0 otherwise; every
 // failure and a stop leave gTask as it was. `message` ends as language text
 // 1507 after rows out of step and 573 after a stop. `nothingToImport` is set
 // when no variable has a definition.
 int ImportMeasuredValues(StatusPanels* form, int method, int mode, const bool& stop, QString& message,
-                         bool fromGrid = false, bool* nothingToImport = nullptr);
+                         Table2D<QString>& itemRows, bool fromGrid = false, bool* nothingToImport = nullptr);
 
 // A stand-in for the whole import that tests of its callers install; with
 // none installed (the program) the import reads the sources.

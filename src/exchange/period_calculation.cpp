@@ -4,7 +4,6 @@
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
 #include "core/config/program_config.h"
-#include "core/config/run_flags.h"
 #include "core/messages/error_report.h"
 #include "core/messages/event_yield.h"
 #include "core/messages/language_texts.h"
@@ -12,7 +11,6 @@
 #include "core/messages/status_line.h"
 #include "core/messages/task_dialogs.h"
 #include "core/platform/balance_intervals.h"
-#include "core/task/grid_data.h"
 #include "core/task/kind_codes.h"
 #include "core/task/missing_value.h"
 #include "core/task/string_table.h"
@@ -23,9 +21,9 @@
 #include "equations/measurements/variable_measurement.h"
 #include "exchange/history_period_load.h"
 #include "exchange/import_result.h"
-#include "exchange/imported_values.h"
 #include "exchange/measured_import.h"
 #include "exchange/result_export.h"
+#include "exchange/source_connections.h"
 #include "exchange/text_source_reading.h"
 #include "exchange/variant_calculation.h"
 #include "history/history_db.h"
@@ -64,27 +62,6 @@ bool HasMeasurementDefinitions(const TaskModel& task)
     return any;
 }
 
-// The same variable (kind, item, component in columns 6 to 8) in two rows.
-bool SameVariable(const Table2D<QString>& a, int ra, const Table2D<QString>& b, int rb)
-{
-    for (int c = 6; c <= 8; ++c) {
-        if (a.At(ra, c).trimmed().compare(b.At(rb, c).trimmed(), Qt::CaseInsensitive) != 0)
-            return false;
-    }
-    return true;
-}
-
-bool ListedIn(const Table2D<QString>& table, const Table2D<QString>& list, int row)
-{
-    if (ItemRowCount(list) == 0 || list.Upper2() < 8)
-        return false;
-    for (int r = 0; r <= list.Upper1(); ++r) {
-        if (SameVariable(table, row, list, r))
-            return true;
-    }
-    return false;
-}
-
 // The task's export target, put back however the export to another target ends.
 class TargetSwap {
 public:
@@ -98,7 +75,7 @@ private:
 };
 
 // Step of the import: true when the period's values are in the task.
-bool ImportPeriod(const PeriodRequest& request, bool& stop, QString& message)
+bool ImportPeriod(const PeriodRequest& request, bool& stop, QString& message, Table2D<QString>& itemRows)
 {
     if (request.method == 1) {
         // The history's values are read without a pause of their own: the
@@ -110,18 +87,17 @@ bool ImportPeriod(const PeriodRequest& request, bool& stop, QString& message)
         const QString start = FormatPrevIntervalTime(gAppState.DataTime.trimmed().left(16));
         return LoadMeasuredValuesFromHistory(start, false);
     }
-    return ImportMeasuredValues(request.form, request.method, request.mode, stop, message, false) == -1;
+    return ImportMeasuredValues(request.form, request.method, request.mode, stop, message, itemRows, false) == -1;
 }
 
 // Import-only mode: the imported values (missing ones marked) go to the history.
-PeriodOutcome StoreImportedOnly(const PeriodRequest& request, const PeriodSteps& steps)
+PeriodOutcome StoreImportedOnly(const PeriodRequest& request, const PeriodSteps& steps, Table2D<QString>& itemRows)
 {
     PeriodOutcome outcome;
     outcome.result = PeriodResult::ImportedOnly;
-    MarkMissingForHistory();
-    gGridData = EmptyStringTable(9);
-    gImportMissing = EmptyStringTable(9);
-    gImportZero = EmptyStringTable(9);
+    MarkMissingForHistory(itemRows);
+    itemRows = EmptyStringTable(9);
+    ResetImportLists();
     if (!steps.storeHistory) {
         ReportNotYetAvailable(QStringLiteral("Storing values in the history"));
         outcome.serviceMissing = true;
@@ -156,13 +132,13 @@ PeriodSteps DefaultPeriodSteps()
 {
     PeriodSteps steps;
     steps.checkTask = [] { return IsTaskOK(QString(), QStringLiteral("... ")); };
-    steps.solve = [](int variant) {
+    steps.solve = [](int variant, StatusPanels* form) {
         // Without a form the variant's run is silent.
         if (variant > 0) {
             const auto& calculate = variantCalculation().calculate;
             return calculate && calculate(variant, nullptr);
         }
-        RunBase();
+        RunBase(form);
         return RunSolved();
     };
     steps.storeHistory = [](StatusPanels* form, bool measuredOnly) {
@@ -185,6 +161,8 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
 {
     PeriodOutcome outcome;
     message.clear();
+    Table2D<QString> ownRows;
+    Table2D<QString>& itemRows = request.itemRows ? *request.itemRows : ownRows;
     // The target the task names now: a failed check must not take it away
     // from the periods that follow.
     const QString targetAtStart = gTask.Target;
@@ -196,8 +174,8 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
 
     // 2. The import. A task without measurement definitions has nothing to
     // import: it is calculated with the values it holds.
-    if (!gBatchNoImport && HasMeasurementDefinitions(gTask)) {
-        if (!ImportPeriod(request, stop, message)) {
+    if (!request.noImport && HasMeasurementDefinitions(gTask)) {
+        if (!ImportPeriod(request, stop, message, itemRows)) {
             ClearTextSourceCache();
             // Calculating with the values of the period before would pass
             // them off as this period's: the period is skipped.
@@ -211,12 +189,12 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
     ClearTextSourceCache();
 
     // 4. Only storing what was imported.
-    if (gImportOnly)
-        return StoreImportedOnly(request, steps);
+    if (request.importOnly)
+        return StoreImportedOnly(request, steps, itemRows);
 
     // 5. Mode 2: every listed item, missing or read as zero, becomes unmeasured.
     if (request.mode == 2)
-        MarkMissingUnmeasured(gGridData);
+        MarkMissingUnmeasured(itemRows);
 
     // 6., 7. The task check.
     Log(Now() + QStringLiteral(": ") + GetText(712) + QStringLiteral(" ..."));
@@ -247,7 +225,6 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
     if (gRunFiles.RunLog != gRunFiles.InteractiveLog)
         Log(Now() + QStringLiteral(": ") +
             (gAppState.LibraryMode ? QStringLiteral("Model calculations") : GetText(209)) + QStringLiteral(" ..."));
-    gCallerForm = request.form;
 
     // 12. The solve. A negative variant calculates nothing; the results of an
     // earlier run are not stored or exported in its place.
@@ -259,7 +236,7 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
         gTask = gTaskSaved;
         return outcome;
     }
-    const bool solved = steps.solve(request.variant);
+    const bool solved = steps.solve(request.variant, request.form);
     ResetWindowMode();
     if (!solved) {
         gTask = gTaskSaved;
@@ -284,7 +261,6 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
     // 15. A run that left no results ends the caller's loop.
     if (IsTaskRecordEmpty(gTaskResults)) {
         stop = true;
-        gImportOnly = true;
         outcome.result = PeriodResult::NoResults;
         return outcome;
     }
@@ -293,7 +269,7 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
     outcome.result = PeriodResult::Calculated;
 
     // 17. The history.
-    const bool toHistory = request.form ? request.historyChecked : !gBatchNoHistory;
+    const bool toHistory = request.form ? request.historyChecked : !request.noHistory;
     if (toHistory) {
         if (!steps.storeHistory) {
             ReportNotYetAvailable(QStringLiteral("Storing results in the history"));
@@ -306,7 +282,7 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
 
     // 18., 19. The export; a failure leaves the period calculated and is
     // told apart from a period that was not.
-    if (gBatchNoExport)
+    if (request.noExport)
         return outcome;
     if (!steps.exportResults) {
         ReportNotYetAvailable(QStringLiteral("The export of results"));
@@ -326,20 +302,6 @@ PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QStri
         }
     }
     return outcome;
-}
-
-void MarkMissingForHistory()
-{
-    Table2D<QString>& table = gGridData;
-    if (ItemRowCount(table) == 0 || table.Upper2() < 8)
-        return;
-    // The marker as the value tables write it.
-    const QString missing = QStringLiteral("8E+29");
-    for (int r = 0; r <= table.Upper1(); ++r) {
-        if (!table.At(r, 2).trimmed().isEmpty() && ListedIn(table, gImportMissing, r))
-            table(r, 4) = missing;
-    }
-    ApplyImportedValues(false);
 }
 
 void ApplyBatchValues(const Table2D<QString>& table)

@@ -5,9 +5,8 @@
 // the history and exported to the task's export target and to the second
 // target of the task configuration ([TARGET2] DTB). The batch calculation
 // over a range of periods and the cycle import run it once per period, with
-// the period's data time in gAppState.DataTime. In import-only mode
-// (gImportOnly) the imported values go to the history and nothing is
-// calculated.
+// the period's data time in gAppState.DataTime. In import-only mode the
+// imported values go to the history and nothing is calculated.
 
 #include "core/task/table.h"
 
@@ -31,8 +30,8 @@ enum class PeriodResult {
     Calculated,     // imported, checked and solved; stored and exported as asked
     NotCalculated,  // a step failed or was not available; the run log says which
     ImportedOnly,   // import-only mode: the values went to the history, nothing was calculated
-    NoResults,      // the solve left no results at all: the stop flag and gImportOnly are set,
-                    // and the caller ends its loop of periods
+    NoResults,      // the solve left no results at all: the stop flag is set, the caller ends
+                    // its loop of periods and stores only imported values from then on
 };
 
 struct PeriodOutcome {
@@ -51,8 +50,18 @@ struct PeriodOutcome {
 // What a caller asks of one period.
 struct PeriodRequest {
     int variant = 0;               // 0 the base case, above 0 a variant of the task; below 0 nothing is calculated
-    StatusPanels* form = nullptr;  // the cycle import's progress form; none in the batch
+    StatusPanels* form = nullptr;  // the caller's status panels (the cycle import's progress form); none in the batch
     bool historyChecked = true;    // with a form: its "chkHistory" box (store in the history)
+    bool importOnly = false;       // import-only mode (gImportOnly of the caller): nothing is calculated
+    // The batch switches: no import (the task's values are calculated), and
+    // without a form no results stored in the history; no export.
+    bool noImport = false;
+    bool noHistory = false;
+    bool noExport = false;
+    // The caller's grid, which receives the import's rows of the items missing
+    // or read as zero and is empty after an import-only period; none: the
+    // rows are not kept.
+    Table2D<QString>* itemRows = nullptr;
     int method = 0;                // 0 the data sources, 1 the task's history
     int mode = 1;                  // what becomes of items without a value (ImportMeasuredValues)
     bool componentBalances = false;
@@ -66,8 +75,9 @@ struct PeriodRequest {
 struct PeriodSteps {
     // The task checks before a calculation: true when the task may be solved.
     std::function<bool()> checkTask;
-    // One calculation of gTask (the variant when above 0): true when it solved.
-    std::function<bool(int variant)> solve;
+    // One calculation of gTask (the variant when above 0), its progress shown
+    // in the form's panels: true when it solved.
+    std::function<bool(int variant, StatusPanels* form)> solve;
     // Storing gTask in its history (only its measured values with
     // measuredOnly), the history closed afterwards; true when stored.
     std::function<bool(StatusPanels* form, bool measuredOnly)> storeHistory;
@@ -84,12 +94,6 @@ PeriodSteps DefaultPeriodSteps();
 // `message` holds the import's closing message.
 PeriodOutcome ImportAndCalculate(const PeriodRequest& request, bool& stop, QString& message,
                                  const PeriodSteps& steps = DefaultPeriodSteps());
-
-// Import-only mode: every item of gGridData that the import left without a
-// value (listed in gImportMissing) gets the missing-value marker in its value
-// column; then the table is written into the task (ApplyImportedValues
-// without types). Items read as zero keep their zero.
-void MarkMissingForHistory();
 
 // For a nine-column table whose first row is not empty: each row of type "N"
 // whose variable (kind, item, component in columns 6 to 8) is still

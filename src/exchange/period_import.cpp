@@ -6,7 +6,6 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
-#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "exchange/source_connections.h"
@@ -17,15 +16,15 @@ namespace voran {
 namespace {
 
 // The import's tables start and end every import empty.
-void emptyImportTables()
+void emptyImportTables(Table2D<QString>& itemRows)
 {
-    ResetGridData();
+    itemRows.Recreate(0, 0);
     ResetImportLists();
 }
 
 }  // namespace
 
-ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop,
+ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop, Table2D<QString>& itemRows,
                                   const std::function<void(bool on)>& lockMenus)
 {
     if (gRunFiles.InteractiveLog.isEmpty())
@@ -40,12 +39,12 @@ ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop,
     const qint64 logBytes = FileLength(log);
 
     const TaskModel before = gTask;
-    emptyImportTables();
+    emptyImportTables(itemRows);
     stop = false;
     if (lockMenus)
         lockMenus(true);
     QString message;
-    const int result = ImportMeasuredValues(form, 0, mode, stop, message);
+    const int result = ImportMeasuredValues(form, 0, mode, stop, message, itemRows);
     if (lockMenus)
         lockMenus(false);
 
@@ -62,7 +61,7 @@ ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop,
     } else {
         const bool applied = CompleteImport(result, mode, message);
         stop = false;
-        emptyImportTables();
+        emptyImportTables(itemRows);
         if (applied) {
             ShowImportResultMessage(mode);
             AppendToLog(log, QStringList {GetText(402) + u' ' + gUser.Id, QStringLiteral(" ")});

@@ -19,8 +19,9 @@ class StatusPanels;
 // `lockMenus`, when given, is called with true before and false after the
 // reading. Values taken are noted in the log with the user's name; a log
 // that grew is shown, and so is the import's message. Anything but Applied
-// leaves gTask as it was.
-ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop,
+// leaves gTask as it was. `itemRows` (the caller's grid) holds the import's
+// rows of missing and zero items while it runs, and is empty before and after.
+ImportOutcome ImportPeriodForUser(StatusPanels* form, int mode, bool& stop, Table2D<QString>& itemRows,
                                   const std::function<void(bool on)>& lockMenus = {});
 
 }  // namespace voran

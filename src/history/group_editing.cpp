@@ -354,13 +354,13 @@ void GroupEditing::DeleteChosenGroup()
     AfterGroupDeleted(entry);
 }
 
-void GroupEditing::ShowTrends()
+void GroupEditing::ShowTrends(TrendRecords& trend)
 {
     if (group_ == 0)
         return;
-    gHistRequest.GroupIndex = group_;
-    gHistRequest.QuantityKind = 12;
-    Trend_StartG(group_);
+    trend.Request.GroupIndex = group_;
+    trend.Request.QuantityKind = 12;
+    Trend_StartG(trend, group_);
 }
 
 void GroupEditing::Accept()

@@ -8,6 +8,7 @@
 
 #include "core/task/task_model.h"
 #include "history/group_pick_lists.h"
+#include "history/trend_request.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,8 +74,9 @@ public:
     void SaveOrRename();
     // Deletes the chosen group after asking; a beep without a group.
     void DeleteChosenGroup();
-    // The trend of the chosen group.
-    void ShowTrends();
+    // The trend of the chosen group, in the trend records handed (those of
+    // the trend window).
+    void ShowTrends(TrendRecords& trend);
 
     // OK: the changes stay.
     void Accept();

@@ -191,9 +191,9 @@ void OrderOpeningClosing(DatePage& page)
         std::swap(page.opening, page.closing);
 }
 
-void SetRequestDatesFromList(DatePage& page)
+void SetRequestDatesFromList(HistSetupRequest& request, DatePage& page)
 {
-    if (gHistRequest.Mode != 2 && gHistRequest.Mode != 3)
+    if (request.Mode != 2 && request.Mode != 3)
         return;
     if (!page.list || page.list->count() == 0)
         return;
@@ -208,8 +208,8 @@ void SetRequestDatesFromList(DatePage& page)
     const int b = first + count;
     if (a < 1 || b >= gHistDates.Dates.size() || b < a)
         return;
-    gHistRequest.Since = gHistDates.Dates.at(a);
-    gHistRequest.Till = gHistDates.Dates.at(b);
+    request.Since = gHistDates.Dates.at(a);
+    request.Till = gHistDates.Dates.at(b);
     page.opening = gHistDates.Texts.at(a);
     page.closing = gHistDates.Texts.at(b);
 }
@@ -237,29 +237,6 @@ bool RemoveSelectedPeriods(DateListBox& list)
         CloseHistoryDb(false);
     }
     return all;
-}
-
-bool ShowHistoryDialog(int mode)
-{
-    const QString name = GetHistoryDbName();
-    if (mode >= 1 && mode <= 3 && !IsHistoryNotEmpty()) {
-        MsgBox(GetText(1796) + QStringLiteral(": ") + name + QStringLiteral("\r\n") + GetText(9463), MsgButtons::Ok,
-               MsgIcon::Exclamation, GetFormCaption(false, true));
-        ShowMainStatus(QString());
-        return false;
-    }
-    if (mode == 0 && !CreateOrOpenHistoryDb()) {
-        ShowError(GetText(791), GetFormCaption(false, true));
-        return false;
-    }
-    ShowMainStatus(GetText(602) + QStringLiteral(" '") + name + QStringLiteral("' ..."));
-    gHistRequest.Mode = mode;
-    gCancelled = false;
-    const bool shown = messages().showModal(QStringLiteral("frmHist"));
-    ShowMainStatus(QString());
-    if (!shown)
-        return false;
-    return !gCancelled;
 }
 
 }  // namespace voran

@@ -14,6 +14,8 @@
 
 namespace voran {
 
+struct HistSetupRequest;
+
 // Entries 1..n; element 0 is left empty.
 struct HistDateList {
     QStringList Texts;    // display text of each entry
@@ -87,17 +89,11 @@ void OrderOpeningClosing(DatePage& page);
 // page's captions from the selected block of the list (from its first
 // selected entry over as many entries as are selected), or from the whole
 // list when nothing is selected.
-void SetRequestDatesFromList(DatePage& page);
+void SetRequestDatesFromList(HistSetupRequest& request, DatePage& page);
 // Deletes every selected stored period from the history, last first, and
 // takes each one that was deleted out of the list box and gHistDates; an
 // entry whose period was not deleted stays in both. True when every selected
 // period was deleted.
 bool RemoveSelectedPeriods(DateListBox& list);
-
-// Checks the task's history and shows the history set-up dialog in a mode:
-// 0 store, 1 remove periods, 2 workbook, 3 trends. Modes 1 to 3 need a stored
-// period, mode 0 a history that opens or can be created; a refusal is shown.
-// True when the dialog was shown and not cancelled.
-bool ShowHistoryDialog(int mode);
 
 }  // namespace voran

@@ -1,5 +1,14 @@
 #include "history/hist_setup_request.h"
 
+#include "core/messages/captions.h"
+#include "core/messages/dialog_requests.h"
+#include "core/messages/error_report.h"
+#include "core/messages/language_texts.h"
+#include "core/messages/main_status.h"
+#include "core/messages/message_service.h"
+#include "history/history_db.h"
+#include "history/history_variables.h"
+
 namespace voran {
 
 HistSetupRequest gHistRequest;
@@ -41,6 +50,29 @@ void ForgetRememberedHistRequests()
 {
     gHistReportLast = HistSetupRequest {};
     gHistTrendLast = HistSetupRequest {};
+}
+
+bool ShowHistoryDialog(int mode)
+{
+    const QString name = GetHistoryDbName();
+    if (mode >= 1 && mode <= 3 && !IsHistoryNotEmpty()) {
+        MsgBox(GetText(1796) + QStringLiteral(": ") + name + QStringLiteral("\r\n") + GetText(9463), MsgButtons::Ok,
+               MsgIcon::Exclamation, GetFormCaption(false, true));
+        ShowMainStatus(QString());
+        return false;
+    }
+    if (mode == 0 && !CreateOrOpenHistoryDb()) {
+        ShowError(GetText(791), GetFormCaption(false, true));
+        return false;
+    }
+    ShowMainStatus(GetText(602) + QStringLiteral(" '") + name + QStringLiteral("' ..."));
+    gHistRequest.Mode = mode;
+    gCancelled = false;
+    const bool shown = messages().showModal(QStringLiteral("frmHist"));
+    ShowMainStatus(QString());
+    if (!shown)
+        return false;
+    return !gCancelled;
 }
 
 }  // namespace voran

@@ -1,8 +1,8 @@
 #pragma once
 // The request of the history set-up dialog: what its callers ask of it and
-// what the user chose there, read by the history reader, the history
-// workbooks and the trends; and the last choice of the workbook and trend
-// modes, so that the dialog brings it back.
+// what the user chose there, handed to the history reader, the history
+// workbooks and the trends; the last choice of the workbook and trend modes,
+// so that the dialog brings it back; and the opening of the dialog in a mode.
 
 namespace voran {
 
@@ -33,5 +33,12 @@ void MergeRememberedHistRequest();
 void RememberHistRequest();
 // A task is opened: the remembered choices are dropped.
 void ForgetRememberedHistRequests();
+
+// Checks the task's history and shows the history set-up dialog with
+// gHistRequest in a mode: 0 store, 1 remove periods, 2 workbook, 3 trends.
+// Modes 1 to 3 need a stored period, mode 0 a history that opens or can be
+// created; a refusal is shown. True when the dialog was shown and not
+// cancelled.
+bool ShowHistoryDialog(int mode);
 
 }  // namespace voran

@@ -192,11 +192,10 @@ bool DeleteHistValue(const QString& kindCode, int index, int subIndex, double da
     return RunHistoryTransaction({statement}, true).ok;
 }
 
-bool DeleteTrendPointHistory(int series, const QString& pointDate)
+bool DeleteTrendPointHistory(const TrendSeries& s, const QString& pointDate)
 {
-    if (series < 0 || series >= gTrendSeries.size() || !HistoryReady())
+    if (!HistoryReady())
         return false;
-    const TrendSeries& s = gTrendSeries.at(series);
     const QString kind = s.Kind == QLatin1String("S") ? GetStreamQuantityCode(s.Index) : s.Kind;
     bool ok = false;
     const double date = ParseDateTimeText(pointDate.trimmed().left(16), ok);

@@ -9,6 +9,8 @@
 
 namespace voran {
 
+struct TrendSeries;
+
 // Removes a deleted item's variables (kind code, item, sub-item as the task's
 // list of deleted variables holds them) with their values, comments and
 // information records, of every balancing period, and renumbers the later
@@ -23,10 +25,9 @@ bool DeleteHistVariable(const QString& kind, int index, int subIndex);
 // variable. True when the statement ran; failures are reported.
 bool DeleteHistValue(const QString& kind, int index, int subIndex, double date);
 
-// Removes the stored values of trend series `series` (0-based, gTrendSeries)
-// for the period whose date text ("dd.mm.yyyy hh:nn") the picked point
+// Removes the stored values of a trend series for the period whose date text ("dd.mm.yyyy hh:nn") the picked point
 // shows; an invalid date beeps. True when the removal ran.
-bool DeleteTrendPointHistory(int series, const QString& pointDate);
+bool DeleteTrendPointHistory(const TrendSeries& series, const QString& pointDate);
 
 // Removes every value row of the task stored for the period that starts at
 // `date` of the task's balancing period; comments, information records and

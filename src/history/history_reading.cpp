@@ -8,7 +8,6 @@
 #include "core/task/task_queries.h"
 #include "core/units/kind_conversion.h"
 #include "core/util/array_edit.h"
-#include "history/hist_setup_request.h"
 #include "history/history_access.h"
 #include "history/history_dates.h"
 #include "history/history_db.h"
@@ -233,11 +232,8 @@ SqlStatement SqlReadReportValues(const QString& kind, int item, int subItem, dou
     return b.sql(QStringLiteral(" ORDER BY H2.DTM,H.QID,H.CID")).build();
 }
 
-void ReadForTrend(double start, double end, double qminLimit, int series)
+void ReadForTrend(double start, double end, double qminLimit, int valueKind, TrendSeries& s)
 {
-    if (series < 0 || series >= gTrendSeries.size())
-        return;
-    TrendSeries& s = gTrendSeries[series];
     s.Points.clear();
     s.PointCount = 0;
     if (!IsHistOpen())
@@ -255,7 +251,6 @@ void ReadForTrend(double start, double end, double qminLimit, int series)
         return;
     }
     const Fields f(rs);
-    const int valueKind = gHistRequest.ValueKind;
     HistConversions conversions(kind);
     double previous = 0;
     // The records come oldest first; the points are wanted newest first.

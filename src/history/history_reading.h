@@ -21,6 +21,8 @@
 
 namespace voran {
 
+struct TrendSeries;
+
 // A stored value in the task's current unit: an imbalance (IMB) as a flow
 // unless it is relative ("%"), an auxiliary value (V) unchanged, any other
 // kind from the stored unit into the task's unit of the kind (the item is
@@ -37,15 +39,15 @@ SqlStatement SqlReadTrendValues(const QString& kind, int item, int subItem, doub
 SqlStatement SqlReadReportValues(const QString& kind, int item, int subItem, double start, double end,
                                  double qminLimit);
 
-// Fills the points of series `series` of gTrendSeries (kind S read as the
-// stream's own code HF, M or MF): one point per stored period, newest first,
-// Time the minutes from the period start to `end`. gHistRequest.ValueKind
+// Fills the points of a trend series (kind S read as the stream's own code
+// HF, M or MF): one point per stored period, newest first, Time the minutes
+// from the period start to `end`. `valueKind` (of the history request)
 // chooses the values: 0 measured only, 1 reconciled only, 2 both. A measured
 // value of a variable stored with a type other than M or F is left out when
 // the period has a reconciled value. A history that cannot be opened leaves
 // no points and no message; a failed query is reported. The history is
 // closed afterwards.
-void ReadForTrend(double start, double end, double qminLimit, int series);
+void ReadForTrend(double start, double end, double qminLimit, int valueKind, TrendSeries& series);
 
 // Fills the report arrays of `sheet`: StartDate = `start`; one point per
 // stored period in date order with its minutes from `start`; the column of a

@@ -246,12 +246,10 @@ ItemList ListHistItems(int kind, bool byItem)
     }
 }
 
-void SetTrendPointTimes(const QString& period, int series)
+void SetTrendPointTimes(const QString& period, TrendSeries& series)
 {
-    if (series < 0 || series >= gTrendSeries.size())
-        return;
     const bool monthly = period.trimmed().compare(QLatin1String("M"), Qt::CaseInsensitive) == 0;
-    for (TrendPoint& point : gTrendSeries[series].Points)
+    for (TrendPoint& point : series.Points)
         point.Time = NextIntervalTime(point.Date) + (monthly ? 27.0 : 0.0);
 }
 

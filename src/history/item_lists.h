@@ -17,6 +17,8 @@
 
 namespace voran {
 
+struct TrendSeries;
+
 inline constexpr int kHistKindCount = 16;
 
 // An item list: names[1..n] sorted (names[0] empty). With byItem false
@@ -68,9 +70,9 @@ void ForgetMacronodeList();
 void ListNodeInlets(int node, QStringList& names, QList<int>& positions);
 void ListNodeOutlets(int node, QStringList& names, QList<int>& positions);
 
-// Gives every point of series `series` of gTrendSeries its plot time: the end
+// Gives every point of a trend series its plot time: the end
 // of its balancing period (NextIntervalTime of its stored date), on the
 // monthly axis (period letter "M") 27 days later. The stored date stays.
-void SetTrendPointTimes(const QString& period, int series);
+void SetTrendPointTimes(const QString& period, TrendSeries& series);
 
 }  // namespace voran

@@ -16,6 +16,7 @@
 #include "solver/equation_system.h"
 #include "solver/run_base.h"
 #include "solver/run_companions.h"
+#include "solver/run_services.h"
 #include "solver/solve.h"
 #include "solver/topology/balance_topology.h"
 #include "solver/variable_utilities.h"
@@ -95,7 +96,7 @@ bool AnalyzeSolvedTopology(QStringList& groups)
     t.InternalUnits = -1;
     CopySolverLimits();
     gSolver.SQPD = 0;
-    const int code = Solve(0);
+    const int code = Solve(runServices().CallerPanels ? runServices().CallerPanels() : nullptr, 0);
     if (code != 0) {
         WriteDebugLog({QStringLiteral("ListMacronodes: the task cannot be solved (%1)").arg(code)});
         return false;

@@ -70,65 +70,65 @@ double addMonths(double date, int months)
 
 }  // namespace
 
-void SetTrendAxisPeriod(const QString& period)
+void SetTrendAxisPeriod(TrendAxisTable& axis, const QString& period)
 {
-    gTrendAxis.YearAllowance = 5;
+    axis.YearAllowance = 5;
     for (const PeriodSteps& steps : periodSteps()) {
         if (period != QLatin1String(steps.period))
             continue;
-        gTrendAxis.Period = period;
-        gTrendAxis.AllowedCounts = steps.counts;
-        gTrendAxis.Divisions = steps.divisions;
-        gTrendAxis.StepCount = int(steps.counts.size());
-        gTrendAxis.Step = steps.defaultStep;
-        gTrendAxis.Rectangular = 0;
+        axis.Period = period;
+        axis.AllowedCounts = steps.counts;
+        axis.Divisions = steps.divisions;
+        axis.StepCount = int(steps.counts.size());
+        axis.Step = steps.defaultStep;
+        axis.Rectangular = 0;
         return;
     }
 }
 
-int FindAxisStep(int count)
+int FindAxisStep(const TrendAxisTable& axis, int count)
 {
-    for (int i = 0; i < gTrendAxis.StepCount; ++i)
-        if (gTrendAxis.AllowedCounts[size_t(i)] >= count)
+    for (int i = 0; i < axis.StepCount; ++i)
+        if (axis.AllowedCounts[size_t(i)] >= count)
             return i + 1;
-    return gTrendAxis.StepCount;
+    return axis.StepCount;
 }
 
-bool GetAxisStep(int step, int& pointCount, int& divisions)
+bool GetAxisStep(const TrendAxisTable& axis, int step, int& pointCount, int& divisions)
 {
-    if (step < 1 || step > gTrendAxis.StepCount)
+    if (step < 1 || step > axis.StepCount)
         return false;
-    pointCount = gTrendAxis.AllowedCounts[size_t(step - 1)];
-    divisions = gTrendAxis.Divisions[size_t(step - 1)];
+    pointCount = axis.AllowedCounts[size_t(step - 1)];
+    divisions = axis.Divisions[size_t(step - 1)];
     return true;
 }
 
-void ChooseTrendPeriod(double start, double end)
+void ChooseTrendPeriod(TrendAxisTable& axis, double start, double end)
 {
-    const auto choose = [](int count) {
-        gTrendAxis.Step = FindAxisStep(count);
+    const auto choose = [&axis](int count) {
+        axis.Step = FindAxisStep(axis, count);
         int divisions = 0;
-        GetAxisStep(gTrendAxis.Step, gTrendAxis.PointCount, divisions);
+        GetAxisStep(axis, axis.Step, axis.PointCount, divisions);
     };
     const double days = wholeDay(end) - wholeDay(start);
-    SetTrendAxisPeriod(QStringLiteral("H"));
+    SetTrendAxisPeriod(axis, QStringLiteral("H"));
     if (const int hours = int(days) * 24 + 24; hours <= 48)
         return choose(hours);
-    SetTrendAxisPeriod(QStringLiteral("D"));
+    SetTrendAxisPeriod(axis, QStringLiteral("D"));
     const int d = int(days) + 1;
     if (d <= 20)
         return choose(d);
-    SetTrendAxisPeriod(QStringLiteral("W"));
+    SetTrendAxisPeriod(axis, QStringLiteral("W"));
     const long long weeks = weekBoundaries(start, end) + (d % 7 != 0 ? 1 : 0);
     if (weeks <= 9)
         return choose(int(weeks));
-    SetTrendAxisPeriod(QStringLiteral("M"));
+    SetTrendAxisPeriod(axis, QStringLiteral("M"));
     const int months = monthsBetween(start, end) + 1;
     if (months <= 24)
         return choose(months);
-    gTrendAxis.Step = gTrendAxis.StepCount;
+    axis.Step = axis.StepCount;
     int divisions = 0;
-    GetAxisStep(gTrendAxis.Step, gTrendAxis.PointCount, divisions);
+    GetAxisStep(axis, axis.Step, axis.PointCount, divisions);
 }
 
 double AddTrendPeriods(const QString& period, double date, double count)

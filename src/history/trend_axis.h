@@ -28,15 +28,15 @@ extern TrendAxisTable gTrendAxis;
 // Fills the step table of period "H", "D", "W" or "M", with its default step,
 // YearAllowance 5 and Rectangular off. Another letter leaves the table as it
 // is but for YearAllowance.
-void SetTrendAxisPeriod(const QString& period);
+void SetTrendAxisPeriod(TrendAxisTable& axis, const QString& period);
 // The first step whose allowed count is at least `count`; StepCount when none is.
-int FindAxisStep(int count);
+int FindAxisStep(const TrendAxisTable& axis, int count);
 // The allowed count and the divisions of a step; false (and nothing set) for a
 // step outside 1..StepCount.
-bool GetAxisStep(int step, int& pointCount, int& divisions);
+bool GetAxisStep(const TrendAxisTable& axis, int step, int& pointCount, int& divisions);
 // Chooses period and step for a window from day `start` to day `end`
 // (inclusive) and takes the step's point count.
-void ChooseTrendPeriod(double start, double end);
+void ChooseTrendPeriod(TrendAxisTable& axis, double start, double end);
 
 // `date` moved by `count` periods (negative: back); the zero date for an
 // unknown period letter.

@@ -20,41 +20,41 @@ bool AskTrendDate(const QString& caption, double date, double& chosen)
     return ok;
 }
 
-bool SetTrendWindowStart(double start)
+bool SetTrendWindowStart(TrendRecords& trend, double start)
 {
-    if (start >= gTrend.LastPeriodStart) {
+    if (start >= trend.Settings.LastPeriodStart) {
         Beep();
         return false;
     }
-    ChooseTrendPeriod(start + 1, gTrend.AxisEnd);
-    ClearSeriesPoints();
+    ChooseTrendPeriod(trend.Axis, start + 1, trend.Settings.AxisEnd);
+    ClearSeriesPoints(trend.Series);
     return true;
 }
 
-void SetTrendWindowEnd(double day, double axisStart)
+void SetTrendWindowEnd(TrendRecords& trend, double day, double axisStart)
 {
-    const bool monthly = gTrendAxis.Period == QLatin1String("M");
-    gTrend.LastPeriodStart = monthly ? day : day + 1;
-    ChooseTrendPeriod(axisStart, gTrend.LastPeriodStart);
-    gTrend.LastPeriodStart = PrevIntervalTime(gTrend.LastPeriodStart);
-    ClearSeriesPoints();
+    double& last = trend.Settings.LastPeriodStart;
+    const bool monthly = trend.Axis.Period == QLatin1String("M");
+    last = monthly ? day : day + 1;
+    ChooseTrendPeriod(trend.Axis, axisStart, last);
+    last = PrevIntervalTime(last);
+    ClearSeriesPoints(trend.Series);
 }
 
-void ShiftTrendWindow(int direction)
+void ShiftTrendWindow(TrendRecords& trend, int direction)
 {
     const int sign = direction < 0 ? -1 : 1;
-    const QString& period = gTrendAxis.Period;
+    const QString& period = trend.Axis.Period;
+    double& last = trend.Settings.LastPeriodStart;
     if (period == QLatin1String("M"))
-        gTrend.LastPeriodStart =
-            PrevIntervalTime(AddTrendPeriods(period, NextIntervalTime(gTrend.LastPeriodStart), sign));
+        last = PrevIntervalTime(AddTrendPeriods(period, NextIntervalTime(last), sign));
     else
-        gTrend.LastPeriodStart += period == QLatin1String("W") ? 7 * sign : sign;
-    ClearSeriesPoints();
+        last += period == QLatin1String("W") ? 7 * sign : sign;
+    ClearSeriesPoints(trend.Series);
 }
 
-QString TrendShiftTip(int direction)
+QString TrendShiftTip(const QString& period, int direction)
 {
-    const QString& period = gTrendAxis.Period;
     const int text = period == QLatin1String("W") ? 1098 : period == QLatin1String("M") ? 1099 : 1097;
     return (direction < 0 ? QStringLiteral("-1 ") : QStringLiteral("+1 ")) + GetText(text);
 }

@@ -36,19 +36,20 @@ constexpr std::array<ColourMarker, 25> kColourMarkers = {{
 constexpr std::array<int, 6> kPens = {1, 6, 2, 8, 7, 3};
 
 // The points of a series already read, copied, clipped to the axis and reshaped for display.
-TrendSeries displayCopy(int series, TrendChartPlot& plot)
+TrendSeries displayCopy(const TrendRecords& trend, int series, TrendChartPlot& plot)
 {
-    TrendSeries copy = gTrendSeries.at(series);
-    const TrendAxisSpan span = TrendAxisSpanOf(gTrendAxis.Period, gTrend.AxisEnd, gTrendAxis.PointCount);
+    const TrendAxisTable& axis = trend.Axis;
+    TrendSeries copy = trend.Series.at(series);
+    const TrendAxisSpan span = TrendAxisSpanOf(axis.Period, trend.Settings.AxisEnd, axis.PointCount);
     plot.AxisMin = span.Min;
     plot.AxisMax = span.Max;
-    plot.LabelFormat = GetXAxisFormat(gTrendAxis.Period, gTrendAxis.PointCount);
-    ClipSeriesToAxis(copy, gTrendAxis.Period, span.Max, gTrendAxis.PointCount);
+    plot.LabelFormat = GetXAxisFormat(axis.Period, axis.PointCount);
+    ClipSeriesToAxis(copy, axis.Period, span.Max, axis.PointCount);
     if (copy.PointCount == 1)
         plot.SingleSeries.append(series);
-    if (gTrendAxis.Rectangular)
+    if (axis.Rectangular)
         MakeStepSeries(copy);
-    if (gTrendAxis.Drift) {
+    if (axis.Drift) {
         int beeps = 0;
         MakeDriftSeries(copy, beeps);
         for (int i = 0; i < beeps; ++i)
@@ -87,14 +88,16 @@ TrendLine lineOf(const TrendSeries& s, bool measured, const QString& legend, int
 }
 
 // The start of the window a series is read for; sets AxisEnd and
-// LastPeriodStart of gTrend to the aligned end of the window.
-double trendReadWindowStart()
+// LastPeriodStart of the trend's settings to the aligned end of the window.
+double trendReadWindowStart(TrendRecords& trend)
 {
-    const QString& period = gTrendAxis.Period;
-    const double b = period == QLatin1String("M") ? gTrend.LastPeriodStart : NextIntervalTime(gTrend.LastPeriodStart);
-    gTrend.AxisEnd = AlignTrendAxisEnd(period, b);
-    gTrend.LastPeriodStart = PrevIntervalTime(gTrend.AxisEnd);
-    return AddTrendPeriods(period, gTrend.AxisEnd, -gTrendAxis.PointCount);
+    TrendSettings& settings = trend.Settings;
+    const QString& period = trend.Axis.Period;
+    const double b =
+        period == QLatin1String("M") ? settings.LastPeriodStart : NextIntervalTime(settings.LastPeriodStart);
+    settings.AxisEnd = AlignTrendAxisEnd(period, b);
+    settings.LastPeriodStart = PrevIntervalTime(settings.AxisEnd);
+    return AddTrendPeriods(period, settings.AxisEnd, -trend.Axis.PointCount);
 }
 
 std::optional<double> optionalValue(const QVariant& cell)
@@ -149,31 +152,28 @@ bool IsFilledMarker(int marker)
     return marker >= 9 && marker <= 13;
 }
 
-void ReadTrendSeries(int series)
+void ReadTrendSeries(TrendRecords& trend, int series)
 {
-    if (series < 0 || series >= gTrendSeries.size() || gTrendSeries.at(series).PointCount > 0)
+    if (series < 0 || series >= trend.Series.size() || trend.Series.at(series).PointCount > 0)
         return;
-    const double start = trendReadWindowStart();
-    ReadForTrend(start, gTrend.LastPeriodStart, gTrend.QminLimit, series);
-    SetTrendPointTimes(gTrendAxis.Period, series);
+    const double start = trendReadWindowStart(trend);
+    const TrendSettings& settings = trend.Settings;
+    ReadForTrend(start, settings.LastPeriodStart, settings.QminLimit, trend.Request.ValueKind, trend.Series[series]);
+    SetTrendPointTimes(trend.Axis.Period, trend.Series[series]);
 }
 
-void ReadMacroSeries(int series)
+void ReadMacroSeries(TrendRecords& trend, int series)
 {
-    if (series < 0 || series >= gTrendSeries.size() || gTrendSeries.at(series).PointCount > 0)
+    if (series < 0 || series >= trend.Series.size() || trend.Series.at(series).PointCount > 0)
         return;
-    const double start = trendReadWindowStart();
-    const TrendSeries entry = gTrendSeries.at(series);
+    const double start = trendReadWindowStart(trend);
+    const TrendSeries entry = trend.Series.at(series);
     QStringList members = GetMacroNodeMembers(entry.Name);
     members.removeFirst();
 
-    // The members are read one by one through the series table, which is
-    // put back whatever way the read ends.
-    QList<TrendSeries> kept = gTrendSeries;
-    struct Restore {
-        QList<TrendSeries>& kept;
-        ~Restore() { gTrendSeries = kept; }
-    } restore {kept};
+    // The members are read one by one; the entry takes their sums only once
+    // every member is read.
+    const TrendSettings& settings = trend.Settings;
     QList<TrendSeries> read;
     try {
         for (const QString& member : members) {
@@ -184,9 +184,8 @@ void ReadMacroSeries(int series)
             m.SubIndex = 1;
             m.Points.clear();
             m.PointCount = 0;
-            gTrendSeries = {m};
-            ReadForTrend(start, gTrend.LastPeriodStart, gTrend.QminLimit, 0);
-            read.append(gTrendSeries.at(0));
+            ReadForTrend(start, settings.LastPeriodStart, settings.QminLimit, trend.Request.ValueKind, m);
+            read.append(m);
         }
     } catch (const std::exception&) {
         return;  // the entry stays unread
@@ -195,30 +194,28 @@ void ReadMacroSeries(int series)
     TrendSeries sums = entry;
     sums.Points = macroPoints(read);
     sums.PointCount = int(sums.Points.size());
-    gTrendSeries = kept;
-    gTrendSeries[series] = sums;
-    SetTrendPointTimes(gTrendAxis.Period, series);
-    kept = gTrendSeries;
+    trend.Series[series] = sums;
+    SetTrendPointTimes(trend.Axis.Period, trend.Series[series]);
 }
 
-TrendChartPlot PlotOneSeries(int series)
+TrendChartPlot PlotOneSeries(TrendRecords& trend, int series)
 {
-    ReadTrendSeries(series);
-    return PlotReadSeries(series);
+    ReadTrendSeries(trend, series);
+    return PlotReadSeries(trend, series);
 }
 
-TrendChartPlot PlotMacroSeries(int series)
+TrendChartPlot PlotMacroSeries(TrendRecords& trend, int series)
 {
-    ReadMacroSeries(series);
-    return PlotReadSeries(series);
+    ReadMacroSeries(trend, series);
+    return PlotReadSeries(trend, series);
 }
 
-TrendChartPlot PlotReadSeries(int series)
+TrendChartPlot PlotReadSeries(const TrendRecords& trend, int series)
 {
     TrendChartPlot plot;
-    if (series < 0 || series >= gTrendSeries.size())
+    if (series < 0 || series >= trend.Series.size())
         return plot;
-    const TrendSeries copy = displayCopy(series, plot);
+    const TrendSeries copy = displayCopy(trend, series, plot);
     plot.Rows = copy.PointCount == 1 ? 2 : copy.PointCount;
     plot.NoData = copy.PointCount == 0;
     if (!plot.NoData) {
@@ -228,12 +225,12 @@ TrendChartPlot PlotReadSeries(int series)
     return plot;
 }
 
-TrendChartPlot PlotAllSeries()
+TrendChartPlot PlotAllSeries(TrendRecords& trend)
 {
     TrendChartPlot plot;
-    for (int i = 0; i < gTrendSeries.size(); ++i) {
-        ReadTrendSeries(i);
-        const TrendSeries copy = displayCopy(i, plot);
+    for (int i = 0; i < trend.Series.size(); ++i) {
+        ReadTrendSeries(trend, i);
+        const TrendSeries copy = displayCopy(trend, i, plot);
         plot.Rows = std::max(plot.Rows, copy.PointCount);
         const auto legend = [&](const QString& text) {
             return copy.Name + QStringLiteral(" (") + text + QLatin1Char(')');
@@ -243,7 +240,7 @@ TrendChartPlot PlotAllSeries()
     }
     if (plot.Rows == 1)
         plot.Rows = 2;
-    plot.NoData = CountSeriesPoints(0) < 1;
+    plot.NoData = CountSeriesPoints(trend.Series, 0) < 1;
     return plot;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // What a trend chart draws, computed without windows: the read of a series
-// for the window of gTrend and gTrendAxis, and the lines of a chart (one
+// for the window of a trend's settings and axis, and the lines of a chart (one
 // series, or all series in one chart) after clipping to the time axis and the
 // step and drift displays, with gaps where values are missing. Also the line
 // styles of the charts (colour, marker and pen by line number).
+
+#include "history/trend_request.h"
 
 #include <QList>
 #include <QPointF>
@@ -41,25 +43,26 @@ struct TrendChartPlot {
     QList<int> SingleSeries;    // series with exactly one point in view (markers forced on)
 };
 
-// Reads the points of series `series` of gTrendSeries when it has none: the
+// Reads the points of series `series` of the trend when it has none: the
 // window ends at the aligned end of LastPeriodStart's period (which sets
-// AxisEnd and LastPeriodStart of gTrend) and is PointCount periods long.
-void ReadTrendSeries(int series);
+// AxisEnd and LastPeriodStart of the trend's settings) and is PointCount
+// periods of the axis long.
+void ReadTrendSeries(TrendRecords& trend, int series);
 
-// Reads macronode entry `series` of gTrendSeries when it has no points: each
+// Reads macronode entry `series` of the trend when it has no points: each
 // member node named in the entry is read for the same window, and each
 // period's point holds the sums of the members' measured and reconciled
-// values present in it. The rest of gTrendSeries stays as it was.
-void ReadMacroSeries(int series);
+// values present in it. The trend's other series stay as they were.
+void ReadMacroSeries(TrendRecords& trend, int series);
 
 // The chart of one series: measured line style 1, reconciled line style 2.
-TrendChartPlot PlotOneSeries(int series);
+TrendChartPlot PlotOneSeries(TrendRecords& trend, int series);
 // The same for a macronode entry, read by ReadMacroSeries.
-TrendChartPlot PlotMacroSeries(int series);
+TrendChartPlot PlotMacroSeries(TrendRecords& trend, int series);
 // The same for a series as read so far, reading nothing.
-TrendChartPlot PlotReadSeries(int series);
+TrendChartPlot PlotReadSeries(const TrendRecords& trend, int series);
 // All series in one chart: series i has the lines 2i+1 (measured) and 2i+2
 // (reconciled), each legend led by the series name.
-TrendChartPlot PlotAllSeries();
+TrendChartPlot PlotAllSeries(TrendRecords& trend);
 
 }  // namespace voran

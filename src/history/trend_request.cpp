@@ -8,11 +8,8 @@ namespace voran {
 TrendSettings gTrend;
 QList<TrendSeries> gTrendSeries;
 
-void FillTrendItemList(const QString& kind, int slot, int index, int subIndex)
+void FillTrendItemList(TrendSeries& s, const QString& kind, int index, int subIndex)
 {
-    if (slot < 0 || slot >= gTrendSeries.size())
-        return;
-    TrendSeries& s = gTrendSeries[slot];
     s = TrendSeries{};
     s.Kind = kind;
     s.Index = index;
@@ -25,7 +22,7 @@ void AddTrendSeries(const QString& kind, int index, int subIndex)
 {
     ++gTrend.SeriesCount;
     gTrendSeries.resize(gTrend.SeriesCount);
-    SetUpTrendSeries(kind, gTrend.SeriesCount - 1, index, subIndex);
+    SetUpTrendSeries(gTrendSeries, kind, gTrend.SeriesCount - 1, index, subIndex);
 }
 
 int GetTrendChartLimit()
@@ -33,10 +30,15 @@ int GetTrendChartLimit()
     return 4;
 }
 
+void ResetTrendRequest(TrendSettings& settings, QList<TrendSeries>& series)
+{
+    settings = TrendSettings{};
+    series.clear();
+}
+
 void ResetTrendRequest()
 {
-    gTrend = TrendSettings{};
-    gTrendSeries.clear();
+    ResetTrendRequest(gTrend, gTrendSeries);
 }
 
 }  // namespace voran

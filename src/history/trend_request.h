@@ -1,7 +1,13 @@
 #pragma once
 // The request of the trend window: what a start of a trend fills before the
 // window is shown (its settings and its series) and what the window reads.
-// One trend exists at a time; every start resets the records.
+// One trend exists at a time; every start resets the records. The trend's
+// logic works on the records it is handed (TrendRecords); the trend window
+// and the starts hand it the window's records gTrend, gTrendSeries and
+// gTrendAxis, with the history request gHistRequest.
+
+#include "history/hist_setup_request.h"
+#include "history/trend_axis.h"
 
 #include <QList>
 #include <QString>
@@ -59,18 +65,31 @@ struct TrendSeries {
     bool operator==(const TrendSeries&) const = default;
 };
 
+// The records one trend works on: its settings, its series, its time axis and
+// the history request it was started from (its ValueKind chooses the values
+// read).
+struct TrendRecords {
+    TrendSettings& Settings;
+    QList<TrendSeries>& Series;
+    TrendAxisTable& Axis;
+    HistSetupRequest& Request;
+};
+
 extern TrendSettings gTrend;
 extern QList<TrendSeries> gTrendSeries;
 
-// Fills slot `slot` of gTrendSeries (which the caller has sized) with the
-// series of a variable.
-void FillTrendItemList(const QString& kind, int slot, int index, int subIndex);
-// Adds a series at the end: the count grows by one and the new last slot
-// gets the variable with its name, description and unit (SetUpTrendSeries).
+// Makes `series` the series of a variable, with the default legends and
+// nothing read.
+void FillTrendItemList(TrendSeries& series, const QString& kind, int index, int subIndex);
+// Adds a series at the end of the trend window's request: the count grows by
+// one and the new last slot gets the variable with its name, description and
+// unit (SetUpTrendSeries).
 void AddTrendSeries(const QString& kind, int index, int subIndex);
 // The most chart panes of a trend window.
 int GetTrendChartLimit();
-// Empties the request.
+// Empties the settings and the series of a trend.
+void ResetTrendRequest(TrendSettings& settings, QList<TrendSeries>& series);
+// Empties the trend window's request.
 void ResetTrendRequest();
 
 }  // namespace voran

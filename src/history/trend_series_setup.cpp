@@ -21,12 +21,12 @@ QString Enclosed(const QString& name, const QString& owner)
 
 }  // namespace
 
-void SetUpTrendSeries(const QString& kind, int slot, int index, int subIndex)
+void SetUpTrendSeries(QList<TrendSeries>& series, const QString& kind, int slot, int index, int subIndex)
 {
-    FillTrendItemList(kind, slot, index, subIndex);
-    if (slot < 0 || slot >= gTrendSeries.size())
+    if (slot < 0 || slot >= series.size())
         return;
-    DescribeHistSeries(kind, index, subIndex, gTrendSeries[slot]);
+    FillTrendItemList(series[slot], kind, index, subIndex);
+    DescribeHistSeries(kind, index, subIndex, series[slot]);
 }
 
 void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSeries& s)

@@ -8,12 +8,12 @@
 
 namespace voran {
 
-// Fills slot `slot` of gTrendSeries (sized by the caller) with the series of
+// Fills slot `slot` of `series` (sized by the caller) with the series of
 // kind `kind`, item `index` and sub-item `subIndex`: the item's name,
 // description and unit in the task's units (components and reactions named
 // "name<stream>" and "name<node>", node imbalances "IMB<node>"). Kind, index
 // and sub-index are kept as given; an unknown kind gets no texts.
-void SetUpTrendSeries(const QString& kind, int slot, int index, int subIndex);
+void SetUpTrendSeries(QList<TrendSeries>& series, const QString& kind, int slot, int index, int subIndex);
 // The name, description and unit alone, into `series`; its other fields stay.
 void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSeries& series);
 

@@ -37,9 +37,9 @@ QVariant interpolated(const QVariant& older, const QVariant& newer, double older
 
 }  // namespace
 
-void ClearSeriesPoints()
+void ClearSeriesPoints(QList<TrendSeries>& series)
 {
-    for (TrendSeries& s : gTrendSeries) {
+    for (TrendSeries& s : series) {
         if (s.PointCount > 0) {
             s.Points.clear();
             s.PointCount = 0;
@@ -47,30 +47,30 @@ void ClearSeriesPoints()
     }
 }
 
-long CountSeriesPoints(int threshold)
+long CountSeriesPoints(const QList<TrendSeries>& series, int threshold)
 {
     long sum = 0;
-    for (const TrendSeries& s : gTrendSeries)
+    for (const TrendSeries& s : series)
         if (s.PointCount > threshold)
             sum += s.PointCount;
     return sum;
 }
 
-double EarliestSeriesDate(double now)
+double EarliestSeriesDate(const QList<TrendSeries>& series, double now)
 {
     double earliest = std::numeric_limits<double>::max();
-    for (const TrendSeries& s : gTrendSeries)
+    for (const TrendSeries& s : series)
         for (const TrendPoint& p : s.Points)
             if (p.Date != 0)
                 earliest = std::min(earliest, p.Date);
     return earliest <= now ? earliest : 0;
 }
 
-double LatestSeriesDate()
+double LatestSeriesDate(const QList<TrendSeries>& series)
 {
     double latest = 0;
     bool any = false;
-    for (const TrendSeries& s : gTrendSeries)
+    for (const TrendSeries& s : series)
         for (const TrendPoint& p : s.Points)
             if (p.Date != 0) {
                 latest = any ? std::max(latest, p.Date) : p.Date;

@@ -30,13 +30,13 @@ struct TrendDisplayOptions {
 extern QList<TrendDisplayOptions> gTrendOptions;
 
 // Forgets the read points of every series, so that the next drawing reads them again.
-void ClearSeriesPoints();
+void ClearSeriesPoints(QList<TrendSeries>& series);
 // The sum of PointCount over the series whose PointCount exceeds `threshold`.
-long CountSeriesPoints(int threshold);
+long CountSeriesPoints(const QList<TrendSeries>& series, int threshold);
 // The earliest and the latest stored date over all points; 0 when no point has
 // a date, and the earliest also 0 when every stored date lies after `now`.
-double EarliestSeriesDate(double now);
-double LatestSeriesDate();
+double EarliestSeriesDate(const QList<TrendSeries>& series, double now);
+double LatestSeriesDate(const QList<TrendSeries>& series);
 
 // Cuts a series (points newest first, timed) at the start of the axis that
 // ends at `axisEnd` and is `count` periods of `period` long: points before

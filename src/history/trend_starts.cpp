@@ -28,7 +28,8 @@ namespace {
 // The trend records live only while their window is shown: whatever way the
 // start ends, they are emptied.
 struct TrendRecordsReset {
-    ~TrendRecordsReset() { ResetTrendRequest(); }
+    TrendRecords& trend;
+    ~TrendRecordsReset() { ResetTrendRequest(trend.Settings, trend.Series); }
 };
 
 bool UsesSecondIndex(const QString& kind)
@@ -47,38 +48,40 @@ QString Enclosed(const QString& name, const QString& owner)
 }
 
 // The series of one dialog entry (1-based `entry`, its text `text`).
-void SetUpDialogSeries(const HistTrendDialog& dialog, int kind, int slot, int entry, const QString& text)
+void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int kind, int slot, int entry,
+                       const QString& text)
 {
-    const QString chosenItem = dialog.items.value(gHistRequest.ItemIndex - 1);
+    QList<TrendSeries>& series = trend.Series;
+    const QString chosenItem = dialog.items.value(trend.Request.ItemIndex - 1);
     switch (kind) {
     case 2:
-        SetUpTrendSeries(QStringLiteral("C"), slot, FindVariableIndex(QStringLiteral("S"), chosenItem),
+        SetUpTrendSeries(series, QStringLiteral("C"), slot, FindVariableIndex(QStringLiteral("S"), chosenItem),
                          FindVariableIndex(QStringLiteral("C"), QString(), text));
         return;
     case 11: {
         int code = 0;
         GetResultCodeTextAndGroup(FindResultCodeByText(text), code);
-        SetUpTrendSeries(QStringLiteral("QMIN"), slot, code, 0);
+        SetUpTrendSeries(series, QStringLiteral("QMIN"), slot, code, 0);
         return;
     }
     case 14: {
         const int node = FindVariableIndex(QStringLiteral("N"), chosenItem);
-        SetUpTrendSeries(QStringLiteral("RE"), slot, node, FindVariableIndex(QStringLiteral("R"), text));
+        SetUpTrendSeries(series, QStringLiteral("RE"), slot, node, FindVariableIndex(QStringLiteral("R"), text));
         return;
     }
     case 15: {
         const int node = FindVariableIndex(QStringLiteral("N"), text);
-        const int unit = gHistRequest.SubItemIndex;
-        SetUpTrendSeries(QStringLiteral("IMB"), slot, node, unit);
-        TrendSeries& s = gTrendSeries[slot];
+        const int unit = trend.Request.SubItemIndex;
+        SetUpTrendSeries(series, QStringLiteral("IMB"), slot, node, unit);
+        TrendSeries& s = series[slot];
         s.Name = text;
         s.Description = GetVariableText(QStringLiteral("N"), node, unit);
         s.Unit = dialog.seconds.value(unit - 1);
         return;
     }
     case 16: {
-        SetUpTrendSeries(QStringLiteral("IMB"), slot, entry, 0);
-        TrendSeries& s = gTrendSeries[slot];
+        SetUpTrendSeries(series, QStringLiteral("IMB"), slot, entry, 0);
+        TrendSeries& s = series[slot];
         s.Name = text;
         s.Description = GetText(51);
         s.Unit = gTask.Units.FlowRate;
@@ -91,9 +94,9 @@ void SetUpDialogSeries(const HistTrendDialog& dialog, int kind, int slot, int en
     const QString itemKind = code == QLatin1String("MF") || code == QLatin1String("HF") || code == QLatin1String("M")
                                  ? QStringLiteral("S")
                                  : code;
-    SetUpTrendSeries(code, slot, FindVariableIndex(itemKind, text), 0);
+    SetUpTrendSeries(series, code, slot, FindVariableIndex(itemKind, text), 0);
     if (kind == 3)
-        gTrendSeries[slot].Unit = GetKindUnit(QStringLiteral("HF"));
+        series[slot].Unit = GetKindUnit(QStringLiteral("HF"));
 }
 
 QString DialogTrendTitle(const HistTrendDialog& dialog, int kind)
@@ -118,7 +121,7 @@ double NewestStoredDate()
 
 }  // namespace
 
-bool BeginStoredTrend(double& last)
+bool BeginStoredTrend(TrendRecords& trend, double& last)
 {
     double first = 0;
     if (!GetHistoryDateRange(first, last))
@@ -126,95 +129,98 @@ bool BeginStoredTrend(double& last)
     // The stored span runs to the end of the last stored period, where its
     // point stands on the time axis: a window chosen to the period's start
     // alone leaves a period that ends after midnight out of its reading.
-    ChooseTrendPeriod(first, NextIntervalTime(last));
-    ResetTrendRequest();
-    gTrend.ChartLimit = GetTrendChartLimit();
+    ChooseTrendPeriod(trend.Axis, first, NextIntervalTime(last));
+    ResetTrendRequest(trend.Settings, trend.Series);
+    trend.Settings.ChartLimit = GetTrendChartLimit();
     return true;
 }
 
-void BuildGroupSeries(int group, int memberCount)
+void BuildGroupSeries(QList<TrendSeries>& series, int group, int memberCount)
 {
     if (memberCount <= 0)
         return;
     const GroupList& g = gTask.Groups;
-    gTrendSeries.resize(memberCount);
+    series.resize(memberCount);
     for (int row = 1; row <= memberCount; ++row) {
         const QString kind = g.Members.At(group, row, kGroupKind).trimmed();
         const int index = g.Members.At(group, row, kGroupIndex).trimmed().toInt();
         const int second = UsesSecondIndex(kind) ? g.Members.At(group, row, kGroupSubIndex).trimmed().toInt() : 0;
-        SetUpTrendSeries(kind, row - 1, index, second);
+        SetUpTrendSeries(series, kind, row - 1, index, second);
     }
 }
 
-void Trend_StartG(int group)
+void Trend_StartG(TrendRecords& trend, int group)
 {
-    const TrendRecordsReset reset;
+    const TrendRecordsReset reset {trend};
+    TrendSettings& settings = trend.Settings;
     try {
         double last = 0;
-        if (!BeginStoredTrend(last))
+        if (!BeginStoredTrend(trend, last))
             return;
         // The group's number, as the window has always opened a group's trend.
-        gTrend.Position = group;
-        gTrend.Title = ValueAt(gTask.Groups.Name, group);
-        gTrend.SeriesCount = GetGroupRowCount(gTask.Groups, group);
-        gTrend.LastPeriodStart = std::floor(last);
+        settings.Position = group;
+        settings.Title = ValueAt(gTask.Groups.Name, group);
+        settings.SeriesCount = GetGroupRowCount(gTask.Groups, group);
+        settings.LastPeriodStart = std::floor(last);
         const double newest = NewestStoredDate();
         CloseHistoryDb(false);
         if (newest > 0 && newest < NowDateTime())
-            gTrend.LastPeriodStart = newest;
-        gTrend.AxisEnd = GetTrendDateRange(gTrendAxis.Period, gTrend.LastPeriodStart, 0).End;
-        BuildGroupSeries(group, gTrend.SeriesCount);
-        if (newest > 0 && !gTrendSeries.isEmpty() && !gTrendSeries.front().Name.isEmpty())
+            settings.LastPeriodStart = newest;
+        settings.AxisEnd = GetTrendDateRange(trend.Axis.Period, settings.LastPeriodStart, 0).End;
+        BuildGroupSeries(trend.Series, group, settings.SeriesCount);
+        if (newest > 0 && !trend.Series.isEmpty() && !trend.Series.front().Name.isEmpty())
             messages().showModal(QStringLiteral("frmTrend"));
         else
-            ShowInfo(GetText(1023) + QLatin1Char('\n') + GetText(1507), GetText(563) + QLatin1Char(' ') + gTrend.Title);
+            ShowInfo(GetText(1023) + QLatin1Char('\n') + GetText(1507), GetText(563) + QLatin1Char(' ') + settings.Title);
     } catch (const std::exception& e) {
         messages().setBusy(false);
         ReportError(QStringLiteral("Trend_StartG"), QString(), ErrorInfo {0, QString::fromLocal8Bit(e.what())});
     }
 }
 
-int FillHistTrendSeries(const HistTrendDialog& dialog)
+int FillHistTrendSeries(TrendRecords& trend, const HistTrendDialog& dialog)
 {
-    const int kind = gHistRequest.QuantityKind;
-    const bool second = gHistRequest.SubItemIndex > 0 && kind != 15 && kind != 16;
+    const int kind = trend.Request.QuantityKind;
+    const bool second = trend.Request.SubItemIndex > 0 && kind != 15 && kind != 16;
     const QStringList& entries = second ? dialog.seconds : dialog.items;
-    gTrendSeries.clear();
-    gTrendSeries.resize(entries.size());
+    trend.Series.clear();
+    trend.Series.resize(entries.size());
     for (int i = 0; i < entries.size(); ++i)
-        SetUpDialogSeries(dialog, kind, i, i + 1, entries.at(i));
-    return int(gTrendSeries.size());
+        SetUpDialogSeries(trend, dialog, kind, i, i + 1, entries.at(i));
+    return int(trend.Series.size());
 }
 
-void StartHistTrend(const HistTrendDialog& dialog)
+void StartHistTrend(TrendRecords& trend, const HistTrendDialog& dialog)
 {
-    const TrendRecordsReset reset;
-    HistSetupRequest& r = gHistRequest;
-    ChooseTrendPeriod(r.Since, r.Till);
-    ResetTrendRequest();
-    gTrend.LastPeriodStart = PrevIntervalTime(r.Till + 1);
-    gTrend.QminLimit = r.StatusLimit;
-    gTrend.ChartLimit = GetTrendChartLimit();
+    const TrendRecordsReset reset {trend};
+    HistSetupRequest& r = trend.Request;
+    TrendSettings& settings = trend.Settings;
+    TrendAxisTable& axis = trend.Axis;
+    ChooseTrendPeriod(axis, r.Since, r.Till);
+    ResetTrendRequest(settings, trend.Series);
+    settings.LastPeriodStart = PrevIntervalTime(r.Till + 1);
+    settings.QminLimit = r.StatusLimit;
+    settings.ChartLimit = GetTrendChartLimit();
     const int kind = r.QuantityKind;
     const bool group = kind == 12 && r.GroupIndex > 0;
     const bool secondChosen = r.SubItemIndex > 0 && kind != 15;
     if (group) {
-        gTrend.Position = r.SubItemIndex > 0 ? r.SubItemIndex : r.ItemIndex;
-        gTrend.Title = ValueAt(gTask.Groups.Name, r.GroupIndex);
-        gTrend.SeriesCount = GetGroupRowCount(gTask.Groups, r.GroupIndex);
-        BuildGroupSeries(r.GroupIndex, gTrend.SeriesCount);
+        settings.Position = r.SubItemIndex > 0 ? r.SubItemIndex : r.ItemIndex;
+        settings.Title = ValueAt(gTask.Groups.Name, r.GroupIndex);
+        settings.SeriesCount = GetGroupRowCount(gTask.Groups, r.GroupIndex);
+        BuildGroupSeries(trend.Series, r.GroupIndex, settings.SeriesCount);
     } else {
-        gTrend.Position = secondChosen ? r.SubItemIndex : r.ItemIndex;
-        gTrend.Title = DialogTrendTitle(dialog, kind);
-        gTrend.SeriesCount = FillHistTrendSeries(dialog);
+        settings.Position = secondChosen ? r.SubItemIndex : r.ItemIndex;
+        settings.Title = DialogTrendTitle(dialog, kind);
+        settings.SeriesCount = FillHistTrendSeries(trend, dialog);
     }
-    gTrend.AxisEnd = GetTrendDateRange(gTrendAxis.Period, gTrend.LastPeriodStart, 0).End;
-    if (gTrend.SeriesCount == 0 || gTrendSeries.isEmpty() || gTrendSeries.front().Name.isEmpty()) {
+    settings.AxisEnd = GetTrendDateRange(axis.Period, settings.LastPeriodStart, 0).End;
+    if (settings.SeriesCount == 0 || trend.Series.isEmpty() || trend.Series.front().Name.isEmpty()) {
         Beep();
         return;
     }
     messages().showModal(QStringLiteral("frmTrend"));
-    const int viewed = std::abs(gTrend.Position);
+    const int viewed = std::abs(settings.Position);
     if (group) {
         r.ItemIndex = dialog.groupListPosition + 1;
         r.SubItemIndex = viewed;
@@ -223,9 +229,9 @@ void StartHistTrend(const HistTrendDialog& dialog)
     } else {
         r.ItemIndex = viewed;
     }
-    r.Since = AddTrendPeriods(gTrendAxis.Period, gTrend.AxisEnd, -gTrendAxis.PointCount);
-    r.Till = AddTrendPeriods(gTrendAxis.Period, r.Since, gTrendAxis.PointCount) - 1;
-    gTrendAxis = TrendAxisTable {};
+    r.Since = AddTrendPeriods(axis.Period, settings.AxisEnd, -axis.PointCount);
+    r.Till = AddTrendPeriods(axis.Period, r.Since, axis.PointCount) - 1;
+    axis = TrendAxisTable {};
 }
 
 }  // namespace voran

@@ -65,13 +65,13 @@ Table2D<QVariant> KeptColumns(const Rows& rows, const QList<int>& kept, int stat
 
 }  // namespace
 
-QList<ExcelSheet> TrendWorkbookSheets(const QString& caption)
+QList<ExcelSheet> TrendWorkbookSheets(const QList<TrendSeries>& series, const QString& caption)
 {
     QStringList titles {GetText(924)};
     QList<int> kept;
     int statusColumn = -1;
-    for (int i = 0; i < gTrendSeries.size(); ++i) {
-        const TrendSeries& s = gTrendSeries.at(i);
+    for (int i = 0; i < series.size(); ++i) {
+        const TrendSeries& s = series.at(i);
         if (s.Points.isEmpty())
             continue;
         const QString name = s.Kind == QLatin1String("QMIN") ? s.Description : s.Name;
@@ -82,8 +82,8 @@ QList<ExcelSheet> TrendWorkbookSheets(const QString& caption)
         titles.append(title);
     }
     const int minutes = gTask.BalancingPeriod;
-    const Rows measured = BuildSeriesTable(gTrendSeries, QStringLiteral("M"), minutes);
-    const Rows reconciled = BuildSeriesTable(gTrendSeries, QStringLiteral("R"), minutes);
+    const Rows measured = BuildSeriesTable(series, QStringLiteral("M"), minutes);
+    const Rows reconciled = BuildSeriesTable(series, QStringLiteral("R"), minutes);
     const int rowCount = int(std::max({measured.size(), reconciled.size(), qsizetype(1)}));
     QStringList formats(titles.size());
     formats[0] = QStringLiteral("@");
@@ -101,10 +101,10 @@ QList<ExcelSheet> TrendWorkbookSheets(const QString& caption)
     return {r, m};
 }
 
-QString TrendToExcel(const QString& caption)
+QString TrendToExcel(const QList<TrendSeries>& series, const QString& caption)
 {
     const BusyPointer busy;
-    const QList<ExcelSheet> sheets = TrendWorkbookSheets(caption);
+    const QList<ExcelSheet> sheets = TrendWorkbookSheets(series, caption);
     SetExportFileName(QStringLiteral("PRINT"));
     return SaveExcelSheets(sheets, 7);
 }

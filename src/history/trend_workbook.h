@@ -4,19 +4,19 @@
 // time, on two sheets of the generic workbook export.
 
 #include "core/xlsx/excel_sheets.h"
+#include "history/trend_request.h"
 
 #include <QList>
 #include <QString>
 
 namespace voran {
 
-// The two sheets of the series of the trend request (gTrendSeries): the
-// reconciled values (titled `caption` and "Reconciled"), then the measured
+// The two sheets of the series of a trend: the reconciled values (titled `caption` and "Reconciled"), then the measured
 // ones. Series without points are left out, and so are rows without values;
 // a status series shows each of its values with " ~ " and its status text.
-QList<ExcelSheet> TrendWorkbookSheets(const QString& caption);
+QList<ExcelSheet> TrendWorkbookSheets(const QList<TrendSeries>& series, const QString& caption);
 // Writes them to the export workbook PRINT; its path, or empty when nothing
 // was written.
-QString TrendToExcel(const QString& caption);
+QString TrendToExcel(const QList<TrendSeries>& series, const QString& caption);
 
 }  // namespace voran

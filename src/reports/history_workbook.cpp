@@ -400,11 +400,11 @@ QList<ExcelSheet> HistoryWorkbookSheets(const HistSetupRequest& request, const H
     return sheets;
 }
 
-QString HistoryToExcel(StatusPanels* form)
+QString HistoryToExcel(const HistSetupRequest& request, StatusPanels* form)
 {
     BusyPointer busy;
     ShowStatusText(form, GetText(161), 1);
-    QList<ExcelSheet> sheets = HistoryWorkbookSheets(gHistRequest);
+    QList<ExcelSheet> sheets = HistoryWorkbookSheets(request);
     ShowStatusText(form, QString(), 1);
     if (sheets.isEmpty()) {
         Beep();

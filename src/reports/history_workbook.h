@@ -35,9 +35,9 @@ struct HistSheetSize {
 // has no members.
 QList<ExcelSheet> HistoryWorkbookSheets(const HistSetupRequest& request, const HistSheetSize& size = {});
 
-// Writes the workbook of gHistRequest (which it leaves unchanged); panel 1 of
+// Writes the workbook of a history request (the set-up dialog's); panel 1 of
 // `form` tells what it does meanwhile. Returns the path written; empty when
 // there was nothing to write or nothing could be written (then said so).
-QString HistoryToExcel(StatusPanels* form = nullptr);
+QString HistoryToExcel(const HistSetupRequest& request, StatusPanels* form = nullptr);
 
 }  // namespace voran

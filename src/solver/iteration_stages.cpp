@@ -194,7 +194,7 @@ void ForEachSolverVariable(const std::function<void(SolverVariable&)>& f)
             }
 }
 
-int CallEliminationRoutine()
+int CallEliminationRoutine(engine::EliminatedForm form)
 {
     EquationSystem& s = gSolver;
     // PIVOT=2: the first elimination of the run measures both orders' fill
@@ -206,7 +206,7 @@ int CallEliminationRoutine()
     const int pivot = s.PIVOT == 2 ? s.ChosenPivot : s.PIVOT;
     const engine::KernelStatus st =
         engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(),
-                          pivot == 1 ? engine::PivotOrder::Sparse : engine::PivotOrder::LargestMagnitude);
+                          pivot == 1 ? engine::PivotOrder::Sparse : engine::PivotOrder::LargestMagnitude, form);
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);
     const engine::EliminatedSystem& e = s.Eliminated;

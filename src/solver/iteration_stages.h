@@ -5,6 +5,8 @@
 // once after the last iteration, the variances and the result errors.
 // Results: 0, or the negated error number after the error was reported.
 
+#include "solver/kernel/elimination.h"
+
 #include <QString>
 
 #include <functional>
@@ -36,8 +38,10 @@ void PublishStep();
 void PublishChanges();
 
 // Eliminates gSolver.Jacobian into gSolver.Eliminated and sets
-// ReducedEquationCount, Redundancy, ObservableCount and NonRedundantCount.
-int CallEliminationRoutine();
+// ReducedEquationCount, Redundancy, ObservableCount and NonRedundantCount;
+// `form` says whether the step reads the eliminated system or only its
+// classification.
+int CallEliminationRoutine(engine::EliminatedForm form = engine::EliminatedForm::Whole);
 // Adjustments of the measured variables; sqpStep: the restart step of the
 // sequential quadratic programming passes.
 int Reconc(bool sqpStep);

@@ -48,7 +48,7 @@ int ClassifyForKktStep()
     if (s.Iteration != 1)
         return 0;
     engine::SparseJacobian kept = s.Jacobian;
-    if (CallEliminationRoutine() != 0)
+    if (CallEliminationRoutine(engine::EliminatedForm::Classification) != 0)
         return kRunErrorElimination;
     s.Jacobian = std::move(kept);
     r.classes = engine::classify(s.Eliminated);

@@ -100,7 +100,8 @@ void BuildTempTask(const QString& kind, int excluded, const QList<Reading>& read
 
 }  // namespace
 
-ReadingsSolve SolveReadingsInTempTask(const QString& readingKind, int excluded, const QList<Reading>& readings)
+ReadingsSolve SolveReadingsInTempTask(StatusPanels* panels, const QString& readingKind, int excluded,
+                                      const QList<Reading>& readings)
 {
     ReadingsSolve result;
     if (readings.size() < 2)
@@ -113,7 +114,7 @@ ReadingsSolve SolveReadingsInTempTask(const QString& readingKind, int excluded, 
         gSilentRun = true;
         // The user equations alone: no component, heat or hydraulic balances.
         PrepareSolverSettings(0, 0, false);
-        RunBase();
+        RunBase(panels);
         if (RunSolved()) {
             result.solved = true;
             result.qmin = GetQmin();

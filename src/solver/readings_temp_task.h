@@ -8,6 +8,11 @@
 
 namespace voran {
 
-ReadingsSolve SolveReadingsInTempTask(const QString& readingKind, int excluded, const QList<Reading>& readings);
+class StatusPanels;
+
+// The run of the temporary task shows its progress in `panels` (none when
+// nullptr).
+ReadingsSolve SolveReadingsInTempTask(StatusPanels* panels, const QString& readingKind, int excluded,
+                                      const QList<Reading>& readings);
 
 }  // namespace voran

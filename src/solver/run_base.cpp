@@ -44,6 +44,7 @@ namespace {
 // State of one run: the step mark written into an error line, the run code
 // and the texts of an interruption.
 struct RunState {
+    StatusPanels* panels = nullptr;
     QString mark;
     int code = 0;
     QString interruption;
@@ -111,7 +112,7 @@ bool prepareAndSolve(RunState& r, const TaskModel& before, int meterMode, StockS
             MsgBox(refusal, MsgButtons::Ok, MsgIcon::Exclamation);
         return true;
     }
-    r.code = Solve(timeLimit);
+    r.code = Solve(r.panels, timeLimit);
     if (r.code == 0) {
         t.Solved = -1;
         CheckStreamPhase();
@@ -145,11 +146,11 @@ void publishResults(RunState& r, const TaskModel& before)
         r.mark = QStringLiteral("7.2");
         if (runServices().WriteListing)
             runServices().WriteListing(gRunFiles.ResultListing);
-        ShowStatusText(gCallerForm, GetText(1909), 1);
+        ShowStatusText(r.panels, GetText(1909), 1);
         r.mark = QStringLiteral("7.3");
         if (!(runServices().CreateReportTemplate && runServices().CreateReportTemplate()))
             Beep();
-        ShowStatusText(gCallerForm, QString(), 1);
+        ShowStatusText(r.panels, QString(), 1);
     } else {
         // A silent Monte Carlo run keeps the listing of its last run under
         // its own name.
@@ -197,11 +198,11 @@ void publishResults(RunState& r, const TaskModel& before)
             const RunServices& services = runServices();
             if (services.HistoryHasPeriods && services.HistoryHasPeriods() && services.OfferSaveToHistory) {
                 r.mark = QStringLiteral("11");
-                services.OfferSaveToHistory(gCallerForm);
+                services.OfferSaveToHistory(r.panels);
             }
             r.mark = QStringLiteral("12");
             if (t.Variant.CalculatedVariant == 0 && services.OfferExport)
-                services.OfferExport(gCallerForm);
+                services.OfferExport(r.panels);
         }
     }
     if (!gMonteCarloRun)
@@ -235,13 +236,13 @@ bool RunSolved() { return gTask.Solved == -1; }
 
 bool RunConverged() { return RunSolved() && SolveConverged(); }
 
-int RunBase(int timeLimit)
+int RunBase(StatusPanels* panels, int timeLimit)
 {
     StockStartValues meters;
-    return RunBase(0, meters, timeLimit);
+    return RunBase(panels, 0, meters, timeLimit);
 }
 
-int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
+int RunBase(StatusPanels* panels, int meterMode, StockStartValues& meters, int timeLimit)
 {
     // The run's logs and reports stay open until it ends, and its settings
     // files are read once.
@@ -256,6 +257,7 @@ int RunBase(int meterMode, StockStartValues& meters, int timeLimit)
     if (!nested)
         ForgetAverages();
     RunState r;
+    r.panels = panels;
     r.mark = QStringLiteral("1");
     r.interruption = RunText(1163, "Interrupted due to error !");
     meters.Names.clear();

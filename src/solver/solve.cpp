@@ -182,7 +182,7 @@ int IsConverged(double qeb, double qxbMeasured, double qxbUnmeasured)
     return ok ? -1 : 0;
 }
 
-int WriteIterationLine(bool sqpStep, int converged)
+int WriteIterationLine(StatusPanels* panels, bool sqpStep, int converged)
 {
     const EquationSystem& s = gSolver;
     const bool reached = s.Iteration - s.SqpBaseIteration >= GetMaxIterations();
@@ -202,7 +202,7 @@ int WriteIterationLine(bool sqpStep, int converged)
     }
     if (reached && !gAppState.LibraryMode) {
         if (warn)
-            ShowStatusText(gCallerForm, notConvergedText(), 1);
+            ShowStatusText(panels, notConvergedText(), 1);
         if (gAppState.AutomaticMode)
             AppendToLog(QString(), QStringList{balanceIntervalText(gTask.BalanceEnd) +
                                                    (s.SqpBaseIteration != 0 ? QStringLiteral(": SQP: ")
@@ -279,7 +279,7 @@ int iterate(StatusPanels* statusForm, int timeLimit)
         // were not satisfied.
         if (gUdeFailures > 0 || s.FailedEnergyTerms > 0 || HydraulicCalcErrorCount() > 0)
             s.SolvedFlag = 0;
-        s.TooManyIterations = WriteIterationLine(sqpStep, s.SolvedFlag);
+        s.TooManyIterations = WriteIterationLine(statusForm, sqpStep, s.SolvedFlag);
 
         if (s.SQPD == 0) {
             code = 0;
@@ -328,26 +328,26 @@ int RunSolverIterations(StatusPanels* statusForm, int timeLimit)
     return again;
 }
 
-int Solve(int timeLimit)
+int Solve(StatusPanels* panels, int timeLimit)
 {
     gSolveTimer.start();
     int code = 0;
     try {
-        code = RunSolverIterations(gCallerForm, timeLimit);
+        code = RunSolverIterations(panels, timeLimit);
     } catch (const std::exception& e) {
         CloseComponentsDatabase();
         ShowRuntimeError(QStringLiteral("Solve"), ErrorInfo{kErrorOverflow, QString::fromLocal8Bit(e.what())});
-        ShowStatusText(gCallerForm, QString(), 1);
+        ShowStatusText(panels, QString(), 1);
         return -kErrorOverflow;
     }
     CloseComponentsDatabase();
     if (code != 0) {
-        ShowStatusText(gCallerForm, QString(), 1);
+        ShowStatusText(panels, QString(), 1);
         return code;
     }
     gSolver.QminCritical = gSolver.Redundancy != 0 ? ChiSquareCritical(gSolver.Redundancy) : 0.0;
     gSolveTimer.stop();
-    ShowStatusText(gCallerForm, QString(), 1);
+    ShowStatusText(panels, QString(), 1);
     return 0;
 }
 

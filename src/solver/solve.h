@@ -29,8 +29,9 @@ inline constexpr int kRunErrorTimeLimit = 339;
 inline constexpr int kRunErrorNotConverged = 340;
 
 // Times the solve, runs the loop and, on success, sets QminCritical.
-// timeLimit in seconds, 0 = none.
-int Solve(int timeLimit);
+// timeLimit in seconds, 0 = none; the progress shows in `panels` (none when
+// nullptr).
+int Solve(StatusPanels* panels, int timeLimit);
 // True when the last solve stopped at an iteration that passed the
 // convergence test; false after an iteration limit reached without
 // convergence (and before any solve).
@@ -53,8 +54,9 @@ int GetMaxIterations();
 // |QualityUnmeasured| <= qxbUnmeasured, else 0.
 int IsConverged(double qeb, double qxbMeasured, double qxbUnmeasured);
 // Appends the iteration line to the results listing and the warnings of a
-// reached iteration limit; returns the value for TooManyIterations.
-int WriteIterationLine(bool sqpStep, int converged);
+// reached iteration limit (also in `panels`); returns the value for
+// TooManyIterations.
+int WriteIterationLine(StatusPanels* panels, bool sqpStep, int converged);
 // The exact 95 % quantile of the chi-square distribution; 0 below 1.
 double ChiSquareCritical(int degrees);
 

@@ -22,7 +22,7 @@ ToolRunner& installedRunner()
 ToolRunFlags CurrentToolRunFlags()
 {
     return {gAppState.AutomaticMode, gAppState.LibraryMode, gSilentRun, gWhatIfRun, gMonteCarloRun,
-            gCallerForm,             gGuiMode,              gGuiAction};
+            gGuiMode,                gGuiAction};
 }
 
 void SetToolRunFlags(const ToolRunFlags& flags)
@@ -32,7 +32,6 @@ void SetToolRunFlags(const ToolRunFlags& flags)
     gSilentRun = flags.silentRun;
     gWhatIfRun = flags.whatIfRun;
     gMonteCarloRun = flags.monteCarloRun;
-    gCallerForm = flags.callerForm;
     gGuiMode = flags.guiMode;
     gGuiAction = flags.guiAction;
 }
@@ -67,12 +66,12 @@ void ToolRunGuard::restoreTask() const
         gTask = task_;
 }
 
-ToolRunResult RunTaskForTool()
+ToolRunResult RunTaskForTool(StatusPanels* panels)
 {
     if (installedRunner())
-        return installedRunner()();
+        return installedRunner()(panels);
     ToolRunResult result;
-    result.code = RunBase(0);
+    result.code = RunBase(panels, 0);
     result.solved = RunSolved();
     result.qmin = GetQmin();
     int quality = 0, reserved = 0;

@@ -9,10 +9,11 @@
 //                     ToolRunGuard guard;              // gTask and solutions kept
 //                     gAppState.LibraryMode = true;    // set what the tool needs
 //                     gSilentRun = true;
-//                     for (...) { ...; RunTaskForTool(); guard.restoreTask(); }
+//                     for (...) { ...; RunTaskForTool(panels); guard.restoreTask(); }
 //
 //  RunTaskForTool the one call of a tool in place of RunBase: it solves the
-//                 task and returns run code, QMIN and status together. Tests
+//                 task, showing its progress in the panels the tool was
+//                 given, and returns run code, QMIN and status together. Tests
 //                 install a scripted runner (SetToolRunner) that returns the
 //                 codes, QMIN and statuses they need and may look at or change
 //                 gTask as a run would.
@@ -33,7 +34,6 @@ struct ToolRunFlags {
     bool silentRun = false;
     bool whatIfRun = false;
     bool monteCarloRun = false;
-    StatusPanels* callerForm = nullptr;
     int guiMode = 0;
     int guiAction = 0;
     bool operator==(const ToolRunFlags&) const = default;
@@ -80,11 +80,12 @@ struct ToolRunResult {
     double qmin = 0;
     int status = 0;
 };
-ToolRunResult RunTaskForTool();
+// `panels` show the run's progress (none when nullptr).
+ToolRunResult RunTaskForTool(StatusPanels* panels);
 
 // Replaces the runner (tests); an empty one restores RunBase. Returns the
-// previous one.
-using ToolRunner = std::function<ToolRunResult()>;
+// previous one. The runner is given the panels of the run.
+using ToolRunner = std::function<ToolRunResult(StatusPanels* panels)>;
 ToolRunner SetToolRunner(ToolRunner runner);
 
 }  // namespace voran

@@ -4,7 +4,10 @@
 
 #include "analysis/gross_errors/gross_error_report.h"
 #include "analysis/listing/period_warnings.h"
+#include "core/config/batch_request.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
+#include "exchange/measured_import.h"
 
 namespace voran {
 
@@ -35,9 +38,18 @@ PeriodOutcome CalculateBatchPeriod(int variant)
     request.mode = 1;
     request.componentBalances = gTask.Components.Count > 1;
     request.heatBalances = true;
+    request.importOnly = gImportOnly;
+    request.noImport = gBatchNoImport;
+    request.noHistory = gBatchNoHistory;
+    request.noExport = gBatchNoExport;
+    request.itemRows = &gGridData;
     bool stop = false;
     QString message;
-    return ImportAndCalculate(request, stop, message, batchCalculationServices());
+    const PeriodOutcome outcome = ImportAndCalculate(request, stop, message, batchCalculationServices());
+    // A period that left no results stores only what is imported from then on.
+    if (outcome.result == PeriodResult::NoResults)
+        gImportOnly = true;
+    return outcome;
 }
 
 }  // namespace voran

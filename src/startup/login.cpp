@@ -24,12 +24,6 @@
 
 namespace voran {
 
-CommonCaptions gCaptions;
-UserRights gUserRights;
-bool gRestrictedUser = false;
-int gPasswordMode = 0;
-bool gLoginCancelled = false;
-bool gPasswordChangeRequired = false;
 bool gUsersFileDamaged = false;
 
 namespace {

@@ -2,6 +2,7 @@
 #include "startup/batch_modes.h"
 
 #include "core/config/app_state.h"
+#include "core/config/run_flags.h"
 #include "core/folders/task_path.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/run_log.h"
@@ -115,7 +116,7 @@ int RunCommandLineSimulation(const SimulationRequest& request, const BatchLine& 
     LoadSources(QString());
     PrepareSolverSettings(variant, gTask.Components.Count > 1 ? 1 : 0, true);
     int status = kExitFailed;
-    const ToolRunResult base = RunTaskForTool();
+    const ToolRunResult base = RunTaskForTool(gCallerForm);
     if (base.code != 0 || !base.solved) {
         AppendToLog(QString(), QStringLiteral("????"));
         WriteToStandardError(QStringLiteral("The base case of the task was not solved; the run log says why: ")

@@ -4,6 +4,8 @@
 #include "analysis/balances/node_imbalance.h"
 #include "analysis/listing/results_listing.h"
 #include "analysis/propagation/parametric_sensitivity.h"
+#include "core/config/run_flags.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_services.h"
 #include "equations/aggregates/aggregates.h"
 #include "equations/aggregates/reading_averages.h"
@@ -12,6 +14,7 @@
 #include "exchange/data_time.h"
 #include "exchange/history_reads.h"
 #include "exchange/measured_import.h"
+#include "exchange/period_calculation.h"
 #include "exchange/source_connections.h"
 #include "exchange/source_reading.h"
 #include "exchange/variant_calculation.h"
@@ -68,7 +71,10 @@ void installPropertyServices()
 void installEvaluatorServices()
 {
     InstallSourceValueReader(ReadSourceValue);
-    InstallReadingsSolver(SolveReadingsInTempTask);
+    // The temporary task's run shows its progress where the run around it does.
+    InstallReadingsSolver([](const QString& kind, int excluded, const QList<Reading>& readings) {
+        return SolveReadingsInTempTask(gCallerForm, kind, excluded, readings);
+    });
     InstallParametricSensitivity(ComputeParametricSensitivity);
 }
 
@@ -82,11 +88,13 @@ void installRunServices()
     s.CreateReportTemplate = CreateTaskReportTemplate;
     s.AskDataTime = PrepareDataTime;
     s.ImportMeasuredValues = [](StatusPanels* form, int method, int mode, const bool& stop, QString& message) {
-        return ImportMeasuredValues(form, method, mode, stop, message);
+        return ImportMeasuredValues(form, method, mode, stop, message, gGridData);
     };
     s.ReadHistoryValue = ReadHistoryVariableValue;
     s.HistoryHasPeriods = IsHistoryNotEmpty;
     s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
+    s.CallerPanels = [] { return gCallerForm; };
+    s.StockTable = []() -> Table2D<QString>& { return gGridData; };
     s.OfferExport = [](StatusPanels* form) { ConfirmExportAfterRun(form); };
     s.ResultsTable = ResultsToExcel2;
     s.WriteTaskCopy = WriteTaskCopy;
@@ -117,7 +125,11 @@ void installTaskOpenServices()
 // switches on is evaluated by the engine.
 void installVariantServices()
 {
-    variantCalculation().calculate = variants::CalculateVariantWithImport;
+    // A variant calculated for a batch period hands the start values it took
+    // over to the period's caller.
+    variantCalculation().calculate = [](int variant, StatusPanels* form) {
+        return variants::CalculateVariantWithImport(variant, form, &gBatchValues);
+    };
     variantCalculation().offerExport = variants::SaveVariantTaskCopy;
     variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.

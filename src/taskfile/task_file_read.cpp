@@ -32,12 +32,7 @@ static constexpr int kFirstVersionWithPreproc = 10603;
 
 static bool readVariableList(TaskFileItemReader& r, VariableList& v, QList<int>& preproc, int version)
 {
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    v.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxItems, v.Count, [&r, &v, &preproc, version](int i) {
         int reserved = 0;
         QString reservedText;
         if (!(r.readText(v.Name[i]) && r.readText(v.Description[i]) && r.readText(v.Type[i])
@@ -46,21 +41,14 @@ static bool readVariableList(TaskFileItemReader& r, VariableList& v, QList<int>&
               && r.readText(reservedText)))
             return false;
         preproc[i] = 0;
-        if (version >= kFirstVersionWithPreproc && !(r.readInt16(preproc[i]) && r.readText(reservedText)))
-            return false;
-    }
-    return true;
+        return version < kFirstVersionWithPreproc || (r.readInt16(preproc[i]) && r.readText(reservedText));
+    });
 }
 
 bool ReadComponentsSection(TaskFileItemReader& r)
 {
     ComponentList& c = gTask.Components;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxComponents, count))
-        return false;
-    c.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxComponents, c.Count, [&r, &c](int i) {
         if (!(r.readText(c.Name[i]) && r.readText(c.Description[i]) && r.readText(c.DatabaseName[i])
               && r.readText(c.HeatingValue[i]) && r.readInt16(c.CompositionCount[i])))
             return false;
@@ -73,19 +61,14 @@ bool ReadComponentsSection(TaskFileItemReader& r)
         for (int k = 1; k <= rows; ++k)
             if (!r.readText(c.CompositionName(i, k)) || !r.readText(c.CompositionAmount(i, k)))
                 return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 static bool readFunctions(TaskFileItemReader& r)
 {
     HeatFunctionList& f = gTask.HeatFunctions;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    f.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxItems, f.Count, [&r, &f](int i) {
         if (!r.readText(f.Name[i]) || !r.readText(f.Description[i]))
             return false;
         for (int k = 0; k <= 4; ++k)
@@ -94,8 +77,8 @@ static bool readFunctions(TaskFileItemReader& r)
         for (int k = 0; k <= 4; ++k)
             if (!r.readInt16(f.CoefVar(i, k)))
                 return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ReadExchangerEnd(TaskFileItemReader& r, int& stream, Table2D<int>& in, Table2D<int>& out, int e)
@@ -114,23 +97,16 @@ bool ReadExchangerEnd(TaskFileItemReader& r, int& stream, Table2D<int>& in, Tabl
 static bool readExchangers(TaskFileItemReader& r)
 {
     ExchangerList& x = gTask.Exchangers;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxExchangers, count))
-        return false;
-    x.Count = count;
-    ResizeModelArrays();
-    for (int e = 1; e <= count; ++e) {
+    return ReadCountedList(r, gLimits.MaxExchangers, x.Count, [&r, &x](int e) {
         int reserved = 0;
         QString reservedText;
         if (!(r.readText(x.Id[e]) && r.readText(x.Description[e]) && r.readDouble(x.Area[e])
               && r.readInt16(x.TubePasses[e]) && r.readInt16(x.Balancing[e]) && r.readText(x.HeatDutyTag[e])
               && r.readText(x.HtcTag[e]) && r.readInt16(reserved) && r.readText(reservedText)))
             return false;
-        if (!ReadExchangerEnd(r, x.ColdStream[e], x.ColdIn, x.ColdOut, e)
-            || !ReadExchangerEnd(r, x.HotStream[e], x.HotIn, x.HotOut, e))
-            return false;
-    }
-    return true;
+        return ReadExchangerEnd(r, x.ColdStream[e], x.ColdIn, x.ColdOut, e)
+            && ReadExchangerEnd(r, x.HotStream[e], x.HotIn, x.HotOut, e);
+    });
 }
 
 // The positions are those of the node's own stream list: the records line up
@@ -139,12 +115,7 @@ bool ReadHeatNodesSection(TaskFileItemReader& r)
 {
     TaskModel& t = gTask;
     HeatNodeList& h = t.HeatNodes;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxNodes, count))
-        return false;
-    h.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxNodes, h.Count, [&r, &t, &h](int i) {
         int stored = 0;
         if (!r.readInt16(h.Node[i]) || !r.readInt16(stored))
             return false;
@@ -158,67 +129,56 @@ bool ReadHeatNodesSection(TaskFileItemReader& r)
                 if (!r.readInt16(h.StreamVars(i, k, c)))
                     return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 static bool readEquations(TaskFileItemReader& r)
 {
     EquationList& q = gTask.Equations;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxEquations, count))
-        return false;
-    q.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxEquations, q.Count, [&r, &q](int i) {
         if (!(r.readText(q.Name[i]) && r.readText(q.Description[i]) && r.readText(q.Code[i])
               && r.readInt16(q.Kind[i])))
             return false;
         q.Code[i].replace(QStringLiteral("[WD<"), QStringLiteral("[WD4<"));
+        return true;
+    });
+}
+
+// Group record i: its name and member rows.
+static bool readGroupRecord(TaskFileItemReader& r, GroupList& g, int i)
+{
+    int rows = 0;
+    if (!r.readText(g.Name[i]) || !r.readCount(rows))
+        return false;
+    if (rows > std::min(gLimits.MaxGroupRows, g.Members.Upper2())) {
+        r.fail(QStringLiteral("A group of %1 rows.").arg(rows));
+        return false;
     }
+    for (int k = 1; k <= rows; ++k)
+        for (int c = 0; c <= 2; ++c)
+            if (!r.readText(g.Members(i, k, c)))
+                return false;
     return true;
 }
 
 bool ReadGroupsSection(TaskFileItemReader& r, GroupList& g)
 {
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    g.Count = count;
-    ResizeModelArrays();
-    return ReadGroupRecords(r, g);
+    return ReadCountedList(r, gLimits.MaxItems, g.Count, [&r, &g](int i) { return readGroupRecord(r, g, i); });
 }
 
 bool ReadGroupRecords(TaskFileItemReader& r, GroupList& g)
 {
-    for (int i = 1; i <= g.Count; ++i) {
-        int rows = 0;
-        if (!r.readText(g.Name[i]) || !r.readCount(rows))
+    for (int i = 1; i <= g.Count; ++i)
+        if (!readGroupRecord(r, g, i))
             return false;
-        if (rows > std::min(gLimits.MaxGroupRows, g.Members.Upper2())) {
-            r.fail(QStringLiteral("A group of %1 rows.").arg(rows));
-            return false;
-        }
-        for (int k = 1; k <= rows; ++k)
-            for (int c = 0; c <= 2; ++c)
-                if (!r.readText(g.Members(i, k, c)))
-                    return false;
-    }
     return true;
 }
 
 bool ReadCommentsSection(TaskFileItemReader& r)
 {
     CommentList& c = gTask.Comments;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    c.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i)
-        if (!r.readText(c.Text[i]))
-            return false;
-    return true;
+    return ReadCountedList(r, gLimits.MaxItems, c.Count, [&r, &c](int i) { return r.readText(c.Text[i]); });
 }
 
 bool ReadStreamLayoutSection(TaskFileItemReader& r)

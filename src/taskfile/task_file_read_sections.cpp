@@ -202,6 +202,19 @@ bool ReadListCount(TaskFileItemReader& r, int limit, int& count)
     return true;
 }
 
+bool ReadCountedList(TaskFileItemReader& r, int limit, int& listCount, const std::function<bool(int)>& record)
+{
+    int count = 0;
+    if (!ReadListCount(r, limit, count))
+        return false;
+    listCount = count;
+    ResizeModelArrays();
+    for (int i = 1; i <= count; ++i)
+        if (!record(i))
+            return false;
+    return true;
+}
+
 bool ReadUnitsSection(TaskFileItemReader& r)
 {
     TaskUnits& u = gTask.Units;
@@ -216,12 +229,7 @@ bool ReadUnitsSection(TaskFileItemReader& r)
 bool ReadStreamsSection(TaskFileItemReader& r)
 {
     TaskModel& t = gTask;
-    int n = 0;
-    if (!ReadListCount(r, gLimits.MaxStreams, n))
-        return false;
-    t.Streams.Count = n;
-    ResizeModelArrays();
-    for (int i = 1; i <= n; ++i) {
+    const bool read = ReadCountedList(r, gLimits.MaxStreams, t.Streams.Count, [&r, &t](int i) {
         if (!readStreamMain(r, i))
             return false;
         if (t.Energy.at(i) != 1 && !readStreamSortData(r, i))
@@ -232,9 +240,12 @@ bool ReadStreamsSection(TaskFileItemReader& r)
             for (int c = 1; c <= t.Components.Count; ++c)
                 if (!readConcentration(r, i, c))
                     return false;
-    }
+        return true;
+    });
+    if (!read)
+        return false;
     if (t.Components.Count == 1)
-        setSingleComponent(n);
+        setSingleComponent(t.Streams.Count);
     return true;
 }
 
@@ -262,33 +273,21 @@ bool ReadReactionsSection(TaskFileItemReader& r)
 {
     TaskModel& t = gTask;
     ReactionList& x = t.Reactions;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    x.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxItems, x.Count, [&r, &t, &x](int i) {
         if (!r.readText(x.Name[i]) || !r.readText(x.Description[i]))
             return false;
         for (int c = 1; c <= t.Components.Count; ++c)
             if (!r.readDouble(x.Coef(i, c)) || !r.readInt16(x.CoefVar(i, c)))
                 return false;
-        if (!r.readDouble(x.Heat[i]) || !r.readInt16(x.HeatVar[i]))
-            return false;
-    }
-    return true;
+        return r.readDouble(x.Heat[i]) && r.readInt16(x.HeatVar[i]);
+    });
 }
 
 bool ReadReactorsSection(TaskFileItemReader& r)
 {
     TaskModel& t = gTask;
     ReactorList& x = t.Reactors;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxNodes, count))
-        return false;
-    x.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    const bool read = ReadCountedList(r, gLimits.MaxNodes, x.Count, [&r, &x](int i) {
         if (!(r.readInt16(x.Node[i]) && r.readInt16(x.InvariantBalance[i]) && r.readInt16(x.ReactionCount[i])
               && r.readInt16(x.DatabaseHeat[i])))
             return false;
@@ -302,7 +301,10 @@ bool ReadReactorsSection(TaskFileItemReader& r)
                 return false;
         if (x.InvariantBalance.at(i) == 1)
             x.ReactionCount[i] = 0;
-    }
+        return true;
+    });
+    if (!read)
+        return false;
     t.LegacyBlocks.Count = 0;
     return true;
 }

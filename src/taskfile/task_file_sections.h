@@ -6,6 +6,7 @@
 
 #include "core/task/task_model.h"
 
+#include <functional>
 #include <initializer_list>
 
 namespace voran {
@@ -61,5 +62,9 @@ bool CheckStoredValueText(TaskFileItemReader& r, const QString& text, int lineFi
 // large rather than sized to a count that may be damaged.
 bool ReadListCount(TaskFileItemReader& r, int limit, int& count);
 extern bool gTaskReadAboveLimit;
+// Reads a counted list: its count (as ReadListCount, against `limit`) into
+// `listCount`, the model's arrays sized to it, then records 1 .. count, each
+// by `record`. False at the count or the first record that fails.
+bool ReadCountedList(TaskFileItemReader& r, int limit, int& listCount, const std::function<bool(int)>& record);
 
 }  // namespace voran

@@ -271,7 +271,7 @@ TEST_F(GrossErrorCommand, AsksForTheLevelShowsTheReportAndOffersTheElimination)
         EXPECT_EQ(gGridData(gGridData.Upper1(), 0), QStringLiteral("  MF  FEED")) << "the suspects are handed over";
         EXPECT_EQ(gTask, gTaskSolvedInternal) << "the window works on the solved copy";
     };
-    EXPECT_EQ(RunGErr(-1), kGrossErrorReportWritten);
+    EXPECT_EQ(RunGErr(-1, gGridData), kGrossErrorReportWritten);
     EXPECT_EQ(offered, QStringLiteral("0.001"));
     EXPECT_EQ(eliminations, 1);
     EXPECT_TRUE(test::recorder().modalsShown.contains(QStringLiteral("frmBrow")));
@@ -292,7 +292,7 @@ TEST_F(GrossErrorCommand, AnAcceptedEliminationKeepsTheChangedTask)
     };
     int refreshed = 0;
     grossErrorWindows().refreshMainWindow = [&refreshed] { ++refreshed; };
-    EXPECT_EQ(RunGErr(-1), kGrossErrorReportWritten);
+    EXPECT_EQ(RunGErr(-1, gGridData), kGrossErrorReportWritten);
     EXPECT_EQ(gTask.Streams.Type[FEED], QStringLiteral("N"));
     EXPECT_EQ(gTaskSaved, gTask);
     EXPECT_EQ(gTaskSolved, gTaskEmpty);
@@ -329,7 +329,7 @@ TEST_F(GrossErrorCommand, StopsWithoutAnAnalysis)
         const EquationSystem solved = gSolver;
         if (!c.grossError)
             gSolver.SumSquares = gSolver.QminCritical;
-        EXPECT_EQ(RunGErr(-1), 0) << c.what;
+        EXPECT_EQ(RunGErr(-1, gGridData), 0) << c.what;
         EXPECT_FALSE(QFile::exists(report())) << c.what;
         EXPECT_EQ(shownTexts(), c.message.isEmpty() ? QStringList() : QStringList {c.message}) << c.what;
         EXPECT_EQ(test::recorder().beeps, c.beeps) << c.what;
@@ -343,7 +343,7 @@ TEST_F(GrossErrorCommand, StopsWithoutAnAnalysis)
 TEST_F(GrossErrorCommand, UnattendedItAnalysesAtTheDefaultLevelAndShowsNothing)
 {
     gAppState.LibraryMode = true;
-    EXPECT_EQ(RunGErr(-1), kGrossErrorReportWritten);
+    EXPECT_EQ(RunGErr(-1, gGridData), kGrossErrorReportWritten);
     EXPECT_TRUE(test::recorder().shown.empty());
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
     const QStringList lines = linesOf(report());

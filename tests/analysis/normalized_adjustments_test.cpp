@@ -184,7 +184,7 @@ TEST_F(NormalizedAdjustmentCommand, AsksForTheLevelEvenWithoutAGrossErrorAndShow
     };
     int eliminations = 0;
     grossErrorWindows().showElimination = [&eliminations] { ++eliminations; };
-    EXPECT_EQ(RunGErr(0), kNormalizedAdjustmentsWritten);
+    EXPECT_EQ(RunGErr(0, gGridData), kNormalizedAdjustmentsWritten);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(eliminations, 0) << "no elimination is offered";
     EXPECT_TRUE(test::recorder().shown.empty());
@@ -211,7 +211,7 @@ TEST_F(NormalizedAdjustmentCommand, WhatTheUserSeesWhenNothingIsListedOrTheLevel
         test::recorder().clear();
         QFile::remove(report());
         grossErrorWindows().pickLevel = [&c](const QString&) { return std::optional<QString>(c.answer); };
-        EXPECT_EQ(RunGErr(0), c.result) << c.what;
+        EXPECT_EQ(RunGErr(0, gGridData), c.result) << c.what;
         QStringList shown;
         for (const MessageRequest& m : test::recorder().shown)
             shown << m.text;

@@ -190,7 +190,7 @@ TEST_F(ReconciledValues, TheRejectedListIsOfferedInTheListEditor)
     list(0, 0) = QStringLiteral(" TCOLD ");
     recorder().scriptAnswer(MsgAnswer::Yes);
     recorder().onModal(QStringLiteral("frmEdit"), [] {});
-    OfferImproperValuesEditor(list);
+    OfferImproperValuesEditor(list, gGridData);
     ASSERT_EQ(recorder().shown.size(), 1u);
     EXPECT_EQ(recorder().shown[0].text, GetText(1242) + QStringLiteral("\r\n") + GetText(1170));
     EXPECT_EQ(recorder().shown[0].defaultButton, 1);
@@ -201,10 +201,10 @@ TEST_F(ReconciledValues, TheRejectedListIsOfferedInTheListEditor)
     // Without the editor the list is shown as text; an empty list asks nothing.
     recorder().clear();
     recorder().scriptAnswer(MsgAnswer::Yes);
-    OfferImproperValuesEditor(list);
+    OfferImproperValuesEditor(list, gGridData);
     EXPECT_EQ(recorder().modalsShown, (QStringList{"frmEdit", "frmBrow"}));
     recorder().clear();
-    OfferImproperValuesEditor(Table2D<QString>(0, 8));
+    OfferImproperValuesEditor(Table2D<QString>(0, 8), gGridData);
     EXPECT_TRUE(recorder().shown.empty());
 }
 

@@ -99,6 +99,30 @@ TEST(NumberFormats, Tolerances)
     EXPECT_EQ(TryParseTolerance("N", "x").value(), 0);
 }
 
+TEST(NumberFormats, TypedTolerances)
+{
+    // The number as written and whether one "%" stood at the end; -1 marks a
+    // text that gives no tolerance.
+    struct Case {
+        const char* text;
+        double number;
+        int relative;
+    };
+    const Case cases[] = {
+        {"2", 2, 0},       {" 2.5 ", 2.5, 0}, {"2,5%", 2.5, 1}, {"-3%", -3, 1}, {"-4", -4, 0},
+        {" 7 % ", 7, 1},   {"1E-2%", 0.01, 1}, {"%", 0, -1},    {"", 0, -1},    {"5%%", 0, -1},
+        {"%5", 0, -1},     {"5% x", 0, -1},   {"x", 0, -1},
+    };
+    for (const Case& c : cases) {
+        const std::optional<TypedTolerance> typed = TryParseTolerance(QString::fromLatin1(c.text));
+        ASSERT_EQ(typed.has_value(), c.relative >= 0) << c.text;
+        if (!typed)
+            continue;
+        EXPECT_EQ(typed->number, c.number) << c.text;
+        EXPECT_EQ(typed->relative, c.relative == 1) << c.text;
+    }
+}
+
 TEST(NumberFormats, PowerUnits)
 {
     struct Case {

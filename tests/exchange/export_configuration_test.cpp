@@ -147,7 +147,7 @@ TEST_F(ExportConfigurationTest, OkFindsTheFirstFaultInTabOrder)
     ASSERT_TRUE(fault.has_value());
     // The concentration of S1 on tab S comes first.
     EXPECT_EQ(fault->tab, 0);
-    EXPECT_EQ(fault->mainRow, 0);
+    EXPECT_EQ(fault->row, 0);
     EXPECT_EQ(fault->secondRow, 0);
     EXPECT_EQ(fault->column, 3);
     EXPECT_TRUE(fault->message.startsWith(GetText(132) + QStringLiteral(" 'S1':\r\n") + GetText(126) +

@@ -79,7 +79,7 @@ protected:
     {
         static bool noStop = false;
         noStop = false;
-        return ImportMeasuredValues(nullptr, 0, mode, stopFlag ? *stopFlag : noStop, message_);
+        return ImportMeasuredValues(nullptr, 0, mode, stopFlag ? *stopFlag : noStop, message_, gGridData);
     }
 
     QString folder_, data_;
@@ -194,7 +194,7 @@ TEST_F(MeasuredImport, ATaskWithoutDefinitionsHasNothingToImport)
         define(s, QString());
     bool nothing = false;
     const bool stop = false;
-    EXPECT_EQ(ImportMeasuredValues(nullptr, 0, 0, stop, message_, false, &nothing), 0);
+    EXPECT_EQ(ImportMeasuredValues(nullptr, 0, 0, stop, message_, gGridData, false, &nothing), 0);
     EXPECT_TRUE(nothing);
     EXPECT_TRUE(log().contains(T(310) + QStringLiteral("\r\n") + T(1507)));
 }
@@ -282,7 +282,7 @@ TEST_F(MeasuredImport, GridRowsOutOfStepWithTheDefinitionsChangeNothing)
     ResetGridData();
     AppendListRow(QStringLiteral("S"), 6, 0, gGridData);
     const bool stop = false;
-    EXPECT_EQ(ImportMeasuredValues(nullptr, 0, 0, stop, message_, true), 0);
+    EXPECT_EQ(ImportMeasuredValues(nullptr, 0, 0, stop, message_, gGridData, true), 0);
     EXPECT_EQ(message_, T(1507));
     EXPECT_TRUE(gTask == before_);
     EXPECT_TRUE(log().contains(QStringLiteral("\r\n\r\n") + T(1507)));
@@ -390,7 +390,7 @@ protected:
     {
         gAppState.DataTime = dataTime;
         const bool stop = false;
-        return ImportMeasuredValues(nullptr, method, 0, stop, message_);
+        return ImportMeasuredValues(nullptr, method, 0, stop, message_, gGridData);
     }
 };
 

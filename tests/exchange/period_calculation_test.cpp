@@ -102,9 +102,22 @@ protected:
 
     void writeValues(const test::TagValues& values) const { test::WriteTextSourceValues(data_, values); }
 
-    PeriodOutcome run(int mode = 1, StatusPanels* form = nullptr, int variant = 0)
+    // A request as the callers fill it: the batch switches, the import-only
+    // mark and the grid from the program's state.
+    static PeriodRequest request()
     {
         PeriodRequest request;
+        request.importOnly = gImportOnly;
+        request.noImport = gBatchNoImport;
+        request.noHistory = gBatchNoHistory;
+        request.noExport = gBatchNoExport;
+        request.itemRows = &gGridData;
+        return request;
+    }
+
+    PeriodOutcome run(int mode = 1, StatusPanels* form = nullptr, int variant = 0)
+    {
+        PeriodRequest request = this->request();
         request.variant = variant;
         request.form = form;
         request.mode = mode;
@@ -179,7 +192,7 @@ TEST_F(PeriodCalculation, TheHistoryMethodReadsThePeriodStoredInTheHistory)
     gTask.Streams.MeasuredValue[1] = 55;
     gTask.Streams.MeasuredValue[6] = 56;
     gTaskSaved = gTask;
-    PeriodRequest request;
+    PeriodRequest request = this->request();
     request.method = 1;
     EXPECT_EQ(ImportAndCalculate(request, stop_, message_, steps_).result, PeriodResult::Calculated)
         << log().toStdString();
@@ -203,6 +216,39 @@ TEST_F(PeriodCalculation, WithoutImportHistoryAndExportThePeriodIsStillCalculate
     EXPECT_FALSE(log().contains(GetText(460)));
     EXPECT_FALSE(QFile::exists(HistoryDbFile(folder_, QStringLiteral("MASSBAL"))));
     EXPECT_TRUE(exportedTo_.isEmpty());
+}
+
+// The period follows the switches its request carries, whatever the batch's
+// are; the caller's panels reach the solve and the steps after it.
+TEST_F(PeriodCalculation, TheRequestCarriesTheSwitchesAndTheCallersPanels)
+{
+    gBatchNoImport = gBatchNoHistory = gBatchNoExport = true;
+    gImportOnly = true;
+    StatusPanels* const panels = reinterpret_cast<StatusPanels*>(&exportedTo_);
+    QList<StatusPanels*> given;
+    steps_.solve = [&given, real = steps_.solve](int variant, StatusPanels* form) {
+        given.append(form);
+        return real(variant, nullptr);
+    };
+    steps_.storeHistory = [&given](StatusPanels* form, bool) {
+        given.append(form);
+        return true;
+    };
+    steps_.exportResults = [this, &given](StatusPanels* form) {
+        given.append(form);
+        exportedTo_ << gTask.Target;
+        return true;
+    };
+    PeriodRequest request;
+    request.form = panels;
+    request.noImport = true;
+    request.itemRows = &gGridData;
+    gTask.Streams.MeasuredValue[1] = 100.5;
+    EXPECT_EQ(ImportAndCalculate(request, stop_, message_, steps_).result, PeriodResult::Calculated)
+        << log().toStdString();
+    EXPECT_EQ(given, (QList<StatusPanels*> {panels, panels, panels}));
+    EXPECT_EQ(exportedTo_, QStringList({"TRG"}));
+    EXPECT_TRUE(gImportOnly) << "the program's mark is the caller's to set";
 }
 
 // Import-only: the history gets the values as read, zeros as zeros and the
@@ -322,7 +368,7 @@ TEST_F(PeriodCalculation, AFailedImportSkipsThePeriod)
 // A run that leaves no results at all stops the caller's loop.
 TEST_F(PeriodCalculation, ARunWithoutResultsStopsTheCaller)
 {
-    steps_.solve = [](int) {
+    steps_.solve = [](int, StatusPanels*) {
         gTask.Solved = -1;
         gTaskResults = gTaskEmpty;
         return true;
@@ -330,7 +376,7 @@ TEST_F(PeriodCalculation, ARunWithoutResultsStopsTheCaller)
     const PeriodOutcome outcome = run();
     EXPECT_EQ(outcome.result, PeriodResult::NoResults);
     EXPECT_TRUE(stop_);
-    EXPECT_TRUE(gImportOnly);
+    EXPECT_FALSE(gImportOnly) << "the caller stores only imported values from then on";
     EXPECT_TRUE(exportedTo_.isEmpty());
 }
 

@@ -101,11 +101,11 @@ TEST_F(DayList, TheSelectedBlockBecomesTheRequestsRangeInTheReportAndTrendModes)
     box.setSelected(3, true);
     box.setSelected(4, true);
     gHistRequest.Mode = 1;
-    SetRequestDatesFromList(page);
+    SetRequestDatesFromList(gHistRequest, page);
     EXPECT_EQ(gHistRequest.Since, 0);
     for (int mode : {2, 3}) {
         gHistRequest.Mode = mode;
-        SetRequestDatesFromList(page);
+        SetRequestDatesFromList(gHistRequest, page);
         EXPECT_EQ(gHistRequest.Since, kDay1 + 3);
         EXPECT_EQ(gHistRequest.Till, kDay1 + 4);
         EXPECT_EQ(page.opening, QStringLiteral("04.03.2024"));
@@ -114,7 +114,7 @@ TEST_F(DayList, TheSelectedBlockBecomesTheRequestsRangeInTheReportAndTrendModes)
     // Nothing selected: the whole list.
     box.setSelected(3, false);
     box.setSelected(4, false);
-    SetRequestDatesFromList(page);
+    SetRequestDatesFromList(gHistRequest, page);
     EXPECT_EQ(gHistRequest.Since, kDay1);
     EXPECT_EQ(gHistRequest.Till, kDay1 + 9);
 }

@@ -203,9 +203,9 @@ TEST_P(HistoryMaintenance, OnePeriodOrOneItemsValuesAtAPeriodGo)
     concentration.SubIndex = 1;
     gTrendSeries = {concentration};
     test::recorder().clear();
-    EXPECT_FALSE(DeleteTrendPointHistory(0, QStringLiteral("31.02.2024 01:00")));
+    EXPECT_FALSE(DeleteTrendPointHistory(gTrendSeries.at(0), QStringLiteral("31.02.2024 01:00")));
     EXPECT_EQ(test::recorder().beeps, 1);
-    EXPECT_TRUE(DeleteTrendPointHistory(0, QStringLiteral("01.03.2024 01:00")));
+    EXPECT_TRUE(DeleteTrendPointHistory(gTrendSeries.at(0), QStringLiteral("01.03.2024 01:00")));
     EXPECT_EQ(rowsOf(SqlCountPeriodRows(Hour(1))), QStringList {"11"});
     EXPECT_EQ(rowsOf(SqlVariableValueAt("C", 3, 1, Hour(1), false, "MVAL")), QStringList {});
     gTrendSeries.clear();

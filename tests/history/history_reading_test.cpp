@@ -102,7 +102,7 @@ protected:
     {
         ResetTrendRequest();
         AddTrendSeries(kind, item, subItem);
-        ReadForTrend(Hour(from), Hour(to), limit, 0);
+        ReadForTrend(Hour(from), Hour(to), limit, gHistRequest.ValueKind, gTrendSeries[0]);
         EXPECT_EQ(gTrendSeries[0].PointCount, gTrendSeries[0].Points.size());
         return gTrendSeries[0].Points;
     }

@@ -424,7 +424,7 @@ TEST_F(HistoryStore, ImportedValuesAreStoredAsMeasuredValues)
         for (int c = 0; c < 9; ++c)
             gGridData(r, c) = QString::fromUtf8(rows[r][c]);
     }
-    EXPECT_EQ(SaveImportedValuesToHistory(), HistoryStoreResult::Stored);
+    EXPECT_EQ(SaveImportedValuesToHistory(ImportedValueRows(gGridData)), HistoryStoreResult::Stored);
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[1], 10.5);
     ASSERT_TRUE(IsHistOpen());
     EXPECT_EQ(test::StoredRows(), QStringList({"MF|1|FEED|0||2024-01-05 05:00:00|60|T/H|M|FI101|10.5|NULL|NULL",
@@ -445,7 +445,7 @@ TEST_F(HistoryStore, AStockCompanionsImportedValueIsStoredUnderItsBaseStream)
     const char* row[9] = {"TANK&PZ", "", "PI:LT6[T]", "F", "5.5", "0", "M", "7", "0"};
     for (int c = 0; c < 9; ++c)
         gGridData(0, c) = QString::fromUtf8(row[c]);
-    EXPECT_EQ(SaveImportedValuesToHistory(), HistoryStoreResult::Stored);
+    EXPECT_EQ(SaveImportedValuesToHistory(ImportedValueRows(gGridData)), HistoryStoreResult::Stored);
     ASSERT_TRUE(IsHistOpen());
     EXPECT_EQ(test::StoredRows(), QStringList({"M|6|TANK|0||2024-01-05 05:00:00|60|T|F|LT6|5.5|NULL|NULL"}));
     EXPECT_DOUBLE_EQ(gTask.Streams.MeasuredValue[7], 5.5);

@@ -117,15 +117,14 @@ TEST_F(ItemListsTest, TrendPointsAreTimedAtTheEndOfTheirPeriod)
     gTrendSeries[0].Points = {TrendPoint {60, 1.0, 2.0, day + 1 / 24.0}, TrendPoint {120, 3.0, QVariant(), day}};
     gTrendSeries[0].PointCount = 2;
     gTask.BalancingPeriod = 60;
-    SetTrendPointTimes(QStringLiteral("H"), 0);
+    SetTrendPointTimes(QStringLiteral("H"), gTrendSeries[0]);
     EXPECT_DOUBLE_EQ(gTrendSeries[0].Points.at(0).Time, day + 2 / 24.0);
     EXPECT_DOUBLE_EQ(gTrendSeries[0].Points.at(1).Time, day + 1 / 24.0);
     EXPECT_EQ(gTrendSeries[0].Points.at(0).Date, day + 1 / 24.0) << "the stored date stays";
     // A monthly axis of a daily task: 27 days after the period's end.
     gTask.BalancingPeriod = 1440;
-    SetTrendPointTimes(QStringLiteral("M"), 0);
+    SetTrendPointTimes(QStringLiteral("M"), gTrendSeries[0]);
     EXPECT_DOUBLE_EQ(gTrendSeries[0].Points.at(1).Time, day + 28);
-    SetTrendPointTimes(QStringLiteral("M"), 5);  // no such series: nothing
     ResetTrendRequest();
 }
 

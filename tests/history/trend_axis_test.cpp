@@ -37,9 +37,9 @@ TEST(TrendAxis, ChoosesPeriodAndStepForTheWindow)
         {At(2024, 1, 1), At(2026, 6, 30), "M", 14, 24, 8},
     };
     for (const Case& c : cases) {
-        ChooseTrendPeriod(c.start, c.end);
+        ChooseTrendPeriod(gTrendAxis, c.start, c.end);
         int points = 0, divisions = 0;
-        ASSERT_TRUE(GetAxisStep(gTrendAxis.Step, points, divisions));
+        ASSERT_TRUE(GetAxisStep(gTrendAxis, gTrendAxis.Step, points, divisions));
         EXPECT_EQ(gTrendAxis.Period, QLatin1String(c.period)) << FormatDateDMY(c.end).toStdString();
         EXPECT_EQ(gTrendAxis.Step, c.step) << FormatDateDMY(c.end).toStdString();
         EXPECT_EQ(points, c.points) << FormatDateDMY(c.end).toStdString();
@@ -47,10 +47,10 @@ TEST(TrendAxis, ChoosesPeriodAndStepForTheWindow)
         EXPECT_EQ(divisions, c.divisions) << FormatDateDMY(c.end).toStdString();
     }
     // Another letter leaves the table as it was.
-    SetTrendAxisPeriod(QStringLiteral("X"));
+    SetTrendAxisPeriod(gTrendAxis, QStringLiteral("X"));
     EXPECT_EQ(gTrendAxis.Period, QLatin1String("M"));
     EXPECT_EQ(gTrendAxis.YearAllowance, 5);
-    EXPECT_FALSE(GetAxisStep(0, gTrendAxis.PointCount, gTrendAxis.Step));
+    EXPECT_FALSE(GetAxisStep(gTrendAxis, 0, gTrendAxis.PointCount, gTrendAxis.Step));
 }
 
 TEST(TrendAxis, AlignsTheAxisEndToItsPeriod)

@@ -3,6 +3,7 @@
 #include "core/platform/balance_intervals.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
+#include "history/own_trend.h"
 #include "history/trend_axis.h"
 #include "history/trend_navigation.h"
 #include "history/trend_request.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace voran;
+using voran::test::OwnTrend;
 
 namespace {
 
@@ -36,36 +38,37 @@ TEST(TrendNavigation, ShiftsByOnePeriodOfTheAxis)
         // A month on from the end of the period: the last hour of February.
         {"M", -1, At(2026, 3, 31, 23), At(2026, 2, 28, 23)},
     };
+    ResetTrendRequest();
     for (const Case& c : cases) {
-        ResetTrendRequest();
-        SetTrendAxisPeriod(QLatin1String(c.period));
-        gTrend.LastPeriodStart = c.from;
-        ShiftTrendWindow(c.direction);
-        EXPECT_NEAR(gTrend.LastPeriodStart, c.to, 1e-9) << c.period;
+        OwnTrend trend;
+        SetTrendAxisPeriod(trend.axis, QLatin1String(c.period));
+        trend.settings.LastPeriodStart = c.from;
+        ShiftTrendWindow(trend.records, c.direction);
+        EXPECT_NEAR(trend.settings.LastPeriodStart, c.to, 1e-9) << c.period;
     }
-    SetTrendAxisPeriod(QStringLiteral("W"));
-    EXPECT_EQ(TrendShiftTip(-1), QStringLiteral("-1 week"));
+    EXPECT_EQ(gTrend.LastPeriodStart, 0) << "the trend window's records stay";
+    EXPECT_EQ(TrendShiftTip(QStringLiteral("W"), -1), QStringLiteral("-1 week"));
 }
 
 TEST(TrendNavigation, ANewStartAfterTheLastPeriodBeepsAndChangesNothing)
 {
     gTask.BalancingPeriod = 1440;
-    ResetTrendRequest();
-    ChooseTrendPeriod(At(2026, 3, 1), At(2026, 3, 3));
-    gTrend.LastPeriodStart = At(2026, 3, 3);
-    gTrend.AxisEnd = At(2026, 3, 4);
+    OwnTrend trend;
+    ChooseTrendPeriod(trend.axis, At(2026, 3, 1), At(2026, 3, 3));
+    trend.settings.LastPeriodStart = At(2026, 3, 3);
+    trend.settings.AxisEnd = At(2026, 3, 4);
     test::recorder().clear();
-    EXPECT_FALSE(SetTrendWindowStart(At(2026, 3, 3)));
+    EXPECT_FALSE(SetTrendWindowStart(trend.records, At(2026, 3, 3)));
     EXPECT_EQ(test::recorder().beeps, 1);
-    EXPECT_EQ(gTrendAxis.PointCount, 3);
+    EXPECT_EQ(trend.axis.PointCount, 3);
     // Ten days back: the days after the new start up to the axis end.
-    EXPECT_TRUE(SetTrendWindowStart(At(2026, 2, 22)));
-    EXPECT_EQ(gTrendAxis.Period, QStringLiteral("D"));
-    EXPECT_EQ(gTrendAxis.PointCount, 10);
+    EXPECT_TRUE(SetTrendWindowStart(trend.records, At(2026, 2, 22)));
+    EXPECT_EQ(trend.axis.Period, QStringLiteral("D"));
+    EXPECT_EQ(trend.axis.PointCount, 10);
 
     // A new end: the day after it less one period is the last period start.
-    SetTrendWindowEnd(At(2026, 3, 10), At(2026, 3, 1));
-    EXPECT_DOUBLE_EQ(gTrend.LastPeriodStart, At(2026, 3, 10));
-    EXPECT_EQ(gTrendAxis.PointCount, 11);
+    SetTrendWindowEnd(trend.records, At(2026, 3, 10), At(2026, 3, 1));
+    EXPECT_DOUBLE_EQ(trend.settings.LastPeriodStart, At(2026, 3, 10));
+    EXPECT_EQ(trend.axis.PointCount, 11);
     test::recorder().clear();
 }

@@ -65,6 +65,9 @@ protected:
         test::HistoryBackendTest::TearDown();
     }
 
+    // The trend window's records, which the shown window reads.
+    TrendRecords window {gTrend, gTrendSeries, gTrendAxis, gHistRequest};
+
     void storeHours(int hours)
     {
         for (int h = 0; h < hours; ++h)
@@ -94,7 +97,7 @@ TEST_P(TrendStarts, AGroupOpensAtTheMemberNumberedAsTheGroup)
     group(QStringLiteral("ONE"), 1);
     group(QStringLiteral("TWO"), 2);
     const int g = group(QStringLiteral("FIVE"), 5);
-    Trend_StartG(g);
+    Trend_StartG(window, g);
     ASSERT_TRUE(test::recorder().modalsShown.contains(QStringLiteral("frmTrend")));
     EXPECT_EQ(viewed.position, 3);
     EXPECT_EQ(viewed.title, QStringLiteral("FIVE"));
@@ -105,7 +108,7 @@ TEST_P(TrendStarts, AGroupOpensAtTheMemberNumberedAsTheGroup)
     EXPECT_TRUE(gTrend.Title.isEmpty());
 
     // Group 2 has two members: the window opens at its second.
-    Trend_StartG(2);
+    Trend_StartG(window, 2);
     EXPECT_EQ(viewed.position, 2);
     EXPECT_EQ(viewed.count, 2);
 }
@@ -113,7 +116,7 @@ TEST_P(TrendStarts, AGroupOpensAtTheMemberNumberedAsTheGroup)
 TEST_P(TrendStarts, AnEmptyHistoryTellsAndAMissingOneBeeps)
 {
     const int g = group(QStringLiteral("FLOWS"), 2);
-    Trend_StartG(g);
+    Trend_StartG(window, g);
     EXPECT_FALSE(test::recorder().modalsShown.contains(QStringLiteral("frmTrend")));
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_EQ(test::recorder().shown.front().text, GetText(1023) + QLatin1Char('\n') + GetText(1507));
@@ -123,7 +126,7 @@ TEST_P(TrendStarts, AnEmptyHistoryTellsAndAMissingOneBeeps)
     test::recorder().clear();
     CloseHistoryDb(false);
     gTaskFile.Name = QStringLiteral("NOHIST");
-    Trend_StartG(g);
+    Trend_StartG(window, g);
     EXPECT_GE(test::recorder().beeps, 1);
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
     EXPECT_TRUE(test::recorder().shown.empty());
@@ -143,7 +146,7 @@ TEST_P(TrendStarts, ADialogStartForConcentrationsGivesOneSeriesPerComponent)
     gHistRequest.SubItemIndex = 2;
     gHistRequest.Since = kDay;
     gHistRequest.Till = kDay;
-    StartHistTrend(dialog);
+    StartHistTrend(window, dialog);
     EXPECT_EQ(viewed.names, (QStringList {"WATER<FEED>", "SALT<FEED>"}));
     EXPECT_EQ(viewed.title, QStringLiteral("Component<FEED>"));
     EXPECT_EQ(viewed.position, 2);
@@ -162,7 +165,7 @@ TEST_P(TrendStarts, AfterTheWindowTheRequestHoldsThePositionAndDatesLastViewed)
     gHistRequest.Since = kDay;
     gHistRequest.Till = kDay + 1;
     scrollTo = 4;
-    StartHistTrend(dialog);
+    StartHistTrend(window, dialog);
     ASSERT_EQ(viewed.names.size(), 5);
     EXPECT_EQ(viewed.units.front(), QStringLiteral("T/H"));
     EXPECT_EQ(gHistRequest.ItemIndex, 4);
@@ -178,13 +181,13 @@ TEST_P(TrendStarts, AfterTheWindowTheRequestHoldsThePositionAndDatesLastViewed)
     scrollTo = 0;
     int code = 0;
     dialog.items = QStringList {GetResultCodeTextAndGroup(1, code)};
-    StartHistTrend(dialog);
+    StartHistTrend(window, dialog);
     EXPECT_EQ(viewed.names, QStringList {QStringLiteral("QMIN")});
 
     // No series: a beep and no window.
     test::recorder().clear();
     dialog.items.clear();
-    StartHistTrend(dialog);
+    StartHistTrend(window, dialog);
     EXPECT_EQ(test::recorder().beeps, 1);
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
 }

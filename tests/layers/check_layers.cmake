@@ -10,6 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 set(LAYERS
   core gateway refdata properties sources equations solver history
   taskfile exchange analysis reports scenarios desktop startup
+  editing
   ui/equations/selection ui/main ui/editors ui/equations
   properties/ui reports/ui solver/ui sources/ui exchange/ui analysis/ui refdata/ui history/ui scenarios/ui
   ui/main/window)

@@ -66,7 +66,7 @@ protected:
         for (int i = 0; i < texts.size(); ++i)
             grid_.SetValue({0, i + 2, 3}, texts[i]);
         ParseCodeCellsOfBook(grid_, context_);
-        EvaluateBookCells(run_);
+        EvaluateBookCells(gCodeCells, run_);
     }
     QVariant At(int row, int column = 3) const { return grid_.CellValue({0, row, column}); }
 

@@ -216,6 +216,36 @@ TEST_F(CodeCellTest, DropsCellsThatAreNoCodeCells)
     EXPECT_TRUE(gCellRegistry.empty());
 }
 
+// A cell text parsed on its own gives its record and leaves the run's lists empty.
+TEST_F(CodeCellTest, ALoneCellTextGivesItsRecordAndLeavesTheListsEmpty)
+{
+    struct Case {
+        const char* text;
+        bool parsed;
+        QChar kind;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"#R:RDA::MF:FEED#", true, u'R', "FEED"},
+        {"#D:DPC#", true, u'D', ""},
+        {"#X:RDA:P:T#", false, QChar(), ""},
+        {"Total #D:DPC#", false, QChar(), ""},
+    };
+    ASSERT_NE(Parse(QStringLiteral("#D:DPC#")), nullptr);
+    for (const Case& c : cases) {
+        const std::optional<ReportCodeCell> cell = ParseLoneCodeCell(QString::fromLatin1(c.text), context_);
+        ASSERT_EQ(cell.has_value(), c.parsed) << c.text;
+        if (cell) {
+            EXPECT_EQ(cell->Kind, c.kind) << c.text;
+            EXPECT_EQ(cell->Item, QString::fromLatin1(c.item)) << c.text;
+            EXPECT_EQ(cell->Position, 1) << c.text;
+        }
+        EXPECT_TRUE(gCodeCells.empty()) << c.text;
+        EXPECT_TRUE(gCellRegistry.empty()) << c.text;
+        EXPECT_FALSE(gHasVariableCells) << c.text;
+    }
+}
+
 TEST_F(CodeCellTest, TaskCellsShareTheOrdinalOfTheirTask)
 {
     const ReportCodeCell* a = Parse(QStringLiteral("#R:RDA::MF:FEED#"));

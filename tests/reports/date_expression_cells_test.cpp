@@ -60,7 +60,7 @@ TEST_F(CellBook, DateCellsWriteTheDatesAndTextsOfThePeriod)
     gTask.BalancingPeriod = 1440;
     Parse({ "#D:DPL#", "#D:DPO#", "#D:DPC#", "#D:DPC+1#", "#D:DR#", "#D:USER#", "#D:BTS#", "#D:AVG#", "#D:NOPE#",
         "#D:DT1#" });
-    EvaluateDateCells(run_);
+    EvaluateDateCells(gCodeCells, run_);
     EXPECT_EQ(At(2, 3), QVariant(31));
     EXPECT_EQ(At(3, 3), QVariant(QDate(2024, 1, 1)));
     EXPECT_EQ(At(4, 3), QVariant(QDate(2024, 1, 31)));
@@ -78,7 +78,7 @@ TEST_F(CellBook, DateCellsWriteTheDatesAndTextsOfThePeriod)
     ClearCodeCells();
     gTask.BalanceEnd.clear();
     Parse({"#D:BTS#"});
-    EvaluateDateCells(run_);
+    EvaluateDateCells(gCodeCells, run_);
     EXPECT_EQ(At(2, 3), QVariant("N"));
 }
 
@@ -87,7 +87,7 @@ TEST_F(CellBook, DaysArePlacedAcrossAndDown)
     const QDate first(2024, 1, 3);
     run_.Period = MakeReportPeriod(Time(first, 0), Time(first.addDays(2), 23));
     Parse({"#D:->DP#", "#D:+>DP#", "#D:DDR#"});
-    EvaluateDateCells(run_);
+    EvaluateDateCells(gCodeCells, run_);
     // "->DP": the closing day in the code cell, the first day two columns on.
     EXPECT_EQ(At(2, 3), QVariant(first.addDays(2)));
     EXPECT_EQ(At(2, 4), QVariant(first.addDays(1)));
@@ -105,7 +105,7 @@ TEST_F(CellBook, HourLabelsHeadTheHoursOfTheDayAndOfThePeriod)
     const QDate day(2024, 1, 5);
     run_.Period = MakeReportPeriod(Time(day, 6), Time(day, 23));
     Parse({"#D:+>DD24#", "#D:+>DP24#", "#D:->DD24#"});
-    EvaluateDateCells(run_);
+    EvaluateDateCells(gCodeCells, run_);
     for (int row : {2, 3}) {
         EXPECT_EQ(At(row, 3), QVariant("2024-01-05 06:00:00")) << row;
         EXPECT_EQ(At(row, 20), QVariant("2024-01-05 23:00:00")) << row;
@@ -119,7 +119,7 @@ TEST_F(CellBook, HourLabelsHeadTheHoursOfTheDayAndOfThePeriod)
     grid_ = MemoryCellGrid();
     run_.Period = MakeReportPeriod(Time(day, 6), Time(day.addDays(2), 5));
     Parse({"#D:+>DP24#", "#D:-^DD24#"});
-    EvaluateDateCells(run_);
+    EvaluateDateCells(gCodeCells, run_);
     EXPECT_EQ(At(2, 3), QVariant("2024-01-05 06:00:00"));
     EXPECT_EQ(At(2, 3 + 47), QVariant("2024-01-07 05:00:00"));
     EXPECT_FALSE(At(2, 3 + 48).isValid());
@@ -132,7 +132,7 @@ TEST_F(CellBook, ACellThatRefusesTheValueIsPassedOver)
     run_.Period = MakeReportPeriod(Time(QDate(2024, 1, 1), 0), Time(QDate(2024, 1, 3), 23));
     grid_.SetReadOnly({0, 2, 4});
     Parse({"#D:+>DP#"});
-    EvaluateDateCells(run_);
+    EvaluateDateCells(gCodeCells, run_);
     EXPECT_EQ(At(2, 3), QVariant(QDate(2024, 1, 1)));
     EXPECT_EQ(At(2, 5), QVariant(QDate(2024, 1, 3)));
 }
@@ -144,7 +144,7 @@ TEST_F(CellBook, ExpressionsAreEvaluatedOnTheLoadedTask)
     gTask.Solved = -1;
     Parse({"#U:[S<FEED>]*2#", "#U:[S<feed>]*2:0#", "#U:[S<FEED>]*(#", "#U:#", "#U:[S<NOPE>]#", "#U:  :1#"});
     const TaskModel before = gTask;
-    EvaluateExpressionCells(run_);
+    EvaluateExpressionCells(gCodeCells, run_);
     EXPECT_EQ(At(2, 3), QVariant(20.0));
     EXPECT_NEAR(At(3, 3).toDouble(), 202.4, 1e-9);
     EXPECT_EQ(At(4, 3), QVariant("*"));  // a syntax error

@@ -219,7 +219,7 @@ TEST_P(HistoryWorkbook, TheWrittenBookShowsTheSheetsInOrder)
     gFolders.UserPrint = folder_;
     QString opened;
     const ExportOpener previous = SetExportOpener([&opened](const QString& path) { opened = path; });
-    const QString path = HistoryToExcel();
+    const QString path = HistoryToExcel(gHistRequest);
     SetExportOpener(previous);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(gHistRequest.Till, kDay);

@@ -94,7 +94,7 @@ protected:
             grid_.SetValue({0, i + 2, 3}, texts[i]);
         ParseCodeCellsOfBook(grid_, context_);
         run_.Period = period;
-        EvaluateTagCells(run_);
+        EvaluateTagCells(gCodeCells, run_);
     }
     QVariant At(int row, int column) const { return grid_.CellValue({0, row, column}); }
 

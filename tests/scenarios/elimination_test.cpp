@@ -70,7 +70,7 @@ protected:
     // The runner answers each run with the next of `runs`.
     void script(std::deque<ToolRunResult> runs)
     {
-        SetToolRunner([runs]() mutable {
+        SetToolRunner([runs](StatusPanels*) mutable {
             const ToolRunResult r = runs.front();
             runs.pop_front();
             return r;

@@ -43,11 +43,12 @@ protected:
     // Runs that return the given statuses (S = Q / 2, C = 2); NaN: not solved.
     void scriptStatuses(QList<double> statuses)
     {
-        SetToolRunner([this, statuses] {
+        SetToolRunner([this, statuses](StatusPanels* panels) {
             const double s = statuses.at(calls % statuses.size());
             ++calls;
             dataTimes.append(gTask.BalanceEnd);
             flagsInRun = CurrentToolRunFlags();
+            panelsInRun = panels;
             ToolRunResult r;
             gSolver.Redundancy = 9;
             gSolver.Iteration = 4;
@@ -66,6 +67,7 @@ protected:
     int calls = 0;
     QStringList dataTimes;
     ToolRunFlags flagsInRun;
+    StatusPanels* panelsInRun = nullptr;
 };
 
 }  // namespace
@@ -162,6 +164,7 @@ TEST_F(MonteCarloFile, InterruptAfterThreeOfTenPutsEverythingBack)
     // The window that called: the runs do not show their progress in it
     // (the scripted runs never touch it).
     gCallerForm = reinterpret_cast<StatusPanels*>(&calls);
+    panelsInRun = gCallerForm;
     const TaskModel task = gTask;
     const ToolRunFlags before = CurrentToolRunFlags();
     MonteCarloOptions o;
@@ -172,7 +175,7 @@ TEST_F(MonteCarloFile, InterruptAfterThreeOfTenPutsEverythingBack)
     EXPECT_TRUE(out.interrupted);
     EXPECT_EQ(out.totals.solved, 3);
     EXPECT_TRUE(flagsInRun.monteCarloRun && flagsInRun.silentRun && flagsInRun.automaticMode);
-    EXPECT_EQ(flagsInRun.callerForm, nullptr);
+    EXPECT_EQ(panelsInRun, nullptr);
     EXPECT_TRUE(CurrentToolRunFlags() == before);
     gCallerForm = nullptr;
     EXPECT_TRUE(gTask == task);

@@ -47,7 +47,7 @@ protected:
         gTask.BalancingPeriod = 1440;
         gTask.BalanceEnd = QStringLiteral("16.12.2026 24:00");
         // Each run measures the feed at 100 + its number; a NaN run fails.
-        SetToolRunner([this] {
+        SetToolRunner([this](StatusPanels*) {
             ++calls_;
             startFeeds_.append(GetMeasuredValue(QStringLiteral("MF"), kFeed));
             ToolRunResult r;

@@ -150,7 +150,7 @@ TEST_F(SimulationCasesTest, AFailedRowShowsItsErrorAndLaterRowsStillRun)
     defineCase(1, kInputs, kOutputs);
     writeData(1, {QStringLiteral("100,58"), QStringLiteral("104,57"), QStringLiteral("97,61")});
     QList<double> feeds;
-    SetToolRunner([&feeds] {
+    SetToolRunner([&feeds](StatusPanels*) {
         feeds << GetMeasuredValue(QStringLiteral("S"), FEED);
         SetReconciledValue(QStringLiteral("S"), PRODUCT, 0, feeds.last());
         return feeds.size() == 2 ? ToolRunResult {334, false, 7, 3} : ToolRunResult {0, true, 0.5, 0};
@@ -176,7 +176,7 @@ TEST_F(SimulationCasesTest, AnErrorInsideTheRowsPutsEverythingBack)
     writeData(1, {QStringLiteral("100,58"), QStringLiteral("104,57")});
     const TaskModel base = gTask;
     gTaskSolved.Title = QStringLiteral("earlier solution");
-    SetToolRunner([]() -> ToolRunResult { throw std::runtime_error("injected"); });
+    SetToolRunner([](StatusPanels*) -> ToolRunResult { throw std::runtime_error("injected"); });
     SimulationResults results;
     EXPECT_FALSE(RunSimulationRows(ListSimulationCases(QStringLiteral("1")),
                                    ReadSimulationCaseData(QStringLiteral("1")), 1, nullptr, results));
@@ -191,7 +191,7 @@ TEST_F(SimulationCasesTest, AnUnknownReferenceStopsEverythingBeforeTheFirstSolve
     defineCase(1, kInputs, QStringLiteral("S<PRODUCT>,S<NOPE>,T<HOT>"));
     writeData(1, {QStringLiteral("100,58")});
     int runs = 0;
-    SetToolRunner([&runs] {
+    SetToolRunner([&runs](StatusPanels*) {
         ++runs;
         return ToolRunResult {};
     });

@@ -77,7 +77,7 @@ protected:
     // call that succeeds leaves the task solved, after `onCall`.
     void scriptRuns(int failFrom, std::function<void(int)> onCall = {})
     {
-        SetToolRunner([this, failFrom, onCall] {
+        SetToolRunner([this, failFrom, onCall](StatusPanels*) {
             ++runs;
             if (onCall)
                 onCall(runs);
@@ -226,6 +226,47 @@ TEST_F(VariantRuns, TheSolveWrapperEndsAtTheStepThatFailed)
             EXPECT_TRUE(gTask == kept) << c.what;
         }
     }
+}
+
+// The caller's table receives the rows a variant of kind 1 takes over from
+// its base run (the batch periods carry them on); without one nothing is
+// handed over.
+TEST_F(VariantRuns, AVariantHandsTheStartValuesItTookToTheCallersTable)
+{
+    storeVariant(1, 1, {{"MF", "1", "FEED", "M", "105", "2"}});
+    const TaskModel base = gTask;
+    gTask.Variant.Id = 1;
+    gTask.Variant.Param = 1;
+    Table2D<QString> startValues;
+    WhatIfRun run;
+    ASSERT_EQ(RunWhatIfTask(run, {nullptr, &startValues}), WhatIfSolved);
+    QSet<QString> taken;
+    for (int r = 0; r <= startValues.Upper1(); ++r)
+        taken.insert(startValues.At(r, 0).trimmed());
+    EXPECT_EQ(taken, (QSet<QString> {"TOB", "FROMB"}));
+    gTask = base;
+    gTask.Variant.Id = 1;
+    gTask.Variant.Param = 1;
+    EXPECT_EQ(RunWhatIfTask(run), WhatIfSolved);
+}
+
+// Every run of a variant, the base run included, shows its progress in the
+// panels its caller handed over.
+TEST_F(VariantRuns, TheRunsOfAVariantGetTheCallersPanels)
+{
+    storeVariant(1, 1, {{"MF", "1", "FEED", "M", "105", "2"}});
+    gTask.Variant.Id = 1;
+    QList<StatusPanels*> given;
+    SetToolRunner([&given](StatusPanels* panels) {
+        given.append(panels);
+        gTask.Solved = -1;
+        ToolRunResult result;
+        result.solved = true;
+        return result;
+    });
+    StatusPanels* const panels = reinterpret_cast<StatusPanels*>(&given);
+    EXPECT_EQ(RunWhatIfModel(WhatIfMessages::Silent, {panels}), 0);
+    EXPECT_EQ(given, (QList<StatusPanels*> {panels, panels})) << "the base task first, then the variant";
 }
 
 TEST_F(VariantRuns, TheSilentWrapperGivesTheModesBack)

@@ -174,7 +174,7 @@ TEST_F(WhatIfQueriesTest, TheBaseCaseTakesThePlantAveragesAndAQueryMovesTheOutpu
     // A query that does not solve says so and keeps the outputs.
     const QList<WhatIfRecord> before = q.outputs();
     q.editInput(0, old - 2);
-    SetToolRunner([] { return ToolRunResult {333, false, 0, 0}; });
+    SetToolRunner([](StatusPanels*) { return ToolRunResult {333, false, 0, 0}; });
     EXPECT_FALSE(q.simulate().solved);
     EXPECT_EQ(panels_.texts[1], QStringLiteral("Task not solved !"));
     EXPECT_EQ(q.outputs()[0].newVal, before[0].newVal);

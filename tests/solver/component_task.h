@@ -136,7 +136,7 @@ inline int solveQuietly()
     s.SQPD = 0;
     s.QEB = 1e-12;
     s.QXB = 1e-10;
-    return Solve(0);
+    return Solve(nullptr, 0);
 }
 
 // (row, 'X' or 'Y', column from 1) -> value.

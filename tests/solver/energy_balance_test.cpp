@@ -161,7 +161,7 @@ int solve()
     gSolver.QXB = 1e-6;
     gSolver.QEB = 1e-3;
     gSolver.SQP = 1;
-    const int rc = Solve(0);
+    const int rc = Solve(nullptr, 0);
     gAppState.LibraryMode = false;
     return rc;
 }

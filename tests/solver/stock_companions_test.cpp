@@ -4,6 +4,7 @@
 #include "solver/equation_system.h"
 #include "solver/equations/stock_companions.h"
 #include "solver/run_base.h"
+#include "solver/run_services.h"
 #include "solver/stock_task.h"
 
 #include "core/config/app_state.h"
@@ -36,6 +37,8 @@ protected:
         ASSERT_TRUE(test::loadStockTask(folder_, task_));
         // As the run sets them before it adds the companions.
         gTask.PeriodFactor = GetIntervalSeconds(gTask.BalanceStart);
+        // The editor shows the program's grid, as start-up has it.
+        runServices().StockTable = []() -> Table2D<QString>& { return gGridData; };
     }
     void TearDown() override
     {
@@ -43,6 +46,7 @@ protected:
         gHistoryDb = HistoryDbState{};
         gAppState = AppState{};
         gSilentRun = false;
+        runServices().StockTable = {};
         test::recorder().clear();
     }
     QString runLog() { return QString::fromUtf8(test::readFile(gRunFiles.RunLog)); }
@@ -168,7 +172,7 @@ TEST_F(StockCompanionsTest, AMissingOpeningStockIsNeverBalanced)
         EXPECT_EQ(gEdit.GridKind, QStringLiteral("STOCK"));
         EXPECT_EQ(gGridData(0, 0), QStringLiteral("T1&PZ"));
         gGridData(0, 4) = QStringLiteral("476");
-        ApplyImportedValues(false);
+        ApplyImportedValues(ImportedValueRows(gGridData), false);
         gCancelled = false;
     });
     test::recorder().scriptAnswer(MsgAnswer::Yes);

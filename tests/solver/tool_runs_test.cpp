@@ -28,8 +28,8 @@ protected:
         SetToolRunner({});
     }
     // Everything a tool might switch, away from the defaults.
-    const ToolRunFlags before_ {false, true, false, true, false, nullptr, 3, 700};
-    const ToolRunFlags during_ {true, false, true, false, true, nullptr, 0, 0};
+    const ToolRunFlags before_ {false, true, false, true, false, 3, 700};
+    const ToolRunFlags during_ {true, false, true, false, true, 0, 0};
 };
 
 TEST_F(ToolRunsTest, FlagsAndTaskCopiesComeBackOnEveryWayOut)
@@ -72,18 +72,25 @@ TEST_F(ToolRunsTest, ATaskKeptForGoodStaysButTheFlagsReturn)
 TEST_F(ToolRunsTest, AScriptedRunnerAnswersInPlaceOfTheEngine)
 {
     int calls = 0;
-    SetToolRunner([&calls] {
+    QList<StatusPanels*> panelsGiven;
+    SetToolRunner([&calls, &panelsGiven](StatusPanels* panels) {
         ++calls;
+        panelsGiven.append(panels);
         return ToolRunResult {calls == 1 ? 0 : 334, calls == 1, 0.25 * calls, calls == 1 ? 0 : 2};
     });
-    const ToolRunResult first = RunTaskForTool();
-    const ToolRunResult second = RunTaskForTool();
+    // The panels the tool was given reach the run, whatever window the
+    // program shows its calculations in.
+    StatusPanels* const toolPanels = reinterpret_cast<StatusPanels*>(&calls);
+    gCallerForm = nullptr;
+    const ToolRunResult first = RunTaskForTool(toolPanels);
+    const ToolRunResult second = RunTaskForTool(nullptr);
     EXPECT_EQ(first.code, 0);
     EXPECT_TRUE(first.solved);
     EXPECT_DOUBLE_EQ(first.qmin, 0.25);
     EXPECT_EQ(second.code, 334);
     EXPECT_EQ(second.status, 2);
     EXPECT_EQ(calls, 2);
+    EXPECT_EQ(panelsGiven, (QList<StatusPanels*> {toolPanels, nullptr}));
 }
 
 }  // namespace

@@ -152,12 +152,12 @@ protected:
         BatchCalculationServices& s = batchCalculationServices();
         s = DefaultBatchCalculationServices();
         // The real solve; its results are kept before the run closes the task.
-        s.solve = [this, real = s.solve](int variant) {
+        s.solve = [this, real = s.solve](int variant, StatusPanels* form) {
             if (massOnly_)
                 PrepareSolverSettings(variant, 0, false);
             heatBalance_ = gSolver.HeatBalance;
             componentBalance_ = gSolver.ComponentBalance;
-            const bool ok = real(variant);
+            const bool ok = real(variant, form);
             results_ = gTaskResults;
             internal_ = gTaskSolvedInternal;
             return ok;

@@ -49,7 +49,7 @@ protected:
         BatchCalculationServices& s = batchCalculationServices();
         s = DefaultBatchCalculationServices();
         s.checkTask = [this] { ++checks_; return true; };
-        s.solve = [this](int) {
+        s.solve = [this](int, StatusPanels*) {
             const double q = solved_ < qmins_.size() ? qmins_.at(solved_) : 0.5;
             ++solved_;
             if (q < 0)
@@ -420,7 +420,7 @@ TEST_F(BatchPeriods, AGrossErrorRunSkipsAPeriodWhoseImportFailed)
 // A calculation that leaves no results at all ends the run after its period.
 TEST_F(BatchPeriods, ARunWithoutResultsEndsAfterItsPeriod)
 {
-    batchCalculationServices().solve = [this](int) {
+    batchCalculationServices().solve = [this](int, StatusPanels*) {
         ++solved_;
         gTask.Solved = -1;
         gTaskResults = gTaskEmpty;

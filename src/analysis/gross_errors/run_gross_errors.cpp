@@ -111,21 +111,21 @@ GrossErrorWindows& grossErrorWindows()
     return windows;
 }
 
-bool FindGrossErrorSuspects(double level)
+bool FindGrossErrorSuspects(double level, Table2D<QString>& suspects)
 {
     const TaskModel keptTask = gTask;
     const TaskModel keptSolved = gTaskSolved;
     const EquationSystem keptSolver = gSolver;
     gTask = gTaskSolvedInternal;
     gSolver.GrossErrorLevel = level;
-    const int result = AnalGErr(gRunFiles.GrossErrorReport, gGridData);
+    const int result = AnalGErr(gRunFiles.GrossErrorReport, suspects);
     gTask = keptTask;
     gTaskSolved = keptSolved;
     gSolver = keptSolver;
     return result == kGrossErrorReportWritten;
 }
 
-int RunGErr(int mode)
+int RunGErr(int mode, Table2D<QString>& suspects)
 {
     WriteDebugLog(QStringList {QStringLiteral("RunGErr - in")});
     if (!chooseLevel(mode))
@@ -139,7 +139,7 @@ int RunGErr(int mode)
     gTask = gTaskSolvedInternal;
 
     const QString report = gRunFiles.GrossErrorReport;
-    const int result = mode == 0 ? AnalNormAdjust(report, gGridData) : AnalGErr(report, gGridData);
+    const int result = mode == 0 ? AnalNormAdjust(report, suspects) : AnalGErr(report, suspects);
     if (!gAppState.unattended()) {
         if (mode == 0)
             showNormalizedAdjustments(result, report);

@@ -30,6 +30,8 @@
 
 namespace voran {
 
+class StatusPanels;
+
 // A task variable: kind "S" (stream flow), "C" (concentration `component`
 // of stream `index`), "NR" (extent of reaction `component` of reaction node
 // `index`), "T", "P", "X", "EPS", "V".
@@ -150,8 +152,9 @@ PropagationWindows& propagationWindows();
 
 // The Calculation menu's commands. Each returns the result of its report, 0
 // when cancelled or refused; afterwards gTask, gTaskSolved and gSolver are
-// as before.
-int RunErrorPropagation();
+// as before. The error propagation says what it does in `panels` (none when
+// nullptr).
+int RunErrorPropagation(StatusPanels* panels = nullptr);
 int RunParametricSensitivity();
 
 }  // namespace voran

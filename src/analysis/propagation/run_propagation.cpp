@@ -5,7 +5,6 @@
 #include "analysis/propagation/propagation.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
-#include "core/config/run_flags.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
@@ -49,7 +48,7 @@ struct Command {
     QString RunFileNames::*report;
 };
 
-int run(const Command& command)
+int run(const Command& command, StatusPanels* panels)
 {
     int result = 0;
     const SolvedTaskCurrent current;
@@ -65,7 +64,7 @@ int run(const Command& command)
     if (choice) {
         const QString report = gRunFiles.*command.report;
         if (command.statusText)
-            ShowStatusText(gCallerForm,
+            ShowStatusText(panels,
                            GetText(184) + QLatin1Char(' ') + choice->label.trimmed() + QStringLiteral(": ") +
                                GetText(command.title) + QStringLiteral("..."),
                            1);
@@ -77,7 +76,7 @@ int run(const Command& command)
             BrowseTextFile(report);
         }
         if (command.statusText)
-            ShowStatusText(gCallerForm, GetText(11), 1);
+            ShowStatusText(panels, GetText(11), 1);
     }
     if (gAppState.unattended())
         return result;
@@ -98,11 +97,11 @@ PropagationWindows& propagationWindows()
     return windows;
 }
 
-int RunErrorPropagation()
+int RunErrorPropagation(StatusPanels* panels)
 {
     static const Command command {"EP-", 1043, true, true, AnalProp, PropagationToExcel,
                                   &RunFileNames::PropagationReport};
-    return run(command);
+    return run(command, panels);
 }
 
 int RunParametricSensitivity()
@@ -112,7 +111,8 @@ int RunParametricSensitivity()
         return 0;
     static const Command command {"PS-", 1064, false, false, AnalSen, SensitivityToExcel,
                                   &RunFileNames::SensitivityReport};
-    return run(command);
+    // Its command says nothing in a status line.
+    return run(command, nullptr);
 }
 
 }  // namespace voran

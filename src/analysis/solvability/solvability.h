@@ -12,6 +12,8 @@
 
 namespace voran {
 
+class StatusPanels;
+
 struct EquationSystem;
 struct TaskModel;
 
@@ -53,7 +55,8 @@ int AnalSolv(const QString& path);
 // The Calculation menu's command: AnalSolv on a copy of the solved task into
 // the task's REPORT.SLV, with the status bar saying so, the report shown in
 // interactive use. The task, its solved copies and gSolver are put back
-// afterwards, whatever happened. Returns the result of AnalSolv.
-int RunSolvability();
+// afterwards, whatever happened. Returns the result of AnalSolv. The status
+// bar is that of `panels` (none when nullptr).
+int RunSolvability(StatusPanels* panels = nullptr);
 
 }  // namespace voran

@@ -2,7 +2,6 @@
 #include "analysis/analysis_report.h"
 #include "analysis/solvability/solvability.h"
 #include "core/config/app_state.h"
-#include "core/config/run_flags.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
@@ -218,16 +217,16 @@ int AnalSolv(const QString& path)
     }
 }
 
-int RunSolvability()
+int RunSolvability(StatusPanels* panels)
 {
     int result = 0;
     const QString report = gRunFiles.SolvabilityReport;
     {
         const SolutionKept kept;
         gTask = gTaskSolvedInternal;
-        ShowStatusText(gCallerForm, GetText(1054) + QStringLiteral(": ") + GetText(1013), 1);
+        ShowStatusText(panels, GetText(1054) + QStringLiteral(": ") + GetText(1013), 1);
         result = AnalSolv(report);
-        ShowStatusText(gCallerForm, GetText(11), 1);
+        ShowStatusText(panels, GetText(11), 1);
     }
     if (!gAppState.unattended())
         BrowseTextFile(report);

@@ -113,19 +113,26 @@ QString FormatTolerance(const QString& status, double tolerance)
     return FormatSignificant(std::fabs(tolerance), 14) + QLatin1Char('%');
 }
 
+std::optional<TypedTolerance> TryParseTolerance(const QString& text)
+{
+    QString number = TrimBlanks(text);
+    TypedTolerance typed;
+    typed.relative = number.endsWith(QLatin1Char('%'));
+    if (typed.relative)
+        number.chop(1);
+    if (!TryParseNumber(number, typed.number))
+        return std::nullopt;
+    return typed;
+}
+
 std::optional<double> TryParseTolerance(const QString& status, const QString& text)
 {
     if (status.toUpper() != QLatin1String("M"))
         return 0.0;
-    double value = 0;
-    if (!text.contains(QLatin1Char('%'))) {
-        if (!TryParseNumber(text, value))
-            return std::nullopt;
-        return value;
-    }
-    if (!TryParseNumber(RemoveTrailingChar(text, QStringLiteral("%")), value) || value < 0)
+    const std::optional<TypedTolerance> typed = TryParseTolerance(text);
+    if (!typed || (typed->relative && typed->number < 0))
         return std::nullopt;
-    return -value;
+    return typed->relative ? -typed->number : typed->number;
 }
 
 double ParseTolerance(const QString& status, const QString& text)

@@ -34,6 +34,16 @@ float LimitValueRange(double v);
 // that is not negative (within the zero tolerance) written in about 14
 // characters, a relative tolerance -p as "p%". Empty for any other status.
 QString FormatTolerance(const QString& status, double tolerance);
+// A tolerance as it was typed: its number as written, and whether a "%" stood
+// behind it (a relative tolerance).
+struct TypedTolerance {
+    double number = 0;
+    bool relative = false;
+};
+// Reads a typed tolerance: the blanks around the text and one "%" at its end
+// are taken off and the rest is read as a number. std::nullopt when that is no
+// number (an empty text too). Every reader of a tolerance text goes through it.
+std::optional<TypedTolerance> TryParseTolerance(const QString& text);
 // The tolerance a text gives for status "M" (any case): a number is an absolute
 // tolerance, "p%" the relative tolerance -p. Other statuses give 0. A text that
 // is no number, and a negative percentage (a typing error: "-5%" would otherwise

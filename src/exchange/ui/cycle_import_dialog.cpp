@@ -1,6 +1,7 @@
 #include "exchange/ui/cycle_import_dialog.h"
 
 #include "core/config/app_state.h"
+#include "core/config/batch_request.h"
 #include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/db/db_openers.h"
@@ -16,6 +17,7 @@
 #include "core/messages/task_dialogs.h"
 #include "core/platform/balance_intervals.h"
 #include "core/platform/paths.h"
+#include "core/task/grid_data.h"
 #include "core/task/string_table.h"
 #include "core/task/task_lookup.h"
 #include "core/task/task_model.h"
@@ -855,6 +857,10 @@ void frmImp2::cmdOK_Click()
     request.mode = choice.mode;
     request.componentBalances = plan.components;
     request.heatBalances = choice.heat;
+    request.importOnly = gImportOnly;
+    request.noImport = gBatchNoImport;
+    request.noExport = gBatchNoExport;
+    request.itemRows = &gGridData;
     const PeriodSteps steps = Steps().checkTask || Steps().solve || Steps().storeHistory || Steps().exportResults
                                   ? Steps()
                                   : DefaultPeriodSteps();
@@ -873,6 +879,8 @@ void frmImp2::cmdOK_Click()
         gAppState.DataTime = FormatDateTime16(NextIntervalTime(t), true);
         ++periodsStarted_;
         const PeriodOutcome outcome = ImportAndCalculate(request, stop_, message, steps);
+        if (outcome.result == PeriodResult::NoResults)
+            gImportOnly = true;
         if (!CyclePeriodDone(gImportOnly, outcome))
             failed = true;
         CopyResultStatuses(copy, false);

@@ -1,5 +1,7 @@
 #include "exchange/ui/definition_unit_pickers.h"
 
+#include "core/messages/dialog_requests.h"
+#include "core/messages/message_service.h"
 #include "core/task/kind_units.h"
 #include "core/task/task_model.h"
 #include "core/task/task_queries.h"
@@ -8,6 +10,7 @@
 #include "core/util/text_basics.h"
 #include "properties/components/component_cache.h"
 #include "ui/editors/editor_controls.h"
+#include "ui/equations/selection/selection_request.h"
 #include "ui/equations/selection/unit_question.h"
 
 namespace voran {
@@ -79,6 +82,48 @@ bool PickAuxiliaryDefinitionUnit(QString& unit)
         if (!SelectUnitDialog(quantity, current))
             return false;
     }
+}
+
+bool PickDefinitionUnit(const QString& kind, int item, bool exporting, QString& unit)
+{
+    if (kind == QLatin1String("S"))
+        return PickStreamDefinitionUnit(item, unit);
+    if (kind == QLatin1String("V"))
+        return PickAuxiliaryDefinitionUnit(unit);
+    QString chosen;
+    const QString current = unit;
+    if (!exporting) {
+        const QString request = kind == QLatin1String("EPS") ? QStringLiteral("LU") : kind + u'U';
+        if (!AskPicker(request, current.isEmpty() ? GetVariableUnit(kind, item) : current, chosen))
+            return false;
+    } else if (IsOneOf(kind, {"T", "P", "X", "QMIN"})) {
+        if (!AskPicker(kind + u'U', current, chosen))
+            return false;
+    } else if (kind == QLatin1String("EPS")) {
+        if (!AskPicker(QStringLiteral("LU"), current.isEmpty() ? gTask.Units.Length : current, chosen))
+            return false;
+    } else if (kind == QLatin1String("Q")) {
+        const QString start = current.isEmpty() ? ComposeRateUnit(gTask.Units.FlowRate, gTask.Units.Energy) : current;
+        if (!AskPicker(QStringLiteral("HFU"), start, chosen))
+            return false;
+    } else if (kind == QLatin1String("HTC")) {
+        const SelectionRequest kept = gSelection;
+        gSelection = SelectionRequest {};
+        gSelection.Id = current.isEmpty() ? GetDefaultHtcUnit() : current;
+        gCancelled = true;
+        const bool taken = messages().showModal(QStringLiteral("frmHTC")) && !gCancelled;
+        chosen = gSelection.Id;
+        gSelection = kept;
+        if (!taken)
+            return false;
+    } else {
+        Beep();
+        return false;
+    }
+    if (chosen.trimmed().isEmpty())
+        return false;
+    unit = chosen.trimmed();
+    return true;
 }
 
 }  // namespace voran

@@ -19,5 +19,12 @@ bool PickStreamDefinitionUnit(int stream, QString& unit);
 // for a quantity and unit first; the picker then lists the units of the
 // unit's quantity ("AU*" for the generic quantity U).
 bool PickAuxiliaryDefinitionUnit(QString& unit);
+// The unit of the definition of variable `item` of the kind: a stream's and
+// an auxiliary variable's as above, the others from the picker of their
+// kind's units (EPS: lengths). An import's empty unit starts from the
+// variable's; the export also picks the units of QMIN, of a heat duty (Q,
+// as a power) and of a heat transfer coefficient (HTC, in its own dialog),
+// and beeps for any other kind.
+bool PickDefinitionUnit(const QString& kind, int item, bool exporting, QString& unit);
 
 }  // namespace voran

@@ -21,21 +21,14 @@
 #include "core/task/task_queries.h"
 #include "core/task/unit_captions.h"
 #include "core/task/variable_access.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_catalogue.h"
 #include "core/util/key_filters.h"
 #include "core/util/text_basics.h"
-#include "exchange/source_connections.h"
 #include "exchange/variable_listings.h"
 #include "properties/components/component_cache.h"
-#include "reports/definition_workbook.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_status_bar.h"
 #include "ui/editors/grid_routines.h"
-#include "ui/equations/selection/selection_request.h"
-#include "ui/equations/selection/unit_question.h"
-#include "ui/main/tab_captions.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
@@ -44,12 +37,10 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -77,42 +68,25 @@ QCheckBox* NamedCheck(QWidget* parent, const QString& name)
 
 }  // namespace
 
-frmExp::frmExp(QWidget* parent) : EditorDialog(parent)
+frmExp::frmExp(QWidget* parent) : DefinitionDialog(parent)
 {
     setObjectName(QStringLiteral("frmExp"));
     buildForm();
 }
 
-frmExp::~frmExp()
-{
-    delete tabStrip_;
-}
-
 void frmExp::buildForm()
 {
-    tabImp_ = NewKindTabBar(this);
-    tabStrip_ = new TabBarStrip(tabImp_);
-    pnlPage_ = NewDefinitionPage(this);
-
-    lblTask_ = NamedLabel(pnlPage_, "lblTask");
-    lblQty_ = NamedLabel(pnlPage_, "lblQty");
-    grdImp_ = new EditorGrid(pnlPage_);
-    grdImp_->setObjectName(QStringLiteral("grdImp"));
+    buildMainGrid();
     lblMeasure_ = NamedLabel(pnlPage_, "lblMeasure");
     lblMeasure_->hide();
     for (int b = 0; b < 3; ++b)
         chkExclVariable_[b] = NamedCheck(pnlPage_, QStringLiteral("chkExclVariable_%1").arg(b));
-    lblQtyC_ = NamedLabel(pnlPage_, "lblQtyC");
-    grdImpC_ = new EditorGrid(pnlPage_);
-    grdImpC_->setObjectName(QStringLiteral("grdImpC"));
+    buildSecondGrid();
     lblCBase_ = NamedLabel(pnlPage_, "lblCBase");
     cboCBase_ = new QComboBox(pnlPage_);
     cboCBase_->setObjectName(QStringLiteral("cboCBase"));
     chkExclVariableC_ = NamedCheck(pnlPage_, QStringLiteral("chkExclVariableC"));
 
-    auto* heads = new QHBoxLayout;
-    heads->addWidget(lblTask_, 56);
-    heads->addWidget(lblQty_, 44);
     auto* boxes = new QHBoxLayout;
     boxes->addStretch(1);
     for (int b = 2; b >= 0; --b)
@@ -123,19 +97,11 @@ void frmExp::buildForm()
     basis->addWidget(cboCBase_);
     basis->addSpacing(TwipsToPixels(120));
     basis->addWidget(chkExclVariableC_);
-    auto* pageLayout = new QVBoxLayout(pnlPage_);
-    pageLayout->setContentsMargins(TwipsToPixels(120), TwipsToPixels(60), TwipsToPixels(180), TwipsToPixels(60));
-    pageLayout->addLayout(heads);
-    pageLayout->addWidget(grdImp_, 2);
-    pageLayout->addLayout(boxes);
-    pageLayout->addWidget(lblQtyC_);
-    pageLayout->addWidget(grdImpC_, 1);
-    pageLayout->addLayout(basis);
+    layOutPage(56, 44, boxes, basis);
 
     // The button panel: OK and Cancel at the top, the exclusion frames, Excel
     // and Help at the bottom.
-    auto* pctButtons = new QWidget(this);
-    pctButtons->setObjectName(QStringLiteral("pctButtons"));
+    QWidget* pctButtons = newButtonPanel();
     lblExclude_ = NamedLabel(pctButtons, "lblExclude");
     fraExclVals_ = new QGroupBox(pctButtons);
     fraExclVals_->setObjectName(QStringLiteral("fraExclVals"));
@@ -153,54 +119,25 @@ void frmExp::buildForm()
     chkExclValue_[3]->setParent(fraExclTags_);
     auto* tags = new QVBoxLayout(fraExclTags_);
     tags->addWidget(chkExclValue_[3]);
-    cmdExcel_ = new QPushButton(pctButtons);
-    cmdExcel_->setObjectName(QStringLiteral("cmdExcel"));
-    cmdExcel_->setAutoDefault(false);
-    auto* side = new QVBoxLayout(pctButtons);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(okButton());
-    side->addWidget(cancelButton());
+    cmdExcel_ = newPanelButton(pctButtons, "cmdExcel");
+    QVBoxLayout* side = startButtonPanel(pctButtons);
     side->addStretch(1);
     side->addWidget(lblExclude_);
     side->addWidget(fraExclVals_);
     side->addWidget(fraExclTags_);
-    side->addWidget(cmdExcel_);
-    side->addWidget(helpButton());
+    endButtonPanel(side);
 
-    sbrHelp_ = new EditorStatusBar(this);
-    sbrHelp_->setObjectName(QStringLiteral("sbrHelp"));
+    buildStatusBar();
+    layOutForm(pctButtons, nullptr);
 
-    auto* left = new QVBoxLayout;
-    left->setSpacing(0);
-    left->addWidget(tabImp_);
-    left->addWidget(pnlPage_, 1);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 1);
-    body->addWidget(pctButtons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addWidget(sbrHelp_);
-
-    connect(tabImp_, &QTabBar::currentChanged, this, [this](int tab) {
-        if (!gBusy && tab >= 0)
-            tabImp_Click(tab);
-    });
     for (int b = 0; b < 3; ++b)
         connect(chkExclVariable_[b], &QCheckBox::clicked, this, [this, b] { chkExclVariable_Click(b); });
     connect(chkExclVariableC_, &QCheckBox::clicked, this, &frmExp::chkExclVariableC_Click);
     for (int b = 0; b < 4; ++b)
         connect(chkExclValue_[b], &QCheckBox::clicked, this, [this, b] { chkExclValue_Click(b); });
     connect(cmdExcel_, &QPushButton::clicked, this, &frmExp::cmdExcel_Click);
-    connect(grdImp_, &EditorGrid::buttonClicked, this, &frmExp::grdImp_ButtonClick);
-    connect(grdImpC_, &EditorGrid::buttonClicked, this, &frmExp::grdImpC_ButtonClick);
-    connect(grdImp_, &EditorGrid::currentCellChanged, this, &frmExp::mainRowColChange);
-    connect(grdImpC_, &EditorGrid::currentCellChanged, this, &frmExp::secondRowColChange);
-    grdImp_->setCommitHandler([this](EditorGrid& g) { commitMain(g); });
-    grdImpC_->setCommitHandler([this](EditorGrid& g) { commitSecond(g); });
     grdImp_->setKeyHandler([this](EditorGrid& g, QKeyEvent* e, QLineEdit* ed) { return ed && tagKey(g, e); });
     grdImpC_->setKeyHandler([this](EditorGrid& g, QKeyEvent* e, QLineEdit* ed) { return ed && tagKey(g, e); });
-    grdImp_->installEventFilter(this);
-    grdImpC_->installEventFilter(this);
     setMinimumSize(TwipsToPixels(10000), TwipsToPixels(3885));
 }
 
@@ -208,20 +145,13 @@ void frmExp::buildForm()
 
 void frmExp::fillEditor()
 {
-    setHelpContextId(kHelpContext);
-    keptMode_ = gEdit.Mode;
+    startFill(kHelpContext);
     const int mode = std::clamp(gEdit.Kind, 0, 3);
     config_.Load(mode, gEdit.Index);
     gBusy = true;
     for (int b = 0; b < 4; ++b)
         chkExclValue_[b]->setChecked(config_.outValues.value(b) != 0);
-
-    while (tabImp_->count() > 0)
-        tabImp_->removeTab(0);
-    for (int t = 0; t < config_.tabs().size(); ++t)
-        tabImp_->addTab(QString());
-    addTabCaptions();
-    RenderTabCaptions(this, *tabStrip_);
+    fillTabBar();
 
     cboCBase_->clear();
     const QList<QPair<QString, int>> entries = ExportConfiguration::BasisEntries();
@@ -244,50 +174,18 @@ void frmExp::fillEditor()
         const TaskModel& t = gTask;
         const int m = std::max({t.Streams.Count, t.Temperatures.Count, t.Pressures.Count, t.Wetnesses.Count,
                                 t.Roughnesses.Count, t.Auxiliaries.Count, t.Exchangers.Count});
-        const int f = m + t.Components.Count + 4;
-        int height = 7650;
-        if (f >= 22) {
-            height = 7650 + (f - 22) * 225;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String(kMainWindowName))
-                    height = std::min(height, int(std::lround(w->height() * TwipsPerPixelX())) - 675);
-        }
-        preferredSize_ = QSize(TwipsToPixels(kFormWidth), TwipsToPixels(std::max(height, 3885)));
+        setFormSize(kFormWidth, std::max(HeightForRows(7650, m + t.Components.Count + 4, 22, 22), 3885));
     } else {
-        preferredSize_ = QSize(TwipsToPixels(kFormWidth), TwipsToPixels(7650));
-    }
-    resize(preferredSize_);
-}
-
-void frmExp::addTabCaptions()
-{
-    for (int t = 0; t < config_.tabs().size(); ++t) {
-        tabImp_->setTabText(t, config_.TabCaption(t));
-        tabImp_->setTabToolTip(t, config_.TabToolTip(t));
+        setFormSize(kFormWidth, 7650);
     }
 }
 
 void frmExp::describeForm()
 {
-    QString title = GetFormCaption(false, true) + QStringLiteral(" [") + GetText(1635);
-    const int item = config_.item();
-    switch (config_.mode()) {
-    case kScopeStream:
-        title += QStringLiteral(" - ") + GetText(132) + QStringLiteral(": ") + ValueAt(gTask.Streams.Name, item);
-        break;
-    case kScopeNode:
-        title += QStringLiteral(" - ") + GetText(50) + QStringLiteral(": ") + ValueAt(gTask.Nodes.Id, item);
-        break;
-    case kScopeExchanger:
-        title += QStringLiteral(" - ") + GetText(542) + QStringLiteral(": ") + ValueAt(gTask.Exchangers.Id, item);
-        break;
-    default:
-        break;
-    }
-    setTitleText(title + u']');
+    setScopeTitle(1635);
+    describeSharedControls();
     grdImp_->setToolTip(GetText(75));
     grdImpC_->setToolTip(GetText(75));
-    lblTask_->setText(GetText(159));
     lblQty_->setText(GetText(1636));
     chkExclVariableC_->setText(GetText(2102));
     chkExclVariableC_->setToolTip(GetText(2101));
@@ -302,12 +200,7 @@ void frmExp::describeForm()
     static const int kValueTips[] = {194, 2105, 2106, 2103};
     for (int b = 0; b < 4; ++b)
         chkExclValue_[b]->setToolTip(GetText(kValueTips[b]));
-    cmdExcel_->setText(GetText(1301));
-    cmdExcel_->setToolTip(GetText(1464));
-    okButton()->setToolTip(GetText(22));
-    cancelButton()->setToolTip(GetText(23));
-    helpButton()->setToolTip(GetText(962));
-    addTabCaptions();
+    captionTabs();
     setColumnCaptions();
     updateVarCheckboxes();
     sbrHelp_->setPanelCaption(1, QString());
@@ -334,11 +227,7 @@ void frmExp::tabImp_Click(int tab)
         return;
     const bool busy = gBusy;
     gBusy = true;
-    if (tabImp_->currentIndex() != tab)
-        tabImp_->setCurrentIndex(tab);
-    HighlightSelectedTab(tabStrip_);
-    kind_ = config_.tabs().at(tab);
-    gEdit.GridKind = kind_;
+    enterTab(tab);
     secondVisible_ = config_.HasSecondGrid(kind_);
     config_.FillRates(kind_, main_);
     currentItem_ = previousItem_ = ExportConfiguration::RowItem(kind_, main_, 0);
@@ -580,17 +469,7 @@ QString frmExp::targetCaption() const
            (gTask.Target.trimmed().isEmpty() ? QStringLiteral(" ") : gTask.Target.trimmed());
 }
 
-int frmExp::rowOfItem(int item) const
-{
-    if (IsEmptyTable(main_))
-        return -1;
-    for (int r = 0; r <= main_.Upper1(); ++r)
-        if (ExportConfiguration::RowItem(kind_, main_, r) == item)
-            return r;
-    return -1;
-}
-
-void frmExp::mainRowColChange(int row, int column)
+void frmExp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || row > main_.Upper1())
         return;
@@ -607,7 +486,7 @@ void frmExp::mainRowColChange(int row, int column)
                 ExportConfiguration::IsSecondGridEditable(kind_, previousItem_)) {
                 if (!IsGridDataOK(grdImpC_, second_, 4)) {
                     currentItem_ = previousItem_;
-                    const int back = rowOfItem(previousItem_);
+                    const int back = rowOfItem(main_, previousItem_);
                     if (back >= 0) {
                         gBusy = true;
                         grdImp_->setCurrentCell(back, column);
@@ -637,7 +516,7 @@ void frmExp::mainRowColChange(int row, int column)
     lastGridMain_ = true;
 }
 
-void frmExp::secondRowColChange(int row, int column)
+void frmExp::rowColChangeC(int row, int column)
 {
     if (gBusy || row < 0 || row > second_.Upper1() || IsEmptyTable(second_))
         return;
@@ -747,11 +626,9 @@ void frmExp::grdImp_ButtonClick(int row, int column)
     if (row < 0 || row > main_.Upper1() || IsEmptyTable(main_))
         return;
     const int item = ExportConfiguration::RowItem(kind_, main_, row);
-    QString chosen;
     if (column == 1 && IsVariableListKind(kind_)) {
-        if (!AskPicker(QStringLiteral("TP"), main_(row, 1), chosen))
+        if (!pickType(main_, row))
             return;
-        main_(row, 1) = chosen.trimmed().toUpper();
         grdImp_->refreshRows();
         config_.CommitMainCell(kind_, main_, row, 1);
         return;
@@ -763,7 +640,7 @@ void frmExp::grdImp_ButtonClick(int row, int column)
         return;
     }
     QString unit = main_(row, kUnitColumn).trimmed();
-    if (!pickUnit(kind_, item, unit))
+    if (!PickDefinitionUnit(kind_, item, true, unit))
         return;
     main_(row, kUnitColumn) = unit;
     grdImp_->refreshRows();
@@ -775,12 +652,10 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
 {
     if (row < 0 || row > second_.Upper1() || IsEmptyTable(second_))
         return;
-    QString chosen;
     if (column == 1 && kind_ == QLatin1String("S") &&
         ExportConfiguration::IsSecondGridEditable(kind_, currentItem_)) {
-        if (!AskPicker(QStringLiteral("TP"), second_(row, 1), chosen))
+        if (!pickType(second_, row))
             return;
-        second_(row, 1) = chosen.trimmed().toUpper();
         grdImpC_->refreshRows();
         config_.CommitSecondCell(kind_, currentItem_, second_, row, 1);
         return;
@@ -795,6 +670,7 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
     QString current = second_(row, kUnitColumn).trimmed();
     if (current.isEmpty())
         current = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
+    QString chosen;
     if (!AskPicker(stream ? QStringLiteral("CU") : QStringLiteral("REU"), current, chosen))
         return;
     second_(row, kUnitColumn) = chosen;
@@ -802,71 +678,17 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
     grdImpC_->refreshRows();
 }
 
-bool frmExp::pickUnit(const QString& kind, int item, QString& unit)
-{
-    QString chosen;
-    const QString current = unit;
-    if (kind == QLatin1String("S"))
-        return pickStreamUnit(item, unit);
-    if (IsOneOf(kind, {"T", "P", "X", "QMIN"})) {
-        if (!AskPicker(kind + u'U', current, chosen))
-            return false;
-    } else if (kind == QLatin1String("EPS")) {
-        if (!AskPicker(QStringLiteral("LU"), current.isEmpty() ? gTask.Units.Length : current, chosen))
-            return false;
-    } else if (kind == QLatin1String("V")) {
-        return pickAuxiliaryUnit(unit);
-    } else if (kind == QLatin1String("Q")) {
-        const QString start = current.isEmpty() ? ComposeRateUnit(gTask.Units.FlowRate, gTask.Units.Energy) : current;
-        if (!AskPicker(QStringLiteral("HFU"), start, chosen))
-            return false;
-    } else if (kind == QLatin1String("HTC")) {
-        const SelectionRequest kept = gSelection;
-        gSelection = SelectionRequest {};
-        gSelection.Id = current.isEmpty() ? GetDefaultHtcUnit() : current;
-        gCancelled = true;
-        const bool taken = messages().showModal(QStringLiteral("frmHTC")) && !gCancelled;
-        chosen = gSelection.Id;
-        gSelection = kept;
-        if (!taken)
-            return false;
-    } else {
-        Beep();
-        return false;
-    }
-    if (chosen.trimmed().isEmpty())
-        return false;
-    unit = chosen.trimmed();
-    return true;
-}
-
-bool frmExp::pickStreamUnit(int stream, QString& unit)
-{
-    return PickStreamDefinitionUnit(stream, unit);
-}
-
-bool frmExp::pickAuxiliaryUnit(QString& unit)
-{
-    return PickAuxiliaryDefinitionUnit(unit);
-}
-
 // Column widths as shares of the grid's width; the second grid takes the
 // main grid's.
-void frmExp::sizeColumns(EditorGrid* grid)
+const double* frmExp::columnShares() const
 {
     static const double kShares[] = {0.18, 0.09, 0.15, 0.14, 0.10, 0.22, 0.12};
-    SizeColumnsByShares(grid, kShares, kColumns);
+    return kShares;
 }
 
-bool frmExp::eventFilter(QObject* watched, QEvent* event)
+int frmExp::columnCount() const
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-        if (watched == grdImp_)
-            sizeColumns(grdImp_);
-        else if (watched == grdImpC_)
-            sizeColumns(grdImpC_);
-    }
-    return EditorDialog::eventFilter(watched, event);
+    return kColumns;
 }
 
 // ---- OK, Excel and closing ---------------------------------------------------
@@ -879,13 +701,13 @@ bool frmExp::checkEntries()
         return true;
     tabImp_Click(fault->tab);
     if (fault->secondRow < 0) {
-        grdImp_->setCurrentCell(fault->mainRow, fault->column);
+        grdImp_->setCurrentCell(fault->row, fault->column);
         ShowError(fault->message, GetFormCaption(false, true));
         grdImp_->setFocus();
-        grdImp_->setCurrentCell(fault->mainRow, fault->column);
+        grdImp_->setCurrentCell(fault->row, fault->column);
         return false;
     }
-    grdImp_->setCurrentCell(fault->mainRow, 0);
+    grdImp_->setCurrentCell(fault->row, 0);
     grdImpC_->setCurrentCell(fault->secondRow, fault->column);
     ShowError(fault->message, GetFormCaption(false, true));
     grdImpC_->setFocus();
@@ -904,31 +726,9 @@ void frmExp::acceptEntries()
 
 void frmExp::cmdExcel_Click()
 {
-    QString title = GetText(1635);
-    const int item = config_.item();
-    switch (config_.mode()) {
-    case kScopeStream:
-        title += QStringLiteral(" - ") + GetText(132) + u' ' + ValueAt(gTask.Streams.Name, item);
-        break;
-    case kScopeNode:
-        title += QStringLiteral(" - ") + GetText(50) + u' ' + ValueAt(gTask.Nodes.Id, item);
-        break;
-    case kScopeExchanger:
-        title += QStringLiteral(" - ") + GetText(542) + u' ' + ValueAt(gTask.Exchangers.Id, item);
-        break;
-    default:
-        break;
-    }
+    const QString title = GetText(1635) + scopeSuffix(QStringLiteral(" "));
     config_.AcceptOuts();
-    QStringList captions;
-    for (int t = 0; t < tabImp_->count(); ++t)
-        captions.append(tabImp_->tabText(t));
-    // The listings read the dialog's scope from the request record.
-    const EditContext kept = gEdit;
-    gEdit.Mode = config_.mode();
-    gEdit.Index = item;
-    ImpExpDefsToExcel(config_.tabs(), captions, title, sbrHelp_);
-    gEdit = kept;
+    writeDefinitionWorkbook(title);
     config_.RestoreOuts();
 }
 
@@ -937,15 +737,9 @@ QString frmExp::questionTitle() const
     return GetFormCaption(false, true);
 }
 
-void frmExp::unloadEditor()
-{
-    CloseSourceConnections();
-    gEdit.Mode = keptMode_;
-}
-
 void ShowExportConfiguration()
 {
-    if (ExportConfiguration::HasTooFewVariables()) {
+    if (ExportConfiguration::HasTooFewItems()) {
         ShowError(GetText(893), GetFormCaption(false, true));
         gCancelled = true;
         return;

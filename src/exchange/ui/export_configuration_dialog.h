@@ -7,61 +7,57 @@
 // current reaction node. Every accepted key in a grid writes through to
 // gTask; the exclusion boxes and the export basis of concentrations reach
 // the task at OK. OK checks every tab; closing without OK asks when the task
-// changed and puts the whole task back. Its logic is ExportConfiguration.
+// changed and puts the whole task back. Its logic is ExportConfiguration; it
+// is the export direction of the definition window.
 
 #include "core/task/string_table.h"
 #include "exchange/export_configuration.h"
-#include "ui/editors/editor_dialog.h"
+#include "exchange/ui/definition_dialog.h"
 
 #include <array>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
-class QTabBar;
 
 namespace voran {
 
-class EditorGrid;
-class EditorStatusBar;
-class TabBarStrip;
-
-class frmExp : public EditorDialog {
+class frmExp : public DefinitionDialog {
     Q_OBJECT
 public:
     explicit frmExp(QWidget* parent = nullptr);
-    ~frmExp() override;
 
     const ExportConfiguration& configuration() const { return config_; }
-    QString currentKind() const { return kind_; }
     int currentItem() const { return currentItem_; }
     const StringTable& mainTable() const { return main_; }
     const StringTable& secondTable() const { return second_; }
 
     // The events, as the controls run them.
-    void tabImp_Click(int tab);
+    void tabImp_Click(int tab) override;
     void chkExclVariable_Click(int box);
     void chkExclVariableC_Click();
     void chkExclValue_Click(int box);
     void cmdExcel_Click();
-    void grdImp_ButtonClick(int row, int column);
-    void grdImpC_ButtonClick(int row, int column);
+    void grdImp_ButtonClick(int row, int column) override;
+    void grdImpC_ButtonClick(int row, int column) override;
 
 protected:
+    const DefinitionTabs& definitionTabs() const override { return config_; }
     void fillEditor() override;
     void describeForm() override;
     void firstActivation() override;
     bool checkEntries() override;
     void acceptEntries() override;
     QString questionTitle() const override;
-    void unloadEditor() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    QSize sizeHint() const override { return preferredSize_; }
+    void rowColChange(int row, int column) override;
+    void rowColChangeC(int row, int column) override;
+    void commitMain(EditorGrid& grid) override;
+    void commitSecond(EditorGrid& grid) override;
+    const double* columnShares() const override;
+    int columnCount() const override;
 
 private:
     void buildForm();
-    void addTabCaptions();
     void setUpGrids();
     void setColumnCaptions();
     void fillSecondGrid();
@@ -72,21 +68,11 @@ private:
     void showVariable(bool second);
     QString targetCaption() const;
     void showSecondCaption();
-    void mainRowColChange(int row, int column);
-    void secondRowColChange(int row, int column);
-    void commitMain(EditorGrid& grid);
-    void commitSecond(EditorGrid& grid);
     bool tagKey(EditorGrid& grid, QKeyEvent* event);
     bool acceptTagText(EditorGrid& grid, StringTable& table);
-    bool pickUnit(const QString& kind, int item, QString& unit);
-    bool pickStreamUnit(int stream, QString& unit);
-    bool pickAuxiliaryUnit(QString& unit);
-    int rowOfItem(int item) const;
     void setCheck(QCheckBox* box, bool on);
-    void sizeColumns(EditorGrid* grid);
 
     ExportConfiguration config_;
-    QString kind_;
     StringTable main_;
     StringTable second_;
     int currentItem_ = 0;
@@ -94,17 +80,7 @@ private:
     int subItem_ = 0;
     bool secondVisible_ = false;
     bool lastGridMain_ = false;
-    int keptMode_ = 0;
-    QSize preferredSize_;
 
-    QTabBar* tabImp_ = nullptr;
-    TabBarStrip* tabStrip_ = nullptr;
-    QWidget* pnlPage_ = nullptr;
-    EditorGrid* grdImp_ = nullptr;
-    EditorGrid* grdImpC_ = nullptr;
-    QLabel* lblTask_ = nullptr;
-    QLabel* lblQty_ = nullptr;
-    QLabel* lblQtyC_ = nullptr;
     QLabel* lblMeasure_ = nullptr;
     QLabel* lblExclude_ = nullptr;
     QLabel* lblCBase_ = nullptr;
@@ -114,8 +90,6 @@ private:
     std::array<QCheckBox*, 4> chkExclValue_ {};
     QGroupBox* fraExclVals_ = nullptr;
     QGroupBox* fraExclTags_ = nullptr;
-    QPushButton* cmdExcel_ = nullptr;
-    EditorStatusBar* sbrHelp_ = nullptr;
 };
 
 // Opens the dialog for the request in gEdit (the form "frmExp"); a task with

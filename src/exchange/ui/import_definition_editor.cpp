@@ -21,7 +21,6 @@
 #include "exchange/source_check.h"
 #include "exchange/source_connections.h"
 #include "exchange/variable_listings.h"
-#include "reports/definition_workbook.h"
 #include "solver/results/errors_warnings.h"
 #include "sources/source_register.h"
 #include "sources/source_tables.h"
@@ -30,7 +29,6 @@
 #include "ui/editors/editor_status_bar.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_request.h"
-#include "ui/main/tab_captions.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>
@@ -44,7 +42,6 @@
 #include <QTreeWidget>
 #include <QAbstractItemView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -71,94 +68,40 @@ QListWidget* NamedList(QWidget* parent, const char* name)
 
 }  // namespace
 
-frmImp::frmImp(QWidget* parent) : EditorDialog(parent)
+frmImp::frmImp(QWidget* parent) : DefinitionDialog(parent)
 {
     setObjectName(QStringLiteral("frmImp"));
     setTitleText(QStringLiteral("Import"));
     buildForm();
 }
 
-frmImp::~frmImp()
-{
-    delete tabStrip_;
-}
+frmImp::~frmImp() = default;
 
 void frmImp::buildForm()
 {
-    tabImp_ = NewKindTabBar(this);
-    tabStrip_ = new TabBarStrip(tabImp_);
-    pnlPage_ = NewDefinitionPage(this);
-
-    lblTask_ = NamedLabel(pnlPage_, "lblTask");
-    lblQty_ = NamedLabel(pnlPage_, "lblQty");
-    grdImp_ = new EditorGrid(pnlPage_);
-    grdImp_->setObjectName(QStringLiteral("grdImp"));
-    lblQtyC_ = NamedLabel(pnlPage_, "lblQtyC");
-    grdImpC_ = new EditorGrid(pnlPage_);
-    grdImpC_->setObjectName(QStringLiteral("grdImpC"));
+    buildMainGrid();
+    buildSecondGrid();
     lstCmd_ = NamedList(pnlPage_, "lstCmd");
     lstCCmd_ = NamedList(pnlPage_, "lstCCmd");
+    layOutPage(475, 525, nullptr, nullptr);
 
-    auto* heads = new QHBoxLayout;
-    heads->addWidget(lblTask_, 475);
-    heads->addWidget(lblQty_, 525);
-    auto* pageLayout = new QVBoxLayout(pnlPage_);
-    pageLayout->setContentsMargins(TwipsToPixels(120), TwipsToPixels(60), TwipsToPixels(180), TwipsToPixels(60));
-    pageLayout->addLayout(heads);
-    pageLayout->addWidget(grdImp_, 2);
-    pageLayout->addWidget(lblQtyC_);
-    pageLayout->addWidget(grdImpC_, 1);
-
-    auto* pctButtons = new QWidget(this);
-    pctButtons->setObjectName(QStringLiteral("pctButtons"));
-    const auto button = [pctButtons](const char* name) {
-        auto* b = new QPushButton(pctButtons);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdCheck_ = button("cmdCheck");
-    cmdEnbloc_ = button("cmdEnbloc");
-    cmdExcel_ = button("cmdExcel");
-    auto* side = new QVBoxLayout(pctButtons);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(okButton());
-    side->addWidget(cancelButton());
+    QWidget* pctButtons = newButtonPanel();
+    cmdCheck_ = newPanelButton(pctButtons, "cmdCheck");
+    cmdEnbloc_ = newPanelButton(pctButtons, "cmdEnbloc");
+    cmdExcel_ = newPanelButton(pctButtons, "cmdExcel");
+    QVBoxLayout* side = startButtonPanel(pctButtons);
     side->addSpacing(TwipsToPixels(240));
     side->addWidget(cmdCheck_);
     side->addWidget(cmdEnbloc_);
     side->addStretch(1);
-    side->addWidget(cmdExcel_);
-    side->addWidget(helpButton());
+    endButtonPanel(side);
 
-    sbrHelp_ = new EditorStatusBar(this);
-    sbrHelp_->setObjectName(QStringLiteral("sbrHelp"));
+    buildStatusBar();
+    layOutForm(pctButtons, buildTagPanel());
 
-    auto* left = new QVBoxLayout;
-    left->setSpacing(0);
-    left->addWidget(tabImp_);
-    left->addWidget(pnlPage_, 1);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 3);
-    body->addWidget(buildTagPanel(), 1);
-    body->addWidget(pctButtons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addWidget(sbrHelp_);
-
-    connect(tabImp_, &QTabBar::currentChanged, this, [this](int tab) {
-        if (!gBusy && tab >= 0)
-            tabImp_Click(tab);
-    });
     connect(cmdCheck_, &QPushButton::clicked, this, &frmImp::cmdCheck_Click);
     connect(cmdEnbloc_, &QPushButton::clicked, this, &frmImp::cmdEnbloc_Click);
     connect(cmdExcel_, &QPushButton::clicked, this, &frmImp::cmdExcel_Click);
-    connect(grdImp_, &EditorGrid::buttonClicked, this, &frmImp::grdImp_ButtonClick);
-    connect(grdImpC_, &EditorGrid::buttonClicked, this, &frmImp::grdImpC_ButtonClick);
-    connect(grdImp_, &EditorGrid::currentCellChanged, this, &frmImp::rowColChange);
-    connect(grdImpC_, &EditorGrid::currentCellChanged, this, &frmImp::rowColChangeC);
-    grdImp_->setCommitHandler([this](EditorGrid& g) { commitRate(g); });
-    grdImpC_->setCommitHandler([this](EditorGrid& g) { commitConc(g); });
     for (QListWidget* list : {lstCmd_, lstCCmd_}) {
         connect(list, &QListWidget::itemClicked, this,
                 [this, list](QListWidgetItem* item) {
@@ -167,8 +110,6 @@ void frmImp::buildForm()
                 });
         list->installEventFilter(this);
     }
-    grdImp_->installEventFilter(this);
-    grdImpC_->installEventFilter(this);
     grdImp_->viewport()->installEventFilter(this);
     grdImpC_->viewport()->installEventFilter(this);
     setMinimumSize(TwipsToPixels(10000), TwipsToPixels(4500));
@@ -178,8 +119,7 @@ void frmImp::buildForm()
 
 void frmImp::fillEditor()
 {
-    setHelpContextId(kHelpContext);
-    keptMode_ = gEdit.Mode;
+    startFill(kHelpContext);
     LoadSources(QString());
     LoadOneListView();
     defs_.Load(gEdit.Kind, gEdit.Index);
@@ -189,11 +129,7 @@ void frmImp::fillEditor()
     current_ = previous_ = component_ = 0;
 
     gBusy = true;
-    while (tabImp_->count() > 0)
-        tabImp_->removeTab(0);
-    for (int t = 0; t < defs_.tabs().size(); ++t)
-        tabImp_->addTab(defs_.TabCaption(t));
-    RenderTabCaptions(this, *tabStrip_);
+    fillTabBar();
     const int first = defs_.InitialTab(gEdit.GridKind);
     tabImp_->setCurrentIndex(first);
     gBusy = false;
@@ -205,49 +141,19 @@ void frmImp::fillEditor()
         const TaskModel& t = gTask;
         const int m = std::max({t.Streams.Count, t.Temperatures.Count, t.Pressures.Count, t.Wetnesses.Count,
                                 t.Roughnesses.Count, t.Auxiliaries.Count});
-        const int d = m + t.Components.Count + 3;
-        if (d >= 20) {
-            height = 7200 + (d - 23) * 225;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String(kMainWindowName))
-                    height = std::min(height, int(std::lround(w->height() * TwipsPerPixelX())) - 675);
-        }
+        height = HeightForRows(height, m + t.Components.Count + 3, 20, 23);
     }
-    preferredSize_ = QSize(TwipsToPixels(kFormWidth), TwipsToPixels(std::max(height, 6000)));
-    resize(preferredSize_);
+    setFormSize(kFormWidth, std::max(height, 6000));
 }
 
 void frmImp::describeForm()
 {
-    QString suffix;
-    const int item = defs_.item();
-    switch (defs_.mode()) {
-    case kScopeStream:
-        suffix = QStringLiteral(" - ") + GetText(132) + QStringLiteral(": ") + ValueAt(gTask.Streams.Name, item);
-        break;
-    case kScopeNode:
-        suffix = QStringLiteral(" - ") + GetText(50) + QStringLiteral(": ") + ValueAt(gTask.Nodes.Id, item);
-        break;
-    case kScopeExchanger:
-        suffix = QStringLiteral(" - ") + GetText(542) + QStringLiteral(": ") + ValueAt(gTask.Exchangers.Id, item);
-        break;
-    default:
-        break;
-    }
-    setTitleText(GetFormCaption(false, true) + QStringLiteral(" [") + GetText(945) + suffix + u']');
-    for (int t = 0; t < defs_.tabs().size(); ++t) {
-        tabImp_->setTabText(t, defs_.TabCaption(t));
-        tabImp_->setTabToolTip(t, defs_.TabToolTip(t));
-    }
+    setScopeTitle(945);
+    captionTabs();
+    describeSharedControls();
     grdImp_->setToolTip(GetText(74));
     grdImpC_->setToolTip(GetText(74));
-    lblTask_->setText(GetText(159));
     lblQty_->setText(GetText(952));
-    okButton()->setToolTip(GetText(22));
-    cancelButton()->setToolTip(GetText(23));
-    helpButton()->setToolTip(GetText(962));
-    cmdExcel_->setText(GetText(1301));
-    cmdExcel_->setToolTip(GetText(1464));
     cmdCheck_->setText(GetText(1966));
     cmdCheck_->setToolTip(GetText(2072));
     cmdEnbloc_->setText(GetText(2062));
@@ -306,15 +212,11 @@ void frmImp::tabImp_Click(int tab)
         ImportDefinitions::WriteConcArray(current_, conc_);
     const bool busy = gBusy;
     gBusy = true;
-    if (tabImp_->currentIndex() != tab)
-        tabImp_->setCurrentIndex(tab);
-    HighlightSelectedTab(tabStrip_);
-    kind_ = defs_.tabs().at(tab);
-    gEdit.GridKind = kind_;
+    enterTab(tab);
     concUsed_ = ImportDefinitions::ConcentrationsUsed(kind_);
     defs_.FillRates(kind_, rates_);
     setUpGrid();
-    current_ = previous_ = ImportDefinitions::RowVariable(kind_, rates_, 0);
+    current_ = previous_ = ImportDefinitions::RowItem(kind_, rates_, 0);
     component_ = 0;
     fillConcGrid();
     setCaptions();
@@ -387,16 +289,6 @@ void frmImp::setCaptions()
 
 // ---- Row changes -------------------------------------------------------------------
 
-int frmImp::rowOfVariable(int variable) const
-{
-    if (IsEmptyTable(rates_))
-        return -1;
-    for (int r = 0; r <= rates_.Upper1(); ++r)
-        if (ImportDefinitions::RowVariable(kind_, rates_, r) == variable)
-            return r;
-    return -1;
-}
-
 void frmImp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || IsEmptyTable(rates_) || row > rates_.Upper1())
@@ -408,7 +300,7 @@ void frmImp::rowColChange(int row, int column)
     // The concentration grid refilled below follows this row: its own row
     // change leaves the panel to this one.
     rowChangeMarker_ = QStringLiteral("R");
-    current_ = ImportDefinitions::RowVariable(kind_, rates_, row);
+    current_ = ImportDefinitions::RowItem(kind_, rates_, row);
     LockErrorCellByStatus(grdImp_, rates_, 4);
     SetImportTag(rates_(row, ImpCol::Source), rates_(row, ImpCol::Tag), kind_, current_, 0);
     if (current_ != previous_ && kind_ == QLatin1String("S") && concUsed_) {
@@ -416,7 +308,7 @@ void frmImp::rowColChange(int row, int column)
             // A stream whose concentration rows are invalid cannot be left.
             if (!IsGridDataOK(grdImpC_, conc_, 4)) {
                 current_ = previous_;
-                const int back = rowOfVariable(previous_);
+                const int back = rowOfItem(rates_, previous_);
                 if (back >= 0) {
                     gBusy = true;
                     ShowGridRow(grdImp_, back, rates_.Upper1());
@@ -490,14 +382,13 @@ void frmImp::grdImp_ButtonClick(int row, int column)
     if (row < 0 || IsEmptyTable(rates_) || row > rates_.Upper1())
         return;
     importMode_ = kRateKind;
-    const int variable = ImportDefinitions::RowVariable(kind_, rates_, row);
+    const int variable = ImportDefinitions::RowItem(kind_, rates_, row);
     QString chosen;
     switch (column) {
     case ImpCol::Type:
-        if (!AskPicker(QStringLiteral("TP"), rates_(row, ImpCol::Type), chosen))
+        if (!pickType(rates_, row))
             return;
-        rates_(row, ImpCol::Type) = chosen.trimmed().toUpper();
-        ImportDefinitions::WriteRateType(kind_, rates_, row);
+        ImportDefinitions::CommitRateCell(kind_, rates_, row, ImpCol::Type);
         LockErrorCellByStatus(grdImp_, rates_, 4);
         break;
     case ImpCol::Tag:
@@ -505,7 +396,7 @@ void frmImp::grdImp_ButtonClick(int row, int column)
         return;
     case ImpCol::Unit: {
         QString unit = rates_(row, ImpCol::Unit).trimmed();
-        if (!pickUnit(variable, unit))
+        if (!PickDefinitionUnit(kind_, variable, false, unit))
             return;
         rates_(row, ImpCol::Unit) = unit;
         if (!rates_(row, ImpCol::Source).trimmed().isEmpty())
@@ -553,10 +444,9 @@ void frmImp::grdImpC_ButtonClick(int row, int column)
     QString chosen;
     switch (column) {
     case ImpCol::Type:
-        if (!AskPicker(QStringLiteral("TP"), conc_(row, ImpCol::Type), chosen))
+        if (!pickType(conc_, row))
             return;
-        conc_(row, ImpCol::Type) = chosen.trimmed().toUpper();
-        ImportDefinitions::WriteConcType(current_, conc_, row);
+        ImportDefinitions::CommitConcCell(current_, conc_, row, ImpCol::Type);
         LockErrorCellByStatus(grdImpC_, conc_, 4);
         break;
     case ImpCol::Tag:
@@ -588,21 +478,6 @@ void frmImp::grdImpC_ButtonClick(int row, int column)
     gGridChanged = -1;
     RefreshGridRows(grdImpC_, conc_);
     SetButtons();
-}
-
-bool frmImp::pickUnit(int variable, QString& unit)
-{
-    QString chosen;
-    if (kind_ == QLatin1String("S"))
-        return PickStreamDefinitionUnit(variable, unit);
-    if (kind_ == QLatin1String("V"))
-        return PickAuxiliaryDefinitionUnit(unit);
-    const QString request = kind_ == QLatin1String("EPS") ? QStringLiteral("LU") : kind_ + u'U';
-    const QString current = unit.isEmpty() ? GetVariableUnit(kind_, variable) : unit;
-    if (!AskPicker(request, current, chosen) || chosen.trimmed().isEmpty())
-        return false;
-    unit = chosen.trimmed();
-    return true;
 }
 
 bool frmImp::pickReference(int variable, QString& reference)
@@ -735,18 +610,12 @@ bool frmImp::eventFilter(QObject* watched, QEvent* event)
         setSourceLineTexts();
     if (watched == lblTag_ && event->type() == QEvent::Resize)
         sizeTagColumn(visibleTagList());
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-        if (watched == grdImp_)
-            sizeColumns(grdImp_);
-        else if (watched == grdImpC_)
-            sizeColumns(grdImpC_);
-    }
-    return EditorDialog::eventFilter(watched, event);
+    return DefinitionDialog::eventFilter(watched, event);
 }
 
 // ---- Typed cells ---------------------------------------------------------------------------
 
-void frmImp::commitRate(EditorGrid& grid)
+void frmImp::commitMain(EditorGrid& grid)
 {
     int row = -1, column = -1;
     if (!GetGridCell(&grid, row, column) || IsEmptyTable(rates_) || row > rates_.Upper1())
@@ -760,7 +629,7 @@ void frmImp::commitRate(EditorGrid& grid)
         SetButtons();
 }
 
-void frmImp::commitConc(EditorGrid& grid)
+void frmImp::commitSecond(EditorGrid& grid)
 {
     int row = -1, column = -1;
     if (!GetGridCell(&grid, row, column) || IsEmptyTable(conc_) || row > conc_.Upper1())
@@ -834,15 +703,7 @@ void frmImp::cmdEnbloc_Click()
 
 void frmImp::cmdExcel_Click()
 {
-    QStringList captions;
-    for (int t = 0; t < tabImp_->count(); ++t)
-        captions.append(tabImp_->tabText(t));
-    // The listings read the editor's scope from the request record.
-    const EditContext kept = gEdit;
-    gEdit.Mode = defs_.mode();
-    gEdit.Index = defs_.item();
-    ImpExpDefsToExcel(defs_.tabs(), captions, GetText(945), sbrHelp_);
-    gEdit = kept;
+    writeDefinitionWorkbook(GetText(945));
 }
 
 QString frmImp::questionTitle() const
@@ -853,15 +714,19 @@ QString frmImp::questionTitle() const
 void frmImp::unloadEditor()
 {
     exportLookup_.reset();
-    CloseSourceConnections();
-    gEdit.Mode = keptMode_;
+    DefinitionDialog::unloadEditor();
 }
 
-void frmImp::sizeColumns(EditorGrid* grid)
+const double* frmImp::columnShares() const
 {
     // Name, type, value, error, source, tag, unit, threshold, flag, reference.
     static const double kShares[] = {0.10, 0.06, 0.115, 0.08, 0.08, 0.16, 0.08, 0.085, 0.09, 0.13};
-    SizeColumnsByShares(grid, kShares, kColumns);
+    return kShares;
+}
+
+int frmImp::columnCount() const
+{
+    return kColumns;
 }
 
 void ShowImportDefinitions()

@@ -8,7 +8,8 @@
 // concentration grid below it lists the components of the current stream.
 // Every accepted cell edit goes into gTask at once; OK only checks; closing
 // without OK asks when the task changed and puts the opening copy back. Its
-// logic is ImportDefinitions.
+// logic is ImportDefinitions; it is the import direction of the definition
+// window.
 //
 // The source and tag panel on the right picks the source and tag of a row
 // instead of typing them: the source list cboCode (one line per registered
@@ -25,7 +26,7 @@
 #include "core/task/string_table.h"
 #include "exchange/export_tag_lookup.h"
 #include "exchange/import_definitions.h"
-#include "ui/editors/editor_dialog.h"
+#include "exchange/ui/definition_dialog.h"
 
 #include <QFont>
 
@@ -33,27 +34,20 @@
 #include <vector>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace voran {
 
-class EditorGrid;
-class EditorStatusBar;
-class TabBarStrip;
-
-class frmImp : public EditorDialog {
+class frmImp : public DefinitionDialog {
     Q_OBJECT
 public:
     explicit frmImp(QWidget* parent = nullptr);
     ~frmImp() override;
 
     const ImportDefinitions& definitions() const { return defs_; }
-    QString currentKind() const { return kind_; }
     int currentVariable() const { return current_; }
     int currentComponent() const { return component_; }
     bool concentrationsUsed() const { return concUsed_; }
@@ -64,9 +58,9 @@ public:
     QString importMode() const { return importMode_; }
 
     // The events, as the controls run them.
-    void tabImp_Click(int tab);
-    void grdImp_ButtonClick(int row, int column);
-    void grdImpC_ButtonClick(int row, int column);
+    void tabImp_Click(int tab) override;
+    void grdImp_ButtonClick(int row, int column) override;
+    void grdImpC_ButtonClick(int row, int column) override;
     // An entry of the open tag drop-down (of the grid used last) is chosen.
     void lstCmd_Choose(int entry);
     void cmdCheck_Click();
@@ -96,6 +90,7 @@ public:
     static bool SelectListViewItem(QTreeWidget* list, const QString& text, bool partial);
 
 protected:
+    const DefinitionTabs& definitionTabs() const override { return defs_; }
     void fillEditor() override;
     void describeForm() override;
     void firstActivation() override;
@@ -103,7 +98,12 @@ protected:
     QString questionTitle() const override;
     void unloadEditor() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QSize sizeHint() const override { return preferredSize_; }
+    void rowColChange(int row, int column) override;
+    void rowColChangeC(int row, int column) override;
+    void commitMain(EditorGrid& grid) override;
+    void commitSecond(EditorGrid& grid) override;
+    const double* columnShares() const override;
+    int columnCount() const override;
 
 private:
     void buildForm();
@@ -126,19 +126,9 @@ private:
     int selectedSourceIndex() const;
     void sizeTagColumn(QTreeWidget* list);
     void txtFind_KeyUp();
-    void rowColChange(int row, int column);
-    void rowColChangeC(int row, int column);
-    void commitRate(EditorGrid& grid);
-    void commitConc(EditorGrid& grid);
-    bool pickUnit(int variable, QString& unit);
-    bool pickStreamUnit(int stream, QString& unit);
-    bool pickAuxiliaryUnit(QString& unit);
     bool pickReference(int variable, QString& reference);
-    int rowOfVariable(int variable) const;
-    void sizeColumns(EditorGrid* grid);
 
     ImportDefinitions defs_;
-    QString kind_;
     StringTable rates_;
     StringTable conc_;
     int current_ = 0;
@@ -150,23 +140,11 @@ private:
     // The editor places the grids' current cells itself (opening, tabs):
     // no grid counts as used by the user.
     bool positioning_ = false;
-    int keptMode_ = 0;
-    QSize preferredSize_;
 
-    QTabBar* tabImp_ = nullptr;
-    TabBarStrip* tabStrip_ = nullptr;
-    QWidget* pnlPage_ = nullptr;
-    QLabel* lblTask_ = nullptr;
-    QLabel* lblQty_ = nullptr;
-    QLabel* lblQtyC_ = nullptr;
-    EditorGrid* grdImp_ = nullptr;
-    EditorGrid* grdImpC_ = nullptr;
     QListWidget* lstCmd_ = nullptr;
     QListWidget* lstCCmd_ = nullptr;
     QPushButton* cmdCheck_ = nullptr;
     QPushButton* cmdEnbloc_ = nullptr;
-    QPushButton* cmdExcel_ = nullptr;
-    EditorStatusBar* sbrHelp_ = nullptr;
 
     QWidget* pnlTags_ = nullptr;
     QLabel* lblCode_ = nullptr;

@@ -216,7 +216,7 @@ QString frmMan::heading() const
 void frmMan::SelectTabs(const QString& key)
 {
     const int tab = int(keys_.indexOf(key));
-    if (tab < 0 || IsEmptyTable(ManualInputsList(key)))
+    if (tab < 0 || IsEmptyTable(ManualInputsList(key, gImportMissing, gImportZero)))
         return;
     if (tabImp_->currentIndex() != tab)
         tabImp_->setCurrentIndex(tab);
@@ -243,7 +243,7 @@ void frmMan::showTable(const QString& key)
     area.setColor(QPalette::Window, TabColour(key));
     pctEdit_->setPalette(area);
     // The grid shows a copy; each edit is copied into the list as well.
-    gGridData = ManualInputsList(key);
+    gGridData = ManualInputsList(key, gImportMissing, gImportZero);
     grdEdit_->setTable(&gGridData);
     DescGridColumns(grdEdit_, gGridData, kMissing, kShownColumns);
     const QStringList shown = captions();
@@ -269,7 +269,7 @@ void frmMan::commitCell(EditorGrid& grid)
     CommitGridCell(&grid, gGridData, grid.kind(), newItem, 0);
     const int row = grid.currentRow();
     const int column = grid.currentColumn();
-    StringTable& list = ManualInputsList(current_);
+    StringTable& list = ManualInputsList(current_, gImportMissing, gImportZero);
     if (list.Contains(row, column))
         list(row, column) = gGridData.At(row, column);
 }
@@ -285,7 +285,7 @@ void frmMan::grdEdit_ButtonClick(int row, int column)
     if (chosen != before)
         gGridChanged = -1;
     gGridData(row, column) = chosen;
-    StringTable& list = ManualInputsList(current_);
+    StringTable& list = ManualInputsList(current_, gImportMissing, gImportZero);
     if (list.Contains(row, column))
         list(row, column) = chosen;
     RefreshGridRows(grdEdit_, gGridData);
@@ -314,7 +314,8 @@ bool frmMan::checkEntries()
         return true;
     const QStringList shown = captions();
     for (const QString& key : keys_) {
-        const std::optional<ManualInputFailure> failure = CheckManualInputRows(ManualInputsList(key), shown);
+        const std::optional<ManualInputFailure> failure =
+            CheckManualInputRows(ManualInputsList(key, gImportMissing, gImportZero), shown);
         if (!failure)
             continue;
         ShowError(failure->message, windowTitle());
@@ -337,8 +338,8 @@ void frmMan::acceptEntries()
     if (!writes_ || declined_)
         return;
     for (const QString& key : keys_) {
-        gGridData = ManualInputsList(key);
-        ApplyImportedValues(true);
+        gGridData = ManualInputsList(key, gImportMissing, gImportZero);
+        ApplyImportedValues(ImportedValueRows(gGridData), true);
     }
     gGridChanged = 0;
 }

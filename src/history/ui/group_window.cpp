@@ -6,6 +6,7 @@
 #include "core/messages/message_service.h"
 #include "core/messages/task_texts.h"
 #include "core/task/kind_captions.h"
+#include "history/ui/trend_window.h"
 #include "ui/editors/grid_model.h"
 
 #include <QApplication>
@@ -202,7 +203,7 @@ void frmGrp::BuildForm()
     connect(cmdDown_, &QPushButton::clicked, this, [this] { Run(&GroupEditing::MoveDown); });
     connect(cmdSave_, &QPushButton::clicked, this, [this] { Run(&GroupEditing::SaveOrRename); });
     connect(cmdDelete_, &QPushButton::clicked, this, [this] { Run(&GroupEditing::DeleteChosenGroup); });
-    connect(cmdTrends_, &QPushButton::clicked, this, [this] { Run(&GroupEditing::ShowTrends); });
+    connect(cmdTrends_, &QPushButton::clicked, this, [this] { RunTrends(); });
     connect(lstGM_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!filling_)
             editing_.SelectMember(row);
@@ -245,6 +246,14 @@ void frmGrp::Load()
 void frmGrp::Run(void (GroupEditing::*action)())
 {
     (editing_.*action)();
+    ShowGroups();
+    ShowGrids();
+}
+
+void frmGrp::RunTrends()
+{
+    TrendRecords trend = TrendWindowRecords();
+    editing_.ShowTrends(trend);
     ShowGroups();
     ShowGrids();
 }

@@ -42,6 +42,8 @@ private:
     void SetButtons();
     void SizeColumns();
     void Run(void (GroupEditing::*action)());
+    // The trend of the chosen group in the trend window's records.
+    void RunTrends();
 
     GroupEditing editing_;
     bool filling_ = false;

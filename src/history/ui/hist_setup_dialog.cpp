@@ -17,6 +17,7 @@
 #include "history/history_db.h"
 #include "history/item_lists.h"
 #include "history/trend_starts.h"
+#include "history/ui/trend_window.h"
 #include "reports/history_workbook.h"
 #include "solver/results/result_status.h"
 #include "ui/main/list_controls.h"
@@ -659,7 +660,7 @@ void frmHist::TakeRangeFromList()
         return;
     DateListWidget box(lstDates_[mode_]);
     DatePage page {&box, lblOpening2_[mode_]->text(), lblClosing2_[mode_]->text()};
-    SetRequestDatesFromList(page);
+    SetRequestDatesFromList(gHistRequest, page);
     SetDateLabels(page.opening, page.closing);
 }
 
@@ -680,9 +681,9 @@ void frmHist::TakeRangeForAction()
         ClampHistRequestDates(gHistRequest);
         ShowRequestDates();
         DatePage shown {&box, lblOpening2_[mode_]->text(), lblClosing2_[mode_]->text()};
-        SetRequestDatesFromList(shown);
+        SetRequestDatesFromList(gHistRequest, shown);
     } else {
-        SetRequestDatesFromList(page);
+        SetRequestDatesFromList(gHistRequest, page);
     }
     ClampHistRequestDates(gHistRequest);
     ShowRequestDates();
@@ -796,7 +797,7 @@ void frmHist::WorkbookClick()
     gHistRequest.ValueKind = optVal2_[0]->isChecked() ? 0 : optVal2_[1]->isChecked() ? 1 : 2;
     RememberHistRequest();
     sbrHelp_->setText(GetText(161));
-    HistoryToExcel();
+    HistoryToExcel(gHistRequest);
     sbrHelp_->clear();
 }
 
@@ -835,7 +836,8 @@ void frmHist::TrendClick()
     lists.quantityLabel = QString(lblQty_->text()).remove(QLatin1Char('&'));
     lists.secondLabel = QString(lblComp_->text()).remove(QLatin1Char('&'));
     lists.groupListPosition = kind == kGroup ? lstQty_->currentRow() : -1;
-    StartHistTrend(lists);
+    TrendRecords trend = TrendWindowRecords();
+    StartHistTrend(trend, lists);
     const bool wasBusy = gBusy;
     gBusy = true;
     if (gHistRequest.ItemIndex > 0 && gHistRequest.ItemIndex <= lstQty_->count()) {

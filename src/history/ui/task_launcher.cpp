@@ -4,6 +4,7 @@
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
 #include "core/config/ini_file.h"
+#include "core/config/login_state.h"
 #include "core/db/users_db.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -11,6 +12,7 @@
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
 #include "core/platform/platform_services.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/messages/captions.h"
 #include "core/messages/task_dialogs.h"
@@ -21,7 +23,7 @@
 #include "history/ui/launcher_history_source.h"
 #include "history/ui/task_launcher_lines.h"
 #include "history/ui/type_change_editing.h"
-#include "startup/login.h"
+#include "startup/startup.h"
 #include "ui/main/list_controls.h"
 #include "taskfile/task_open.h"
 #include "taskfile/task_save.h"
@@ -428,7 +430,7 @@ void frmHistTp::InsertTask()
                    1) != MsgAnswer::Yes)
             return;
     }
-    if (FindGrossErrorSuspects(0.1)) {
+    if (FindGrossErrorSuspects(0.1, gGridData)) {
         messages().showModal(QStringLiteral("frmElim"));
         tasks_ = ListErrorManagementTasks(historyId_);
         FillTaskBox();

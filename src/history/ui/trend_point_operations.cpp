@@ -2,6 +2,7 @@
 
 #include "analysis/gross_errors/run_gross_errors.h"
 #include "core/config/app_state.h"
+#include "core/config/run_flags.h"
 #include "core/messages/captions.h"
 #include "core/messages/error_report.h"
 #include "core/messages/language_texts.h"
@@ -10,6 +11,7 @@
 #include "core/messages/run_log.h"
 #include "core/platform/balance_intervals.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "core/util/file_utils.h"
@@ -157,7 +159,7 @@ RepairEnd repair(KeptRepairState& kept, const QString& pointDate, const std::fun
     kept.noteTaskSaved();
     if (gSources.Count == 0)
         LoadSources(QString());
-    const int code = RunBase();
+    const int code = RunBase(gCallerForm);
     CloseSourceConnections();
     // A run that failed has said why; there is no solution to test.
     if (code != 0 || !RunSolved())
@@ -167,7 +169,7 @@ RepairEnd repair(KeptRepairState& kept, const QString& pointDate, const std::fun
         kept.keepSolvedTask();
         return RepairEnd::Kept;
     }
-    RunGErr(-1);
+    RunGErr(-1, gGridData);
     if (reread)
         reread();
     kept.putBack();
@@ -188,7 +190,7 @@ bool ImportPointPeriod()
     if (!AskPicker(QStringLiteral("MUM"), QStringLiteral("1"), chosen))
         return false;
     bool stop = false;
-    return ImportPeriodForUser(MainStatusWindow(), chosen.trimmed().toInt(), stop) == ImportOutcome::Applied;
+    return ImportPeriodForUser(MainStatusWindow(), chosen.trimmed().toInt(), stop, gGridData) == ImportOutcome::Applied;
 }
 
 RepairEnd RepairPointPeriod(const QString& pointDate, const std::function<void()>& reread)

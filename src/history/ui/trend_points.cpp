@@ -119,7 +119,7 @@ void frmTrend::RepairData(int pane)
     if (pane < 0 || pane >= panes_.size())
         return;
     RepairPointPeriod(panes_[pane].lblXValue->text(), [this] {
-        ClearSeriesPoints();
+        ClearSeriesPoints(gTrendSeries);
         HistToPlot();
         ChartUpdate();
     });
@@ -149,7 +149,7 @@ void frmTrend::DeleteAllData(int pane)
         if (!ok || !DeleteHistDate(start))
             Beep();
     }
-    ClearSeriesPoints();
+    ClearSeriesPoints(gTrendSeries);
     HistToPlot();
     ChartUpdate();
 }

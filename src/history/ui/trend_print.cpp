@@ -132,7 +132,7 @@ frmTrend::PrintedPage frmTrend::PrintChartsOne(int pane)
 
 QString frmTrend::ExcelClick()
 {
-    return TrendToExcel(windowTitle());
+    return TrendToExcel(gTrendSeries, windowTitle());
 }
 
 }  // namespace voran

@@ -76,6 +76,11 @@ QLabel* newLabel(const char* name, QWidget* parent)
 
 }  // namespace
 
+TrendRecords TrendWindowRecords()
+{
+    return {gTrend, gTrendSeries, gTrendAxis, gHistRequest};
+}
+
 frmTrend::frmTrend(QWidget* parent) : FormBase(QStringLiteral("frmTrend"), parent)
 {
     BuildForm();
@@ -331,8 +336,8 @@ bool frmTrend::FormLoad()
         AddPane();
 
     if (gTrendAxis.StepCount == 0)
-        ChooseTrendPeriod(gTrend.LastPeriodStart, gTrend.LastPeriodStart);
-    GetAxisStep(gTrendAxis.Step, gTrendAxis.PointCount, divisions_);
+        ChooseTrendPeriod(gTrendAxis, gTrend.LastPeriodStart, gTrend.LastPeriodStart);
+    GetAxisStep(gTrendAxis, gTrendAxis.Step, gTrendAxis.PointCount, divisions_);
     {
         const QScopedValueRollback<bool> filling(filling_, true);
         chkRect_->setChecked(gTrendAxis.Rectangular != 0);
@@ -451,7 +456,8 @@ void frmTrend::HistToPlot()
     const BusyPointer busy;
     const TrendChartLook look {divisions_, chartsShown_, gTrend.AllInOne != 0};
     if (gTrend.AllInOne) {
-        const TrendChartPlot plot = PlotAllSeries();
+        TrendRecords trend = TrendWindowRecords();
+        const TrendChartPlot plot = PlotAllSeries(trend);
         for (int s : plot.SingleSeries)
             gTrendOptions[s].Markers = true;
         axisMin_ = plot.AxisMin;
@@ -461,11 +467,12 @@ void frmTrend::HistToPlot()
         return;
     }
     const bool macronodes = gHistRequest.QuantityKind == 16;
+    TrendRecords trend = TrendWindowRecords();
     for (int pane = 0; pane < std::min(chartsShown_, int(panes_.size())); ++pane) {
         const int series = SeriesOfPane(pane);
         if (series >= gTrendSeries.size())
             continue;
-        const TrendChartPlot plot = macronodes ? PlotMacroSeries(series) : PlotOneSeries(series);
+        const TrendChartPlot plot = macronodes ? PlotMacroSeries(trend, series) : PlotOneSeries(trend, series);
         for (int s : plot.SingleSeries)
             gTrendOptions[s].Markers = true;
         axisMin_ = plot.AxisMin;
@@ -511,8 +518,8 @@ void frmTrend::ChartDesc()
     lblXText_->setText(TrendAxisText(gTrendAxis.Period, gTrendAxis.PointCount));
     cmdDate1_->setText(GetText(511) + QLatin1Char(' ') + FormatDateTime16(span.Min));
     cmdDate2_->setText(GetText(512) + QLatin1Char(' ') + FormatDateTime16(gTrend.LastPeriodStart));
-    cmdMinus_->setToolTip(TrendShiftTip(-1));
-    cmdPlus_->setToolTip(TrendShiftTip(1));
+    cmdMinus_->setToolTip(TrendShiftTip(gTrendAxis.Period, -1));
+    cmdPlus_->setToolTip(TrendShiftTip(gTrendAxis.Period, 1));
     lblX_->setText(GetText(gTrendAxis.Rectangular ? 723 : 924));
 }
 
@@ -586,15 +593,16 @@ void frmTrend::Date1Click()
     if (!activated_ || filling_)
         return;
     double from = TrendAxisSpanOf(gTrendAxis.Period, gTrend.AxisEnd, gTrendAxis.PointCount).Min;
+    TrendRecords trend = TrendWindowRecords();
     for (;;) {
         double chosen = 0;
         if (!AskTrendDate(GetText(511), from, chosen) || chosen == from)
             return;
-        if (SetTrendWindowStart(chosen))
+        if (SetTrendWindowStart(trend, chosen))
             break;
         from = PrevIntervalTime(gTrend.LastPeriodStart);
     }
-    GetAxisStep(gTrendAxis.Step, gTrendAxis.PointCount, divisions_);
+    GetAxisStep(gTrendAxis, gTrendAxis.Step, gTrendAxis.PointCount, divisions_);
     HistToPlot();
     ChartUpdate();
 }
@@ -608,8 +616,9 @@ void frmTrend::Date2Click()
     double chosen = 0;
     if (!AskTrendDate(GetText(512), range.Day, chosen) || chosen == range.Day)
         return;
-    SetTrendWindowEnd(chosen, axisStart);
-    GetAxisStep(gTrendAxis.Step, gTrendAxis.PointCount, divisions_);
+    TrendRecords trend = TrendWindowRecords();
+    SetTrendWindowEnd(trend, chosen, axisStart);
+    GetAxisStep(gTrendAxis, gTrendAxis.Step, gTrendAxis.PointCount, divisions_);
     HistToPlot();
     ChartUpdate();
 }
@@ -618,7 +627,8 @@ void frmTrend::Shift(int direction)
 {
     if (chartsShown_ == 0)
         return;
-    ShiftTrendWindow(direction);
+    TrendRecords trend = TrendWindowRecords();
+    ShiftTrendWindow(trend, direction);
     HistToPlot();
     ChartUpdate();
 }

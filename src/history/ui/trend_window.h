@@ -6,6 +6,7 @@
 // window, switches the step and drift displays and styles each chart from its
 // pop-up menu. The charts draw what the plotting of the history computes.
 
+#include "history/trend_request.h"
 #include "ui/main/form_base.h"
 
 #include <QList>
@@ -24,6 +25,11 @@ class QPainter;
 class QPrinter;
 
 namespace voran {
+
+// The records the trend window shows (gTrend, gTrendSeries, gTrendAxis and
+// the history request gHistRequest), as the window and the windows that start
+// a trend hand them to the trend's logic.
+TrendRecords TrendWindowRecords();
 
 class frmTrend : public FormBase {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "core/config/app_state.h"
 #include "core/config/batch_request.h"
+#include "core/config/run_flags.h"
 #include "core/config/task_config.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
@@ -74,7 +75,7 @@ double RowError(const QStringList& row)
 TypeTestRun RunTypeTest()
 {
     TypeTestRun run;
-    const int result = RunBase();
+    const int result = RunBase(gCallerForm);
     run.solved = result == 0 && RunSolved();
     run.qmin = GetQmin();
     if (!run.solved) {

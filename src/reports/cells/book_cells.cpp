@@ -518,14 +518,14 @@ QString MissingBooksMessage(const QStringList& names)
     return text;
 }
 
-void EvaluateBookCells(const ReportCellRun& run)
+void EvaluateBookCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run)
 {
     if (gBookCount == 0 || !gHasBookCells)
         return;
     const CellEvaluationStatus status(run);
     EarlierBooks books;
     QStringList missing;
-    for (ReportCodeCell& cell : gCodeCells) {
+    for (ReportCodeCell& cell : cells) {
         if (cell.Kind != u'E')
             continue;
         BookCellEvaluation(cell, run, books, missing).Run();

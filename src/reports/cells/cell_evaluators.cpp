@@ -47,13 +47,13 @@ double ReportDayNumber(const QDate& day)
     return DateSerial(day.year(), day.month(), day.day());
 }
 
-void EvaluateCodeCellKinds(const ReportCellRun& run)
+void EvaluateCodeCellKinds(std::vector<ReportCodeCell>& cells, const ReportCellRun& run)
 {
-    EvaluateDateCells(run);
-    EvaluateVariableCells(run);
-    EvaluateTagCells(run);
-    EvaluateExpressionCells(run);
-    EvaluateBookCells(run);
+    EvaluateDateCells(cells, run);
+    EvaluateVariableCells(cells, run);
+    EvaluateTagCells(cells, run);
+    EvaluateExpressionCells(cells, run);
+    EvaluateBookCells(cells, run);
 }
 
 }  // namespace voran

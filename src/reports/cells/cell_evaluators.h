@@ -1,8 +1,9 @@
 #pragma once
 // The evaluators of report code cells: each writes the cells of one kind in
-// gCodeCells into their books and sets their Kind blank. The report run
-// parses the code cells of all its books first and then calls the evaluators
-// once, in the order D, R, S, U, E (EvaluateCodeCellKinds).
+// the code cells it is handed into their books and sets their Kind blank. The
+// report run parses the code cells of all its books first (gCodeCells) and
+// then calls the evaluators once, in the order D, R, S, U, E
+// (EvaluateCodeCellKinds).
 //
 // Values go to the books through CellGrid: numbers as doubles, dates of the
 // period as QDate values (the workbook layer gives a cell without a date
@@ -32,22 +33,22 @@ struct ReportCellRun {
 
 // D cells: dates and texts of the period, day and hour labels placed across
 // columns or down rows. Run first of all evaluators.
-void EvaluateDateCells(const ReportCellRun& run);
+void EvaluateDateCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run);
 // R cells: variables of this or another task from that task's history
 // (variable_cells.h).
-void EvaluateVariableCells(const ReportCellRun& run);
+void EvaluateVariableCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run);
 // S cells: tags of the registered data sources (tag_cells.h).
-void EvaluateTagCells(const ReportCellRun& run);
+void EvaluateTagCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run);
 // U cells: expressions of the equation language evaluated on the loaded task
 // ("1" or an empty factor field: reconciled values, else measured ones).
-void EvaluateExpressionCells(const ReportCellRun& run);
+void EvaluateExpressionCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run);
 
 // E cells: values of the report books that earlier runs saved
 // (book_cells.h).
-void EvaluateBookCells(const ReportCellRun& run);
+void EvaluateBookCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run);
 
 // The evaluators of D, R, S, U and E cells in this order.
-void EvaluateCodeCellKinds(const ReportCellRun& run);
+void EvaluateCodeCellKinds(std::vector<ReportCodeCell>& cells, const ReportCellRun& run);
 
 // The hour label of a report: "yyyy-MM-dd hh:mm:ss" of the hour's start.
 QString ReportHourLabel(const QDateTime& hourStart);

@@ -358,6 +358,16 @@ bool ParseCodeCell(CellGrid& book, const CellAddress& cell, const CodeCellContex
     return ParseCodeCellText(book.CellValue(cell).toString(), &book, cell, context);
 }
 
+std::optional<ReportCodeCell> ParseLoneCodeCell(const QString& cellText, const CodeCellContext& context)
+{
+    ClearCodeCells();
+    std::optional<ReportCodeCell> parsed;
+    if (ParseCodeCellText(cellText, nullptr, CellAddress(), context) && !gCodeCells.empty())
+        parsed = gCodeCells.back();
+    ClearCodeCells();
+    return parsed;
+}
+
 int ParseCodeCellsOfBook(CellGrid& book, const CodeCellContext& context)
 {
     int added = 0;

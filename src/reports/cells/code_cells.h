@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace voran {
@@ -116,6 +117,9 @@ double ParseCellFactor(const QString& text);
 bool ParseCodeCellText(const QString& cellText, CellGrid* book, const CellAddress& cell, const CodeCellContext& context);
 // The same for the value of a found cell.
 bool ParseCodeCell(CellGrid& book, const CellAddress& cell, const CodeCellContext& context);
+// The record of a cell text parsed on its own, outside a run (the lists are
+// emptied before and after); none when its kind letter is not D, E, S, R or U.
+std::optional<ReportCodeCell> ParseLoneCodeCell(const QString& cellText, const CodeCellContext& context);
 // Finds and parses the code cells of every sheet of the book, row by row;
 // returns the number of records appended.
 int ParseCodeCellsOfBook(CellGrid& book, const CodeCellContext& context);

@@ -139,10 +139,10 @@ QString ReportHourLabel(const QDateTime& hourStart)
     return hourStart.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-void EvaluateDateCells(const ReportCellRun& run)
+void EvaluateDateCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run)
 {
     const CellEvaluationStatus status(run);
-    for (ReportCodeCell& cell : gCodeCells) {
+    for (ReportCodeCell& cell : cells) {
         if (cell.Kind != u'D')
             continue;
         cell.Kind = u' ';

@@ -27,12 +27,12 @@ QVariant ExpressionValue(const ReportCodeCell& cell)
 
 }  // namespace
 
-void EvaluateExpressionCells(const ReportCellRun& run)
+void EvaluateExpressionCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run)
 {
     if (gExpressionCount == 0 || !gHasExpressionCells)
         return;
     const CellEvaluationStatus status(run);
-    for (ReportCodeCell& cell : gCodeCells) {
+    for (ReportCodeCell& cell : cells) {
         if (cell.Kind != u'U')
             continue;
         cell.Kind = u' ';

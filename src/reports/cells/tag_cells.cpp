@@ -232,9 +232,8 @@ std::optional<Slots> AggregateToHours(int basis, const QString& method, const QS
     return hours;
 }
 
-Slots ReadTagCellValues(int position, const ReportCellRun& run)
+Slots ReadTagCellValues(const ReportCodeCell& cell, const ReportCellRun& run)
 {
-    const ReportCodeCell& cell = gCodeCells.at(size_t(position - 1));
     const CodePeriod period = GetCodePeriod(cell, run.Period);
     const QString tag = cell.Location.trimmed();
     ShowCellReading(run, tag, period.FirstDay, period.DayCount);
@@ -243,18 +242,18 @@ Slots ReadTagCellValues(int position, const ReportCellRun& run)
     return ReduceHourlySlots(cell, tag, period.DayCount, period.Hourly, slotList, run.UserId);
 }
 
-void EvaluateTagCells(const ReportCellRun& run)
+void EvaluateTagCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run)
 {
     if (gTagCount == 0 || !gHasTagCells)
         return;
     if (gSources.Count == 0)
         LoadSources(QString());
     const CellEvaluationStatus status(run);
-    for (ReportCodeCell& cell : gCodeCells) {
+    for (ReportCodeCell& cell : cells) {
         if (cell.Kind != u'S')
             continue;
         if (!cell.Location.trimmed().isEmpty()) {
-            Slots slotList = ReadTagCellValues(cell.Position, run);
+            Slots slotList = ReadTagCellValues(cell, run);
             if (slotList.empty())
                 slotList.push_back(QVariant());
             WriteCellValues(cell, slotList, run.Period, run.UserId);

@@ -29,8 +29,8 @@ struct TagCellReading {
 };
 TagCellReading& tagCellReading();
 
-// The slots of the S cell at a position of gCodeCells (1-based).
-Slots ReadTagCellValues(int position, const ReportCellRun& run);
+// The slots of an S cell.
+Slots ReadTagCellValues(const ReportCodeCell& cell, const ReportCellRun& run);
 
 // The 24 hourly values of a day of source values: by the source's time basis
 // (1: 24 values, 2: 48, 4: 240 values per day) the numbers of each hour

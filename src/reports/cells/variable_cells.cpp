@@ -233,9 +233,8 @@ VariableCellServices& variableCellServices()
     return services;
 }
 
-Slots ReadVariableCellValues(int position, const QString& column, const ReportCellRun& run)
+Slots ReadVariableCellValues(const ReportCodeCell& cell, const QString& column, const ReportCellRun& run)
 {
-    const ReportCodeCell& cell = gCodeCells.at(size_t(position - 1));
     const QString valueColumn = column.isEmpty() ? ColumnOfCode(cell.Code) : column;
     const CodePeriod period = GetCodePeriod(cell, run.Period);
     ShowCellReading(run, cell.Item, period.FirstDay, period.DayCount);
@@ -246,9 +245,8 @@ Slots ReadVariableCellValues(int position, const QString& column, const ReportCe
     return ReduceHourlySlots(cell, cell.Item, period.DayCount, period.Hourly, slotList, run.UserId);
 }
 
-QString ReadVariableCellUnit(int position, const ReportCellRun& run)
+QString ReadVariableCellUnit(const ReportCodeCell& cell, const ReportCellRun& run)
 {
-    const ReportCodeCell& cell = gCodeCells.at(size_t(position - 1));
     QString column = ColumnOfCode(cell.Code);
     HistoryVariable v;
     if (cell.Qualifier.isEmpty() && cell.Component.isEmpty())
@@ -262,13 +260,13 @@ QString ReadVariableCellUnit(int position, const ReportCellRun& run)
     return found.Unit.trimmed();
 }
 
-void EvaluateVariableCells(const ReportCellRun& run)
+void EvaluateVariableCells(std::vector<ReportCodeCell>& cells, const ReportCellRun& run)
 {
     if (gVariableCount == 0 || !gHasVariableCells)
         return;
     const CellEvaluationStatus status(run);
     CellTaskSwitch tasks;
-    for (ReportCodeCell& cell : gCodeCells) {
+    for (ReportCodeCell& cell : cells) {
         if (cell.Kind != u'R')
             continue;
         // A tag written one field late ("#R:RSO::::TANK#": no kind, no name)
@@ -282,9 +280,9 @@ void EvaluateVariableCells(const ReportCellRun& run)
             if (tasks.Use(cell)) {
                 // Water and steam: a property computed from two stored inputs.
                 if (!cell.Qualifier.contains(QStringLiteral("H2O"), Qt::CaseInsensitive))
-                    slotList = ReadVariableCellValues(cell.Position, QString(), run);
+                    slotList = ReadVariableCellValues(cell, QString(), run);
                 else if (const int model = WaterPropertyModel(cell))
-                    slotList = EvaluateWaterPropertyCell(cell.Position, model, run);
+                    slotList = EvaluateWaterPropertyCell(cell, model, run);
             }
             if (slotList.empty())
                 slotList.push_back(QVariant());

@@ -27,14 +27,13 @@ struct VariableCellServices {
 };
 VariableCellServices& variableCellServices();
 
-// The slots of the R cell at a position of gCodeCells (1-based), read from
-// the history of the loaded task; `column` "MVAL" or "RVAL", empty: by the
+// The slots of an R cell, read from the history of the loaded task; `column` "MVAL" or "RVAL", empty: by the
 // code (RVAL for codes ending in "V" or "V24").
-Slots ReadVariableCellValues(int position, const QString& column, const ReportCellRun& run);
+Slots ReadVariableCellValues(const ReportCodeCell& cell, const QString& column, const ReportCellRun& run);
 
 // The unit stored with the newest value of the R cell's variable (or tag) at
 // or before the end of its code period; empty when none is stored.
-QString ReadVariableCellUnit(int position, const ReportCellRun& run);
+QString ReadVariableCellUnit(const ReportCodeCell& cell, const ReportCellRun& run);
 
 // The property model of an R cell whose kind text names water or steam: -5
 // (H2OV, vapour), -4 (H2OL, liquid), else with H2O -1 (P|, X|), -2 (T|, X|)
@@ -44,7 +43,8 @@ int WaterPropertyModel(const ReportCodeCell& cell);
 // computed with the model from the two stored inputs that the cell names
 // (kind text "D|H2O", inputs "T|T101" and "P|P101"; property H without "|"),
 // in the internal units of the property library. A slot whose input is
-// missing, or whose property call fails, stays empty.
-Slots EvaluateWaterPropertyCell(int position, int model, const ReportCellRun& run);
+// missing, or whose property call fails, stays empty. The cell's record is
+// changed for each read of an input and put back afterwards.
+Slots EvaluateWaterPropertyCell(ReportCodeCell& record, int model, const ReportCellRun& run);
 
 }  // namespace voran

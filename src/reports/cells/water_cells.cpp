@@ -46,15 +46,14 @@ std::optional<double> ToInternal(QChar quantity, const QString& unit, double val
 
 // Reads one input through the cell's record, changed for the read and put
 // back afterwards.
-InputSlots ReadInput(int position, QChar quantity, const QString& name, const ReportCellRun& run)
+InputSlots ReadInput(ReportCodeCell& cell, QChar quantity, const QString& name, const ReportCellRun& run)
 {
-    ReportCodeCell& cell = gCodeCells.at(size_t(position - 1));
     const auto restore = qScopeGuard([&cell, kept = cell] { cell = kept; });
     cell.Qualifier = QString(quantity);
     cell.Item = name;
     cell.Component.clear();
-    const Slots values = ReadVariableCellValues(position, QString(), run);
-    const QString unit = ReadVariableCellUnit(position, run);
+    const Slots values = ReadVariableCellValues(cell, QString(), run);
+    const QString unit = ReadVariableCellUnit(cell, run);
     InputSlots input;
     for (const QVariant& v : values) {
         double x = 0;
@@ -149,17 +148,17 @@ int WaterPropertyModel(const ReportCodeCell& cell)
     return 0;
 }
 
-Slots EvaluateWaterPropertyCell(int position, int model, const ReportCellRun& run)
+Slots EvaluateWaterPropertyCell(ReportCodeCell& record, int model, const ReportCellRun& run)
 {
-    const ReportCodeCell cell = gCodeCells.at(size_t(position - 1));
+    const ReportCodeCell cell = record;
     const QString kind = cell.Qualifier.trimmed().toUpper();
     const qsizetype bar = kind.indexOf(u'|');
     const QString property = bar < 0 ? QStringLiteral("H") : kind.left(bar).trimmed();
     // The quantities of the two inputs by the model.
     const QChar first = model == kModelH2OPX ? u'P' : u'T';
     const QChar second = model == kModelH2OPX || model == kModelH2OTX ? u'X' : u'P';
-    const InputSlots a = ReadInput(position, first, InputName(cell.Item), run);
-    const InputSlots b = ReadInput(position, second, InputName(cell.Component), run);
+    const InputSlots a = ReadInput(record, first, InputName(cell.Item), run);
+    const InputSlots b = ReadInput(record, second, InputName(cell.Component), run);
     Slots result(std::min(a.size(), b.size()));
     for (size_t k = 0; k < result.size(); ++k) {
         if (!a[k] || !b[k])

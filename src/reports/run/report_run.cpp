@@ -34,15 +34,21 @@ ReportCellRun cellRun(const ReportRunContext& context)
     return run;
 }
 
+// An evaluator of the report cells over the code cells the run parsed.
+CodeCellEvaluator overRunCells(void (*evaluate)(std::vector<ReportCodeCell>&, const ReportCellRun&))
+{
+    return [evaluate](const ReportRunContext& c) { evaluate(gCodeCells, cellRun(c)); };
+}
+
 // The evaluators of the code kinds, in the order they run.
 std::map<QChar, CodeCellEvaluator>& evaluators()
 {
     static std::map<QChar, CodeCellEvaluator> table = {
-        {u'D', [](const ReportRunContext& c) { EvaluateDateCells(cellRun(c)); }},
-        {u'R', [](const ReportRunContext& c) { EvaluateVariableCells(cellRun(c)); }},
-        {u'S', [](const ReportRunContext& c) { EvaluateTagCells(cellRun(c)); }},
-        {u'U', [](const ReportRunContext& c) { EvaluateExpressionCells(cellRun(c)); }},
-        {u'E', [](const ReportRunContext& c) { EvaluateBookCells(cellRun(c)); }},
+        {u'D', overRunCells(EvaluateDateCells)},
+        {u'R', overRunCells(EvaluateVariableCells)},
+        {u'S', overRunCells(EvaluateTagCells)},
+        {u'U', overRunCells(EvaluateExpressionCells)},
+        {u'E', overRunCells(EvaluateBookCells)},
     };
     return table;
 }

@@ -98,18 +98,16 @@ void ListEnvelopeStreams(const QStringList& nodes, QStringList& inputs, QStringL
 double ReadStreamAmount(const ReportPeriod& period, const QString& stream, const QString& code)
 {
     const QString quantity = GetStreamQuantityCode(FindVariableIndex(QStringLiteral("S"), stream));
-    ClearCodeCells();
     const QString text
         = QStringLiteral("#R:") + code + QStringLiteral("::") + quantity + QLatin1Char(':') + stream + QLatin1Char('#');
-    if (!ParseCodeCellText(text, nullptr, CellAddress(), TaskCodeCellContext()) || gCodeCells.empty())
+    const std::optional<ReportCodeCell> cell = ParseLoneCodeCell(text, TaskCodeCellContext());
+    if (!cell)
         return kNotAvailable;
-    const int position = int(gCodeCells.size());
     ReportCellRun run;
     run.Period = period;
     run.UserId = gUser.Id;
-    const Slots values = ReadVariableCellValues(position, QString(), run);
-    const QVariant value = WriteCellValues(gCodeCells[size_t(position - 1)], values, period, gUser.Id);
-    ClearCodeCells();
+    const Slots values = ReadVariableCellValues(*cell, QString(), run);
+    const QVariant value = WriteCellValues(*cell, values, period, gUser.Id);
     bool number = false;
     const double v = value.toDouble(&number);
     return number ? v : kNotAvailable;  // "*" or "N": no value

@@ -42,11 +42,11 @@ void silenceRuns()
     gSilentRun = true;
 }
 
-ToolRunResult runCandidate()
+ToolRunResult runCandidate(StatusPanels* panels)
 {
     if (gSources.Count == 0)
         LoadSources(QString());
-    const ToolRunResult run = RunTaskForTool();
+    const ToolRunResult run = RunTaskForTool(panels);
     CloseSourceConnections();
     return run;
 }
@@ -59,8 +59,9 @@ void call(const std::function<void(const QString&)>& f, const QString& text)
 
 }  // namespace
 
-void GrossErrorElimination::Load(const Table2D<QString>& suspectTable)
+void GrossErrorElimination::Load(const Table2D<QString>& suspectTable, StatusPanels* runPanels)
 {
+    runPanels_ = runPanels;
     suspects_.clear();
     candidates_.clear();
     trials_.clear();
@@ -180,7 +181,7 @@ int GrossErrorElimination::start(const EliminationProgress& progress)
                 break;
             }
             markCandidate(s);
-            const ToolRunResult run = runCandidate();
+            const ToolRunResult run = runCandidate(runPanels_);
             if (run.code != 0 || !run.solved) {
                 Beep();
                 const QString error = run.code != 0 ? GetRunErrorText(run.code) : GetText(1163);
@@ -238,7 +239,7 @@ GrossErrorElimination::AcceptResult GrossErrorElimination::accept(int trial)
         }
         if (opened) {
             markCandidate(s);
-            runCandidate();
+            runCandidate(runPanels_);
             deleteTrialFiles();
             gTask.Solved = 0;
         }
@@ -293,7 +294,7 @@ bool GrossErrorElimination::ensureSolution() const
         return true;
     const ToolRunFlags flags = CurrentToolRunFlags();
     silenceRuns();
-    const ToolRunResult run = runCandidate();
+    const ToolRunResult run = runCandidate(runPanels_);
     SetToolRunFlags(flags);
     if (run.code == 0 && run.solved)
         return true;

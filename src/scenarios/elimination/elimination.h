@@ -24,6 +24,8 @@
 
 namespace voran {
 
+class StatusPanels;
+
 // One row of the suspect table.
 struct EliminationSuspect {
     QString label;      // kind code padded to 4, then the name ("MF  FEED")
@@ -71,8 +73,9 @@ public:
     // Takes the suspects (gGridData: [row, column], sorted by ascending
     // |test value|; listed last row first), QMIN and redundancy of the
     // solution in memory, the gross-error level, and copies of gTask and
-    // gTaskFile.
-    void Load(const Table2D<QString>& suspectTable);
+    // gTaskFile. The trial runs show their progress in `runPanels` (none
+    // when nullptr).
+    void Load(const Table2D<QString>& suspectTable, StatusPanels* runPanels = nullptr);
 
     const QList<EliminationSuspect>& suspects() const { return suspects_; }
     // The chosen candidates: positions in the suspect list, in the order chosen.
@@ -145,6 +148,7 @@ private:
     double bestQmin_ = 0;
     double level_ = 0;
     int redundancy_ = 0;
+    StatusPanels* runPanels_ = nullptr;
     bool stop_ = false;
     bool stopped_ = false;
     bool running_ = false;

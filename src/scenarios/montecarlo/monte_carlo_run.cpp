@@ -87,8 +87,6 @@ MonteCarloOutcome RunMonteCarlo(const TaskModel& task, const MonteCarloOptions& 
     gAppState.AutomaticMode = true;
     gSilentRun = true;
     gMonteCarloRun = true;
-    // The runs show no progress in a window of their caller.
-    gCallerForm = nullptr;
     gMonteCarloDraw.factor = options.factor > 0 ? options.factor : 1.0;
     gMonteCarloDraw.seed = options.seed;
 
@@ -103,7 +101,8 @@ MonteCarloOutcome RunMonteCarlo(const TaskModel& task, const MonteCarloOptions& 
             break;
         }
         gMonteCarloDraw.run = std::uint64_t(j);
-        const ToolRunResult run = RunTaskForTool();
+        // The runs show no progress in a window of their caller.
+        const ToolRunResult run = RunTaskForTool(nullptr);
         const double q = gSolver.SumSquares;
         const int r = gSolver.Redundancy;
         const int iterations = gSolver.Iteration;

@@ -102,7 +102,7 @@ void runRows(const QList<ResolvedReference>& inputs, const QList<ResolvedReferen
     for (int i = 0; i < rows; ++i) {
         showProgress(form, caseNumber, i, rows);
         setRowInputs(inputs, data, i);
-        const ToolRunResult run = RunTaskForTool();
+        const ToolRunResult run = RunTaskForTool(form);
         results.cells(i, 0) = i + 1;
         if (run.code == 0 && run.solved) {
             for (int k = 0; k < n; ++k)

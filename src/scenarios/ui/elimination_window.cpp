@@ -1,6 +1,7 @@
 #include "scenarios/ui/elimination_window.h"
 
 #include "core/config/app_state.h"
+#include "core/config/run_flags.h"
 #include "core/messages/form_registry.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
@@ -64,7 +65,7 @@ frmElim::frmElim(QWidget* parent) : FormBase(QStringLiteral("frmElim"), parent)
     // batch mode GEE opened it.
     flagsAtOpen_ = CurrentToolRunFlags();
     gAppState.AutomaticMode = false;
-    model_.Load(gGridData);
+    model_.Load(gGridData, gCallerForm);
     BuildForm();
     LoadForm(kHelpContext);
     for (int i = 0; i < model_.suspects().size(); ++i)

@@ -14,7 +14,7 @@
 #include "core/task/task_model.h"
 #include "core/util/date_text.h"
 #include "equations/checks/change_detection.h"
-#include "history/hist_date_lists.h"
+#include "history/hist_setup_request.h"
 #include "history/history_db.h"
 #include "scenarios/montecarlo/monte_carlo_choice.h"
 #include "scenarios/montecarlo/monte_carlo_history.h"

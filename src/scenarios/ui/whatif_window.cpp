@@ -1,6 +1,7 @@
 #include "scenarios/ui/whatif_window.h"
 
 #include "core/config/app_state.h"
+#include "core/config/login_state.h"
 #include "core/config/run_flags.h"
 #include "core/db/users_db.h"
 #include "core/messages/error_report.h"
@@ -14,7 +15,7 @@
 #include "core/platform/platform_services.h"
 #include "scenarios/ui/whatif_host_state.h"
 #include "startup/app_startup.h"
-#include "startup/login.h"
+#include "startup/startup.h"
 #include "ui/editors/editor_status_bar.h"
 #include "ui/equations/item_picker.h"
 #include "ui/main/named_widgets.h"

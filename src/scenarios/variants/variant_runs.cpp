@@ -16,7 +16,6 @@
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_table.h"
-#include "exchange/period_calculation.h"
 #include "scenarios/variants/variant_deltas.h"
 #include "scenarios/variants/variant_export_config.h"
 #include "scenarios/variants/variant_inputs.h"
@@ -60,28 +59,28 @@ int refuseTask(int step, const TaskModel& kept)
 
 // The base task solved with the variant set aside, in library mode. True
 // when it solved; gTask then holds the solution.
-bool solveBaseOfVariant()
+bool solveBaseOfVariant(StatusPanels* panels)
 {
     ToolRunGuard flags(ToolRunGuard::Keep {false, false});
     const int id = gTask.Variant.Id;
     gTask.Variant.Id = 0;
     gAppState.LibraryMode = true;
-    const bool solved = solvedRun(RunTaskForTool());
+    const bool solved = solvedRun(RunTaskForTool(panels));
     gTask.Variant.Id = id;
     return solved;
 }
 
 // The reconciled values of the solved base task become the start values of
 // the variant's run (of the unmeasured variables for kind 1, of all for
-// kind 2); the batch periods carry the taken rows on.
-void takeBaseResultsAsStartValues(int kind)
+// kind 2); the taken rows go to `startValues` when given.
+void takeBaseResultsAsStartValues(int kind, Table2D<QString>* startValues)
 {
     gTask.Solved = -1;
     Table2D<QString> taken;
     Table2D<QString> rejected;
     TakeReconciledAsStartValues(taken, kind == 2, rejected);
-    if (taken.Upper1() >= 0 && !taken.At(0, 0).isEmpty())
-        gBatchValues = taken;
+    if (startValues && taken.Upper1() >= 0 && !taken.At(0, 0).isEmpty())
+        *startValues = taken;
     gTask.Solved = 0;
 }
 
@@ -117,12 +116,13 @@ void keepDebugCopy(int variant)
 }
 
 // The variant's own run, with the solver's SQPD switch off. True when solved.
-bool solveVariant(StatusPanels* form)
+bool solveVariant(StatusPanels* form, Table2D<QString>* startValues)
 {
     const int sqpd = gSolver.SQPD;
     gSolver.SQPD = 0;
     gWhatIfRun = true;
-    const bool solved = RunWhatIfModel(form ? WhatIfMessages::Interactive : WhatIfMessages::Silent) == 0;
+    const bool solved =
+        RunWhatIfModel(form ? WhatIfMessages::Interactive : WhatIfMessages::Silent, {form, startValues}) == 0;
     gWhatIfRun = false;
     gSolver.SQPD = sqpd;
     return solved;
@@ -136,7 +136,7 @@ int LoadWhatIfResults(Table2D<QString>& table)
     return LoadResultsToArray(table);
 }
 
-int RunWhatIfTask(WhatIfRun& run)
+int RunWhatIfTask(WhatIfRun& run, const VariantRunHandOver& handOver)
 {
     const TaskModel kept = gTask;
     run = WhatIfRun {};
@@ -147,7 +147,7 @@ int RunWhatIfTask(WhatIfRun& run)
         const int kind = gTask.Variant.Param;
         TaskModel base = gTask;
         if (kind > 0) {
-            if (!solveBaseOfVariant()) {
+            if (!solveBaseOfVariant(handOver.panels)) {
                 run.step = WhatIfBaseRun;
                 gTask = kept;
                 return run.step;
@@ -160,10 +160,10 @@ int RunWhatIfTask(WhatIfRun& run)
         if (!IsTaskOK(QString(), QString()))
             return run.step = refuseTask(WhatIfCheckFailed, kept);
         if (kind > 0)
-            takeBaseResultsAsStartValues(kind);
+            takeBaseResultsAsStartValues(kind, handOver.startValues);
     }
     run.step = WhatIfSolve;
-    if (!solvedRun(RunTaskForTool())) {
+    if (!solvedRun(RunTaskForTool(handOver.panels))) {
         gTask = kept;
         return run.step = WhatIfRunFailed;
     }
@@ -174,7 +174,7 @@ int RunWhatIfTask(WhatIfRun& run)
     return run.step;
 }
 
-int RunWhatIfModel(WhatIfMessages messages)
+int RunWhatIfModel(WhatIfMessages messages, const VariantRunHandOver& handOver)
 {
     ToolRunGuard flags(ToolRunGuard::Keep {false, false});
     if (messages == WhatIfMessages::Interactive) {
@@ -186,7 +186,7 @@ int RunWhatIfModel(WhatIfMessages messages)
         gSilentRun = true;
     }
     WhatIfRun run;
-    return RunWhatIfTask(run);
+    return RunWhatIfTask(run, handOver);
 }
 
 namespace variants {
@@ -195,13 +195,13 @@ namespace {
 
 // The steps of CalculateVariantWithImport between taking the base task into
 // gTask and giving the caller's task back. True when the variant solved.
-bool calculateFromBase(int variant, StatusPanels* form)
+bool calculateFromBase(int variant, StatusPanels* form, Table2D<QString>* startValues)
 {
     gTask.Variant.CalculatedVariant = variant;
     gTask.Variant.Id = 0;
     messages().setBusy(true);
     gWhatIfRun = false;
-    const bool baseSolved = RunWhatIfModel(WhatIfMessages::Silent) == 0;
+    const bool baseSolved = RunWhatIfModel(WhatIfMessages::Silent, {form, startValues}) == 0;
     messages().setBusy(false);
     Table2D<QString> baseResults;
     if (baseSolved)
@@ -216,7 +216,7 @@ bool calculateFromBase(int variant, StatusPanels* form)
         return true;
     prepareVariant(variant, baseResults);
     keepDebugCopy(variant);
-    if (!solveVariant(form))
+    if (!solveVariant(form, startValues))
         return false;
     CopyResultStatuses(gVariantLoaded, false);
     return true;
@@ -224,7 +224,7 @@ bool calculateFromBase(int variant, StatusPanels* form)
 
 }  // namespace
 
-bool CalculateVariantWithImport(int variant, StatusPanels* form)
+bool CalculateVariantWithImport(int variant, StatusPanels* form, Table2D<QString>* startValues)
 {
     // The flags and the caller's form come back on every way out; the
     // solutions stay those of the last run.
@@ -243,8 +243,7 @@ bool CalculateVariantWithImport(int variant, StatusPanels* form)
     } else {
         try {
             gTask = gVariantMode ? gSnapTask : caller;
-            gCallerForm = form;
-            ok = calculateFromBase(variant, form);
+            ok = calculateFromBase(variant, form, startValues);
         } catch (const std::exception& e) {
             messages().setBusy(false);
             ReportError(QStringLiteral("CalculateVariantWithImport"), QString(),

@@ -40,20 +40,30 @@ struct WhatIfRun {
     int iterations = 0;
 };
 
+// What the caller of a variant or what-if run hands it: the panels that show
+// the runs' progress, and the table that receives the rows a variant takes
+// over from its base run as start values (the batch periods carry them on to
+// the next period). Either may be left out (nullptr).
+struct VariantRunHandOver {
+    StatusPanels* panels = nullptr;
+    Table2D<QString>* startValues = nullptr;
+};
+
 // One solve of gTask. With a variant shown (gTask.Variant.Id above 0) the
 // variant is applied first: for kinds 1 and 2 onto the solved base task,
 // whose reconciled values become start values (of the unmeasured variables
-// for kind 1, of all for kind 2). Returns the step: 0 when solved (gTask
+// for kind 1, of all for kind 2; the taken rows also go to the hand-over's
+// start values when there are any). Returns the step: 0 when solved (gTask
 // then holds the solution), else 14, 16, 17 or 19 with gTask as it was; 16
 // and 17 write "Erroneous or incomplete task !" to the run log.
-int RunWhatIfTask(WhatIfRun& run);
+int RunWhatIfTask(WhatIfRun& run, const VariantRunHandOver& handOver = {});
 
 // How RunWhatIfModel reports: with the program's normal messages, or
 // silently in library mode (automatic mode kept).
 enum class WhatIfMessages { Interactive, Silent };
 // RunWhatIfTask with the mode flags set for `messages` and given back after.
 // 0 when solved, else the step code.
-int RunWhatIfModel(WhatIfMessages messages);
+int RunWhatIfModel(WhatIfMessages messages, const VariantRunHandOver& handOver = {});
 
 // The variant calculation and its export offer: installed into
 // exchange/variant_calculation.h, which the batch periods and the windows call.
@@ -69,8 +79,10 @@ namespace variants {
 // holding the variant's number. With DEBUG in the configuration the task
 // given to the solver stays as task name + "@V" + number + ".BDT". True when
 // the variant was calculated; a failing base run beeps, and a variant that
-// is not stored is refused with a message before anything is solved.
-bool CalculateVariantWithImport(int variant, StatusPanels* form);
+// is not stored is refused with a message before anything is solved. The
+// runs show their progress in `form`; `startValues` (when given) receives the
+// rows the variant took over from its base run.
+bool CalculateVariantWithImport(int variant, StatusPanels* form, Table2D<QString>* startValues = nullptr);
 
 // After a calculated variant: the export offer for its results, with gTask
 // and the window mode as they were afterwards. Nothing when gVariantResult

@@ -230,7 +230,7 @@ BaseCase UpdateBaseTask(const QString& sourceId, double begin, double end, Strin
         showPanel(panels, 2, QStringLiteral("Base-case model..."));
         showPanel(panels, 1, QStringLiteral("Solving model..."));
         messages().setBusy(true);
-        result.solved = RunWhatIfModel(WhatIfMessages::Silent) == 0;
+        result.solved = RunWhatIfModel(WhatIfMessages::Silent, {panels}) == 0;
         messages().setBusy(false);
         showPanel(panels, 2, QString());
         if (result.solved) {

@@ -203,8 +203,6 @@ bool WhatIfQueries::load()
         timeArr_ = baseArr_ = variArr_ = whatArr_ = StringTable();
         applyBalTime(current_);
         changeShown_ = false;
-        callerBefore_ = gCallerForm;
-        gCallerForm = panels_;
     }
     messages().setBusy(false);
     return tablesPresent();
@@ -236,7 +234,7 @@ QString WhatIfQueries::title() const
 int WhatIfQueries::runTaskModel()
 {
     panel(1, QStringLiteral("Solving model..."));
-    return RunWhatIfModel(WhatIfMessages::Silent);
+    return RunWhatIfModel(WhatIfMessages::Silent, {panels_});
 }
 
 void WhatIfQueries::applyBalTime(double t)
@@ -526,7 +524,6 @@ void WhatIfQueries::close()
         };
         rewrite(kWhatIfInputs, inputs_);
         rewrite(kWhatIfOutputs, outputs_);
-        gCallerForm = callerBefore_;
     }
     db_.close();
     gAppState.AutomaticMode = false;

@@ -138,7 +138,6 @@ private:
     void panel(int index, const QString& text) const;
 
     StatusPanels* panels_;
-    StatusPanels* callerBefore_ = nullptr;
     Db db_;
     QString dbPath_;
     bool loaded_ = false;

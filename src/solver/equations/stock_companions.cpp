@@ -8,7 +8,6 @@
 #include "core/messages/message_service.h"
 #include "core/messages/run_log.h"
 #include "core/messages/task_dialogs.h"
-#include "core/task/grid_data.h"
 #include "core/task/missing_value.h"
 #include "core/task/node_entries.h"
 #include "core/task/node_incidence.h"
@@ -309,7 +308,7 @@ bool HasDefinition(const CompanionItem& item)
 // The missing values from the data sources at the start of the period: the
 // import and the pre-processing run on the task, which then gets back only
 // the companions' values.
-void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows)
+void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows, Table2D<QString>& table)
 {
     bool any = false;
     for (const CompanionItem& item : items)
@@ -343,15 +342,15 @@ void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows)
             continue;
         SetCompanionValue(item, value);
         item.missing = false;
-        gGridData(r, 4) = CStrNumber(value);
-        gGridData(r, 2) = item.unit + QStringLiteral("  [") + GetText(1801) + QLatin1Char(']');
+        table(r, 4) = CStrNumber(value);
+        table(r, 2) = item.unit + QStringLiteral("  [") + GetText(1801) + QLatin1Char(']');
     }
 }
 
 // The opening-stocks table: one row per missing start value the run needs.
-QList<int> BuildStockTable(const QList<CompanionItem>& items)
+QList<int> BuildStockTable(const QList<CompanionItem>& items, Table2D<QString>& table)
 {
-    gGridData.Recreate(0, 8);
+    table.Recreate(0, 8);
     QList<int> rows;
     for (int i = 0; i < items.size(); ++i) {
         const CompanionItem& item = items[i];
@@ -360,13 +359,22 @@ QList<int> BuildStockTable(const QList<CompanionItem>& items)
         const QStringList texts = GetVariableDescriptionRow(item.kind, item.companion, 0);
         const int row = int(rows.size());
         if (row > 0)
-            gGridData.Resize(row, 8);
+            table.Resize(row, 8);
         for (int column = 0; column <= 8; ++column)
-            gGridData(row, column) = texts.value(column);
-        gGridData(row, 2) = item.note;
+            table(row, column) = texts.value(column);
+        table(row, 2) = item.note;
         rows.append(i);
     }
     return rows;
+}
+
+// The table the opening-stocks editor shows; without one a table of the
+// runs' own, which nothing shows.
+Table2D<QString>& StockTable()
+{
+    static Table2D<QString> own;
+    const RunServices& services = runServices();
+    return services.StockTable ? services.StockTable() : own;
 }
 
 QStringList MissingNames(const QList<CompanionItem>& items)
@@ -384,7 +392,8 @@ int AddStockCompanions(int mode, StockStartValues& values)
 {
     if (mode != kStockGivenValues)
         values = StockStartValues{{QString()}, {QString()}, {QString()}};
-    gGridData.Recreate(0, 8);
+    Table2D<QString>& table = StockTable();
+    table.Recreate(0, 8);
     TaskModel& t = gTask;
     QList<int> stocks;
     for (int s = 1; s <= t.Streams.Count; ++s)
@@ -414,10 +423,10 @@ int AddStockCompanions(int mode, StockStartValues& values)
     }
 
     QList<CompanionItem>& items = builder.items;
-    QList<int> rows = BuildStockTable(items);
+    QList<int> rows = BuildStockTable(items, table);
     if (mode != kStockGivenValues) {
         if (!rows.isEmpty())
-            ImportMissingValues(items, rows);
+            ImportMissingValues(items, rows, table);
         values = StockStartValues{};
         for (const CompanionItem& item : items) {
             values.Names.append(ListName(item));

@@ -118,8 +118,10 @@ double reduceRow(const Side& side, int target, int pivot, double f, double epsA,
 class Eliminator {
 public:
     Eliminator(EliminatedSystem& s, EliminationWorkspace& w, double epsA, double epsR, PivotOrder order,
-               std::int64_t entryBudget = std::numeric_limits<std::int64_t>::max())
-        : s_(s), w_(w), epsA_(epsA), epsR_(epsR), sparse_(order == PivotOrder::Sparse), entryBudget_(entryBudget)
+               std::int64_t entryBudget = std::numeric_limits<std::int64_t>::max(),
+               EliminatedForm form = EliminatedForm::Whole)
+        : s_(s), w_(w), epsA_(epsA), epsR_(epsR), sparse_(order == PivotOrder::Sparse), entryBudget_(entryBudget),
+          classificationOnly_(form == EliminatedForm::Classification)
     {
     }
 
@@ -173,6 +175,7 @@ private:
     std::int64_t yEntries_ = 0;
     const bool sparse_;
     const std::int64_t entryBudget_;
+    const bool classificationOnly_;
     bool overBudget_ = false;
     Pivoting pivoting_ = Pivoting::None;
 
@@ -367,7 +370,10 @@ void Eliminator::clearColumn(bool unmeasuredColumn, int column, int pivotRow, Pi
         double largest;
         if (unmeasuredColumn) {
             largest = reduceRow(y, row, pivotRow, f, epsA_, epsR_, w_.merged);
-            reduceRow(x, row, pivotRow, f, epsA_, epsR_, w_.merged);
+            // The rows above an unmeasured pivot (search == nullptr) are
+            // unmeasured pivots' rows: their X entries do not classify.
+            if (search || !classificationOnly_)
+                reduceRow(x, row, pivotRow, f, epsA_, epsR_, w_.merged);
         } else {
             largest = reduceRow(x, row, pivotRow, f, epsA_, epsR_, w_.merged);
         }
@@ -464,7 +470,12 @@ void Eliminator::reduceMeasured()
             break;
     }
     startSparse(Pivoting::None, 0);
-    // Back substitution, into the rows of the unmeasured pivots as well.
+    // Back substitution, into the rows of the unmeasured pivots as well. The
+    // classification alone needs none: the columns that occur in the
+    // redundancy rows are the same before it, since the lowest row holding
+    // a column is reduced only by rows below it, which do not hold it.
+    if (classificationOnly_)
+        return;
     for (int v = s_.redundancy - 1; v >= 0 && !pastBudget(); --v)
         clearColumn(false, s_.columnX[v], s_.rowEquation[first + v], nullptr, 0, first + v);
 }
@@ -588,12 +599,12 @@ void loadSystem(SparseJacobian& jacobian, EliminatedSystem& out)
 }  // namespace
 
 KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
-                       EliminationWorkspace& work, PivotOrder order)
+                       EliminationWorkspace& work, PivotOrder order, EliminatedForm form)
 {
     if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
         return s;
     loadSystem(jacobian, out);
-    Eliminator(out, work, epsA, epsR, order).run();
+    Eliminator(out, work, epsA, epsR, order, std::numeric_limits<std::int64_t>::max(), form).run();
     return KernelStatus::Ok;
 }
 

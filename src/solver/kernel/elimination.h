@@ -42,6 +42,16 @@ namespace voran::engine {
 // How the elimination chooses its pivots: the entry of largest magnitude (the
 // default), or threshold pivoting for sparsity, for large plants.
 enum class PivotOrder { LargestMagnitude = 0, Sparse = 1 };
+// What the elimination leaves: the whole form above, which the step reads,
+// or the classification alone (positions, counts, the unmeasured pivots'
+// Y entries): the back substitution of the unmeasured pivots leaves their
+// rows' X entries as the forward pass left them, and the redundancy rows
+// keep the X entries of the forward pass (no back substitution). Both take
+// the same pivots and drop the same entries wherever the classification
+// reads, so they give the same positions and counts; on a long chain in the
+// default order the back substitution of the redundancy rows is most of the
+// work.
+enum class EliminatedForm { Whole, Classification };
 
 struct EliminatedSystem {
     int equationCount = 0;
@@ -105,7 +115,8 @@ struct EliminationWorkspace {
 // epsA is the absolute zero and pivot threshold, epsR the relative
 // cancellation threshold.
 KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
-                       EliminationWorkspace& work, PivotOrder order = PivotOrder::LargestMagnitude);
+                       EliminationWorkspace& work, PivotOrder order = PivotOrder::LargestMagnitude,
+                       EliminatedForm form = EliminatedForm::Whole);
 
 // The work of eliminating a copy of `jacobian` in `order`: the entries its
 // row operations merge (mergedEntries), which grows with the fill-in. Once

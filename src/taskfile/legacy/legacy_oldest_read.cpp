@@ -216,39 +216,26 @@ bool readLegacyBlocks(TaskFileItemReader& r, int format)
 bool readVariables(TaskFileItemReader& r, int format, VariableList& v, const char* section)
 {
     gTaskReadSection = QString::fromLatin1(section);
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    v.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxItems, v.Count, [&r, &v, format](int i) {
         if (!(r.readText(v.Name[i]) && r.readDouble(v.MeasuredValue[i]) && r.readText(v.Type[i])))
             return false;
-        const bool error = format == kTaskFileAlone ? r.readDouble(v.MaxError[i])
-                                                    : readOptionalError(r, v.Type.at(i), v.MaxError[i]);
-        if (!error)
-            return false;
-    }
-    return true;
+        return format == kTaskFileAlone ? r.readDouble(v.MaxError[i])
+                                        : readOptionalError(r, v.Type.at(i), v.MaxError[i]);
+    });
 }
 
 bool readFunctions(TaskFileItemReader& r)
 {
     HeatFunctionList& h = gTask.HeatFunctions;
     gTaskReadSection = QStringLiteral("[FUNCTIONS]");
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    h.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxItems, h.Count, [&r, &h](int i) {
         if (!r.readText(h.Name[i]))
             return false;
         for (int k = 0; k <= 4; ++k)
             if (!r.readDouble(h.Coef(i, k)))
                 return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 // One side of an exchanger: its stream, inlet and outlet enthalpy function and
@@ -265,19 +252,12 @@ bool readExchangers(TaskFileItemReader& r, int format)
 {
     ExchangerList& x = gTask.Exchangers;
     gTaskReadSection = QStringLiteral("[EXCHANGERS]");
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxExchangers, count))
-        return false;
-    x.Count = count;
-    ResizeModelArrays();
-    for (int e = 1; e <= count; ++e) {
+    return ReadCountedList(r, gLimits.MaxExchangers, x.Count, [&r, &x, format](int e) {
         x.Balancing[e] = 1;
-        if (!(r.readText(x.Id[e]) && r.readDouble(x.Area[e]) && r.readInt16(x.TubePasses[e])
-              && readExchangerSide(r, format, x.ColdStream[e], x.ColdIn, x.ColdOut, e)
-              && readExchangerSide(r, format, x.HotStream[e], x.HotIn, x.HotOut, e)))
-            return false;
-    }
-    return true;
+        return r.readText(x.Id[e]) && r.readDouble(x.Area[e]) && r.readInt16(x.TubePasses[e])
+            && readExchangerSide(r, format, x.ColdStream[e], x.ColdIn, x.ColdOut, e)
+            && readExchangerSide(r, format, x.HotStream[e], x.HotIn, x.HotOut, e);
+    });
 }
 
 bool readHeatNodes(TaskFileItemReader& r, int format)
@@ -285,12 +265,7 @@ bool readHeatNodes(TaskFileItemReader& r, int format)
     TaskModel& t = gTask;
     HeatNodeList& h = t.HeatNodes;
     gTaskReadSection = QStringLiteral("[HEATNODES]");
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxNodes, count))
-        return false;
-    h.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxNodes, h.Count, [&r, &t, &h, format](int i) {
         int unused = 0;
         if (!r.readInt16(h.Node[i]) || !r.readInt16(unused))
             return false;
@@ -304,8 +279,8 @@ bool readHeatNodes(TaskFileItemReader& r, int format)
             if (format == kTaskFileAlone && !r.readInt16(h.StreamVars(i, k, kEndPressure)))
                 return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 // The task file up to its heat nodes, alike in both formats but for the

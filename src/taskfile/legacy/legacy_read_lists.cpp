@@ -47,6 +47,32 @@ bool readReactors(TaskFileItemReader& r, const LegacyFormat& f)
     return true;
 }
 
+bool readVariableRecord(TaskFileItemReader& r, const LegacyFormat& f, VariableList& v, QList<int>& preproc, int i)
+{
+    bool read = false;
+    if (f.from(7300)) {
+        read = r.readText(v.Name[i]) && r.readText(v.Description[i]) && r.readText(v.Type[i])
+            && r.readDouble(v.MeasuredValue[i]) && r.readDouble(v.MaxError[i]) && r.readText(v.ValueText[i])
+            && r.readText(v.Source[i]) && (!f.from(7500) || r.readText(v.ExportTag[i]));
+    } else {
+        read = r.readText(v.Name[i]) && r.readText(v.Description[i]) && r.readDouble(v.MeasuredValue[i])
+            && r.readText(v.Type[i]) && r.readDouble(v.MaxError[i]) && r.readText(v.Source[i])
+            && r.readText(v.ValueText[i]);
+    }
+    if (!read)
+        return false;
+    preproc[i] = 0;
+    QString reserved;
+    const bool withPreproc = f.from(10300) && f.version >= kFirstVersionWithPreproc;
+    return !withPreproc || (r.readInt16(preproc[i]) && r.readText(reserved));
+}
+
+// An equation of the formats before 8.0: no kind.
+bool readOldEquationRecord(TaskFileItemReader& r, EquationList& q, int i)
+{
+    return r.readText(q.Name[i]) && r.readText(q.Description[i]) && r.readText(q.Code[i]);
+}
+
 bool readSize(TaskFileItemReader& r, int& size, int configured)
 {
     if (!r.readInt16(size))
@@ -61,16 +87,10 @@ bool readSize(TaskFileItemReader& r, int& size, int configured)
 bool ReadLegacyReactions(TaskFileItemReader& r)
 {
     ReactionList& x = gTask.Reactions;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    x.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i)
-        if (!(r.readText(x.Name[i]) && r.readText(x.Description[i]) && readCoefficients(r, i)
-              && r.readDouble(x.Heat[i])))
-            return false;
-    return true;
+    return ReadCountedList(r, gLimits.MaxItems, x.Count, [&r, &x](int i) {
+        return r.readText(x.Name[i]) && r.readText(x.Description[i]) && readCoefficients(r, i)
+            && r.readDouble(x.Heat[i]);
+    });
 }
 
 bool ReadLegacyReactionPart(TaskFileItemReader& r, const LegacyFormat& f)
@@ -100,65 +120,35 @@ bool ReadLegacyReactionPart(TaskFileItemReader& r, const LegacyFormat& f)
 
 bool ReadLegacyVariableList(TaskFileItemReader& r, const LegacyFormat& f, VariableList& v, QList<int>& preproc)
 {
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    v.Count = count;
-    ResizeModelArrays();
-    return ReadLegacyVariableRecords(r, f, v, preproc);
+    return ReadCountedList(r, gLimits.MaxItems, v.Count,
+                           [&r, &f, &v, &preproc](int i) { return readVariableRecord(r, f, v, preproc, i); });
 }
 
 bool ReadLegacyVariableRecords(TaskFileItemReader& r, const LegacyFormat& f, VariableList& v, QList<int>& preproc)
 {
-    const bool withPreproc = f.from(10300) && f.version >= kFirstVersionWithPreproc;
-    for (int i = 1; i <= v.Count; ++i) {
-        bool read = false;
-        if (f.from(7300)) {
-            read = r.readText(v.Name[i]) && r.readText(v.Description[i]) && r.readText(v.Type[i])
-                && r.readDouble(v.MeasuredValue[i]) && r.readDouble(v.MaxError[i]) && r.readText(v.ValueText[i])
-                && r.readText(v.Source[i]) && (!f.from(7500) || r.readText(v.ExportTag[i]));
-        } else {
-            read = r.readText(v.Name[i]) && r.readText(v.Description[i]) && r.readDouble(v.MeasuredValue[i])
-                && r.readText(v.Type[i]) && r.readDouble(v.MaxError[i]) && r.readText(v.Source[i])
-                && r.readText(v.ValueText[i]);
-        }
-        if (!read)
+    for (int i = 1; i <= v.Count; ++i)
+        if (!readVariableRecord(r, f, v, preproc, i))
             return false;
-        preproc[i] = 0;
-        QString reserved;
-        if (withPreproc && !(r.readInt16(preproc[i]) && r.readText(reserved)))
-            return false;
-    }
     return true;
 }
 
 bool ReadLegacyFunctions(TaskFileItemReader& r)
 {
     HeatFunctionList& h = gTask.HeatFunctions;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxItems, count))
-        return false;
-    h.Count = count;
-    ResizeModelArrays();
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxItems, h.Count, [&r, &h](int i) {
         if (!r.readText(h.Name[i]) || !r.readText(h.Description[i]))
             return false;
         for (int k = 0; k <= 4; ++k)
             if (!r.readDouble(h.Coef(i, k)))
                 return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ReadLegacyExchangers(TaskFileItemReader& r, const LegacyFormat& f)
 {
     ExchangerList& x = gTask.Exchangers;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxExchangers, count))
-        return false;
-    x.Count = count;
-    ResizeModelArrays();
-    for (int e = 1; e <= count; ++e) {
+    return ReadCountedList(r, gLimits.MaxExchangers, x.Count, [&r, &f, &x](int e) {
         if (!(r.readText(x.Id[e]) && r.readText(x.Description[e]) && r.readDouble(x.Area[e])
               && r.readInt16(x.TubePasses[e])))
             return false;
@@ -167,38 +157,31 @@ bool ReadLegacyExchangers(TaskFileItemReader& r, const LegacyFormat& f)
             return false;
         if (f.from(8106) && !(r.readText(x.HeatDutyTag[e]) && r.readText(x.HtcTag[e])))
             return false;
-        if (!ReadExchangerEnd(r, x.ColdStream[e], x.ColdIn, x.ColdOut, e)
-            || !ReadExchangerEnd(r, x.HotStream[e], x.HotIn, x.HotOut, e))
-            return false;
-    }
-    return true;
+        return ReadExchangerEnd(r, x.ColdStream[e], x.ColdIn, x.ColdOut, e)
+            && ReadExchangerEnd(r, x.HotStream[e], x.HotIn, x.HotOut, e);
+    });
 }
 
 bool ReadLegacyEquations(TaskFileItemReader& r, const LegacyFormat& f)
 {
     EquationList& q = gTask.Equations;
-    int count = 0;
-    if (!ReadListCount(r, gLimits.MaxEquations, count))
-        return false;
-    q.Count = count;
-    ResizeModelArrays();
-    if (!f.from(8000))
-        return ReadLegacyEquationRecords(r);
-    for (int i = 1; i <= count; ++i) {
+    return ReadCountedList(r, gLimits.MaxEquations, q.Count, [&r, &f, &q](int i) {
+        if (!f.from(8000))
+            return readOldEquationRecord(r, q, i);
         if (!(r.readText(q.Name[i]) && r.readText(q.Description[i]) && r.readText(q.Code[i])
               && r.readInt16(q.Kind[i])))
             return false;
         if (f.from(10200))
             q.Code[i].replace(QStringLiteral("[WD<"), QStringLiteral("[WD4<"));
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ReadLegacyEquationRecords(TaskFileItemReader& r)
 {
     EquationList& q = gTask.Equations;
     for (int i = 1; i <= q.Count; ++i)
-        if (!(r.readText(q.Name[i]) && r.readText(q.Description[i]) && r.readText(q.Code[i])))
+        if (!readOldEquationRecord(r, q, i))
             return false;
     return true;
 }

@@ -15,6 +15,8 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "core/util/zero_tolerance.h"
+#include "editing/grid/variable_row.h"
+#include "editing/grid/variable_row_checks.h"
 #include "equations/checks/delete_confirmations.h"
 #include "equations/checks/task_lookups.h"
 
@@ -53,50 +55,15 @@ void FocusFailingCell(EditorGrid* grid, const StringTable& table, int row, int c
     grid->paneOf(column)->setFocus();
 }
 
-// The names of a variable kind's task list, index 0 unused.
-QStringList ItemNamesOfKind(const QString& k)
-{
-    const TaskModel& t = gTask;
-    const VariableList* list = k == QLatin1String("S") ? &t.Streams
-        : k == QLatin1String("T")                      ? &t.Temperatures
-        : k == QLatin1String("P")                      ? &t.Pressures
-        : k == QLatin1String("X")                      ? &t.Wetnesses
-        : k == QLatin1String("EPS")                    ? &t.Roughnesses
-                                                       : &t.Auxiliaries;
-    return list->Name.mid(0, std::min<qsizetype>(list->Name.size(), list->Count + 1));
-}
-
-bool IsVariableKind(const QString& k)
-{
-    static const QStringList kinds {"S", "T", "P", "X", "EPS", "V"};
-    return kinds.contains(k);
-}
-
-QString WithoutAmpersand(QString text)
-{
-    return text.remove(u'&');
-}
-
-// Whether a value is usable as the start value of a variable that is not
-// measured; the unit's zero text for T and P.
-bool IsUsableStartValue(const QString& k, int index, double value, QString& zeroText)
-{
-    if (k == QLatin1String("T")) {
-        double offset = 0, scale = 1;
-        zeroText = QStringLiteral("  =  0 K");
-        return TemperatureToKelvin(gTask.Units.Temperature, value, offset, scale) >= 1;
-    }
-    if (k == QLatin1String("P")) {
-        double offset = 0, factor = 1;
-        zeroText = QStringLiteral("  =  0 Pa");
-        return PressureToPascal(gTask.Units.Pressure, value, pressureReferenceOf(gTask), offset, factor) >= 1;
-    }
-    if (k == QLatin1String("S"))
-        return !ValueAt(gTask.Streams.Source, index).trimmed().isEmpty() || !IsNearZero(value);
-    return !IsNearZero(value);
-}
-
 }  // namespace
+
+QStringList GridColumnCaptions(const EditorGrid* grid)
+{
+    QStringList captions;
+    for (int c = 0; grid && c < grid->gridModel()->columnCount(); ++c)
+        captions << grid->gridModel()->column(c).caption;
+    return captions;
+}
 
 bool IsGridNamesOK(EditorGrid* grid, const StringTable& table, int column)
 {
@@ -129,79 +96,26 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
 {
     if (IsEmptyTable(table))
         return true;
-    const QString gridKind = grid ? grid->kind() : QString();
     const int n = ColumnsOf(grid, table, columnCount);
-    const int typeColumn = n - 3, valueColumn = n - 2, errorColumn = n - 1;
-    const bool rowKinds = rowKindColumn >= 0;
-    // The task's items by name, looked up once for all rows.
-    QHash<QString, int> indexOfName;
-    if (!rowKinds && IsVariableKind(gridKind)) {
-        const QStringList names = ItemNamesOfKind(gridKind);
-        for (int i = int(names.size()) - 1; i >= 1; --i)
-            indexOfName.insert(names[i], i);
-    }
+    const int valueColumn = n - 2;
+    const QStringList captions = GridColumnCaptions(grid);
+    const VariableRowItems items(grid ? grid->kind() : QString(), rowKindColumn);
     for (int r = 0; r <= table.Upper1(); ++r) {
-        const QString name = table.At(r, 0).trimmed();
-        const QString k = rowKinds ? table.At(r, rowKindColumn).trimmed().toUpper() : gridKind;
-        const bool variable = IsVariableKind(k);
-        const int index = !variable ? 0
-            : rowKinds              ? table.At(r, rowKindColumn + 1).trimmed().toInt()
-                                    : indexOfName.value(name, 0);
-        auto label = [&] {
-            return variable ? DescribeVariable(k, index)
-                            : Caption(grid, 0) + QStringLiteral(" '") + name + QStringLiteral("':");
-        };
-        auto fail = [&](const QString& message, int column) {
-            ShowError(label() + kNl + message);
-            FocusFailingCell(grid, table, r, column);
-            return false;
-        };
-        const QString type = table.At(r, typeColumn).trimmed().toUpper();
-        if (!IsVariableTypeCode(type))
-            return fail(GetText(3) + Caption(grid, typeColumn) + QStringLiteral("' !") + kNl + kNl + GetText(4),
-                        typeColumn);
-        const QString valueText = table.At(r, valueColumn).trimmed();
-        double value = 0;
-        if (!TryParseNumber(valueText, value))
-            return fail(GetText(3) + Caption(grid, valueColumn) + QStringLiteral("' !") + kNl + kNl + GetText(7)
-                            + u'.',
-                        valueColumn);
-        if (type.left(1) == gTypeN) {
-            QString zeroText;
-            if (!IsUsableStartValue(k, index, value, zeroText)) {
-                const QString unit = GetVariableUnit(k, index);
-                return fail(GetText(5) + Caption(grid, valueColumn) + QStringLiteral("' !") + kNl + kNl
-                                + GetText(1626) + QStringLiteral(":  ") + valueText + u' ' + unit + zeroText + kNl
-                                + GetText(7) + u' ' + GetText(8) + u'.',
-                            valueColumn);
-            }
-            if (k == QLatin1String("S") && IsNearZero(value)) {
-                // Zero with a measurement definition: the definition will give
-                // the value, but the user may have meant the measured one.
-                Beep();
-                const QString question = label() + kNl + GetText(952) + QStringLiteral(": \"")
-                    + ValueAt(gTask.Streams.Source, index) + QStringLiteral("\"") + kNl + kNl
-                    + Caption(grid, typeColumn) + QStringLiteral(": \"") + table.At(r, typeColumn)
-                    + QStringLiteral("\"") + kNl + Caption(grid, valueColumn) + QStringLiteral(":  ") + valueText
-                    + u' ' + GetVariableUnit(k, index) + kNl + kNl + WithoutAmpersand(GetText(1623))
-                    + QStringLiteral(" ?");
-                if (MsgBox(question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgAnswer::Yes) {
-                    table(r, valueColumn) = CStrNumber(GetMeasuredValue(k, index));
-                    if (grid)
-                        grid->refreshRows();
-                    return false;
-                }
+        const VariableRowItem item = items.of(table, r);
+        const VariableRowCheck check = CheckVariableRow(table, r, n, item, captions);
+        if (check.askZero) {
+            Beep();
+            if (MsgBox(check.question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgAnswer::Yes) {
+                table(r, valueColumn) = CStrNumber(GetMeasuredValue(item.kind, item.index));
+                if (grid)
+                    grid->refreshRows();
+                return false;
             }
         }
-        if (type == gTypeM) {
-            QString error = table.At(r, errorColumn).trimmed();
-            if (error.endsWith(u'%'))
-                error.chop(1);
-            double tolerance = 0;
-            if (!TryParseNumber(error, tolerance) || !IsPositive(tolerance))
-                return fail(GetText(3) + Caption(grid, errorColumn) + QStringLiteral("' !") + kNl + kNl + GetText(7)
-                                + u' ' + GetText(6) + u'.',
-                            errorColumn);
+        if (check.failedColumn) {
+            ShowError(check.message);
+            FocusFailingCell(grid, table, r, *check.failedColumn);
+            return false;
         }
     }
     return true;
@@ -220,14 +134,12 @@ void LockErrorCellByStatus(EditorGrid* grid, const StringTable& table, int colum
 void ReadGridVariableRow(const EditorGrid* grid, const StringTable& table, int row, QString& name,
                          QString& description, QString& type, double& value, double& tolerance, int columnCount)
 {
-    const int n = ColumnsOf(grid, table, columnCount);
-    name = table.At(row, 0);
-    description = table.At(row, n - 4);
-    type = table.At(row, n - 3);
-    value = 0;
-    if (!TryParseNumber(table.At(row, n - 2), value))
-        Beep();
-    tolerance = ParseTolerance(type, table.At(row, n - 1));
+    const VariableRow v = ReadVariableRow(table, row, ColumnsOf(grid, table, columnCount));
+    name = v.name;
+    description = v.description;
+    type = v.type;
+    value = v.value;
+    tolerance = v.tolerance;
 }
 
 void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringTable& table, const QString& kind,

@@ -141,6 +141,10 @@ void CreateItemForGridRow(EditorGrid* grid, StringTable& table, const QString& k
 
 // ---- Checks before OK ------------------------------------------------------
 
+// The captions of the grid's columns, which the checks' messages name (none
+// without a grid).
+QStringList GridColumnCaptions(const EditorGrid* grid);
+
 // True when every name of the column is given and no name comes twice (any
 // letter case; the empty table passes). Otherwise shows language text 729
 // (blank) or "caption 'name':" and text 864 (repeated), makes the failing

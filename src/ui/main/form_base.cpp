@@ -1,8 +1,8 @@
 #include "ui/main/form_base.h"
 
+#include "core/config/login_state.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
-#include "startup/login.h"
 #include "startup/program_windows.h"
 #include "ui/main/window_helpers.h"
 

@@ -16,16 +16,6 @@
 
 namespace voran::test {
 
-void UseNumberedTexts(std::initializer_list<int> numbers)
-{
-    ResetLanguageTexts();
-    GetText(1);
-    for (int n : numbers) {
-        gTexts.grow(n);
-        gTexts.set(0, n, QStringLiteral("«%1»").arg(n));
-    }
-}
-
 namespace {
 
 void Name(VariableList& list, const QStringList& names)

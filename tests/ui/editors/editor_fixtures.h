@@ -2,6 +2,7 @@
 // Tasks and helpers for the task editors' tests and pictures (no test
 // framework inside, so that the window pictures use them too).
 
+#include "support/numbered_texts.h"
 #include "ui/editors/editor_dialog.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 
 namespace voran::test {
 
-// Language texts of the given numbers read «n»; every other text is empty.
-void UseNumberedTexts(std::initializer_list<int> numbers);
 // Streams S1..S3, temperatures T1..T4, pressures P1 and P2, the wetness X1,
 // the heat function F1 and the exchangers E1 (hot S1 with F1, cold S2 with
 // liquid water, results held) and E2.

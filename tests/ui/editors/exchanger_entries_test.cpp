@@ -3,7 +3,7 @@
 // export table.
 #include "core/task/end_functions.h"
 #include "core/task/task_model.h"
-#include "ui/editors/exchanger/exchanger_entries.h"
+#include "editing/exchanger/exchanger_entries.h"
 #include "ui/editors/editor_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "core/task/task_model.h"
 #include "support/test_env.h"
 #include "ui/editors/editor_fixtures.h"
-#include "ui/editors/node/node_entries.h"
+#include "editing/node/node_entries.h"
 #include "ui/editors/node/node_tables.h"
 
 #include <gtest/gtest.h>

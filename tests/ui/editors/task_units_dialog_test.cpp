@@ -10,7 +10,7 @@
 #include "support/test_env.h"
 #include "ui/editors/editor_fixtures.h"
 #include "ui/editors/units/task_units_dialog.h"
-#include "ui/editors/units/units_rules.h"
+#include "editing/units/units_rules.h"
 
 #include <QComboBox>
 #include <QLabel>

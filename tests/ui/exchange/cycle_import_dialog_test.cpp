@@ -729,7 +729,7 @@ TEST_F(FrmImp2Test, APeriodWithoutResultsEndsTheRunAndTheTaskIsAsBefore)
 {
     storeRegister();
     PeriodSteps steps = DefaultPeriodSteps();
-    steps.solve = [](int) {
+    steps.solve = [](int, StatusPanels*) {
         gTask.Solved = -1;
         gTaskResults = gTaskEmpty;
         return true;

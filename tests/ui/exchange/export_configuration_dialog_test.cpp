@@ -159,6 +159,7 @@ TEST_F(FrmExpTest, OnlyTemperaturesGiveTheTabsTAndQmin)
         EXPECT_EQ(form.configuration().tabs(), QStringList({"T", "QMIN"}));
         EXPECT_EQ(form.currentKind(), QStringLiteral("T"));
         EXPECT_EQ(form.mainTable().At(0, 0), QStringLiteral("TA"));
+        Shot(form, "temperatures_only");
         form.reject();
     });
 }
@@ -324,6 +325,9 @@ TEST_F(FrmExpTest, ReactionExtentsAreTaggedInTheSecondGridOnly)
         EXPECT_EQ(form.secondTable().At(0, 0), QStringLiteral("R1"));
         TypeInto(Grid(form, "grdImpC"), 0, 5, QStringLiteral("EX1"));
         EXPECT_EQ(gTask.Reactors.ExtentTag(1, 1), QStringLiteral("EX1[T/H]"));
+        Shot(form, "reaction_extents");
+        form.tabImp_Click(5);
+        Shot(form, "qmin");
         form.reject();
     });
 }

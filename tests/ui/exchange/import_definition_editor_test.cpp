@@ -180,6 +180,7 @@ TEST_F(FrmImpTest, AStreamWithAPipeTemperatureAlsoShowsItsTemperatureTab)
         form.tabImp_Click(1);
         EXPECT_EQ(form.rateTable().At(0, 0), QStringLiteral("T2"));
         EXPECT_EQ(form.rateTable().Upper1(), 0);
+        Shot(form, "stream_temperature");
         form.reject();
     });
 }
@@ -222,6 +223,7 @@ TEST_F(FrmImpTest, AStreamOfAnotherCompositionShowsItsConcentrationsReadOnlyInGr
         for (int c : {1, 2, 3, 5, 6, 7})
             EXPECT_TRUE(conc->gridModel()->isCellLocked(c)) << c;
         EXPECT_EQ(conc->palette().color(QPalette::Base), QColor(224, 224, 224));
+        Shot(form, "composition_of_another");
         form.grdImpC_ButtonClick(0, 1);
         EXPECT_TRUE(gTask == before);
         // Back on S1 the rows can be edited, on white.
@@ -394,14 +396,14 @@ TEST_F(FrmImpTest, ANegativeConcentrationIsNotWritten)
     StringTable rows = EmptyStringTable(kImportGridColumns);
     rows(0, 0) = QStringLiteral("A");
     rows(0, 2) = QStringLiteral("-5");
-    ImportDefinitions::WriteConcValue(1, rows, 0);
+    ImportDefinitions::CommitConcCell(1, rows, 0, ImpCol::Value);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
     rows(0, 2) = QStringLiteral("45");
-    ImportDefinitions::WriteConcValue(1, rows, 0);
+    ImportDefinitions::CommitConcCell(1, rows, 0, ImpCol::Value);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 45);
     // S3 takes the composition of S1: nothing is written through it.
     rows(0, 2) = QStringLiteral("50");
-    ImportDefinitions::WriteConcValue(3, rows, 0);
+    ImportDefinitions::CommitConcCell(3, rows, 0, ImpCol::Value);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 45);
 }
 

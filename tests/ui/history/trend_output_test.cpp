@@ -50,7 +50,7 @@ void StartOutputTrend()
     gTrend.LastPeriodStart = kEnd - 1.0 / 24;
     gHistRequest = HistSetupRequest {};
     gHistRequest.QuantityKind = 12;
-    ChooseTrendPeriod(kEnd - 1, kEnd - 1);
+    ChooseTrendPeriod(gTrendAxis, kEnd - 1, kEnd - 1);
     const char* kinds[] = {"S", "QMIN", "T"};
     for (const char* kind : kinds) {
         AddTrendSeries(QLatin1String(kind), 1, 0);
@@ -169,7 +169,7 @@ TEST_F(TrendOutput, TheClipboardHoldsTheWindowImage)
 
 TEST_F(TrendOutput, TheWorkbookHoldsTheSeriesWithValues)
 {
-    const QList<ExcelSheet> sheets = TrendWorkbookSheets(QStringLiteral("Trend FURNACE"));
+    const QList<ExcelSheet> sheets = TrendWorkbookSheets(gTrendSeries, QStringLiteral("Trend FURNACE"));
     ASSERT_EQ(sheets.size(), 2);
     EXPECT_EQ(sheets[0].name, GetText(195));
     EXPECT_EQ(sheets[1].name, GetText(194));
@@ -192,7 +192,7 @@ TEST_F(TrendOutput, TheWorkbookHoldsTheSeriesWithValues)
     // Without points only the time column stays.
     for (TrendSeries& s : gTrendSeries)
         s.Points.clear();
-    const QList<ExcelSheet> empty = TrendWorkbookSheets(QStringLiteral("Trend"));
+    const QList<ExcelSheet> empty = TrendWorkbookSheets(gTrendSeries, QStringLiteral("Trend"));
     EXPECT_EQ(empty[0].columnTitles, QStringList {GetText(924)});
     EXPECT_EQ(empty[0].values.Upper1(), 0);
 }

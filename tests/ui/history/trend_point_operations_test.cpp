@@ -215,7 +215,7 @@ TEST_F(TrendPointOperations, APointWithoutADateBeeps)
 TEST_F(TrendPointOperations, MonteCarloResultsOfferTakingTheDataInsteadOfRemovingOrRepairingIt)
 {
     ResetTrendRequest();
-    ChooseTrendPeriod(46024, 46024);
+    ChooseTrendPeriod(gTrendAxis, 46024, 46024);
     AddTrendSeries(QStringLiteral("MF"), kToA, 0);
     const auto visibleItems = [] {
         frmTrend form;

@@ -55,7 +55,7 @@ void StartTrend(int n, int points, int position = 1, int quantityKind = 0)
     gTrend.LastPeriodStart = kEnd - 1.0 / 24;
     gHistRequest = HistSetupRequest {};
     gHistRequest.QuantityKind = quantityKind;
-    ChooseTrendPeriod(kEnd - 2, kEnd - 1);
+    ChooseTrendPeriod(gTrendAxis, kEnd - 2, kEnd - 1);
     for (int i = 0; i < n; ++i) {
         AddTrendSeries(QStringLiteral("T"), i + 1, 0);
         TrendSeries& s = gTrendSeries.last();
@@ -204,7 +204,7 @@ TEST(TrendWindow, TimeAxisLabelsFollowTheAxisLength)
     };
     for (const Case& c : cases) {
         StartTrend(1, c.points);
-        ChooseTrendPeriod(c.start, kEnd - 1);
+        ChooseTrendPeriod(gTrendAxis, c.start, kEnd - 1);
         frmTrend form;
         EXPECT_EQ(gTrendAxis.PointCount, c.points);
         EXPECT_EQ(AxisLabels(ChartOf(form, 0)), c.labels) << c.points;
@@ -256,7 +256,7 @@ TEST(TrendWindow, ReadsTheStoredPeriodsOfItsSeriesFromTheHistory)
     ResetTrendRequest();
     gHistRequest = HistSetupRequest {};
     gHistRequest.ValueKind = 2;
-    ChooseTrendPeriod(kEnd - 1, kEnd - 1);
+    ChooseTrendPeriod(gTrendAxis, kEnd - 1, kEnd - 1);
     gTrend.ChartLimit = 4;
     gTrend.Position = 1;
     gTrend.LastPeriodStart = kEnd - 1 + 12.0 / 24;
@@ -294,7 +294,8 @@ TEST(TrendWindow, TheOnlyStoredDailyPeriodIsShown)
     gHistRequest = HistSetupRequest {};
     gHistRequest.ValueKind = 2;
     double last = 0;
-    ASSERT_TRUE(BeginStoredTrend(last));
+    TrendRecords trend = TrendWindowRecords();
+    ASSERT_TRUE(BeginStoredTrend(trend, last));
     gTrend.Position = 1;
     gTrend.LastPeriodStart = last;
     gTrend.AxisEnd = GetTrendDateRange(gTrendAxis.Period, last, 0).End;
@@ -332,7 +333,7 @@ TEST(TrendWindow, AMacronodeShowsTheSumsOfItsMembersPresentInEachPeriod)
     gHistRequest = HistSetupRequest {};
     gHistRequest.QuantityKind = 16;
     gHistRequest.ValueKind = 2;
-    ChooseTrendPeriod(kEnd - 1, kEnd - 1);
+    ChooseTrendPeriod(gTrendAxis, kEnd - 1, kEnd - 1);
     gTrend.ChartLimit = 4;
     gTrend.Position = 1;
     gTrend.LastPeriodStart = kEnd - 1 + 12.0 / 24;

@@ -91,7 +91,7 @@ TEST_F(ElimWindow, ChoosingBeepsWhenThereIsNothingToDo)
 TEST_F(ElimWindow, StartRanksTheTrialsAndSelectsTheBest)
 {
     std::deque<ToolRunResult> runs {{0, true, 0.42, 0}, {0, true, 1.85, 2}, {0, true, 2.9, 2}};
-    SetToolRunner([&runs] {
+    SetToolRunner([&runs](StatusPanels*) {
         const ToolRunResult r = runs.front();
         runs.pop_front();
         return r;

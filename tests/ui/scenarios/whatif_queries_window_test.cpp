@@ -102,7 +102,7 @@ TEST_F(WhatIfQueriesWindow, AQueryFillsTheOutputsAndAFailedOneLeavesTheWindowOpe
     const QString tobChange = form.outputsGrid()->model()->index(0, 7).data().toString();
     EXPECT_LT(tobChange.toDouble(), -1);
 
-    SetToolRunner([] { return ToolRunResult {333, false, 0, 0}; });
+    SetToolRunner([](StatusPanels*) { return ToolRunResult {333, false, 0, 0}; });
     child<QPushButton>(form, "cmdStart")->click();
     EXPECT_EQ(form.panelText(1), QStringLiteral("Task not solved !"));
     EXPECT_TRUE(form.isVisible());

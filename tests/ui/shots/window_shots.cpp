@@ -377,6 +377,55 @@ std::unique_ptr<QWidget> StreamEditorMadeDependent()
     return picture;
 }
 
+// A material stream whose diameter of 0 OK refuses: the form as it stays
+// open, focus on the diameter, with the message it showed drawn below it.
+std::unique_ptr<QWidget> StreamEditorRefused()
+{
+    UseShippedTexts();
+    test::BuildStreamTask();
+    gTask.Diameter[1].Value = 0.5;
+    const VariableList& s = gTask.Streams;
+    gEdit = EditContext {};
+    gEdit.CaptionPrefix = s.Name[1];
+    gEdit.Status = s.Type[1];
+    gEdit.Measurement = QString::number(s.MeasuredValue[1]);
+    gEdit.Tolerance = FormatTolerance(gEdit.Status, s.MaxError[1]);
+    gEdit.FromNode = gTask.Nodes.Id.value(gTask.FromNode[1]);
+    gEdit.ToNode = gTask.Nodes.Id.value(gTask.ToNode[1]);
+    gEdit.Index = 1;
+    gEdit.Mode = 3;
+    auto* service = new RecordingMessageService;
+    std::unique_ptr<MessageService> kept = installMessageService(std::unique_ptr<MessageService>(service));
+    frmStrm form;
+    auto picture = std::make_unique<QLabel>();
+    test::RunEditor(form, [&form, &picture, service] {
+        form.findChild<QLineEdit*>(QStringLiteral("txtDiam"))->setText(QStringLiteral("0"));
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QPixmap body = form.grab();
+        const QWidget* focus = form.focusWidget();
+        const QString said = service->shown.empty()
+            ? QStringLiteral("(no message)")
+            : service->shown.back().title + QStringLiteral(" | ") + service->shown.back().text;
+        const QString text = said + QStringLiteral("\nfocus: ") + (focus ? focus->objectName() : QString());
+        const int strip = 56;
+        QPixmap page(body.width(), body.height() + strip);
+        page.fill(QColor(0xff, 0xf4, 0xd6));
+        QPainter painter(&page);
+        painter.drawPixmap(0, 0, body);
+        painter.drawText(QRect(8, body.height() + 4, body.width() - 16, strip - 8), Qt::AlignLeft | Qt::AlignTop,
+                         text);
+        painter.end();
+        picture->setPixmap(page);
+        picture->setWindowTitle(form.windowTitle());
+        form.hide();
+    });
+    installMessageService(std::move(kept));
+    picture->adjustSize();
+    return picture;
+}
+
 // The component editor on its composition page: a natural gas with
 // variables on two of its members and a higher heating value, beside a
 // compound and a coal.
@@ -794,6 +843,7 @@ const Shot kShots[] = {
     {"frm_strm_energy", StreamEditorEnergy},
     {"frm_strm_stock", StreamEditorStock},
     {"frm_strm_dependent", StreamEditorMadeDependent},
+    {"frm_strm_refused", StreamEditorRefused},
     {"frm_comp_composition", ComponentEditorComposition},
     {"frm_reac_coefficients", [] { return ReactionEditor(false); }},
     {"frm_reac_converted", [] { return ReactionEditor(true); }},

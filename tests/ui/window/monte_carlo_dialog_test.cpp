@@ -51,7 +51,7 @@ protected:
             workbookSheets = sheets;
             return gPrintJob.Folder + gPrintJob.BaseName + QStringLiteral(".xlsx");
         });
-        SetToolRunner([this] {
+        SetToolRunner([this](StatusPanels*) {
             ++calls;
             gSolver.SumSquares = calls == 2 ? 5 : 1;
             gSolver.QminCritical = 2;

@@ -2,6 +2,7 @@
 
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
+#include "core/config/login_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -16,7 +17,6 @@
 #include "core/util/number_parse.h"
 #include "core/xlsx/excel_sheets.h"
 #include "equations/rules/field_input.h"
-#include "startup/login.h"
 #include "taskfile/accessory_lists.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
@@ -42,7 +42,6 @@ namespace {
 
 const QString kGridKind = QStringLiteral("EXCH");
 constexpr int kHelpContext = 19;
-constexpr int kTextSameStream = 9551;
 
 bool IsEnter(const QKeyEvent* key)
 {
@@ -322,58 +321,51 @@ ExchangerEntries frmExch::entries() const
     return e;
 }
 
-bool frmExch::terminalsOK(EditorGrid* grid, const StringTable& table)
+bool frmExch::showFault(const ExchangerFault& fault)
 {
-    int row = 0, column = 0;
-    if (!FindMissingTerminalCell(table, row, column))
-        return true;
-    const QString caption = grid->gridModel()->column(column).caption;
-    ShowError(QStringLiteral(" '") + table.At(row, 0) + QStringLiteral("':\n") + GetText(3) + caption +
-                  QStringLiteral("' !"),
-              messageTitle());
-    grid->setFocus();
-    grid->setCurrentCell(row, column);
-    ShowGridRow(grid, row, table.Upper1());
+    ShowError(fault.message, fault.title);
+    const auto focusCell = [&fault](EditorGrid* grid, const StringTable& table) {
+        grid->setFocus();
+        grid->setCurrentCell(fault.row, fault.column);
+        ShowGridRow(grid, fault.row, table.Upper1());
+    };
+    switch (fault.control) {
+    case ExchangerControl::Id:
+        txtExchID_->setFocus();
+        break;
+    case ExchangerControl::Area:
+        txtArea_->setFocus();
+        break;
+    case ExchangerControl::HotStream:
+        cmdHotStrm_->setFocus();
+        break;
+    case ExchangerControl::ColdStream:
+        cmdColdStrm_->setFocus();
+        break;
+    case ExchangerControl::HotCell:
+        focusCell(grdExcH_, hot_);
+        break;
+    case ExchangerControl::ColdCell:
+        focusCell(grdExcC_, cold_);
+        break;
+    }
     return false;
 }
 
 bool frmExch::checkEntries()
 {
-    const QString id = txtExchID_->text().trimmed();
-    if (id.isEmpty()) {
-        ShowError(GetText(423) + QStringLiteral("\n") + GetText(424), GetFormCaption(false, false));
+    const ExchangerEntries e = entries();
+    if (const std::optional<ExchangerFault> fault = CheckExchangerId(e))
+        return showFault(*fault);
+    if (!IsNameUnique(e.id.trimmed(), QStringLiteral("E"), gEdit.Index, true)) {
         txtExchID_->setFocus();
         return false;
     }
-    if (!IsNameUnique(id, QStringLiteral("E"), gEdit.Index, true)) {
-        txtExchID_->setFocus();
-        return false;
-    }
-    double area = 0;
-    if (!TryParseNumber(txtArea_->text(), area) || area <= 0) {
-        ShowError(lblArea_->text() + QStringLiteral(" - ") + GetText(514), messageTitle());
-        txtArea_->setFocus();
-        return false;
-    }
-    if (lblHotStrm2_->text().trimmed().isEmpty()) {
-        ShowError(GetText(59), messageTitle());
-        cmdHotStrm_->setFocus();
-        return false;
-    }
-    if (!terminalsOK(grdExcH_, hot_))
-        return false;
-    if (lblColdStrm2_->text().trimmed().isEmpty()) {
-        ShowError(GetText(59), messageTitle());
-        cmdColdStrm_->setFocus();
-        return false;
-    }
-    // One stream cannot be both sides of an exchanger: its balance would say nothing.
-    if (lblColdStrm2_->text().trimmed().compare(lblHotStrm2_->text().trimmed(), Qt::CaseInsensitive) == 0) {
-        ShowError(GetText(kTextSameStream), messageTitle());
-        cmdColdStrm_->setFocus();
-        return false;
-    }
-    return terminalsOK(grdExcC_, cold_);
+    const ExchangerCaptions captions {lblArea_->text(), GridColumnCaptions(grdExcH_), GridColumnCaptions(grdExcC_),
+                                      messageTitle()};
+    if (const std::optional<ExchangerFault> fault = CheckExchangerEntries(e, captions))
+        return showFault(*fault);
+    return true;
 }
 
 void frmExch::acceptEntries()

@@ -10,7 +10,8 @@
 // can be written to a workbook.
 
 #include "ui/editors/editor_dialog.h"
-#include "ui/editors/exchanger/exchanger_entries.h"
+#include "editing/exchanger/exchanger_checks.h"
+#include "editing/exchanger/exchanger_entries.h"
 
 class QCheckBox;
 class QComboBox;
@@ -57,7 +58,8 @@ private:
     void pickTerminal(EditorGrid* grid);
     void pickStream(QLabel* name);
     void openNested(QPushButton* button, const QString& form, bool definitions);
-    bool terminalsOK(EditorGrid* grid, const StringTable& table);
+    // Shows the fault of a check and focuses its control or cell; false.
+    bool showFault(const ExchangerFault& fault);
     QString messageTitle() const;
 
     StringTable hot_;

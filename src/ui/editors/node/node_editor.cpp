@@ -2,6 +2,7 @@
 
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
+#include "core/config/login_state.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/error_report.h"
@@ -19,7 +20,6 @@
 #include "equations/checks/delete_confirmations.h"
 #include "equations/rules/field_input.h"
 #include "history/history_db.h"
-#include "startup/login.h"
 #include "taskfile/accessory_lists.h"
 #include "taskfile/task_family.h"
 #include "ui/editors/editor_controls.h"
@@ -768,45 +768,46 @@ NodeEntries frmNode::entries() const
     return e;
 }
 
+bool frmNode::showFault(const NodeFault& fault)
+{
+    ShowError(fault.message, fault.title);
+    switch (fault.control) {
+    case NodeControl::Id:
+        txtNodeID_->setFocus();
+        break;
+    case NodeControl::Elevation:
+        txtAboveSea_->setFocus();
+        break;
+    case NodeControl::Pressure:
+        cmdPresName_->setFocus();
+        pickPressure();
+        break;
+    }
+    return false;
+}
+
 bool frmNode::checkEntries()
 {
-    const QString id = txtNodeID_->text().trimmed();
-    if (id.isEmpty()) {
-        ShowError(GetText(423) + u'\n' + GetText(424), GetFormCaption(false, true));
+    const NodeEntries e = entries();
+    if (const std::optional<NodeFault> fault = CheckNodeId(e))
+        return showFault(*fault);
+    if (!IsNameUnique(e.id.trimmed(), QStringLiteral("N"), node(), true)) {
         txtNodeID_->setFocus();
         return false;
     }
-    if (!IsNameUnique(id, QStringLiteral("N"), node(), true)) {
-        txtNodeID_->setFocus();
-        return false;
-    }
-    if (chkHydraulicNode_->isChecked()) {
-        const QString elevation = txtAboveSea_->text().trimmed();
-        double value = 0;
-        if (elevation.isEmpty() || !TryParseNumber(elevation, value)) {
-            ShowError(lblAboveSea_->text() + QStringLiteral(": \n") + GetText(elevation.isEmpty() ? 1611 : 1220) +
-                          QStringLiteral(" !"),
-                      messageTitle());
-            txtAboveSea_->setFocus();
-            return false;
-        }
-        if (txtPresName_->text().trimmed().isEmpty()) {
-            ShowError(lblPresName_->text() + QStringLiteral(": \n") + GetText(259), messageTitle());
-            cmdPresName_->setFocus();
-            pickPressure();
-            return false;
-        }
-    }
-    if (chkHNode_->isChecked() && !IsEmptyTable(streams_)) {
+    if (const std::optional<NodeFault> fault =
+            CheckHydraulicNode(e, NodeCaptions {lblAboveSea_->text(), lblPresName_->text(), messageTitle()}))
+        return showFault(*fault);
+    if (e.heatNode && !IsEmptyTable(e.streams)) {
         StreamAssignmentFailure failure;
-        if (!CheckStreamAssignments(GetText(258), streams_, messageTitle(), failure)) {
+        if (!CheckStreamAssignments(GetText(258), e.streams, messageTitle(), failure)) {
             grdNStrm_->setFocus();
             grdNStrm_->setCurrentCell(failure.row, failure.column);
             SelectGridRowOnPage(grdNStrm_, failure.row);
             return false;
         }
     }
-    if (chkRNode_->isChecked() && !chkElements_->isChecked()) {
+    if (e.reactionNode && !e.elements) {
         int position = 0;
         const QString nodeId = ValueAt(gTask.Nodes.Id, node());
         if (!CheckReactionList(reactor_, nodeId, messageTitle(), position)) {
@@ -817,10 +818,10 @@ bool frmNode::checkEntries()
             return false;
         }
     }
-    if (chkHNode_->isChecked()) {
+    if (e.heatNode) {
         // The property trial runs on the node as OK would write it.
         const TaskModel scratch = gTask;
-        AcceptNodeEntries(entries(), node());
+        AcceptNodeEntries(e, node());
         const int heatNode = FindHeatNodeByNode(ValueAt(gTask.Nodes.Id, node()));
         QString message;
         const bool ok = heatNode < 1 || IsHNodePropModelOK(heatNode, message);

@@ -10,7 +10,8 @@
 // OK still writes them.
 
 #include "ui/editors/editor_dialog.h"
-#include "ui/editors/node/node_entries.h"
+#include "editing/node/node_checks.h"
+#include "editing/node/node_entries.h"
 #include "ui/editors/node/node_tables.h"
 
 class QCheckBox;
@@ -81,6 +82,8 @@ private:
     void fitStreamColumns();
     bool reactionsReferenced() const;
     QString messageTitle() const;
+    // Shows the fault of a check and focuses its control; false.
+    bool showFault(const NodeFault& fault);
     int node() const;
 
     ReactionNodeOptions options_;

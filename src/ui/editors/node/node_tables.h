@@ -1,18 +1,16 @@
 #pragma once
 // What the node editor and the heat and reaction node editor share: the
-// stream table of a heat node (which enthalpy method and which T, P and X
-// variables each of its material streams uses), the reaction table of a
-// reaction node, their checks, and the availability of the element balance
-// and of the reaction heats from the components database.
+// picking and keys of the stream table of a heat node (the table itself is
+// in editing/node/node_stream_table.h), the reaction table of a reaction
+// node, their checks with their messages, and the availability of the
+// element balance and of the reaction heats from the components database.
 //
-// The stream table has five columns: the stream with its direction letter
-// ("i" entering, "o" leaving), the method, the temperature, the pressure and
-// the wetness variable; one row per material stream of the node, sorted by
-// the first column. The reaction table holds the names of the node's
-// reactions, sorted. A node without streams or reactions gives the empty
-// table (one row of empty cells).
+// The reaction table holds the names of the node's reactions, sorted. A node
+// without reactions gives the empty table (one row of empty cells).
 
 #include "core/task/string_table.h"
+#include "editing/node/node_entries.h"
+#include "editing/node/node_stream_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,27 +20,6 @@ class QKeyEvent;
 namespace voran {
 
 class EditorGrid;
-
-inline constexpr int kNodeStreamColumns = 5;
-
-// ---- Stream tables ---------------------------------------------------------
-
-// The node's stream table, sorted by stream; columns 1 to 4 only for a heat node.
-StringTable FillNodeStreamTable(int node);
-// The same rows in the order of the node's streams (what the checks of the
-// heat and reaction node editor walk through).
-StringTable NodeStreamRowsInStreamOrder(int node);
-// The stream name of a row: the first cell without its direction letter.
-QString StreamOfRow(const StringTable& table, int row);
-// The row of the table whose first cell is the text (any case); -1 when none.
-int FindStreamRow(const StringTable& table, const QString& endName);
-
-// Writes every row into the heat node's stream variables (by name; a name not
-// found stores 0, a row whose stream is no longer at the node is skipped),
-// then clears what the methods do not need.
-void WriteNodeStreamTable(int heatNode, const StringTable& table);
-// Writes the one item of a row that the column holds (1 method, 2 T, 3 P, 4 X).
-void WriteNodeStreamCell(int heatNode, const StringTable& table, int row, int column);
 
 // The pick button of a parameter cell: the item picker (kind EM, T*, P* or
 // X* by the column; the star offers the empty choice that removes an
@@ -59,16 +36,6 @@ StreamGridKey ClassifyStreamGridKey(const EditorGrid* grid, const StringTable& t
 // part per column; a single column takes the whole width).
 void FitGridColumnShares(EditorGrid* grid, const QList<double>& shares);
 
-// The first failing assignment of the rows: no method (language text 255,
-// column 1), no temperature where a heat function or the method needs one
-// (256, column 2), no pressure the method needs (257, column 3), no wetness it
-// needs (254, column 4).
-struct StreamAssignmentFailure {
-    int row = -1;
-    int column = 0;
-    int text = 0;
-};
-bool FindStreamAssignmentFailure(const StringTable& rows, StreamAssignmentFailure& failure);
 // The check with its message: the head, the stream's name, "' :", a line
 // break and the failure's text, shown as an error with the title. True when
 // every row passes.
@@ -95,9 +62,6 @@ ReactionRemoval RemoveReactionOfNode(int reactor, const QString& name);
 // in the list, else 0). The message is text 110, the node's identifier,
 // "':", a line break and the failure's text, shown as an error with the title.
 bool CheckReactionList(int reactor, const QString& nodeId, const QString& title, int& position);
-// Removes the node's reaction node entry; the equation texts follow the
-// later entries, which move up one.
-void RemoveReactorEntryOfNode(int node);
 
 // ---- Options of reaction nodes ---------------------------------------------
 

@@ -25,7 +25,7 @@
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/reactions/reaction_entries.h"
-#include "ui/editors/stream/stream_mixture.h"
+#include "editing/stream/stream_mixture.h"
 #include "ui/equations/selection/selection_support.h"
 
 #include <QApplication>

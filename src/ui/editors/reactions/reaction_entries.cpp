@@ -9,7 +9,7 @@
 #include "core/util/zero_tolerance.h"
 #include "properties/components/component_lookup.h"
 #include "properties/streams/reaction_heats.h"
-#include "ui/editors/stream/stream_mixture.h"
+#include "editing/stream/stream_mixture.h"
 
 #include <cmath>
 

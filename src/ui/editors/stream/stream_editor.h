@@ -12,8 +12,7 @@
 // typing; the saved copy undoes them on every way out but OK.
 
 #include "ui/editors/editor_dialog.h"
-#include "ui/editors/stream/stream_form_states.h"
-#include "ui/editors/stream/stream_rows.h"
+#include "editing/editing.h"
 
 #include <QList>
 
@@ -62,9 +61,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the controls hold, read in one go.
+    StreamEntries readEntries() const;
     // The checks of OK: the first failure shows its message, focuses the
     // control or cell and returns false.
     bool isStrmOK();
+    // The flow row checked as a stream variable.
+    bool isFlowRowOK();
+    // Shows the fault of a check and focuses its control; false.
+    bool showFault(const StreamFault& fault);
     // The property model tried with the form's entries on a converted copy.
     bool isModelOK();
     // Writes the form into gTask; running it again changes nothing more.

@@ -17,7 +17,7 @@
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"
-#include "ui/editors/stream/stream_mixture.h"
+#include "editing/stream/stream_mixture.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QCheckBox>

@@ -263,10 +263,10 @@ void frmEdit::acceptEntries()
     if (!writes_ || declined_)
         return;
     if (isImprop()) {
-        ApplyImportedValues(false);
+        ApplyImportedValues(ImportedValueRows(gGridData), false);
         return;
     }
-    const HistoryStoreResult stored = SaveImportedValuesToHistory();
+    const HistoryStoreResult stored = SaveImportedValuesToHistory(ImportedValueRows(gGridData));
     if (stored == HistoryStoreResult::NotAvailable || stored == HistoryStoreResult::Failed)
         ShowError(T(kStocksNotInHistoryText), windowTitle());
 }

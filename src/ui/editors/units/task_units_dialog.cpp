@@ -16,9 +16,10 @@
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
 #include "core/util/split_text.h"
+#include "editing/units/units_entries.h"
+#include "editing/units/units_rules.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
-#include "ui/editors/units/units_rules.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/list_controls.h"
 
@@ -550,11 +551,11 @@ bool frmUnits::IsUSetOK()
     return false;
 }
 
-void frmUnits::AcceptUSet()
+UnitsEntries frmUnits::readEntries() const
 {
-    TaskModel& t = gTask;
-    t.BalanceBasis = selectedBasis();
-    TaskUnits& u = t.Units;
+    UnitsEntries e;
+    e.basis = selectedBasis();
+    TaskUnits& u = e.units;
     u.FlowRate = txtRate_->text();
     u.Mass = cboMass_->currentText();
     u.Amount = cboMole_->currentText();
@@ -570,23 +571,21 @@ void frmUnits::AcceptUSet()
     u.Density = cboDens_->currentText();
     u.Viscosity = cboVisc_->currentText();
     u.Htc = ToJoulePerSecondUnit(cboHTC_->currentText());
-
-    t.BalancingPeriod = selectedMinutes();
-    if (savedCopy().BalancingPeriod == 0)
-        savedCopy().BalancingPeriod = t.BalancingPeriod;
-    t.StartingHour = QString::number(vsbHour_->value());
-    t.BalanceEnd = FormatNextIntervalTime(txtBegDate_->text());
-    t.BalanceStart = FormatPrevIntervalTime(t.BalanceEnd);
-
-    const QString absolute = GetAbsolutePressureUnit(u.Pressure);
+    e.minutes = selectedMinutes();
+    e.startingHour = vsbHour_->value();
+    e.firstPeriodStart = txtBegDate_->text();
     double value = 0;
-    if (!atmPressureValue(value)) {
-        Beep();
-        value = ReferenceAtmosphere(u.Pressure);
-        t.AtmPressure = value;
-        return;
-    }
-    t.AtmPressure = atmUnit_.isEmpty() ? value : ConvertPressure(t, atmUnit_, absolute, value);
+    if (atmPressureValue(value))
+        e.atmPressure = value;
+    e.atmUnit = atmUnit_;
+    return e;
+}
+
+void frmUnits::AcceptUSet()
+{
+    AcceptUnitsEntries(readEntries());
+    if (savedCopy().BalancingPeriod == 0)
+        savedCopy().BalancingPeriod = gTask.BalancingPeriod;
 }
 
 void ShowUnitsEditor()

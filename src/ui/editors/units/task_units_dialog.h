@@ -6,6 +6,7 @@
 // follows the editor life cycle of EditorDialog; a new task keeps the
 // defaults the dialog writes at load on every way out.
 
+#include "editing/units/units_entries.h"
 #include "ui/editors/editor_dialog.h"
 
 #include <QList>
@@ -62,6 +63,8 @@ private:
     void askStartDate();
     void setAtmPressure(double value);
     bool atmPressureValue(double& value) const;
+    // What the controls hold, read in one go.
+    UnitsEntries readEntries() const;
     QString messageCaption() const;
 
     QList<UnitCombo> units_;

@@ -20,7 +20,7 @@
 #include "taskfile/ude_draft.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
-#include "ui/editors/stream/stream_mixture.h"
+#include "editing/stream/stream_mixture.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/concentration_limit_dialog.h"

@@ -7,7 +7,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/platform_services.h"
 #include "core/util/file_utils.h"
-#include "startup/login.h"
+#include "startup/startup.h"
 #include "ui/main/window_helpers.h"
 
 #include <QFileInfo>

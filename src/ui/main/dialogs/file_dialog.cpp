@@ -1,6 +1,7 @@
 #include "ui/main/dialogs/file_dialog.h"
 
 #include "core/config/app_state.h"
+#include "core/config/login_state.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
@@ -8,7 +9,6 @@
 #include "core/platform/paths.h"
 #include "core/task/item_names.h"
 #include "core/util/file_utils.h"
-#include "startup/login.h"
 #include "taskfile/task_delete.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"

@@ -9,7 +9,7 @@
 #include "core/messages/message_service.h"
 #include "core/platform/paths.h"
 #include "core/xlsx/excel_sheets.h"
-#include "startup/login.h"
+#include "startup/startup.h"
 #include "ui/main/list_controls.h"
 #include "ui/main/permissions.h"
 

@@ -141,7 +141,8 @@ void ShowItemTrend(const QString& kind, int item)
             return;
     }
     double last = 0;
-    if (!BeginStoredTrend(last))
+    TrendRecords trend {gTrend, gTrendSeries, gTrendAxis, gHistRequest};
+    if (!BeginStoredTrend(trend, last))
         return;
     gTrend.QminLimit = 0;
     gTrend.Position = 1;

@@ -5,7 +5,7 @@
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/messages/message_service.h"
-#include "startup/login.h"
+#include "startup/startup.h"
 #include "ui/main/language/charset_fonts.h"
 #include "ui/main/permissions.h"
 #include "ui/main/window_helpers.h"

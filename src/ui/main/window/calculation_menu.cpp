@@ -17,6 +17,7 @@
 #include "core/messages/task_dialogs.h"
 #include "core/platform/platform_services.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "core/util/text_utils.h"
@@ -89,7 +90,7 @@ void frmGUI::SingleRun(qint64& fileBytes)
         if (variant.calculate && variant.calculate(gTask.Variant.Id, this) && variant.offerExport)
             variant.offerExport(this);
     } else {
-        const int code = RunBase();
+        const int code = RunBase(gCallerForm);
         gGuiAction = ActNone;
         if (gGuiMode != GuiModeViewOnly)
             gGuiMode = GuiModeNone;
@@ -215,11 +216,11 @@ void frmGUI::UpdateGuesses()
     Table2D<QString> taken;
     Table2D<QString> rejected;
     TakeReconciledAsStartValues(taken, false, rejected);
-    OfferImproperValuesEditor(rejected);
+    OfferImproperValuesEditor(rejected, gGridData);
     // The measured values that are not taken form a list of their own.
     Table2D<QString> notMeasured;
     AcceptReconciledAsMeasured(notMeasured);
-    OfferImproperValuesEditor(notMeasured);
+    OfferImproperValuesEditor(notMeasured, gGridData);
     gTask.Solved = 0;
     gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
     UpdateCalculationMenu();

@@ -9,6 +9,8 @@
 #include "analysis/solvability/solvability.h"
 #include "core/appinfo/not_yet_available.h"
 #include "core/config/app_state.h"
+#include "core/config/login_state.h"
+#include "core/config/run_flags.h"
 #include "core/db/db_files.h"
 #include "core/db/users_db.h"
 #include "core/messages/captions.h"
@@ -20,11 +22,12 @@
 #include "core/messages/status_line.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/util/file_utils.h"
 #include "equations/checks/change_detection.h"
 #include "startup/app_startup.h"
-#include "startup/login.h"
+#include "startup/startup.h"
 #include "taskfile/recent_tasks.h"
 #include "taskfile/task_lock.h"
 #include "taskfile/task_open.h"
@@ -348,16 +351,16 @@ bool frmGUI::RunSolverAnalysis(int index)
         RunClassification();
         return true;
     case menu::kCalcGrossErrors:
-        RunGErr(-1);
+        RunGErr(-1, gGridData);
         return true;
     case menu::kCalcSolvability:
-        RunSolvability();
+        RunSolvability(gCallerForm);
         return true;
     case menu::kCalcNormalizedAdjustments:
-        RunGErr(0);
+        RunGErr(0, gGridData);
         return true;
     case menu::kCalcPropagation:
-        RunErrorPropagation();
+        RunErrorPropagation(gCallerForm);
         return true;
     case menu::kCalcSensitivity:
         RunParametricSensitivity();

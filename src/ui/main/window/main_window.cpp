@@ -1,6 +1,7 @@
 #include "ui/main/window/main_window.h"
 
 #include "core/config/app_state.h"
+#include "core/config/login_state.h"
 #include "core/config/program_config.h"
 #include "core/config/task_config.h"
 #include "core/db/variants_db.h"
@@ -15,8 +16,8 @@
 #include "core/task/task_model.h"
 #include "solver/results/errors_warnings.h"
 #include "startup/app_startup.h"
-#include "startup/login.h"
 #include "startup/program_windows.h"
+#include "startup/startup.h"
 #include "taskfile/task_lock.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/edit_handlers.h"

@@ -17,7 +17,7 @@
 #include "solver/checks/task_check.h"
 #include "startup/app_startup.h"
 #include "startup/entry_steps.h"
-#include "startup/login.h"
+#include "startup/startup.h"
 #include "taskfile/task_family.h"
 #include "taskfile/task_save.h"
 #include "ui/main/gui_state.h"

@@ -14,12 +14,13 @@
 #include "core/messages/message_service.h"
 #include "core/messages/task_dialogs.h"
 #include "core/task/flowsheet_layout.h"
+#include "core/task/grid_data.h"
 #include "core/task/task_model.h"
 #include "core/task/variable_access.h"
 #include "equations/checks/change_detection.h"
 #include "exchange/export_tags.h"
 #include "exchange/period_import.h"
-#include "history/hist_date_lists.h"
+#include "history/hist_setup_request.h"
 #include "history/history_db.h"
 #include "history/history_store.h"
 #include "history/history_variables.h"
@@ -62,7 +63,7 @@ ImportOutcome frmGUI::SingleImport()
     QString chosen;
     if (!AskPicker(QStringLiteral("MUM"), QStringLiteral("1"), chosen))
         return ImportOutcome::Failed;
-    const ImportOutcome outcome = ImportPeriodForUser(this, chosen.trimmed().toInt(), gStopImport,
+    const ImportOutcome outcome = ImportPeriodForUser(this, chosen.trimmed().toInt(), gStopImport, gGridData,
                                                       [this](bool on) { LockMenusForImport(on); });
     ShowMainStatus(QString());
     return outcome;

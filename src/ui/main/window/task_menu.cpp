@@ -23,7 +23,7 @@
 #include "core/units/task_units.h"
 #include "core/util/file_utils.h"
 #include "equations/checks/change_detection.h"
-#include "history/hist_date_lists.h"
+#include "history/hist_setup_request.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_tasks.h"

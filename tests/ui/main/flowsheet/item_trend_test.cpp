@@ -8,6 +8,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/util/date_text.h"
+#include "history/hist_setup_request.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/trend_axis.h"
@@ -160,7 +161,8 @@ TEST(ItemTrend, OpensTheTrendWindowOverTheStoredPeriods)
     test::recorder().onModal(QStringLiteral("frmTrend"), [&] {
         shown = gTrend;
         series = SeriesTexts();
-        ReadTrendSeries(0);
+        TrendRecords trend {gTrend, gTrendSeries, gTrendAxis, gHistRequest};
+        ReadTrendSeries(trend, 0);
         read = gTrendSeries[0].PointCount;
     });
     gGuiAction = ActTrends;
@@ -201,7 +203,8 @@ TEST(ItemTrend, TheOnlyStoredPeriodIsInTheWindow)
     int read = 0;
     test::recorder().clear();
     test::recorder().onModal(QStringLiteral("frmTrend"), [&] {
-        plot = PlotOneSeries(0);
+        TrendRecords trend {gTrend, gTrendSeries, gTrendAxis, gHistRequest};
+        plot = PlotOneSeries(trend, 0);
         read = gTrendSeries[0].PointCount;
     });
     gGuiAction = ActTrends;

@@ -17,7 +17,7 @@ struct NodeEntries {
     QString elevation;        // the elevation as text (task length unit)
     QString pressure;         // name of the pressure variable
     bool heatNode = false;
-    StringTable streams;      // the stream table (node_tables.h)
+    StringTable streams;      // the stream table (node_stream_table.h)
     bool reactionNode = false;
     bool elements = false;    // invariant (element) balance in place of a reaction list
     bool databaseHeat = false;
@@ -35,5 +35,12 @@ NodeEntries ReadNodeEntries(int node);
 // balance drops the node's reaction list, and on a heat node it takes the
 // reaction heats from the database.
 void AcceptNodeEntries(const NodeEntries& entries, int node);
+
+// Removes the node's reaction node entry; the equation texts follow the
+// later entries, which move up one.
+void RemoveReactorEntryOfNode(int node);
+// The equation texts after the reaction node entry `reactor` went: the later
+// entries moved up one.
+void RenumberAfterReactorRemoved(int reactor);
 
 }  // namespace voran

@@ -1,4 +1,4 @@
-#include "ui/editors/exchanger/exchanger_entries.h"
+#include "editing/exchanger/exchanger_entries.h"
 
 #include "core/messages/language_texts.h"
 #include "core/task/end_functions.h"

@@ -1,4 +1,4 @@
-#include "ui/editors/node/node_entries.h"
+#include "editing/node/node_entries.h"
 
 #include "core/task/node_entries.h"
 #include "core/task/task_edits.h"
@@ -7,7 +7,8 @@
 #include "core/util/array_search.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
-#include "ui/editors/node/node_tables.h"
+#include "editing/node/node_stream_table.h"
+#include "equations/language/token_references.h"
 
 namespace voran {
 
@@ -106,6 +107,22 @@ void AcceptNodeEntries(const NodeEntries& entries, int node)
                 r.DatabaseHeat[reactor] = 1;
         }
     }
+}
+
+void RemoveReactorEntryOfNode(int node)
+{
+    const int reactor = FindReactorByNode(ValueAt(gTask.Nodes.Id, node));
+    const int entries = gTask.Reactors.Count;
+    RemoveReactorOfNode(node);
+    if (reactor > 0 && gTask.Reactors.Count < entries)
+        RenumberAfterReactorRemoved(reactor);
+}
+
+void RenumberAfterReactorRemoved(int reactor)
+{
+    EquationList& e = gTask.Equations;
+    for (int i = 1; i <= e.Count && i < e.Code.size(); ++i)
+        e.Code[i] = UpdateReferencesAfterDelete(e.Code[i], QStringLiteral("N"), reactor, 0);
 }
 
 }  // namespace voran

@@ -1,4 +1,4 @@
-#include "ui/editors/stream/stream_rows.h"
+#include "editing/stream/stream_rows.h"
 
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"

@@ -5,7 +5,7 @@
 // of the task (components the task lacks are added). The database is only
 // read, through bound statements.
 
-#include "ui/editors/stream/stream_rows.h"
+#include "editing/stream/stream_rows.h"
 
 #include <QList>
 #include <QString>

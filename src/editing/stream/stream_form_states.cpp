@@ -1,6 +1,6 @@
-#include "ui/editors/stream/stream_form_states.h"
+#include "editing/stream/stream_form_states.h"
 
-#include "ui/editors/stream/stream_rows.h"
+#include "editing/stream/stream_rows.h"
 
 namespace voran {
 

@@ -1,4 +1,4 @@
-#include "ui/editors/stream/stream_mixture.h"
+#include "editing/stream/stream_mixture.h"
 
 #include "core/db/db_access.h"
 #include "core/db/db_openers.h"

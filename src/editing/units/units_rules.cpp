@@ -1,4 +1,4 @@
-#include "ui/editors/units/units_rules.h"
+#include "editing/units/units_rules.h"
 
 #include "core/task/task_model.h"
 #include "core/units/task_units.h"

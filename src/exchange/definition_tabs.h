@@ -1,0 +1,158 @@
+#pragma once
+// The definition tabs, without widgets: the import definitions (frmImp) and
+// the export configuration (frmExp) are their two directions. A set of tabs
+// shows one tab per variable kind of the whole task, a stream, a node or an
+// exchanger; the main grid of a tab lists the variables of its kind with
+// their type, value and maximum error, followed by the columns of the
+// direction (the parts of an import definition, or the export tag); the
+// second grid lists the concentrations of the current stream. Here stand
+// the tabs and their captions, the main grid's table and the item of a row,
+// the write-back of a typed type, value or maximum error, the stream kinds
+// and the walk of OK through every tab's rows; each direction keeps what it
+// adds.
+//
+// The tabs work on gTask directly. Tables are StringTables: the empty table
+// is one row of empty cells.
+
+#include "core/task/string_table.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace voran {
+
+// The columns both directions' grids begin with.
+namespace DefCol {
+inline constexpr int Name = 0;
+inline constexpr int Type = 1;
+inline constexpr int Value = 2;
+inline constexpr int Error = 3;
+// The source of an import definition, the target of an export tag.
+inline constexpr int Place = 4;
+inline constexpr int Tag = 5;
+inline constexpr int Unit = 6;
+}  // namespace DefCol
+
+// A kind of the user's variable lists (S, T, P, X, EPS, V), whose rows carry
+// a type, a value and a tolerance of their own.
+bool IsVariableListKind(const QString& kind);
+
+// The first row OK stops at: the tab, the row of the main grid, the row of
+// the second grid (-1 for a main-grid fault), the column and the message.
+struct DefinitionTabFault {
+    int tab = -1;
+    int row = -1;
+    int secondRow = -1;
+    int column = -1;
+    QString message;
+};
+
+// What a direction shows: the tabs of each scope beyond the first, the
+// listings' direction and the tool tips' captions.
+struct DefinitionTabPlan {
+    bool import = true;
+    // The whole task's first tab.
+    QString (*firstKind)() = nullptr;
+    // The whole task's further tabs, each when its list has items, and the
+    // tab that always ends it (empty: none).
+    QStringList taskKinds;
+    QString lastTaskKind;
+    // An item's tabs after the streams', each when the item has such variables.
+    QStringList streamKinds;
+    QStringList nodeKinds;
+    QStringList exchangerKinds;
+    // The tool tips take the kinds' alternative captions.
+    bool alternativeToolTips = false;
+};
+
+// One row of a main grid with an item, as OK checks it.
+struct DefinitionRow {
+    int tab = 0;
+    QString kind;
+    int row = 0;
+    int item = 0;
+    QString name;
+    // The caption of the grid's name column.
+    QString nameCaption;
+};
+
+class DefinitionTabs {
+public:
+    int mode() const { return mode_; }
+    int item() const { return item_; }
+
+    // ---- Tabs ------------------------------------------------------------
+    const QStringList& tabs() const { return tabs_; }
+    // "&n: " and the quantities of the task's streams (S), QMIN's caption,
+    // else the kind and its unit in brackets.
+    QString TabCaption(int tab) const;
+    QString TabToolTip(int tab) const;
+    // The tab of the requested kind when its list has items (QMIN always);
+    // otherwise the first.
+    int InitialTab(const QString& requested) const;
+    // The task's streams, components and variable lists hold at most one
+    // item together: there is nothing to define.
+    static bool HasTooFewItems();
+
+    // ---- Streams -----------------------------------------------------------
+    // The task has a stream of the quantity: MF (material), M (stock), HF
+    // (energy).
+    static bool HasStreamsOf(const QString& quantity);
+    // More than one component and a stream that is no energy stream: the
+    // streams' tab shows the concentrations.
+    static bool HasConcentrationGrid();
+    static bool IsEnergyStream(int stream);
+    static bool IsOwnMaster(int stream);
+
+    // ---- Grids -------------------------------------------------------------
+    // The caption of the name column of a kind's main grid.
+    static QString NameCaption(const QString& kind);
+    // The caption of a column both directions share (type, value, error,
+    // tag, unit; empty for the others).
+    static QString SharedColumnCaption(int column);
+    // The main grid's table of a tab.
+    void FillRates(const QString& kind, StringTable& table) const;
+    // The item of a main-grid row: the variable (stream, node, exchanger);
+    // 0 when none.
+    static int RowItem(const QString& kind, const StringTable& table, int row);
+    // The component of a concentration row; 0 when none.
+    static int RowComponent(const StringTable& table, int row);
+    // A typed type, value or maximum error (column) of variable `index` of
+    // the kind (C: the concentration of component `second` in stream
+    // `index`) goes into the task: a type that is not empty, a number (for
+    // a concentration not negative), a maximum error that reads (its size,
+    // negative for a percentage; empty is 0).
+    static void WriteMeasuredCell(const QString& kind, int index, int second, int column, const QString& text);
+
+    // ---- OK ------------------------------------------------------------------
+    // "caption 'name':", the head of a row's message.
+    static QString RowHead(const QString& caption, const QString& name);
+    // The reason a value (column 2) or a maximum error (any other column)
+    // does not pass, with the column's caption, its lines ended by `lineEnd`.
+    static QString CellFaultText(int column, const QString& caption, const QString& lineEnd);
+
+protected:
+    explicit DefinitionTabs(DefinitionTabPlan plan);
+
+    // The scope (0 the whole task, 1 a stream, 2 a node, 3 an exchanger) and
+    // the item; fills the tabs.
+    void LoadTabs(int mode, int item);
+    bool kindHasItems(const QString& kind) const;
+    // The rows of every tab in tab order, each row with an item once; the
+    // first fault `check` returns ends the walk. `enterTab` hears of each
+    // tab before its table is filled.
+    std::optional<DefinitionTabFault> FirstRowFault(
+        const std::function<std::optional<DefinitionTabFault>(const DefinitionRow&)>& check,
+        const std::function<void(const QString&)>& enterTab = {}) const;
+
+private:
+    DefinitionTabPlan plan_;
+    int mode_ = 0;
+    int item_ = 0;
+    QStringList tabs_;
+};
+
+}  // namespace voran
