@@ -58,10 +58,12 @@ function(voran_library target folder)
   endif()
 endfunction()
 
-# voran_test(<name> DEPS <targets...>): every *.cpp below tests/<name> becomes
-# one executable test_<name>, run through CTest one case at a time.
+# voran_test(<name> [LAYER] DEPS <targets...>): every *.cpp below tests/<name>
+# becomes one executable test_<name>, run through CTest one case at a time.
+# It runs with the whole program behind the seams (the services start-up
+# installs, tests/support/program); LAYER tests its libraries alone.
 function(voran_test name)
-  cmake_parse_arguments(A "" "" "DEPS;FOLDERS" ${ARGN})
+  cmake_parse_arguments(A "LAYER" "" "DEPS;FOLDERS" ${ARGN})
   if(NOT A_FOLDERS)
     set(A_FOLDERS ${name})
   endif()
@@ -75,6 +77,9 @@ function(voran_test name)
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE voran_test_support ${A_DEPS} GTest::gtest GTest::gmock)
+  if(NOT A_LAYER)
+    target_link_libraries(test_${name} PRIVATE voran_test_program)
+  endif()
   # The Qt printers go into every test source, so that every instantiation of a
   # GoogleTest printer sees them.
   voran_precompile(test_${name} ${VORAN_PCH} ${PROJECT_SOURCE_DIR}/tests/support/qt_print.h)

@@ -132,7 +132,7 @@ TEST_F(TerminalStates, GeneratedEntropyThatFailsIsAFailure)
 
 TEST_F(TerminalStates, BasisFactorsByTaskBasis)
 {
-    BasisFactors f = GetNodeStreamBasisFactors(1, 1, 1);
+    StreamBasisFactors f = GetNodeStreamBasisFactors(1, 1, 1);
     EXPECT_EQ(f.molarMass, 1.0);  // mass task
     EXPECT_EQ(f.density, 1.0);
     gTask.BalanceBasis = 1;

@@ -1,7 +1,5 @@
 #include "support/test_env.h"
 
-#include "startup/subsystem_services.h"
-
 #include "core/db/users_db.h"
 #include "core/platform/platform_services.h"
 #include "core/task/task_model.h"
@@ -31,7 +29,13 @@ QTemporaryDir& tempHome()
     return dir;
 }
 RecordingMessageService* gRecorder = nullptr;
+void (*gInstallProgramServices)() = nullptr;
 }  // namespace
+
+ProgramServices::ProgramServices(void (*install)())
+{
+    gInstallProgramServices = install;
+}
 
 void installTestEnvironment()
 {
@@ -42,7 +46,8 @@ void installTestEnvironment()
     // No test opens documents on the desktop; RecordingLauncher records them.
     desktopServices().openTarget = [](const QString&) { return true; };
     // The layers reach each other through the services the program installs.
-    InstallSubsystemServices();
+    if (gInstallProgramServices)
+        gInstallProgramServices();
 }
 
 RecordingMessageService& recorder()

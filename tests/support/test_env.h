@@ -25,4 +25,12 @@ void StartEmptyTask();
 // gFolders.UserRoot; false when it could not be saved.
 bool SaveTestUser(const QString& id, const QString& rights, const QString& password);
 
+// Names the installer of the services through which the layers reach each
+// other; the environment calls it once it stands. Only the support of the
+// whole program (support/program) defines one: the tests of a layer alone
+// run with the layers' own defaults.
+struct ProgramServices {
+    explicit ProgramServices(void (*install)());
+};
+
 }  // namespace voran::test

@@ -9,16 +9,22 @@
 #include <QStringList>
 
 #include <functional>
+#include <source_location>
 
 namespace voran {
 
 using ModalFormOpener = std::function<void()>;
 
-// Registers (or replaces) the opener of a form; names compare without regard to case.
-void registerModalForm(const QString& formName, ModalFormOpener opener);
+// Registers (or replaces) the opener of a form; names compare without regard
+// to case. The registry keeps the source file of the registration.
+void registerModalForm(const QString& formName, ModalFormOpener opener,
+                       std::source_location where = std::source_location::current());
 // The opener of a form, or nullptr when no window library registered it.
 const ModalFormOpener* findModalForm(const QString& formName);
 // Every registered form name, sorted (for diagnostics and tests).
 QStringList registeredModalForms();
+// The source file that registered a form, from its folder below src/ on
+// ("ui/editors/editor_forms.cpp"); empty when none did.
+QString registeredFormFile(const QString& formName);
 
 }  // namespace voran

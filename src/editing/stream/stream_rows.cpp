@@ -4,6 +4,7 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
 #include "core/task/task_model.h"
+#include "core/units/unit_catalogue.h"
 #include "core/units/unit_factors.h"
 #include "core/util/number_parse.h"
 #include "core/util/number_text.h"
@@ -23,7 +24,6 @@ constexpr int kRateColumns = 6;
 constexpr int kConcColumns = 6;
 constexpr int kPipeColumns = 5;
 constexpr int kPumpColumns = 5;
-constexpr int kBasisCount = 4;
 
 QString Normalized(QString text)
 {

@@ -116,7 +116,7 @@ QLabel* PeriodLabel(QWidget* parent, const char* name)
     return l;
 }
 
-QString TaskCaption()
+QString TaskCaptionWithBalance()
 {
     return GetFormCaption(false, true);
 }
@@ -420,7 +420,7 @@ void frmImp2::setPeriodSteps(const PeriodSteps& steps)
 
 void frmImp2::DescForm()
 {
-    setWindowTitle(TaskCaption() + QStringLiteral(" [") + T(568) + QStringLiteral("]"));
+    setWindowTitle(TaskCaptionWithBalance() + QStringLiteral(" [") + T(568) + QStringLiteral("]"));
     setProperty("tag", T(568));
     lblVariant_->setText(T(2059));
     lblBalStep_->setText(T(803) + QStringLiteral(": "));
@@ -752,7 +752,7 @@ CycleImportChoice frmImp2::ReadChoice() const
 
 void frmImp2::cmdOK_Click()
 {
-    const QString caption = TaskCaption();
+    const QString caption = TaskCaptionWithBalance();
     const CycleImportChoice choice = ReadChoice();
     // 1. The status limit of the task's configuration against the dialog's.
     const QString question = CycleStatusLimitQuestion(gSolverLimits.StatusMax, choice.statusLimit);

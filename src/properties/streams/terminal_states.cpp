@@ -100,9 +100,9 @@ double generatedWetness(TerminalState& s, bool measured, Cache cache)
     return value;
 }
 
-BasisFactors basisFactors(int stream, const TerminalState& s)
+StreamBasisFactors basisFactors(int stream, const TerminalState& s)
 {
-    BasisFactors f;
+    StreamBasisFactors f;
     const TaskModel& t = gTask;
     if (t.BalanceBasis == 1) {
         double m = 0.0;
@@ -176,7 +176,7 @@ bool GetExchangerTerminalWetness(int exchanger, QString& terminal, bool measured
     return true;
 }
 
-BasisFactors GetNodeStreamBasisFactors(int heatNode, int stream, int k)
+StreamBasisFactors GetNodeStreamBasisFactors(int heatNode, int stream, int k)
 {
     if (!needsFactors(stream))
         return {};
@@ -185,7 +185,7 @@ BasisFactors GetNodeStreamBasisFactors(int heatNode, int stream, int k)
     return basisFactors(stream, s);
 }
 
-BasisFactors GetExchangerStreamBasisFactors(int exchanger, const QString& terminal)
+StreamBasisFactors GetExchangerStreamBasisFactors(int exchanger, const QString& terminal)
 {
     QString text = terminalName(terminal);
     const ExchangerList& e = gTask.Exchangers;

@@ -32,13 +32,13 @@ TerminalState GetNodeTerminalWetness(int heatNode, int k, bool measured, double&
 bool GetExchangerTerminalWetness(int exchanger, QString& terminal, bool measured, TerminalState& state,
                                  double& value);
 
-struct BasisFactors {
+struct StreamBasisFactors {
     double molarMass = 1.0;  // molar task: the stream's mean molar mass
     double density = 1.0;    // volume task: the stream's density
     bool failed = false;
 };
 
-BasisFactors GetNodeStreamBasisFactors(int heatNode, int stream, int k);
-BasisFactors GetExchangerStreamBasisFactors(int exchanger, const QString& terminal);
+StreamBasisFactors GetNodeStreamBasisFactors(int heatNode, int stream, int k);
+StreamBasisFactors GetExchangerStreamBasisFactors(int exchanger, const QString& terminal);
 
 }  // namespace voran

@@ -96,7 +96,7 @@ double enthalpyChange(int exchanger, Side side, bool measured, bool& failed)
 }
 
 // F * fM * frho of a side: its net flow in the balance basis.
-bool sideFlow(int exchanger, Side side, double& flow, BasisFactors& f)
+bool sideFlow(int exchanger, Side side, double& flow, StreamBasisFactors& f)
 {
     const SideTerminals t = sideOf(exchanger, side);
     f = GetExchangerStreamBasisFactors(exchanger, t.in);
@@ -109,7 +109,7 @@ bool sideFlow(int exchanger, Side side, double& flow, BasisFactors& f)
 struct SideParts {
     double enthalpy = 0.0;
     double kinetic = 0.0;
-    BasisFactors factors;
+    StreamBasisFactors factors;
 };
 
 double sideTerm(int exchanger, Side side, double factor, double& change, bool& failed, SideParts* parts = nullptr)
@@ -120,7 +120,7 @@ double sideTerm(int exchanger, Side side, double factor, double& change, bool& f
     failed = !sideChange(exchanger, side, false, h, e);
     change = failed ? 0.0 : h + e;
     double flow = 0.0;
-    BasisFactors f;
+    StreamBasisFactors f;
     if (!failed)
         failed = !sideFlow(exchanger, side, flow, f);
     if (failed) {
@@ -141,7 +141,7 @@ void addFlowDerivative(int exchanger, Side side, const SideParts& parts)
     if (t.stream == 0)
         return;
     const double h = parts.enthalpy, e = parts.kinetic;
-    const BasisFactors& f = parts.factors;
+    const StreamBasisFactors& f = parts.factors;
     // e grows with the square of the flow, so F e with its cube.
     const double value = h + 3.0 * e;
     if (IsNearZero(value))

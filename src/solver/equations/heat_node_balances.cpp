@@ -58,7 +58,7 @@ void addFlowDerivative(const Terminal& t)
     const double value = t.sign * (t.enthalpy + 3.0 * t.kinetic);
     if (IsNearZero(value))
         return;
-    const BasisFactors f = GetNodeStreamBasisFactors(t.heatNode, t.stream, t.k);
+    const StreamBasisFactors f = GetNodeStreamBasisFactors(t.heatNode, t.stream, t.k);
     if (f.failed)
         return;
     const int serial = FlowSerial(t.stream);
@@ -68,7 +68,7 @@ void addFlowDerivative(const Terminal& t)
 // sign * F * fM * frho: the factor of d(h + e) in the row.
 bool stateScale(const Terminal& t, double& scale)
 {
-    const BasisFactors f = GetNodeStreamBasisFactors(t.heatNode, t.stream, t.k);
+    const StreamBasisFactors f = GetNodeStreamBasisFactors(t.heatNode, t.stream, t.k);
     if (f.failed)
         return false;
     scale = t.sign * ValueAt(gTask.Streams.CalculatedValue, t.stream) * f.molarMass * f.density;
@@ -205,7 +205,7 @@ double GetHeatNodeStreamTerm(int heatNode, int stream, int k, double factor, dou
     enthalpy = GetNodeTerminalEnthalpy(heatNode, stream, k, false, failed);
     double density = 0.0;
     kinetic = failed ? 0.0 : GetTerminalKineticEnergy(heatNode, stream, k, 1.0, density, failed, false);
-    BasisFactors f;
+    StreamBasisFactors f;
     if (!failed) {
         f = GetNodeStreamBasisFactors(heatNode, stream, k);
         failed = f.failed;

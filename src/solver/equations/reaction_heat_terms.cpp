@@ -134,7 +134,7 @@ double AddFormationHeatTerms(int heatNode, int reactionNode, bool assembly)
             continue;
         bool derivatives = assembly;
         if (task.BalanceBasis == 2) {
-            const BasisFactors f = GetNodeStreamBasisFactors(heatNode, t.stream, k);
+            const StreamBasisFactors f = GetNodeStreamBasisFactors(heatNode, t.stream, k);
             if (f.failed)
                 derivatives = false;
             else

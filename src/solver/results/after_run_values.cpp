@@ -124,7 +124,7 @@ struct ExchangerResult {
 // balance basis times its measured enthalpy change.
 double measuredSideHeat(int stream, const QString& inlet, int exchanger, double change, double period)
 {
-    const BasisFactors f = GetExchangerStreamBasisFactors(exchanger, inlet);
+    const StreamBasisFactors f = GetExchangerStreamBasisFactors(exchanger, inlet);
     return GetNetStreamValue(stream, true) / period * f.molarMass * f.density * change;
 }
 

@@ -45,6 +45,8 @@ protected:
         keptUser_ = gUser;
         keptReader_ = selectionSources().sourcesOfKind;
         gFolders.Conf = test::freshFolder(QStringLiteral("launcher_conf"));
+        // A login writes the users' folder, which must not be the tests' own.
+        gFolders.UserRoot = test::freshFolder(QStringLiteral("launcher_users"));
         selectionSources().sourcesOfKind = [](const QString&) {
             return QList<SourceEntry> {{"PGHIST", "PostgreSQL", 0, 0, 0, "loopback   5432"}};
         };

@@ -1,5 +1,6 @@
 // The question box, the grid search, the progress window, the about box, the
 // window base (help key, common captions) and the registration by name.
+#include "core/config/app_state.h"
 #include "core/config/program_config.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/form_registry.h"
@@ -149,6 +150,9 @@ public slots:
 
 TEST(AboutBox, MakerLinesComeFromTheSettingsAndTheLinksOpen)
 {
+    // The program configuration of a folder of the test's own.
+    const FolderSet keptFolders = gFolders;
+    gFolders.Conf = test::freshFolder(QStringLiteral("about_conf"));
     const QString config = ProgramConfigPath();
     QDir().mkpath(QFileInfo(config).absolutePath());
     const QByteArray before = test::readFile(config);
@@ -176,6 +180,7 @@ TEST(AboutBox, MakerLinesComeFromTheSettingsAndTheLinksOpen)
     EXPECT_EQ(catcher.urls[0].toString(), QStringLiteral("mailto:support@example.com"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(before);
+    gFolders = keptFolders;
 }
 
 TEST(FormBase, HelpKeyAndButtonOpenTheFormsTopicOrBeep)

@@ -17,7 +17,7 @@
 #include "solver/solver_settings.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
-#include "task_fixture.h"
+#include "core/task_fixture.h"
 
 #include <QSqlField>
 

@@ -7,7 +7,7 @@
 #include "core/task/unit_captions.h"
 #include "core/units/task_units.h"
 #include "properties/units/basis_captions.h"
-#include "task_fixture.h"
+#include "core/task_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "equations/reference_update.h"
 #include "equations/removal/stream_deletion.h"
 #include "support/test_env.h"
-#include "task_fixture.h"
+#include "core/task_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "equations/checks/where_used.h"
 #include "equations/removal/accessory_deletion.h"
 #include "support/test_env.h"
-#include "task_fixture.h"
+#include "core/task_fixture.h"
 
 #include <gtest/gtest.h>
 
