@@ -1,6 +1,7 @@
 # Checks that the libraries of src/ form layers: no file includes a header of
-# a layer above its own, and no library names a library above it among its
-# dependencies. Run as
+# a layer above its own, no library names a library above it among its
+# dependencies, and a file includes another library's headers only through
+# its front door. Run as
 #   cmake -DSRC=<folder holding the sources> -P check_layers.cmake
 # The layers, lowest first, as the README's "Source layout" describes them.
 # A file belongs to the layer of the longest folder that holds it; each
@@ -59,6 +60,82 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
+# The front doors: a file includes from another library only its door
+# <lib>/<lib>.h or a header the door lists; the core's doors are core/core.h
+# and one per area (core/<area>/<area>.h), a core header may stand in its
+# area's door or in core/core.h. Headers of a ui/ folder are windows, which
+# no door lists; a subsystem's own ui/ folder is inside the subsystem.
+# scripts/front-doors.py writes the doors' lists.
+macro(door_of header out)
+  string(REPLACE "/" ";" parts "${header}")
+  list(GET parts 0 lib)
+  list(LENGTH parts n)
+  if(lib STREQUAL "core" AND n GREATER 2)
+    list(GET parts 1 area)
+    set(${out} "core/${area}/${area}.h")
+  else()
+    set(${out} "${lib}/${lib}.h")
+  endif()
+endmacro()
+
+# The headers a door lists (read once per door).
+macro(door_list door out)
+  if(NOT DEFINED door_list_${door})
+    set(door_list_${door})
+    if(EXISTS "${SRC}/${door}")
+      file(STRINGS "${SRC}/${door}" doorLines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(doorLine IN LISTS doorLines)
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" listedHeader "${doorLine}")
+        list(APPEND door_list_${door} "${listedHeader}")
+      endforeach()
+    endif()
+  endif()
+  set(${out} "${door_list_${door}}")
+endmacro()
+
+set(breaches 0)
+foreach(file IN LISTS files)
+  layer_of("${file}" own)
+  if(own LESS 0)
+    continue()
+  endif()
+  string(REGEX REPLACE "/.*$" "" ownLib "${file}")
+  file(STRINGS "${SRC}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    if(NOT EXISTS "${SRC}/${header}" OR header MATCHES "(^|/)ui/")
+      continue()
+    endif()
+    string(REGEX REPLACE "/.*$" "" theirLib "${header}")
+    layer_of("${header}" theirs)
+    if(theirLib STREQUAL ownLib OR theirs GREATER own)
+      continue()
+    endif()
+    door_of("${header}" door)
+    door_list("${door}" listed)
+    set(allowed FALSE)
+    if(header STREQUAL door OR header STREQUAL "core/core.h" OR header IN_LIST listed)
+      set(allowed TRUE)
+    elseif(theirLib STREQUAL "core")
+      door_list("core/core.h" coreListed)
+      if(header IN_LIST coreListed)
+        set(allowed TRUE)
+      endif()
+    endif()
+    if(NOT allowed)
+      # The line of the include, for the message.
+      file(READ "${SRC}/${file}" text)
+      string(FIND "${text}" "\"${header}\"" at)
+      string(SUBSTRING "${text}" 0 ${at} before)
+      string(REGEX MATCHALL "\n" breaks "${before}")
+      list(LENGTH breaks n)
+      math(EXPR n "${n} + 1")
+      message("${file}:${n}: ${header} is neither the door ${door} nor listed in it")
+      math(EXPR breaches "${breaches} + 1")
+    endif()
+  endforeach()
+endforeach()
+
 # The libraries' dependencies: voran_library(<target> <folder> ... DEPS ...).
 if(EXISTS "${SRC}/CMakeLists.txt")
   file(READ "${SRC}/CMakeLists.txt" text)
@@ -91,7 +168,11 @@ if(EXISTS "${SRC}/CMakeLists.txt")
   endif()
 endif()
 
-if(faults GREATER 0)
+if(faults GREATER 0 AND breaches GREATER 0)
+  message(FATAL_ERROR "${faults} climbing dependencies, ${breaches} includes past a front door")
+elseif(faults GREATER 0)
   message(FATAL_ERROR "${faults} climbing dependencies")
+elseif(breaches GREATER 0)
+  message(FATAL_ERROR "${breaches} includes past a front door")
 endif()
-message("Every include and every library stays within its layer or below.")
+message("Every include and every library stays within its layer or below, and every include of another library passes its front door.")
