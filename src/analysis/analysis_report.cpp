@@ -1,7 +1,6 @@
 #include "analysis/analysis_report.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 
 #include <QSet>
 

@@ -3,9 +3,9 @@
 // quantity codes found in a column of its table, the closing block, and the
 // way an analysis ends on a run-time error.
 
-#include "core/messages/error_report.h"
-#include "core/task/table.h"
-#include "solver/listing/listing_file.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
 namespace voran {
 

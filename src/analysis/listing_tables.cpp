@@ -1,7 +1,6 @@
 #include "analysis/listing_tables.h"
 
-#include "core/task/grid_data.h"
-#include "core/task/task_lookup.h"
+#include "core/task/task.h"
 
 namespace voran {
 

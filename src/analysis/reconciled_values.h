@@ -6,7 +6,7 @@
 // not taken but collected in a list (rows of variable descriptions) that the
 // user can open in the list editor.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

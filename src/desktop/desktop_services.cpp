@@ -1,7 +1,6 @@
 #include "desktop/desktop.h"
 
-#include "core/platform/monitors.h"
-#include "core/platform/platform_services.h"
+#include "core/platform/platform.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,12 +1,8 @@
 #include "equations/config_maxima.h"
 
-#include "core/config/app_state.h"
-#include "core/config/ini_file.h"
-#include "core/config/program_config.h"
-#include "core/messages/message_service.h"
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "equations/heat_node_stream_vars.h"
 
-#include "core/task/node_entries.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <cstdlib>
 #include <utility>

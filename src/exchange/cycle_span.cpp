@@ -1,8 +1,8 @@
 #include "exchange/cycle_span.h"
 
-#include "core/platform/balance_intervals.h"
-#include "core/task/task_model.h"
-#include "core/util/date_text.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 #include <cmath>

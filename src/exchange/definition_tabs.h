@@ -14,7 +14,7 @@
 // The tabs work on gTask directly. Tables are StringTables: the empty table
 // is one row of empty cells.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

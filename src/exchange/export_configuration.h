@@ -12,10 +12,10 @@
 // arrays are kept apart until OK (AcceptOuts). Kind codes of the tabs: S, T,
 // P, X, EPS, V, RE, Q, HTC, QMIN and IMB.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "exchange/definition_tabs.h"
 #include "exchange/variable_listings.h"
-#include "sources/target_row.h"
+#include "sources/sources.h"
 
 #include <QList>
 #include <QPair>

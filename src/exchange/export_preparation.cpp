@@ -3,24 +3,15 @@
 
 #include "exchange/result_export.h"
 
-#include "core/appinfo/not_yet_available.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/paths.h"
-#include "core/task/task_model.h"
-#include "core/util/date_text.h"
+#include "core/appinfo/appinfo.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "exchange/export_run_state.h"
 #include "exchange/export_targets.h"
 #include "exchange/text_target_file.h"
-#include "sources/historian_connectors.h"
-#include "sources/dated_names.h"
-#include "sources/pi_api.h"
-#include "sources/opc_hda.h"
-#include "sources/phd_source.h"
-#include "sources/pi_sdk.h"
-#include "sources/source_connectors.h"
-#include "sources/source_kinds.h"
-#include "sources/source_tables.h"
-#include "sources/table_tests.h"
+#include "sources/sources.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,24 +5,11 @@
 
 #include "exchange/export_preview.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_report.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/messages/status_line.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/util/date_text.h"
-#include "core/util/number_text.h"
-#include "core/xlsx/excel_sheets.h"
-#include "core/xlsx/export_common.h"
+#include "core/core.h"
 #include "exchange/export_run_start.h"
 #include "exchange/export_targets.h"
 #include "exchange/result_export.h"
-#include "sources/dated_names.h"
-#include "sources/source_kinds.h"
-#include "sources/source_tables.h"
+#include "sources/sources.h"
 
 #include <QDir>
 #include <QFile>

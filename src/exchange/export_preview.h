@@ -4,8 +4,7 @@
 // folder, laid out like the target's table. The target is never touched.
 // RunExportPreview itself is declared with the export (result_export.h).
 
-#include "core/xlsx/xlsx_sheet.h"
-#include "core/xlsx/xlsx_writer.h"
+#include "core/xlsx/xlsx.h"
 
 #include <QList>
 #include <QString>

@@ -4,9 +4,8 @@
 // dBASE file with the file it is written back to. Each target (by its source
 // index) has its own state, so two targets of one kind never share a file.
 
-#include "core/db/db_handle.h"
-#include "core/db/file_tables.h"
-#include "core/xlsx/xlsx_cells.h"
+#include "core/db/db.h"
+#include "core/xlsx/xlsx.h"
 #include "exchange/text_target_file.h"
 
 #include <QMap>

@@ -4,13 +4,8 @@
 
 #include "exchange/export_statements.h"
 
-#include "core/util/date_text.h"
-#include "core/util/number_text.h"
-#include "core/util/written_number.h"
-#include "sources/date_literals.h"
-#include "sources/dated_names.h"
-#include "sources/source_kinds.h"
-#include "sources/value_query_parts.h"
+#include "core/util/util.h"
+#include "sources/sources.h"
 
 #include <cmath>
 

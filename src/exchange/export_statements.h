@@ -7,8 +7,7 @@
 // values and quality values are bound ("?"), never written into the text;
 // the register's table and column names pass the name rule of their place.
 
-#include "sources/source_query.h"
-#include "sources/source_tables.h"
+#include "sources/sources.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,14 +1,10 @@
 // Storing export tags and checking that no two variables export under one
 // tag.
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 #include "exchange/export_tags.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
+#include "core/messages/messages.h"
 
 #include <array>
 

@@ -1,8 +1,7 @@
 #include "exchange/export_tag_lists.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/util/file_utils.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 #include "exchange/export_variable_lists.h"
 
 #include <QStringList>

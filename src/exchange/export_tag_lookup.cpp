@@ -1,8 +1,8 @@
 #include "exchange/export_tag_lookup.h"
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "exchange/export_values.h"
-#include "sources/source_register.h"
+#include "sources/sources.h"
 
 namespace voran {
 

@@ -1,12 +1,9 @@
 #include "exchange/export_targets.h"
 
-#include "core/config/ini_file.h"
-#include "core/config/program_config.h"
-#include "core/db/file_tables.h"
-#include "core/platform/platform_services.h"
-#include "sources/dated_names.h"
-#include "sources/source_kinds.h"
-#include "sources/source_tables.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
+#include "sources/sources.h"
 
 #include <QFileInfo>
 

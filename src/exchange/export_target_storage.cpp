@@ -1,16 +1,11 @@
 #include "exchange/export_targets.h"
 
-#include "core/db/db_access.h"
-#include "core/db/file_tables.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
-#include "core/task/task_model.h"
-#include "core/messages/language_texts.h"
-#include "core/xlsx/xlsx_reader.h"
-#include "core/xlsx/xlsx_writer.h"
-#include "sources/source_tables.h"
-#include "sources/text_source_file.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/xlsx/xlsx.h"
+#include "sources/sources.h"
 
 #include <QDir>
 #include <QFileInfo>

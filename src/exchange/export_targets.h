@@ -9,7 +9,7 @@
 // message. dBASE tables keep their rows unique by (date, tag) or CISLO in the
 // writer, since the dBASE writer keeps no index file.
 
-#include "core/db/db_handle.h"
+#include "core/db/db.h"
 
 #include <QString>
 #include <QStringList>

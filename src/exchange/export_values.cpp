@@ -1,14 +1,11 @@
 #include "exchange/export_values.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/task/variable_captions.h"
-#include "equations/language/token_builders.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "equations/equations.h"
 #include "exchange/export_variable_lists.h"
-#include "solver/results/result_withholding.h"
+#include "solver/solver.h"
 
 namespace voran {
 

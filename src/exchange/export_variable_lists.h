@@ -4,7 +4,7 @@
 // leaves uninteresting concentrations out of an export; and the list of the
 // measured variables with the parts of their measurement definitions.
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,17 +1,8 @@
 #include "exchange/historian_tag_services.h"
 
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/util/sorting.h"
-#include "sources/catalogue_queries.h"
-#include "sources/database_connection.h"
-#include "sources/historian_connectors.h"
-#include "sources/opc_hda.h"
-#include "sources/phd_source.h"
-#include "sources/pi_api.h"
-#include "sources/pi_sdk.h"
-#include "sources/source_kinds.h"
-#include "sources/source_tables.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
+#include "sources/sources.h"
 
 namespace voran {
 

@@ -1,16 +1,11 @@
 #include "exchange/history_reads.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_units.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/units/kind_conversion.h"
-#include "core/units/unit_recognition.h"
-#include "core/util/number_parse.h"
-#include "equations/measurements/variable_measurement.h"
-#include "history/history_values.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "history/history.h"
 
 namespace voran {
 

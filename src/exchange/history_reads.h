@@ -3,7 +3,7 @@
 // history: the calculated value stored for the period, else its measured
 // value, in the task's unit of the variable.
 
-#include "solver/run_services.h"
+#include "solver/solver.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 // puts it back on Cancel. Tables are StringTables: the empty table is one row
 // of empty cells.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "exchange/definition_tabs.h"
 
 #include <QString>

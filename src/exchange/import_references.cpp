@@ -3,18 +3,12 @@
 // read at or below its threshold (a flow behind a closed line is zero).
 #include "exchange/import_rows.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/platform/balance_intervals.h"
-#include "core/task/measurement_text.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/util/number_parse.h"
-#include "core/util/zero_tolerance.h"
-#include "equations/language/equation_forms.h"
-#include "equations/language/token_builders.h"
-#include "solver/variable_utilities.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -3,19 +3,14 @@
 // back as zero, which the manual inputs dialog shows and writes back.
 #include "exchange/import_result.h"
 
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/measurement_text.h"
-#include "core/task/missing_value.h"
-#include "core/task/string_table.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "exchange/export_variable_lists.h"
 #include "exchange/import_lists.h"
 #include "exchange/imported_values.h"
-#include "solver/variable_rows.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -6,7 +6,7 @@
 // nine columns of the variable description rows. An empty table is one row
 // whose first cell is empty.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 #include "exchange/import_rows.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 // time from its data source or from the task's history, checked, cut at its
 // threshold and converted into the task's unit.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

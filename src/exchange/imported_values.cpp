@@ -1,17 +1,11 @@
 #include "exchange/imported_values.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/number_parse.h"
-#include "history/history_db.h"
-#include "history/history_rows.h"
-#include "history/history_store.h"
-#include "history/history_variables.h"
-#include "taskfile/task_family.h"
+#include "core/task/task.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
+#include "history/history.h"
+#include "taskfile/taskfile.h"
 
 namespace voran {
 

@@ -6,8 +6,7 @@
 // error 5, kind code, item and component 6 to 8), read once where the table
 // enters (ImportedValueRows).
 
-#include "core/task/kind_codes.h"
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 // listings read from gEdit.Mode, set for the time of one listing, and the
 // names of a task list by index.
 
-#include "core/messages/dialog_requests.h"
-#include "core/task/table.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,8 @@
 #include "exchange/manual_inputs.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/util/number_parse.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "exchange/import_lists.h"
 #include "exchange/import_result.h"
 

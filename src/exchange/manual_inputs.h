@@ -5,7 +5,7 @@
 // captions of its tabs and the check of the typed rows before they are
 // written into the task.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

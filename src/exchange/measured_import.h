@@ -3,8 +3,7 @@
 // window and the variant calculation run it: the reading itself, its
 // completion and its end message in the run log.
 
-#include "core/task/table.h"
-#include "core/task/task_records.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,9 +1,6 @@
 #include "exchange/pending_tables.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_dialogs.h"
-#include "core/messages/task_texts.h"
+#include "core/messages/messages.h"
 #include "exchange/import_lists.h"
 
 namespace voran {

@@ -8,8 +8,7 @@
 // the period's data time in gAppState.DataTime. In import-only mode the
 // imported values go to the history and nothing is calculated.
 
-#include "core/task/table.h"
-#include "core/task/task_records.h"
+#include "core/task/task.h"
 
 #include <QString>
 

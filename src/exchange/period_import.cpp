@@ -1,15 +1,11 @@
 #include "exchange/period_import.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/captions.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/task_model.h"
-#include "core/util/file_utils.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "exchange/source_connections.h"
-#include "solver/results/errors_warnings.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -1,14 +1,8 @@
 #include "exchange/period_range_reads.h"
 
-#include "core/task/task_model.h"
-#include "core/util/number_text.h"
-#include "sources/database_connection.h"
-#include "sources/date_literals.h"
-#include "sources/read_interval.h"
-#include "sources/source_connectors.h"
-#include "sources/source_kinds.h"
-#include "sources/source_tables.h"
-#include "sources/value_queries.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "sources/sources.h"
 
 #include <QDateTime>
 

@@ -1,13 +1,10 @@
 #include "exchange/pi_values.h"
 
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/platform/balance_intervals.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/util/number_text.h"
-#include "sources/pi_api.h"
-#include "sources/source_tables.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "sources/sources.h"
 
 namespace voran {
 

@@ -1,8 +1,7 @@
 #include "exchange/pump_definitions.h"
 
-#include "core/task/kind_codes.h"
-#include "core/units/unit_conversion.h"
-#include "core/units/unit_recognition.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 
 #include <QStringList>
 

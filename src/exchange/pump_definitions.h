@@ -4,7 +4,7 @@
 // brackets. The unit check of a pair and the conversion of a copied value
 // from the source unit into the target unit.
 
-#include "core/units/unit_value.h"
+#include "core/units/units.h"
 
 #include <QString>
 

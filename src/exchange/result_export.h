@@ -7,7 +7,7 @@
 // (1-based). Date-times are day-count doubles; t is always the end of the
 // balancing period whose value is written.
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 
 #include <QString>
 

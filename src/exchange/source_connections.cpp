@@ -1,7 +1,7 @@
 #include "exchange/source_connections.h"
 
 #include "exchange/text_source_reading.h"
-#include "sources/source_tables.h"
+#include "sources/sources.h"
 
 namespace voran {
 

@@ -14,8 +14,8 @@
 // connections are closed. Nothing here raises: failures become a message of
 // BuildTagListSql or an empty list.
 
-#include "core/db/recordset.h"
-#include "sources/source_query.h"
+#include "core/db/db.h"
+#include "sources/sources.h"
 
 #include <QList>
 #include <QString>

@@ -1,22 +1,12 @@
 #include "exchange/source_tag_units.h"
 
-#include "core/messages/run_log.h"
-#include "core/messages/status_line.h"
-#include "core/util/date_text.h"
-#include "core/util/number_parse.h"
-#include "core/util/text_utils.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 #include "exchange/historian_tag_services.h"
 #include "exchange/source_check.h"
 #include "exchange/source_reading.h"
 #include "exchange/source_tag_lists.h"
-#include "sources/file_sources.h"
-#include "sources/query_execution.h"
-#include "sources/source_connectors.h"
-#include "sources/source_kinds.h"
-#include "sources/source_register.h"
-#include "sources/source_tables.h"
-#include "sources/table_tests.h"
-#include "sources/tag_list_queries.h"
+#include "sources/sources.h"
 
 #include <functional>
 

@@ -1,9 +1,8 @@
 #pragma once
 // The transaction batches of the values written to a database target.
 
-#include "core/db/db_handle.h"
-#include "sources/database_connection.h"
-#include "sources/source_tables.h"
+#include "core/db/db.h"
+#include "sources/sources.h"
 
 #include <QSqlDatabase>
 

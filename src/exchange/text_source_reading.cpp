@@ -1,15 +1,11 @@
 #include "exchange/text_source_reading.h"
 
-#include "core/platform/balance_intervals.h"
-#include "core/platform/text_codec.h"
-#include "core/task/task_model.h"
-#include "core/util/date_text.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/text_utils.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "exchange/export_targets.h"
 #include "exchange/source_check.h"
-#include "sources/text_source_file.h"
+#include "sources/sources.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -9,7 +9,7 @@
 // is used again, so that pumping and cycle runs parse a day's file once and
 // a file changed on disk is read again. CloseSourceConnections drops both.
 
-#include "sources/source_tables.h"
+#include "sources/sources.h"
 
 #include <QString>
 

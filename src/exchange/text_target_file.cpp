@@ -1,7 +1,7 @@
 #include "exchange/text_target_file.h"
 
-#include "core/platform/text_codec.h"
-#include "core/util/date_text.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "exchange/export_targets.h"
 #include "exchange/text_source_reading.h"
 

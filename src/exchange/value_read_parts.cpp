@@ -1,8 +1,8 @@
 #include "exchange/value_read_parts.h"
 
-#include "core/messages/run_log.h"
-#include "core/task/task_model.h"
-#include "sources/query_execution.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "sources/sources.h"
 
 namespace voran {
 

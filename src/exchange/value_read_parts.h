@@ -1,9 +1,7 @@
 #pragma once
 // Steps shared by the readers of one measured value from a database source.
 
-#include "sources/source_query.h"
-#include "sources/source_tables.h"
-#include "sources/value_queries.h"
+#include "sources/sources.h"
 
 #include <QString>
 

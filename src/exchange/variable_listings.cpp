@@ -1,21 +1,13 @@
 #include "exchange/variable_listings.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/number_text.h"
-#include "core/util/sorting.h"
-#include "core/util/text_basics.h"
-#include "core/util/zero_tolerance.h"
-#include "equations/measurements/measurement_definitions.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
 #include "exchange/export_tags.h"
 #include "exchange/export_variable_lists.h"
-#include "solver/variable_utilities.h"
+#include "solver/solver.h"
 
 #include <QList>
 

@@ -11,7 +11,7 @@
 // the tab. Tables are StringTables: the empty table is one row of empty
 // cells.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

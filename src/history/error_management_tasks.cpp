@@ -1,9 +1,8 @@
 #include "history/error_management_tasks.h"
 
-#include "core/config/ini_file.h"
-#include "core/config/task_config.h"
-#include "core/db/db_access.h"
-#include "core/messages/message_service.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_tasks.h"

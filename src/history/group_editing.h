@@ -6,8 +6,7 @@
 // into gTask.Groups at once; a copy of the task taken on load brings it back
 // on Cancel.
 
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "history/group_pick_lists.h"
 #include "history/trend_request.h"
 

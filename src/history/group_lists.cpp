@@ -1,13 +1,9 @@
 #include "history/group_lists.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/task_queries.h"
+#include "core/task/task.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/result_codes.h"
-#include "core/task/task_sizing.h"
-#include "core/util/sorting.h"
-#include "core/util/text_utils.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 

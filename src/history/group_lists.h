@@ -6,8 +6,8 @@
 // nodes of a macronode. The lists are plain texts; the Fill functions only
 // hand them to a list control.
 
-#include "core/task/task_model.h"
-#include "core/util/list_helpers.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <QString>
 #include <QStringList>

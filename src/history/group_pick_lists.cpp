@@ -1,14 +1,8 @@
 #include "history/group_pick_lists.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/node_entries.h"
-#include "core/task/result_codes.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/util/sorting.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "history/item_lists.h"
 
 namespace voran {

@@ -4,7 +4,7 @@
 // (name, description, measurement type, unit), each row beside the number of
 // the item it names, so that a chosen row needs no look-up by name.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "history/group_rows.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/task_sizing.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "history/group_lists.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // are filled from row 1 without gaps, each one member (kind code, index,
 // second index as decimal texts), at most the row capacity of a group.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QString>
 

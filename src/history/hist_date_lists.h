@@ -6,7 +6,7 @@
 // user selected, and removing stored periods. The list boxes are reached
 // through DateListBox, so that this works without widgets.
 
-#include "core/util/list_helpers.h"
+#include "core/util/util.h"
 
 #include <QList>
 #include <QString>

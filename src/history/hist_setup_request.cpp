@@ -1,11 +1,6 @@
 #include "history/hist_setup_request.h"
 
-#include "core/messages/captions.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/main_status.h"
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 #include "history/history_db.h"
 #include "history/history_variables.h"
 

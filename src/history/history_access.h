@@ -5,8 +5,7 @@
 // else the task's own history file. Report flag and found flag mean what they
 // mean for those operations.
 
-#include "core/db/db_access.h"
-#include "core/db/db_handle.h"
+#include "core/db/db.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // The first and last balancing date stored in the task's history.
 #include "history/history_dates.h"
 
-#include "core/messages/message_service.h"
-#include "core/platform/balance_intervals.h"
-#include "core/util/date_text.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_queries.h"

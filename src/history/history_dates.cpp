@@ -1,7 +1,7 @@
 #include "history/history_dates.h"
 
-#include "core/platform/balance_intervals.h"
-#include "core/util/date_text.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,8 @@
 #include "history/history_db.h"
 
-#include "core/config/app_state.h"
-#include "core/config/task_config.h"
-#include "core/db/db_files.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
 #include "history/hist_date_lists.h"
 #include "history/history_access.h"
 #include "history/history_period_writer.h"

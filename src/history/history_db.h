@@ -3,7 +3,7 @@
 // + task name + ".DB") or, when the task names a shared history source
 // (gTaskData.HistoryDtb), a connection to the shared server database.
 
-#include "core/db/db_handle.h"
+#include "core/db/db.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "history/history_dialect.h"
 
-#include "core/db/db_access.h"
+#include "core/db/db.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

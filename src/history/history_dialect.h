@@ -7,7 +7,7 @@
 // value row, text equality without regard to letter case (beyond ASCII too)
 // and the tables of a shared history. Values are always bound ("?").
 
-#include "core/db/db_handle.h"
+#include "core/db/db.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,8 @@
 // The rebuild of a damaged history file of a task (declared in
 // old_history_files.h).
-#include "core/db/db_access.h"
-#include "core/db/db_files.h"
-#include "core/db/db_report.h"
-#include "core/db/db_schema.h"
-#include "core/db/sqlite_pages.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/util/file_utils.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_selects.h"

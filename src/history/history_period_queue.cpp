@@ -1,6 +1,6 @@
 #include "history/history_period_queue.h"
 
-#include "core/db/db_access.h"
+#include "core/db/db.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,7 @@
 #include "history/history_queries.h"
 
-#include "core/config/app_state.h"
-#include "core/config/task_config.h"
-#include "core/task/task_model.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
 #include "history/history_access.h"
 #include "history/history_dates.h"
 #include "history/history_db.h"

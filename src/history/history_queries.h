@@ -9,7 +9,7 @@
 // bound, never written into the text. A value column other than MVAL or RVAL,
 // or an aggregate other than AVG, MIN, MAX or SUM, refuses the statement.
 
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 #include "history/history_dialect.h"
 
 #include <QString>

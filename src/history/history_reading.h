@@ -13,8 +13,8 @@
 // included. A QMIN limit of 0 or less means no limit; an item or sub-item
 // number of 0 means all of them.
 
-#include "core/db/sql_statement.h"
-#include "core/units/unit_value.h"
+#include "core/db/db.h"
+#include "core/units/units.h"
 #include "history/result_sheet.h"
 
 #include <QString>

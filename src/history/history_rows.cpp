@@ -1,22 +1,11 @@
 #include "history/history_rows.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/result_codes.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_factors.h"
-#include "core/util/text_basics.h"
-#include "core/util/zero_tolerance.h"
-#include "equations/checks/where_used_items.h"
-#include "equations/measurements/measurement_definitions.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
 #include "history/node_imbalance.h"
-#include "solver/equation_system.h"
-#include "solver/results/result_status.h"
-#include "solver/results/result_withholding.h"
-#include "solver/results/run_statistics.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "history/history_selects.h"
 
-#include "core/db/db_access.h"
+#include "core/db/db.h"
 #include "history/history_access.h"
 
 namespace voran {

@@ -2,8 +2,7 @@
 // Plain selections of one task's history, as the copy of a task's history to
 // another task reads them, and the columns of the history's row tables.
 
-#include "core/db/recordset.h"
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QString>
 

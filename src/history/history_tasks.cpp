@@ -1,15 +1,11 @@
 #include "history/history_tasks.h"
 
-#include "core/config/app_state.h"
-#include "core/config/task_config.h"
-#include "core/db/db_report.h"
-#include "core/db/db_schema.h"
-#include "core/messages/captions.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
-#include "sources/server_login.h"
+#include "sources/sources.h"
 
 #include <QDateTime>
 #include <QDir>

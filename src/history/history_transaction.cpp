@@ -1,8 +1,7 @@
 #include "history/history_transaction.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/db/db_report.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
 #include "history/history_access.h"
 #include "history/history_dialect.h"
 

@@ -2,8 +2,7 @@
 // Changes of the task's history that belong together run as one transaction:
 // all of them take effect, or none and the history stays as it was.
 
-#include "core/db/db_error.h"
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QList>
 

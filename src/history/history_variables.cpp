@@ -1,8 +1,8 @@
 #include "history/history_variables.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/run_log.h"
-#include "core/task/task_model.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 #include "history/history_tasks.h"

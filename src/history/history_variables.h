@@ -3,7 +3,7 @@
 // quantity (kind code QTP, item QID, sub-item CID), whose [COUNT] is the IDX
 // of their values, comments, information records and type-change log.
 
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QString>
 

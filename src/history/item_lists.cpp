@@ -1,14 +1,9 @@
 #include "history/item_lists.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/balance_intervals.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/result_codes.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/array_search.h"
-#include "core/util/sorting.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "history/trend_request.h"
 
 namespace voran {

@@ -9,7 +9,7 @@
 // 7 V, 8 HTC, 9 Q, 10 QMIN, 11 variable groups, 12 M, 13 RE, 14 IMB,
 // 15 macronodes.
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 #include "history/result_sheet.h"
 
 #include <QList>

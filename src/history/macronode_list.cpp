@@ -5,21 +5,14 @@
 
 #include "history/item_lists.h"
 
-#include "core/config/run_flags.h"
-#include "core/messages/run_log.h"
-#include "core/platform/balance_intervals.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
-#include "core/units/unit_factor_cache.h"
-#include "equations/tables/strap_tables.h"
-#include "properties/units/task_conversion.h"
-#include "solver/equation_system.h"
-#include "solver/run_base.h"
-#include "solver/run_companions.h"
-#include "solver/run_services.h"
-#include "solver/solve.h"
-#include "solver/topology/balance_topology.h"
-#include "solver/variable_utilities.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "equations/equations.h"
+#include "properties/properties.h"
+#include "solver/solver.h"
 
 #include <exception>
 

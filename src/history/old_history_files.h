@@ -10,8 +10,7 @@
 //   rebuilt from what can be read, after a backup "<file>.BAK" of it
 //   (history_file_recovery.cpp).
 
-#include "core/db/db_handle.h"
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "history/result_sheet.h"
 
-#include "core/util/array_edit.h"
+#include "core/util/util.h"
 
 namespace voran {
 

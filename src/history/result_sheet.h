@@ -6,7 +6,7 @@
 // the result and history workbooks build their sheets from it. At most one
 // table is built at a time; assigning a default record empties it.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "history/shared_history_tables.h"
 
-#include "core/db/db_schema.h"
+#include "core/db/db.h"
 #include "history/history_dialect.h"
 
 #include <QSqlDatabase>

@@ -4,7 +4,7 @@
 // that holds some of them, or tables of these names with other columns, is
 // someone else's and is left as it is.
 
-#include "core/db/db_handle.h"
+#include "core/db/db.h"
 
 #include <QString>
 

@@ -1,10 +1,8 @@
 #include "history/stream_comments.h"
 
-#include "core/config/app_state.h"
-#include "core/config/task_config.h"
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "history/history_access.h"
 #include "history/history_dates.h"
 #include "history/history_db.h"

@@ -1,8 +1,7 @@
 #include "history/trend_axis.h"
 
-#include "core/messages/language_texts.h"
-#include "core/util/date_text.h"
-#include "core/util/text_utils.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 #include <cmath>

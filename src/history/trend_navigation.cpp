@@ -1,9 +1,8 @@
 #include "history/trend_navigation.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/balance_intervals.h"
-#include "core/util/date_text.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "history/trend_axis.h"
 #include "history/trend_request.h"
 #include "history/trend_shapes.h"

@@ -1,9 +1,7 @@
 #include "history/trend_picking.h"
 
-#include "core/task/measurement_text.h"
-#include "core/util/date_text.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "history/trend_request.h"
 
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 #include "history/trend_series_setup.h"
 
 namespace voran {

@@ -1,14 +1,8 @@
 #include "history/trend_series_setup.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/result_codes.h"
-#include "core/task/table.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/task/variable_captions.h"
-#include "core/units/basis_caption.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "history/trend_request.h"
 
 namespace voran {

@@ -1,9 +1,7 @@
 #include "history/trend_shapes.h"
 
-#include "core/platform/balance_intervals.h"
-#include "core/util/date_text.h"
-#include "core/util/number_parse.h"
-#include "core/util/numeric_routines.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "history/trend_axis.h"
 
 #include <algorithm>

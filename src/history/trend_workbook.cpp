@@ -1,12 +1,11 @@
 #include "history/trend_workbook.h"
 
-#include "core/db/db_report.h"
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "history/trend_request.h"
 #include "history/trend_shapes.h"
-#include "solver/results/result_withholding.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 

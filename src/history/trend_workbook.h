@@ -3,7 +3,7 @@
 // every series that has points, one column per series beside the period's
 // time, on two sheets of the generic workbook export.
 
-#include "core/xlsx/excel_sheets.h"
+#include "core/xlsx/xlsx.h"
 #include "history/trend_request.h"
 
 #include <QList>

@@ -1,16 +1,10 @@
 // The lists of the type-change log: the pending changes with the automatic
 // restore, the whole log of the changed variables, its printout and the
 // picker's items.
-#include "core/db/db_access.h"
-#include "core/messages/captions.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/task/kind_codes.h"
-#include "core/task/variable_access.h"
-#include "core/util/date_text.h"
-#include "core/util/number_parse.h"
-#include "core/util/text_utils.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "history/history_dates.h"
 #include "history/history_variables.h"
 #include "history/type_change_log.h"

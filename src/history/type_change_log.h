@@ -21,8 +21,8 @@
 // stands for the change, and the elimination must put the variable back to
 // measured: no change goes unlogged.
 
-#include "core/db/sql_statement.h"
-#include "core/task/string_table.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

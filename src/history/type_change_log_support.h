@@ -3,12 +3,10 @@
 // shared history, the closing of the task's own history file after an
 // operation, number texts as the log stores and compares them.
 
-#include "core/config/app_state.h"
-#include "core/config/batch_request.h"
-#include "core/folders/task_path.h"
-#include "core/task/kind_codes.h"
-#include "core/task/variable_access.h"
-#include "core/util/number_text.h"
+#include "core/config/config.h"
+#include "core/folders/folders.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "history/history_access.h"
 #include "history/history_db.h"
 

@@ -1,14 +1,9 @@
 #include "refdata/components_edits.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/recordset.h"
-#include "core/db/sql_components.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 #include "refdata/components_seed.h"
 
 #include <QSqlDatabase>

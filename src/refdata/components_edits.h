@@ -6,8 +6,7 @@
 // deleted: the refusal names its users, so that no molar mass or heat is
 // later formed from a partial composition.
 
-#include "core/db/db_handle.h"
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QString>
 #include <QStringList>

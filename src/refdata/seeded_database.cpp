@@ -1,14 +1,9 @@
 #include "refdata/seeded_database.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/db/db_files.h"
-#include "core/db/db_report.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/paths.h"
-#include "core/platform/shared_file_writes.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 
 #include <QFile>
 #include <QFileInfo>

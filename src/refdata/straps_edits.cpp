@@ -1,12 +1,9 @@
 #include "refdata/straps_edits.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_straps.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 #include "refdata/editing/field_checks.h"
 #include "refdata/straps_seed.h"
 

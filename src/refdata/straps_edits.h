@@ -5,7 +5,7 @@
 // x as a number, so "1.50" and "1.5" are one point; a table is deleted with
 // its points in one transaction.
 
-#include "core/db/db_handle.h"
+#include "core/db/db.h"
 #include "refdata/components_edits.h"
 
 #include <QString>

@@ -1,12 +1,10 @@
 #include "refdata/vle_workbooks_seed.h"
 
-#include "core/db/db_handle.h"
-#include "core/db/file_tables.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
-#include "core/platform/shared_file_writes.h"
-#include "core/util/number_parse.h"
-#include "core/xlsx/xlsx_writer.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 #include "refdata/reference_tables.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "reports/correlation_table.h"
 
-#include "core/util/array_search.h"
+#include "core/util/util.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // variable in the order they were chosen, and the classes that mark a
 // coefficient of magnitude 0.6 or more by a circle.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,9 @@
 #include "reports/correlation_workbook.h"
 
-#include "analysis/propagation/propagation.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/util/number_text.h"
-#include "core/xlsx/excel_sheets.h"
-#include "core/xlsx/export_common.h"
+#include "analysis/analysis.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 
 namespace voran {
 

@@ -7,7 +7,7 @@
 // a new PRINT workbook of the print folder, its circles and crosses as shapes
 // anchored to the cells, and opened.
 
-#include "core/xlsx/xlsx_drawing.h"
+#include "core/xlsx/xlsx.h"
 #include "reports/correlation_table.h"
 
 #include <QList>

@@ -1,13 +1,9 @@
 #include "reports/definition_workbook.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/xlsx/excel_sheets.h"
-#include "exchange/variable_listings.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/xlsx/xlsx.h"
+#include "exchange/exchange.h"
 
 #include <algorithm>
 

@@ -1,21 +1,11 @@
 #include "reports/history_workbook.h"
 
-#include "core/db/db_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/status_line.h"
-#include "core/platform/balance_intervals.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/util/date_text.h"
-#include "core/util/zero_tolerance.h"
-#include "history/group_lists.h"
-#include "history/history_db.h"
-#include "history/history_reading.h"
-#include "history/history_variables.h"
-#include "history/item_lists.h"
-#include "history/trend_series_setup.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "history/history.h"
 
 #include <QMap>
 

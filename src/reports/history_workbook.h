@@ -9,8 +9,8 @@
 // the sheets go through the generic export (PRINT.xlsx .. PRINT9.xlsx, or the
 // HTML page).
 
-#include "core/xlsx/excel_sheets.h"
-#include "history/hist_setup_request.h"
+#include "core/xlsx/xlsx.h"
+#include "history/history.h"
 
 #include <QList>
 

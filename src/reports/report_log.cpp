@@ -1,11 +1,9 @@
 #include "reports/report_log.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/util/date_text.h"
-#include "solver/results/errors_warnings.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 #include <QDir>
 #include <QRegularExpression>

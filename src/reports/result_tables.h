@@ -10,9 +10,8 @@
 // value, 6 calculated error, 7 unit, 8 measurement definition, 9 export tag,
 // 10 empty.
 
-#include "core/task/kind_codes.h"
-#include "core/task/table.h"
-#include "history/item_lists.h"
+#include "core/task/task.h"
+#include "history/history.h"
 
 #include <QString>
 

@@ -1,13 +1,9 @@
 #include "reports/result_workbook.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/status_line.h"
-#include "core/task/kind_codes.h"
-#include "core/task/string_table.h"
-#include "core/task/task_model.h"
-#include "core/util/text_utils.h"
-#include "core/xlsx/excel_sheets.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 #include "reports/result_tables.h"
 
 #include <algorithm>

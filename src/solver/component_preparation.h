@@ -4,7 +4,7 @@
 // the serial numbers of the concentrations and reaction extents. Works on
 // gTask and gSolver.
 
-#include "properties/streams/reaction_heats.h"
+#include "properties/properties.h"
 #include <QString>
 
 #include <vector>

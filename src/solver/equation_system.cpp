@@ -1,8 +1,8 @@
 #include "solver/equation_system.h"
 
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/components/component_tables.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 namespace voran {
 

@@ -1,11 +1,8 @@
 #include "solver/export_tag_names.h"
 
-#include "core/config/task_config.h"
-#include "core/messages/message_service.h"
-#include "core/task/kind_codes.h"
-#include "core/task/node_entries.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 
 namespace voran {
 

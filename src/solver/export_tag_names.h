@@ -4,7 +4,7 @@
 // kind joined with the variable's name, behind the task's export prefix, and
 // the code of the value type (measured, reconciled, error) joined with that.
 
-#include "sources/target_row.h"
+#include "sources/sources.h"
 
 #include <QString>
 

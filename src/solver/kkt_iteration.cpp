@@ -1,7 +1,7 @@
 #include "solver/kkt_iteration.h"
 
-#include "core/messages/run_log.h"
-#include "properties/errors/run_error_texts.h"
+#include "core/messages/messages.h"
+#include "properties/properties.h"
 #include "solver/equation_system.h"
 #include "solver/iteration_stages.h"
 #include "solver/kernel/kkt_step.h"

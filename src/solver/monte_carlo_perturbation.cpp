@@ -1,10 +1,9 @@
 #include "solver/monte_carlo_perturbation.h"
 
-#include "core/config/run_flags.h"
-#include "core/messages/message_service.h"
-#include "core/util/normal_stream.h"
-#include "properties/units/measurement_perturbation.h"
-#include "properties/units/task_conversion.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 #include "solver/results/user_functions.h"
 #include "solver/variable_utilities.h"
 

@@ -5,7 +5,7 @@
 // analysis and the run number, so that run j draws from its own stream and
 // gets the same noise whatever ran before it.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <cstdint>
 

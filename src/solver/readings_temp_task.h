@@ -4,7 +4,7 @@
 // The averages of the equation language reach it through the solver they
 // are given at start-up.
 
-#include "equations/aggregates/reading_averages.h"
+#include "equations/equations.h"
 
 namespace voran {
 

@@ -6,7 +6,7 @@
 // the table of results. Start-up installs them; without them a run writes,
 // reads and offers nothing of the kind.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

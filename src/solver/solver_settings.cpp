@@ -1,11 +1,10 @@
 #include "solver/solver_settings.h"
 
-#include "core/config/run_flags.h"
-#include "core/db/variants_db.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/number_parse.h"
-#include "equations/checks/task_lookups.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
 #include "solver/equation_system.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // norm, quadratic programming and its steps, the iteration limit and the
 // variant to solve. The window lays these out and forwards its events here.
 
-#include "core/db/variants_db.h"
+#include "core/db/db.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "solver/stage_errors.h"
 
-#include "core/messages/error_report.h"
+#include "core/messages/messages.h"
 #include "solver/assembly.h"
 
 namespace voran {

@@ -1,11 +1,8 @@
 #include "solver/start_values.h"
 
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factors.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 
 namespace voran {
 

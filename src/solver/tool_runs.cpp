@@ -1,8 +1,7 @@
 #include "solver/tool_runs.h"
 
-#include "core/config/app_state.h"
-#include "core/config/run_flags.h"
-#include "core/messages/task_dialogs.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
 #include "solver/results/result_status.h"
 #include "solver/results/user_functions.h"
 #include "solver/run_base.h"

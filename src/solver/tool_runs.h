@@ -21,8 +21,7 @@
 //                 codes, QMIN and statuses they need and may look at or change
 //                 gTask as a run would.
 
-#include "core/task/task_model.h"
-#include "core/task/task_records.h"
+#include "core/task/task.h"
 #include "solver/equation_system.h"
 
 #include <functional>

@@ -1,12 +1,8 @@
 #include "solver/two_phase_variables.h"
 
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
-#include "equations/language/equation_tokens.h"
-#include "properties/streams/calc_error_context.h"
-#include "properties/streams/terminal_states.h"
-#include "properties/streams/water_averaging.h"
-#include "properties/water/water_properties.h"
+#include "core/task/task.h"
+#include "equations/equations.h"
+#include "properties/properties.h"
 #include "solver/equation_system.h"
 
 #include <algorithm>

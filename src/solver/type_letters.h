@@ -4,7 +4,7 @@
 // measured, "N" unmeasured, "F" fixed; core/appinfo/fixed_words.h) and the
 // type itself, read in place instead of copied.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

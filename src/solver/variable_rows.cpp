@@ -1,11 +1,7 @@
 #include "solver/variable_rows.h"
 
-#include "core/platform/number_formats.h"
-#include "core/task/measurement_text.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
 
 namespace voran {
 

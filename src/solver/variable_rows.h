@@ -4,7 +4,7 @@
 // tolerance, kind code, first and second index), and tables of such rows
 // for the measured or the unmeasured variables.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

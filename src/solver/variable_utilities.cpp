@@ -1,15 +1,6 @@
 #include "solver/variable_utilities.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/config/run_flags.h"
-#include "core/platform/balance_intervals.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/units/kind_conversion.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/zero_tolerance.h"
+#include "core/core.h"
 #include "solver/equation_system.h"
 
 #include <utility>

@@ -6,7 +6,7 @@
 // copies of statuses, tolerances and measured values between a task record
 // and gTask around a solve.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

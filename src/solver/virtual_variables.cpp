@@ -1,17 +1,10 @@
 #include "solver/virtual_variables.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/task_sizing.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/basis/flow_basis.h"
-#include "properties/basis/stream_composition.h"
-#include "properties/components/component_lookup.h"
-#include "properties/kernel/basis/fractions.h"
-#include "properties/units/basis_captions.h"
+#include "core/appinfo/appinfo.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 #include "solver/equation_system.h"
 
 namespace voran {

@@ -5,10 +5,8 @@
 // quoted in its statements) and the last error its server reported, for the
 // error reports that name the server's own number and text.
 
-#include "core/db/db_access.h"
-#include "core/db/db_error.h"
-#include "core/db/db_handle.h"
-#include "core/messages/error_report.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
 #include "sources/odbc_statements.h"
 #include "sources/source_connection.h"
 

@@ -1,6 +1,6 @@
 #include "sources/date_literals.h"
 
-#include "core/util/date_text.h"
+#include "core/util/util.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 // and again only when the file changed. The folder can change from one read
 // to the next (the dated folders of one table per day or month).
 
-#include "core/db/file_tables.h"
-#include "core/platform/paths.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
 #include "sources/file_source_connection.h"
 #include "sources/file_sources.h"
 #include "sources/source_kinds.h"

@@ -2,9 +2,9 @@
 // source opens, and each sheet is staged when a statement first names it
 // ([Sheet$] or [Sheet]).
 
-#include "core/db/file_tables.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/paths.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 #include "sources/file_source_connection.h"
 #include "sources/file_sources.h"
 #include "sources/source_kinds.h"

@@ -9,7 +9,7 @@
 // query_execution.h and table_tests.h work on it as on any database
 // connection. File sources are read only: changing statements are refused.
 
-#include "core/db/file_tables.h"
+#include "core/db/db.h"
 #include "sources/database_connection.h"
 
 #include <QDateTime>

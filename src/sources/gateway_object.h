@@ -3,7 +3,7 @@
 // gateway (docs/historian-gateway.md): one gateway connection per object, its
 // calls as requests, each answering success or a description of the error.
 
-#include "gateway/gateway_client.h"
+#include "gateway/gateway.h"
 #include "sources/historian_gateway.h"
 #include "sources/source_connection.h"
 

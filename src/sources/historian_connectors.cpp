@@ -1,9 +1,7 @@
 #include "sources/historian_connectors.h"
 
-#include "core/db/db_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/status_line.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
 #include "sources/historian_gateway.h"
 #include "sources/source_connectors.h"
 #include "sources/source_kinds.h"

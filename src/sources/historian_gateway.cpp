@@ -1,7 +1,6 @@
 #include "sources/historian_gateway.h"
 
-#include "core/config/ini_file.h"
-#include "core/config/program_config.h"
+#include "core/config/config.h"
 
 #include <QCoreApplication>
 #include <QDir>

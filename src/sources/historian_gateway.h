@@ -15,7 +15,7 @@
 //            looked for beside the program first, then where the system
 //            looks for libraries
 
-#include "gateway/gateway_client.h"
+#include "gateway/gateway.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // The value queries of the historians that answer SQL: InSQL, the IP.21
 // table Aggregates and the Ovation table function ProcessedData.
 
-#include "core/platform/balance_intervals.h"
-#include "core/util/number_parse.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "sources/date_literals.h"
 #include "sources/read_interval.h"
 #include "sources/value_queries.h"

@@ -29,8 +29,7 @@
 // clear error and nothing runs. There is no SQL engine here: the rewritten
 // text runs on SQLite.
 
-#include "core/db/db_error.h"
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,10 +4,9 @@
 // a file that is missing, no Access database or damaged does not open (a
 // debug-log line says why).
 
-#include "core/db/access_reader.h"
-#include "core/db/file_tables.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 #include "sources/file_source_connection.h"
 #include "sources/file_sources.h"
 #include "sources/source_kinds.h"

@@ -6,10 +6,7 @@
 // table name never equals the stored one. The results come back as the
 // database layer's records, with each column's type and defined size.
 
-#include "core/db/db_access.h"
-#include "core/db/db_handle.h"
-#include "core/db/recordset.h"
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,8 @@
 #include "sources/pi_api.h"
 
-#include "core/config/program_config.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/messages/status_line.h"
-#include "core/util/date_text.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 #include "sources/historian_gateway.h"
 #include "sources/source_tables.h"
 

@@ -1,8 +1,6 @@
 #include "sources/quality_filter.h"
 
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 
 #include <array>
 

@@ -7,8 +7,7 @@
 // name the statement text (values stay bound, never written into it) and the
 // driver's error.
 
-#include "core/db/recordset.h"
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QString>
 #include <QStringList>

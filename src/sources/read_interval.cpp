@@ -1,6 +1,6 @@
 #include "sources/read_interval.h"
 
-#include "core/platform/balance_intervals.h"
+#include "core/platform/platform.h"
 
 namespace voran {
 

@@ -1,6 +1,6 @@
 #include "sources/register_captions.h"
 
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 #include "sources/dated_names.h"
 #include "sources/source_kinds.h"
 

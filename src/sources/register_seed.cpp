@@ -1,8 +1,7 @@
 #include "sources/register_seed.h"
 
-#include "core/config/app_state.h"
-#include "core/config/ini_file.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/platform/platform.h"
 #include "sources/register_file.h"
 #include "sources/source_kinds.h"
 #include "sources/source_register.h"

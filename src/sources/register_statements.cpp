@@ -1,8 +1,8 @@
 #include "sources/register_statements.h"
 
-#include "core/config/program_config.h"
-#include "core/db/security_settings.h"
-#include "core/platform/cipher.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
 #include "sources/register_columns.h"
 #include "sources/source_tables.h"
 

@@ -8,7 +8,7 @@
 // The entry statements read entry i of gSources or gTargets; a password is
 // bound enciphered (CryptText), never in clear.
 
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // database (kind 2). The password is handed on deciphered and is never
 // written anywhere.
 
-#include "core/db/db_handle.h"
+#include "core/db/db.h"
 
 #include <QString>
 

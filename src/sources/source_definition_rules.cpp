@@ -1,8 +1,8 @@
 #include "sources/source_definition_rules.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/paths.h"
-#include "core/util/date_text.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "sources/quality_filter.h"
 #include "sources/source_kinds.h"
 #include "sources/source_query.h"

@@ -1,6 +1,6 @@
 #include "sources/source_kinds.h"
 
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 
 #include <array>
 

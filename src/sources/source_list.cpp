@@ -1,8 +1,8 @@
 #include "sources/source_list.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
 #include "sources/register_file.h"
 #include "sources/source_kinds.h"
 

@@ -1,6 +1,6 @@
 #include "sources/source_query.h"
 
-#include "core/util/number_text.h"
+#include "core/util/util.h"
 #include "sources/source_kinds.h"
 
 namespace voran {

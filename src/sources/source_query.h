@@ -8,7 +8,7 @@
 // or a setting the statement cannot do without, refuses the whole statement:
 // it is never run, and the reason goes to the debug log.
 
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QString>
 #include <QStringList>

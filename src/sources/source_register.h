@@ -13,7 +13,7 @@
 // statement failed or matched nothing), 2 the register could not be opened.
 // Their messages go through ShowError (a run-log line when unattended).
 
-#include "core/db/recordset.h"
+#include "core/db/db.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "sources/source_tables.h"
 
-#include "core/messages/message_service.h"
-#include "core/platform/paths.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 #include "sources/pi_api.h"
 #include "sources/opc_hda.h"
 #include "sources/phd_source.h"

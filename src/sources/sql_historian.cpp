@@ -1,6 +1,6 @@
 #include "sources/sql_historian.h"
 
-#include "gateway/gateway_client.h"
+#include "gateway/gateway.h"
 #include "sources/historian_gateway.h"
 
 #include <QDateTime>

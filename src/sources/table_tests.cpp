@@ -1,7 +1,6 @@
 #include "sources/table_tests.h"
 
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
+#include "core/messages/messages.h"
 #include "sources/catalogue_queries.h"
 #include "sources/database_connection.h"
 #include "sources/source_kinds.h"

@@ -1,7 +1,6 @@
 #include "sources/tag_list_queries.h"
 
-#include "core/util/date_text.h"
-#include "core/util/text_utils.h"
+#include "core/util/util.h"
 #include "sources/source_kinds.h"
 
 namespace voran {

@@ -1,6 +1,6 @@
 #include "sources/target_row.h"
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 
 namespace voran {
 

@@ -2,7 +2,7 @@
 // are read from their files through the text-file cache, never through
 // statements, so the open object stages nothing.
 
-#include "core/platform/paths.h"
+#include "core/platform/platform.h"
 #include "sources/file_source_connection.h"
 #include "sources/file_sources.h"
 #include "sources/source_kinds.h"

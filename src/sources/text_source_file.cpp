@@ -1,7 +1,7 @@
 #include "sources/text_source_file.h"
 
-#include "core/platform/paths.h"
-#include "core/util/date_text.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 // The value queries of sources that keep one row per tag and day (per tag and
 // file for DBF) with one value column per time of day.
 
-#include "core/platform/balance_intervals.h"
-#include "core/util/date_text.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "sources/date_literals.h"
 #include "sources/dated_names.h"
 #include "sources/source_kinds.h"

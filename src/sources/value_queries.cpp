@@ -3,7 +3,7 @@
 
 #include "sources/value_queries.h"
 
-#include "core/util/text_utils.h"
+#include "core/util/util.h"
 #include "sources/read_interval.h"
 #include "sources/source_kinds.h"
 #include "sources/value_query_parts.h"

@@ -1,7 +1,6 @@
 #include "sources/value_query_parts.h"
 
-#include "core/util/date_text.h"
-#include "core/util/number_parse.h"
+#include "core/util/util.h"
 #include "sources/date_literals.h"
 #include "sources/quality_filter.h"
 #include "sources/source_kinds.h"

@@ -2,8 +2,7 @@
 // The dispatch of a command line to the batch modes PUMP, VM, PAVO, AR, AC,
 // GEE and AS, and the runner of a batch calculation.
 
-#include "core/config/app_state.h"
-#include "core/config/batch_request.h"
+#include "core/config/config.h"
 
 #include <QString>
 #include <QStringList>

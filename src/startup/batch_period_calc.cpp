@@ -2,13 +2,10 @@
 // This is the one place where the period loop meets the calculation.
 #include "startup/batch_periods.h"
 
-#include "analysis/gross_errors/gross_error_report.h"
-#include "analysis/listing/period_warnings.h"
-#include "core/config/batch_request.h"
-#include "core/task/grid_data.h"
-#include "core/task/task_model.h"
-#include "core/task/task_records.h"
-#include "exchange/measured_import.h"
+#include "analysis/analysis.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
+#include "exchange/exchange.h"
 
 namespace voran {
 

@@ -4,8 +4,8 @@
 // is imported, calculated, stored and exported; its warnings and gross-error
 // analysis go to the task's logs in LOGBOOK.
 
-#include "core/task/table.h"
-#include "exchange/period_calculation.h"
+#include "core/task/task.h"
+#include "exchange/exchange.h"
 
 #include <QString>
 

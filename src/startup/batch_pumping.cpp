@@ -1,11 +1,11 @@
 // The PUMP run of a parsed command line.
 #include "startup/batch_modes.h"
 
-#include "core/config/app_state.h"
-#include "core/folders/folder_tree.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
-#include "exchange/tag_pumping.h"
+#include "core/config/config.h"
+#include "core/folders/folders.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "exchange/exchange.h"
 #include "startup/app_startup.h"
 #include "startup/entry_steps.h"
 #include "startup/login.h"

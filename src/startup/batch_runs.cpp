@@ -1,11 +1,10 @@
 // The AC run of a parsed batch request.
 #include "startup/batch_modes.h"
 
-#include "core/folders/task_path.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/util/echoed_text.h"
-#include "properties/errors/run_error_texts.h"
+#include "core/folders/folders.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 #include "startup/app_startup.h"
 #include "startup/batch_periods.h"
 #include "startup/entry_steps.h"

@@ -1,10 +1,9 @@
 // The short forms of the command line and their canonical tokens.
 #include "startup/command_line.h"
 
-#include "core/folders/task_path.h"
-#include "core/platform/paths.h"
-#include "core/util/date_text.h"
-#include "core/util/number_parse.h"
+#include "core/folders/folders.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 
 #include <QRegularExpression>
 #include <algorithm>

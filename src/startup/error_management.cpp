@@ -1,20 +1,10 @@
 #include "startup/error_management.h"
 
-#include "core/appinfo/not_yet_available.h"
-#include "core/appinfo/program_identity.h"
-#include "core/config/app_state.h"
-#include "core/config/batch_request.h"
-#include "core/db/variants_db.h"
-#include "core/folders/task_path.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/task/task_model.h"
-#include "history/type_change_log.h"
+#include "core/core.h"
+#include "history/history.h"
 #include "startup/app_startup.h"
 #include "startup/batch_modes.h"
-#include "taskfile/task_open.h"
+#include "taskfile/taskfile.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,8 @@
 #include "startup/app_startup.h"
 
-#include "core/config/app_state.h"
-#include "core/config/config_conversion.h"
-#include "core/config/ini_file.h"
-#include "core/config/program_config.h"
-#include "core/db/security_settings.h"
-#include "core/messages/message_service.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
 
 namespace voran {
 

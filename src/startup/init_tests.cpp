@@ -1,12 +1,9 @@
 #include "startup/app_startup.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_handle.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 
 namespace voran {
 

@@ -1,19 +1,9 @@
 #include "startup/login.h"
 
-#include "core/config/config_conversion.h"
-#include "core/config/ini_file.h"
-#include "core/config/program_config.h"
-#include "core/db/db_access.h"
-#include "core/db/password_hash.h"
-#include "core/db/sql_users.h"
-#include "core/db/users_db.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/messages/status_line.h"
-#include "core/platform/paths.h"
-#include "core/platform/platform_services.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 
 #include <QDateTime>
 #include <QDir>

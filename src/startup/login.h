@@ -4,8 +4,7 @@
 // dialog's flow, the user's folders and settings file, the login logbook and
 // the captions every dialog uses (their records: core/config/login_state.h).
 
-#include "core/config/app_state.h"
-#include "core/config/login_state.h"
+#include "core/config/config.h"
 
 #include <QString>
 

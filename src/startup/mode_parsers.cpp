@@ -1,10 +1,10 @@
 #include "startup/mode_parsers.h"
 
-#include "core/db/users_db.h"
-#include "core/platform/paths.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
 #include "startup/app_startup.h"
 #include "startup/command_line.h"
-#include "core/util/number_parse.h"
+#include "core/util/util.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,8 +5,7 @@
 // keys; a value is kept as given. Parsers report nothing: the entry procedure
 // decides what a refusal means.
 
-#include "core/config/app_state.h"
-#include "core/config/batch_request.h"
+#include "core/config/config.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "startup/personality.h"
 
-#include "core/appinfo/program_identity.h"
-#include "core/messages/message_service.h"
+#include "core/appinfo/appinfo.h"
+#include "core/messages/messages.h"
 
 namespace voran {
 

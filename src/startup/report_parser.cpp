@@ -1,14 +1,12 @@
 // The parser of the report mode AR.
 #include "startup/mode_parsers.h"
 
-#include "core/folders/folder_tree.h"
-#include "core/platform/paths.h"
+#include "core/folders/folders.h"
+#include "core/platform/platform.h"
 #include "startup/app_startup.h"
 #include "startup/command_line.h"
-#include "core/util/date_text.h"
-#include "core/util/file_utils.h"
-#include "core/util/number_parse.h"
-#include "reports/books/book_files.h"
+#include "core/util/util.h"
+#include "reports/reports.h"
 
 #include <QDate>
 #include <cmath>

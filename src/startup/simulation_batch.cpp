@@ -1,24 +1,15 @@
 // Batch mode AS: one simulation case of a task, run unattended.
 #include "startup/batch_modes.h"
 
-#include "core/config/app_state.h"
-#include "core/config/run_flags.h"
-#include "core/folders/task_path.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
-#include "core/task/task_model.h"
-#include "core/util/echoed_text.h"
-#include "exchange/source_connections.h"
-#include "scenarios/simulation/simulation_cases.h"
-#include "solver/solver_settings.h"
-#include "solver/tool_runs.h"
-#include "sources/source_register.h"
+#include "core/core.h"
+#include "exchange/exchange.h"
+#include "scenarios/scenarios.h"
+#include "solver/solver.h"
+#include "sources/sources.h"
 #include "startup/app_startup.h"
 #include "startup/entry_steps.h"
 #include "startup/mode_parsers.h"
-#include "taskfile/task_family.h"
-#include "taskfile/task_open.h"
+#include "taskfile/taskfile.h"
 
 #include <QFileInfo>
 

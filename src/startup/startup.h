@@ -2,12 +2,8 @@
 // Program entry, start-up and shutdown of the application.
 
 #include "startup/app_startup.h"
-#include "startup/batch_modes.h"
-#include "startup/batch_periods.h"
-#include "startup/command_line.h"
 #include "startup/entry_steps.h"
 #include "startup/login.h"
-#include "startup/mode_parsers.h"
 #include "startup/personality.h"
 #include "startup/program_windows.h"
 

@@ -1,14 +1,8 @@
 #include "taskfile/accessory_lists.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/captions.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/grid_data.h"
-#include "core/task/property_methods.h"
-#include "core/task/variable_access.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 
 namespace voran {
 

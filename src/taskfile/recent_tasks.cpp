@@ -1,9 +1,8 @@
 #include "taskfile/recent_tasks.h"
 
-#include "core/config/app_state.h"
-#include "core/config/program_config.h"
-#include "core/platform/paths.h"
-#include "core/util/file_utils.h"
+#include "core/config/config.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 
 namespace voran {
 

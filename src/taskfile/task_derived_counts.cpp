@@ -1,7 +1,6 @@
 #include "taskfile/task_derived_counts.h"
 
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 namespace voran {
 

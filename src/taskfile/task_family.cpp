@@ -1,20 +1,7 @@
 #include "taskfile/task_family.h"
 
-#include "core/config/app_state.h"
-#include "core/config/ini_file.h"
-#include "core/config/task_config.h"
-#include "core/db/variants_db.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_texts.h"
-#include "core/platform/paths.h"
-#include "core/task/task_model.h"
-#include "core/util/file_utils.h"
-#include "core/util/number_parse.h"
-#include "core/util/text_basics.h"
-#include "history/history_access.h"
-#include "history/history_db.h"
-#include "history/history_tasks.h"
-#include "history/old_history_files.h"
+#include "core/core.h"
+#include "history/history.h"
 #include "taskfile/task_file.h"
 
 #include <QFile>

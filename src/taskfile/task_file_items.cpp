@@ -1,9 +1,7 @@
 #include "taskfile/task_file_items.h"
 
-#include "core/task/missing_value.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/echoed_text.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 #include <charconv>

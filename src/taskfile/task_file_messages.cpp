@@ -1,6 +1,6 @@
 #include "taskfile/task_file_messages.h"
 
-#include "core/messages/task_texts.h"
+#include "core/messages/messages.h"
 
 namespace voran {
 

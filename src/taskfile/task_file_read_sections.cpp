@@ -1,13 +1,8 @@
 // The delegated sections of the task-file reader: units, streams, nodes,
 // reactions and reaction nodes.
-#include "core/task/node_incidence.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/task_sizing.h"
-#include "core/task/value_range.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/echoed_text.h"
-#include "core/util/number_parse.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "taskfile/task_file_sections.h"
 
 #include <cmath>

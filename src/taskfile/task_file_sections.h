@@ -4,7 +4,7 @@
 
 #include "taskfile/task_file_items.h"
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <functional>
 #include <initializer_list>

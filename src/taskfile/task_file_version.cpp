@@ -1,7 +1,7 @@
 #include "taskfile/task_file_version.h"
 
-#include "core/config/app_state.h"
-#include "core/util/number_parse.h"
+#include "core/config/config.h"
+#include "core/util/util.h"
 
 #include <QStringList>
 

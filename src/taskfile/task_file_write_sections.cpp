@@ -1,8 +1,6 @@
 // The delegated sections of the task-file writer: units, streams, nodes,
 // reactions and reaction nodes.
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
+#include "core/task/task.h"
 #include "taskfile/task_file_sections.h"
 
 namespace voran {

@@ -3,15 +3,11 @@
 
 #include "taskfile/task_save.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
-#include "core/util/file_utils.h"
-#include "history/history_access.h"
-#include "history/history_db.h"
-#include "history/history_selects.h"
-#include "history/history_tasks.h"
-#include "history/history_variables.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "history/history.h"
 
 #include <QFile>
 #include <QHash>

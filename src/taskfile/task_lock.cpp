@@ -1,8 +1,8 @@
 #include "taskfile/task_lock.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/task_texts.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 
 #include <QLockFile>
 

@@ -6,7 +6,7 @@
 // stock of a stock stream from the history, and the relative difference of
 // two totals.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

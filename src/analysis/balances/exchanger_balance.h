@@ -14,7 +14,7 @@
 // property that cannot be computed leaves its cells empty.
 
 #include "analysis/balances/balance_support.h"
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,15 +1,11 @@
 #include "analysis/balances/node_balance.h"
 
 #include "analysis/balances/terminal_heat.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/units/kind_conversion.h"
-#include "core/units/task_units.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 
 namespace voran {
 

@@ -13,7 +13,7 @@
 // the property functions' calculation errors do not reach the run log.
 
 #include "analysis/balances/balance_support.h"
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,17 +1,11 @@
 #include "analysis/balances/node_component_balance.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/element_matrix.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/basis/concentration_basis.h"
-#include "properties/components/element_matrix_build.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 namespace voran {
 

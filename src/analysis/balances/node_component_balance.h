@@ -27,7 +27,7 @@
 // empty. The task is the same afterwards, entry for entry.
 
 #include "analysis/balances/balance_support.h"
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

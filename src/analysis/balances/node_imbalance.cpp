@@ -1,8 +1,7 @@
 #include "analysis/balances/node_imbalance.h"
 
 #include "analysis/balances/node_balance.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 namespace voran {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The imbalance of a node as the history stores it, from the node's balance.
 
-#include "history/node_imbalance.h"
+#include "history/history.h"
 
 namespace voran {
 

@@ -1,17 +1,12 @@
 #include "analysis/balances/terminal_heat.h"
 
-#include "core/platform/balance_intervals.h"
-#include "core/task/property_methods.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factors.h"
-#include "core/util/zero_tolerance.h"
-#include "exchange/history_reads.h"
-#include "properties/basis/stream_composition.h"
-#include "properties/streams/stream_density.h"
-#include "properties/streams/stream_enthalpy.h"
-#include "properties/streams/terminal_states.h"
-#include "solver/equations/kinetic_energy.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "exchange/exchange.h"
+#include "properties/properties.h"
+#include "solver/solver.h"
 
 namespace voran {
 

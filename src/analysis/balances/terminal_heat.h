@@ -5,7 +5,7 @@
 // heat capacity and basis factors at that state.
 
 #include "analysis/balances/balance_support.h"
-#include "core/task/missing_value.h"
+#include "core/task/task.h"
 
 namespace voran {
 

@@ -9,9 +9,8 @@
 // gSolver; the caller makes that copy current, except RunClassification,
 // which does it itself.
 
-#include "core/task/kind_codes.h"
-#include "core/task/table.h"
-#include "solver/listing/listing_file.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
 #include <QString>
 

@@ -1,13 +1,10 @@
 // The classification report and the command that shows it.
 #include "analysis/analysis_report.h"
 #include "analysis/classification/classification.h"
-#include "core/config/app_state.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/task_model.h"
-#include "solver/equation_system.h"
-#include "solver/listing/listing_blocks.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
 namespace voran {
 

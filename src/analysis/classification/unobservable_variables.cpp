@@ -3,16 +3,11 @@
 #include "analysis/analysis_report.h"
 #include "analysis/classification/classification.h"
 #include "analysis/gross_errors/gross_error_rows.h"
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/util/array_edit.h"
-#include "equations/language/equation_forms.h"
-#include "solver/equation_system.h"
-#include "solver/listing/listing_blocks.h"
-#include "solver/variable_utilities.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 

@@ -2,17 +2,12 @@
 // head curves of their characteristics.
 #include "analysis/epanet/epanet_sections.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/task/kind_codes.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/zero_tolerance.h"
-#include "equations/kernel/strap_interpolation.h"
-#include "equations/tables/strap_tables.h"
-#include "properties/basis/flow_conversion.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "properties/properties.h"
 
 #include <vector>
 

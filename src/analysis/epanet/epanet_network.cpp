@@ -3,16 +3,11 @@
 // temperature.
 #include "analysis/epanet/epanet_sections.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/basis/flow_conversion.h"
-#include "properties/water/water_properties.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 #include <QRegularExpression>
 

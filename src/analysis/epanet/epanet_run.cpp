@@ -1,13 +1,8 @@
 #include "analysis/epanet/epanet_run.h"
 
-#include "core/config/app_state.h"
-#include "core/config/ini_file.h"
-#include "core/config/program_config.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,9 +2,8 @@
 // map and the writing of the file.
 #include "analysis/epanet/epanet_sections.h"
 
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
-#include "core/util/number_text.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,11 +1,9 @@
 #include "analysis/gross_errors/gross_error_markers.h"
 
 #include "analysis/gross_errors/gross_error_rows.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
-#include "solver/equation_system.h"
-#include "solver/variable_utilities.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 #include <cstdint>
 #include <utility>

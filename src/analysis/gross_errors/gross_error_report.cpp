@@ -2,21 +2,11 @@
 
 #include "analysis/analysis_report.h"
 #include "analysis/gross_errors/gross_error_rows.h"
-#include "core/config/app_state.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/util/array_edit.h"
-#include "core/util/number_fields.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/text_utils.h"
-#include "core/util/zero_tolerance.h"
-#include "solver/equation_system.h"
-#include "solver/listing/listing_blocks.h"
-#include "solver/listing/listing_file.h"
-#include "solver/results/result_status.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 // of the unattended run: no title, no QMIN test, at most the five largest
 // suspects, two empty lines at the end.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,19 +1,11 @@
 #include "analysis/gross_errors/gross_error_rows.h"
 
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/units/kind_conversion.h"
-#include "core/units/task_units.h"
-#include "core/util/number_fields.h"
-#include "core/util/number_text.h"
-#include "core/util/text_basics.h"
-#include "equations/measurements/variable_measurement.h"
-#include "solver/equation_system.h"
-#include "solver/variable_utilities.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,9 +12,7 @@
 
 #include "analysis/analysis_report.h"
 #include "analysis/kernel/gross_error_test.h"
-#include "core/task/kind_codes.h"
-#include "core/task/table.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -2,18 +2,10 @@
 
 #include "analysis/analysis_report.h"
 #include "analysis/gross_errors/gross_error_rows.h"
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/variable_access.h"
-#include "core/util/array_edit.h"
-#include "core/util/number_fields.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/text_utils.h"
-#include "solver/equation_system.h"
-#include "solver/listing/listing_blocks.h"
-#include "solver/listing/listing_file.h"
-#include "solver/variable_utilities.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <cmath>

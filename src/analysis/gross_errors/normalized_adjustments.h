@@ -10,8 +10,7 @@
 // the label in 23 characters, 1 the normalized adjustment in a field of 12,
 // 2 the sort key.
 
-#include "core/task/kind_codes.h"
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

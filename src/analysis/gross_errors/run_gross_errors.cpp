@@ -2,21 +2,12 @@
 
 #include "analysis/gross_errors/gross_error_report.h"
 #include "analysis/gross_errors/normalized_adjustments.h"
-#include "core/appinfo/not_yet_available.h"
-#include "core/config/app_state.h"
-#include "core/messages/captions.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/flowsheet_layout.h"
-#include "core/task/grid_data.h"
-#include "core/task/task_model.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
-#include "solver/equation_system.h"
+#include "core/appinfo/appinfo.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 namespace voran {
 

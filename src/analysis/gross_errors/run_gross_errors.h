@@ -3,7 +3,7 @@
 // for the level, analyse the solved copy of the task, show the report and,
 // for gross errors, offer their elimination.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,19 +1,12 @@
 #include "analysis/listing/composition_blocks.h"
 
 #include "analysis/listing/stream_rows.h"
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/util/split_text.h"
-#include "core/util/text_basics.h"
-#include "core/util/text_utils.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/units/basis_captions.h"
-#include "solver/listing/listing_blocks.h"
-#include "solver/results/stream_properties.h"
-#include "solver/variable_utilities.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -7,7 +7,7 @@
 // own bases first and, when they differ from the task's balance basis, the
 // balance basis again.
 
-#include "solver/listing/listing_file.h"
+#include "solver/solver.h"
 
 #include <QString>
 

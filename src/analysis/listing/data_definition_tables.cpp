@@ -5,19 +5,13 @@
 #include "analysis/listing/data_listing_layout.h"
 #include "analysis/listing/stream_rows.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/util/text_basics.h"
-#include "core/util/text_utils.h"
-#include "equations/checks/where_used.h"
-#include "equations/language/equation_forms.h"
-#include "equations/measurements/measurement_definitions.h"
-#include "exchange/export_values.h"
-#include "sources/target_row.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "exchange/exchange.h"
+#include "sources/sources.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,8 @@
 #include "analysis/listing/data_listing_layout.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/util/number_fields.h"
-#include "core/util/sorting.h"
-#include "core/util/text_utils.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <QStringList>
 

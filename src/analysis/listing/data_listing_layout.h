@@ -4,7 +4,7 @@
 // look-ups of the names a task item refers to.
 
 #include "analysis/listing/system_data_listing.h"
-#include "solver/listing/listing_file.h"
+#include "solver/solver.h"
 
 #include <QList>
 #include <QString>

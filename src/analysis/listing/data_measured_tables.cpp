@@ -4,19 +4,14 @@
 
 #include "analysis/listing/data_listing_layout.h"
 #include "analysis/listing/stream_rows.h"
-#include "core/task/kind_codes.h"
-#include "solver/listing/listing_blocks.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_captions.h"
-#include "core/units/task_units.h"
-#include "core/util/number_fields.h"
-#include "core/util/text_basics.h"
-#include "core/util/text_utils.h"
-#include "properties/units/basis_captions.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 namespace voran::dta {
 

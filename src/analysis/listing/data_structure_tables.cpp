@@ -4,14 +4,10 @@
 #include "analysis/listing/data_listing_layout.h"
 #include "analysis/listing/stream_rows.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/number_fields.h"
-#include "core/util/sorting.h"
-#include "core/util/text_basics.h"
-#include "core/util/text_utils.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <QStringList>
 

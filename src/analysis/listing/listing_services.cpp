@@ -1,7 +1,7 @@
 #include "analysis/listing/listing_services.h"
 
 #include "analysis/classification/classification.h"
-#include "solver/topology/balance_topology.h"
+#include "solver/solver.h"
 
 namespace voran {
 

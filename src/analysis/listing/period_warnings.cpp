@@ -2,10 +2,9 @@
 
 #include "analysis/classification/classification.h"
 #include "analysis/listing/result_warnings.h"
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "solver/equation_system.h"
-#include "solver/listing/listing_file.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
 namespace voran {
 

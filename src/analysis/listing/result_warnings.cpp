@@ -2,24 +2,9 @@
 
 #include "analysis/listing/listing_services.h"
 #include "analysis/listing/stream_rows.h"
-#include "core/config/program_config.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/units/unit_factors.h"
-#include "core/util/number_fields.h"
-#include "core/util/number_parse.h"
-#include "core/util/text_basics.h"
-#include "core/util/text_utils.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/units/basis_captions.h"
-#include "solver/equation_system.h"
-#include "solver/listing/listing_blocks.h"
+#include "core/core.h"
+#include "properties/properties.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // unmeasured variables, negative flows and concentrations outside 0..100 %.
 // The lists of streams also serve, without a file, to count them.
 
-#include "solver/listing/listing_file.h"
+#include "solver/solver.h"
 
 #include <QString>
 

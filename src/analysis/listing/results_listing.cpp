@@ -1,20 +1,11 @@
 #include "analysis/listing/results_listing.h"
 
 #include "analysis/listing/results_sections.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/task_lookup.h"
-#include "core/util/date_text.h"
-#include "core/util/number_fields.h"
-#include "core/util/number_text.h"
-#include "core/util/text_basics.h"
-#include "core/util/text_utils.h"
-#include "core/util/zero_tolerance.h"
-#include "solver/equation_system.h"
-#include "solver/listing/listing_blocks.h"
-#include "solver/results/result_status.h"
-#include "solver/run_timers.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 // warnings, the stream and variable tables and the timing. Values are
 // converted from internal units into the task's units by the listing itself.
 
-#include "core/messages/run_log.h"
-#include "solver/listing/listing_file.h"
+#include "core/messages/messages.h"
+#include "solver/solver.h"
 
 #include <QList>
 #include <QString>

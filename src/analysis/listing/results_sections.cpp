@@ -8,13 +8,11 @@
 #include "analysis/listing/stream_tables.h"
 #include "analysis/listing/task_summary.h"
 #include "analysis/listing/variable_sections.h"
-#include "core/config/run_flags.h"
-#include "core/messages/message_service.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/file_utils.h"
-#include "solver/equation_system.h"
-#include "solver/run_companions.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // The sections of the results listing after the iteration table, in their
 // order.
 
-#include "solver/listing/listing_file.h"
+#include "solver/solver.h"
 
 #include <QString>
 

@@ -1,13 +1,10 @@
 #include "analysis/listing/stream_rows.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factor_cache.h"
-#include "solver/variable_utilities.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "solver/solver.h"
 
 namespace voran {
 

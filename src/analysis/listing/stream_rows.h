@@ -4,8 +4,8 @@
 // stream measured in another flow basis than the task's balance basis gets a
 // second line in the balance basis.
 
-#include "core/task/kind_codes.h"
-#include "solver/listing/listing_file.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
 #include <QList>
 #include <QString>

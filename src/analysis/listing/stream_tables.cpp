@@ -1,17 +1,11 @@
 #include "analysis/listing/stream_tables.h"
 
 #include "analysis/listing/stream_rows.h"
-#include "core/messages/language_texts.h"
-#include "core/task/item_names.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/util/text_utils.h"
-#include "core/util/zero_tolerance.h"
-#include "solver/listing/listing_blocks.h"
-#include "solver/results/stream_properties.h"
-#include "solver/variable_utilities.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 // changes; and the energy streams, written in both layouts. Streams are listed
 // in name order (gStreamOrder, sorted by the caller).
 
-#include "solver/listing/listing_file.h"
+#include "solver/solver.h"
 
 #include <QList>
 

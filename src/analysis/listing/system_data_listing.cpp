@@ -2,15 +2,12 @@
 
 #include "analysis/listing/data_listing_layout.h"
 #include "analysis/listing/task_summary.h"
-#include "solver/listing/listing_blocks.h"
+#include "solver/solver.h"
 
-#include "core/db/db_report.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
 
 #include <QFile>
 

@@ -7,7 +7,7 @@
 // energy streams, heat functions, variable lists, exchangers, heat nodes,
 // user equations, measurement definitions and export tags.
 
-#include "solver/listing/listing_file.h"
+#include "solver/solver.h"
 
 #include <QList>
 #include <QString>

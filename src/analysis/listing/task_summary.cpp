@@ -1,13 +1,10 @@
 #include "analysis/listing/task_summary.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/number_fields.h"
-#include "core/util/text_utils.h"
-#include "core/util/zero_tolerance.h"
-#include "equations/checks/task_lookups.h"
-#include "solver/equation_system.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -3,7 +3,7 @@
 // notes on the balances the solver settings leave out or add, then the counts
 // of the task's objects.
 
-#include "solver/listing/listing_file.h"
+#include "solver/solver.h"
 
 #include <QList>
 #include <QString>

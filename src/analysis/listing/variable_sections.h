@@ -4,7 +4,7 @@
 // temperatures, pressures, wetnesses, roughnesses and auxiliary variables, and
 // the heat exchangers. Values are converted into the task's units here.
 
-#include "solver/listing/listing_file.h"
+#include "solver/solver.h"
 
 #include <QString>
 

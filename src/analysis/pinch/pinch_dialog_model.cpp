@@ -2,10 +2,8 @@
 
 #include "analysis/pinch/pinch_workbook.h"
 
-#include "core/messages/language_texts.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 
 namespace voran {
 

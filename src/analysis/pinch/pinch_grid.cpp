@@ -1,9 +1,7 @@
 #include "analysis/pinch/pinch_grid.h"
 
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
-#include "core/xlsx/xlsx_cells.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,9 @@
 #include "analysis/pinch/pinch_streams.h"
 
-#include "core/task/table.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/zero_tolerance.h"
-#include "history/item_lists.h"
-#include "properties/streams/terminal_states.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "history/history.h"
+#include "properties/properties.h"
 
 #include <optional>
 

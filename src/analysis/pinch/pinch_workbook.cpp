@@ -1,14 +1,9 @@
 #include "analysis/pinch/pinch_workbook.h"
 
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
-#include "core/xlsx/export_common.h"
-#include "core/xlsx/xlsx_reader.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 
 #include <QMap>
 #include <QPair>

@@ -11,8 +11,7 @@
 #include "analysis/kernel/pinch/pinch_analysis.h"
 #include "analysis/pinch/pinch_grid.h"
 
-#include "core/xlsx/excel_sheets.h"
-#include "core/xlsx/xlsx_drawing.h"
+#include "core/xlsx/xlsx.h"
 
 namespace voran {
 

@@ -1,14 +1,10 @@
 #include "analysis/propagation/parametric_sensitivity.h"
 
 #include "analysis/propagation/propagation.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
-#include "equations/kernel/evaluator_codes.h"
-#include "equations/language/equation_tokens.h"
-#include "solver/equation_system.h"
-#include "solver/results/solved_lookups.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -16,8 +16,7 @@
 // all measured columns add up to its YVariance. The sensitivity in task units
 // is -c(f) times the item's unit factor over the computed variable's.
 
-#include "core/task/string_table.h"
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <Eigen/Dense>
 

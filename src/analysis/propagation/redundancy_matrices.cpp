@@ -4,9 +4,8 @@
 #include "analysis/kernel/influence_coefficients.h"
 #include "analysis/propagation/propagation.h"
 #include "analysis/propagation/solved_items.h"
-#include "core/task/task_model.h"
-#include "solver/equation_system.h"
-#include "solver/variable_utilities.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
 #include <cmath>
 #include <limits>

@@ -2,12 +2,11 @@
 
 #include "analysis/analysis_report.h"
 #include "analysis/propagation/propagation.h"
-#include "solver/listing/listing_file.h"
+#include "solver/solver.h"
 
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/util/split_text.h"
-#include "core/xlsx/excel_sheets.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 
 namespace voran {
 

@@ -3,7 +3,7 @@
 // computed variables built row by row, the text of a measured item in it,
 // and the sheet "Report" written into the workbook PRINT.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -3,16 +3,12 @@
 // and shown, and the workbook of all computed variables is offered.
 
 #include "analysis/propagation/propagation.h"
-#include "core/appinfo/not_yet_available.h"
-#include "core/config/app_state.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/messages/status_line.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/task_model.h"
-#include "core/util/file_utils.h"
-#include "solver/equation_system.h"
+#include "core/appinfo/appinfo.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -6,15 +6,10 @@
 #include "analysis/propagation/propagation.h"
 #include "analysis/propagation/report_parts.h"
 #include "analysis/propagation/solved_items.h"
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/util/number_fields.h"
-#include "core/util/zero_tolerance.h"
-#include "solver/equation_system.h"
-#include "solver/listing/listing_blocks.h"
-#include "solver/variable_utilities.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,8 @@
 #include "analysis/propagation/solved_items.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/task/variable_captions.h"
-#include "core/units/unit_factor_cache.h"
-#include "solver/equation_system.h"
-#include "solver/variable_utilities.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -3,14 +3,12 @@
 #include "analysis/review/other_task.h"
 #include "analysis/review/review_sheets.h"
 #include "analysis/review/review_tables.h"
-#include "core/config/app_state.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/task_model.h"
-#include "core/xlsx/excel_sheets.h"
-#include "exchange/export_values.h"
-#include "sources/source_list.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/xlsx/xlsx.h"
+#include "exchange/exchange.h"
+#include "sources/sources.h"
 
 namespace voran {
 

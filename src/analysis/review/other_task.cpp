@@ -1,11 +1,9 @@
 #include "analysis/review/other_task.h"
 
-#include "core/config/app_state.h"
-#include "core/config/program_config.h"
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
-#include "solver/equation_system.h"
-#include "taskfile/task_file.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
+#include "taskfile/taskfile.h"
 
 namespace voran {
 

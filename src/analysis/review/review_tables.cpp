@@ -1,9 +1,7 @@
 #include "analysis/review/review_tables.h"
 
-#include "core/task/kind_units.h"
-#include "core/task/measurement_text.h"
-#include "core/task/task_model.h"
-#include "exchange/export_values.h"
+#include "core/task/task.h"
+#include "exchange/exchange.h"
 
 #include <algorithm>
 #include <numeric>

@@ -4,7 +4,7 @@
 // task items carry a leading apostrophe so that the workbook keeps them as
 // text; numbers are stored as numbers.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -3,14 +3,9 @@
 // measured.
 #include "analysis/gross_errors/gross_error_rows.h"
 #include "analysis/solvability/solvability.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/units/unit_factors.h"
-#include "solver/equation_system.h"
-#include "solver/variable_utilities.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // redundancy of the measurements is freed and every fixed variable is
 // measured with a generous tolerance, from a second solve of a copy.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

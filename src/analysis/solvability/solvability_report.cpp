@@ -1,23 +1,9 @@
 // The solvability report and the command that shows it.
 #include "analysis/analysis_report.h"
 #include "analysis/solvability/solvability.h"
-#include "core/config/app_state.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/messages/status_line.h"
-#include "core/messages/task_dialogs.h"
-#include "core/platform/balance_intervals.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/units/unit_value.h"
-#include "core/util/array_edit.h"
-#include "properties/units/task_conversion.h"
-#include "solver/equation_system.h"
-#include "solver/listing/listing_blocks.h"
-#include "solver/solve.h"
-#include "solver/topology/balance_topology.h"
+#include "core/core.h"
+#include "properties/properties.h"
+#include "solver/solver.h"
 
 namespace voran {
 

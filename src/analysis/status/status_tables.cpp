@@ -1,11 +1,8 @@
 #include "analysis/status/status_tables.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "solver/equation_system.h"
-#include "solver/variable_utilities.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <array>

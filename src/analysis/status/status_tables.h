@@ -9,8 +9,7 @@
 // the variable and one blank, cell 1 its description, and in the observable
 // list cell 2 its observable column (1 to ObservableCount).
 
-#include "core/task/kind_codes.h"
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

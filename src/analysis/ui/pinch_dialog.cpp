@@ -1,10 +1,7 @@
 #include "analysis/ui/pinch_dialog.h"
 
-#include "core/messages/error_report.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/message_service.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/main/named_widgets.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 // password cipher.
 
 #include "core/db/access_file.h"
+#include "core/db/access_reader.h"
 #include "core/db/db_access.h"
 #include "core/db/db_error.h"
 #include "core/db/db_files.h"
@@ -11,9 +12,10 @@
 #include "core/db/db_openers.h"
 #include "core/db/db_report.h"
 #include "core/db/db_schema.h"
-#include "core/db/db_tables.h"
 #include "core/db/file_tables.h"
 #include "core/db/password_hash.h"
+#include "core/db/prepared_statement.h"
+#include "core/db/record_stream.h"
 #include "core/db/recordset.h"
 #include "core/db/security_settings.h"
 #include "core/db/sql_components.h"
@@ -22,7 +24,7 @@
 #include "core/db/sql_straps.h"
 #include "core/db/sql_users.h"
 #include "core/db/sql_variants.h"
+#include "core/db/sqlite_pages.h"
 #include "core/db/users_db.h"
 #include "core/db/variant_items.h"
 #include "core/db/variants_db.h"
-#include "core/platform/cipher.h"

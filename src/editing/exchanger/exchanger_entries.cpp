@@ -1,12 +1,8 @@
 #include "editing/exchanger/exchanger_entries.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/end_functions.h"
-#include "core/task/task_edits.h"
-#include "core/task/task_model.h"
-#include "core/util/array_search.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 namespace voran {
 

@@ -5,7 +5,7 @@
 // function, columns 2 to 4 the T, P and X variables), where their checks
 // fail, the write-back into the task and the table of the workbook export.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

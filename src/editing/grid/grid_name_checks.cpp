@@ -1,6 +1,6 @@
 #include "editing/grid/grid_name_checks.h"
 
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 
 #include <QSet>
 

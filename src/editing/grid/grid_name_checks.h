@@ -4,7 +4,7 @@
 // routine (IsGridNamesOK) shows the message and makes the failing cell
 // current.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

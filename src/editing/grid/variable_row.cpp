@@ -1,8 +1,8 @@
 #include "editing/grid/variable_row.h"
 
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/util/number_parse.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 
 namespace voran {
 

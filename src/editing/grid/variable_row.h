@@ -3,7 +3,7 @@
 // name, n - 4 the description, n - 3 the type, n - 2 the value and n - 1 the
 // maximum error (the conventions of the editor grids).
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,17 +1,7 @@
 #include "editing/grid/variable_row_checks.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_captions.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factors.h"
-#include "core/util/number_parse.h"
-#include "core/util/zero_tolerance.h"
-#include "equations/checks/task_lookups.h"
+#include "core/core.h"
+#include "equations/equations.h"
 
 namespace voran {
 

@@ -9,7 +9,7 @@
 // Columns as in the conventions of the editor grids (variable_row.h): with n
 // columns, n - 3 is the type, n - 2 the value and n - 1 the maximum error.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QHash>
 #include <QString>

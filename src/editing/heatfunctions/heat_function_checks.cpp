@@ -1,10 +1,8 @@
 #include "editing/heatfunctions/heat_function_checks.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/table.h"
-#include "core/task/task_model.h"
-#include "core/util/array_search.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "editing/heatfunctions/heat_function_entries.h"
 
 namespace voran {

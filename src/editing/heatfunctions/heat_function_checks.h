@@ -4,7 +4,7 @@
 // (its message, the title of the message, how it is shown and the row of the
 // list, names in column kFuncName, it points at); the form shows it.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

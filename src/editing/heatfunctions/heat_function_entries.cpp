@@ -1,17 +1,11 @@
 #include "editing/heatfunctions/heat_function_entries.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_conversion.h"
-#include "core/units/unit_factors.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/streams/heat_functions.h"
-#include "properties/streams/stream_enthalpy.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 #include <cmath>
 

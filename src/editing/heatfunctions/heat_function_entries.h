@@ -11,7 +11,7 @@
 // coefficients 1..3 are a1..a3 and coefficient 4 is the enthalpy at 0 C of
 // form 1. Each coefficient is a constant or the value of an auxiliary variable.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,8 @@
 #include "editing/node/node_checks.h"
 
-#include "core/messages/captions.h"
-#include "core/messages/language_texts.h"
-#include "core/task/item_names.h"
-#include "core/util/number_parse.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 namespace voran {
 

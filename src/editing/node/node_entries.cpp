@@ -1,14 +1,9 @@
 #include "editing/node/node_entries.h"
 
-#include "core/task/node_entries.h"
-#include "core/task/task_edits.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/array_search.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "editing/node/node_stream_table.h"
-#include "equations/language/token_references.h"
+#include "equations/equations.h"
 
 namespace voran {
 

@@ -3,7 +3,7 @@
 // entries as the controls hold them, filled from the task, and their
 // write-back into the node, its heat node entry and its reaction node entry.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,13 +1,7 @@
 #include "editing/node/node_stream_table.h"
 
-#include "core/task/end_functions.h"
-#include "core/task/property_methods.h"
-#include "core/task/task_edits.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/array_edit.h"
-#include "core/util/array_search.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 // first column. A node without streams gives the empty table (one row of
 // empty cells).
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,10 +1,8 @@
 #include "editing/node/node_table_checks.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/table.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/array_search.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 namespace voran {
 

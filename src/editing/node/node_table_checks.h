@@ -5,7 +5,7 @@
 // message with its title and the place that failed); the form shows it and
 // moves the focus.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "editing/node/node_stream_table.h"
 
 #include <QString>

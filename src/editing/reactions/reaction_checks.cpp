@@ -1,8 +1,7 @@
 #include "editing/reactions/reaction_checks.h"
 
-#include "core/task/table.h"
-#include "core/task/task_model.h"
-#include "core/util/array_search.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "editing/reactions/reaction_entries.h"
 #include "editing/stream/stream_mixture.h"
 

@@ -5,7 +5,7 @@
 // list (names in column kReacName); the form shows it as a box with the
 // question icon and moves to the reaction.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,15 +1,11 @@
 #include "editing/reactions/reaction_entries.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "editing/stream/stream_mixture.h"
-#include "properties/components/component_lookup.h"
-#include "properties/streams/reaction_heats.h"
+#include "properties/properties.h"
 
 #include <cmath>
 

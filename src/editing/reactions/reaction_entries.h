@@ -9,7 +9,7 @@
 // products, each a constant or the value of an auxiliary variable; its heat
 // is positive for an exothermic reaction.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,8 @@
 #include "editing/stream/stream_checks.h"
 
-#include "core/messages/captions.h"
-#include "core/messages/form_helpers.h"
-#include "core/messages/language_texts.h"
-#include "core/task/item_names.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/array_search.h"
-#include "core/util/number_parse.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "editing/stream/stream_rows.h"
 
 namespace voran {

@@ -1,17 +1,11 @@
 #include "editing/stream/stream_entries.h"
 
-#include "core/messages/form_helpers.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/array_search.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "editing/grid/variable_row.h"
 #include "editing/stream/stream_rows.h"
-#include "properties/basis/stream_composition.h"
+#include "properties/properties.h"
 
 #include <algorithm>
 

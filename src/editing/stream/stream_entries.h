@@ -3,7 +3,7 @@
 // go, and its write-back into the stream of the task. The checks of OK on the
 // same record are in stream_checks.h.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,15 +1,10 @@
 #include "editing/stream/stream_mixture.h"
 
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_components.h"
-#include "core/task/item_names.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/number_parse.h"
-#include "properties/components/component_lookup.h"
-#include "properties/components/component_resolution.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 namespace voran {
 

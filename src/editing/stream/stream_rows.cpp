@@ -1,16 +1,11 @@
 #include "editing/stream/stream_rows.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_factors.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/basis/stream_composition.h"
-#include "properties/units/basis_captions.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 #include <QLocale>
 

@@ -6,7 +6,7 @@
 // changes. Indexes read from the task are checked: one outside its list
 // gives an empty name.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

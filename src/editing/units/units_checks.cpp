@@ -1,9 +1,8 @@
 #include "editing/units/units_checks.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_recognition.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/units/units.h"
 #include "editing/units/units_rules.h"
 
 namespace voran {

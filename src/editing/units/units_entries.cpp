@@ -1,10 +1,8 @@
 #include "editing/units/units_entries.h"
 
-#include "core/messages/message_service.h"
-#include "core/platform/balance_intervals.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_conversion.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/units/units.h"
 #include "editing/units/units_rules.h"
 
 namespace voran {

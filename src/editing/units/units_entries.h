@@ -2,7 +2,7 @@
 // What the task units dialog's controls hold, as one record the form reads in
 // one go, and its write-back into the task.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,8 +1,7 @@
 #include "editing/units/units_rules.h"
 
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_catalogue.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 
 namespace voran {
 

@@ -1,21 +1,16 @@
 #include "equations/aggregates/aggregates.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/units/kind_conversion.h"
-#include "core/units/unit_recognition.h"
-#include "core/util/date_text.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "equations/aggregates/isentropic_efficiency.h"
 #include "equations/aggregates/reading_averages.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/language/avgt_arguments.h"
 #include "equations/language/equation_tokens.h"
-#include "sources/source_register.h"
+#include "sources/sources.h"
 
 namespace voran {
 

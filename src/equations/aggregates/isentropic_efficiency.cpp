@@ -1,18 +1,14 @@
 #include "equations/aggregates/isentropic_efficiency.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/variable_access.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/units/unit_factors.h"
-#include "core/util/number_text.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "equations/aggregates/reading_averages.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/evaluator/function_values.h"
 #include "equations/language/equation_tokens.h"
-#include "properties/petro/petro_wrappers.h"
-#include "properties/water/isentropic_states.h"
-#include "properties/water/saturation_line.h"
-#include "properties/water/water_properties.h"
+#include "properties/properties.h"
 
 #include <exception>
 

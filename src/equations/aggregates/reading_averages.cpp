@@ -1,10 +1,8 @@
 #include "equations/aggregates/reading_averages.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/task/missing_value.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/kernel/reading_statistics.h"
 #include "equations/language/equation_forms.h"

@@ -1,10 +1,7 @@
 #include "equations/checks/change_detection.h"
 
-#include "core/messages/error_report.h"
-#include "core/task/node_incidence.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_queries.h"
-#include "core/task/task_sizing.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 
 #include <cmath>
 #include <exception>

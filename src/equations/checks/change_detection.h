@@ -10,8 +10,7 @@
 // comments) are compared trimmed and without regard to letter case, except
 // those of the wetnesses, which count every character.
 
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // or the run log in automatic and library mode); questions are OK/Cancel
 // boxes. Titles are the task caption unless said otherwise.
 
-#include "core/task/kind_captions.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The run-log lines of one task check and its verdict.
 
-#include "core/messages/run_log.h"
+#include "core/messages/messages.h"
 
 #include <QString>
 

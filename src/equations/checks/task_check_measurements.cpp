@@ -1,12 +1,9 @@
 // The sizes and tolerances of the task's values: a value no unit of the task
 // can hold, and a measured value without a tolerance, stop the calculation
 // with a line that names the variable.
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/value_range.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "equations/checks/task_check_log.h"
 
 namespace voran {

@@ -1,13 +1,9 @@
 // The checks of the task's structure and values, the first twelve of the
 // task check before calculation.
-#include "core/messages/language_texts.h"
-#include "core/task/property_methods.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/units/kind_conversion.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "equations/checks/task_check_log.h"
 
 #include <cstdlib>

@@ -1,8 +1,7 @@
 #include "equations/checks/task_lookups.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/variable_access.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 

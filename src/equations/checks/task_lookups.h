@@ -4,7 +4,7 @@
 // from 1; a position of 0 means none. The node-entry look-ups
 // (FindHeatNodeOfNode and the reaction-node entries) are in node_entries.h.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

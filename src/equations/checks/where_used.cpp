@@ -1,11 +1,7 @@
 #include "equations/checks/where_used.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_captions.h"
-#include "core/task/kind_codes.h"
-#include "core/task/reference_fields.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "equations/language/token_references.h"
 #include "equations/measurements/definition_references.h"
 #include "equations/removal/stream_deletion.h"

@@ -1,8 +1,7 @@
 #include "equations/checks/where_used_items.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 
 namespace voran {
 

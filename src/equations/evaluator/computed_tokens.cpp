@@ -2,11 +2,9 @@
 // mean temperature differences, the parametric sensitivity, the mean pipe
 // pressure, steam states from pressure and entropy, and the aggregates.
 
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "equations/aggregates/aggregates.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/evaluator/expression_evaluator.h"
@@ -14,8 +12,7 @@
 #include "equations/evaluator/function_values.h"
 #include "equations/kernel/mean_temperature_difference.h"
 #include "equations/language/equation_tokens.h"
-#include "properties/streams/stream_state.h"
-#include "properties/water/isentropic_states.h"
+#include "properties/properties.h"
 
 #include <cmath>
 

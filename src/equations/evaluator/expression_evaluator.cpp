@@ -1,6 +1,6 @@
 #include "equations/evaluator/expression_evaluator.h"
 
-#include "core/util/number_text.h"
+#include "core/util/util.h"
 #include "equations/evaluator/function_library.h"
 #include "equations/evaluator/token_values.h"
 #include "equations/language/equation_tokens.h"

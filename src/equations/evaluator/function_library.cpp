@@ -3,23 +3,12 @@
 
 #include "equations/evaluator/function_library.h"
 
-#include "core/task/element_matrix.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/units/kind_conversion.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/units/unit_factors.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/evaluator/function_values.h"
 #include "equations/tables/strap_tables.h"
-#include "properties/basis/stream_composition.h"
-#include "properties/streams/calc_error_context.h"
-#include "properties/streams/stream_density.h"
-#include "properties/streams/stream_enthalpy.h"
-#include "properties/streams/water_averaging.h"
-#include "properties/water/saturation_line.h"
-#include "properties/water/water_properties.h"
+#include "properties/properties.h"
 
 #include <cmath>
 

@@ -1,11 +1,7 @@
 #include "equations/evaluator/function_values.h"
 
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/units/kind_conversion.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/units/unit_factors.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/kernel/evaluator_codes.h"
 

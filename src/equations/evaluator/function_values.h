@@ -1,7 +1,7 @@
 #pragma once
 // Inputs and results of the function library (internal to the evaluator).
 
-#include "core/units/unit_value.h"
+#include "core/units/units.h"
 
 #include <QString>
 

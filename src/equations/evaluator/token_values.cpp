@@ -1,15 +1,10 @@
 #include "equations/evaluator/token_values.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/units/unit_factor_cache.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "equations/evaluator/function_library.h"
 #include "equations/language/equation_tokens.h"
-#include "properties/basis/concentration_basis.h"
-#include "properties/basis/flow_basis.h"
-#include "properties/components/component_lookup.h"
-#include "properties/streams/calc_error_context.h"
+#include "properties/properties.h"
 
 namespace voran {
 

@@ -1,11 +1,11 @@
 #include "equations/evaluator/ude_with_index.h"
 
-#include "core/task/task_model.h"
-#include "core/util/text_utils.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "equations/evaluator/evaluation_flags.h"
 #include "equations/evaluator/expression_evaluator.h"
 #include "equations/kernel/evaluator_codes.h"
-#include "properties/streams/calc_error_context.h"
+#include "properties/properties.h"
 
 #include <algorithm>
 #include <vector>

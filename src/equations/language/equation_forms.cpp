@@ -1,10 +1,7 @@
 #include "equations/language/equation_forms.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/property_methods.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "equations/language/equation_tokens.h"
 #include "equations/language/method_names.h"
 #include "equations/language/token_fields.h"

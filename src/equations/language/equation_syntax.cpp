@@ -1,6 +1,6 @@
 #include "equations/language/equation_syntax.h"
 
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 
 #include <algorithm>
 #include "equations/language/avgt_arguments.h"

@@ -1,7 +1,7 @@
 #include "equations/language/equation_tokens.h"
 
-#include "core/task/kind_codes.h"
-#include "core/util/number_parse.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "equations/language/method_names.h"
 
-#include "core/task/property_methods.h"
+#include "core/task/task.h"
 #include "equations/language/equation_tokens.h"
 
 namespace voran {

@@ -1,9 +1,7 @@
 #include "equations/language/token_builders.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "equations/language/equation_forms.h"
 #include "equations/language/equation_tokens.h"
 

@@ -1,6 +1,6 @@
 #include "equations/language/token_fields.h"
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 #include "equations/language/equation_tokens.h"
 
 namespace voran {

@@ -9,7 +9,7 @@
 // table adds the parts that refer to something other than a task list
 // (method catalogues, run result codes, kind codes, copied numbers).
 
-#include "core/task/reference_fields.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

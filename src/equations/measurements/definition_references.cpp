@@ -1,6 +1,6 @@
 #include "equations/measurements/definition_references.h"
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "equations/language/token_references.h"
 
 namespace voran {

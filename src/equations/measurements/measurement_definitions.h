@@ -13,7 +13,7 @@
 // Blanks around each part are dropped. The task stores the reference with
 // item numbers ([S<3>]); the parser hands it out with names ([S<FEED>]).
 
-#include "core/task/measurement_spec.h"
+#include "core/task/task.h"
 #include "equations/language/equation_forms.h"
 
 #include <QList>

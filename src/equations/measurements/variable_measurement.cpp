@@ -1,9 +1,6 @@
 #include "equations/measurements/variable_measurement.h"
 
-#include "core/task/index_check.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 namespace voran {
 

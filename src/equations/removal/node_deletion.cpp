@@ -1,16 +1,7 @@
 #include "equations/removal/node_deletion.h"
 
-#include "core/config/app_state.h"
-#include "core/task/flowsheet_layout.h"
-#include "core/task/kind_codes.h"
-#include "core/task/list_shift.h"
-#include "core/task/node_entries.h"
-#include "core/task/node_incidence.h"
-#include "core/task/reference_fields.h"
-#include "core/task/task_edits.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
 #include "equations/language/task_text_references.h"
 #include "equations/removal/stream_deletion.h"
 

@@ -1,7 +1,7 @@
 #include "equations/rules/field_input.h"
 
-#include "core/messages/message_service.h"
-#include "core/util/number_parse.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 
 namespace voran {
 

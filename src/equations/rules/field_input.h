@@ -5,7 +5,7 @@
 // backspace, 13 enter, 27 escape. A refused key sounds the signal and reaches
 // the field as nothing (the window layer's key filter swallows it).
 
-#include "core/util/key_filters.h"
+#include "core/util/util.h"
 
 #include <QString>
 

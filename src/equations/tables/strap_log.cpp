@@ -1,6 +1,6 @@
 #include "equations/tables/strap_log.h"
 
-#include "core/messages/run_log.h"
+#include "core/messages/messages.h"
 
 namespace voran {
 

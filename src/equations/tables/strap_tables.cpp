@@ -1,17 +1,6 @@
 #include "equations/tables/strap_tables.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_straps.h"
-#include "core/platform/paths.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/units/kind_conversion.h"
-#include "core/units/unit_conversion.h"
-#include "core/units/unit_factors.h"
-#include "core/units/unit_recognition.h"
-#include "core/util/number_parse.h"
+#include "core/core.h"
 #include "equations/kernel/strap_interpolation.h"
 #include "equations/tables/strap_log.h"
 

@@ -9,7 +9,7 @@
 // Table IDs are matched without regard to case against the cached headers;
 // the statements bind the stored ID and the key as values.
 
-#include "core/db/db_handle.h"
+#include "core/db/db.h"
 
 #include <QList>
 #include <QString>

@@ -10,7 +10,7 @@
 // changed and puts the whole task back. Its logic is ExportConfiguration; it
 // is the export direction of the definition window.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "exchange/export_configuration.h"
 #include "exchange/ui/definition_dialog.h"
 

@@ -23,7 +23,7 @@
 // a tag writes the source and the tag into the current row of the grid used
 // last.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "exchange/export_tag_lookup.h"
 #include "exchange/import_definitions.h"
 #include "exchange/ui/definition_dialog.h"

@@ -1,12 +1,7 @@
 #include "history/ui/group_window.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_texts.h"
-#include "core/task/kind_captions.h"
-#include "core/task/kind_codes.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "history/ui/trend_window.h"
 #include "ui/editors/grid_model.h"
 

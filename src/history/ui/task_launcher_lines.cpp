@@ -1,6 +1,6 @@
 #include "history/ui/task_launcher_lines.h"
 
-#include "core/util/file_utils.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "history/ui/trend_chart.h"
 
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 #include "history/trend_axis.h"
 
 #include <QCategoryAxis>

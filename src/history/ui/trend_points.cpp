@@ -1,10 +1,8 @@
 // Picking a point of a trend chart and removing the data of its period.
 #include "history/ui/trend_window.h"
 
-#include "core/messages/captions.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/util/date_text.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 #include "history/history_maintenance.h"
 #include "history/history_variables.h"
 #include "history/trend_axis.h"

@@ -3,11 +3,8 @@
 // a frame and the task's header line.
 #include "history/ui/trend_window.h"
 
-#include "core/db/db_report.h"
-#include "core/messages/captions.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
 #include "history/trend_workbook.h"
 #include "ui/main/flowsheet/flowsheet_print.h"
 #include "ui/main/picture_print.h"

@@ -8,7 +8,7 @@
 // The destructive commands (Delete log, Redefinition) check the user's
 // rights (7) where they run; the log's audit columns carry gUser.Id.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // it for the moment of a call (mixture expansion, a substituted pure
 // component) ends, whatever the outcome.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 namespace voran {
 

@@ -4,8 +4,7 @@
 // rewriting of a stream's stored composition: a humid gas into the task's
 // basis, mixtures into their members.
 
-#include "core/task/element_matrix.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "properties/basis/stream_composition_guard.h"
 #include "properties/kernel/basis/fractions.h"
 

@@ -1,8 +1,8 @@
 #include "properties/basis/flow_basis.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
 #include "properties/streams/stream_density.h"

@@ -10,7 +10,7 @@
 // basis rules define as 1 (a heat stream, the task's own basis, a count task,
 // a volume task with a normal-volume stream, ...) is a success.
 
-#include "core/units/unit_catalogue.h"
+#include "core/units/units.h"
 
 namespace voran {
 

@@ -1,8 +1,8 @@
 #include "properties/basis/stream_composition.h"
 
-#include "core/task/task_model.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "properties/components/component_lookup.h"
 #include "properties/kernel/basis/basis_factors.h"
 #include "properties/streams/calc_error_context.h"

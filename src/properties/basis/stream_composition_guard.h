@@ -9,7 +9,7 @@
 // proportion to the number of streams; this guard costs in proportion to the
 // number of components. Writes back only what changed.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

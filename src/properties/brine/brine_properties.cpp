@@ -1,6 +1,6 @@
 #include "properties/brine/brine_properties.h"
 
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 #include "properties/brine/brine_salinity.h"
 #include "properties/idealgas/ideal_gas_streams.h"
 #include "properties/kernel/brine/brine_correlations.h"

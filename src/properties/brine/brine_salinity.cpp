@@ -1,7 +1,7 @@
 #include "properties/brine/brine_salinity.h"
 
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/basis/component_list_guard.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/basis/stream_composition.h"

@@ -1,13 +1,9 @@
 #include "properties/components/combustion_heats.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_components.h"
-#include "core/task/element_matrix.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/util/number_parse.h"
+#include "core/appinfo/appinfo.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/components/element_matrix_build.h"
 #include "properties/components/formation_heats.h"
 

@@ -1,8 +1,8 @@
 #include "properties/components/component_cache.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/appinfo/appinfo.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/formation_heats.h"
 

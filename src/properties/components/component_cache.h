@@ -6,7 +6,7 @@
 // look-ups by name or identifier answer from memory and query the database
 // only for a key not yet cached. Between runs every look-up is a query.
 
-#include "core/db/db_openers.h"
+#include "core/db/db.h"
 
 #include <QString>
 

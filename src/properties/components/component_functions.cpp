@@ -1,6 +1,6 @@
 #include "properties/components/component_functions.h"
 
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 #include "properties/components/component_tables.h"
 #include "properties/petro/petro_wrappers.h"
 #include "properties/streams/calc_error_context.h"

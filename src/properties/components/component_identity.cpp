@@ -1,13 +1,8 @@
 #include "properties/components/component_identity.h"
 
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_components.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/util/number_parse.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 
 namespace voran {
 

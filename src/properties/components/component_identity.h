@@ -4,8 +4,7 @@
 // user defined it), its composition sum, an element's counter, and any one
 // query as a table. These never go through the run's cache.
 
-#include "core/db/recordset.h"
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QString>
 

@@ -1,9 +1,7 @@
 #include "properties/components/component_resolution.h"
 
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_components.h"
-#include "core/task/task_model.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
 
 namespace voran {
 

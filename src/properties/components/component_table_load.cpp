@@ -1,9 +1,9 @@
 #include "properties/components/component_table_load.h"
 
-#include "core/db/db_openers.h"
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_table_mixing.h"
 #include "properties/components/component_table_rows.h"

@@ -1,6 +1,6 @@
 #include "properties/components/component_table_mixing.h"
 
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 
 namespace voran {
 

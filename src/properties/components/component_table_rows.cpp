@@ -1,10 +1,8 @@
 #include "properties/components/component_table_rows.h"
 
-#include "core/db/db_access.h"
-#include "core/db/sql_components.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/number_parse.h"
-#include "core/util/zero_tolerance.h"
+#include "core/db/db.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "properties/components/component_functions.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_table_load.h"

@@ -3,7 +3,7 @@
 // the first source that answers. The table loaders and the component editor
 // use them; the row must exist in the table (1..count).
 
-#include "core/db/db_handle.h"
+#include "core/db/db.h"
 #include "properties/components/component_tables.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "properties/components/component_tables.h"
 
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 
 #include <cmath>
 

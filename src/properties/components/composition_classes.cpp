@@ -1,8 +1,8 @@
 #include "properties/components/composition_classes.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/components/component_lookup.h"
 
 #include <algorithm>

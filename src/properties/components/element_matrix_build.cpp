@@ -1,12 +1,8 @@
 #include "properties/components/element_matrix_build.h"
 
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_components.h"
-#include "core/task/element_matrix.h"
-#include "core/task/task_model.h"
-#include "core/util/number_parse.h"
-#include "core/util/zero_tolerance.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/components/component_lookup.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "properties/components/stream_component_tables.h"
 
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_table_load.h"
 

@@ -1,11 +1,9 @@
 #include "properties/errors/calc_error_log.h"
 
-#include "core/messages/run_log.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/number_text.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "properties/errors/run_error_texts.h"
 #include "properties/streams/calc_error_context.h"
 

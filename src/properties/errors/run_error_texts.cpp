@@ -1,8 +1,8 @@
 #include "properties/errors/run_error_texts.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/language_texts.h"
-#include "core/util/number_text.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 #include "properties/streams/calc_error_context.h"
 
 #include <cstring>

@@ -1,8 +1,7 @@
 #include "properties/hydrocarbons/hydrocarbon_density.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/table.h"
-#include "core/task/task_model.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_table_load.h"
 #include "properties/components/composition_classes.h"

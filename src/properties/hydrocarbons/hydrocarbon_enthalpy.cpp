@@ -1,7 +1,6 @@
 #include "properties/hydrocarbons/hydrocarbon_enthalpy.h"
 
-#include "core/task/table.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/components/component_table_load.h"
 #include "properties/components/composition_classes.h"

@@ -1,6 +1,6 @@
 #include "properties/hydrocarbons/hydrocarbon_rows.h"
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_table_load.h"

@@ -1,7 +1,7 @@
 #include "properties/hydrocarbons/hydrocarbon_viscosity.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/table.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "properties/components/component_functions.h"
 #include "properties/components/component_table_load.h"
 #include "properties/components/component_table_mixing.h"

@@ -1,7 +1,6 @@
 #include "properties/hydrocarbons/srk_methods.h"
 
-#include "core/task/table.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_table_load.h"

@@ -1,9 +1,9 @@
 #include "properties/idealgas/ideal_gas_components.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/missing_value.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "properties/components/component_functions.h"
 #include "properties/kernel/idealgas/ideal_gas_fits.h"
 #include "properties/petro/petro_wrappers.h"

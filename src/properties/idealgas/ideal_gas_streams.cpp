@@ -1,8 +1,7 @@
 #include "properties/idealgas/ideal_gas_streams.h"
 
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/basis/stream_composition_guard.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/basis/stream_composition.h"

@@ -1,7 +1,7 @@
 #include "properties/petro/petro_wrappers.h"
 
-#include "core/units/unit_conversion.h"
-#include "core/util/zero_tolerance.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 #include "properties/kernel/petro/critical_constants.h"
 #include "properties/kernel/petro/fraction_characterisation.h"
 #include "properties/kernel/petro/fraction_density.h"

@@ -1,6 +1,6 @@
 #include "properties/streams/calc_error_context.h"
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 namespace voran {
 

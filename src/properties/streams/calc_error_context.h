@@ -3,7 +3,7 @@
 // caller of a property routine fills the object fields; the property routines
 // fill the property, state and detail code; the run-log writer reads them.
 
-#include "core/util/text_basics.h"
+#include "core/util/util.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "properties/streams/component_methods.h"
 
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/brine/brine_properties.h"
 #include "properties/errors/calc_error_log.h"

@@ -1,7 +1,7 @@
 #include "properties/streams/heat_functions.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "properties/hydrocarbons/hydrocarbon_enthalpy.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/streams/perturbation_step.h"

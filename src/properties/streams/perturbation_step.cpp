@@ -1,6 +1,6 @@
 #include "properties/streams/perturbation_step.h"
 
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 
 namespace voran {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The finite-difference step of the equation families' derivatives.
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 
 namespace voran {
 

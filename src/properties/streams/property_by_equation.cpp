@@ -1,7 +1,7 @@
 #include "properties/streams/property_by_equation.h"
 
-#include "core/task/task_model.h"
-#include "core/units/unit_conversion.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "properties/streams/calc_error_context.h"
 
 #include <cmath>

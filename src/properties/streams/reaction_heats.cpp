@@ -1,8 +1,7 @@
 #include "properties/streams/reaction_heats.h"
 
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/components/component_lookup.h"
 #include "properties/components/component_table_load.h"
 #include "properties/components/component_tables.h"

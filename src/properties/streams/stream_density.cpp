@@ -1,8 +1,7 @@
 #include "properties/streams/stream_density.h"
 
-#include "core/task/element_matrix.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/basis/stream_composition_guard.h"
 #include "properties/components/component_lookup.h"

@@ -1,7 +1,7 @@
 #include "properties/streams/stream_enthalpy.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "properties/brine/brine_properties.h"
 #include "properties/errors/calc_error_log.h"
 #include "properties/hydrocarbons/hydrocarbon_enthalpy.h"

@@ -1,7 +1,7 @@
 #include "properties/streams/stream_state.h"
 
-#include "core/task/task_model.h"
-#include "core/units/unit_factor_cache.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "properties/water/water_properties.h"
 
 namespace voran {

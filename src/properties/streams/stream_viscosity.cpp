@@ -1,7 +1,7 @@
 #include "properties/streams/stream_viscosity.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "properties/basis/component_method_fractions.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/errors/calc_error_log.h"

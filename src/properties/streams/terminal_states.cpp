@@ -1,9 +1,7 @@
 #include "properties/streams/terminal_states.h"
 
-#include "core/task/property_methods.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/basis/stream_composition.h"
 #include "properties/kernel/water/if97_constants.h"
 #include "properties/streams/calc_error_context.h"

@@ -6,8 +6,8 @@
 // density, heat capacity and phase. The window forwards every event here and
 // shows what this class holds; nothing in the task changes.
 
-#include "core/task/task_model.h"
-#include "core/units/unit_factors.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 
 #include <QString>
 #include <QStringList>

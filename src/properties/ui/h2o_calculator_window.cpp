@@ -1,8 +1,8 @@
 #include "properties/ui/h2o_calculator_window.h"
 
-#include "core/messages/error_report.h"
-#include "core/units/task_units.h"
-#include "equations/rules/field_input.h"
+#include "core/messages/messages.h"
+#include "core/units/units.h"
+#include "equations/equations.h"
 #include "properties/ui/h2o_export.h"
 #include "ui/main/form_base.h"
 #include "ui/main/key_field_filter.h"

@@ -1,7 +1,7 @@
 #include "properties/ui/h2o_export.h"
 
-#include "core/config/app_state.h"
-#include "core/xlsx/excel_sheets.h"
+#include "core/config/config.h"
+#include "core/xlsx/xlsx.h"
 #include "properties/ui/h2o_calculator.h"
 
 namespace voran {

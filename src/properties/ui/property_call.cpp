@@ -1,7 +1,6 @@
 #include "properties/ui/property_call.h"
 
-#include "core/task/property_methods.h"
-#include "core/task/variable_access.h"
+#include "core/task/task.h"
 
 namespace voran {
 

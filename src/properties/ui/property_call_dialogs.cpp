@@ -1,12 +1,8 @@
 #include "properties/ui/property_call_dialogs.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 #include "properties/ui/dialog_buttons.h"
-#include "taskfile/ude_draft.h"
+#include "taskfile/taskfile.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/main/window_helpers.h"
 

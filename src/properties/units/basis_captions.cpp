@@ -1,8 +1,8 @@
 #include "properties/units/basis_captions.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_catalogue.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "properties/basis/stream_composition.h"
 
 namespace voran {

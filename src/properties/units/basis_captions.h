@@ -2,8 +2,8 @@
 // Captions of the composition and flow bases, and the composition bases a
 // task offers.
 
-#include "core/task/string_table.h"
-#include "core/units/basis_caption.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 
 #include <QString>
 

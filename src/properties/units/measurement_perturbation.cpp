@@ -1,8 +1,6 @@
 #include "properties/units/measurement_perturbation.h"
 
-#include "core/util/normal_stream.h"
-#include "core/util/numeric_routines.h"
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 
 namespace voran {
 

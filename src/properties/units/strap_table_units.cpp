@@ -1,11 +1,9 @@
 #include "properties/units/strap_table_units.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/db/db_handle.h"
-#include "core/db/sql_statement.h"
-#include "core/platform/paths.h"
-#include "core/units/unit_recognition.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
+#include "core/units/units.h"
 
 namespace voran {
 

@@ -1,13 +1,9 @@
 #include "properties/units/task_conversion.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/kind_codes.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_conversion.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/units/unit_factors.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 
 #include <cmath>
 #include <map>

@@ -6,7 +6,7 @@
 // a percentage of the measured value when negative; with absoluteTolerances
 // the percentages of measured variables become absolute on the way in.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "properties/vle/phase_enthalpy.h"
 
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 #include "properties/vle/vle_arithmetic.h"
 
 #include <cmath>

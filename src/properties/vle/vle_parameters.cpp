@@ -1,11 +1,8 @@
 #include "properties/vle/vle_parameters.h"
 
-#include "core/messages/run_log.h"
-#include "core/util/file_utils.h"
-#include "core/util/number_parse.h"
-#include "core/util/numeric_routines.h"
-#include "core/util/zero_tolerance.h"
-#include "core/xlsx/xlsx_reader.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 
 #include <algorithm>
 #include <cmath>

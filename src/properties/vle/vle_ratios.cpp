@@ -1,7 +1,6 @@
 #include "properties/vle/vle_ratios.h"
 
-#include "core/util/numeric_routines.h"
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 #include "properties/vle/vle_arithmetic.h"
 
 #include <algorithm>

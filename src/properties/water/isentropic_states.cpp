@@ -1,6 +1,6 @@
 #include "properties/water/isentropic_states.h"
 
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 #include "properties/kernel/water/if97_constants.h"
 #include "properties/kernel/water/if97_region1.h"
 #include "properties/kernel/water/if97_region2.h"

@@ -1,9 +1,8 @@
 #include "properties/water/saturation_line.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_conversion.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "properties/brine/brine_properties.h"
 #include "properties/kernel/water/steam_library.h"
 #include "properties/streams/calc_error_context.h"

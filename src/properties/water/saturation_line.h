@@ -3,7 +3,7 @@
 // line of ice, and of brine; the saturation temperature of an exchanger
 // terminal for the mean temperature difference.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 namespace voran {
 

@@ -1,6 +1,6 @@
 #include "properties/water/steam_ideal_gas.h"
 
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 #include "properties/components/component_functions.h"
 #include "properties/idealgas/ideal_gas_components.h"
 #include "properties/kernel/idealgas/ideal_gas_fits.h"

@@ -1,7 +1,7 @@
 #include "properties/water/water_low_temperature.h"
 
-#include "core/task/missing_value.h"
-#include "core/util/zero_tolerance.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "properties/kernel/water/steam_library.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/water/saturation_line.h"

@@ -1,7 +1,7 @@
 #include "properties/water/water_properties.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/missing_value.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "properties/kernel/water/steam_library.h"
 #include "properties/streams/calc_error_context.h"
 #include "properties/water/water_workers.h"

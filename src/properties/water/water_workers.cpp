@@ -1,6 +1,6 @@
 #include "properties/water/water_workers.h"
 
-#include "core/task/missing_value.h"
+#include "core/task/task.h"
 #include "properties/kernel/water/if97_constants.h"
 #include "properties/kernel/water/steam_library.h"
 #include "properties/water/saturation_line.h"

@@ -1,6 +1,6 @@
 #include "refdata/editing/compound_pages.h"
 
-#include "core/util/number_parse.h"
+#include "core/util/util.h"
 #include "refdata/editing/field_checks.h"
 
 #include <QRegularExpression>

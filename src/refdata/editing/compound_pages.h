@@ -5,7 +5,7 @@
 // description, the numbers shown under the composition and on the heat page,
 // and the composition print table with one formula per compound.
 
-#include "core/db/recordset.h"
+#include "core/db/db.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,9 @@
 // New, Save, Delete and Print of the compounds editor, on its active page.
 #include "refdata/ui/compounds_editor.h"
 
-#include "core/db/db_access.h"
-#include "core/db/sql_components.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/util/number_parse.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 #include "refdata/editing/compound_pages.h"
 #include "refdata/editing/record_state.h"
 #include "refdata/ui/edit_row_list.h"

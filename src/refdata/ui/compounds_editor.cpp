@@ -1,10 +1,7 @@
 #include "refdata/ui/compounds_editor.h"
 
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_components.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
 #include "refdata/editing/compound_pages.h"
 #include "refdata/ui/edit_row_list.h"
 #include "refdata/ui/reference_editor.h"

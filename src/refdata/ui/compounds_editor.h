@@ -10,8 +10,7 @@
 // mass is never typed: it follows the composition (kind 0), is 100 (kind 1)
 // or follows the petroleum data (kind 2).
 
-#include "core/db/db_handle.h"
-#include "core/db/recordset.h"
+#include "core/db/db.h"
 #include "refdata/components_edits.h"
 #include "ui/main/form_base.h"
 

@@ -1,6 +1,6 @@
 #include "refdata/ui/compounds_editor.h"
 
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 #include "refdata/editing/compound_pages.h"
 #include "refdata/ui/edit_row_list.h"
 #include "ui/main/key_field_filter.h"

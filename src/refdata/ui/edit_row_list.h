@@ -6,7 +6,7 @@
 // next visible field of the row (after the last back to the first), Left to
 // the previous one.
 
-#include "core/db/recordset.h"
+#include "core/db/db.h"
 
 #include <QStringList>
 #include <QWidget>

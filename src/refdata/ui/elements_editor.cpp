@@ -1,13 +1,10 @@
 #include "refdata/ui/elements_editor.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_components.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/util/number_parse.h"
-#include "core/xlsx/excel_sheets.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 #include "refdata/editing/field_checks.h"
 #include "refdata/ui/edit_row_list.h"
 

@@ -8,8 +8,7 @@
 // selects the neighbour; Exit asks when the active edit row holds changes.
 // An editor gives its lists, checks and statements through the hooks.
 
-#include "core/db/recordset.h"
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 #include "refdata/components_edits.h"
 #include "refdata/editing/record_state.h"
 #include "ui/main/form_base.h"

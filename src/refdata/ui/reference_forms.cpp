@@ -1,7 +1,6 @@
 #include "refdata/ui/reference_forms.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/form_registry.h"
+#include "core/messages/messages.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "reports/books/book_files.h"
 
-#include "core/appinfo/program_identity.h"
-#include "core/messages/language_texts.h"
+#include "core/appinfo/appinfo.h"
+#include "core/messages/messages.h"
 
 #include <QDir>
 #include <QFile>

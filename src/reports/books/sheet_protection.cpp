@@ -1,8 +1,8 @@
 #include "reports/books/sheet_protection.h"
 
-#include "core/db/security_settings.h"
-#include "core/platform/cipher.h"
-#include "core/xlsx/xlsx_book.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
+#include "core/xlsx/xlsx.h"
 
 #include <QStringList>
 

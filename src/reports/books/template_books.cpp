@@ -1,7 +1,6 @@
 #include "reports/books/template_books.h"
 
-#include "core/xlsx/xlsx_book.h"
-#include "core/xlsx/xlsx_writer.h"
+#include "core/xlsx/xlsx.h"
 #include "reports/books/book_files.h"
 
 #include <QFileInfo>

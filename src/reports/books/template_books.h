@@ -4,7 +4,7 @@
 // report manager creates, the sorted sheet names a list shows, and the book
 // names a run of several templates leaves.
 
-#include "core/xlsx/xlsx_sheet.h"
+#include "core/xlsx/xlsx.h"
 
 #include <QDate>
 #include <QString>

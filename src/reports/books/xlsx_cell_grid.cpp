@@ -1,6 +1,6 @@
 #include "reports/books/xlsx_cell_grid.h"
 
-#include "core/xlsx/xlsx_book.h"
+#include "core/xlsx/xlsx.h"
 
 namespace voran {
 

@@ -1,10 +1,9 @@
 #include "reports/cells/book_cells.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/paths.h"
-#include "core/util/number_parse.h"
-#include "core/xlsx/xlsx_reader.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 #include "reports/report_log.h"
 
 #include <QDir>

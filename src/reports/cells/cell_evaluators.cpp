@@ -1,8 +1,7 @@
 #include "reports/cells/cell_evaluators.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/status_line.h"
-#include "core/util/date_text.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 
 namespace voran {
 

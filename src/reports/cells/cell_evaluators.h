@@ -9,7 +9,7 @@
 // period as QDate values (the workbook layer gives a cell without a date
 // style one), counts as integers and hour labels as texts.
 
-#include "core/db/db_report.h"
+#include "core/db/db.h"
 #include "reports/cells/value_placement.h"
 
 #include <QDate>

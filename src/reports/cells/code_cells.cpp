@@ -1,9 +1,8 @@
 #include "reports/cells/code_cells.h"
 
-#include "core/util/number_parse.h"
+#include "core/util/util.h"
 #include "reports/cells/report_codes.h"
-#include "sources/source_register.h"
-#include "sources/source_tables.h"
+#include "sources/sources.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // that head the value series placed beside them.
 #include "reports/cells/cell_evaluators.h"
 
-#include "core/platform/balance_intervals.h"
-#include "core/task/task_model.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 // task, its result written as a number.
 #include "reports/cells/cell_evaluators.h"
 
-#include "core/util/number_parse.h"
-#include "solver/editor_evaluation.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -1,12 +1,10 @@
 #include "reports/cells/tag_cells.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/task_model.h"
-#include "core/util/number_parse.h"
-#include "exchange/source_reading.h"
-#include "exchange/source_tag_units.h"
-#include "sources/source_register.h"
-#include "sources/source_tables.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "exchange/exchange.h"
+#include "sources/sources.h"
 
 #include <QScopeGuard>
 

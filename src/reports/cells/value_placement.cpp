@@ -1,9 +1,7 @@
 #include "reports/cells/value_placement.h"
 
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_conversion.h"
-#include "core/util/number_parse.h"
-#include "core/util/zero_tolerance.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 

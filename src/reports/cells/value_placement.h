@@ -9,7 +9,7 @@
 // counted as 24 per day, so a night of a daylight-saving change neither
 // loses nor doubles a cell.
 
-#include "core/task/missing_value.h"
+#include "core/task/task.h"
 #include "reports/cells/code_cells.h"
 
 #include <QDate>

@@ -1,18 +1,12 @@
 #include "reports/cells/variable_cells.h"
 
-#include "core/config/app_state.h"
-#include "core/folders/task_path.h"
-#include "core/messages/message_service.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/date_text.h"
-#include "history/history_access.h"
-#include "history/history_queries.h"
-#include "history/history_values.h"
-#include "history/history_variables.h"
-#include "taskfile/task_open.h"
-#include "taskfile/task_switch.h"
+#include "core/config/config.h"
+#include "core/folders/folders.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "history/history.h"
+#include "taskfile/taskfile.h"
 
 #include <algorithm>
 #include <functional>

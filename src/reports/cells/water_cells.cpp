@@ -3,12 +3,10 @@
 // property of the IF97 water methods computed for each slot.
 #include "reports/cells/variable_cells.h"
 
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factors.h"
-#include "core/util/number_parse.h"
-#include "properties/water/saturation_line.h"
-#include "properties/water/water_properties.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 #include <QScopeGuard>
 

@@ -1,6 +1,6 @@
 #include "reports/manager/period_ends.h"
 
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 
 namespace voran {
 

@@ -1,6 +1,6 @@
 #include "reports/run/batch_reports.h"
 
-#include "core/config/app_state.h"
+#include "core/config/config.h"
 #include "reports/books/book_files.h"
 #include "reports/report_log.h"
 #include "reports/run/report_run.h"

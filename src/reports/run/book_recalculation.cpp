@@ -1,8 +1,7 @@
 #include "reports/run/book_recalculation.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/xlsx/xlsx_book.h"
+#include "core/messages/messages.h"
+#include "core/xlsx/xlsx.h"
 #include "reports/report_log.h"
 
 #include <QDir>

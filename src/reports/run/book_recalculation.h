@@ -8,7 +8,7 @@
 // formula values are not computed yet; a book the program could not
 // calculate is named there.
 
-#include "core/platform/spreadsheet_program.h"
+#include "core/platform/platform.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "reports/ui/history_day_list.h"
 
-#include "core/util/date_text.h"
-#include "history/hist_date_lists.h"
+#include "core/util/util.h"
+#include "history/history.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -4,11 +4,8 @@
 #include "reports/ui/report_manager_window.h"
 #include "reports/ui/yields_window.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/language_texts.h"
-#include "core/util/key_filters.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 #include "ui/main/form_base.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"

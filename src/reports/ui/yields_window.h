@@ -6,7 +6,7 @@
 // edits change the task at once; they are kept when Save was pressed, and
 // closing without Save puts the task back after a question.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "reports/manager/report_manager.h"
 #include "reports/yields/yields.h"
 

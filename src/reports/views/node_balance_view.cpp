@@ -1,20 +1,7 @@
 #include "reports/views/node_balance_view.h"
 
-#include "analysis/balances/node_balance.h"
-#include "analysis/balances/node_component_balance.h"
-#include "core/messages/captions.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/task_dialogs.h"
-#include "core/platform/number_formats.h"
-#include "core/task/element_matrix.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_catalogue.h"
-#include "core/util/number_parse.h"
-#include "core/xlsx/excel_sheets.h"
+#include "analysis/analysis.h"
+#include "core/core.h"
 
 #include <algorithm>
 

@@ -9,9 +9,8 @@
 // grid columns; which options and buttons are available; and the workbook
 // of the tables. The task is not changed.
 
-#include "analysis/balances/exchanger_balance.h"
-#include "core/task/string_table.h"
-#include "core/task/table.h"
+#include "analysis/analysis.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,10 @@
 #include "reports/views/production_view.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/table_from_rows.h"
-#include "core/task/task_model.h"
-#include "core/xlsx/excel_sheets.h"
-#include "equations/rules/field_input.h"
-#include "history/hist_info.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/xlsx/xlsx.h"
+#include "equations/equations.h"
+#include "history/history.h"
 
 namespace voran {
 

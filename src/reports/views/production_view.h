@@ -5,8 +5,8 @@
 // node's imbalance in the task's history. This is the logic of the window
 // frmProd, usable without widgets.
 
-#include "core/db/recordset.h"
-#include "core/util/key_filters.h"
+#include "core/db/db.h"
+#include "core/util/util.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,9 @@
 #include "reports/yields/yield_groups.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "core/util/sorting.h"
-#include "history/group_lists.h"
-#include "history/group_rows.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "history/history.h"
 
 #include <cmath>
 

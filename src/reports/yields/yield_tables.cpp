@@ -1,9 +1,7 @@
 #include "reports/yields/yield_tables.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "reports/yields/yield_values.h"
 
 namespace voran {

@@ -1,7 +1,7 @@
 #include "reports/yields/yield_values.h"
 
-#include "core/platform/platform_services.h"
-#include "core/task/task_model.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
 #include "reports/books/book_files.h"
 
 #include <cmath>

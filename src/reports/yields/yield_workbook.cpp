@@ -1,7 +1,7 @@
 #include "reports/yields/yield_workbook.h"
 
-#include "core/messages/language_texts.h"
-#include "core/units/unit_catalogue.h"
+#include "core/messages/messages.h"
+#include "core/units/units.h"
 #include "reports/yields/yield_values.h"
 
 #include <QLocale>

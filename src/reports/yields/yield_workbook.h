@@ -4,7 +4,7 @@
 // columns the switches show, amounts as "##,##0.000" and percentages as
 // "0.0"; a missing amount shows " ", one that cannot be computed "N".
 
-#include "core/xlsx/xlsx_writer.h"
+#include "core/xlsx/xlsx.h"
 #include "reports/yields/yield_tables.h"
 
 #include <QDate>

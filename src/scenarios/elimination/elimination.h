@@ -13,10 +13,8 @@
 // are deleted afterwards. When the task file cannot be read again the work
 // stops: no candidate is ever solved on a task an earlier candidate changed.
 
-#include "core/config/app_state.h"
-#include "core/task/table.h"
-#include "core/task/task_model.h"
-#include "core/task/task_records.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -3,17 +3,9 @@
 // class, the state of its buttons and the workbook of its results.
 #include "scenarios/elimination/elimination.h"
 
-#include "core/config/batch_request.h"
-#include "core/messages/captions.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/balance_intervals.h"
-#include "core/platform/number_formats.h"
-#include "core/task/variable_access.h"
-#include "core/util/number_text.h"
-#include "core/util/text_utils.h"
-#include "core/xlsx/excel_sheets.h"
-#include "equations/measurements/variable_measurement.h"
-#include "solver/results/result_withholding.h"
+#include "core/core.h"
+#include "equations/equations.h"
+#include "solver/solver.h"
 
 namespace voran {
 

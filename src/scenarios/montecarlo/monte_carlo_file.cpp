@@ -1,8 +1,7 @@
 #include "scenarios/montecarlo/monte_carlo_file.h"
 
-#include "core/messages/language_texts.h"
-#include "core/util/number_text.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 
 #include <cmath>
 

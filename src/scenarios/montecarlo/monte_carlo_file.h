@@ -3,7 +3,7 @@
 // analysis in fixed columns of 80 characters, for reading and printing, and
 // the number texts they use. Numbers always carry ".".
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

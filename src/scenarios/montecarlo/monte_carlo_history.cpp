@@ -1,17 +1,10 @@
 #include "scenarios/montecarlo/monte_carlo_history.h"
 
-#include "core/config/app_state.h"
-#include "core/config/task_config.h"
-#include "core/db/db_access.h"
-#include "core/db/db_files.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/task/task_model.h"
-#include "history/history_access.h"
-#include "history/history_db.h"
-#include "history/history_rows.h"
-#include "history/history_store.h"
-#include "history/history_variables.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "history/history.h"
 
 #include <QScopedValueRollback>
 #include <QSet>

@@ -4,9 +4,8 @@
 // each solved run stored in it at the start of its period, and read by the
 // history set-up dialog and the trends while MonteCarloHistoryScope lives.
 
-#include "analysis/balances/balance_support.h"
-#include "history/history_period_queue.h"
-#include "history/history_rows.h"
+#include "analysis/analysis.h"
+#include "history/history.h"
 
 #include <QList>
 #include <QSet>

@@ -1,19 +1,10 @@
 #include "scenarios/montecarlo/monte_carlo_run.h"
 
-#include "core/config/app_state.h"
-#include "core/config/ini_file.h"
-#include "core/config/program_config.h"
-#include "core/config/run_flags.h"
-#include "core/config/task_config.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/platform/balance_intervals.h"
-#include "core/util/date_text.h"
-#include "core/util/normal_stream.h"
-#include "solver/equation_system.h"
-#include "solver/monte_carlo_perturbation.h"
-#include "solver/results/errors_warnings.h"
-#include "solver/tool_runs.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
+#include "solver/solver.h"
 
 #include <QElapsedTimer>
 #include <QFile>

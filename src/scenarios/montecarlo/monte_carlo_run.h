@@ -8,8 +8,7 @@
 // given back on every way out; the interactive run log is never touched: the
 // analysis logs into its own file (task@MC.ERR).
 
-#include "core/task/task_model.h"
-#include "core/task/task_records.h"
+#include "core/task/task.h"
 #include "scenarios/montecarlo/monte_carlo_file.h"
 
 #include <QString>

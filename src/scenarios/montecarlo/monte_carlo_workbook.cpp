@@ -1,6 +1,6 @@
 #include "scenarios/montecarlo/monte_carlo_workbook.h"
 
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The Monte Carlo workbook (task@MC.xlsx beside the task): the summary sheet
 // and the run sheet "MC" of an analysis of at least two runs.
 
-#include "core/xlsx/excel_sheets.h"
+#include "core/xlsx/xlsx.h"
 #include "scenarios/montecarlo/monte_carlo_run.h"
 
 #include <QList>

@@ -2,24 +2,14 @@
 // the conversion of the older three-line form) and the data rows.
 #include "scenarios/simulation/simulation_cases.h"
 
-#include "core/config/app_state.h"
-#include "core/config/ini_file.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_dialogs.h"
-#include "core/platform/paths.h"
-#include "core/platform/platform_services.h"
-#include "core/task/table_from_rows.h"
-#include "core/task/task_model.h"
-#include "core/util/echoed_text.h"
-#include "core/util/file_utils.h"
-#include "core/util/number_parse.h"
-#include "core/util/text_utils.h"
-#include "equations/evaluator/expression_evaluator.h"
-#include "equations/language/equation_forms.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
 #include "scenarios/simulation/simulation_case_values.h"
-#include "taskfile/task_family.h"
+#include "taskfile/taskfile.h"
 
 #include <QFile>
 #include <QRegularExpression>

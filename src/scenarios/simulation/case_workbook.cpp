@@ -1,17 +1,14 @@
 // The workbook of a simulation case: the inputs of each data row beside the
 // results of its run, on one sheet.
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/paths.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/variable_access.h"
-#include "core/util/number_parse.h"
-#include "core/xlsx/xlsx_writer.h"
-#include "equations/language/equation_forms.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
+#include "equations/equations.h"
 #include "scenarios/simulation/simulation_case_values.h"
 #include "scenarios/simulation/simulation_cases.h"
-#include "taskfile/task_family.h"
+#include "taskfile/taskfile.h"
 
 namespace voran {
 

@@ -5,9 +5,7 @@
 // data row with that row's inputs set and collects the outputs, QMIN and
 // the status of every run into the workbook task@Sn.xlsx.
 
-#include "core/task/string_table.h"
-#include "core/task/table.h"
-#include "core/task/task_records.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,19 +1,12 @@
 #include "scenarios/simulation/simulation_groups.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/result_codes.h"
-#include "core/task/table_from_rows.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_queries.h"
-#include "core/task/task_sizing.h"
-#include "core/task/variable_access.h"
-#include "core/util/list_helpers.h"
-#include "equations/language/equation_forms.h"
-#include "history/group_lists.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "history/history.h"
 #include "scenarios/simulation/simulation_case_values.h"
 #include "scenarios/simulation/simulation_cases.h"
-#include "taskfile/task_family.h"
+#include "taskfile/taskfile.h"
 
 #include <algorithm>
 #include <numeric>

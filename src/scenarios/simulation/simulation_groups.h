@@ -11,9 +11,8 @@
 // their names ("NR<node:reaction>"), so a stored case reads back to the same
 // rows.
 
-#include "core/task/string_table.h"
-#include "core/task/task_model.h"
-#include "solver/tool_runs.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,10 @@
 #include "scenarios/ui/elimination_window.h"
 
-#include "core/config/app_state.h"
-#include "core/config/run_flags.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/task/grid_data.h"
-#include "reports/correlation_workbook.h"
-#include "core/util/text_utils.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "reports/reports.h"
+#include "core/util/util.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -10,7 +10,7 @@
 // accepted.
 
 #include "scenarios/elimination/elimination.h"
-#include "solver/tool_runs.h"
+#include "solver/solver.h"
 #include "ui/main/form_base.h"
 
 class QLabel;

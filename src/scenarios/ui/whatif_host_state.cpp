@@ -1,8 +1,8 @@
 #include "scenarios/ui/whatif_host_state.h"
 
-#include "core/config/run_flags.h"
-#include "core/messages/language_texts.h"
-#include "history/history_db.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "history/history.h"
 
 namespace voran {
 

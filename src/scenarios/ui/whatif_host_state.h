@@ -6,14 +6,10 @@
 // its own task, task file, configuration, solver settings, run files and
 // user, and its next save writes its own task.
 
-#include "core/config/app_state.h"
-#include "core/config/login_state.h"
-#include "core/config/program_config.h"
-#include "core/config/task_config.h"
-#include "core/messages/run_log.h"
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
-#include "solver/equation_system.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "solver/solver.h"
 
 namespace voran {
 

@@ -1,18 +1,9 @@
 #include "scenarios/ui/whatif_launcher.h"
 
-#include "core/config/app_state.h"
-#include "core/config/ini_file.h"
-#include "core/config/task_config.h"
-#include "core/db/db_openers.h"
-#include "core/db/variants_db.h"
-#include "core/folders/folder_tree.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/paths.h"
-#include "core/task/task_model.h"
+#include "core/core.h"
 #include "scenarios/whatif/whatif_db.h"
-#include "startup/app_startup.h"
-#include "taskfile/task_file.h"
+#include "startup/startup.h"
+#include "taskfile/taskfile.h"
 #include "ui/equations/selection/selection_lists.h"
 
 #include <QFileInfo>

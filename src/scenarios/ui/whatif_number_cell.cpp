@@ -1,6 +1,6 @@
 #include "scenarios/ui/whatif_number_cell.h"
 
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 #include "scenarios/ui/whatif_table_editing.h"
 
 #include <QKeyEvent>

@@ -9,8 +9,8 @@
 // cannot be opened the candidates are shown with the reason and nothing can
 // be changed.
 
-#include "core/db/db_handle.h"
-#include "core/task/string_table.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,7 @@
 #include "scenarios/ui/whatif_table_forms.h"
 
-#include "core/messages/error_report.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/task/grid_data.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "scenarios/ui/whatif_number_cell.h"
 #include "scenarios/ui/whatif_queries_form.h"
 #include "scenarios/whatif/whatif_db.h"

@@ -12,8 +12,7 @@
 #include "scenarios/ui/whatif_launcher.h"
 #include "ui/main/form_base.h"
 
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 class QGroupBox;
 class QLabel;

@@ -3,7 +3,7 @@
 // no longer holds under the stored index and name (stale rows), and the
 // dialog's Remove values.
 
-#include "core/db/sql_variants.h"
+#include "core/db/db.h"
 
 #include <QList>
 #include <QString>

@@ -1,14 +1,9 @@
 #include "scenarios/variants/variant_compare.h"
 
-#include "core/messages/captions.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/util/written_number.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "scenarios/variants/variant_records.h"
 #include "scenarios/variants/variant_rows.h"
 

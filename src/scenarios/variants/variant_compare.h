@@ -4,8 +4,8 @@
 // the base task's type, value and error, and a summary that pairs the
 // variant's not-measured variables with its measured ones.
 
-#include "core/db/sql_variants.h"
-#include "core/xlsx/excel_sheets.h"
+#include "core/db/db.h"
+#include "core/xlsx/xlsx.h"
 
 #include <QList>
 

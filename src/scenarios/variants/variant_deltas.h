@@ -3,7 +3,7 @@
 // written as rows, applied to a copy of the base task, merged from the edits
 // made while a variant is shown.
 
-#include "core/db/sql_variants.h"
+#include "core/db/db.h"
 
 #include <QList>
 

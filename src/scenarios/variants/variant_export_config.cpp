@@ -1,16 +1,12 @@
 #include "scenarios/variants/variant_export_config.h"
 
-#include "core/config/app_state.h"
-#include "core/config/ini_file.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/message_service.h"
-#include "core/platform/paths.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "exchange/export_tags.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "exchange/exchange.h"
 #include "scenarios/variants/variant_rows.h"
-#include "sources/source_register.h"
+#include "sources/sources.h"
 
 #include <QFile>
 

@@ -1,11 +1,8 @@
 #include "scenarios/variants/variant_inputs.h"
 
-#include "core/db/variants_db.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/task/variable_table.h"
-#include "core/util/number_parse.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 

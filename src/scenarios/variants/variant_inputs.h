@@ -5,7 +5,7 @@
 // reconciled or calculated value of every variable the run determined;
 // kind 0 takes none.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,8 +1,6 @@
 #include "scenarios/variants/variant_records.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
+#include "core/task/task.h"
 
 #include <cmath>
 

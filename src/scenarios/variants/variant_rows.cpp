@@ -1,16 +1,10 @@
 #include "scenarios/variants/variant_rows.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/db/db_openers.h"
-#include "core/db/db_report.h"
-#include "core/db/db_schema.h"
-#include "core/db/variants_db.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
-#include "core/util/number_text.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 
 #include <QFile>
 #include <QSqlDatabase>

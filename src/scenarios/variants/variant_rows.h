@@ -3,8 +3,7 @@
 // differences of each variant from the base task (VARIANTS2), the upgrade of
 // a file of an older layout and the files kept beside it per variant.
 
-#include "core/db/sql_statement.h"
-#include "core/db/sql_variants.h"
+#include "core/db/db.h"
 
 #include <QList>
 #include <QString>

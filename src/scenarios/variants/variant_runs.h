@@ -7,8 +7,7 @@
 // (RunTaskForTool) inside a flag guard; gTaskSaved, the reference of the
 // main window's modified flag, is never used as scratch.
 
-#include "core/task/table.h"
-#include "core/task/task_records.h"
+#include "core/task/task.h"
 
 #include <QString>
 

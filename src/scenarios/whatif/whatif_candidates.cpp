@@ -1,11 +1,9 @@
 #include "scenarios/whatif/whatif_candidates.h"
 
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/units/unit_tables.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 

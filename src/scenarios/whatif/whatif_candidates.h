@@ -3,7 +3,7 @@
 // query may change (INPUTS) and which it reports (OUTPUTS), and the fixed-
 // width lines in which the table editors list them.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

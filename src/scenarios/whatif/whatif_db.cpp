@@ -1,10 +1,9 @@
 #include "scenarios/whatif/whatif_db.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/platform/paths.h"
-#include "core/util/file_utils.h"
-#include "core/util/number_parse.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 
 #include <QFile>
 #include <QFileInfo>

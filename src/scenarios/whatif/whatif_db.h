@@ -4,10 +4,8 @@
 // application (CONF/VORAN.QIR). Every key and value is bound; the table name
 // is one of the two tables.
 
-#include "core/db/db_handle.h"
-#include "core/db/recordset.h"
-#include "core/db/sql_statement.h"
-#include "core/task/string_table.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,7 +8,7 @@
 // the base case is then solved from the task's stored values, shown with a
 // "no plant data" status, and not counted as a success.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

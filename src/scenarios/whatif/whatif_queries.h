@@ -14,10 +14,9 @@
 // their rows and the base values of the last balance time, NEWVAL and DIF
 // empty.
 
-#include "core/db/db_handle.h"
-#include "core/task/string_table.h"
-#include "core/task/task_model.h"
-#include "core/xlsx/excel_sheets.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
+#include "core/xlsx/xlsx.h"
 #include "scenarios/whatif/whatif_plant_values.h"
 
 #include <QList>

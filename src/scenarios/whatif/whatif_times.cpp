@@ -1,15 +1,10 @@
 #include "scenarios/whatif/whatif_times.h"
 
-#include "core/platform/balance_intervals.h"
-#include "core/task/task_model.h"
-#include "core/util/date_text.h"
-#include "core/util/number_parse.h"
-#include "exchange/source_tag_lists.h"
-#include "sources/database_connection.h"
-#include "sources/date_literals.h"
-#include "sources/source_kinds.h"
-#include "sources/source_register.h"
-#include "sources/source_tables.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "exchange/exchange.h"
+#include "sources/sources.h"
 
 #include <QDateTime>
 

@@ -14,7 +14,7 @@
 // table, with the columns timestmp and tagname. The table name passes the
 // identifier check; times and tags are bound.
 
-#include "core/db/sql_statement.h"
+#include "core/db/db.h"
 
 #include <QList>
 #include <QString>

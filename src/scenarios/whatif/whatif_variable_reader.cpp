@@ -1,7 +1,6 @@
 #include "scenarios/whatif/whatif_variable_reader.h"
 
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
+#include "core/messages/messages.h"
 
 namespace voran {
 

@@ -3,7 +3,7 @@
 // and its variant (LoadWhatIfResults of the variant runs), which start-up
 // installs; tests install their own.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <functional>
 

@@ -1,11 +1,9 @@
 #include "solver/batch/batch_dates.h"
 
-#include "core/messages/message_service.h"
-#include "core/platform/balance_intervals.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/util/date_text.h"
-#include "core/util/number_parse.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <cmath>
 

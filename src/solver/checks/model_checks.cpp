@@ -1,12 +1,9 @@
 #include "solver/checks/model_checks.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/task/node_entries.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/water/water_properties.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 #include "solver/checks/check_services.h"
 #include "solver/equation_system.h"
 

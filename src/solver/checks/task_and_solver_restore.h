@@ -3,7 +3,7 @@
 // made, however the scope ends (trial conversions and checks that change
 // both on the way).
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "solver/equation_system.h"
 
 namespace voran {

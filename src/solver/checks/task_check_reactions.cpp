@@ -1,10 +1,8 @@
 // Element balances of balancing nodes, the data of reaction nodes and the
 // auxiliary tables of pre-processing functions, for the task check.
-#include "core/messages/language_texts.h"
-#include "core/task/element_matrix.h"
-#include "core/task/node_entries.h"
-#include "core/task/task_model.h"
-#include "equations/language/equation_tokens.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "equations/equations.h"
 #include "solver/checks/check_services.h"
 #include "solver/checks/task_check.h"
 #include "solver/preparation.h"

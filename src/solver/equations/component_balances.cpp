@@ -1,9 +1,7 @@
 #include "solver/equations/component_balances.h"
 
-#include "core/task/node_entries.h"
-#include "core/task/task_model.h"
-#include "properties/basis/component_list_guard.h"
-#include "properties/basis/component_method_fractions.h"
+#include "core/task/task.h"
+#include "properties/properties.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/element_balances.h"

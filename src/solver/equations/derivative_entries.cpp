@@ -1,7 +1,7 @@
 #include "solver/equations/derivative_entries.h"
 
-#include "core/util/zero_tolerance.h"
-#include "properties/streams/perturbation_step.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/family_rows.h"

@@ -3,7 +3,7 @@
 // Jacobian of the iteration, and the finite-difference step of the
 // derivatives taken by perturbing a variable.
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 
 #include <QString>
 

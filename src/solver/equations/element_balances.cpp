@@ -1,10 +1,8 @@
 #include "solver/equations/element_balances.h"
 
-#include "core/task/element_matrix.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/components/component_lookup.h"
-#include "properties/components/element_matrix_build.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/family_rows.h"

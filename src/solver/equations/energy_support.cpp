@@ -1,8 +1,8 @@
 #include "solver/equations/energy_support.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/task/property_methods.h"
-#include "core/util/zero_tolerance.h"
+#include "core/appinfo/appinfo.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "solver/component_preparation.h"
 #include "solver/equation_system.h"
 #include "solver/equations/derivative_entries.h"

@@ -4,8 +4,7 @@
 // evaluated, the dependence of an enthalpy method on temperature and
 // pressure, and the forward-difference derivative by one task variable.
 
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "solver/equations/exchanger_temperatures.h"
 
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/water/saturation_line.h"
-#include "equations/kernel/mean_temperature_difference.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
+#include "equations/equations.h"
 
 #include <algorithm>
 

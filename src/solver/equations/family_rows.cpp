@@ -1,7 +1,7 @@
 #include "solver/equations/family_rows.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/util/zero_tolerance.h"
+#include "core/appinfo/appinfo.h"
+#include "core/util/util.h"
 #include "solver/equation_system.h"
 #include "solver/kernel/reconciliation.h"
 #include "solver/type_letters.h"

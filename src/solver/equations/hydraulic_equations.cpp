@@ -1,8 +1,8 @@
 #include "solver/equations/hydraulic_equations.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/task/task_model.h"
-#include "properties/streams/calc_error_context.h"
+#include "core/appinfo/appinfo.h"
+#include "core/task/task.h"
+#include "properties/properties.h"
 #include "solver/equation_system.h"
 #include "solver/equations/family_rows.h"
 #include "solver/equations/pipe_pressure_drop.h"

@@ -1,17 +1,11 @@
 #include "solver/equations/kinetic_energy.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/property_methods.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_conversion.h"
-#include "core/units/unit_factors.h"
-#include "core/util/zero_tolerance.h"
-#include "equations/checks/task_lookups.h"
-#include "properties/basis/stream_composition.h"
-#include "properties/streams/stream_density.h"
-#include "properties/streams/stream_state.h"
-#include "properties/streams/terminal_states.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "properties/properties.h"
 
 namespace voran {
 

@@ -1,7 +1,7 @@
 #include "solver/equations/mass_balances.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/task/task_model.h"
+#include "core/appinfo/appinfo.h"
+#include "core/task/task.h"
 #include "solver/equation_system.h"
 #include "solver/kernel/reconciliation.h"
 #include "solver/type_letters.h"

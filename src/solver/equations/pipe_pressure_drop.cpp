@@ -1,18 +1,9 @@
 #include "solver/equations/pipe_pressure_drop.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/basis/flow_conversion.h"
-#include "properties/basis/stream_composition.h"
-#include "properties/errors/calc_error_log.h"
-#include "properties/streams/calc_error_context.h"
-#include "properties/streams/stream_state.h"
-#include "properties/streams/stream_viscosity.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 #include "solver/kernel/pipe_friction.h"
 
 namespace voran {

@@ -1,21 +1,6 @@
 #include "solver/listing/listing_blocks.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/captions.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/run_log.h"
-#include "core/platform/balance_intervals.h"
-#include "core/platform/number_formats.h"
-#include "core/task/item_names.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_factor_cache.h"
-#include "core/units/unit_factors.h"
-#include "core/util/date_text.h"
-#include "core/util/number_fields.h"
-#include "core/util/number_text.h"
-#include "core/util/text_basics.h"
-#include "core/util/zero_tolerance.h"
+#include "core/core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,7 @@
 #include "solver/listing/listing_file.h"
 
-#include "core/platform/text_codec.h"
-#include "core/util/text_basics.h"
-#include "core/util/text_utils.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 
 namespace voran {
 

@@ -3,7 +3,7 @@
 // title block, the balance line and the heading in upper case underlined
 // with "=", then an empty line.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

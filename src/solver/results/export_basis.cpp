@@ -1,13 +1,10 @@
 #include "solver/results/export_basis.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_conversion.h"
-#include "properties/basis/stream_composition.h"
-#include "properties/brine/brine_salinity.h"
-#include "properties/kernel/basis/fractions.h"
+#include "core/appinfo/appinfo.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "properties/properties.h"
 #include "solver/equation_system.h"
 #include "solver/variable_utilities.h"
 

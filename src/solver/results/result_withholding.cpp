@@ -1,13 +1,9 @@
 #include "solver/results/result_withholding.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/missing_value.h"
-#include "core/task/table.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/text_basics.h"
+#include "core/appinfo/appinfo.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
 

@@ -1,8 +1,7 @@
 #include "solver/results/results_table.h"
 
-#include "core/messages/error_report.h"
-#include "core/messages/message_service.h"
-#include "core/xlsx/excel_session.h"
+#include "core/messages/messages.h"
+#include "core/xlsx/xlsx.h"
 #include "solver/assembly.h"
 #include "solver/run_services.h"
 

@@ -2,7 +2,7 @@
 // The task's results as one table, as the history's loaders and the start
 // values read them.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "solver/results/run_statistics.h"
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "solver/equation_system.h"
 #include "solver/results/result_status.h"
 

@@ -1,8 +1,6 @@
 #include "solver/results/solved_lookups.h"
 
-#include "core/task/kind_codes.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "solver/equation_system.h"
 #include "solver/variable_utilities.h"
 

@@ -4,7 +4,7 @@
 // stands among the observable columns, and which row of a labelled table
 // holds a variable.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

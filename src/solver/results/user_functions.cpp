@@ -1,20 +1,10 @@
 #include "solver/results/user_functions.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/util/number_parse.h"
-#include "core/util/text_utils.h"
-#include "core/util/zero_tolerance.h"
-#include "equations/evaluator/evaluation_flags.h"
-#include "equations/evaluator/expression_evaluator.h"
-#include "properties/errors/run_error_texts.h"
-#include "properties/units/task_conversion.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
+#include "properties/properties.h"
 
 #include <exception>
 #include <utility>

@@ -1,12 +1,10 @@
 #include "solver/topology/topology_steps.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_report.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/task/table.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "solver/listing/listing_blocks.h"
 
 #include <algorithm>

@@ -1,11 +1,7 @@
 #include "solver/ui/solver_settings_dialog.h"
 
-#include "core/messages/captions.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "exchange/variant_calculation.h"
+#include "core/messages/messages.h"
+#include "exchange/exchange.h"
 #include "ui/main/window_helpers.h"
 
 #include <QApplication>

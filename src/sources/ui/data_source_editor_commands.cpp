@@ -2,12 +2,9 @@
 // Password and Browse. Rights are checked here, where each command runs.
 #include "sources/ui/data_source_editor.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_dialogs.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 #include "sources/source_register.h"
 #include "sources/ui/source_password_dialog.h"
 #include "ui/main/permissions.h"

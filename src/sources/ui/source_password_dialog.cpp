@@ -1,7 +1,6 @@
 #include "sources/ui/source_password_dialog.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 #include "ui/main/form_base.h"
 
 #include <QDialogButtonBox>

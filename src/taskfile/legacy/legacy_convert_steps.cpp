@@ -1,19 +1,9 @@
 #include "taskfile/legacy/legacy_convert_steps.h"
 
-#include "core/config/app_state.h"
-#include "core/config/program_config.h"
-#include "core/config/task_config.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/messages/task_texts.h"
-#include "core/task/item_names.h"
-#include "core/task/node_entries.h"
-#include "core/task/task_edits.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
-#include "core/task/variable_access.h"
-#include "core/util/file_utils.h"
-#include "core/util/zero_tolerance.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "taskfile/legacy/legacy_readers.h"
 
 #include <array>

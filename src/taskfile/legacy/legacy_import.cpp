@@ -1,10 +1,9 @@
 #include "taskfile/legacy/legacy_import.h"
 
-#include "core/platform/paths.h"
-#include "core/platform/text_codec.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_catalogue.h"
-#include "equations/measurements/measurement_definitions.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "equations/equations.h"
 #include "taskfile/task_file_items.h"
 
 #include <QFile>

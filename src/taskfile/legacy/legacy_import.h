@@ -2,7 +2,7 @@
 // Measurement definitions read from an old task's import definitions file
 // into the columns kept beside the task's lists.
 
-#include "core/task/legacy_import_columns.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,7 @@
 // Reactions, variable lists, heat functions, exchangers, equations and the
 // drawing sizes of the older task-file formats.
-#include "core/config/program_config.h"
-#include "core/config/task_config.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
 #include "taskfile/legacy/legacy_format.h"
 #include "taskfile/task_file_sections.h"
 

@@ -1,9 +1,6 @@
 // Units, components, streams and nodes of the older task-file formats.
-#include "core/task/node_incidence.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/task_sizing.h"
-#include "core/units/unit_conversion.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "taskfile/legacy/legacy_format.h"
 #include "taskfile/task_file_sections.h"
 

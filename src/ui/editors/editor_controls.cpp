@@ -2,12 +2,10 @@
 
 #include "ui/main/key_field_filter.h"
 
-#include "core/appinfo/not_yet_available.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/message_service.h"
-#include "equations/rules/field_input.h"
-#include "taskfile/accessory_lists.h"
+#include "core/appinfo/appinfo.h"
+#include "core/messages/messages.h"
+#include "equations/equations.h"
+#include "taskfile/taskfile.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/equations/selection/selection_request.h"

@@ -4,7 +4,7 @@
 // at the left and the button panel pctButtons (OK, Cancel, Help, then the
 // editor's own buttons) at the right.
 
-#include "core/util/key_filters.h"
+#include "core/util/util.h"
 
 #include <QString>
 

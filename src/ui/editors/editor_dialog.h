@@ -28,7 +28,7 @@
 // run() returns the outcome explicitly; gCancelled and gEditAccepted carry
 // the same answer for callers that read the globals.
 
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 #include <QDialog>
 

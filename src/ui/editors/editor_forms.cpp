@@ -1,6 +1,6 @@
 #include "ui/editors/editor_forms.h"
 
-#include "core/messages/form_registry.h"
+#include "core/messages/messages.h"
 #include "ui/editors/components/component_editor.h"
 #include "ui/editors/exchanger/exchanger_editor.h"
 #include "ui/editors/heatfunctions/heat_function_editor.h"

@@ -1,7 +1,7 @@
 #include "ui/editors/editor_grid.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/grid_data.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/editors/grid_kinds.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/editors/pick_button_delegate.h"

@@ -2,7 +2,7 @@
 // The status bar sbrHelp of the editors: panel 1 a hint (the default text when
 // empty), panel 2 the task, panel 3 the user.
 
-#include "core/messages/status_line.h"
+#include "core/messages/messages.h"
 
 #include <QWidget>
 

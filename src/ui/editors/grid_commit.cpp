@@ -1,10 +1,6 @@
 #include "ui/editors/grid_routines.h"
 
-#include "core/task/grid_data.h"
-#include "core/task/item_names.h"
-#include "core/task/task_edits.h"
-#include "core/task/task_sizing.h"
-#include "core/task/variable_access.h"
+#include "core/task/task.h"
 
 namespace voran {
 

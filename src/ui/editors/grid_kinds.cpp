@@ -1,9 +1,8 @@
 #include "ui/editors/grid_kinds.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/item_names.h"
-#include "core/task/task_model.h"
-#include "equations/rules/field_input.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "equations/equations.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "ui/editors/grid_model.h"
 
-#include "core/task/grid_data.h"
+#include "core/task/task.h"
 
 namespace voran {
 

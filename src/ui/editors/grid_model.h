@@ -6,7 +6,7 @@
 // below the table (addBlankRow) show blank until a typed cell makes them an
 // item.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QAbstractTableModel>
 #include <QList>

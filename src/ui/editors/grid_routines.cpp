@@ -1,8 +1,8 @@
 #include "ui/editors/grid_routines.h"
 
-#include "core/messages/message_service.h"
-#include "core/task/grid_data.h"
-#include "core/util/array_search.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "ui/main/list_controls.h"
 
 #include <QComboBox>

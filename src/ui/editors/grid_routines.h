@@ -27,7 +27,7 @@
 
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_kinds.h"
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,10 @@
 #include "ui/editors/grid_table_export.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/balance_intervals.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/array_edit.h"
-#include "core/xlsx/excel_sheets.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/main/window_helpers.h"
 

@@ -4,7 +4,7 @@
 // kept as text; and the status text that describes the variable of a row of
 // a table of variable description rows.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -1,14 +1,10 @@
 #include "ui/editors/model_trial.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_factor_cache.h"
-#include "properties/errors/run_error_texts.h"
-#include "properties/units/task_conversion.h"
-#include "solver/checks/model_checks.h"
-#include "solver/checks/task_and_solver_restore.h"
-#include "solver/equation_system.h"
-#include "solver/preparation.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "properties/properties.h"
+#include "solver/solver.h"
 
 #include <exception>
 

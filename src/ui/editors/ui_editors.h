@@ -5,7 +5,7 @@
 // reaction, heat function, stream and task units editors, the variable list
 // editor, the value tables editor and the text revision editor.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "ui/editors/components/component_data_sheet.h"
 #include "ui/editors/components/component_editor.h"
 #include "ui/editors/editor_dialog.h"

@@ -1,12 +1,10 @@
 #include "ui/editors/variable_list_export.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/kind_captions.h"
-#include "core/task/unit_captions.h"
-#include "core/task/variable_access.h"
-#include "core/util/array_edit.h"
-#include "core/xlsx/excel_sheets.h"
-#include "equations/checks/where_used_items.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
+#include "equations/equations.h"
 #include "ui/editors/variable_list_rows.h"
 
 namespace voran {

@@ -3,7 +3,7 @@
 // every variable of the list, and a sheet named by the kind's caption (in
 // the first language) with the variables sorted by name and their units.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

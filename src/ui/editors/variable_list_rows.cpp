@@ -1,18 +1,10 @@
 #include "ui/editors/variable_list_rows.h"
 
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/item_limits.h"
-#include "core/task/item_names.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_edits.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
-#include "core/task/variable_access.h"
-#include "core/util/array_edit.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "equations/removal/accessory_deletion.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
 
 #include <QHash>
 

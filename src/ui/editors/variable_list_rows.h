@@ -11,7 +11,7 @@
 // written back only when that text changed, so a value nobody touched keeps
 // its full precision.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

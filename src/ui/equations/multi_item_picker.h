@@ -13,7 +13,7 @@
 // Ticking a tag shows its unit and its value now, as far as the source tells.
 // An empty list is reported and the window never shows.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "ui/main/form_base.h"
 
 #include <QList>

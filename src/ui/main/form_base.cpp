@@ -1,9 +1,8 @@
 #include "ui/main/form_base.h"
 
-#include "core/config/login_state.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "startup/program_windows.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "startup/startup.h"
 #include "ui/main/window_helpers.h"
 
 #include <QAbstractButton>

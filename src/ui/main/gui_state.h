@@ -5,8 +5,8 @@
 // was last opened or saved. Window-free, so that every window library and its
 // tests can use it.
 
-#include "core/config/app_state.h"
-#include "core/messages/task_dialogs.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
 
 namespace voran {
 

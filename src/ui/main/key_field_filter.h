@@ -5,7 +5,7 @@
 // Backspace goes through the filter too. Keys that type nothing (arrows, Enter,
 // Escape, Tab) and shortcuts keep their usual meaning.
 
-#include "core/util/key_filters.h"
+#include "core/util/util.h"
 
 #include <QObject>
 

@@ -3,8 +3,8 @@
 // the widget-free list and option logic of the core (core/util/list_helpers.h),
 // so that every fill, search and selection helper works on a real control.
 
-#include "core/messages/form_helpers.h"
-#include "core/util/list_helpers.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 
 #include <QList>
 

@@ -1,9 +1,8 @@
 #include "ui/main/permissions.h"
 
-#include "core/config/app_state.h"
-#include "core/db/users_db.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_dialogs.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
 #include "ui/main/gui_state.h"
 
 namespace voran {

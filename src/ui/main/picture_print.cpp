@@ -1,6 +1,6 @@
 #include "ui/main/picture_print.h"
 
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 
 #include <QImage>
 #include <QPaintDevice>

@@ -1,6 +1,6 @@
 #include "ui/main/qt_message_service.h"
 
-#include "core/messages/form_registry.h"
+#include "core/messages/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 // the active window, the desktop's beep, the busy pointer as an override
 // cursor, and modal windows opened through the registered form openers.
 
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 
 namespace voran {
 

@@ -1,6 +1,6 @@
 #include "ui/main/shared_dialogs.h"
 
-#include "core/messages/form_registry.h"
+#include "core/messages/messages.h"
 #include "ui/main/dialogs/about_box.h"
 #include "ui/main/dialogs/color_chooser.h"
 #include "ui/main/dialogs/date_dialog.h"

@@ -3,7 +3,7 @@
 // of the window's background, shown on the selected tab only
 // (HighlightSelectedTab of core/messages/form_helpers.h).
 
-#include "core/messages/form_helpers.h"
+#include "core/messages/messages.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "ui/main/window_helpers.h"
 
-#include "core/platform/monitors.h"
+#include "core/platform/platform.h"
 
 #include <QApplication>
 #include <QGuiApplication>

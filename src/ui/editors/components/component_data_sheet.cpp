@@ -1,19 +1,11 @@
 #include "ui/editors/components/component_data_sheet.h"
 
-#include "core/db/db_openers.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/missing_value.h"
-#include "core/task/task_model.h"
-#include "core/util/number_text.h"
-#include "properties/components/combustion_heats.h"
-#include "properties/components/component_functions.h"
-#include "properties/components/component_identity.h"
-#include "properties/components/component_lookup.h"
-#include "properties/components/component_table_rows.h"
-#include "properties/components/component_tables.h"
-#include "properties/components/formation_heats.h"
-#include "properties/streams/calc_error_context.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 namespace voran {
 

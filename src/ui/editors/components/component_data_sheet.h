@@ -10,7 +10,7 @@
 // as they work; the sheet borrows them and gives them back unchanged in every
 // case, also after a failure.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QStringList>
 

@@ -9,7 +9,7 @@
 // mixture, "0" an entry without member variables or heating value, any other
 // value a compound; "" when nothing is bound or the entry was not found.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

@@ -17,7 +17,7 @@
 // The editors fill in their own steps through the virtual functions below;
 // the life cycle (saved copy, OK, closing question) is EditorDialog's.
 
-#include "core/xlsx/excel_sheets.h"
+#include "core/xlsx/xlsx.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_grid.h"
 

@@ -1,6 +1,6 @@
 #include "ui/editors/components/value_variable_row.h"
 
-#include "core/config/config_keys.h"
+#include "core/config/config.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 

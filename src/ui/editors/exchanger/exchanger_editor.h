@@ -10,8 +10,7 @@
 // can be written to a workbook.
 
 #include "ui/editors/editor_dialog.h"
-#include "editing/exchanger/exchanger_checks.h"
-#include "editing/exchanger/exchanger_entries.h"
+#include "editing/editing.h"
 
 class QCheckBox;
 class QComboBox;

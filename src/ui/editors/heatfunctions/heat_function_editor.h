@@ -8,7 +8,7 @@
 // names and coefficients and tidies the unused ones; every other way out
 // puts the saved copy back.
 
-#include "editing/heatfunctions/heat_function_checks.h"
+#include "editing/editing.h"
 #include "ui/editors/components/two_grid_editor.h"
 #include "ui/editors/components/value_variable_row.h"
 

@@ -10,8 +10,7 @@
 // OK still writes them.
 
 #include "ui/editors/editor_dialog.h"
-#include "editing/node/node_checks.h"
-#include "editing/node/node_entries.h"
+#include "editing/editing.h"
 #include "ui/editors/node/node_tables.h"
 
 class QCheckBox;

@@ -9,9 +9,8 @@
 // The reaction table holds the names of the node's reactions, sorted. A node
 // without reactions gives the empty table (one row of empty cells).
 
-#include "core/task/string_table.h"
-#include "editing/node/node_entries.h"
-#include "editing/node/node_stream_table.h"
+#include "core/task/task.h"
+#include "editing/editing.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,13 +6,10 @@
 
 #include "ui/editors/model_trial.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "core/util/number_parse.h"
-#include "core/util/zero_tolerance.h"
-#include "editing/stream/stream_checks.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "editing/editing.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"
 #include "ui/equations/selection/selection_lists.h"

@@ -1,24 +1,18 @@
 // The stream editor while the user types: the flow, concentration, pipe
 // and pump grids with what they write at once, the change of the flow basis
 // of a hydraulic stream, the concentration basis and the mixture offer.
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 #include "ui/editors/stream/stream_editor.h"
 
-#include "core/messages/captions.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/util/number_parse.h"
-#include "core/util/number_text.h"
-#include "properties/basis/flow_conversion.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"
-#include "editing/stream/stream_mixture.h"
+#include "editing/editing.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QCheckBox>

@@ -1,14 +1,12 @@
 // The stream editor's item pickers (types, functions, models, variables of
 // density, viscosity and water), the order in which Enter leaves one grid
 // for the next, and the filters of the diameter and comment boxes.
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 #include "ui/editors/stream/stream_editor.h"
 
-#include "core/appinfo/not_yet_available.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/message_service.h"
-#include "equations/checks/where_used.h"
+#include "core/appinfo/appinfo.h"
+#include "core/messages/messages.h"
+#include "equations/equations.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/grid_routines.h"

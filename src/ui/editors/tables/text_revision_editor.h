@@ -5,7 +5,7 @@
 // checks the identifiers (given, unique in any letter case, allowed for the
 // kind) and writes each row into the item it was read from, and nothing else.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_grid.h"
 

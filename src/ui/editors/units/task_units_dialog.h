@@ -6,7 +6,7 @@
 // follows the editor life cycle of EditorDialog; a new task keeps the
 // defaults the dialog writes at load on every way out.
 
-#include "editing/units/units_entries.h"
+#include "editing/editing.h"
 #include "ui/editors/editor_dialog.h"
 
 #include <QList>

@@ -2,9 +2,8 @@
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_support.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 
 namespace voran {
 

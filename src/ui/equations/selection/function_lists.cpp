@@ -2,10 +2,8 @@
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_support.h"
 
-#include "core/task/kind_captions.h"
-#include "core/task/property_methods.h"
-#include "core/task/task_model.h"
-#include "core/util/array_edit.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 namespace voran {
 

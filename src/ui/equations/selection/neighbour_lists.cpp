@@ -4,14 +4,13 @@
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_support.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_openers.h"
-#include "core/db/sql_variants.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/paths.h"
-#include "core/util/file_utils.h"
-#include "scenarios/whatif/whatif_db.h"
-#include "taskfile/task_family.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
+#include "scenarios/scenarios.h"
+#include "taskfile/taskfile.h"
 
 #include <cmath>
 

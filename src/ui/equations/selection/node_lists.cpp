@@ -2,8 +2,7 @@
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_support.h"
 
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 
 namespace voran {
 

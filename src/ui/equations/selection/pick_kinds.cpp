@@ -1,12 +1,9 @@
 #include "ui/equations/selection/pick_kinds.h"
 
-#include "core/messages/db_form_helpers.h"
-#include "core/messages/form_helpers.h"
-#include "core/messages/language_texts.h"
-#include "core/platform/pick_lists.h"
-#include "core/task/kind_captions.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_recognition.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_support.h"
 

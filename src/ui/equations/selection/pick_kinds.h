@@ -4,7 +4,7 @@
 // appends, the caption that names it and what the kind changes in the
 // answer. Kind codes compare exactly (letter case matters).
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QString>

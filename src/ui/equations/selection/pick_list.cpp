@@ -1,12 +1,9 @@
 #include "ui/equations/selection/pick_list.h"
 
-#include "core/messages/captions.h"
-#include "core/messages/language_texts.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/util/array_edit.h"
-#include "core/util/text_basics.h"
-#include "equations/language/equation_tokens.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
 
 namespace voran {
 

@@ -3,7 +3,7 @@
 // built, extended, sorted and sized by the kind table; the row preselected;
 // the answer of a taken row; the entries of the copy menu; the captions.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 #include "ui/equations/selection/pick_kinds.h"
 #include "ui/equations/selection/selection_request.h"
 

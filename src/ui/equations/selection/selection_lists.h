@@ -7,7 +7,7 @@
 // settings, with no state of its own. Lists of the task walk its items
 // 1..Count; "by name" means ordinal order of the names.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "ui/equations/selection/selection_support.h"
 
-#include "core/db/db_handle.h"
-#include "core/platform/paths.h"
-#include "core/util/sorting.h"
+#include "core/db/db.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

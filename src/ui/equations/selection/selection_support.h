@@ -1,9 +1,8 @@
 #pragma once
 // Small helpers that the list builders share.
 
-#include "core/db/sql_statement.h"
-#include "core/task/string_table.h"
-#include "core/task/table_from_rows.h"
+#include "core/db/db.h"
+#include "core/task/task.h"
 
 #include <QList>
 #include <QString>

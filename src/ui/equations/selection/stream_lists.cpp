@@ -2,12 +2,10 @@
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/equations/selection/selection_support.h"
 
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/units/unit_factors.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/basis/stream_composition.h"
-#include "properties/brine/brine_salinity.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 
 #include <functional>
 

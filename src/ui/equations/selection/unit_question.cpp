@@ -1,14 +1,9 @@
 #include "ui/equations/selection/unit_question.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/message_service.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
-#include "core/units/task_units.h"
-#include "core/units/unit_catalogue.h"
-#include "core/units/unit_recognition.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/units/units.h"
 #include "ui/equations/selection/selection_request.h"
 
 #include <QStringList>

@@ -1,20 +1,15 @@
 // Variable lists of the item picker: by name prefix, by measurement status,
 // the computed variables of the last solution and the measured references.
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 #include "ui/equations/selection/selection_lists.h"
 
-#include "exchange/source_check.h"
+#include "exchange/exchange.h"
 #include "ui/equations/selection/selection_support.h"
 
-#include "analysis/status/status_tables.h"
+#include "analysis/analysis.h"
 
-#include "core/task/kind_captions.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "core/util/array_edit.h"
-#include "core/util/text_basics.h"
-#include "equations/measurements/measurement_definitions.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
 
 #include <QRegularExpression>
 

@@ -1,14 +1,11 @@
 #include "ui/equations/ude/ude_export.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/task/variable_access.h"
-#include "core/util/text_utils.h"
-#include "core/xlsx/excel_sheets.h"
-#include "equations/checks/where_used_items.h"
-#include "equations/language/equation_forms.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "core/xlsx/xlsx.h"
+#include "equations/equations.h"
 #include "ui/equations/ude/ude_lists.h"
 
 namespace voran {

@@ -3,7 +3,7 @@
 // the workbook export, the used-by column of a function, and the report-
 // template cell of a text.
 
-#include "core/task/string_table.h"
+#include "core/task/task.h"
 
 #include <QString>
 

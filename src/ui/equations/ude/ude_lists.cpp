@@ -1,12 +1,9 @@
 #include "ui/equations/ude/ude_lists.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/item_names.h"
-#include "core/task/kind_codes.h"
-#include "core/task/task_model.h"
-#include "core/util/sorting.h"
-#include "core/util/text_utils.h"
-#include "equations/checks/where_used_items.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "equations/equations.h"
 
 #include <algorithm>
 

@@ -1,12 +1,9 @@
 // The user-equation editor's hand-over to the equation wizards and the
 // take-over of what they generate.
-#include "core/messages/dialog_requests.h"
-#include "core/messages/message_service.h"
-#include "core/task/task_edits.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "equations/language/equation_forms.h"
-#include "taskfile/ude_draft.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "equations/equations.h"
+#include "taskfile/taskfile.h"
 #include "ui/equations/selection/selection_request.h"
 #include "ui/equations/ude/ude_lists.h"
 #include "ui/equations/ude/user_equation_editor.h"

@@ -1,6 +1,6 @@
 #include "ui/equations/wizards/wizard_forms.h"
 
-#include "core/messages/form_registry.h"
+#include "core/messages/messages.h"
 #include "ui/equations/wizards/concentration_wizard.h"
 #include "ui/equations/wizards/heat_transfer_wizard.h"
 #include "ui/equations/wizards/instrument_average_wizard.h"

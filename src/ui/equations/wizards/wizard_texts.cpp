@@ -1,11 +1,8 @@
 #include "ui/equations/wizards/wizard_texts.h"
 
-#include "core/task/property_methods.h"
-#include "core/task/table.h"
-#include "core/task/task_model.h"
-#include "core/util/number_parse.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/components/component_lookup.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
 #include "ui/equations/ude/concentration_limit_dialog.h"
 
 #include <QRegularExpression>

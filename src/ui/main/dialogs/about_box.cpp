@@ -1,12 +1,9 @@
 #include "ui/main/dialogs/about_box.h"
 
-#include "core/config/app_state.h"
-#include "core/config/ini_file.h"
-#include "core/config/program_config.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/desktop_open.h"
-#include "core/util/date_text.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "ui/main/title_picture.h"
 
 #include <QCoreApplication>

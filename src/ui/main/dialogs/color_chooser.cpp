@@ -1,7 +1,6 @@
 #include "ui/main/dialogs/color_chooser.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 #include "ui/main/dialogs/settings_logic.h"
 #include "ui/main/flowsheet/colours.h"
 

@@ -7,7 +7,7 @@
 // it was. A colour outside the palette marks no swatch and comes back
 // unchanged unless another is chosen.
 
-#include "core/config/program_config.h"
+#include "core/config/config.h"
 #include "ui/main/form_base.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "ui/main/dialogs/date_chooser.h"
 
-#include "core/util/date_text.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 #include <cmath>

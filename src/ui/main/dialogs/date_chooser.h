@@ -6,7 +6,7 @@
 // the request record. The clock is handed in, so every rule can be tried
 // with a fixed "now".
 
-#include "core/platform/balance_intervals.h"
+#include "core/platform/platform.h"
 
 #include <QString>
 

@@ -1,11 +1,8 @@
 #include "ui/main/dialogs/date_dialog.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/captions.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/util/date_text.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,12 +1,9 @@
 #include "ui/main/dialogs/documents_dialog.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/desktop_open.h"
-#include "core/platform/paths.h"
-#include "core/platform/platform_services.h"
-#include "core/util/file_utils.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "startup/startup.h"
 #include "ui/main/window_helpers.h"
 

@@ -1,10 +1,8 @@
 #include "ui/main/dialogs/folder_browser.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/paths.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
 #include "ui/main/form_base.h"
 
 #include <QApplication>

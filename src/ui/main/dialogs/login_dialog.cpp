@@ -1,12 +1,7 @@
 #include "ui/main/dialogs/login_dialog.h"
 
-#include "core/config/app_state.h"
-#include "core/config/login_state.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "startup/app_startup.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
 #include "startup/startup.h"
 
 #include <QGridLayout>

@@ -1,13 +1,9 @@
 #include "ui/main/dialogs/name_dialogs.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/item_names.h"
-#include "equations/rules/field_input.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "equations/equations.h"
 #include "ui/main/key_field_filter.h"
 #include "ui/main/window_helpers.h"
 

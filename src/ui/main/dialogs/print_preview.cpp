@@ -1,7 +1,6 @@
 #include "ui/main/dialogs/print_preview.h"
 
-#include "core/messages/form_registry.h"
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 #include "ui/main/form_base.h"
 
 #include <QApplication>

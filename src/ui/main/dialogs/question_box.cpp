@@ -1,8 +1,6 @@
 #include "ui/main/dialogs/question_box.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "ui/main/dialogs/run_progress.h"
 
-#include "core/util/date_text.h"
+#include "core/util/util.h"
 #include "ui/main/window_helpers.h"
 
 #include <QCoreApplication>

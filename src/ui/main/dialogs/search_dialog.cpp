@@ -1,9 +1,7 @@
 #include "ui/main/dialogs/search_dialog.h"
 
-#include "core/config/login_state.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
 #include "ui/main/window_helpers.h"
 
 #include <QComboBox>

@@ -10,9 +10,8 @@
 // for export, the export prefix, the history storage and the backup export
 // target) are never written for anyone else, whatever the controls show.
 
-#include "core/config/program_config.h"
-#include "core/config/task_config.h"
-#include "core/util/key_filters.h"
+#include "core/config/config.h"
+#include "core/util/util.h"
 
 #include <QString>
 #include <QStringList>

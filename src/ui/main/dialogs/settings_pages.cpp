@@ -1,10 +1,8 @@
 // The colours page and the drawing-sizes page of the settings dialog.
 #include "ui/main/dialogs/settings_dialog.h"
 
-#include "core/config/program_config.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/key_field_filter.h"
 

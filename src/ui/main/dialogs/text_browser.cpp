@@ -1,15 +1,9 @@
 #include "ui/main/dialogs/text_browser.h"
 
-#include "core/config/program_config.h"
-#include "core/messages/captions.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/platform/paths.h"
-#include "core/platform/platform_services.h"
-#include "core/util/array_edit.h"
-#include "core/util/file_utils.h"
-#include "core/util/split_text.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/util/util.h"
 #include "ui/main/window_helpers.h"
 
 #include <QClipboard>

@@ -5,7 +5,7 @@
 // when it exists, else the lines of gBrowseLines. It is how the program shows
 // its run logs, listings and other text reports.
 
-#include "core/messages/status_line.h"
+#include "core/messages/messages.h"
 #include "ui/main/dialogs/text_browser_pages.h"
 #include "ui/main/form_base.h"
 

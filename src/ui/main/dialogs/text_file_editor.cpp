@@ -1,8 +1,7 @@
 #include "ui/main/dialogs/text_file_editor.h"
 
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/util/file_utils.h"
+#include "core/messages/messages.h"
+#include "core/util/util.h"
 #include "ui/main/form_base.h"
 
 #include <QFontDatabase>

@@ -7,7 +7,7 @@
 // administrator can be neither renamed nor deleted, nor can the logged-in user
 // be deleted.
 
-#include "core/config/app_state.h"
+#include "core/config/config.h"
 #include "ui/main/form_base.h"
 
 #include <QStringList>

@@ -5,8 +5,7 @@
 // whole block by a shift in layout units. Plain code over the view, the
 // layout and the task record; no window is needed.
 
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/hit_tests.h"
 #include "ui/main/flowsheet/route_geometry.h"
 

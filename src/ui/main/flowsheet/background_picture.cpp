@@ -1,7 +1,7 @@
 // The background picture under the flowsheet.
 #include "ui/main/flowsheet/flowsheet_painter.h"
 
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 #include "ui/main/pictures/image_library.h"
 
 #include <cstdlib>

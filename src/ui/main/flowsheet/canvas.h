@@ -4,7 +4,7 @@
 // surfaces: one over any QPainter (the window's retained image, an image in
 // tests, a printer) and one that records the figures, for exact geometry.
 
-#include "core/config/program_config.h"
+#include "core/config/config.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <QFont>

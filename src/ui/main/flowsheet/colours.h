@@ -3,7 +3,7 @@
 // values (red + 256 x green + 65536 x blue); QRgb has the other byte order
 // (0xAARRGGBB), so every colour reaches Qt through WinToQColor.
 
-#include "core/config/program_config.h"
+#include "core/config/config.h"
 
 #include <QColor>
 

@@ -1,11 +1,9 @@
 // What the item handlers share: dropping shown values after a change, the
 // windows of other parts of the program, taking an item away for a drag.
-#include "core/appinfo/not_yet_available.h"
-#include "core/config/program_config.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_texts.h"
-#include "core/task/task_model.h"
+#include "core/appinfo/appinfo.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/edit_handlers.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/gui_state.h"

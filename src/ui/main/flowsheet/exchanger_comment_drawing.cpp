@@ -4,8 +4,8 @@
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/config/task_config.h"
+#include "core/appinfo/appinfo.h"
+#include "core/config/config.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -14,8 +14,7 @@
 // own colours, a negative one in its second look (the background colour, or
 // the highlight colour of outlines).
 
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/canvas.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/text_measure.h"

@@ -1,8 +1,8 @@
 #include "ui/main/flowsheet/flowsheet_print.h"
 
-#include "core/config/program_config.h"
-#include "core/messages/language_texts.h"
-#include "core/task/flowsheet_layout.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/canvas.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"

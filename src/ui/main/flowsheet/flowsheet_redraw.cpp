@@ -3,11 +3,10 @@
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/node_extras.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/config/app_state.h"
-#include "core/config/task_config.h"
-#include "core/task/task_model.h"
-#include "taskfile/legacy/legacy_readers.h"
+#include "core/appinfo/appinfo.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
+#include "taskfile/taskfile.h"
 
 #include <QRectF>
 

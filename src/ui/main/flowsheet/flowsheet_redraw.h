@@ -6,7 +6,7 @@
 // results the solved copy is drawn, without the companion streams a run adds
 // for stock streams; the task record itself is only read.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 
 #include <QStringList>

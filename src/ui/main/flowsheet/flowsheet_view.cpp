@@ -1,9 +1,9 @@
 #include "ui/main/flowsheet/flowsheet_view.h"
 
-#include "core/messages/run_log.h"
-#include "core/platform/number_formats.h"
-#include "core/task/table.h"
-#include "core/util/zero_tolerance.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 #include <cmath>

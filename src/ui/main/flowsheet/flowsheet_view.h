@@ -5,7 +5,7 @@
 // and pixels of the drawing surface. Everything here is plain arithmetic on
 // the records passed in; no window is needed.
 
-#include "core/task/flowsheet_layout.h"
+#include "core/task/task.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,8 @@
 #include "ui/main/flowsheet/flowsheet_widget.h"
 
-#include "core/config/app_state.h"
-#include "core/config/program_config.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/task_model.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/screen_geometry.h"

@@ -1,7 +1,7 @@
 #include "ui/main/flowsheet/hit_tests.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/task/task_model.h"
+#include "core/appinfo/appinfo.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/text_measure.h"
 

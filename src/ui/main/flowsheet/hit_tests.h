@@ -6,7 +6,7 @@
 // overlap the lowest index wins. A stream is found only through its label
 // box; the segments of its route are never hit.
 
-#include "core/task/flowsheet_layout.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <functional>

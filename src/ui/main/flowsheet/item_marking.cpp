@@ -1,9 +1,8 @@
 #include "ui/main/flowsheet/item_marking.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

@@ -1,12 +1,7 @@
 #include "ui/main/flowsheet/item_texts.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/main_status.h"
-#include "core/messages/status_line.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/flowsheet_layout.h"
-#include "core/task/kind_units.h"
-#include "core/task/task_model.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/main/gui_state.h"
 
 namespace voran {

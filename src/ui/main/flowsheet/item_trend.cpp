@@ -1,16 +1,8 @@
 #include "ui/main/flowsheet/item_trend.h"
 
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/task/kind_codes.h"
-#include "core/task/node_entries.h"
-#include "core/task/task_model.h"
-#include "core/task/task_queries.h"
-#include "core/task/variable_access.h"
-#include "history/hist_setup_request.h"
-#include "history/trend_axis.h"
-#include "history/trend_request.h"
-#include "history/trend_starts.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "history/history.h"
 #include "ui/main/gui_state.h"
 
 #include <cstdlib>

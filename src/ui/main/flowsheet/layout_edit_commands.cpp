@@ -1,13 +1,9 @@
 // Creating nodes and exchangers from what was dragged on the flowsheet, and
 // abandoning a route being drawn.
-#include "core/appinfo/fixed_words.h"
-#include "core/config/app_state.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/run_log.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
+#include "core/appinfo/appinfo.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

@@ -1,6 +1,6 @@
 #include "ui/main/flowsheet/layout_edits.h"
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/text_measure.h"
 

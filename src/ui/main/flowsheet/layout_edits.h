@@ -6,7 +6,7 @@
 // The first group is arithmetic on the records passed in; the second opens
 // the name dialog and the item's editor and draws on the window.
 
-#include "core/task/flowsheet_layout.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <functional>

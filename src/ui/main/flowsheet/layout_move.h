@@ -5,8 +5,7 @@
 // coordinate is rounded as the layout stores it; a shift or scale that would
 // carry one outside the 16-bit range of the layout changes nothing.
 
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 namespace voran {

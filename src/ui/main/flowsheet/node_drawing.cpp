@@ -4,10 +4,9 @@
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/node_extras.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/config/task_config.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
+#include "core/appinfo/appinfo.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // what a stream shows in place of its name while values are shown: the boxes
 // are sized from the measured texts and written cell by cell.
 
-#include "core/config/program_config.h"
+#include "core/config/config.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/value_tables.h"
 

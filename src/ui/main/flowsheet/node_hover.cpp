@@ -1,8 +1,8 @@
 #include "ui/main/flowsheet/node_hover.h"
 
-#include "core/config/program_config.h"
-#include "core/task/task_model.h"
-#include "core/util/zero_tolerance.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

@@ -7,7 +7,7 @@
 // disappear without touching the drawing; the symbol look is drawn into the
 // drawing and put back by drawing the flowsheet again.
 
-#include "core/task/flowsheet_layout.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <functional>

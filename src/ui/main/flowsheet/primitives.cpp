@@ -5,11 +5,9 @@
 #include "ui/main/flowsheet/node_extras.h"
 #include "ui/main/symbols/equipment_symbols.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/config/task_config.h"
-#include "core/task/task_lookup.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
+#include "core/appinfo/appinfo.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
 #include "ui/main/window_helpers.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "ui/main/flowsheet/route_geometry.h"
 
-#include "core/task/table.h"
-#include "core/util/number_text.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <QPointF>

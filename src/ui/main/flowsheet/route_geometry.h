@@ -10,7 +10,7 @@
 //
 // Segment arrays are indexed 1..SegCount; slot 0 is unused.
 
-#include "core/task/flowsheet_layout.h"
+#include "core/task/task.h"
 
 #include <QList>
 

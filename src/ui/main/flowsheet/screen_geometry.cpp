@@ -1,6 +1,6 @@
 #include "ui/main/flowsheet/screen_geometry.h"
 
-#include "core/util/zero_tolerance.h"
+#include "core/util/util.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,8 @@
 #include "ui/main/flowsheet/stream_parameters.h"
 
-#include "core/messages/task_dialogs.h"
-#include "core/task/stream_draw_style.h"
-#include "core/task/task_model.h"
-#include "core/util/number_text.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"
 #include "ui/main/flowsheet/hit_tests.h"

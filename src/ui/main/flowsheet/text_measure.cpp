@@ -1,6 +1,6 @@
 #include "ui/main/flowsheet/text_measure.h"
 
-#include "core/config/program_config.h"
+#include "core/config/config.h"
 
 #include <QFontMetricsF>
 

@@ -2,8 +2,8 @@
 // flowsheet font and centred on the stored point.
 #include "ui/main/flowsheet/flowsheet_painter.h"
 
-#include "core/config/task_config.h"
-#include "core/task/task_model.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
 
 #include <cstdlib>
 

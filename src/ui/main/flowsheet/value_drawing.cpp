@@ -4,8 +4,8 @@
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/node_extras.h"
 
-#include "core/appinfo/fixed_words.h"
-#include "core/config/task_config.h"
+#include "core/appinfo/appinfo.h"
+#include "core/config/config.h"
 
 #include <algorithm>
 #include <cmath>

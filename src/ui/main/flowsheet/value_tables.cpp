@@ -1,20 +1,15 @@
 #include "ui/main/flowsheet/value_tables.h"
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 
-#include "core/messages/language_texts.h"
-#include "core/platform/number_formats.h"
-#include "core/task/kind_units.h"
-#include "core/task/missing_value.h"
-#include "core/task/node_entries.h"
-#include "core/units/kind_conversion.h"
-#include "core/units/task_units.h"
-#include "core/util/zero_tolerance.h"
-#include "properties/streams/calc_error_context.h"
-#include "properties/streams/stream_enthalpy.h"
-#include "solver/equation_system.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/units/units.h"
+#include "core/util/util.h"
+#include "properties/properties.h"
+#include "solver/solver.h"
 
 #include <cmath>
 #include <cstdlib>

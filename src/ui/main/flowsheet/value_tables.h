@@ -6,8 +6,8 @@
 // over the record that is drawn and the view's flags; nothing is drawn here
 // and no record is changed.
 
-#include "core/config/program_config.h"
-#include "core/task/task_model.h"
+#include "core/config/config.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 
 #include <QList>

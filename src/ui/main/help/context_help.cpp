@@ -1,9 +1,8 @@
 #include "ui/main/help/context_help.h"
 
-#include "core/config/program_config.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "startup/program_windows.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "startup/startup.h"
 #include "ui/main/form_base.h"
 
 #include <QDialog>

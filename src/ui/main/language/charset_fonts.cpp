@@ -1,8 +1,7 @@
 #include "ui/main/language/charset_fonts.h"
 
-#include "core/config/app_state.h"
-#include "core/config/program_config.h"
-#include "core/messages/run_log.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
 #include "ui/main/form_base.h"
 
 #include <QApplication>

@@ -1,10 +1,7 @@
 #include "ui/main/language/language_dialog.h"
 
-#include "core/config/app_state.h"
-#include "core/config/program_config.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
 #include "startup/startup.h"
 #include "ui/main/language/charset_fonts.h"
 #include "ui/main/permissions.h"

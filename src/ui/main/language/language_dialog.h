@@ -7,7 +7,7 @@
 // from frmLang, sets CHARSET and FNAME of the record (gCancelled false) or
 // leaves them (gCancelled true).
 
-#include "core/config/program_config.h"
+#include "core/config/config.h"
 #include "ui/main/form_base.h"
 
 #include <array>

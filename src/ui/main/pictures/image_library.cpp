@@ -1,17 +1,10 @@
 #include "ui/main/pictures/image_library.h"
 
-#include "core/config/app_state.h"
-#include "core/db/db_access.h"
-#include "core/db/db_files.h"
-#include "core/db/db_handle.h"
-#include "core/db/db_schema.h"
-#include "core/db/sql_images.h"
-#include "core/db/sql_statement.h"
-#include "core/messages/db_form_helpers.h"
-#include "core/messages/message_service.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
-#include "core/task/table.h"
+#include "core/config/config.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/platform/platform.h"
+#include "core/task/task.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,8 @@
 #include "ui/main/pictures/symbol_chooser.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/task/table.h"
-#include "core/util/array_edit.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "ui/main/flowsheet/colours.h"
 #include "ui/main/list_controls.h"
 #include "ui/main/pictures/image_library_dialog.h"

@@ -1,6 +1,6 @@
 #include "ui/main/symbols/equipment_symbols.h"
 
-#include "core/config/app_state.h"
+#include "core/config/config.h"
 #include "ui/main/symbols/symbol_painters.h"
 
 #include <cstdlib>

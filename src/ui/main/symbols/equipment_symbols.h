@@ -4,7 +4,7 @@
 // draws any of them into a rectangle of any size and proportion, or gives
 // its names only; the catalogue comes as a table for the choosers.
 
-#include "core/task/table.h"
+#include "core/task/task.h"
 #include "ui/main/symbols/symbol_surface.h"
 
 #include <QString>

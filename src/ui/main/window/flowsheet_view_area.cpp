@@ -2,9 +2,9 @@
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/window/flowsheet_area.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/flowsheet_layout.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_print.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/flowsheet_screen.h"

@@ -1,7 +1,7 @@
 #include "ui/main/window/item_find.h"
 
-#include "core/task/task_model.h"
-#include "core/util/array_search.h"
+#include "core/task/task.h"
+#include "core/util/util.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/main/flowsheet/flowsheet_mouse.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

@@ -1,9 +1,6 @@
 #include "ui/main/window/layout_dialog.h"
 
-#include "core/messages/dialog_requests.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/main_status.h"
-#include "core/messages/message_service.h"
+#include "core/messages/messages.h"
 #include "ui/main/flowsheet/flowsheet_painter.h"
 #include "ui/main/flowsheet/flowsheet_redraw.h"
 #include "ui/main/flowsheet/flowsheet_widget.h"

@@ -4,8 +4,7 @@
 // bars, and redraws the flowsheet after every change. OK folds the zoom into
 // the layout; Cancel or closing puts the task, the layout and the view back.
 
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/form_base.h"
 

@@ -1,14 +1,11 @@
 // The Accessories menu of the main window: the editors of the components,
 // reactions, heat functions, variable lists and user equations, and the
 // steam calculator.
-#include "core/config/app_state.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
-#include "equations/checks/change_detection.h"
-#include "taskfile/accessory_lists.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "equations/equations.h"
+#include "taskfile/taskfile.h"
 #include "ui/main/window/main_window.h"
 
 #include <QAction>

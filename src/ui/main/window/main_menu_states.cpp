@@ -1,19 +1,10 @@
 // The enabled, visible and checked states of the main window's menus. They
 // are recomputed from the task, the user, the access mode and the view each
 // time, never stored.
-#include "core/config/app_state.h"
-#include "core/config/run_flags.h"
-#include "core/config/task_config.h"
-#include "core/db/variants_db.h"
-#include "core/messages/main_status.h"
-#include "core/messages/run_log.h"
-#include "core/platform/paths.h"
-#include "core/task/task_model.h"
-#include "core/task/task_sizing.h"
-#include "core/util/file_utils.h"
-#include "history/history_db.h"
-#include "solver/equation_system.h"
-#include "taskfile/task_family.h"
+#include "core/core.h"
+#include "history/history.h"
+#include "solver/solver.h"
+#include "taskfile/taskfile.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/item_texts.h"
 #include "ui/main/gui_state.h"

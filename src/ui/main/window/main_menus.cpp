@@ -1,11 +1,9 @@
 // The menu bar of the main window: building the arrays from the menu tree and
 // captioning them from the language texts.
-#include "core/config/app_state.h"
-#include "core/config/task_config.h"
-#include "core/messages/captions.h"
-#include "core/messages/language_texts.h"
-#include "core/task/task_model.h"
-#include "taskfile/recent_tasks.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "taskfile/taskfile.h"
 #include "ui/main/window/main_menu_tree.h"
 #include "ui/main/window/main_window.h"
 

@@ -5,8 +5,8 @@
 // whose states are recomputed from the state of the task, the user and the
 // view, never stored.
 
-#include "core/config/app_state.h"
-#include "core/messages/status_line.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
 #include "ui/main/window/flowsheet_area.h"
 
 #include <QList>

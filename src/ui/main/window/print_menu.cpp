@@ -1,10 +1,9 @@
 // Flowsheet > Print: the printer is chosen for this job only; the system's
 // default printer is never changed. Without any printer the pages are shown
 // in the print preview, which prints them to a PDF file.
-#include "core/db/db_report.h"
-#include "core/messages/captions.h"
-#include "core/messages/message_service.h"
-#include "core/task/string_table.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/equations/selection/selection_lists.h"
 #include "ui/main/dialogs/print_preview.h"

@@ -1,11 +1,9 @@
 // Flowsheet > Screen of the main window and the background picture command:
 // the screen modes, the zoom, the block moves, the copy of the window to the
 // clipboard and Carpet image.
-#include "core/config/app_state.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/form_registry.h"
-#include "core/messages/message_service.h"
-#include "core/task/flowsheet_layout.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 #include "ui/main/flowsheet/flowsheet_screen.h"
 #include "ui/main/flowsheet/flowsheet_view.h"
 #include "ui/main/flowsheet/layout_edits.h"

@@ -1,7 +1,6 @@
 // The settings of the program (Administration) and of the open task (Options).
-#include "core/config/app_state.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/message_service.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
 #include "ui/main/window/main_window.h"
 
 namespace voran {

@@ -1,16 +1,12 @@
 // Calculation > Simulation: choose a case, edit its inputs and outputs and
 // its data, and run it on the open task.
-#include "core/config/run_flags.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/error_report.h"
-#include "core/messages/language_texts.h"
-#include "core/messages/message_service.h"
-#include "core/messages/task_dialogs.h"
-#include "core/task/task_model.h"
-#include "core/xlsx/export_common.h"
-#include "scenarios/simulation/simulation_cases.h"
-#include "solver/equation_system.h"
-#include "taskfile/task_family.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "core/xlsx/xlsx.h"
+#include "scenarios/scenarios.h"
+#include "solver/solver.h"
+#include "taskfile/taskfile.h"
 #include "ui/equations/item_picker.h"
 #include "ui/main/window/main_window.h"
 

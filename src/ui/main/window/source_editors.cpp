@@ -1,9 +1,7 @@
 #include "ui/main/window/source_editors.h"
 
-#include "core/db/db_report.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/message_service.h"
-#include "core/messages/status_line.h"
+#include "core/db/db.h"
+#include "core/messages/messages.h"
 
 namespace voran {
 

@@ -1,8 +1,7 @@
 #include "ui/main/window/tracking_panel.h"
 
-#include "core/messages/language_texts.h"
-#include "core/task/table.h"
-#include "core/task/task_model.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
 
 #include <QButtonGroup>
 #include <QEvent>

@@ -1,11 +1,9 @@
 #include "ui/main/window/wording_menu.h"
 
-#include "core/config/app_state.h"
-#include "core/messages/dialog_requests.h"
-#include "core/messages/message_service.h"
-#include "core/task/flowsheet_layout.h"
-#include "core/task/task_model.h"
-#include "equations/checks/change_detection.h"
+#include "core/config/config.h"
+#include "core/messages/messages.h"
+#include "core/task/task.h"
+#include "equations/equations.h"
 #include "ui/main/permissions.h"
 
 namespace voran {
