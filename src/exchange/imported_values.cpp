@@ -108,7 +108,7 @@ HistoryStoreResult SaveImportedValuesToHistory(const QList<ImportedValueRow>& va
             else if (item > 0 && concentration)
                 SaveHistConcentration(filler, true, item, component);
             else if (item > 0)
-                SaveHistListVariable(filler, true, kind, item);
+                SaveHistListVariable(filler, true, row.kind, item);
             if (companion)
                 gTask = kept;
         }

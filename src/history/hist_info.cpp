@@ -72,15 +72,16 @@ QStringList EmptyHistInfo()
     return QStringList(kHistInfoSize);
 }
 
-bool SaveHistInfo2(double dtm, const QString& kind, int item, const QString& itemName, int subItem,
+bool SaveHistInfo2(double dtm, Kind kind, int item, const QString& itemName, int subItem,
                    const QString& subItemName, const QStringList& record)
 {
     if (!NodeHasMaterialStream(item))
         return false;
-    long idx = GetHistVarIndex(kind, item, subItem);
+    const QString& code = KindCode(kind);
+    long idx = GetHistVarIndex(code, item, subItem);
     if (idx <= 0) {
-        ExecuteHistoryDML(SqlInsertHistVariable(kind, item, itemName, subItem, subItemName), false);
-        idx = GetHistVarIndex(kind, item, subItem);
+        ExecuteHistoryDML(SqlInsertHistVariable(code, item, itemName, subItem, subItemName), false);
+        idx = GetHistVarIndex(code, item, subItem);
     }
     // The period's record is replaced when it is there already.
     ExecResult result;
@@ -93,7 +94,7 @@ bool SaveHistInfo2(double dtm, const QString& kind, int item, const QString& ite
             return true;
     }
     AppendToLog(gRunFiles.RunLog, GetText(273) + QStringLiteral(": DTM=") + FormatDateTimeText(dtm) +
-                                      QStringLiteral(",QTP=") + kind + QStringLiteral(",QID=") + QString::number(item) +
+                                      QStringLiteral(",QTP=") + code + QStringLiteral(",QID=") + QString::number(item) +
                                       QStringLiteral(",CID=") + QString::number(subItem) + QStringLiteral(" (") +
                                       HistTableName(QStringLiteral("HIST4")) + QStringLiteral(")"));
     if (result.error.failed())
@@ -101,9 +102,10 @@ bool SaveHistInfo2(double dtm, const QString& kind, int item, const QString& ite
     return false;
 }
 
-bool LoadHistInfo2(double dtm, const QString& kind, int item, int subItem, QStringList& record)
+bool LoadHistInfo2(double dtm, Kind kind, int item, int subItem, QStringList& record)
 {
-    if (GetHistVarIndex(kind, item, subItem) < 1)
+    const QString& code = KindCode(kind);
+    if (GetHistVarIndex(code, item, subItem) < 1)
         return false;
     QStringList columns;
     for (const QString& c : kInfoColumns.split(u','))
@@ -112,7 +114,7 @@ bool LoadHistInfo2(double dtm, const QString& kind, int item, int subItem, QStri
                   HistTableName(QStringLiteral("HIST4")) + QStringLiteral(" H4, ") +
                   HistTableName(QStringLiteral("HIST")) +
                   QStringLiteral(" H WHERE H4.CD=? AND H4.DTM<=? AND H4.IDX=H.COUNT AND H.QTP=? AND H.QID=? AND H.CID=?");
-    QVariantList values = {gTask.BalancingPeriod, HistDateValue(dtm), kind, item, subItem};
+    QVariantList values = {gTask.BalancingPeriod, HistDateValue(dtm), code, item, subItem};
     if (IsSharedHistory()) {
         sql += QStringLiteral(" AND H.TID=?");
         values.append(gHistoryDb.TaskId);
@@ -151,7 +153,7 @@ bool SaveImbalanceInfo(const QString& balanceEnd, int node, const QStringList& r
         return false;
     }
     const bool saved =
-        SaveHistInfo2(dtm, KindCode(Kind::IMB), node, gTask.Nodes.Id.value(node), 0, QString(), record);
+        SaveHistInfo2(dtm, Kind::IMB, node, gTask.Nodes.Id.value(node), 0, QString(), record);
     CloseHistoryDb(true);
     return saved;
 }
@@ -164,7 +166,7 @@ bool LoadImbalanceInfo(const QString& balanceEnd, int node, QStringList& record)
     const double dtm = HistPeriodStart(balanceEnd, ok);
     if (!ok || !HistoryDbExists() || !IsHistOpen())
         return false;
-    const bool loaded = LoadHistInfo2(dtm, KindCode(Kind::IMB), node, 0, record);
+    const bool loaded = LoadHistInfo2(dtm, Kind::IMB, node, 0, record);
     CloseHistoryDb(true);
     return loaded;
 }

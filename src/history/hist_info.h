@@ -8,6 +8,8 @@
 // separator), 10..14 the texts; an empty element is no value, and a text
 // "NULL" (any letter case) is stored as no value too.
 
+#include "core/task/task.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,11 +23,11 @@ QStringList EmptyHistInfo();
 // starts at `dtm`, replacing the one stored for that period. Nothing unless
 // the node numbered `item` has a stream that is not an energy stream. False
 // when it was not written; the run log then says which record.
-bool SaveHistInfo2(double dtm, const QString& kind, int item, const QString& itemName, int subItem,
+bool SaveHistInfo2(double dtm, Kind kind, int item, const QString& itemName, int subItem,
                    const QString& subItemName, const QStringList& record);
 // Fills the record from the variable's latest record at or before `dtm` of
 // the task's period length; false (record untouched) when there is none.
-bool LoadHistInfo2(double dtm, const QString& kind, int item, int subItem, QStringList& record);
+bool LoadHistInfo2(double dtm, Kind kind, int item, int subItem, QStringList& record);
 
 // The two above for the imbalance variable of a node and the period that ends
 // at balanceEnd. The history must exist; it is closed afterwards. Node 0

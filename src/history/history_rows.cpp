@@ -303,31 +303,32 @@ void SaveHistConcentration(HistRowFiller& rows, bool measuredOnly, int stream, i
                         row.Error, IsUndetermined(measuredOnly, QStringLiteral("C"), reconciled, master, component));
 }
 
-void SaveHistListVariable(HistRowFiller& rows, bool measuredOnly, const QString& kind, int index)
+void SaveHistListVariable(HistRowFiller& rows, bool measuredOnly, Kind kind, int index)
 {
-    const VariableList* list = VariableListOfKind(gTask, ParseKind(kind));
+    const VariableList* list = VariableListOfKind(gTask, kind);
     if (!list)
         return;
+    const QString& code = KindCode(kind);
     const QString name = ValueAt(list->Name, index);
     // Roughness and auxiliary variables are never companions.
-    const bool alwaysStored = ParseKind(kind) == Kind::EPS || ParseKind(kind) == Kind::V;
+    const bool alwaysStored = kind == Kind::EPS || kind == Kind::V;
     if (!alwaysStored && IsCompanionName(name))
         return;
     const QString tag = TagOf(ValueAt(list->Source, index));
     if (measuredOnly && tag.isEmpty())
         return;
     HistValueRow& row = rows.Next();
-    PutNames(row, kind, index, name, 0, QString(), UnitOfListKind(kind), tag);
+    PutNames(row, code, index, name, 0, QString(), UnitOfListKind(code), tag);
     PutTypeLetter(row.Type, ValueAt(list->Type, index));
     const double reconciled = ValueAt(list->CalculatedValue, index);
     double measured = ValueAt(list->MeasuredValue, index);
     // A fixed auxiliary that a post-processing function defines holds its
     // value as calculated.
-    if (kind == QLatin1String("V") && row.Type == QLatin1String("F") && IsUdfDefinedAuxiliary(index))
+    if (kind == Kind::V && row.Type == QLatin1String("F") && IsUdfDefinedAuxiliary(index))
         measured = reconciled;
     PutStored(row.Measured, measured);
     SetHistResultValues(measuredOnly, reconciled, ValueAt(list->CalculatedError, index), row.Reconciled, row.Error,
-                        IsUndetermined(measuredOnly, kind, reconciled, index, 0));
+                        IsUndetermined(measuredOnly, code, reconciled, index, 0));
 }
 
 FixedHistoryTexts::FixedHistoryTexts() : outer_(std::exchange(tFixedTexts, this)) {}
@@ -415,13 +416,13 @@ void CollectHistoryRows(bool measuredOnly, HistRows& into)
             SaveHistConcentration(rows, measuredOnly, s, c);
     }
     const struct {
-        const char* kind;
+        Kind kind;
         const VariableList* list;
-    } lists[] = {{"T", &t.Temperatures}, {"P", &t.Pressures}, {"X", &t.Wetnesses}, {"EPS", &t.Roughnesses},
-                 {"V", &t.Auxiliaries}};
+    } lists[] = {{Kind::T, &t.Temperatures}, {Kind::P, &t.Pressures}, {Kind::X, &t.Wetnesses},
+                 {Kind::EPS, &t.Roughnesses}, {Kind::V, &t.Auxiliaries}};
     for (const auto& l : lists) {
         for (int i = 1; i <= l.list->Count; ++i)
-            SaveHistListVariable(rows, measuredOnly, QString::fromLatin1(l.kind), i);
+            SaveHistListVariable(rows, measuredOnly, l.kind, i);
     }
     if (measuredOnly)
         return;

@@ -5,6 +5,7 @@
 // append to one list, which the period writer then stores in a single
 // transaction.
 
+#include "core/task/task.h"
 #include "history/history_values.h"
 
 #include <QList>
@@ -92,7 +93,7 @@ void SaveHistStreamFlow(HistRowFiller& rows, bool measuredOnly, int stream, cons
 void SaveHistConcentration(HistRowFiller& rows, bool measuredOnly, int stream, int component);
 // A temperature, pressure, wetness, roughness or auxiliary variable (kind
 // T, P, X, EPS or V).
-void SaveHistListVariable(HistRowFiller& rows, bool measuredOnly, const QString& kind, int index);
+void SaveHistListVariable(HistRowFiller& rows, bool measuredOnly, Kind kind, int index);
 
 // Every row of the task for one store, in the order streams, concentrations,
 // T, P, X, EPS and V, then (unless measured only) exchangers' HTC and Q,

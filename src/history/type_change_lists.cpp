@@ -110,7 +110,7 @@ void RestoreUndoneChanges(StringTable& list)
     const QString user = QString::fromLatin1(kAutomaticRestoreUser);
     QList<int> kept;
     for (int r = 0; r < ItemRowCount(list); ++r) {
-        const QString kind = list(r, kTcKind);
+        const Kind kind = ParseKind(list(r, kTcKind));
         const int index = list(r, kTcIndex).toInt();
         const int second = list(r, kTcSecond).toInt();
         const QString type = TypeLetter(kind, index, second);
@@ -119,8 +119,8 @@ void RestoreUndoneChanges(StringTable& list)
             continue;
         }
         MarkTypeChangeRestored(user, kind, index, second);
-        const QString value = TrimmedNumberText(GetMeasuredValue(kind, index, second));
-        const QString error = TrimmedNumberText(GetMeasurementError(kind, index, second));
+        const QString value = TrimmedNumberText(GetMeasuredValue(KindCode(kind), index, second));
+        const QString error = TrimmedNumberText(GetMeasurementError(KindCode(kind), index, second));
         if (!SameNumber(value, list(r, kTcValue)) || !SameNumber(error, list(r, kTcError)))
             UpdateOriginalSettings(user, kind, index, second, value, error);
     }

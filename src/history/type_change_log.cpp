@@ -35,14 +35,15 @@ QVariant NumberOrNull(const QString& text, bool missingIsNull)
 }
 
 // The insert as one row of the variable (kind, index, second) as the task has it now.
-SqlStatement InsertVariableState(long idx, const QString& kind, int index, int second, double date,
+SqlStatement InsertVariableState(long idx, Kind kind, int index, int second, double date,
                                  const QString& user, const QString& comment, double date2, const QString& user2,
                                  long number)
 {
-    const QString unit = GetVariableUnit(kind, second != 0 ? 0 : index);
+    const QString& code = KindCode(kind);
+    const QString unit = GetVariableUnit(code, second != 0 ? 0 : index);
     return SqlInsertTypeLog(idx, date, user, unit, TypeLetter(kind, index, second),
-                            TrimmedNumberText(GetVariableValue(kind, index, second, true)),
-                            TrimmedNumberText(GetMeasurementError(kind, index, second)), comment, date2, user2,
+                            TrimmedNumberText(GetVariableValue(code, index, second, true)),
+                            TrimmedNumberText(GetMeasurementError(code, index, second)), comment, date2, user2,
                             number);
 }
 
@@ -119,7 +120,7 @@ bool WriteSnapshotRows(double date, const QString& user, const QString& comment,
     QList<SqlStatement> inserts;
     for (const QVariantList& row : variables.rows) {
         const long idx = row.value(0).toLongLong();
-        const QString kind = row.value(1).toString().trimmed();
+        const Kind kind = ParseKind(row.value(1).toString().trimmed());
         const int index = row.value(2).toInt();
         const int second = row.value(3).toInt();
         if (idx <= 0 || TypeLetter(kind, index, second).isEmpty())
@@ -216,27 +217,28 @@ bool AskTypeChangeComment(const QString& description, QString& comment)
     }
 }
 
-bool LogMeasTypeChange(const QString& kind, int index, int second)
+bool LogMeasTypeChange(Kind kind, int index, int second)
 {
     const ClosingOwnHistory closing;
     if (!CreateOrOpenHistoryDb() || !IsHistOpen() || !HasTypeLogTable())
         return false;
-    long idx = GetHistVarIndex(kind, index, second);
+    const QString& code = KindCode(kind);
+    long idx = GetHistVarIndex(code, index, second);
     if (idx <= 0) {
         // A variable added after the snapshot: its HIST row first, so that
         // the change row belongs to a variable that the lists join.
         HistRows own;
         for (const HistValueRow& row : AllVariableRows())
-            if (row.Kind.compare(kind, Qt::CaseInsensitive) == 0 && row.Item == index && row.SubItem == second)
+            if (row.Kind.compare(code, Qt::CaseInsensitive) == 0 && row.Item == index && row.SubItem == second)
                 own.append(row);
-        if (own.isEmpty() || !AddTaskVariables(own) || (idx = GetHistVarIndex(kind, index, second)) <= 0) {
+        if (own.isEmpty() || !AddTaskVariables(own) || (idx = GetHistVarIndex(code, index, second)) <= 0) {
             Beep();
             return false;
         }
     }
     const long number = NextTypeChangeNumber();
     QString comment;
-    if (!AskTypeChangeComment(DescribeVariable(kind, second != 0 ? second : index), comment))
+    if (!AskTypeChangeComment(DescribeVariable(code, second != 0 ? second : index), comment))
         return false;
     if (!IsHistOpen() ||
         !ExecuteHistoryDML(InsertVariableState(idx, kind, index, second, NowDateTime(), gUser.Id, comment, 0,
@@ -248,10 +250,10 @@ bool LogMeasTypeChange(const QString& kind, int index, int second)
     return true;
 }
 
-bool MarkTypeChangeRestored(const QString& user, const QString& kind, int index, int second)
+bool MarkTypeChangeRestored(const QString& user, Kind kind, int index, int second)
 {
     const ClosingOwnHistory closing;
-    const long idx = GetHistVarIndex(kind, index, second);
+    const long idx = GetHistVarIndex(KindCode(kind), index, second);
     if (idx <= 0)
         return false;
     const QString table = HistTableName(QStringLiteral("HIST5"));
@@ -270,11 +272,11 @@ bool MarkTypeChangeRestored(const QString& user, const QString& kind, int index,
                              true);
 }
 
-bool UpdateOriginalSettings(const QString& user, const QString& kind, int index, int second, const QString& value,
+bool UpdateOriginalSettings(const QString& user, Kind kind, int index, int second, const QString& value,
                             const QString& error)
 {
     const ClosingOwnHistory closing;
-    const long idx = GetHistVarIndex(kind, index, second);
+    const long idx = GetHistVarIndex(KindCode(kind), index, second);
     const bool done =
         idx > 0 && ExecuteHistoryDML(SqlStatement(QStringLiteral("UPDATE ") + HistTableName(QStringLiteral("HIST5")) +
                                                       QStringLiteral(" SET DTM2=?,USR2=?,MVAL=?,MERR=? WHERE NUM=0 "
@@ -288,14 +290,14 @@ bool UpdateOriginalSettings(const QString& user, const QString& kind, int index,
     return done;
 }
 
-bool ReadOriginalSettings(const QString& kind, int index, int second, QString& type, double& value, double& error)
+bool ReadOriginalSettings(Kind kind, int index, int second, QString& type, double& value, double& error)
 {
     type.clear();
     value = 0;
     error = 0;
     const ClosingOwnHistory closing;
     UseBatchTaskWhenNoneIsOpen();
-    const long idx = GetHistVarIndex(kind, index, second);
+    const long idx = GetHistVarIndex(KindCode(kind), index, second);
     if (idx <= 0)
         return false;
     const Recordset rs = OpenRecordset(HistoryHandle(), SqlStatement(QStringLiteral("SELECT MTP,MVAL,MERR FROM ") +

@@ -73,7 +73,7 @@ bool SaveTypeLogSnapshot(double date, const QString& user, const QString& commen
 // the task has it now, the logged-in user). A variable that the history does
 // not know yet gets its HIST row first. False, with nothing written, when the
 // comment was cancelled or the row could not be written (after a beep).
-bool LogMeasTypeChange(const QString& kind, int index, int second);
+bool LogMeasTypeChange(Kind kind, int index, int second);
 
 // The comment dialog (the name dialog, kind "HD", 60 characters), repeated
 // until a comment is entered; false when cancelled (after the information box).
@@ -81,16 +81,16 @@ bool AskTypeChangeComment(const QString& description, QString& comment);
 
 // Marks the variable's latest pending change of type N restored by `user`.
 // False when it has none or the mark was not written.
-bool MarkTypeChangeRestored(const QString& user, const QString& kind, int index, int second);
+bool MarkTypeChangeRestored(const QString& user, Kind kind, int index, int second);
 
 // Rewrites value and error of the variable's original-settings row of type M
 // (texts that are no number are stored as Null); false (after a beep) when no
 // row changed.
-bool UpdateOriginalSettings(const QString& user, const QString& kind, int index, int second, const QString& value,
+bool UpdateOriginalSettings(const QString& user, Kind kind, int index, int second, const QString& value,
                             const QString& error);
 
 // The variable's original settings; false (outputs cleared) when it has none.
-bool ReadOriginalSettings(const QString& kind, int index, int second, QString& type, double& value, double& error);
+bool ReadOriginalSettings(Kind kind, int index, int second, QString& type, double& value, double& error);
 
 // The pending changes of the task, oldest first, columns TypeChangeColumn.
 // A change whose variable the task (reloaded from its file) no longer has as

@@ -54,11 +54,11 @@ struct ClosingOwnHistory {
 // empty for a kind without measurement types (those of the flows, the
 // concentrations and the variable lists, which gross-error elimination may
 // change).
-inline QString TypeLetter(const QString& kind, int index, int second)
+inline QString TypeLetter(Kind kind, int index, int second)
 {
-    if (!IsMeasuredVariableKind(ParseKind(kind)))
+    if (!IsMeasuredVariableKind(kind))
         return QString();
-    return GetMeasurementText(kind, index, second).trimmed().left(1).toUpper();
+    return GetMeasurementText(KindCode(kind), index, second).trimmed().left(1).toUpper();
 }
 
 // A number as the log writes it: the plain conversion without its blank.

@@ -145,7 +145,7 @@ TEST_P(TypeChangeLog, AChangeIsLoggedWithItsCommentAsTypedOrNotAtAll)
     // The elimination has set T1 to N.
     SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("N"));
     answerComment(QString());
-    EXPECT_FALSE(LogMeasTypeChange(QStringLiteral("T"), 1, 0));
+    EXPECT_FALSE(LogMeasTypeChange(Kind::T, 1, 0));
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_TRUE(test::recorder().shown[0].text.startsWith(GetText(1564) + QStringLiteral(" \"")));
     EXPECT_TRUE(logRows(QStringLiteral("H5.NUM"), QStringLiteral("H5.NUM<>0")).isEmpty());
@@ -159,7 +159,7 @@ TEST_P(TypeChangeLog, AChangeIsLoggedWithItsCommentAsTypedOrNotAtAll)
         EXPECT_EQ(gNameDialog.KindCode, QStringLiteral("HD"));
         EXPECT_EQ(gNameDialog.MaxLength, 60);
     });
-    ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("T"), 1, 0));
+    ASSERT_TRUE(LogMeasTypeChange(Kind::T, 1, 0));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(logRows(QStringLiteral("H5.NUM,H5.MTP,H5.MVAL,H5.MERR,H5.USR,H5.COMM,H5.DTM2,H5.USR2"),
                       QStringLiteral("H5.NUM<>0")),
@@ -169,7 +169,7 @@ TEST_P(TypeChangeLog, AChangeIsLoggedWithItsCommentAsTypedOrNotAtAll)
     CloseHistoryDb(false);
     const int t2 = test::AddVariable(gTask.Temperatures, QStringLiteral("T2"), QStringLiteral("N"), 50, 0, QStringLiteral("C"));
     answerComment(QStringLiteral("new"));
-    ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("T"), t2, 0));
+    ASSERT_TRUE(LogMeasTypeChange(Kind::T, t2, 0));
     EXPECT_EQ(logRows(QStringLiteral("H5.NUM,H5.COMM"), QStringLiteral("H5.NUM<>0")),
               QStringList({"T|T1|0|1|O'Brien said \"stuck\"; --", "T|T2|0|2|new"}));
 }
@@ -179,25 +179,25 @@ TEST_P(TypeChangeLog, ARestoreMarksTheLatestPendingChange)
     snapshot();
     SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("N"));
     answerComment(QStringLiteral("first"));
-    ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("T"), 1, 0));
+    ASSERT_TRUE(LogMeasTypeChange(Kind::T, 1, 0));
     answerComment(QStringLiteral("second"));
-    ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("T"), 1, 0));
-    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), QStringLiteral("T"), 1, 0));
+    ASSERT_TRUE(LogMeasTypeChange(Kind::T, 1, 0));
+    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), Kind::T, 1, 0));
     EXPECT_EQ(logRows(QStringLiteral("H5.NUM,H5.COMM,H5.USR2,CASE WHEN H5.DTM2 IS NULL THEN 'no' ELSE 'yes' END"),
                       QStringLiteral("H5.NUM<>0")),
               QStringList({"T|T1|0|-2|second|ANNA|yes", "T|T1|0|1|first||no"}));
     // The other stays pending; once that is restored too there is nothing left.
-    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), QStringLiteral("T"), 1, 0));
-    EXPECT_FALSE(MarkTypeChangeRestored(QStringLiteral("ANNA"), QStringLiteral("T"), 1, 0));
+    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), Kind::T, 1, 0));
+    EXPECT_FALSE(MarkTypeChangeRestored(QStringLiteral("ANNA"), Kind::T, 1, 0));
 }
 
 TEST_P(TypeChangeLog, TheAutomaticRestoreFindsChangesUndoneInTheTask)
 {
     snapshot();
-    for (const char* kind : {"T", "MF"}) {
-        SetMeasurementText(QString::fromLatin1(kind), 1, 0, QStringLiteral("N"));
+    for (const Kind kind : {Kind::T, Kind::MF}) {
+        SetMeasurementText(KindCode(kind), 1, 0, QStringLiteral("N"));
         answerComment(QStringLiteral("suspect"));
-        ASSERT_TRUE(LogMeasTypeChange(QString::fromLatin1(kind), 1, 0));
+        ASSERT_TRUE(LogMeasTypeChange(kind, 1, 0));
     }
     // Without the task file the list stays as logged.
     StringTable list;
@@ -241,11 +241,11 @@ TEST_P(TypeChangeLog, ThePrintedHistoryAndThePickersItems)
             test::AddVariable(gTask.Temperatures, QStringLiteral("T3"), QStringLiteral("M"), 50, 2, QStringLiteral("C"));
         answerComment(QStringLiteral("c") + QString::number(t));
         SetMeasurementText(QStringLiteral("T"), t == 1 ? 1 : 3, 0, QStringLiteral("N"));
-        ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("T"), t == 1 ? 1 : 3, 0));
+        ASSERT_TRUE(LogMeasTypeChange(Kind::T, t == 1 ? 1 : 3, 0));
     }
-    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), QStringLiteral("T"), 1, 0));
+    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), Kind::T, 1, 0));
     answerComment(QStringLiteral("again"));
-    ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("T"), 1, 0));
+    ASSERT_TRUE(LogMeasTypeChange(Kind::T, 1, 0));
 
     ASSERT_TRUE(ShowTypeHistory(true, header, rows));
     EXPECT_EQ(header[6], QStringLiteral("| RestoredBy"));
@@ -264,7 +264,7 @@ TEST_P(TypeChangeLog, ThePrintedHistoryAndThePickersItems)
     EXPECT_EQ(TableRow(items, 0), QStringList({"T T1", "M / N      (N set currently)"}));
     EXPECT_EQ(TableRow(items, 1), QStringList({"T T3", "M / N      (N set currently)"}));
     // Once T1's latest change is restored it shows as restored, after the pending ones.
-    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), QStringLiteral("T"), 1, 0));
+    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), Kind::T, 1, 0));
     const StringTable after = ListTypeChangeItems();
     ASSERT_EQ(ItemRowCount(after), 2);
     EXPECT_EQ(TableRow(after, 0), QStringList({"T T3", "M / N      (N set currently)"}));
@@ -285,7 +285,7 @@ TEST_P(TypeChangeLog, TheTasksUnderErrorManagementInASharedHistory)
         snapshot();
         SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("N"));
         answerComment(QStringLiteral("suspect"));
-        ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("T"), 1, 0));
+        ASSERT_TRUE(LogMeasTypeChange(Kind::T, 1, 0));
         SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("M"));
     }
     // The history keeps a task's folder without its closing "/".
@@ -299,7 +299,7 @@ TEST_P(TypeChangeLog, TheTasksUnderErrorManagementInASharedHistory)
     EXPECT_EQ(names(), QStringList({"OTHER|" + folder, "PLANT|" + folder}));
     // Every change of OTHER restored: it leaves the list.
     useTask(QStringLiteral("OTHER"));
-    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), QStringLiteral("T"), 1, 0));
+    ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), Kind::T, 1, 0));
     EXPECT_EQ(names(), QStringList({"PLANT|" + folder}));
 }
 

@@ -162,7 +162,7 @@ TEST_F(ErrorManagementStart, AStartDateRunsTheBatchFirstAndNoToTheQuestionEndsWi
         gCancelled = false;
         gNameDialog.Name = QStringLiteral("suspect");
     });
-    ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("MF"), 2, 0));
+    ASSERT_TRUE(LogMeasTypeChange(Kind::MF, 2, 0));
     ASSERT_TRUE(SaveTask());
 
     test::recorder().clear();

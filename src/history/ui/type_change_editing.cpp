@@ -199,7 +199,7 @@ QStringList TypeChangeEditing::typeChoices(int row) const
     QString original;
     double value = 0;
     double error = 0;
-    if (!ReadOriginalSettings(rows_(row, kTcKind), rows_(row, kTcIndex).toInt(), rows_(row, kTcSecond).toInt(),
+    if (!ReadOriginalSettings(ParseKind(rows_(row, kTcKind)), rows_(row, kTcIndex).toInt(), rows_(row, kTcSecond).toInt(),
                               original, value, error))
         Beep();
     const QString current = rows_(row, kTcType);
@@ -216,7 +216,7 @@ void TypeChangeEditing::chooseType(int row, const QString& type)
     QString original;
     double value = 0;
     double error = 0;
-    ReadOriginalSettings(kind, index, second, original, value, error);
+    ReadOriginalSettings(ParseKind(kind), index, second, original, value, error);
     rows_(row, kTcType) = type;
     rows_(row, kTcValue) = NumberText(GetMeasuredValue(kind, index, second));
     rows_(row, kTcError) = FormatTolerance(type, error);
@@ -275,7 +275,7 @@ bool TypeChangeEditing::restoreEditedRows()
             continue;
         const QStringList row = TableRow(rows_, r);
         ApplyTypeRow(row);
-        const QString kind = row[kTcKind];
+        const Kind kind = ParseKind(row[kTcKind]);
         const int index = row[kTcIndex].toInt();
         const int second = row[kTcSecond].toInt();
         MarkTypeChangeRestored(gUser.Id, kind, index, second);

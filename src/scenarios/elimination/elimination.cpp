@@ -261,7 +261,7 @@ GrossErrorElimination::AcceptResult GrossErrorElimination::accept(int trial)
         return AcceptResult::Failed;
     }
     markCandidate(s);
-    if (!LogMeasTypeChange(s.kind, s.index, s.second)) {
+    if (!LogMeasTypeChange(ParseKind(s.kind), s.index, s.second)) {
         // No change goes unlogged: the task goes back to its file.
         reopenTask();
         return AcceptResult::Failed;

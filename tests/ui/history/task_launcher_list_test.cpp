@@ -52,7 +52,7 @@ protected:
             gCancelled = false;
             gNameDialog.Name = QStringLiteral("suspect");
         });
-        ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("T"), 1, 0));
+        ASSERT_TRUE(LogMeasTypeChange(Kind::T, 1, 0));
         SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("M"));
     }
 };

@@ -90,7 +90,7 @@ protected:
             gCancelled = false;
             gNameDialog.Name = QStringLiteral("suspect");
         });
-        ASSERT_TRUE(LogMeasTypeChange(QStringLiteral("MF"), stream, 0));
+        ASSERT_TRUE(LogMeasTypeChange(Kind::MF, stream, 0));
         ASSERT_TRUE(SaveTask());
     }
     QString taskFile() const { return folder_ + QStringLiteral("PLANT.BDT"); }
@@ -207,7 +207,7 @@ TEST_F(TypeChangeEditorTest, TheWorkbookHasASheetPerStageOfTheLog)
     EXPECT_EQ(sheetsWritten(), QStringList({"Original"}));
     eliminate(kToA);
     EXPECT_EQ(sheetsWritten(), QStringList({"Original", "History", "Changed"}));
-    ASSERT_TRUE(MarkTypeChangeRestored(gUser.Id, QStringLiteral("MF"), kToA, 0));
+    ASSERT_TRUE(MarkTypeChangeRestored(gUser.Id, Kind::MF, kToA, 0));
     SetMeasurementText(QStringLiteral("MF"), kToA, 0, QStringLiteral("M"));
     ASSERT_TRUE(SaveTask());
     EXPECT_EQ(sheetsWritten(), QStringList({"Original", "History"}));
