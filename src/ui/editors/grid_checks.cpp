@@ -64,12 +64,16 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
     const int valueColumn = n - 2;
     const QStringList captions = GridColumnCaptions(grid);
     const VariableRowItems items(grid ? grid->kind() : QString(), rowKindColumn);
-    for (int r = 0; r <= table.Upper1(); ++r) {
-        const VariableRowItem item = items.of(table, r);
-        const VariableRowCheck check = CheckVariableRow(table, r, n, item, captions);
+    for (int from = 0;;) {
+        const std::optional<VariableRowStop> stop = NextVariableRowStop(table, from, n, items, captions);
+        if (!stop)
+            return true;
+        const int r = stop->row;
+        const VariableRowCheck& check = stop->check;
         if (check.askZero) {
             Beep();
             if (MsgBox(check.question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgAnswer::Yes) {
+                const VariableRowItem item = items.of(table, r);
                 table(r, valueColumn) = CStrNumber(GetMeasuredValue(item.kind, item.index));
                 if (grid)
                     grid->refreshRows();
@@ -81,8 +85,8 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
             FocusFailingCell(grid, table, r, *check.failedColumn);
             return false;
         }
+        from = r + 1;
     }
-    return true;
 }
 
 void LockErrorCellByStatus(EditorGrid* grid, const StringTable& table, int columnCount)
