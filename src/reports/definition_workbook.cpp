@@ -108,7 +108,7 @@ void appendSubRows(const QString& kind, int item, QList<QStringList>& rows)
     for (int r = 0; r <= import.Upper1(); ++r) {
         QStringList row = mergedRow(import, exported, r);
         const QString name = import(r, 0);
-        putFunction(row, GetConcentrationPreprocessing(item, stream ? QStringLiteral("C") : KindCode(Kind::RE), name));
+        putFunction(row, GetConcentrationPreprocessing(item, stream ? Kind::C : Kind::RE, name));
         QString description;
         if (stream) {
             const int c = FindVariableIndex(QStringLiteral("C"), QString(), name);

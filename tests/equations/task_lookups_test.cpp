@@ -84,17 +84,17 @@ TEST_F(TaskLookups, FixedVariablesByKind)
     t.Components.ConcType(3, 2) = "F";
     t.Components.ConcType(4, 2) = "M";
     struct Case {
-        const char* kind;
+        Kind kind;
         int index;
         int component;
         bool fixed;
     };
     const Case cases[] = {
-        {"S", 1, 0, true},  {"S", 2, 0, false}, {"T", 1, 0, true},  {"V", 2, 0, false},
-        {"C", 4, 2, true},  {"C", 3, 1, false}, {"R", 1, 0, true},  {"E", 1, 0, true},
+        {Kind::S, 1, 0, true},  {Kind::S, 2, 0, false}, {Kind::T, 1, 0, true},  {Kind::V, 2, 0, false},
+        {Kind::C, 4, 2, true},  {Kind::C, 3, 1, false}, {Kind::R, 1, 0, true},  {Kind::E, 1, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsVariableFixed(c.kind, c.index, c.component), c.fixed) << c.kind << c.index;
+        EXPECT_EQ(IsVariableFixed(c.kind, c.index, c.component), c.fixed) << KindCode(c.kind).toStdString() << c.index;
 }
 
 TEST(TaskLookupTexts, TypeCodesAndLongestText)

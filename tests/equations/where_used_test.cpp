@@ -111,7 +111,7 @@ TEST_F(WhereUsed, ComponentsAndFunctions)
     EXPECT_EQ(Names(GetVariableUsers("UE", 2)), (QStringList{"S4", "T5"}));
     EXPECT_TRUE(GetVariableUsers("QMIN", 1).isEmpty());
     QString list;
-    EXPECT_TRUE(HasNonUdfUsers("T", 3, list));
+    EXPECT_TRUE(HasNonUdfUsers(Kind::T, 3, list));
     EXPECT_FALSE(list.contains("UE1"));  // a pre-processing function is a UDF use
     int row = 0;
     EXPECT_TRUE(FindGroupMember(1, "C", "", "2", row));
@@ -135,11 +135,11 @@ TEST_F(WhereUsed, SingleItemQuestions)
     t.Components.HeatingValue[2] = "[V<2>]";
     t.Reactions.HeatVar[1] = 3;
     t.HeatFunctions.CoefVar(2, 4) = 1;
-    EXPECT_TRUE(IsAuxUsedByComponent(2, "V", 2));
-    EXPECT_FALSE(IsAuxUsedByComponent(2, "T", 2));  // only auxiliary variables
-    EXPECT_TRUE(IsAuxUsedByReaction(1, "V", 3));
-    EXPECT_FALSE(IsAuxUsedByReaction(2, "V", 3));
-    EXPECT_TRUE(IsAuxUsedByHeatFunction(2, "V", 1));
+    EXPECT_TRUE(IsAuxUsedByComponent(2, Kind::V, 2));
+    EXPECT_FALSE(IsAuxUsedByComponent(2, Kind::T, 2));  // only auxiliary variables
+    EXPECT_TRUE(IsAuxUsedByReaction(1, Kind::V, 3));
+    EXPECT_FALSE(IsAuxUsedByReaction(2, Kind::V, 3));
+    EXPECT_TRUE(IsAuxUsedByHeatFunction(2, Kind::V, 1));
     t.AuxiliaryPreproc[1] = 3;
     t.Equations.Kind[3] = kEquationPostprocessing;
     EXPECT_TRUE(IsUdfDefinedAuxiliary(1));

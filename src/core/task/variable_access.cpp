@@ -607,10 +607,10 @@ int GetPreprocessingEquation(const QString& kind, const QString& name)
     return 0;
 }
 
-int GetConcentrationPreprocessing(int stream, const QString& kind, const QString& componentName)
+int GetConcentrationPreprocessing(int stream, Kind kind, const QString& componentName)
 {
     const TaskModel& t = gTask;
-    if (kind != QLatin1String("C") || t.Components.Count <= 0)
+    if (kind != Kind::C || t.Components.Count <= 0)
         return 0;
     const int c = FindName(t.Components.Name, componentName);
     return c > 0 ? t.ConcPreproc.At(stream, c) : 0;

@@ -8,6 +8,8 @@
 // of the stream's Master; numeric writes of C take effect only at a stream
 // that is its own master, while SetMeasurementText writes at the master row.
 
+#include "core/task/kind_codes.h"
+
 #include <QString>
 
 namespace voran {
@@ -80,6 +82,6 @@ void FindConcentrationWithStockMarker(const QString& componentName, int stream, 
 // Number of the pre-processing function of the item named `name`; 0 when
 // none, for C, RE and other kinds.
 int GetPreprocessingEquation(const QString& kind, const QString& name);
-int GetConcentrationPreprocessing(int stream, const QString& kind, const QString& componentName);
+int GetConcentrationPreprocessing(int stream, Kind kind, const QString& componentName);
 
 }  // namespace voran

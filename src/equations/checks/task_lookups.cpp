@@ -74,11 +74,11 @@ int CountStreamsWithDiameter()
     return count;
 }
 
-bool IsVariableFixed(const QString& kind, int index, int component)
+bool IsVariableFixed(Kind kind, int index, int component)
 {
-    switch (ParseKind(kind.trimmed().toUpper())) {
+    switch (kind) {
     case Kind::S: case Kind::C: case Kind::T: case Kind::P: case Kind::X: case Kind::EPS: case Kind::V: {
-        const QString type = GetMeasurementText(kind.trimmed().toUpper(), index, component).trimmed().toUpper();
+        const QString type = GetMeasurementText(KindCode(kind), index, component).trimmed().toUpper();
         return type.startsWith(QLatin1Char('F')) || type.startsWith(QLatin1Char('Z'));
     }
     default:

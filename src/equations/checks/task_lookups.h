@@ -31,7 +31,7 @@ int CountStreamsWithDiameter();
 // True when the measurement type of the variable begins with F or Z. Kind S
 // reads the stream's type, C the concentration type of the component at the
 // stream's master, T, P, X, EPS, V their list; any other kind code is fixed.
-bool IsVariableFixed(const QString& kind, int index, int component = 0);
+bool IsVariableFixed(Kind kind, int index, int component = 0);
 
 // True when the text, trimmed and upper-cased, is M, N, F or Z.
 bool IsVariableTypeCode(const QString& text);

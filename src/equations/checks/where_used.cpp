@@ -318,10 +318,10 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
     return users;
 }
 
-bool HasNonUdfUsers(const QString& kind, int index, QString& list)
+bool HasNonUdfUsers(Kind kind, int index, QString& list)
 {
     bool found = false;
-    for (const ItemUser& u : GetVariableUsers(kind, index)) {
+    for (const ItemUser& u : GetVariableUsers(KindCode(kind), index)) {
         if (u.use.startsWith(QLatin1String("UDF")))
             continue;
         found = true;

@@ -40,7 +40,7 @@ bool FindGroupMember(int group, const QString& kind, const QString& first, const
 // True when a use other than by a user function ("UDF" use texts) exists;
 // each such use is added to list as use text, a blank, the name in double
 // quotes and CR LF.
-bool HasNonUdfUsers(const QString& kind, int index, QString& list);
+bool HasNonUdfUsers(Kind kind, int index, QString& list);
 
 // True when the definition of `variable` belongs to the item itself (its own
 // stream, concentration, temperature, ...), so that it goes with the item.

@@ -9,13 +9,11 @@ namespace {
 
 QString T(int n) { return GetText(n); }
 
-bool IsV(const QString& kind) { return kind.trimmed().toUpper() == QLatin1String("V"); }
-
 }  // namespace
 
-bool IsAuxUsedByComponent(int item, const QString& kind, int v)
+bool IsAuxUsedByComponent(int item, Kind kind, int v)
 {
-    if (!IsV(kind))
+    if (kind != Kind::V)
         return false;
     const ComponentList& c = gTask.Components;
     const QString token = QStringLiteral("[V<%1>]").arg(v);
@@ -27,9 +25,9 @@ bool IsAuxUsedByComponent(int item, const QString& kind, int v)
     return false;
 }
 
-bool IsAuxUsedByReaction(int item, const QString& kind, int v)
+bool IsAuxUsedByReaction(int item, Kind kind, int v)
 {
-    if (!IsV(kind))
+    if (kind != Kind::V)
         return false;
     const ReactionList& r = gTask.Reactions;
     if (r.HeatVar.value(item) == v)
@@ -40,9 +38,9 @@ bool IsAuxUsedByReaction(int item, const QString& kind, int v)
     return false;
 }
 
-bool IsAuxUsedByHeatFunction(int item, const QString& kind, int v)
+bool IsAuxUsedByHeatFunction(int item, Kind kind, int v)
 {
-    if (!IsV(kind))
+    if (kind != Kind::V)
         return false;
     const HeatFunctionList& f = gTask.HeatFunctions;
     for (int j = 1; j <= 4 && f.CoefVar.Contains(item, j); ++j)

@@ -15,9 +15,9 @@ namespace voran {
 // composition amounts or heating value; reaction `item` has v as heat or
 // coefficient variable; heat function `item` has v among its coefficient
 // variables 1 to 4.
-bool IsAuxUsedByComponent(int item, const QString& kind, int v);
-bool IsAuxUsedByReaction(int item, const QString& kind, int v);
-bool IsAuxUsedByHeatFunction(int item, const QString& kind, int v);
+bool IsAuxUsedByComponent(int item, Kind kind, int v);
+bool IsAuxUsedByReaction(int item, Kind kind, int v);
+bool IsAuxUsedByHeatFunction(int item, Kind kind, int v);
 
 // True when auxiliary variable v has a pre-processing function of kind 3.
 bool IsUdfDefinedAuxiliary(int v);
