@@ -5,10 +5,13 @@
 // for the window to show) and the write-back into the task; the lists and
 // layouts the stream editor shows, the stream table of a heat node, the
 // checks of a node's stream and reaction tables, and the variable rows of
-// the editor grids with the checks of their names and rows.
+// the editor grids with the checks of their names and rows, and the table
+// the value tables editor's check sees; the kinds of the editor grids with
+// the questions before a row goes.
 
 #include "editing/exchanger/exchanger_checks.h"
 #include "editing/exchanger/exchanger_entries.h"
+#include "editing/grid/grid_item_kinds.h"
 #include "editing/grid/grid_name_checks.h"
 #include "editing/grid/variable_row.h"
 #include "editing/grid/variable_row_checks.h"
@@ -24,6 +27,7 @@
 #include "editing/stream/stream_form_states.h"
 #include "editing/stream/stream_mixture.h"
 #include "editing/stream/stream_rows.h"
+#include "editing/tables/value_table_checks.h"
 #include "editing/units/units_checks.h"
 #include "editing/units/units_entries.h"
 #include "editing/units/units_rules.h"

@@ -64,12 +64,16 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
     const int valueColumn = n - 2;
     const QStringList captions = GridColumnCaptions(grid);
     const VariableRowItems items(grid ? grid->kind() : QString(), rowKindColumn);
-    for (int r = 0; r <= table.Upper1(); ++r) {
-        const VariableRowItem item = items.of(table, r);
-        const VariableRowCheck check = CheckVariableRow(table, r, n, item, captions);
+    for (int from = 0;;) {
+        const std::optional<VariableRowStop> stop = NextVariableRowStop(table, from, n, items, captions);
+        if (!stop)
+            return true;
+        const int r = stop->row;
+        const VariableRowCheck& check = stop->check;
         if (check.askZero) {
             Beep();
             if (MsgBox(check.question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgAnswer::Yes) {
+                const VariableRowItem item = items.of(table, r);
                 table(r, valueColumn) = CStrNumber(GetMeasuredValue(item.kind, item.index));
                 if (grid)
                     grid->refreshRows();
@@ -81,8 +85,8 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
             FocusFailingCell(grid, table, r, *check.failedColumn);
             return false;
         }
+        from = r + 1;
     }
-    return true;
 }
 
 void LockErrorCellByStatus(EditorGrid* grid, const StringTable& table, int columnCount)
@@ -116,7 +120,8 @@ void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringT
         Beep();
         return;
     }
-    if (k == QLatin1String("NSTRM")) {
+    const GridKind gridKind = ParseGridKind(k);
+    if (RefusesRowDelete(gridKind)) {
         Beep();
         ++cancel;
         return;
@@ -132,24 +137,8 @@ void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringT
     }
     QString question;
     if (askWithName) {
-        static const std::pair<const char*, int> texts[] = {
-            {"C", 981}, {"R", 851}, {"F", 581}, {"T", 582}, {"P", 860}, {"X", 871}, {"EPS", 863},
-            {"V", 1100}, {"SRC", 982}, {"HNODE", 588}, {"RNODE", 566}, {"NREAC", 851},
-        };
-        int text = 1106;
-        for (const auto& [code, number] : texts)
-            if (k == QLatin1String(code))
-                text = number;
-        question = GetText(text) + name + QStringLiteral("' ?");
+        question = GetText(GridDeleteQuestionText(gridKind, true)) + name + QStringLiteral("' ?");
     } else {
-        static const std::pair<const char*, int> texts[] = {
-            {"R", 146}, {"F", 148}, {"T", 147}, {"P", 147}, {"X", 147}, {"EPS", 147}, {"V", 147},
-            {"SRC", 149}, {"HNODE", 150}, {"RNODE", 151}, {"NREAC", 145},
-        };
-        int text = 939;
-        for (const auto& [code, number] : texts)
-            if (k == QLatin1String(code))
-                text = number;
         if (table.Upper1() > 0) {
             itemToDelete = item;
             return;
@@ -159,7 +148,7 @@ void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringT
             ++cancel;
             return;
         }
-        question = GetText(text);
+        question = GetText(GridDeleteQuestionText(gridKind, false));
     }
     if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, title) == MsgAnswer::Yes)
         itemToDelete = item;

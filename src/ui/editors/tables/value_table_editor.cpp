@@ -1,6 +1,7 @@
 #include "ui/editors/tables/value_table_editor.h"
 
 #include "core/core.h"
+#include "editing/editing.h"
 #include "exchange/exchange.h"
 #include "solver/solver.h"
 #include "ui/editors/editor_controls.h"
@@ -35,12 +36,6 @@ constexpr int kRowsInNormalWindow = 18;
 constexpr int kStocksNotInHistoryText = 9571;
 
 QString T(int n) { return GetText(n); }
-
-bool IsZeroText(const QString& text)
-{
-    double value = 0;
-    return TryParseNumber(text.trimmed(), value) && value == 0;
-}
 
 }  // namespace
 
@@ -214,17 +209,10 @@ bool frmEdit::checkEntries()
     declined_ = false;
     writes_ = false;
     if (!IsEmptyTable(gGridData)) {
-        // A zero flow of a stream that is not measured is a fair start value
-        // here; the check would refuse it, so it sees a 1 in its place.
-        const StringTable typed = gGridData;
-        for (int r = 0; r <= gGridData.Upper1(); ++r)
-            if (IsFlowKind(gGridData(r, 1).trimmed()) && gGridData(r, kTypeColumn).trimmed().toUpper() == gTypeN
-                && IsZeroText(gGridData(r, kValueColumn)))
-                gGridData(r, kValueColumn) = QStringLiteral("1");
         // Each row follows the rule of its own kind (a temperature of 0 °C is
         // a usable start value), not that of the table.
-        const bool ok = IsGridDataOK(grdEdit_, gGridData, kShownColumns, kKindColumn);
-        gGridData = typed;
+        StringTable checked = ValueTableCheckedCopy(gGridData);
+        const bool ok = IsGridDataOK(grdEdit_, checked, kShownColumns, kKindColumn);
         grdEdit_->refreshRows();
         if (!ok)
             return false;
