@@ -196,16 +196,19 @@ void ForEachSolverVariable(const std::function<void(SolverVariable&)>& f)
 int CallEliminationRoutine(engine::EliminatedForm form)
 {
     EquationSystem& s = gSolver;
-    // PIVOT=2: the first elimination of the run measures both orders' fill
-    // on its system and the run keeps the order that fills less.
-    if (s.PIVOT == 2 && s.ChosenPivot < 0)
-        s.ChosenPivot = engine::orderThatFillsLess(s.Jacobian, s.EPSA, s.EPSR, workspace()) == engine::PivotOrder::Sparse
-                            ? 1
-                            : 0;
-    const int pivot = s.PIVOT == 2 ? s.ChosenPivot : s.PIVOT;
-    const engine::KernelStatus st =
-        engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(),
-                          pivot == 1 ? engine::PivotOrder::Sparse : engine::PivotOrder::LargestMagnitude, form);
+    engine::KernelStatus st = engine::KernelStatus::Ok;
+    if (s.PIVOT == 2 && s.ChosenPivot < 0) {
+        // PIVOT=2: the first elimination of the run measures both orders'
+        // fill on its system, and the run keeps the order that fills less.
+        engine::PivotOrder chosen = engine::PivotOrder::LargestMagnitude;
+        st = engine::eliminateInOrderThatFillsLess(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(),
+                                                   chosen, form);
+        s.ChosenPivot = chosen == engine::PivotOrder::Sparse ? 1 : 0;
+    } else {
+        const int pivot = s.PIVOT == 2 ? s.ChosenPivot : s.PIVOT;
+        st = engine::eliminate(std::move(s.Jacobian), s.EPSA, s.EPSR, s.Eliminated, workspace(),
+                               pivot == 1 ? engine::PivotOrder::Sparse : engine::PivotOrder::LargestMagnitude, form);
+    }
     if (st != engine::KernelStatus::Ok)
         return ReportStageError(QStringLiteral("CallEliminationRoutine"), st);
     const engine::EliminatedSystem& e = s.Eliminated;

@@ -209,8 +209,9 @@ void CopySolverLimits()
     s.EPSA = l.EpsA > 0 ? l.EpsA : gCfg.EpsA;
     s.EPSR = l.EpsR > 0 ? l.EpsR : gCfg.EpsR;
     s.STATUSMAX = std::max(l.StatusMax, 0.0);
-    // Any other value is the default order.
-    s.PIVOT = l.Pivot == 1 || l.Pivot == 2 ? l.Pivot : 0;
+    // 0 and 1 fix the order; any other value, and a file without the key,
+    // lets the run take the order that fills less.
+    s.PIVOT = l.Pivot == 0 || l.Pivot == 1 ? l.Pivot : 2;
     s.STEP = l.Step == 1 ? 1 : 0;
 }
 

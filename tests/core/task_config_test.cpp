@@ -50,14 +50,16 @@ TEST_F(TaskConfig, ATaskNeverInheritsTheSettingsOfTheTaskBefore)
 }
 
 // PIVOT and STEP are read with the other solver keys, a task without them
-// takes the program's order and step, and saving the task's settings neither
-// writes nor drops them.
+// takes the program's order and step (the order that fills less, the
+// elimination's step), and saving the task's settings neither writes nor
+// drops them.
 TEST_F(TaskConfig, PivotOrderAndStepAreReadAndKeptAsTheyStand)
 {
     const struct {
         const char* key;
         int SolverLimits::*field;
-    } keys[] = {{"PIVOT", &SolverLimits::Pivot}, {"STEP", &SolverLimits::Step}};
+        int withoutKey;
+    } keys[] = {{"PIVOT", &SolverLimits::Pivot, 2}, {"STEP", &SolverLimits::Step, 0}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
         const QByteArray line = QByteArray(k.key) + "=1\r\n";
@@ -68,7 +70,7 @@ TEST_F(TaskConfig, PivotOrderAndStepAreReadAndKeptAsTheyStand)
         ASSERT_TRUE(WriteTaskConfig(set));
         EXPECT_TRUE(test::readFile(set).contains(line));
         ASSERT_TRUE(ReadTaskConfig(plain));
-        EXPECT_EQ(gSolverLimits.*k.field, 0);
+        EXPECT_EQ(gSolverLimits.*k.field, k.withoutKey);
         ASSERT_TRUE(WriteTaskConfig(plain));
         EXPECT_FALSE(test::readFile(plain).contains(k.key));
     }

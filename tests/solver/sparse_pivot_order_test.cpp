@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <string>
 
 namespace voran {
 namespace {
@@ -117,16 +119,101 @@ TEST(SparsePivotOrder, WorkIsTheEliminationsAndStopsPastItsBudget)
         EXPECT_EQ(engine::eliminationWork(test::unmeasuredOnly(star), 1e-14, 1e-4, w, order, 1000), merged);
         EXPECT_GT(engine::eliminationWork(test::unmeasuredOnly(star), 1e-14, 1e-4, w, order, merged - 1), merged - 1);
     }
-    EliminationWorkspace w;
-    const std::int64_t sparse =
-        engine::eliminationWork(test::unmeasuredOnly(star), 1e-14, 1e-4, w, PivotOrder::Sparse, 1000);
-    const std::int64_t largest =
-        engine::eliminationWork(test::unmeasuredOnly(star), 1e-14, 1e-4, w, PivotOrder::LargestMagnitude, 1000);
-    EXPECT_LT(sparse, largest);
-    EXPECT_EQ(engine::orderThatFillsLess(test::unmeasuredOnly(star), 1e-14, 1e-4, w), PivotOrder::Sparse);
-    // A chain takes alike in both orders: the default one.
-    const std::vector<std::vector<double>> chain = {{1.0, -1.0, 0.0}, {0.0, 1.0, -1.0}, {0.0, 0.0, 1.0}};
-    EXPECT_EQ(engine::orderThatFillsLess(test::unmeasuredOnly(chain), 1e-14, 1e-4, w), PivotOrder::LargestMagnitude);
+}
+
+// Rows of Y entries: a first row of `hub` and ones, every other row a one
+// under the first column and one on its own diagonal. The default order
+// pivots on the hub when it is the largest and fills every row.
+std::vector<std::vector<double>> arrow(int n, double hub)
+{
+    std::vector<std::vector<double>> y(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n)));
+    for (std::size_t k = 0; k < y.size(); ++k) {
+        y[0][k] = k == 0 ? hub : 1.0;
+        y[k][0] = k == 0 ? hub : 1.0;
+        y[k][k] = k == 0 ? hub : 1.0;
+    }
+    return y;
+}
+
+// A chain of n nodes fed from outside, every other stream unmeasured.
+test::FlowNetwork flowChain(int n)
+{
+    test::FlowNetwork net {n, {}};
+    for (int i = 0; i <= n; ++i)
+        net.streams.push_back(stream(i - 1, i < n ? i : -1, i % 2 == 0));
+    return net;
+}
+
+// A grid of rows x columns nodes, streams to the right and downwards, fed
+// at the top left and leaving at the bottom right; the streams to the right
+// unmeasured.
+test::FlowNetwork flowGrid(int rows, int columns)
+{
+    test::FlowNetwork net {rows * columns, {stream(-1, 0, true)}};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int node = r * columns + c;
+            if (c + 1 < columns)
+                net.streams.push_back(stream(node, node + 1, false));
+            if (r + 1 < rows)
+                net.streams.push_back(stream(node, node + columns, true));
+        }
+    net.streams.push_back(stream(rows * columns - 1, -1, true));
+    return net;
+}
+
+struct FillCase {
+    const char* name;
+    engine::SparseJacobian jacobian;
+    PivotOrder chosen;
+};
+
+// The order chosen by the program: the default one where its elimination
+// merges at most kLittleFillWork entries per entry of the system or no more
+// than the sparse order's, the sparse one otherwise.
+TEST(SparsePivotOrder, ChosenOrderIsTheSparseOneOnlyWhereTheDefaultFillsMore)
+{
+    const FillCase cases[] = {
+        {"a chain: both orders alike", test::unmeasuredOnly({{1.0, -1.0, 0.0}, {0.0, 1.0, -1.0}, {0.0, 0.0, 1.0}}),
+         PivotOrder::LargestMagnitude},
+        {"a star of four: the default order fills more, but little", test::unmeasuredOnly(arrow(4, 4.0)),
+         PivotOrder::LargestMagnitude},
+        {"an arrow of 30 with the largest entry at its hub", test::unmeasuredOnly(arrow(30, 4.0)),
+         PivotOrder::Sparse},
+        {"an arrow of 30 with a small hub, which the default order fills from its first row",
+         test::unmeasuredOnly(arrow(30, 0.5)), PivotOrder::Sparse},
+        {"a flow chain of 200 nodes", flowChain(200).jacobian(), PivotOrder::LargestMagnitude},
+        {"a flow grid of 12 x 12 nodes", flowGrid(12, 12).jacobian(), PivotOrder::Sparse},
+    };
+    for (const FillCase& c : cases) {
+        EliminationWorkspace w;
+        const std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
+        const std::int64_t sparse = engine::eliminationWork(c.jacobian, 1e-14, 1e-4, w, PivotOrder::Sparse, unlimited);
+        const std::int64_t largest =
+            engine::eliminationWork(c.jacobian, 1e-14, 1e-4, w, PivotOrder::LargestMagnitude, unlimited);
+        std::int64_t entries = 0;
+        for (int r = 0; r < c.jacobian.rowCount(); ++r)
+            entries += static_cast<std::int64_t>(c.jacobian.measuredRow(r).size() + c.jacobian.unmeasuredRow(r).size());
+        SCOPED_TRACE(std::string(c.name) + ": work " + std::to_string(largest) + " in the default order, " +
+                     std::to_string(sparse) + " in the sparse one, " + std::to_string(entries) + " entries");
+        const PivotOrder byRule = largest > engine::kLittleFillWork * entries && largest > sparse
+                                      ? PivotOrder::Sparse
+                                      : PivotOrder::LargestMagnitude;
+        EXPECT_EQ(byRule, c.chosen);
+        EXPECT_EQ(engine::orderThatFillsLess(c.jacobian, 1e-14, 1e-4, w), byRule);
+        // The system it gives is that order's elimination.
+        EliminatedSystem chosen;
+        PivotOrder order = PivotOrder::Sparse;
+        ASSERT_EQ(engine::eliminateInOrderThatFillsLess(SparseJacobian(c.jacobian), 1e-14, 1e-4, chosen, w, order),
+                  KernelStatus::Ok);
+        EXPECT_EQ(order, byRule);
+        const EliminatedSystem alone = eliminateWith(c.jacobian, byRule);
+        EXPECT_EQ(chosen.rowEquation, alone.rowEquation);
+        EXPECT_EQ(chosen.columnY, alone.columnY);
+        EXPECT_EQ(chosen.columnX, alone.columnX);
+        EXPECT_EQ(chosen.mergedEntries, alone.mergedEntries);
+        test::expectEliminatedForm(chosen);
+    }
 }
 
 // A generated plant run with both orders.
@@ -145,6 +232,7 @@ struct PlantCase {
     int componentBalances;
     bool sqpSteps;
     bool toTheOptimum;
+    int chosen;  // the order that PIVOT=2 takes: 0 the default one, 1 the sparse one
 };
 
 // The pivot order of the last elimination of a run: its rows' equations and
@@ -213,22 +301,27 @@ TEST_P(SparsePivotRuns, EndWhereRunsWithTheDefaultOrderEnd)
         if (pivot < 2)
             work[pivot] = gSolver.Eliminated.mergedEntries;
     }
+    const int chosen = gSolver.ChosenPivot;
     // The setting reaches the elimination: it pivots otherwise.
     EXPECT_NE(pivots[0], pivots[1]);
     test::ExpectSameResults(byOrder[0], byOrder[1], 1e-9);
-    // PIVOT=2 takes the order that fills less (merges fewer entries), the
-    // default one where it takes no more, and gives that order's results.
-    const int less = work[1] < work[0] ? 1 : 0;
+    // PIVOT=2 takes the order that fills less, the default one where it
+    // fills no more, and gives that order's results.
+    EXPECT_EQ(chosen, GetParam().chosen) << "work " << work[0] << " and " << work[1];
+    if (work[0] <= work[1])
+        EXPECT_EQ(chosen, 0);
+    const int less = chosen == 1 ? 1 : 0;
     EXPECT_EQ(pivots[2], pivots[less]) << "work " << work[0] << " and " << work[1];
     test::ExpectSameResults(byOrder[2], byOrder[less], 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Plants, SparsePivotRuns,
-    ::testing::Values(PlantCase {"MassChain", [] { chain(600, 0); }, 0, false, false},
-                      PlantCase {"ComponentChain", [] { chain(150, 4); }, 1, false, true},
-                      PlantCase {"RandomPlant", [] { test::BuildRandomMixingNetwork(200, 3, 158); }, 1, false, true},
-                      PlantCase {"RandomPlantSqp", [] { test::BuildRandomMixingNetwork(200, 3, 158); }, 1, true, true}),
+    ::testing::Values(PlantCase {"MassChain", [] { chain(600, 0); }, 0, false, false, 0},
+                      PlantCase {"ComponentChain", [] { chain(150, 4); }, 1, false, true, 1},
+                      PlantCase {"RandomPlant", [] { test::BuildRandomMixingNetwork(200, 3, 158); }, 1, false, true, 1},
+                      PlantCase {"RandomPlantSqp", [] { test::BuildRandomMixingNetwork(200, 3, 158); }, 1, true, true,
+                                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

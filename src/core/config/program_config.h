@@ -33,7 +33,7 @@ struct TypeCFG {
     double EpsA = 1e-14;
     double EpsR = 0.0001;
     double StatusMax = 0;
-    int Pivot = 0;  // [SOLVER] PIVOT: 0 pivots of largest magnitude, 1 the sparse order
+    int Pivot = 2;  // [SOLVER] PIVOT: 0 largest magnitude, 1 the sparse order, 2 or no key the one that fills less
     int Step = 0;   // [SOLVER] STEP: 0 the elimination's step, 1 the step on the unreduced system
     int PrevMax = 6;     // [COMMON] PREVMAX
     WinColor BColor = 0xFFFFFF;

@@ -622,12 +622,54 @@ std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, 
     return system.mergedEntries;
 }
 
+KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                                          EliminationWorkspace& work, PivotOrder& chosen, EliminatedForm form)
+{
+    chosen = PivotOrder::LargestMagnitude;
+    if (KernelStatus s = jacobian.finish(epsA); s != KernelStatus::Ok)
+        return s;
+    constexpr std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
+    std::int64_t entries = 0;
+    for (int r = 0; r < jacobian.rowCount(); ++r)
+        entries += static_cast<std::int64_t>(jacobian.measuredRow(r).size() + jacobian.unmeasuredRow(r).size());
+    const SparseJacobian copy = jacobian;
+    // An elimination in the default order that merges no more than a few
+    // times the system's entries has filled little: it stands without the
+    // sparse order's.
+    loadSystem(jacobian, out);
+    Eliminator first(out, work, epsA, epsR, PivotOrder::LargestMagnitude, kLittleFillWork * entries, form);
+    first.run();
+    if (!first.overBudget())
+        return KernelStatus::Ok;
+    const std::int64_t defaultWork = out.mergedEntries;
+    auto eliminatedCopy = [&](PivotOrder order, std::int64_t budget, EliminatedSystem& system) {
+        SparseJacobian rows = copy;
+        loadSystem(rows, system);
+        Eliminator eliminator(system, work, epsA, epsR, order, budget, form);
+        eliminator.run();
+        return !eliminator.overBudget();
+    };
+    EliminatedSystem sparse;
+    eliminatedCopy(PivotOrder::Sparse, unlimited, sparse);
+    const std::int64_t budget = sparse.mergedEntries;
+    if (defaultWork <= budget) {
+        EliminatedSystem byDefault;
+        if (eliminatedCopy(PivotOrder::LargestMagnitude, budget, byDefault)) {
+            out = std::move(byDefault);
+            return KernelStatus::Ok;
+        }
+    }
+    out = std::move(sparse);
+    chosen = PivotOrder::Sparse;
+    return KernelStatus::Ok;
+}
+
 PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work)
 {
-    const std::int64_t sparse = eliminationWork(jacobian, epsA, epsR, work, PivotOrder::Sparse,
-                                                std::numeric_limits<std::int64_t>::max());
-    const std::int64_t largest = eliminationWork(jacobian, epsA, epsR, work, PivotOrder::LargestMagnitude, sparse);
-    return largest <= sparse ? PivotOrder::LargestMagnitude : PivotOrder::Sparse;
+    EliminatedSystem system;
+    PivotOrder chosen = PivotOrder::LargestMagnitude;
+    eliminateInOrderThatFillsLess(SparseJacobian(jacobian), epsA, epsR, system, work, chosen);
+    return chosen;
 }
 
 }  // namespace voran::engine

@@ -125,9 +125,26 @@ KernelStatus eliminate(SparseJacobian&& jacobian, double epsA, double epsR, Elim
 std::int64_t eliminationWork(SparseJacobian jacobian, double epsA, double epsR, EliminationWorkspace& work,
                              PivotOrder order, std::int64_t budget);
 
-// The order whose elimination of `jacobian` fills less: the sparse order
-// is eliminated in full, the default order only up to the sparse order's
-// work; the default order where it takes no more.
+// The work of an elimination in the default order, in merged entries per
+// entry of the system, up to which it has filled little and stands without
+// the sparse order's for comparison. Measured on the run benchmarks: the
+// plants of flows alone, the mass chains and the exchangers merge 2.2 to 5
+// entries per entry in the default order and run as fast there as in the
+// sparse one or faster; the volume, water and component chains and the
+// component plants 18 to 5,500, 5.5x to 2,000x the sparse order's work.
+inline constexpr std::int64_t kLittleFillWork = 8;
+
+// Eliminates `jacobian` (as eliminate) in the order whose elimination fills
+// less, and says which in `chosen`. The default order is eliminated first,
+// up to kLittleFillWork merged entries per entry of the system, and stands
+// when it finished there; otherwise the sparse order is eliminated in full,
+// the default one again up to the sparse order's work, and the default
+// order stands when it finished within that, the sparse one otherwise.
+KernelStatus eliminateInOrderThatFillsLess(SparseJacobian&& jacobian, double epsA, double epsR, EliminatedSystem& out,
+                                          EliminationWorkspace& work, PivotOrder& chosen,
+                                          EliminatedForm form = EliminatedForm::Whole);
+
+// The order that eliminateInOrderThatFillsLess takes for `jacobian`.
 PivotOrder orderThatFillsLess(const SparseJacobian& jacobian, double epsA, double epsR, EliminationWorkspace& work);
 
 }  // namespace voran::engine
