@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, GoldenListing, ::testing::Values("FURNACE", "
 // golden listings. MASSBAL and HEATER differ in the measures of their last
 // iterations: MASSBAL's residual measure of iteration 2 is 8.9E-16 in place
 // of 0.0000E+00, and HEATER's residual left after its last step (printed in
-// the iteration table and the summary) is 1.1669E-08 in place of 1.1899E-08,
+// the iteration table and the summary) is 1.1899E-08 in place of 1.1669E-08,
 // a residual of the non-linear equations that each step leaves otherwise.
 // That is why the elimination's step stays the default.
 class GoldenListingWithStep : public ::testing::TestWithParam<const char*> {
