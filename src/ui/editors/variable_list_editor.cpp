@@ -284,7 +284,7 @@ bool frmList::isPostPossible(const QString& name) const
 {
     if (gTask.Equations.Count <= 0 || rows_.count() == 0)
         return false;
-    const int e = GetPreprocessingEquation(kind_, name);
+    const int e = GetPreprocessingEquation(ParseKind(kind_), name);
     return e > 0 && gTask.Equations.Kind.value(e) == kEquationPostprocessing;
 }
 
@@ -322,7 +322,7 @@ void frmList::commitCell(EditorGrid& grid)
     CommitGridCell(&grid, gGridData, kind_, newItem, index);
     if (newItem) {
         // The first variable typed into the empty list.
-        rows_.adoptTypedRow(row, GetVariableCount(kind_));
+        rows_.adoptTypedRow(row, GetVariableCount(ParseKind(kind_)));
         grid.refreshRows();
     }
     fillGridCount();
@@ -454,7 +454,7 @@ void frmList::cmdFind_Click()
     QString chosen;
     if (!AskPicker(kind_, gGridData.At(std::max(row, 0), kListName), chosen))
         return;
-    const int index = FindVariableIndex(kind_, chosen);
+    const int index = FindVariableIndex(ParseKind(kind_), chosen);
     if (index <= 0)
         return;
     const int shownRow = rows_.rowOfPosition(index);
@@ -483,7 +483,7 @@ void frmList::cmdInfo_Click()
 
 void frmList::cmdExcel_Click()
 {
-    if (GetVariableCount(kind_) <= 0) {
+    if (GetVariableCount(ParseKind(kind_)) <= 0) {
         Beep();
         return;
     }

@@ -14,7 +14,7 @@ namespace {
 
 VariableList* ListOfKind(const QString& kind)
 {
-    return GetUserVariableList(kind);
+    return GetUserVariableList(ParseKind(kind));
 }
 
 int PreprocessingOf(const QString& kind, int i)
@@ -206,7 +206,7 @@ int VariableListRows::addRow()
     if (!IncrementItemCount(kind_))
         return -1;
     ResizeModelArrays();
-    const int index = GetVariableCount(kind_);
+    const int index = GetVariableCount(ParseKind(kind_));
     const QString name = GetFreeItemName(kind_);
     SetNewItemName(kind_, name);
     VariableList* list = ListOfKind(kind_);
@@ -257,7 +257,7 @@ void VariableListRows::setEquation(int row, const QString& name)
         return;
     (*shown_)(row, kListEquation) = name;
     if (kind_ != QLatin1String("S"))
-        SetPreprocessing(kind_, positions_.at(row), FindVariableIndex(KindCode(Kind::UE), name));
+        SetPreprocessing(kind_, positions_.at(row), FindVariableIndex(Kind::UE, name));
     takeChanges();
 }
 

@@ -27,7 +27,7 @@ QString GetEquationUser2(int index)
     if (user.kind == QLatin1String("C"))
         return QStringLiteral("C<S>:  ") + t.Components.Name.value(user.component) + QStringLiteral(" <")
                + t.Streams.Name.value(user.position) + u'>';
-    return user.kind + QStringLiteral(":  ") + GetVariableName(user.kind, user.position);
+    return user.kind + QStringLiteral(":  ") + GetVariableName(ParseKind(user.kind), user.position);
 }
 
 StringTable GetUEquatArray(int editorKind, int columns)
