@@ -4,7 +4,7 @@
 // made while a variant is shown.
 
 #include "core/db/db.h"
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 
 #include <QList>
 

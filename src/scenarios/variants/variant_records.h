@@ -6,7 +6,7 @@
 // (the equation's use kind, through the value). Any other kind reads as ""
 // or 0 and is not written.
 
-#include "core/task/kind_codes.h"
+#include "core/task/task.h"
 
 #include <QString>
 
