@@ -9,9 +9,9 @@ namespace {
 // Kinds whose typed rows are items of a task list with a count.
 bool IsCountedKind(GridKind k)
 {
-    static const QList<GridKind> kinds {GridKind::Reactions,   GridKind::Functions,    GridKind::Streams,
-                                        GridKind::Temperatures, GridKind::Pressures,   GridKind::Wetnesses,
-                                        GridKind::Roughnesses, GridKind::Auxiliaries, GridKind::Components};
+    static const QList<GridKind> kinds {GridKind::Reactions,   GridKind::Functions,   GridKind::Streams,
+                                        GridKind::Temperatures, GridKind::Pressures,  GridKind::Wetnesses,
+                                        GridKind::Roughnesses,  GridKind::Auxiliaries, GridKind::Components};
     return kinds.contains(k);
 }
 

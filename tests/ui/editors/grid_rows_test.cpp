@@ -350,7 +350,8 @@ TEST_F(GridRowsTest, DeletionIsConfirmedByKindAndRefusedForUsedItems)
         if (c.answer >= 0)
             test::recorder().scriptAnswer(c.answer ? MsgAnswer::Yes : MsgAnswer::No);
         int deleted = 0, cancel = 0;
-        ConfirmGridItemDelete(title, grid, gGridData, ParseGridKind(QLatin1String(c.kind)), c.askWithName, deleted, cancel);
+        ConfirmGridItemDelete(title, grid, gGridData, ParseGridKind(QLatin1String(c.kind)), c.askWithName, deleted,
+                              cancel);
         EXPECT_EQ(deleted, c.deleted) << c.kind << " row " << c.row;
         EXPECT_EQ(cancel, c.cancels) << c.kind << " row " << c.row;
         EXPECT_EQ(test::recorder().beeps, c.beeps) << c.kind << " row " << c.row;

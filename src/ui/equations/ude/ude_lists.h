@@ -76,10 +76,10 @@ struct FunctionUser {
 bool FindFunctionUser(int index, FunctionUser& user);
 
 // The used-by text of a function from the answer of the where-used search
-// (IsFunctionUnused): the user's kind (S, C, T, P, X, EPS, V), its position, the component of a concentration and the role text.
-// Without role the stream's role stays out.
-QString GetEquationUser(const QString& role, Kind kind, int position, int component,
-                        bool withRole = true);
+// (IsFunctionUnused): the user's kind (S, C, T, P, X, EPS, V), its position,
+// the component of a concentration and the role text. Without role the
+// stream's role stays out.
+QString GetEquationUser(const QString& role, Kind kind, int position, int component, bool withRole = true);
 // The used-by text of equation `index`; "" when nothing uses it.
 QString FunctionUserText(int index, bool withRole = true);
 
