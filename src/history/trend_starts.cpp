@@ -50,24 +50,24 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
     const QString chosenItem = dialog.items.value(trend.Request.ItemIndex - 1);
     switch (kind) {
     case 2:
-        SetUpTrendSeries(series, QStringLiteral("C"), slot, FindVariableIndex(QStringLiteral("S"), chosenItem),
+        SetUpTrendSeries(series, Kind::C, slot, FindVariableIndex(QStringLiteral("S"), chosenItem),
                          FindVariableIndex(QStringLiteral("C"), QString(), text));
         return;
     case 11: {
         int code = 0;
         GetResultCodeTextAndGroup(FindResultCodeByText(text), code);
-        SetUpTrendSeries(series, KindCode(Kind::QMIN), slot, code, 0);
+        SetUpTrendSeries(series, Kind::QMIN, slot, code, 0);
         return;
     }
     case 14: {
         const int node = FindVariableIndex(QStringLiteral("N"), chosenItem);
-        SetUpTrendSeries(series, KindCode(Kind::RE), slot, node, FindVariableIndex(QStringLiteral("R"), text));
+        SetUpTrendSeries(series, Kind::RE, slot, node, FindVariableIndex(QStringLiteral("R"), text));
         return;
     }
     case 15: {
         const int node = FindVariableIndex(QStringLiteral("N"), text);
         const int unit = trend.Request.SubItemIndex;
-        SetUpTrendSeries(series, KindCode(Kind::IMB), slot, node, unit);
+        SetUpTrendSeries(series, Kind::IMB, slot, node, unit);
         TrendSeries& s = series[slot];
         s.Name = text;
         s.Description = GetVariableText(QStringLiteral("N"), node, unit);
@@ -75,7 +75,7 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
         return;
     }
     case 16: {
-        SetUpTrendSeries(series, KindCode(Kind::IMB), slot, entry, 0);
+        SetUpTrendSeries(series, Kind::IMB, slot, entry, 0);
         TrendSeries& s = series[slot];
         s.Name = text;
         s.Description = GetText(51);
@@ -86,10 +86,10 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
         break;
     }
     const QString code = HistKindShortCode(kind - 1);
-    const QString itemKind = ParseKind(code) == Kind::MF || ParseKind(code) == Kind::HF || ParseKind(code) == Kind::M
-                                 ? QStringLiteral("S")
-                                 : code;
-    SetUpTrendSeries(series, code, slot, FindVariableIndex(itemKind, text), 0);
+    const Kind quantity = ParseKind(code);
+    const QString itemKind =
+        quantity == Kind::MF || quantity == Kind::HF || quantity == Kind::M ? QStringLiteral("S") : code;
+    SetUpTrendSeries(series, quantity, slot, FindVariableIndex(itemKind, text), 0);
     if (kind == 3)
         series[slot].Unit = GetKindUnit(KindCode(Kind::HF));
 }
@@ -140,7 +140,15 @@ void BuildGroupSeries(QList<TrendSeries>& series, int group, int memberCount)
         const QString kind = g.Members.At(group, row, kGroupKind).trimmed();
         const int index = g.Members.At(group, row, kGroupIndex).trimmed().toInt();
         const int second = UsesSecondIndex(kind) ? g.Members.At(group, row, kGroupSubIndex).trimmed().toInt() : 0;
-        SetUpTrendSeries(series, kind, row - 1, index, second);
+        // The history is read by the code in upper case; the texts of the
+        // series are only those of a code written exactly.
+        SetUpTrendSeries(series, ParseKind(kind.toUpper()), row - 1, index, second);
+        if (ParseKind(kind) == Kind::None) {
+            TrendSeries& s = series[row - 1];
+            s.Name.clear();
+            s.Description.clear();
+            s.Unit.clear();
+        }
     }
 }
 

@@ -107,13 +107,13 @@ TEST_F(Groups, RowsMoveAndTheLastRemovedDeletesTheGroupWithABeep)
 
 TEST_F(Groups, PickListsFollowTheKind)
 {
-    const GroupPickList streams = GetVariablePickList(QStringLiteral("S"));
+    const GroupPickList streams = GetVariablePickList(Kind::S);
     ASSERT_EQ(streams.count(), 7);
     EXPECT_EQ(streams.name(0), QStringLiteral("BRINE"));  // sorted by name
     EXPECT_EQ(streams.item(0), 2);
-    EXPECT_EQ(GetVariablePickList(QStringLiteral("RE")).name(0), QStringLiteral("REACT"));
-    EXPECT_EQ(GetVariablePickList(QStringLiteral("RE")).count(), 1);
-    EXPECT_EQ(GetVariablePickList(QStringLiteral("IMB")).count(), 2);
+    EXPECT_EQ(GetVariablePickList(Kind::RE).name(0), QStringLiteral("REACT"));
+    EXPECT_EQ(GetVariablePickList(Kind::RE).count(), 1);
+    EXPECT_EQ(GetVariablePickList(Kind::IMB).count(), 2);
     const GroupPickList statistics = GetGroupVariableList();
     EXPECT_EQ(statistics.name(0), QStringLiteral("QMIN"));
     for (int r = 0; r < statistics.count(); ++r) {
@@ -137,7 +137,7 @@ protected:
         editor.Load();
         editor.FirstActivation();
     }
-    void tab(const char* kind) { editor.SelectTab(int(editor.tabKinds().indexOf(QLatin1String(kind)))); }
+    void tab(const char* kind) { editor.SelectTab(int(editor.tabKinds().indexOf(ParseKind(QLatin1String(kind))))); }
     // The upper row of the item named `name`.
     void upper(const char* name)
     {
@@ -152,8 +152,9 @@ protected:
 TEST_F(Editor, TabsFollowTheTask)
 {
     EXPECT_EQ(editor.tabKinds(),
-              (QStringList {"S", "T", "P", "EPS", "V", "RE", "HTC", "Q", "IMB", "QMIN"}));
-    EXPECT_EQ(editor.kind(), QStringLiteral("S"));
+              (QList<Kind> {Kind::S, Kind::T, Kind::P, Kind::EPS, Kind::V, Kind::RE, Kind::HTC, Kind::Q, Kind::IMB,
+                            Kind::QMIN}));
+    EXPECT_EQ(editor.kind(), Kind::S);
     EXPECT_EQ(editor.groupEntries(), QStringList {QLatin1Char('<') + GetText(547) + QLatin1Char('>')});
 }
 

@@ -39,12 +39,12 @@ TEST(TrendSeriesSetup, NamesDescribesAndUnitsEachKind)
     };
     for (const Case& c : cases) {
         ResetTrendRequest();
-        AddTrendSeries(QLatin1String(c.kind), c.index, c.subIndex);
+        AddTrendSeries(ParseKind(QLatin1String(c.kind)), c.index, c.subIndex);
         const TrendSeries& s = gTrendSeries.front();
         EXPECT_EQ(s.Name, c.name) << c.kind;
         EXPECT_EQ(s.Description, c.description) << c.kind;
         EXPECT_TRUE(s.Unit.startsWith(c.unit, Qt::CaseInsensitive)) << c.kind << " " << s.Unit.toStdString();
-        EXPECT_EQ(s.Kind, QLatin1String(c.kind));
+        EXPECT_EQ(s.Kind, ParseKind(QLatin1String(c.kind)));
         EXPECT_EQ(s.LegendMeasured, GetText(559));
         EXPECT_EQ(s.LegendReconciled, GetText(567));
     }
