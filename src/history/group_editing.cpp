@@ -232,7 +232,7 @@ void GroupEditing::AddRow(Kind kind, int index, const QString& second)
     if (!EnsureGroup())
         return;
     int row = 0;
-    if (!FindGroupRow(group_, KindCode(kind), QString::number(index), second, row))
+    if (!FindGroupRow(group_, kind, QString::number(index), second, row))
         return;
     RefreshMembers(row - 1);
 }

@@ -27,9 +27,9 @@ struct TrendRecordsReset {
     ~TrendRecordsReset() { ResetTrendRequest(trend.Settings, trend.Series); }
 };
 
-bool UsesSecondIndex(const QString& kind)
+bool UsesSecondIndex(Kind kind)
 {
-    return ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB;
+    return kind == Kind::C || kind == Kind::RE || kind == Kind::IMB;
 }
 
 QString WithoutAmpersands(int text)
@@ -137,13 +137,14 @@ void BuildGroupSeries(QList<TrendSeries>& series, int group, int memberCount)
     const GroupList& g = gTask.Groups;
     series.resize(memberCount);
     for (int row = 1; row <= memberCount; ++row) {
-        const QString kind = g.Members.At(group, row, kGroupKind).trimmed();
+        const QString code = g.Members.At(group, row, kGroupKind).trimmed();
+        const Kind exact = ParseKind(code);
         const int index = g.Members.At(group, row, kGroupIndex).trimmed().toInt();
-        const int second = UsesSecondIndex(kind) ? g.Members.At(group, row, kGroupSubIndex).trimmed().toInt() : 0;
+        const int second = UsesSecondIndex(exact) ? g.Members.At(group, row, kGroupSubIndex).trimmed().toInt() : 0;
         // The history is read by the code in upper case; the texts of the
         // series are only those of a code written exactly.
-        SetUpTrendSeries(series, ParseKind(kind.toUpper()), row - 1, index, second);
-        if (ParseKind(kind) == Kind::None) {
+        SetUpTrendSeries(series, ParseKind(code.toUpper()), row - 1, index, second);
+        if (exact == Kind::None) {
             TrendSeries& s = series[row - 1];
             s.Name.clear();
             s.Description.clear();

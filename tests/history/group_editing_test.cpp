@@ -39,7 +39,7 @@ int MakeGroup(const QString& name, const QStringList& rows)
     for (const QString& row : rows) {
         const QStringList cells = row.split(QLatin1Char(','));
         int at = 0;
-        FindGroupRow(group, cells.at(0), cells.at(1), cells.at(2), at);
+        FindGroupRow(group, ParseKind(cells.at(0)), cells.at(1), cells.at(2), at);
     }
     return group;
 }
@@ -71,14 +71,14 @@ TEST_F(Groups, FindGroupRowFindsAnEqualRowAndRefusesThe33rd)
 {
     const int g = MakeGroup(QStringLiteral("FLOWS"), {QStringLiteral("S,1,"), QStringLiteral("T,1,")});
     int row = 0;
-    ASSERT_TRUE(FindGroupRow(g, QStringLiteral("S"), QStringLiteral("1"), QString(), row));
+    ASSERT_TRUE(FindGroupRow(g, Kind::S, QStringLiteral("1"), QString(), row));
     EXPECT_EQ(row, 1);
-    EXPECT_FALSE(FindGroupRow(g, QString(), QStringLiteral(" "), QString(), row));
+    EXPECT_FALSE(FindGroupRow(g, Kind::None, QStringLiteral(" "), QString(), row));
     for (int i = 3; i <= 32; ++i)
-        ASSERT_TRUE(FindGroupRow(g, QStringLiteral("V"), QString::number(i), QString(), row));
+        ASSERT_TRUE(FindGroupRow(g, Kind::V, QString::number(i), QString(), row));
     EXPECT_EQ(row, 32);
     row = 7;
-    EXPECT_FALSE(FindGroupRow(g, QStringLiteral("V"), QStringLiteral("99"), QString(), row));
+    EXPECT_FALSE(FindGroupRow(g, Kind::V, QStringLiteral("99"), QString(), row));
     EXPECT_EQ(row, 7);
     EXPECT_EQ(GetGroupRowCount(gTask.Groups, g), 32);
 }

@@ -26,7 +26,7 @@ int GetYieldRowCount(int group)
 
 bool AddYieldRow(int group, Kind kind, const QString& index, int& row)
 {
-    return FindGroupRow(gTask.YieldGroups, group, KindCode(kind), index, QString(), row);
+    return FindGroupRow(gTask.YieldGroups, group, kind, index, QString(), row);
 }
 
 void DeleteYieldRow(int group, int row)
