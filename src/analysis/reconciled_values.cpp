@@ -134,7 +134,7 @@ void TakeReconciledAsStartValues(Table2D<QString>& taken, bool allTypes, Table2D
         const bool unmeasured = current.trimmed().toUpper() == QLatin1String("N");
         if (!allTypes && !unmeasured)
             return;
-        const double reconciled = GetReconciledValue(KindCode(kind), first, second);
+        const double reconciled = GetReconciledValue(kind, first, second);
         const bool take = isStream(kind) ? !unmeasured || !IsNearZero(reconciled)
                                          : validForKind(kind, current, reconciled);
         if (!take) {
@@ -142,7 +142,7 @@ void TakeReconciledAsStartValues(Table2D<QString>& taken, bool allTypes, Table2D
             return;
         }
         AppendUnmeasuredRow(kind, first, second, taken, allTypes);
-        SetMeasuredValue(KindCode(kind), first, second, reconciled);
+        SetMeasuredValue(kind, first, second, reconciled);
     });
     if (!isListEmpty(taken))
         trimCells(taken);
@@ -176,9 +176,9 @@ void AcceptReconciledAsMeasured(Table2D<QString>& rejected)
         GetVariableTypePair(kind, first, second, current, solved);
         if (current.trimmed().toUpper() != QLatin1String("M"))
             return;
-        const double reconciled = GetReconciledValue(KindCode(kind), first, second);
+        const double reconciled = GetReconciledValue(kind, first, second);
         if (isStream(kind) || validForKind(kind, current, reconciled))
-            SetMeasuredValue(KindCode(kind), first, second, reconciled);
+            SetMeasuredValue(kind, first, second, reconciled);
         else
             AppendMeasuredRow(kind, first, second, rejected);
     });

@@ -35,20 +35,20 @@ void DescribeHistSeries(Kind kind, int index, int subIndex, TrendSeries& s)
         return false;
     };
     if (IsStreamKind(kind)) {
-        s.Name = GetVariableName(QStringLiteral("S"), index);
-        s.Description = GetVariableText(QStringLiteral("S"), index);
+        s.Name = GetVariableName(Kind::S, index);
+        s.Description = GetVariableText(Kind::S, index);
         s.Unit = GetVariableUnit(kind == Kind::M ? code : QStringLiteral("S"), index);
     } else if (kind == Kind::C) {
-        s.Name = Enclosed(ValueAt(t.Components.Name, subIndex), GetVariableName(QStringLiteral("S"), index));
+        s.Name = Enclosed(ValueAt(t.Components.Name, subIndex), GetVariableName(Kind::S, index));
         s.Description = ValueAt(t.Components.Description, subIndex);
         s.Unit = t.Units.Concentration + GetBasisCaption(ValueAt(t.ConcBasis, ValueAt(t.Master, index)));
     } else if (is({Kind::T, Kind::P, Kind::X, Kind::EPS, Kind::HTC, Kind::Q})) {
-        s.Name = GetVariableName(code, index);
-        s.Description = GetVariableText(code, index);
+        s.Name = GetVariableName(kind, index);
+        s.Description = GetVariableText(kind, index);
         s.Unit = GetVariableUnit(code, index);
     } else if (kind == Kind::V) {
-        s.Name = GetVariableName(code, index);
-        s.Description = GetVariableText(code, index);
+        s.Name = GetVariableName(kind, index);
+        s.Description = GetVariableText(kind, index);
         s.Unit = GetAuxiliaryVariableTag(s.Name, QStringLiteral("[1]"), true);
     } else if (kind == Kind::RE) {
         s.Name = Enclosed(ValueAt(t.Reactions.Name, subIndex), ValueAt(t.Nodes.Id, index));

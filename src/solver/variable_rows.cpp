@@ -28,9 +28,9 @@ QStringList GetVariableDescriptionRow(Kind kind, int first, int second)
         row[0] = ValueAt(t.Components.Name, second) + u'<' + ValueAt(t.Streams.Name, master) + u'>';
         row[1] = QStringLiteral("C<S>");
         row[2] = t.Components.ConcSource.At(master, second);
-        row[3] = GetMeasurementText(code, master, second);
-        row[4] = measuredText(GetMeasuredValue(code, master, second));
-        row[5] = FormatTolerance(row[3], GetMeasurementError(code, master, second));
+        row[3] = GetMeasurementText(kind, master, second);
+        row[4] = measuredText(GetMeasuredValue(kind, master, second));
+        row[5] = FormatTolerance(row[3], GetMeasurementError(kind, master, second));
         return row;
     }
     const VariableList* list = VariableListOfKind(t, kind);
@@ -39,9 +39,9 @@ QStringList GetVariableDescriptionRow(Kind kind, int first, int second)
     row[0] = ValueAt(list->Name, first);
     row[1] = list == &t.Streams ? GetStreamQuantityCode(first) : code;
     row[2] = ValueAt(list->Source, first);
-    row[3] = GetMeasurementText(code, first, second);
-    row[4] = measuredText(GetMeasuredValue(code, first, second));
-    row[5] = FormatTolerance(row[3], GetMeasurementError(code, first, second));
+    row[3] = GetMeasurementText(kind, first, second);
+    row[4] = measuredText(GetMeasuredValue(kind, first, second));
+    row[5] = FormatTolerance(row[3], GetMeasurementError(kind, first, second));
     return row;
 }
 
@@ -49,7 +49,7 @@ void AppendMeasuredRow(Kind kind, int first, int second, Table2D<QString>& table
 {
     if (!table.IsCreated())
         table.Recreate(0, 8);
-    if (GetMeasurementText(KindCode(kind), first, second).trimmed().toUpper() == QLatin1String("M"))
+    if (GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("M"))
         AppendListRow(kind, first, second, table);
 }
 
@@ -57,7 +57,7 @@ void AppendUnmeasuredRow(Kind kind, int first, int second, Table2D<QString>& tab
 {
     if (!table.IsCreated())
         table.Recreate(0, 8);
-    if (always || GetMeasurementText(KindCode(kind), first, second).trimmed().toUpper() == QLatin1String("N"))
+    if (always || GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("N"))
         AppendListRow(kind, first, second, table);
 }
 

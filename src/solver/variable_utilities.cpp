@@ -101,7 +101,7 @@ QString skippedLine(int n, const QString& name, const char* reason)
 QString GetVariableLabel(Kind kind, int index, int component)
 {
     QString code = KindCode(kind);
-    QString name = GetVariableNameAlias(code, index, component);
+    QString name = GetVariableNameAlias(kind, index, component);
     if (IsStreamKind(kind)) {
         code = GetStreamQuantityCode(index);
     } else if (kind == Kind::C) {

@@ -112,9 +112,7 @@ void installVariantServices()
     variantCalculation().offerExport = [](StatusPanels* form) {
         variants::SaveVariantTaskCopy(ProgramTaskRecords(), form);
     };
-    variantEngine().evaluatePreprocessing = [](const QString& kind, int item, int component) {
-        return EvaluateUdfValuesOfKind(ParseKind(kind.trimmed().toUpper()), item, component);
-    };
+    variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.
     whatIfServices().loadResults = LoadWhatIfResults;
 }

@@ -164,7 +164,7 @@ void BuildVariableHeading(const QString& name, Kind kind, int index, int compone
     line1 = GetText(1151) + QStringLiteral("    ");
     line2 = kBlank + name.trimmed() + QStringLiteral("    ");
     const QString description =
-        GetVariableText(KindCode(kind), index, kind == Kind::NR ? reaction : component);
+        GetVariableText(kind, index, kind == Kind::NR ? reaction : component);
     if (!description.isEmpty()) {
         const int width = int(std::max(line1.size(), line2.size()));
         line1 = line1.leftJustified(width) + GetText(124);

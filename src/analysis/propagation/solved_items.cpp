@@ -179,9 +179,9 @@ QString ItemRowDescription(const SolvedVariable& item)
 {
     if (isGeneratedAuxiliary(item)) {
         const SolvedVariable stands = standsFor(item);
-        return GetVariableText(KindCode(stands.kind), stands.index, stands.component);
+        return GetVariableText(stands.kind, stands.index, stands.component);
     }
-    return GetVariableText(KindCode(item.kind), item.index, item.component);
+    return GetVariableText(item.kind, item.index, item.component);
 }
 
 QString ItemUnit(const SolvedVariable& item)

@@ -82,7 +82,7 @@ SimulationGroups::SimulationGroups(const TaskRecords& records, const QString& ca
     prepare(caseText);
     reference_ = gTask;
     for (const Kind kind : kListKinds)
-        if (GetVariableCount(KindCode(kind)) > 0)
+        if (GetVariableCount(kind) > 0)
             tabs_.append(kind);
     if (gTask.Reactions.Count > 0 && !reactionNodes().isEmpty())
         tabs_.append(Kind::RE);
@@ -150,8 +150,8 @@ SimulationGroups::PickRows SimulationGroups::pickList(Kind kind) const
     const TaskModel& t = gTask;
     const QString& code = KindCode(kind);
     if (kListKinds.contains(kind)) {
-        for (int i = 1; i <= GetVariableCount(code); ++i)
-            rows.append({{GetVariableName(code, i), GetVariableText(code, i), GetMeasurementText(code, i),
+        for (int i = 1; i <= GetVariableCount(kind); ++i)
+            rows.append({{GetVariableName(kind, i), GetVariableText(kind, i), GetMeasurementText(kind, i),
                           GetVariableUnit(code, i)},
                          i});
     } else if (kind == Kind::RE) {
@@ -193,7 +193,7 @@ SimulationGroups::PickRows SimulationGroups::secondList(Kind kind, int item) con
         const int master = ValueAt(t.Master, item);
         for (int c = 1; c <= t.Components.Count; ++c)
             rows.append({{ValueAt(t.Components.Name, c), ValueAt(t.Components.Description, c),
-                          GetMeasurementText(QStringLiteral("C"), master, c).toUpper(), GetKindUnit(QStringLiteral("C"))},
+                          GetMeasurementText(Kind::C, master, c).toUpper(), GetKindUnit(QStringLiteral("C"))},
                          c});
     } else if (kind == Kind::RE) {
         const int reactor = reactorOfNode(item);
@@ -296,7 +296,7 @@ QString SimulationGroups::referenceList(int group) const
             int position = 0;
             refs.append(QStringLiteral("QMIN<") + GetResultCode(i, position) + u'>');
         } else
-            refs.append(kind + u'<' + GetVariableName(kind, i) + u'>');
+            refs.append(kind + u'<' + GetVariableName(ParseKind(kind), i) + u'>');
     }
     return refs.join(u',');
 }

@@ -210,7 +210,7 @@ private:
     // of its name exists, else appended with its own list entry.
     int companionVariable(Kind kind, int v, bool read)
     {
-        VariableList& list = *GetUserVariableList(KindCode(kind));
+        VariableList& list = *GetUserVariableList(kind);
         if (v <= 0 || v > list.Count)
             return v;
         const QString name = list.Name[v] + kMarker;
@@ -252,7 +252,7 @@ private:
             if (info.NotFromHistory)
                 value = kMissingValue;
         } else {
-            value = GetMeasuredValue(KindCode(ValueKind(item)), item.underlying, item.component);
+            value = GetMeasuredValue(ValueKind(item), item.underlying, item.component);
         }
         item.missing = IsMissingValue(value);
         return value;
@@ -272,7 +272,7 @@ double CompanionValue(const CompanionItem& item)
 {
     if (item.kind == Kind::C)
         return gTask.Components.ConcMeasured.At(item.companion, item.component);
-    return GetMeasuredValue(KindCode(ValueKind(item)), item.companion, 0);
+    return GetMeasuredValue(ValueKind(item), item.companion, 0);
 }
 
 void SetCompanionValue(const CompanionItem& item, double value)
@@ -283,7 +283,7 @@ void SetCompanionValue(const CompanionItem& item, double value)
             k.ConcMeasured(item.companion, item.component) = k.ConcCalculated(item.companion, item.component) = value;
         return;
     }
-    SetMeasuredValue(KindCode(ValueKind(item)), item.companion, 0, value);
+    SetMeasuredValue(ValueKind(item), item.companion, 0, value);
 }
 
 // A missing start value: the amount or a variable of the companion's state
@@ -295,7 +295,7 @@ bool Needed(const CompanionItem& item)
 
 bool HasDefinition(const CompanionItem& item)
 {
-    const VariableList* list = GetUserVariableList(KindCode(item.kind));
+    const VariableList* list = GetUserVariableList(item.kind);
     return list && !ValueAt(list->Source, item.underlying).trimmed().isEmpty();
 }
 
@@ -329,7 +329,7 @@ void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows, Table2D<
         CompanionItem& item = items[rows[r]];
         const TaskModel kept = gTask;
         gTask = afterImport;
-        const double value = GetMeasuredValue(KindCode(ValueKind(item)), item.underlying, item.component);
+        const double value = GetMeasuredValue(ValueKind(item), item.underlying, item.component);
         gTask = kept;
         if (IsMissingValue(value))
             continue;
