@@ -310,6 +310,9 @@ void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows, Table2D<
     if (!any)
         return;
     const TaskModel withCompanions = gTask;
+    // The import lists what it read in the program's grid, the same table
+    // the opening-stocks editor shows: the stock rows are put back after it.
+    const Table2D<QString> stockRows = table;
     const bool automatic = gAppState.AutomaticMode;
     const QString dataTime = gAppState.DataTime;
     gAppState.AutomaticMode = true;
@@ -321,6 +324,7 @@ void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows, Table2D<
         && EvaluateUdfValues();
     const TaskModel afterImport = gTask;
     gTask = withCompanions;
+    table = stockRows;
     gAppState.AutomaticMode = automatic;
     gAppState.DataTime = dataTime;
     if (!imported)
