@@ -213,7 +213,7 @@ void BM_FindUnmeasuredIndexOfEveryStream(benchmark::State& state)
     for (auto _ : state) {
         found = 0;
         for (int i = 1; i <= streams; ++i)
-            found += FindUnmeasuredIndex(QStringLiteral("S"), i, 0, 0) > 0 ? 1 : 0;
+            found += FindUnmeasuredIndex(Kind::S, i, 0, 0) > 0 ? 1 : 0;
         benchmark::DoNotOptimize(found);
     }
     state.counters["observable"] = found;

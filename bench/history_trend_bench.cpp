@@ -196,7 +196,7 @@ void TrendOfOneYear(benchmark::State& state, bool shared, double qminLimit)
     gHistRequest = HistSetupRequest {};
     gHistRequest.ValueKind = 2;
     ResetTrendRequest();
-    AddTrendSeries(QStringLiteral("MF"), kVariables / 2, 0);
+    AddTrendSeries(Kind::MF, kVariables / 2, 0);
     const double last = kFirst + (kHours - 1) / 24.0;
     for (auto _ : state) {
         ReadForTrend(kFirst, last, qminLimit, gHistRequest.ValueKind, gTrendSeries[0]);
@@ -252,7 +252,7 @@ void TrendStatementOnly(benchmark::State& state, bool shared)
         return;
     }
     const SqlStatement read =
-        SqlReadTrendValues(QStringLiteral("MF"), kVariables / 2, 0, kFirst, kFirst + (kHours - 1) / 24.0, 0);
+        SqlReadTrendValues(Kind::MF, kVariables / 2, 0, kFirst, kFirst + (kHours - 1) / 24.0, 0);
     for (auto _ : state) {
         const Recordset rows = OpenRecordset(HistoryHandle(), read);
         if (rows.recordCount() != kHours)

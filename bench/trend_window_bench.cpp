@@ -35,7 +35,7 @@ void FillSeries()
     gTrend.LastPeriodStart = end - 1.0 / 24;
     ChooseTrendPeriod(gTrendAxis, DateSerial(2024, 1, 1), end - 1);
     for (int i = 0; i < 4; ++i) {
-        AddTrendSeries(QStringLiteral("T"), i + 1, 0);
+        AddTrendSeries(Kind::T, i + 1, 0);
         TrendSeries& s = gTrendSeries.last();
         s.Name = QStringLiteral("T%1").arg(i + 1);
         s.Points.reserve(kPoints);
