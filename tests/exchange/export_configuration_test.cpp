@@ -34,15 +34,15 @@ TEST_F(ExportConfigurationTest, TabsFollowTheScope)
 {
     ExportConfiguration config;
     config.Load(kScopeTask, 0);
-    EXPECT_EQ(config.tabs(), QStringList({"S", "T", "RE", "Q", "HTC", "QMIN"}));
+    EXPECT_EQ(config.tabs(), QList<Kind>({Kind::S, Kind::T, Kind::RE, Kind::Q, Kind::HTC, Kind::QMIN}));
     EXPECT_EQ(config.InitialTab(QStringLiteral("Q")), 3);
     EXPECT_EQ(config.InitialTab(QStringLiteral("P")), 0);
     config.Load(kScopeNode, 1);
-    EXPECT_EQ(config.tabs(), QStringList({"S", "RE"}));
+    EXPECT_EQ(config.tabs(), QList<Kind>({Kind::S, Kind::RE}));
     config.Load(kScopeStream, 1);
-    EXPECT_EQ(config.tabs(), QStringList({"S"}));
+    EXPECT_EQ(config.tabs(), QList<Kind>({Kind::S}));
     StringTable table;
-    config.FillRates(QStringLiteral("S"), table);
+    config.FillRates(Kind::S, table);
     EXPECT_EQ(table.Upper1(), 0);
     EXPECT_EQ(table.At(0, 0), QStringLiteral("S1"));
 }
@@ -52,7 +52,7 @@ TEST_F(ExportConfigurationTest, AnErrorCellStoresItsSizeOrMinusItsPercentage)
     ExportConfiguration config;
     config.Load(kScopeTask, 0);
     StringTable table;
-    config.FillRates(QStringLiteral("T"), table);
+    config.FillRates(Kind::T, table);
     ASSERT_EQ(table.At(0, 0), QStringLiteral("T1"));
     const struct {
         const char* text;
@@ -60,7 +60,7 @@ TEST_F(ExportConfigurationTest, AnErrorCellStoresItsSizeOrMinusItsPercentage)
     } cases[] = {{"2.5%", -2.5}, {"", 0}, {"-4", 4}, {"1.5", 1.5}, {"x", 1.5}, {"-3%", -3}};
     for (const auto& c : cases) {
         table(0, 3) = QLatin1String(c.text);
-        config.CommitMainCell(QStringLiteral("T"), table, 0, 3);
+        config.CommitMainCell(Kind::T, table, 0, 3);
         EXPECT_DOUBLE_EQ(gTask.Temperatures.MaxError[1], c.stored) << c.text;
     }
 }
@@ -70,20 +70,20 @@ TEST_F(ExportConfigurationTest, TagsTakeTheVariableUnitAndPowerUnitsPerSecond)
     ExportConfiguration config;
     config.Load(kScopeTask, 0);
     StringTable table;
-    config.FillRates(QStringLiteral("Q"), table);
+    config.FillRates(Kind::Q, table);
     table(0, 5) = QStringLiteral("QE9");
     table(0, 6) = QStringLiteral("gw");
-    config.CommitMainCell(QStringLiteral("Q"), table, 0, 5);
+    config.CommitMainCell(Kind::Q, table, 0, 5);
     EXPECT_EQ(gTask.Exchangers.HeatDutyTag[1], QStringLiteral("QE9[GJ/S]"));
-    config.FillRates(QStringLiteral("T"), table);
+    config.FillRates(Kind::T, table);
     table(1, 5) = QStringLiteral("TT2");
     table(1, 6).clear();
-    config.CommitMainCell(QStringLiteral("T"), table, 1, 5);
+    config.CommitMainCell(Kind::T, table, 1, 5);
     EXPECT_EQ(gTask.Temperatures.ExportTag[2], QStringLiteral("TT2[C]"));
     EXPECT_EQ(table(1, 6), QStringLiteral("C"));
     EXPECT_EQ(table(1, 4), QStringLiteral("TRG"));
     table(1, 5).clear();
-    config.CommitMainCell(QStringLiteral("T"), table, 1, 5);
+    config.CommitMainCell(Kind::T, table, 1, 5);
     EXPECT_EQ(gTask.Temperatures.ExportTag[2], QString());
     EXPECT_EQ(table(1, 4), QString());
 }
@@ -93,18 +93,18 @@ TEST_F(ExportConfigurationTest, ConcentrationsChangeOnlyAtTheirOwnMaster)
     ExportConfiguration config;
     config.Load(kScopeTask, 0);
     StringTable table;
-    config.FillSecondTable(QStringLiteral("S"), 3, table);
+    config.FillSecondTable(Kind::S, 3, table);
     table(1, 2) = QStringLiteral("70");
     table(1, 5) = QStringLiteral("XB3");
-    config.CommitSecondCell(QStringLiteral("S"), 3, table, 1, 2);
-    config.CommitSecondCell(QStringLiteral("S"), 3, table, 1, 5);
+    config.CommitSecondCell(Kind::S, 3, table, 1, 2);
+    config.CommitSecondCell(Kind::S, 3, table, 1, 5);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 2), 60);
     EXPECT_EQ(gTask.Components.ConcExportTag.At(3, 2), QString());
-    config.FillSecondTable(QStringLiteral("S"), 1, table);
+    config.FillSecondTable(Kind::S, 1, table);
     table(1, 2) = QStringLiteral("70");
     table(1, 5) = QStringLiteral("XB1");
-    config.CommitSecondCell(QStringLiteral("S"), 1, table, 1, 2);
-    config.CommitSecondCell(QStringLiteral("S"), 1, table, 1, 5);
+    config.CommitSecondCell(Kind::S, 1, table, 1, 2);
+    config.CommitSecondCell(Kind::S, 1, table, 1, 5);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 2), 70);
     EXPECT_EQ(gTask.Components.ConcExportTag(1, 2), QStringLiteral("XB1[%]"));
 }
@@ -117,9 +117,9 @@ TEST_F(ExportConfigurationTest, EmptyTargetCodesRefuseTheirKinds)
     ASSERT_TRUE(config.HasTarget());
     EXPECT_TRUE(config.TargetRefusesValue(2));
     EXPECT_FALSE(config.TargetRefusesValue(0));
-    EXPECT_TRUE(config.TargetRefusesKind(QStringLiteral("V")));
-    EXPECT_FALSE(config.TargetRefusesKind(QStringLiteral("T")));
-    EXPECT_FALSE(config.TargetRefusesKind(QStringLiteral("QMIN")));
+    EXPECT_TRUE(config.TargetRefusesKind(Kind::V));
+    EXPECT_FALSE(config.TargetRefusesKind(Kind::T));
+    EXPECT_FALSE(config.TargetRefusesKind(Kind::QMIN));
 }
 
 TEST_F(ExportConfigurationTest, TheBasisAfterOkIsTheChosenItemPlusOne)
@@ -130,7 +130,7 @@ TEST_F(ExportConfigurationTest, TheBasisAfterOkIsTheChosenItemPlusOne)
     EXPECT_EQ(config.BasisAfterOk(true, -1), 0);
     EXPECT_EQ(config.BasisAfterOk(true, -2), 0);
     EXPECT_EQ(config.BasisAfterOk(false, 1), 0);
-    config.SetOut(QStringLiteral("C"), true);
+    config.SetOut(Kind::C, true);
     config.AcceptOuts();
     EXPECT_EQ(gTask.OutOfExport[3], 1);
     EXPECT_EQ(config.BasisAfterOk(true, 1), 0);
