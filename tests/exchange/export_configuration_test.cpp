@@ -1,6 +1,7 @@
 // The logic of the export configuration dialog without its window: the tabs
 // of each scope, the cell write-back and the composed export tags, the
 // exclusions a target refuses, the basis after OK and the first fault of OK.
+#include "core/appinfo/appinfo.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
@@ -45,6 +46,41 @@ TEST_F(ExportConfigurationTest, TabsFollowTheScope)
     config.FillRates(Kind::S, table);
     EXPECT_EQ(table.Upper1(), 0);
     EXPECT_EQ(table.At(0, 0), QStringLiteral("S1"));
+}
+
+TEST(DefinitionTabKinds, OnlyTheUserListsCarryTheirOwnTypeAndTolerance)
+{
+    for (int k = int(Kind::None); k <= int(Kind::Hash); ++k) {
+        const Kind kind = Kind(k);
+        const bool listed = kind == Kind::S || kind == Kind::T || kind == Kind::P || kind == Kind::X ||
+                            kind == Kind::EPS || kind == Kind::V;
+        EXPECT_EQ(IsVariableListKind(kind), listed) << KindCode(kind).toStdString();
+    }
+}
+
+TEST_F(ExportConfigurationTest, TheRequestedTabIsReadAsTheOldTextWas)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    const struct {
+        const char* requested;
+        int tab;
+    } cases[] = {{"Q", 3}, {" q ", 3}, {"htc", 4}, {"QMIN", 5}, {"RE", 2}, {"P", 0}, {"ZZ", 0}, {"", 0}, {"CHI", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(config.InitialTab(QLatin1String(c.requested)), c.tab) << c.requested;
+}
+
+TEST_F(ExportConfigurationTest, EveryKindKeepsItsExclusionPosition)
+{
+    // The positions in OutOfExport are those of the kind codes in gKindList.
+    for (int i = 0; i < gKindList.size(); ++i)
+        EXPECT_EQ(ExportConfiguration::KindPosition(ParseKind(gKindList.at(i))), i) << gKindList.at(i).toStdString();
+    EXPECT_EQ(ExportConfiguration::KindPosition(Kind::S), -1);
+    EXPECT_EQ(ExportConfiguration::KindPosition(Kind::None), -1);
+    EXPECT_EQ(ExportConfiguration::KindPosition(Kind::Result), -1);
+    EXPECT_EQ(ExportConfiguration::ExclusionKinds(Kind::S), QList<Kind>({Kind::MF, Kind::HF, Kind::M}));
+    EXPECT_EQ(ExportConfiguration::ExclusionKinds(Kind::RE), QList<Kind>());
+    EXPECT_EQ(ExportConfiguration::ExclusionKinds(Kind::HTC), QList<Kind>({Kind::HTC}));
 }
 
 TEST_F(ExportConfigurationTest, AnErrorCellStoresItsSizeOrMinusItsPercentage)
