@@ -32,17 +32,8 @@ std::optional<double> cellMaxError(const QString& text)
 
 bool IsVariableListKind(Kind kind)
 {
-    switch (kind) {
-    case Kind::S:
-    case Kind::T:
-    case Kind::P:
-    case Kind::X:
-    case Kind::EPS:
-    case Kind::V:
-        return true;
-    default:
-        return false;
-    }
+    // The stream list and the kinds T to V of the measured variables.
+    return kind == Kind::S || (kind >= Kind::T && kind <= Kind::V);
 }
 
 DefinitionTabs::DefinitionTabs(DefinitionTabPlan plan) : plan_(std::move(plan)) {}
