@@ -79,7 +79,7 @@ bool DefinitionTabs::kindHasItems(Kind kind) const
     if (kind == Kind::QMIN)
         return true;
     if (IsVariableListKind(kind))
-        return GetVariableCount(KindCode(kind)) > 0;
+        return GetVariableCount(kind) > 0;
     if (kind == Kind::RE)
         return t.Reactions.Count > 0 && t.Reactors.Count > 0 && t.Nodes.Count > 0;
     if (kind == Kind::Q || kind == Kind::HTC)
@@ -190,7 +190,7 @@ void DefinitionTabs::FillRates(Kind kind, StringTable& table) const
         return;
     }
     QStringList names;
-    if (const VariableList* list = IsVariableListKind(kind) ? GetUserVariableList(KindCode(kind)) : nullptr)
+    if (const VariableList* list = IsVariableListKind(kind) ? GetUserVariableList(kind) : nullptr)
         names = ListNamesFromOne(list->Name, list->Count);
     else if (kind == Kind::RE || kind == Kind::IMB)
         names = ListNamesFromOne(t.Nodes.Id, t.Nodes.Count);
@@ -205,36 +205,35 @@ int DefinitionTabs::RowItem(Kind kind, const StringTable& table, int row)
     if (name.isEmpty())
         return 0;
     if (kind == Kind::RE || kind == Kind::IMB)
-        return FindVariableIndex(KindCode(Kind::N), name);
+        return FindVariableIndex(Kind::N, name);
     if (kind == Kind::QMIN)
         return 1;
-    return FindVariableIndex(KindCode(kind), name);
+    return FindVariableIndex(kind, name);
 }
 
 int DefinitionTabs::RowComponent(const StringTable& table, int row)
 {
     const QString name = table.At(row, DefCol::Name).trimmed();
-    return name.isEmpty() ? 0 : FindVariableIndex(KindCode(Kind::C), QString(), name);
+    return name.isEmpty() ? 0 : FindVariableIndex(Kind::C, QString(), name);
 }
 
 void DefinitionTabs::WriteMeasuredCell(Kind kind, int index, int second, int column, const QString& text)
 {
     const QString t = text.trimmed();
-    const QString& code = KindCode(kind);
     double number = 0;
     switch (column) {
     case DefCol::Type:
         // A cleared type cell leaves the stored type until a new one is typed.
         if (!t.isEmpty())
-            SetMeasurementText(code, index, second, t.toUpper());
+            SetMeasurementText(kind, index, second, t.toUpper());
         break;
     case DefCol::Value:
         if (TryParseNumber(t, number) && (kind != Kind::C || number >= 0))
-            SetMeasuredValue(code, index, second, number);
+            SetMeasuredValue(kind, index, second, number);
         break;
     case DefCol::Error:
         if (const std::optional<double> error = cellMaxError(t))
-            SetMeasurementError(code, index, second, *error);
+            SetMeasurementError(kind, index, second, *error);
         break;
     default:
         break;

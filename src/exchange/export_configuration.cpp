@@ -114,9 +114,9 @@ int ExportConfiguration::SecondRowItem(Kind kind, int item, const StringTable& t
 {
     const QString name = table.At(row, 0).trimmed();
     if (kind == Kind::S)
-        return FindVariableIndex(KindCode(Kind::C), QString(), name);
+        return FindVariableIndex(Kind::C, QString(), name);
     if (kind == Kind::RE)
-        return FindVariableIndex(KindCode(Kind::RE), ValueAt(gTask.Nodes.Id, item), name);
+        return FindVariableIndex(Kind::RE, ValueAt(gTask.Nodes.Id, item), name);
     return name.toInt();
 }
 
@@ -217,18 +217,17 @@ void ExportConfiguration::WriteBackSecondRows(Kind kind, int item, StringTable& 
     }
     if (IsEmptyTable(table) || !IsSecondGridEditable(kind, item))
         return;
-    const QString& c = KindCode(Kind::C);
     for (int row = 0; row <= table.Upper1(); ++row) {
         if (kind == Kind::S) {
             const int component = SecondRowItem(kind, item, table, row);
             if (component < 1)
                 continue;
             const QString type = table(row, 1).trimmed().toUpper();
-            SetMeasurementText(c, item, component, type);
+            SetMeasurementText(Kind::C, item, component, type);
             double number = 0;
             if (TryParseNumber(table(row, 2).trimmed(), number))
-                SetMeasuredValue(c, item, component, number);
-            SetMeasurementError(c, item, component, ParseTolerance(type, table(row, 3).trimmed()));
+                SetMeasuredValue(Kind::C, item, component, number);
+            SetMeasurementError(Kind::C, item, component, ParseTolerance(type, table(row, 3).trimmed()));
         }
         ComposeSecondTag(kind, item, table, row);
     }

@@ -140,7 +140,7 @@ void StoreExportTag(Kind k, int index, int secondIndex, const QString& tag)
         if (index >= 1 && index <= t.Streams.Count && t.Master.value(index) == index &&
             t.Components.ConcExportTag.Contains(index, secondIndex))
             t.Components.ConcExportTag(index, secondIndex) = tag;
-    } else if (VariableList* list = GetUserVariableList(KindCode(k))) {
+    } else if (VariableList* list = GetUserVariableList(k)) {
         if (index >= 1 && index <= list->Count)
             list->ExportTag[index] = tag;
     } else if (k == Kind::NR || k == Kind::RE) {

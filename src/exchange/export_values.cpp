@@ -11,10 +11,10 @@ namespace voran {
 
 namespace {
 
-// The code an entry's variable is read by: S for every stream kind.
-const QString& itemKind(Kind kind)
+// The kind an entry's variable is read by: S for every stream kind.
+Kind itemKind(Kind kind)
 {
-    return KindCode(IsStreamKind(kind) ? Kind::S : kind);
+    return IsStreamKind(kind) ? Kind::S : kind;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ QString extentToken(const ResultEntry& e)
 
 QString variableText(const ResultEntry& e, ExportValuesMode mode)
 {
-    const QString token = e.Kind == Kind::RE ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
+    const QString token = e.Kind == Kind::RE ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, KindCode(itemKind(e.Kind)));
     if (mode == ExportValuesMode::Lookup)
         return token;
     QString description = e.Description;

@@ -42,9 +42,9 @@ double ReadHistoryVariableValue(Kind kind, int item, int component, const QStrin
             info.FlowBasis = GetAmountKind(found.Unit);
         return converted.value();
     }
-    info.Type = GetMeasurementText(code, item, component);
+    info.Type = GetMeasurementText(variable, item, component);
     info.Label = GetText(1803) + Bracketed(GetVariableUnit(code, item));
-    return GetMeasuredValue(code, item, component);
+    return GetMeasuredValue(variable, item, component);
 }
 
 }  // namespace voran

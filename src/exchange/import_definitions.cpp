@@ -186,18 +186,17 @@ void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
 {
     if (!IsConcEditable(stream) || IsEmptyTable(table))
         return;
-    const QString& c = KindCode(Kind::C);
     for (int row = 0; row <= table.Upper1(); ++row) {
         const int component = RowComponent(table, row);
         if (component < 1)
             continue;
         const QString type = table(row, ImpCol::Type).trimmed().toUpper();
         if (!type.isEmpty())
-            SetMeasurementText(c, stream, component, type);
+            SetMeasurementText(Kind::C, stream, component, type);
         double number = 0;
         if (TryParseNumber(table(row, ImpCol::Value).trimmed(), number) && number >= 0)
-            SetMeasuredValue(c, stream, component, number);
-        SetMeasurementError(c, stream, component, ParseTolerance(type, table(row, ImpCol::Error)));
+            SetMeasuredValue(Kind::C, stream, component, number);
+        SetMeasurementError(Kind::C, stream, component, ParseTolerance(type, table(row, ImpCol::Error)));
         QString definition;
         if (!table(row, ImpCol::Source).trimmed().isEmpty() && !table(row, ImpCol::Tag).trimmed().isEmpty()) {
             if (table(row, ImpCol::Unit).trimmed().isEmpty())
@@ -209,7 +208,7 @@ void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
             for (int col = ImpCol::Source; col <= ImpCol::Reference; ++col)
                 table(row, col).clear();
         }
-        SetMeasurementTextByKind(c, stream, component, definition);
+        SetMeasurementTextByKind(KindCode(Kind::C), stream, component, definition);
     }
 }
 

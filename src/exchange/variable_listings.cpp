@@ -142,17 +142,16 @@ QStringList BuildVariableGridRow(bool import, Kind kind, const QString& name)
     if (name.isEmpty())
         return cells;
     cells[0] = name;
-    const QString& code = KindCode(kind);
-    const int index = FindVariableIndex(code, name);
+    const int index = FindVariableIndex(kind, name);
     if (index < 1)
         return cells;
     QString definition, exportTag;
     if (IsVariableListKind(kind)) {
-        const VariableList* list = GetUserVariableList(code);
-        const QString type = GetMeasurementText(code, index).toUpper();
+        const VariableList* list = GetUserVariableList(kind);
+        const QString type = GetMeasurementText(kind, index).toUpper();
         cells[1] = type;
-        cells[2] = singleText(GetMeasuredValue(code, index));
-        cells[3] = FormatTolerance(type, GetMeasurementError(code, index));
+        cells[2] = singleText(GetMeasuredValue(kind, index));
+        cells[3] = FormatTolerance(type, GetMeasurementError(kind, index));
         definition = list ? ValueAt(list->Source, index) : QString();
         exportTag = list ? ValueAt(list->ExportTag, index) : QString();
     } else if (kind == Kind::Q || kind == Kind::HTC) {
@@ -164,7 +163,7 @@ QStringList BuildVariableGridRow(bool import, Kind kind, const QString& name)
     } else {
         return cells;
     }
-    const QString unit = GetVariableUnit(code, index);
+    const QString unit = GetVariableUnit(KindCode(kind), index);
     if (import)
         putDefinition(cells, definition, unit);
     else
@@ -399,7 +398,7 @@ bool ListVariableDefinitionsOfKind(bool import, Kind kind, StringTable& table, S
         return false;
     }
     if (IsVariableListKind(kind)) {
-        const VariableList* list = GetUserVariableList(KindCode(kind));
+        const VariableList* list = GetUserVariableList(kind);
         names = taskNames(list->Name, list->Count);
         more = kind == Kind::S && t.Components.Count > 1;
     } else if (kind == Kind::RE) {
@@ -426,11 +425,10 @@ bool IsVariableRowComplete(Kind kind, int index, int& column)
     column = -1;
     if (kind == Kind::RE || kind == Kind::Q || kind == Kind::HTC)
         return true;
-    const QString& code = KindCode(kind);
-    const QString type = GetMeasurementText(code, index).toUpper();
-    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(code, index)) && !IsStreamKind(kind))
+    const QString type = GetMeasurementText(kind, index).toUpper();
+    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(kind, index)) && !IsStreamKind(kind))
         column = 2;
-    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(code, index)))
+    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(kind, index)))
         column = 3;
     return column < 0;
 }
@@ -442,11 +440,10 @@ bool IsComponentRowComplete(Kind kind, int stream, int component, int& column)
         return true;
     if (kind == Kind::S && ValueAt(gTask.Master, stream) != stream)
         return true;
-    const QString& c = KindCode(Kind::C);
-    const QString type = GetMeasurementText(c, stream, component).toUpper();
-    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(c, stream, component)))
+    const QString type = GetMeasurementText(Kind::C, stream, component).toUpper();
+    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(Kind::C, stream, component)))
         column = 2;
-    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(c, stream, component)))
+    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(Kind::C, stream, component)))
         column = 3;
     return column < 0;
 }

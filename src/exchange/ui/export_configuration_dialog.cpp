@@ -432,9 +432,9 @@ void frmExp::showVariable(bool second)
     } else {
         const int item = ExportConfiguration::RowItem(kind_, table, row);
         if (IsVariableListKind(kind_))
-            description = GetVariableText(KindCode(kind_), item);
+            description = GetVariableText(kind_, item);
         else if (kind_ == Kind::Q || kind_ == Kind::HTC)
-            description = GetVariableText(QStringLiteral("E"), item);
+            description = GetVariableText(Kind::E, item);
         else if (kind_ == Kind::RE || kind_ == Kind::IMB)
             description = ValueAt(gTask.Nodes.FullName, item);
         else

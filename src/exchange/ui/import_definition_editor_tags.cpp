@@ -335,12 +335,12 @@ void frmImp::SetImportTag(const QString& source, const QString& tag, Kind kind, 
     QString description;
     QString unit;
     if (component > 0) {
-        name = GetVariableName(QStringLiteral("C"), variable, component);
-        description = GetVariableText(QStringLiteral("C"), variable, component);
+        name = GetVariableName(Kind::C, variable, component);
+        description = GetVariableText(Kind::C, variable, component);
         unit = GetVariableUnit(QStringLiteral("C"), variable);
     } else {
-        name = GetVariableName(code, variable);
-        description = GetVariableText(code, variable);
+        name = GetVariableName(kind, variable);
+        description = GetVariableText(kind, variable);
         unit = GetVariableUnit(code, variable);
     }
     sbrHelp_->setPanelCaption(1, u' ' + name);
