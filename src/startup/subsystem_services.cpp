@@ -67,9 +67,7 @@ void installRunServices()
     s.ImportMeasuredValues = [](StatusPanels* form, int method, int mode, const bool& stop, QString& message) {
         return ImportMeasuredValues(ProgramTaskRecords(), form, method, mode, stop, message, gGridData);
     };
-    s.ReadHistoryValue = [](const QString& kind, int item, int component, const QString& time, HistoryReadInfo& info) {
-        return ReadHistoryVariableValue(ParseKind(kind), item, component, time, info);
-    };
+    s.ReadHistoryValue = ReadHistoryVariableValue;
     s.HistoryHasPeriods = IsHistoryNotEmpty;
     s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
     s.CallerPanels = [] { return gCallerForm; };
@@ -112,9 +110,7 @@ void installVariantServices()
     variantCalculation().offerExport = [](StatusPanels* form) {
         variants::SaveVariantTaskCopy(ProgramTaskRecords(), form);
     };
-    variantEngine().evaluatePreprocessing = [](Kind kind, int item, int component) {
-        return EvaluateUdfValuesOfKind(KindCode(kind), item, component);
-    };
+    variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.
     whatIfServices().loadResults = LoadWhatIfResults;
 }
