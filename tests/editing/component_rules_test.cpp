@@ -189,3 +189,89 @@ TEST_F(ComponentRules, AddAppendsANumberedItemAndDeleteTakesItsRow)
     EXPECT_EQ(table.Upper1(), 1);
     EXPECT_EQ(table.At(1, kCompName), QStringLiteral("C3"));
 }
+
+TEST_F(ComponentRules, TheMembersWithAVariableAreStoredInTableOrderAndReadBack)
+{
+    struct Case {
+        const char* typeCode;
+        QStringList variables;  // per member: Ethane, Methane, Nitrogen
+        int count;              // the stored count
+        QStringList members;    // the stored members
+    };
+    const Case cases[] = {
+        {"-1", {"V1", "", " V2 "}, -2, {"Ethane", "Nitrogen"}},
+        {"1", {"", "V3", ""}, 1, {"Methane"}},
+        {"-1", {"", "", ""}, 0, {}},
+        {"0", {"V1", "V2", "V3"}, 0, {}},
+        {"", {"V1", "V2", "V3"}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        test::TaskWithComponents({"Natural gas"});
+        EntryComposition entry = LoadEntryComposition(1, QStringLiteral("Natural gas"));
+        ASSERT_EQ(entry.table.Upper1(), 2) << c.typeCode;
+        for (int r = 0; r < 3; ++r)
+            entry.table(r, kMemberVariable) = c.variables[r];
+        AcceptComposition(QLatin1String(c.typeCode), 1, entry.table);
+        const ComponentList& t = gTask.Components;
+        EXPECT_EQ(t.CompositionCount[1], c.count) << c.typeCode;
+        for (int k = 0; k < c.members.size(); ++k) {
+            EXPECT_EQ(t.CompositionName(1, k + 1), c.members[k]) << c.typeCode;
+            EXPECT_FALSE(FormulaVariable(t.CompositionAmount(1, k + 1)).isEmpty()) << c.typeCode;
+        }
+        // What was stored is what the editor shows again.
+        const EntryComposition again = LoadEntryComposition(1, QStringLiteral("Natural gas"));
+        EXPECT_EQ(again.typeCode, QStringLiteral("-1"));
+        for (int r = 0; r < 3; ++r) {
+            const bool stored = c.count != 0 && !c.variables[r].trimmed().isEmpty();
+            EXPECT_EQ(again.table.At(r, kMemberVariable), stored ? c.variables[r].trimmed() : QString())
+                << c.typeCode << " " << r;
+        }
+    }
+}
+
+TEST_F(ComponentRules, BindingAnotherNameEmptiesTheCompositionAndTheHeatingValue)
+{
+    const struct {
+        const char* name;
+        bool kept;
+    } cases[] = {{"Natural gas", true}, {"Fuel blend", false}, {"", false}};
+    for (const auto& c : cases) {
+        test::TaskWithComponents({"Natural gas"});
+        EntryComposition entry = LoadEntryComposition(1, QStringLiteral("Natural gas"));
+        entry.table(0, kMemberVariable) = QStringLiteral("V1");
+        AcceptComposition(entry.typeCode, 1, entry.table);
+        SetHeatingValue(1, QStringLiteral("V2"), false);
+        BindComponent(1, QLatin1String(c.name));
+        const ComponentList& t = gTask.Components;
+        EXPECT_EQ(t.DatabaseName[1], QLatin1String(c.name));
+        EXPECT_EQ(t.CompositionCount[1], c.kept ? -1 : 0) << c.name;
+        EXPECT_EQ(t.CompositionName(1, 1).isEmpty(), !c.kept) << c.name;
+        EXPECT_EQ(t.HeatingValue[1].isEmpty(), !c.kept) << c.name;
+    }
+}
+
+TEST_F(ComponentRules, TheHeatingValueIsTheLowerOrTheHigherOne)
+{
+    const struct {
+        const char* typeCode;
+        const char* variable;
+        bool higher;
+        const char* lower;   // what the editor shows again
+        const char* upper;
+    } cases[] = {
+        {"-1", "V1", false, "V1", ""},
+        {"-1", " V2 ", true, "", "V2"},
+        {"1", "V3", true, "", "V3"},
+        {"-1", "", true, "", ""},
+        {"0", "V1", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        test::TaskWithComponents({"Natural gas"});
+        SetHeatingValue(1, QLatin1String(c.variable), c.higher);
+        const QString stored = gTask.Components.HeatingValue[1];
+        EXPECT_EQ(stored.startsWith(u'+'), c.higher && *c.variable) << c.variable;
+        const HeatingValueNames names = AppendCHeatFormula(QLatin1String(c.typeCode), 1);
+        EXPECT_EQ(names.lower, QLatin1String(c.lower)) << c.typeCode << c.variable;
+        EXPECT_EQ(names.higher, QLatin1String(c.upper)) << c.typeCode << c.variable;
+    }
+}
