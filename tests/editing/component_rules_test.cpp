@@ -215,8 +215,8 @@ TEST_F(ComponentRules, TheMembersWithAVariableAreStoredInTableOrderAndReadBack)
         const ComponentList& t = gTask.Components;
         EXPECT_EQ(t.CompositionCount[1], c.count) << c.typeCode;
         for (int k = 0; k < c.members.size(); ++k) {
-            EXPECT_EQ(t.CompositionName(1, k + 1), c.members[k]) << c.typeCode;
-            EXPECT_FALSE(FormulaVariable(t.CompositionAmount(1, k + 1)).isEmpty()) << c.typeCode;
+            EXPECT_EQ(t.CompositionName.At(1, k + 1), c.members[k]) << c.typeCode;
+            EXPECT_FALSE(FormulaVariable(t.CompositionAmount.At(1, k + 1)).isEmpty()) << c.typeCode;
         }
         // What was stored is what the editor shows again.
         const EntryComposition again = LoadEntryComposition(1, QStringLiteral("Natural gas"));
@@ -245,7 +245,7 @@ TEST_F(ComponentRules, BindingAnotherNameEmptiesTheCompositionAndTheHeatingValue
         const ComponentList& t = gTask.Components;
         EXPECT_EQ(t.DatabaseName[1], QLatin1String(c.name));
         EXPECT_EQ(t.CompositionCount[1], c.kept ? -1 : 0) << c.name;
-        EXPECT_EQ(t.CompositionName(1, 1).isEmpty(), !c.kept) << c.name;
+        EXPECT_EQ(t.CompositionName.At(1, 1).isEmpty(), !c.kept) << c.name;
         EXPECT_EQ(t.HeatingValue[1].isEmpty(), !c.kept) << c.name;
     }
 }
