@@ -152,7 +152,7 @@ public:
             exportUnit = v.taskUnit;
         if (ownTag.isEmpty() && gTask.OutOfExportValues.value(3) != 0)
             return true;
-        const QString generated = GetTargetTagText(v.valueKind, v.index, v.subIndex, target_);
+        const QString generated = GetTargetTagText(ParseKind(v.valueKind), v.index, v.subIndex, target_);
         importTag_ = importTag;
         importUnit_ = importUnit;
         importPending_ = true;
@@ -284,10 +284,11 @@ int GetTaskVariableArrays(QList<MeasuredVariable>& list, ListedError error)
         const MeasurementSpec d = GetVariableMeasurement(kind, index, component);
         if (d.Tag.isEmpty())
             return;
-        const double errorValue = error == ListedError::Maximum ? GetMeasurementError(kind, index, component)
-                                                                : GetVariableExtraValue(kind, index, component);
-        list.append({d.Source, d.Tag, index, component, listedKind, GetMeasurementText(kind, index, component),
-            GetMeasuredValue(kind, index, component), GetReconciledValue(kind, index, component), errorValue, d.Unit,
+        const Kind k = ParseKind(kind);
+        const double errorValue = error == ListedError::Maximum ? GetMeasurementError(k, index, component)
+                                                                : GetVariableExtraValue(k, index, component);
+        list.append({d.Source, d.Tag, index, component, listedKind, GetMeasurementText(k, index, component),
+            GetMeasuredValue(k, index, component), GetReconciledValue(k, index, component), errorValue, d.Unit,
             d.Threshold, d.Flag, d.Reference});
     };
     const QString stream = QStringLiteral("S"), concentration = QStringLiteral("C");

@@ -24,11 +24,11 @@ int FillFromHistory(Table2D<QString>& table, const QString& end)
         const QString kind = table.At(r, 0).trimmed().toUpper();
         const QString name = table.At(r, 1).trimmed();
         int item = 0, component = 0;
-        if (!FindTableVariable(kind, name, item, component))
+        if (!FindTableVariable(ParseKind(kind), name, item, component))
             continue;
         HistValue stored;
         double value = 0;
-        if (!QueryHistoryVariableValue(kind, item, component, end, false, QStringLiteral("MVAL"), stored) ||
+        if (!QueryHistoryVariableValue(ParseKind(kind), item, component, end, false, QStringLiteral("MVAL"), stored) ||
             !TryParseNumber(stored.Value, value))
             continue;
         table(r, 4) = stored.Value.trimmed();

@@ -159,15 +159,16 @@ TEST_F(ComponentRules, AddAppendsANumberedItemAndDeleteTakesItsRow)
     struct Case {
         const char* what;
         GridKind kind;
+        Kind items;      // the task's list the item joins
         int before;
         int row;         // the row Add returns
         const char* name;
     };
     const Case cases[] = {
-        {"the first component takes the empty table's row", GridKind::Components, 0, 0, "C1"},
-        {"a third component", GridKind::Components, 2, 2, "C3"},
-        {"the first reaction", GridKind::Reactions, 0, 0, "R1"},
-        {"the first heat function", GridKind::Functions, 0, 0, "F1"},
+        {"the first component takes the empty table's row", GridKind::Components, Kind::C, 0, 0, "C1"},
+        {"a third component", GridKind::Components, Kind::C, 2, 2, "C3"},
+        {"the first reaction", GridKind::Reactions, Kind::R, 0, 0, "R1"},
+        {"the first heat function", GridKind::Functions, Kind::F, 0, 0, "F1"},
     };
     for (const Case& c : cases) {
         QStringList names;
@@ -179,7 +180,7 @@ TEST_F(ComponentRules, AddAppendsANumberedItemAndDeleteTakesItsRow)
         EXPECT_EQ(row, c.row) << c.what;
         EXPECT_EQ(table.Upper1(), c.row) << c.what;
         EXPECT_EQ(table.At(row, 0), QLatin1String(c.name)) << c.what;
-        EXPECT_EQ(GetVariableCount(GridKindCode(c.kind)), c.before + 1) << c.what;
+        EXPECT_EQ(GetVariableCount(c.items), c.before + 1) << c.what;
     }
 
     test::TaskWithComponents({"", "", ""});

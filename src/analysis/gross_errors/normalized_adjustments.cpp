@@ -31,7 +31,7 @@ void addRow(Kind kind, int index, int component, double r, Table2D<QString>& tab
     // Grown by half its rows at a time; the analysis cuts it to count.
     if (table.Upper1() < count || table.Upper2() < kNormalizedAdjustmentColumns - 1)
         table.Resize(std::max(count, table.Upper1() + table.Upper1() / 2 + 1), kNormalizedAdjustmentColumns - 1);
-    table(count, 0) = QStringLiteral("  ") + PadTextField(GetVariableLabel(KindCode(kind), index, component), kLabelWidth, true);
+    table(count, 0) = QStringLiteral("  ") + PadTextField(GetVariableLabel(kind, index, component), kLabelWidth, true);
     table(count, 1) = FormatNumberField(r, 8, 3);
     table(count, kKeyColumn) = sortKey(r);
 }
@@ -58,7 +58,7 @@ void rescaleKeys(Table2D<QString>& table, int count, double epsA)
 QString description(const QString& labelCell)
 {
     const LabelledVariable v = ParseVariableLabel(labelCell);
-    return v.index > 0 ? GetVariableText(v.kind, v.index, 0) : QString();
+    return v.index > 0 ? GetVariableText(ParseKind(v.kind), v.index, 0) : QString();
 }
 
 void writeBody(ListingFile& file, const Table2D<QString>& table, int count)
@@ -153,7 +153,7 @@ LabelledVariable ParseVariableLabel(const QString& label)
         v.kind = QStringLiteral("N");
         v.name = between(v.name);
     }
-    v.index = FindVariableIndex(v.kind, v.name);
+    v.index = FindVariableIndex(ParseKind(v.kind), v.name);
     return v;
 }
 

@@ -13,7 +13,7 @@ int AppendListItem(GridKind kind, StringTable& table, int columns)
     if (!IsEmptyTable(table))
         EnsureTableRow(table, table.Upper1() + 1, columns);
     else
-        SetVariableCount(code, 0);
+        SetVariableCount(ParseKind(code), 0);
     IncrementItemCount(code);
     ResizeModelArrays();
     const int row = table.Upper1();

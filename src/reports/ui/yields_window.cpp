@@ -506,12 +506,12 @@ void frmYld::AddNode()
         Beep();
         return;
     }
-    const int index = FindVariableIndex(QStringLiteral("N"), node->text(0));
+    const int index = FindVariableIndex(Kind::N, node->text(0));
     const int group = CurrentGroup();
     if (group == 0 || index < 1)
         return;
     int row = 0;
-    const bool added = AddYieldRow(group, QStringLiteral("N"), QString::number(index), row);
+    const bool added = AddYieldRow(group, Kind::N, QString::number(index), row);
     FillMemberList(group, added ? row : 0); // a full macronode is left without a selection
     SetButtons();
 }

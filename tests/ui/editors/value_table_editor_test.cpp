@@ -75,7 +75,7 @@ StringTable Rows(const QList<std::pair<const char*, int>>& variables)
 {
     StringTable table;
     for (const auto& [kind, index] : variables)
-        AppendUnmeasuredRow(QLatin1String(kind), index, 0, table, true);
+        AppendUnmeasuredRow(ParseKind(QLatin1String(kind)), index, 0, table, true);
     return table;
 }
 
