@@ -25,7 +25,7 @@ double ReadHistoryVariableValue(const QString& kind, int item, int component, co
     const QString code = kind == QLatin1String("S") ? GetStreamQuantityCode(item) : kind;
     if (code == QLatin1String("M"))
         info.FlowBasis = ValueAt(gTask.FlowBasis, item);
-    const bool last = GetVariableMeasurement(code, item, component).Flag == QLatin1String("L");
+    const bool last = GetVariableMeasurement(ParseKind(code), item, component).Flag == QLatin1String("L");
     for (const char* column : {"RVAL", "MVAL"}) {
         HistValue found;
         double stored = 0;

@@ -155,14 +155,14 @@ void ImportDefinitions::WriteRateImport(const QString& kind, StringTable& table,
     const int index = RowItem(kind, table, row);
     if (index < 1)
         return;
-    SetMeasurementTextByKind(kind, index, 0, buildRowDefinition(table, row, GetVariableUnit(kind, index)));
+    SetMeasurementTextByKind(ParseKind(kind), index, 0, buildRowDefinition(table, row, GetVariableUnit(kind, index)));
 }
 
 void ImportDefinitions::ClearRateImport(const QString& kind, const StringTable& table, int row)
 {
     const int index = RowItem(kind, table, row);
     if (index >= 1)
-        SetMeasurementTextByKind(kind, index, 0, QString());
+        SetMeasurementTextByKind(ParseKind(kind), index, 0, QString());
 }
 
 void ImportDefinitions::WriteConcImport(int stream, StringTable& table, int row)
@@ -170,7 +170,7 @@ void ImportDefinitions::WriteConcImport(int stream, StringTable& table, int row)
     const int component = RowComponent(table, row);
     if (!IsConcEditable(stream) || component < 1)
         return;
-    SetMeasurementTextByKind(QStringLiteral("C"), stream, component,
+    SetMeasurementTextByKind(Kind::C, stream, component,
                              buildRowDefinition(table, row, gTask.Units.Concentration));
 }
 
@@ -178,7 +178,7 @@ void ImportDefinitions::ClearConcImport(int stream, const StringTable& table, in
 {
     const int component = RowComponent(table, row);
     if (IsConcEditable(stream) && component >= 1)
-        SetMeasurementTextByKind(QStringLiteral("C"), stream, component, QString());
+        SetMeasurementTextByKind(Kind::C, stream, component, QString());
 }
 
 void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
@@ -208,7 +208,7 @@ void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
             for (int col = ImpCol::Source; col <= ImpCol::Reference; ++col)
                 table(row, col).clear();
         }
-        SetMeasurementTextByKind(c, stream, component, definition);
+        SetMeasurementTextByKind(ParseKind(c), stream, component, definition);
     }
 }
 
@@ -259,7 +259,7 @@ void ImportDefinitions::SetRateReference(const QString& kind, StringTable& table
     if (index < 1)
         return;
     const QString r = reference.trimmed();
-    SetMeasurementTextByKind(kind, index, 0,
+    SetMeasurementTextByKind(ParseKind(kind), index, 0,
                              r.isEmpty() ? QString() : QStringLiteral("?:?[?]") + ConvertExpression(r, true).trimmed());
 }
 
@@ -318,7 +318,7 @@ std::optional<ImportDefinitionFault> ImportDefinitions::Validate() const
             const QString token = u'[' + code + u'<' + QString::number(index) + QStringLiteral(">]");
             if (!referenced.contains(token.toUpper()))
                 return std::nullopt;
-            const MeasurementSpec spec = GetVariableMeasurement(kind, index);
+            const MeasurementSpec spec = GetVariableMeasurement(ParseKind(kind), index);
             int text = 0;
             int failing = -1;
             if (!spec.Reference.trimmed().isEmpty()) {

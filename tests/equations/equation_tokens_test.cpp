@@ -86,13 +86,13 @@ TEST(EquationTokens, PartsMarkersAndNumbers)
 
 TEST(EquationTokens, Builders)
 {
-    EXPECT_EQ(BuildSimpleToken(QStringLiteral("MF"), QStringLiteral(" 4 ")), QStringLiteral("[S<4>]"));
-    EXPECT_EQ(BuildSimpleToken(QStringLiteral("T"), QStringLiteral("2")), QStringLiteral("[T<2>]"));
-    EXPECT_EQ(BuildComponentToken(QStringLiteral("C"), QStringLiteral("[S<FEED>]"), QStringLiteral("[MWC<H2O>]")),
+    EXPECT_EQ(BuildSimpleToken(Kind::MF, QStringLiteral(" 4 ")), QStringLiteral("[S<4>]"));
+    EXPECT_EQ(BuildSimpleToken(Kind::T, QStringLiteral("2")), QStringLiteral("[T<2>]"));
+    EXPECT_EQ(BuildComponentToken(Kind::C, QStringLiteral("[S<FEED>]"), QStringLiteral("[MWC<H2O>]")),
               QStringLiteral("[C<FEED:H2O>]"));
-    EXPECT_EQ(BuildComponentToken(QString(), QStringLiteral("[S<4>]"), QStringLiteral("[MWC<2>]")),
+    EXPECT_EQ(BuildComponentToken(Kind::None, QStringLiteral("[S<4>]"), QStringLiteral("[MWC<2>]")),
               QStringLiteral("<4:2>"));
-    EXPECT_TRUE(BuildComponentToken(QStringLiteral("C"), QString(), QStringLiteral("[MWC<2>]")).isEmpty());
+    EXPECT_TRUE(BuildComponentToken(Kind::C, QString(), QStringLiteral("[MWC<2>]")).isEmpty());
     EXPECT_TRUE(IsValidTokenName(QStringLiteral("FEED-1")));
     EXPECT_FALSE(IsValidTokenName(QStringLiteral("A:B")));
 }

@@ -35,7 +35,7 @@ const RefList kLists[] = {RefList::Stream,      RefList::Node,      RefList::Com
 
 QString Rewrite(const QString& text, const char* kind, int index, int second = 0)
 {
-    const PartTarget target = RemovalTargetOfKind(QString::fromLatin1(kind), second);
+    const PartTarget target = RemovalTargetOfKind(ParseKind(QString::fromLatin1(kind)), second);
     return RewriteTokensAfterDelete(text, target, index, nullptr, &FakeAuxKind);
 }
 
@@ -159,7 +159,7 @@ TEST(TokenReferences, RewritingCases)
     int invalidated = -1;
     RewriteTokensAfterDelete("[T<3>]+[D<1:2-:3:3:3>]", PartTarget{RefList::Temperature}, 3, &invalidated, &FakeAuxKind);
     EXPECT_EQ(invalidated, 2);
-    EXPECT_EQ(UpdateReferencesAfterDelete(QString(), QStringLiteral("T"), 1, 0), QString());
+    EXPECT_EQ(UpdateReferencesAfterDelete(QString(), Kind::T, 1, 0), QString());
 }
 
 TEST(TokenReferences, WhereUsedCases)
@@ -195,19 +195,19 @@ TEST(TokenReferences, WhereUsedCases)
         {"[T<1>]", "QMIN", 1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HasTokenReference(QString::fromLatin1(c.text), RemovalTargetOfKind(QString::fromLatin1(c.kind), 0),
+        EXPECT_EQ(HasTokenReference(QString::fromLatin1(c.text), RemovalTargetOfKind(ParseKind(QString::fromLatin1(c.kind)), 0),
                                     c.n, &FakeAuxKind),
                   c.found)
             << c.text << " " << c.kind << c.n;
     int nr = 0;
-    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), QStringLiteral("N"), 2, nr));
+    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), Kind::N, 2, nr));
     EXPECT_EQ(nr, 2);
     nr = 2;
-    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), QStringLiteral("R"), 1, nr));
+    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), Kind::R, 1, nr));
     nr = 3;
-    EXPECT_FALSE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), QStringLiteral("R"), 1, nr));
+    EXPECT_FALSE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), Kind::R, 1, nr));
     nr = 0;
-    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[PSEN<NR:3:1:T:1:>]"), QStringLiteral("R"), 1, nr));
-    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), QStringLiteral("E"), 1, nr));
-    EXPECT_FALSE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), QStringLiteral("Q"), 1, nr));
+    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[PSEN<NR:3:1:T:1:>]"), Kind::R, 1, nr));
+    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), Kind::E, 1, nr));
+    EXPECT_FALSE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), Kind::Q, 1, nr));
 }

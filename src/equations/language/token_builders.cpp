@@ -13,17 +13,17 @@ QString GetVariableTokenText(int index, int component, const QString& kind)
     const QString written = (ParseKind(k) == Kind::MF || ParseKind(k) == Kind::HF) ? QStringLiteral("S") : k;
     // A component token names the stream, whatever kind it was asked under.
     if (component > 0)
-        return BuildComponentToken(QStringLiteral("C"), TokenText(QStringLiteral("S"), GetVariableName(QStringLiteral("S"), index)),
+        return BuildComponentToken(Kind::C, TokenText(QStringLiteral("S"), GetVariableName(QStringLiteral("S"), index)),
                                    TokenText(QStringLiteral("MWC"), GetVariableName(QStringLiteral("MWC"), component)));
     return TokenText(written, GetVariableName(written, index));
 }
 
-QString BuildVariableToken(const QString& kind, int index, int component)
+QString BuildVariableToken(Kind kind, int index, int component)
 {
     QString content = QString::number(index);
     if (component != 0)
         content += QLatin1Char(':') + QString::number(component);
-    return GetText(184) + QLatin1Char(' ') + ConvertExpression(TokenText(kind, content), false);
+    return GetText(184) + QLatin1Char(' ') + ConvertExpression(TokenText(KindCode(kind), content), false);
 }
 
 QString ConvertStreamToken(const QString& token, bool byName)

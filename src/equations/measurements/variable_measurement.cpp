@@ -53,11 +53,11 @@ void WalkDefinitions(Task& t, const Visit& visit)
 
 }  // namespace
 
-MeasurementSpec GetVariableMeasurement(const QString& kind, int index, int component)
+MeasurementSpec GetVariableMeasurement(Kind k, int index, int component)
 {
     constexpr const char* proc = "GetVariableMeasurement";
     const TaskModel& t = gTask;
-    const Kind k = ParseKind(kind);
+    const QString& kind = KindCode(k);
     if (const VariableList* list = DefinitionListOf(t, k)) {
         if (!CheckIndex(list->Source, index, proc, kind))
             return {};
@@ -82,11 +82,11 @@ MeasurementSpec GetVariableMeasurement(const QString& kind, int index, int compo
     }
 }
 
-void SetMeasurementTextByKind(const QString& kind, int index, int component, const QString& text)
+void SetMeasurementTextByKind(Kind k, int index, int component, const QString& text)
 {
     constexpr const char* proc = "SetMeasurementTextByKind";
     TaskModel& t = gTask;
-    const Kind k = ParseKind(kind);
+    const QString& kind = KindCode(k);
     if (VariableList* list = DefinitionListOf(t, k)) {
         if (CheckIndex(list->Source, index, proc, kind))
             list->Source[index] = text;

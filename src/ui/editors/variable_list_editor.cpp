@@ -427,9 +427,9 @@ void frmList::cmdDelete_Click()
     const int position = rows_.positions().at(row);
     const QString name = gGridData.At(row, kListName).trimmed();
     QString message, firstRow;
-    if (!ConfirmNotUsed(kind_, position, message, firstRow, true)) {
+    if (!ConfirmNotUsed(ParseKind(kind_), position, message, firstRow, true)) {
         if (message.isEmpty())
-            ShowUsedInMessage(kind_, name, QString());
+            ShowUsedInMessage(ParseKind(kind_), name, QString());
         return;
     }
     if (MsgBox(T(DeleteQuestionText(kind_)) + name + QStringLiteral("' ?"), MsgButtons::YesNo, MsgIcon::Question,
@@ -478,7 +478,7 @@ void frmList::cmdInfo_Click()
         Beep();
         return;
     }
-    ShowItemUsers(kind_, rows_.positions().at(row));
+    ShowItemUsers(ParseKind(kind_), rows_.positions().at(row));
 }
 
 void frmList::cmdExcel_Click()

@@ -230,7 +230,7 @@ bool VariableListRows::deleteRow(int row)
     if (row < 0 || row >= positions_.size() || IsEmptyTable((*shown_)))
         return false;
     const int index = positions_.at(row);
-    if (!DelAccessory(kind_, index))
+    if (!DelAccessory(ParseKind(kind_.trimmed().toUpper()), index))
         return false;
     RemoveTableRow((*shown_), row);
     positions_.removeAt(row);

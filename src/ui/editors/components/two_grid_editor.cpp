@@ -287,7 +287,7 @@ int TwoGridEditor::deleteListItem()
     int item = 0, cancel = 0;
     ConfirmGridItemDelete(titleText() + QLatin1Char(':'), grids_[0], table, itemKind(), false, item, cancel);
     // The task refuses a component while reaction data that would go are still used.
-    if (cancel != 0 || item < 1 || !DelAccessory(itemKind(), item))
+    if (cancel != 0 || item < 1 || !DelAccessory(ParseKind(itemKind().trimmed().toUpper()), item))
         return 0;
     RemoveTableRow(table, item - 1);
     gGridRow = std::min(item - 1, table.Upper1());
