@@ -96,3 +96,22 @@ TEST(EquationTokens, Builders)
     EXPECT_TRUE(IsValidTokenName(QStringLiteral("FEED-1")));
     EXPECT_FALSE(IsValidTokenName(QStringLiteral("A:B")));
 }
+
+TEST(EquationTokens, HeadsReadAsKindsOnlyWhenWrittenAsACode)
+{
+    const struct {
+        const char* text;
+        Kind kind;
+    } cases[] = {
+        {"[T<1>]", Kind::T},          {"[MF<2>]", Kind::MF},       {"[C<1:2>]", Kind::C},
+        {"[UDE<3>]", Kind::UDE},      {"[QMIN<1>]", Kind::QMIN},   {"[CHI<1>]", Kind::Result},
+        {"[ T<1>]", Kind::None},      {"[t<1>]", Kind::None},      {"[T <1>]", Kind::None},
+        {"[LMTD<1:2:3:4>]", Kind::None}, {"[@TK<1>]", Kind::None}, {"[&D1<2>]", Kind::None},
+        {"[PSEN<C:1:1:T:1:>]", Kind::None},
+    };
+    for (const auto& c : cases) {
+        EquationToken token;
+        ASSERT_TRUE(FindNextToken(QString::fromLatin1(c.text), 0, token)) << c.text;
+        EXPECT_EQ(token.itemKind, c.kind) << c.text;
+    }
+}

@@ -211,3 +211,33 @@ TEST(TokenReferences, WhereUsedCases)
     EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), Kind::E, 1, nr));
     EXPECT_FALSE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), Kind::Q, 1, nr));
 }
+
+TEST(TokenReferences, RemovalTargetsByKind)
+{
+    const struct {
+        Kind kind;
+        RefList list;
+        bool handled;
+    } cases[] = {
+        {Kind::S, RefList::Stream, true},          {Kind::MF, RefList::Stream, true},
+        {Kind::HF, RefList::Stream, true},         {Kind::M, RefList::Stream, true},
+        {Kind::C, RefList::Component, true},       {Kind::T, RefList::Temperature, true},
+        {Kind::P, RefList::Pressure, true},        {Kind::X, RefList::Wetness, true},
+        {Kind::EPS, RefList::Roughness, true},     {Kind::V, RefList::Auxiliary, true},
+        {Kind::Q, RefList::Exchanger, true},       {Kind::E, RefList::Exchanger, true},
+        {Kind::HTC, RefList::None, true},          {Kind::UE, RefList::Equation, true},
+        {Kind::UDE, RefList::Equation, true},      {Kind::UF, RefList::Equation, true},
+        {Kind::F, RefList::HeatFunction, true},    {Kind::N, RefList::Reactor, true},
+        {Kind::RN, RefList::Reactor, true},        {Kind::R, RefList::Reaction, true},
+        {Kind::None, RefList::None, false},        {Kind::IMB, RefList::None, false},
+        {Kind::NR, RefList::None, false},          {Kind::QMIN, RefList::None, false},
+        {Kind::Result, RefList::None, false},      {Kind::MWC, RefList::None, false},
+    };
+    for (const auto& c : cases) {
+        bool handled = !c.handled;
+        const PartTarget target = RemovalTargetOfKind(c.kind, 2, &handled);
+        EXPECT_EQ(target.list, c.list) << KindCode(c.kind).toStdString();
+        EXPECT_EQ(handled, c.handled) << KindCode(c.kind).toStdString();
+        EXPECT_EQ(target.reactor, c.kind == Kind::R ? 2 : 0) << KindCode(c.kind).toStdString();
+    }
+}

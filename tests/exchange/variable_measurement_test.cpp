@@ -117,7 +117,7 @@ TEST_F(VariableMeasurement, TheWalkVisitsEveryDefinedVariableOnceInKindOrder)
         seen.append(v);
         names.append(DefinedVariableName(t, v));
     });
-    const QList<DefinedVariable> expected = {{"S", 2, 0}, {"C", 1, 2}, {"T", 1, 0}, {"V", 1, 0}};
+    const QList<DefinedVariable> expected = {{Kind::S, 2, 0}, {Kind::C, 1, 2}, {Kind::T, 1, 0}, {Kind::V, 1, 0}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(names, QStringList({"ALIAS", "FEED: CO2", "T1", "V1"}));
 

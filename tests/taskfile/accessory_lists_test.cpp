@@ -90,3 +90,17 @@ TEST_F(AccessoryLists, NestedCheckKeepsTheCallersChangedFlag)
     EXPECT_TRUE(CheckAccessoryListNested(Kind::P));
     EXPECT_EQ(gGridChanged, -1);
 }
+
+TEST(AccessoryListKind, PickerCodesReadTrimmedInAnyCaseWithOneStarDropped)
+{
+    const struct {
+        const char* code;
+        Kind kind;
+    } cases[] = {
+        {"C", Kind::C},   {" c* ", Kind::C},     {"T*", Kind::T},   {"eps", Kind::EPS}, {"V*", Kind::V},
+        {"R", Kind::R},   {"f", Kind::F},        {"S", Kind::S},    {"C**", Kind::None}, {"*", Kind::None},
+        {"", Kind::None}, {"UDF", Kind::None},   {"C *", Kind::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseAccessoryListKind(QString::fromLatin1(c.code)), c.kind) << c.code;
+}

@@ -53,9 +53,9 @@ void AddDefinitionRows(ItemUsers& users, Kind kind, int index)
     for (const DefinedVariable& v : FindDefinitionsReferringToKind(t, kind, index)) {
         if (IsOwnDefinition(v, kind, index))
             continue;
-        const QString description = v.kind == QLatin1String("C") ? t.Streams.Description.value(v.index)
-                                                                  : GetVariableText(v.kind, v.index);
-        AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(v.kind), DefinedVariableName(t, v),
+        const QString description = v.kind == Kind::C ? t.Streams.Description.value(v.index)
+                                                      : GetVariableText(KindCode(v.kind), v.index);
+        AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(KindCode(v.kind)), DefinedVariableName(t, v),
                    description);
     }
 }
@@ -329,9 +329,9 @@ bool HasNonUdfUsers(Kind kind, int index, QString& list)
 bool IsOwnDefinition(const DefinedVariable& variable, Kind kind, int index)
 {
     if (kind == Kind::C)
-        return variable.kind == QLatin1String("C") && variable.component == index;
+        return variable.kind == Kind::C && variable.component == index;
     const RefList list = RefListOfKind(kind);
-    return list != RefList::None && RefListOfKind(ParseKind(variable.kind)) == list && variable.index == index;
+    return list != RefList::None && RefListOfKind(variable.kind) == list && variable.index == index;
 }
 
 bool IsStreamInUserEquations(int stream)

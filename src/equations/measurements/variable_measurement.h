@@ -30,10 +30,10 @@ MeasurementSpec GetVariableMeasurement(Kind kind, int index, int component = 0);
 // list, store nothing.
 void SetMeasurementTextByKind(Kind kind, int index, int component, const QString& text);
 
-// One task variable that carries a definition: kind "S" (a stream), "C" (at
-// a stream that is its own master), "T", "P", "X", "EPS" or "V".
+// One task variable that carries a definition: kind S (a stream), C (at a
+// stream that is its own master), T, P, X, EPS or V.
 struct DefinedVariable {
-    QString kind;
+    Kind kind = Kind::None;
     int index = 0;
     int component = 0;  // for C
 
