@@ -195,8 +195,8 @@ TEST(TokenReferences, WhereUsedCases)
         {"[T<1>]", "QMIN", 1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HasTokenReference(QString::fromLatin1(c.text), RemovalTargetOfKind(ParseKind(QString::fromLatin1(c.kind)), 0),
-                                    c.n, &FakeAuxKind),
+        EXPECT_EQ(HasTokenReference(QString::fromLatin1(c.text),
+                                    RemovalTargetOfKind(ParseKind(QString::fromLatin1(c.kind)), 0), c.n, &FakeAuxKind),
                   c.found)
             << c.text << " " << c.kind << c.n;
     int nr = 0;

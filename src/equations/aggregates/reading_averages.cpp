@@ -151,7 +151,8 @@ QHash<QString, Memo>& Memos()
 
 QString MemoKey(const QString& procedure, Kind kind, const QList<Reading>& readings, const QString& source)
 {
-    QString key = procedure + QLatin1Char('|') + KindCode(kind) + QLatin1Char('|') + source + QLatin1Char('|') + gUdeName;
+    QString key =
+        procedure + QLatin1Char('|') + KindCode(kind) + QLatin1Char('|') + source + QLatin1Char('|') + gUdeName;
     for (const Reading& r : readings)
         key += QLatin1Char('|') + r.name + QLatin1Char('\t') + QString::number(r.value, 'g', 17) + QLatin1Char('\t') +
                QString::number(r.tolerance, 'g', 17);

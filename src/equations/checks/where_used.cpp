@@ -55,8 +55,8 @@ void AddDefinitionRows(ItemUsers& users, Kind kind, int index)
             continue;
         const QString description = v.kind == Kind::C ? t.Streams.Description.value(v.index)
                                                       : GetVariableText(KindCode(v.kind), v.index);
-        AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(KindCode(v.kind)), DefinedVariableName(t, v),
-                   description);
+        AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(KindCode(v.kind)),
+                   DefinedVariableName(t, v), description);
     }
 }
 
