@@ -50,7 +50,9 @@ QString extentToken(const ResultEntry& e)
 
 QString variableText(const ResultEntry& e, ExportValuesMode mode)
 {
-    const QString token = ParseKind(e.Kind) == Kind::RE ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
+    const QString token = ParseKind(e.Kind) == Kind::RE
+                              ? extentToken(e)
+                              : GetVariableTokenText(e.Index, e.SubIndex, ParseKind(itemKind(e.Kind)));
     if (mode == ExportValuesMode::Lookup)
         return token;
     QString description = e.Description;

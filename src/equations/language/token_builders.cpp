@@ -7,14 +7,13 @@
 
 namespace voran {
 
-QString GetVariableTokenText(int index, int component, const QString& kind)
+QString GetVariableTokenText(int index, int component, Kind kind)
 {
-    const QString k = kind.trimmed().toUpper();
-    const QString written = (ParseKind(k) == Kind::MF || ParseKind(k) == Kind::HF) ? QStringLiteral("S") : k;
+    const QString& written = KindCode(kind == Kind::MF || kind == Kind::HF ? Kind::S : kind);
     // A component token names the stream, whatever kind it was asked under.
     if (component > 0)
-        return BuildComponentToken(Kind::C, TokenText(QStringLiteral("S"), GetVariableName(QStringLiteral("S"), index)),
-                                   TokenText(QStringLiteral("MWC"), GetVariableName(QStringLiteral("MWC"), component)));
+        return BuildComponentToken(Kind::C, TokenText(KindCode(Kind::S), GetVariableName(KindCode(Kind::S), index)),
+                                   TokenText(KindCode(Kind::MWC), GetVariableName(KindCode(Kind::MWC), component)));
     return TokenText(written, GetVariableName(written, index));
 }
 

@@ -11,7 +11,7 @@ namespace voran {
 // The display-form token of a variable: MF and HF are written as S; with a
 // component above 0 the C token "stream name:component name"; else
 // "[" kind "<" name ">]".
-QString GetVariableTokenText(int index, int component, const QString& kind);
+QString GetVariableTokenText(int index, int component, Kind kind);
 
 // Language text 184, a blank and the display form of "[" kind "<" index ">]"
 // (with ":" component when component is not 0), for messages about a variable.

@@ -329,7 +329,7 @@ void frmImp::SetImportTag(const QString& source, const QString& tag, const QStri
 {
     if (variable <= 0)
         return;
-    const QString token = GetVariableTokenText(variable, component, kind);
+    const QString token = GetVariableTokenText(variable, component, ParseKind(kind.trimmed().toUpper()));
     QString name;
     QString description;
     QString unit;
