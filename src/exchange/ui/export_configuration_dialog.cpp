@@ -43,8 +43,8 @@ constexpr int kTagColumn = 5;
 constexpr int kUnitColumn = 6;
 constexpr int kTagLength = 40;
 constexpr int kFormWidth = 13500;
-const QString kMainKind = QStringLiteral("IMP");
-const QString kSecondKind = QStringLiteral("IMPC");
+constexpr GridKind kMainKind = GridKind::ImportRates;
+constexpr GridKind kSecondKind = GridKind::ImportConcentrations;
 
 QCheckBox* NamedCheck(QWidget* parent, const QString& name)
 {

@@ -83,8 +83,8 @@ void frmFunc::fillFunctionList()
 {
     functions_ = GetHeatFunctionTable();
     grdFunc()->setTable(&functions_);
-    DescGridColumns(grdFunc(), functions_, QStringLiteral("C2"), kFuncColumns);
-    grdFunc()->setKind(QStringLiteral("F"));
+    DescGridColumns(grdFunc(), functions_, GridKind::SecondGrid, kFuncColumns);
+    grdFunc()->setKind(GridKind::Functions);
     // The form is only ever set through the picker.
     grdFunc()->setColumnDefault(kFuncForm, QStringLiteral("1"));
     grdFunc()->setColumnButton(kFuncForm, true);
@@ -106,8 +106,8 @@ void frmFunc::fillDetails(int function, const QString& name)
             ValueAt(gTask.Auxiliaries.Name, gTask.HeatFunctions.CoefVar.At(function, kHeatCoefficient)));
     }
     grdFunc2()->setTable(&details_);
-    DescGridColumns(grdFunc2(), details_, QStringLiteral("C2"), kDetailColumns);
-    grdFunc2()->setKind(QStringLiteral("R2"));
+    DescGridColumns(grdFunc2(), details_, GridKind::SecondGrid, kDetailColumns);
+    grdFunc2()->setKind(GridKind::SecondValues);
     grdFunc2()->setColumnLocked(kDetailCaption, true);
     grdFunc2()->setColumnLocked(kDetailValue, false);
     grdFunc2()->setColumnAlignment(kDetailValue, Qt::AlignRight | Qt::AlignVCenter);

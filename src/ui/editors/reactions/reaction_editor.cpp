@@ -96,8 +96,8 @@ void frmReac::fillReactionList()
 {
     reactions_ = GetReactionTable();
     grdReac()->setTable(&reactions_);
-    DescGridColumns(grdReac(), reactions_, QStringLiteral("C"), kReacColumns);
-    grdReac()->setKind(QStringLiteral("R"));
+    DescGridColumns(grdReac(), reactions_, GridKind::Components, kReacColumns);
+    grdReac()->setKind(GridKind::Reactions);
     grdReac()->setApproxCount(reactions_.Upper1() + 1);
     grdReac()->refreshRows();
     setColumnFractions(0, {0.3, 0.7});
@@ -114,8 +114,8 @@ void frmReac::fillCoefficients(int reaction, const QString& name)
         heat_.variable->setText(AuxiliaryName(ValueAt(gTask.Reactions.HeatVar, reaction)));
     }
     grdReac2()->setTable(&coefficients_);
-    DescGridColumns(grdReac2(), coefficients_, QStringLiteral("C2"), kCoefColumns);
-    grdReac2()->setKind(QStringLiteral("R2"));
+    DescGridColumns(grdReac2(), coefficients_, GridKind::SecondGrid, kCoefColumns);
+    grdReac2()->setKind(GridKind::SecondValues);
     grdReac2()->setColumnButton(kCoefVariable, true);
     grdReac2()->setColumnAlignment(kCoefValue, Qt::AlignRight | Qt::AlignVCenter);
     grdReac2()->setColumnDefault(kCoefValue, QStringLiteral("0"));

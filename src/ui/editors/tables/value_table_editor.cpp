@@ -126,7 +126,7 @@ void frmEdit::fillEditor()
 
     const bool empty = IsEmptyTable(gGridData);
     grdEdit_->setTable(&gGridData);
-    DescGridColumns(grdEdit_, gGridData, gEdit.GridKind, kShownColumns);
+    DescGridColumns(grdEdit_, gGridData, ParseGridKind(gEdit.GridKind), kShownColumns);
     for (int c = 0; c < kShownColumns; ++c)
         grdEdit_->setColumnLocked(c, isImprop() ? c <= kTypeColumn : c != kValueColumn);
     grdEdit_->setColumnAlignment(kValueColumn, Qt::AlignRight | Qt::AlignVCenter);
