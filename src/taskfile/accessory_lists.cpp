@@ -21,7 +21,7 @@ constexpr AccessoryKind kKinds[] = {
 // Items the kind counts as present.
 int PresentItems(Kind kind)
 {
-    int n = GetVariableCount(KindCode(kind));
+    int n = GetVariableCount(kind);
     if (kind == Kind::C && n == 1)
         return 0;  // a composition needs two components
     if (kind == Kind::F && n <= 0) {

@@ -89,7 +89,7 @@ QString DescribeVariable(const QString& kindCode, int first)
     const QString kind = kindCode.trimmed().toUpper();
     const TaskModel& t = gTask;
     if (const int text = TextOf(kQuoted, kind))
-        return T(text) + QStringLiteral(" '") + GetVariableName(kind, first) + QLatin1Char('\'');
+        return T(text) + QStringLiteral(" '") + GetVariableName(ParseKind(kind), first) + QLatin1Char('\'');
     // These texts end with their opening quote.
     if (kind == QLatin1String("C"))
         return T(t.Components.Count == 1 ? 421 : 951) + ValueAt(t.Components.Name, first) + QLatin1Char('\'');
@@ -120,7 +120,7 @@ QString GetVariableTextOrBasis(const QString& kind, int first, int second)
         return text + QStringLiteral(" [") + T(50) + QLatin1Char(' ') +
                ValueAt(t.Nodes.Id, ValueAt(t.Reactors.Node, first)) + QLatin1Char(']');
     }
-    return GetVariableText(kind, first, second);
+    return GetVariableText(ParseKind(kind), first, second);
 }
 
 namespace {
@@ -178,7 +178,7 @@ NamedItems ItemsOf(Kind k)
 
 Table2D<QString> ListVariablesOfKind(const QString& kind)
 {
-    const int n = GetVariableCount(kind);
+    const int n = GetVariableCount(ParseKind(kind));
     Table2D<QString> table(std::max(n, 1) - 1, 1);
     const NamedItems items = ItemsOf(ParseKind(kind));
     if (!items.names)

@@ -54,7 +54,7 @@ void AddDefinitionRows(ItemUsers& users, Kind kind, int index)
         if (IsOwnDefinition(v, kind, index))
             continue;
         const QString description = v.kind == Kind::C ? t.Streams.Description.value(v.index)
-                                                      : GetVariableText(KindCode(v.kind), v.index);
+                                                      : GetVariableText(v.kind, v.index);
         AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(KindCode(v.kind)),
                    DefinedVariableName(t, v), description);
     }

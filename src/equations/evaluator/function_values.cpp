@@ -11,7 +11,7 @@ double VariableValue(Kind kind, int index)
 {
     if (index == 0)
         return 0;
-    return gEvalMeasured ? GetMeasuredValue(KindCode(kind), index) : GetReconciledValue(KindCode(kind), index);
+    return gEvalMeasured ? GetMeasuredValue(kind, index) : GetReconciledValue(kind, index);
 }
 
 double VariableInput(const char* kind, int index)

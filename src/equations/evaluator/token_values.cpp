@@ -104,8 +104,7 @@ double GetTokenItemValue(const ExpressionSlot& slot, int& err)
 {
     const Kind kind = slot.kind;
     const int first = slot.first, second = slot.second;
-    double v = gEvalMeasured ? GetMeasuredValue(KindCode(kind), first, second)
-                             : GetReconciledValue(KindCode(kind), first, second);
+    double v = gEvalMeasured ? GetMeasuredValue(kind, first, second) : GetReconciledValue(kind, first, second);
     if (IsMissingValue(v))
         return v;
     const bool toInternal = gEvalConvertInputs && gEvalKeepInternal;

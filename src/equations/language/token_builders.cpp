@@ -9,12 +9,12 @@ namespace voran {
 
 QString GetVariableTokenText(int index, int component, Kind kind)
 {
-    const QString& written = KindCode(kind == Kind::MF || kind == Kind::HF ? Kind::S : kind);
+    const Kind written = kind == Kind::MF || kind == Kind::HF ? Kind::S : kind;
     // A component token names the stream, whatever kind it was asked under.
     if (component > 0)
-        return BuildComponentToken(Kind::C, TokenText(KindCode(Kind::S), GetVariableName(KindCode(Kind::S), index)),
-                                   TokenText(KindCode(Kind::MWC), GetVariableName(KindCode(Kind::MWC), component)));
-    return TokenText(written, GetVariableName(written, index));
+        return BuildComponentToken(Kind::C, TokenText(KindCode(Kind::S), GetVariableName(Kind::S, index)),
+                                   TokenText(KindCode(Kind::MWC), GetVariableName(Kind::MWC, component)));
+    return TokenText(KindCode(written), GetVariableName(written, index));
 }
 
 QString BuildVariableToken(Kind kind, int index, int component)
@@ -32,7 +32,7 @@ QString ConvertStreamToken(const QString& token, bool byName)
         return token;
     int stream = 0;
     if (byName)
-        stream = FindVariableIndex(QStringLiteral("S"), t.content.trimmed());
+        stream = FindVariableIndex(Kind::S, t.content.trimmed());
     else
         ParsePartNumber(t.content, stream);
     const QString code = stream > 0 ? GetStreamQuantityCode(stream) : QString();

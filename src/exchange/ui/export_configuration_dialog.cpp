@@ -434,9 +434,9 @@ void frmExp::showVariable(bool second)
     } else {
         const int item = ExportConfiguration::RowItem(kind_, table, row);
         if (IsVariableListKind(kind_))
-            description = GetVariableText(kind_, item);
+            description = GetVariableText(ParseKind(kind_), item);
         else if (IsOneOf(kind_, {"Q", "HTC"}))
-            description = GetVariableText(QStringLiteral("E"), item);
+            description = GetVariableText(Kind::E, item);
         else if (IsOneOf(kind_, {"RE", "IMB"}))
             description = ValueAt(gTask.Nodes.FullName, item);
         else

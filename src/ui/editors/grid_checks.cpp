@@ -74,7 +74,7 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
             Beep();
             if (MsgBox(check.question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgAnswer::Yes) {
                 const VariableRowItem item = items.of(table, r);
-                table(r, valueColumn) = CStrNumber(GetMeasuredValue(item.kind, item.index));
+                table(r, valueColumn) = CStrNumber(GetMeasuredValue(ParseKind(item.kind), item.index));
                 if (grid)
                     grid->refreshRows();
                 return false;

@@ -28,7 +28,7 @@ void PrepareGridRowItem(int row, StringTable& table, GridKind kind, bool& newIte
             return;
         // The row of the empty table is a new item only while the list has
         // none: a first name typed and erased again must not add a second one.
-        if (IsCountedKind(kind) && GetVariableCount(k) > row)
+        if (IsCountedKind(kind) && GetVariableCount(ParseKind(k)) > row)
             return;
     }
     EnsureTableRow(table, row, table.IsCreated() ? table.Upper2() + 1 : 1);
@@ -85,9 +85,9 @@ void CommitGridCell(EditorGrid* grid, StringTable& table, GridKind kind, bool& n
         if (newItem)
             SetNewItemName(k, text);
         else if (itemIndex >= 1)
-            SetVariableNameAlias(k, itemIndex, itemIndex, text);
+            SetVariableNameAlias(ParseKind(k), itemIndex, itemIndex, text);
         else
-            SetVariableNameAlias(k, gGridRow + 1, gGridRow + 1, text);
+            SetVariableNameAlias(ParseKind(k), gGridRow + 1, gGridRow + 1, text);
     }
     grid->refreshRows();
     if (!newItem)

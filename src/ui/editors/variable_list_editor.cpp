@@ -285,7 +285,7 @@ bool frmList::isPostPossible(const QString& name) const
 {
     if (gTask.Equations.Count <= 0 || rows_.count() == 0)
         return false;
-    const int e = GetPreprocessingEquation(KindCode(kind_), name);
+    const int e = GetPreprocessingEquation(kind_, name);
     return e > 0 && gTask.Equations.Kind.value(e) == kEquationPostprocessing;
 }
 
@@ -323,7 +323,7 @@ void frmList::commitCell(EditorGrid& grid)
     CommitGridCell(&grid, gGridData, grid.kind(), newItem, index);
     if (newItem) {
         // The first variable typed into the empty list.
-        rows_.adoptTypedRow(row, GetVariableCount(KindCode(kind_)));
+        rows_.adoptTypedRow(row, GetVariableCount(kind_));
         grid.refreshRows();
     }
     fillGridCount();
@@ -455,7 +455,7 @@ void frmList::cmdFind_Click()
     QString chosen;
     if (!AskPicker(KindCode(kind_), gGridData.At(std::max(row, 0), kListName), chosen))
         return;
-    const int index = FindVariableIndex(KindCode(kind_), chosen);
+    const int index = FindVariableIndex(kind_, chosen);
     if (index <= 0)
         return;
     const int shownRow = rows_.rowOfPosition(index);
@@ -484,7 +484,7 @@ void frmList::cmdInfo_Click()
 
 void frmList::cmdExcel_Click()
 {
-    if (GetVariableCount(KindCode(kind_)) <= 0) {
+    if (GetVariableCount(kind_) <= 0) {
         Beep();
         return;
     }

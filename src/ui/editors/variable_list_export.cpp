@@ -53,7 +53,7 @@ QString ExportVariableList(Kind listKind, const StringTable& rows, const QString
             list(r, c) = sorted.At(r, c);
         if (list(r, kListMaxError).trimmed().endsWith(QLatin1Char('%')))
             list(r, kListMaxError) = QLatin1Char('\'') + list(r, kListMaxError);
-        list(r, 6) = GetListUnitCaption(listKind, FindVariableIndex(kind, sorted.At(r, kListName)));
+        list(r, 6) = GetListUnitCaption(listKind, FindVariableIndex(listKind, sorted.At(r, kListName)));
     }
     ExcelSheet variables;
     variables.name = GetKindCaption(kind, true, 0);

@@ -14,7 +14,7 @@ namespace {
 
 VariableList* ListOfKind(Kind kind)
 {
-    return GetUserVariableList(KindCode(kind));
+    return GetUserVariableList(kind);
 }
 
 int PreprocessingOf(Kind kind, int i)
@@ -207,7 +207,7 @@ int VariableListRows::addRow()
     if (!IncrementItemCount(code))
         return -1;
     ResizeModelArrays();
-    const int index = GetVariableCount(code);
+    const int index = GetVariableCount(kind_);
     const QString name = GetFreeItemName(code);
     SetNewItemName(code, name);
     VariableList* list = ListOfKind(kind_);
@@ -258,7 +258,7 @@ void VariableListRows::setEquation(int row, const QString& name)
         return;
     (*shown_)(row, kListEquation) = name;
     if (kind_ != Kind::S)
-        SetPreprocessing(kind_, positions_.at(row), FindVariableIndex(KindCode(Kind::UE), name));
+        SetPreprocessing(kind_, positions_.at(row), FindVariableIndex(Kind::UE, name));
     takeChanges();
 }
 

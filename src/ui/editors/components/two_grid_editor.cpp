@@ -258,7 +258,7 @@ int TwoGridEditor::appendListItem(int columns)
     if (!IsEmptyTable(table))
         EnsureTableRow(table, table.Upper1() + 1, columns);
     else
-        SetVariableCount(kind, 0);
+        SetVariableCount(ParseKind(kind), 0);
     IncrementItemCount(kind);
     ResizeModelArrays();
     const int row = table.Upper1();

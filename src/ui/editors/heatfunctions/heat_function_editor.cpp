@@ -68,7 +68,7 @@ QSize frmFunc::sizeHint() const
 
 int frmFunc::findItemIndex(const QString& name) const
 {
-    return FindVariableIndex(QStringLiteral("F"), name);
+    return FindVariableIndex(Kind::F, name);
 }
 
 void frmFunc::fillEditor()
@@ -268,7 +268,7 @@ void frmFunc::cmdCalc_Click()
     QString chosen;
     if (!AskPicker(QStringLiteral("T"), testTemperature_, chosen))
         return;
-    const int temperature = chosen.trimmed().isEmpty() ? 0 : FindVariableIndex(QStringLiteral("T"), chosen);
+    const int temperature = chosen.trimmed().isEmpty() ? 0 : FindVariableIndex(Kind::T, chosen);
     if (temperature < 1 || temperature > gTask.Temperatures.Count)
         return;
     const HeatFunctionTest test = TestHeatFunction(current_, temperature);
@@ -307,7 +307,7 @@ void frmFunc::grdFunc2_ButtonClick(int row, int column)
         return;
     details_(row, kDetailVariable) = chosen;
     gTask.HeatFunctions.CoefVar(current_, rows[row].k) =
-        chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+        chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
     RefreshGridRows(grdFunc2(), details_);
     gGridChanged = -1;
 }
@@ -321,7 +321,7 @@ void frmFunc::cmdHeatVariable_Click()
         return;
     heat_.variable->setText(chosen);
     gTask.HeatFunctions.CoefVar(current_, kHeatCoefficient) =
-        chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+        chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
     gGridChanged = -1;
 }
 

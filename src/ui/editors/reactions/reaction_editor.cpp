@@ -72,7 +72,7 @@ QSize frmReac::sizeHint() const
 
 int frmReac::findItemIndex(const QString& name) const
 {
-    return FindVariableIndex(QStringLiteral("R"), name);
+    return FindVariableIndex(Kind::R, name);
 }
 
 void frmReac::fillEditor()
@@ -314,7 +314,7 @@ void frmReac::grdReac2_ButtonClick(int row, int column)
     if (!AskPicker(QStringLiteral("V*"), coefficients_.At(row, kCoefVariable), chosen))
         return;
     coefficients_(row, kCoefVariable) = chosen;
-    const int variable = chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+    const int variable = chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
     if (gTask.Reactions.CoefVar.Contains(current_, row + 1))
         gTask.Reactions.CoefVar(current_, row + 1) = variable;
     RefreshGridRows(grdReac2(), coefficients_);
@@ -329,7 +329,7 @@ void frmReac::cmdHeatVariable_Click()
     if (!AskPicker(QStringLiteral("V*"), heat_.variable->text(), chosen))
         return;
     heat_.variable->setText(chosen);
-    gTask.Reactions.HeatVar[current_] = chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+    gTask.Reactions.HeatVar[current_] = chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
     gGridChanged = -1;
 }
 

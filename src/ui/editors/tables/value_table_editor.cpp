@@ -138,7 +138,7 @@ void frmEdit::fillEditor()
         // The user decides better by the variable's description than by its
         // measurement definition.
         for (int r = 0; r <= gGridData.Upper1(); ++r)
-            gGridData(r, 2) = GetVariableText(gGridData(r, kKindColumn), gGridData(r, kIndexColumn).toInt(),
+            gGridData(r, 2) = GetVariableText(ParseKind(gGridData(r, kKindColumn)), gGridData(r, kIndexColumn).toInt(),
                                               gGridData(r, kComponentColumn).toInt());
     }
     grdEdit_->refreshRows();

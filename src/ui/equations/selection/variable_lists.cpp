@@ -66,10 +66,10 @@ QString descriptionOf(const VariableRef& v)
     if (v.kind == QLatin1String("C"))
         return ValueAt(gTask.Components.Description, v.second);
     if (ParseKind(v.kind) == Kind::NR)
-        return GetVariableText(KindCode(Kind::NR), v.first, v.second);
+        return GetVariableText(Kind::NR, v.first, v.second);
     if (ParseKind(v.kind) == Kind::MF || ParseKind(v.kind) == Kind::HF || ParseKind(v.kind) == Kind::M)
         return ValueAt(gTask.Streams.Description, v.first);
-    return GetVariableText(v.kind, v.first, v.second);
+    return GetVariableText(ParseKind(v.kind), v.first, v.second);
 }
 
 // The measurement definition of a variable; reaction extents have none.

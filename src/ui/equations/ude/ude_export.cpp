@@ -27,8 +27,7 @@ QString GetEquationUser2(int index)
     if (user.kind == Kind::C)
         return QStringLiteral("C<S>:  ") + t.Components.Name.value(user.component) + QStringLiteral(" <")
                + t.Streams.Name.value(user.position) + u'>';
-    const QString& code = KindCode(user.kind);
-    return code + QStringLiteral(":  ") + GetVariableName(code, user.position);
+    return KindCode(user.kind) + QStringLiteral(":  ") + GetVariableName(user.kind, user.position);
 }
 
 StringTable GetUEquatArray(int editorKind, int columns)

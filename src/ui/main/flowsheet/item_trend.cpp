@@ -90,7 +90,7 @@ void FillNodeTrend(int node)
                 int variable = gTask.HeatNodes.StreamVars.At(heatNode, k, q.column);
                 // A temperature is named by its first variable of that name.
                 if (variable > 0 && q.column == kEndTemperature)
-                    variable = FindVariableIndex(kind, GetVariableName(kind, variable));
+                    variable = FindVariableIndex(ParseKind(kind), GetVariableName(ParseKind(kind), variable));
                 AddOnce(kind, variable);
             }
         }
