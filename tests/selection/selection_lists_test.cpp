@@ -4,6 +4,7 @@
 #include "core/config/app_state.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_openers.h"
+#include "core/db/reference_lists.h"
 #include "core/messages/language_texts.h"
 #include "core/platform/paths.h"
 #include "core/task/task_model.h"

@@ -1,12 +1,11 @@
 #pragma once
 // What the window library of the task editors offers: the editor grid with
-// its grid routines, the base of the modal editors, the component editor
-// with its data sheet, the heat exchanger, node, heat and reaction node,
-// reaction, heat function, stream and task units editors, the variable list
-// editor, the value tables editor and the text revision editor.
+// its grid routines, the base of the modal editors, the component, heat
+// exchanger, node, heat and reaction node, reaction, heat function, stream
+// and task units editors, the variable list editor, the value tables editor
+// and the text revision editor.
 
 #include "core/task/task.h"
-#include "ui/editors/components/component_data_sheet.h"
 #include "ui/editors/components/component_editor.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"

@@ -4,11 +4,8 @@
 #include "editing/editing.h"
 #include "equations/equations.h"
 #include "properties/properties.h"
-#include "ui/editors/components/component_data_sheet.h"
-#include "ui/editors/components/component_entries.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/grid_routines.h"
-#include "ui/equations/selection/selection_support.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -20,7 +17,6 @@ namespace voran {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kTextFormat = QStringLiteral("@");
 
 QString T(int n) { return GetText(n); }
@@ -246,34 +242,16 @@ void frmComp::cmdAdd_Click()
     const int row = appendListItem(kCompColumns);
     if (row < 0)
         return;
-    TaskModel& t = gTask;
-    const int added = t.Components.Count;
-    for (int i = 1; i <= t.Streams.Count; ++i) {
-        if (ValueAt(t.Energy, i) != 0)
-            continue;
-        t.Components.ConcType(ValueAt(t.Master, i), added) = gTypeF;
-        for (int j = 1; j <= added; ++j)
-            if (t.Components.ConcType(i, j).isEmpty())
-                t.Components.ConcType(i, j) = QStringLiteral("F");
-    }
+    SetNewComponentConcentrationTypes();
     showListRow(row, 0);
 }
 
 void frmComp::cmdDelete_Click()
 {
-    const TaskModel& t = gTask;
-    if (t.Components.Count == 2) {
-        const QString title = T(408);
-        if (t.Reactions.Count > 0
-            && MsgBox(T(412) + kCrLf + T(162), MsgButtons::YesNo, MsgIcon::Question, title) != MsgAnswer::Yes)
+    const ComponentDeleteQuestions asked = AskBeforeComponentDelete();
+    for (const QString& question : asked.questions)
+        if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, asked.title) != MsgAnswer::Yes)
             return;
-        bool dependants = false;
-        for (int i = 1; i <= t.Streams.Count; ++i)
-            dependants = dependants || (ValueAt(t.Master, i) != i && ValueAt(t.Master, i) != 0);
-        if (dependants
-            && MsgBox(T(413) + kCrLf + T(162), MsgButtons::YesNo, MsgIcon::Question, title) != MsgAnswer::Yes)
-            return;
-    }
     deleteListItem();
 }
 
@@ -329,39 +307,41 @@ void frmComp::cmdCHeat_Click(bool higher)
     SetHeatingValue(current_, chosen, higher);
 }
 
+ComponentEntries frmComp::readEntries() const
+{
+    ComponentEntries entries;
+    entries.components = components_;
+    entries.nameCaption = grdComp()->gridModel()->column(kCompName).caption;
+    entries.databaseCaption = grdComp()->gridModel()->column(kCompDatabase).caption;
+    return entries;
+}
+
 bool frmComp::checkEntries()
 {
-    if (const std::optional<GridNameFault> fault = CheckLoneItemName(gTask.Components.Count, components_, kCompName)) {
+    const ComponentEntries entries = readEntries();
+    const int count = gTask.Components.Count;
+    if (const std::optional<GridNameFault> fault = CheckLoneItemName(count, entries.components, kCompName)) {
         ShowError(fault->message);
         ShowGridRow(grdComp(), 0, components_.Upper1());
         grdComp()->setCurrentCell(0, 0);
         grdComp()->setFocus();
         return false;
     }
-    if (gTask.Components.Count > 0 && !IsGridNamesOK(grdComp(), components_, kCompName))
+    if (count > 0 && !IsGridNamesOK(grdComp(), components_, kCompName))
         return false;
-    const DatabaseNamesCheck check = CheckDtbNames(
-        components_, grdComp()->gridModel()->column(kCompName).caption,
-        grdComp()->gridModel()->column(kCompDatabase).caption);
-    if (!check.ok) {
-        ShowGridRow(grdComp(), check.row, components_.Upper1());
-        grdComp()->setCurrentCell(check.row, kCompDatabase);
-        ShowError(check.message);
-        RefreshGridRows(grdComp(), components_);
-        return false;
-    }
-    return true;
+    const std::optional<DatabaseNameFault> fault = CheckDtbNames(entries);
+    if (!fault)
+        return true;
+    ShowGridRow(grdComp(), fault->row, components_.Upper1());
+    grdComp()->setCurrentCell(fault->row, kCompDatabase);
+    ShowError(fault->message);
+    RefreshGridRows(grdComp(), components_);
+    return false;
 }
 
 void frmComp::takeEntries()
 {
-    ComponentList& c = gTask.Components;
-    c.Count = ItemRowCount(components_);
-    ResizeModelArrays();
-    for (int r = 0; r < c.Count; ++r) {
-        c.Name[r + 1] = components_.At(r, kCompName);
-        c.Description[r + 1] = components_.At(r, kCompDescription);
-    }
+    TakeComponentEntries(readEntries());
 }
 
 void frmComp::acceptEntries()
@@ -369,16 +349,8 @@ void frmComp::acceptEntries()
     takeEntries();
     QString label;
     gAppState.TaskModified = IsBDTChanged(savedTask(), label);
-    if (!gAppState.TaskModified)
-        return;
-    // The properties of the components are looked up again on next need.
-    ComponentList& c = gTask.Components;
-    Recreate(c.MolarMass, c.Count);
-    Recreate(c.DatabaseType, c.Count);
-    Recreate(c.FormationHeat, c.Count);
-    c.PropertiesLoaded = 0;
-    ClearComponentTables();
-    gElements.ElementCount = 0;
+    if (gAppState.TaskModified)
+        ForgetComponentProperties();
 }
 
 QList<ExcelSheet> frmComp::printSheets()

@@ -15,6 +15,8 @@ class QLabel;
 
 namespace voran {
 
+struct ComponentEntries;
+
 class frmComp : public TwoGridEditor {
     Q_OBJECT
 public:
@@ -54,6 +56,9 @@ protected:
     QSize sizeHint() const override;
 
 private:
+    // What OK and the closing read of the controls: the component table and
+    // the list grid's column captions.
+    ComponentEntries readEntries() const;
     void fillComponentList();
     void fillComposition(int component, const QString& databaseName);
     void describeCompositionGrid();

@@ -2,6 +2,7 @@
 
 #include "core/messages/messages.h"
 #include "core/task/task.h"
+#include "editing/editing.h"
 #include "equations/equations.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_status_bar.h"
@@ -251,21 +252,7 @@ void TwoGridEditor::commitListCell(EditorGrid& grid)
 
 int TwoGridEditor::appendListItem(int columns)
 {
-    const QString& kind = GridKindCode(itemKind());
-    if (WouldExceedItemLimit(kind, 1))
-        return -1;
-    StringTable& table = listTable();
-    if (!IsEmptyTable(table))
-        EnsureTableRow(table, table.Upper1() + 1, columns);
-    else
-        SetVariableCount(ParseKind(kind), 0);
-    IncrementItemCount(kind);
-    ResizeModelArrays();
-    const int row = table.Upper1();
-    const QString name = GetFreeItemName(kind);
-    table(row, 0) = name;
-    SetNewItemName(kind, name);
-    return row;
+    return AppendListItem(itemKind(), listTable(), columns);
 }
 
 void TwoGridEditor::showListRow(int row, int column)
@@ -286,10 +273,8 @@ int TwoGridEditor::deleteListItem()
     StringTable& table = listTable();
     int item = 0, cancel = 0;
     ConfirmGridItemDelete(titleText() + QLatin1Char(':'), grids_[0], table, itemKind(), false, item, cancel);
-    // The task refuses a component while reaction data that would go are still used.
-    if (cancel != 0 || item < 1 || !DelAccessory(ParseKind(GridKindCode(itemKind())), item))
+    if (cancel != 0 || item < 1 || !RemoveListItem(itemKind(), table, item))
         return 0;
-    RemoveTableRow(table, item - 1);
     gGridRow = std::min(item - 1, table.Upper1());
     showListRow(gGridRow, std::max(grids_[0]->currentColumn(), 0));
     return item;

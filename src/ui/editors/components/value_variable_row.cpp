@@ -43,9 +43,4 @@ ValueVariableRow AddValueVariableRow(QWidget* parent, QVBoxLayout* layout)
     return row;
 }
 
-double LeadingValue(const QString& text)
-{
-    return config_detail::leadingNumber(text).value_or(0.0);
-}
-
 }  // namespace voran

@@ -26,8 +26,4 @@ struct ValueVariableRow {
 // takes only what can become a number.
 ValueVariableRow AddValueVariableRow(QWidget* parent, QVBoxLayout* layout);
 
-// The number at the start of a typed text ("." the decimal point); 0 when
-// it has none.
-double LeadingValue(const QString& text);
-
 }  // namespace voran

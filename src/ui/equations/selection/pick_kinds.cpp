@@ -1,5 +1,6 @@
 #include "ui/equations/selection/pick_kinds.h"
 
+#include "core/db/db.h"
 #include "core/messages/messages.h"
 #include "core/platform/platform.h"
 #include "core/task/task.h"

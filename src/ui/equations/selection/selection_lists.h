@@ -84,15 +84,6 @@ StringTable ListFunctionsAndWaterMethods();
 StringTable ListFunctionsAndMethodsF2();
 StringTable ListMethodsF4();
 
-// ---- Reference databases (the file in the data folder, opened read-only) ---
-StringTable ListCriticalDataCompounds();
-StringTable ListFormationHeatCompounds();
-StringTable ListCompoundNames();
-StringTable ListPureComponents();
-StringTable ListElements();
-// table: "TANK", "DENS", "VISC" or "AUX"; any other name gives the empty table.
-StringTable ListAuxiliaryTableIds(const QString& table);
-
 // ---- Sources, targets, history, variants, files, printers -------------------
 
 // One registered data source or export target as the lists show it.

@@ -1,4 +1,4 @@
-#include "ui/editors/components/component_data_sheet.h"
+#include "editing/components/component_data_sheet.h"
 
 #include "core/db/db.h"
 #include "core/messages/messages.h"

@@ -2,8 +2,8 @@
 // The rules of the component editor without its window: the component table,
 // the composition of a component's database entry, the auxiliary variables
 // that carry its members' fractions and its heating value, the binding to the
-// database, the check of the database names before OK and the tables of the
-// Print command. They read and write gTask directly, as the editor does.
+// database and the tables of the Print command. They read and write gTask
+// directly, as the editor does.
 //
 // A database type code is the TYPE of the bound entry as text: "-1" a
 // mixture, "0" an entry without member variables or heating value, any other
@@ -83,15 +83,21 @@ void SetHeatingValue(int component, const QString& variable, bool higher);
 QString AuxiliaryReference(const QString& variable);
 QString FormulaVariable(const QString& storedFormula);
 
-// The check of the database names of the component table before OK: every
-// name must be in the database, and either all components are bound or none.
-struct DatabaseNamesCheck {
-    bool ok = true;
-    int row = -1;         // the failing row
-    QString message;
+// What the component editor reads of its controls: the component table of
+// the list grid and the captions of its name and database-name columns.
+struct ComponentEntries {
+    StringTable components = EmptyStringTable(kCompColumns);
+    QString nameCaption;
+    QString databaseCaption;
 };
-DatabaseNamesCheck CheckDtbNames(const StringTable& table, const QString& nameCaption,
-                                 const QString& databaseCaption);
+
+// Takes the names and descriptions of the entries' table into gTask; the
+// count of components is the number of its item rows.
+void TakeComponentEntries(const ComponentEntries& entries);
+// After an OK that changed the task: the molar masses, database types and
+// heats of formation of the components, their property tables and the
+// element count are looked up again on next need.
+void ForgetComponentProperties();
 
 // The list sheet's table: one row per component with `columns` columns.
 StringTable GetCompArray(int columns, const StringTable& table);

@@ -1,18 +1,14 @@
-#include "ui/editors/components/component_entries.h"
+#include "editing/components/component_entries.h"
 
 #include "core/core.h"
 #include "equations/equations.h"
 #include "properties/properties.h"
-#include "ui/equations/selection/selection_lists.h"
-#include "ui/equations/selection/selection_support.h"
 
 #include <cstdlib>
 
 namespace voran {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool HasHeats(int id)
 {
@@ -185,33 +181,27 @@ void SetHeatingValue(int component, const QString& variable, bool higher)
     c.HeatingValue[component] = (higher ? QStringLiteral("+") : QString()) + AuxiliaryReference(variable);
 }
 
-DatabaseNamesCheck CheckDtbNames(const StringTable& table, const QString& nameCaption, const QString& databaseCaption)
+void TakeComponentEntries(const ComponentEntries& entries)
 {
-    DatabaseNamesCheck check;
-    const StringTable known = ListCompoundNames();
-    bool anyBound = false;
-    for (int r = 0; r <= table.Upper1(); ++r) {
-        const QString name = table.At(r, kCompDatabase).trimmed();
-        if (name.isEmpty())
-            continue;
-        anyBound = true;
-        if (FindInArrayColumn(0, name, known, 0) < 0) {
-            check = {false, r,
-                     nameCaption + QStringLiteral(" '") + table.At(r, kCompName) + QStringLiteral("':") + kCrLf
-                         + GetText(984)};
-            return check;
-        }
+    const StringTable& table = entries.components;
+    ComponentList& c = gTask.Components;
+    c.Count = ItemRowCount(table);
+    ResizeModelArrays();
+    for (int r = 0; r < c.Count; ++r) {
+        c.Name[r + 1] = table.At(r, kCompName);
+        c.Description[r + 1] = table.At(r, kCompDescription);
     }
-    if (!anyBound)
-        return check;
-    for (int r = 0; r <= table.Upper1(); ++r)
-        if (table.At(r, kCompDatabase).trimmed().isEmpty()) {
-            check = {false, r,
-                     nameCaption + QStringLiteral(" '") + table.At(r, kCompName) + QStringLiteral("' - ")
-                         + databaseCaption + QStringLiteral(": ") + kCrLf + GetText(1611)};
-            return check;
-        }
-    return check;
+}
+
+void ForgetComponentProperties()
+{
+    ComponentList& c = gTask.Components;
+    Recreate(c.MolarMass, c.Count);
+    Recreate(c.DatabaseType, c.Count);
+    Recreate(c.FormationHeat, c.Count);
+    c.PropertiesLoaded = 0;
+    ClearComponentTables();
+    gElements.ElementCount = 0;
 }
 
 StringTable GetCompArray(int columns, const StringTable& table)

@@ -4,10 +4,10 @@
 #include "core/messages/language_texts.h"
 #include "core/platform/number_formats.h"
 #include "core/task/task_model.h"
+#include "editing/components/component_data_sheet.h"
 #include "properties/components/component_tables.h"
+#include "support/numbered_texts.h"
 #include "ui/editors/chemical_fixture.h"
-#include "ui/editors/components/component_data_sheet.h"
-#include "ui/editors/editor_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
-// Lists of the reference databases: the chemical components file and the
-// auxiliary tables file of the data folder. Both are read-only here; a
-// missing file, a missing table or a failing statement gives the empty table.
-#include "ui/equations/selection/selection_lists.h"
-#include "ui/equations/selection/selection_support.h"
+#include "core/db/reference_lists.h"
 
-#include "core/config/config.h"
-#include "core/db/db.h"
-#include "core/platform/platform.h"
+#include "core/config/app_state.h"
+#include "core/db/read_only_table.h"
+#include "core/db/sql_components.h"
+#include "core/db/sql_statement.h"
+#include "core/platform/paths.h"
 
+#include <QStringList>
 
 namespace voran {
 
