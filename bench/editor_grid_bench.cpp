@@ -213,7 +213,7 @@ void BM_DeleteFirstAuxiliary(benchmark::State& state)
         state.PauseTiming();
         gTask = before;
         state.ResumeTiming();
-        if (!DelAccessory(QStringLiteral("V"), 1))
+        if (!DelAccessory(Kind::V, 1))
             state.SkipWithError("V1 was not deleted");
     }
     gTask = before;

@@ -4,10 +4,10 @@
 
 namespace voran {
 
-QString RewriteReferences(const QString& text,
-                          const std::function<QString(const QString& kind, const QString& part)>& rewrite)
+QString RewriteReferences(const QString& text, const std::function<QString(Kind kind, const QString& part)>& rewrite)
 {
-    return RewriteTokenContents(text, [&](const EquationToken& token) { return rewrite(token.kind, token.content); });
+    return RewriteTokenContents(text,
+                                [&](const EquationToken& token) { return rewrite(token.itemKind, token.content); });
 }
 
 }  // namespace voran

@@ -3,6 +3,7 @@
 // editing services: a walk over every token, and the rewriting after a
 // removal (token_references.h).
 
+#include "core/task/task.h"
 #include "equations/language/token_references.h"
 
 #include <QString>
@@ -12,9 +13,10 @@
 namespace voran {
 
 // Rebuilds every token of the text through `rewrite`(kind, content), which
-// returns the new content; tokens inside [IEE(..)] and [AVG(..)] are reached
-// too, [AVGT(..)] is left alone, and the rest of the text is copied unchanged.
-QString RewriteReferences(const QString& text,
-                          const std::function<QString(const QString& kind, const QString& part)>& rewrite);
+// returns the new content; kind is the token's head as ParseKind reads it
+// (Kind::None for a function or table token). Tokens inside [IEE(..)] and
+// [AVG(..)] are reached too, [AVGT(..)] is left alone, and the rest of the
+// text, the heads too, is copied unchanged.
+QString RewriteReferences(const QString& text, const std::function<QString(Kind kind, const QString& part)>& rewrite);
 
 }  // namespace voran

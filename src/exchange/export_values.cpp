@@ -50,7 +50,8 @@ QString extentToken(const ResultEntry& e)
 
 QString variableText(const ResultEntry& e, ExportValuesMode mode)
 {
-    const QString token = e.Kind == Kind::RE ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, KindCode(itemKind(e.Kind)));
+    const QString token =
+        e.Kind == Kind::RE ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
     if (mode == ExportValuesMode::Lookup)
         return token;
     QString description = e.Description;

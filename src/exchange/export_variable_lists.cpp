@@ -141,7 +141,7 @@ public:
     bool add(const ExportVariable& v)
     {
         // Results have no definition, only the unit of their kind.
-        const MeasurementSpec d = GetVariableMeasurement(v.valueKind, v.unitIndex, v.subIndex);
+        const MeasurementSpec d = GetVariableMeasurement(ParseKind(v.valueKind), v.unitIndex, v.subIndex);
         const QString importTag = d.Tag;
         const QString importUnit = v.reconciledOnly || !d.Tag.isEmpty() ? d.Unit : QString();
         QString ownTag, exportUnit;
@@ -281,7 +281,7 @@ int GetTaskVariableArrays(QList<MeasuredVariable>& list, ListedError error)
     const TaskModel& t = gTask;
     // kind: as the definition is read; listedKind: as the list names it.
     auto add = [&](const QString& kind, const QString& listedKind, int index, int component) {
-        const MeasurementSpec d = GetVariableMeasurement(kind, index, component);
+        const MeasurementSpec d = GetVariableMeasurement(ParseKind(kind), index, component);
         if (d.Tag.isEmpty())
             return;
         const Kind k = ParseKind(kind);

@@ -25,7 +25,7 @@ double ReadHistoryVariableValue(Kind kind, int item, int component, const QStrin
     const QString& code = KindCode(variable);
     if (variable == Kind::M)
         info.FlowBasis = ValueAt(gTask.FlowBasis, item);
-    const bool last = GetVariableMeasurement(code, item, component).Flag == QLatin1String("L");
+    const bool last = GetVariableMeasurement(ParseKind(code), item, component).Flag == QLatin1String("L");
     for (const char* column : {"RVAL", "MVAL"}) {
         HistValue found;
         double stored = 0;

@@ -155,15 +155,14 @@ void ImportDefinitions::WriteRateImport(Kind kind, StringTable& table, int row)
     const int index = RowItem(kind, table, row);
     if (index < 1)
         return;
-    const QString& code = KindCode(kind);
-    SetMeasurementTextByKind(code, index, 0, buildRowDefinition(table, row, GetVariableUnit(code, index)));
+    SetMeasurementTextByKind(kind, index, 0, buildRowDefinition(table, row, GetVariableUnit(KindCode(kind), index)));
 }
 
 void ImportDefinitions::ClearRateImport(Kind kind, const StringTable& table, int row)
 {
     const int index = RowItem(kind, table, row);
     if (index >= 1)
-        SetMeasurementTextByKind(KindCode(kind), index, 0, QString());
+        SetMeasurementTextByKind(kind, index, 0, QString());
 }
 
 void ImportDefinitions::WriteConcImport(int stream, StringTable& table, int row)
@@ -171,7 +170,7 @@ void ImportDefinitions::WriteConcImport(int stream, StringTable& table, int row)
     const int component = RowComponent(table, row);
     if (!IsConcEditable(stream) || component < 1)
         return;
-    SetMeasurementTextByKind(KindCode(Kind::C), stream, component,
+    SetMeasurementTextByKind(Kind::C, stream, component,
                              buildRowDefinition(table, row, gTask.Units.Concentration));
 }
 
@@ -179,7 +178,7 @@ void ImportDefinitions::ClearConcImport(int stream, const StringTable& table, in
 {
     const int component = RowComponent(table, row);
     if (IsConcEditable(stream) && component >= 1)
-        SetMeasurementTextByKind(KindCode(Kind::C), stream, component, QString());
+        SetMeasurementTextByKind(Kind::C, stream, component, QString());
 }
 
 void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
@@ -208,7 +207,7 @@ void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
             for (int col = ImpCol::Source; col <= ImpCol::Reference; ++col)
                 table(row, col).clear();
         }
-        SetMeasurementTextByKind(KindCode(Kind::C), stream, component, definition);
+        SetMeasurementTextByKind(Kind::C, stream, component, definition);
     }
 }
 
@@ -259,7 +258,7 @@ void ImportDefinitions::SetRateReference(Kind kind, StringTable& table, int row,
     if (index < 1)
         return;
     const QString r = reference.trimmed();
-    SetMeasurementTextByKind(KindCode(kind), index, 0,
+    SetMeasurementTextByKind(kind, index, 0,
                              r.isEmpty() ? QString() : QStringLiteral("?:?[?]") + ConvertExpression(r, true).trimmed());
 }
 
@@ -318,7 +317,7 @@ std::optional<ImportDefinitionFault> ImportDefinitions::Validate() const
             const QString token = u'[' + code + u'<' + QString::number(index) + QStringLiteral(">]");
             if (!referenced.contains(token.toUpper()))
                 return std::nullopt;
-            const MeasurementSpec spec = GetVariableMeasurement(KindCode(kind), index);
+            const MeasurementSpec spec = GetVariableMeasurement(kind, index);
             int text = 0;
             int failing = -1;
             if (!spec.Reference.trimmed().isEmpty()) {

@@ -122,7 +122,7 @@ QList<ImportRow> LoadRowsFromGrid(const Table2D<QString>& grid)
         }
         if (index < 1)
             continue;
-        const MeasurementSpec d = GetVariableMeasurement(VariableListKind(kind), index, component);
+        const MeasurementSpec d = GetVariableMeasurement(ParseKind(VariableListKind(kind)), index, component);
         if (d.Source.isEmpty() || d.Tag.isEmpty())
             continue;
         ImportRow row;

@@ -79,10 +79,10 @@ void BuildTempTask(const QString& kind, int excluded, const QList<Reading>& read
     }
     if (kind == QLatin1String("S"))
         BuildNodeIncidence();
-    const QString first = BuildSimpleToken(kind, QStringLiteral("1"));
+    const QString first = BuildSimpleToken(ParseKind(kind), QStringLiteral("1"));
     for (int i = 2; i <= n; ++i) {
         t.Equations.Name[i - 1] = KindCode(Kind::UDE) + QString::number(i - 1);
-        t.Equations.Code[i - 1] = first + QLatin1Char('-') + BuildSimpleToken(kind, QString::number(i));
+        t.Equations.Code[i - 1] = first + QLatin1Char('-') + BuildSimpleToken(ParseKind(kind), QString::number(i));
         t.Equations.Kind[i - 1] = kEquationBalance;
     }
     RestoreProgramTaskSettings();

@@ -49,8 +49,8 @@ void installEvaluatorServices()
 {
     InstallSourceValueReader(ReadSourceValue);
     // The temporary task's run shows its progress where the run around it does.
-    InstallReadingsSolver([](const QString& kind, int excluded, const QList<Reading>& readings) {
-        return SolveReadingsInTempTask(gCallerForm, kind, excluded, readings);
+    InstallReadingsSolver([](Kind kind, int excluded, const QList<Reading>& readings) {
+        return SolveReadingsInTempTask(gCallerForm, KindCode(kind), excluded, readings);
     });
     InstallParametricSensitivity(ComputeParametricSensitivity);
 }

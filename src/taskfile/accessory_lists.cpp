@@ -9,48 +9,54 @@ namespace voran {
 namespace {
 
 struct AccessoryKind {
-    const char* code;
+    Kind kind;
     int question;
 };
 
 constexpr AccessoryKind kKinds[] = {
-    {"C", 440}, {"R", 906}, {"F", 910}, {"T", 911}, {"P", 964}, {"X", 965}, {"EPS", 902}, {"V", 1087},
+    {Kind::C, 440}, {Kind::R, 906}, {Kind::F, 910}, {Kind::T, 911},
+    {Kind::P, 964}, {Kind::X, 965}, {Kind::EPS, 902}, {Kind::V, 1087},
 };
 
 // Items the kind counts as present.
-int PresentItems(const QString& kind)
+int PresentItems(Kind kind)
 {
-    int n = GetVariableCount(ParseKind(kind));
-    if (kind == QLatin1String("C") && n == 1)
+    int n = GetVariableCount(kind);
+    if (kind == Kind::C && n == 1)
         return 0;  // a composition needs two components
-    if (kind == QLatin1String("F") && n <= 0) {
+    if (kind == Kind::F && n <= 0) {
         EnsurePropertyMethods();
         n = gMethodsF2.Count;
     }
     return n;
 }
 
-bool OpenEditorOf(const QString& kind)
+bool OpenEditorOf(Kind kind)
 {
-    if (kind == QLatin1String("C"))
+    if (kind == Kind::C)
         return EditComponents();
-    if (kind == QLatin1String("R"))
+    if (kind == Kind::R)
         return EditReactions();
-    if (kind == QLatin1String("F"))
+    if (kind == Kind::F)
         return EditHeatFunctions();
-    return EditVariableList(kind);
+    return EditVariableList(KindCode(kind));
 }
 
 }  // namespace
 
-bool CheckAccessoryList(const QString& kindCode)
+Kind ParseAccessoryListKind(const QString& pickerCode)
 {
-    QString kind = kindCode.trimmed().toUpper();
-    if (kind.endsWith(QLatin1Char('*')))
-        kind.chop(1);
+    QString code = pickerCode.trimmed().toUpper();
+    if (code.endsWith(QLatin1Char('*')))
+        code.chop(1);
+    return ParseKind(code);
+}
+
+bool CheckAccessoryList(Kind kind)
+{
     int question = 0;
     for (const AccessoryKind& k : kKinds)
-        if (kind == QLatin1String(k.code))
+        if (kind == k.kind)
             question = k.question;
     if (question == 0 || PresentItems(kind) > 0)
         return false;
@@ -66,7 +72,7 @@ bool CheckAccessoryList(const QString& kindCode)
     return missing;
 }
 
-bool CheckAccessoryListNested(const QString& kind)
+bool CheckAccessoryListNested(Kind kind)
 {
     gGridChangedSaved = gGridChanged;
     gGridChanged = 0;

@@ -174,7 +174,7 @@ TEST_F(Aggregates, ConsistentReadingsWithErrorsAreReconciledOnce)
     QList<Reading> readings{{"A", 10.0, 0.5}, {"B", 10.2, 0.5}, {"C", 9.9, 0.5}, {"D", 10.1, 1.0}};
     double qmin = -5;
     RejectedReadings rejected;
-    AverageReadingsWithErrors(QStringLiteral("V"), readings, qmin, rejected);
+    AverageReadingsWithErrors(Kind::V, readings, qmin, rejected);
     EXPECT_GT(qmin, 0);
     EXPECT_LE(qmin, 1);
     EXPECT_TRUE(rejected.isEmpty());

@@ -70,9 +70,9 @@ TEST_F(DeleteConfirmations, AStreamThatAnotherVariablesDefinitionRefersToIsKept)
     EXPECT_TRUE(LastText().contains("'P2'"));
     // Any other item is refused through its users list, which names the definition.
     QString message, first;
-    EXPECT_TRUE(ConfirmNotUsed("T", 4, message, first, false));
+    EXPECT_TRUE(ConfirmNotUsed(Kind::T, 4, message, first, false));
     t.Auxiliaries.Source[1] = "PI:V1[1][T<4>]";
-    EXPECT_FALSE(ConfirmNotUsed("T", 4, message, first, false));
+    EXPECT_FALSE(ConfirmNotUsed(Kind::T, 4, message, first, false));
     EXPECT_TRUE(first.contains("V1"));
 }
 
@@ -105,19 +105,19 @@ TEST_F(DeleteConfirmations, ExchangersNodesAndReactions)
 TEST_F(DeleteConfirmations, UnusedItemsAndTheOnlyComponent)
 {
     QString message, first;
-    EXPECT_TRUE(ConfirmNotUsed("T", 4, message, first, true));
+    EXPECT_TRUE(ConfirmNotUsed(Kind::T, 4, message, first, true));
     EXPECT_TRUE(message.isEmpty());
-    EXPECT_FALSE(ConfirmNotUsed("S", 1, message, first, false));
+    EXPECT_FALSE(ConfirmNotUsed(Kind::S, 1, message, first, false));
     EXPECT_TRUE(first.contains("FEED"));  // its from-node comes first
     EXPECT_TRUE(message.contains("UE1"));
     gTask.Components.Count = 1;
     const size_t shown = test::recorder().shown.size();
-    EXPECT_FALSE(ConfirmNotUsed("C", 1, message, first, true));
+    EXPECT_FALSE(ConfirmNotUsed(Kind::C, 1, message, first, true));
     EXPECT_EQ(test::recorder().shown.size(), shown);  // nothing explains it here
-    ShowItemUsers("C", 1);
+    ShowItemUsers(Kind::C, 1);
     EXPECT_EQ(test::recorder().shown.size(), shown);
     // an unused pre-processing function shows the not-used text only
     gTask.Equations.Kind[3] = kEquationPreprocessingUnused;
-    ShowItemUsers("UE", 3);
+    ShowItemUsers(Kind::UE, 3);
     EXPECT_EQ(test::recorder().shown.size(), shown + 1);
 }

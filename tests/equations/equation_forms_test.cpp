@@ -180,10 +180,10 @@ TEST_F(EquationForms, NumbersWithoutItemsShowEmpty)
 
 TEST_F(EquationForms, SingleTokensOfVariables)
 {
-    EXPECT_EQ(GetVariableTokenText(2, 0, "HF"), QStringLiteral("[S<Prod>]"));
-    EXPECT_EQ(GetVariableTokenText(3, 0, "T"), QStringLiteral("[T<T3>]"));
-    EXPECT_EQ(GetVariableTokenText(1, 2, "MF"), QStringLiteral("[C<FEED:H2O>]"));
-    EXPECT_TRUE(BuildVariableToken("C", 1, 3).endsWith(QStringLiteral(" [C<FEED:CO2>]")));
+    EXPECT_EQ(GetVariableTokenText(2, 0, Kind::HF), QStringLiteral("[S<Prod>]"));
+    EXPECT_EQ(GetVariableTokenText(3, 0, Kind::T), QStringLiteral("[T<T3>]"));
+    EXPECT_EQ(GetVariableTokenText(1, 2, Kind::MF), QStringLiteral("[C<FEED:H2O>]"));
+    EXPECT_TRUE(BuildVariableToken(Kind::C, 1, 3).endsWith(QStringLiteral(" [C<FEED:CO2>]")));
     gTask.Energy[2] = 1;
     EXPECT_EQ(ConvertStreamToken(QStringLiteral("[S<PROD>]"), true), QStringLiteral("[HF<PROD>]"));
     EXPECT_EQ(ConvertStreamToken(QStringLiteral("[S<1>]"), false), QStringLiteral("[MF<1>]"));

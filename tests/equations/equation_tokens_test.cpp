@@ -86,13 +86,32 @@ TEST(EquationTokens, PartsMarkersAndNumbers)
 
 TEST(EquationTokens, Builders)
 {
-    EXPECT_EQ(BuildSimpleToken(QStringLiteral("MF"), QStringLiteral(" 4 ")), QStringLiteral("[S<4>]"));
-    EXPECT_EQ(BuildSimpleToken(QStringLiteral("T"), QStringLiteral("2")), QStringLiteral("[T<2>]"));
-    EXPECT_EQ(BuildComponentToken(QStringLiteral("C"), QStringLiteral("[S<FEED>]"), QStringLiteral("[MWC<H2O>]")),
+    EXPECT_EQ(BuildSimpleToken(Kind::MF, QStringLiteral(" 4 ")), QStringLiteral("[S<4>]"));
+    EXPECT_EQ(BuildSimpleToken(Kind::T, QStringLiteral("2")), QStringLiteral("[T<2>]"));
+    EXPECT_EQ(BuildComponentToken(Kind::C, QStringLiteral("[S<FEED>]"), QStringLiteral("[MWC<H2O>]")),
               QStringLiteral("[C<FEED:H2O>]"));
-    EXPECT_EQ(BuildComponentToken(QString(), QStringLiteral("[S<4>]"), QStringLiteral("[MWC<2>]")),
+    EXPECT_EQ(BuildComponentToken(Kind::None, QStringLiteral("[S<4>]"), QStringLiteral("[MWC<2>]")),
               QStringLiteral("<4:2>"));
-    EXPECT_TRUE(BuildComponentToken(QStringLiteral("C"), QString(), QStringLiteral("[MWC<2>]")).isEmpty());
+    EXPECT_TRUE(BuildComponentToken(Kind::C, QString(), QStringLiteral("[MWC<2>]")).isEmpty());
     EXPECT_TRUE(IsValidTokenName(QStringLiteral("FEED-1")));
     EXPECT_FALSE(IsValidTokenName(QStringLiteral("A:B")));
+}
+
+TEST(EquationTokens, HeadsReadAsKindsOnlyWhenWrittenAsACode)
+{
+    const struct {
+        const char* text;
+        Kind kind;
+    } cases[] = {
+        {"[T<1>]", Kind::T},          {"[MF<2>]", Kind::MF},       {"[C<1:2>]", Kind::C},
+        {"[UDE<3>]", Kind::UDE},      {"[QMIN<1>]", Kind::QMIN},   {"[CHI<1>]", Kind::Result},
+        {"[ T<1>]", Kind::None},      {"[t<1>]", Kind::None},      {"[T <1>]", Kind::None},
+        {"[LMTD<1:2:3:4>]", Kind::None}, {"[@TK<1>]", Kind::None}, {"[&D1<2>]", Kind::None},
+        {"[PSEN<C:1:1:T:1:>]", Kind::None},
+    };
+    for (const auto& c : cases) {
+        EquationToken token;
+        ASSERT_TRUE(FindNextToken(QString::fromLatin1(c.text), 0, token)) << c.text;
+        EXPECT_EQ(token.itemKind, c.kind) << c.text;
+    }
 }

@@ -100,7 +100,7 @@ TEST(TaskTextReferences, RemovalsRewriteEveryEquationAndWhereUsedFindsTheirPlace
         for (int i = 0; i < 6; ++i)
             t.Equations.Code[i + 1] = QString::fromLatin1(kCodes[i]);
         SetDefinitions(t);
-        const PartTarget target = RemovalTargetOfKind(QString::fromLatin1(r.kind), 0);
+        const PartTarget target = RemovalTargetOfKind(ParseKind(QString::fromLatin1(r.kind)), 0);
         const QList<int> users = FindEquationsReferring(t, target, r.index, &NoAux);
 
         // The equations whose references to the item the removal clears.

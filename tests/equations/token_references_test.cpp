@@ -35,7 +35,7 @@ const RefList kLists[] = {RefList::Stream,      RefList::Node,      RefList::Com
 
 QString Rewrite(const QString& text, const char* kind, int index, int second = 0)
 {
-    const PartTarget target = RemovalTargetOfKind(QString::fromLatin1(kind), second);
+    const PartTarget target = RemovalTargetOfKind(ParseKind(QString::fromLatin1(kind)), second);
     return RewriteTokensAfterDelete(text, target, index, nullptr, &FakeAuxKind);
 }
 
@@ -159,7 +159,7 @@ TEST(TokenReferences, RewritingCases)
     int invalidated = -1;
     RewriteTokensAfterDelete("[T<3>]+[D<1:2-:3:3:3>]", PartTarget{RefList::Temperature}, 3, &invalidated, &FakeAuxKind);
     EXPECT_EQ(invalidated, 2);
-    EXPECT_EQ(UpdateReferencesAfterDelete(QString(), QStringLiteral("T"), 1, 0), QString());
+    EXPECT_EQ(UpdateReferencesAfterDelete(QString(), Kind::T, 1, 0), QString());
 }
 
 TEST(TokenReferences, WhereUsedCases)
@@ -195,19 +195,49 @@ TEST(TokenReferences, WhereUsedCases)
         {"[T<1>]", "QMIN", 1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HasTokenReference(QString::fromLatin1(c.text), RemovalTargetOfKind(QString::fromLatin1(c.kind), 0),
-                                    c.n, &FakeAuxKind),
+        EXPECT_EQ(HasTokenReference(QString::fromLatin1(c.text),
+                                    RemovalTargetOfKind(ParseKind(QString::fromLatin1(c.kind)), 0), c.n, &FakeAuxKind),
                   c.found)
             << c.text << " " << c.kind << c.n;
     int nr = 0;
-    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), QStringLiteral("N"), 2, nr));
+    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), Kind::N, 2, nr));
     EXPECT_EQ(nr, 2);
     nr = 2;
-    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), QStringLiteral("R"), 1, nr));
+    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), Kind::R, 1, nr));
     nr = 3;
-    EXPECT_FALSE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), QStringLiteral("R"), 1, nr));
+    EXPECT_FALSE(IsVariableInEquationText(QStringLiteral("[NR<2:1>]"), Kind::R, 1, nr));
     nr = 0;
-    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[PSEN<NR:3:1:T:1:>]"), QStringLiteral("R"), 1, nr));
-    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), QStringLiteral("E"), 1, nr));
-    EXPECT_FALSE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), QStringLiteral("Q"), 1, nr));
+    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[PSEN<NR:3:1:T:1:>]"), Kind::R, 1, nr));
+    EXPECT_TRUE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), Kind::E, 1, nr));
+    EXPECT_FALSE(IsVariableInEquationText(QStringLiteral("[Q<1>]"), Kind::Q, 1, nr));
+}
+
+TEST(TokenReferences, RemovalTargetsByKind)
+{
+    const struct {
+        Kind kind;
+        RefList list;
+        bool handled;
+    } cases[] = {
+        {Kind::S, RefList::Stream, true},          {Kind::MF, RefList::Stream, true},
+        {Kind::HF, RefList::Stream, true},         {Kind::M, RefList::Stream, true},
+        {Kind::C, RefList::Component, true},       {Kind::T, RefList::Temperature, true},
+        {Kind::P, RefList::Pressure, true},        {Kind::X, RefList::Wetness, true},
+        {Kind::EPS, RefList::Roughness, true},     {Kind::V, RefList::Auxiliary, true},
+        {Kind::Q, RefList::Exchanger, true},       {Kind::E, RefList::Exchanger, true},
+        {Kind::HTC, RefList::None, true},          {Kind::UE, RefList::Equation, true},
+        {Kind::UDE, RefList::Equation, true},      {Kind::UF, RefList::Equation, true},
+        {Kind::F, RefList::HeatFunction, true},    {Kind::N, RefList::Reactor, true},
+        {Kind::RN, RefList::Reactor, true},        {Kind::R, RefList::Reaction, true},
+        {Kind::None, RefList::None, false},        {Kind::IMB, RefList::None, false},
+        {Kind::NR, RefList::None, false},          {Kind::QMIN, RefList::None, false},
+        {Kind::Result, RefList::None, false},      {Kind::MWC, RefList::None, false},
+    };
+    for (const auto& c : cases) {
+        bool handled = !c.handled;
+        const PartTarget target = RemovalTargetOfKind(c.kind, 2, &handled);
+        EXPECT_EQ(target.list, c.list) << KindCode(c.kind).toStdString();
+        EXPECT_EQ(handled, c.handled) << KindCode(c.kind).toStdString();
+        EXPECT_EQ(target.reactor, c.kind == Kind::R ? 2 : 0) << KindCode(c.kind).toStdString();
+    }
 }

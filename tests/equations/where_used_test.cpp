@@ -67,12 +67,12 @@ void WhereUsed::ResizeTask()
 TEST_F(WhereUsed, StreamUses)
 {
     bool pre = false;
-    const ItemUsers users = GetVariableUsers("MF", 2, &pre);
+    const ItemUsers users = GetVariableUsers(Kind::MF, 2, &pre);
     // from-node, to-node, hot side of E1, and equation UE1 (stream 12 is not stream 2... nor 1)
     EXPECT_EQ(Names(users), (QStringList{"Prod", "Prod", "Prod", "UE1"}));
     EXPECT_TRUE(pre);
     // its two nodes (the environment) and the stream part of UE2's D token
-    EXPECT_EQ(Names(GetVariableUsers("S", 1)), (QStringList{"FEED", "FEED", "UE2"}));
+    EXPECT_EQ(Names(GetVariableUsers(Kind::S, 1)), (QStringList{"FEED", "FEED", "UE2"}));
 }
 
 TEST_F(WhereUsed, MeasurementDefinitionsThatReferToAnItemAreUses)
@@ -83,41 +83,41 @@ TEST_F(WhereUsed, MeasurementDefinitionsThatReferToAnItemAreUses)
     t.Components.ConcSource(3, 1) = "LAB:N2[%][MF<2>]";
     t.Streams.Source[2] = "PI:F2[T/H][S<2>]";  // its own: goes with the stream
     t.Auxiliaries.Source[2] = "PI:V2[1][T<3>]";
-    const ItemUsers users = GetVariableUsers("S", 2);
+    const ItemUsers users = GetVariableUsers(Kind::S, 2);
     EXPECT_EQ(Names(users), (QStringList{"Prod", "Prod", "Prod", "UE1", "S3: N2", "T1"}));
     EXPECT_EQ(users[4].use, GetText(952) + ": " + GetText(188));
     EXPECT_EQ(users[5].use, GetText(952) + ": " + GetText(134));
     EXPECT_EQ(users[5].description, "inlet");
-    EXPECT_EQ(Names(GetVariableUsers("T", 3)), (QStringList{"E1", "N2", "UE1", "UE2", "V2", "G1"}));
-    EXPECT_TRUE(GetVariableUsers("V", 2).isEmpty());
+    EXPECT_EQ(Names(GetVariableUsers(Kind::T, 3)), (QStringList{"E1", "N2", "UE1", "UE2", "V2", "G1"}));
+    EXPECT_TRUE(GetVariableUsers(Kind::V, 2).isEmpty());
 }
 
 TEST_F(WhereUsed, TemperatureUses)
 {
-    const ItemUsers users = GetVariableUsers("T", 3);
+    const ItemUsers users = GetVariableUsers(Kind::T, 3);
     // cold side of E1, the heat node once, UE1, UE2 (field 3 of D), the group
     EXPECT_EQ(Names(users), (QStringList{"E1", "N2", "UE1", "UE2", "G1"}));
     EXPECT_EQ(users[3].description, "second");
-    EXPECT_EQ(Names(GetVariableUsers("T", 1)), QStringList{});
-    EXPECT_EQ(Names(GetVariableUsers("P", 4)), QStringList{"E2"});
+    EXPECT_EQ(Names(GetVariableUsers(Kind::T, 1)), QStringList{});
+    EXPECT_EQ(Names(GetVariableUsers(Kind::P, 4)), QStringList{"E2"});
 }
 
 TEST_F(WhereUsed, ComponentsAndFunctions)
 {
-    EXPECT_EQ(Names(GetVariableUsers("C", 2)), (QStringList{"UE2", "G1"}));
+    EXPECT_EQ(Names(GetVariableUsers(Kind::C, 2)), (QStringList{"UE2", "G1"}));
     gTask.Components.Count = 1;
-    EXPECT_TRUE(GetVariableUsers("C", 1).isEmpty());  // the only component
+    EXPECT_TRUE(GetVariableUsers(Kind::C, 1).isEmpty());  // the only component
     gTask.Components.Count = 3;
-    EXPECT_EQ(Names(GetVariableUsers("UE", 2)), (QStringList{"S4", "T5"}));
-    EXPECT_TRUE(GetVariableUsers("QMIN", 1).isEmpty());
+    EXPECT_EQ(Names(GetVariableUsers(Kind::UE, 2)), (QStringList{"S4", "T5"}));
+    EXPECT_TRUE(GetVariableUsers(Kind::QMIN, 1).isEmpty());
     QString list;
     EXPECT_TRUE(HasNonUdfUsers(Kind::T, 3, list));
     EXPECT_FALSE(list.contains("UE1"));  // a pre-processing function is a UDF use
     int row = 0;
-    EXPECT_TRUE(FindGroupMember(1, "C", "", "2", row));
+    EXPECT_TRUE(FindGroupMember(1, Kind::C, "", "2", row));
     EXPECT_EQ(row, 2);
-    EXPECT_FALSE(FindGroupMember(1, "C", "5", "2", row));
-    EXPECT_FALSE(FindGroupMember(0, "T", "3", "", row));
+    EXPECT_FALSE(FindGroupMember(1, Kind::C, "5", "2", row));
+    EXPECT_FALSE(FindGroupMember(0, Kind::T, "3", "", row));
 }
 
 TEST_F(WhereUsed, RowsAreTrimmedAndNeverEmpty)
@@ -157,7 +157,7 @@ TEST_F(WhereUsed, SingleItemQuestions)
     EXPECT_TRUE(IsFunctionUnused(0, item, component, use, kind));
 
     // users table: row 0 empty, items apart by an empty row, unknown names left out
-    const QList<QStringList> table = GetUsersTable("T", {{"T4", "four"}, {"nope", ""}, {"T1", "one"}});
+    const QList<QStringList> table = GetUsersTable(Kind::T, {{"T4", "four"}, {"nope", ""}, {"T1", "one"}});
     ASSERT_EQ(table.size(), 4);
     EXPECT_EQ(table[1][0], "T4");
     EXPECT_EQ(table[1][1], "four");

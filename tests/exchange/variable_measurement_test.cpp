@@ -56,30 +56,30 @@ TEST_F(VariableMeasurement, ReadsTheDefinitionWithTheVariablesTaskUnitAsDefault)
     t.Temperatures.Source[1] = "pi1:t1[k][S<1>]";
     t.Components.ConcSource(1, 2) = "LAB:CO2[]0.5L";
 
-    EXPECT_EQ(GetVariableMeasurement("S", 1), (MeasurementSpec{"PI1", "F1", "T/H", "", "", ""}));
-    EXPECT_EQ(GetVariableMeasurement("MF", 1).Unit, "T/H");
-    EXPECT_EQ(GetVariableMeasurement("S", 3), (MeasurementSpec{"PI1", "Q1", "GJ/H", "2", "", ""}));
-    EXPECT_EQ(GetVariableMeasurement("T", 1), (MeasurementSpec{"PI1", "t1", "K", "", "", "[S<FEED>]"}));
+    EXPECT_EQ(GetVariableMeasurement(Kind::S, 1), (MeasurementSpec{"PI1", "F1", "T/H", "", "", ""}));
+    EXPECT_EQ(GetVariableMeasurement(Kind::MF, 1).Unit, "T/H");
+    EXPECT_EQ(GetVariableMeasurement(Kind::S, 3), (MeasurementSpec{"PI1", "Q1", "GJ/H", "2", "", ""}));
+    EXPECT_EQ(GetVariableMeasurement(Kind::T, 1), (MeasurementSpec{"PI1", "t1", "K", "", "", "[S<FEED>]"}));
     // The alias stream reads its master's concentrations.
     const MeasurementSpec conc{"LAB", "CO2", "%", "0.5", "L", ""};
-    EXPECT_EQ(GetVariableMeasurement("C", 1, 2), conc);
-    EXPECT_EQ(GetVariableMeasurement("C", 2, 2), conc);
-    EXPECT_TRUE(GetVariableMeasurement("C", 2, 1).IsEmpty());
+    EXPECT_EQ(GetVariableMeasurement(Kind::C, 1, 2), conc);
+    EXPECT_EQ(GetVariableMeasurement(Kind::C, 2, 2), conc);
+    EXPECT_TRUE(GetVariableMeasurement(Kind::C, 2, 1).IsEmpty());
 }
 
 TEST_F(VariableMeasurement, KindsWithoutADefinitionGiveOnlyTheirUnit)
 {
-    EXPECT_EQ(GetVariableMeasurement("Q", 1), (MeasurementSpec{"", "", "GJ/H", "", "", ""}));
-    EXPECT_EQ(GetVariableMeasurement("IMB", 1), MeasurementSpec{});
-    EXPECT_EQ(GetVariableMeasurement("N", 1), MeasurementSpec{});
-    EXPECT_EQ(GetVariableMeasurement("ZZ", 1), MeasurementSpec{});
+    EXPECT_EQ(GetVariableMeasurement(Kind::Q, 1), (MeasurementSpec{"", "", "GJ/H", "", "", ""}));
+    EXPECT_EQ(GetVariableMeasurement(Kind::IMB, 1), MeasurementSpec{});
+    EXPECT_EQ(GetVariableMeasurement(Kind::N, 1), MeasurementSpec{});
+    EXPECT_EQ(GetVariableMeasurement(ParseKind("ZZ"), 1), MeasurementSpec{});
 }
 
 TEST_F(VariableMeasurement, AnItemOutsideItsListIsReportedAndGivesNothing)
 {
-    EXPECT_TRUE(GetVariableMeasurement("T", 7).IsEmpty());
+    EXPECT_TRUE(GetVariableMeasurement(Kind::T, 7).IsEmpty());
     const qsizetype before = gTask.Temperatures.Source.size();
-    SetMeasurementTextByKind("T", 7, 0, "PI1:X[C]");
+    SetMeasurementTextByKind(Kind::T, 7, 0, "PI1:X[C]");
     EXPECT_EQ(gTask.Temperatures.Source.size(), before);
     EXPECT_EQ(test::recorder().shown.size(), 2u);
 }
@@ -87,18 +87,18 @@ TEST_F(VariableMeasurement, AnItemOutsideItsListIsReportedAndGivesNothing)
 TEST_F(VariableMeasurement, StoresByKindAndConcentrationsOnlyAtTheirOwnMaster)
 {
     const TaskModel& t = gTask;
-    SetMeasurementTextByKind("HF", 3, 0, "PI1:Q1[GJ/H]");
-    SetMeasurementTextByKind("V", 1, 0, "PI1:V[1]");
-    SetMeasurementTextByKind("C", 1, 1, "LAB:N2[%]");
-    SetMeasurementTextByKind("C", 2, 2, "LAB:CO2[%]");  // ALIAS takes FEED's composition
-    SetMeasurementTextByKind("UE", 1, 0, "PI1:U[1]");
+    SetMeasurementTextByKind(Kind::HF, 3, 0, "PI1:Q1[GJ/H]");
+    SetMeasurementTextByKind(Kind::V, 1, 0, "PI1:V[1]");
+    SetMeasurementTextByKind(Kind::C, 1, 1, "LAB:N2[%]");
+    SetMeasurementTextByKind(Kind::C, 2, 2, "LAB:CO2[%]");  // ALIAS takes FEED's composition
+    SetMeasurementTextByKind(Kind::UE, 1, 0, "PI1:U[1]");
     EXPECT_EQ(t.Streams.Source[3], "PI1:Q1[GJ/H]");
     EXPECT_EQ(t.Auxiliaries.Source[1], "PI1:V[1]");
     EXPECT_EQ(t.Components.ConcSource(1, 1), "LAB:N2[%]");
     EXPECT_EQ(t.Components.ConcSource(1, 2), "");
     EXPECT_EQ(t.Components.ConcSource(2, 2), "");
     // An empty text removes the definition.
-    SetMeasurementTextByKind("S", 3, 0, "");
+    SetMeasurementTextByKind(Kind::S, 3, 0, "");
     EXPECT_EQ(t.Streams.Source[3], "");
 }
 
@@ -117,7 +117,7 @@ TEST_F(VariableMeasurement, TheWalkVisitsEveryDefinedVariableOnceInKindOrder)
         seen.append(v);
         names.append(DefinedVariableName(t, v));
     });
-    const QList<DefinedVariable> expected = {{"S", 2, 0}, {"C", 1, 2}, {"T", 1, 0}, {"V", 1, 0}};
+    const QList<DefinedVariable> expected = {{Kind::S, 2, 0}, {Kind::C, 1, 2}, {Kind::T, 1, 0}, {Kind::V, 1, 0}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(names, QStringList({"ALIAS", "FEED: CO2", "T1", "V1"}));
 

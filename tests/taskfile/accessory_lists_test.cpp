@@ -45,10 +45,10 @@ TEST_F(AccessoryLists, FilledListsAndOtherKindsAskNothing)
 {
     gTask.Temperatures.Count = 1;
     ResizeModelArrays();
-    EXPECT_FALSE(CheckAccessoryList("T"));
-    EXPECT_FALSE(CheckAccessoryList("S"));
+    EXPECT_FALSE(CheckAccessoryList(Kind::T));
+    EXPECT_FALSE(CheckAccessoryList(Kind::S));
     // Built-in enthalpy methods stand in for heat functions of the task.
-    EXPECT_FALSE(CheckAccessoryList("F"));
+    EXPECT_FALSE(CheckAccessoryList(Kind::F));
     EXPECT_TRUE(test::recorder().shown.empty());
 }
 
@@ -57,14 +57,14 @@ TEST_F(AccessoryLists, OneComponentIsNoCompositionAndNoKeepsItMissing)
     gTask.Components.Count = 1;
     ResizeModelArrays();
     test::recorder().scriptAnswer(MsgAnswer::No);
-    EXPECT_TRUE(CheckAccessoryList("C"));
+    EXPECT_TRUE(CheckAccessoryList(Kind::C));
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_EQ(test::recorder().shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
     EXPECT_EQ(gEdit.GridKind, QStringLiteral("CALLER"));
     // A trailing star names the same list.
     test::recorder().scriptAnswer(MsgAnswer::No);
-    EXPECT_TRUE(CheckAccessoryList("C*"));
+    EXPECT_TRUE(CheckAccessoryList(ParseAccessoryListKind("C*")));
     EXPECT_EQ(test::recorder().shown.size(), 2u);
 }
 
@@ -72,7 +72,7 @@ TEST_F(AccessoryLists, YesOpensTheListEditorAndRestoresTheRequest)
 {
     AcceptedEditorAddsATemperature();
     test::recorder().scriptAnswer(MsgAnswer::Yes);
-    EXPECT_FALSE(CheckAccessoryList("T*"));
+    EXPECT_FALSE(CheckAccessoryList(ParseAccessoryListKind("T*")));
     EXPECT_TRUE(gAppState.TaskModified);
     EXPECT_EQ(gEdit.GridKind, QStringLiteral("CALLER"));
 }
@@ -82,11 +82,25 @@ TEST_F(AccessoryLists, NestedCheckKeepsTheCallersChangedFlag)
     AcceptedEditorAddsATemperature();
     gGridChanged = -1;
     test::recorder().scriptAnswer(MsgAnswer::Yes);
-    EXPECT_FALSE(CheckAccessoryListNested("T"));
+    EXPECT_FALSE(CheckAccessoryListNested(Kind::T));
     EXPECT_EQ(gGridChanged, -1);
     // Declined: still missing, the flag kept all the same.
     gTask.Pressures.Count = 0;
     test::recorder().scriptAnswer(MsgAnswer::No);
-    EXPECT_TRUE(CheckAccessoryListNested("P"));
+    EXPECT_TRUE(CheckAccessoryListNested(Kind::P));
     EXPECT_EQ(gGridChanged, -1);
+}
+
+TEST(AccessoryListKind, PickerCodesReadTrimmedInAnyCaseWithOneStarDropped)
+{
+    const struct {
+        const char* code;
+        Kind kind;
+    } cases[] = {
+        {"C", Kind::C},   {" c* ", Kind::C},     {"T*", Kind::T},   {"eps", Kind::EPS}, {"V*", Kind::V},
+        {"R", Kind::R},   {"f", Kind::F},        {"S", Kind::S},    {"C**", Kind::None}, {"*", Kind::None},
+        {"", Kind::None}, {"UDF", Kind::None},   {"C *", Kind::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseAccessoryListKind(QString::fromLatin1(c.code)), c.kind) << c.code;
 }

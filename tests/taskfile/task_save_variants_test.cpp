@@ -157,7 +157,7 @@ TEST_F(VariantsOnSave, ARemovedTemperatureMovesOnlyTheTemperatureRowsOnceTheFile
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
         damaged.write(QByteArray(4096, 'x'));
     }
-    ASSERT_TRUE(DelAccessory(QStringLiteral("T"), 4));
+    ASSERT_TRUE(DelAccessory(Kind::T, 4));
     ASSERT_TRUE(SaveTask());
     EXPECT_EQ(UpperBound(gTask.DeletedVariables), 1);
     CloseVariantsDb();

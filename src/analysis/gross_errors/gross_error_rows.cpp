@@ -154,7 +154,7 @@ void AddGrossErrorRow(Kind kind, int index, int component, double r, double s, T
     table(count, 0) = QStringLiteral("  ") + RTrimBlanks(label);
     table(count, 1) = FormatAdaptive(r);
     table(count, 2) = FormatAdaptive(s);
-    table(count, 3) = GetVariableMeasurement(code, index, component).Tag;
+    table(count, 3) = GetVariableMeasurement(ParseKind(code), index, component).Tag;
     table(count, 4) = StrNumber(measured);
     table(count, 5) = StrNumber(reconciled);
     table(count, 6) = StrNumber(reconciled - measured);

@@ -32,7 +32,7 @@ void kindTexts(int equation, QString& kind, QString& note)
     switch (gTask.Equations.Kind.value(equation)) {
     case kEquationPreprocessing:
         kind = GetText(2088);
-        if (GetVariableUsers(KindCode(Kind::UF), equation).isEmpty())
+        if (GetVariableUsers(Kind::UF, equation).isEmpty())
             note = notUsedNote();
         break;
     case kEquationBalance:

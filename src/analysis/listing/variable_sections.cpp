@@ -99,7 +99,7 @@ bool wetnessSectionWanted()
         if (statusOf(ValueAt(x.Type, i)) != QLatin1String("F"))
             return true;
         QString message, firstRow;
-        if (!ConfirmNotUsed(QStringLiteral("X"), i, message, firstRow, false))
+        if (!ConfirmNotUsed(Kind::X, i, message, firstRow, false))
             return true;
     }
     return false;

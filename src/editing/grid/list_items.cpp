@@ -25,7 +25,7 @@ int AppendListItem(GridKind kind, StringTable& table, int columns)
 
 bool RemoveListItem(GridKind kind, StringTable& table, int item)
 {
-    if (!DelAccessory(GridKindCode(kind), item))
+    if (!DelAccessory(ParseKind(GridKindCode(kind)), item))
         return false;
     RemoveTableRow(table, item - 1);
     return true;

@@ -117,7 +117,7 @@ void RenumberAfterReactorRemoved(int reactor)
 {
     EquationList& e = gTask.Equations;
     for (int i = 1; i <= e.Count && i < e.Code.size(); ++i)
-        e.Code[i] = UpdateReferencesAfterDelete(e.Code[i], QStringLiteral("N"), reactor, 0);
+        e.Code[i] = UpdateReferencesAfterDelete(e.Code[i], Kind::N, reactor, 0);
 }
 
 }  // namespace voran

@@ -76,7 +76,7 @@ double EvaluateAverageOfReadings(const QString& aggregate)
             everyError = false;
         readings.append(r);
     }
-    const QString kind = items.isEmpty() ? QString() : items.first().kind;
+    const Kind kind = items.isEmpty() ? Kind::None : ParseKind(items.first().kind);
     RejectedReadings rejected;
     if (!everyError)
         return AverageReadings(readings, rejected);
@@ -124,7 +124,8 @@ double ReadAndAverageTags(const QString& aggregate)
     if (tolerance == 0)
         return AverageReadings(readings, rejected, sourceName);
     double qmin = 0;
-    return AverageReadingsWithErrors(kind, readings, qmin, rejected, sourceName);
+    // The readings task reads the quantity trimmed and in upper case.
+    return AverageReadingsWithErrors(ParseKind(kind.trimmed().toUpper()), readings, qmin, rejected, sourceName);
 }
 
 }  // namespace

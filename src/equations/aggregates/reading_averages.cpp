@@ -40,7 +40,7 @@ double Missing(const QList<Reading>& readings, const QString& source)
 ReadingsSolver gReadingsSolver = nullptr;
 long gSolves = 0;
 
-ReadingsSolve solveReadings(const QString& kind, int excluded, const QList<Reading>& readings)
+ReadingsSolve solveReadings(Kind kind, int excluded, const QList<Reading>& readings)
 {
     if (readings.size() < 2 || gReadingsSolver == nullptr)
         return ReadingsSolve{};
@@ -89,7 +89,7 @@ double ComputeAverageReadings(QList<Reading> readings, RejectedReadings& rejecte
     }
 }
 
-double ComputeAverageReadingsWithErrors(const QString& kind, QList<Reading> readings, double& qmin,
+double ComputeAverageReadingsWithErrors(Kind kind, QList<Reading> readings, double& qmin,
                                         RejectedReadings& rejected, const QString& source)
 {
     qmin = 0;
@@ -149,9 +149,10 @@ QHash<QString, Memo>& Memos()
     return memos;
 }
 
-QString MemoKey(const QString& procedure, const QString& kind, const QList<Reading>& readings, const QString& source)
+QString MemoKey(const QString& procedure, Kind kind, const QList<Reading>& readings, const QString& source)
 {
-    QString key = procedure + QLatin1Char('|') + kind + QLatin1Char('|') + source + QLatin1Char('|') + gUdeName;
+    QString key =
+        procedure + QLatin1Char('|') + KindCode(kind) + QLatin1Char('|') + source + QLatin1Char('|') + gUdeName;
     for (const Reading& r : readings)
         key += QLatin1Char('|') + r.name + QLatin1Char('\t') + QString::number(r.value, 'g', 17) + QLatin1Char('\t') +
                QString::number(r.tolerance, 'g', 17);
@@ -183,11 +184,11 @@ double Remembered(const QString& key, double& qmin, RejectedReadings& rejected, 
 double AverageReadings(QList<Reading> readings, RejectedReadings& rejected, const QString& source)
 {
     double qmin = 0;
-    return Remembered(MemoKey(QStringLiteral("AVG"), QString(), readings, source), qmin, rejected,
+    return Remembered(MemoKey(QStringLiteral("AVG"), Kind::None, readings, source), qmin, rejected,
                       [&](double&, RejectedReadings& r) { return ComputeAverageReadings(readings, r, source); });
 }
 
-double AverageReadingsWithErrors(const QString& kind, QList<Reading> readings, double& qmin,
+double AverageReadingsWithErrors(Kind kind, QList<Reading> readings, double& qmin,
                                  RejectedReadings& rejected, const QString& source)
 {
     return Remembered(MemoKey(QStringLiteral("AVGE"), kind, readings, source), qmin, rejected,

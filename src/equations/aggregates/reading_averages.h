@@ -6,6 +6,8 @@
 // dropping the lowest or the highest reading while the quality measure QMIN
 // exceeds 1. Every dropped reading gets a run-log line.
 
+#include "core/task/task.h"
+
 #include <QList>
 #include <QString>
 
@@ -30,11 +32,11 @@ void SortReadingsByValue(QList<Reading>& readings);
 double AverageReadings(QList<Reading> readings, RejectedReadings& rejected, const QString& source = QString());
 
 // The reconciled value of readings that all have a tolerance. `kind` is the
-// kind code of the readings. qmin receives the QMIN of the solve whose value
+// kind of the readings. qmin receives the QMIN of the solve whose value
 // was taken (0 when none ran). A reconciliation that cannot be solved is
 // never taken for a value: when none of a round solves, the result is the
 // missing value and a run-log line says so.
-double AverageReadingsWithErrors(const QString& kind, QList<Reading> readings, double& qmin,
+double AverageReadingsWithErrors(Kind kind, QList<Reading> readings, double& qmin,
                                  RejectedReadings& rejected, const QString& source = QString());
 
 // The outcome of reconciling readings in their own task.
@@ -52,7 +54,7 @@ struct ReadingsSolve {
 // `excluded` (1..n; 0 none) is not measured. The loaded task and everything
 // a run changes are put back afterwards. The engine installs it at start-up;
 // without it no readings are reconciled.
-using ReadingsSolver = ReadingsSolve (*)(const QString& kind, int excluded, const QList<Reading>& readings);
+using ReadingsSolver = ReadingsSolve (*)(Kind kind, int excluded, const QList<Reading>& readings);
 void InstallReadingsSolver(ReadingsSolver solver);
 // The number of such solves made in this process.
 long ReadingsSolveCount();

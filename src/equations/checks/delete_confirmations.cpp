@@ -24,9 +24,9 @@ QString Refusal(int text, const QString& name)
     return T(text) + QStringLiteral(" '") + name + QStringLiteral("' !");
 }
 
-bool IsOnlyComponent(const QString& kind)
+bool IsOnlyComponent(Kind kind)
 {
-    return kind == QLatin1String("C") && gTask.Components.Count == 1;
+    return kind == Kind::C && gTask.Components.Count == 1;
 }
 
 QString UserLines(const ItemUsers& users)
@@ -38,7 +38,7 @@ QString UserLines(const ItemUsers& users)
 }
 
 // The first user equation or function whose code refers to item n of a kind.
-int FirstEquationReferring(const QString& kind, int n, int nr)
+int FirstEquationReferring(Kind kind, int n, int nr)
 {
     const EquationList& e = gTask.Equations;
     for (int i = 1; i <= e.Count && i < e.Code.size(); ++i) {
@@ -50,11 +50,11 @@ int FirstEquationReferring(const QString& kind, int n, int nr)
 }
 
 // The first group with a member of one of the kinds and these indexes.
-int FirstGroupWith(const QStringList& kinds, const QString& first, const QString& second)
+int FirstGroupWith(std::initializer_list<Kind> kinds, const QString& first, const QString& second)
 {
     for (int g = 1; g <= gTask.Groups.Count; ++g) {
         int row = 0;
-        for (const QString& k : kinds)
+        for (const Kind k : kinds)
             if (FindGroupMember(g, k, first, second, row))
                 return g;
     }
@@ -63,7 +63,7 @@ int FirstGroupWith(const QStringList& kinds, const QString& first, const QString
 
 // The name of the first variable other than the item itself whose
 // measurement definition refers to item n of a kind; "" when none.
-QString FirstDefinitionReferring(const QString& kind, int n)
+QString FirstDefinitionReferring(Kind kind, int n)
 {
     for (const DefinedVariable& v : FindDefinitionsReferringToKind(gTask, kind, n))
         if (!IsOwnDefinition(v, kind, n))
@@ -78,11 +78,10 @@ void ShowRefusal(int text, const QString& name, const QString& title)
 
 }  // namespace
 
-bool ConfirmNotUsed(const QString& kindCode, int index, QString& message, QString& firstRow, bool show)
+bool ConfirmNotUsed(Kind kind, int index, QString& message, QString& firstRow, bool show)
 {
     message.clear();
     firstRow.clear();
-    const QString kind = kindCode.trimmed().toUpper();
     const ItemUsers users = GetVariableUsers(kind, index);
     if (users.isEmpty())
         return !IsOnlyComponent(kind);
@@ -90,19 +89,18 @@ bool ConfirmNotUsed(const QString& kindCode, int index, QString& message, QStrin
     firstRow = list.left(list.indexOf(kCrLf));
     message = T(2277) + QLatin1Char(':') + kCrLf + kCrLf + list + kCrLf + T(422);
     if (show)
-        ShowError(message, DescribeVariable(kind, index) + QLatin1Char(':'));
+        ShowError(message, DescribeVariable(KindCode(kind), index) + QLatin1Char(':'));
     return false;
 }
 
-void ShowUsedInMessage(const QString& kindCode, const QString& name, const QString& extra)
+void ShowUsedInMessage(Kind kind, const QString& name, const QString& extra)
 {
-    const QString kind = kindCode.trimmed().toUpper();
     const bool only = IsOnlyComponent(kind);
-    const std::pair<const char*, int> leads[] = {{"R", 985}, {"F", 987}, {"T", 986}, {"P", 988},
-                                                 {"X", 991}, {"EPS", 989}, {"V", 456}, {"C", 951}};
+    const std::pair<Kind, int> leads[] = {{Kind::R, 985}, {Kind::F, 987}, {Kind::T, 986},   {Kind::P, 988},
+                                          {Kind::X, 991}, {Kind::EPS, 989}, {Kind::V, 456}, {Kind::C, 951}};
     int lead = 0;
     for (const auto& [k, text] : leads)
-        if (kind == QLatin1String(k))
+        if (kind == k)
             lead = text;
     if (lead == 0) {
         Beep();
@@ -141,11 +139,11 @@ bool CheckStreamNotReferenced(int stream, QString& reason, bool show)
 {
     reason.clear();
     const TaskModel& t = gTask;
-    if (const int e = FirstEquationReferring(QStringLiteral("S"), stream, 0))
+    if (const int e = FirstEquationReferring(Kind::S, stream, 0))
         reason = Refusal(1238, t.Equations.Name.value(e));
-    else if (const int g = FirstGroupWith({QStringLiteral("S"), QStringLiteral("C")}, QString::number(stream), QString()))
+    else if (const int g = FirstGroupWith({Kind::S, Kind::C}, QString::number(stream), QString()))
         reason = Refusal(1772, t.Groups.Name.value(g));
-    else if (const QString user = FirstDefinitionReferring(QStringLiteral("S"), stream); !user.isEmpty())
+    else if (const QString user = FirstDefinitionReferring(Kind::S, stream); !user.isEmpty())
         reason = Refusal(kTextStreamInDefinition, user);
     if (reason.isEmpty())
         return true;
@@ -179,10 +177,10 @@ bool CanDeleteReaction(int node, bool show)
     const TaskModel& t = gTask;
     int text = 0;
     QString user;
-    if (const int e = FirstEquationReferring(QStringLiteral("N"), reactor, reactor)) {
+    if (const int e = FirstEquationReferring(Kind::N, reactor, reactor)) {
         text = 1237;
         user = t.Equations.Name.value(e);
-    } else if (const int g = FirstGroupWith({KindCode(Kind::RE)}, QString::number(node), QString())) {
+    } else if (const int g = FirstGroupWith({Kind::RE}, QString::number(node), QString())) {
         text = 466;
         user = t.Groups.Name.value(g);
     }
@@ -198,11 +196,11 @@ bool CanDeleteReactionExtent(int reactor, int position)
     const TaskModel& t = gTask;
     const int reaction = t.Reactors.Reactions.At(reactor, position);
     const QString reactionName = t.Reactions.Name.value(reaction);
-    if (const int e = FirstEquationReferring(QStringLiteral("R"), position, reactor)) {
+    if (const int e = FirstEquationReferring(Kind::R, position, reactor)) {
         ShowRefusal(1244, t.Equations.Name.value(e), T(105) + QStringLiteral(" '") + reactionName + QStringLiteral("':"));
         return false;
     }
-    if (const int g = FirstGroupWith({KindCode(Kind::RE)}, QString(), QString::number(reaction))) {
+    if (const int g = FirstGroupWith({Kind::RE}, QString(), QString::number(reaction))) {
         ShowRefusal(467, t.Groups.Name.value(g), reactionName + QLatin1Char(':'));
         return false;
     }
@@ -213,11 +211,11 @@ bool ConfirmExchangerDelete(int exchanger)
 {
     const TaskModel& t = gTask;
     const QString name = t.Exchangers.Id.value(exchanger);
-    if (const int e = FirstEquationReferring(QStringLiteral("E"), exchanger, 0)) {
+    if (const int e = FirstEquationReferring(Kind::E, exchanger, 0)) {
         ShowRefusal(1239, t.Equations.Name.value(e), name + QLatin1Char(':'));
         return false;
     }
-    if (const int g = FirstGroupWith({QStringLiteral("Q"), KindCode(Kind::HTC)}, QString::number(exchanger), QString())) {
+    if (const int g = FirstGroupWith({Kind::Q, Kind::HTC}, QString::number(exchanger), QString())) {
         ShowRefusal(1778, t.Groups.Name.value(g), name + QLatin1Char(':'));
         return false;
     }
@@ -225,12 +223,10 @@ bool ConfirmExchangerDelete(int exchanger)
            MsgAnswer::Ok;
 }
 
-void ShowItemUsers(const QString& kindCode, int index)
+void ShowItemUsers(Kind kind, int index)
 {
-    const QString kind = kindCode.trimmed().toUpper();
-    QString title = DescribeVariable(kind, index);
-    if (ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UF ||
-        kind == QLatin1String("UDF")) {
+    QString title = DescribeVariable(KindCode(kind), index);
+    if (kind == Kind::UE || kind == Kind::UDE || kind == Kind::UF) {
         const int equationKind = gTask.Equations.Kind.value(index);
         if (equationKind == kEquationBalance || equationKind == kEquationBalanceUnused) {
             Beep();

@@ -15,11 +15,11 @@ namespace voran {
 // 2277, the users one a line (use, name) and text 422, firstRow the first
 // user's line; with `show` the message is shown titled with the item's
 // description. The only component of a task is never free and shows nothing.
-bool ConfirmNotUsed(const QString& kind, int index, QString& message, QString& firstRow, bool show);
+bool ConfirmNotUsed(Kind kind, int index, QString& message, QString& firstRow, bool show);
 
 // Why an item of a kind cannot be deleted (R, F, T, P, X, EPS, V, C); any
 // other kind only beeps. A non-empty extra text is shown in brackets.
-void ShowUsedInMessage(const QString& kind, const QString& name, const QString& extra);
+void ShowUsedInMessage(Kind kind, const QString& name, const QString& extra);
 
 // True when the stream may be deleted: no stream takes its composition from
 // it, no exchanger uses it, and CheckStreamNotReferenced passes (showing).
@@ -41,6 +41,6 @@ bool CanDeleteReactionExtent(int reactor, int position);
 bool ConfirmExchangerDelete(int exchanger);
 
 // Shows where an item is used, as an information box.
-void ShowItemUsers(const QString& kind, int index);
+void ShowItemUsers(Kind kind, int index);
 
 }  // namespace voran

@@ -24,7 +24,7 @@ void AddStreamRow(ItemUsers& users, const QString& use, int s)
 }
 
 // User equations and functions whose code refers to the item.
-void AddEquationRows(ItemUsers& users, const QString& kind, int index, int nr, bool* preprocessing)
+void AddEquationRows(ItemUsers& users, Kind kind, int index, int nr, bool* preprocessing)
 {
     const EquationList& e = gTask.Equations;
     for (int i = 1; i <= e.Count && i < e.Code.size(); ++i) {
@@ -47,22 +47,22 @@ void AddEquationRows(ItemUsers& users, const QString& kind, int index, int nr, b
 
 // Variables whose measurement definition refers to the item by its
 // reference part; an item's own definitions go with it and are no use.
-void AddDefinitionRows(ItemUsers& users, const QString& kind, int index)
+void AddDefinitionRows(ItemUsers& users, Kind kind, int index)
 {
     const TaskModel& t = gTask;
     for (const DefinedVariable& v : FindDefinitionsReferringToKind(t, kind, index)) {
         if (IsOwnDefinition(v, kind, index))
             continue;
-        const QString description = v.kind == QLatin1String("C") ? t.Streams.Description.value(v.index)
-                                                                  : GetVariableText(ParseKind(v.kind), v.index);
-        AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(v.kind), DefinedVariableName(t, v),
-                   description);
+        const QString description = v.kind == Kind::C ? t.Streams.Description.value(v.index)
+                                                      : GetVariableText(v.kind, v.index);
+        AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(KindCode(v.kind)),
+                   DefinedVariableName(t, v), description);
     }
 }
 
-void AddGroupRows(ItemUsers& users, const QString& kind, int index)
+void AddGroupRows(ItemUsers& users, Kind kind, int index)
 {
-    const bool second = ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE;
+    const bool second = kind == Kind::C || kind == Kind::RE;
     const QString number = QString::number(index);
     QString use = T(379);
     use.remove(QLatin1Char('&'));
@@ -104,29 +104,29 @@ void AddEndRows(ItemUsers& users, int col, int index)
     }
 }
 
-void AddStreamVariableRows(ItemUsers& users, const QString& kind, int index)
+void AddStreamVariableRows(ItemUsers& users, Kind kind, int index)
 {
     const TaskModel& t = gTask;
     for (int s = 1; s <= t.Streams.Count; ++s) {
-        if (kind == QLatin1String("T")) {
+        if (kind == Kind::T) {
             if (t.PipeTemperature1.value(s) == index)
                 AddStreamRow(users, T(777), s);
             if (t.PipeTemperature2.value(s) == index)
                 AddStreamRow(users, T(777), s);
             if (t.ModelTemperature.value(s).Variable == index)
                 AddStreamRow(users, T(132), s);
-        } else if (kind == QLatin1String("P")) {
+        } else if (kind == Kind::P) {
             if (t.ModelPressure.value(s).Variable == index)
                 AddStreamRow(users, T(132), s);
-        } else if (kind == QLatin1String("X")) {
+        } else if (kind == Kind::X) {
             if (t.ModelWetness.value(s).Variable == index)
                 AddStreamRow(users, T(132), s);
             if (t.LiquidWater.value(s) == index)
                 AddStreamRow(users, T(132), s);
-        } else if (ParseKind(kind) == Kind::EPS) {
+        } else if (kind == Kind::EPS) {
             if (t.PipeRoughness.value(s) == index)
                 AddStreamRow(users, T(132), s);
-        } else if (kind == QLatin1String("V")) {
+        } else if (kind == Kind::V) {
             if (t.Density.value(s).Variable == index)
                 AddStreamRow(users, T(132), s);
             if (t.Viscosity.value(s).Variable == index)
@@ -233,18 +233,17 @@ int AddUserRow(ItemUsers& users, const QString& use, const QString& name, const 
     return int(users.size());
 }
 
-bool FindGroupMember(int group, const QString& kind, const QString& first, const QString& second, int& row, bool yield)
+bool FindGroupMember(int group, Kind kind, const QString& first, const QString& second, int& row, bool yield)
 {
     row = 0;
-    const QString k = kind.trimmed().toUpper();
     const QString a = first.trimmed(), b = second.trimmed();
-    if (group < 1 || k.isEmpty() || (a.isEmpty() && b.isEmpty()))
+    if (group < 1 || kind == Kind::None || (a.isEmpty() && b.isEmpty()))
         return false;
     const GroupList& g = yield ? gTask.YieldGroups : gTask.Groups;
-    const bool pair = ParseKind(k) == Kind::C || ParseKind(k) == Kind::RE;
+    const bool pair = kind == Kind::C || kind == Kind::RE;
     const int rows = GetGroupMemberRowCount(group, yield);
     for (int r = 1; r <= rows; ++r) {
-        if (g.Members(group, r, kGroupKind).trimmed().toUpper() != k)
+        if (ParseKind(g.Members(group, r, kGroupKind).trimmed().toUpper()) != kind)
             continue;
         const QString m1 = g.Members(group, r, kGroupIndex).trimmed();
         const QString m2 = g.Members(group, r, kGroupSubIndex).trimmed();
@@ -257,21 +256,19 @@ bool FindGroupMember(int group, const QString& kind, const QString& first, const
     return false;
 }
 
-ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessing)
+ItemUsers GetVariableUsers(Kind kind, int index, bool* preprocessing)
 {
     if (preprocessing)
         *preprocessing = false;
     ItemUsers users;
     const TaskModel& t = gTask;
-    const QString kind = kindCode.trimmed().toUpper();
-    if (ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF ||
-        kind == QLatin1String("M")) {
+    if (IsStreamKind(kind)) {
         if (t.Streams.Count == 0)
             return users;
         AddStreamUses(users, index);
-        AddEquationRows(users, QStringLiteral("S"), index, 0, preprocessing);
-        AddDefinitionRows(users, QStringLiteral("S"), index);
-    } else if (kind == QLatin1String("C")) {
+        AddEquationRows(users, Kind::S, index, 0, preprocessing);
+        AddDefinitionRows(users, Kind::S, index);
+    } else if (kind == Kind::C) {
         if (t.Components.Count == 1)
             return users;
         const ReactionList& r = t.Reactions;
@@ -281,7 +278,7 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
         AddEquationRows(users, kind, index, 0, preprocessing);
         AddDefinitionRows(users, kind, index);
         AddGroupRows(users, kind, index);
-    } else if (kind == QLatin1String("R")) {
+    } else if (kind == Kind::R) {
         const ReactorList& r = t.Reactors;
         for (int i = 1; i <= r.Count; ++i) {
             if (r.InvariantBalance.value(i) != 0)
@@ -292,27 +289,26 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
         }
         AddEquationRows(users, kind, index, 0, preprocessing);
         AddDefinitionRows(users, kind, index);
-        AddGroupRows(users, KindCode(Kind::RE), index);
-    } else if (kind == QLatin1String("F") || kind == QLatin1String("T") || kind == QLatin1String("P") ||
-               kind == QLatin1String("X")) {
-        const int col = kind == QLatin1String("F")   ? kEndFunction
-                        : kind == QLatin1String("T") ? kEndTemperature
-                        : kind == QLatin1String("P") ? kEndPressure
-                                                     : kEndWetness;
+        AddGroupRows(users, Kind::RE, index);
+    } else if (kind == Kind::F || kind == Kind::T || kind == Kind::P || kind == Kind::X) {
+        const int col = kind == Kind::F   ? kEndFunction
+                        : kind == Kind::T ? kEndTemperature
+                        : kind == Kind::P ? kEndPressure
+                                          : kEndWetness;
         AddEndRows(users, col, index);
         AddStreamVariableRows(users, kind, index);
         AddEquationRows(users, kind, index, 0, preprocessing);
         AddDefinitionRows(users, kind, index);
-        if (kind != QLatin1String("F"))
+        if (kind != Kind::F)
             AddGroupRows(users, kind, index);
-    } else if (ParseKind(kind) == Kind::EPS || ParseKind(kind) == Kind::V) {
+    } else if (kind == Kind::EPS || kind == Kind::V) {
         AddStreamVariableRows(users, kind, index);
         AddEquationRows(users, kind, index, 0, preprocessing);
         AddDefinitionRows(users, kind, index);
         AddGroupRows(users, kind, index);
-        if (kind == QLatin1String("V"))
+        if (kind == Kind::V)
             AddAuxiliaryUses(users, index);
-    } else if (ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UF) {
+    } else if (kind == Kind::UE || kind == Kind::UDE || kind == Kind::UF) {
         AddFunctionUses(users, index);
     }
     return users;
@@ -321,7 +317,7 @@ ItemUsers GetVariableUsers(const QString& kindCode, int index, bool* preprocessi
 bool HasNonUdfUsers(Kind kind, int index, QString& list)
 {
     bool found = false;
-    for (const ItemUser& u : GetVariableUsers(KindCode(kind), index)) {
+    for (const ItemUser& u : GetVariableUsers(kind, index)) {
         if (u.use.startsWith(QLatin1String("UDF")))
             continue;
         found = true;
@@ -330,13 +326,12 @@ bool HasNonUdfUsers(Kind kind, int index, QString& list)
     return found;
 }
 
-bool IsOwnDefinition(const DefinedVariable& variable, const QString& kind, int index)
+bool IsOwnDefinition(const DefinedVariable& variable, Kind kind, int index)
 {
-    const QString k = kind.trimmed().toUpper();
-    if (k == QLatin1String("C"))
-        return variable.kind == QLatin1String("C") && variable.component == index;
-    const RefList list = RefListOfKind(ParseKind(k));
-    return list != RefList::None && RefListOfKind(ParseKind(variable.kind)) == list && variable.index == index;
+    if (kind == Kind::C)
+        return variable.kind == Kind::C && variable.component == index;
+    const RefList list = RefListOfKind(kind);
+    return list != RefList::None && RefListOfKind(variable.kind) == list && variable.index == index;
 }
 
 bool IsStreamInUserEquations(int stream)
@@ -344,7 +339,7 @@ bool IsStreamInUserEquations(int stream)
     const EquationList& e = gTask.Equations;
     for (int i = 1; i <= e.Count && i < e.Code.size(); ++i) {
         int nr = 0;
-        if (e.Kind.value(i) == kEquationBalance && IsVariableInEquationText(e.Code.at(i), QStringLiteral("S"), stream, nr))
+        if (e.Kind.value(i) == kEquationBalance && IsVariableInEquationText(e.Code.at(i), Kind::S, stream, nr))
             return true;
     }
     return false;

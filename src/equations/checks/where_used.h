@@ -25,16 +25,16 @@ using ItemUsers = QList<ItemUser>;
 // row whose three texts are empty is not added. Returns the row count.
 int AddUserRow(ItemUsers& users, const QString& use, const QString& name, const QString& description);
 
-// The uses of item `index` of a kind code (S, MF, HF, M, C, R, F, T, P, X,
-// EPS, V, UE, UDE, UF; any other code has none). preprocessing is set when a
+// The uses of item `index` of a kind (S, MF, HF, M, C, R, F, T, P, X, EPS,
+// V, UE, UDE, UF; any other kind has none). preprocessing is set when a
 // pre-processing function (equation kind 0) refers to the item.
-ItemUsers GetVariableUsers(const QString& kind, int index, bool* preprocessing = nullptr);
+ItemUsers GetVariableUsers(Kind kind, int index, bool* preprocessing = nullptr);
 
-// Row (from 1) of the first member of group `group` with that kind and
-// indexes; for kinds C and RE both given indexes must match (or the one that
-// is given), for the others the first. False for a group below 1, an empty
-// kind or empty index texts.
-bool FindGroupMember(int group, const QString& kind, const QString& first, const QString& second, int& row,
+// Row (from 1) of the first member of group `group` with that kind (its kind
+// cell read trimmed and without regard to case) and indexes; for kinds C and
+// RE both given indexes must match (or the one that is given), for the others
+// the first. False for a group below 1, Kind::None or empty index texts.
+bool FindGroupMember(int group, Kind kind, const QString& first, const QString& second, int& row,
                      bool yield = false);
 
 // True when a use other than by a user function ("UDF" use texts) exists;
@@ -44,7 +44,7 @@ bool HasNonUdfUsers(Kind kind, int index, QString& list);
 
 // True when the definition of `variable` belongs to the item itself (its own
 // stream, concentration, temperature, ...), so that it goes with the item.
-bool IsOwnDefinition(const DefinedVariable& variable, const QString& kind, int index);
+bool IsOwnDefinition(const DefinedVariable& variable, Kind kind, int index);
 
 // True when a model equation in use (kind 1) refers to the stream.
 bool IsStreamInUserEquations(int stream);

@@ -107,22 +107,22 @@ ItemUsers GetStreamUsersText(int stream)
     for (int x = 1; x <= t.Exchangers.Count; ++x)
         if (t.Exchangers.HotStream.value(x) == stream || t.Exchangers.ColdStream.value(x) == stream)
             AddUserRow(users, T(376), t.Exchangers.Id.value(x), t.Exchangers.Description.value(x));
-    for (const ItemUser& u : GetVariableUsers(QStringLiteral("S"), stream))
+    for (const ItemUser& u : GetVariableUsers(Kind::S, stream))
         if (u.use.startsWith(QLatin1String("UD")))
             users.append(u);
     const QString number = QString::number(stream);
     const int quantity = t.Energy.value(stream) != 0 ? 221 : t.Stock.value(stream) != 0 ? 1805 : 118;
     for (int g = 1; g <= t.Groups.Count; ++g) {
         int row = 0;
-        if (FindGroupMember(g, QStringLiteral("S"), number, QString(), row))
+        if (FindGroupMember(g, Kind::S, number, QString(), row))
             AddUserRow(users, T(379), t.Groups.Name.value(g), T(quantity));
-        if (FindGroupMember(g, QStringLiteral("C"), number, QString(), row))
+        if (FindGroupMember(g, Kind::C, number, QString(), row))
             AddUserRow(users, T(379), t.Groups.Name.value(g), T(188));
     }
     return users;
 }
 
-QList<QStringList> GetUsersTable(const QString& kind, const QList<QStringList>& items)
+QList<QStringList> GetUsersTable(Kind kind, const QList<QStringList>& items)
 {
     QList<QStringList> table;
     const QStringList empty(5);
@@ -130,7 +130,7 @@ QList<QStringList> GetUsersTable(const QString& kind, const QList<QStringList>& 
     bool first = true;
     for (const QStringList& item : items) {
         const QString name = item.value(0).trimmed(), description = item.value(1).trimmed();
-        const int index = FindVariableIndex(ParseKind(kind), name);
+        const int index = FindVariableIndex(kind, name);
         if (index <= 0)
             continue;
         if (!first)

@@ -36,6 +36,6 @@ ItemUsers GetStreamUsersText(int stream);
 // description. Row 0 is empty and an empty row separates the items; an
 // item without users has one row with language text 1875 as its use. Items
 // (name, description) not found in the kind's list are left out.
-QList<QStringList> GetUsersTable(const QString& kind, const QList<QStringList>& items);
+QList<QStringList> GetUsersTable(Kind kind, const QList<QStringList>& items);
 
 }  // namespace voran

@@ -38,9 +38,9 @@ double Checked(double v, int& err)
 
 }  // namespace
 
-double EvalMeanTemperatureDifference(const QString& kind, const QStringList& parts, int& err)
+double EvalMeanTemperatureDifference(MeanDifference mean, const QStringList& parts, int& err)
 {
-    if (kind == QLatin1String("AMTD"))
+    if (mean == MeanDifference::Arithmetic)
         return EvalArithmeticTemperatureDifference(parts, err);
     double T[4];
     Temperatures(parts, T);
@@ -76,8 +76,8 @@ double EvalParametricSensitivity(const QStringList& parts, int& err)
 double EvalMeanPipePressure(int stream, int& err)
 {
     Q_UNUSED(err);
-    const double p1 = VariableValue(QStringLiteral("P"), gTask.Nodes.PressureVar.value(gTask.FromNode.value(stream)));
-    const double p2 = VariableValue(QStringLiteral("P"), gTask.Nodes.PressureVar.value(gTask.ToNode.value(stream)));
+    const double p1 = VariableValue(Kind::P, gTask.Nodes.PressureVar.value(gTask.FromNode.value(stream)));
+    const double p2 = VariableValue(Kind::P, gTask.Nodes.PressureVar.value(gTask.ToNode.value(stream)));
     return GetMeanPipePressure(p1, p2);
 }
 
@@ -88,10 +88,10 @@ namespace {
 template <class SteamRoutine>
 double SteamFromPS(int p, int s, int& err, SteamRoutine routine)
 {
-    double P = VariableValue(QStringLiteral("P"), p);
+    double P = VariableValue(Kind::P, p);
     if (gEvalConvertInputs)
         P = ConvertPressure(gTask, gTask.Units.Pressure, QStringLiteral("PA"), P);
-    const double S = VariableValue(QStringLiteral("X"), s);
+    const double S = VariableValue(Kind::X, s);
     bool failed = false;
     const double v = routine(P, S, failed);
     if (failed)
@@ -127,12 +127,13 @@ double ExpandEnthalpyFromPS(int p, int s, int& err)
     return err != 0 ? 0.0 : ResultInTaskUnits("SE", GetDefaultUnit(gTask, QStringLiteral("SE")), h, err);
 }
 
-double EvalSteamFromPS(const QString& kind, int p, int s, int& err)
+double EvalSteamFromPS(SteamQuantity quantity, int p, int s, int& err)
 {
-    if (kind == QLatin1String("XPS"))
-        return ExpandWetnessFromPS(p, s, err);
-    if (kind == QLatin1String("TPS"))
-        return ExpandTemperatureFromPS(p, s, err);
+    switch (quantity) {
+    case SteamQuantity::Wetness: return ExpandWetnessFromPS(p, s, err);
+    case SteamQuantity::Temperature: return ExpandTemperatureFromPS(p, s, err);
+    case SteamQuantity::Enthalpy: break;
+    }
     return ExpandEnthalpyFromPS(p, s, err);
 }
 

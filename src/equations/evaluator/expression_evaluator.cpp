@@ -29,25 +29,26 @@ void ExpandAggregate(QString& s, const QString& opening, QList<ExpressionSlot>& 
         return;
     ExpressionSlot slot;
     slot.source = SlotSource::Aggregate;
-    slot.kind = opening.mid(1, opening.size() - 2);
+    slot.head = opening.mid(1, opening.size() - 2);
     slot.content = s.mid(begin, close + 2 - begin);
     slotList.append(slot);
     s.replace(begin, close + 2 - begin, QLatin1Char('(') + Marker(int(slotList.size()) - 1) + QLatin1Char(')'));
 }
 
-// Replaces the first token of kind XPS, TPS or HPS by a slot.
-void ExpandSteamToken(QString& s, const QString& kind, QList<ExpressionSlot>& slotList)
+// Replaces the first token with the head XPS, TPS or HPS by a slot.
+void ExpandSteamToken(QString& s, const QString& head, SteamQuantity quantity, QList<ExpressionSlot>& slotList)
 {
-    const qsizetype begin = s.indexOf(QLatin1Char('[') + kind + QLatin1Char('<'));
+    const qsizetype begin = s.indexOf(QLatin1Char('[') + head + QLatin1Char('<'));
     if (begin < 0)
         return;
-    const qsizetype open = begin + kind.size() + 1;
+    const qsizetype open = begin + head.size() + 1;
     const qsizetype close = s.indexOf(QLatin1Char('>'), open);
     if (close < 0)
         return;
     ExpressionSlot slot;
     slot.source = SlotSource::SteamFromPS;
-    slot.kind = kind;
+    slot.head = head;
+    slot.steam = quantity;
     slot.content = s.mid(open + 1, close - open - 1);
     slot.parts = TokenParts(slot.content);
     ParsePartNumber(slot.parts.value(0), slot.first);
@@ -89,8 +90,9 @@ ParsedExpression::ParsedExpression(const QString& storedText)
     }
     for (const char* opening : {"[IEE(", "[AVG(", "[AVGT("})
         ExpandAggregate(s, QString::fromLatin1(opening), slots_);
-    for (const char* kind : {"XPS", "TPS", "HPS"})
-        ExpandSteamToken(s, QString::fromLatin1(kind), slots_);
+    ExpandSteamToken(s, QStringLiteral("XPS"), SteamQuantity::Wetness, slots_);
+    ExpandSteamToken(s, QStringLiteral("TPS"), SteamQuantity::Temperature, slots_);
+    ExpandSteamToken(s, QStringLiteral("HPS"), SteamQuantity::Enthalpy, slots_);
     ReplaceTokens(s, slots_);
     arithmeticText_ = s;
     program_ = ExpressionProgram::Compile(s.toStdString());

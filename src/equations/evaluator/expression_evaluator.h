@@ -12,7 +12,9 @@
 // gives -7. The texts of the codes: GetExpressionErrorText
 // (solver/texts/run_error_texts.h).
 
+#include "core/task/task.h"
 #include "equations/evaluator/evaluation_flags.h"
+#include "equations/evaluator/function_library.h"
 #include "equations/kernel/evaluator_codes.h"
 #include "equations/kernel/expression_program.h"
 
@@ -43,7 +45,11 @@ enum class SlotSource {
 
 struct ExpressionSlot {
     SlotSource source = SlotSource::Item;
-    QString kind;        // the token kind (upper case), or "IEE", "AVG", "AVGT"
+    QString head;        // the token's head as written (upper case), or "IEE",
+                         // "AVG", "AVGT"
+    Kind kind = Kind::None;  // the head as a kind: the item an Item slot reads
+    MeanDifference mean = MeanDifference::Log;       // for MeanTemperature
+    SteamQuantity steam = SteamQuantity::Enthalpy;   // for SteamFromPS
     QString content;     // the token content, or the whole aggregate text
     int first = 0;       // the first part as a whole number
     int second = 0;      // the second part as a whole number

@@ -195,7 +195,7 @@ double TableFunction(const FunctionCall& call, int& err)
     const int i = Index(call.args[0]);
     switch (call.function) {
     case EvalFunction::TankTable: {
-        const double y = StrapValue(gStrapTank, id, QStringLiteral("TANK"), VariableValue("V", i), err);
+        const double y = StrapValue(gStrapTank, id, QStringLiteral("TANK"), VariableValue(Kind::V, i), err);
         if (err != 0 || gEvalKeepInternal)
             return y;
         // the table's Y unit; the look-up gave the internal unit of its quantity
@@ -278,8 +278,8 @@ double EvalStreamMolarMass(const FunctionCall& call, int& err)
 {
     const int stream = Index(call.args[0]);
     const TaskModel& t = gTask;
-    double T = VariableValue(QStringLiteral("T"), t.ModelTemperature.value(stream).Variable);
-    double P = VariableValue(QStringLiteral("P"), t.ModelPressure.value(stream).Variable);
+    double T = VariableValue(Kind::T, t.ModelTemperature.value(stream).Variable);
+    double P = VariableValue(Kind::P, t.ModelPressure.value(stream).Variable);
     if (gEvalKeepInternal) {
         T = ApplyUnitFactor(T, gFactorTempScale, gFactorTempOffset, true);
         P = ApplyUnitFactor(P, gFactorPressure, gFactorPressureOffset, true);
@@ -317,8 +317,9 @@ double EvalAuxTableFunction(const QString& tableId, int index, int& err)
         err = kEvalBadArgument;
         return 0;
     }
+    // The table names its X quantity by a code text, kept for the units.
     const QString kind = GetAuxTableXKind(tableId);
-    double x = VariableValue(kind, index);
+    double x = VariableValue(ParseKind(kind), index);
     if (gEvalConvertInputs) {
         const UnitValue v = ConvertFromTaskUnit(gTask, kind, GetDefaultUnit(gTask, kind), x, index);
         if (!v.ok()) {

@@ -33,7 +33,8 @@ double EvalAuxTableFunction(const QString& tableId, int index, int& err);
 
 // LMTD, LMTD2 (log mean) and AMTD (arithmetic mean) of the tokens' parts
 // t1..t4 and the pass arrangement n, times the correction factor.
-double EvalMeanTemperatureDifference(const QString& kind, const QStringList& parts, int& err);
+enum class MeanDifference { Log, Arithmetic };
+double EvalMeanTemperatureDifference(MeanDifference mean, const QStringList& parts, int& err);
 double EvalArithmeticTemperatureDifference(const QStringList& parts, int& err);
 // PSEN: the sensitivity of item 1 to item 2 in the last solution, as the
 // result analyses compute it; they install it at start-up, and until then
@@ -45,7 +46,8 @@ void InstallParametricSensitivity(ParametricSensitivityRoutine routine);
 double EvalMeanPipePressure(int stream, int& err);
 // XPS, TPS, HPS: wetness, temperature or enthalpy of steam at the pressure
 // of P variable p and the specific entropy (J/(kg K)) held by X variable s.
-double EvalSteamFromPS(const QString& kind, int p, int s, int& err);
+enum class SteamQuantity { Wetness, Temperature, Enthalpy };
+double EvalSteamFromPS(SteamQuantity quantity, int p, int s, int& err);
 double ExpandWetnessFromPS(int p, int s, int& err);
 double ExpandTemperatureFromPS(int p, int s, int& err);
 double ExpandEnthalpyFromPS(int p, int s, int& err);

@@ -7,16 +7,16 @@
 
 namespace voran {
 
-double VariableValue(const QString& kind, int index)
+double VariableValue(Kind kind, int index)
 {
     if (index == 0)
         return 0;
-    return gEvalMeasured ? GetMeasuredValue(ParseKind(kind), index) : GetReconciledValue(ParseKind(kind), index);
+    return gEvalMeasured ? GetMeasuredValue(kind, index) : GetReconciledValue(kind, index);
 }
 
 double VariableInput(const char* kind, int index)
 {
-    const double v = VariableValue(QString::fromLatin1(kind), index);
+    const double v = VariableValue(ParseKind(QLatin1String(kind)), index);
     if (!gEvalConvertInputs || index == 0)
         return v;
     switch (kind[0]) {

@@ -1,6 +1,7 @@
 #pragma once
 // Inputs and results of the function library (internal to the evaluator).
 
+#include "core/task/task.h"
 #include "core/units/units.h"
 
 #include <QString>
@@ -9,7 +10,7 @@ namespace voran {
 
 // The value of item i of a kind, measured or reconciled by gEvalMeasured; 0
 // for index 0.
-double VariableValue(const QString& kind, int index);
+double VariableValue(Kind kind, int index);
 // The value of T, P or X variable i, in K, Pa or a fraction when
 // gEvalConvertInputs; 0 for index 0.
 double VariableInput(const char* kind, int index);

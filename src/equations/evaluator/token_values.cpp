@@ -37,7 +37,9 @@ QString AddSlot(QList<ExpressionSlot>& slotList, SlotSource source, const QStrin
 {
     ExpressionSlot slot;
     slot.source = source;
-    slot.kind = kind;
+    slot.head = kind;
+    slot.kind = ParseKind(kind);
+    slot.mean = kind == QLatin1String("AMTD") ? MeanDifference::Arithmetic : MeanDifference::Log;
     slot.content = content;
     slot.parts = TokenParts(content);
     slot.first = PartNumber(slot.parts.value(0));
@@ -46,14 +48,18 @@ QString AddSlot(QList<ExpressionSlot>& slotList, SlotSource source, const QStrin
     return QString::fromStdString(SlotMarker(int(slotList.size()) - 1));
 }
 
-bool IsStreamKind(const QString& kind)
+// The stream kinds whose measured values a token reads on the concentration
+// basis (a heat flow has none).
+bool IsMassStreamKind(Kind kind)
 {
-    return ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::M;
+    return kind == Kind::S || kind == Kind::MF || kind == Kind::M;
 }
 
-bool ToInternal(const QString& kind, double& value, int stream, int& err)
+// The conversion reads the head as written: it takes a padded head for its
+// kind, which reads no item.
+bool ToInternal(const QString& head, double& value, int stream, int& err)
 {
-    const UnitValue v = ConvertByVariableType(gTask, kind, value, true, stream);
+    const UnitValue v = ConvertByVariableType(gTask, head, value, true, stream);
     if (!v.ok()) {
         err = kEvalDivisionByZero;
         return false;
@@ -94,24 +100,25 @@ QString ReplaceToken(const QString& kind, const QString& content, QList<Expressi
     return AddSlot(slotList, SlotSource::Item, kind, content);
 }
 
-double GetTokenItemValue(const QString& kind, int first, int second, int& err)
+double GetTokenItemValue(const ExpressionSlot& slot, int& err)
 {
-    double v = gEvalMeasured ? GetMeasuredValue(ParseKind(kind), first, second)
-                             : GetReconciledValue(ParseKind(kind), first, second);
+    const Kind kind = slot.kind;
+    const int first = slot.first, second = slot.second;
+    double v = gEvalMeasured ? GetMeasuredValue(kind, first, second) : GetReconciledValue(kind, first, second);
     if (IsMissingValue(v))
         return v;
     const bool toInternal = gEvalConvertInputs && gEvalKeepInternal;
-    if (kind == QLatin1String("C")) {
+    if (kind == Kind::C) {
         BasisFactors f;
         if (gEvalMeasured && !GetComponentBasisFactors(first, second, f, true, gEvalConvertInputs)) {
             err = kEvalPropertyFailed;
             return 0;
         }
-        if (toInternal && !ToInternal(kind, v, first, err))
+        if (toInternal && !ToInternal(slot.head, v, first, err))
             return 0;
         return v * f.factor + f.offset;
     }
-    if (IsStreamKind(kind) && gEvalMeasured) {
+    if (IsMassStreamKind(kind) && gEvalMeasured) {
         double factor = 1;
         if (!GetStreamConcentrationFactor(first, factor, true, gEvalConvertInputs)) {
             err = kEvalPropertyFailed;
@@ -120,9 +127,9 @@ double GetTokenItemValue(const QString& kind, int first, int second, int& err)
         v *= factor;
     }
     if (toInternal) {
-        if (!ToInternal(kind, v, first, err))
+        if (!ToInternal(slot.head, v, first, err))
             return 0;
-    } else if (kind == QLatin1String("S") && StreamQuantityKind(gTask, first) != QLatin1String("M")
+    } else if (kind == Kind::S && StreamQuantityKind(gTask, first) != QLatin1String("M")
                && gTask.PeriodFactor != 1 && gTask.PeriodFactor != 0) {
         v /= gTask.PeriodFactor;
     }
@@ -134,10 +141,10 @@ SlotValue ComputeSlotValue(const ExpressionSlot& slot, int& err)
     SlotValue out;
     switch (slot.source) {
     case SlotSource::Item:
-        out.value = GetTokenItemValue(slot.kind, slot.first, slot.second, err);
+        out.value = GetTokenItemValue(slot, err);
         break;
     case SlotSource::MeanTemperature:
-        out.value = EvalMeanTemperatureDifference(slot.kind, slot.parts, err);
+        out.value = EvalMeanTemperatureDifference(slot.mean, slot.parts, err);
         break;
     case SlotSource::Sensitivity:
         out.value = EvalParametricSensitivity(slot.parts, err);
@@ -157,7 +164,7 @@ SlotValue ComputeSlotValue(const ExpressionSlot& slot, int& err)
         out.value = EvalMeanPipePressure(slot.first, err);
         break;
     case SlotSource::SteamFromPS:
-        out.value = EvalSteamFromPS(slot.kind, slot.first, slot.second, err);
+        out.value = EvalSteamFromPS(slot.steam, slot.first, slot.second, err);
         break;
     case SlotSource::Aggregate:
         out.value = EvalAggregate(slot.content, err);

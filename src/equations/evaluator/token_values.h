@@ -8,17 +8,18 @@
 namespace voran {
 
 // The replacement of token (kind, content), both upper case: the text of a
-// function call, or the marker of a slot appended to `slotList`.
+// function call, or the marker of a slot appended to `slotList`. Here the
+// token's head is read: a slot carries it parsed.
 QString ReplaceToken(const QString& kind, const QString& content, QList<ExpressionSlot>& slotList);
 
 // The value of a slot with the current evaluation flags; err receives a
 // failure.
 SlotValue ComputeSlotValue(const ExpressionSlot& slot, int& err);
 
-// The value of a task item as a token reads it: measured or reconciled (by
-// gEvalMeasured), with the basis factors of measured streams and
-// concentrations, in internal units when gEvalConvertInputs and
+// The value of the task item of an Item slot as its token reads it: measured
+// or reconciled (by gEvalMeasured), with the basis factors of measured
+// streams and concentrations, in internal units when gEvalConvertInputs and
 // gEvalKeepInternal are both set.
-double GetTokenItemValue(const QString& kind, int first, int second, int& err);
+double GetTokenItemValue(const ExpressionSlot& slot, int& err);
 
 }  // namespace voran

@@ -48,6 +48,7 @@ bool FindNextToken(const QString& text, qsizetype from, EquationToken& token)
             return false;
         token.begin = start;
         token.kind = kind;
+        token.itemKind = ParseKind(kind);
         token.content = text.mid(lt + 1, gt - lt - 1);
         token.end = gt + 1;
         if (token.end < text.size() && text.at(token.end) == QLatin1Char(']'))
@@ -171,21 +172,20 @@ int PartNumberAt(const QStringList& parts, int i)
     return std::abs(n);
 }
 
-QString BuildSimpleToken(const QString& kind, const QString& indexText)
+QString BuildSimpleToken(Kind kind, const QString& indexText)
 {
-    const QString k = kind.trimmed();
-    const QString written = (ParseKind(k) == Kind::MF || ParseKind(k) == Kind::HF) ? QStringLiteral("S") : kind;
-    return TokenText(written, indexText.trimmed());
+    const Kind written = kind == Kind::MF || kind == Kind::HF ? Kind::S : kind;
+    return TokenText(KindCode(written), indexText.trimmed());
 }
 
-QString BuildComponentToken(const QString& kind, const QString& streamToken, const QString& componentToken)
+QString BuildComponentToken(Kind kind, const QString& streamToken, const QString& componentToken)
 {
     if (streamToken.trimmed().isEmpty() || componentToken.trimmed().isEmpty())
         return QString();
     const QString content = ContentOf(streamToken) + QLatin1Char(':') + ContentOf(componentToken);
-    if (kind.trimmed().isEmpty())
+    if (kind == Kind::None)
         return QLatin1Char('<') + content + QLatin1Char('>');
-    return TokenText(kind, content);
+    return TokenText(KindCode(kind), content);
 }
 
 bool IsValidTokenName(const QString& name)

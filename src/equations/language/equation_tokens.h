@@ -29,6 +29,8 @@
 // An empty content is a token with an empty content (no item), never the end
 // of the scan, so that nothing behind it is left unconverted.
 
+#include "core/task/task.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +44,9 @@ struct EquationToken {
     qsizetype end = -1;    // one past the token
     QString kind;          // the text between "[" and "<", as written
     QString content;       // the text between "<" and ">", as written
+    Kind itemKind = Kind::None;  // kind as ParseKind reads it: Kind::None for a
+                                 // function or table token and for a head
+                                 // written in lower case or with blanks
 };
 
 // The next token at or behind `from`; AVGT aggregates are passed over whole.
@@ -91,11 +96,11 @@ bool ParsePartNumber(const QString& part, int& number);
 int PartNumberAt(const QStringList& parts, int i);
 
 // "[" kind "<" trimmed index ">]" with MF and HF written as S.
-QString BuildSimpleToken(const QString& kind, const QString& indexText);
+QString BuildSimpleToken(Kind kind, const QString& indexText);
 // "[" kind "<" a ":" b ">]" with a, b the contents of the two given tokens;
-// an empty kind gives "<" a ":" b ">" without brackets; an empty stream or
+// Kind::None gives "<" a ":" b ">" without brackets; an empty stream or
 // component token gives an empty text.
-QString BuildComponentToken(const QString& kind, const QString& streamToken, const QString& componentToken);
+QString BuildComponentToken(Kind kind, const QString& streamToken, const QString& componentToken);
 
 // Names used inside tokens must not hold any of these characters.
 inline constexpr char kTokenNameForbiddenChars[] = "<>:[](){},";

@@ -7,23 +7,22 @@
 
 namespace voran {
 
-QString GetVariableTokenText(int index, int component, const QString& kind)
+QString GetVariableTokenText(int index, int component, Kind kind)
 {
-    const QString k = kind.trimmed().toUpper();
-    const QString written = (ParseKind(k) == Kind::MF || ParseKind(k) == Kind::HF) ? QStringLiteral("S") : k;
+    const Kind written = kind == Kind::MF || kind == Kind::HF ? Kind::S : kind;
     // A component token names the stream, whatever kind it was asked under.
     if (component > 0)
-        return BuildComponentToken(QStringLiteral("C"), TokenText(QStringLiteral("S"), GetVariableName(Kind::S, index)),
-                                   TokenText(QStringLiteral("MWC"), GetVariableName(Kind::MWC, component)));
-    return TokenText(written, GetVariableName(ParseKind(written), index));
+        return BuildComponentToken(Kind::C, TokenText(KindCode(Kind::S), GetVariableName(Kind::S, index)),
+                                   TokenText(KindCode(Kind::MWC), GetVariableName(Kind::MWC, component)));
+    return TokenText(KindCode(written), GetVariableName(written, index));
 }
 
-QString BuildVariableToken(const QString& kind, int index, int component)
+QString BuildVariableToken(Kind kind, int index, int component)
 {
     QString content = QString::number(index);
     if (component != 0)
         content += QLatin1Char(':') + QString::number(component);
-    return GetText(184) + QLatin1Char(' ') + ConvertExpression(TokenText(kind, content), false);
+    return GetText(184) + QLatin1Char(' ') + ConvertExpression(TokenText(KindCode(kind), content), false);
 }
 
 QString ConvertStreamToken(const QString& token, bool byName)

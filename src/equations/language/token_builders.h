@@ -2,6 +2,8 @@
 // Single tokens for other subsystems: the display token of a variable, a
 // variable named in a message, and a stream token in its stream's own kind.
 
+#include "core/task/task.h"
+
 #include <QString>
 
 namespace voran {
@@ -9,11 +11,11 @@ namespace voran {
 // The display-form token of a variable: MF and HF are written as S; with a
 // component above 0 the C token "stream name:component name"; else
 // "[" kind "<" name ">]".
-QString GetVariableTokenText(int index, int component, const QString& kind);
+QString GetVariableTokenText(int index, int component, Kind kind);
 
 // Language text 184, a blank and the display form of "[" kind "<" index ">]"
 // (with ":" component when component is not 0), for messages about a variable.
-QString BuildVariableToken(const QString& kind, int index, int component);
+QString BuildVariableToken(Kind kind, int index, int component);
 
 // A stream token of kind S written in its stream's quantity kind (HF for a
 // heat stream, M for a stock stream, else MF); its content is the stream's

@@ -132,8 +132,9 @@ RefList ListOfQuantityKind(const QString& quantityKind)
     return RefList::None;
 }
 
-QList<PartTarget> StoredPartTargets(const QString& kind, const QStringList& parts, AuxKindLookup auxXKind)
+QList<PartTarget> StoredPartTargets(const EquationToken& token, const QStringList& parts, AuxKindLookup auxXKind)
 {
+    const QString& kind = token.kind;
     QList<PartTarget> targets(parts.size());
     const TokenShape* shape = FindTokenShape(kind, int(parts.size()));
     if (!shape)

@@ -76,9 +76,11 @@ struct PartTarget {
     bool operator==(const PartTarget&) const = default;
 };
 
-// The target of every part of a stored token (None for parts that name no
-// task item); an AUX table's list is looked up through auxXKind(table ID).
+// The target of every part (TokenParts of its content) of a stored token
+// (None for parts that name no task item); an AUX table's list is looked up
+// through auxXKind(table ID).
+struct EquationToken;
 using AuxKindLookup = QString (*)(const QString& tableId);
-QList<PartTarget> StoredPartTargets(const QString& kind, const QStringList& parts, AuxKindLookup auxXKind);
+QList<PartTarget> StoredPartTargets(const EquationToken& token, const QStringList& parts, AuxKindLookup auxXKind);
 
 }  // namespace voran

@@ -28,7 +28,7 @@ QList<TokenReference> FindTokenReferences(const QString& storedText, const PartT
     const AuxKindLookup lookup = OrDefault(auxXKind);
     for (const EquationToken& token : FindTokens(storedText)) {
         const QStringList parts = TokenParts(token.content);
-        const QList<PartTarget> targets = StoredPartTargets(token.kind, parts, lookup);
+        const QList<PartTarget> targets = StoredPartTargets(token, parts, lookup);
         for (int i = 0; i < parts.size(); ++i) {
             int number = 0;
             if (Matches(targets.at(i), target) && ParsePartNumber(parts.at(i), number))
@@ -58,7 +58,7 @@ QString RewriteTokensAfterDelete(const QString& storedText, const PartTarget& ta
     if (index > 0 && target.list != RefList::None) {
         out = RewriteTokenContents(text, [&](const EquationToken& token) {
             QStringList parts = TokenParts(token.content);
-            const QList<PartTarget> targets = StoredPartTargets(token.kind, parts, lookup);
+            const QList<PartTarget> targets = StoredPartTargets(token, parts, lookup);
             for (int i = 0; i < parts.size(); ++i) {
                 int number = 0;
                 if (!Matches(targets.at(i), target) || !ParsePartNumber(parts.at(i), number))
@@ -78,53 +78,51 @@ QString RewriteTokensAfterDelete(const QString& storedText, const PartTarget& ta
     return out;
 }
 
-PartTarget RemovalTargetOfKind(const QString& listKind, int second, bool* handled)
+PartTarget RemovalTargetOfKind(Kind kind, int second, bool* handled)
 {
     // HTC maps to no list: the Q call has lowered the exchanger's tokens.
-    static const std::pair<const char*, RefList> kLists[] = {
-        {"S", RefList::Stream},       {"MF", RefList::Stream},      {"HF", RefList::Stream},
-        {"M", RefList::Stream},       {"C", RefList::Component},    {"T", RefList::Temperature},
-        {"P", RefList::Pressure},     {"X", RefList::Wetness},      {"EPS", RefList::Roughness},
-        {"V", RefList::Auxiliary},    {"Q", RefList::Exchanger},    {"E", RefList::Exchanger},
-        {"HTC", RefList::None},       {"UE", RefList::Equation},    {"UDE", RefList::Equation},
-        {"UF", RefList::Equation},    {"F", RefList::HeatFunction}, {"N", RefList::Reactor},
-        {"RN", RefList::Reactor},
+    static const std::pair<Kind, RefList> kLists[] = {
+        {Kind::S, RefList::Stream},       {Kind::MF, RefList::Stream},      {Kind::HF, RefList::Stream},
+        {Kind::M, RefList::Stream},       {Kind::C, RefList::Component},    {Kind::T, RefList::Temperature},
+        {Kind::P, RefList::Pressure},     {Kind::X, RefList::Wetness},      {Kind::EPS, RefList::Roughness},
+        {Kind::V, RefList::Auxiliary},    {Kind::Q, RefList::Exchanger},    {Kind::E, RefList::Exchanger},
+        {Kind::HTC, RefList::None},       {Kind::UE, RefList::Equation},    {Kind::UDE, RefList::Equation},
+        {Kind::UF, RefList::Equation},    {Kind::F, RefList::HeatFunction}, {Kind::N, RefList::Reactor},
+        {Kind::RN, RefList::Reactor},
     };
-    const QString k = listKind.trimmed().toUpper();
     if (handled)
         *handled = true;
-    if (k == QLatin1String("R"))
+    if (kind == Kind::R)
         return PartTarget{RefList::Reaction, second > 0 ? second : -1};
-    for (const auto& [code, list] : kLists)
-        if (k == QLatin1String(code))
+    for (const auto& [k, list] : kLists)
+        if (kind == k)
             return PartTarget{list, 0};
     if (handled)
         *handled = false;
     return PartTarget{};
 }
 
-QString UpdateReferencesAfterDelete(const QString& text, const QString& listKind, int index, int second)
+QString UpdateReferencesAfterDelete(const QString& text, Kind kind, int index, int second)
 {
-    return RewriteTokensAfterDelete(text, RemovalTargetOfKind(listKind, second), index);
+    return RewriteTokensAfterDelete(text, RemovalTargetOfKind(kind, second), index);
 }
 
-bool IsVariableInEquationText(const QString& storedText, const QString& kind, int n, int& nr)
+bool IsVariableInEquationText(const QString& storedText, Kind kind, int n, int& nr)
 {
-    const QString k = kind.trimmed().toUpper();
     PartTarget target;
-    if (k == QLatin1String("N")) {
+    if (kind == Kind::N) {
         nr = n;
         target.list = RefList::Reactor;
-    } else if (k == QLatin1String("R")) {
+    } else if (kind == Kind::R) {
         target = PartTarget{RefList::Reaction, nr > 0 ? nr : 0};
-    } else if (ParseKind(k) == Kind::UE || ParseKind(k) == Kind::UDE || ParseKind(k) == Kind::UF) {
+    } else if (kind == Kind::UE || kind == Kind::UDE || kind == Kind::UF) {
         target.list = RefList::Equation;
-    } else if (k == QLatin1String("E")) {
+    } else if (kind == Kind::E) {
         target.list = RefList::Exchanger;
-    } else if (ParseKind(k) == Kind::Q || ParseKind(k) == Kind::HTC || k == QLatin1String("RN")) {
+    } else if (kind == Kind::Q || kind == Kind::HTC || kind == Kind::RN) {
         return false;
     } else {
-        target = RemovalTargetOfKind(k, 0);
+        target = RemovalTargetOfKind(kind, 0);
     }
     return HasTokenReference(storedText, target, n);
 }

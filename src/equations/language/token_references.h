@@ -35,19 +35,19 @@ bool HasTokenReference(const QString& storedText, const PartTarget& target, int 
 QString RewriteTokensAfterDelete(const QString& storedText, const PartTarget& target, int index,
                                  int* invalidated = nullptr, AuxKindLookup auxXKind = nullptr);
 
-// The list that the removal callers name by a kind code: S streams, C
+// The list that the removal callers name by a kind: S streams, C
 // components, T, P, X, EPS, V the variable lists, Q and E exchangers, UE, UDE,
 // UF user equations and functions, F heat functions, N reaction nodes, R a
 // position in the reaction list of reaction node `second`. Removing an
 // exchanger takes one call with Q (or E) for its Q, HTC and E tokens; a call
 // with HTC changes nothing, so that a caller that makes the two calls Q and
-// HTC lowers each token once. handled is false for any other code.
-PartTarget RemovalTargetOfKind(const QString& listKind, int second, bool* handled = nullptr);
+// HTC lowers each token once. handled is false for any other kind.
+PartTarget RemovalTargetOfKind(Kind kind, int second, bool* handled = nullptr);
 
-// RewriteTokensAfterDelete by a removal kind code (RemovalTargetOfKind); an
-// empty text gives an empty text, and an unhandled code returns the text
-// trimmed and in upper case.
-QString UpdateReferencesAfterDelete(const QString& text, const QString& listKind, int index, int second);
+// RewriteTokensAfterDelete by a removal kind (RemovalTargetOfKind); an empty
+// text gives an empty text, and an unhandled kind returns the text trimmed and
+// in upper case.
+QString UpdateReferencesAfterDelete(const QString& text, Kind kind, int index, int second);
 
 // True when the stored text refers to item n of a kind: S, MF, HF, M
 // streams; C components; T, P, X, EPS, V; F heat functions (n >= 1); E
@@ -55,6 +55,6 @@ QString UpdateReferencesAfterDelete(const QString& text, const QString& listKind
 // node n (nr is set to n); R with nr > 0 the reaction at position n of
 // reaction node nr, with nr 0 reaction n of the task's reaction list. Other
 // kinds are never found.
-bool IsVariableInEquationText(const QString& storedText, const QString& kind, int n, int& nr);
+bool IsVariableInEquationText(const QString& storedText, Kind kind, int n, int& nr);
 
 }  // namespace voran

@@ -17,7 +17,7 @@ QList<DefinedVariable> FindDefinitionsReferring(const TaskModel& task, const Par
     return found;
 }
 
-QList<DefinedVariable> FindDefinitionsReferringToKind(const TaskModel& task, const QString& kind, int index, int nr)
+QList<DefinedVariable> FindDefinitionsReferringToKind(const TaskModel& task, Kind kind, int index, int nr)
 {
     QList<DefinedVariable> found;
     ForEachMeasurementDefinition(task, [&](const DefinedVariable& v, const QString& definition) {
@@ -45,7 +45,7 @@ int RewriteDefinitionsAfterDelete(TaskModel& task, const PartTarget& target, int
     return cleared;
 }
 
-void UpdateDefinitionsAfterDelete(const QString& kind, int deleted)
+void UpdateDefinitionsAfterDelete(Kind kind, int deleted)
 {
     bool handled = false;
     const PartTarget target = RemovalTargetOfKind(kind, 0, &handled);

@@ -19,10 +19,10 @@ struct TaskModel;
 QList<DefinedVariable> FindDefinitionsReferring(const TaskModel& task, const PartTarget& target, int index,
                                                 AuxKindLookup auxXKind = nullptr);
 
-// The same by a kind code of the where-used search (IsVariableInEquationText:
+// The same by a kind of the where-used search (IsVariableInEquationText:
 // S, MF, HF, M, C, T, P, X, EPS, V, F, E, UE, UDE, UF, N, R with reaction
 // node nr).
-QList<DefinedVariable> FindDefinitionsReferringToKind(const TaskModel& task, const QString& kind, int index,
+QList<DefinedVariable> FindDefinitionsReferringToKind(const TaskModel& task, Kind kind, int index,
                                                       int nr = 0);
 
 // After item `index` of the target's list was removed: every reference above
@@ -31,8 +31,8 @@ QList<DefinedVariable> FindDefinitionsReferringToKind(const TaskModel& task, con
 int RewriteDefinitionsAfterDelete(TaskModel& task, const PartTarget& target, int index,
                                   AuxKindLookup auxXKind = nullptr);
 
-// The same on gTask by a removal kind code (UpdateReferencesAfterDelete):
+// The same on gTask by a removal kind (UpdateReferencesAfterDelete):
 // called by the task's delete routines after an item of the kind was removed.
-void UpdateDefinitionsAfterDelete(const QString& kind, int deleted);
+void UpdateDefinitionsAfterDelete(Kind kind, int deleted);
 
 }  // namespace voran

@@ -30,34 +30,34 @@ template <typename Task, typename Visit>
 void WalkDefinitions(Task& t, const Visit& visit)
 {
     auto blank = [](const QString& text) { return text.trimmed().isEmpty(); };
-    auto walkList = [&](const char* kind, auto& list) {
+    auto walkList = [&](Kind kind, auto& list) {
         for (int i = 1; i <= list.Count && i < list.Source.size(); ++i)
             if (!blank(list.Source.at(i)))
-                visit(DefinedVariable{QLatin1String(kind), i, 0}, list.Source[i]);
+                visit(DefinedVariable{kind, i, 0}, list.Source[i]);
     };
-    walkList("S", t.Streams);
+    walkList(Kind::S, t.Streams);
     auto& conc = t.Components.ConcSource;
     for (int s = 1; s <= t.Streams.Count && s <= conc.Upper1(); ++s) {
         if (!IsOwnMaster(t, s))
             continue;
         for (int c = 1; c <= t.Components.Count && c <= conc.Upper2(); ++c)
             if (!blank(conc.At(s, c)))
-                visit(DefinedVariable{QStringLiteral("C"), s, c}, conc(s, c));
+                visit(DefinedVariable{Kind::C, s, c}, conc(s, c));
     }
-    walkList("T", t.Temperatures);
-    walkList("P", t.Pressures);
-    walkList("X", t.Wetnesses);
-    walkList("EPS", t.Roughnesses);
-    walkList("V", t.Auxiliaries);
+    walkList(Kind::T, t.Temperatures);
+    walkList(Kind::P, t.Pressures);
+    walkList(Kind::X, t.Wetnesses);
+    walkList(Kind::EPS, t.Roughnesses);
+    walkList(Kind::V, t.Auxiliaries);
 }
 
 }  // namespace
 
-MeasurementSpec GetVariableMeasurement(const QString& kind, int index, int component)
+MeasurementSpec GetVariableMeasurement(Kind k, int index, int component)
 {
     constexpr const char* proc = "GetVariableMeasurement";
     const TaskModel& t = gTask;
-    const Kind k = ParseKind(kind);
+    const QString& kind = KindCode(k);
     if (const VariableList* list = DefinitionListOf(t, k)) {
         if (!CheckIndex(list->Source, index, proc, kind))
             return {};
@@ -82,11 +82,11 @@ MeasurementSpec GetVariableMeasurement(const QString& kind, int index, int compo
     }
 }
 
-void SetMeasurementTextByKind(const QString& kind, int index, int component, const QString& text)
+void SetMeasurementTextByKind(Kind k, int index, int component, const QString& text)
 {
     constexpr const char* proc = "SetMeasurementTextByKind";
     TaskModel& t = gTask;
-    const Kind k = ParseKind(kind);
+    const QString& kind = KindCode(k);
     if (VariableList* list = DefinitionListOf(t, k)) {
         if (CheckIndex(list->Source, index, proc, kind))
             list->Source[index] = text;
@@ -115,7 +115,7 @@ void ForEachMeasurementDefinition(const TaskModel& task,
 
 QString DefinedVariableName(const TaskModel& task, const DefinedVariable& variable)
 {
-    const Kind k = ParseKind(variable.kind);
+    const Kind k = variable.kind;
     if (k == Kind::C)
         return ValueAt(task.Streams.Name, variable.index) + QStringLiteral(": ") +
                ValueAt(task.Components.Name, variable.component);

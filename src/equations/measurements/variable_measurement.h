@@ -7,6 +7,7 @@
 // concentration (C, stream and component) keeps it in ConcSource at the row
 // of the stream's master, and only a stream that is its own master has one.
 
+#include "core/task/task.h"
 #include "equations/measurements/measurement_definitions.h"
 
 #include <QString>
@@ -21,18 +22,18 @@ struct TaskModel;
 // default unit and the unit bracket required. For E, Q, HTC, NR, RE and IMB,
 // which have no definition field, only the unit of the kind; for other kinds
 // nothing.
-MeasurementSpec GetVariableMeasurement(const QString& kind, int index, int component = 0);
+MeasurementSpec GetVariableMeasurement(Kind kind, int index, int component = 0);
 
 // Stores a definition text (S, MF, HF, M, T, P, X, EPS, V: the item's Source;
 // C: the concentration of stream `index` and `component`, only when the
 // stream is its own master). Any other kind, and an item number outside its
 // list, store nothing.
-void SetMeasurementTextByKind(const QString& kind, int index, int component, const QString& text);
+void SetMeasurementTextByKind(Kind kind, int index, int component, const QString& text);
 
-// One task variable that carries a definition: kind "S" (a stream), "C" (at
-// a stream that is its own master), "T", "P", "X", "EPS" or "V".
+// One task variable that carries a definition: kind S (a stream), C (at a
+// stream that is its own master), T, P, X, EPS or V.
 struct DefinedVariable {
-    QString kind;
+    Kind kind = Kind::None;
     int index = 0;
     int component = 0;  // for C
 

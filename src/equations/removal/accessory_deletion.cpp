@@ -14,39 +14,39 @@ namespace {
 
 // A variable list of the task with what runs parallel to it.
 struct VariableKind {
-    const char* code;
+    Kind kind;
     RefList list;
     VariableList TaskModel::*items;
     QList<int> TaskModel::*preproc;
     LegacyImportColumns* legacy;
 };
 
-const VariableKind* FindVariableKind(const QString& kind)
+const VariableKind* FindVariableKind(Kind kind)
 {
     static const VariableKind kinds[] = {
-        {"T", RefList::Temperature, &TaskModel::Temperatures, &TaskModel::TemperaturePreproc,
+        {Kind::T, RefList::Temperature, &TaskModel::Temperatures, &TaskModel::TemperaturePreproc,
          &gLegacyImport.Temperatures},
-        {"P", RefList::Pressure, &TaskModel::Pressures, &TaskModel::PressurePreproc, &gLegacyImport.Pressures},
-        {"X", RefList::Wetness, &TaskModel::Wetnesses, &TaskModel::WetnessPreproc, &gLegacyImport.Wetnesses},
-        {"EPS", RefList::Roughness, &TaskModel::Roughnesses, &TaskModel::RoughnessPreproc,
+        {Kind::P, RefList::Pressure, &TaskModel::Pressures, &TaskModel::PressurePreproc, &gLegacyImport.Pressures},
+        {Kind::X, RefList::Wetness, &TaskModel::Wetnesses, &TaskModel::WetnessPreproc, &gLegacyImport.Wetnesses},
+        {Kind::EPS, RefList::Roughness, &TaskModel::Roughnesses, &TaskModel::RoughnessPreproc,
          &gLegacyImport.Roughnesses},
-        {"V", RefList::Auxiliary, &TaskModel::Auxiliaries, &TaskModel::AuxiliaryPreproc, nullptr},
+        {Kind::V, RefList::Auxiliary, &TaskModel::Auxiliaries, &TaskModel::AuxiliaryPreproc, nullptr},
     };
     for (const VariableKind& k : kinds)
-        if (kind == QLatin1String(k.code))
+        if (kind == k.kind)
             return &k;
     return nullptr;
 }
 
-int CountOfKind(const QString& kind)
+int CountOfKind(Kind kind)
 {
     if (const VariableKind* v = FindVariableKind(kind))
         return (gTask.*(v->items)).Count;
-    if (kind == QLatin1String("C"))
+    if (kind == Kind::C)
         return gTask.Components.Count;
-    if (kind == QLatin1String("R"))
+    if (kind == Kind::R)
         return gTask.Reactions.Count;
-    if (kind == QLatin1String("F"))
+    if (kind == Kind::F)
         return gTask.HeatFunctions.Count;
     return -1;
 }
@@ -58,14 +58,14 @@ void RewriteEquationTexts(const PartTarget& target, int p)
         e.Code[i] = RewriteTokensAfterDelete(e.Code[i], target, p);
 }
 
-void RewriteEquationTexts(const QString& kind, int p)
+void RewriteEquationTexts(Kind kind, int p)
 {
     EquationList& e = gTask.Equations;
     for (int i = 1; i <= e.Count && i < e.Code.size(); ++i)
         e.Code[i] = UpdateReferencesAfterDelete(e.Code[i], kind, p, 0);
 }
 
-void LowerGroupMembers(const QString& kind, int p)
+void LowerGroupMembers(Kind kind, int p)
 {
     for (int g = 1; g <= gTask.Groups.Count; ++g)
         UpdateGroupAfterDelete(g, kind, QString(), QString(), p);
@@ -75,7 +75,7 @@ void LowerGroupMembers(const QString& kind, int p)
 void LowerComponentTexts(int p)
 {
     ComponentList& c = gTask.Components;
-    const QString kind = QStringLiteral("V");
+    const Kind kind = Kind::V;
     for (int i = 1; i <= c.Count && i < c.HeatingValue.size(); ++i) {
         const int entries = std::abs(c.CompositionCount.value(i));
         for (int j = 1; j <= entries && c.CompositionAmount.Contains(i, j); ++j)
@@ -87,8 +87,8 @@ void LowerComponentTexts(int p)
 void DeleteVariable(const VariableKind& k, int p)
 {
     TaskModel& t = gTask;
-    const QString kind = QLatin1String(k.code);
-    if (kind == QLatin1String("T"))
+    const Kind kind = k.kind;
+    if (kind == Kind::T)
         BuildNodeIncidence();
     VariableList& list = t.*(k.items);
     const int count = list.Count;
@@ -102,7 +102,7 @@ void DeleteVariable(const VariableKind& k, int p)
     LowerReferencesAfterDelete(t, k.list, p);
     RewriteEquationTexts(kind, p);
     LowerGroupMembers(kind, p);
-    if (kind == QLatin1String("V"))
+    if (kind == Kind::V)
         LowerComponentTexts(p);
     UpdateDefinitionsAfterDelete(kind, p);
     list.Count = count - 1;
@@ -120,7 +120,7 @@ void DeleteHeatFunction(int p)
     // Negative numbers in the enthalpy-function columns name built-in
     // methods and are never above p.
     LowerReferencesAfterDelete(t, RefList::HeatFunction, p);
-    RewriteEquationTexts(QStringLiteral("F"), p);
+    RewriteEquationTexts(Kind::F, p);
     f.Count = count - 1;
 }
 
@@ -159,7 +159,7 @@ void DeleteReaction(int p)
     // Tokens that name a reaction of the task's list.
     RewriteEquationTexts(PartTarget{RefList::Reaction, 0}, p);
     for (int g = 1; g <= t.Groups.Count; ++g)
-        UpdateGroupAfterDelete(g, KindCode(Kind::RE), QString(), QString::number(p), p);
+        UpdateGroupAfterDelete(g, Kind::RE, QString(), QString::number(p), p);
     r.Count = count - 1;
 }
 
@@ -208,8 +208,8 @@ bool CanDropReactionData()
     for (int i = 1; i <= t.Reactions.Count; ++i) {
         for (int q = 1; q <= e.Count && q < e.Code.size(); ++q) {
             int nr = 0;
-            if (IsVariableInEquationText(e.Code.at(q), QStringLiteral("R"), i, nr)) {
-                ShowUsedInMessage(QStringLiteral("R"), t.Reactions.Name.value(i), e.Name.value(q));
+            if (IsVariableInEquationText(e.Code.at(q), Kind::R, i, nr)) {
+                ShowUsedInMessage(Kind::R, t.Reactions.Name.value(i), e.Name.value(q));
                 return false;
             }
         }
@@ -259,17 +259,16 @@ bool DelAccessoryC(int p)
         DropCompositionBalance();
     ResizeModelArrays();
     LowerReferencesAfterDelete(t, RefList::Component, p);
-    RewriteEquationTexts(QStringLiteral("C"), p);
+    RewriteEquationTexts(Kind::C, p);
     for (int g = 1; g <= t.Groups.Count; ++g)
-        UpdateGroupAfterDelete(g, QStringLiteral("C"), QString(), QString::number(p), p);
-    UpdateDefinitionsAfterDelete(QStringLiteral("C"), p);
+        UpdateGroupAfterDelete(g, Kind::C, QString(), QString::number(p), p);
+    UpdateDefinitionsAfterDelete(Kind::C, p);
     WriteDebugLog({QStringLiteral("DelAccessoryC - out")});
     return true;
 }
 
-bool DelAccessory(const QString& kindCode, int p)
+bool DelAccessory(Kind kind, int p)
 {
-    const QString kind = kindCode.trimmed().toUpper();
     const int count = CountOfKind(kind);
     if (count < 0) {
         // Nothing of another kind is removed here, so nothing is recorded
@@ -279,16 +278,16 @@ bool DelAccessory(const QString& kindCode, int p)
     }
     if (p < 1 || p > count)
         return false;
-    if (kind == QLatin1String("C")) {
+    if (kind == Kind::C) {
         if (!DelAccessoryC(p))
             return false;
     } else {
         WriteDebugLog({QStringLiteral("DelAccessory - in")});
-        if (kind != QLatin1String("F"))
-            RecordRemovedVariable(ParseKind(kind), p, 0);
+        if (kind != Kind::F)
+            RecordRemovedVariable(kind, p, 0);
         if (const VariableKind* v = FindVariableKind(kind))
             DeleteVariable(*v, p);
-        else if (kind == QLatin1String("F"))
+        else if (kind == Kind::F)
             DeleteHeatFunction(p);
         else
             DeleteReaction(p);

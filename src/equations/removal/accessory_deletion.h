@@ -11,7 +11,7 @@
 // the removed item any more; a reference that still does becomes 0 (none)
 // rather than pointing at the item that moved into its place.
 
-#include <QString>
+#include "core/task/task.h"
 
 namespace voran {
 
@@ -19,7 +19,7 @@ namespace voran {
 // recorded for the variants (not for F). Marks the task modified. False, with
 // nothing changed, for another kind or an index outside 1..Count, and for C
 // when the removal is refused (DelAccessoryC).
-bool DelAccessory(const QString& kind, int index);
+bool DelAccessory(Kind kind, int index);
 
 // The component part. Removing the second of two components leaves the task
 // without a composition balance: every reaction node and reaction goes and

@@ -52,8 +52,8 @@ void DeleteExchanger(int exchanger)
     LowerReferencesAfterDelete(t, RefList::Exchanger, exchanger);
     RewriteTaskTextsAfterDelete(t, PartTarget{RefList::Exchanger}, exchanger);
     for (int g = 1; g <= t.Groups.Count; ++g) {
-        UpdateGroupAfterDelete(g, QStringLiteral("Q"), QString(), QString(), exchanger);
-        UpdateGroupAfterDelete(g, KindCode(Kind::HTC), QString(), QString(), exchanger);
+        UpdateGroupAfterDelete(g, Kind::Q, QString(), QString(), exchanger);
+        UpdateGroupAfterDelete(g, Kind::HTC, QString(), QString(), exchanger);
     }
 
     t.Exchangers.Count = count - 1;

@@ -10,7 +10,7 @@ namespace voran {
 namespace {
 
 // Group kinds whose first index is a node.
-const QStringList kNodeGroupKinds = {QStringLiteral("N"), KindCode(Kind::IMB), KindCode(Kind::RE)};
+const std::initializer_list<Kind> kNodeGroupKinds = {Kind::N, Kind::IMB, Kind::RE};
 
 void ShiftNodeArrays(int node, int count)
 {
@@ -63,13 +63,13 @@ void DeleteNode(int node)
     RemoveGroupRowsOfItem(kNodeGroupKinds, node);
     const QString number = QString::number(node);
     for (int g = 1; g <= t.Groups.Count; ++g) {
-        UpdateGroupAfterDelete(g, KindCode(Kind::RE), number, QString(), node);
-        UpdateGroupAfterDelete(g, QStringLiteral("N"), QString(), QString(), node);
-        UpdateGroupAfterDelete(g, KindCode(Kind::IMB), QString(), QString(), node);
+        UpdateGroupAfterDelete(g, Kind::RE, number, QString(), node);
+        UpdateGroupAfterDelete(g, Kind::N, QString(), QString(), node);
+        UpdateGroupAfterDelete(g, Kind::IMB, QString(), QString(), node);
     }
-    RemoveYieldRowsOfItem({QStringLiteral("N")}, node);
+    RemoveYieldRowsOfItem({Kind::N}, node);
     for (int y = 1; y <= t.YieldGroups.Count; ++y)
-        UpdateYieldAfterDelete(y, QStringLiteral("N"), QString(), QString(), node);
+        UpdateYieldAfterDelete(y, Kind::N, QString(), QString(), node);
 
     t.Nodes.Count = count - 1;
     ResizeModelArrays();

@@ -6,6 +6,8 @@
 #include "equations/measurements/definition_references.h"
 #include "equations/reference_update.h"
 
+#include <algorithm>
+
 namespace voran {
 
 namespace {
@@ -111,15 +113,15 @@ void DeleteStream(int s)
 
     LowerReferencesAfterDelete(t, RefList::Stream, s);
     for (int i = 1; i <= t.Equations.Count && i < t.Equations.Code.size(); ++i)
-        t.Equations.Code[i] = UpdateReferencesAfterDelete(t.Equations.Code[i], QStringLiteral("S"), s, 0);
-    RemoveGroupRowsOfItem({"S", "MF", "HF", "M", "C"}, s);
+        t.Equations.Code[i] = UpdateReferencesAfterDelete(t.Equations.Code[i], Kind::S, s, 0);
+    RemoveGroupRowsOfItem({Kind::S, Kind::MF, Kind::HF, Kind::M, Kind::C}, s);
     for (int j = 1; j <= t.Groups.Count; ++j) {
-        UpdateGroupAfterDelete(j, QStringLiteral("S"), QString(), QString(), s);
-        for (const char* k : {"MF", "HF", "M"})
-            UpdateGroupAfterDelete(j, QLatin1String(k), QString(), QString(), s);
-        UpdateGroupAfterDelete(j, QStringLiteral("C"), QString::number(s), QString(), s);
+        UpdateGroupAfterDelete(j, Kind::S, QString(), QString(), s);
+        for (const Kind k : {Kind::MF, Kind::HF, Kind::M})
+            UpdateGroupAfterDelete(j, k, QString(), QString(), s);
+        UpdateGroupAfterDelete(j, Kind::C, QString::number(s), QString(), s);
     }
-    UpdateDefinitionsAfterDelete(QStringLiteral("S"), s);
+    UpdateDefinitionsAfterDelete(Kind::S, s);
 
     t.Streams.Count = count - 1;
     ResizeModelArrays();
@@ -128,11 +130,11 @@ void DeleteStream(int s)
     Beep();
 }
 
-QString LowerReferenceNumbers(const QString& text, const QString& kind, int deleted)
+QString LowerReferenceNumbers(const QString& text, Kind kind, int deleted)
 {
     const QString upper = text.trimmed().toUpper();
-    return RewriteReferences(upper, [&](const QString& refKind, const QString& part) {
-        if (kind != QLatin1String("V") || refKind != QLatin1String("V"))
+    return RewriteReferences(upper, [&](Kind refKind, const QString& part) {
+        if (kind != Kind::V || refKind != Kind::V)
             return part;
         bool ok = false;
         const int n = part.toInt(&ok);
@@ -151,13 +153,13 @@ QString RenumberStreamReferences(const QString& text, int oldNumber, int newNumb
     if (text.isEmpty())
         return QString();
     const QString upper = text.trimmed().toUpper();
-    return RewriteReferences(upper, [&](const QString& refKind, const QString& part) {
+    return RewriteReferences(upper, [&](Kind refKind, const QString& part) {
         bool ok = false;
-        if (refKind == QLatin1String("S")) {
+        if (refKind == Kind::S) {
             const int n = part.toInt(&ok);
             return ok && n == oldNumber ? QString::number(newNumber) : part;
         }
-        if (refKind == QLatin1String("C")) {
+        if (refKind == Kind::C) {
             const qsizetype colon = part.indexOf(QLatin1Char(':'));
             const int n = part.left(colon).toInt(&ok);
             if (colon >= 0 && ok && n == oldNumber)
@@ -171,9 +173,9 @@ namespace {
 
 // The column of a member row that the kind and the two texts select; -1 when
 // the scan of the group stops.
-int MemberColumn(const QString& kind, const QString& first, const QString& second)
+int MemberColumn(Kind kind, const QString& first, const QString& second)
 {
-    if (ParseKind(kind) != Kind::C && ParseKind(kind) != Kind::RE)
+    if (kind != Kind::C && kind != Kind::RE)
         return kGroupIndex;
     if (!first.isEmpty())
         return kGroupIndex;
@@ -183,11 +185,11 @@ int MemberColumn(const QString& kind, const QString& first, const QString& secon
 }
 
 template <typename Change>
-void ForMatchingRows(GroupList& groups, int group, bool yield, const QString& kind, int column, Change change)
+void ForMatchingRows(GroupList& groups, int group, bool yield, Kind kind, int column, Change change)
 {
     const int rows = GetGroupMemberRowCount(group, yield);
     for (int r = 1; r <= rows; ++r) {
-        if (groups.Members(group, r, kGroupKind) != kind)
+        if (ParseKind(groups.Members(group, r, kGroupKind)) != kind)
             continue;
         QString& cell = groups.Members(group, r, column);
         bool ok = false;
@@ -210,10 +212,9 @@ int GetGroupMemberRowCount(int group, bool yield)
     return r - 1;
 }
 
-void UpdateGroupAfterDelete(int group, const QString& kind, const QString& first, const QString& second,
-                            int deleted)
+void UpdateGroupAfterDelete(int group, Kind kind, const QString& first, const QString& second, int deleted)
 {
-    if (group < 1 || kind.trimmed().isEmpty() || deleted == 0)
+    if (group < 1 || kind == Kind::None || deleted == 0)
         return;
     const int column = MemberColumn(kind, first, second);
     if (column < 0)
@@ -221,10 +222,10 @@ void UpdateGroupAfterDelete(int group, const QString& kind, const QString& first
     ForMatchingRows(gTask.Groups, group, false, kind, column, [deleted](int n) { return n > deleted ? n - 1 : n; });
 }
 
-void RenumberGroupItems(int group, const QString& kind, const QString& first, const QString& second,
-                        int oldNumber, int newNumber)
+void RenumberGroupItems(int group, Kind kind, const QString& first, const QString& second, int oldNumber,
+                        int newNumber)
 {
-    if (group < 1 || kind.trimmed().isEmpty() || oldNumber == 0)
+    if (group < 1 || kind == Kind::None || oldNumber == 0)
         return;
     const int column = MemberColumn(kind, first, second);
     if (column < 0)
@@ -233,9 +234,9 @@ void RenumberGroupItems(int group, const QString& kind, const QString& first, co
                     [oldNumber, newNumber](int n) { return n == oldNumber ? newNumber : n; });
 }
 
-void UpdateYieldAfterDelete(int yieldGroup, const QString& kind, const QString&, const QString&, int deleted)
+void UpdateYieldAfterDelete(int yieldGroup, Kind kind, const QString&, const QString&, int deleted)
 {
-    if (kind != QLatin1String("N") || yieldGroup <= 0 || deleted == 0)
+    if (kind != Kind::N || yieldGroup <= 0 || deleted == 0)
         return;
     ForMatchingRows(gTask.YieldGroups, yieldGroup, true, kind, kGroupIndex,
                     [deleted](int n) { return n > deleted ? n - 1 : n; });
@@ -243,14 +244,14 @@ void UpdateYieldAfterDelete(int yieldGroup, const QString& kind, const QString&,
 
 namespace {
 
-void RemoveRowsOfItem(bool yield, const QStringList& kinds, int item)
+void RemoveRowsOfItem(bool yield, std::initializer_list<Kind> kinds, int item)
 {
     GroupList& g = yield ? gTask.YieldGroups : gTask.Groups;
     const QString number = QString::number(item);
     for (int group = 1; group <= g.Count && group <= g.Members.Upper1(); ++group) {
         int rows = GetGroupMemberRowCount(group, yield);
         for (int r = 1; r <= rows;) {
-            if (kinds.contains(g.Members(group, r, kGroupKind)) &&
+            if (std::find(kinds.begin(), kinds.end(), ParseKind(g.Members(group, r, kGroupKind))) != kinds.end() &&
                 g.Members(group, r, kGroupIndex).trimmed() == number) {
                 for (int k = r; k < g.Members.Upper2(); ++k)
                     for (int c = 0; c <= g.Members.Upper3(); ++c)
@@ -267,12 +268,12 @@ void RemoveRowsOfItem(bool yield, const QStringList& kinds, int item)
 
 }  // namespace
 
-void RemoveGroupRowsOfItem(const QStringList& kinds, int item)
+void RemoveGroupRowsOfItem(std::initializer_list<Kind> kinds, int item)
 {
     RemoveRowsOfItem(false, kinds, item);
 }
 
-void RemoveYieldRowsOfItem(const QStringList& kinds, int item)
+void RemoveYieldRowsOfItem(std::initializer_list<Kind> kinds, int item)
 {
     RemoveRowsOfItem(true, kinds, item);
 }

@@ -3,7 +3,11 @@
 // the reference and group operations that the editors call after their own
 // deletions.
 
+#include "core/task/task.h"
+
 #include <QString>
+
+#include <initializer_list>
 
 namespace voran {
 
@@ -16,29 +20,29 @@ namespace voran {
 // Nothing happens for a number outside 1..Streams.Count.
 void DeleteStream(int s);
 
-// The text trimmed and upper-cased with every reference of kind "V" whose
+// The text trimmed and upper-cased with every reference of kind V whose
 // number is above `deleted` lowered by 1 and one to `deleted` itself made 0
 // (for other kinds the numbers stay).
-QString LowerReferenceNumbers(const QString& text, const QString& kind, int deleted);
+QString LowerReferenceNumbers(const QString& text, Kind kind, int deleted);
 // Stream references "[S<old>]" and the stream part of "[C<old:c>]" become new.
 QString RenumberStreamReferences(const QString& text, int oldNumber, int newNumber);
 
 // Member rows of group `group` (and of yield group `yieldGroup`) after item
-// `deleted` of a kind was removed or item `old` renumbered. For "C" and "RE"
-// the column compared is 1 when `first` is not empty, else 2 when `second`
-// is not empty (with both empty nothing changes); for other kinds column 1.
-void UpdateGroupAfterDelete(int group, const QString& kind, const QString& first, const QString& second,
-                            int deleted);
-void RenumberGroupItems(int group, const QString& kind, const QString& first, const QString& second,
-                        int oldNumber, int newNumber);
-void UpdateYieldAfterDelete(int yieldGroup, const QString& kind, const QString& first, const QString& second,
-                            int deleted);
+// `deleted` of a kind was removed or item `old` renumbered; a row is a member
+// when its kind cell reads as that kind, and Kind::None changes nothing. For
+// C and RE the column compared is 1 when `first` is not empty, else 2 when
+// `second` is not empty (with both empty nothing changes); for other kinds
+// column 1. The yield groups hold only N rows.
+void UpdateGroupAfterDelete(int group, Kind kind, const QString& first, const QString& second, int deleted);
+void RenumberGroupItems(int group, Kind kind, const QString& first, const QString& second, int oldNumber,
+                        int newNumber);
+void UpdateYieldAfterDelete(int yieldGroup, Kind kind, const QString& first, const QString& second, int deleted);
 
-// Removes the member rows of every group whose kind is one of `kinds` and
-// whose column 1 holds `item`; later rows move up.
-void RemoveGroupRowsOfItem(const QStringList& kinds, int item);
+// Removes the member rows of every group whose kind cell reads as one of
+// `kinds` and whose column 1 holds `item`; later rows move up.
+void RemoveGroupRowsOfItem(std::initializer_list<Kind> kinds, int item);
 // The same for the rows of the yield groups.
-void RemoveYieldRowsOfItem(const QStringList& kinds, int item);
+void RemoveYieldRowsOfItem(std::initializer_list<Kind> kinds, int item);
 
 // Number of member rows of a group: rows 1.. up to the first empty kind.
 int GetGroupMemberRowCount(int group, bool yield);

@@ -146,7 +146,7 @@ QString GrossErrorElimination::writeExcel(const QString& title) const
         const EliminationTrial& t = trials_.at(row);
         const EliminationSuspect& s = suspects_.at(t.suspect);
         const qsizetype blank = s.label.indexOf(u' ');
-        const MeasurementSpec spec = GetVariableMeasurement(s.kind, s.index, s.second);
+        const MeasurementSpec spec = GetVariableMeasurement(ParseKind(s.kind), s.index, s.second);
         const QVariant cells[] = {u'\'' + s.kind,
                                   u'\'' + (blank < 0 ? QString() : s.label.mid(blank + 1).trimmed()),
                                   t.measured,

@@ -36,7 +36,7 @@ bool isFree(const QString& type) { return type.startsWith(gTypeM) || type.starts
 std::vector<int> referencedItems(const QString& code, const char* kind)
 {
     std::vector<int> items;
-    for (const TokenReference& r : FindTokenReferences(code, RemovalTargetOfKind(QLatin1String(kind), 0)))
+    for (const TokenReference& r : FindTokenReferences(code, RemovalTargetOfKind(ParseKind(QLatin1String(kind)), 0)))
         if (r.number > 0)
             items.push_back(r.number);
     std::sort(items.begin(), items.end());

@@ -58,7 +58,7 @@ QStringList describedVariable(const RowVariable& v, const QString& description)
 // of its component.
 QStringList userLines(const RowVariable& v)
 {
-    ItemUsers users = GetVariableUsers(v.kind, v.concentration ? v.component : v.index);
+    ItemUsers users = GetVariableUsers(ParseKind(v.kind.trimmed().toUpper()), v.concentration ? v.component : v.index);
     if (users.isEmpty())
         users.append({GetText(1875) + QStringLiteral(" !"), QString(), QString()});
     QStringList lines;

@@ -48,7 +48,7 @@ bool PickListVariable(const QString& kind, const QString& current)
     gSelection.Id = current;
     gSelectionSaved = gSelection;
     // Declining to fill an empty list ends the pick.
-    if (CheckAccessoryListNested(gSelection.Kind))
+    if (CheckAccessoryListNested(ParseAccessoryListKind(gSelection.Kind)))
         return false;
     gSelection = gSelectionSaved;
     gCancelled = true;

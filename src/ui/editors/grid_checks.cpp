@@ -128,9 +128,9 @@ void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringT
     const int item = row + 1;
     const QString name = table.At(row, 0).trimmed();
     QString message, firstRow;
-    if (!ConfirmNotUsed(k, item, message, firstRow, true)) {
+    if (!ConfirmNotUsed(ParseKind(k), item, message, firstRow, true)) {
         if (message.isEmpty())
-            ShowUsedInMessage(k, name, QString());
+            ShowUsedInMessage(ParseKind(k), name, QString());
         ++cancel;
         return;
     }

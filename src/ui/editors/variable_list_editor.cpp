@@ -428,9 +428,9 @@ void frmList::cmdDelete_Click()
     const int position = rows_.positions().at(row);
     const QString name = gGridData.At(row, kListName).trimmed();
     QString message, firstRow;
-    if (!ConfirmNotUsed(KindCode(kind_), position, message, firstRow, true)) {
+    if (!ConfirmNotUsed(kind_, position, message, firstRow, true)) {
         if (message.isEmpty())
-            ShowUsedInMessage(KindCode(kind_), name, QString());
+            ShowUsedInMessage(kind_, name, QString());
         return;
     }
     if (MsgBox(T(DeleteQuestionText(kind_)) + name + QStringLiteral("' ?"), MsgButtons::YesNo, MsgIcon::Question,
@@ -479,7 +479,7 @@ void frmList::cmdInfo_Click()
         Beep();
         return;
     }
-    ShowItemUsers(KindCode(kind_), rows_.positions().at(row));
+    ShowItemUsers(kind_, rows_.positions().at(row));
 }
 
 void frmList::cmdExcel_Click()

@@ -40,7 +40,7 @@ QString ExportVariableList(Kind listKind, const StringTable& rows, const QString
     use.columnTitles = {GetVariableKindText(kind), captions.value(kListDescription), GetText(2277), GetText(781),
                         GetText(1141)};
     use.columnFormats = QStringList(5, text);
-    use.table = ColumnMajorTable(FromRows(GetUsersTable(kind, items), 5));
+    use.table = ColumnMajorTable(FromRows(GetUsersTable(ParseKind(kind), items), 5));
 
     // The variables sorted by name, each with its unit; a relative maximum
     // error stays text.

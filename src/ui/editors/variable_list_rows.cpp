@@ -231,7 +231,7 @@ bool VariableListRows::deleteRow(int row)
     if (row < 0 || row >= positions_.size() || IsEmptyTable((*shown_)))
         return false;
     const int index = positions_.at(row);
-    if (!DelAccessory(KindCode(kind_), index))
+    if (!DelAccessory(kind_, index))
         return false;
     RemoveTableRow((*shown_), row);
     positions_.removeAt(row);

@@ -46,7 +46,7 @@ TEST_F(AccessoryDeletion, SecondOfThreeAuxiliaryVariables)
     t.Groups.Members(1, 2, kGroupKind) = "V";
     t.Groups.Members(1, 2, kGroupIndex) = "3";
 
-    ASSERT_TRUE(DelAccessory("V", 2));
+    ASSERT_TRUE(DelAccessory(Kind::V, 2));
 
     EXPECT_EQ(t.Auxiliaries.Count, 2);
     EXPECT_EQ(UpperBound(t.Auxiliaries.Name), 2);
@@ -79,7 +79,7 @@ TEST_F(AccessoryDeletion, FirstTemperatureLowersTheExchangerEnds)
     t.HeatNodes.StreamVars(1, 1, kEndTemperature) = 2;
     t.Equations.Code[1] = "[T<4>]-[T<2>]";
 
-    ASSERT_TRUE(DelAccessory("T", 1));
+    ASSERT_TRUE(DelAccessory(Kind::T, 1));
 
     EXPECT_EQ(t.Temperatures.Count, 3);
     EXPECT_EQ(t.Temperatures.Name[1], "T2");
@@ -120,7 +120,7 @@ TEST_F(AccessoryDeletion, ReactionLeavesItsNodesWithTheExtentsFollowing)
     t.Groups.Members(1, 2, kGroupIndex) = "3";
     t.Groups.Members(1, 2, kGroupSubIndex) = "3";
 
-    ASSERT_TRUE(DelAccessory("R", 2));
+    ASSERT_TRUE(DelAccessory(Kind::R, 2));
 
     EXPECT_EQ(t.Reactions.Count, 2);
     EXPECT_EQ(t.Reactions.Name[2], "R3");
@@ -142,7 +142,7 @@ TEST_F(AccessoryDeletion, LastItemOnlyLowersTheCount)
     gTask.Pressures.Name[2] = "P2";
     gTask.Nodes.PressureVar[1] = 1;
     TaskModel expected = gTask;
-    ASSERT_TRUE(DelAccessory("P", 2));
+    ASSERT_TRUE(DelAccessory(Kind::P, 2));
     EXPECT_EQ(gTask.Pressures.Count, 1);
     EXPECT_EQ(gTask.Pressures.Name, expected.Pressures.Name.mid(0, 2));
     EXPECT_EQ(gTask.Nodes.PressureVar, expected.Nodes.PressureVar);
@@ -157,9 +157,9 @@ TEST_F(AccessoryDeletion, WetnessUsedAsLiquidWaterIsCountedAndFollows)
     ResizeModelArrays();
     t.Wetnesses.Name[2] = "X2";
     t.LiquidWater[1] = 2;
-    EXPECT_FALSE(GetVariableUsers("X", 2).isEmpty());
-    EXPECT_TRUE(GetVariableUsers("X", 1).isEmpty());
-    ASSERT_TRUE(DelAccessory("X", 1));
+    EXPECT_FALSE(GetVariableUsers(Kind::X, 2).isEmpty());
+    EXPECT_TRUE(GetVariableUsers(Kind::X, 1).isEmpty());
+    ASSERT_TRUE(DelAccessory(Kind::X, 1));
     EXPECT_EQ(t.LiquidWater[1], 1);
     EXPECT_EQ(t.Wetnesses.Name[1], "X2");
 }
@@ -173,7 +173,7 @@ TEST_F(AccessoryDeletion, SecondOfTwoComponentsDropsTheReactionData)
     t.ConcBasis[3] = 0;
     t.Equations.Code[1] = "[C<4:1>]";
 
-    ASSERT_TRUE(DelAccessory("C", 2));
+    ASSERT_TRUE(DelAccessory(Kind::C, 2));
 
     EXPECT_EQ(t.Components.Count, 1);
     EXPECT_EQ(t.Components.Name[1], "H2O");
@@ -195,7 +195,7 @@ TEST_F(AccessoryDeletion, SecondComponentIsRefusedWhileAnEquationUsesAnExtent)
 {
     gTask.Equations.Code[1] = "[NR<1:1>]*2";
     const TaskModel before = gTask;
-    EXPECT_FALSE(DelAccessory("C", 2));
+    EXPECT_FALSE(DelAccessory(Kind::C, 2));
     EXPECT_EQ(gTask, before);
     EXPECT_FALSE(gAppState.TaskModified);
     EXPECT_EQ(test::recorder().shown.size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(AccessoryDeletion, FirstOfThreeComponentsMovesTheColumns)
     t.Components.ConcMeasured(2, 3) = 2.3;
     t.Reactions.Coef(1, 3) = -1.5;
     t.Equations.Code[1] = "[C<2:3>]";
-    ASSERT_TRUE(DelAccessory("C", 1));
+    ASSERT_TRUE(DelAccessory(Kind::C, 1));
     EXPECT_EQ(t.Components.Count, 2);
     EXPECT_EQ(t.Components.Name[2], "N2");
     EXPECT_EQ(t.Components.ConcMeasured(2, 2), 2.3);
@@ -224,7 +224,7 @@ TEST_F(AccessoryDeletion, RefusedIndexesAndKindsChangeNothing)
 {
     const TaskModel before = gTask;
     for (const auto& [kind, index] : {std::pair {"V", 0}, {"V", 2}, {"T", 3}, {"C", 3}, {"R", -1}, {"S", 1}, {"N", 1}})
-        EXPECT_FALSE(DelAccessory(kind, index)) << kind << index;
+        EXPECT_FALSE(DelAccessory(ParseKind(kind), index)) << kind << index;
     EXPECT_EQ(gTask, before);
     EXPECT_FALSE(gAppState.TaskModified);
 }
@@ -238,7 +238,7 @@ TEST_F(AccessoryDeletion, HeatFunctionKeepsBuiltInMethods)
     t.Exchangers.HotIn(1, kEndFunction) = 2;
     t.Exchangers.HotOut(1, kEndFunction) = -3;
     const qsizetype removed = t.DeletedVariables.size();
-    ASSERT_TRUE(DelAccessory("F", 1));
+    ASSERT_TRUE(DelAccessory(Kind::F, 1));
     EXPECT_EQ(t.HeatFunctions.Name[1], "HF2");
     EXPECT_EQ(t.Exchangers.HotIn(1, kEndFunction), 1);
     EXPECT_EQ(t.Exchangers.HotOut(1, kEndFunction), -3);
@@ -267,8 +267,8 @@ TEST_F(AccessoryDeletion, EveryReferringFieldIsAUse)
             if (other.list == field.list)
                 other.forEach(gTask, [](int& n) { n = 0; });
         gTask.Groups.Members(1, 2, kGroupKind) = "";
-        ASSERT_TRUE(GetVariableUsers(kind, 1).isEmpty()) << field.name;
+        ASSERT_TRUE(GetVariableUsers(ParseKind(kind), 1).isEmpty()) << field.name;
         field.forEach(gTask, [](int& n) { n = 1; });
-        EXPECT_FALSE(GetVariableUsers(kind, 1).isEmpty()) << field.name;
+        EXPECT_FALSE(GetVariableUsers(ParseKind(kind), 1).isEmpty()) << field.name;
     }
 }

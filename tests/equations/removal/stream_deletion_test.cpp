@@ -112,37 +112,37 @@ TEST_F(StreamDeletion, NumberOutsideTheStreamsChangesNothing)
 
 TEST(ReferenceTexts, LowerAndRenumber)
 {
-    EXPECT_EQ(LowerReferenceNumbers("[V<3>]+[V<5>]", "V", 4), "[V<3>]+[V<4>]");
-    EXPECT_EQ(LowerReferenceNumbers("[V<3>]+[V<5>]", "T", 4), "[V<3>]+[V<5>]");
-    EXPECT_EQ(LowerReferenceNumbers(" [v<5>] + x ", "V", 4), "[V<4>] + X");
+    EXPECT_EQ(LowerReferenceNumbers("[V<3>]+[V<5>]", Kind::V, 4), "[V<3>]+[V<4>]");
+    EXPECT_EQ(LowerReferenceNumbers("[V<3>]+[V<5>]", Kind::T, 4), "[V<3>]+[V<5>]");
+    EXPECT_EQ(LowerReferenceNumbers(" [v<5>] + x ", Kind::V, 4), "[V<4>] + X");
     // A reference to the removed variable never moves on to its successor.
-    EXPECT_EQ(LowerReferenceNumbers("[V<4>]+[V<5>]", "V", 4), "[V<0>]+[V<4>]");
+    EXPECT_EQ(LowerReferenceNumbers("[V<4>]+[V<5>]", Kind::V, 4), "[V<0>]+[V<4>]");
     EXPECT_EQ(RenumberStreamReferences("[C<2:1>]*[S<2>]", 2, 7), "[C<7:1>]*[S<7>]");
     EXPECT_EQ(RenumberStreamReferences("", 2, 7), "");
-    EXPECT_EQ(UpdateReferencesAfterDelete("[IEE([S<3>]>0,[T<3>],[MF<5>])]", "S", 2, 0),
+    EXPECT_EQ(UpdateReferencesAfterDelete("[IEE([S<3>]>0,[T<3>],[MF<5>])]", Kind::S, 2, 0),
               "[IEE([S<2>]>0,[T<3>],[MF<4>])]");
-    EXPECT_EQ(UpdateReferencesAfterDelete("[C<4:2>]+[MWC<3>]", "C", 1, 0), "[C<4:1>]+[MWC<2>]");
+    EXPECT_EQ(UpdateReferencesAfterDelete("[C<4:2>]+[MWC<3>]", Kind::C, 1, 0), "[C<4:1>]+[MWC<2>]");
 }
 
 TEST_F(StreamDeletion, GroupUpdatesFollowTheirColumnRules)
 {
-    UpdateGroupAfterDelete(1, "S", "", "", 2);
+    UpdateGroupAfterDelete(1, Kind::S, "", "", 2);
     EXPECT_EQ(Row(1, 1), "S,3,");
     EXPECT_EQ(Row(1, 2), "T,4,");
     EXPECT_EQ(Row(1, 5), "S,1,");
-    UpdateGroupAfterDelete(1, "C", "", "x", 0);  // deleted 0: nothing
-    UpdateGroupAfterDelete(1, "C", "", "", 1);   // both texts empty: nothing
+    UpdateGroupAfterDelete(1, Kind::C, "", "x", 0);  // deleted 0: nothing
+    UpdateGroupAfterDelete(1, Kind::C, "", "", 1);   // both texts empty: nothing
     EXPECT_EQ(Row(1, 4), "C,5,1");
-    UpdateGroupAfterDelete(1, "C", "", "c", 0);
-    RenumberGroupItems(1, "C", "", "c", 1, 2);  // column 2
+    UpdateGroupAfterDelete(1, Kind::C, "", "c", 0);
+    RenumberGroupItems(1, Kind::C, "", "c", 1, 2);  // column 2
     EXPECT_EQ(Row(1, 4), "C,5,2");
     gTask.YieldGroups.Count = 1;
     ResizeModelArrays();
     gTask.YieldGroups.Members(1, 1, 0) = "N";
     gTask.YieldGroups.Members(1, 1, 1) = "3";
-    UpdateYieldAfterDelete(1, "S", "", "", 1);
+    UpdateYieldAfterDelete(1, Kind::S, "", "", 1);
     EXPECT_EQ(gTask.YieldGroups.Members(1, 1, 1), "3");
-    UpdateYieldAfterDelete(1, "N", "", "", 1);
+    UpdateYieldAfterDelete(1, Kind::N, "", "", 1);
     EXPECT_EQ(gTask.YieldGroups.Members(1, 1, 1), "2");
 }
 

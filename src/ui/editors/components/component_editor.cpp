@@ -261,7 +261,7 @@ void frmComp::cmdInfo_Click()
         Beep();
         return;
     }
-    ShowItemUsers(QStringLiteral("C"), current_);
+    ShowItemUsers(Kind::C, current_);
 }
 
 void frmComp::grdComp_ButtonClick(int row, int column)
@@ -378,7 +378,7 @@ QList<ExcelSheet> frmComp::printSheets()
     use.columnTitles = {list->column(kCompName).caption, list->column(kCompDescription).caption, T(2277), T(781),
                         T(1141)};
     use.columnFormats = QStringList(5, kTextFormat);
-    use.table = ColumnMajorTable(TableFromRows(GetUsersTable(QStringLiteral("C"), items), 5));
+    use.table = ColumnMajorTable(TableFromRows(GetUsersTable(Kind::C, items), 5));
     sheets.append(use);
 
     ExcelSheet components;

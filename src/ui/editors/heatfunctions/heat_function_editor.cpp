@@ -254,7 +254,7 @@ void frmFunc::cmdInfo_Click()
         Beep();
         return;
     }
-    ShowItemUsers(QStringLiteral("F"), current_);
+    ShowItemUsers(Kind::F, current_);
 }
 
 void frmFunc::cmdCalc_Click()
@@ -391,7 +391,7 @@ QList<ExcelSheet> frmFunc::printSheets()
     use.title = T(875) + QStringLiteral(" - ") + T(2277);
     use.columnTitles = {captions[kFuncName], captions[kFuncDescription], T(2277), T(781), T(1141)};
     use.columnFormats = QStringList(5, kTextFormat);
-    use.table = ColumnMajorTable(TableFromRows(GetUsersTable(QStringLiteral("F"), items), 5));
+    use.table = ColumnMajorTable(TableFromRows(GetUsersTable(Kind::F, items), 5));
 
     const HeatFunctionSheet data = GetFuncArray(captions);
     ExcelSheet functions;

@@ -496,7 +496,7 @@ void frmNode::hydraulicClicked()
 {
     if (gBusy)
         return;
-    if (chkHydraulicNode_->isChecked() && gTask.Pressures.Count == 0 && CheckAccessoryListNested(QStringLiteral("P"))) {
+    if (chkHydraulicNode_->isChecked() && gTask.Pressures.Count == 0 && CheckAccessoryListNested(Kind::P)) {
         Quietly([&] { chkHydraulicNode_->setChecked(false); });
         return;
     }
@@ -533,9 +533,9 @@ void frmNode::reactionNodeClicked()
     if (chkRNode_->isChecked() && t.BalanceBasis != kCountBasis) {
         bool refused = false;
         if (gTask.Components.Count == 1)
-            refused = CheckAccessoryListNested(QStringLiteral("C"));
+            refused = CheckAccessoryListNested(Kind::C);
         if (!refused && gTask.Reactions.Count == 0 && !options_.elements)
-            refused = CheckAccessoryListNested(QStringLiteral("R"));
+            refused = CheckAccessoryListNested(Kind::R);
         if (refused)
             Quietly([&] { chkRNode_->setChecked(false); });
         else if (gTask.Reactions.Count == 0)
@@ -563,7 +563,7 @@ void frmNode::elementsClicked()
 {
     if (gBusy)
         return;
-    if (gTask.Components.Count == 1 && CheckAccessoryListNested(QStringLiteral("C")))
+    if (gTask.Components.Count == 1 && CheckAccessoryListNested(Kind::C))
         Quietly([&] { chkElements_->setChecked(false); });
     // An element balance replaces the reaction list (kept in the task until OK).
     reactions_ = chkElements_->isChecked() ? EmptyStringTable() : FillReactionTable(reactor_);

@@ -114,7 +114,7 @@ ReactionRemoval RemoveReactionOfNode(int reactor, const QString& name)
     RemoveReactionFromReactor(reactor, place);
     EquationList& e = gTask.Equations;
     for (int i = 1; i <= e.Count && i < e.Code.size(); ++i)
-        e.Code[i] = UpdateReferencesAfterDelete(e.Code[i], QStringLiteral("R"), place, reactor);
+        e.Code[i] = UpdateReferencesAfterDelete(e.Code[i], Kind::R, place, reactor);
     if (gTask.Reactors.Count == entries)
         return ReactionRemoval::Removed;
     RenumberAfterReactorRemoved(reactor);

@@ -283,7 +283,7 @@ void frmReac::cmdInfo_Click()
         Beep();
         return;
     }
-    ShowItemUsers(QStringLiteral("R"), current_);
+    ShowItemUsers(Kind::R, current_);
 }
 
 void frmReac::cmdConvert_Click(bool toMass)
@@ -380,7 +380,7 @@ QList<ExcelSheet> frmReac::printSheets()
     use.title = T(874) + QStringLiteral(" - ") + T(2277);
     use.columnTitles = {nameCaption, descriptionCaption, T(2277), T(781), T(1141)};
     use.columnFormats = QStringList(5, kTextFormat);
-    use.table = ColumnMajorTable(TableFromRows(GetUsersTable(QStringLiteral("R"), items), 5));
+    use.table = ColumnMajorTable(TableFromRows(GetUsersTable(Kind::R, items), 5));
 
     const ReactionSheet data = GetReacArray(nameCaption, descriptionCaption);
     ExcelSheet reactions;

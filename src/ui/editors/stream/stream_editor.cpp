@@ -353,7 +353,7 @@ void frmStrm::buildControls()
     });
     connect(cmdImports_, &QPushButton::clicked, this, [this] { openDefinitions(cmdImports_, QStringLiteral("frmImp")); });
     connect(cmdExports_, &QPushButton::clicked, this, [this] { openDefinitions(cmdExports_, QStringLiteral("frmExp")); });
-    connect(cmdInfo_, &QPushButton::clicked, this, [] { ShowItemUsers(QStringLiteral("S"), gEdit.Index); });
+    connect(cmdInfo_, &QPushButton::clicked, this, [] { ShowItemUsers(Kind::S, gEdit.Index); });
 }
 
 // ---------------------------------------------------------------------------
@@ -475,7 +475,7 @@ void frmStrm::fillEditor()
         }
     }
     bool usedByFunction = false;
-    for (const ItemUser& u : GetVariableUsers(QStringLiteral("S"), i))
+    for (const ItemUser& u : GetVariableUsers(Kind::S, i))
         usedByFunction = usedByFunction || u.use.startsWith(QLatin1String("UDF"));
     lblPostproc_->setVisible(t.Equations.Count >= 1 && t.Streams.Count >= 1 && !usedByFunction);
     lblCSum2_->setText(FormatAdaptive(GetInputConcSum(conc_)));

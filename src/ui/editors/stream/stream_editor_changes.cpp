@@ -64,8 +64,8 @@ bool frmStrm::sortAllowed(int sort)
             return false;
         }
         // Pipes need a roughness and temperatures; declining to create them keeps the sort.
-        for (const char* kind : {"EPS", "T"})
-            if (CheckAccessoryListNested(QLatin1String(kind)))
+        for (const Kind kind : {Kind::EPS, Kind::T})
+            if (CheckAccessoryListNested(kind))
                 return false;
         return true;
     case kSortStock: {

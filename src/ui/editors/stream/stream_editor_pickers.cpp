@@ -44,7 +44,7 @@ void frmStrm::pickGridItem(EditorGrid* grid, StringTable& rows, int row, int col
         kind = gEdit.Mode == 7 ? QStringLiteral("TPZ") : QStringLiteral("TP");
     } else if (grid == grdRate_ && column == 5) {
         bool usedByFunction = false;
-        for (const ItemUser& u : GetVariableUsers(QStringLiteral("S"), gEdit.Index))
+        for (const ItemUser& u : GetVariableUsers(Kind::S, gEdit.Index))
             usedByFunction = usedByFunction || u.use.startsWith(QLatin1String("UDF"));
         kind = usedByFunction ? KindCode(Kind::UF) : QStringLiteral("UF3");
     } else if (grid == grdConc_ && (column == 2 || column == 5)) {

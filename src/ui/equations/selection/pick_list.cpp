@@ -56,9 +56,9 @@ QString itemReference(const QString& kindCode, const QString& id)
     if (IsOneOf(kindCode, {"C", "RN"}))
         return reference;
     if (kindCode == QLatin1String("MF+"))
-        reference = BuildComponentToken(QStringLiteral("C"), reference, token(QStringLiteral("C"), gLastPickedId));
+        reference = BuildComponentToken(Kind::C, reference, token(QStringLiteral("C"), gLastPickedId));
     else if (ParseKind(kindCode) == Kind::NR)
-        reference = BuildComponentToken(KindCode(Kind::NR), token(QStringLiteral("RN"), gLastPickedId), reference);
+        reference = BuildComponentToken(Kind::NR, token(QStringLiteral("RN"), gLastPickedId), reference);
     gLastPickedId.clear();
     return reference;
 }

@@ -197,7 +197,7 @@ bool CLimitSet(const QString& streamRef, const QString& componentRef, QString& t
     gCancelled = true;
     if (!messages().showModal(QStringLiteral("frmCLimit")) || gCancelled)
         return false;
-    const QString x = BuildComponentToken(QStringLiteral("C"), streamRef, componentRef);
+    const QString x = BuildComponentToken(Kind::C, streamRef, componentRef);
     double percent = 0;
     if (!TryParseNumber(gSelection.Id, percent))
         return false;

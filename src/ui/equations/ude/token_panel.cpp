@@ -523,7 +523,7 @@ void UdeTokenPanel::clickReference(const QString& name)
         QString component;
         QString stream;
         if (pick(QStringLiteral("C"), component, 0) && pick(QStringLiteral("MF+"), stream, own))
-            insert(BuildComponentToken(QStringLiteral("C"), stream, component));
+            insert(BuildComponentToken(Kind::C, stream, component));
         return;
     }
     if (name == QLatin1String("cmdMF2")) {
@@ -547,7 +547,7 @@ void UdeTokenPanel::clickReference(const QString& name)
         QString reaction;
         int reactor = FindReactorByNode(ContentOf(node));
         if (PickToken(KindCode(Kind::NR), reaction, reactor, own))
-            insert(BuildComponentToken(KindCode(Kind::NR), node, reaction));
+            insert(BuildComponentToken(Kind::NR, node, reaction));
         return;
     }
     if (name == QLatin1String("cmdMW")) {

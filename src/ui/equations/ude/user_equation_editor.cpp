@@ -929,7 +929,7 @@ void frmUDE::cmdInfo_Click()
         Beep();
         return;
     }
-    ShowItemUsers(KindCode(Kind::UDE), FindEquationByName(sel.trimmed().toUpper()));
+    ShowItemUsers(Kind::UDE, FindEquationByName(sel.trimmed().toUpper()));
 }
 
 void frmUDE::cmdExcel_Click()

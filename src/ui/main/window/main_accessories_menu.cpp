@@ -35,7 +35,7 @@ void frmGUI::mnuAccessories_Click(int index)
         break;
     case 1:
         // Reactions need a composition first.
-        if (CheckAccessoryList(QStringLiteral("C")))
+        if (CheckAccessoryList(Kind::C))
             return;
         EditReactions();
         break;

@@ -81,7 +81,7 @@ void frmGUI::OpenHeatOrReactionNodes(bool heatNodes, const QString& caption)
         gEdit.Kind = 0;
         gEdit.GridKind = QStringLiteral("HNODE");
     } else {
-        if (CheckAccessoryList(QStringLiteral("C")))
+        if (CheckAccessoryList(Kind::C))
             return;
         gEdit.Kind = 1;
         gEdit.GridKind = QStringLiteral("RNODE");
