@@ -131,7 +131,7 @@ int PutMixtureIntoStream(int stream, const QString& mixtureName, const QList<Mix
             }
         }
         if (k == 0) {
-            IncrementItemCount(QStringLiteral("C"));
+            IncrementItemCount(Kind::C);
             ResizeModelArrays();
             k = c.Count;
             c.Name[k] = GetFreeItemName(QStringLiteral("C"));

@@ -31,7 +31,7 @@ void PrepareGridRowItem(int row, StringTable& table, const QString& kind, bool& 
     }
     EnsureTableRow(table, row, table.IsCreated() ? table.Upper2() + 1 : 1);
     newItem = true;
-    if (IncrementItemCount(k))
+    if (IncrementItemCount(ParseKind(k)))
         ResizeModelArrays();
 }
 
@@ -47,7 +47,7 @@ void CreateItemForGridRow(EditorGrid* grid, StringTable& table, const QString& k
     const QString k = kind.trimmed().toUpper();
     const QString name = GetFreeItemName(k);
     table(row, 0) = name;
-    SetNewItemName(k, name);
+    SetNewItemName(ParseKind(k), name);
     GridModel* model = grid->gridModel();
     if (model->columnCount() > 0)
         model->column(0).defaultValue = name;
@@ -81,7 +81,7 @@ void CommitGridCell(EditorGrid* grid, StringTable& table, const QString& kind, b
     }
     if (gGridCol == 0) {
         if (newItem)
-            SetNewItemName(k, text);
+            SetNewItemName(ParseKind(k), text);
         else if (itemIndex >= 1)
             SetVariableNameAlias(k, itemIndex, itemIndex, text);
         else

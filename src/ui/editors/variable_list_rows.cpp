@@ -197,18 +197,18 @@ int VariableListRows::fullRowOfName(const QString& name) const
 
 int VariableListRows::addRow()
 {
-    if (kind_ == QLatin1String("S") || !ListOfKind(kind_) || WouldExceedItemLimit(kind_, 1))
+    if (kind_ == QLatin1String("S") || !ListOfKind(kind_) || WouldExceedItemLimit(ParseKind(kind_.trimmed().toUpper()), 1))
         return -1;
     const bool empty = IsEmptyTable((*shown_));
     const int row = empty ? 0 : shown_->Upper1() + 1;
     if (!empty)
         shown_->Resize(row, kListColumns - 1);
-    if (!IncrementItemCount(kind_))
+    if (!IncrementItemCount(ParseKind(kind_)))
         return -1;
     ResizeModelArrays();
     const int index = GetVariableCount(kind_);
     const QString name = GetFreeItemName(kind_);
-    SetNewItemName(kind_, name);
+    SetNewItemName(ParseKind(kind_), name);
     VariableList* list = ListOfKind(kind_);
     list->Type[index] = QStringLiteral("F");
     list->MeasuredValue[index] = 0;

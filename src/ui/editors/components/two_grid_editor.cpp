@@ -252,19 +252,19 @@ void TwoGridEditor::commitListCell(EditorGrid& grid)
 int TwoGridEditor::appendListItem(int columns)
 {
     const QString kind = itemKind();
-    if (WouldExceedItemLimit(kind, 1))
+    if (WouldExceedItemLimit(ParseKind(kind.trimmed().toUpper()), 1))
         return -1;
     StringTable& table = listTable();
     if (!IsEmptyTable(table))
         EnsureTableRow(table, table.Upper1() + 1, columns);
     else
         SetVariableCount(kind, 0);
-    IncrementItemCount(kind);
+    IncrementItemCount(ParseKind(kind));
     ResizeModelArrays();
     const int row = table.Upper1();
     const QString name = GetFreeItemName(kind);
     table(row, 0) = name;
-    SetNewItemName(kind, name);
+    SetNewItemName(ParseKind(kind), name);
     return row;
 }
 
