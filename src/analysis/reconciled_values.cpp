@@ -70,7 +70,7 @@ void visitVariables(const std::function<void(const QString& kind, int first, int
 bool validForKind(const QString& kind, const QString& type, double value)
 {
     bool zero = false;
-    return IsValueValidForType(gTask, kind, type, validityUnit(kind), value, zero);
+    return IsValueValidForType(gTask, ParseKind(kind.trimmed().toUpper()), type, validityUnit(kind), value, zero);
 }
 
 void trimCells(Table2D<QString>& table)

@@ -110,7 +110,7 @@ QString DefinitionTabs::TabCaption(int tab) const
 
 QString DefinitionTabs::TabToolTip(int tab) const
 {
-    return GetKindCaption(tabs_.value(tab), plan_.alternativeToolTips);
+    return GetKindCaption(ParseKind(tabs_.value(tab)), plan_.alternativeToolTips);
 }
 
 int DefinitionTabs::InitialTab(const QString& requested) const

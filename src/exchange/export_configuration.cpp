@@ -166,7 +166,7 @@ QString ExportConfiguration::DefaultUnit(const QString& kind, int item, bool sec
         return ParseKind(kind) == Kind::RE ? gTask.Units.FlowRate : gTask.Units.Concentration;
     if (ParseKind(kind) == Kind::QMIN)
         return GetKindUnit(kind);
-    return GetVariableUnit(kind, item);
+    return GetVariableUnit(ParseKind(kind), item);
 }
 
 void ExportConfiguration::ComposeMainTag(const QString& kind, StringTable& table, int row) const

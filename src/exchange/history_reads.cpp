@@ -43,7 +43,7 @@ double ReadHistoryVariableValue(const QString& kind, int item, int component, co
         return converted.value();
     }
     info.Type = GetMeasurementText(code, item, component);
-    info.Label = GetText(1803) + Bracketed(GetVariableUnit(code, item));
+    info.Label = GetText(1803) + Bracketed(GetVariableUnit(ParseKind(code), item));
     return GetMeasuredValue(code, item, component);
 }
 

@@ -155,7 +155,7 @@ void ImportDefinitions::WriteRateImport(const QString& kind, StringTable& table,
     const int index = RowItem(kind, table, row);
     if (index < 1)
         return;
-    SetMeasurementTextByKind(kind, index, 0, buildRowDefinition(table, row, GetVariableUnit(kind, index)));
+    SetMeasurementTextByKind(kind, index, 0, buildRowDefinition(table, row, GetVariableUnit(ParseKind(kind), index)));
 }
 
 void ImportDefinitions::ClearRateImport(const QString& kind, const StringTable& table, int row)

@@ -162,7 +162,7 @@ QStringList BuildVariableGridRow(bool import, const QString& kind, const QString
     } else {
         return cells;
     }
-    const QString unit = GetVariableUnit(kind, index);
+    const QString unit = GetVariableUnit(ParseKind(kind), index);
     if (import)
         putDefinition(cells, definition, unit);
     else

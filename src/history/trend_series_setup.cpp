@@ -36,7 +36,7 @@ void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSerie
     if (is({"MF", "HF", "S", "M"})) {
         s.Name = GetVariableName(QStringLiteral("S"), index);
         s.Description = GetVariableText(QStringLiteral("S"), index);
-        s.Unit = GetVariableUnit(kind == QLatin1String("M") ? kind : QStringLiteral("S"), index);
+        s.Unit = GetVariableUnit(kind == QLatin1String("M") ? Kind::M : Kind::S, index);
     } else if (is({"C"})) {
         s.Name = Enclosed(ValueAt(t.Components.Name, subIndex), GetVariableName(QStringLiteral("S"), index));
         s.Description = ValueAt(t.Components.Description, subIndex);
@@ -44,7 +44,7 @@ void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSerie
     } else if (is({"T", "P", "X", "EPS", "HTC", "Q"})) {
         s.Name = GetVariableName(kind, index);
         s.Description = GetVariableText(kind, index);
-        s.Unit = GetVariableUnit(kind, index);
+        s.Unit = GetVariableUnit(ParseKind(kind), index);
     } else if (is({"V"})) {
         s.Name = GetVariableName(kind, index);
         s.Description = GetVariableText(kind, index);
@@ -57,7 +57,7 @@ void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSerie
         int position = 0;
         s.Name = GetResultCode(index, position);
         s.Description = GetResultCodeText(index);
-        s.Unit = GetVariableUnit(kind, 0);
+        s.Unit = GetVariableUnit(ParseKind(kind), 0);
     } else if (is({"IMB"}) && (subIndex == 1 || subIndex == 2)) {
         s.Name = Enclosed(KindCode(Kind::IMB), ValueAt(t.Nodes.Id, index));
         s.Description = GetText(subIndex == 1 ? 2082 : 2083);

@@ -38,7 +38,7 @@ bool OpenEditorOf(const QString& kind)
         return EditReactions();
     if (kind == QLatin1String("F"))
         return EditHeatFunctions();
-    return EditVariableList(kind);
+    return EditVariableList(ParseKind(kind));
 }
 
 }  // namespace

@@ -222,8 +222,8 @@ TEST(ImageList, PicturesOfTheImagesDatabase)
 
     // The name rules see the pictures once the list is installed.
     InstallImageIdList();
-    EXPECT_FALSE(IsNameUnique("boiler", "I", 0, false));
-    EXPECT_TRUE(IsNameUnique("TURBINE", "I", 0, false));
+    EXPECT_FALSE(IsNameUnique("boiler", NameList::I, 0, false));
+    EXPECT_TRUE(IsNameUnique("TURBINE", NameList::I, 0, false));
     externalNameLists().imageIds = nullptr;
 }
 

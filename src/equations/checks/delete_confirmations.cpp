@@ -90,7 +90,7 @@ bool ConfirmNotUsed(const QString& kindCode, int index, QString& message, QStrin
     firstRow = list.left(list.indexOf(kCrLf));
     message = T(2277) + QLatin1Char(':') + kCrLf + kCrLf + list + kCrLf + T(422);
     if (show)
-        ShowError(message, DescribeVariable(kind, index) + QLatin1Char(':'));
+        ShowError(message, DescribeVariable(ParseKind(kind), index) + QLatin1Char(':'));
     return false;
 }
 
@@ -228,7 +228,7 @@ bool ConfirmExchangerDelete(int exchanger)
 void ShowItemUsers(const QString& kindCode, int index)
 {
     const QString kind = kindCode.trimmed().toUpper();
-    QString title = DescribeVariable(kind, index);
+    QString title = DescribeVariable(ParseKind(kind), index);
     if (ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UF ||
         kind == QLatin1String("UDF")) {
         const int equationKind = gTask.Equations.Kind.value(index);

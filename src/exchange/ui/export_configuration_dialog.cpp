@@ -427,9 +427,9 @@ void frmExp::showVariable(bool second)
     if (second) {
         const int sub = ExportConfiguration::SecondRowItem(kind_, currentItem_, table, row);
         if (kind_ == QLatin1String("S"))
-            description = GetVariableTextOrBasis(QStringLiteral("C"), currentItem_, sub);
+            description = GetVariableTextOrBasis(Kind::C, currentItem_, sub);
         else if (ParseKind(kind_) == Kind::RE)
-            description = GetVariableTextOrBasis(KindCode(Kind::RE), FindReactorOfNode(currentItem_), sub);
+            description = GetVariableTextOrBasis(Kind::RE, FindReactorOfNode(currentItem_), sub);
         unit = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
     } else {
         const int item = ExportConfiguration::RowItem(kind_, table, row);
@@ -440,7 +440,7 @@ void frmExp::showVariable(bool second)
         else if (IsOneOf(kind_, {"RE", "IMB"}))
             description = ValueAt(gTask.Nodes.FullName, item);
         else
-            description = GetKindCaption(kind_, true);
+            description = GetKindCaption(ParseKind(kind_), true);
         if (!IsOneOf(kind_, {"RE", "IMB"}))
             unit = ExportConfiguration::DefaultUnit(kind_, item, false);
     }

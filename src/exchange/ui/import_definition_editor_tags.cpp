@@ -336,11 +336,11 @@ void frmImp::SetImportTag(const QString& source, const QString& tag, const QStri
     if (component > 0) {
         name = GetVariableName(QStringLiteral("C"), variable, component);
         description = GetVariableText(QStringLiteral("C"), variable, component);
-        unit = GetVariableUnit(QStringLiteral("C"), variable);
+        unit = GetVariableUnit(Kind::C, variable);
     } else {
         name = GetVariableName(kind, variable);
         description = GetVariableText(kind, variable);
-        unit = GetVariableUnit(kind, variable);
+        unit = GetVariableUnit(ParseKind(kind), variable);
     }
     sbrHelp_->setPanelCaption(1, u' ' + name);
     sbrHelp_->setPanelCaption(2, u' ' + description + (unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + u']'));

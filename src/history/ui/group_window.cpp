@@ -347,7 +347,7 @@ void frmGrp::DescForm()
         const QString kind = editing_.tabKinds().at(i);
         const QString key = ParseKind(kind) == Kind::QMIN ? GetText(1585) : kind;
         tabImp_->setTabText(i, QStringLiteral("&%1: %2").arg(i + 1).arg(key));
-        tabImp_->setTabToolTip(i, GetKindCaption(kind));
+        tabImp_->setTabToolTip(i, GetKindCaption(ParseKind(kind)));
     }
     lblGroup_->setText(GetText(545));
     lblQuantities_->setText(GetText(548));

@@ -115,13 +115,13 @@ QStringList RedefinitionRow(const QString& item)
                 second = i;
         if (kind == QLatin1String("C"))
             value = GetMeasuredValue(kind, index, second);
-        description = GetVariableTextOrBasis(kind, index, second);
+        description = GetVariableTextOrBasis(ParseKind(kind), index, second);
         if (!GetVariableText(kind, index, second).isEmpty())
             description = GetText(kind == QLatin1String("C") ? 126 : 105) + u' ' + description;
     } else {
         index = FindVariableIndex(kind, base);
         value = GetMeasuredValue(kind, index);
-        description = DescribeVariable(kind, index);
+        description = DescribeVariable(ParseKind(kind.trimmed().toUpper()), index);
         const QString own = GetVariableText(kind, index);
         if (!own.isEmpty())
             description += QStringLiteral(" (") + own + u')';

@@ -152,7 +152,7 @@ SimulationGroups::PickRows SimulationGroups::pickList(const QString& kind) const
     if (kListKinds.contains(kind)) {
         for (int i = 1; i <= GetVariableCount(kind); ++i)
             rows.append({{GetVariableName(kind, i), GetVariableText(kind, i), GetMeasurementText(kind, i),
-                          GetVariableUnit(kind, i)},
+                          GetVariableUnit(ParseKind(kind), i)},
                          i});
     } else if (ParseKind(kind) == Kind::RE) {
         for (int node : reactionNodes())

@@ -65,7 +65,7 @@ std::optional<VariantValue> measuredRow(const TaskModel& base, const QString& ki
     row.qtp = kind;
     row.qid = item;
     row.cid = component;
-    row.qut = GetVariableUnit(kind, item);
+    row.qut = GetVariableUnit(ParseKind(kind), item);
     row.mtp = type;
     if (measured)
         row.merr = ShortestNumberText(error);

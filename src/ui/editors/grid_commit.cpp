@@ -45,7 +45,7 @@ void CreateItemForGridRow(EditorGrid* grid, StringTable& table, const QString& k
     if (!newItem)
         return;
     const QString k = kind.trimmed().toUpper();
-    const QString name = GetFreeItemName(k);
+    const QString name = GetFreeItemName(ParseNameList(k));
     table(row, 0) = name;
     SetNewItemName(ParseKind(k), name);
     GridModel* model = grid->gridModel();

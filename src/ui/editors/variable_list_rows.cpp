@@ -207,7 +207,7 @@ int VariableListRows::addRow()
         return -1;
     ResizeModelArrays();
     const int index = GetVariableCount(kind_);
-    const QString name = GetFreeItemName(kind_);
+    const QString name = GetFreeItemName(ParseNameList(kind_.trimmed().toUpper()));
     SetNewItemName(ParseKind(kind_), name);
     VariableList* list = ListOfKind(kind_);
     list->Type[index] = QStringLiteral("F");

@@ -262,7 +262,7 @@ int TwoGridEditor::appendListItem(int columns)
     IncrementItemCount(ParseKind(kind));
     ResizeModelArrays();
     const int row = table.Upper1();
-    const QString name = GetFreeItemName(kind);
+    const QString name = GetFreeItemName(ParseNameList(kind.trimmed().toUpper()));
     table(row, 0) = name;
     SetNewItemName(ParseKind(kind), name);
     return row;
