@@ -49,7 +49,7 @@ void FillTemperatureRows(StringTable& table)
 void ShowGrid(EditorGrid* grid, StringTable& table)
 {
     grid->setTable(&table);
-    DescGridColumns(grid, table, QStringLiteral("T"), 5);
+    DescGridColumns(grid, table, GridKind::Temperatures, 5);
     grid->setColumnButton(2, true);
 }
 

@@ -137,7 +137,7 @@ void TakeReconciledAsStartValues(Table2D<QString>& taken, bool allTypes, Table2D
         const bool unmeasured = current.trimmed().toUpper() == QLatin1String("N");
         if (!allTypes && !unmeasured)
             return;
-        const double reconciled = GetReconciledValue(kind, first, second);
+        const double reconciled = GetReconciledValue(ParseKind(kind), first, second);
         const bool take = isStream(kind) ? !unmeasured || !IsNearZero(reconciled)
                                          : validForKind(kind, current, reconciled);
         if (!take) {
@@ -145,7 +145,7 @@ void TakeReconciledAsStartValues(Table2D<QString>& taken, bool allTypes, Table2D
             return;
         }
         AppendUnmeasuredRow(kind, first, second, taken, allTypes);
-        SetMeasuredValue(kind, first, second, reconciled);
+        SetMeasuredValue(ParseKind(kind), first, second, reconciled);
     });
     if (!isListEmpty(taken))
         trimCells(taken);
@@ -179,9 +179,9 @@ void AcceptReconciledAsMeasured(Table2D<QString>& rejected)
         GetVariableTypePair(kind, first, second, current, solved);
         if (current.trimmed().toUpper() != QLatin1String("M"))
             return;
-        const double reconciled = GetReconciledValue(kind, first, second);
+        const double reconciled = GetReconciledValue(ParseKind(kind), first, second);
         if (isStream(kind) || validForKind(kind, current, reconciled))
-            SetMeasuredValue(kind, first, second, reconciled);
+            SetMeasuredValue(ParseKind(kind), first, second, reconciled);
         else
             AppendMeasuredRow(kind, first, second, rejected);
     });

@@ -78,7 +78,7 @@ bool DefinitionTabs::kindHasItems(const QString& kind) const
     if (ParseKind(kind) == Kind::QMIN)
         return true;
     if (IsVariableListKind(kind))
-        return GetVariableCount(kind) > 0;
+        return GetVariableCount(ParseKind(kind)) > 0;
     if (ParseKind(kind) == Kind::RE)
         return t.Reactions.Count > 0 && t.Reactors.Count > 0 && t.Nodes.Count > 0;
     if (ParseKind(kind) == Kind::Q || ParseKind(kind) == Kind::HTC)
@@ -188,7 +188,7 @@ void DefinitionTabs::FillRates(const QString& kind, StringTable& table) const
         return;
     }
     QStringList names;
-    if (const VariableList* list = IsVariableListKind(kind) ? GetUserVariableList(kind) : nullptr)
+    if (const VariableList* list = IsVariableListKind(kind) ? GetUserVariableList(ParseKind(kind)) : nullptr)
         names = ListNamesFromOne(list->Name, list->Count);
     else if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
         names = ListNamesFromOne(t.Nodes.Id, t.Nodes.Count);
@@ -203,16 +203,16 @@ int DefinitionTabs::RowItem(const QString& kind, const StringTable& table, int r
     if (name.isEmpty())
         return 0;
     if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
-        return FindVariableIndex(QStringLiteral("N"), name);
+        return FindVariableIndex(Kind::N, name);
     if (ParseKind(kind) == Kind::QMIN)
         return 1;
-    return FindVariableIndex(kind, name);
+    return FindVariableIndex(ParseKind(kind), name);
 }
 
 int DefinitionTabs::RowComponent(const StringTable& table, int row)
 {
     const QString name = table.At(row, DefCol::Name).trimmed();
-    return name.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("C"), QString(), name);
+    return name.isEmpty() ? 0 : FindVariableIndex(Kind::C, QString(), name);
 }
 
 void DefinitionTabs::WriteMeasuredCell(const QString& kind, int index, int second, int column, const QString& text)
@@ -223,15 +223,15 @@ void DefinitionTabs::WriteMeasuredCell(const QString& kind, int index, int secon
     case DefCol::Type:
         // A cleared type cell leaves the stored type until a new one is typed.
         if (!t.isEmpty())
-            SetMeasurementText(kind, index, second, t.toUpper());
+            SetMeasurementText(ParseKind(kind), index, second, t.toUpper());
         break;
     case DefCol::Value:
         if (TryParseNumber(t, number) && (kind != QLatin1String("C") || number >= 0))
-            SetMeasuredValue(kind, index, second, number);
+            SetMeasuredValue(ParseKind(kind), index, second, number);
         break;
     case DefCol::Error:
         if (const std::optional<double> error = cellMaxError(t))
-            SetMeasurementError(kind, index, second, *error);
+            SetMeasurementError(ParseKind(kind), index, second, *error);
         break;
     default:
         break;

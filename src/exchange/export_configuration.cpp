@@ -114,9 +114,9 @@ int ExportConfiguration::SecondRowItem(const QString& kind, int item, const Stri
 {
     const QString name = table.At(row, 0).trimmed();
     if (kind == QLatin1String("S"))
-        return FindVariableIndex(QStringLiteral("C"), QString(), name);
+        return FindVariableIndex(Kind::C, QString(), name);
     if (ParseKind(kind) == Kind::RE)
-        return FindVariableIndex(KindCode(Kind::RE), ValueAt(gTask.Nodes.Id, item), name);
+        return FindVariableIndex(Kind::RE, ValueAt(gTask.Nodes.Id, item), name);
     return name.toInt();
 }
 
@@ -225,11 +225,11 @@ void ExportConfiguration::WriteBackSecondRows(const QString& kind, int item, Str
             if (component < 1)
                 continue;
             const QString type = table(row, 1).trimmed().toUpper();
-            SetMeasurementText(c, item, component, type);
+            SetMeasurementText(ParseKind(c), item, component, type);
             double number = 0;
             if (TryParseNumber(table(row, 2).trimmed(), number))
-                SetMeasuredValue(c, item, component, number);
-            SetMeasurementError(c, item, component, ParseTolerance(type, table(row, 3).trimmed()));
+                SetMeasuredValue(ParseKind(c), item, component, number);
+            SetMeasurementError(ParseKind(c), item, component, ParseTolerance(type, table(row, 3).trimmed()));
         }
         ComposeSecondTag(kind, item, table, row);
     }

@@ -146,7 +146,7 @@ void StoreExportTag(const QString& kind, int index, int secondIndex, const QStri
         if (index >= 1 && index <= t.Streams.Count && t.Master.value(index) == index &&
             t.Components.ConcExportTag.Contains(index, secondIndex))
             t.Components.ConcExportTag(index, secondIndex) = tag;
-    } else if (VariableList* list = GetUserVariableList(k)) {
+    } else if (VariableList* list = GetUserVariableList(ParseKind(k))) {
         if (index >= 1 && index <= list->Count)
             list->ExportTag[index] = tag;
     } else if (ParseKind(k) == Kind::NR || ParseKind(k) == Kind::RE) {

@@ -23,7 +23,7 @@ bool IsFixedResultEntry(const ResultEntry& e)
 {
     if (e.Kind == QLatin1String("C"))
         return gTask.Components.ConcType.At(gTask.Master.value(e.Index), e.SubIndex).trimmed().startsWith(u'F');
-    return GetMeasurementText(itemKind(e.Kind), e.Index, e.SubIndex).trimmed().startsWith(u'F');
+    return GetMeasurementText(ParseKind(itemKind(e.Kind)), e.Index, e.SubIndex).trimmed().startsWith(u'F');
 }
 
 bool PassesExportFilters(const ResultEntry& e, double& value)

@@ -284,10 +284,11 @@ int GetTaskVariableArrays(QList<MeasuredVariable>& list, ListedError error)
         const MeasurementSpec d = GetVariableMeasurement(kind, index, component);
         if (d.Tag.isEmpty())
             return;
-        const double errorValue = error == ListedError::Maximum ? GetMeasurementError(kind, index, component)
-                                                                : GetVariableExtraValue(kind, index, component);
-        list.append({d.Source, d.Tag, index, component, listedKind, GetMeasurementText(kind, index, component),
-            GetMeasuredValue(kind, index, component), GetReconciledValue(kind, index, component), errorValue, d.Unit,
+        const Kind k = ParseKind(kind);
+        const double errorValue = error == ListedError::Maximum ? GetMeasurementError(k, index, component)
+                                                                : GetVariableExtraValue(k, index, component);
+        list.append({d.Source, d.Tag, index, component, listedKind, GetMeasurementText(k, index, component),
+            GetMeasuredValue(k, index, component), GetReconciledValue(k, index, component), errorValue, d.Unit,
             d.Threshold, d.Flag, d.Reference});
     };
     const QString stream = QStringLiteral("S"), concentration = QStringLiteral("C");

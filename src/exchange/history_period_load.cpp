@@ -24,7 +24,7 @@ int FillFromHistory(Table2D<QString>& table, const QString& end)
         const QString kind = table.At(r, 0).trimmed().toUpper();
         const QString name = table.At(r, 1).trimmed();
         int item = 0, component = 0;
-        if (!FindTableVariable(kind, name, item, component))
+        if (!FindTableVariable(ParseKind(kind), name, item, component))
             continue;
         HistValue stored;
         double value = 0;

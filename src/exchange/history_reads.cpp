@@ -42,9 +42,9 @@ double ReadHistoryVariableValue(const QString& kind, int item, int component, co
             info.FlowBasis = GetAmountKind(found.Unit);
         return converted.value();
     }
-    info.Type = GetMeasurementText(code, item, component);
+    info.Type = GetMeasurementText(ParseKind(code), item, component);
     info.Label = GetText(1803) + Bracketed(GetVariableUnit(ParseKind(code), item));
-    return GetMeasuredValue(code, item, component);
+    return GetMeasuredValue(ParseKind(code), item, component);
 }
 
 }  // namespace voran

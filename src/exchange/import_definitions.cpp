@@ -192,11 +192,11 @@ void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
             continue;
         const QString type = table(row, ImpCol::Type).trimmed().toUpper();
         if (!type.isEmpty())
-            SetMeasurementText(c, stream, component, type);
+            SetMeasurementText(ParseKind(c), stream, component, type);
         double number = 0;
         if (TryParseNumber(table(row, ImpCol::Value).trimmed(), number) && number >= 0)
-            SetMeasuredValue(c, stream, component, number);
-        SetMeasurementError(c, stream, component, ParseTolerance(type, table(row, ImpCol::Error)));
+            SetMeasuredValue(ParseKind(c), stream, component, number);
+        SetMeasurementError(ParseKind(c), stream, component, ParseTolerance(type, table(row, ImpCol::Error)));
         QString definition;
         if (!table(row, ImpCol::Source).trimmed().isEmpty() && !table(row, ImpCol::Tag).trimmed().isEmpty()) {
             if (table(row, ImpCol::Unit).trimmed().isEmpty())

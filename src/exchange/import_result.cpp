@@ -26,7 +26,7 @@ QString StandardValueText(const QString& kind, int item, int component)
         const int master = ValueAt(gTask.Master, item);
         return gTask.Components.ConcValueText.At(master > 0 ? master : item, component);
     }
-    const VariableList* list = GetUserVariableList(kind);
+    const VariableList* list = GetUserVariableList(ParseKind(kind));
     return list ? ValueAt(list->ValueText, item) : QString();
 }
 
@@ -94,7 +94,7 @@ int BuildImportResult(const QList<ImportRow>& rows, Table2D<QString>& itemRows)
             AppendListRow(kind, v.Index, v.Component, gImportMissing);
             continue;
         }
-        SetMeasuredValue(kind, v.Index, v.Component, row.Value);
+        SetMeasuredValue(ParseKind(kind), v.Index, v.Component, row.Value);
         if (IsNearZero(row.Value)) {
             AppendListRow(kind, v.Index, v.Component, itemRows);
             AppendListRow(kind, v.Index, v.Component, gImportZero);
@@ -117,17 +117,17 @@ void RestoreStandardValues(const Table2D<QString>& grid)
                 Beep();
                 continue;
             }
-        } else if (!GetUserVariableList(kind)) {
+        } else if (!GetUserVariableList(ParseKind(kind))) {
             continue;
         }
         QString type, unit;
-        double value = GetMeasuredValue(kind, item, component);
-        double error = GetMeasurementError(kind, item, component);
+        double value = GetMeasuredValue(ParseKind(kind), item, component);
+        double error = GetMeasurementError(ParseKind(kind), item, component);
         if (!ParseMeasurementText(ParseKind(kind), item, StandardValueText(kind, item, component), type, value, error, unit))
             continue;
-        SetMeasurementText(kind, item, component, type);
-        SetMeasuredValue(kind, item, component, value);
-        SetMeasurementError(kind, item, component, error);
+        SetMeasurementText(ParseKind(kind), item, component, type);
+        SetMeasuredValue(ParseKind(kind), item, component, value);
+        SetMeasurementError(ParseKind(kind), item, component, error);
     }
 }
 
@@ -145,10 +145,10 @@ void MarkMissingUnmeasured(Table2D<QString>& table)
         const int first = table.At(r, 7).trimmed().toInt();
         const int second = table.At(r, 8).trimmed().toInt();
         MarkAsUnmeasured(ParseKind(kind), first, second);
-        const QString type = GetMeasurementText(kind, first, second);
+        const QString type = GetMeasurementText(ParseKind(kind), first, second);
         if (table.Upper2() >= 5) {
             table(r, 3) = type;
-            table(r, 5) = FormatTolerance(type, GetMeasurementError(kind, first, second));
+            table(r, 5) = FormatTolerance(type, GetMeasurementError(ParseKind(kind), first, second));
         }
     }
 }

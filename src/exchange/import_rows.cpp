@@ -78,10 +78,10 @@ void LogLine(const QString& text)
 // stream named by the part of its name before "&".
 int HistoryStream(int stream)
 {
-    const QString name = GetVariableName(QStringLiteral("S"), stream);
+    const QString name = GetVariableName(Kind::S, stream);
     if (!name.contains(kStockMarker, Qt::CaseInsensitive))
         return stream;
-    const int base = FindVariableIndex(QStringLiteral("S"), name.section(u'&', 0, 0));
+    const int base = FindVariableIndex(Kind::S, name.section(u'&', 0, 0));
     return base > 0 ? base : stream;
 }
 
@@ -112,13 +112,13 @@ QList<ImportRow> LoadRowsFromGrid(const Table2D<QString>& grid)
         const QString name = grid.At(r, 0).trimmed();
         if (kind == QLatin1String("C")) {
             const QString streamName = name.section(u'<', 1).section(u'>', 0, 0);
-            if (GetVariableName(QStringLiteral("S"), index).contains(kStockMarker, Qt::CaseInsensitive))
-                index = FindVariableIndex(QStringLiteral("S"), streamName);
+            if (GetVariableName(Kind::S, index).contains(kStockMarker, Qt::CaseInsensitive))
+                index = FindVariableIndex(Kind::S, streamName);
             const int master = ValueAt(gTask.Master, index);
             if (master > 0)
                 index = master;
-        } else if (GetVariableName(VariableListKind(kind), index).contains(kStockMarker, Qt::CaseInsensitive)) {
-            index = FindVariableIndex(VariableListKind(kind), name);
+        } else if (GetVariableName(VariableListKind(ParseKind(kind)), index).contains(kStockMarker, Qt::CaseInsensitive)) {
+            index = FindVariableIndex(VariableListKind(ParseKind(kind)), name);
         }
         if (index < 1)
             continue;
@@ -132,7 +132,7 @@ QList<ImportRow> LoadRowsFromGrid(const Table2D<QString>& grid)
         row.Component = component;
         // A stream row reads and converts in its stream's own quantity.
         row.Kind = VariableListKind(kind) == QLatin1String("S") ? GetStreamQuantityCode(index) : kind;
-        row.Type = GetMeasurementText(VariableListKind(kind), index, component);
+        row.Type = GetMeasurementText(VariableListKind(ParseKind(kind)), index, component);
         row.Unit = d.Unit;
         row.Threshold = d.Threshold;
         row.LetterFlag = d.Flag;

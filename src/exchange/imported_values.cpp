@@ -64,11 +64,11 @@ void ApplyImportedValues(const QList<ImportedValueRow>& rows, bool withType)
                 first = master;
         }
         if (withType)
-            SetMeasurementText(kind, first, second, row.type);
+            SetMeasurementText(VariableListKind(row.kind), first, second, row.type);
         double value = 0;
         if (TryParseNumber(row.value, value))
-            SetMeasuredValue(kind, first, second, value);
-        SetMeasurementError(kind, first, second, ParseTolerance(row.type, row.tolerance));
+            SetMeasuredValue(VariableListKind(row.kind), first, second, value);
+        SetMeasurementError(VariableListKind(row.kind), first, second, ParseTolerance(row.type, row.tolerance));
     }
 }
 
@@ -96,13 +96,13 @@ HistoryStoreResult SaveImportedValuesToHistory(const QList<ImportedValueRow>& va
             int item = row.item;
             int component = row.component;
             const bool concentration = row.kind == Kind::C;
-            const QString name = GetVariableName(concentration ? gKinds.KindS : kind, item);
+            const QString name = GetVariableName(concentration ? Kind::S : VariableListKind(row.kind), item);
             const bool companion = name.contains(QLatin1String(kStockCompanionMarker), Qt::CaseInsensitive);
             if (companion && concentration)
-                FindConcentrationWithStockMarker(GetVariableName(kind, item, component), item, component, item,
-                                                 component);
+                FindConcentrationWithStockMarker(GetVariableName(VariableListKind(row.kind), item, component), item,
+                                                 component, item, component);
             else if (companion)
-                FindVariableWithStockMarker(kind, name, item, 0, item);
+                FindVariableWithStockMarker(VariableListKind(row.kind), name, item, 0, item);
             if (item > 0 && IsStreamKind(row.kind))
                 SaveHistStreamFlow(filler, true, item, energyFlowUnit);
             else if (item > 0 && concentration)

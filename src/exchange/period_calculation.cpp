@@ -300,13 +300,13 @@ void ApplyBatchValues(const Table2D<QString>& table)
         const QString kind = VariableListKind(table.At(r, 6).trimmed().toUpper());
         const int first = table.At(r, 7).trimmed().toInt();
         const int second = table.At(r, 8).trimmed().toInt();
-        if (GetMeasurementText(kind, first, second).trimmed().toUpper() != QLatin1String("N"))
+        if (GetMeasurementText(ParseKind(kind), first, second).trimmed().toUpper() != QLatin1String("N"))
             continue;
         const QRegularExpressionMatch m = leading.match(table.At(r, 4));
         const double value = m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-        SetMeasurementText(kind, first, second, QStringLiteral("N"));
-        SetMeasuredValue(kind, first, second, value);
-        SetMeasurementError(kind, first, second, 0);
+        SetMeasurementText(ParseKind(kind), first, second, QStringLiteral("N"));
+        SetMeasuredValue(ParseKind(kind), first, second, value);
+        SetMeasurementError(ParseKind(kind), first, second, 0);
     }
 }
 

@@ -141,16 +141,16 @@ QStringList BuildVariableGridRow(bool import, const QString& kind, const QString
     if (name.isEmpty())
         return cells;
     cells[0] = name;
-    const int index = FindVariableIndex(kind, name);
+    const int index = FindVariableIndex(ParseKind(kind), name);
     if (index < 1)
         return cells;
     QString definition, exportTag;
     if (IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"})) {
-        const VariableList* list = GetUserVariableList(kind);
-        const QString type = GetMeasurementText(kind, index).toUpper();
+        const VariableList* list = GetUserVariableList(ParseKind(kind));
+        const QString type = GetMeasurementText(ParseKind(kind), index).toUpper();
         cells[1] = type;
-        cells[2] = singleText(GetMeasuredValue(kind, index));
-        cells[3] = FormatTolerance(type, GetMeasurementError(kind, index));
+        cells[2] = singleText(GetMeasuredValue(ParseKind(kind), index));
+        cells[3] = FormatTolerance(type, GetMeasurementError(ParseKind(kind), index));
         definition = list ? ValueAt(list->Source, index) : QString();
         exportTag = list ? ValueAt(list->ExportTag, index) : QString();
     } else if (IsOneOf(kind, {"Q", "HTC"})) {
@@ -396,7 +396,7 @@ bool ListVariableDefinitionsOfKind(bool import, const QString& kind, StringTable
         return false;
     }
     if (IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"})) {
-        const VariableList* list = GetUserVariableList(kind);
+        const VariableList* list = GetUserVariableList(ParseKind(kind));
         names = taskNames(list->Name, list->Count);
         more = kind == QLatin1String("S") && t.Components.Count > 1;
     } else if (ParseKind(kind) == Kind::RE) {
@@ -423,10 +423,10 @@ bool IsVariableRowComplete(const QString& kind, int index, int& column)
     column = -1;
     if (IsOneOf(kind, {"RE", "Q", "HTC"}))
         return true;
-    const QString type = GetMeasurementText(kind, index).toUpper();
-    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(kind, index)) && !IsFlowKind(kind))
+    const QString type = GetMeasurementText(ParseKind(kind), index).toUpper();
+    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(ParseKind(kind), index)) && !IsFlowKind(kind))
         column = 2;
-    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(kind, index)))
+    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(ParseKind(kind), index)))
         column = 3;
     return column < 0;
 }
@@ -439,10 +439,10 @@ bool IsComponentRowComplete(const QString& kind, int stream, int component, int&
     if (kind == QLatin1String("S") && ValueAt(gTask.Master, stream) != stream)
         return true;
     const QString c = QStringLiteral("C");
-    const QString type = GetMeasurementText(c, stream, component).toUpper();
-    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(c, stream, component)))
+    const QString type = GetMeasurementText(ParseKind(c), stream, component).toUpper();
+    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(ParseKind(c), stream, component)))
         column = 2;
-    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(c, stream, component)))
+    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(ParseKind(c), stream, component)))
         column = 3;
     return column < 0;
 }

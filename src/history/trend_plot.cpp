@@ -178,8 +178,8 @@ void ReadMacroSeries(TrendRecords& trend, int series)
         for (const QString& member : members) {
             TrendSeries m = entry;
             m.Name = member;
-            m.Index = FindVariableIndex(QStringLiteral("N"), member);
-            m.Description = GetVariableText(QStringLiteral("N"), m.Index, 1);
+            m.Index = FindVariableIndex(Kind::N, member);
+            m.Description = GetVariableText(Kind::N, m.Index, 1);
             m.SubIndex = 1;
             m.Points.clear();
             m.PointCount = 0;

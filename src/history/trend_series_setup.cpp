@@ -34,20 +34,20 @@ void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSerie
         return false;
     };
     if (is({"MF", "HF", "S", "M"})) {
-        s.Name = GetVariableName(QStringLiteral("S"), index);
-        s.Description = GetVariableText(QStringLiteral("S"), index);
+        s.Name = GetVariableName(Kind::S, index);
+        s.Description = GetVariableText(Kind::S, index);
         s.Unit = GetVariableUnit(kind == QLatin1String("M") ? Kind::M : Kind::S, index);
     } else if (is({"C"})) {
-        s.Name = Enclosed(ValueAt(t.Components.Name, subIndex), GetVariableName(QStringLiteral("S"), index));
+        s.Name = Enclosed(ValueAt(t.Components.Name, subIndex), GetVariableName(Kind::S, index));
         s.Description = ValueAt(t.Components.Description, subIndex);
         s.Unit = t.Units.Concentration + GetBasisCaption(ValueAt(t.ConcBasis, ValueAt(t.Master, index)));
     } else if (is({"T", "P", "X", "EPS", "HTC", "Q"})) {
-        s.Name = GetVariableName(kind, index);
-        s.Description = GetVariableText(kind, index);
+        s.Name = GetVariableName(ParseKind(kind), index);
+        s.Description = GetVariableText(ParseKind(kind), index);
         s.Unit = GetVariableUnit(ParseKind(kind), index);
     } else if (is({"V"})) {
-        s.Name = GetVariableName(kind, index);
-        s.Description = GetVariableText(kind, index);
+        s.Name = GetVariableName(ParseKind(kind), index);
+        s.Description = GetVariableText(ParseKind(kind), index);
         s.Unit = GetAuxiliaryVariableTag(s.Name, QStringLiteral("[1]"), true);
     } else if (is({"RE"})) {
         s.Name = Enclosed(ValueAt(t.Reactions.Name, subIndex), ValueAt(t.Nodes.Id, index));

@@ -50,8 +50,8 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
     const QString chosenItem = dialog.items.value(trend.Request.ItemIndex - 1);
     switch (kind) {
     case 2:
-        SetUpTrendSeries(series, QStringLiteral("C"), slot, FindVariableIndex(QStringLiteral("S"), chosenItem),
-                         FindVariableIndex(QStringLiteral("C"), QString(), text));
+        SetUpTrendSeries(series, QStringLiteral("C"), slot, FindVariableIndex(Kind::S, chosenItem),
+                         FindVariableIndex(Kind::C, QString(), text));
         return;
     case 11: {
         int code = 0;
@@ -60,17 +60,17 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
         return;
     }
     case 14: {
-        const int node = FindVariableIndex(QStringLiteral("N"), chosenItem);
-        SetUpTrendSeries(series, KindCode(Kind::RE), slot, node, FindVariableIndex(QStringLiteral("R"), text));
+        const int node = FindVariableIndex(Kind::N, chosenItem);
+        SetUpTrendSeries(series, KindCode(Kind::RE), slot, node, FindVariableIndex(Kind::R, text));
         return;
     }
     case 15: {
-        const int node = FindVariableIndex(QStringLiteral("N"), text);
+        const int node = FindVariableIndex(Kind::N, text);
         const int unit = trend.Request.SubItemIndex;
         SetUpTrendSeries(series, KindCode(Kind::IMB), slot, node, unit);
         TrendSeries& s = series[slot];
         s.Name = text;
-        s.Description = GetVariableText(QStringLiteral("N"), node, unit);
+        s.Description = GetVariableText(Kind::N, node, unit);
         s.Unit = dialog.seconds.value(unit - 1);
         return;
     }
@@ -89,7 +89,7 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
     const QString itemKind = ParseKind(code) == Kind::MF || ParseKind(code) == Kind::HF || ParseKind(code) == Kind::M
                                  ? QStringLiteral("S")
                                  : code;
-    SetUpTrendSeries(series, code, slot, FindVariableIndex(itemKind, text), 0);
+    SetUpTrendSeries(series, code, slot, FindVariableIndex(ParseKind(itemKind), text), 0);
     if (kind == 3)
         series[slot].Unit = GetKindUnit(KindCode(Kind::HF));
 }

@@ -119,8 +119,8 @@ void RestoreUndoneChanges(StringTable& list)
             continue;
         }
         MarkTypeChangeRestored(user, kind, index, second);
-        const QString value = TrimmedNumberText(GetMeasuredValue(KindCode(kind), index, second));
-        const QString error = TrimmedNumberText(GetMeasurementError(KindCode(kind), index, second));
+        const QString value = TrimmedNumberText(GetMeasuredValue(kind, index, second));
+        const QString error = TrimmedNumberText(GetMeasurementError(kind, index, second));
         if (!SameNumber(value, list(r, kTcValue)) || !SameNumber(error, list(r, kTcError)))
             UpdateOriginalSettings(user, kind, index, second, value, error);
     }

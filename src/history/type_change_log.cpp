@@ -42,8 +42,8 @@ SqlStatement InsertVariableState(long idx, Kind kind, int index, int second, dou
     const QString& code = KindCode(kind);
     const QString unit = GetVariableUnit(kind, second != 0 ? 0 : index);
     return SqlInsertTypeLog(idx, date, user, unit, TypeLetter(kind, index, second),
-                            TrimmedNumberText(GetVariableValue(code, index, second, true)),
-                            TrimmedNumberText(GetMeasurementError(code, index, second)), comment, date2, user2,
+                            TrimmedNumberText(GetVariableValue(kind, index, second, true)),
+                            TrimmedNumberText(GetMeasurementError(kind, index, second)), comment, date2, user2,
                             number);
 }
 

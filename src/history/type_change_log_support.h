@@ -58,7 +58,7 @@ inline QString TypeLetter(Kind kind, int index, int second)
 {
     if (!IsMeasuredVariableKind(kind))
         return QString();
-    return GetMeasurementText(KindCode(kind), index, second).trimmed().left(1).toUpper();
+    return GetMeasurementText(kind, index, second).trimmed().left(1).toUpper();
 }
 
 // A number as the log writes it: the plain conversion without its blank.

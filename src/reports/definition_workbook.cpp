@@ -111,12 +111,12 @@ void appendSubRows(const QString& kind, int item, QList<QStringList>& rows)
         putFunction(row, GetConcentrationPreprocessing(item, stream ? Kind::C : Kind::RE, name));
         QString description;
         if (stream) {
-            const int c = FindVariableIndex(QStringLiteral("C"), QString(), name);
+            const int c = FindVariableIndex(Kind::C, QString(), name);
             description = ValueAt(t.Components.DatabaseName, c).trimmed();
             if (description.isEmpty())
                 description = ValueAt(t.Components.Description, c);
         } else {
-            const int position = FindVariableIndex(KindCode(Kind::RE), owner, name);
+            const int position = FindVariableIndex(Kind::RE, owner, name);
             description = ValueAt(t.Reactions.Description, t.Reactors.Reactions.At(reactor, position));
         }
         row[0] = name + QStringLiteral("  <") + owner + u'>';
@@ -143,10 +143,10 @@ QString ImpExpDefsToExcel(const QStringList& tabKinds, const QStringList& tabCap
                 QStringList row = mergedRow(import, exported, r);
                 const QString name = import(r, 0);
                 const bool nodes = ParseKind(key) == Kind::RE || ParseKind(key) == Kind::IMB;
-                const int index = FindVariableIndex(nodes ? QStringLiteral("N") : key, name);
+                const int index = FindVariableIndex(nodes ? Kind::N : ParseKind(key), name);
                 items.append(index);
-                putFunction(row, GetPreprocessingEquation(key, name));
-                row[16] = nodes ? ValueAt(gTask.Nodes.FullName, index) : GetVariableText(key, index);
+                putFunction(row, GetPreprocessingEquation(ParseKind(key), name));
+                row[16] = nodes ? ValueAt(gTask.Nodes.FullName, index) : GetVariableText(ParseKind(key), index);
                 appendRow(rows, row);
             }
         }

@@ -45,13 +45,12 @@ int masterOf(int stream)
 // Columns 2..6 and 8..9 of a variable's row.
 void fillValues(Table2D<QString>& table, int row, Kind kind, int item, int component)
 {
-    const QString& code = KindCode(kind);
     const QString type = GetVariableTypeText(kind, item, component);
     table(row, 2) = type;
-    table(row, 3) = valueText(GetMeasuredValue(code, item, component));
-    table(row, 4) = FormatMaxError(type.left(1), GetMeasurementError(code, item, component));
-    table(row, 5) = valueText(GetReconciledValue(code, item, component));
-    table(row, 6) = valueText(GetVariableExtraValue(code, item, component));
+    table(row, 3) = valueText(GetMeasuredValue(kind, item, component));
+    table(row, 4) = FormatMaxError(type.left(1), GetMeasurementError(kind, item, component));
+    table(row, 5) = valueText(GetReconciledValue(kind, item, component));
+    table(row, 6) = valueText(GetVariableExtraValue(kind, item, component));
     table(row, 8) = GetMeasurementDefinitionText(kind, item, component);
     table(row, 9) = GetExportTagText(kind, item, component);
 }
@@ -249,7 +248,7 @@ QString GetVariableTypeText(Kind kind, int item, int component)
 {
     switch (kind) {
     case Kind::C:
-        return GetMeasurementText(KindCode(kind), masterOf(item), component);
+        return GetMeasurementText(kind, masterOf(item), component);
     case Kind::MF:
     case Kind::HF:
     case Kind::M:
@@ -258,7 +257,7 @@ QString GetVariableTypeText(Kind kind, int item, int component)
     case Kind::X:
     case Kind::EPS:
     case Kind::V:
-        return GetMeasurementText(KindCode(kind), item, component);
+        return GetMeasurementText(kind, item, component);
     default:
         return QStringLiteral("N");
     }

@@ -48,7 +48,7 @@ QString ExpressionResultUnit(const QString& text, bool internal)
         if (kind != QLatin1String("S") && kind != QLatin1String("T") && kind != QLatin1String("P")
             && kind != QLatin1String("X"))
             return fallback;
-        const int index = FindVariableIndex(kind, m.captured(2).trimmed());
+        const int index = FindVariableIndex(ParseKind(kind), m.captured(2).trimmed());
         if (index <= 0)
             return fallback;
         const QString q = kind == QLatin1String("S") ? StreamQuantityKind(gTask, index) : kind;

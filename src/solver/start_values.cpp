@@ -47,7 +47,7 @@ QList<Candidate> UnmeasuredVariables()
     if (t.Components.Count > 1) {
         for (int j = 1; j <= t.Components.Count; ++j)
             for (int s = 1; s <= t.Streams.Count; ++s) {
-                if (!IsMultiComponentStream(s) || !IsUnmeasured(GetMeasurementText(QStringLiteral("C"), s, j)))
+                if (!IsMultiComponentStream(s) || !IsUnmeasured(GetMeasurementText(Kind::C, s, j)))
                     continue;
                 const QString name = t.Components.Name.value(j) + QStringLiteral(" <") + t.Streams.Name.value(s) +
                                      QLatin1Char('>');
@@ -80,13 +80,13 @@ void RestoreNonmeasured(int mode, bool& listed, QList<StartValueEntry>& list)
     list.clear();
     for (const Candidate& c : UnmeasuredVariables()) {
         const QString& kind = c.entry.Kind;
-        if (!HasNoStartValue(kind, GetMeasuredValue(kind, c.item, c.component)))
+        if (!HasNoStartValue(kind, GetMeasuredValue(ParseKind(kind), c.item, c.component)))
             continue;
         if (mode == kRestoreKeepingSourcedZeros && c.sourcedStream) {
-            SetMeasuredValue(kind, c.item, c.component, 0.0);
+            SetMeasuredValue(ParseKind(kind), c.item, c.component, 0.0);
             continue;
         }
-        SetMeasuredValue(kind, c.item, c.component, 1.0);
+        SetMeasuredValue(ParseKind(kind), c.item, c.component, 1.0);
         list.append(c.entry);
     }
     if (mode == kRestoreKeepingSourcedZeros)

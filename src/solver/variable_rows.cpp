@@ -27,9 +27,9 @@ QStringList GetVariableDescriptionRow(const QString& kind, int first, int second
         row[0] = ValueAt(t.Components.Name, second) + u'<' + ValueAt(t.Streams.Name, master) + u'>';
         row[1] = QStringLiteral("C<S>");
         row[2] = t.Components.ConcSource.At(master, second);
-        row[3] = GetMeasurementText(kind, master, second);
-        row[4] = measuredText(GetMeasuredValue(kind, master, second));
-        row[5] = FormatTolerance(row[3], GetMeasurementError(kind, master, second));
+        row[3] = GetMeasurementText(ParseKind(kind), master, second);
+        row[4] = measuredText(GetMeasuredValue(ParseKind(kind), master, second));
+        row[5] = FormatTolerance(row[3], GetMeasurementError(ParseKind(kind), master, second));
         return row;
     }
     const VariableList* list = VariableListOfKind(t, ParseKind(kind));
@@ -38,9 +38,9 @@ QStringList GetVariableDescriptionRow(const QString& kind, int first, int second
     row[0] = ValueAt(list->Name, first);
     row[1] = list == &t.Streams ? GetStreamQuantityCode(first) : kind;
     row[2] = ValueAt(list->Source, first);
-    row[3] = GetMeasurementText(kind, first, second);
-    row[4] = measuredText(GetMeasuredValue(kind, first, second));
-    row[5] = FormatTolerance(row[3], GetMeasurementError(kind, first, second));
+    row[3] = GetMeasurementText(ParseKind(kind), first, second);
+    row[4] = measuredText(GetMeasuredValue(ParseKind(kind), first, second));
+    row[5] = FormatTolerance(row[3], GetMeasurementError(ParseKind(kind), first, second));
     return row;
 }
 
@@ -48,7 +48,7 @@ void AppendMeasuredRow(const QString& kind, int first, int second, Table2D<QStri
 {
     if (!table.IsCreated())
         table.Recreate(0, 8);
-    if (GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("M"))
+    if (GetMeasurementText(ParseKind(kind), first, second).trimmed().toUpper() == QLatin1String("M"))
         AppendListRow(kind, first, second, table);
 }
 
@@ -56,7 +56,7 @@ void AppendUnmeasuredRow(const QString& kind, int first, int second, Table2D<QSt
 {
     if (!table.IsCreated())
         table.Recreate(0, 8);
-    if (always || GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("N"))
+    if (always || GetMeasurementText(ParseKind(kind), first, second).trimmed().toUpper() == QLatin1String("N"))
         AppendListRow(kind, first, second, table);
 }
 

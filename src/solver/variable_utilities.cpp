@@ -101,7 +101,7 @@ QString skippedLine(int n, const QString& name, const char* reason)
 QString GetVariableLabel(const QString& kind, int index, int component)
 {
     QString code = kind;
-    QString name = GetVariableNameAlias(kind, index, component);
+    QString name = GetVariableNameAlias(ParseKind(kind), index, component);
     const QString upper = kind.toUpper();
     if (IsFlowKind(upper)) {
         code = GetStreamQuantityCode(index);

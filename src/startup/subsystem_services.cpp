@@ -110,7 +110,9 @@ void installVariantServices()
     variantCalculation().offerExport = [](StatusPanels* form) {
         variants::SaveVariantTaskCopy(ProgramTaskRecords(), form);
     };
-    variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
+    variantEngine().evaluatePreprocessing = [](Kind kind, int item, int component) {
+        return EvaluateUdfValuesOfKind(KindCode(kind), item, component);
+    };
     // The what-if tables list the variables of the task the variant runs see.
     whatIfServices().loadResults = LoadWhatIfResults;
 }

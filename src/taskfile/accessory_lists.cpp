@@ -20,7 +20,7 @@ constexpr AccessoryKind kKinds[] = {
 // Items the kind counts as present.
 int PresentItems(const QString& kind)
 {
-    int n = GetVariableCount(kind);
+    int n = GetVariableCount(ParseKind(kind));
     if (kind == QLatin1String("C") && n == 1)
         return 0;  // a composition needs two components
     if (kind == QLatin1String("F") && n <= 0) {

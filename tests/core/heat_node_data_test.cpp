@@ -17,8 +17,8 @@ protected:
 TEST_F(HeatNodeData, AssignmentsTheMethodDoesNotNeedAreCleared)
 {
     EnsurePropertyMethods();
-    const int pxMethod = FindVariableIndex("F2", "H2O(P,X)");
-    const int tpMethod = FindVariableIndex("F2", "h2o(t,p)");
+    const int pxMethod = FindVariableIndex(Kind::F2, "H2O(P,X)");
+    const int tpMethod = FindVariableIndex(Kind::F2, "h2o(t,p)");
     ASSERT_GT(pxMethod, 0);
     ASSERT_GT(tpMethod, 0);
     Table3D<int>& v = gTask.HeatNodes.StreamVars;  // heat node 1 at N2: S2 (1), S3 (2)
@@ -90,6 +90,6 @@ TEST(ResultCodes, CodesPositionsAndTexts)
     EXPECT_EQ(GetResultListTextNumber(9, code), 0);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(GetResultCodeTextNumber(6), 2028);
-    EXPECT_EQ(FindVariableIndex("QMIN", "stat"), 4);
-    EXPECT_EQ(GetVariableName("QMIN", 9), "QMIN2");
+    EXPECT_EQ(FindVariableIndex(Kind::QMIN, "stat"), 4);
+    EXPECT_EQ(GetVariableName(Kind::QMIN, 9), "QMIN2");
 }

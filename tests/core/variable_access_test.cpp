@@ -34,71 +34,71 @@ TEST_F(VariableAccess, FindsEveryKindByCodeAndName)
         {"S", "none", "", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindVariableIndex(c.kind, c.name, c.second), c.index) << c.kind << " " << c.name;
+        EXPECT_EQ(FindVariableIndex(ParseKind(c.kind), c.name, c.second), c.index) << c.kind << " " << c.name;
     EXPECT_EQ(test::recorder().beeps, 0);
-    EXPECT_EQ(FindVariableIndex("#", "S1"), 0);
+    EXPECT_EQ(FindVariableIndex(Kind::Hash, "S1"), 0);
     EXPECT_EQ(test::recorder().beeps, 1);
 }
 
 TEST_F(VariableAccess, FirstOfTwoEqualNamesWinsAndSlotsAfterCountAreFound)
 {
     gTask.Streams.Name[4] = "s2";
-    EXPECT_EQ(FindVariableIndex("S", "S2"), 2);
+    EXPECT_EQ(FindVariableIndex(Kind::S, "S2"), 2);
     gTask.Auxiliaries.Name.append("RUNVAR");  // a slot a run added
-    EXPECT_EQ(FindVariableIndex("V", "runvar"), 2);
+    EXPECT_EQ(FindVariableIndex(Kind::V, "runvar"), 2);
 }
 
 TEST_F(VariableAccess, ReadersAndWritersReachTheirFields)
 {
-    SetMeasuredValue("T", 1, 0, 20);
-    SetReconciledValue("T", 1, 0, 21);
-    SetMeasurementError("T", 1, 0, 0.5);
-    SetVariableExtraValue("T", 1, 0, 0.2);
-    SetMeasurementText("T", 1, 0, "F");
+    SetMeasuredValue(Kind::T, 1, 0, 20);
+    SetReconciledValue(Kind::T, 1, 0, 21);
+    SetMeasurementError(Kind::T, 1, 0, 0.5);
+    SetVariableExtraValue(Kind::T, 1, 0, 0.2);
+    SetMeasurementText(Kind::T, 1, 0, "F");
     EXPECT_EQ(gTask.Temperatures.MeasuredValue[1], 20);
-    EXPECT_EQ(GetReconciledValue("T", 1), 21);
-    EXPECT_EQ(GetMeasurementError("T", 1), 0.5);
-    EXPECT_EQ(GetVariableExtraValue("T", 1), 0.2);
-    EXPECT_EQ(GetMeasurementText("T", 1), "F");
-    EXPECT_EQ(GetVariableValue("MF", 2, 0, true), 20);
-    EXPECT_EQ(GetVariableValue("MF", 2, 0, false), 21);
+    EXPECT_EQ(GetReconciledValue(Kind::T, 1), 21);
+    EXPECT_EQ(GetMeasurementError(Kind::T, 1), 0.5);
+    EXPECT_EQ(GetVariableExtraValue(Kind::T, 1), 0.2);
+    EXPECT_EQ(GetMeasurementText(Kind::T, 1), "F");
+    EXPECT_EQ(GetVariableValue(Kind::MF, 2, 0, true), 20);
+    EXPECT_EQ(GetVariableValue(Kind::MF, 2, 0, false), 21);
 
     // Exchanger results: written through the extra value, types read "N".
-    SetVariableExtraValue("HTC", 1, 0, 3.5);
-    EXPECT_EQ(GetReconciledValue("HTC", 1), 3.5);
-    EXPECT_EQ(GetReconciledValue("Q", 1), 7);
-    EXPECT_EQ(GetMeasurementText("E", 1), "N");
-    EXPECT_EQ(GetVariableExtraValue("E", 1), 0);
+    SetVariableExtraValue(Kind::HTC, 1, 0, 3.5);
+    EXPECT_EQ(GetReconciledValue(Kind::HTC, 1), 3.5);
+    EXPECT_EQ(GetReconciledValue(Kind::Q, 1), 7);
+    EXPECT_EQ(GetMeasurementText(Kind::E, 1), "N");
+    EXPECT_EQ(GetVariableExtraValue(Kind::E, 1), 0);
     // Reaction extents at a reaction node.
-    EXPECT_EQ(GetVariableName("RE", 1, 1), "R2");
-    EXPECT_EQ(GetReconciledValue("NR", 1, 1), 0.25);
-    SetVariableExtraValue("RE", 1, 2, 0.75);
+    EXPECT_EQ(GetVariableName(Kind::RE, 1, 1), "R2");
+    EXPECT_EQ(GetReconciledValue(Kind::NR, 1, 1), 0.25);
+    SetVariableExtraValue(Kind::RE, 1, 2, 0.75);
     EXPECT_EQ(gTask.Reactors.Extent(1, 2), 0.75);
     // Value-only kinds: names read only.
-    SetVariableName("SP", 1, 0, "other");
-    EXPECT_EQ(GetVariableName("SP", 1), "T1");
-    SetMeasuredValue("@", 1, 0, 4);
-    EXPECT_EQ(GetMeasuredValue("V", 1), 4);
-    EXPECT_EQ(GetVariableName("RN", 1), "N3");
+    SetVariableName(Kind::SP, 1, 0, "other");
+    EXPECT_EQ(GetVariableName(Kind::SP, 1), "T1");
+    SetMeasuredValue(Kind::At, 1, 0, 4);
+    EXPECT_EQ(GetMeasuredValue(Kind::V, 1), 4);
+    EXPECT_EQ(GetVariableName(Kind::RN, 1), "N3");
     // A user function's kind through the measured value, rounded.
-    SetMeasuredValue("UDE", 2, 0, 2.6);
+    SetMeasuredValue(Kind::UDE, 2, 0, 2.6);
     EXPECT_EQ(gTask.Equations.Kind[2], 3);
-    SetMeasuredValue("UE", 2, 0, 1);
+    SetMeasuredValue(Kind::UE, 2, 0, 1);
     EXPECT_EQ(gTask.Equations.Kind[2], 3);
 }
 
 TEST_F(VariableAccess, ConcentrationOfAnAliasStreamIsTheMasters)
 {
-    EXPECT_EQ(GetMeasuredValue("C", 3, 1), 2.1);  // S3's master is S2
-    SetMeasuredValue("C", 3, 1, 99);
+    EXPECT_EQ(GetMeasuredValue(Kind::C, 3, 1), 2.1);  // S3's master is S2
+    SetMeasuredValue(Kind::C, 3, 1, 99);
     EXPECT_EQ(gTask.Components.ConcMeasured(2, 1), 2.1);
     EXPECT_EQ(gTask.Components.ConcMeasured(3, 1), 3.1);
-    SetMeasurementError("C", 3, 1, 5);
+    SetMeasurementError(Kind::C, 3, 1, 5);
     EXPECT_EQ(gTask.Components.ConcMaxError(2, 1), 0);
-    SetMeasurementText("C", 3, 1, "N");  // the type is written at the master row
+    SetMeasurementText(Kind::C, 3, 1, "N");  // the type is written at the master row
     EXPECT_EQ(gTask.Components.ConcType(2, 1), "N");
-    SetMeasuredValue("C", 2, 1, 50);
-    EXPECT_EQ(GetMeasuredValue("C", 3, 1), 50);
+    SetMeasuredValue(Kind::C, 2, 1, 50);
+    EXPECT_EQ(GetMeasuredValue(Kind::C, 3, 1), 50);
 }
 
 // The type of a variable in a copy of the task (a solved record) is read in
@@ -110,24 +110,24 @@ TEST_F(VariableAccess, TypesOfARecordAreReadInTheRecord)
     record.Components.ConcType(2, 1) = QStringLiteral("NN");
     record.Components.ConcType(3, 1) = QStringLiteral("NO");
     const TaskModel before = gTask;
-    EXPECT_EQ(GetRecordMeasType(record, "T", 1, 0), "MC");
-    EXPECT_EQ(GetRecordMeasType(record, "C", 3, 1), "NN");  // S3's master is S2
+    EXPECT_EQ(GetRecordMeasType(record, Kind::T, 1, 0), "MC");
+    EXPECT_EQ(GetRecordMeasType(record, Kind::C, 3, 1), "NN");  // S3's master is S2
     record.Master[3] = 3;
-    EXPECT_EQ(GetRecordMeasType(record, "C", 3, 1), "NO");
-    EXPECT_EQ(GetRecordMeasType(record, "E", 1, 0), "N");
-    EXPECT_EQ(GetRecordMeasType(record, "C", 40, 1), "");
+    EXPECT_EQ(GetRecordMeasType(record, Kind::C, 3, 1), "NO");
+    EXPECT_EQ(GetRecordMeasType(record, Kind::E, 1, 0), "N");
+    EXPECT_EQ(GetRecordMeasType(record, Kind::C, 40, 1), "");
     EXPECT_TRUE(gTask == before);
 }
 
 TEST_F(VariableAccess, NumbersOutsideTheListReadNothingAndWriteNothing)
 {
     const TaskModel before = gTask;
-    EXPECT_EQ(GetMeasuredValue("S", 99), 0);
-    EXPECT_EQ(GetVariableName("T", -1), "");
-    EXPECT_EQ(GetMeasuredValue("C", 2, 9), 0);
-    SetMeasuredValue("P", 5, 0, 1);
-    SetMeasurementText("C", 40, 1, "M");
-    SetVariableName("RN", 7, 0, "x");
+    EXPECT_EQ(GetMeasuredValue(Kind::S, 99), 0);
+    EXPECT_EQ(GetVariableName(Kind::T, -1), "");
+    EXPECT_EQ(GetMeasuredValue(Kind::C, 2, 9), 0);
+    SetMeasuredValue(Kind::P, 5, 0, 1);
+    SetMeasurementText(Kind::C, 40, 1, "M");
+    SetVariableName(Kind::RN, 7, 0, "x");
     EXPECT_TRUE(gTask == before);
 }
 
@@ -137,10 +137,10 @@ TEST_F(VariableAccess, CountsByKind)
     const Case cases[] = {{"S", 5}, {"HF", 5}, {"C", 2}, {"T", 2}, {"EPS", 1}, {"Q", 1}, {"RE", 2},
                           {"UDE", 2}, {"N", 3}, {"RN", 1}, {"F", 0}, {"SP", 0}, {"XYZ", 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(GetVariableCount(c.kind), c.count) << c.kind;
-    SetVariableCount("T", 4);
+        EXPECT_EQ(GetVariableCount(ParseKind(c.kind)), c.count) << c.kind;
+    SetVariableCount(Kind::T, 4);
     EXPECT_EQ(gTask.Temperatures.Count, 4);
-    SetVariableCount("SP", 4);
+    SetVariableCount(Kind::SP, 4);
     EXPECT_EQ(test::recorder().beeps, 1);
     EXPECT_EQ(GetFirstVariableKindCode(), "S");
 }
@@ -161,10 +161,10 @@ TEST_F(VariableAccess, NetValueOfAStockStreamSubtractsItsCompanion)
 TEST_F(VariableAccess, StockMarkerCopiesTheValueToTheNamedItem)
 {
     int item = 0;
-    FindVariableWithStockMarker("T", "T1&PZ", 2, 0, item);
+    FindVariableWithStockMarker(Kind::T, "T1&PZ", 2, 0, item);
     EXPECT_EQ(item, 1);
     EXPECT_EQ(gTask.Temperatures.Type[1], "F");
-    FindVariableWithStockMarker("S", "S2", 2, 0, item);
+    FindVariableWithStockMarker(Kind::S, "S2", 2, 0, item);
     EXPECT_EQ(item, 2);
     EXPECT_EQ(gTask.Streams.CalculatedValue[2], 20);
     EXPECT_EQ(gTask.Streams.MaxError[2], 0);

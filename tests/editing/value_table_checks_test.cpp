@@ -73,7 +73,7 @@ TEST(ValueTableChecks, TheChecksStopAtTheFirstRowThatAsksOrFails)
 {
     test::BuildStreamRulesTask({});
     const QStringList captions {"«61»", "«62»", "«63»", "«64»", "«65»", "«66»"};
-    const VariableRowItems items(QString(), 6);
+    const VariableRowItems items(GridKind::Other, 6);
     const StringTable table = ValueTableCheckedCopy(ValueTable({
         {"S", "N", "0", "", "S", 2},     // reads as 1: passes
         {"T", "N", "20", "", "T", 1},    // a start value

@@ -48,7 +48,7 @@ TEST(VariableRowChecks, TheFirstBrokenRuleNamesItsColumn)
     for (const Case& c : cases) {
         test::BuildStreamRulesTask({3, 4, 5, 6, 7, 8, 1626});
         const QStringList captions {"«61»", "«62»", "«63»", "«64»", "«65»"};
-        const VariableRowItem item = VariableRowItems(QLatin1String(c.kind), -1).of(c.row, 0);
+        const VariableRowItem item = VariableRowItems(ParseGridKind(QLatin1String(c.kind)), -1).of(c.row, 0);
         const VariableRowCheck check = CheckVariableRow(c.row, 0, 5, item, captions);
         EXPECT_FALSE(check.askZero) << c.what;
         EXPECT_EQ(check.failedColumn, c.column) << c.what;
@@ -71,14 +71,14 @@ TEST(VariableRowChecks, RowsFindTheirItemByNameOrByTheirOwnColumns)
     table(0, 6) = QStringLiteral("2");
     table(1, 5) = QStringLiteral("V");
     table(1, 6) = QStringLiteral("1");
-    const VariableRowItems byName(QStringLiteral("T"), -1);
+    const VariableRowItems byName(GridKind::Temperatures, -1);
     EXPECT_EQ(byName.of(table, 0).index, 2);
     EXPECT_EQ(byName.of(table, 1).index, 0);
-    const VariableRowItems byColumns(QString(), 5);
+    const VariableRowItems byColumns(GridKind::Other, 5);
     EXPECT_EQ(byColumns.of(table, 0).kind, QStringLiteral("T"));
     EXPECT_EQ(byColumns.of(table, 0).index, 2);
     EXPECT_EQ(byColumns.of(table, 1).kind, QStringLiteral("V"));
-    const VariableRowItem component = VariableRowItems(QStringLiteral("C"), -1).of(table, 1);
+    const VariableRowItem component = VariableRowItems(GridKind::Components, -1).of(table, 1);
     EXPECT_FALSE(component.variable);
     EXPECT_EQ(component.index, 0);
 }
@@ -90,7 +90,7 @@ TEST(VariableRowChecks, AStreamAtZeroWithADefinitionIsAskedAbout)
     const QStringList captions {"«61»", "«62»", "«63»", "«64»", "«65»"};
     const StringTable row = OneRow("S1", "N", "0", "");
     const VariableRowCheck check =
-        CheckVariableRow(row, 0, 5, VariableRowItems(QStringLiteral("S"), -1).of(row, 0), captions);
+        CheckVariableRow(row, 0, 5, VariableRowItems(GridKind::Streams, -1).of(row, 0), captions);
     EXPECT_TRUE(check.askZero);
     EXPECT_FALSE(check.failedColumn);
     EXPECT_TRUE(check.question.startsWith(DescribeVariable(Kind::S, 1) + QStringLiteral("\n«952»: \"OPC: FLOW1\"")))
@@ -99,7 +99,7 @@ TEST(VariableRowChecks, AStreamAtZeroWithADefinitionIsAskedAbout)
     // Not a name in the grid's kind: the caption and the name head the message.
     const StringTable component = OneRow("A", "Q", "1", "");
     const VariableRowCheck fault =
-        CheckVariableRow(component, 0, 5, VariableRowItems(QStringLiteral("C"), -1).of(component, 0), captions);
+        CheckVariableRow(component, 0, 5, VariableRowItems(GridKind::Components, -1).of(component, 0), captions);
     EXPECT_TRUE(fault.message.startsWith(QStringLiteral("«61» 'A':\n«3»«63»' !")));
 }
 

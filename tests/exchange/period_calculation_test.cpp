@@ -327,7 +327,7 @@ TEST_F(PeriodCalculation, InModeTwoAnItemReadAsZeroBecomesUnmeasured)
     QStringList typesAtCheck;
     steps_.checkTask = [&typesAtCheck] {
         for (int s : {1, 2, 4, 6})
-            typesAtCheck << GetMeasurementText(QStringLiteral("S"), s);
+            typesAtCheck << GetMeasurementText(Kind::S, s);
         return false;
     };
     EXPECT_EQ(run(2).result, PeriodResult::NotCalculated);

@@ -143,7 +143,7 @@ TEST_P(TypeChangeLog, AChangeIsLoggedWithItsCommentAsTypedOrNotAtAll)
 {
     snapshot();
     // The elimination has set T1 to N.
-    SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("N"));
+    SetMeasurementText(Kind::T, 1, 0, QStringLiteral("N"));
     answerComment(QString());
     EXPECT_FALSE(LogMeasTypeChange(Kind::T, 1, 0));
     ASSERT_EQ(test::recorder().shown.size(), 1u);
@@ -177,7 +177,7 @@ TEST_P(TypeChangeLog, AChangeIsLoggedWithItsCommentAsTypedOrNotAtAll)
 TEST_P(TypeChangeLog, ARestoreMarksTheLatestPendingChange)
 {
     snapshot();
-    SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("N"));
+    SetMeasurementText(Kind::T, 1, 0, QStringLiteral("N"));
     answerComment(QStringLiteral("first"));
     ASSERT_TRUE(LogMeasTypeChange(Kind::T, 1, 0));
     answerComment(QStringLiteral("second"));
@@ -195,7 +195,7 @@ TEST_P(TypeChangeLog, TheAutomaticRestoreFindsChangesUndoneInTheTask)
 {
     snapshot();
     for (const Kind kind : {Kind::T, Kind::MF}) {
-        SetMeasurementText(KindCode(kind), 1, 0, QStringLiteral("N"));
+        SetMeasurementText(kind, 1, 0, QStringLiteral("N"));
         answerComment(QStringLiteral("suspect"));
         ASSERT_TRUE(LogMeasTypeChange(kind, 1, 0));
     }
@@ -208,9 +208,9 @@ TEST_P(TypeChangeLog, TheAutomaticRestoreFindsChangesUndoneInTheTask)
     // The saved task has T1 measured again with another value, and FEED
     // measured again as it was (85 written as "85.0" elsewhere is the same).
     typeChangeLogServices().ReloadTask = [] {
-        SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("M"));
-        SetMeasuredValue(QStringLiteral("T"), 1, 0, 86.5);
-        SetMeasurementText(QStringLiteral("MF"), 1, 0, QStringLiteral("M"));
+        SetMeasurementText(Kind::T, 1, 0, QStringLiteral("M"));
+        SetMeasuredValue(Kind::T, 1, 0, 86.5);
+        SetMeasurementText(Kind::MF, 1, 0, QStringLiteral("M"));
         return true;
     };
     EXPECT_FALSE(ListTypeChanges(list));
@@ -240,7 +240,7 @@ TEST_P(TypeChangeLog, ThePrintedHistoryAndThePickersItems)
         if (t == 2)
             test::AddVariable(gTask.Temperatures, QStringLiteral("T3"), QStringLiteral("M"), 50, 2, QStringLiteral("C"));
         answerComment(QStringLiteral("c") + QString::number(t));
-        SetMeasurementText(QStringLiteral("T"), t == 1 ? 1 : 3, 0, QStringLiteral("N"));
+        SetMeasurementText(Kind::T, t == 1 ? 1 : 3, 0, QStringLiteral("N"));
         ASSERT_TRUE(LogMeasTypeChange(Kind::T, t == 1 ? 1 : 3, 0));
     }
     ASSERT_TRUE(MarkTypeChangeRestored(QStringLiteral("ANNA"), Kind::T, 1, 0));
@@ -283,10 +283,10 @@ TEST_P(TypeChangeLog, TheTasksUnderErrorManagementInASharedHistory)
         if (QLatin1String(task) == QLatin1String("THIRD"))
             continue;  // registered, without a log
         snapshot();
-        SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("N"));
+        SetMeasurementText(Kind::T, 1, 0, QStringLiteral("N"));
         answerComment(QStringLiteral("suspect"));
         ASSERT_TRUE(LogMeasTypeChange(Kind::T, 1, 0));
-        SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("M"));
+        SetMeasurementText(Kind::T, 1, 0, QStringLiteral("M"));
     }
     // The history keeps a task's folder without its closing "/".
     const QString folder = folder_.chopped(1);

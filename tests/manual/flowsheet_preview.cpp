@@ -78,7 +78,7 @@ int main(int argc, char** argv)
             const QList<QString>& names = kind == QLatin1String("S")   ? gTask.Streams.Name
                                           : kind == QLatin1String("E") ? gTask.Exchangers.Id
                                                                        : gTask.Nodes.Id;
-            MarkItem(view, kind, FindInArray(1, name, names));
+            MarkItem(view, ParseKind(kind), FindInArray(1, name, names));
         }
         if (!shot.isEmpty())
             QTimer::singleShot(700, [&] {

@@ -46,7 +46,7 @@ protected:
         // REACTOR1 and its reaction R1; H2O is component 5.
         test::BuildReactionExample();
         gTask.Streams.Name[1] = QStringLiteral("FEED");
-        const int node = FindVariableIndex(QStringLiteral("N"), QStringLiteral("FURNACE"));
+        const int node = FindVariableIndex(Kind::N, QStringLiteral("FURNACE"));
         gTask.Nodes.Id[node] = QStringLiteral("REACTOR1");
         gTask.Reactions.Name[1] = QStringLiteral("R1");
         // Inputs of water and steam cells.

@@ -49,13 +49,13 @@ protected:
         // Each run measures the feed at 100 + its number; a NaN run fails.
         SetToolRunner([this](StatusPanels*) {
             ++calls_;
-            startFeeds_.append(GetMeasuredValue(QStringLiteral("MF"), kFeed));
+            startFeeds_.append(GetMeasuredValue(Kind::MF, kFeed));
             ToolRunResult r;
             if (calls_ == 2) {
                 r.code = 333;
                 return r;
             }
-            SetMeasuredValue(QStringLiteral("MF"), kFeed, 0, 100 + calls_);
+            SetMeasuredValue(Kind::MF, kFeed, 0, 100 + calls_);
             gTask.Solved = -1;
             gTaskSolved = gTask;  // the solution copy a run keeps
             gSolver.SumSquares = 1;
@@ -161,11 +161,11 @@ TEST_F(MonteCarloHistory, EachSolvedRunIsStoredAtThePeriodStartItsNoteShows)
     // The task keeps its history in a shared source: the runs go to their
     // own file all the same, and the source is the task's again afterwards.
     gTaskData.HistoryDtb = QStringLiteral("PLANTHIST");
-    const double feed = GetMeasuredValue(QStringLiteral("MF"), kFeed);
+    const double feed = GetMeasuredValue(Kind::MF, kFeed);
     const MonteCarloOutcome out = analyse(3);
     // Every run starts from the task as it was, not from the run before.
     EXPECT_EQ(startFeeds_, QList<double>(3, feed));
-    EXPECT_DOUBLE_EQ(GetMeasuredValue(QStringLiteral("MF"), kFeed), feed);
+    EXPECT_DOUBLE_EQ(GetMeasuredValue(Kind::MF, kFeed), feed);
     EXPECT_EQ(gTaskData.HistoryDtb, QStringLiteral("PLANTHIST"));
     EXPECT_FALSE(gHistoryDb.Database.isOpen());
     gTaskData.HistoryDtb.clear();

@@ -135,12 +135,12 @@ TEST_F(SimulationCasesTest, EachRowEqualsASingleSolveWithItsOwnInputs)
         gTask = base;
         for (const auto& [stream, value] : {std::pair {FEED, rows[i][0]}, {TOA, rows[i][1]}, {FROMA, rows[i][2]}})
             if (value > 0)
-                SetMeasuredValue(QStringLiteral("S"), stream, 0, value);
+                SetMeasuredValue(Kind::S, stream, 0, value);
         ASSERT_EQ(RunBase(0), 0);
         ASSERT_TRUE(RunSolved());
         EXPECT_EQ(results.cells(i, 0).toInt(), i + 1);
-        EXPECT_DOUBLE_EQ(results.cells(i, 1).toDouble(), GetReconciledValue(QStringLiteral("S"), PRODUCT)) << i;
-        EXPECT_DOUBLE_EQ(results.cells(i, 2).toDouble(), GetReconciledValue(QStringLiteral("S"), TOB)) << i;
+        EXPECT_DOUBLE_EQ(results.cells(i, 1).toDouble(), GetReconciledValue(Kind::S, PRODUCT)) << i;
+        EXPECT_DOUBLE_EQ(results.cells(i, 2).toDouble(), GetReconciledValue(Kind::S, TOB)) << i;
         EXPECT_DOUBLE_EQ(results.cells(i, 3).toDouble(), results.cells(i, 4).toDouble()) << i;
     }
 }
@@ -151,8 +151,8 @@ TEST_F(SimulationCasesTest, AFailedRowShowsItsErrorAndLaterRowsStillRun)
     writeData(1, {QStringLiteral("100,58"), QStringLiteral("104,57"), QStringLiteral("97,61")});
     QList<double> feeds;
     SetToolRunner([&feeds](StatusPanels*) {
-        feeds << GetMeasuredValue(QStringLiteral("S"), FEED);
-        SetReconciledValue(QStringLiteral("S"), PRODUCT, 0, feeds.last());
+        feeds << GetMeasuredValue(Kind::S, FEED);
+        SetReconciledValue(Kind::S, PRODUCT, 0, feeds.last());
         return feeds.size() == 2 ? ToolRunResult {334, false, 7, 3} : ToolRunResult {0, true, 0.5, 0};
     });
     SimulationResults results;

@@ -78,8 +78,8 @@ TEST_F(Deltas, AFailedWriteKeepsThePreviousRows)
 TEST_F(Deltas, ApplyingSetsTypesErrorsAndValuesByKind)
 {
     QStringList calls;
-    variantEngine().evaluatePreprocessing = [&](const QString& kind, int item, int component) {
-        calls << QStringLiteral("%1 %2 %3").arg(kind).arg(item).arg(component);
+    variantEngine().evaluatePreprocessing = [&](Kind kind, int item, int component) {
+        calls << QStringLiteral("%1 %2 %3").arg(KindCode(kind)).arg(item).arg(component);
         gTask.Temperatures.MeasuredValue[item] = 77;
         return true;
     };

@@ -86,9 +86,9 @@ TEST_F(SelectionListsTest, EdgeCasesOverTheTask)
              return ListReactionsNotInReactor(1);
          },
          {}},
-        {"prefix ID", [] { return ListVariablesByPrefix(QStringLiteral("T"), QStringLiteral(" id")); },
+        {"prefix ID", [] { return ListVariablesByPrefix(Kind::T, QStringLiteral(" id")); },
          {"IDT3", "id4"}},
-        {"prefix with a wildcard", [] { return ListVariablesByPrefix(QStringLiteral("T"), QStringLiteral("T?I")); },
+        {"prefix with a wildcard", [] { return ListVariablesByPrefix(Kind::T, QStringLiteral("T?I")); },
          {"T1ID"}},
         {"no printers", [] { return ListPrinters(); }, {}},
         {"printers",

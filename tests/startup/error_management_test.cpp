@@ -157,7 +157,7 @@ TEST_F(ErrorManagementStart, AStartDateRunsTheBatchFirstAndNoToTheQuestionEndsWi
     // Gross-error elimination turned the flow TOA off.
     gUser.Id = QStringLiteral("KELPO");
     ASSERT_TRUE(SaveTypeLogSnapshot(NowDateTime(), QStringLiteral("original"), QStringLiteral("original"), 0));
-    SetMeasurementText(QStringLiteral("MF"), 2, 0, QStringLiteral("N"));
+    SetMeasurementText(Kind::MF, 2, 0, QStringLiteral("N"));
     test::recorder().onModal(QStringLiteral("frmName"), [] {
         gCancelled = false;
         gNameDialog.Name = QStringLiteral("suspect");

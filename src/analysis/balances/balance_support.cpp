@@ -222,7 +222,7 @@ bool HasMissingComposition(int stream, bool measured)
     if (n <= 1)
         return false;
     for (int c = 1; c <= n; ++c)
-        if (IsMissingValue(GetVariableValue(QStringLiteral("C"), stream, c, measured)))
+        if (IsMissingValue(GetVariableValue(Kind::C, stream, c, measured)))
             return true;
     return false;
 }

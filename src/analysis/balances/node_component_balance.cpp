@@ -34,7 +34,7 @@ void setCell(Table2D<QString>& table, Table2D<QVariant>& numbers, int r, int c, 
 // factors into the balance basis.
 void componentTerms(int s, int c, bool measured, double& x, BasisFactors& bf)
 {
-    x = ConcentrationFraction(GetVariableValue(QStringLiteral("C"), s, c, measured));
+    x = ConcentrationFraction(GetVariableValue(Kind::C, s, c, measured));
     bf = BasisFactors {};
     if (!GetComponentBasisFactors(s, c, bf, measured, true))
         bf = BasisFactors {};

@@ -48,7 +48,7 @@ public:
     {
         for (int i = first; i <= last; ++i) {
             if (i < list.Type.size() && isUnmeasuredType(list.Type.at(i)) && isUnobservableSerial(serialAt(serials, i)))
-                add(GetVariableLabel(kind, i, 0), GetVariableText(kind, i));
+                add(GetVariableLabel(kind, i, 0), GetVariableText(ParseKind(kind), i));
         }
     }
     int count() const { return count_ + 1; }
@@ -72,7 +72,7 @@ UnobservableRows collect()
     const TaskModel& t = gTask;
     const EquationSystem& s = gSolver;
     UnobservableRows rows;
-    rows.addList(t.Streams, QStringLiteral("S"), s.FlowIndex, 1, GetVariableCount(QStringLiteral("S")));
+    rows.addList(t.Streams, QStringLiteral("S"), s.FlowIndex, 1, GetVariableCount(Kind::S));
     if (s.ComponentBalance != 0) {
         for (int stream = 1; stream <= t.Streams.Count; ++stream) {
             if (!IsMultiComponentStream(stream))
@@ -94,7 +94,7 @@ UnobservableRows collect()
         }
     }
     for (const SolverVariableList& l : SolverVariableLists())
-        rows.addList(*l.list, KindCode(l.kind), *l.serials, 1, GetVariableCount(KindCode(l.kind)));
+        rows.addList(*l.list, KindCode(l.kind), *l.serials, 1, GetVariableCount(l.kind));
     // Generated auxiliary variables are listed under the names their tokens
     // stand for.
     const int auxiliaries = t.Auxiliaries.Count;

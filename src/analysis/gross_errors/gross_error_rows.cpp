@@ -96,10 +96,9 @@ engine::AdjustmentData GetAdjustmentData(Kind kind, int index, int component)
     if (!IsMeasuredVariableKind(kind))
         return {};
     const int serial = serialOf(kind, index, component);
-    const QString& code = KindCode(kind);
     engine::AdjustmentData d;
-    d.measured = GetMeasuredValue(code, index, component);
-    d.reconciled = GetReconciledValue(code, index, component);
+    d.measured = GetMeasuredValue(kind, index, component);
+    d.reconciled = GetReconciledValue(kind, index, component);
     d.measuredVariance = atSerial(gSolver.MeasuredVariance, serial);
     d.adjustmentVariance = atSerial(gSolver.AdjustmentVariance, serial);
     return d;
@@ -132,8 +131,8 @@ void AddGrossErrorRow(Kind kind, int index, int component, double r, double s, T
                       int& count)
 {
     QString code = KindCode(kind);
-    double measured = GetMeasuredValue(code, index, component);
-    double reconciled = GetReconciledValue(code, index, component);
+    double measured = GetMeasuredValue(kind, index, component);
+    double reconciled = GetReconciledValue(kind, index, component);
     if (code == QLatin1String("S")) {
         code = GetStreamQuantityCode(index);
         if (code != QLatin1String("M")) {
@@ -160,7 +159,7 @@ void AddGrossErrorRow(Kind kind, int index, int component, double r, double s, T
     table(count, 5) = StrNumber(reconciled);
     table(count, 6) = StrNumber(reconciled - measured);
     table(count, 7) = GetVariableUnit(ParseKind(code), index);
-    table(count, 8) = GetVariableText(code, index, component);
+    table(count, 8) = GetVariableText(ParseKind(code), index, component);
     table(count, kSuspectKeyColumn) = sortKey(r);
 }
 
@@ -193,7 +192,7 @@ void ForEachRedundantMeasurement(const RedundantMeasurementScope& scope,
                 visit(kind, i, 0);
         }
     };
-    walkList(t.Streams.Type, Kind::S, s.FlowIndex, 1, GetVariableCount(QStringLiteral("S")));
+    walkList(t.Streams.Type, Kind::S, s.FlowIndex, 1, GetVariableCount(Kind::S));
     if (scope.concentrations != Concentrations::None) {
         const Table2D<QString>& types = t.Components.ConcType;
         for (int stream = 1; stream <= t.Streams.Count; ++stream) {
@@ -210,7 +209,7 @@ void ForEachRedundantMeasurement(const RedundantMeasurementScope& scope,
         }
     }
     for (const SolverVariableList& l : SolverVariableLists())
-        walkList(l.list->Type, l.kind, *l.serials, 1, GetVariableCount(KindCode(l.kind)));
+        walkList(l.list->Type, l.kind, *l.serials, 1, GetVariableCount(l.kind));
     if (scope.generated) {
         const int auxiliaries = t.Auxiliaries.Count;
         walkList(t.Auxiliaries.Type, Kind::V, s.AuxiliaryIndex, auxiliaries + 1,

@@ -58,7 +58,7 @@ void rescaleKeys(Table2D<QString>& table, int count, double epsA)
 QString description(const QString& labelCell)
 {
     const LabelledVariable v = ParseVariableLabel(labelCell);
-    return v.index > 0 ? GetVariableText(v.kind, v.index, 0) : QString();
+    return v.index > 0 ? GetVariableText(ParseKind(v.kind), v.index, 0) : QString();
 }
 
 void writeBody(ListingFile& file, const Table2D<QString>& table, int count)
@@ -153,7 +153,7 @@ LabelledVariable ParseVariableLabel(const QString& label)
         v.kind = QStringLiteral("N");
         v.name = between(v.name);
     }
-    v.index = FindVariableIndex(v.kind, v.name);
+    v.index = FindVariableIndex(ParseKind(v.kind), v.name);
     return v;
 }
 

@@ -69,9 +69,9 @@ std::vector<StreamRow> BuildExchangerStreamTable()
         const std::string id = ValueAt(x.Id, i).toStdString();
         const double q = ValueAt(x.HeatDuty, i);
         const int hotStream = ValueAt(x.HotStream, i), coldStream = ValueAt(x.ColdStream, i);
-        rows.push_back({id, StreamKind::Hot, streamName(hotStream), GetVariableValue("S", hotStream, 0, measured),
+        rows.push_back({id, StreamKind::Hot, streamName(hotStream), GetVariableValue(Kind::S, hotStream, 0, measured),
                         exchangerTemperature(i, "HI"), exchangerTemperature(i, "HO"), q});
-        rows.push_back({id, StreamKind::Cold, streamName(coldStream), GetVariableValue("S", coldStream, 0, measured),
+        rows.push_back({id, StreamKind::Cold, streamName(coldStream), GetVariableValue(Kind::S, coldStream, 0, measured),
                         exchangerTemperature(i, "CI"), exchangerTemperature(i, "CO"), q});
     }
     return rows;
@@ -126,12 +126,12 @@ std::vector<StreamRow> BuildHeatNodeStreamTable()
         row.kind = heatIn ? StreamKind::Cold : StreamKind::Hot;
         row.label = (inNames.isEmpty() ? std::string() : inNames.front().toStdString()) + ">" +
                     (outNames.isEmpty() ? std::string() : outNames.front().toStdString());
-        row.flow = GetVariableValue("S", firstPlain, 0, measured);
+        row.flow = GetVariableValue(Kind::S, firstPlain, 0, measured);
         const std::optional<double> tIn =
             inPositions.isEmpty() ? std::nullopt : nodeTemperature(k, inPositions.front());
         const std::optional<double> tOut =
             outPositions.isEmpty() ? std::nullopt : nodeTemperature(k, outPositions.front());
-        row.q = GetVariableValue("S", energy, 0, false);
+        row.q = GetVariableValue(Kind::S, energy, 0, false);
         if (!tIn || !tOut) {
             dropped.push_back(nodeId(node));
             continue;

@@ -164,7 +164,7 @@ void BuildVariableHeading(const QString& name, const QString& kind, int index, i
     line1 = GetText(1151) + QStringLiteral("    ");
     line2 = kBlank + name.trimmed() + QStringLiteral("    ");
     const QString description =
-        GetVariableText(kind, index, ParseKind(kind) == Kind::NR ? reaction : component);
+        GetVariableText(ParseKind(kind), index, ParseKind(kind) == Kind::NR ? reaction : component);
     if (!description.isEmpty()) {
         const int width = int(std::max(line1.size(), line2.size()));
         line1 = line1.leftJustified(width) + GetText(124);

@@ -179,9 +179,9 @@ QString ItemRowDescription(const SolvedVariable& item)
 {
     if (isGeneratedAuxiliary(item)) {
         const SolvedVariable stands = standsFor(item);
-        return GetVariableText(stands.kind, stands.index, stands.component);
+        return GetVariableText(ParseKind(stands.kind), stands.index, stands.component);
     }
-    return GetVariableText(item.kind, item.index, item.component);
+    return GetVariableText(ParseKind(item.kind), item.index, item.component);
 }
 
 QString ItemUnit(const SolvedVariable& item)

@@ -73,9 +73,9 @@ bool DeleteVariantItems(const QList<DeletedVariable>& removed)
     return true;
 }
 
-bool DeleteVariantItem(const QString& kind, int index)
+bool DeleteVariantItem(Kind kind, int index)
 {
-    return DeleteVariantItems({DeletedVariable {kind, index, 0}});
+    return DeleteVariantItems({DeletedVariable {KindCode(kind), index, 0}});
 }
 
 }  // namespace voran

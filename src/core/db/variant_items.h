@@ -1,6 +1,7 @@
 #pragma once
 // Items of the task in its variants database.
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ namespace voran {
 // fails or the file cannot be opened. Kinds without variant rows (Q, HTC, RE,
 // QMIN) and empty entries change nothing.
 bool DeleteVariantItems(const QList<DeletedVariable>& removed);
-// The same for one removed item (kind code, index).
-bool DeleteVariantItem(const QString& kind, int index);
+// The same for one removed item (kind, index).
+bool DeleteVariantItem(Kind kind, int index);
 
 }  // namespace voran

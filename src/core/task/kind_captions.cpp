@@ -111,7 +111,7 @@ QString DescribeVariable(Kind kind, int first)
     case Kind::QMIN: return T(555) + QStringLiteral(" 'QMIN':");
     default: return QString();
     }
-    return T(quoted) + QStringLiteral(" '") + GetVariableName(KindCode(kind), first) + QLatin1Char('\'');
+    return T(quoted) + QStringLiteral(" '") + GetVariableName(kind, first) + QLatin1Char('\'');
 }
 
 QString GetVariableTextOrBasis(Kind kind, int first, int second)
@@ -132,7 +132,7 @@ QString GetVariableTextOrBasis(Kind kind, int first, int second)
         return text + QStringLiteral(" [") + T(50) + QLatin1Char(' ') +
                ValueAt(t.Nodes.Id, ValueAt(t.Reactors.Node, first)) + QLatin1Char(']');
     }
-    return GetVariableText(KindCode(kind), first, second);
+    return GetVariableText(kind, first, second);
 }
 
 namespace {
@@ -190,7 +190,7 @@ NamedItems ItemsOf(Kind k)
 
 Table2D<QString> ListVariablesOfKind(Kind kind)
 {
-    const int n = GetVariableCount(KindCode(kind));
+    const int n = GetVariableCount(kind);
     Table2D<QString> table(std::max(n, 1) - 1, 1);
     const NamedItems items = ItemsOf(kind);
     if (!items.names)

@@ -81,5 +81,9 @@ inline bool IsMeasuredVariableKind(Kind k)
 // The list a variable kind code is kept in: "S" for every stream kind, else
 // the code itself.
 QString VariableListKind(const QString& code);
+inline Kind VariableListKind(Kind kind)
+{
+    return IsStreamKind(kind) ? Kind::S : kind;
+}
 
 }  // namespace voran

@@ -164,14 +164,13 @@ void MarkAsUnmeasured(Kind k, int first, int second)
         return;
     if (k == Kind::C && ValueAt(gTask.Master, first) != first)
         return;
-    const QString& kind = KindCode(k);
-    if (GetMeasurementText(kind, first, second) == QLatin1String("Z"))
+    if (GetMeasurementText(k, first, second) == QLatin1String("Z"))
         return;
-    SetMeasurementText(kind, first, second, QStringLiteral("N"));
-    SetMeasurementError(kind, first, second, 0);
-    double v = GetMeasuredValue(kind, first, second);
+    SetMeasurementText(k, first, second, QStringLiteral("N"));
+    SetMeasurementError(k, first, second, 0);
+    double v = GetMeasuredValue(k, first, second);
     DefaultUnmeasuredValue(k, QStringLiteral("N"), QString(), v);
-    SetMeasuredValue(kind, first, second, v);
+    SetMeasuredValue(k, first, second, v);
 }
 
 QString FormatSignificant(double x, int digits)

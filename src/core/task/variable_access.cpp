@@ -175,9 +175,8 @@ int FindName(const QList<QString>& names, const QString& name, int from = 1)
 
 }  // namespace
 
-int FindVariableIndex(const QString& kind, const QString& name, const QString& secondName)
+int FindVariableIndex(Kind k, const QString& name, const QString& secondName)
 {
-    const Kind k = ParseKind(kind);
     const TaskModel& t = gTask;
     if (VariableList* list = ListOf(k))
         return FindName(list->Name, name);
@@ -198,10 +197,9 @@ int FindVariableIndex(const QString& kind, const QString& name, const QString& s
     }
 }
 
-QString GetVariableName(const QString& kind, int first, int second)
+QString GetVariableName(Kind k, int first, int second)
 {
     constexpr const char* proc = "GetVariableName";
-    const Kind k = ParseKind(kind);
     TaskModel& t = gTask;
     if (VariableList* list = ListOf(k))
         return Read(list->Name, first, proc);
@@ -225,10 +223,9 @@ QString GetVariableName(const QString& kind, int first, int second)
     }
 }
 
-void SetVariableName(const QString& kind, int first, int second, const QString& name)
+void SetVariableName(Kind k, int first, int second, const QString& name)
 {
     constexpr const char* proc = "SetVariableName";
-    const Kind k = ParseKind(kind);
     TaskModel& t = gTask;
     if (VariableList* list = UserListOf(k))
         return Write(list->Name, first, name, proc);
@@ -255,10 +252,9 @@ void SetVariableName(const QString& kind, int first, int second, const QString& 
     }
 }
 
-QString GetVariableText(const QString& kind, int first, int second)
+QString GetVariableText(Kind k, int first, int second)
 {
     constexpr const char* proc = "GetVariableText";
-    const Kind k = ParseKind(kind);
     TaskModel& t = gTask;
     if (VariableList* list = UserListOf(k))
         return Read(list->Description, first, proc);
@@ -277,10 +273,9 @@ QString GetVariableText(const QString& kind, int first, int second)
     }
 }
 
-double GetMeasuredValue(const QString& kind, int first, int second)
+double GetMeasuredValue(Kind k, int first, int second)
 {
     constexpr const char* proc = "GetMeasuredValue";
-    const Kind k = ParseKind(kind);
     TaskModel& t = gTask;
     if (VariableList* list = ValueListOf(k))
         return Read(list->MeasuredValue, first, proc);
@@ -295,10 +290,9 @@ double GetMeasuredValue(const QString& kind, int first, int second)
     }
 }
 
-void SetMeasuredValue(const QString& kind, int first, int second, double value)
+void SetMeasuredValue(Kind k, int first, int second, double value)
 {
     constexpr const char* proc = "SetMeasuredValue";
-    const Kind k = ParseKind(kind);
     TaskModel& t = gTask;
     if (VariableList* list = ValueListOf(k))
         return Write(list->MeasuredValue, first, value, proc);
@@ -312,10 +306,9 @@ void SetMeasuredValue(const QString& kind, int first, int second, double value)
     }
 }
 
-double GetReconciledValue(const QString& kind, int first, int second)
+double GetReconciledValue(Kind k, int first, int second)
 {
     constexpr const char* proc = "GetReconciledValue";
-    const Kind k = ParseKind(kind);
     TaskModel& t = gTask;
     if (VariableList* list = ValueListOf(k))
         return Read(list->CalculatedValue, first, proc);
@@ -339,7 +332,7 @@ namespace {
 // The results a run writes beside the variables: the heat duty (E, Q) and the
 // heat-transfer coefficient (HTC) of an exchanger, the extent of a reaction
 // at a reaction node (NR, RE). Other kinds are left alone.
-void WriteRunResult(Kind k, const QString& kind, int first, int second, double value, const char* proc)
+void WriteRunResult(Kind k, int first, int second, double value, const char* proc)
 {
     TaskModel& t = gTask;
     switch (k) {
@@ -349,7 +342,7 @@ void WriteRunResult(Kind k, const QString& kind, int first, int second, double v
         if (t.Reactors.Extent.Contains(first, second))
             t.Reactors.Extent(first, second) = value;
         else
-            ReportItemIndexError(proc, kind, first, second);
+            ReportItemIndexError(proc, KindCode(k), first, second);
         return;
     default: return;
     }
@@ -357,23 +350,21 @@ void WriteRunResult(Kind k, const QString& kind, int first, int second, double v
 
 // The writes of a run's results: the value field of the lists and of the
 // concentrations, and the exchanger and reaction results beside them.
-void WriteResultField(const QString& kind, int first, int second, double value, const char* proc,
+void WriteResultField(Kind k, int first, int second, double value, const char* proc,
                       QList<double> VariableList::*listField, Table2D<double> ComponentList::*concField)
 {
-    const Kind k = ParseKind(kind);
     if (VariableList* list = ValueListOf(k))
         return Write(list->*listField, first, value, proc);
     if (k == Kind::C)
         return WriteConcentration(gTask.Components.*concField, first, second, value, proc);
-    WriteRunResult(k, kind, first, second, value, proc);
+    WriteRunResult(k, first, second, value, proc);
 }
 
 // The reads of an item's error fields in the user's lists and the concentrations; 0
 // for other kinds and for an index out of range.
-double ReadErrorField(const QString& kind, int first, int second, const char* proc,
+double ReadErrorField(Kind k, int first, int second, const char* proc,
                       QList<double> VariableList::*listField, Table2D<double> ComponentList::*concField)
 {
-    const Kind k = ParseKind(kind);
     if (VariableList* list = UserListOf(k))
         return Read(list->*listField, first, proc);
     if (k == Kind::C) {
@@ -385,33 +376,32 @@ double ReadErrorField(const QString& kind, int first, int second, const char* pr
 
 }  // namespace
 
-void SetReconciledValue(const QString& kind, int first, int second, double value)
+void SetReconciledValue(Kind kind, int first, int second, double value)
 {
     WriteResultField(kind, first, second, value, "SetReconciledValue", &VariableList::CalculatedValue,
                      &ComponentList::ConcCalculated);
 }
 
-double GetMeasurementError(const QString& kind, int first, int second)
+double GetMeasurementError(Kind kind, int first, int second)
 {
     return ReadErrorField(kind, first, second, "GetMeasurementError", &VariableList::MaxError, &ComponentList::ConcMaxError);
 }
 
-void SetMeasurementError(const QString& kind, int first, int second, double value)
+void SetMeasurementError(Kind k, int first, int second, double value)
 {
     constexpr const char* proc = "SetMeasurementError";
-    const Kind k = ParseKind(kind);
     if (VariableList* list = UserListOf(k))
         return Write(list->MaxError, first, value, proc);
     if (k == Kind::C)
         WriteConcentration(gTask.Components.ConcMaxError, first, second, value, proc);
 }
 
-double GetVariableExtraValue(const QString& kind, int first, int second)
+double GetVariableExtraValue(Kind kind, int first, int second)
 {
     return ReadErrorField(kind, first, second, "GetVariableExtraValue", &VariableList::CalculatedError, &ComponentList::ConcCalculatedError);
 }
 
-void SetVariableExtraValue(const QString& kind, int first, int second, double value)
+void SetVariableExtraValue(Kind kind, int first, int second, double value)
 {
     WriteResultField(kind, first, second, value, "SetVariableExtraValue", &VariableList::CalculatedError,
                      &ComponentList::ConcCalculatedError);
@@ -420,10 +410,9 @@ void SetVariableExtraValue(const QString& kind, int first, int second, double va
 namespace {
 
 // The type of a variable in a record (the task or a copy of it).
-QString MeasurementTextIn(const TaskModel& record, const QString& kind, int first, int second)
+QString MeasurementTextIn(const TaskModel& record, Kind k, int first, int second)
 {
     constexpr const char* proc = "GetMeasurementText";
-    const Kind k = ParseKind(kind);
     if (const VariableList* list = UserListIn(record, k))
         return Read(list->Type, first, proc);
     switch (k) {
@@ -440,15 +429,14 @@ QString MeasurementTextIn(const TaskModel& record, const QString& kind, int firs
 
 }  // namespace
 
-QString GetMeasurementText(const QString& kind, int first, int second)
+QString GetMeasurementText(Kind kind, int first, int second)
 {
     return MeasurementTextIn(gTask, kind, first, second);
 }
 
-void SetMeasurementText(const QString& kind, int first, int second, const QString& type)
+void SetMeasurementText(Kind k, int first, int second, const QString& type)
 {
     constexpr const char* proc = "SetMeasurementText";
-    const Kind k = ParseKind(kind);
     if (VariableList* list = UserListOf(k))
         return Write(list->Type, first, type, proc);
     if (k == Kind::C)
@@ -456,18 +444,18 @@ void SetMeasurementText(const QString& kind, int first, int second, const QStrin
             *p = type;
 }
 
-QString GetRecordMeasType(const TaskModel& record, const QString& kind, int first, int second)
+QString GetRecordMeasType(const TaskModel& record, Kind kind, int first, int second)
 {
     // Read in the record itself: no copy of a whole task for one type.
     return MeasurementTextIn(record, kind, first, second);
 }
 
-double GetVariableValue(const QString& kind, int first, int second, bool measured)
+double GetVariableValue(Kind kind, int first, int second, bool measured)
 {
     return measured ? GetMeasuredValue(kind, first, second) : GetReconciledValue(kind, first, second);
 }
 
-void SetVariableValue(const QString& kind, int first, int second, double value, bool measured)
+void SetVariableValue(Kind kind, int first, int second, double value, bool measured)
 {
     if (measured)
         SetMeasuredValue(kind, first, second, value);
@@ -497,20 +485,20 @@ int* CountOf(Kind k)
 
 }  // namespace
 
-VariableList* GetUserVariableList(const QString& kind)
+VariableList* GetUserVariableList(Kind kind)
 {
-    return UserListOf(ParseKind(kind));
+    return UserListOf(kind);
 }
 
-int GetVariableCount(const QString& kind)
+int GetVariableCount(Kind kind)
 {
-    const int* count = CountOf(ParseKind(kind));
+    const int* count = CountOf(kind);
     return count ? *count : 0;
 }
 
-void SetVariableCount(const QString& kind, int count)
+void SetVariableCount(Kind kind, int count)
 {
-    if (int* c = CountOf(ParseKind(kind)))
+    if (int* c = CountOf(kind))
         *c = count;
     else
         Beep();
@@ -549,11 +537,11 @@ double GetNetStreamValue(int stream, bool measured)
     const double value = GetStreamValue(stream, measured);
     if (ValueAt(t.Stock, stream) != 1)
         return value;
-    const int companion = FindVariableIndex(QStringLiteral("M"), name + QLatin1String(kStockCompanionMarker));
+    const int companion = FindVariableIndex(Kind::M, name + QLatin1String(kStockCompanionMarker));
     return companion > 0 ? value - GetStreamValue(companion, measured) : value;
 }
 
-void FindVariableWithStockMarker(const QString& kind, const QString& name, int first, int second, int& item)
+void FindVariableWithStockMarker(Kind kind, const QString& name, int first, int second, int& item)
 {
     item = first;
     const int marker = name.indexOf(QLatin1String(kStockCompanionMarker));
@@ -571,7 +559,7 @@ void FindConcentrationWithStockMarker(const QString& componentName, int stream, 
 {
     Q_UNUSED(componentName);
     componentOut = component;
-    FindVariableWithStockMarker(QStringLiteral("S"), ValueAt(gTask.Streams.Name, stream), stream, 0,
+    FindVariableWithStockMarker(Kind::S, ValueAt(gTask.Streams.Name, stream), stream, 0,
                                 masterStream);
     masterStream = ValueAt(gTask.Master, masterStream);
     ComponentList& c = gTask.Components;
@@ -585,9 +573,8 @@ void FindConcentrationWithStockMarker(const QString& componentName, int stream, 
     c.ConcMaxError(masterStream, component) = 0;
 }
 
-int GetPreprocessingEquation(const QString& kind, const QString& name)
+int GetPreprocessingEquation(Kind k, const QString& name)
 {
-    const Kind k = ParseKind(kind);
     const TaskModel& t = gTask;
     const std::pair<Kind, const QList<int>*> preproc[] = {
         {Kind::T, &t.TemperaturePreproc}, {Kind::P, &t.PressurePreproc}, {Kind::X, &t.WetnessPreproc},

@@ -1,7 +1,7 @@
 #pragma once
-// Reading and writing the task record by kind code and item numbers. A kind or
-// field that a code does not address gives 0 or "" and a write changes
-// nothing; "#" sounds the signal. Item numbers outside their list's arrays
+// Reading and writing the task record by kind and item numbers. A kind or
+// field that a kind does not address gives 0 or "" and a write changes
+// nothing; Kind::Hash sounds the signal. Item numbers outside their list's arrays
 // are reported and then treated the same way.
 //
 // For C the first index is a stream and the concentration is read at the row
@@ -20,50 +20,50 @@ struct TaskModel;
 // and RE the position of reaction `secondName` in the reaction node of node
 // `name`), compared without regard to case over every slot of the list, so
 // that slots a run added after Count are found too. 0 when none.
-int FindVariableIndex(const QString& kind, const QString& name, const QString& secondName = QString());
+int FindVariableIndex(Kind kind, const QString& name, const QString& secondName = QString());
 
-QString GetVariableName(const QString& kind, int first, int second = 0);
-void SetVariableName(const QString& kind, int first, int second, const QString& name);
-inline QString GetVariableNameAlias(const QString& kind, int first, int second = 0)
+QString GetVariableName(Kind kind, int first, int second = 0);
+void SetVariableName(Kind kind, int first, int second, const QString& name);
+inline QString GetVariableNameAlias(Kind kind, int first, int second = 0)
 {
     return GetVariableName(kind, first, second);
 }
-inline void SetVariableNameAlias(const QString& kind, int first, int second, const QString& name)
+inline void SetVariableNameAlias(Kind kind, int first, int second, const QString& name)
 {
     SetVariableName(kind, first, second, name);
 }
 // The description.
-QString GetVariableText(const QString& kind, int first, int second = 0);
+QString GetVariableText(Kind kind, int first, int second = 0);
 
-double GetMeasuredValue(const QString& kind, int first, int second = 0);
-void SetMeasuredValue(const QString& kind, int first, int second, double value);
-double GetReconciledValue(const QString& kind, int first, int second = 0);
-void SetReconciledValue(const QString& kind, int first, int second, double value);
+double GetMeasuredValue(Kind kind, int first, int second = 0);
+void SetMeasuredValue(Kind kind, int first, int second, double value);
+double GetReconciledValue(Kind kind, int first, int second = 0);
+void SetReconciledValue(Kind kind, int first, int second, double value);
 // The maximum error (tolerance) of a measured item.
-double GetMeasurementError(const QString& kind, int first, int second = 0);
-void SetMeasurementError(const QString& kind, int first, int second, double value);
+double GetMeasurementError(Kind kind, int first, int second = 0);
+void SetMeasurementError(Kind kind, int first, int second, double value);
 // The error after a run; for E, Q, HTC, NR, RE the write sets the result.
-double GetVariableExtraValue(const QString& kind, int first, int second = 0);
-void SetVariableExtraValue(const QString& kind, int first, int second, double value);
+double GetVariableExtraValue(Kind kind, int first, int second = 0);
+void SetVariableExtraValue(Kind kind, int first, int second, double value);
 // The measurement type ("M", "N", "F", "Z", or a result status).
-QString GetMeasurementText(const QString& kind, int first, int second = 0);
-void SetMeasurementText(const QString& kind, int first, int second, const QString& type);
+QString GetMeasurementText(Kind kind, int first, int second = 0);
+void SetMeasurementText(Kind kind, int first, int second, const QString& type);
 // The same read from another record of the task, e.g. the last solution.
-QString GetRecordMeasType(const TaskModel& record, const QString& kind, int first, int second = 0);
+QString GetRecordMeasType(const TaskModel& record, Kind kind, int first, int second = 0);
 
-double GetVariableValue(const QString& kind, int first, int second, bool measured);
-void SetVariableValue(const QString& kind, int first, int second, double value, bool measured);
+double GetVariableValue(Kind kind, int first, int second, bool measured);
+void SetVariableValue(Kind kind, int first, int second, double value, bool measured);
 
 // The task list of a kind that the user edits by name, description, type
 // and maximum error: the streams (S, MF, HF, M) and T, P, X, EPS, V; nullptr
 // for any other kind.
 struct VariableList;
-VariableList* GetUserVariableList(const QString& kind);
+VariableList* GetUserVariableList(Kind kind);
 
 // Counts by kind; SetVariableCount beeps for a kind without a count. The
 // caller then calls ResizeModelArrays.
-int GetVariableCount(const QString& kind);
-void SetVariableCount(const QString& kind, int count);
+int GetVariableCount(Kind kind);
+void SetVariableCount(Kind kind, int count);
 // The first of "S", "T", "P", "X", "EPS", "V" whose list is not empty; "".
 QString GetFirstVariableKindCode();
 
@@ -75,13 +75,13 @@ double GetNetStreamValue(int stream, bool measured);
 // item = first, or for a name holding the companion marker the item named by
 // the part before it; item `first`'s measured value is written there as
 // measured and reconciled value, type "F", error 0.
-void FindVariableWithStockMarker(const QString& kind, const QString& name, int first, int second, int& item);
+void FindVariableWithStockMarker(Kind kind, const QString& name, int first, int second, int& item);
 void FindConcentrationWithStockMarker(const QString& componentName, int stream, int component,
                                       int& masterStream, int& componentOut);
 
 // Number of the pre-processing function of the item named `name`; 0 when
 // none, for C, RE and other kinds.
-int GetPreprocessingEquation(const QString& kind, const QString& name);
+int GetPreprocessingEquation(Kind kind, const QString& name);
 int GetConcentrationPreprocessing(int stream, Kind kind, const QString& componentName);
 
 }  // namespace voran

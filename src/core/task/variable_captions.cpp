@@ -23,7 +23,7 @@ void SplitAuxiliaryTag(Kind kind, QString& name, QString& unit)
 
 QString GetAuxiliaryVariableUnit(const QString& name, const QString& defaultUnit, bool withoutBrackets)
 {
-    const int v = FindVariableIndex(QStringLiteral("V"), name);
+    const int v = FindVariableIndex(Kind::V, name);
     if (v <= 0)
         return QString();
     const QString description = ValueAt(gTask.Auxiliaries.Description, v).trimmed();

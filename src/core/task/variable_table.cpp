@@ -23,14 +23,14 @@ QString UnitOf(const QString& cell)
 
 }  // namespace
 
-bool FindTableVariable(const QString& kind, const QString& name, int& first, int& second)
+bool FindTableVariable(Kind kind, const QString& name, int& first, int& second)
 {
     first = second = 0;
-    if (name.isEmpty() || !IsMeasuredVariableKind(ParseKind(kind)))
+    if (name.isEmpty() || !IsMeasuredVariableKind(kind))
         return false;
-    if (kind == QLatin1String("C")) {
-        first = FindVariableIndex(QStringLiteral("S"), name.section(u'<', 1).section(u'>', 0, 0).trimmed());
-        second = FindVariableIndex(QStringLiteral("C"), QString(), name.section(u'<', 0, 0).trimmed());
+    if (kind == Kind::C) {
+        first = FindVariableIndex(Kind::S, name.section(u'<', 1).section(u'>', 0, 0).trimmed());
+        second = FindVariableIndex(Kind::C, QString(), name.section(u'<', 0, 0).trimmed());
         return first > 0 && second > 0;
     }
     first = FindVariableIndex(VariableListKind(kind), name);
@@ -41,26 +41,26 @@ int ApplyVariableTable(const Table2D<QString>& table, int mode)
 {
     Q_UNUSED(mode);
     for (int r = 1; r <= table.Upper1(); ++r) {
-        const QString kind = table.At(r, 0).trimmed().toUpper();
+        const Kind kind = ParseKind(table.At(r, 0).trimmed().toUpper());
         const QString name = table.At(r, 1).trimmed();
-        if (name.isEmpty() || !IsMeasuredVariableKind(ParseKind(kind)))
+        if (name.isEmpty() || !IsMeasuredVariableKind(kind))
             continue;
         const QString type = table.At(r, 3).trimmed().left(1).toUpper();
         double value = 0;
         TryParseNumber(table.At(r, 4).trimmed(), value);
-        QString unit = kind == QLatin1String("V") ? QStringLiteral("1") : UnitOf(table.At(r, 8));
+        QString unit = kind == Kind::V ? QStringLiteral("1") : UnitOf(table.At(r, 8));
         const double tolerance = ParseTolerance(type, table.At(r, 5).trimmed());
 
         int first = 0, second = 0;
         const bool found = FindTableVariable(kind, name, first, second);
-        if (kind == QLatin1String("C"))
+        if (kind == Kind::C)
             unit = FindConcentrationUnit(unit);
-        const UnitValue converted = ConvertToTaskUnit(kind, unit, value, first);
+        const UnitValue converted = ConvertToTaskUnit(KindCode(kind), unit, value, first);
         if (!converted)
             return -kUnitDivisionErrorNumber;
         double error = tolerance;
         if (tolerance > 0) {
-            const UnitValue upper = ConvertToTaskUnit(kind, unit, value + tolerance, first);
+            const UnitValue upper = ConvertToTaskUnit(KindCode(kind), unit, value + tolerance, first);
             if (!upper)
                 return -kUnitDivisionErrorNumber;
             error = upper.value() - converted.value();
@@ -68,7 +68,7 @@ int ApplyVariableTable(const Table2D<QString>& table, int mode)
         if (!found)
             continue;
         // Streams are kept in one list whatever their quantity.
-        const QString stored = VariableListKind(kind);
+        const Kind stored = VariableListKind(kind);
         SetMeasurementText(stored, first, second, type);
         SetVariableValue(stored, first, second, converted.value(), true);
         SetMeasurementError(stored, first, second, error);

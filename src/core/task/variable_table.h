@@ -4,17 +4,18 @@
 // calculated error, unit) back into the task, as variant runs and the
 // loading of a stored period do.
 
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 
 #include <QString>
 
 namespace voran {
 
-// The task variable of a table row: kind code (upper case) and name, a
+// The task variable of a table row: kind and name, a
 // concentration named by its component and its stream in angle brackets.
 // False when the kind carries no measured value or the variable (for C its
 // stream or component) is not in the task.
-bool FindTableVariable(const QString& kind, const QString& name, int& first, int& second);
+bool FindTableVariable(Kind kind, const QString& name, int& first, int& second);
 
 // Writes the type letter, the measured value and the tolerance of every row
 // from 1 whose name is not empty and whose kind is S, MF, HF, M, C, T, P, X,

@@ -1,5 +1,8 @@
 #include "editing/grid/grid_item_kinds.h"
 
+#include "core/task/task.h"
+
+#include <span>
 #include <utility>
 
 namespace voran {
@@ -30,22 +33,62 @@ constexpr KindTexts kTexts[] = {
     {GridKind::NodeReactions, 851, 145},
 };
 
+std::span<const std::pair<GridKind, QString>> GridKindCodes()
+{
+    static const std::pair<GridKind, QString> codes[] = {
+        {GridKind::Components, QStringLiteral("C")},
+        {GridKind::Reactions, QStringLiteral("R")},
+        {GridKind::Functions, QStringLiteral("F")},
+        {GridKind::Temperatures, QStringLiteral("T")},
+        {GridKind::Pressures, QStringLiteral("P")},
+        {GridKind::Wetnesses, QStringLiteral("X")},
+        {GridKind::Roughnesses, KindCode(Kind::EPS)},
+        {GridKind::Auxiliaries, QStringLiteral("V")},
+        {GridKind::Sources, QStringLiteral("SRC")},
+        {GridKind::HeatNodes, QStringLiteral("HNODE")},
+        {GridKind::ReactionNodes, QStringLiteral("RNODE")},
+        {GridKind::NodeReactions, QStringLiteral("NREAC")},
+        {GridKind::NodeStreams, QStringLiteral("NSTRM")},
+        {GridKind::Streams, QStringLiteral("S")},
+        {GridKind::Nodes, QStringLiteral("N")},
+        {GridKind::Exchangers, QStringLiteral("E")},
+        {GridKind::SecondGrid, QStringLiteral("C2")},
+        {GridKind::SecondValues, QStringLiteral("R2")},
+        {GridKind::Rates, QStringLiteral("RATE")},
+        {GridKind::ZeroRates, QStringLiteral("ZRATE")},
+        {GridKind::Concentrations, QStringLiteral("CONC")},
+        {GridKind::Pipe, QStringLiteral("PIPE")},
+        {GridKind::Pump, QStringLiteral("PUMP")},
+        {GridKind::Terminals, QStringLiteral("EXCH")},
+        {GridKind::ImportRates, QStringLiteral("IMP")},
+        {GridKind::ImportConcentrations, QStringLiteral("IMPC")},
+        {GridKind::Missing, QStringLiteral("MISS")},
+        {GridKind::Stocks, QStringLiteral("STOCK")},
+        {GridKind::Zeros, QStringLiteral("ZERO")},
+        {GridKind::Improper, QStringLiteral("IMPROP")},
+        {GridKind::HistoryTable, QStringLiteral("HTAB")},
+    };
+    return codes;
+}
+
 }  // namespace
 
 GridKind ParseGridKind(const QString& code)
 {
-    static const std::pair<const char*, GridKind> codes[] = {
-        {"C", GridKind::Components},        {"R", GridKind::Reactions},       {"F", GridKind::Functions},
-        {"T", GridKind::Temperatures},      {"P", GridKind::Pressures},       {"X", GridKind::Wetnesses},
-        {"EPS", GridKind::Roughnesses},     {"V", GridKind::Auxiliaries},     {"SRC", GridKind::Sources},
-        {"HNODE", GridKind::HeatNodes},     {"RNODE", GridKind::ReactionNodes}, {"NREAC", GridKind::NodeReactions},
-        {"NSTRM", GridKind::NodeStreams},
-    };
     const QString k = code.trimmed().toUpper();
-    for (const auto& [text, kind] : codes)
-        if (k == QLatin1String(text))
+    for (const auto& [kind, text] : GridKindCodes())
+        if (text == k)
             return kind;
     return GridKind::Other;
+}
+
+const QString& GridKindCode(GridKind kind)
+{
+    static const QString none;
+    for (const auto& [k, text] : GridKindCodes())
+        if (k == kind)
+            return text;
+    return none;
 }
 
 int GridDeleteQuestionText(GridKind kind, bool withName)

@@ -21,11 +21,31 @@ enum class GridKind {
     ReactionNodes,  // RNODE
     NodeReactions,  // NREAC
     NodeStreams,    // NSTRM
+    Streams,        // S
+    Nodes,          // N
+    Exchangers,     // E
+    SecondGrid,     // C2: the second grid of the component, reaction and function editors
+    SecondValues,   // R2: the values of a reaction's or function's second grid
+    Rates,          // RATE
+    ZeroRates,      // ZRATE
+    Concentrations, // CONC
+    Pipe,           // PIPE
+    Pump,           // PUMP
+    Terminals,      // EXCH: an exchanger's terminals
+    ImportRates,    // IMP
+    ImportConcentrations,  // IMPC
+    Missing,        // MISS
+    Stocks,         // STOCK
+    Zeros,          // ZERO
+    Improper,       // IMPROP
+    HistoryTable,   // HTAB
 };
 
 // The kind of a grid from its code (any letter case, blanks around);
 // GridKind::Other for any other text.
 GridKind ParseGridKind(const QString& code);
+// The code of a grid kind (upper case); an empty text for GridKind::Other.
+const QString& GridKindCode(GridKind kind);
 
 // A node's streams are not deleted row by row in the grid.
 inline bool RefusesRowDelete(GridKind kind) { return kind == GridKind::NodeStreams; }

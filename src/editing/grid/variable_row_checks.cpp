@@ -54,8 +54,8 @@ bool IsUsableStartValue(const QString& k, int index, double value, QString& zero
 
 }  // namespace
 
-VariableRowItems::VariableRowItems(const QString& gridKind, int rowKindColumn)
-    : gridKind_(gridKind), rowKindColumn_(rowKindColumn)
+VariableRowItems::VariableRowItems(GridKind gridKind, int rowKindColumn)
+    : gridKind_(GridKindCode(gridKind)), rowKindColumn_(rowKindColumn)
 {
     if (rowKindColumn_ >= 0 || !IsVariableKind(gridKind_))
         return;

@@ -10,6 +10,7 @@
 // columns, n - 3 is the type, n - 2 the value and n - 1 the maximum error.
 
 #include "core/task/task.h"
+#include "editing/grid/grid_item_kinds.h"
 
 #include <QHash>
 #include <QString>
@@ -19,8 +20,9 @@
 
 namespace voran {
 
-// What a row stands for: its kind code and its item in the task list of the
-// kind (0 for a kind that is no variable list).
+// What a row stands for: its kind code (as the row's cell or the grid's kind
+// writes it; a result code keeps its own text) and its item in the task list
+// of the kind (0 for a kind that is no variable list).
 struct VariableRowItem {
     QString kind;
     int index = 0;
@@ -33,7 +35,7 @@ struct VariableRowItem {
 // all rows.
 class VariableRowItems {
 public:
-    VariableRowItems(const QString& gridKind, int rowKindColumn);
+    VariableRowItems(GridKind gridKind, int rowKindColumn);
     VariableRowItem of(const StringTable& table, int row) const;
 
 private:

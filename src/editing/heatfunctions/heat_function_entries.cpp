@@ -127,7 +127,7 @@ HeatFunctionTest TestHeatFunction(int f, int temperature)
 {
     const TaskModel& t = gTask;
     const QString temperatureUnit = t.Units.Temperature;
-    const double taskT = GetMeasuredValue(QStringLiteral("T"), temperature);
+    const double taskT = GetMeasuredValue(Kind::T, temperature);
     double offset = 0, scale = 0;
     const double kelvin = TemperatureToKelvin(temperatureUnit, taskT, offset, scale);
     bool failed = false;

@@ -217,7 +217,7 @@ private:
             return false;
         }
         const QString name = r.names[option].trimmed();
-        const int index = option == 0 ? FindVariableIndex(QStringLiteral("V"), name) : StreamFunctionIndex(name);
+        const int index = option == 0 ? FindVariableIndex(Kind::V, name) : StreamFunctionIndex(name);
         if (index >= 1)
             return false;
         return fail(control, option, r.captions[option] + QStringLiteral(":\n") + GetText(1230));

@@ -136,7 +136,7 @@ void AcceptPipe(const StreamEntries& e, bool hydraulic)
 void AcceptReference(const StreamReference& r, bool applies, StreamProperty& property)
 {
     if (applies && r.option == 0)
-        property.Variable = FindVariableIndex(QStringLiteral("V"), r.names[0].trimmed());
+        property.Variable = FindVariableIndex(Kind::V, r.names[0].trimmed());
     else if (applies && r.option == 1)
         property.Equation = StreamFunctionIndex(r.names[1]);
 }
@@ -235,7 +235,7 @@ int StreamListPosition(const QList<QString>& names, const QString& text)
 
 int StreamFunctionIndex(const QString& text)
 {
-    return text.trimmed().isEmpty() ? 0 : FindVariableIndex(KindCode(Kind::UE), text.trimmed());
+    return text.trimmed().isEmpty() ? 0 : FindVariableIndex(Kind::UE, text.trimmed());
 }
 
 void AcceptStreamEntries(const StreamEntries& e)

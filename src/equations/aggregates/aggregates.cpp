@@ -69,9 +69,9 @@ double EvaluateAverageOfReadings(const QString& aggregate)
     bool everyError = true;
     for (const TokenListItem& i : items) {
         Reading r;
-        r.name = GetVariableName(i.kind, i.first, i.second);
-        r.value = GetMeasuredValue(i.kind, i.first, i.second);
-        r.tolerance = GetMeasurementError(i.kind, i.first, i.second);
+        r.name = GetVariableName(ParseKind(i.kind), i.first, i.second);
+        r.value = GetMeasuredValue(ParseKind(i.kind), i.first, i.second);
+        r.tolerance = GetMeasurementError(ParseKind(i.kind), i.first, i.second);
         if (r.tolerance == 0)
             everyError = false;
         readings.append(r);

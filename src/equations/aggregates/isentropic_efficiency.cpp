@@ -79,16 +79,16 @@ void SetVariableOfToken(const QString& token, const char* kind, double value)
     if (t.kind != QLatin1String(kind) || index < 1)
         return;
     const QString k = QString::fromLatin1(kind);
-    if (GetMeasurementText(k, index).trimmed().toUpper().startsWith(QLatin1Char('M'))) {
+    if (GetMeasurementText(ParseKind(k), index).trimmed().toUpper().startsWith(QLatin1Char('M'))) {
         // A measured variable is the user's data: the isentropic end state
         // never overwrites it.
         LogAveragingMessage(gUdeName, QString(), token, CStrNumber(value),
                             QStringLiteral("IEE: a measured variable keeps its value"));
         return;
     }
-    SetMeasuredValue(k, index, 0, value);
-    SetReconciledValue(k, index, 0, value);
-    SetMeasurementText(k, index, 0, QStringLiteral("F"));
+    SetMeasuredValue(ParseKind(k), index, 0, value);
+    SetReconciledValue(ParseKind(k), index, 0, value);
+    SetMeasurementText(ParseKind(k), index, 0, QStringLiteral("F"));
 }
 
 }  // namespace

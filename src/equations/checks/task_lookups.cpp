@@ -78,7 +78,7 @@ bool IsVariableFixed(Kind kind, int index, int component)
 {
     switch (kind) {
     case Kind::S: case Kind::C: case Kind::T: case Kind::P: case Kind::X: case Kind::EPS: case Kind::V: {
-        const QString type = GetMeasurementText(KindCode(kind), index, component).trimmed().toUpper();
+        const QString type = GetMeasurementText(kind, index, component).trimmed().toUpper();
         return type.startsWith(QLatin1Char('F')) || type.startsWith(QLatin1Char('Z'));
     }
     default:

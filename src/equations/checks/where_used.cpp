@@ -54,7 +54,7 @@ void AddDefinitionRows(ItemUsers& users, const QString& kind, int index)
         if (IsOwnDefinition(v, kind, index))
             continue;
         const QString description = v.kind == QLatin1String("C") ? t.Streams.Description.value(v.index)
-                                                                  : GetVariableText(v.kind, v.index);
+                                                                  : GetVariableText(ParseKind(v.kind), v.index);
         AddUserRow(users, T(952) + QStringLiteral(": ") + GetVariableKindText(v.kind), DefinedVariableName(t, v),
                    description);
     }

@@ -130,7 +130,7 @@ QList<QStringList> GetUsersTable(const QString& kind, const QList<QStringList>& 
     bool first = true;
     for (const QStringList& item : items) {
         const QString name = item.value(0).trimmed(), description = item.value(1).trimmed();
-        const int index = FindVariableIndex(kind, name);
+        const int index = FindVariableIndex(ParseKind(kind), name);
         if (index <= 0)
             continue;
         if (!first)

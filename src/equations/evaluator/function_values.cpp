@@ -11,7 +11,7 @@ double VariableValue(const QString& kind, int index)
 {
     if (index == 0)
         return 0;
-    return gEvalMeasured ? GetMeasuredValue(kind, index) : GetReconciledValue(kind, index);
+    return gEvalMeasured ? GetMeasuredValue(ParseKind(kind), index) : GetReconciledValue(ParseKind(kind), index);
 }
 
 double VariableInput(const char* kind, int index)

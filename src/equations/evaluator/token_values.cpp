@@ -96,7 +96,8 @@ QString ReplaceToken(const QString& kind, const QString& content, QList<Expressi
 
 double GetTokenItemValue(const QString& kind, int first, int second, int& err)
 {
-    double v = gEvalMeasured ? GetMeasuredValue(kind, first, second) : GetReconciledValue(kind, first, second);
+    double v = gEvalMeasured ? GetMeasuredValue(ParseKind(kind), first, second)
+                             : GetReconciledValue(ParseKind(kind), first, second);
     if (IsMissingValue(v))
         return v;
     const bool toInternal = gEvalConvertInputs && gEvalKeepInternal;

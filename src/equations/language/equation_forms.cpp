@@ -71,7 +71,7 @@ public:
     {
         if (name.trimmed().isEmpty())
             return QStringLiteral("0");
-        const int i = list == RefList::None ? 0 : FindVariableIndex(KindOfList(list), name.trimmed());
+        const int i = list == RefList::None ? 0 : FindVariableIndex(ParseKind(KindOfList(list)), name.trimmed());
         if (i > 0)
             return QString::number(i);
         Unknown(name);
@@ -86,7 +86,7 @@ public:
         n = std::abs(n);
         if (list == RefList::None || n < 1 || n > LastSlot(list))
             return QString();
-        return GetVariableName(KindOfList(list), n);
+        return GetVariableName(ParseKind(KindOfList(list)), n);
     }
 
     void Unknown(const QString& name)
@@ -105,7 +105,7 @@ QString ReactionToStored(PartConverter& c, const QString& nodeName, const QStrin
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("0");
-    const int i = FindVariableIndex(KindCode(Kind::NR), nodeName.trimmed(), name.trimmed());
+    const int i = FindVariableIndex(Kind::NR, nodeName.trimmed(), name.trimmed());
     if (i > 0)
         return QString::number(i);
     c.Unknown(name);
@@ -120,7 +120,7 @@ QString ReactionToDisplay(const QString& reactorPart, const QString& part)
     if (!ParsePartNumber(reactorPart, reactor) || reactor < 1 || reactor > LastSlot(RefList::Reactor) || pos < 1 ||
         pos > gTask.Reactors.ReactionCount.value(reactor))
         return QString();
-    return GetVariableName(KindCode(Kind::NR), reactor, pos);
+    return GetVariableName(Kind::NR, reactor, pos);
 }
 
 QString ConvertParts(const QString& kind, const QString& content, bool toIndex, QList<UnknownTokenItem>* unknown)

@@ -13,9 +13,9 @@ QString GetVariableTokenText(int index, int component, const QString& kind)
     const QString written = (ParseKind(k) == Kind::MF || ParseKind(k) == Kind::HF) ? QStringLiteral("S") : k;
     // A component token names the stream, whatever kind it was asked under.
     if (component > 0)
-        return BuildComponentToken(QStringLiteral("C"), TokenText(QStringLiteral("S"), GetVariableName(QStringLiteral("S"), index)),
-                                   TokenText(QStringLiteral("MWC"), GetVariableName(QStringLiteral("MWC"), component)));
-    return TokenText(written, GetVariableName(written, index));
+        return BuildComponentToken(QStringLiteral("C"), TokenText(QStringLiteral("S"), GetVariableName(Kind::S, index)),
+                                   TokenText(QStringLiteral("MWC"), GetVariableName(Kind::MWC, component)));
+    return TokenText(written, GetVariableName(ParseKind(written), index));
 }
 
 QString BuildVariableToken(const QString& kind, int index, int component)
@@ -33,7 +33,7 @@ QString ConvertStreamToken(const QString& token, bool byName)
         return token;
     int stream = 0;
     if (byName)
-        stream = FindVariableIndex(QStringLiteral("S"), t.content.trimmed());
+        stream = FindVariableIndex(Kind::S, t.content.trimmed());
     else
         ParsePartNumber(t.content, stream);
     const QString code = stream > 0 ? GetStreamQuantityCode(stream) : QString();

@@ -43,8 +43,8 @@ constexpr int kTagColumn = 5;
 constexpr int kUnitColumn = 6;
 constexpr int kTagLength = 40;
 constexpr int kFormWidth = 13500;
-const QString kMainKind = QStringLiteral("IMP");
-const QString kSecondKind = QStringLiteral("IMPC");
+constexpr GridKind kMainKind = GridKind::ImportRates;
+constexpr GridKind kSecondKind = GridKind::ImportConcentrations;
 
 QCheckBox* NamedCheck(QWidget* parent, const QString& name)
 {
@@ -434,9 +434,9 @@ void frmExp::showVariable(bool second)
     } else {
         const int item = ExportConfiguration::RowItem(kind_, table, row);
         if (IsVariableListKind(kind_))
-            description = GetVariableText(kind_, item);
+            description = GetVariableText(ParseKind(kind_), item);
         else if (IsOneOf(kind_, {"Q", "HTC"}))
-            description = GetVariableText(QStringLiteral("E"), item);
+            description = GetVariableText(Kind::E, item);
         else if (IsOneOf(kind_, {"RE", "IMB"}))
             description = ValueAt(gTask.Nodes.FullName, item);
         else

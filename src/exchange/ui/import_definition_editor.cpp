@@ -221,7 +221,7 @@ void frmImp::tabImp_Click(int tab)
 
 void frmImp::setUpGrid()
 {
-    DescGridColumns(grdImp_, rates_, kRateKind, kColumns);
+    DescGridColumns(grdImp_, rates_, GridKind::ImportRates, kColumns);
     grdImp_->setTable(&rates_);
     grdImp_->setColumns(grdImp_->gridModel()->columns(), {0});
     for (int c = 0; c < kColumns; ++c)
@@ -242,7 +242,7 @@ void frmImp::fillConcGrid()
         ImportDefinitions::FillConcentrations(current_, conc_);
     else
         conc_ = EmptyStringTable(kColumns);
-    DescGridColumns(grdImpC_, conc_, kConcKind, kColumns);
+    DescGridColumns(grdImpC_, conc_, GridKind::ImportConcentrations, kColumns);
     grdImpC_->setTable(&conc_);
     grdImpC_->setColumns(grdImpC_->gridModel()->columns(), {0});
     const bool editable = ImportDefinitions::IsConcEditable(current_);

@@ -334,12 +334,12 @@ void frmImp::SetImportTag(const QString& source, const QString& tag, const QStri
     QString description;
     QString unit;
     if (component > 0) {
-        name = GetVariableName(QStringLiteral("C"), variable, component);
-        description = GetVariableText(QStringLiteral("C"), variable, component);
+        name = GetVariableName(Kind::C, variable, component);
+        description = GetVariableText(Kind::C, variable, component);
         unit = GetVariableUnit(Kind::C, variable);
     } else {
-        name = GetVariableName(kind, variable);
-        description = GetVariableText(kind, variable);
+        name = GetVariableName(ParseKind(kind), variable);
+        description = GetVariableText(ParseKind(kind), variable);
         unit = GetVariableUnit(ParseKind(kind), variable);
     }
     sbrHelp_->setPanelCaption(1, u' ' + name);

@@ -152,7 +152,7 @@ void frmMan::fillEditor()
     if (mode_ == -1) {
         gGridData = EmptyStringTable(9);
         grdEdit_->setTable(&gGridData);
-        DescGridColumns(grdEdit_, gGridData, kMissing, kShownColumns);
+        DescGridColumns(grdEdit_, gGridData, GridKind::Missing, kShownColumns);
     } else {
         showTable(current_);
     }
@@ -238,7 +238,7 @@ void frmMan::showTable(const QString& key)
     // The grid shows a copy; each edit is copied into the list as well.
     gGridData = ManualInputsList(key, gImportMissing, gImportZero);
     grdEdit_->setTable(&gGridData);
-    DescGridColumns(grdEdit_, gGridData, kMissing, kShownColumns);
+    DescGridColumns(grdEdit_, gGridData, GridKind::Missing, kShownColumns);
     const QStringList shown = captions();
     for (int c = 0; c < kShownColumns; ++c) {
         grdEdit_->setColumnCaption(c, shown[c]);

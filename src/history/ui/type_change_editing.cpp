@@ -89,10 +89,10 @@ void ApplyTypeRow(const QStringList& row)
     else if (ParseKind(kind) != Kind::MF && ParseKind(kind) != Kind::HF && ParseKind(kind) != Kind::M &&
              kind != QLatin1String("S") && !QStringList({"T", "P", "X", "EPS", "V"}).contains(kind))
         return;
-    SetMeasurementText(kind, target, second, type);
-    SetMeasurementError(kind, target, second, error);
+    SetMeasurementText(ParseKind(kind), target, second, type);
+    SetMeasurementError(ParseKind(kind), target, second, error);
     if (hasValue && ParseKind(kind) != Kind::MF && ParseKind(kind) != Kind::HF)
-        SetMeasuredValue(kind, target, second, value);
+        SetMeasuredValue(ParseKind(kind), target, second, value);
 }
 
 QStringList RedefinitionRow(const QString& item)
@@ -108,21 +108,21 @@ QStringList RedefinitionRow(const QString& item)
     double value = 0;
     QString description;
     if (ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE) {
-        index = FindVariableIndex(kind == QLatin1String("C") ? QStringLiteral("S") : QStringLiteral("N"), inner);
+        index = FindVariableIndex(kind == QLatin1String("C") ? Kind::S : Kind::N, inner);
         const auto& names = kind == QLatin1String("C") ? gTask.Components.Name : gTask.Reactions.Name;
         for (int i = 1; i < names.size(); ++i)
             if (names[i].compare(base, Qt::CaseInsensitive) == 0)
                 second = i;
         if (kind == QLatin1String("C"))
-            value = GetMeasuredValue(kind, index, second);
+            value = GetMeasuredValue(ParseKind(kind), index, second);
         description = GetVariableTextOrBasis(ParseKind(kind), index, second);
-        if (!GetVariableText(kind, index, second).isEmpty())
+        if (!GetVariableText(ParseKind(kind), index, second).isEmpty())
             description = GetText(kind == QLatin1String("C") ? 126 : 105) + u' ' + description;
     } else {
-        index = FindVariableIndex(kind, base);
-        value = GetMeasuredValue(kind, index);
+        index = FindVariableIndex(ParseKind(kind), base);
+        value = GetMeasuredValue(ParseKind(kind), index);
         description = DescribeVariable(ParseKind(kind.trimmed().toUpper()), index);
-        const QString own = GetVariableText(kind, index);
+        const QString own = GetVariableText(ParseKind(kind), index);
         if (!own.isEmpty())
             description += QStringLiteral(" (") + own + u')';
     }
@@ -218,7 +218,7 @@ void TypeChangeEditing::chooseType(int row, const QString& type)
     double error = 0;
     ReadOriginalSettings(ParseKind(kind), index, second, original, value, error);
     rows_(row, kTcType) = type;
-    rows_(row, kTcValue) = NumberText(GetMeasuredValue(kind, index, second));
+    rows_(row, kTcValue) = NumberText(GetMeasuredValue(ParseKind(kind), index, second));
     rows_(row, kTcError) = FormatTolerance(type, error);
 }
 
@@ -438,9 +438,9 @@ bool TypeChangeEditing::changeOrigTypes(const QString& answer)
             ShowError(description + QStringLiteral(": \nChanging original settings failed !"), GetFormCaption(false, true));
             continue;
         }
-        SetMeasurementText(kind, kind == QLatin1String("C") ? gTask.Master.value(index, index) : index, second,
-                           QStringLiteral("N"));
-        SetMeasurementError(kind, index, second, 0);
+        SetMeasurementText(ParseKind(kind), kind == QLatin1String("C") ? gTask.Master.value(index, index) : index,
+                           second, QStringLiteral("N"));
+        SetMeasurementError(ParseKind(kind), index, second, 0);
         ++redefined;
     }
     if (redefined == 0) {

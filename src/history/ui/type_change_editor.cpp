@@ -246,8 +246,8 @@ void frmEditTp::showParams(int row)
     const int second = rows(row, kTcSecond).toInt();
     const int first = second != 0 ? 0 : index;
     const int item = second != 0 ? second : index;
-    QString text = u' ' + GetVariableName(kind, first, second != 0 ? item : 0);
-    const QString description = GetVariableText(kind, first, second != 0 ? item : 0);
+    QString text = u' ' + GetVariableName(ParseKind(kind), first, second != 0 ? item : 0);
+    const QString description = GetVariableText(ParseKind(kind), first, second != 0 ? item : 0);
     if (!description.isEmpty())
         text += QStringLiteral(": ") + description;
     const QString unit = GetVariableUnit(ParseKind(kind), first);

@@ -59,7 +59,7 @@ PropertyCallMethod ClassifyPropertyMethod(PropertyCallKind kind, const QString& 
     m.name = open < 0 ? m.text : m.text.left(open).trimmed();
     m.arguments = open >= 0 && close > open ? m.text.mid(open + 1, close - open - 1) : QString();
     // A heat function of that name comes before a built-in method.
-    if (kind == PropertyCallKind::Enthalpy && FindVariableIndex(QStringLiteral("F"), m.text) > 0) {
+    if (kind == PropertyCallKind::Enthalpy && FindVariableIndex(Kind::F, m.text) > 0) {
         m.callKind = QStringLiteral("EM");
         m.name = m.text;
         m.temperature = true;

@@ -101,15 +101,15 @@ HistoryVariable ResolveVariable(const QString& kind, const QString& name, const 
     HistoryVariable v;
     if (IsReactionKind(kind)) {
         v.Kind = KindCode(Kind::RE);
-        v.Item = FindVariableIndex(QStringLiteral("N"), name);
-        v.SubItem = component.isEmpty() ? -1 : FindVariableIndex(QStringLiteral("R"), component);
+        v.Item = FindVariableIndex(Kind::N, name);
+        v.SubItem = component.isEmpty() ? -1 : FindVariableIndex(Kind::R, component);
         column = kReconciled;
     } else {
         v.Kind = kind;
-        v.Item = FindVariableIndex(kind, name);
+        v.Item = FindVariableIndex(ParseKind(kind), name);
         if (!component.isEmpty()) {
             v.Kind = QStringLiteral("C");
-            v.SubItem = FindVariableIndex(QStringLiteral("C"), name, component);
+            v.SubItem = FindVariableIndex(Kind::C, name, component);
         }
     }
     if (v.SubItem == 0 && (ParseKind(v.Kind) == Kind::C || ParseKind(v.Kind) == Kind::RE))

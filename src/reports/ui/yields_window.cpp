@@ -506,7 +506,7 @@ void frmYld::AddNode()
         Beep();
         return;
     }
-    const int index = FindVariableIndex(QStringLiteral("N"), node->text(0));
+    const int index = FindVariableIndex(Kind::N, node->text(0));
     const int group = CurrentGroup();
     if (group == 0 || index < 1)
         return;

@@ -45,7 +45,7 @@ std::vector<int> ShownYieldColumns(const YieldSwitches& switches)
 
 double GetStreamPeriodValue(const QString& stream, const QString& code, const StreamAmountReader& read)
 {
-    const QString quantity = GetStreamQuantityCode(FindVariableIndex(QStringLiteral("S"), stream));
+    const QString quantity = GetStreamQuantityCode(FindVariableIndex(Kind::S, stream));
     if (ParseKind(quantity) != Kind::MF && ParseKind(quantity) != Kind::M) {
         Beep();
         return kNotComputable;

@@ -91,7 +91,7 @@ void ListEnvelopeStreams(const QStringList& nodes, QStringList& inputs, QStringL
 
 double ReadStreamAmount(const ReportPeriod& period, const QString& stream, const QString& code)
 {
-    const QString quantity = GetStreamQuantityCode(FindVariableIndex(QStringLiteral("S"), stream));
+    const QString quantity = GetStreamQuantityCode(FindVariableIndex(Kind::S, stream));
     const QString text
         = QStringLiteral("#R:") + code + QStringLiteral("::") + quantity + QLatin1Char(':') + stream + QLatin1Char('#');
     const std::optional<ReportCodeCell> cell = ParseLoneCodeCell(text, TaskCodeCellContext());

@@ -180,8 +180,8 @@ int GrossErrorElimination::start(const EliminationProgress& progress)
             }
             EliminationTrial t;
             t.suspect = candidates_.at(i);
-            t.measured = GetMeasuredValue(s.kind, s.index, s.second);
-            t.reconciled = GetReconciledValue(s.kind, s.index, s.second);
+            t.measured = GetMeasuredValue(ParseKind(s.kind), s.index, s.second);
+            t.reconciled = GetReconciledValue(ParseKind(s.kind), s.index, s.second);
             t.sumSquares = gSolver.SumSquares;
             t.qmin = run.qmin;
             t.status = run.status;
@@ -219,7 +219,7 @@ GrossErrorElimination::AcceptResult GrossErrorElimination::accept(int trial)
         ToolRunGuard guard(*records_, ToolRunGuard::Keep {false, true});
         silenceRuns();
         bool opened = reopenTask();
-        if (opened && GetMeasurementText(s.kind, s.index, s.second) == QLatin1String("Z")) {
+        if (opened && GetMeasurementText(ParseKind(s.kind), s.index, s.second) == QLatin1String("Z")) {
             guard.keepCurrentTask();
             SetToolRunFlags(guard.flags());
             ShowError(GetText(9449).arg(s.label), caption);

@@ -31,13 +31,13 @@ EliminationSuspect ReadEliminationLabel(const QString& label)
     const QString name = blank < 0 ? QString() : s.label.mid(blank + 1).trimmed();
     const qsizetype open = name.indexOf(u'<');
     if (open < 0) {
-        s.index = FindVariableIndex(s.kind, name);
+        s.index = FindVariableIndex(ParseKind(s.kind), name);
         return s;
     }
     if (s.kind != QLatin1String("C") || !name.endsWith(u'>'))
         return s;
-    s.index = FindVariableIndex(QStringLiteral("S"), name.mid(open + 1, name.size() - open - 2));
-    s.second = FindVariableIndex(QStringLiteral("C"), QString(), name.left(open));
+    s.index = FindVariableIndex(Kind::S, name.mid(open + 1, name.size() - open - 2));
+    s.second = FindVariableIndex(Kind::C, QString(), name.left(open));
     return s;
 }
 

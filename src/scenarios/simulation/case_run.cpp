@@ -77,7 +77,7 @@ void setRowInputs(const QList<ResolvedReference>& inputs, const StringTable& dat
             continue;
         double value = 0;
         if (TryParseNumber(data.At(row, j).trimmed(), value))
-            SetMeasuredValue(in.kind, in.first, in.second, value);
+            SetMeasuredValue(ParseKind(in.kind), in.first, in.second, value);
         else
             Beep();
     }
@@ -97,7 +97,7 @@ void runRows(const QList<ResolvedReference>& inputs, const QList<ResolvedReferen
         results.cells(i, 0) = i + 1;
         if (run.code == 0 && run.solved) {
             for (int k = 0; k < n; ++k)
-                results.cells(i, k + 1) = GetReconciledValue(outputs.at(k).kind, outputs.at(k).first,
+                results.cells(i, k + 1) = GetReconciledValue(ParseKind(outputs.at(k).kind), outputs.at(k).first,
                                                              outputs.at(k).second);
             results.cells(i, n + 1) = run.qmin;
             results.cells(i, n + 2) = GetResultStatusText(run.status);

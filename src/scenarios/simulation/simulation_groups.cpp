@@ -83,7 +83,7 @@ SimulationGroups::SimulationGroups(const TaskRecords& records, const QString& ca
     prepare(caseText);
     reference_ = gTask;
     for (const QString& kind : kListKinds)
-        if (GetVariableCount(kind) > 0)
+        if (GetVariableCount(ParseKind(kind)) > 0)
             tabs_.append(kind);
     if (gTask.Reactions.Count > 0 && !reactionNodes().isEmpty())
         tabs_.append(KindCode(Kind::RE));
@@ -150,9 +150,9 @@ SimulationGroups::PickRows SimulationGroups::pickList(const QString& kind) const
     QList<std::pair<QStringList, int>> rows;
     const TaskModel& t = gTask;
     if (kListKinds.contains(kind)) {
-        for (int i = 1; i <= GetVariableCount(kind); ++i)
-            rows.append({{GetVariableName(kind, i), GetVariableText(kind, i), GetMeasurementText(kind, i),
-                          GetVariableUnit(ParseKind(kind), i)},
+        for (int i = 1; i <= GetVariableCount(ParseKind(kind)); ++i)
+            rows.append({{GetVariableName(ParseKind(kind), i), GetVariableText(ParseKind(kind), i),
+                          GetMeasurementText(ParseKind(kind), i), GetVariableUnit(ParseKind(kind), i)},
                          i});
     } else if (ParseKind(kind) == Kind::RE) {
         for (int node : reactionNodes())
@@ -193,7 +193,7 @@ SimulationGroups::PickRows SimulationGroups::secondList(const QString& kind, int
         const int master = ValueAt(t.Master, item);
         for (int c = 1; c <= t.Components.Count; ++c)
             rows.append({{ValueAt(t.Components.Name, c), ValueAt(t.Components.Description, c),
-                          GetMeasurementText(QStringLiteral("C"), master, c).toUpper(), GetKindUnit(QStringLiteral("C"))},
+                          GetMeasurementText(Kind::C, master, c).toUpper(), GetKindUnit(QStringLiteral("C"))},
                          c});
     } else if (ParseKind(kind) == Kind::RE) {
         const int reactor = reactorOfNode(item);
@@ -296,7 +296,7 @@ QString SimulationGroups::referenceList(int group) const
             int position = 0;
             refs.append(QStringLiteral("QMIN<") + GetResultCode(i, position) + u'>');
         } else
-            refs.append(kind + u'<' + GetVariableName(kind, i) + u'>');
+            refs.append(kind + u'<' + GetVariableName(ParseKind(kind), i) + u'>');
     }
     return refs.join(u',');
 }

@@ -27,7 +27,7 @@ QString lookupKind(const VariantValue& row)
 
 bool isStale(const VariantValue& row)
 {
-    const int index = FindVariableIndex(lookupKind(row), row.qnm.trimmed());
+    const int index = FindVariableIndex(ParseKind(lookupKind(row)), row.qnm.trimmed());
     if (index != row.qid)
         return true;
     if (row.qtp.trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
@@ -57,9 +57,9 @@ bool equalsBase(const VariantValue& row, const TaskModel& base)
 {
     const QString kind = row.qtp.trimmed().toUpper();
     if (ParseKind(kind) == Kind::UDE)
-        return row.mval.trimmed().toDouble() == GetRecordVariableValue(base, kind, row.qid);
-    return row.mtp.trimmed().compare(GetRecordMeasType(base, kind, row.qid, row.cid).trimmed(), Qt::CaseInsensitive) ==
-           0;
+        return row.mval.trimmed().toDouble() == GetRecordVariableValue(base, ParseKind(kind), row.qid);
+    return row.mtp.trimmed().compare(GetRecordMeasType(base, ParseKind(kind), row.qid, row.cid).trimmed(),
+                                     Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -124,12 +124,13 @@ QString ReportMissingVariantVariables(const QList<VariantValue>& rows)
         const QString name = concentration ? row.cnm.trimmed() + u'<' + row.qnm.trimmed() + u'>' : row.qnm.trimmed();
         const QString kind = row.qtp.trimmed().toUpper();
         const QString lookup = isStreamCode(kind) || concentration ? QStringLiteral("S") : kind;
-        const int now = FindVariableIndex(lookup, row.qnm.trimmed());
+        const int now = FindVariableIndex(ParseKind(lookup), row.qnm.trimmed());
         table(0, r) = QString::number(row.vid);
         table(1, r) = kind;
         table(2, r) = name;
-        table(3, r) = now > 0 ? GetVariableText(lookup, now) : QString();
-        table(4, r) = now > 0 ? GetMeasurementText(concentration ? QStringLiteral("C") : lookup, now, row.cid) : QString();
+        table(3, r) = now > 0 ? GetVariableText(ParseKind(lookup), now) : QString();
+        table(4, r) =
+            now > 0 ? GetMeasurementText(concentration ? Kind::C : ParseKind(lookup), now, row.cid) : QString();
         table(5, r) = row.mtp.trimmed();
     }
     sheet.table = table;

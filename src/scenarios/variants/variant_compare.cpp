@@ -94,7 +94,7 @@ QStringList comparedRow(const TaskModel& base, const QString& kind, const Varian
     c[0] = concentration ? row.cnm.trimmed() + u'<' + row.qnm.trimmed() + u'>' : row.qnm.trimmed();
     c[1] = itemDescription(base, kind, row);
     if (kind == kUde) {
-        const int baseUse = int(GetRecordVariableValue(base, kUde, row.qid));
+        const int baseUse = int(GetRecordVariableValue(base, Kind::UDE, row.qid));
         const int variantUse = row.mval.trimmed().toInt();
         c[2] = useText(baseUse);
         c[3] = c[6] = equationClass(baseUse);
@@ -103,11 +103,11 @@ QStringList comparedRow(const TaskModel& base, const QString& kind, const Varian
         c[8] = QString::number(variantUse);
         return c;
     }
-    const QString baseType = GetRecordMeasType(base, qtp, row.qid, row.cid).trimmed();
+    const QString baseType = GetRecordMeasType(base, ParseKind(qtp), row.qid, row.cid).trimmed();
     c[2] = baseType;
-    c[3] = numberText(GetRecordVariableValue(base, qtp, row.qid, row.cid));
+    c[3] = numberText(GetRecordVariableValue(base, ParseKind(qtp), row.qid, row.cid));
     c[4] = baseType.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0
-               ? numberText(GetRecordMaxError(base, qtp, row.qid, row.cid))
+               ? numberText(GetRecordMaxError(base, ParseKind(qtp), row.qid, row.cid))
                : kDash;
     c[5] = row.mtp.trimmed();
     c[6] = row.vval.trimmed().isEmpty() ? c[3] : row.vval.trimmed();
@@ -124,7 +124,7 @@ QStringList comparedRow(const TaskModel& base, const QString& kind, const Varian
 
 bool rowDiffers(const QStringList& c, const VariantValue& row, const TaskModel& base, const QString& kind)
 {
-    if (kind == kUde && row.mval.trimmed().toInt() != int(GetRecordVariableValue(base, kUde, row.qid)))
+    if (kind == kUde && row.mval.trimmed().toInt() != int(GetRecordVariableValue(base, Kind::UDE, row.qid)))
         return true;
     return c[2] != c[5] || c[3] != c[6] || c[4] != c[7];
 }

@@ -11,16 +11,7 @@ namespace voran {
 
 namespace {
 
-const QStringList kListKinds = {QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("X"),
-                                KindCode(Kind::EPS), QStringLiteral("V")};
-const QString kUde = KindCode(Kind::UDE);
-const QString kConc = QStringLiteral("C");
-
-bool isStreamCode(const QString& kind)
-{
-    return ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF ||
-           kind == QLatin1String("M");
-}
+constexpr Kind kListKinds[] = {Kind::S, Kind::T, Kind::P, Kind::X, Kind::EPS, Kind::V};
 
 double rounded5(double x)
 {
@@ -37,18 +28,18 @@ bool sameType(const QString& a, const QString& b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QString itemName(const TaskModel& t, const QString& kind, int item)
+QString itemName(const TaskModel& t, Kind kind, int item)
 {
-    if (const VariableList* list = VariableListOfKind(t, ParseKind(kind)))
+    if (const VariableList* list = VariableListOfKind(t, kind))
         return list->Name.value(item);
-    if (kind == kUde)
+    if (kind == Kind::UDE)
         return t.Equations.Name.value(item);
     return QString();
 }
 
 // The row of one variable (kind, item, component) when gTask differs from
 // the base in it; nothing otherwise.
-std::optional<VariantValue> measuredRow(const TaskModel& base, const QString& kind, int item, int component)
+std::optional<VariantValue> measuredRow(const TaskModel& base, Kind kind, int item, int component)
 {
     const TaskModel& t = gTask;
     const QString type = GetRecordMeasType(t, kind, item, component).trimmed();
@@ -62,10 +53,10 @@ std::optional<VariantValue> measuredRow(const TaskModel& base, const QString& ki
         !(measured && (valueDiffers || differs(error, baseError))))
         return std::nullopt;
     VariantValue row;
-    row.qtp = kind;
+    row.qtp = KindCode(kind);
     row.qid = item;
     row.cid = component;
-    row.qut = GetVariableUnit(ParseKind(kind), item);
+    row.qut = GetVariableUnit(kind, item);
     row.mtp = type;
     if (measured)
         row.merr = ShortestNumberText(error);
@@ -89,7 +80,7 @@ void logNotFound(int vid, const QString& what)
 }
 
 // The type, error, zero and value rules of one applied row.
-void applyValues(const VariantValue& row, const QString& kind, int item, int component, int variantKind)
+void applyValues(const VariantValue& row, Kind kind, int item, int component, int variantKind)
 {
     TaskModel& t = gTask;
     const QString mtp = row.mtp.trimmed().toUpper();
@@ -110,7 +101,7 @@ void applyValues(const VariantValue& row, const QString& kind, int item, int com
 }
 
 struct FedItem {
-    QString kind;
+    Kind kind = Kind::None;
     int item = 0;
     int component = 0;
 };
@@ -121,18 +112,18 @@ QList<FedItem> itemsFedBy(const TaskModel& t, int equation)
     QList<FedItem> items;
     for (int s = 1; s <= t.Streams.Count; ++s)
         if (ValueAt(t.FlowPreproc, s).Equation == equation)
-            items.append({QStringLiteral("S"), s, 0});
-    const std::pair<const char*, const QList<int>*> lists[] = {
-        {"T", &t.TemperaturePreproc}, {"P", &t.PressurePreproc}, {"X", &t.WetnessPreproc},
-        {"EPS", &t.RoughnessPreproc}, {"V", &t.AuxiliaryPreproc}};
+            items.append({Kind::S, s, 0});
+    const std::pair<Kind, const QList<int>*> lists[] = {
+        {Kind::T, &t.TemperaturePreproc}, {Kind::P, &t.PressurePreproc}, {Kind::X, &t.WetnessPreproc},
+        {Kind::EPS, &t.RoughnessPreproc}, {Kind::V, &t.AuxiliaryPreproc}};
     for (const auto& [kind, preproc] : lists)
-        for (int i = 1; i <= GetRecordCount(t, QLatin1String(kind)); ++i)
+        for (int i = 1; i <= GetRecordCount(t, kind); ++i)
             if (ValueAt(*preproc, i) == equation)
-                items.append({QLatin1String(kind), i, 0});
+                items.append({kind, i, 0});
     for (int s = 1; s <= t.Streams.Count; ++s)
         for (int c = 1; c <= t.Components.Count; ++c)
             if (t.ConcPreproc.At(s, c) == equation)
-                items.append({kConc, s, c});
+                items.append({Kind::C, s, c});
     return items;
 }
 
@@ -148,9 +139,9 @@ QList<VariantValue> VariantRowsOf(const TaskModel& base, int vid)
 {
     const TaskModel& t = gTask;
     QList<VariantValue> rows;
-    for (const QString& kind : kListKinds) {
+    for (const Kind kind : kListKinds) {
         for (int i = 1; i <= GetRecordCount(t, kind); ++i) {
-            const QString code = kind == QLatin1String("S") ? GetStreamQuantityCode(i) : kind;
+            const QString code = kind == Kind::S ? GetStreamQuantityCode(i) : KindCode(kind);
             if (auto row = measuredRow(base, kind, i, 0)) {
                 row->qtp = code;
                 row->qnm = itemName(t, kind, i);
@@ -159,11 +150,11 @@ QList<VariantValue> VariantRowsOf(const TaskModel& base, int vid)
         }
     }
     for (int e = 1; e <= t.Equations.Count; ++e) {
-        const int use = int(GetRecordVariableValue(t, kUde, e));
-        if (use == int(GetRecordVariableValue(base, kUde, e)))
+        const int use = int(GetRecordVariableValue(t, Kind::UDE, e));
+        if (use == int(GetRecordVariableValue(base, Kind::UDE, e)))
             continue;
         VariantValue row;
-        row.qtp = kUde;
+        row.qtp = KindCode(Kind::UDE);
         row.qid = e;
         row.qnm = t.Equations.Name.value(e);
         row.qut = QStringLiteral("1");
@@ -175,7 +166,7 @@ QList<VariantValue> VariantRowsOf(const TaskModel& base, int vid)
         if (!IsVariantConcentrationStream(t, s))
             continue;
         for (int c = 1; c <= t.Components.Count; ++c) {
-            if (auto row = measuredRow(base, kConc, s, c)) {
+            if (auto row = measuredRow(base, Kind::C, s, c)) {
                 row->qnm = t.Streams.Name.value(s);
                 row->cnm = t.Components.Name.value(c);
                 rows.append(*row);
@@ -214,29 +205,30 @@ bool ApplyVariant(int vid, int& lastRow)
     TaskModel& t = gTask;
     QList<int> switchedOn;
     for (const VariantValue& stored : rows) {
-        QString kind = stored.qtp.trimmed().toUpper();
+        QString code = stored.qtp.trimmed().toUpper();
         if (stored.cid > 0) {
             if (!IsVariantConcentrationStream(t, stored.qid))
                 continue;
             if (t.Components.Name.value(stored.cid).compare(stored.cnm.trimmed(), Qt::CaseInsensitive) != 0 ||
                 t.Streams.Name.value(stored.qid).compare(stored.qnm.trimmed(), Qt::CaseInsensitive) != 0) {
-                logNotFound(vid, kind + u'<' + stored.qnm + u',' + stored.cnm + u'>');
+                logNotFound(vid, code + u'<' + stored.qnm + u',' + stored.cnm + u'>');
                 continue;
             }
-            applyValues(stored, kConc, stored.qid, stored.cid, variantKind);
+            applyValues(stored, Kind::C, stored.qid, stored.cid, variantKind);
             continue;
         }
-        if (kind == QLatin1String("S"))
-            kind = GetStreamQuantityCode(stored.qid);
-        const QString listKind = isStreamCode(kind) ? QStringLiteral("S") : kind;
+        if (code == QLatin1String("S"))
+            code = GetStreamQuantityCode(stored.qid);
+        const Kind kind = ParseKind(code);
+        const Kind listKind = VariableListKind(kind);
         if (itemName(t, listKind, stored.qid).compare(stored.qnm.trimmed(), Qt::CaseInsensitive) != 0) {
             logNotFound(vid, stored.qtp + u'<' + stored.qnm + u'>');
             continue;
         }
-        if (kind == kUde) {
+        if (kind == Kind::UDE) {
             if (const auto use = parsedNumber(stored.mval)) {
                 const int before = t.Equations.Kind.value(stored.qid);
-                SetRecordMeasuredValue(t, kUde, stored.qid, 0, *use);
+                SetRecordMeasuredValue(t, Kind::UDE, stored.qid, 0, *use);
                 if (before == kEquationPreprocessingUnused && t.Equations.Kind.value(stored.qid) == kEquationPreprocessing)
                     switchedOn.append(stored.qid);
             }
@@ -276,7 +268,7 @@ bool LoadVariant(int vid, const TaskModel& base)
 
 void MergeVariantChanges(const TaskModel& current, const TaskModel& loaded, TaskModel& merged)
 {
-    const auto mergeOne = [&](const QString& kind, int item, int component) {
+    const auto mergeOne = [&](Kind kind, int item, int component) {
         const QString type = GetRecordMeasType(current, kind, item, component);
         if (!sameType(type, GetRecordMeasType(loaded, kind, item, component)))
             SetRecordMeasType(merged, kind, item, component, type);
@@ -287,17 +279,17 @@ void MergeVariantChanges(const TaskModel& current, const TaskModel& loaded, Task
         if (differs(error, GetRecordMaxError(loaded, kind, item, component)))
             SetRecordMaxError(merged, kind, item, component, error);
     };
-    for (const QString& kind : kListKinds)
+    for (const Kind kind : kListKinds)
         for (int i = 1; i <= GetRecordCount(current, kind); ++i)
             mergeOne(kind, i, 0);
     for (int e = 1; e <= current.Equations.Count; ++e) {
-        const double use = GetRecordVariableValue(current, kUde, e);
-        if (differs(use, GetRecordVariableValue(loaded, kUde, e)))
-            SetRecordMeasuredValue(merged, kUde, e, 0, use);
+        const double use = GetRecordVariableValue(current, Kind::UDE, e);
+        if (differs(use, GetRecordVariableValue(loaded, Kind::UDE, e)))
+            SetRecordMeasuredValue(merged, Kind::UDE, e, 0, use);
     }
     for (int s = 0; s <= current.Streams.Count; ++s)
         for (int c = 1; c <= current.Components.Count; ++c)
-            mergeOne(kConc, s, c);
+            mergeOne(Kind::C, s, c);
 }
 
 }  // namespace voran

@@ -4,6 +4,7 @@
 // made while a variant is shown.
 
 #include "core/db/db.h"
+#include "core/task/task.h"
 
 #include <QList>
 
@@ -46,7 +47,7 @@ void MergeVariantChanges(const TaskModel& current, const TaskModel& loaded, Task
 // program installs it; without it a function switched on by a variant takes
 // effect at the next calculation.
 struct VariantEngine {
-    std::function<bool(const QString& kind, int item, int component)> evaluatePreprocessing;
+    std::function<bool(Kind kind, int item, int component)> evaluatePreprocessing;
 };
 VariantEngine& variantEngine();
 

@@ -34,17 +34,17 @@ int takeBaseResults(int vid, Table2D<QString>& table, const TaskModel& before, c
         const QString code = table.At(r, 0).trimmed().toUpper();
         int first = 0;
         int second = 0;
-        if (!FindTableVariable(code, table.At(r, 1).trimmed(), first, second))
+        if (!FindTableVariable(ParseKind(code), table.At(r, 1).trimmed(), first, second))
             continue;
         const QString kindCode = code == QLatin1String("C") ? code : VariableListKind(code);
-        if (!takesBaseResult(kind, GetRecordMeasType(before, kindCode, first, second),
-                             GetRecordMeasType(solved, kindCode, first, second)))
+        if (!takesBaseResult(kind, GetRecordMeasType(before, ParseKind(kindCode), first, second),
+                             GetRecordMeasType(solved, ParseKind(kindCode), first, second)))
             continue;
         table(r, 4) = table.At(r, 6);
         ++taken;
         double value = 0;
         if (store && TryParseNumber(table.At(r, 4).trimmed(), value))
-            SetMeasuredValue(kindCode, first, second, value);
+            SetMeasuredValue(ParseKind(kindCode), first, second, value);
     }
     return taken;
 }

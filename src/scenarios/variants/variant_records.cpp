@@ -8,14 +8,14 @@ namespace voran {
 
 namespace {
 
-bool isUde(const QString& kind)
+bool isUde(Kind kind)
 {
-    return ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UF;
+    return kind == Kind::UDE || kind == Kind::UE || kind == Kind::UF;
 }
 
-VariableList* listOf(TaskModel& record, const QString& kind)
+VariableList* listOf(TaskModel& record, Kind kind)
 {
-    return const_cast<VariableList*>(VariableListOfKind(record, ParseKind(kind)));
+    return const_cast<VariableList*>(VariableListOfKind(record, kind));
 }
 
 template <typename T>
@@ -40,27 +40,27 @@ void writeConcentration(TaskModel& record, Table2D<T>& table, int stream, int co
 
 }  // namespace
 
-double GetRecordVariableValue(const TaskModel& record, const QString& kind, int first, int second)
+double GetRecordVariableValue(const TaskModel& record, Kind kind, int first, int second)
 {
-    if (const VariableList* list = VariableListOfKind(record, ParseKind(kind)))
+    if (const VariableList* list = VariableListOfKind(record, kind))
         return inside(list->MeasuredValue, first) ? list->MeasuredValue.at(first) : 0;
-    if (kind == QLatin1String("C"))
+    if (kind == Kind::C)
         return record.Components.ConcMeasured.At(masterRow(record, first), second);
     if (isUde(kind))
         return inside(record.Equations.Kind, first) ? record.Equations.Kind.at(first) : 0;
     return 0;
 }
 
-double GetRecordMaxError(const TaskModel& record, const QString& kind, int first, int second)
+double GetRecordMaxError(const TaskModel& record, Kind kind, int first, int second)
 {
-    if (const VariableList* list = VariableListOfKind(record, ParseKind(kind)))
+    if (const VariableList* list = VariableListOfKind(record, kind))
         return inside(list->MaxError, first) ? list->MaxError.at(first) : 0;
-    if (kind == QLatin1String("C"))
+    if (kind == Kind::C)
         return record.Components.ConcMaxError.At(masterRow(record, first), second);
     return 0;
 }
 
-void SetRecordMeasType(TaskModel& record, const QString& kind, int first, int second, const QString& type)
+void SetRecordMeasType(TaskModel& record, Kind kind, int first, int second, const QString& type)
 {
     if (VariableList* list = listOf(record, kind)) {
         if (inside(list->Type, first))
@@ -69,7 +69,7 @@ void SetRecordMeasType(TaskModel& record, const QString& kind, int first, int se
     }
     // The type of a concentration is kept at the master's row.
     const int row = masterRow(record, first);
-    if (kind == QLatin1String("C") && record.Components.ConcType.Contains(row, second))
+    if (kind == Kind::C && record.Components.ConcType.Contains(row, second))
         record.Components.ConcType(row, second) = type;
 }
 
@@ -77,7 +77,7 @@ namespace {
 
 // A value of a list item, or of a concentration where the stream is its own
 // master; false for any other kind.
-bool writeNumber(TaskModel& record, const QString& kind, int first, int second, QList<double> VariableList::*field,
+bool writeNumber(TaskModel& record, Kind kind, int first, int second, QList<double> VariableList::*field,
                  Table2D<double> ComponentList::*concField, double value)
 {
     if (VariableList* list = listOf(record, kind)) {
@@ -86,7 +86,7 @@ bool writeNumber(TaskModel& record, const QString& kind, int first, int second, 
             values[first] = value;
         return true;
     }
-    if (kind != QLatin1String("C"))
+    if (kind != Kind::C)
         return false;
     writeConcentration(record, record.Components.*concField, first, second, value);
     return true;
@@ -94,28 +94,28 @@ bool writeNumber(TaskModel& record, const QString& kind, int first, int second, 
 
 }  // namespace
 
-void SetRecordMeasuredValue(TaskModel& record, const QString& kind, int first, int second, double value)
+void SetRecordMeasuredValue(TaskModel& record, Kind kind, int first, int second, double value)
 {
     if (!writeNumber(record, kind, first, second, &VariableList::MeasuredValue, &ComponentList::ConcMeasured, value) &&
         isUde(kind) && inside(record.Equations.Kind, first))
         record.Equations.Kind[first] = static_cast<int>(std::nearbyint(value));
 }
 
-void SetRecordReconciledValue(TaskModel& record, const QString& kind, int first, int second, double value)
+void SetRecordReconciledValue(TaskModel& record, Kind kind, int first, int second, double value)
 {
     writeNumber(record, kind, first, second, &VariableList::CalculatedValue, &ComponentList::ConcCalculated, value);
 }
 
-void SetRecordMaxError(TaskModel& record, const QString& kind, int first, int second, double value)
+void SetRecordMaxError(TaskModel& record, Kind kind, int first, int second, double value)
 {
     writeNumber(record, kind, first, second, &VariableList::MaxError, &ComponentList::ConcMaxError, value);
 }
 
-int GetRecordCount(const TaskModel& record, const QString& kind)
+int GetRecordCount(const TaskModel& record, Kind kind)
 {
-    if (const VariableList* list = VariableListOfKind(record, ParseKind(kind)))
+    if (const VariableList* list = VariableListOfKind(record, kind))
         return list->Count;
-    if (kind == QLatin1String("C"))
+    if (kind == Kind::C)
         return record.Components.Count;
     if (isUde(kind))
         return record.Equations.Count;

@@ -203,7 +203,7 @@ private:
     // of its name exists, else appended with its own list entry.
     int companionVariable(const QString& kind, int v, bool read)
     {
-        VariableList& list = *GetUserVariableList(kind);
+        VariableList& list = *GetUserVariableList(ParseKind(kind));
         if (v <= 0 || v > list.Count)
             return v;
         const QString name = list.Name[v] + kMarker;
@@ -247,7 +247,7 @@ private:
                 value = kMissingValue;
         } else {
             const QString kind = item.kind == QLatin1String("M") ? QStringLiteral("S") : item.kind;
-            value = GetMeasuredValue(kind, item.underlying, item.component);
+            value = GetMeasuredValue(ParseKind(kind), item.underlying, item.component);
         }
         item.missing = IsMissingValue(value);
         return value;
@@ -267,7 +267,7 @@ double CompanionValue(const CompanionItem& item)
 {
     if (item.kind == QLatin1String("C"))
         return gTask.Components.ConcMeasured.At(item.companion, item.component);
-    return GetMeasuredValue(item.kind == QLatin1String("M") ? QStringLiteral("S") : item.kind, item.companion, 0);
+    return GetMeasuredValue(item.kind == QLatin1String("M") ? Kind::S : ParseKind(item.kind), item.companion, 0);
 }
 
 void SetCompanionValue(const CompanionItem& item, double value)
@@ -278,7 +278,7 @@ void SetCompanionValue(const CompanionItem& item, double value)
             k.ConcMeasured(item.companion, item.component) = k.ConcCalculated(item.companion, item.component) = value;
         return;
     }
-    SetMeasuredValue(item.kind == QLatin1String("M") ? QStringLiteral("S") : item.kind, item.companion, 0, value);
+    SetMeasuredValue(item.kind == QLatin1String("M") ? Kind::S : ParseKind(item.kind), item.companion, 0, value);
 }
 
 // A missing start value: the amount or a variable of the companion's state
@@ -290,7 +290,7 @@ bool Needed(const CompanionItem& item)
 
 bool HasDefinition(const CompanionItem& item)
 {
-    const VariableList* list = GetUserVariableList(item.kind);
+    const VariableList* list = GetUserVariableList(ParseKind(item.kind));
     return list && !ValueAt(list->Source, item.underlying).trimmed().isEmpty();
 }
 
@@ -325,7 +325,7 @@ void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows, Table2D<
         const TaskModel kept = gTask;
         gTask = afterImport;
         const QString kind = item.kind == QLatin1String("M") ? QStringLiteral("S") : item.kind;
-        const double value = GetMeasuredValue(kind, item.underlying, item.component);
+        const double value = GetMeasuredValue(ParseKind(kind), item.underlying, item.component);
         gTask = kept;
         if (IsMissingValue(value))
             continue;

@@ -36,10 +36,10 @@ RowVariable variableOfRow(const QString& kind, const QString& name)
         const int close = int(name.indexOf(QLatin1Char('>'), open + 1));
         v.concentration = true;
         v.streamName = name.mid(open + 1, close < 0 ? -1 : close - open - 1);
-        v.index = FindVariableIndex(QStringLiteral("S"), v.streamName);
-        v.component = FindVariableIndex(QStringLiteral("C"), QString(), TrimBlanks(name.left(open)));
+        v.index = FindVariableIndex(Kind::S, v.streamName);
+        v.component = FindVariableIndex(Kind::C, QString(), TrimBlanks(name.left(open)));
     } else {
-        v.index = FindVariableIndex(kind, name);
+        v.index = FindVariableIndex(ParseKind(kind), name);
     }
     return v;
 }
@@ -118,7 +118,7 @@ Table2D<QString> BuildErrorsWarningsText(const QString& logPath, int& errorCode)
             if (TrimBlanks(results.At(r, 3)).left(1).toUpper() != QLatin1String("N"))
                 continue;
             const RowVariable v = variableOfRow(results.At(r, 0), results.At(r, 1));
-            const QString status = GetRecordMeasType(gTaskSolved, v.concentration ? QStringLiteral("C") : v.kind,
+            const QString status = GetRecordMeasType(gTaskSolved, v.concentration ? Kind::C : ParseKind(v.kind),
                                                      v.index, v.component);
             if (TrimBlanks(status).toUpper() != QLatin1String("NN"))
                 continue;

@@ -81,8 +81,9 @@ double GetResultValueForExport(const QString& valueKind, const QString& variable
 {
     if (valueKind == QLatin1String("M"))
         return value;
-    return isUndeterminedStatus(GetRecordMeasType(gTaskSolved, variableKind, index, component)) ? kMissingValue
-                                                                                               : value;
+    return isUndeterminedStatus(GetRecordMeasType(gTaskSolved, ParseKind(variableKind), index, component))
+               ? kMissingValue
+               : value;
 }
 
 }  // namespace voran

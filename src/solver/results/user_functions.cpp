@@ -127,7 +127,7 @@ bool EvaluateItems(const QString& filter, int item, int component)
                 continue;
             double value = kMissingValue;
             if (EvaluateFunction(fed.function, true, value) && !IsMissingValue(value))
-                SetMeasuredValue(fed.kind, fed.item, fed.component, value);
+                SetMeasuredValue(ParseKind(fed.kind), fed.item, fed.component, value);
         }
     } catch (const std::exception& e) {
         gUdeName.clear();
@@ -203,7 +203,7 @@ void EvaluateUdfAuxiliaries(const TaskModel& record)
         const FunctionVariable& first = variables.first();
         const VariableList* list = VariableListOfKind(record, ParseKind(first.Kind));
         if (list && first.Index < list->MeasuredValue.size())
-            SetMeasuredValue(first.Kind, first.Index, 0, list->MeasuredValue[first.Index]);
+            SetMeasuredValue(ParseKind(first.Kind), first.Index, 0, list->MeasuredValue[first.Index]);
     }
 }
 
@@ -254,13 +254,14 @@ bool EvaluatePostprocessingFunctions()
                 continue;
             for (const FunctionVariable& v : variables) {
                 if (v.Type.startsWith(QLatin1Char('N')) && IsNearZero(value)) {
-                    value = GetReconciledValue(v.Kind, v.Index);
+                    value = GetReconciledValue(ParseKind(v.Kind), v.Index);
                     if (IsNearZero(value))
                         value = 1.0;
                 }
-                SetMeasuredValue(v.Kind, v.Index, 0, value);
-                SetReconciledValue(v.Kind, v.Index, 0, value);
-                if (VariableList* list = GetUserVariableList(v.Kind); list && v.Index < list->CalculatedError.size())
+                SetMeasuredValue(ParseKind(v.Kind), v.Index, 0, value);
+                SetReconciledValue(ParseKind(v.Kind), v.Index, 0, value);
+                if (VariableList* list = GetUserVariableList(ParseKind(v.Kind));
+                    list && v.Index < list->CalculatedError.size())
                     list->CalculatedError[v.Index] = 0;
                 written.append({v.Kind, v.Index});
             }

@@ -149,7 +149,7 @@ void ApplyStockChanges()
         const QString name = ValueAt(t.Streams.Name, s);
         if (name.contains(marker, Qt::CaseInsensitive))
             continue;
-        const int companion = FindVariableIndex(QStringLiteral("M"), name + marker);
+        const int companion = FindVariableIndex(Kind::M, name + marker);
         if (!validStream(companion) || !validStream(s) || companion == s)
             continue;
         const int basis = t.FlowBasis[s];

@@ -93,7 +93,7 @@ int AddAuxiliaryVariable()
     ResizeModelArrays();
     const QString name = GetFreeNumberedName(QStringLiteral("V"), t.Auxiliaries.Name);
     SetNewItemName(Kind::V, name);
-    return FindVariableIndex(QStringLiteral("V"), name);
+    return FindVariableIndex(Kind::V, name);
 }
 
 void DeriveLegacyPropertyModels()

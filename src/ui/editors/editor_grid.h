@@ -8,6 +8,7 @@
 // grid_routines.h); Enter, Backspace and Delete move as the grid kind rules
 // say, also when no cell editor is open.
 
+#include "editing/editing.h"
 #include "ui/editors/grid_model.h"
 
 #include <QPointer>
@@ -32,8 +33,8 @@ public:
     StringTable* table() const { return model_->table(); }
 
     // The grid kind the key rules and checks follow (the old grid's tag).
-    QString kind() const { return kind_; }
-    void setKind(const QString& kind) { kind_ = kind.trimmed().toUpper(); }
+    GridKind kind() const { return kind_; }
+    void setKind(GridKind kind) { kind_ = kind; }
 
     // Replaces the columns; `fixed` are the columns of the left pane.
     void setColumns(const QList<GridColumn>& columns, const QList<int>& fixed = {});
@@ -130,7 +131,7 @@ private:
     GridModel* model_;
     QTableView* frozen_;
     PickButtonDelegate* delegate_;
-    QString kind_;
+    GridKind kind_ = GridKind::Other;
     QList<int> fixed_;
     int approxCount_ = 0;
     int firstEditColumn_ = 0;

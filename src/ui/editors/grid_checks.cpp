@@ -63,7 +63,7 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
     const int n = ColumnsOf(grid, table, columnCount);
     const int valueColumn = n - 2;
     const QStringList captions = GridColumnCaptions(grid);
-    const VariableRowItems items(grid ? grid->kind() : QString(), rowKindColumn);
+    const VariableRowItems items(grid ? grid->kind() : GridKind::Other, rowKindColumn);
     for (int from = 0;;) {
         const std::optional<VariableRowStop> stop = NextVariableRowStop(table, from, n, items, captions);
         if (!stop)
@@ -74,7 +74,7 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
             Beep();
             if (MsgBox(check.question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgAnswer::Yes) {
                 const VariableRowItem item = items.of(table, r);
-                table(r, valueColumn) = CStrNumber(GetMeasuredValue(item.kind, item.index));
+                table(r, valueColumn) = CStrNumber(GetMeasuredValue(ParseKind(item.kind), item.index));
                 if (grid)
                     grid->refreshRows();
                 return false;
@@ -91,7 +91,7 @@ bool IsGridDataOK(EditorGrid* grid, StringTable& table, int columnCount, int row
 
 void LockErrorCellByStatus(EditorGrid* grid, const StringTable& table, int columnCount)
 {
-    if (!grid || gGridRow < 0 || gGridRow > table.Upper1() || grid->kind() == QLatin1String("PUMP"))
+    if (!grid || gGridRow < 0 || gGridRow > table.Upper1() || grid->kind() == GridKind::Pump)
         return;
     const int n = ColumnsOf(grid, table, columnCount);
     if (gGridCol != n - 1)
@@ -110,17 +110,16 @@ void ReadGridVariableRow(const EditorGrid* grid, const StringTable& table, int r
     tolerance = v.tolerance;
 }
 
-void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringTable& table, const QString& kind,
+void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringTable& table, GridKind gridKind,
                            bool askWithName, int& itemToDelete, int& cancel)
 {
-    const QString k = kind.trimmed().toUpper();
+    const QString& k = GridKindCode(gridKind);
     int row = -1, column = -1;
     if (!GetGridCell(grid, row, column) || row > table.Upper1()) {
         ++cancel;
         Beep();
         return;
     }
-    const GridKind gridKind = ParseGridKind(k);
     if (RefusesRowDelete(gridKind)) {
         Beep();
         ++cancel;

@@ -7,26 +7,28 @@ namespace voran {
 namespace {
 
 // Kinds whose typed rows are items of a task list with a count.
-bool IsCountedKind(const QString& k)
+bool IsCountedKind(GridKind k)
 {
-    static const QStringList kinds {"R", "F", "S", "T", "P", "X", "EPS", "V", "C"};
+    static const QList<GridKind> kinds {GridKind::Reactions,   GridKind::Functions,   GridKind::Streams,
+                                        GridKind::Temperatures, GridKind::Pressures,  GridKind::Wetnesses,
+                                        GridKind::Roughnesses,  GridKind::Auxiliaries, GridKind::Components};
     return kinds.contains(k);
 }
 
 }  // namespace
 
-void PrepareGridRowItem(int row, StringTable& table, const QString& kind, bool& newItem)
+void PrepareGridRowItem(int row, StringTable& table, GridKind kind, bool& newItem)
 {
     newItem = false;
     if (row < 0)
         return;
-    const QString k = kind.trimmed().toUpper();
+    const QString& k = GridKindCode(kind);
     if (row <= table.Upper1() && table.IsCreated()) {
         if (!IsEmptyTable(table))
             return;
         // The row of the empty table is a new item only while the list has
         // none: a first name typed and erased again must not add a second one.
-        if (IsCountedKind(k) && GetVariableCount(k) > row)
+        if (IsCountedKind(kind) && GetVariableCount(ParseKind(k)) > row)
             return;
     }
     EnsureTableRow(table, row, table.IsCreated() ? table.Upper2() + 1 : 1);
@@ -35,7 +37,7 @@ void PrepareGridRowItem(int row, StringTable& table, const QString& kind, bool& 
         ResizeModelArrays();
 }
 
-void CreateItemForGridRow(EditorGrid* grid, StringTable& table, const QString& kind, bool refresh, bool& newItem)
+void CreateItemForGridRow(EditorGrid* grid, StringTable& table, GridKind kind, bool refresh, bool& newItem)
 {
     newItem = false;
     int row = -1, column = -1;
@@ -44,7 +46,7 @@ void CreateItemForGridRow(EditorGrid* grid, StringTable& table, const QString& k
     PrepareGridRowItem(row, table, kind, newItem);
     if (!newItem)
         return;
-    const QString k = kind.trimmed().toUpper();
+    const QString& k = GridKindCode(kind);
     const QString name = GetFreeItemName(ParseNameList(k));
     table(row, 0) = name;
     SetNewItemName(ParseKind(k), name);
@@ -59,16 +61,16 @@ void CreateItemForGridRow(EditorGrid* grid, StringTable& table, const QString& k
     gGridChanged = -1;
 }
 
-void CommitGridCell(EditorGrid* grid, StringTable& table, const QString& kind, bool& newItem, int itemIndex)
+void CommitGridCell(EditorGrid* grid, StringTable& table, GridKind kind, bool& newItem, int itemIndex)
 {
     newItem = false;
     if (!grid)
         return;
-    const QString k = kind.trimmed().toUpper();
+    const QString& k = GridKindCode(kind);
     if (gGridCol != 0)
-        CreateItemForGridRow(grid, table, k, false, newItem);
+        CreateItemForGridRow(grid, table, kind, false, newItem);
     else
-        PrepareGridRowItem(gGridRow, table, k, newItem);
+        PrepareGridRowItem(gGridRow, table, kind, newItem);
     if (gGridRow < 0 || gGridCol < 0)
         return;
     const QString text = grid->cellText();
@@ -83,16 +85,16 @@ void CommitGridCell(EditorGrid* grid, StringTable& table, const QString& kind, b
         if (newItem)
             SetNewItemName(ParseKind(k), text);
         else if (itemIndex >= 1)
-            SetVariableNameAlias(k, itemIndex, itemIndex, text);
+            SetVariableNameAlias(ParseKind(k), itemIndex, itemIndex, text);
         else
-            SetVariableNameAlias(k, gGridRow + 1, gGridRow + 1, text);
+            SetVariableNameAlias(ParseKind(k), gGridRow + 1, gGridRow + 1, text);
     }
     grid->refreshRows();
     if (!newItem)
         return;
     // A grid sized to its rows grows with them.
     if (grid->minimumHeight() == grid->maximumHeight())
-        ResizeGridToRows(grid, table, k);
+        ResizeGridToRows(grid, table, kind);
     grid->setApproxCount(table.Upper1() + 1);
     if (gGridCol != 0)
         grid->setCellSelection(int(text.size()), 0);

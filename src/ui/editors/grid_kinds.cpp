@@ -12,49 +12,48 @@ namespace voran {
 
 namespace {
 
-QString Upper(const QString& kind) { return kind.trimmed().toUpper(); }
-
-bool InKinds(const QString& k, const char* kinds)
-{
-    return QString::fromLatin1(kinds).split(u' ').contains(k);
-}
+using GridKinds = QList<GridKind>;
 
 // ---- Layouts ---------------------------------------------------------------
 
 struct LayoutRow {
-    const char* kinds;
+    GridKinds kinds;
     QList<int> widths;
     QList<int> fixed;
     int visibleRows;
 };
 
 const LayoutRow kLayouts[] = {
-    {"C", {1500, 2850}, {}, 8},
-    {"C2", {1000, 3000, 1000}, {}, 8},
-    {"R", {1000, 2000, 1000}, {0}, 8},
-    {"F", {1000, 2000, 700, 630, 700, 700, 700}, {}, 8},
-    {"S T P X EPS V", {2000, 800, 1500, 1500}, {}, 8},
-    {"RNODE NREAC", {1800}, {}, 8},
-    {"HNODE", {1570}, {}, 8},
-    {"NSTRM", {1500, 1515, 1515}, {0}, 8},
-    {"RATE", {1500, 2170, 900, 1300, 1300}, {0}, 1},
-    {"CONC", {1500, 2170, 900, 1300, 1300}, {0, 1}, 4},
-    {"PIPE PUMP", {1420, 1450, 1450, 1450, 1450}, {}, 1},
-    {"EXCH", {1200, 1200, 1200, 1200, 1200}, {0}, 2},
-    {"SRC", {}, {}, 10},
-    {"IMP", {1340, 600, 1135, 750, 2200, 950}, {0}, 12},
-    {"IMPC", {1340, 600, 1135, 750, 2200, 950}, {0}, 6},
-    {"MISS STOCK", {2200, 2200, 750, 700, 1200, 950}, {0, 1, 2}, 15},
-    {"ZERO", {2200, 2200, 750, 700, 1200, 950}, {0, 1, 2}, 8},
-    {"IMPROP", {2200, 2200, 750, 700, 1200, 950}, {0, 1, 2, 3}, 8},
-    {"HTAB", {800, 2200, 800, 700, 1200, 750, 500, 750}, {0, 1, 2, 3, 4}, 15},
+    {{GridKind::Components}, {1500, 2850}, {}, 8},
+    {{GridKind::SecondGrid}, {1000, 3000, 1000}, {}, 8},
+    {{GridKind::Reactions}, {1000, 2000, 1000}, {0}, 8},
+    {{GridKind::Functions}, {1000, 2000, 700, 630, 700, 700, 700}, {}, 8},
+    {{GridKind::Streams, GridKind::Temperatures, GridKind::Pressures, GridKind::Wetnesses, GridKind::Roughnesses,
+      GridKind::Auxiliaries},
+     {2000, 800, 1500, 1500},
+     {},
+     8},
+    {{GridKind::ReactionNodes, GridKind::NodeReactions}, {1800}, {}, 8},
+    {{GridKind::HeatNodes}, {1570}, {}, 8},
+    {{GridKind::NodeStreams}, {1500, 1515, 1515}, {0}, 8},
+    {{GridKind::Rates}, {1500, 2170, 900, 1300, 1300}, {0}, 1},
+    {{GridKind::Concentrations}, {1500, 2170, 900, 1300, 1300}, {0, 1}, 4},
+    {{GridKind::Pipe, GridKind::Pump}, {1420, 1450, 1450, 1450, 1450}, {}, 1},
+    {{GridKind::Terminals}, {1200, 1200, 1200, 1200, 1200}, {0}, 2},
+    {{GridKind::Sources}, {}, {}, 10},
+    {{GridKind::ImportRates}, {1340, 600, 1135, 750, 2200, 950}, {0}, 12},
+    {{GridKind::ImportConcentrations}, {1340, 600, 1135, 750, 2200, 950}, {0}, 6},
+    {{GridKind::Missing, GridKind::Stocks}, {2200, 2200, 750, 700, 1200, 950}, {0, 1, 2}, 15},
+    {{GridKind::Zeros}, {2200, 2200, 750, 700, 1200, 950}, {0, 1, 2}, 8},
+    {{GridKind::Improper}, {2200, 2200, 750, 700, 1200, 950}, {0, 1, 2, 3}, 8},
+    {{GridKind::HistoryTable}, {800, 2200, 800, 700, 1200, 750, 500, 750}, {0, 1, 2, 3, 4}, 15},
 };
-const LayoutRow kOtherLayout = {"", {1000, 6950}, {0}, 8};
+const LayoutRow kOtherLayout = {{}, {1000, 6950}, {0}, 8};
 
-const LayoutRow& LayoutOf(const QString& k)
+const LayoutRow& LayoutOf(GridKind k)
 {
     for (const LayoutRow& r : kLayouts)
-        if (InKinds(k, r.kinds))
+        if (r.kinds.contains(k))
             return r;
     return kOtherLayout;
 }
@@ -65,32 +64,37 @@ const LayoutRow& LayoutOf(const QString& k)
 constexpr int kListed = 8;
 
 struct KeyRow {
-    const char* kinds;
+    GridKinds kinds;
     std::array<const char*, kListed> columns;  // field code, "+" appended for the text check
     const char* further;
 };
 
 const KeyRow kKeyRows[] = {
-    {"N S E", {"N", "T", "", "", "", "", "", ""}, ""},
-    {"ZRATE", {"N", "T", "TPZ", "V+", "E+", "", "", ""}, ""},
-    {"CONC RATE", {"N", "T", "TP", "V+", "E+", "", "", ""}, ""},
-    {"PIPE", {"V+", "V+", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER"}, "ENTER"},
-    {"PUMP", {"I", "V+", "V+", "V+", "V+", "V+", "V+", "V+"}, "V+"},
-    {"EXCH", {"ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER"}, "ENTER"},
-    {"C", {"CN", "T", "", "", "", "", "", ""}, ""},
-    {"R", {"N", "T", "V+", "V+", "V+", "V+", "V+", "V+"}, "V+"},
-    {"R2", {"REFUSE", "V+", "REFUSE", "REFUSE", "REFUSE", "REFUSE", "REFUSE", "REFUSE"}, "REFUSE"},
-    {"F", {"N", "T", "F123", "V", "V", "V", "V", "V"}, "V"},
-    {"T P X EPS V", {"N", "T", "TP", "V+", "E+", "", "", ""}, ""},
-    {"SRC", {"N", "", "", "", "", "", "", ""}, ""},
-    {"MISS STOCK", {"", "", "", "TP", "V+", "E+", "", ""}, ""},
-    {"HTAB", {"", "", "", "", "", "TP", "", ""}, ""},
-    {"IMP IMPC", {"", "TP", "V+", "E+", "", "", "", "V+"}, ""},
+    {{GridKind::Nodes, GridKind::Streams, GridKind::Exchangers}, {"N", "T", "", "", "", "", "", ""}, ""},
+    {{GridKind::ZeroRates}, {"N", "T", "TPZ", "V+", "E+", "", "", ""}, ""},
+    {{GridKind::Concentrations, GridKind::Rates}, {"N", "T", "TP", "V+", "E+", "", "", ""}, ""},
+    {{GridKind::Pipe}, {"V+", "V+", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER"}, "ENTER"},
+    {{GridKind::Pump}, {"I", "V+", "V+", "V+", "V+", "V+", "V+", "V+"}, "V+"},
+    {{GridKind::Terminals},
+     {"ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER", "ENTER"},
+     "ENTER"},
+    {{GridKind::Components}, {"CN", "T", "", "", "", "", "", ""}, ""},
+    {{GridKind::Reactions}, {"N", "T", "V+", "V+", "V+", "V+", "V+", "V+"}, "V+"},
+    {{GridKind::SecondValues},
+     {"REFUSE", "V+", "REFUSE", "REFUSE", "REFUSE", "REFUSE", "REFUSE", "REFUSE"},
+     "REFUSE"},
+    {{GridKind::Functions}, {"N", "T", "F123", "V", "V", "V", "V", "V"}, "V"},
+    {{GridKind::Temperatures, GridKind::Pressures, GridKind::Wetnesses, GridKind::Roughnesses, GridKind::Auxiliaries},
+     {"N", "T", "TP", "V+", "E+", "", "", ""}, ""},
+    {{GridKind::Sources}, {"N", "", "", "", "", "", "", ""}, ""},
+    {{GridKind::Missing, GridKind::Stocks}, {"", "", "", "TP", "V+", "E+", "", ""}, ""},
+    {{GridKind::HistoryTable}, {"", "", "", "", "", "TP", "", ""}, ""},
+    {{GridKind::ImportRates, GridKind::ImportConcentrations}, {"", "TP", "V+", "E+", "", "", "", "V+"}, ""},
 };
 
 // Checks: "" none, "#" number, "%" tolerance, else the name kind of the length limit.
 struct CheckRow {
-    const char* kinds;
+    GridKinds kinds;
     std::array<const char*, kListed> columns;
     const char* further;
 };
@@ -98,28 +102,29 @@ struct CheckRow {
 // Length limits as name kinds of GetNameMaxLength: N 16, LN 40, TP 1, 3 3,
 // C 10, T 18, 90 90.
 const CheckRow kCheckRows[] = {
-    {"N S E", {"N", "LN", "", "", "", "", "", ""}, ""},
-    {"ZRATE", {"", "LN", "", "#", "%", "", "", ""}, ""},
-    {"CONC RATE", {"", "LN", "TP", "#", "%", "", "", ""}, ""},
-    {"PIPE", {"#", "#", "", "", "", "", "", ""}, ""},
-    {"PUMP", {"3", "#", "#", "#", "#", "#", "#", "#"}, "#"},
-    {"EXCH", {"", "", "", "", "", "", "", ""}, ""},
-    {"C", {"C", "LN", "LN", "LN", "LN", "LN", "LN", "LN"}, "LN"},
-    {"R", {"C", "LN", "#", "#", "#", "#", "#", "#"}, "#"},
-    {"R2", {"", "#", "", "", "", "", "", ""}, ""},
-    {"F", {"C", "LN", "TP", "#", "#", "#", "#", ""}, ""},
-    {"T P X EPS V", {"T", "LN", "TP", "#", "%", "", "", ""}, ""},
-    {"SRC", {"C", "90", "90", "90", "90", "90", "90", "90"}, "90"},
-    {"MISS STOCK", {"", "", "", "TP", "#", "%", "", ""}, ""},
-    {"HTAB", {"", "", "", "", "", "TP", "", ""}, ""},
-    {"IMP IMPC", {"", "TP", "#", "%", "", "", "", "#"}, ""},
+    {{GridKind::Nodes, GridKind::Streams, GridKind::Exchangers}, {"N", "LN", "", "", "", "", "", ""}, ""},
+    {{GridKind::ZeroRates}, {"", "LN", "", "#", "%", "", "", ""}, ""},
+    {{GridKind::Concentrations, GridKind::Rates}, {"", "LN", "TP", "#", "%", "", "", ""}, ""},
+    {{GridKind::Pipe}, {"#", "#", "", "", "", "", "", ""}, ""},
+    {{GridKind::Pump}, {"3", "#", "#", "#", "#", "#", "#", "#"}, "#"},
+    {{GridKind::Terminals}, {"", "", "", "", "", "", "", ""}, ""},
+    {{GridKind::Components}, {"C", "LN", "LN", "LN", "LN", "LN", "LN", "LN"}, "LN"},
+    {{GridKind::Reactions}, {"C", "LN", "#", "#", "#", "#", "#", "#"}, "#"},
+    {{GridKind::SecondValues}, {"", "#", "", "", "", "", "", ""}, ""},
+    {{GridKind::Functions}, {"C", "LN", "TP", "#", "#", "#", "#", ""}, ""},
+    {{GridKind::Temperatures, GridKind::Pressures, GridKind::Wetnesses, GridKind::Roughnesses, GridKind::Auxiliaries},
+     {"T", "LN", "TP", "#", "%", "", "", ""}, ""},
+    {{GridKind::Sources}, {"C", "90", "90", "90", "90", "90", "90", "90"}, "90"},
+    {{GridKind::Missing, GridKind::Stocks}, {"", "", "", "TP", "#", "%", "", ""}, ""},
+    {{GridKind::HistoryTable}, {"", "", "", "", "", "TP", "", ""}, ""},
+    {{GridKind::ImportRates, GridKind::ImportConcentrations}, {"", "TP", "#", "%", "", "", "", "#"}, ""},
 };
 
 template <class Row>
-const Row* RowOf(const Row* rows, size_t n, const QString& k)
+const Row* RowOf(const Row* rows, size_t n, GridKind k)
 {
     for (size_t i = 0; i < n; ++i)
-        if (InKinds(k, rows[i].kinds))
+        if (rows[i].kinds.contains(k))
             return &rows[i];
     return nullptr;
 }
@@ -152,13 +157,12 @@ bool NumberTextPasses(const QString& field, const QString& text)
 
 }  // namespace
 
-GridLayout GridLayoutFor(const QString& kind, int columns)
+GridLayout GridLayoutFor(GridKind kind, int columns)
 {
-    const QString k = Upper(kind);
-    const LayoutRow& row = LayoutOf(k);
+    const LayoutRow& row = LayoutOf(kind);
     GridLayout layout;
     layout.widths = row.widths;
-    if (k == QLatin1String("R"))
+    if (kind == GridKind::Reactions)
         for (int c = 0; c < gTask.Components.Count; ++c)
             layout.widths.append(800);
     layout.fixed = row.fixed;
@@ -168,14 +172,14 @@ GridLayout GridLayoutFor(const QString& kind, int columns)
     return layout;
 }
 
-int GetGridVisibleRows(const QString& kind)
+int GetGridVisibleRows(GridKind kind)
 {
-    return LayoutOf(Upper(kind)).visibleRows;
+    return LayoutOf(kind).visibleRows;
 }
 
-GridKeyRule GridKeyRuleFor(const QString& kind, int column)
+GridKeyRule GridKeyRuleFor(GridKind kind, int column)
 {
-    const KeyRow* row = RowOf(kKeyRows, std::size(kKeyRows), Upper(kind));
+    const KeyRow* row = RowOf(kKeyRows, std::size(kKeyRows), kind);
     if (!row)
         return {QStringLiteral("?"), false};
     QString code = CellOf(*row, column);
@@ -185,9 +189,9 @@ GridKeyRule GridKeyRuleFor(const QString& kind, int column)
     return {code, check};
 }
 
-GridCheckRule GridCheckRuleFor(const QString& kind, int column)
+GridCheckRule GridCheckRuleFor(GridKind kind, int column)
 {
-    const CheckRow* row = RowOf(kCheckRows, std::size(kCheckRows), Upper(kind));
+    const CheckRow* row = RowOf(kCheckRows, std::size(kCheckRows), kind);
     if (!row)
         return {GridTextCheck::Unknown, QString()};
     const QString code = CellOf(*row, column);
@@ -200,25 +204,25 @@ GridCheckRule GridCheckRuleFor(const QString& kind, int column)
     return {GridTextCheck::Length, code};
 }
 
-int GridColumnMaxLength(const QString& kind, int column)
+int GridColumnMaxLength(GridKind kind, int column)
 {
     const GridCheckRule rule = GridCheckRuleFor(kind, column);
     return rule.check == GridTextCheck::Length ? GetNameMaxLength(rule.lengthKind) : 0;
 }
 
-QStringList GridKeyKinds()
+QList<GridKind> GridKeyKinds()
 {
-    QStringList kinds;
+    QList<GridKind> kinds;
     for (const KeyRow& r : kKeyRows)
-        kinds += QString::fromLatin1(r.kinds).split(u' ');
+        kinds += r.kinds;
     return kinds;
 }
 
-QStringList GridLayoutKinds()
+QList<GridKind> GridLayoutKinds()
 {
-    QStringList kinds;
+    QList<GridKind> kinds;
     for (const LayoutRow& r : kLayouts)
-        kinds += QString::fromLatin1(r.kinds).split(u' ');
+        kinds += r.kinds;
     return kinds;
 }
 
@@ -253,7 +257,7 @@ CellEdit TypeIntoCell(const CellEdit& cell, int keyCode)
     return out;
 }
 
-int FilterGridKey(const QString& kind, int column, int keyCode, const CellEdit& cell)
+int FilterGridKey(GridKind kind, int column, int keyCode, const CellEdit& cell)
 {
     const GridKeyRule rule = GridKeyRuleFor(kind, column);
     const QString& f = rule.field;
@@ -286,8 +290,7 @@ int FilterGridKey(const QString& kind, int column, int keyCode, const CellEdit& 
     return NumberTextPasses(f, TypeIntoCell(cell, key).text) ? key : 0;
 }
 
-QString ValidateGridCellText(const QString& kind, int column, int& keyCode, QString& savedText,
-                             const QString& cellText)
+QString ValidateGridCellText(GridKind kind, int column, int& keyCode, QString& savedText, const QString& cellText)
 {
     const GridCheckRule rule = GridCheckRuleFor(kind, column);
     if (rule.check == GridTextCheck::Unknown) {

@@ -5,9 +5,11 @@
 // routines (grid_routines.h) and the cell editor's key filter read these
 // tables; nothing here knows a widget, so the rules test without windows.
 //
-// Kind codes are compared after trimming and upper-casing. Key codes are
+// A grid's kind is read from its code once (ParseGridKind). Key codes are
 // character codes: 8 Backspace, 13 Enter, 27 Esc; 39 Right, 40 Down and 46
 // Delete are the key codes of those keys.
+
+#include "editing/editing.h"
 
 #include <QList>
 #include <QString>
@@ -29,10 +31,10 @@ struct GridLayout {
 };
 // The layout of a kind for a grid of `columns` columns (kind R uses the
 // task's component count for its component columns).
-GridLayout GridLayoutFor(const QString& kind, int columns);
+GridLayout GridLayoutFor(GridKind kind, int columns);
 // Rows shown before the grid scrolls: CONC 4; RATE, PIPE, PUMP 1; EXCH 2;
 // MISS, STOCK, HTAB 15; SRC 10; IMP 12; IMPC 6; any other 8.
-int GetGridVisibleRows(const QString& kind);
+int GetGridVisibleRows(GridKind kind);
 
 // What a column lets the user type.
 struct GridKeyRule {
@@ -46,7 +48,7 @@ struct GridKeyRule {
     bool checkText = false;
     bool operator==(const GridKeyRule&) const = default;
 };
-GridKeyRule GridKeyRuleFor(const QString& kind, int column);
+GridKeyRule GridKeyRuleFor(GridKind kind, int column);
 
 // What the text of a column must satisfy while it is typed.
 enum class GridTextCheck { None, Length, Number, Tolerance, Unknown };
@@ -55,14 +57,14 @@ struct GridCheckRule {
     QString lengthKind;  // for Length: the name kind whose GetNameMaxLength is the limit
     bool operator==(const GridCheckRule&) const = default;
 };
-GridCheckRule GridCheckRuleFor(const QString& kind, int column);
+GridCheckRule GridCheckRuleFor(GridKind kind, int column);
 // The length limit of a column (0 when it has none).
-int GridColumnMaxLength(const QString& kind, int column);
+int GridColumnMaxLength(GridKind kind, int column);
 
 // Every kind the key and check tables name, and every kind with a layout of
 // its own (for the tests and the tools that list them).
-QStringList GridKeyKinds();
-QStringList GridLayoutKinds();
+QList<GridKind> GridKeyKinds();
+QList<GridKind> GridLayoutKinds();
 
 // The cell text and caret as a key finds them.
 struct CellEdit {
@@ -79,15 +81,14 @@ CellEdit TypeIntoCell(const CellEdit& cell, int keyCode);
 // capital, "." for ",", "'" for a double quote) or 0 when the key is refused.
 // A refusal sounds the signal once. For the columns that check the text so
 // far, the text the key would make is tested too.
-int FilterGridKey(const QString& kind, int column, int keyCode, const CellEdit& cell);
+int FilterGridKey(GridKind kind, int column, int keyCode, const CellEdit& cell);
 
 // The check of the text a key made (cellText) by kind and column. Returns the
 // text the cell keeps: cellText when it passes; savedText, with keyCode 0,
 // when the check refused it; a text longer than the column's limit is cut to
 // the limit, which becomes savedText too. A refusal sounds the signal once;
 // an unknown kind sounds it and checks nothing.
-QString ValidateGridCellText(const QString& kind, int column, int& keyCode, QString& savedText,
-                             const QString& cellText);
+QString ValidateGridCellText(GridKind kind, int column, int& keyCode, QString& savedText, const QString& cellText);
 
 // Where Enter, Backspace and Delete move the current cell.
 struct GridKeyMove {

@@ -16,14 +16,13 @@ namespace voran {
 
 // ---- Layout ----------------------------------------------------------------
 
-void DescGridColumns(EditorGrid* grid, const StringTable& table, const QString& kind, int columnCount)
+void DescGridColumns(EditorGrid* grid, const StringTable& table, GridKind kind, int columnCount)
 {
     if (!grid)
         return;
-    const QString k = kind.trimmed().toUpper();
     const int n = columnCount > 0 ? columnCount : table.Upper2() + 1;
-    grid->setKind(k);
-    const GridLayout layout = GridLayoutFor(k, n);
+    grid->setKind(kind);
+    const GridLayout layout = GridLayoutFor(kind, n);
     LayOutGridColumns(grid, n, layout.widths, layout.fixed);
     grid->gridModel()->setAllLocked(false);
     grid->setEnabled(true);
@@ -219,7 +218,7 @@ void ResizeGridForHeight(EditorGrid* grid, int height)
     grid->refreshRows();
 }
 
-void ResizeGridToRows(EditorGrid* grid, const StringTable& table, const QString& kind)
+void ResizeGridToRows(EditorGrid* grid, const StringTable& table, GridKind kind)
 {
     if (!grid)
         return;

@@ -9,8 +9,9 @@
 // - A table is a StringTable indexed (row, column) from 0; row r of the table
 //   is the grid row with bookmark r. The empty table is one row whose first
 //   cell is empty (string_table.h).
-// - The grid kind is an upper-case code (grid_kinds.h lists the kinds); the
-//   grid keeps it (EditorGrid::kind), DescGridColumns sets it.
+// - The grid kind is a GridKind read once from its code (grid_kinds.h has
+//   the rules of each); the grid keeps it (EditorGrid::kind), DescGridColumns
+//   sets it.
 // - Variable grids end with the columns type, value and maximum error: with
 //   n columns (the caller's count, else the grid's), column n - 3 is the type,
 //   n - 2 the value, n - 1 the maximum error, n - 4 the description and 0 the
@@ -45,7 +46,7 @@ namespace voran {
 // columns start unlocked, without button and caption (each editor sets its
 // captions). Typing is allowed in unlocked cells; there is no new-row line
 // and rows are not deleted through the grid.
-void DescGridColumns(EditorGrid* grid, const StringTable& table, const QString& kind, int columnCount = 0);
+void DescGridColumns(EditorGrid* grid, const StringTable& table, GridKind kind, int columnCount = 0);
 // Replaces the grid's columns: widths in twips (cut or padded with 0 to the
 // column count; a single width serves every column), fixed columns (entries
 // outside the columns are ignored) form the left pane.
@@ -106,7 +107,7 @@ void ResizeGridForHeight(EditorGrid* grid, int height);
 // Sizes the grid to the table's rows, at most GetGridVisibleRows(kind); one
 // row higher when the columns stick out (a horizontal scroll bar) and the
 // table is not empty, one lower when nothing sticks out and it is empty.
-void ResizeGridToRows(EditorGrid* grid, const StringTable& table, const QString& kind);
+void ResizeGridToRows(EditorGrid* grid, const StringTable& table, GridKind kind);
 // Places a control (a combo box) over the current row's cell of the column.
 void PlaceControlOverGridCell(EditorGrid* grid, QWidget* control, int column);
 // Places the combo over the cell, selects the entry equal to the cell's text
@@ -130,14 +131,14 @@ void HandleGridKeyDown(EditorGrid* grid, const StringTable& table, int firstColu
 // column it gets a free numbered name and its blank cells the column
 // defaults. itemIndex is the item's index in its task list when the caller
 // knows it (below 1: row + 1).
-void CommitGridCell(EditorGrid* grid, StringTable& table, const QString& kind, bool& newItem, int itemIndex);
+void CommitGridCell(EditorGrid* grid, StringTable& table, GridKind kind, bool& newItem, int itemIndex);
 // newItem when the row lies beyond the table (the table grows to hold it) or
 // the table is the empty table; the kind's item count then grows by one.
-void PrepareGridRowItem(int row, StringTable& table, const QString& kind, bool& newItem);
+void PrepareGridRowItem(int row, StringTable& table, GridKind kind, bool& newItem);
 // For the current row: PrepareGridRowItem; a new item gets a free numbered
 // name of the kind (also the name column's default) and every blank cell of
 // the row its column's default; with refresh the grid rereads its rows.
-void CreateItemForGridRow(EditorGrid* grid, StringTable& table, const QString& kind, bool refresh, bool& newItem);
+void CreateItemForGridRow(EditorGrid* grid, StringTable& table, GridKind kind, bool refresh, bool& newItem);
 
 // ---- Checks before OK ------------------------------------------------------
 
@@ -173,7 +174,7 @@ void ReadGridVariableRow(const EditorGrid* grid, const StringTable& table, int r
 // askWithName the question names the item, otherwise a table of more than one
 // row is deleted without a question. Yes sets itemToDelete; every refusal adds
 // 1 to cancel. The caller deletes the item.
-void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringTable& table, const QString& kind,
+void ConfirmGridItemDelete(const QString& title, EditorGrid* grid, const StringTable& table, GridKind kind,
                            bool askWithName, int& itemToDelete, int& cancel);
 
 }  // namespace voran

@@ -56,8 +56,8 @@ QString VariableRowStatusText(const StringTable& table, int row)
     const int index = table(row, kIndexColumn).toInt();
     const int component = table(row, kComponentColumn).toInt();
     const int item = component != 0 ? 0 : index;
-    const QString name = GetVariableName(kind, item, component);
-    const QString text = GetVariableText(kind, item, component);
+    const QString name = GetVariableName(ParseKind(kind), item, component);
+    const QString text = GetVariableText(ParseKind(kind), item, component);
     const QString unit = GetVariableUnit(ParseKind(kind), item);
     QString status = u' ' + name;
     if (!text.isEmpty())

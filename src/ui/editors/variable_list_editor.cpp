@@ -30,13 +30,13 @@ namespace {
 QString T(int n) { return GetText(n); }
 
 // Text of the delete question by kind, followed by the name and "' ?".
-int DeleteQuestionText(const QString& kind)
+int DeleteQuestionText(Kind kind)
 {
-    static const std::pair<const char*, int> texts[] = {
-        {"S", 345}, {"T", 582}, {"P", 860}, {"X", 871}, {"EPS", 863}, {"V", 1100},
+    static const std::pair<Kind, int> texts[] = {
+        {Kind::S, 345}, {Kind::T, 582}, {Kind::P, 860}, {Kind::X, 871}, {Kind::EPS, 863}, {Kind::V, 1100},
     };
-    for (const auto& [code, number] : texts)
-        if (kind == QLatin1String(code))
+    for (const auto& [k, number] : texts)
+        if (kind == k)
             return number;
     return 1106;
 }
@@ -58,7 +58,7 @@ QLabel* Label(QWidget* parent, const char* name)
 
 }  // namespace
 
-frmList::frmList(QWidget* parent) : EditorDialog(parent), rows_(QString(), gGridData)
+frmList::frmList(QWidget* parent) : EditorDialog(parent), rows_(Kind::None, gGridData)
 {
     setObjectName(QStringLiteral("frmList"));
     auto* fraList = new QWidget(this);
@@ -144,11 +144,12 @@ frmList::frmList(QWidget* parent) : EditorDialog(parent), rows_(QString(), gGrid
 
 void frmList::fillEditor()
 {
-    kind_ = gEdit.GridKind.trimmed().toUpper();
+    const QString code = gEdit.GridKind.trimmed().toUpper();
+    kind_ = ParseKind(code);
     rows_ = VariableListRows(kind_, gGridData);
     rows_.provideRows();
     grdVar_->setTable(&gGridData);
-    DescGridColumns(grdVar_, gGridData, kind_, kListColumns);
+    DescGridColumns(grdVar_, gGridData, ParseGridKind(code), kListColumns);
     grdVar_->setColumnButton(kListType, true);
     grdVar_->setColumnButton(kListEquation, true);
     grdVar_->setColumnDefault(kListType, QStringLiteral("F"));
@@ -179,7 +180,7 @@ void frmList::applyEditability()
     const bool viewOnly = gGuiMode == GuiModeViewOnly;
     const bool variant = gGuiMode == GuiModeVariant;
     cmdInfo_->setEnabled(!viewOnly && !variant);
-    const bool adds = !viewOnly && !variant && kind_ != QLatin1String("S");
+    const bool adds = !viewOnly && !variant && kind_ != Kind::S;
     const bool hiding = rows_.anyHidden();
     cmdAdd_->setEnabled(adds && !hiding);
     cmdDelete_->setEnabled(adds && !hiding);
@@ -198,7 +199,7 @@ void frmList::describeForm()
 {
     setWindowTitle(GetFormCaption(false, true));
     QString kindCaption;
-    lblVar_->setText(GetListEditorCaption(ParseKind(kind_), kindCaption));
+    lblVar_->setText(GetListEditorCaption(kind_, kindCaption));
     setTitleText(kindCaption.isEmpty() ? lblVar_->text() : kindCaption);
     setWindowTitle(GetFormCaption(false, true));
     lblType_->setText(T(121) + QLatin1Char(':'));
@@ -213,9 +214,9 @@ void frmList::describeForm()
     const int captions[] = {781, 124, 121, 1626, 998, 2088};
     for (int c = 0; c < kListColumns; ++c)
         grdVar_->setColumnCaption(c, T(captions[c]));
-    grdVar_->setColumnCaption(kListValue, kind_ == QLatin1String("V")
+    grdVar_->setColumnCaption(kListValue, kind_ == Kind::V
                                               ? T(1626) + QStringLiteral(" [base SI]")
-                                              : T(1626) + GetKindUnit(kind_, true));
+                                              : T(1626) + GetKindUnit(KindCode(kind_), true));
     okButton()->setToolTip(T(22));
     cancelButton()->setToolTip(T(23));
     cmdExcel_->setText(T(1301));
@@ -319,7 +320,7 @@ void frmList::commitCell(EditorGrid& grid)
     const int row = gGridRow;
     const int index = row >= 0 && row < rows_.positions().size() ? rows_.positions().at(row) : 0;
     bool newItem = false;
-    CommitGridCell(&grid, gGridData, kind_, newItem, index);
+    CommitGridCell(&grid, gGridData, grid.kind(), newItem, index);
     if (newItem) {
         // The first variable typed into the empty list.
         rows_.adoptTypedRow(row, GetVariableCount(kind_));
@@ -427,9 +428,9 @@ void frmList::cmdDelete_Click()
     const int position = rows_.positions().at(row);
     const QString name = gGridData.At(row, kListName).trimmed();
     QString message, firstRow;
-    if (!ConfirmNotUsed(kind_, position, message, firstRow, true)) {
+    if (!ConfirmNotUsed(KindCode(kind_), position, message, firstRow, true)) {
         if (message.isEmpty())
-            ShowUsedInMessage(kind_, name, QString());
+            ShowUsedInMessage(KindCode(kind_), name, QString());
         return;
     }
     if (MsgBox(T(DeleteQuestionText(kind_)) + name + QStringLiteral("' ?"), MsgButtons::YesNo, MsgIcon::Question,
@@ -452,7 +453,7 @@ void frmList::cmdFind_Click()
         return;
     }
     QString chosen;
-    if (!AskPicker(kind_, gGridData.At(std::max(row, 0), kListName), chosen))
+    if (!AskPicker(KindCode(kind_), gGridData.At(std::max(row, 0), kListName), chosen))
         return;
     const int index = FindVariableIndex(kind_, chosen);
     if (index <= 0)
@@ -478,7 +479,7 @@ void frmList::cmdInfo_Click()
         Beep();
         return;
     }
-    ShowItemUsers(kind_, rows_.positions().at(row));
+    ShowItemUsers(KindCode(kind_), rows_.positions().at(row));
 }
 
 void frmList::cmdExcel_Click()
@@ -508,7 +509,7 @@ void frmList::grdVar_ButtonClick(int row, int column)
             gCancelled = true;
             return;
         }
-        const QString kind = ParseKind(kind_) == Kind::V ? QStringLiteral("UF3") : KindCode(Kind::UF);
+        const QString kind = kind_ == Kind::V ? QStringLiteral("UF3") : KindCode(Kind::UF);
         if (!AskPicker(kind, gGridData.At(row, kListEquation), chosen))
             return;
     } else {

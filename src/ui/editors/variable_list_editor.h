@@ -64,7 +64,7 @@ private:
     bool isPostPossible(const QString& name) const;
 
     VariableListRows rows_;
-    QString kind_;
+    Kind kind_ = Kind::None;
     bool changedAtOk_ = false;
     QSize preferredSize_;
     QLabel* lblVar_;

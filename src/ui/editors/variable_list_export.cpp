@@ -26,9 +26,9 @@ StringTable FromRows(const QList<QStringList>& rows, int columns)
 
 }  // namespace
 
-QString ExportVariableList(const QString& kind, const StringTable& rows, const QString& title,
-                           const QStringList& captions)
+QString ExportVariableList(Kind listKind, const StringTable& rows, const QString& title, const QStringList& captions)
 {
+    const QString& kind = KindCode(listKind);
     const QString text = QStringLiteral("@");
     QList<QStringList> items;
     for (int r = 0; r < ItemRowCount(rows); ++r)
@@ -53,7 +53,7 @@ QString ExportVariableList(const QString& kind, const StringTable& rows, const Q
             list(r, c) = sorted.At(r, c);
         if (list(r, kListMaxError).trimmed().endsWith(QLatin1Char('%')))
             list(r, kListMaxError) = QLatin1Char('\'') + list(r, kListMaxError);
-        list(r, 6) = GetListUnitCaption(ParseKind(kind), FindVariableIndex(kind, sorted.At(r, kListName)));
+        list(r, 6) = GetListUnitCaption(listKind, FindVariableIndex(listKind, sorted.At(r, kListName)));
     }
     ExcelSheet variables;
     variables.name = GetKindCaption(ParseKind(kind), true, 0);

@@ -13,7 +13,6 @@ namespace voran {
 // `rows` is the editor's full table (six columns), `title` the list's
 // caption and `captions` the captions of the grid's six columns. Returns the
 // path written, empty when nothing was written.
-QString ExportVariableList(const QString& kind, const StringTable& rows, const QString& title,
-                           const QStringList& captions);
+QString ExportVariableList(Kind kind, const StringTable& rows, const QString& title, const QStringList& captions);
 
 }  // namespace voran

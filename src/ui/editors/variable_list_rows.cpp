@@ -12,37 +12,37 @@ namespace voran {
 
 namespace {
 
-VariableList* ListOfKind(const QString& kind)
+VariableList* ListOfKind(Kind kind)
 {
     return GetUserVariableList(kind);
 }
 
-int PreprocessingOf(const QString& kind, int i)
+int PreprocessingOf(Kind kind, int i)
 {
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         return ValueAt(t.FlowPreproc, i).Equation;
-    const QList<int>* list = kind == QLatin1String("T")     ? &t.TemperaturePreproc
-                             : kind == QLatin1String("P")   ? &t.PressurePreproc
-                             : kind == QLatin1String("X")   ? &t.WetnessPreproc
-                             : ParseKind(kind) == Kind::EPS ? &t.RoughnessPreproc
-                                                            : &t.AuxiliaryPreproc;
+    const QList<int>* list = kind == Kind::T     ? &t.TemperaturePreproc
+                             : kind == Kind::P   ? &t.PressurePreproc
+                             : kind == Kind::X   ? &t.WetnessPreproc
+                             : kind == Kind::EPS ? &t.RoughnessPreproc
+                                                 : &t.AuxiliaryPreproc;
     return ValueAt(*list, i);
 }
 
-void SetPreprocessing(const QString& kind, int i, int equation)
+void SetPreprocessing(Kind kind, int i, int equation)
 {
     TaskModel& t = gTask;
-    if (kind == QLatin1String("S")) {
+    if (kind == Kind::S) {
         if (i >= 0 && i < t.FlowPreproc.size())
             t.FlowPreproc[i].Equation = equation;
         return;
     }
-    QList<int>* list = kind == QLatin1String("T")     ? &t.TemperaturePreproc
-                       : kind == QLatin1String("P")   ? &t.PressurePreproc
-                       : kind == QLatin1String("X")   ? &t.WetnessPreproc
-                       : ParseKind(kind) == Kind::EPS ? &t.RoughnessPreproc
-                                                      : &t.AuxiliaryPreproc;
+    QList<int>* list = kind == Kind::T     ? &t.TemperaturePreproc
+                       : kind == Kind::P   ? &t.PressurePreproc
+                       : kind == Kind::X   ? &t.WetnessPreproc
+                       : kind == Kind::EPS ? &t.RoughnessPreproc
+                                           : &t.AuxiliaryPreproc;
     if (i >= 0 && i < list->size())
         (*list)[i] = equation;
 }
@@ -61,8 +61,8 @@ void CopyRow(const StringTable& from, int fromRow, StringTable& to, int toRow)
 
 }  // namespace
 
-VariableListRows::VariableListRows(const QString& kind, StringTable& shown)
-    : kind_(kind.trimmed().toUpper()), shown_(&shown)
+VariableListRows::VariableListRows(Kind kind, StringTable& shown)
+    : kind_(kind), shown_(&shown)
 {
 }
 
@@ -197,18 +197,18 @@ int VariableListRows::fullRowOfName(const QString& name) const
 
 int VariableListRows::addRow()
 {
-    if (kind_ == QLatin1String("S") || !ListOfKind(kind_) || WouldExceedItemLimit(ParseKind(kind_.trimmed().toUpper()), 1))
+    if (kind_ == Kind::S || !ListOfKind(kind_) || WouldExceedItemLimit(kind_, 1))
         return -1;
     const bool empty = IsEmptyTable((*shown_));
     const int row = empty ? 0 : shown_->Upper1() + 1;
     if (!empty)
         shown_->Resize(row, kListColumns - 1);
-    if (!IncrementItemCount(ParseKind(kind_)))
+    if (!IncrementItemCount(kind_))
         return -1;
     ResizeModelArrays();
     const int index = GetVariableCount(kind_);
-    const QString name = GetFreeItemName(ParseNameList(kind_.trimmed().toUpper()));
-    SetNewItemName(ParseKind(kind_), name);
+    const QString name = GetFreeItemName(ParseNameList(KindCode(kind_)));
+    SetNewItemName(kind_, name);
     VariableList* list = ListOfKind(kind_);
     list->Type[index] = QStringLiteral("F");
     list->MeasuredValue[index] = 0;
@@ -230,7 +230,7 @@ bool VariableListRows::deleteRow(int row)
     if (row < 0 || row >= positions_.size() || IsEmptyTable((*shown_)))
         return false;
     const int index = positions_.at(row);
-    if (!DelAccessory(kind_, index))
+    if (!DelAccessory(KindCode(kind_), index))
         return false;
     RemoveTableRow((*shown_), row);
     positions_.removeAt(row);
@@ -256,8 +256,8 @@ void VariableListRows::setEquation(int row, const QString& name)
     if (row < 0 || row >= positions_.size() || row > shown_->Upper1())
         return;
     (*shown_)(row, kListEquation) = name;
-    if (kind_ != QLatin1String("S"))
-        SetPreprocessing(kind_, positions_.at(row), FindVariableIndex(KindCode(Kind::UE), name));
+    if (kind_ != Kind::S)
+        SetPreprocessing(kind_, positions_.at(row), FindVariableIndex(Kind::UE, name));
     takeChanges();
 }
 

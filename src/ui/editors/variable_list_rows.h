@@ -38,9 +38,9 @@ enum class HideResult { Applied, Refused };
 class VariableListRows {
 public:
     // `shown` is the table the grid shows (gGridData in the editor).
-    VariableListRows(const QString& kind, StringTable& shown);
+    VariableListRows(Kind kind, StringTable& shown);
 
-    const QString& kind() const { return kind_; }
+    Kind kind() const { return kind_; }
     StringTable& shown() const { return *shown_; }
     // The task index of each shown row.
     const QList<int>& positions() const { return positions_; }
@@ -99,7 +99,7 @@ public:
     QString countCaption(const QString& tag) const;
 
 private:
-    QString kind_;
+    Kind kind_ = Kind::None;
     StringTable* shown_;
     QList<int> positions_;
     StringTable full_;

@@ -255,8 +255,8 @@ void registerPickerForms()
     };
     selectionSources().sources = [entries] { return entries(ListRegisteredSources()); };
     selectionSources().targets = [entries] { return entries(ListRegisteredTargets()); };
-    selectionSources().sourcesOfKind = [entries](const QString& kind) {
-        return entries(ListRegisteredSourcesOfKind(kind));
+    selectionSources().sourcesOfKind = [entries](const QString& sourceKinds) {
+        return entries(ListRegisteredSourcesOfKind(sourceKinds));
     };
     // The tags of a source from its tag cache, a tag's unit and its current value.
     selectionSources().cachedTags = CachedSourceTags;

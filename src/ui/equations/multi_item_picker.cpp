@@ -71,8 +71,8 @@ StringTable ItemTable(const QString& kind, const QString& sourceId)
 
 bool IsMeasured(const QString& kind, const QString& name)
 {
-    const int item = FindVariableIndex(kind, name);
-    return item > 0 && GetMeasurementText(kind, item).left(1).toUpper() == QLatin1String("M");
+    const int item = FindVariableIndex(ParseKind(kind), name);
+    return item > 0 && GetMeasurementText(ParseKind(kind), item).left(1).toUpper() == QLatin1String("M");
 }
 
 }  // namespace

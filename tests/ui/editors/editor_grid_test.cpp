@@ -47,7 +47,7 @@ protected:
         }
         auto* grid = new EditorGrid(&window);
         grid->setTable(&gGridData);
-        DescGridColumns(grid, gGridData, QStringLiteral("T"), 5);
+        DescGridColumns(grid, gGridData, GridKind::Temperatures, 5);
         window.resize(700, 300);
         grid->resize(680, 280);
         window.show();
@@ -139,7 +139,7 @@ TEST_F(EditorGridTest, FirstNameTypedErasedAndRetypedMakesOneItem)
     QWidget window;
     auto* grid = new EditorGrid(&window);
     grid->setTable(&gGridData);
-    DescGridColumns(grid, gGridData, QStringLiteral("T"), 5);
+    DescGridColumns(grid, gGridData, GridKind::Temperatures, 5);
     window.show();
     grid->setFocus();
     grid->setCurrentCell(0, 0);
@@ -167,7 +167,7 @@ TEST_F(EditorGridTest, GridScrolledRightKeepsItsFixedColumns)
         gGridData(r, 0) = QStringLiteral("C%1").arg(r + 1);
     auto* grid = new EditorGrid(&window);
     grid->setTable(&gGridData);
-    DescGridColumns(grid, gGridData, QStringLiteral("CONC"), 6);
+    DescGridColumns(grid, gGridData, GridKind::Concentrations, 6);
     grid->setColumnWidthTwips(5, 1500);
     grid->setColumnButton(2, true);
     // Wide enough that the last column fits beside the fixed ones: a column
@@ -299,7 +299,7 @@ TEST_F(EditorGridTest, ZeroStreamWithADefinitionAsksAndNoPutsTheMeasuredValueBac
     }
     auto* grid = new EditorGrid(&window);
     grid->setTable(&gGridData);
-    DescGridColumns(grid, gGridData, QStringLiteral("S"), 5);
+    DescGridColumns(grid, gGridData, GridKind::Streams, 5);
     for (int c = 0; c < 5; ++c)
         grid->setColumnCaption(c, QStringList {"Name", "Description", "Type", "Value", "Error"}[c]);
     window.show();
@@ -354,7 +354,7 @@ TEST_F(EditorGridTest, PressureStartValueCountsTheAtmosphereOfGaugeUnits)
         gGridData(0, 3) = QLatin1String(c.value);
         auto* grid = new EditorGrid(&window);
         grid->setTable(&gGridData);
-        DescGridColumns(grid, gGridData, QStringLiteral("P"), 5);
+        DescGridColumns(grid, gGridData, GridKind::Pressures, 5);
         test::recorder().clear();
         EXPECT_EQ(IsGridDataOK(grid, gGridData, 5), c.ok) << c.unit << " " << c.value;
         if (!c.ok) {

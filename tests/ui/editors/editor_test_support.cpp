@@ -92,7 +92,7 @@ void TemperatureListEditor::fillEditor()
         gGridData(i - 1, 4) = FormatTolerance(list.Type[i], list.MaxError[i]);
     }
     grid_->setTable(&gGridData);
-    DescGridColumns(grid_, gGridData, QStringLiteral("T"), 5);
+    DescGridColumns(grid_, gGridData, GridKind::Temperatures, 5);
     const char* captions[] = {"Name", "Description", "Type", "Value", "Error"};
     for (int c = 0; c < 5; ++c)
         grid_->setColumnCaption(c, QLatin1String(captions[c]));

@@ -15,8 +15,9 @@ struct Typed {
 };
 
 // Types the keys one by one at the end of the cell, as the cell editor does.
-Typed TypeKeys(const QString& kind, int column, const QString& keys, QString text = QString())
+Typed TypeKeys(const QString& gridCode, int column, const QString& keys, QString text = QString())
 {
+    const GridKind kind = ParseGridKind(gridCode);
     test::recorder().clear();
     for (QChar ch : keys) {
         const CellEdit cell {text, int(text.size()), -1, 0};
@@ -134,18 +135,19 @@ TEST(GridKeys, DescriptionLimitCutsTheFortyFirstCharacter)
 
 TEST(GridKeys, BackspaceEnterAndEscPassTheFilters)
 {
-    for (const QString& kind : GridKeyKinds()) {
+    for (GridKind kind : GridKeyKinds()) {
+        const std::string code = GridKindCode(kind).toStdString();
         const CellEdit cell {QStringLiteral("1"), 1, -1, 0};
         for (int column : {0, 1, 2, 3, 4, 5}) {
             const GridKeyRule rule = GridKeyRuleFor(kind, column);
             test::recorder().clear();
             if (rule.field == QLatin1String("REFUSE"))
                 continue;
-            EXPECT_EQ(FilterGridKey(kind, column, kKeyEnter, cell), kKeyEnter) << kind.toStdString() << column;
+            EXPECT_EQ(FilterGridKey(kind, column, kKeyEnter, cell), kKeyEnter) << code << column;
             if (rule.field == QLatin1String("ENTER"))
                 continue;
-            EXPECT_EQ(FilterGridKey(kind, column, kKeyBackspace, cell), kKeyBackspace) << kind.toStdString();
-            EXPECT_EQ(test::recorder().beeps, 0) << kind.toStdString() << column;
+            EXPECT_EQ(FilterGridKey(kind, column, kKeyBackspace, cell), kKeyBackspace) << code;
+            EXPECT_EQ(test::recorder().beeps, 0) << code << column;
         }
     }
 }
@@ -161,7 +163,7 @@ TEST(GridKeys, TypedCharacterReplacesTheSelection)
 {
     test::recorder().clear();
     const CellEdit cell {QStringLiteral("12.5"), 4, 0, 4};
-    const int key = FilterGridKey(QStringLiteral("T"), 3, '.', cell);
+    const int key = FilterGridKey(GridKind::Temperatures, 3, '.', cell);
     EXPECT_EQ(key, '.');  // the old text goes, so its point does not count
     EXPECT_EQ(TypeIntoCell(cell, key).text, QStringLiteral("."));
     const CellEdit middle {QStringLiteral("15"), 1, -1, 0};
@@ -217,9 +219,9 @@ TEST(GridKeys, LayoutsByKind)
         {"PIPE", 5, {1420, 1450, 1450, 1450, 1450}, {}, 1},
     };
     for (const Case& c : cases) {
-        const GridLayout l = GridLayoutFor(QLatin1String(c.kind), c.columns);
+        const GridLayout l = GridLayoutFor(ParseGridKind(QLatin1String(c.kind)), c.columns);
         EXPECT_EQ(l.widths, c.widths) << c.kind;
         EXPECT_EQ(l.fixed, c.fixed) << c.kind;
-        EXPECT_EQ(GetGridVisibleRows(QLatin1String(c.kind)), c.rows) << c.kind;
+        EXPECT_EQ(GetGridVisibleRows(ParseGridKind(QLatin1String(c.kind))), c.rows) << c.kind;
     }
 }

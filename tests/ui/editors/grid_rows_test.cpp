@@ -49,7 +49,7 @@ protected:
     }
 
     // A shown grid of the kind over the table, `width` pixels wide.
-    EditorGrid* ShowGrid(QWidget& window, StringTable& table, const QString& kind, int columns, int width = 680,
+    EditorGrid* ShowGrid(QWidget& window, StringTable& table, GridKind kind, int columns, int width = 680,
                          int height = 200)
     {
         auto* grid = new EditorGrid(&window);
@@ -115,7 +115,7 @@ TEST_F(GridRowsTest, AddedRowsFillTheEmptyTableFirstAndTakeTheColumnDefaults)
 {
     QWidget window;
     gGridData = EmptyStringTable(3);
-    EditorGrid* grid = ShowGrid(window, gGridData, QStringLiteral("N"), 3);
+    EditorGrid* grid = ShowGrid(window, gGridData, GridKind::Nodes, 3);
     grid->setColumnDefault(2, QStringLiteral("M"));
     bool firstRowPending = true;
     int bookmark = -1, rows = 0;
@@ -161,7 +161,7 @@ TEST_F(GridRowsTest, FindShowsTheFirstRowMatchingThePattern)
     const char* names[] = {"FEED", "T12", "TOUT", "T7A"};
     for (int r = 0; r < 4; ++r)
         table(r, 0) = QLatin1String(names[r]);
-    EditorGrid* grid = ShowGrid(window, table, QStringLiteral("N"), 1);
+    EditorGrid* grid = ShowGrid(window, table, GridKind::Nodes, 1);
     grid->setCurrentCell(0, 0);
     struct Case {
         const char* text;
@@ -178,7 +178,7 @@ TEST_F(GridRowsTest, ShownRowBecomesTheFirstVisibleBeyondTheFirstPage)
 {
     QWidget window;
     StringTable table = NumberedRows(1000);
-    EditorGrid* grid = ShowGrid(window, table, QStringLiteral("N"), 2);
+    EditorGrid* grid = ShowGrid(window, table, GridKind::Nodes, 2);
     grid->setApproxCount(1000);
     ResizeGridForHeight(grid, GetGridHeight(grid, 5));
     ASSERT_GE(grid->visibleRowCount(), 4);
@@ -223,8 +223,8 @@ TEST_F(GridRowsTest, GridSizedToItsRowsAllowsForTheSidewaysScrollBar)
         StringTable table = c.rows == 0 ? EmptyStringTable(5) : StringTable(c.rows - 1, 4);
         if (c.rows > 0)
             table(0, 0) = QStringLiteral("CH4");
-        EditorGrid* grid = ShowGrid(window, table, QStringLiteral("CONC"), 5, c.width);
-        ResizeGridToRows(grid, table, QStringLiteral("CONC"));
+        EditorGrid* grid = ShowGrid(window, table, GridKind::Concentrations, 5, c.width);
+        ResizeGridToRows(grid, table, GridKind::Concentrations);
         EXPECT_EQ(grid->height(), GetGridHeight(grid, c.shownRows)) << c.rows << " rows, width " << c.width;
         EXPECT_EQ(grid->approxCount(), c.rows == 0 ? 1 : c.rows);
         EXPECT_EQ(GetGridRowsForHeight(grid, grid->height()), c.shownRows);
@@ -235,7 +235,7 @@ TEST_F(GridRowsTest, ComboOverACellSelectsTheEntryOfItsText)
 {
     QWidget window;
     StringTable table(1, 1);
-    EditorGrid* grid = ShowGrid(window, table, QStringLiteral("N"), 2);
+    EditorGrid* grid = ShowGrid(window, table, GridKind::Nodes, 2);
     auto* combo = new QComboBox(&window);
     combo->addItems({"WATER", "H2O(L)", "H2O(?,X)", "[B]", "STEAM"});
     struct Case {
@@ -270,7 +270,7 @@ TEST_F(GridRowsTest, ErrorCellIsLockedUnlessTheRowIsMeasured)
 {
     QWidget window;
     TemperatureRows();
-    EditorGrid* grid = ShowGrid(window, gGridData, QStringLiteral("T"), 5);
+    EditorGrid* grid = ShowGrid(window, gGridData, GridKind::Temperatures, 5);
     struct Case {
         const char* kind;
         int row, column;
@@ -279,7 +279,7 @@ TEST_F(GridRowsTest, ErrorCellIsLockedUnlessTheRowIsMeasured)
         {"T", 1, 4, true}, {"T", 0, 4, false}, {"T", 2, 4, false}, {"T", 1, 3, false}, {"PUMP", 1, 4, false},
     };
     for (const Case& c : cases) {
-        grid->setKind(QLatin1String(c.kind));
+        grid->setKind(ParseGridKind(QLatin1String(c.kind)));
         grid->setColumnLocked(4, false);
         gGridRow = c.row;
         gGridCol = c.column;
@@ -292,7 +292,7 @@ TEST_F(GridRowsTest, EnterThroughTheRoutineMovesAndReportsTheKey)
 {
     QWidget window;
     TemperatureRows();
-    EditorGrid* grid = ShowGrid(window, gGridData, QStringLiteral("T"), 5);
+    EditorGrid* grid = ShowGrid(window, gGridData, GridKind::Temperatures, 5);
     struct Case {
         int row, column, key;
         int wantKey, wantRow, wantColumn, beeps;
@@ -323,7 +323,7 @@ TEST_F(GridRowsTest, DeletionIsConfirmedByKindAndRefusedForUsedItems)
 {
     QWidget window;
     TemperatureRows();
-    EditorGrid* grid = ShowGrid(window, gGridData, QStringLiteral("T"), 5);
+    EditorGrid* grid = ShowGrid(window, gGridData, GridKind::Temperatures, 5);
     const QString title = QStringLiteral("Temperatures");
     struct Case {
         const char* kind;
@@ -350,7 +350,8 @@ TEST_F(GridRowsTest, DeletionIsConfirmedByKindAndRefusedForUsedItems)
         if (c.answer >= 0)
             test::recorder().scriptAnswer(c.answer ? MsgAnswer::Yes : MsgAnswer::No);
         int deleted = 0, cancel = 0;
-        ConfirmGridItemDelete(title, grid, gGridData, QLatin1String(c.kind), c.askWithName, deleted, cancel);
+        ConfirmGridItemDelete(title, grid, gGridData, ParseGridKind(QLatin1String(c.kind)), c.askWithName, deleted,
+                              cancel);
         EXPECT_EQ(deleted, c.deleted) << c.kind << " row " << c.row;
         EXPECT_EQ(cancel, c.cancels) << c.kind << " row " << c.row;
         EXPECT_EQ(test::recorder().beeps, c.beeps) << c.kind << " row " << c.row;
@@ -372,7 +373,7 @@ TEST_F(GridRowsTest, DeletionIsConfirmedByKindAndRefusedForUsedItems)
     test::recorder().clear();
     test::recorder().scriptAnswer(MsgAnswer::Yes);
     int deleted = 0, cancel = 0;
-    ConfirmGridItemDelete(title, grid, one, QStringLiteral("T"), false, deleted, cancel);
+    ConfirmGridItemDelete(title, grid, one, GridKind::Temperatures, false, deleted, cancel);
     EXPECT_EQ(deleted, 1);
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_EQ(test::recorder().shown[0].text, QStringLiteral("«147»"));
@@ -382,7 +383,7 @@ TEST_F(GridRowsTest, DeletionIsConfirmedByKindAndRefusedForUsedItems)
     grid->setCurrentCell(0, 0);
     test::recorder().clear();
     deleted = 0;
-    ConfirmGridItemDelete(title, grid, empty, QStringLiteral("T"), false, deleted, cancel);
+    ConfirmGridItemDelete(title, grid, empty, GridKind::Temperatures, false, deleted, cancel);
     EXPECT_EQ(deleted, 0);
     EXPECT_EQ(cancel, 1);
     EXPECT_EQ(test::recorder().beeps, 1);
@@ -397,7 +398,7 @@ TEST_F(GridRowsTest, DeletionIsConfirmedByKindAndRefusedForUsedItems)
     test::recorder().clear();
     deleted = 0;
     cancel = 0;
-    ConfirmGridItemDelete(title, grid, gGridData, QStringLiteral("T"), true, deleted, cancel);
+    ConfirmGridItemDelete(title, grid, gGridData, GridKind::Temperatures, true, deleted, cancel);
     EXPECT_EQ(deleted, 0);
     EXPECT_EQ(cancel, 1);
     ASSERT_EQ(test::recorder().shown.size(), 1u);

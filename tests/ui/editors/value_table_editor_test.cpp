@@ -129,7 +129,7 @@ TEST_F(FrmEditTest, ImpropZeroFlowAndZeroCelsiusOfTypeNPassAndTheZeroIsWritten)
     Open(Rows({{"S", 1}, {"T", 1}}), "IMPROP");
     RunOpener([](frmEdit& form) {
         EXPECT_EQ(gEdit.GridKind, "MISS");
-        EXPECT_EQ(form.grid()->kind(), "MISS");
+        EXPECT_EQ(form.grid()->kind(), GridKind::Missing);
         TypeValue(form, 0, kValue, "0");
         TypeValue(form, 1, kValue, "0");
         EXPECT_EQ(gGridData(0, kValue), "0");

@@ -117,3 +117,43 @@ TEST(ReportTemplateCell, QuotesTextsWithAColon)
     EXPECT_EQ(ReportTemplateCell(QStringLiteral("[C<S1:W>]*2")), "#U:\"[C<S1:W>]*2\"");
     EXPECT_EQ(ReportTemplateCell(QStringLiteral("[S<F1>]*2")), "#U:[S<F1>]*2");
 }
+
+TEST_F(UdeExportTest, EveryKindOfFunctionUserNamesItsVariable)
+{
+    test::UseNumberedTexts({188, 1227, 1884, 1885, 2131, 2132, 2133, 2134, 2135});
+    TaskModel& t = gTask;
+    t.Components.Count = 1;
+    t.Temperatures.Count = t.Pressures.Count = t.Wetnesses.Count = t.Roughnesses.Count = 1;
+    ResizeModelArrays();
+    t.Components.Name[1] = QStringLiteral("A");
+    t.Temperatures.Name[1] = QStringLiteral("T1");
+    t.Pressures.Name[1] = QStringLiteral("P1");
+    t.Wetnesses.Name[1] = QStringLiteral("X1");
+    t.Roughnesses.Name[1] = QStringLiteral("R1");
+    t.Master[1] = 1;
+    Add("F1", QStringLiteral("2"), kEquationPostprocessing);
+    struct Case {
+        const char* what;
+        std::function<void()> use;
+        const char* usedBy;  // FunctionUserText with the role
+        const char* listed;  // the export's use column
+    } cases[] = {
+        {"a stream's density", [&] { t.Density[1].Equation = 1; }, "«1885» \"S1\" («1227»)", "S:  S1"},
+        {"a concentration", [&] { t.ConcPreproc(1, 1) = 1; }, "«1884» \"A\" <S1>", "C<S>:  A <S1>"},
+        {"a temperature", [&] { t.TemperaturePreproc[1] = 1; }, "«2131» \"T1\"", "T:  T1"},
+        {"a pressure", [&] { t.PressurePreproc[1] = 1; }, "«2132» \"P1\"", "P:  P1"},
+        {"a wetness", [&] { t.WetnessPreproc[1] = 1; }, "«2133» \"X1\"", "X:  X1"},
+        {"a roughness", [&] { t.RoughnessPreproc[1] = 1; }, "«2134» \"R1\"", "EPS:  R1"},
+        {"an auxiliary", [&] { t.AuxiliaryPreproc[1] = 1; }, "«2135» \"VX\"", "V:  VX"},
+    };
+    for (const Case& c : cases) {
+        t.Density[1].Equation = 0;
+        t.ConcPreproc(1, 1) = 0;
+        for (QList<int>* list : {&t.TemperaturePreproc, &t.PressurePreproc, &t.WetnessPreproc, &t.RoughnessPreproc,
+                                 &t.AuxiliaryPreproc})
+            (*list)[1] = 0;
+        c.use();
+        EXPECT_EQ(FunctionUserText(1), QString::fromUtf8(c.usedBy)) << c.what;
+        EXPECT_EQ(GetUEquatArray(kUdePostprocessing)(0, 3), QString::fromUtf8(c.listed)) << c.what;
+    }
+}

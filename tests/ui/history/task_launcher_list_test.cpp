@@ -47,13 +47,13 @@ protected:
         useTask(task);
         CloseHistoryDb(false);
         ASSERT_TRUE(SaveTypeLogSnapshot(NowDateTime(), QStringLiteral("original"), QStringLiteral("original"), 0));
-        SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("N"));
+        SetMeasurementText(Kind::T, 1, 0, QStringLiteral("N"));
         test::recorder().onModal(QStringLiteral("frmName"), [] {
             gCancelled = false;
             gNameDialog.Name = QStringLiteral("suspect");
         });
         ASSERT_TRUE(LogMeasTypeChange(Kind::T, 1, 0));
-        SetMeasurementText(QStringLiteral("T"), 1, 0, QStringLiteral("M"));
+        SetMeasurementText(Kind::T, 1, 0, QStringLiteral("M"));
     }
 };
 

@@ -152,7 +152,7 @@ TEST_F(TrendPointOperations, ATaskWithoutSourcesIsSolvedWithoutImportingAndKeptW
 
 TEST_F(TrendPointOperations, ASolutionWithAGrossErrorPutsTheTaskBack)
 {
-    SetMeasuredValue(QStringLiteral("MF"), kToA, 0, 90);
+    SetMeasuredValue(Kind::MF, kToA, 0, 90);
     ASSERT_TRUE(SaveTask());
     const QString balanceEnd = gTask.BalanceEnd;
     StoreQmin(2);
@@ -166,7 +166,7 @@ TEST_F(TrendPointOperations, ASolutionWithAGrossErrorPutsTheTaskBack)
     EXPECT_EQ(reread, 1);
     EXPECT_EQ(gTask.Solved, 0);
     EXPECT_EQ(gTask.BalanceEnd, balanceEnd);
-    EXPECT_DOUBLE_EQ(GetMeasuredValue(QStringLiteral("MF"), kToA), 90);
+    EXPECT_DOUBLE_EQ(GetMeasuredValue(Kind::MF, kToA), 90);
     EXPECT_EQ(caption_, QStringLiteral("Main window"));
     EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("PLANT.RES")));
     EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("PLANT.WRN")));
@@ -241,10 +241,10 @@ TEST_F(TrendPointOperations, TakingAMonteCarloPeriodLoadsTheBaseTaskWithItsStore
     // of 123 for the point's period.
     gTaskFile.Name = QStringLiteral("Plant");
     ASSERT_TRUE(SaveTask());
-    const double base = GetMeasuredValue(QStringLiteral("MF"), kToA);
+    const double base = GetMeasuredValue(Kind::MF, kToA);
     gTaskFile.Name = QStringLiteral("Plant@mc");
     gTask.BalanceEnd = kPeriodEnd;
-    SetMeasuredValue(QStringLiteral("MF"), kToA, 0, 123);
+    SetMeasuredValue(Kind::MF, kToA, 0, 123);
     // Measured values are stored for the variables with a tag.
     gTask.Streams.Source[kToA] = QStringLiteral("PI:F2[T/H]");
     ASSERT_TRUE(SaveTaskToHistory(nullptr, true));
@@ -257,7 +257,7 @@ TEST_F(TrendPointOperations, TakingAMonteCarloPeriodLoadsTheBaseTaskWithItsStore
     Answer({MsgAnswer::Yes});
     ASSERT_TRUE(TakePointData(kPoint));
     EXPECT_NE(gTask.Title, QStringLiteral("Monte Carlo view"));
-    EXPECT_DOUBLE_EQ(GetMeasuredValue(QStringLiteral("MF"), kToA), 123);
+    EXPECT_DOUBLE_EQ(GetMeasuredValue(Kind::MF, kToA), 123);
     EXPECT_NE(base, 123);
     EXPECT_EQ(gAppState.DataTime, QStringLiteral("kept"));
 

@@ -316,8 +316,8 @@ TEST(TrendWindow, AMacronodeShowsTheSumsOfItsMembersPresentInEachPeriod)
     // reconciled value at 12:00.
     test::BuildMassBalanceExample();
     gTask.BalancingPeriod = 60;
-    const int a = FindVariableIndex(QStringLiteral("N"), QStringLiteral("LINEA"));
-    const int b = FindVariableIndex(QStringLiteral("N"), QStringLiteral("LINEB"));
+    const int a = FindVariableIndex(Kind::N, QStringLiteral("LINEA"));
+    const int b = FindVariableIndex(Kind::N, QStringLiteral("LINEB"));
     gTaskFile.Folder = test::freshFolder(QStringLiteral("trend-window-macronode"));
     gTaskFile.Name = QStringLiteral("PLANT");
     const QString unit = gTask.Units.FlowRate;

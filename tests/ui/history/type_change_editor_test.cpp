@@ -85,7 +85,7 @@ protected:
         if (!EnsureTypeLogTable(QString())) {
             ASSERT_TRUE(SaveTypeLogSnapshot(NowDateTime(), QStringLiteral("original"), QStringLiteral("original"), 0));
         }
-        SetMeasurementText(QStringLiteral("MF"), stream, 0, QStringLiteral("N"));
+        SetMeasurementText(Kind::MF, stream, 0, QStringLiteral("N"));
         test::recorder().onModal(QStringLiteral("frmName"), [] {
             gCancelled = false;
             gNameDialog.Name = QStringLiteral("suspect");
@@ -167,15 +167,15 @@ TEST_F(TypeChangeEditorTest, RestoringAFlowWithAConsistentTestRunRecordsItAndSav
     EXPECT_EQ(logOf(QStringLiteral("NUM<>0")), QStringList({"-1|ANNA|ANNA"}));
     gTask = TaskModel {};
     ASSERT_TRUE(OpenTask());
-    EXPECT_EQ(GetMeasurementText(QStringLiteral("MF"), kToA), QStringLiteral("M"));
-    EXPECT_DOUBLE_EQ(GetMeasurementError(QStringLiteral("MF"), kToA), 1.5);
+    EXPECT_EQ(GetMeasurementText(Kind::MF, kToA), QStringLiteral("M"));
+    EXPECT_DOUBLE_EQ(GetMeasurementError(Kind::MF, kToA), 1.5);
 }
 
 TEST_F(TypeChangeEditorTest, AGrossErrorAnsweredNoLogsNothingAndLeavesTheTaskFile)
 {
     eliminate(kToA);
     // The flow's value became far off meanwhile: measured again, it is a gross error.
-    SetMeasuredValue(QStringLiteral("MF"), kToA, 0, 90);
+    SetMeasuredValue(Kind::MF, kToA, 0, 90);
     ASSERT_TRUE(SaveTask());
     const QByteArray before = test::readFile(taskFile());
     frmEditTp form;
@@ -208,7 +208,7 @@ TEST_F(TypeChangeEditorTest, TheWorkbookHasASheetPerStageOfTheLog)
     eliminate(kToA);
     EXPECT_EQ(sheetsWritten(), QStringList({"Original", "History", "Changed"}));
     ASSERT_TRUE(MarkTypeChangeRestored(gUser.Id, Kind::MF, kToA, 0));
-    SetMeasurementText(QStringLiteral("MF"), kToA, 0, QStringLiteral("M"));
+    SetMeasurementText(Kind::MF, kToA, 0, QStringLiteral("M"));
     ASSERT_TRUE(SaveTask());
     EXPECT_EQ(sheetsWritten(), QStringList({"Original", "History"}));
 }
@@ -254,7 +254,7 @@ TEST_F(TypeChangeEditorTest, ARedefinedVariableKeepsTypeNForGood)
     EXPECT_EQ(logOf(QStringLiteral("MTP='N' AND COMM='updated'")), QStringList({"0|ANNA|original"}));
     gTask = TaskModel {};
     ASSERT_TRUE(OpenTask());
-    EXPECT_EQ(GetMeasurementText(QStringLiteral("MF"), kToA), QStringLiteral("N"));
+    EXPECT_EQ(GetMeasurementText(Kind::MF, kToA), QStringLiteral("N"));
 }
 
 // Under a GEE request the task's shared history becomes the one the launcher

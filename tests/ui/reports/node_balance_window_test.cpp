@@ -103,11 +103,11 @@ protected:
             t.Components.ConcMeasured(s, 2) = 2;
         }
         BuildNodeIncidence();
-        mix_ = FindVariableIndex(QStringLiteral("N"), QStringLiteral("MIX"));
+        mix_ = FindVariableIndex(Kind::N, QStringLiteral("MIX"));
         ASSERT_GT(mix_, 0);
-        fromA_ = FindVariableIndex(QStringLiteral("S"), QStringLiteral("FROMA"));
-        fromB_ = FindVariableIndex(QStringLiteral("S"), QStringLiteral("FROMB"));
-        product_ = FindVariableIndex(QStringLiteral("S"), QStringLiteral("PRODUCT"));
+        fromA_ = FindVariableIndex(Kind::S, QStringLiteral("FROMA"));
+        fromB_ = FindVariableIndex(Kind::S, QStringLiteral("FROMB"));
+        product_ = FindVariableIndex(Kind::S, QStringLiteral("PRODUCT"));
         ASSERT_GT(fromA_ * fromB_ * product_, 0);
         // Element E1 all of the water and half of the salt, E2 the other half.
         ElementMatrix& m = gElements;
@@ -268,7 +268,7 @@ TEST(BalanceWindowHeatNode, TheBoilerShowsItsHeatFlows)
     test::BuildSteamExample();
     TaskModel& t = gTask;
     BuildNodeIncidence();
-    const int boiler = FindVariableIndex(QStringLiteral("N"), QStringLiteral("BOILER"));
+    const int boiler = FindVariableIndex(Kind::N, QStringLiteral("BOILER"));
     ASSERT_GT(boiler, 0);
     int hn = 0;
     AddHeatNodeOfNode(boiler, hn);

@@ -97,7 +97,7 @@ std::unique_ptr<QWidget> ConcentrationGridScrolled()
     auto* grid = new EditorGrid(window.get());
     grid->setObjectName(QStringLiteral("grdConc"));
     grid->setTable(&gGridData);
-    DescGridColumns(grid, gGridData, QStringLiteral("CONC"), 6);
+    DescGridColumns(grid, gGridData, GridKind::Concentrations, 6);
     const char* captions[] = {"Component", "Description", "Type", "Measured value [%]", "Max. error", "Pre-processing"};
     for (int c = 0; c < 6; ++c)
         grid->setColumnCaption(c, QLatin1String(captions[c]));
@@ -109,7 +109,7 @@ std::unique_ptr<QWidget> ConcentrationGridScrolled()
     grid->setColumnAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(grid);
     grid->setFixedWidth(560);
-    ResizeGridToRows(grid, gGridData, QStringLiteral("CONC"));
+    ResizeGridToRows(grid, gGridData, GridKind::Concentrations);
     window->show();
     QApplication::processEvents();
     grid->setFocus();

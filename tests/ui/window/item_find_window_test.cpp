@@ -174,7 +174,7 @@ TEST(ItemFind, NamesAreFoundIgnoringCaseWithinTheList)
     ResizeModelArrays();
     gTask.Nodes.Id[1] = QStringLiteral("Mill");
     gTask.Nodes.Id[2] = QStringLiteral("MILL");
-    EXPECT_EQ(ItemIndexByName(QStringLiteral("N"), QStringLiteral("mill")), 1);
-    EXPECT_EQ(ItemIndexByName(QStringLiteral("N"), QStringLiteral("kiln")), 0);
-    EXPECT_EQ(ItemIndexByName(QStringLiteral("C"), QStringLiteral("Mill")), 0);
+    EXPECT_EQ(ItemIndexByName(Kind::N, QStringLiteral("mill")), 1);
+    EXPECT_EQ(ItemIndexByName(Kind::N, QStringLiteral("kiln")), 0);
+    EXPECT_EQ(ItemIndexByName(Kind::C, QStringLiteral("Mill")), 0);
 }

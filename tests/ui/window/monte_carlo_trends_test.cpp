@@ -93,7 +93,7 @@ protected:
 
 TEST_F(MonteCarloTrends, TheTrendsOfTheStoredRunsTakeOneRunsDataIntoTheTask)
 {
-    const double base = GetMeasuredValue(QStringLiteral("MF"), kFeed);
+    const double base = GetMeasuredValue(Kind::MF, kFeed);
     const ToolRunFlags flags = CurrentToolRunFlags();
     frmMonte form;
     form.show();
@@ -176,7 +176,7 @@ TEST_F(MonteCarloTrends, TheTrendsOfTheStoredRunsTakeOneRunsDataIntoTheTask)
 
     // The task holds run 5's measured feed; names, flags, the data time and
     // the history source are as before.
-    EXPECT_DOUBLE_EQ(GetMeasuredValue(QStringLiteral("MF"), kFeed), taken);
+    EXPECT_DOUBLE_EQ(GetMeasuredValue(Kind::MF, kFeed), taken);
     EXPECT_EQ(gTaskFile.Name, QStringLiteral("PLANT"));
     EXPECT_TRUE(CurrentToolRunFlags() == flags);
     EXPECT_EQ(gAppState.DataTime, dataTime);

@@ -114,7 +114,7 @@ void frmComp::fillComponentList()
 {
     components_ = GetComponentTable();
     grdComp()->setTable(&components_);
-    DescGridColumns(grdComp(), components_, QStringLiteral("C"), kCompColumns);
+    DescGridColumns(grdComp(), components_, GridKind::Components, kCompColumns);
     // A database name is only ever set through the picker.
     grdComp()->setColumnButton(kCompDatabase, true);
     grdComp()->setColumnLocked(kCompDatabase, true);
@@ -143,7 +143,7 @@ void frmComp::fillComposition(int component, const QString& databaseName)
         lblCHeatHighAux_->setText(names.higher);
     }
     grdComp2()->setTable(&composition_);
-    DescGridColumns(grdComp2(), composition_, QStringLiteral("C"), kMemberColumns);
+    DescGridColumns(grdComp2(), composition_, GridKind::Components, kMemberColumns);
     grdComp2()->setColumnButton(kMemberVariable, typeCode_ != QLatin1String("0"));
     grdComp2()->setColumnAlignment(kMemberFraction, Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 0; c < kMemberColumns; ++c)

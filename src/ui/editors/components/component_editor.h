@@ -36,7 +36,7 @@ public:
     void cmdCHeat_Click(bool higher);
 
 protected:
-    QString itemKind() const override { return QStringLiteral("C"); }
+    GridKind itemKind() const override { return GridKind::Components; }
     int findItemIndex(const QString& name) const override;
     StringTable& listTable() override { return components_; }
     void selectItem(int row) override;

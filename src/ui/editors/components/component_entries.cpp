@@ -36,7 +36,7 @@ bool TakesNoMemberVariables(const QString& typeCode)
 
 int FindComponentIndex(const QString& name)
 {
-    return FindVariableIndex(QStringLiteral("C"), QString(), name);
+    return FindVariableIndex(Kind::C, QString(), name);
 }
 
 StringTable GetComponentTable()

@@ -251,18 +251,18 @@ void TwoGridEditor::commitListCell(EditorGrid& grid)
 
 int TwoGridEditor::appendListItem(int columns)
 {
-    const QString kind = itemKind();
-    if (WouldExceedItemLimit(ParseKind(kind.trimmed().toUpper()), 1))
+    const QString& kind = GridKindCode(itemKind());
+    if (WouldExceedItemLimit(ParseKind(kind), 1))
         return -1;
     StringTable& table = listTable();
     if (!IsEmptyTable(table))
         EnsureTableRow(table, table.Upper1() + 1, columns);
     else
-        SetVariableCount(kind, 0);
+        SetVariableCount(ParseKind(kind), 0);
     IncrementItemCount(ParseKind(kind));
     ResizeModelArrays();
     const int row = table.Upper1();
-    const QString name = GetFreeItemName(ParseNameList(kind.trimmed().toUpper()));
+    const QString name = GetFreeItemName(ParseNameList(kind));
     table(row, 0) = name;
     SetNewItemName(ParseKind(kind), name);
     return row;
@@ -287,7 +287,7 @@ int TwoGridEditor::deleteListItem()
     int item = 0, cancel = 0;
     ConfirmGridItemDelete(titleText() + QLatin1Char(':'), grids_[0], table, itemKind(), false, item, cancel);
     // The task refuses a component while reaction data that would go are still used.
-    if (cancel != 0 || item < 1 || !DelAccessory(itemKind(), item))
+    if (cancel != 0 || item < 1 || !DelAccessory(GridKindCode(itemKind()), item))
         return 0;
     RemoveTableRow(table, item - 1);
     gGridRow = std::min(item - 1, table.Upper1());
@@ -306,7 +306,7 @@ void TwoGridEditor::cmdFind_Click()
     if (!GetGridCell(grid, row, column))
         return;
     QString chosen;
-    if (!AskPicker(itemKind(), listTable().At(row, 0), chosen))
+    if (!AskPicker(GridKindCode(itemKind()), listTable().At(row, 0), chosen))
         return;
     const int index = findItemIndex(chosen);
     if (index <= 0)

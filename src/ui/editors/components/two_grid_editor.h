@@ -52,8 +52,9 @@ public:
     void cmdExcel_Click();
 
 protected:
-    // The item kind of the list ("C", "R", "F"): Find's picker kind.
-    virtual QString itemKind() const = 0;
+    // The item kind of the list (components, reactions, functions); its
+    // code is Find's picker kind.
+    virtual GridKind itemKind() const = 0;
     // The index in the task of the item of that name, 0 when none.
     virtual int findItemIndex(const QString& name) const = 0;
     // The tables shown by the two grids.

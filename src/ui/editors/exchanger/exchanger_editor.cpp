@@ -25,7 +25,7 @@ namespace voran {
 
 namespace {
 
-const QString kGridKind = QStringLiteral("EXCH");
+constexpr GridKind kGridKind = GridKind::Terminals;
 constexpr int kHelpContext = 19;
 
 bool IsEnter(const QKeyEvent* key)

@@ -68,7 +68,7 @@ QSize frmFunc::sizeHint() const
 
 int frmFunc::findItemIndex(const QString& name) const
 {
-    return FindVariableIndex(QStringLiteral("F"), name);
+    return FindVariableIndex(Kind::F, name);
 }
 
 void frmFunc::fillEditor()
@@ -83,8 +83,8 @@ void frmFunc::fillFunctionList()
 {
     functions_ = GetHeatFunctionTable();
     grdFunc()->setTable(&functions_);
-    DescGridColumns(grdFunc(), functions_, QStringLiteral("C2"), kFuncColumns);
-    grdFunc()->setKind(QStringLiteral("F"));
+    DescGridColumns(grdFunc(), functions_, GridKind::SecondGrid, kFuncColumns);
+    grdFunc()->setKind(GridKind::Functions);
     // The form is only ever set through the picker.
     grdFunc()->setColumnDefault(kFuncForm, QStringLiteral("1"));
     grdFunc()->setColumnButton(kFuncForm, true);
@@ -106,8 +106,8 @@ void frmFunc::fillDetails(int function, const QString& name)
             ValueAt(gTask.Auxiliaries.Name, gTask.HeatFunctions.CoefVar.At(function, kHeatCoefficient)));
     }
     grdFunc2()->setTable(&details_);
-    DescGridColumns(grdFunc2(), details_, QStringLiteral("C2"), kDetailColumns);
-    grdFunc2()->setKind(QStringLiteral("R2"));
+    DescGridColumns(grdFunc2(), details_, GridKind::SecondGrid, kDetailColumns);
+    grdFunc2()->setKind(GridKind::SecondValues);
     grdFunc2()->setColumnLocked(kDetailCaption, true);
     grdFunc2()->setColumnLocked(kDetailValue, false);
     grdFunc2()->setColumnAlignment(kDetailValue, Qt::AlignRight | Qt::AlignVCenter);
@@ -268,7 +268,7 @@ void frmFunc::cmdCalc_Click()
     QString chosen;
     if (!AskPicker(QStringLiteral("T"), testTemperature_, chosen))
         return;
-    const int temperature = chosen.trimmed().isEmpty() ? 0 : FindVariableIndex(QStringLiteral("T"), chosen);
+    const int temperature = chosen.trimmed().isEmpty() ? 0 : FindVariableIndex(Kind::T, chosen);
     if (temperature < 1 || temperature > gTask.Temperatures.Count)
         return;
     const HeatFunctionTest test = TestHeatFunction(current_, temperature);
@@ -307,7 +307,7 @@ void frmFunc::grdFunc2_ButtonClick(int row, int column)
         return;
     details_(row, kDetailVariable) = chosen;
     gTask.HeatFunctions.CoefVar(current_, rows[row].k) =
-        chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+        chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
     RefreshGridRows(grdFunc2(), details_);
     gGridChanged = -1;
 }
@@ -321,7 +321,7 @@ void frmFunc::cmdHeatVariable_Click()
         return;
     heat_.variable->setText(chosen);
     gTask.HeatFunctions.CoefVar(current_, kHeatCoefficient) =
-        chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+        chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
     gGridChanged = -1;
 }
 

@@ -38,7 +38,7 @@ public:
     void cmdHeatVariable_Click();
 
 protected:
-    QString itemKind() const override { return QStringLiteral("F"); }
+    GridKind itemKind() const override { return GridKind::Functions; }
     int findItemIndex(const QString& name) const override;
     StringTable& listTable() override { return functions_; }
     void selectItem(int row) override;

@@ -32,8 +32,6 @@ namespace voran {
 
 namespace {
 
-const QString kStreamKind = QStringLiteral("NSTRM");
-const QString kReactionKind = QStringLiteral("NREAC");
 constexpr int kHelpContext = 18;
 constexpr int kModeEdit = 2;
 constexpr int kModeView = 6;
@@ -339,7 +337,7 @@ void frmNode::fillSymbol()
 void frmNode::fillStreamGrid()
 {
     grdNStrm_->setTable(&streams_);
-    DescGridColumns(grdNStrm_, streams_, kStreamKind, kNodeStreamColumns);
+    DescGridColumns(grdNStrm_, streams_, GridKind::NodeStreams, kNodeStreamColumns);
     grdNStrm_->setFirstEditColumn(1);
     grdNStrm_->fixedPane()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdNStrm_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -353,7 +351,7 @@ void frmNode::fillStreamGrid()
 void frmNode::fillReactionGrid()
 {
     grdNReac_->setTable(&reactions_);
-    DescGridColumns(grdNReac_, reactions_, kReactionKind, 1);
+    DescGridColumns(grdNReac_, reactions_, GridKind::NodeReactions, 1);
     grdNReac_->setColumnLocked(0, true);
     grdNReac_->refreshRows();
 }

@@ -246,12 +246,12 @@ void frmNode2::fillHeatPage()
     lblStrm1_->clear();
     nodes_ = SortedNodeList(ListHeatNodes());
     grdHNode_->setTable(&nodes_);
-    DescGridColumns(grdHNode_, nodes_, QStringLiteral("HNODE"), 1);
+    DescGridColumns(grdHNode_, nodes_, GridKind::HeatNodes, 1);
     grdHNode_->setColumnLocked(0, true);
     grdHNode_->refreshRows();
     streams_ = EmptyStringTable(kNodeStreamColumns);
     grdNStrm_->setTable(&streams_);
-    DescGridColumns(grdNStrm_, streams_, QStringLiteral("NSTRM"), kNodeStreamColumns);
+    DescGridColumns(grdNStrm_, streams_, GridKind::NodeStreams, kNodeStreamColumns);
     grdNStrm_->setFirstEditColumn(1);
     grdNStrm_->setColumnLocked(0, true);
     for (int c = 1; c < kNodeStreamColumns; ++c) {
@@ -271,12 +271,12 @@ void frmNode2::fillReactionPage()
     chkRHeat_->setChecked(false);
     nodes_ = SortedNodeList(GetNodeList(0));
     grdRNode_->setTable(&nodes_);
-    DescGridColumns(grdRNode_, nodes_, QStringLiteral("RNODE"), 1);
+    DescGridColumns(grdRNode_, nodes_, GridKind::ReactionNodes, 1);
     grdRNode_->setColumnLocked(0, true);
     grdRNode_->refreshRows();
     reactions_ = EmptyStringTable();
     grdNReac_->setTable(&reactions_);
-    DescGridColumns(grdNReac_, reactions_, QStringLiteral("NREAC"), 1);
+    DescGridColumns(grdNReac_, reactions_, GridKind::NodeReactions, 1);
     grdNReac_->setColumnLocked(0, true);
     showNodeRow(0);
 }

@@ -72,7 +72,7 @@ QSize frmReac::sizeHint() const
 
 int frmReac::findItemIndex(const QString& name) const
 {
-    return FindVariableIndex(QStringLiteral("R"), name);
+    return FindVariableIndex(Kind::R, name);
 }
 
 void frmReac::fillEditor()
@@ -96,8 +96,8 @@ void frmReac::fillReactionList()
 {
     reactions_ = GetReactionTable();
     grdReac()->setTable(&reactions_);
-    DescGridColumns(grdReac(), reactions_, QStringLiteral("C"), kReacColumns);
-    grdReac()->setKind(QStringLiteral("R"));
+    DescGridColumns(grdReac(), reactions_, GridKind::Components, kReacColumns);
+    grdReac()->setKind(GridKind::Reactions);
     grdReac()->setApproxCount(reactions_.Upper1() + 1);
     grdReac()->refreshRows();
     setColumnFractions(0, {0.3, 0.7});
@@ -114,8 +114,8 @@ void frmReac::fillCoefficients(int reaction, const QString& name)
         heat_.variable->setText(AuxiliaryName(ValueAt(gTask.Reactions.HeatVar, reaction)));
     }
     grdReac2()->setTable(&coefficients_);
-    DescGridColumns(grdReac2(), coefficients_, QStringLiteral("C2"), kCoefColumns);
-    grdReac2()->setKind(QStringLiteral("R2"));
+    DescGridColumns(grdReac2(), coefficients_, GridKind::SecondGrid, kCoefColumns);
+    grdReac2()->setKind(GridKind::SecondValues);
     grdReac2()->setColumnButton(kCoefVariable, true);
     grdReac2()->setColumnAlignment(kCoefValue, Qt::AlignRight | Qt::AlignVCenter);
     grdReac2()->setColumnDefault(kCoefValue, QStringLiteral("0"));
@@ -314,7 +314,7 @@ void frmReac::grdReac2_ButtonClick(int row, int column)
     if (!AskPicker(QStringLiteral("V*"), coefficients_.At(row, kCoefVariable), chosen))
         return;
     coefficients_(row, kCoefVariable) = chosen;
-    const int variable = chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+    const int variable = chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
     if (gTask.Reactions.CoefVar.Contains(current_, row + 1))
         gTask.Reactions.CoefVar(current_, row + 1) = variable;
     RefreshGridRows(grdReac2(), coefficients_);
@@ -329,7 +329,7 @@ void frmReac::cmdHeatVariable_Click()
     if (!AskPicker(QStringLiteral("V*"), heat_.variable->text(), chosen))
         return;
     heat_.variable->setText(chosen);
-    gTask.Reactions.HeatVar[current_] = chosen.isEmpty() ? 0 : FindVariableIndex(QStringLiteral("V"), chosen);
+    gTask.Reactions.HeatVar[current_] = chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
     gGridChanged = -1;
 }
 

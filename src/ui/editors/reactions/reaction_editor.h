@@ -40,7 +40,7 @@ public:
     void cmdHeatVariable_Click();
 
 protected:
-    QString itemKind() const override { return QStringLiteral("R"); }
+    GridKind itemKind() const override { return GridKind::Reactions; }
     int findItemIndex(const QString& name) const override;
     StringTable& listTable() override { return reactions_; }
     void selectItem(int row) override;

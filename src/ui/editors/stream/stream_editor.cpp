@@ -529,9 +529,9 @@ void frmStrm::layOutGrids()
 {
     const int mode = gEdit.Mode;
     grdRate_->setTable(&rate_);
-    DescGridColumns(grdRate_, rate_, QStringLiteral("RATE"), kRateColumns);
+    DescGridColumns(grdRate_, rate_, GridKind::Rates, kRateColumns);
     if (mode == 7)
-        grdRate_->setKind(QStringLiteral("ZRATE"));
+        grdRate_->setKind(GridKind::ZeroRates);
     grdRate_->setColumnLocked(0, mode != 3);
     grdRate_->setFirstEditColumn(mode != 3 ? 1 : 0);
     for (int c : {2, 5})
@@ -541,7 +541,7 @@ void frmStrm::layOutGrids()
     FixOneRowHeight(grdRate_);
 
     grdConc_->setTable(&conc_);
-    DescGridColumns(grdConc_, conc_, QStringLiteral("CONC"), kRateColumns);
+    DescGridColumns(grdConc_, conc_, GridKind::Concentrations, kRateColumns);
     grdConc_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdConc_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grdConc_->setFirstEditColumn(2);
@@ -555,7 +555,7 @@ void frmStrm::layOutGrids()
         grdConc_->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 
     grdPipe_->setTable(&pipe_);
-    DescGridColumns(grdPipe_, pipe_, QStringLiteral("PIPE"), kPipeColumns);
+    DescGridColumns(grdPipe_, pipe_, GridKind::Pipe, kPipeColumns);
     for (int c : {0, 1})
         grdPipe_->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 2; c < kPipeColumns; ++c)
@@ -563,7 +563,7 @@ void frmStrm::layOutGrids()
     FixOneRowHeight(grdPipe_);
 
     grdPump_->setTable(&pump_);
-    DescGridColumns(grdPump_, pump_, QStringLiteral("PUMP"), kPipeColumns);
+    DescGridColumns(grdPump_, pump_, GridKind::Pump, kPipeColumns);
     for (int c = 0; c < kPipeColumns; ++c)
         grdPump_->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     FixOneRowHeight(grdPump_);

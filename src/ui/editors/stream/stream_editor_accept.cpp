@@ -144,8 +144,8 @@ bool frmStrm::isFlowRowOK()
     const QString kept = rate_.At(0, 3);
     if (TryParseNumber(kept.trimmed(), value) && IsNearZero(value))
         rate_(0, 3) = QStringLiteral("0");
-    const QString kind = grdRate_->kind();
-    grdRate_->setKind(QStringLiteral("S"));
+    const GridKind kind = grdRate_->kind();
+    grdRate_->setKind(GridKind::Streams);
     const bool flowOK = IsGridDataOK(grdRate_, rate_, kVariableColumns);
     grdRate_->setKind(kind);
     rate_(0, 3) = kept;

@@ -80,8 +80,8 @@ QList<QString>& frmEdit2::taskTexts() const
 void frmEdit2::fillEditor()
 {
     gCancelled = true;
-    kind_ = gEdit.GridKind.trimmed().toUpper() == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("N");
-    table_ = ListVariablesOfKind(ParseKind(kind_));
+    kind_ = gEdit.GridKind.trimmed().toUpper() == QLatin1String("E") ? Kind::E : Kind::N;
+    table_ = ListVariablesOfKind(kind_);
     rowItems_.clear();
     if (!IsEmptyTable(table_)) {
         // Each row remembers the item it was read from by its place in the
@@ -95,7 +95,7 @@ void frmEdit2::fillEditor()
             table_(r, kTextColumn) = ValueAt(taskTexts(), rowItems_.at(r));
     }
     grdEdit_->setTable(&table_);
-    DescGridColumns(grdEdit_, table_, kind_, 2);
+    DescGridColumns(grdEdit_, table_, isNodes() ? GridKind::Nodes : GridKind::Exchangers, 2);
     grdEdit_->setColumnLocked(kIdColumn, false);
     grdEdit_->setColumnLocked(kTextColumn, false);
     grdEdit_->fixedPane()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -148,7 +148,7 @@ bool frmEdit2::areNamesAllowed()
             ids[rowItems_.at(r)] = table_.At(r, kIdColumn).trimmed();
     int failing = -1;
     for (int r = 0; r <= table_.Upper1() && failing < 0; ++r)
-        if (!IsNameUnique(table_.At(r, kIdColumn).trimmed(), ParseNameList(kind_.trimmed().toUpper()), rowItems_.at(r), true))
+        if (!IsNameUnique(table_.At(r, kIdColumn).trimmed(), isNodes() ? NameList::N : NameList::E, rowItems_.at(r), true))
             failing = r;
     ids = kept;
     if (failing < 0)

@@ -39,14 +39,14 @@ protected:
     QSize sizeHint() const override;
 
 private:
-    bool isNodes() const { return kind_ == QLatin1String("N"); }
+    bool isNodes() const { return kind_ == Kind::N; }
     QList<QString>& taskIds() const;
     QList<QString>& taskTexts() const;
     bool areNamesAllowed();
     void commitCell(EditorGrid& grid);
     void sizeColumns();
 
-    QString kind_;
+    Kind kind_ = Kind::N;
     StringTable table_;
     QList<int> rowItems_;
     QLabel* lblTitle_;

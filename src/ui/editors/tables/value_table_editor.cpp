@@ -126,7 +126,7 @@ void frmEdit::fillEditor()
 
     const bool empty = IsEmptyTable(gGridData);
     grdEdit_->setTable(&gGridData);
-    DescGridColumns(grdEdit_, gGridData, gEdit.GridKind, kShownColumns);
+    DescGridColumns(grdEdit_, gGridData, ParseGridKind(gEdit.GridKind), kShownColumns);
     for (int c = 0; c < kShownColumns; ++c)
         grdEdit_->setColumnLocked(c, isImprop() ? c <= kTypeColumn : c != kValueColumn);
     grdEdit_->setColumnAlignment(kValueColumn, Qt::AlignRight | Qt::AlignVCenter);
@@ -138,7 +138,7 @@ void frmEdit::fillEditor()
         // The user decides better by the variable's description than by its
         // measurement definition.
         for (int r = 0; r <= gGridData.Upper1(); ++r)
-            gGridData(r, 2) = GetVariableText(gGridData(r, kKindColumn), gGridData(r, kIndexColumn).toInt(),
+            gGridData(r, 2) = GetVariableText(ParseKind(gGridData(r, kKindColumn)), gGridData(r, kIndexColumn).toInt(),
                                               gGridData(r, kComponentColumn).toInt());
     }
     grdEdit_->refreshRows();

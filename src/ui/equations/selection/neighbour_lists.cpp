@@ -72,12 +72,12 @@ StringTable ListSourceIds()
     return TableFromRows(rows, 1);
 }
 
-StringTable ListSqlServerSources(const QString& kind)
+StringTable ListSqlServerSources(const QString& sourceKinds)
 {
     const auto& reader = selectionSources().sourcesOfKind;
     QList<QStringList> rows;
     if (reader)
-        for (const SourceEntry& e : reader(kind))
+        for (const SourceEntry& e : reader(sourceKinds))
             rows.append({e.Id, e.Server});
     return TableFromRows(rows, 2);
 }

@@ -35,11 +35,9 @@ auto fixed(StringTable (*f)())
 {
     return [f](const Request&) { return f(); };
 }
-auto byPrefix(const char* kind, const char* prefix)
+auto byPrefix(Kind kind, const char* prefix)
 {
-    return [kind, prefix](const Request&) {
-        return ListVariablesByPrefix(QString::fromLatin1(kind), QString::fromLatin1(prefix));
-    };
+    return [kind, prefix](const Request&) { return ListVariablesByPrefix(kind, QString::fromLatin1(prefix)); };
 }
 
 StringTable fromUnits(const UnitList& units)
@@ -128,11 +126,11 @@ const std::vector<PickKind>& kindTable()
         }
         add({"UE", variables("UE"), true, X, text(1101)});
         add({"F-", fixed(ListTaskHeatFunctions), true, X, text(1847)});
-        add({"TID", byPrefix("T", kIdealTemperaturePrefix), true, X, text(134)});
-        add({"XID", byPrefix("X", kIdealWetnessPrefix), true, X, text(136)});
-        add({"VID", byPrefix("V", kEfficiencyPrefix), true, X, text(833)});
-        add({"VID2", byPrefix("V", kStodolaConstantPrefix), true, X, text(833)});
-        add({"HTC2", byPrefix("V", "HTC"), true, X, text(833)});
+        add({"TID", byPrefix(Kind::T, kIdealTemperaturePrefix), true, X, text(134)});
+        add({"XID", byPrefix(Kind::X, kIdealWetnessPrefix), true, X, text(136)});
+        add({"VID", byPrefix(Kind::V, kEfficiencyPrefix), true, X, text(833)});
+        add({"VID2", byPrefix(Kind::V, kStodolaConstantPrefix), true, X, text(833)});
+        add({"HTC2", byPrefix(Kind::V, "HTC"), true, X, text(833)});
 
         // Streams.
         add({"S", fixed(ListStreams), false, X, text(132)});

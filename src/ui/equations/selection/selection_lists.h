@@ -47,13 +47,13 @@ StringTable ListReactorReactions(int reactor);
 StringTable ListTaskHeatFunctions();
 // Items of the kind whose upper-cased name matches the upper-cased prefix
 // followed by "*" (wildcards inside the prefix act as wildcards).
-StringTable ListVariablesByPrefix(const QString& kind, const QString& prefix);
+StringTable ListVariablesByPrefix(Kind kind, const QString& prefix);
 // Variables whose type begins with the letter (and every reaction extent);
 // column 0 " KIND label ", the kind padded to 4 characters, column 1 the
 // description; sorted by column 0.
 StringTable ListVariablesWithStatus(const QString& typeLetter);
 // The label of a variable as ListVariablesWithStatus shows it.
-QString StatusRowLabel(const QString& kind, const QString& label);
+QString StatusRowLabel(Kind kind, const QString& label);
 // Three columns (label, description, observable column): the unmeasured
 // variables the last solution determined, sorted by label; the table is left
 // as it is without a solution.
@@ -112,7 +112,8 @@ QString SourceDescription(const SourceEntry& entry);
 // installs its reader; until then the reader is empty and so is its list.
 struct SelectionSources {
     std::function<QList<SourceEntry>()> sources;               // every registered source, by ID
-    std::function<QList<SourceEntry>(const QString& kind)> sourcesOfKind;
+    // the sources whose kind is one of a comma-separated list of source kind codes ("SQL,PGS")
+    std::function<QList<SourceEntry>(const QString& sourceKinds)> sourcesOfKind;
     std::function<QList<SourceEntry>()> targets;
     std::function<QStringList(const QString& sourceId)> cachedTags;
     // The unit a source gives for one of its tags, and the tag's value now;
@@ -126,7 +127,7 @@ struct SelectionSources {
 SelectionSources& selectionSources();
 
 StringTable ListSourceIds();                         // one column
-StringTable ListSqlServerSources(const QString& kind);
+StringTable ListSqlServerSources(const QString& sourceKinds);
 StringTable ListSources();
 StringTable ListTargets();
 StringTable ListUsedSources();                       // one column: sources the task's definitions name

@@ -66,10 +66,10 @@ QString descriptionOf(const VariableRef& v)
     if (v.kind == QLatin1String("C"))
         return ValueAt(gTask.Components.Description, v.second);
     if (ParseKind(v.kind) == Kind::NR)
-        return GetVariableText(KindCode(Kind::NR), v.first, v.second);
+        return GetVariableText(Kind::NR, v.first, v.second);
     if (ParseKind(v.kind) == Kind::MF || ParseKind(v.kind) == Kind::HF || ParseKind(v.kind) == Kind::M)
         return ValueAt(gTask.Streams.Description, v.first);
-    return GetVariableText(v.kind, v.first, v.second);
+    return GetVariableText(ParseKind(v.kind), v.first, v.second);
 }
 
 // The measurement definition of a variable; reaction extents have none.
@@ -112,9 +112,9 @@ StringTable ListTaskHeatFunctions()
     return ListVariablesOfKind(Kind::F);
 }
 
-StringTable ListVariablesByPrefix(const QString& kind, const QString& prefix)
+StringTable ListVariablesByPrefix(Kind kind, const QString& prefix)
 {
-    const StringTable all = ListVariablesOfKind(ParseKind(kind));
+    const StringTable all = ListVariablesOfKind(kind);
     if (IsEmptyTable(all))
         return all;
     const QString pattern = prefix.trimmed().toUpper() + QLatin1Char('*');
@@ -125,9 +125,9 @@ StringTable ListVariablesByPrefix(const QString& kind, const QString& prefix)
     return TableFromRows(rows, all.Upper2() + 1);
 }
 
-QString StatusRowLabel(const QString& kind, const QString& label)
+QString StatusRowLabel(Kind kind, const QString& label)
 {
-    return QLatin1Char(' ') + kind.leftJustified(4) + label + QLatin1Char(' ');
+    return QLatin1Char(' ') + KindCode(kind).leftJustified(4) + label + QLatin1Char(' ');
 }
 
 StringTable ListVariablesWithStatus(const QString& typeLetter)
@@ -171,9 +171,9 @@ void FilterComputedVariables(StringTable& table)
         const int component = m.captured(3).toInt();
         const QString name = ValueAt(gTask.Streams.Name, stream);
         const QString label = component > 0
-                                  ? StatusRowLabel(QStringLiteral("C"), ValueAt(gTask.Components.Name, component) +
+                                  ? StatusRowLabel(Kind::C, ValueAt(gTask.Components.Name, component) +
                                                                             QLatin1Char('<') + name + QLatin1Char('>'))
-                                  : StatusRowLabel(GetStreamQuantityCode(stream), name);
+                                  : StatusRowLabel(ParseKind(GetStreamQuantityCode(stream)), name);
         for (int r = 0; r <= table.Upper1(); ++r)
             if (table(r, 0).compare(label, Qt::CaseInsensitive) == 0) {
                 table(r, 0).clear();

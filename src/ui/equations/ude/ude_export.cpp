@@ -24,10 +24,10 @@ QString GetEquationUser2(int index)
     if (!FindFunctionUser(index, user))
         return QString();
     const TaskModel& t = gTask;
-    if (user.kind == QLatin1String("C"))
+    if (user.kind == Kind::C)
         return QStringLiteral("C<S>:  ") + t.Components.Name.value(user.component) + QStringLiteral(" <")
                + t.Streams.Name.value(user.position) + u'>';
-    return user.kind + QStringLiteral(":  ") + GetVariableName(user.kind, user.position);
+    return KindCode(user.kind) + QStringLiteral(":  ") + GetVariableName(user.kind, user.position);
 }
 
 StringTable GetUEquatArray(int editorKind, int columns)

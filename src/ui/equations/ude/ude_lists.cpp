@@ -13,14 +13,14 @@ namespace {
 
 QString T(int n) { return GetText(n); }
 
-const VariableList* VariableListOf(const QString& kind)
+const VariableList* VariableListOf(Kind kind)
 {
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("T")) return &t.Temperatures;
-    if (kind == QLatin1String("P")) return &t.Pressures;
-    if (kind == QLatin1String("X")) return &t.Wetnesses;
-    if (ParseKind(kind) == Kind::EPS) return &t.Roughnesses;
-    if (kind == QLatin1String("V")) return &t.Auxiliaries;
+    if (kind == Kind::T) return &t.Temperatures;
+    if (kind == Kind::P) return &t.Pressures;
+    if (kind == Kind::X) return &t.Wetnesses;
+    if (kind == Kind::EPS) return &t.Roughnesses;
+    if (kind == Kind::V) return &t.Auxiliaries;
     return nullptr;
 }
 
@@ -186,32 +186,35 @@ QString CleanEquationText(const QString& text)
     return RemoveControlChars(text).trimmed().toUpper();
 }
 
-QString GetEquationUser(const QString& role, const QString& kindCode, int position, int component, bool withRole)
+QString GetEquationUser(const QString& role, Kind kind, int position, int component, bool withRole)
 {
     const TaskModel& t = gTask;
-    if (kindCode == QLatin1String("S")) {
+    if (kind == Kind::S) {
         QString s = T(1885) + u' ' + Quoted(t.Streams.Name.value(position));
         if (withRole && !role.isEmpty())
             s += QStringLiteral(" (") + role.toLower() + u')';
         return s;
     }
-    if (kindCode == QLatin1String("C")) {
+    if (kind == Kind::C) {
         const QString what = T(1884).isEmpty() ? role : T(1884);
         return what + u' ' + Quoted(t.Components.Name.value(component)) + QStringLiteral(" <")
                + t.Streams.Name.value(position) + u'>';
     }
-    static const std::pair<const char*, int> variables[] = {
-        {"T", 2131}, {"P", 2132}, {"X", 2133}, {"EPS", 2134}, {"V", 2135}};
-    for (const auto& [code, text] : variables)
-        if (kindCode == QLatin1String(code))
-            return T(text) + u' ' + Quoted(VariableListOf(kindCode)->Name.value(position));
+    static const std::pair<Kind, int> variables[] = {
+        {Kind::T, 2131}, {Kind::P, 2132}, {Kind::X, 2133}, {Kind::EPS, 2134}, {Kind::V, 2135}};
+    for (const auto& [k, text] : variables)
+        if (kind == k)
+            return T(text) + u' ' + Quoted(VariableListOf(kind)->Name.value(position));
     return QString();
 }
 
 bool FindFunctionUser(int index, FunctionUser& user)
 {
     user = {};
-    return !IsFunctionUnused(index, user.position, user.component, user.role, user.kind);
+    QString code;
+    const bool used = !IsFunctionUnused(index, user.position, user.component, user.role, code);
+    user.kind = ParseKind(code);
+    return used;
 }
 
 QString FunctionUserText(int index, bool withRole)

@@ -8,6 +8,8 @@
 // post-processing functions, 3 report-template mode (post-processing
 // functions, the existing ones read-only).
 
+#include "core/task/task.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,18 +69,17 @@ QString CleanEquationText(const QString& text);
 // where-used search (IsFunctionUnused) finds it; false when nothing uses it.
 struct FunctionUser {
     QString role;      // the role text of a stream user
-    QString kind;      // "S", "C", "T", "P", "X", "EPS", "V"
+    Kind kind = Kind::None;  // S, C, T, P, X, EPS, V
     int position = 0;  // the stream or the variable
     int component = 0;
 };
 bool FindFunctionUser(int index, FunctionUser& user);
 
 // The used-by text of a function from the answer of the where-used search
-// (IsFunctionUnused): the user's kind code ("S", "C", "T", "P", "X", "EPS",
-// "V"), its position, the component of a concentration and the role text.
-// Without role the stream's role stays out.
-QString GetEquationUser(const QString& role, const QString& kindCode, int position, int component,
-                        bool withRole = true);
+// (IsFunctionUnused): the user's kind (S, C, T, P, X, EPS, V), its position,
+// the component of a concentration and the role text. Without role the
+// stream's role stays out.
+QString GetEquationUser(const QString& role, Kind kind, int position, int component, bool withRole = true);
 // The used-by text of equation `index`; "" when nothing uses it.
 QString FunctionUserText(int index, bool withRole = true);
 

@@ -74,7 +74,7 @@ public:
     // The equation wizards: the entry is handed to the wizard, and the
     // equation it generates is added or overwrites the one of its name.
     void cmdHTC2_Click();
-    void CreateConcUDE(const QString& kind);
+    void CreateConcUDE(const QString& request);
     void cmdTE_Click() { TurbineWizard(QStringLiteral("frmTE")); }
     void cmdStod_Click() { TurbineWizard(QStringLiteral("frmStod")); }
 

@@ -56,9 +56,9 @@ void frmUDE::cmdHTC2_Click()
     EntryWizard(QStringLiteral("frmHTC2"), QString());
 }
 
-void frmUDE::CreateConcUDE(const QString& kind)
+void frmUDE::CreateConcUDE(const QString& request)
 {
-    EntryWizard(QStringLiteral("frmConc"), kind);
+    EntryWizard(QStringLiteral("frmConc"), request);
 }
 
 void frmUDE::EntryWizard(const QString& form, const QString& request)

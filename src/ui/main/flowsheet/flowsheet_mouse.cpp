@@ -77,7 +77,7 @@ bool IsScreenAction(int action)
 void FlowsheetItemHandlers::NodeUp(FlowsheetMouse& mouse, const MouseInput&)
 {
     if (gGuiAction == ActTrends)
-        ShowItemTrend(QStringLiteral("N"), mouse.HitNode);
+        ShowItemTrend(Kind::N, mouse.HitNode);
     else if (gGuiAction == ActParameters)
         OpenNodeParameters(mouse);
 }
@@ -85,7 +85,7 @@ void FlowsheetItemHandlers::NodeUp(FlowsheetMouse& mouse, const MouseInput&)
 void FlowsheetItemHandlers::ExchUp(FlowsheetMouse& mouse, const MouseInput&)
 {
     if (gGuiAction == ActTrends)
-        ShowItemTrend(QStringLiteral("E"), mouse.HitExchanger);
+        ShowItemTrend(Kind::E, mouse.HitExchanger);
 }
 
 void FlowsheetItemHandlers::InterruptStream(FlowsheetMouse& mouse)
@@ -96,7 +96,7 @@ void FlowsheetItemHandlers::InterruptStream(FlowsheetMouse& mouse)
 void FlowsheetItemHandlers::StrmUp(FlowsheetMouse& mouse, const MouseInput& at)
 {
     if (gGuiAction == ActTrends)
-        ShowItemTrend(QStringLiteral("S"), mouse.HitStream);
+        ShowItemTrend(Kind::S, mouse.HitStream);
     else if (IsStreamParametersAction(gGuiAction))
         OpenStreamParameters(mouse, at);
 }

@@ -21,20 +21,20 @@ namespace {
 
 // The item's reference point in pixels from the surface's top-left corner;
 // false when the kind or index names no item.
-bool ReferencePoint(const QString& kind, int index, double& x, double& y)
+bool ReferencePoint(Kind kind, int index, double& x, double& y)
 {
-    if (kind == QLatin1String("N") && index >= 1 && index <= gTask.Nodes.Count) {
+    if (kind == Kind::N && index >= 1 && index <= gTask.Nodes.Count) {
         const PixelRect r = GetNodeRect(gView, gLayout, index, 0);
         x = r.Left;
         y = r.Top;
         return true;
     }
-    if (kind == QLatin1String("E") && index >= 1 && index <= gTask.Exchangers.Count) {
+    if (kind == Kind::E && index >= 1 && index <= gTask.Exchangers.Count) {
         x = ScreenX(gView, gLayout.ExchangerX.value(index));
         y = ScreenY(gView, gLayout.ExchangerY.value(index));
         return true;
     }
-    if (kind == QLatin1String("S") && index >= 1 && index <= gTask.Streams.Count) {
+    if (kind == Kind::S && index >= 1 && index <= gTask.Streams.Count) {
         const PixelRect r = GetStreamLabelRect(gView, gLayout, FlowsheetTextMeasurer(), index, 0);
         x = r.Left;
         y = r.Top;
@@ -52,7 +52,7 @@ double OriginShowing(double origin, double offset, double visible, int min, int 
     return std::clamp(origin + offset - visible / 2, double(min), double(std::max(min, max)));
 }
 
-void MarkItem(FlowsheetWidget& widget, const QString& kind, int index)
+void MarkItem(FlowsheetWidget& widget, Kind kind, int index)
 {
     double x = 0;
     double y = 0;
@@ -70,10 +70,10 @@ void MarkItem(FlowsheetWidget& widget, const QString& kind, int index)
                                   std::max(down.Max, downSpan.Max));
     // The redraw sets the scroll bars to the new origin.
     widget.redraw();
-    widget.draw([&kind, index](FlowsheetPainter& p) {
-        if (kind == QLatin1String("N")) {
+    widget.draw([kind, index](FlowsheetPainter& p) {
+        if (kind == Kind::N) {
             p.DrawNodeFrame(index, false);
-        } else if (kind == QLatin1String("E")) {
+        } else if (kind == Kind::E) {
             p.DrawExchangerFrame(index, false);
         } else {
             p.HighlightStream(index);
@@ -82,18 +82,18 @@ void MarkItem(FlowsheetWidget& widget, const QString& kind, int index)
     });
 }
 
-bool OpenItemEditor(FlowsheetWidget& widget, const QString& kind, int index)
+bool OpenItemEditor(FlowsheetWidget& widget, Kind kind, int index)
 {
-    if (kind == QLatin1String("N") && index >= 1 && index <= gTask.Nodes.Count) {
+    if (kind == Kind::N && index >= 1 && index <= gTask.Nodes.Count) {
         widget.mouse().HitNode = index;
         OpenNodeParameters(widget.mouse());
         return true;
     }
-    if (kind == QLatin1String("S") && index >= 1 && index <= gTask.Streams.Count) {
+    if (kind == Kind::S && index >= 1 && index <= gTask.Streams.Count) {
         OpenStreamEditor(widget, index);
         return true;
     }
-    if (kind == QLatin1String("E") && index >= 1 && index <= gTask.Exchangers.Count) {
+    if (kind == Kind::E && index >= 1 && index <= gTask.Exchangers.Count) {
         // The editor opens only in exchanger mode.
         if (EditExchanger(gTask.Exchangers.Id.at(index), index, gGuiMode) && MayEditTask()) {
             gAppState.TaskModified = true;

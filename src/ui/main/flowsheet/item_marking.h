@@ -3,6 +3,8 @@
 // and the item is marked in the selection colour; and the editor of an item
 // named by its index, as the Parameters click would open it.
 
+#include "core/task/task.h"
+
 #include <QString>
 
 namespace voran {
@@ -14,14 +16,14 @@ class FlowsheetWidget;
 // otherwise the point comes to the middle, held within [min, max].
 double OriginShowing(double origin, double offset, double visible, int min, int max);
 
-// Scrolls item `index` of kind "N" (its top-left corner), "E" (its centre)
-// or "S" (its label) into view, redraws and marks it: a frame around the
+// Scrolls item `index` of kind N (its top-left corner), "E" (its centre)
+// or S (its label) into view, redraws and marks it: a frame around the
 // node or exchanger, the stream highlighted with its label framed.
-void MarkItem(FlowsheetWidget& widget, const QString& kind, int index);
+void MarkItem(FlowsheetWidget& widget, Kind kind, int index);
 
-// Opens the editor of item `index` of kind "N", "S" or "E" in the current
+// Opens the editor of item `index` of kind N, S or E in the current
 // mode; an accepted editor draws the item again. False for other kinds and
 // for an index outside the list.
-bool OpenItemEditor(FlowsheetWidget& widget, const QString& kind, int index);
+bool OpenItemEditor(FlowsheetWidget& widget, Kind kind, int index);
 
 }  // namespace voran

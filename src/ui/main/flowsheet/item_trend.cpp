@@ -90,7 +90,7 @@ void FillNodeTrend(int node)
                 int variable = gTask.HeatNodes.StreamVars.At(heatNode, k, q.column);
                 // A temperature is named by its first variable of that name.
                 if (variable > 0 && q.column == kEndTemperature)
-                    variable = FindVariableIndex(kind, GetVariableName(kind, variable));
+                    variable = FindVariableIndex(ParseKind(kind), GetVariableName(ParseKind(kind), variable));
                 AddOnce(kind, variable);
             }
         }
@@ -123,7 +123,7 @@ void FillExchangerTrend(int exchanger)
     AddTrendSeries(KindCode(Kind::QMIN), 1, 0);
 }
 
-void ShowItemTrend(const QString& kind, int item)
+void ShowItemTrend(Kind kind, int item)
 {
     if (item == 0)
         return;
@@ -145,11 +145,11 @@ void ShowItemTrend(const QString& kind, int item)
     gHistRequest.QuantityKind = 0;
     gHistRequest.ValueKind = 2;
     if (gGuiAction == ActTrends) {
-        if (kind == QLatin1String("N"))
+        if (kind == Kind::N)
             FillNodeTrend(item);
-        else if (kind == QLatin1String("E"))
+        else if (kind == Kind::E)
             FillExchangerTrend(item);
-        else if (kind == QLatin1String("S"))
+        else if (kind == Kind::S)
             FillStreamTrend(item);
     }
     messages().showModal(QStringLiteral("frmTrend"));

@@ -2,6 +2,8 @@
 // The trend of one flowsheet item: the Trends command pending, a click on a
 // node, exchanger or stream opens the trend window with that item's series.
 
+#include "core/task/task.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,9 +24,9 @@ void FillStreamTrend(int stream);
 void FillNodeTrend(int node);
 void FillExchangerTrend(int exchanger);
 
-// Opens the trend window for an item of kind "N", "E" or "S". Nothing for
+// Opens the trend window for an item of kind N, E or S. Nothing for
 // item 0, while deleted variables are not saved, or (after a beep) when the
 // history holds nothing.
-void ShowItemTrend(const QString& kind, int item);
+void ShowItemTrend(Kind kind, int item);
 
 }  // namespace voran

@@ -99,8 +99,8 @@ bool IsKnownEnthalpyMethod(int method)
 
 // A value of the list in the internal unit of its kind; false when the
 // variable has no value or the unit no conversion.
-bool InternalValue(const TaskModel& model, const VariableList& list, const QString& kind, int index,
-                   bool measured, double& value)
+bool InternalValue(const TaskModel& model, const VariableList& list, Kind kind, int index, bool measured,
+                   double& value)
 {
     value = 0;
     if (index <= 0)
@@ -108,7 +108,7 @@ bool InternalValue(const TaskModel& model, const VariableList& list, const QStri
     const double v = ValueAt(measured ? list.MeasuredValue : list.CalculatedValue, index);
     if (IsMissingValue(v))
         return false;
-    const UnitValue internal = ConvertFromTaskUnit(model, kind, GetDefaultUnit(model, kind), v, 0);
+    const UnitValue internal = ConvertFromTaskUnit(model, KindCode(kind), GetDefaultUnit(model, KindCode(kind)), v, 0);
     if (!internal)
         return false;
     value = internal.value();
@@ -122,9 +122,9 @@ bool StateEnthalpy(const TaskModel& model, int stream, int method, int t, int p,
 {
     enthalpy = 0;
     double T = 0, P = 0, X = 0;
-    if (!IsKnownEnthalpyMethod(method) || !InternalValue(model, model.Temperatures, QStringLiteral("T"), t, measured, T)
-        || !InternalValue(model, model.Pressures, QStringLiteral("P"), p, measured, P)
-        || !InternalValue(model, model.Wetnesses, QStringLiteral("X"), x, measured, X))
+    if (!IsKnownEnthalpyMethod(method) || !InternalValue(model, model.Temperatures, Kind::T, t, measured, T)
+        || !InternalValue(model, model.Pressures, Kind::P, p, measured, P)
+        || !InternalValue(model, model.Wetnesses, Kind::X, x, measured, X))
         return false;
     bool failed = false;
     const double h = GetStreamEnthalpyAveraged(stream, method, T, P, X, failed, measured, true);
@@ -160,12 +160,12 @@ StreamValueRecord EnthalpyRecord(const TaskModel& model, int stream, int method,
     return r;
 }
 
-StreamValueRecord VariableRecord(const QString& code, const VariableList& list, int index, const QString& unit)
+StreamValueRecord VariableRecord(Kind kind, const VariableList& list, int index, const QString& unit)
 {
     StreamValueRecord r;
-    r.Code = code;
+    r.Code = KindCode(kind);
     r.Colour = gOutlineColour;
-    r.Texts = FormatItemValues(list, list, index, code, unit);
+    r.Texts = FormatItemValues(list, list, index, kind, unit);
     r.MeasuredValue = ValueAt(list.MeasuredValue, index);
     r.CalculatedValue = ValueAt(list.CalculatedValue, index);
     return r;
@@ -192,8 +192,8 @@ QString FormatValueText(double value)
     return IsMissingValue(value) ? QString() : FormatAdaptive(value);
 }
 
-ItemValueTexts FormatItemValues(const VariableList& list, const VariableList& solved, int index,
-                                const QString& kind, const QString& unit)
+ItemValueTexts FormatItemValues(const VariableList& list, const VariableList& solved, int index, Kind kind,
+                                const QString& unit)
 {
     ItemValueTexts t;
     t.Measured = FormatValueText(ValueAt(list.MeasuredValue, index));
@@ -202,7 +202,7 @@ ItemValueTexts FormatItemValues(const VariableList& list, const VariableList& so
     if (Text(solved.Type, index) == QLatin1String("NN"))
         t.Calculated = QStringLiteral("NN");
     t.Type = Text(list.Type, index);
-    t.Unit = unit.isEmpty() ? GetKindUnit(kind) : unit;
+    t.Unit = unit.isEmpty() ? GetKindUnit(KindCode(kind)) : unit;
     return t;
 }
 
@@ -241,21 +241,19 @@ StreamValueRecords BuildStreamValueRecords(const FlowsheetView& view, const Task
     title.Code = Text(model.Streams.Name, s);
     title.Colour = grossError && heat.HeatNode == 0 ? kRed : kBlue;
 
-    const QString flowCode = energy ? KindCode(Kind::HF)
-                             : ValueAt(model.Stock, s) == 1 ? QStringLiteral("M")
-                                                            : KindCode(Kind::MF);
-    records[1] = VariableRecord(flowCode, model.Streams, s,
-                                GetVariableUnitText(model.Units, ParseKind(flowCode), ValueAt(model.FlowBasis, s)));
+    const Kind flowKind = energy ? Kind::HF : ValueAt(model.Stock, s) == 1 ? Kind::M : Kind::MF;
+    records[1] = VariableRecord(flowKind, model.Streams, s,
+                                GetVariableUnitText(model.Units, flowKind, ValueAt(model.FlowBasis, s)));
 
     if (heat.HeatNode > 0 && heat.Position > 0) {
         const auto var = [&](EndColumn c) { return model.HeatNodes.StreamVars.At(heat.HeatNode, heat.Position, c); };
         const int t = var(kEndTemperature), p = var(kEndPressure), x = var(kEndWetness);
         if (t > 0)
-            records[2] = VariableRecord(QStringLiteral("T"), model.Temperatures, t, model.Units.Temperature);
+            records[2] = VariableRecord(Kind::T, model.Temperatures, t, model.Units.Temperature);
         if (p > 0)
-            records[3] = VariableRecord(QStringLiteral("P"), model.Pressures, p, model.Units.Pressure);
+            records[3] = VariableRecord(Kind::P, model.Pressures, p, model.Units.Pressure);
         if (x > 0)
-            records[4] = VariableRecord(QStringLiteral("X"), model.Wetnesses, x, model.Units.Wetness);
+            records[4] = VariableRecord(Kind::X, model.Wetnesses, x, model.Units.Wetness);
         if (const int method = var(kEndFunction); method != 0)
             records[5] = EnthalpyRecord(model, s, method, t, p, x);
     }

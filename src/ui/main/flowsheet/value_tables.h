@@ -43,8 +43,8 @@ struct ItemValueTexts {
     QString MaxError;
     QString Unit;
 };
-ItemValueTexts FormatItemValues(const VariableList& list, const VariableList& solved, int index,
-                                const QString& kind, const QString& unit);
+ItemValueTexts FormatItemValues(const VariableList& list, const VariableList& solved, int index, Kind kind,
+                                const QString& unit);
 
 // The number text of a value as the listings write it; empty for the
 // missing-value marker.

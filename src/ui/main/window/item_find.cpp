@@ -15,31 +15,31 @@ namespace voran {
 
 namespace {
 
-const QList<QString>* NamesOf(const QString& kind)
+const QList<QString>* NamesOf(Kind kind)
 {
-    if (kind == QLatin1String("N"))
+    if (kind == Kind::N)
         return &gTask.Nodes.Id;
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         return &gTask.Streams.Name;
-    if (kind == QLatin1String("E"))
+    if (kind == Kind::E)
         return &gTask.Exchangers.Id;
     return nullptr;
 }
 
-int CountOf(const QString& kind)
+int CountOf(Kind kind)
 {
-    if (kind == QLatin1String("N"))
+    if (kind == Kind::N)
         return gTask.Nodes.Count;
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         return gTask.Streams.Count;
-    if (kind == QLatin1String("E"))
+    if (kind == Kind::E)
         return gTask.Exchangers.Count;
     return 0;
 }
 
 }  // namespace
 
-int ItemIndexByName(const QString& kind, const QString& name)
+int ItemIndexByName(Kind kind, const QString& name)
 {
     const QList<QString>* names = NamesOf(kind);
     if (!names || name.isEmpty())
@@ -48,22 +48,22 @@ int ItemIndexByName(const QString& kind, const QString& name)
     return index <= CountOf(kind) ? std::max(index, 0) : 0;
 }
 
-void FindAndMark(const QString& kind, FlowsheetMouse* mouse)
+void FindAndMark(Kind kind, FlowsheetMouse* mouse)
 {
     QString chosen;
-    if (!AskPicker(kind, QString(), chosen))
+    if (!AskPicker(KindCode(kind), QString(), chosen))
         return;
     const int index = ItemIndexByName(kind, chosen);
     if (index > 0 && mouse)
         MarkItem(mouse->widget(), kind, index);
 }
 
-void EditListOf(const QString& kind, FlowsheetMouse* mouse)
+void EditListOf(Kind kind, FlowsheetMouse* mouse)
 {
     // The list opens on the item edited last.
     QString current;
     QString chosen;
-    while (AskPicker(kind, current, chosen)) {
+    while (AskPicker(KindCode(kind), current, chosen)) {
         const int index = ItemIndexByName(kind, chosen);
         if (index > 0 && mouse)
             OpenItemEditor(mouse->widget(), kind, index);

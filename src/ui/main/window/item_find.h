@@ -4,6 +4,8 @@
 // the flowsheet to it and marks it, List of opens the editor of each item
 // picked until the picker is cancelled. Cancelling changes nothing.
 
+#include "core/task/task.h"
+
 #include <QString>
 
 namespace voran {
@@ -12,11 +14,11 @@ class FlowsheetMouse;
 
 // The index of the item of the kind with that name (first match, case
 // ignored); 0 when there is none.
-int ItemIndexByName(const QString& kind, const QString& name);
+int ItemIndexByName(Kind kind, const QString& name);
 
 // The mouse of the flowsheet (none while the window has no flowsheet) gives
 // the surface to scroll, mark and draw on and takes the pointer.
-void FindAndMark(const QString& kind, FlowsheetMouse* mouse);
-void EditListOf(const QString& kind, FlowsheetMouse* mouse);
+void FindAndMark(Kind kind, FlowsheetMouse* mouse);
+void EditListOf(Kind kind, FlowsheetMouse* mouse);
 
 }  // namespace voran

@@ -106,10 +106,10 @@ bool RunStreamMenuItem(const QString& array, int index, FlowsheetMouse* mouse)
         if (gTask.Streams.Count <= 0) {
             Refuse(GetText(453));
         } else if (index == kStreamFind) {
-            FindAndMark(QStringLiteral("S"), mouse);
+            FindAndMark(Kind::S, mouse);
         } else {
             gGuiAction = ActParameters;
-            EditListOf(QStringLiteral("S"), mouse);
+            EditListOf(Kind::S, mouse);
         }
     }
     // The action of New stays set when the task is full: the start of the
@@ -151,11 +151,11 @@ bool RunExchangerMenuItem(const QString& array, int index, FlowsheetMouse* mouse
         gGuiMode = GuiModeExchangers;
     if (index == kExchangerListOf) {
         gGuiAction = ActParameters;
-        EditListOf(QStringLiteral("E"), mouse);
+        EditListOf(Kind::E, mouse);
         return true;
     }
     if (index == kExchangerFind) {
-        FindAndMark(QStringLiteral("E"), mouse);
+        FindAndMark(Kind::E, mouse);
         return true;
     }
     return Choose({{0, ActNew, Qt::CrossCursor},

@@ -124,10 +124,10 @@ void frmGUI::mnuNodes_Click(int index)
         if (!viewing)
             gGuiMode = GuiModeNodes;
         if (index == kFind) {
-            FindAndMark(QStringLiteral("N"), area_->mouse());
+            FindAndMark(Kind::N, area_->mouse());
         } else {
             gGuiAction = ActParameters;
-            EditListOf(QStringLiteral("N"), area_->mouse());
+            EditListOf(Kind::N, area_->mouse());
         }
         return;
     }

@@ -126,7 +126,7 @@ TEST(ItemTrend, WithNothingStoredTheClickOnlyBeeps)
     gTaskFile.Name = QStringLiteral("NOHIST");
     gGuiAction = ActTrends;
     test::recorder().clear();
-    ShowItemTrend(QStringLiteral("N"), 1);
+    ShowItemTrend(Kind::N, 1);
     EXPECT_EQ(test::recorder().beeps, 1);
     EXPECT_TRUE(test::recorder().modalsShown.isEmpty());
     EXPECT_TRUE(test::recorder().shown.empty());
@@ -139,7 +139,7 @@ TEST(ItemTrend, WithNothingStoredTheClickOnlyBeeps)
         return false;
     };
     test::recorder().clear();
-    ShowItemTrend(QStringLiteral("N"), 1);
+    ShowItemTrend(Kind::N, 1);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(test::recorder().beeps, 0);
     itemTrendHooks().askSaveTaskChanges = nullptr;
@@ -166,7 +166,7 @@ TEST(ItemTrend, OpensTheTrendWindowOverTheStoredPeriods)
         read = gTrendSeries[0].PointCount;
     });
     gGuiAction = ActTrends;
-    ShowItemTrend(QStringLiteral("N"), 1);
+    ShowItemTrend(Kind::N, 1);
     EXPECT_EQ(test::recorder().modalsShown, QStringList{QStringLiteral("frmTrend")});
     EXPECT_EQ(test::recorder().beeps, 0);
     EXPECT_EQ(shown.Title, GetText(50) + QStringLiteral(" N1"));
@@ -208,7 +208,7 @@ TEST(ItemTrend, TheOnlyStoredPeriodIsInTheWindow)
         read = gTrendSeries[0].PointCount;
     });
     gGuiAction = ActTrends;
-    ShowItemTrend(QStringLiteral("N"), 1);
+    ShowItemTrend(Kind::N, 1);
     ASSERT_EQ(test::recorder().modalsShown, QStringList{QStringLiteral("frmTrend")});
     EXPECT_EQ(read, 1);
     EXPECT_FALSE(plot.NoData);
@@ -228,7 +228,7 @@ TEST(ItemTrend, AnEmptyHistoryOpensOverTheLastCompletePeriod)
     test::recorder().clear();
     test::recorder().onModal(QStringLiteral("frmTrend"), [&] { lastPeriodStart = gTrend.LastPeriodStart; });
     gGuiAction = ActTrends;
-    ShowItemTrend(QStringLiteral("S"), 2);
+    ShowItemTrend(Kind::S, 2);
     EXPECT_EQ(test::recorder().beeps, 0);
     EXPECT_DOUBLE_EQ(lastPeriodStart, GetLastIntervalEnd(0, NowDateTime()));
     CloseHistoryDb(false);
