@@ -23,54 +23,51 @@ QString concentrationType(const TaskModel& t, int stream, int component)
 }
 
 // The unit in which a kind's value is tested.
-QString validityUnit(const QString& kind)
+QString validityUnit(Kind kind)
 {
     const TaskUnits& u = gTask.Units;
-    if (kind == QLatin1String("C"))
+    if (kind == Kind::C)
         return u.Concentration;
-    if (kind == QLatin1String("T"))
+    if (kind == Kind::T)
         return u.Temperature;
-    if (kind == QLatin1String("P"))
+    if (kind == Kind::P)
         return u.Pressure;
-    if (kind == QLatin1String("X"))
+    if (kind == Kind::X)
         return u.Wetness;
-    if (ParseKind(kind) == Kind::EPS)
+    if (kind == Kind::EPS)
         return u.Length;
     return QStringLiteral("1");
 }
 
-bool isStream(const QString& kind)
+bool isStream(Kind kind)
 {
-    return kind == QLatin1String("S");
+    return kind == Kind::S;
 }
 
 // Every variable in the order of the lists: each stream followed by the
 // components of a multi-component stream, then temperatures, pressures,
 // wetnesses, roughnesses and auxiliary variables.
-void visitVariables(const std::function<void(const QString& kind, int first, int second)>& visit)
+void visitVariables(const std::function<void(Kind kind, int first, int second)>& visit)
 {
     const TaskModel& t = gTask;
-    const QString stream = QStringLiteral("S");
-    const QString concentration = QStringLiteral("C");
     for (int s = 1; s <= t.Streams.Count; ++s) {
-        visit(stream, s, 0);
+        visit(Kind::S, s, 0);
         if (IsMultiComponentStream(s)) {
             for (int j = 1; j <= t.Components.Count; ++j)
-                visit(concentration, s, j);
+                visit(Kind::C, s, j);
         }
     }
-    for (const char* kind : {"T", "P", "X", "EPS", "V"}) {
-        const QString k = QLatin1String(kind);
-        const VariableList* list = VariableListOfKind(t, ParseKind(k));
+    for (const Kind kind : {Kind::T, Kind::P, Kind::X, Kind::EPS, Kind::V}) {
+        const VariableList* list = VariableListOfKind(t, kind);
         for (int i = 1; i <= list->Count; ++i)
-            visit(k, i, 0);
+            visit(kind, i, 0);
     }
 }
 
-bool validForKind(const QString& kind, const QString& type, double value)
+bool validForKind(Kind kind, const QString& type, double value)
 {
     bool zero = false;
-    return IsValueValidForType(gTask, ParseKind(kind.trimmed().toUpper()), type, validityUnit(kind), value, zero);
+    return IsValueValidForType(gTask, kind, type, validityUnit(kind), value, zero);
 }
 
 void trimCells(Table2D<QString>& table)
@@ -109,16 +106,16 @@ bool backUpTaskFile()
 
 }  // namespace
 
-bool GetVariableTypePair(const QString& kind, int index, int component, QString& current, QString& solved)
+bool GetVariableTypePair(Kind kind, int index, int component, QString& current, QString& solved)
 {
     current.clear();
     solved.clear();
-    if (kind == QLatin1String("C")) {
+    if (kind == Kind::C) {
         current = concentrationType(gTask, index, component);
         solved = concentrationType(gTaskSolved, index, component);
-    } else if (const VariableList* list = VariableListOfKind(gTask, ParseKind(kind))) {
+    } else if (const VariableList* list = VariableListOfKind(gTask, kind)) {
         current = ValueAt(list->Type, index);
-        solved = ValueAt(VariableListOfKind(gTaskSolved, ParseKind(kind))->Type, index);
+        solved = ValueAt(VariableListOfKind(gTaskSolved, kind)->Type, index);
     } else {
         return false;
     }
@@ -129,7 +126,7 @@ void TakeReconciledAsStartValues(Table2D<QString>& taken, bool allTypes, Table2D
 {
     if (gTask.Solved != -1)
         return;
-    visitVariables([&](const QString& kind, int first, int second) {
+    visitVariables([&](Kind kind, int first, int second) {
         QString current;
         QString solved;
         if (!GetVariableTypePair(kind, first, second, current, solved))
@@ -137,7 +134,7 @@ void TakeReconciledAsStartValues(Table2D<QString>& taken, bool allTypes, Table2D
         const bool unmeasured = current.trimmed().toUpper() == QLatin1String("N");
         if (!allTypes && !unmeasured)
             return;
-        const double reconciled = GetReconciledValue(ParseKind(kind), first, second);
+        const double reconciled = GetReconciledValue(kind, first, second);
         const bool take = isStream(kind) ? !unmeasured || !IsNearZero(reconciled)
                                          : validForKind(kind, current, reconciled);
         if (!take) {
@@ -145,7 +142,7 @@ void TakeReconciledAsStartValues(Table2D<QString>& taken, bool allTypes, Table2D
             return;
         }
         AppendUnmeasuredRow(kind, first, second, taken, allTypes);
-        SetMeasuredValue(ParseKind(kind), first, second, reconciled);
+        SetMeasuredValue(kind, first, second, reconciled);
     });
     if (!isListEmpty(taken))
         trimCells(taken);
@@ -173,15 +170,15 @@ void AcceptReconciledAsMeasured(Table2D<QString>& rejected)
         ShowError(GetText(9264), title);
         return;
     }
-    visitVariables([&](const QString& kind, int first, int second) {
+    visitVariables([&](Kind kind, int first, int second) {
         QString current;
         QString solved;
         GetVariableTypePair(kind, first, second, current, solved);
         if (current.trimmed().toUpper() != QLatin1String("M"))
             return;
-        const double reconciled = GetReconciledValue(ParseKind(kind), first, second);
+        const double reconciled = GetReconciledValue(kind, first, second);
         if (isStream(kind) || validForKind(kind, current, reconciled))
-            SetMeasuredValue(ParseKind(kind), first, second, reconciled);
+            SetMeasuredValue(kind, first, second, reconciled);
         else
             AppendMeasuredRow(kind, first, second, rejected);
     });

@@ -15,7 +15,7 @@ namespace voran {
 // The variable's type in gTask and in the solved task gTaskSolved (a result
 // status there). True when the current type is known and the variable was
 // observable ("NN" is not); a kind without a list gives two empty texts.
-bool GetVariableTypePair(const QString& kind, int index, int component, QString& current, QString& solved);
+bool GetVariableTypePair(Kind kind, int index, int component, QString& current, QString& solved);
 
 // Reconciled values of the unmeasured variables (of every variable with
 // `allTypes`) become their start values. `taken` receives their rows

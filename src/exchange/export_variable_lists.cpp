@@ -152,7 +152,7 @@ public:
             exportUnit = v.taskUnit;
         if (ownTag.isEmpty() && gTask.OutOfExportValues.value(3) != 0)
             return true;
-        const QString generated = GetTargetTagText(v.valueKind, v.index, v.subIndex, target_);
+        const QString generated = GetTargetTagText(ParseKind(v.valueKind), v.index, v.subIndex, target_);
         importTag_ = importTag;
         importUnit_ = importUnit;
         importPending_ = true;

@@ -28,7 +28,7 @@ int FillFromHistory(Table2D<QString>& table, const QString& end)
             continue;
         HistValue stored;
         double value = 0;
-        if (!QueryHistoryVariableValue(kind, item, component, end, false, QStringLiteral("MVAL"), stored) ||
+        if (!QueryHistoryVariableValue(ParseKind(kind), item, component, end, false, QStringLiteral("MVAL"), stored) ||
             !TryParseNumber(stored.Value, value))
             continue;
         table(r, 4) = stored.Value.trimmed();

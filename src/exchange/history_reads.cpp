@@ -29,7 +29,7 @@ double ReadHistoryVariableValue(const QString& kind, int item, int component, co
     for (const char* column : {"RVAL", "MVAL"}) {
         HistValue found;
         double stored = 0;
-        if (!QueryHistoryVariableValue(code, item, component, time, last, QString::fromLatin1(column), found) ||
+        if (!QueryHistoryVariableValue(ParseKind(code), item, component, time, last, QString::fromLatin1(column), found) ||
             !TryParseNumber(found.Value, stored) || IsMissingValue(stored))
             continue;
         const UnitValue converted = ConvertToTaskUnit(code, found.Unit, stored, item);

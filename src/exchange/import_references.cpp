@@ -64,7 +64,7 @@ void ZeroDependentValue(const ImportRow& row, const QString& type, double& value
     const QString first = (notRead ? FormatBalanceInterval(periodEnd) + QStringLiteral("; ") : labels.source) +
                           GetText(2127) + u' ' + row.Reference + u';';
     QString second = QString(9, u' ') +
-                     (notRead ? GetVariableLabel(row.Kind, row.Index, row.Component) + QStringLiteral("; ") : labels.tag) +
+                     (notRead ? GetVariableLabel(ParseKind(row.Kind), row.Index, row.Component) + QStringLiteral("; ") : labels.tag) +
                      GetText(1810);
     if (type.trimmed().toUpper() != QLatin1String("F"))
         second += QStringLiteral(" (") + GetText(1162) + u')';

@@ -82,22 +82,22 @@ int BuildImportResult(const QList<ImportRow>& rows, Table2D<QString>& itemRows)
         const ImportRow& row = rows[next++];
         if (row.SourceId.isEmpty() || row.Tag.isEmpty()) {
             if (!row.Tag.isEmpty()) {
-                AppendListRow(kind, v.Index, v.Component, itemRows);
-                AppendListRow(kind, v.Index, v.Component, gImportMissing);
+                AppendListRow(ParseKind(kind), v.Index, v.Component, itemRows);
+                AppendListRow(ParseKind(kind), v.Index, v.Component, gImportMissing);
             }
             continue;
         }
         if (row.SourceId.compare(v.SourceId.trimmed(), Qt::CaseInsensitive) != 0 || row.Tag != v.Tag)
             return kImportRowsOutOfStep;
         if (IsMissingValue(row.Value)) {
-            AppendListRow(kind, v.Index, v.Component, itemRows);
-            AppendListRow(kind, v.Index, v.Component, gImportMissing);
+            AppendListRow(ParseKind(kind), v.Index, v.Component, itemRows);
+            AppendListRow(ParseKind(kind), v.Index, v.Component, gImportMissing);
             continue;
         }
         SetMeasuredValue(ParseKind(kind), v.Index, v.Component, row.Value);
         if (IsNearZero(row.Value)) {
-            AppendListRow(kind, v.Index, v.Component, itemRows);
-            AppendListRow(kind, v.Index, v.Component, gImportZero);
+            AppendListRow(ParseKind(kind), v.Index, v.Component, itemRows);
+            AppendListRow(ParseKind(kind), v.Index, v.Component, gImportZero);
         }
     }
     return 0;

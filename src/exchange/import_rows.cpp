@@ -58,7 +58,7 @@ RowLabels DescribeImportRow(ImportMethod method, const ImportRow& row)
     const QString where = method == ImportMethod::Sources ? row.SourceId : GetHistoryDbName();
     labels.source = GetText(1157) + u' ' + where + QStringLiteral("; ");
     if (method == ImportMethod::HistoryByVariable) {
-        labels.tag = GetText(184) + QStringLiteral(" '") + GetVariableLabel(row.Kind, row.Index, row.Component) +
+        labels.tag = GetText(184) + QStringLiteral(" '") + GetVariableLabel(ParseKind(row.Kind), row.Index, row.Component) +
                      QStringLiteral("'; ");
         labels.source = QStringLiteral("[") + row.Kind + u'<' + QString::number(row.Index) +
                         (row.Component > 0 ? u':' + QString::number(row.Component) : QString()) +
@@ -265,11 +265,11 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
                                  ? HistoryStream(row.Index)
                                  : row.Index;
             HistValue found;
-            bool any = QueryHistoryVariableValue(code, item, row.Component, timeText, last, QStringLiteral("RVAL"),
+            bool any = QueryHistoryVariableValue(ParseKind(code), item, row.Component, timeText, last, QStringLiteral("RVAL"),
                                                  found) &&
                        !found.Value.trimmed().isEmpty();
             if (!any)
-                any = QueryHistoryVariableValue(code, item, row.Component, timeText, last, QStringLiteral("MVAL"),
+                any = QueryHistoryVariableValue(ParseKind(code), item, row.Component, timeText, last, QStringLiteral("MVAL"),
                                                 found) &&
                       !found.Value.trimmed().isEmpty();
             if (!any) {

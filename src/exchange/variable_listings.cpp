@@ -424,7 +424,8 @@ bool IsVariableRowComplete(const QString& kind, int index, int& column)
     if (IsOneOf(kind, {"RE", "Q", "HTC"}))
         return true;
     const QString type = GetMeasurementText(ParseKind(kind), index).toUpper();
-    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(ParseKind(kind), index)) && !IsFlowKind(kind))
+    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(ParseKind(kind), index))
+        && !IsStreamKind(ParseKind(kind.toUpper())))
         column = 2;
     else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(ParseKind(kind), index)))
         column = 3;

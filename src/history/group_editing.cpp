@@ -33,38 +33,38 @@ bool HasMassStream()
     return false;
 }
 
-QString FirstKind()
+Kind FirstKind()
 {
     const QString variable = GetFirstVariableKindCode();
     if (!variable.isEmpty())
-        return variable;
+        return ParseKind(variable);
     if (gTask.Reactors.Count > 0)
-        return KindCode(Kind::RE);
+        return Kind::RE;
     if (gTask.Exchangers.Count > 0)
-        return QStringLiteral("Q");
+        return Kind::Q;
     if (gTask.Nodes.Count > 0)
-        return KindCode(Kind::IMB);
-    return KindCode(Kind::QMIN);
+        return Kind::IMB;
+    return Kind::QMIN;
 }
 
-QStringList TabKinds()
+QList<Kind> TabKinds()
 {
-    QStringList kinds {FirstKind()};
-    const auto add = [&](const char* kind, bool wanted) {
-        if (wanted && !kinds.contains(QLatin1String(kind)))
-            kinds.append(QLatin1String(kind));
+    QList<Kind> kinds {FirstKind()};
+    const auto add = [&](Kind kind, bool wanted) {
+        if (wanted && !kinds.contains(kind))
+            kinds.append(kind);
     };
     const TaskModel& t = gTask;
-    add("T", t.Temperatures.Count > 0);
-    add("P", t.Pressures.Count > 0);
-    add("X", t.Wetnesses.Count > 0);
-    add("EPS", t.Roughnesses.Count > 0);
-    add("V", t.Auxiliaries.Count > 0);
-    add("RE", HasReactorWithReactions());
-    add("HTC", t.Exchangers.Count > 0);
-    add("Q", t.Exchangers.Count > 0);
-    add("IMB", t.Nodes.Count > 0);
-    add("QMIN", true);
+    add(Kind::T, t.Temperatures.Count > 0);
+    add(Kind::P, t.Pressures.Count > 0);
+    add(Kind::X, t.Wetnesses.Count > 0);
+    add(Kind::EPS, t.Roughnesses.Count > 0);
+    add(Kind::V, t.Auxiliaries.Count > 0);
+    add(Kind::RE, HasReactorWithReactions());
+    add(Kind::HTC, t.Exchangers.Count > 0);
+    add(Kind::Q, t.Exchangers.Count > 0);
+    add(Kind::IMB, t.Nodes.Count > 0);
+    add(Kind::QMIN, true);
     return kinds;
 }
 
@@ -112,12 +112,12 @@ void GroupEditing::FillUpper()
 {
     const TaskModel& t = gTask;
     upper_ = GetVariablePickList(kind_);
-    if (kind_ == QLatin1String("S"))
+    if (kind_ == Kind::S)
         lowerApplies_ = t.Components.Count > 1 && HasMassStream();
-    else if (ParseKind(kind_) == Kind::RE)
+    else if (kind_ == Kind::RE)
         lowerApplies_ = t.Reactions.Count > 0 && t.Reactors.Count > 0;
     else
-        lowerApplies_ = ParseKind(kind_) == Kind::IMB;
+        lowerApplies_ = kind_ == Kind::IMB;
     upperRow_ = upper_.count() > 0 ? 0 : -1;
     upperIndex_ = upper_.item(0);
     refilledIndex_ = -1;
@@ -135,20 +135,20 @@ void GroupEditing::RefillLower()
         return;
     const TaskModel& t = gTask;
     refilledIndex_ = upperIndex_;
-    if (kind_ == QLatin1String("S")) {
+    if (kind_ == Kind::S) {
         lowerShown_ = ValueAt(t.Energy, upperIndex_) != 1;
         lowerAddable_ = ValueAt(t.Master, upperIndex_) == upperIndex_;
         if (!lowerShown_)
             return;
         lower_ = GetStreamComponentList(upperIndex_);
-    } else if (ParseKind(kind_) == Kind::RE) {
+    } else if (kind_ == Kind::RE) {
         lower_ = GetReactionList(upperIndex_);
     } else {
         lower_ = GetImbalancePickList(upperIndex_);
     }
     if (lower_.count() > 0) {
         lowerRow_ = 0;
-        lowerIndex_ = ParseKind(kind_) == Kind::RE ? 1 : lower_.item(0);
+        lowerIndex_ = kind_ == Kind::RE ? 1 : lower_.item(0);
     }
 }
 
@@ -168,16 +168,16 @@ void GroupEditing::SelectLowerRow(int row)
         return;
     lowerRow_ = row;
     // A reaction is chosen by its place in the node's reactor.
-    lowerIndex_ = ParseKind(kind_) == Kind::RE ? row + 1 : lower_.item(row);
+    lowerIndex_ = kind_ == Kind::RE ? row + 1 : lower_.item(row);
 }
 
 QString GroupEditing::lowerCaption() const
 {
-    if (kind_ == QLatin1String("S"))
+    if (kind_ == Kind::S)
         return GetConcentrationHeader(upperIndex_, true);
-    if (ParseKind(kind_) == Kind::RE)
+    if (kind_ == Kind::RE)
         return GetNodeCaption(upperIndex_);
-    if (ParseKind(kind_) == Kind::IMB)
+    if (kind_ == Kind::IMB)
         return GetNodeCaption2(upperIndex_);
     return QString();
 }
@@ -227,7 +227,7 @@ bool GroupEditing::EnsureGroup()
     return group_ > 0;
 }
 
-void GroupEditing::AddRow(const QString& kind, int index, const QString& second)
+void GroupEditing::AddRow(Kind kind, int index, const QString& second)
 {
     if (!EnsureGroup())
         return;
@@ -257,13 +257,13 @@ void GroupEditing::AddLower()
 {
     if (lowerRow_ < 0 || !lowerVisible())
         return;
-    if (kind_ == QLatin1String("S")) {
-        AddRow(QStringLiteral("C"), upperIndex_, QString::number(lowerIndex_));
-    } else if (ParseKind(kind_) == Kind::RE) {
+    if (kind_ == Kind::S) {
+        AddRow(Kind::C, upperIndex_, QString::number(lowerIndex_));
+    } else if (kind_ == Kind::RE) {
         int reactor = 0;
         FindReactionNodeWithReactions(upperIndex_, reactor);
         AddRow(kind_, upperIndex_, QString::number(gTask.Reactors.Reactions.At(reactor, lowerIndex_)));
-    } else if (ParseKind(kind_) == Kind::IMB) {
+    } else if (kind_ == Kind::IMB) {
         AddRow(kind_, upperIndex_, QString::number(lowerIndex_));
     }
 }

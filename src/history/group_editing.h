@@ -24,10 +24,10 @@ public:
     // when the task has groups.
     void FirstActivation();
 
-    // Tabs: the kind codes in tab order.
-    const QStringList& tabKinds() const { return tabKinds_; }
+    // Tabs: the kinds in tab order.
+    const QList<Kind>& tabKinds() const { return tabKinds_; }
     int currentTab() const { return tab_; }
-    const QString& kind() const { return kind_; }
+    Kind kind() const { return kind_; }
     void SelectTab(int tab);
 
     // The candidates of the upper grid and of the lower grid.
@@ -42,7 +42,7 @@ public:
 
     // What shows: the lower grid (with its caption), the add buttons.
     bool lowerVisible() const { return lowerApplies_ && lowerShown_; }
-    bool addVisible() const { return ParseKind(kind_) != Kind::RE && ParseKind(kind_) != Kind::IMB; }
+    bool addVisible() const { return kind_ != Kind::RE && kind_ != Kind::IMB; }
     bool addLowerVisible() const { return lowerVisible() && lowerAddable_; }
     // Enabled buttons.
     bool renameEnabled() const { return !memberLines_.isEmpty(); }
@@ -89,14 +89,14 @@ private:
     void RefreshGroups(int group);
     void RefreshMembers(int selectRow);
     bool EnsureGroup();
-    void AddRow(const QString& kind, int index, const QString& second);
+    void AddRow(Kind kind, int index, const QString& second);
     void AfterGroupDeleted(int entry);
 
     TaskModel saved_;
     bool savedModified_ = false;
-    QStringList tabKinds_;
+    QList<Kind> tabKinds_;
     int tab_ = -1;
-    QString kind_;
+    Kind kind_ = Kind::None;
     GroupPickList upper_;
     GroupPickList lower_;
     int upperRow_ = -1;

@@ -58,28 +58,28 @@ bool HasMassStream(int node)
 
 }  // namespace
 
-GroupPickList GetVariablePickList(const QString& kind)
+GroupPickList GetVariablePickList(Kind kind)
 {
     const TaskModel& t = gTask;
     QList<Candidate> candidates;
-    if (ParseKind(kind) == Kind::QMIN)
+    if (kind == Kind::QMIN)
         return GetGroupVariableList();
-    if (ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::Q) {
+    if (kind == Kind::HTC || kind == Kind::Q) {
         for (int x = 1; x <= t.Exchangers.Count; ++x)
             candidates.append({ValueAt(t.Exchangers.Id, x), ValueAt(t.Exchangers.Description, x), QStringLiteral("N"),
-                               GetVariableUnit(ParseKind(kind), x), x});
-    } else if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB) {
-        const bool reactions = ParseKind(kind) == Kind::RE;
+                               GetVariableUnit(kind, x), x});
+    } else if (kind == Kind::RE || kind == Kind::IMB) {
+        const bool reactions = kind == Kind::RE;
         for (int n = 1; n <= t.Nodes.Count; ++n) {
             if (reactions ? !HasReactions(n) : !HasMassStream(n))
                 continue;
             candidates.append({ValueAt(t.Nodes.Id, n), ValueAt(t.Nodes.FullName, n),
                                reactions ? QString() : QStringLiteral("N"), QString(), n});
         }
-    } else if (const VariableList* variables = VariableListOfKind(t, ParseKind(kind))) {
+    } else if (const VariableList* variables = VariableListOfKind(t, kind)) {
         for (int i = 1; i <= variables->Count; ++i)
             candidates.append({ValueAt(variables->Name, i), ValueAt(variables->Description, i),
-                               ValueAt(variables->Type, i), GetVariableUnit(ParseKind(kind), i), i});
+                               ValueAt(variables->Type, i), GetVariableUnit(kind, i), i});
     }
     return ToPickList(SortedByName(candidates));
 }

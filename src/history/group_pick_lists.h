@@ -25,10 +25,10 @@ struct GroupPickList {
     QString name(int row) const { return rows.At(row, kPickName); }
 };
 
-// The candidates of kind "S", "T", "P", "X", "EPS", "V", "HTC", "Q", "RE"
-// (nodes with a reactor that lists reactions), "IMB" (nodes with a stream
-// that is not a heat stream) or "QMIN", sorted by name.
-GroupPickList GetVariablePickList(const QString& kind);
+// The candidates of kind S, T, P, X, EPS, V, HTC, Q, RE (nodes with a
+// reactor that lists reactions), IMB (nodes with a stream that is not a heat
+// stream) or QMIN, sorted by name; none for any other kind.
+GroupPickList GetVariablePickList(Kind kind);
 // The statistics of the history (QMIN and its siblings but CHI and FREE).
 GroupPickList GetGroupVariableList();
 // The components of a stream, typed as in the stream that gives it its

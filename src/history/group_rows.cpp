@@ -34,29 +34,30 @@ void BlankRow(GroupList& g, int group, int row)
 
 }  // namespace
 
-bool FindGroupRow(int group, const QString& kind, const QString& index, const QString& second, int& row)
+bool FindGroupRow(int group, Kind kind, const QString& index, const QString& second, int& row)
 {
     return FindGroupRow(gTask.Groups, group, kind, index, second, row);
 }
 
-bool FindGroupRow(GroupList& g, int group, const QString& kind, const QString& index, const QString& second, int& row)
+bool FindGroupRow(GroupList& g, int group, Kind kind, const QString& index, const QString& second, int& row)
 {
+    const QString& code = KindCode(kind);
     if (!IsGroup(g, group))
         return false;
     const int rows = GetGroupRowCount(g, group);
     if (rows >= RowCapacity(g))
         return false;
-    if (kind.trimmed().isEmpty() && index.trimmed().isEmpty() && second.trimmed().isEmpty())
+    if (code.isEmpty() && index.trimmed().isEmpty() && second.trimmed().isEmpty())
         return false;
     for (int r = 1; r <= rows; ++r) {
-        if (g.Members.At(group, r, kGroupKind) == kind && g.Members.At(group, r, kGroupIndex) == index
+        if (g.Members.At(group, r, kGroupKind) == code && g.Members.At(group, r, kGroupIndex) == index
             && g.Members.At(group, r, kGroupSubIndex) == second) {
             row = r;
             return true;
         }
     }
     row = rows + 1;
-    g.Members(group, row, kGroupKind) = kind;
+    g.Members(group, row, kGroupKind) = code;
     g.Members(group, row, kGroupIndex) = index;
     g.Members(group, row, kGroupSubIndex) = second;
     return true;

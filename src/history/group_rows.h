@@ -11,9 +11,10 @@
 namespace voran {
 
 // The row of group `group` that holds (kind, index, second): an equal row,
-// else a new row appended after the last filled one. False, with `row` left
-// as it was, when the group is full or all three texts are blank.
-bool FindGroupRow(int group, const QString& kind, const QString& index, const QString& second, int& row);
+// else a new row appended after the last filled one (the kind's code, the
+// index texts as given). False, with `row` left as it was, when the group is
+// full or all three are blank (Kind::None has a blank code).
+bool FindGroupRow(int group, Kind kind, const QString& index, const QString& second, int& row);
 // Removes row `row`: the rows below move up one place. With `deleteEmpty`, a
 // group left without rows is deleted (DeleteGroup). Nothing for row < 1.
 void DeleteGroupRow(int group, int row, bool deleteEmpty);
@@ -29,8 +30,7 @@ void CopyGroupRows(int from, int to);
 
 // The same on another group list of the task (its yield groups); a list of
 // the task, because adding and deleting resize the task's arrays.
-bool FindGroupRow(GroupList& list, int group, const QString& kind, const QString& index, const QString& second,
-                  int& row);
+bool FindGroupRow(GroupList& list, int group, Kind kind, const QString& index, const QString& second, int& row);
 void DeleteGroupRow(GroupList& list, int group, int row, bool deleteEmpty);
 void MoveGroupRow(GroupList& list, int group, int a, int b);
 int AddGroup(GroupList& list);

@@ -171,21 +171,21 @@ bool DeleteHistVariable(const QString& kindCode, int index, int subIndex)
     return RunHistoryTransaction(statements, true).ok;
 }
 
-bool DeleteHistValue(const QString& kindCode, int index, int subIndex, double date)
+bool DeleteHistValue(Kind kind, int index, int subIndex, double date)
 {
-    const QString kind = kindCode.trimmed().toUpper();
-    if (ParseKind(kind) == Kind::UDE)
+    if (kind == Kind::UDE)
         return true;
-    if (kind.isEmpty() || !HistoryReady())
+    const QString& code = KindCode(kind);
+    if (code.isEmpty() || !HistoryReady())
         return false;
     // A reaction's extents are addressed by the reaction as the sub-item.
-    if (ParseKind(kind) == Kind::RE && subIndex == 0)
+    if (kind == Kind::RE && subIndex == 0)
         std::swap(index, subIndex);
     bool holdsTask = false;
     const int taskId = TaskIdForChange(holdsTask);
     if (!holdsTask)
         return true;
-    const SqlStatement statement = DeleteRowsOf(Table("HIST2"), ValueVariables(kind, index, subIndex, taskId),
+    const SqlStatement statement = DeleteRowsOf(Table("HIST2"), ValueVariables(code, index, subIndex, taskId),
                                                 QStringLiteral("CD=? AND DTM=? AND "),
                                                 {gTask.BalancingPeriod, HistDateValue(date)});
     return RunHistoryTransaction({statement}, true).ok;
@@ -195,7 +195,7 @@ bool DeleteTrendPointHistory(const TrendSeries& s, const QString& pointDate)
 {
     if (!HistoryReady())
         return false;
-    const QString kind = s.Kind == QLatin1String("S") ? GetStreamQuantityCode(s.Index) : s.Kind;
+    const Kind kind = s.Kind == Kind::S ? ParseKind(GetStreamQuantityCode(s.Index)) : s.Kind;
     bool ok = false;
     const double date = ParseDateTimeText(pointDate.trimmed().left(16), ok);
     if (!ok) {

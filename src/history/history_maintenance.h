@@ -5,6 +5,8 @@
 // period, and the markers of a deleted task variant. Each removal with its
 // renumbering is one transaction: a failure leaves the history as it was.
 
+#include "core/task/task.h"
+
 #include <QString>
 
 namespace voran {
@@ -12,9 +14,10 @@ namespace voran {
 struct TrendSeries;
 
 // Removes a deleted item's variables (kind code, item, sub-item as the task's
-// list of deleted variables holds them) with their values, comments and
-// information records, of every balancing period, and renumbers the later
-// items' variables. The change log of measurement types keeps its rows. True
+// list of deleted variables holds them; the code is trimmed and read in upper
+// case, and one no kind has goes into the statements as it is) with their
+// values, comments and information records, of every balancing period, and
+// renumbers the later items' variables. The change log of measurement types keeps its rows. True
 // when the history took the deletion (also when it held nothing of the item);
 // false, after a report, when it failed or the history is not open.
 bool DeleteHistVariable(const QString& kind, int index, int subIndex);
@@ -23,7 +26,7 @@ bool DeleteHistVariable(const QString& kind, int index, int subIndex);
 // of the task's balancing period: a stream's whole group (flow and
 // concentrations), a node's reaction extents and imbalances, or the one
 // variable. True when the statement ran; failures are reported.
-bool DeleteHistValue(const QString& kind, int index, int subIndex, double date);
+bool DeleteHistValue(Kind kind, int index, int subIndex, double date);
 
 // Removes the stored values of a trend series for the period whose date text ("dd.mm.yyyy hh:nn") the picked point
 // shows; an invalid date beeps. True when the removal ran.

@@ -193,7 +193,7 @@ int HistTaskIdForReading()
     return GetHistTaskId(gTaskFile.Name, QString(), QString(), false);
 }
 
-SqlStatement SqlVariableValueAt(const QString& kind, int item, int subItem, double date, bool latest,
+SqlStatement SqlVariableValueAt(Kind kind, int item, int subItem, double date, bool latest,
                                 const QString& column)
 {
     if (!IsValueColumn(column))
@@ -209,7 +209,7 @@ SqlStatement SqlVariableValueAt(const QString& kind, int item, int subItem, doub
         b.sql(SelectFirstRowText(dialect, body + QStringLiteral(" ORDER BY H2.DTM DESC")));
     else
         b.sql(QStringLiteral("SELECT ") + body);
-    b.bind(gTask.BalancingPeriod).bind(HistDateValue(date)).bind(kind.trimmed().toUpper()).bind(item).bind(subItem);
+    b.bind(gTask.BalancingPeriod).bind(HistDateValue(date)).bind(KindCode(kind)).bind(item).bind(subItem);
     if (IsSharedHistory())
         b.bind(HistTaskIdForReading());
     return b.build();
@@ -225,7 +225,7 @@ SqlStatement SqlTagValueBefore(const QString& tag, double date, const QString& c
     return TagValue(tag, date, column, true);
 }
 
-SqlStatement SqlAggregateVariableValues(const QString& kind, int item, int subItem, double from, double to,
+SqlStatement SqlAggregateVariableValues(Kind kind, int item, int subItem, double from, double to,
                                         const QString& aggregate, const QString& column, bool hourly)
 {
     Aggregate a;
@@ -240,7 +240,7 @@ SqlStatement SqlAggregateVariableValues(const QString& kind, int item, int subIt
         .sql(QStringLiteral(" AND H2.DTM<"))
         .value(HistDateValue(to))
         .sql(QStringLiteral(" AND H2.") + column + QStringLiteral(" IS NOT NULL AND H2.IDX=H.COUNT AND H.QTP="))
-        .value(kind.trimmed().toUpper())
+        .value(KindCode(kind))
         .sql(QStringLiteral(" AND H.QID="))
         .value(item);
     if (subItem > 0)

@@ -10,6 +10,7 @@
 // or an aggregate other than AVG, MIN, MAX or SUM, refuses the statement.
 
 #include "core/db/db.h"
+#include "core/task/task.h"
 #include "history/history_dialect.h"
 
 #include <QString>
@@ -20,10 +21,10 @@ namespace voran {
 // its history there, else SQLite.
 HistDialect HistoryDialect();
 
-// Measurement type, value column and unit of the variable (kind code, item,
+// Measurement type, value column and unit of the variable (kind, item,
 // sub-item) stored for the period that starts at `date`; with `latest` of the
 // newest period that starts then or before.
-SqlStatement SqlVariableValueAt(const QString& kind, int item, int subItem, double date, bool latest,
+SqlStatement SqlVariableValueAt(Kind kind, int item, int subItem, double date, bool latest,
                                 const QString& column);
 // Kind code, value column and unit of the task's variable that carries the tag
 // (any letter case) for the period that starts at `date`, or the newest one
@@ -39,7 +40,7 @@ SqlStatement SqlTagValueBefore(const QString& tag, double date, const QString& c
 // row per day, or with `hourly` per day and hour; without one every stored
 // value with hour 0. Hourly values exist only for balancing periods of at
 // most an hour: for a longer period an hourly selection gives no rows.
-SqlStatement SqlAggregateVariableValues(const QString& kind, int item, int subItem, double from, double to,
+SqlStatement SqlAggregateVariableValues(Kind kind, int item, int subItem, double from, double to,
                                         const QString& aggregate, const QString& column, bool hourly);
 SqlStatement SqlAggregateTagValues(const QString& tag, double from, double to, const QString& aggregate,
                                    const QString& column, bool hourly);

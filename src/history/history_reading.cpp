@@ -70,7 +70,7 @@ void RangeClause(SqlBuilder& b, double start, double end, double qminLimit)
 // converted value by value.
 class HistConversions {
 public:
-    explicit HistConversions(const QString& kind) : kind_(kind) {}
+    explicit HistConversions(Kind kind) : kind_(kind) {}
 
     // The value cell of a record in the task's unit; invalid for Null, and
     // for a value that cannot be converted (unconverted() then names its
@@ -129,7 +129,7 @@ private:
         Line line;
     };
 
-    QString kind_;
+    Kind kind_;
     std::unordered_map<int, Known> lines_;
     QString unconverted_;
 };
@@ -179,20 +179,19 @@ void EmptyCell(ResultSheet& sheet, int point, int column)
 
 }  // namespace
 
-UnitValue ConvertHistValue(const QString& kind, int item, const QString& unit, double value)
+UnitValue ConvertHistValue(Kind kind, int item, const QString& unit, double value)
 {
-    const QString k = kind.trimmed().toUpper();
-    if (k == QLatin1String("V"))
+    if (kind == Kind::V)
         return UnitValue::of(value);
-    if (ParseKind(k) == Kind::IMB) {
+    if (kind == Kind::IMB) {
         if (unit.trimmed() == QLatin1String("%"))
             return UnitValue::of(value);
         return ConvertToTaskUnit(KindCode(Kind::MF), unit, value, item);
     }
-    return ConvertToTaskUnit(k, unit, value, item);
+    return ConvertToTaskUnit(KindCode(kind), unit, value, item);
 }
 
-SqlStatement SqlReadTrendValues(const QString& kind, int item, int subItem, double start, double end,
+SqlStatement SqlReadTrendValues(Kind kind, int item, int subItem, double start, double end,
                                 double qminLimit)
 {
     SqlBuilder b;
@@ -201,7 +200,7 @@ SqlStatement SqlReadTrendValues(const QString& kind, int item, int subItem, doub
     b.sql(QStringLiteral("SELECT H2.DTM,H2.QUT,H2.MTP,H2.MVAL,H2.RVAL"));
     RangeClause(b, start, end, qminLimit);
     b.sql(QStringLiteral(" AND H.QTP="))
-        .value(kind.trimmed().toUpper())
+        .value(KindCode(kind))
         .sql(QStringLiteral(" AND H.QID="))
         .value(item)
         .sql(QStringLiteral(" AND H.CID="))
@@ -209,7 +208,7 @@ SqlStatement SqlReadTrendValues(const QString& kind, int item, int subItem, doub
     return b.sql(QStringLiteral(" ORDER BY H2.DTM,H.QID,H.CID")).build();
 }
 
-SqlStatement SqlReadReportValues(const QString& kind, int item, int subItem, double start, double end,
+SqlStatement SqlReadReportValues(Kind kind, int item, int subItem, double start, double end,
                                  double qminLimit)
 {
     SqlBuilder b;
@@ -217,7 +216,7 @@ SqlStatement SqlReadReportValues(const QString& kind, int item, int subItem, dou
     // a million rows.
     b.sql(QStringLiteral("SELECT H2.DTM,H.QID,H.CID,H.QNM,H2.QUT,H2.MVAL,H2.RVAL"));
     RangeClause(b, start, end, qminLimit);
-    b.sql(QStringLiteral(" AND H.QTP=")).value(kind.trimmed().toUpper());
+    b.sql(QStringLiteral(" AND H.QTP=")).value(KindCode(kind));
     if (item > 0)
         b.sql(QStringLiteral(" AND H.QID=")).value(item);
     if (subItem > 0)
@@ -233,9 +232,7 @@ void ReadForTrend(double start, double end, double qminLimit, int valueKind, Tre
         return;
     const ClosingHistory closing;
 
-    QString kind = s.Kind.trimmed().toUpper();
-    if (kind == QLatin1String("S"))
-        kind = GetStreamQuantityCode(s.Index);
+    const Kind kind = s.Kind == Kind::S ? ParseKind(GetStreamQuantityCode(s.Index)) : s.Kind;
     int count = 0;
     const Recordset rs =
         OpenHistRecordset(SqlReadTrendValues(kind, s.Index, s.SubIndex, start, end, qminLimit), count);
@@ -279,10 +276,10 @@ void ReadForTrend(double start, double end, double qminLimit, int valueKind, Tre
     s.PointCount = int(s.Points.size());
     if (!conversions.unconverted().isEmpty())
         WriteDebugLog({QStringLiteral("ReadForTrend: values stored in \"") + conversions.unconverted() +
-                       QStringLiteral("\" cannot be converted into the task's unit of ") + kind});
+                       QStringLiteral("\" cannot be converted into the task's unit of ") + KindCode(kind)});
 }
 
-void ReadForExcel(double start, double end, const QString& kind, int item, int subItem, double qminLimit,
+void ReadForExcel(double start, double end, Kind kind, int item, int subItem, double qminLimit,
                   ResultSheet& sheet)
 {
     if (!IsHistOpen())
@@ -294,7 +291,7 @@ void ReadForExcel(double start, double end, const QString& kind, int item, int s
         WriteDebugLog2({QStringLiteral("ReadForExcel_") + firstName + QLatin1Char('_') + dtm.toString() +
                         QStringLiteral(": ") + description});
     };
-    HistConversions conversions(kind.trimmed().toUpper());
+    HistConversions conversions(kind);
     const int period = std::max(gTask.BalancingPeriod, 1);
     int pointBound = 0;
     int point = -1;

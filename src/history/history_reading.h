@@ -14,6 +14,7 @@
 // number of 0 means all of them.
 
 #include "core/db/db.h"
+#include "core/task/task.h"
 #include "core/units/units.h"
 #include "history/result_sheet.h"
 
@@ -27,16 +28,16 @@ struct TrendSeries;
 // unless it is relative ("%"), an auxiliary value (V) unchanged, any other
 // kind from the stored unit into the task's unit of the kind (the item is
 // the stream, for a stream's flow basis). Fails for a unit without a factor.
-UnitValue ConvertHistValue(const QString& kind, int item, const QString& unit, double value);
+UnitValue ConvertHistValue(Kind kind, int item, const QString& unit, double value);
 
 // The statement of a trend series: the rows of one variable (kind, item and
 // sub-item exactly) with DTM, QUT, MTP, MVAL and RVAL, ordered by DTM.
-SqlStatement SqlReadTrendValues(const QString& kind, int item, int subItem, double start, double end,
+SqlStatement SqlReadTrendValues(Kind kind, int item, int subItem, double start, double end,
                                 double qminLimit);
 // The statement of a workbook read: the rows of a kind, of one item when
 // `item` is above 0 and of one sub-item when `subItem` is above 0, with CID
 // after QID, ordered by DTM, QID and CID.
-SqlStatement SqlReadReportValues(const QString& kind, int item, int subItem, double start, double end,
+SqlStatement SqlReadReportValues(Kind kind, int item, int subItem, double start, double end,
                                  double qminLimit);
 
 // Fills the points of a trend series (kind S read as the stream's own code
@@ -56,7 +57,7 @@ void ReadForTrend(double start, double end, double qminLimit, int valueKind, Tre
 // not wanted. The arrays grow when a period or column lies beyond them.
 // Values are kept in single precision. A failed query or conversion leaves a
 // debug-log entry; what was read stays.
-void ReadForExcel(double start, double end, const QString& kind, int item, int subItem, double qminLimit,
+void ReadForExcel(double start, double end, Kind kind, int item, int subItem, double qminLimit,
                   ResultSheet& sheet);
 
 // Moves the values of every column onto the time grid of PointMinutes

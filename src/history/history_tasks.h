@@ -30,7 +30,8 @@ int GetHistTaskIdIn(const QString& folder, const QString& task, const QString& t
 void RemoveTaskHistory(const QString& task, bool deleteAll);
 
 // Connects the shared history database of the source `sourceId`; false with
-// `message` set (or empty) when it cannot.
-bool ConnectSqlHistory(const QString& kind, const QString& sourceId, QString& message);
+// `message` set (or empty) when it cannot. The connection type (every caller
+// names "SQL") is not read.
+bool ConnectSqlHistory(const QString& connectionType, const QString& sourceId, QString& message);
 
 }  // namespace voran

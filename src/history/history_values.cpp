@@ -62,7 +62,7 @@ bool SaveHistValue(double periodStart, const HistValueRow& row)
     return stored;
 }
 
-bool QueryHistoryVariableValue(const QString& kind, int item, int subItem, const QString& time, bool last,
+bool QueryHistoryVariableValue(Kind kind, int item, int subItem, const QString& time, bool last,
                                const QString& column, HistValue& found)
 {
     found = HistValue {};
@@ -100,7 +100,7 @@ double GetHistStatus(const QString& periodStart)
 {
     HistValue stored;
     double qmin = 0;
-    if (!QueryHistoryVariableValue(KindCode(Kind::QMIN), 1, 0, FormatNextIntervalTime(periodStart.left(16)), false,
+    if (!QueryHistoryVariableValue(Kind::QMIN, 1, 0, FormatNextIntervalTime(periodStart.left(16)), false,
                                    QStringLiteral("RVAL"), stored) ||
         !TryParseNumber(stored.Value, qmin))
         return -1;

@@ -5,6 +5,8 @@
 // the measurement type (MTP), the tag, the measured value (MVAL), the
 // calculated value (RVAL) and its error (MERR).
 
+#include "core/task/task.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -39,13 +41,13 @@ struct HistValue {
     QString Unit;   // QUT
 };
 
-// The value column ("MVAL" or "RVAL") of the variable (kind code, item,
+// The value column ("MVAL" or "RVAL") of the variable (kind, item,
 // sub-item) for the balancing period that ends at `time` ("dd.mm.yyyy hh:nn",
 // only its first 16 characters count), that is the period that starts one
 // balancing period earlier; with `last` the newest period that starts then or
 // before. False when the history cannot be opened, the time is no date-time,
 // the column is neither of the two or no row is stored.
-bool QueryHistoryVariableValue(const QString& kind, int item, int subItem, const QString& time, bool last,
+bool QueryHistoryVariableValue(Kind kind, int item, int subItem, const QString& time, bool last,
                                const QString& column, HistValue& found);
 // The same for the task's variable that carries the tag (any letter case);
 // `found.Type` then holds the variable's kind code. Of several variables with

@@ -8,7 +8,7 @@ namespace voran {
 TrendSettings gTrend;
 QList<TrendSeries> gTrendSeries;
 
-void FillTrendItemList(TrendSeries& s, const QString& kind, int index, int subIndex)
+void FillTrendItemList(TrendSeries& s, Kind kind, int index, int subIndex)
 {
     s = TrendSeries{};
     s.Kind = kind;
@@ -18,7 +18,7 @@ void FillTrendItemList(TrendSeries& s, const QString& kind, int index, int subIn
     s.LegendReconciled = GetText(567);
 }
 
-void AddTrendSeries(const QString& kind, int index, int subIndex)
+void AddTrendSeries(Kind kind, int index, int subIndex)
 {
     ++gTrend.SeriesCount;
     gTrendSeries.resize(gTrend.SeriesCount);

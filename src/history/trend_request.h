@@ -6,6 +6,7 @@
 // and the starts hand it the window's records gTrend, gTrendSeries and
 // gTrendAxis, with the history request gHistRequest.
 
+#include "core/task/task.h"
 #include "history/hist_setup_request.h"
 #include "history/trend_axis.h"
 
@@ -41,11 +42,11 @@ struct TrendPoint {
 };
 
 // One series: a variable of the task or a derived quantity in the history,
-// named by its history kind code (S, C, T, P, X, EPS, V, Q, HTC, RE, IMB,
+// named by its history kind (S, C, T, P, X, EPS, V, Q, HTC, RE, IMB,
 // QMIN), its item and its sub-item (component, reaction, 1 for an absolute
 // imbalance, else 0).
 struct TrendSeries {
-    QString Kind;
+    voran::Kind Kind = voran::Kind::None;
     int Index = 0;
     int SubIndex = 0;
     QString Name;
@@ -80,11 +81,11 @@ extern QList<TrendSeries> gTrendSeries;
 
 // Makes `series` the series of a variable, with the default legends and
 // nothing read.
-void FillTrendItemList(TrendSeries& series, const QString& kind, int index, int subIndex);
+void FillTrendItemList(TrendSeries& series, Kind kind, int index, int subIndex);
 // Adds a series at the end of the trend window's request: the count grows by
 // one and the new last slot gets the variable with its name, description and
 // unit (SetUpTrendSeries).
-void AddTrendSeries(const QString& kind, int index, int subIndex);
+void AddTrendSeries(Kind kind, int index, int subIndex);
 // The most chart panes of a trend window.
 int GetTrendChartLimit();
 // Empties the settings and the series of a trend.

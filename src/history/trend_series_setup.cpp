@@ -16,7 +16,7 @@ QString Enclosed(const QString& name, const QString& owner)
 
 }  // namespace
 
-void SetUpTrendSeries(QList<TrendSeries>& series, const QString& kind, int slot, int index, int subIndex)
+void SetUpTrendSeries(QList<TrendSeries>& series, Kind kind, int slot, int index, int subIndex)
 {
     if (slot < 0 || slot >= series.size())
         return;
@@ -24,41 +24,42 @@ void SetUpTrendSeries(QList<TrendSeries>& series, const QString& kind, int slot,
     DescribeHistSeries(kind, index, subIndex, series[slot]);
 }
 
-void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSeries& s)
+void DescribeHistSeries(Kind kind, int index, int subIndex, TrendSeries& s)
 {
     const TaskModel& t = gTask;
-    const auto is = [&](std::initializer_list<const char*> codes) {
-        for (const char* c : codes)
-            if (kind == QLatin1String(c))
+    const QString& code = KindCode(kind);
+    const auto is = [&](std::initializer_list<Kind> kinds) {
+        for (const Kind k : kinds)
+            if (kind == k)
                 return true;
         return false;
     };
-    if (is({"MF", "HF", "S", "M"})) {
+    if (IsStreamKind(kind)) {
         s.Name = GetVariableName(Kind::S, index);
         s.Description = GetVariableText(Kind::S, index);
-        s.Unit = GetVariableUnit(kind == QLatin1String("M") ? Kind::M : Kind::S, index);
-    } else if (is({"C"})) {
+        s.Unit = GetVariableUnit(kind == Kind::M ? Kind::M : Kind::S, index);
+    } else if (kind == Kind::C) {
         s.Name = Enclosed(ValueAt(t.Components.Name, subIndex), GetVariableName(Kind::S, index));
         s.Description = ValueAt(t.Components.Description, subIndex);
         s.Unit = t.Units.Concentration + GetBasisCaption(ValueAt(t.ConcBasis, ValueAt(t.Master, index)));
-    } else if (is({"T", "P", "X", "EPS", "HTC", "Q"})) {
-        s.Name = GetVariableName(ParseKind(kind), index);
-        s.Description = GetVariableText(ParseKind(kind), index);
-        s.Unit = GetVariableUnit(ParseKind(kind), index);
-    } else if (is({"V"})) {
-        s.Name = GetVariableName(ParseKind(kind), index);
-        s.Description = GetVariableText(ParseKind(kind), index);
+    } else if (is({Kind::T, Kind::P, Kind::X, Kind::EPS, Kind::HTC, Kind::Q})) {
+        s.Name = GetVariableName(kind, index);
+        s.Description = GetVariableText(kind, index);
+        s.Unit = GetVariableUnit(kind, index);
+    } else if (kind == Kind::V) {
+        s.Name = GetVariableName(kind, index);
+        s.Description = GetVariableText(kind, index);
         s.Unit = GetAuxiliaryVariableTag(s.Name, QStringLiteral("[1]"), true);
-    } else if (is({"RE"})) {
+    } else if (kind == Kind::RE) {
         s.Name = Enclosed(ValueAt(t.Reactions.Name, subIndex), ValueAt(t.Nodes.Id, index));
         s.Description = ValueAt(t.Reactions.Description, subIndex);
-        s.Unit = GetKindUnit(kind);
-    } else if (is({"QMIN"})) {
+        s.Unit = GetKindUnit(code);
+    } else if (kind == Kind::QMIN) {
         int position = 0;
         s.Name = GetResultCode(index, position);
         s.Description = GetResultCodeText(index);
-        s.Unit = GetVariableUnit(ParseKind(kind), 0);
-    } else if (is({"IMB"}) && (subIndex == 1 || subIndex == 2)) {
+        s.Unit = GetVariableUnit(kind, 0);
+    } else if (kind == Kind::IMB && (subIndex == 1 || subIndex == 2)) {
         s.Name = Enclosed(KindCode(Kind::IMB), ValueAt(t.Nodes.Id, index));
         s.Description = GetText(subIndex == 1 ? 2082 : 2083);
         s.Unit = subIndex == 1 ? t.Units.FlowRate : QStringLiteral("%");

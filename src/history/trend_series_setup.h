@@ -12,9 +12,9 @@ namespace voran {
 // kind `kind`, item `index` and sub-item `subIndex`: the item's name,
 // description and unit in the task's units (components and reactions named
 // "name<stream>" and "name<node>", node imbalances "IMB<node>"). Kind, index
-// and sub-index are kept as given; an unknown kind gets no texts.
-void SetUpTrendSeries(QList<TrendSeries>& series, const QString& kind, int slot, int index, int subIndex);
+// and sub-index are kept as given; Kind::None gets no texts.
+void SetUpTrendSeries(QList<TrendSeries>& series, Kind kind, int slot, int index, int subIndex);
 // The name, description and unit alone, into `series`; its other fields stay.
-void DescribeHistSeries(const QString& kind, int index, int subIndex, TrendSeries& series);
+void DescribeHistSeries(Kind kind, int index, int subIndex, TrendSeries& series);
 
 }  // namespace voran

@@ -27,9 +27,9 @@ struct TrendRecordsReset {
     ~TrendRecordsReset() { ResetTrendRequest(trend.Settings, trend.Series); }
 };
 
-bool UsesSecondIndex(const QString& kind)
+bool UsesSecondIndex(Kind kind)
 {
-    return ParseKind(kind) == Kind::C || ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB;
+    return kind == Kind::C || kind == Kind::RE || kind == Kind::IMB;
 }
 
 QString WithoutAmpersands(int text)
@@ -50,24 +50,24 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
     const QString chosenItem = dialog.items.value(trend.Request.ItemIndex - 1);
     switch (kind) {
     case 2:
-        SetUpTrendSeries(series, QStringLiteral("C"), slot, FindVariableIndex(Kind::S, chosenItem),
+        SetUpTrendSeries(series, Kind::C, slot, FindVariableIndex(Kind::S, chosenItem),
                          FindVariableIndex(Kind::C, QString(), text));
         return;
     case 11: {
         int code = 0;
         GetResultCodeTextAndGroup(FindResultCodeByText(text), code);
-        SetUpTrendSeries(series, KindCode(Kind::QMIN), slot, code, 0);
+        SetUpTrendSeries(series, Kind::QMIN, slot, code, 0);
         return;
     }
     case 14: {
         const int node = FindVariableIndex(Kind::N, chosenItem);
-        SetUpTrendSeries(series, KindCode(Kind::RE), slot, node, FindVariableIndex(Kind::R, text));
+        SetUpTrendSeries(series, Kind::RE, slot, node, FindVariableIndex(Kind::R, text));
         return;
     }
     case 15: {
         const int node = FindVariableIndex(Kind::N, text);
         const int unit = trend.Request.SubItemIndex;
-        SetUpTrendSeries(series, KindCode(Kind::IMB), slot, node, unit);
+        SetUpTrendSeries(series, Kind::IMB, slot, node, unit);
         TrendSeries& s = series[slot];
         s.Name = text;
         s.Description = GetVariableText(Kind::N, node, unit);
@@ -75,7 +75,7 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
         return;
     }
     case 16: {
-        SetUpTrendSeries(series, KindCode(Kind::IMB), slot, entry, 0);
+        SetUpTrendSeries(series, Kind::IMB, slot, entry, 0);
         TrendSeries& s = series[slot];
         s.Name = text;
         s.Description = GetText(51);
@@ -86,10 +86,9 @@ void SetUpDialogSeries(TrendRecords& trend, const HistTrendDialog& dialog, int k
         break;
     }
     const QString code = HistKindShortCode(kind - 1);
-    const QString itemKind = ParseKind(code) == Kind::MF || ParseKind(code) == Kind::HF || ParseKind(code) == Kind::M
-                                 ? QStringLiteral("S")
-                                 : code;
-    SetUpTrendSeries(series, code, slot, FindVariableIndex(ParseKind(itemKind), text), 0);
+    const Kind quantity = ParseKind(code);
+    const Kind itemKind = quantity == Kind::MF || quantity == Kind::HF || quantity == Kind::M ? Kind::S : quantity;
+    SetUpTrendSeries(series, quantity, slot, FindVariableIndex(itemKind, text), 0);
     if (kind == 3)
         series[slot].Unit = GetKindUnit(KindCode(Kind::HF));
 }
@@ -137,10 +136,19 @@ void BuildGroupSeries(QList<TrendSeries>& series, int group, int memberCount)
     const GroupList& g = gTask.Groups;
     series.resize(memberCount);
     for (int row = 1; row <= memberCount; ++row) {
-        const QString kind = g.Members.At(group, row, kGroupKind).trimmed();
+        const QString code = g.Members.At(group, row, kGroupKind).trimmed();
+        const Kind exact = ParseKind(code);
         const int index = g.Members.At(group, row, kGroupIndex).trimmed().toInt();
-        const int second = UsesSecondIndex(kind) ? g.Members.At(group, row, kGroupSubIndex).trimmed().toInt() : 0;
-        SetUpTrendSeries(series, kind, row - 1, index, second);
+        const int second = UsesSecondIndex(exact) ? g.Members.At(group, row, kGroupSubIndex).trimmed().toInt() : 0;
+        // The history is read by the code in upper case; the texts of the
+        // series are only those of a code written exactly.
+        SetUpTrendSeries(series, ParseKind(code.toUpper()), row - 1, index, second);
+        if (exact == Kind::None) {
+            TrendSeries& s = series[row - 1];
+            s.Name.clear();
+            s.Description.clear();
+            s.Unit.clear();
+        }
     }
 }
 

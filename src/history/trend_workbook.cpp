@@ -74,7 +74,7 @@ QList<ExcelSheet> TrendWorkbookSheets(const QList<TrendSeries>& series, const QS
         const TrendSeries& s = series.at(i);
         if (s.Points.isEmpty())
             continue;
-        const QString name = ParseKind(s.Kind) == Kind::QMIN ? s.Description : s.Name;
+        const QString name = s.Kind == Kind::QMIN ? s.Description : s.Name;
         const QString title = name + QStringLiteral("\n[") + s.Unit + QLatin1Char(']');
         if (statusColumn < 0 && title.startsWith(GetText(1621)))
             statusColumn = int(kept.size());

@@ -184,13 +184,13 @@ struct Range {
 
 // Reads one quantity of every item of a list; `toColumn` sends an item number
 // to its column.
-ResultSheet ReadItems(const Range& range, const QString& code, int subItem, const QList<int>& toColumn,
+ResultSheet ReadItems(const Range& range, Kind kind, int subItem, const QList<int>& toColumn,
                       int columns)
 {
     ResultSheet read;
     read.ItemMap = toColumn;
     InitReportArrays(0, std::max(columns, 1), read);
-    ReadForExcel(range.start, range.end, code, 0, subItem, range.qminLimit, read);
+    ReadForExcel(range.start, range.end, kind, 0, subItem, range.qminLimit, read);
     return read;
 }
 
@@ -227,7 +227,7 @@ void AddAllQuantities(QList<ExcelSheet>& out, const HistSetupRequest& request, c
             continue;
         QString measured, reconciled;
         HistKindFieldNames(kind, measured, reconciled);
-        const QString code = HistKindShortCode(kind);
+        const Kind quantity = ParseKind(HistKindShortCode(kind));
         if (kind == 1) {
             if (t.Components.Count <= 1)
                 continue;
@@ -236,7 +236,7 @@ void AddAllQuantities(QList<ExcelSheet>& out, const HistSetupRequest& request, c
             for (int n = 1; n <= t.Components.Count; ++n) {
                 const QString name = ValueAt(t.Components.Name, n);
                 q.prefix = GetText(126) + QLatin1Char(' ') + name.toUpper();
-                const ResultSheet read = ReadItems(range, code, n, list.Map, int(list.Names.size()) - 1);
+                const ResultSheet read = ReadItems(range, quantity, n, list.Map, int(list.Names.size()) - 1);
                 const QString suffix = QLatin1Char('_') + QString::number(n);
                 AddSheetPair(out, request, measured + suffix, reconciled + suffix, q, read, size);
             }
@@ -250,7 +250,7 @@ void AddAllQuantities(QList<ExcelSheet>& out, const HistSetupRequest& request, c
             for (int n = 1; n <= t.Reactions.Count; ++n) {
                 q.prefix = GetText(105) + QLatin1Char(' ') + ValueAt(t.Reactions.Name, n).toUpper();
                 const ResultSheet read =
-                    ReadItems(range, code, n, ColumnsOfItems(list), int(list.Names.size()) - 1);
+                    ReadItems(range, quantity, n, ColumnsOfItems(list), int(list.Names.size()) - 1);
                 AddSheetPair(out, request, QString(), reconciled + QLatin1Char('_') + QString::number(n), q, read,
                              size);
             }
@@ -259,9 +259,9 @@ void AddAllQuantities(QList<ExcelSheet>& out, const HistSetupRequest& request, c
                 continue;
             const ItemList list = ListHistItems(kind, true);
             Quantity q = KindQuantity(kind, list);
-            const ResultSheet flows = ReadItems(range, code, 1, list.Map, int(list.Names.size()) - 1);
+            const ResultSheet flows = ReadItems(range, quantity, 1, list.Map, int(list.Names.size()) - 1);
             q.unit = QStringLiteral("[%]");
-            const ResultSheet percent = ReadItems(range, code, 2, list.Map, int(list.Names.size()) - 1);
+            const ResultSheet percent = ReadItems(range, quantity, 2, list.Map, int(list.Names.size()) - 1);
             AddSheetPair(out, request, measured + QLatin1Char('%'), reconciled + QLatin1Char('%'), q, percent,
                          size);
             q = KindQuantity(kind, list);
@@ -270,7 +270,7 @@ void AddAllQuantities(QList<ExcelSheet>& out, const HistSetupRequest& request, c
             const ItemList list = ListHistItems(kind, true);
             if (list.Names.size() < 2)
                 continue;
-            const ResultSheet read = ReadItems(range, code, 0, list.Map, int(list.Names.size()) - 1);
+            const ResultSheet read = ReadItems(range, quantity, 0, list.Map, int(list.Names.size()) - 1);
             AddSheetPair(out, request, measured, reconciled, KindQuantity(kind, list), read, size);
         }
     }
@@ -278,7 +278,7 @@ void AddAllQuantities(QList<ExcelSheet>& out, const HistSetupRequest& request, c
 
 // One member of a group: the history quantity it is stored under.
 struct Member {
-    QString code;
+    Kind code = Kind::None;
     int item = 0;
     int subItem = 0;
     QString unit;
@@ -291,21 +291,21 @@ Member GroupMember(int group, int row)
     const QString kind = g.Members.At(group, row, kGroupKind).trimmed().toUpper();
     m.item = g.Members.At(group, row, kGroupIndex).trimmed().toInt();
     const int second = g.Members.At(group, row, kGroupSubIndex).trimmed().toInt();
-    m.code = kind;
-    if (kind == QLatin1String("S")) {
-        m.code = GetStreamQuantityCode(m.item);
-    } else if (kind == QLatin1String("C")) {
+    m.code = ParseKind(kind);
+    if (m.code == Kind::S) {
+        m.code = ParseKind(GetStreamQuantityCode(m.item));
+    } else if (m.code == Kind::C) {
         m.subItem = second;
-    } else if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::NR) {
+    } else if (m.code == Kind::RE || m.code == Kind::NR) {
         // A reaction extent is stored under its node and reaction.
-        m.code = KindCode(Kind::RE);
+        m.code = Kind::RE;
         m.subItem = second;
-    } else if (ParseKind(kind) == Kind::IMB) {
+    } else if (m.code == Kind::IMB) {
         m.subItem = std::clamp(second, 1, 2);
     }
     TrendSeries described;
     DescribeHistSeries(m.code, m.item, m.subItem, described);
-    m.unit = ParseKind(m.code) == Kind::IMB && m.subItem == 2 ? QStringLiteral("[%]") : described.Unit;
+    m.unit = m.code == Kind::IMB && m.subItem == 2 ? QStringLiteral("[%]") : described.Unit;
     return m;
 }
 

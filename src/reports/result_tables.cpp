@@ -321,7 +321,7 @@ QString GetExportTagText(Kind kind, int item, int component)
     if (!own.isEmpty())
         return own + bracketed(tagUnit);
     const QString generated =
-        GetTargetColumnText(GetTargetTagText(KindCode(kind), item, component, target), target, kExportReconciled);
+        GetTargetColumnText(GetTargetTagText(kind, item, component, target), target, kExportReconciled);
     return generated.isEmpty() ? QString() : generated + bracketed(unit);
 }
 

@@ -25,9 +25,10 @@ namespace voran {
 Table2D<QString> ResultsToExcel2();
 
 // The same, handing every kind's filled value table to `sink` as it is built
-// (kind code, the sheet with its title, unit and item list), in the order of
-// the all-results table.
-using ResultTableSink = std::function<void(const QString& kind, const ResultSheet& sheet)>;
+// (the code the workbook names the sheet by, GD or the history's kind code;
+// the sheet with its title, unit and item list), in the order of the
+// all-results table.
+using ResultTableSink = std::function<void(const QString& sheetCode, const ResultSheet& sheet)>;
 Table2D<QString> CollectResultTables(const ResultTableSink& sink);
 
 // Fills sheet.ValueTable for a kind (MF, HF, M, T, P, X, EPS, V, C with

@@ -10,18 +10,16 @@ namespace {
 
 // Code and name of a variable for the generated tag; false for a kind that
 // has no generated tag.
-bool CodeAndName(
-    const QString& kind, int index, int subIndex, const ExportTargetRow& target, QString& code, QString& name)
+bool CodeAndName(Kind kind, int index, int subIndex, const ExportTargetRow& target, QString& code, QString& name)
 {
     const TaskModel& t = gTask;
-    const auto is = [&kind](const char* k) { return kind == QLatin1String(k); };
-    if (is("S") || is("MF") || is("HF") || is("M")) {
-        const QString quantity = is("S") ? GetStreamQuantityCode(index) : kind;
-        code = ParseKind(quantity) == Kind::HF ? target.HF : ParseKind(quantity) == Kind::M ? target.M : target.MF;
+    if (IsStreamKind(kind)) {
+        const Kind quantity = kind == Kind::S ? ParseKind(GetStreamQuantityCode(index)) : kind;
+        code = quantity == Kind::HF ? target.HF : quantity == Kind::M ? target.M : target.MF;
         name = t.Streams.Name.value(index);
         return true;
     }
-    if (is("C")) {
+    if (kind == Kind::C) {
         code = target.C;
         const QString component = t.Components.Name.value(subIndex);
         const QString stream = t.Streams.Name.value(index);
@@ -30,25 +28,25 @@ bool CodeAndName(
         return true;
     }
     const struct {
-        const char* kind;
+        Kind kind;
         const QString ExportTargetRow::*code;
         const QList<QString>* names;
     } lists[] = {
-        {"T", &ExportTargetRow::T, &t.Temperatures.Name},
-        {"P", &ExportTargetRow::P, &t.Pressures.Name},
-        {"X", &ExportTargetRow::X, &t.Wetnesses.Name},
-        {"EPS", &ExportTargetRow::EPS, &t.Roughnesses.Name},
-        {"V", &ExportTargetRow::A, &t.Auxiliaries.Name},
-        {"HTC", &ExportTargetRow::HTC, &t.Exchangers.Id},
-        {"Q", &ExportTargetRow::Q, &t.Exchangers.Id},
+        {Kind::T, &ExportTargetRow::T, &t.Temperatures.Name},
+        {Kind::P, &ExportTargetRow::P, &t.Pressures.Name},
+        {Kind::X, &ExportTargetRow::X, &t.Wetnesses.Name},
+        {Kind::EPS, &ExportTargetRow::EPS, &t.Roughnesses.Name},
+        {Kind::V, &ExportTargetRow::A, &t.Auxiliaries.Name},
+        {Kind::HTC, &ExportTargetRow::HTC, &t.Exchangers.Id},
+        {Kind::Q, &ExportTargetRow::Q, &t.Exchangers.Id},
     };
     for (const auto& l : lists)
-        if (is(l.kind)) {
+        if (kind == l.kind) {
             code = target.*l.code;
             name = l.names->value(index);
             return true;
         }
-    if (is("RE")) {
+    if (kind == Kind::RE) {
         code = target.RE;
         int reactor = 0;
         if (FindReactionNodeWithReactions(index, reactor)) {
@@ -58,7 +56,7 @@ bool CodeAndName(
         }
         return true;
     }
-    if (is("QMIN")) {
+    if (kind == Kind::QMIN) {
         name = t.QminTag;
         return true;
     }
@@ -67,7 +65,7 @@ bool CodeAndName(
 
 }  // namespace
 
-QString GetTargetTagText(const QString& kind, int index, int subIndex, const ExportTargetRow& target)
+QString GetTargetTagText(Kind kind, int index, int subIndex, const ExportTargetRow& target)
 {
     QString code, name;
     if (!CodeAndName(kind, index, subIndex, target, code, name)) {
@@ -77,7 +75,7 @@ QString GetTargetTagText(const QString& kind, int index, int subIndex, const Exp
     if (name.isEmpty())
         return QString();
     QString tag = name;
-    if (ParseKind(kind) != Kind::QMIN) {
+    if (kind != Kind::QMIN) {
         if (code.isEmpty())
             return QString();
         const QString delimiter = target.DELIM.trimmed();

@@ -4,6 +4,7 @@
 // kind joined with the variable's name, behind the task's export prefix, and
 // the code of the value type (measured, reconciled, error) joined with that.
 
+#include "core/task/task.h"
 #include "sources/sources.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ enum ExportValueColumn : int { kExportMeasured = 0, kExportReconciled = 1, kExpo
 // reaction there) and QMIN (the task's QMIN tag). Empty when the target has
 // no code for the kind or the variable no name; any other kind beeps and
 // gives an empty text.
-QString GetTargetTagText(const QString& kind, int index, int subIndex, const ExportTargetRow& target);
+QString GetTargetTagText(Kind kind, int index, int subIndex, const ExportTargetRow& target);
 
 // The trimmed tag joined with the target's code of a value type; empty when
 // the tag or the code is empty.

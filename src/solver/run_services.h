@@ -36,7 +36,7 @@ struct RunServices {
     std::function<bool(QString& dataTime)> AskDataTime;
     std::function<int(StatusPanels* form, int method, int mode, const bool& stop, QString& message)>
         ImportMeasuredValues;
-    std::function<double(const QString& kind, int item, int component, const QString& time, HistoryReadInfo& info)>
+    std::function<double(Kind kind, int item, int component, const QString& time, HistoryReadInfo& info)>
         ReadHistoryValue;
     std::function<bool()> HistoryHasPeriods;
     std::function<void(StatusPanels* form)> OfferSaveToHistory;

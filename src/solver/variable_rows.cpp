@@ -15,52 +15,53 @@ QString measuredText(double value)
 
 }  // namespace
 
-QStringList GetVariableDescriptionRow(const QString& kind, int first, int second)
+QStringList GetVariableDescriptionRow(Kind kind, int first, int second)
 {
     QStringList row(9);
-    row[6] = kind;
+    const QString& code = KindCode(kind);
+    row[6] = code;
     row[7] = QString::number(first);
     row[8] = QString::number(second);
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("C")) {
+    if (kind == Kind::C) {
         const int master = ValueAt(t.Master, first) > 0 ? ValueAt(t.Master, first) : first;
         row[0] = ValueAt(t.Components.Name, second) + u'<' + ValueAt(t.Streams.Name, master) + u'>';
         row[1] = QStringLiteral("C<S>");
         row[2] = t.Components.ConcSource.At(master, second);
-        row[3] = GetMeasurementText(ParseKind(kind), master, second);
-        row[4] = measuredText(GetMeasuredValue(ParseKind(kind), master, second));
-        row[5] = FormatTolerance(row[3], GetMeasurementError(ParseKind(kind), master, second));
+        row[3] = GetMeasurementText(kind, master, second);
+        row[4] = measuredText(GetMeasuredValue(kind, master, second));
+        row[5] = FormatTolerance(row[3], GetMeasurementError(kind, master, second));
         return row;
     }
-    const VariableList* list = VariableListOfKind(t, ParseKind(kind));
+    const VariableList* list = VariableListOfKind(t, kind);
     if (!list)
         return row;
     row[0] = ValueAt(list->Name, first);
-    row[1] = list == &t.Streams ? GetStreamQuantityCode(first) : kind;
+    row[1] = list == &t.Streams ? GetStreamQuantityCode(first) : code;
     row[2] = ValueAt(list->Source, first);
-    row[3] = GetMeasurementText(ParseKind(kind), first, second);
-    row[4] = measuredText(GetMeasuredValue(ParseKind(kind), first, second));
-    row[5] = FormatTolerance(row[3], GetMeasurementError(ParseKind(kind), first, second));
+    row[3] = GetMeasurementText(kind, first, second);
+    row[4] = measuredText(GetMeasuredValue(kind, first, second));
+    row[5] = FormatTolerance(row[3], GetMeasurementError(kind, first, second));
     return row;
 }
 
-void AppendMeasuredRow(const QString& kind, int first, int second, Table2D<QString>& table)
+void AppendMeasuredRow(Kind kind, int first, int second, Table2D<QString>& table)
 {
     if (!table.IsCreated())
         table.Recreate(0, 8);
-    if (GetMeasurementText(ParseKind(kind), first, second).trimmed().toUpper() == QLatin1String("M"))
+    if (GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("M"))
         AppendListRow(kind, first, second, table);
 }
 
-void AppendUnmeasuredRow(const QString& kind, int first, int second, Table2D<QString>& table, bool always)
+void AppendUnmeasuredRow(Kind kind, int first, int second, Table2D<QString>& table, bool always)
 {
     if (!table.IsCreated())
         table.Recreate(0, 8);
-    if (always || GetMeasurementText(ParseKind(kind), first, second).trimmed().toUpper() == QLatin1String("N"))
+    if (always || GetMeasurementText(kind, first, second).trimmed().toUpper() == QLatin1String("N"))
         AppendListRow(kind, first, second, table);
 }
 
-void AppendListRow(const QString& kind, int first, int second, Table2D<QString>& table)
+void AppendListRow(Kind kind, int first, int second, Table2D<QString>& table)
 {
     if (!table.IsCreated() || table.At(0, 0).isEmpty()) {
         table.Recreate(0, 8);

@@ -12,19 +12,19 @@
 namespace voran {
 
 // The nine texts of one variable of the loaded task. A concentration
-// (kind "C", first = stream, second = component) shows its stream's master;
+// (Kind::C, first = stream, second = component) shows its stream's master;
 // kinds other than the streams', T, P, X, EPS, V and C leave elements 0..5 empty.
-QStringList GetVariableDescriptionRow(const QString& kind, int first, int second);
+QStringList GetVariableDescriptionRow(Kind kind, int first, int second);
 
 // Appends the variable's row to the table (columns 0..8); an empty table,
 // or one whose first cell is empty, starts at row 0.
-void AppendListRow(const QString& kind, int first, int second, Table2D<QString>& table);
+void AppendListRow(Kind kind, int first, int second, Table2D<QString>& table);
 
 // Append the variable's row to the table (columns 0..8, one row per
 // variable) when its type is "M" (measured), or "N" (unmeasured; any type
 // with always). An empty table, or one whose first cell is empty, starts at
 // row 0.
-void AppendMeasuredRow(const QString& kind, int first, int second, Table2D<QString>& table);
-void AppendUnmeasuredRow(const QString& kind, int first, int second, Table2D<QString>& table, bool always);
+void AppendMeasuredRow(Kind kind, int first, int second, Table2D<QString>& table);
+void AppendUnmeasuredRow(Kind kind, int first, int second, Table2D<QString>& table, bool always);
 
 }  // namespace voran

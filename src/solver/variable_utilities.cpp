@@ -98,17 +98,16 @@ QString skippedLine(int n, const QString& name, const char* reason)
 
 }  // namespace
 
-QString GetVariableLabel(const QString& kind, int index, int component)
+QString GetVariableLabel(Kind kind, int index, int component)
 {
-    QString code = kind;
-    QString name = GetVariableNameAlias(ParseKind(kind), index, component);
-    const QString upper = kind.toUpper();
-    if (IsFlowKind(upper)) {
+    QString code = KindCode(kind);
+    QString name = GetVariableNameAlias(kind, index, component);
+    if (IsStreamKind(kind)) {
         code = GetStreamQuantityCode(index);
-    } else if (upper == QLatin1String("C")) {
+    } else if (kind == Kind::C) {
         name = ValueAt(gTask.Components.Name, component) + QStringLiteral("<") +
                ValueAt(gTask.Streams.Name, index) + QStringLiteral(">");
-    } else if (ParseKind(upper) == Kind::NR || ParseKind(upper) == Kind::RE) {
+    } else if (kind == Kind::NR || kind == Kind::RE) {
         // One reaction may run in several reaction nodes: the node tells
         // their extents apart.
         name += QStringLiteral("<") + ValueAt(gTask.Nodes.Id, ValueAt(gTask.Reactors.Node, index)) + QStringLiteral(">");
@@ -120,12 +119,6 @@ bool IsOwnMasterStream(int stream)
 {
     const TaskModel& t = gTask;
     return stream > 0 && ValueAt(t.Master, stream) == stream && ValueAt(t.Energy, stream) != 1;
-}
-
-bool IsFlowKind(const QString& kind)
-{
-    const QString k = kind.toUpper();
-    return IsStreamKind(ParseKind(k));
 }
 
 QString GetFlowQuantityCode(int number)

@@ -15,13 +15,11 @@ namespace voran {
 
 // The quantity code left-aligned in exactly 4 characters, then the name part:
 // for a concentration the component's name, "<", the stream's and ">"; for a
-// reaction extent ("NR", "RE": reaction `component` of reaction node `index`)
+// reaction extent (NR, RE: reaction `component` of reaction node `index`)
 // the reaction's name, "<", the node's and ">".
-QString GetVariableLabel(const QString& kind, int index, int component);
+QString GetVariableLabel(Kind kind, int index, int component);
 // The stream is its own composition master and is not an energy stream.
 bool IsOwnMasterStream(int stream);
-// "S", "MF", "HF" or "M", compared in upper case.
-bool IsFlowKind(const QString& kind);
 // 0 "MF", 1 "HF", 2 "MF", 3 "M", else empty; empty when the task has no streams.
 QString GetFlowQuantityCode(int number);
 

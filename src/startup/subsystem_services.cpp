@@ -67,7 +67,9 @@ void installRunServices()
     s.ImportMeasuredValues = [](StatusPanels* form, int method, int mode, const bool& stop, QString& message) {
         return ImportMeasuredValues(ProgramTaskRecords(), form, method, mode, stop, message, gGridData);
     };
-    s.ReadHistoryValue = ReadHistoryVariableValue;
+    s.ReadHistoryValue = [](Kind kind, int item, int component, const QString& time, HistoryReadInfo& info) {
+        return ReadHistoryVariableValue(KindCode(kind), item, component, time, info);
+    };
     s.HistoryHasPeriods = IsHistoryNotEmpty;
     s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
     s.CallerPanels = [] { return gCallerForm; };
@@ -110,9 +112,7 @@ void installVariantServices()
     variantCalculation().offerExport = [](StatusPanels* form) {
         variants::SaveVariantTaskCopy(ProgramTaskRecords(), form);
     };
-    variantEngine().evaluatePreprocessing = [](Kind kind, int item, int component) {
-        return EvaluateUdfValuesOfKind(KindCode(kind), item, component);
-    };
+    variantEngine().evaluatePreprocessing = EvaluateUdfValuesOfKind;
     // The what-if tables list the variables of the task the variant runs see.
     whatIfServices().loadResults = LoadWhatIfResults;
 }

@@ -32,11 +32,11 @@ protected:
     static QString componentRow(int c, const QString& status, const QString& name, double m, double r, double e)
     {
         return QString::number(c).rightJustified(4)
-            + FormatVariableRow(QStringLiteral("C"), status, name, m, r, e);
+            + FormatVariableRow(Kind::C, status, name, m, r, e);
     }
     static QString flowRow(const QString& status, double m, double r, double e)
     {
-        return QStringLiteral("    ") + FormatVariableRow(QStringLiteral("C"), status, QStringLiteral("Flow"), m, r, e);
+        return QStringLiteral("    ") + FormatVariableRow(Kind::C, status, QStringLiteral("Flow"), m, r, e);
     }
     QStringList blocks()
     {
@@ -124,7 +124,7 @@ TEST_F(CompositionBlocksTest, MaterialFlowTableInTheStreamsOwnBases)
     const QStringList lines = linesOf([](ListingFile& f) { WriteMaterialFlowTable(f); });
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[1], QStringLiteral(" S T R E A M S  (own basis)"));
-    EXPECT_EQ(lines[5], FormatVariableRow(QStringLiteral("S"), QStringLiteral("MC"), QStringLiteral("FEED"), 10, 10.5, 0.2)
+    EXPECT_EQ(lines[5], FormatVariableRow(Kind::S, QStringLiteral("MC"), QStringLiteral("FEED"), 10, 10.5, 0.2)
                             + QStringLiteral("  M3/S  feed"));
     EXPECT_EQ(lines[6], QString());
 }

@@ -115,7 +115,7 @@ TEST_F(DataReview, StandardDataFlagsEachDifferenceInSinglePrecisionAndAsShown)
     temperature("E", "N", 30, 0, "");                 // no standard data
     temperature("F", "M", 20, 1, "M:x:1[C]");         // the value does not parse
     temperature("G", "M", 0.1, 1, "M:0.1000000001:1[C]");  // equal in single precision
-    const ReviewTable t = CompareWithStandardData(QStringLiteral("T"), gTask.Temperatures);
+    const ReviewTable t = CompareWithStandardData(Kind::T, gTask.Temperatures);
     ASSERT_EQ(t.Upper1(), 10);
     ASSERT_EQ(t.Upper2(), 7);  // seven variables and the empty row
     const QStringList flags {"", "E!  ", "", "T!  V!  E!  U!  ", "", "T!  V!  E!  ", ""};
@@ -128,7 +128,7 @@ TEST_F(DataReview, StandardDataFlagsEachDifferenceInSinglePrecisionAndAsShown)
     EXPECT_EQ(Row(t, 4), QStringList({"'E", "", "N", "30", "", "C", "", "", "", "", ""}));
     EXPECT_EQ(Row(t, 5).mid(6, 4), QStringList({"", "", "", "C"}));
     EXPECT_EQ(Row(t, 7), QStringList(11, QString()));
-    EXPECT_FALSE(CompareWithStandardData(QStringLiteral("P"), gTask.Pressures).IsCreated());
+    EXPECT_FALSE(CompareWithStandardData(Kind::P, gTask.Pressures).IsCreated());
 }
 
 TEST_F(DataReview, StandardDataWorkbookHoldsTheListsInOrderWithNamesAsTextAndNumbersAsNumbers)

@@ -43,7 +43,7 @@ TEST_F(ListingRowsTest, VariableRowsByKindAndStatus)
          " FEED               Z            20.000         20.000               "},
     };
     for (const Case& c : cases) {
-        const QString row = FormatVariableRow(QString::fromLatin1(c.kind), QString::fromLatin1(c.status),
+        const QString row = FormatVariableRow(ParseKind(QString::fromLatin1(c.kind)), QString::fromLatin1(c.status),
                                               QStringLiteral("FEED"), c.measured, c.reconciled, c.error);
         EXPECT_EQ(row, QString::fromLatin1(c.row)) << c.kind << " " << c.status;
     }
@@ -58,12 +58,12 @@ TEST_F(ListingRowsTest, NumberFieldsOfElevenIntegerPlacesAndThreeDecimals)
 
 TEST_F(ListingRowsTest, NameColumnHeadingPutsTheSecondTextOverTheStatusColumn)
 {
-    EXPECT_EQ(BuildNameColumnHeading(QStringLiteral("S"), QStringLiteral("Name"), QStringLiteral("Status")),
+    EXPECT_EQ(BuildNameColumnHeading(Kind::S, QStringLiteral("Name"), QStringLiteral("Status")),
               QStringLiteral(" Name             Status"));
-    EXPECT_EQ(BuildNameColumnHeading(QStringLiteral("C"), QStringLiteral("Name"), QStringLiteral("Status")),
+    EXPECT_EQ(BuildNameColumnHeading(Kind::C, QStringLiteral("Name"), QStringLiteral("Status")),
               QStringLiteral(" Name       Status"));
     const QString longText(75, QLatin1Char('x'));
-    const QString wide = BuildNameColumnHeading(QStringLiteral("T"), QStringLiteral("Name"), longText);
+    const QString wide = BuildNameColumnHeading(Kind::T, QStringLiteral("Name"), longText);
     EXPECT_EQ(wide.size(), 20 + 75);
     EXPECT_TRUE(wide.endsWith(longText));
 }

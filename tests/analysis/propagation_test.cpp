@@ -79,7 +79,7 @@ protected:
         for (auto s : streams)
             unmeasure(s);
     }
-    static int columnOf(test::ExampleStream s) { return FindUnmeasuredIndex(QStringLiteral("S"), s, 0, 0); }
+    static int columnOf(test::ExampleStream s) { return FindUnmeasuredIndex(Kind::S, s, 0, 0); }
     // Sensitivities of the computed stream to each measured stream, by name.
     static std::map<QString, double> sensitivities(test::ExampleStream computed)
     {
@@ -168,13 +168,13 @@ TEST_F(Propagation, HeadingNamesTheVariableAndItsDescription)
 {
     QString l1, l2, l3;
     gTask.Streams.Description[TOB] = QStringLiteral("Line B inlet");
-    BuildVariableHeading(QStringLiteral(" MF  TOB "), QStringLiteral("S"), TOB, 0, 0, l1, l2, l3);
+    BuildVariableHeading(QStringLiteral(" MF  TOB "), Kind::S, TOB, 0, 0, l1, l2, l3);
     const int width = int(std::max(GetText(1151).size() + 4, qsizetype(12)));
     EXPECT_EQ(l1, GetText(1151).leftJustified(width) + GetText(124));
     EXPECT_EQ(l2, QStringLiteral(" MF  TOB    ").leftJustified(width) + QStringLiteral("Line B inlet"));
     EXPECT_EQ(l3, QString(std::max(l1.size(), l2.size()), QLatin1Char('-')));
     gTask.Streams.Description[TOB].clear();
-    BuildVariableHeading(QStringLiteral("MF  TOB"), QStringLiteral("S"), TOB, 0, 0, l1, l2, l3);
+    BuildVariableHeading(QStringLiteral("MF  TOB"), Kind::S, TOB, 0, 0, l1, l2, l3);
     EXPECT_EQ(l1, GetText(1151) + QStringLiteral("    "));
     EXPECT_EQ(l2, QStringLiteral(" MF  TOB    "));
 }
@@ -271,9 +271,9 @@ TEST_F(Propagation, SensitivityValuesAndUnits)
     gTask.Auxiliaries.Name.resize(a + 1);
     gTask.Auxiliaries.Description.resize(a + 1);
     gTask.Auxiliaries.Description[a] = QStringLiteral("Efficiency [%]");
-    EXPECT_EQ(ItemUnit({QStringLiteral("V"), a, 0}), QStringLiteral("%"));
+    EXPECT_EQ(ItemUnit({Kind::V, a, 0}), QStringLiteral("%"));
     gTask.Auxiliaries.Description[a] = QStringLiteral("Efficiency");
-    EXPECT_EQ(ItemUnit({QStringLiteral("V"), a, 0}), QStringLiteral("1"));
+    EXPECT_EQ(ItemUnit({Kind::V, a, 0}), QStringLiteral("1"));
 }
 
 TEST_F(Propagation, LabelsAreCutToTheirFieldAndTablesToTheSheet)
@@ -346,9 +346,9 @@ TEST_F(Propagation, AGeneratedAuxiliaryShowsTheItemItStandsFor)
     t.Auxiliaries.Name.resize(a + 1);
     t.Auxiliaries.Description.resize(a + 1);
     t.Auxiliaries.Name[a] = QStringLiteral("[S<2>]");
-    EXPECT_EQ(ItemRowLabel({QStringLiteral("V"), a, 0}), GetVariableLabel(QStringLiteral("S"), 2, 0));
-    EXPECT_EQ(ItemRowDescription({QStringLiteral("V"), a, 0}), t.Streams.Description[2]);
-    EXPECT_EQ(ItemUnit({QStringLiteral("V"), a, 0}), QStringLiteral("1")) << "the unit stays its own";
+    EXPECT_EQ(ItemRowLabel({Kind::V, a, 0}), GetVariableLabel(Kind::S, 2, 0));
+    EXPECT_EQ(ItemRowDescription({Kind::V, a, 0}), t.Streams.Description[2]);
+    EXPECT_EQ(ItemUnit({Kind::V, a, 0}), QStringLiteral("1")) << "the unit stays its own";
 }
 
 TEST_F(Propagation, FewerThanTwoRedundantMeasurementsGiveEmptyMatrices)
@@ -435,7 +435,7 @@ TEST_F(Propagation, CommandsPutTheTaskBackAndStillOfferTheWorkbookWhenCancelled)
     // A choice writes the report; the task is put back all the same.
     propagationWindows().pickComputedVariable = [](const QString&) {
         return std::optional<PropagationWindows::Choice>(
-            PropagationWindows::Choice {QStringLiteral(" MF  TOB "), FindUnmeasuredIndex("S", TOB, 0, 0)});
+            PropagationWindows::Choice {QStringLiteral(" MF  TOB "), FindUnmeasuredIndex(Kind::S, TOB, 0, 0)});
     };
     recorder().clear();
     recorder().scriptAnswer(MsgAnswer::No);

@@ -216,13 +216,13 @@ TEST_F(SolvedState, ObservableColumnOfEveryKind)
         {"Q", 1, 0, 0, 0},   // no variable of the solution
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindUnmeasuredIndex(QString::fromLatin1(c.kind), c.index, c.component, c.reaction), c.column)
+        EXPECT_EQ(FindUnmeasuredIndex(ParseKind(QString::fromLatin1(c.kind)), c.index, c.component, c.reaction), c.column)
             << c.kind << " " << c.index << " " << c.component << " " << c.reaction;
 
     gSolver.ComponentBalance = 0;
-    EXPECT_EQ(FindUnmeasuredIndex(QStringLiteral("C"), 2, 1, 0), 0);
-    EXPECT_EQ(FindUnmeasuredIndex(QStringLiteral("NR"), 1, 0, 1), 0);
-    EXPECT_EQ(FindUnmeasuredIndex(QStringLiteral("S"), 2, 0, 0), 2);
+    EXPECT_EQ(FindUnmeasuredIndex(Kind::C, 2, 1, 0), 0);
+    EXPECT_EQ(FindUnmeasuredIndex(Kind::NR, 1, 0, 1), 0);
+    EXPECT_EQ(FindUnmeasuredIndex(Kind::S, 2, 0, 0), 2);
 }
 
 TEST_F(SolvedState, RowOfAVariableLabel)
@@ -247,9 +247,9 @@ TEST_F(SolvedState, RowOfAVariableLabel)
         {"P", 1, 0, 0, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindVariableLabelRow(QString::fromLatin1(c.kind), c.index, c.component, c.reaction, table), c.row)
+        EXPECT_EQ(FindVariableLabelRow(ParseKind(QString::fromLatin1(c.kind)), c.index, c.component, c.reaction, table), c.row)
             << c.kind << " " << c.index;
-    EXPECT_EQ(FindVariableLabelRow(QStringLiteral("S"), 1, 0, 0, Table2D<QString>()), -1);
+    EXPECT_EQ(FindVariableLabelRow(Kind::S, 1, 0, 0, Table2D<QString>()), -1);
 }
 
 TEST_F(SolvedState, ValuesFromUserFunctions)

@@ -26,7 +26,7 @@ protected:
     }
     static QString row(const QString& name, const QString& status, double m, double r, double e)
     {
-        return FormatVariableRow(QStringLiteral("S"), status, name, m, r, e);
+        return FormatVariableRow(Kind::S, status, name, m, r, e);
     }
     QStringList flowTable(bool single = true)
     {

@@ -95,7 +95,7 @@ TEST_F(VariableSectionsTest, CompanionVariablesAreLeftOutOfTemperaturesButNotOfR
     gTask.Temperatures.CalculatedValue[3] = 303.15;
     gTask.Temperatures.Description[1] = QStringLiteral("outlet");
     const QStringList lines = linesOf([](ListingFile& f) { WriteVariableSections(f); });
-    const QString heading = BuildNameColumnHeading(QStringLiteral("T"), QStringLiteral("Name"),
+    const QString heading = BuildNameColumnHeading(Kind::T, QStringLiteral("Name"),
                                                    QLatin1String(test::kStatusHeading));
     const QStringList expected {
         QString(),
@@ -103,17 +103,17 @@ TEST_F(VariableSectionsTest, CompanionVariablesAreLeftOutOfTemperaturesButNotOfR
         QString(),
         heading,
         QStringLiteral(" ") + QString(heading.size() - 1, QLatin1Char('-')),
-        FormatVariableRow(QStringLiteral("T"), QStringLiteral("MN"), QStringLiteral("T1"), 30, 30, 1)
+        FormatVariableRow(Kind::T, QStringLiteral("MN"), QStringLiteral("T1"), 30, 30, 1)
             + QStringLiteral("  C  "),
-        FormatVariableRow(QStringLiteral("T"), QStringLiteral("MC"), QStringLiteral("T2"), 20, 21, 0.5)
+        FormatVariableRow(Kind::T, QStringLiteral("MC"), QStringLiteral("T2"), 20, 21, 0.5)
             + QStringLiteral("  C  outlet"),
         QString(),
         QString(),
         QStringLiteral(" R o u g h n e s s"),
         QString(),
-        BuildNameColumnHeading(QStringLiteral("EPS"), QStringLiteral("Name"), QLatin1String(test::kStatusHeading)),
+        BuildNameColumnHeading(Kind::EPS, QStringLiteral("Name"), QLatin1String(test::kStatusHeading)),
         QStringLiteral(" ") + QString(heading.size() - 1, QLatin1Char('-')),
-        FormatVariableRow(QStringLiteral("EPS"), QStringLiteral("F"), QStringLiteral("E1&PZ"), 0.1, 0.1, 0)
+        FormatVariableRow(Kind::EPS, QStringLiteral("F"), QStringLiteral("E1&PZ"), 0.1, 0.1, 0)
             + QStringLiteral("  M  "),
         QString(),
     };

@@ -282,7 +282,7 @@ TEST_F(MeasuredImport, GridRowsOutOfStepWithTheDefinitionsChangeNothing)
     // The grid lists PRODUCT alone, but FEED is the first variable with a
     // definition: the rows do not belong to the definitions in their order.
     ResetGridData();
-    AppendListRow(QStringLiteral("S"), 6, 0, gGridData);
+    AppendListRow(Kind::S, 6, 0, gGridData);
     const bool stop = false;
     EXPECT_EQ(ImportMeasuredValues(ProgramTaskRecords(), nullptr, 0, 0, stop, message_, gGridData, true), 0);
     EXPECT_EQ(message_, T(1507));

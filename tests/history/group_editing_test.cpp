@@ -39,7 +39,7 @@ int MakeGroup(const QString& name, const QStringList& rows)
     for (const QString& row : rows) {
         const QStringList cells = row.split(QLatin1Char(','));
         int at = 0;
-        FindGroupRow(group, cells.at(0), cells.at(1), cells.at(2), at);
+        FindGroupRow(group, ParseKind(cells.at(0)), cells.at(1), cells.at(2), at);
     }
     return group;
 }
@@ -71,14 +71,14 @@ TEST_F(Groups, FindGroupRowFindsAnEqualRowAndRefusesThe33rd)
 {
     const int g = MakeGroup(QStringLiteral("FLOWS"), {QStringLiteral("S,1,"), QStringLiteral("T,1,")});
     int row = 0;
-    ASSERT_TRUE(FindGroupRow(g, QStringLiteral("S"), QStringLiteral("1"), QString(), row));
+    ASSERT_TRUE(FindGroupRow(g, Kind::S, QStringLiteral("1"), QString(), row));
     EXPECT_EQ(row, 1);
-    EXPECT_FALSE(FindGroupRow(g, QString(), QStringLiteral(" "), QString(), row));
+    EXPECT_FALSE(FindGroupRow(g, Kind::None, QStringLiteral(" "), QString(), row));
     for (int i = 3; i <= 32; ++i)
-        ASSERT_TRUE(FindGroupRow(g, QStringLiteral("V"), QString::number(i), QString(), row));
+        ASSERT_TRUE(FindGroupRow(g, Kind::V, QString::number(i), QString(), row));
     EXPECT_EQ(row, 32);
     row = 7;
-    EXPECT_FALSE(FindGroupRow(g, QStringLiteral("V"), QStringLiteral("99"), QString(), row));
+    EXPECT_FALSE(FindGroupRow(g, Kind::V, QStringLiteral("99"), QString(), row));
     EXPECT_EQ(row, 7);
     EXPECT_EQ(GetGroupRowCount(gTask.Groups, g), 32);
 }
@@ -107,13 +107,13 @@ TEST_F(Groups, RowsMoveAndTheLastRemovedDeletesTheGroupWithABeep)
 
 TEST_F(Groups, PickListsFollowTheKind)
 {
-    const GroupPickList streams = GetVariablePickList(QStringLiteral("S"));
+    const GroupPickList streams = GetVariablePickList(Kind::S);
     ASSERT_EQ(streams.count(), 7);
     EXPECT_EQ(streams.name(0), QStringLiteral("BRINE"));  // sorted by name
     EXPECT_EQ(streams.item(0), 2);
-    EXPECT_EQ(GetVariablePickList(QStringLiteral("RE")).name(0), QStringLiteral("REACT"));
-    EXPECT_EQ(GetVariablePickList(QStringLiteral("RE")).count(), 1);
-    EXPECT_EQ(GetVariablePickList(QStringLiteral("IMB")).count(), 2);
+    EXPECT_EQ(GetVariablePickList(Kind::RE).name(0), QStringLiteral("REACT"));
+    EXPECT_EQ(GetVariablePickList(Kind::RE).count(), 1);
+    EXPECT_EQ(GetVariablePickList(Kind::IMB).count(), 2);
     const GroupPickList statistics = GetGroupVariableList();
     EXPECT_EQ(statistics.name(0), QStringLiteral("QMIN"));
     for (int r = 0; r < statistics.count(); ++r) {
@@ -137,7 +137,7 @@ protected:
         editor.Load();
         editor.FirstActivation();
     }
-    void tab(const char* kind) { editor.SelectTab(int(editor.tabKinds().indexOf(QLatin1String(kind)))); }
+    void tab(const char* kind) { editor.SelectTab(int(editor.tabKinds().indexOf(ParseKind(QLatin1String(kind))))); }
     // The upper row of the item named `name`.
     void upper(const char* name)
     {
@@ -152,8 +152,9 @@ protected:
 TEST_F(Editor, TabsFollowTheTask)
 {
     EXPECT_EQ(editor.tabKinds(),
-              (QStringList {"S", "T", "P", "EPS", "V", "RE", "HTC", "Q", "IMB", "QMIN"}));
-    EXPECT_EQ(editor.kind(), QStringLiteral("S"));
+              (QList<Kind> {Kind::S, Kind::T, Kind::P, Kind::EPS, Kind::V, Kind::RE, Kind::HTC, Kind::Q, Kind::IMB,
+                            Kind::QMIN}));
+    EXPECT_EQ(editor.kind(), Kind::S);
     EXPECT_EQ(editor.groupEntries(), QStringList {QLatin1Char('<') + GetText(547) + QLatin1Char('>')});
 }
 

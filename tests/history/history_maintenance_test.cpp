@@ -190,15 +190,15 @@ TEST_P(HistoryMaintenance, OnePeriodOrOneItemsValuesAtAPeriodGo)
     }
     // One item's values at the second hour: a stream's group, one
     // concentration, the temperature.
-    EXPECT_TRUE(DeleteHistValue(QStringLiteral("MF"), 1, 0, Hour(1)));
-    EXPECT_TRUE(DeleteHistValue(QStringLiteral("C"), 2, 3, Hour(1)));
-    EXPECT_TRUE(DeleteHistValue(QStringLiteral("T"), 1, 0, Hour(1)));
+    EXPECT_TRUE(DeleteHistValue(Kind::MF, 1, 0, Hour(1)));
+    EXPECT_TRUE(DeleteHistValue(Kind::C, 2, 3, Hour(1)));
+    EXPECT_TRUE(DeleteHistValue(Kind::T, 1, 0, Hour(1)));
     EXPECT_EQ(rowsOf(SqlCountPeriodRows(Hour(1))), QStringList {"12"});
-    EXPECT_EQ(rowsOf(SqlVariableValueAt("C", 2, 2, Hour(1), false, "MVAL")), QStringList {"M|2|T/H"});
-    EXPECT_EQ(rowsOf(SqlVariableValueAt("C", 2, 3, Hour(1), false, "MVAL")), QStringList {});
+    EXPECT_EQ(rowsOf(SqlVariableValueAt(Kind::C, 2, 2, Hour(1), false, "MVAL")), QStringList {"M|2|T/H"});
+    EXPECT_EQ(rowsOf(SqlVariableValueAt(Kind::C, 2, 3, Hour(1), false, "MVAL")), QStringList {});
     // A point picked in a trend of a concentration.
     TrendSeries concentration;
-    concentration.Kind = QStringLiteral("C");
+    concentration.Kind = Kind::C;
     concentration.Index = 3;
     concentration.SubIndex = 1;
     gTrendSeries = {concentration};
@@ -207,7 +207,7 @@ TEST_P(HistoryMaintenance, OnePeriodOrOneItemsValuesAtAPeriodGo)
     EXPECT_EQ(test::recorder().beeps, 1);
     EXPECT_TRUE(DeleteTrendPointHistory(gTrendSeries.at(0), QStringLiteral("01.03.2024 01:00")));
     EXPECT_EQ(rowsOf(SqlCountPeriodRows(Hour(1))), QStringList {"11"});
-    EXPECT_EQ(rowsOf(SqlVariableValueAt("C", 3, 1, Hour(1), false, "MVAL")), QStringList {});
+    EXPECT_EQ(rowsOf(SqlVariableValueAt(Kind::C, 3, 1, Hour(1), false, "MVAL")), QStringList {});
     gTrendSeries.clear();
 }
 
@@ -221,7 +221,7 @@ TEST_P(HistoryMaintenance, ADeletedVariantsMarkersGoAndTheOthersKeepTheirNumbers
     EXPECT_EQ(CountVariantRuns(1), 1);
     EXPECT_EQ(CountVariantRuns(2), 0);
     EXPECT_EQ(CountVariantRuns(3), 1);
-    EXPECT_EQ(rowsOf(SqlVariableValueAt("QMIN", 8, 0, Hour(3), false, "RVAL")), QStringList {"M|3|T/H"});
+    EXPECT_EQ(rowsOf(SqlVariableValueAt(Kind::QMIN, 8, 0, Hour(3), false, "RVAL")), QStringList {"M|3|T/H"});
     EXPECT_EQ(rowsOf(SqlCountPeriodRows(Hour(1))), QStringList {"1"});
 }
 

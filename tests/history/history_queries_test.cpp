@@ -84,35 +84,35 @@ struct QueryCase {
 TEST_P(HistoryQueries, EveryFormOfTheHistoryGivesTheSameRows)
 {
     const QueryCase cases[] = {
-        {"value at a period", 60, [] { return SqlVariableValueAt("MF", 1, 0, Hour(5), false, "MVAL"); }, {"M|15|T/H"}},
-        {"reconciled value at a period", 60, [] { return SqlVariableValueAt("mf", 1, 0, Hour(5), false, "RVAL"); },
+        {"value at a period", 60, [] { return SqlVariableValueAt(Kind::MF, 1, 0, Hour(5), false, "MVAL"); }, {"M|15|T/H"}},
+        {"reconciled value at a period", 60, [] { return SqlVariableValueAt(Kind::MF, 1, 0, Hour(5), false, "RVAL"); },
          {"M|25|T/H"}},
-        {"no value at a period not stored", 60, [] { return SqlVariableValueAt("T", 1, 0, Hour(5), false, "MVAL"); },
+        {"no value at a period not stored", 60, [] { return SqlVariableValueAt(Kind::T, 1, 0, Hour(5), false, "MVAL"); },
          {}},
         {"latest before, from an earlier period", 60,
-         [] { return SqlVariableValueAt("T", 1, 0, Hour(5), true, "MVAL"); }, {"M|54|C"}},
-        {"latest before the first period", 60, [] { return SqlVariableValueAt("T", 1, 0, Hour(-1), true, "MVAL"); },
+         [] { return SqlVariableValueAt(Kind::T, 1, 0, Hour(5), true, "MVAL"); }, {"M|54|C"}},
+        {"latest before the first period", 60, [] { return SqlVariableValueAt(Kind::T, 1, 0, Hour(-1), true, "MVAL"); },
          {}},
         {"tag at a period, any letter case, first variable of the tag", 60,
          [] { return SqlTagValueAt("Fi101", Hour(3), "RVAL"); }, {"MF|23|T/H"}},
         {"tag latest before", 60, [] { return SqlTagValueBefore("fi101", Hour(100), "MVAL"); }, {"MF|57|T/H"}},
         {"tag with a quote finds nothing", 60, [] { return SqlTagValueAt("FI101' OR 'A'='A", Hour(3), "MVAL"); }, {}},
         {"daily average of an hourly task", 60,
-         [] { return SqlAggregateVariableValues("MF", 1, 0, kDay1, kDay1 + 2, "AVG", "MVAL", false); },
+         [] { return SqlAggregateVariableValues(Kind::MF, 1, 0, kDay1, kDay1 + 2, "AVG", "MVAL", false); },
          {"2024-03-01|0|21.5", "2024-03-02|0|45.5"}},
         {"daily minimum", 60,
-         [] { return SqlAggregateVariableValues("MF", 1, 0, kDay1, kDay1 + 1, "min", "MVAL", false); },
+         [] { return SqlAggregateVariableValues(Kind::MF, 1, 0, kDay1, kDay1 + 1, "min", "MVAL", false); },
          {"2024-03-01|0|10"}},
         {"daily maximum of the reconciled values", 60,
-         [] { return SqlAggregateVariableValues("MF", 1, 0, kDay1, kDay1 + 1, "MAX", "RVAL", false); },
+         [] { return SqlAggregateVariableValues(Kind::MF, 1, 0, kDay1, kDay1 + 1, "MAX", "RVAL", false); },
          {"2024-03-01|0|43"}},
-        {"daily sum", 60, [] { return SqlAggregateVariableValues("MF", 1, 0, kDay1, kDay1 + 1, "SUM", "MVAL", false); },
+        {"daily sum", 60, [] { return SqlAggregateVariableValues(Kind::MF, 1, 0, kDay1, kDay1 + 1, "SUM", "MVAL", false); },
          {"2024-03-01|0|516"}},
         {"hourly average of three hours", 60,
-         [] { return SqlAggregateVariableValues("MF", 1, 0, Hour(22), Hour(25), "AVG", "MVAL", true); },
+         [] { return SqlAggregateVariableValues(Kind::MF, 1, 0, Hour(22), Hour(25), "AVG", "MVAL", true); },
          {"2024-03-01|22|32", "2024-03-01|23|33", "2024-03-02|0|34"}},
         {"stored values without an aggregate", 60,
-         [] { return SqlAggregateVariableValues("T", 1, 0, Hour(0), Hour(5), "", "MVAL", true); },
+         [] { return SqlAggregateVariableValues(Kind::T, 1, 0, Hour(0), Hour(5), "", "MVAL", true); },
          {"2024-03-01|0|50", "2024-03-01|0|52", "2024-03-01|0|54"}},
         {"tag sum over every variable with the tag", 60,
          [] { return SqlAggregateTagValues("FI101", kDay1, kDay1 + 1, "SUM", "MVAL", false); },
@@ -120,10 +120,10 @@ TEST_P(HistoryQueries, EveryFormOfTheHistoryGivesTheSameRows)
         {"tag hourly maximum", 60, [] { return SqlAggregateTagValues("fI101", Hour(1), Hour(3), "MAX", "MVAL", true); },
          {"2024-03-01|1|1000", "2024-03-01|2|1000"}},
         {"daily task: daily values", 1440,
-         [] { return SqlAggregateVariableValues("MF", 1, 0, kDay1, kDay1 + 2, "AVG", "RVAL", false); },
+         [] { return SqlAggregateVariableValues(Kind::MF, 1, 0, kDay1, kDay1 + 2, "AVG", "RVAL", false); },
          {"2024-03-01|0|200", "2024-03-02|0|201"}},
         {"daily task: no hourly values", 1440,
-         [] { return SqlAggregateVariableValues("MF", 1, 0, kDay1, kDay1 + 2, "AVG", "RVAL", true); }, {}},
+         [] { return SqlAggregateVariableValues(Kind::MF, 1, 0, kDay1, kDay1 + 2, "AVG", "RVAL", true); }, {}},
         {"daily task: no hourly tag values", 1440,
          [] { return SqlAggregateTagValues("FI101", kDay1, kDay1 + 2, "SUM", "MVAL", true); }, {}},
         {"first date", 60, [] { return SqlFirstHistDate(); }, {"2024-03-01 00:00:00"}},
@@ -150,9 +150,9 @@ TEST_P(HistoryQueries, EveryFormOfTheHistoryGivesTheSameRows)
 
 TEST_P(HistoryQueries, NamesOutsideTheirListsRefuseTheStatement)
 {
-    EXPECT_TRUE(SqlVariableValueAt("MF", 1, 0, Hour(5), false, "MVAL FROM HIST2;--").isRefused());
+    EXPECT_TRUE(SqlVariableValueAt(Kind::MF, 1, 0, Hour(5), false, "MVAL FROM HIST2;--").isRefused());
     EXPECT_TRUE(SqlTagValueAt("FI101", Hour(5), "MERR").isRefused());
-    EXPECT_TRUE(SqlAggregateVariableValues("MF", 1, 0, kDay1, kDay1 + 1, "COUNT", "MVAL", false).isRefused());
+    EXPECT_TRUE(SqlAggregateVariableValues(Kind::MF, 1, 0, kDay1, kDay1 + 1, "COUNT", "MVAL", false).isRefused());
     EXPECT_TRUE(SqlAggregateTagValues("FI101", kDay1, kDay1 + 1, "AVG(MVAL)+SUM", "MVAL", false).isRefused());
     EXPECT_TRUE(SqlSelectHistTasks("TASKNM;DROP TABLE HIST").isRefused());
 }
@@ -160,12 +160,12 @@ TEST_P(HistoryQueries, NamesOutsideTheirListsRefuseTheStatement)
 TEST_P(HistoryQueries, ValuesAreReadForTheBalancingPeriodThatEndsAtATime)
 {
     HistValue found;
-    ASSERT_TRUE(QueryHistoryVariableValue("MF", 1, 0, "01.03.2024 06:00", false, "MVAL", found));
+    ASSERT_TRUE(QueryHistoryVariableValue(Kind::MF, 1, 0, "01.03.2024 06:00", false, "MVAL", found));
     EXPECT_EQ(found.Value.toDouble(), 15);
     EXPECT_EQ(found.Type, QStringLiteral("M"));
     EXPECT_EQ(found.Unit, QStringLiteral("T/H"));
-    EXPECT_FALSE(QueryHistoryVariableValue("T", 1, 0, "01.03.2024 06:00", false, "MVAL", found));
-    ASSERT_TRUE(QueryHistoryVariableValue("T", 1, 0, "01.03.2024 06:00", true, "MVAL", found));
+    EXPECT_FALSE(QueryHistoryVariableValue(Kind::T, 1, 0, "01.03.2024 06:00", false, "MVAL", found));
+    ASSERT_TRUE(QueryHistoryVariableValue(Kind::T, 1, 0, "01.03.2024 06:00", true, "MVAL", found));
     EXPECT_EQ(found.Value.toDouble(), 54);
     ASSERT_TRUE(QueryHistoryTagValue("fi101", "02.03.2024 00:00", false, "RVAL", found));
     EXPECT_EQ(found.Type, QStringLiteral("MF"));

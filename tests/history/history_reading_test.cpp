@@ -101,7 +101,7 @@ protected:
     QList<TrendPoint> trend(const QString& kind, int item, int subItem, int from, int to, double limit = 0)
     {
         ResetTrendRequest();
-        AddTrendSeries(kind, item, subItem);
+        AddTrendSeries(ParseKind(kind), item, subItem);
         ReadForTrend(Hour(from), Hour(to), limit, gHistRequest.ValueKind, gTrendSeries[0]);
         EXPECT_EQ(gTrendSeries[0].PointCount, gTrendSeries[0].Points.size());
         return gTrendSeries[0].Points;
@@ -195,7 +195,7 @@ TEST_P(HistoryReading, WorkbookValuesGoIntoTheirColumnsAndTheArraysGrow)
     ResultSheet sheet;
     sheet.ItemMap = {0, 2, 1};  // FEED in column 2, PROD in column 1
     InitReportArrays(1, 1, sheet);
-    ReadForExcel(Hour(0), Hour(5), QStringLiteral("MF"), 0, 0, 0, sheet);
+    ReadForExcel(Hour(0), Hour(5), Kind::MF, 0, 0, 0, sheet);
     EXPECT_EQ(sheet.StartDate, Hour(0));
     ASSERT_GE(sheet.MeasuredValues.Upper1(), 5);
     ASSERT_EQ(sheet.MeasuredValues.Upper2(), 2);
@@ -215,7 +215,7 @@ TEST_P(HistoryReading, WorkbookValuesGoIntoTheirColumnsAndTheArraysGrow)
     // With the QMIN limit only hours 0..3.
     ResultSheet limited;
     limited.ItemMap = {0, 1, 0};
-    ReadForExcel(Hour(0), Hour(5), QStringLiteral("MF"), 0, 0, 1, limited);
+    ReadForExcel(Hour(0), Hour(5), Kind::MF, 0, 0, 1, limited);
     EXPECT_EQ(Cell(limited.MeasuredValues(3, 1)), QStringLiteral("13"));
     EXPECT_EQ(Cell(limited.MeasuredValues(4, 1)), QStringLiteral("-"));
     EXPECT_EQ(limited.MeasuredValues.Upper2(), 1) << "a column of 0 is not wanted";
@@ -225,14 +225,14 @@ TEST_P(HistoryReading, TheComponentsOfOneStreamArePlacedByTheirNumber)
 {
     ResultSheet sheet;
     sheet.ItemMap = {0, 2, 1};  // component 1 in column 2, component 2 in column 1
-    ReadForExcel(Hour(2), Hour(3), QStringLiteral("C"), 1, 0, 0, sheet);
+    ReadForExcel(Hour(2), Hour(3), Kind::C, 1, 0, 0, sheet);
     EXPECT_EQ(Cell(sheet.MeasuredValues(0, 2)), QStringLiteral("40"));
     EXPECT_EQ(Cell(sheet.MeasuredValues(0, 1)), QStringLiteral("60"));
     EXPECT_EQ(Cell(sheet.ReconciledValues(1, 1)), QStringLiteral("59"));
     // The imbalances of one unit selector: the relative ones unconverted.
     ResultSheet percent;
     percent.ItemMap = {0, 0, 0, 1};
-    ReadForExcel(Hour(2), Hour(2), QStringLiteral("IMB"), 0, 2, 0, percent);
+    ReadForExcel(Hour(2), Hour(2), Kind::IMB, 0, 2, 0, percent);
     EXPECT_EQ(Cell(percent.ReconciledValues(0, 1)), QStringLiteral("2.5"));
 }
 
@@ -255,11 +255,11 @@ TEST(HistoryValueConversion, IntoTheTasksCurrentUnits)
         {"T", "K", 300, 26.85}, {"QMIN", "", 0.5, 0.5},  {"MF", "KG/S", 3, 3},
     };
     for (const auto& c : cases) {
-        const UnitValue v = ConvertHistValue(QString::fromLatin1(c.kind), 1, QString::fromLatin1(c.unit), c.stored);
+        const UnitValue v = ConvertHistValue(ParseKind(QString::fromLatin1(c.kind)), 1, QString::fromLatin1(c.unit), c.stored);
         ASSERT_TRUE(v.ok()) << c.kind << " " << c.unit;
         EXPECT_NEAR(v.value(), c.read, 1e-9) << c.kind << " " << c.unit;
     }
-    EXPECT_FALSE(ConvertHistValue(QStringLiteral("MF"), 1, QStringLiteral("XX/S"), 1).ok());
+    EXPECT_FALSE(ConvertHistValue(Kind::MF, 1, QStringLiteral("XX/S"), 1).ok());
     gTask = saved;
 }
 

@@ -80,7 +80,7 @@ TEST_F(HistoryValuesTest, ValuesAreStoredPerPeriodAndReadBack)
 {
     HistValue found;
     // No history file: nothing, and nothing created.
-    EXPECT_FALSE(QueryHistoryVariableValue(QStringLiteral("T"), 2, 0, QStringLiteral("01.03.2024 06:00"), false,
+    EXPECT_FALSE(QueryHistoryVariableValue(Kind::T, 2, 0, QStringLiteral("01.03.2024 06:00"), false,
                                            QStringLiteral("MVAL"), found));
     ASSERT_TRUE(CreateOrOpenHistoryDb());
     ASSERT_TRUE(store(QStringLiteral("01.03.2024 06:00"), 20.5, 21.0));
@@ -107,7 +107,7 @@ TEST_F(HistoryValuesTest, ValuesAreStoredPerPeriodAndReadBack)
         {"no date", false, "MVAL", false, ""},
     };
     for (const auto& c : cases) {
-        const bool any = QueryHistoryVariableValue(QStringLiteral("T"), 2, 0, QString::fromLatin1(c.time), c.last,
+        const bool any = QueryHistoryVariableValue(Kind::T, 2, 0, QString::fromLatin1(c.time), c.last,
                                                    QString::fromLatin1(c.column), found);
         EXPECT_EQ(any, c.found) << c.time << c.column;
         EXPECT_EQ(found.Value, QString::fromLatin1(c.value)) << c.time << c.column;
@@ -117,7 +117,7 @@ TEST_F(HistoryValuesTest, ValuesAreStoredPerPeriodAndReadBack)
         }
     }
     // Another variable of the same kind holds nothing.
-    EXPECT_FALSE(QueryHistoryVariableValue(QStringLiteral("T"), 3, 0, QStringLiteral("01.03.2024 06:00"), false,
+    EXPECT_FALSE(QueryHistoryVariableValue(Kind::T, 3, 0, QStringLiteral("01.03.2024 06:00"), false,
                                            QStringLiteral("MVAL"), found));
 }
 

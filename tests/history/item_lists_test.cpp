@@ -113,7 +113,7 @@ TEST_F(ItemListsTest, TrendPointsAreTimedAtTheEndOfTheirPeriod)
 {
     const double day = DateSerial(2024, 5, 1);
     ResetTrendRequest();
-    AddTrendSeries(QStringLiteral("MF"), 1, 0);
+    AddTrendSeries(Kind::MF, 1, 0);
     gTrendSeries[0].Points = {TrendPoint {60, 1.0, 2.0, day + 1 / 24.0}, TrendPoint {120, 3.0, QVariant(), day}};
     gTrendSeries[0].PointCount = 2;
     gTask.BalancingPeriod = 60;

@@ -82,7 +82,7 @@ protected:
         for (int i = 0; i < members; ++i) {
             const QStringList cells = rows.at(i).split(QLatin1Char(','));
             int row = 0;
-            FindGroupRow(g, cells.at(0), cells.at(1), cells.at(2), row);
+            FindGroupRow(g, ParseKind(cells.at(0)), cells.at(1), cells.at(2), row);
         }
         return g;
     }

@@ -55,11 +55,11 @@ protected:
         const int plant = AddYieldGroup();
         gTask.YieldGroups.Name[plant] = QStringLiteral("PLANT");
         int row = 0;
-        AddYieldRow(plant, QStringLiteral("N"), QString::number(mix), row);
-        AddYieldRow(plant, QStringLiteral("N"), QString::number(split), row);
+        AddYieldRow(plant, Kind::N, QString::number(mix), row);
+        AddYieldRow(plant, Kind::N, QString::number(split), row);
         const int store = AddYieldGroup();
         gTask.YieldGroups.Name[store] = QStringLiteral("STORE");
-        AddYieldRow(store, QStringLiteral("N"), QString::number(tank), row);
+        AddYieldRow(store, Kind::N, QString::number(tank), row);
     }
 
     // Amounts by stream and code; missing ones are not available.
@@ -330,9 +330,9 @@ TEST_F(Yields, MacronodeDefinitions)
     const int plant = FindYieldGroup(QStringLiteral("plant"));
     ASSERT_EQ(plant, 1);
     int row = 0;
-    EXPECT_TRUE(AddYieldRow(plant, QStringLiteral("N"), QStringLiteral("1"), row)); // MIX again
+    EXPECT_TRUE(AddYieldRow(plant, Kind::N, QStringLiteral("1"), row)); // MIX again
     EXPECT_EQ(row, 1);
-    EXPECT_TRUE(AddYieldRow(plant, QStringLiteral("N"), QStringLiteral("3"), row));
+    EXPECT_TRUE(AddYieldRow(plant, Kind::N, QStringLiteral("3"), row));
     EXPECT_EQ(row, 3);
     SwapYieldRows(plant, 1, 3);
     EXPECT_EQ(GetYieldGroupNodes(plant),
@@ -345,9 +345,9 @@ TEST_F(Yields, MacronodeDefinitions)
     // A full macronode takes no 33rd node.
     const int full = AddYieldGroup();
     for (int i = 1; i <= gLimits.MaxGroupRows; ++i)
-        ASSERT_TRUE(AddYieldRow(full, QStringLiteral("N"), QString::number(100 + i), row)) << i;
+        ASSERT_TRUE(AddYieldRow(full, Kind::N, QString::number(100 + i), row)) << i;
     row = -1;
-    EXPECT_FALSE(AddYieldRow(full, QStringLiteral("N"), QStringLiteral("1"), row));
+    EXPECT_FALSE(AddYieldRow(full, Kind::N, QStringLiteral("1"), row));
     EXPECT_EQ(row, -1);
     EXPECT_EQ(GetYieldRowCount(full), 32);
 

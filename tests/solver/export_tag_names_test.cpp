@@ -79,13 +79,13 @@ TEST_F(ExportLists, GeneratedTagsFollowTheCodesDelimitersAndOrder)
     for (const auto& c : cases) {
         target.PREF = c.pref;
         EXPECT_EQ(
-            GetTargetTagText(QString::fromLatin1(c.kind), c.index, c.subIndex, target), QString::fromLatin1(c.tag))
+            GetTargetTagText(ParseKind(QString::fromLatin1(c.kind)), c.index, c.subIndex, target), QString::fromLatin1(c.tag))
             << c.kind << c.index;
     }
     gTask.QminTag = QStringLiteral("Q_MIN");
-    EXPECT_EQ(GetTargetTagText(QStringLiteral("QMIN"), 0, 0, target), QStringLiteral("P_Q_MIN"));
+    EXPECT_EQ(GetTargetTagText(Kind::QMIN, 0, 0, target), QStringLiteral("P_Q_MIN"));
     EXPECT_EQ(test::recorder().beeps, 0);
-    EXPECT_TRUE(GetTargetTagText(QStringLiteral("IMB"), 1, 0, target).isEmpty());
+    EXPECT_TRUE(GetTargetTagText(Kind::IMB, 1, 0, target).isEmpty());
     EXPECT_EQ(test::recorder().beeps, 1);
 
     EXPECT_EQ(GetTargetColumnText(QStringLiteral(" P_F:S1 "), target, kExportReconciled), QStringLiteral("P_F:S1.C"));

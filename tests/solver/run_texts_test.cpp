@@ -128,8 +128,8 @@ TEST(VariableUtilities, LabelsAndTokens)
     gTask.Streams.Name[1] = QStringLiteral("FEED");
     gTask.Stock[1] = 1;
     gTask.Streams.Name[2] = QStringLiteral("OUT");
-    EXPECT_EQ(GetVariableLabel(QStringLiteral("S"), 1, 0), QStringLiteral("M   FEED"));
-    EXPECT_EQ(GetVariableLabel(QStringLiteral("MF"), 2, 0), QStringLiteral("MF  OUT"));
+    EXPECT_EQ(GetVariableLabel(Kind::S, 1, 0), QStringLiteral("M   FEED"));
+    EXPECT_EQ(GetVariableLabel(Kind::MF, 2, 0), QStringLiteral("MF  OUT"));
     int first = -1, second = -1;
     ParseTokenIndices(QStringLiteral("[C<12:3>]"), first, second);
     EXPECT_EQ(first, 12);
@@ -139,8 +139,9 @@ TEST(VariableUtilities, LabelsAndTokens)
     EXPECT_EQ(second, 0);
     EXPECT_EQ(ParseTokenIndex(QStringLiteral("[S<7>]")), 7);
     EXPECT_EQ(ParseTokenIndex(QStringLiteral("[<7>]")), 0);
-    EXPECT_TRUE(IsFlowKind(QStringLiteral("hf")));
-    EXPECT_FALSE(IsFlowKind(QStringLiteral("T")));
+    // A flow kind code is read in upper case where it enters.
+    EXPECT_TRUE(IsStreamKind(ParseKind(QStringLiteral("hf").toUpper())));
+    EXPECT_FALSE(IsStreamKind(ParseKind(QStringLiteral("T"))));
     EXPECT_EQ(GetFlowQuantityCode(3), QStringLiteral("M"));
     EXPECT_EQ(GetFlowQuantityCode(4), QString());
 }

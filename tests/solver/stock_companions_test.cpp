@@ -284,6 +284,31 @@ TEST_F(StockCompanionsTest, AStockMissingInTheHistoryIsReadFromTheSourcesAtTheSt
     EXPECT_TRUE(test::recorder().shown.empty());
 }
 
+// The import lists the rows it read in the program's grid, which is the
+// table the opening-stocks editor shows: the stock rows must come back, and
+// the values read must land in them, not in the import's rows.
+TEST_F(StockCompanionsTest, TheStockTableOutlivesTheImportOfTheMissingValues)
+{
+    gTask.Streams.Source[task_.stock] = QStringLiteral("PI1:TANK.LEVEL[T]");
+    setMeasuredValuesReader([&](StatusPanels*, int, int, const bool&, QString&) {
+        gGridData.Recreate(2, 1);
+        for (int r = 0; r <= 2; ++r)
+            gGridData(r, 0) = gGridData(r, 1) = QStringLiteral("imported");
+        gTask.Streams.MeasuredValue[task_.stock] = 470;
+        return -1;
+    });
+    StockStartValues values;
+    const int result = AddStockCompanions(kStockFromHistory, values);
+    setMeasuredValuesReader({});
+    ASSERT_EQ(result, -1);
+    EXPECT_EQ(values.Values, QStringList{QStringLiteral("470")});
+    ASSERT_EQ(gGridData.Upper1(), 0);
+    ASSERT_EQ(gGridData.Upper2(), 8);
+    EXPECT_EQ(gGridData(0, 2), QStringLiteral("T  [") + GetText(1801) + QLatin1Char(']'));
+    EXPECT_EQ(gGridData(0, 4), QStringLiteral("470"));
+    EXPECT_NE(gGridData(0, 0), QStringLiteral("imported"));
+}
+
 // With components the companion carries its master's composition: its
 // concentrations are listed after it, and one the history lacks is the
 // master's, never a reason to refuse the run.

@@ -99,9 +99,9 @@ TEST_F(UserFunctionsTest, AWhatIfEvaluationAndATaskWithoutFunctionsChangeNothing
     EXPECT_TRUE(EvaluateUdfValues());
     EXPECT_EQ(gTask, with);
     gWhatIfRun = false;
-    EXPECT_TRUE(EvaluateUdfValuesOfKind(QStringLiteral("T"), 0, 0));
+    EXPECT_TRUE(EvaluateUdfValuesOfKind(Kind::T, 0, 0));
     EXPECT_EQ(gTask, with);
-    EXPECT_TRUE(EvaluateUdfValuesOfKind(QStringLiteral("S"), 1, 0));
+    EXPECT_TRUE(EvaluateUdfValuesOfKind(Kind::S, 1, 0));
     EXPECT_EQ(gTask.Streams.MeasuredValue[1], 5);
 }
 
@@ -177,7 +177,7 @@ TEST_F(UserFunctionsTest, VariablesOfAFunctionAndTheArgumentsOfItsIeeCall)
     gTask.FlowPreproc[3].Equation = 1;
     QList<FunctionVariable> variables;
     ASSERT_TRUE(GetVariablesOfFunction(1, variables));
-    EXPECT_EQ(variables, (QList<FunctionVariable>{{"S", "TOB", 3, "N"}, {"V", "V1", v, "F"}}));
+    EXPECT_EQ(variables, (QList<FunctionVariable>{{Kind::S, "TOB", 3, "N"}, {Kind::V, "V1", v, "F"}}));
     gTask.FlowPreproc[2].Equation = 2;
     EXPECT_FALSE(GetVariablesOfFunction(2, variables));
     EXPECT_TRUE(variables.isEmpty());

@@ -45,37 +45,37 @@ protected:
 
 TEST_F(VariableRows, NineTextsByKind)
 {
-    const QStringList feed = GetVariableDescriptionRow("S", 1, 0);
+    const QStringList feed = GetVariableDescriptionRow(Kind::S, 1, 0);
     ASSERT_EQ(feed.size(), 9);
     EXPECT_EQ(feed.mid(0, 4), (QStringList {"FEED", "MF", "FI101.PV", "M"}));
     EXPECT_EQ(feed[4], "12.5");
     EXPECT_EQ(feed.mid(6), (QStringList {"S", "1", "0"}));
     // A missing measured value shows nothing.
-    EXPECT_EQ(GetVariableDescriptionRow("S", 2, 0)[4], "");
+    EXPECT_EQ(GetVariableDescriptionRow(Kind::S, 2, 0)[4], "");
     // The concentration of the alias is its master's.
-    const QStringList conc = GetVariableDescriptionRow("C", 2, 2);
+    const QStringList conc = GetVariableDescriptionRow(Kind::C, 2, 2);
     EXPECT_EQ(conc.mid(0, 5), (QStringList {"O<FEED>", "C<S>", "AI7.PV", "M", "40"}));
     EXPECT_EQ(conc.mid(6), (QStringList {"C", "2", "2"}));
     // Other kinds: only the kind code and the indexes.
-    EXPECT_EQ(GetVariableDescriptionRow("RE", 1, 0), (QStringList {"", "", "", "", "", "", "RE", "1", "0"}));
+    EXPECT_EQ(GetVariableDescriptionRow(Kind::RE, 1, 0), (QStringList {"", "", "", "", "", "", "RE", "1", "0"}));
 }
 
 TEST_F(VariableRows, MeasuredAndUnmeasuredTables)
 {
     Table2D<QString> measured;
-    AppendMeasuredRow("S", 1, 0, measured);
-    AppendMeasuredRow("S", 2, 0, measured);  // not measured: no row
-    AppendMeasuredRow("C", 1, 2, measured);
+    AppendMeasuredRow(Kind::S, 1, 0, measured);
+    AppendMeasuredRow(Kind::S, 2, 0, measured);  // not measured: no row
+    AppendMeasuredRow(Kind::C, 1, 2, measured);
     ASSERT_EQ(measured.Upper1(), 1);
     EXPECT_EQ(measured.Upper2(), 8);
     EXPECT_EQ(measured(0, 0), "FEED");
     EXPECT_EQ(measured(1, 0), "O<FEED>");
 
     Table2D<QString> unmeasured;
-    AppendUnmeasuredRow("S", 1, 0, unmeasured, false);
+    AppendUnmeasuredRow(Kind::S, 1, 0, unmeasured, false);
     EXPECT_TRUE(unmeasured(0, 0).isEmpty());  // the empty table keeps its empty row
-    AppendUnmeasuredRow("T", 1, 0, unmeasured, false);
-    AppendUnmeasuredRow("S", 1, 0, unmeasured, true);
+    AppendUnmeasuredRow(Kind::T, 1, 0, unmeasured, false);
+    AppendUnmeasuredRow(Kind::S, 1, 0, unmeasured, true);
     ASSERT_EQ(unmeasured.Upper1(), 1);
     EXPECT_EQ(unmeasured(0, 0), "T1");
     EXPECT_EQ(unmeasured(1, 0), "FEED");

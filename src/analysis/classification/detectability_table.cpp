@@ -50,7 +50,7 @@ public:
         if (IsMissingValue(d.detectability))
             return;
         const QString& code = KindCode(kind);
-        QString label = GetVariableLabel(code, index, component);
+        QString label = GetVariableLabel(kind, index, component);
         const bool generated = kind == Kind::V && index > gTask.Auxiliaries.Count;
         if (generated)
             label = ConvertExpression(label, false);

@@ -44,11 +44,11 @@ public:
         rows_(count_, 0) = label;
         rows_(count_, 1) = description;
     }
-    void addList(const VariableList& list, const QString& kind, const std::vector<int>& serials, int first, int last)
+    void addList(const VariableList& list, Kind kind, const std::vector<int>& serials, int first, int last)
     {
         for (int i = first; i <= last; ++i) {
             if (i < list.Type.size() && isUnmeasuredType(list.Type.at(i)) && isUnobservableSerial(serialAt(serials, i)))
-                add(GetVariableLabel(kind, i, 0), GetVariableText(ParseKind(kind), i));
+                add(GetVariableLabel(kind, i, 0), GetVariableText(kind, i));
         }
     }
     int count() const { return count_ + 1; }
@@ -72,7 +72,7 @@ UnobservableRows collect()
     const TaskModel& t = gTask;
     const EquationSystem& s = gSolver;
     UnobservableRows rows;
-    rows.addList(t.Streams, QStringLiteral("S"), s.FlowIndex, 1, GetVariableCount(Kind::S));
+    rows.addList(t.Streams, Kind::S, s.FlowIndex, 1, GetVariableCount(Kind::S));
     if (s.ComponentBalance != 0) {
         for (int stream = 1; stream <= t.Streams.Count; ++stream) {
             if (!IsMultiComponentStream(stream))
@@ -82,26 +82,26 @@ UnobservableRows collect()
                                                               : std::vector<int> {};
             for (int c = 1; c <= t.Components.Count; ++c)
                 if (isUnmeasuredType(t.Components.ConcType.At(stream, c)) && isUnobservableSerial(serialAt(serials, c)))
-                    rows.add(GetVariableLabel(QStringLiteral("C"), stream, c), QString());
+                    rows.add(GetVariableLabel(Kind::C, stream, c), QString());
         }
         if (t.Reactions.Count > 0) {
             for (int r = 1; r <= t.Reactors.Count && r < static_cast<int>(s.ExtentIndex.size()); ++r) {
                 const auto& serials = s.ExtentIndex[static_cast<std::size_t>(r)];
                 for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, r); ++k)
                     if (isUnobservableSerial(serialAt(serials, k)))
-                        rows.add(GetVariableLabel(KindCode(Kind::NR), r, k), QString());
+                        rows.add(GetVariableLabel(Kind::NR, r, k), QString());
             }
         }
     }
     for (const SolverVariableList& l : SolverVariableLists())
-        rows.addList(*l.list, KindCode(l.kind), *l.serials, 1, GetVariableCount(l.kind));
+        rows.addList(*l.list, l.kind, *l.serials, 1, GetVariableCount(l.kind));
     // Generated auxiliary variables are listed under the names their tokens
     // stand for.
     const int auxiliaries = t.Auxiliaries.Count;
     for (int i = auxiliaries + 1; i <= auxiliaries + t.GeneratedEquationCount; ++i) {
         if (i < t.Auxiliaries.Type.size() && isUnmeasuredType(t.Auxiliaries.Type.at(i)) &&
             isUnobservableSerial(serialAt(s.AuxiliaryIndex, i)))
-            rows.add(ConvertExpression(GetVariableLabel(QStringLiteral("V"), i, 0), false), GetText(2292));
+            rows.add(ConvertExpression(GetVariableLabel(Kind::V, i, 0), false), GetText(2292));
     }
     return rows;
 }

@@ -78,8 +78,8 @@ QString generatedAuxiliaryLabel(const QString& label)
 {
     int first = 0, second = 0;
     ParseTokenIndices(label, first, second);
-    return second > 0 ? GetVariableLabel(QStringLiteral("C"), first, second)
-                      : GetVariableLabel(QStringLiteral("S"), first, 0);
+    return second > 0 ? GetVariableLabel(Kind::C, first, second)
+                      : GetVariableLabel(Kind::S, first, 0);
 }
 
 void testAndAdd(Kind kind, int index, int component, Table2D<QString>& table, int& count)
@@ -143,7 +143,7 @@ void AddGrossErrorRow(Kind kind, int index, int component, double r, double s, T
     measured = inTaskUnit(code, index, measured);
     reconciled = inTaskUnit(code, index, reconciled);
 
-    QString label = GetVariableLabel(code, index, component);
+    QString label = GetVariableLabel(ParseKind(code), index, component);
     if (code == QLatin1String("V") && index > gTask.Auxiliaries.Count)
         label = generatedAuxiliaryLabel(label);
 

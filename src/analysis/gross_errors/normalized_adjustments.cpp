@@ -31,7 +31,7 @@ void addRow(Kind kind, int index, int component, double r, Table2D<QString>& tab
     // Grown by half its rows at a time; the analysis cuts it to count.
     if (table.Upper1() < count || table.Upper2() < kNormalizedAdjustmentColumns - 1)
         table.Resize(std::max(count, table.Upper1() + table.Upper1() / 2 + 1), kNormalizedAdjustmentColumns - 1);
-    table(count, 0) = QStringLiteral("  ") + PadTextField(GetVariableLabel(KindCode(kind), index, component), kLabelWidth, true);
+    table(count, 0) = QStringLiteral("  ") + PadTextField(GetVariableLabel(kind, index, component), kLabelWidth, true);
     table(count, 1) = FormatNumberField(r, 8, 3);
     table(count, kKeyColumn) = sortKey(r);
 }

@@ -30,7 +30,7 @@ int masterOf(int s)
 int writeBlockHeading(ListingFile& file)
 {
     const QString heading = QLatin1Char(' ') + PadTextField(GetText(38), 4, true)
-        + TrimBlanks(BuildNameColumnHeading(QStringLiteral("C"), GetText(1870), GetText(1074)));
+        + TrimBlanks(BuildNameColumnHeading(Kind::C, GetText(1870), GetText(1074)));
     file.underlined(heading, QStringLiteral("-"));
     return int(heading.size());
 }
@@ -79,7 +79,7 @@ void writeComponentRows(ListingFile& file, int s, int width, int basis, bool ski
             && TrimBlanks(status).toUpper() != QLatin1String("M"))
             continue;
         const QString row = PadTextField(QString::number(c), 4, false)
-            + FormatVariableRow(QStringLiteral("C"), status, ValueAt(k.Name, c), measured, reconciled, error);
+            + FormatVariableRow(Kind::C, status, ValueAt(k.Name, c), measured, reconciled, error);
         QString line = FitToWidth(row, width) + kTwo + unit;
         if (withLabel)
             line += kTwo + componentLabel(c);
@@ -101,7 +101,7 @@ QString firstRow(BlockKind kind, int s, double factor, int width)
         v.reconciled = own.reconciled - start.reconciled;
     }
     const QString row = QString(4, QLatin1Char(' '))
-        + FormatVariableRow(QStringLiteral("C"), v.status, GetText(text), v.measured, v.reconciled, v.error);
+        + FormatVariableRow(Kind::C, v.status, GetText(text), v.measured, v.reconciled, v.error);
     return FitToWidth(row, width);
 }
 
@@ -145,14 +145,14 @@ void WriteMaterialFlowTable(ListingFile& file)
     file.line(QLatin1Char(' ') + SpaceOutText(GetText(1575).toUpper()) + QStringLiteral("  (") + GetText(2038)
               + QLatin1Char(')'));
     file.empty();
-    const QString heading = BuildNameColumnHeading(QStringLiteral("S"), GetText(1870), GetText(1074));
+    const QString heading = BuildNameColumnHeading(Kind::S, GetText(1870), GetText(1074));
     file.underlined(heading, QStringLiteral("-"));
     const int width = int(heading.size());
     for (int s : StreamNameOrder()) {
         if (!IsMaterialStream(s))
             continue;
         const ScaledValues v = StreamValues(s, OwnFlowFactor(s));
-        file.line(FitToWidth(FormatVariableRow(QStringLiteral("S"), v.status, ValueAt(gTask.Streams.Name, s),
+        file.line(FitToWidth(FormatVariableRow(Kind::S, v.status, ValueAt(gTask.Streams.Name, s),
                                                v.measured, v.reconciled, v.error),
                              width)
                   + kTwo + FlowBasisUnit(Kind::MF, ValueAt(gTask.FlowBasis, s), true) + kTwo

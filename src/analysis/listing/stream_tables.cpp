@@ -19,7 +19,7 @@ const QString kTwo = QStringLiteral("  ");
 QString columnHeading(bool single)
 {
     if (single)
-        return BuildNameColumnHeading(QStringLiteral("S"), GetText(1870), GetText(1074));
+        return BuildNameColumnHeading(Kind::S, GetText(1870), GetText(1074));
     return BuildStreamComponentHeading(GetText(132), GetText(126), GetText(1074));
 }
 
@@ -36,7 +36,7 @@ QString variantRow(int s, const ScaledValues& v, bool single)
 {
     const QString name = ValueAt(gTask.Streams.Name, s);
     if (single)
-        return FormatVariableRow(QStringLiteral("S"), v.status, name, v.measured, v.reconciled, v.error);
+        return FormatVariableRow(Kind::S, v.status, name, v.measured, v.reconciled, v.error);
     const int master = ValueAt(gTask.Master, s);
     int first = 0, last = 0;
     GetListedComponentRange(master, first, last);
@@ -138,7 +138,7 @@ void WriteStockTable(ListingFile& file, bool atStart, const QString& dateText, b
             continue;
         WriteInBothBases(file, s, Kind::M, [&](double factor, const QString& unit) {
             const ScaledValues v = StreamValues(s, factor);
-            const QString row = atStart ? FormatVariableRow(QStringLiteral("S"), v.status,
+            const QString row = atStart ? FormatVariableRow(Kind::S, v.status,
                                                             ValueAt(gTask.Streams.Name, s), v.measured,
                                                             v.reconciled, v.error)
                                         : variantRow(s, v, single);
@@ -180,7 +180,7 @@ void WriteStreamPropertyTable(ListingFile& file, const QList<int>& order)
         anyDensity = IsMaterialStream(s) && !IsNearZero(StreamPropertiesOf(s).DensityResult);
     if (anyDensity) {
         file.sectionHeading(GetText(84).toUpper());
-        file.underlined(BuildNameColumnHeading(QStringLiteral("S"), GetText(132), GetText(85)), QStringLiteral("-"));
+        file.underlined(BuildNameColumnHeading(Kind::S, GetText(132), GetText(85)), QStringLiteral("-"));
         const int w = std::max(10, GetNameMaxLength(QStringLiteral("S")));
         for (int s : order) {
             if (!IsMaterialStream(s))
@@ -200,7 +200,7 @@ void WriteEnergyStreamTable(ListingFile& file)
     if (counts.energy <= 0)
         return;
     file.sectionHeading(GetText(71).toUpper());
-    const QString heading = BuildNameColumnHeading(QStringLiteral("S"), GetText(1870), GetText(1074));
+    const QString heading = BuildNameColumnHeading(Kind::S, GetText(1870), GetText(1074));
     file.underlined(heading, QStringLiteral("-"));
     const int width = int(heading.size());
     const QString unit = HeatFlowUnit();
@@ -208,7 +208,7 @@ void WriteEnergyStreamTable(ListingFile& file)
         if (ValueAt(gTask.Energy, s) != 1)
             continue;
         const ScaledValues v = StreamValues(s, gFactorHeatFlow);
-        file.line(FitToWidth(FormatVariableRow(QStringLiteral("S"), v.status, ValueAt(gTask.Streams.Name, s),
+        file.line(FitToWidth(FormatVariableRow(Kind::S, v.status, ValueAt(gTask.Streams.Name, s),
                                                v.measured, v.reconciled, v.error),
                              width)
                   + kTwo + unit + kTwo + description(s));

@@ -62,7 +62,7 @@ double pressureOfNode(int node)
 
 struct ListSection {
     const VariableList* list;
-    QString kind;
+    Kind kind;
     int heading;
     bool skipCompanions;
     double scale;   // value / scale - offset
@@ -74,8 +74,8 @@ void writeVariableSection(ListingFile& file, const ListSection& sec)
     const VariableList& list = *sec.list;
     file.sectionHeading(GetText(sec.heading));
     file.underlined(BuildNameColumnHeading(sec.kind, GetText(1870), GetText(1074)), QStringLiteral("-"));
-    const bool aux = sec.kind == QLatin1String("V");
-    const QString unit = GetKindUnit(sec.kind, false);
+    const bool aux = sec.kind == Kind::V;
+    const QString unit = GetKindUnit(KindCode(sec.kind), false);
     for (int i : nameOrder(list.Name, list.Count)) {
         const QString name = ValueAt(list.Name, i);
         if (sec.skipCompanions && name.contains(QLatin1String(kStockCompanionMarker)))
@@ -178,7 +178,7 @@ void WriteReactionExtentTable(ListingFile& file)
         any = any || ValueAt(t.Reactors.ReactionCount, r) > 0;
     if (any) {
         file.sectionHeading(GetText(1093));
-        file.underlined(BuildNameColumnHeading(QStringLiteral("N"), GetText(50), GetText(1094)), QStringLiteral("-"));
+        file.underlined(BuildNameColumnHeading(Kind::N, GetText(50), GetText(1094)), QStringLiteral("-"));
     }
     const int w = nameWidth(QStringLiteral("N"));
     QString internalUnit;
@@ -216,16 +216,16 @@ void WriteVariableSections(ListingFile& file)
 {
     const TaskModel& t = gTask;
     const ListSection sections[] = {
-        {&t.Temperatures, QStringLiteral("T"), 66, true, gFactorTempScale, gFactorTempOffset},
-        {&t.Pressures, QStringLiteral("P"), 903, true, gFactorPressure, gFactorPressureOffset},
-        {&t.Wetnesses, QStringLiteral("X"), 901, true, gFactorWetness, 0},
-        {&t.Roughnesses, KindCode(Kind::EPS), 904, false, gFactorLength, 0},
-        {&t.Auxiliaries, QStringLiteral("V"), 1088, false, 1, 0},
+        {&t.Temperatures, Kind::T, 66, true, gFactorTempScale, gFactorTempOffset},
+        {&t.Pressures, Kind::P, 903, true, gFactorPressure, gFactorPressureOffset},
+        {&t.Wetnesses, Kind::X, 901, true, gFactorWetness, 0},
+        {&t.Roughnesses, Kind::EPS, 904, false, gFactorLength, 0},
+        {&t.Auxiliaries, Kind::V, 1088, false, 1, 0},
     };
     for (const ListSection& sec : sections) {
         if (sec.list->Count <= 0)
             continue;
-        if (sec.kind == QLatin1String("X") && !wetnessSectionWanted())
+        if (sec.kind == Kind::X && !wetnessSectionWanted())
             continue;
         writeVariableSection(file, sec);
     }

@@ -14,7 +14,7 @@ namespace {
 // kind NR a node and a reaction of the task's lists, else an item of the
 // kind's list.
 struct SensitivityItem {
-    QString kind;
+    Kind kind = Kind::None;
     int index = 0;
     int component = 0;
     int reaction = 0;
@@ -23,12 +23,12 @@ struct SensitivityItem {
 SensitivityItem sensitivityItem(const QStringList& parts, int first)
 {
     SensitivityItem item;
-    item.kind = parts.value(first).trimmed().toUpper();
+    item.kind = ParseKind(parts.value(first).trimmed().toUpper());
     item.index = PartNumberAt(parts, first + 1);
     const int sub = PartNumberAt(parts, first + 2);
-    if (item.kind == QLatin1String("C"))
+    if (item.kind == Kind::C)
         item.component = sub;
-    else if (ParseKind(item.kind) == Kind::NR)
+    else if (item.kind == Kind::NR)
         item.reaction = sub;
     return item;
 }
@@ -36,7 +36,7 @@ SensitivityItem sensitivityItem(const QStringList& parts, int first)
 // The observable column of the token's first item, 0 when it is none.
 int computedColumn(const SensitivityItem& item)
 {
-    if (ParseKind(item.kind) != Kind::NR)
+    if (item.kind != Kind::NR)
         return FindUnmeasuredIndex(item.kind, item.index, item.component, 0);
     const TaskModel& t = gTask;
     const int reactor = FindReactorByNode(ValueAt(t.Nodes.Id, item.index));

@@ -31,19 +31,19 @@ namespace voran {
 
 class StatusPanels;
 
-// A task variable: kind "S" (stream flow), "C" (concentration `component`
-// of stream `index`), "NR" (extent of reaction `component` of reaction node
-// `index`), "T", "P", "X", "EPS", "V".
+// A task variable: kind S (stream flow), C (concentration `component`
+// of stream `index`), NR (extent of reaction `component` of reaction node
+// `index`), T, P, X, EPS, V.
 struct SolvedVariable {
-    QString kind;
+    Kind kind = Kind::None;
     int index = 0;
     int component = 0;
 };
 
 // The task item whose unmeasured serial number is ColumnY(column); false when
 // the column is out of range or no item has that number. component is set
-// for kind "C", reaction for kind "NR", both 0 otherwise.
-bool FindComputedVariable(int column, QString& kind, int& index, int& component, int& reaction);
+// for kind C, reaction for kind NR, both 0 otherwise.
+bool FindComputedVariable(int column, Kind& kind, int& index, int& component, int& reaction);
 
 // c(1..m) of the computed variable of the column; element 0 unused. All zeros
 // for a column out of range.
@@ -52,7 +52,7 @@ void GetInfluenceCoefficients(int column, std::vector<double>& coefficients);
 // The three heading lines that name the chosen variable (picker label
 // `name`): language text 1151 over the name, each followed by the
 // description under language text 124 when there is one, and a dash line.
-void BuildVariableHeading(const QString& name, const QString& kind, int index, int component, int reaction,
+void BuildVariableHeading(const QString& name, Kind kind, int index, int component, int reaction,
                           QString& line1, QString& line2, QString& line3);
 
 // A listed total of shares (per cent of the variance) is plausible strictly
@@ -137,13 +137,13 @@ RedundancyMatrices GetRedundancyMatrices();
 // The windows the commands open; the item picker installs them. Without
 // them the commands say that the choice is not available.
 struct PropagationWindows {
-    // The picker for kind "EP-" or "PS-": the chosen label and observable
-    // column, or nullopt when cancelled.
+    // The picker with its list code "EP-" or "PS-": the chosen label and
+    // observable column, or nullopt when cancelled.
     struct Choice {
         QString label;
         int column = 0;
     };
-    std::function<std::optional<Choice>(const QString& kindCode)> pickComputedVariable;
+    std::function<std::optional<Choice>(const QString& pickerCode)> pickComputedVariable;
     // The picker's filtered list of computed variables.
     std::function<StringTable()> computedVariables;
 };

@@ -103,7 +103,7 @@ int analyse(ListingFile& file, int column, const QString& name, bool& begun)
         file.close();
         return kReportMessageOnly;
     }
-    QString kind;
+    Kind kind = Kind::None;
     int index = 0, component = 0, reaction = 0;
     FindComputedVariable(column, kind, index, component, reaction);
     QString line1, line2, line3;
@@ -158,13 +158,13 @@ bool GetShareRows(int column, std::vector<ShareRow>& rows, double& totalPercent)
     return sharesOf(influence, items, column, rows, totalPercent);
 }
 
-void BuildVariableHeading(const QString& name, const QString& kind, int index, int component, int reaction,
+void BuildVariableHeading(const QString& name, Kind kind, int index, int component, int reaction,
                           QString& line1, QString& line2, QString& line3)
 {
     line1 = GetText(1151) + QStringLiteral("    ");
     line2 = kBlank + name.trimmed() + QStringLiteral("    ");
     const QString description =
-        GetVariableText(ParseKind(kind), index, ParseKind(kind) == Kind::NR ? reaction : component);
+        GetVariableText(kind, index, kind == Kind::NR ? reaction : component);
     if (!description.isEmpty()) {
         const int width = int(std::max(line1.size(), line2.size()));
         line1 = line1.leftJustified(width) + GetText(124);

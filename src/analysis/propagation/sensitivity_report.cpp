@@ -28,14 +28,14 @@ SolvedVariable parameterOf(int column)
     int reaction = 0;
     if (!FindComputedVariable(column, item.kind, item.index, item.component, reaction))
         return {};
-    if (ParseKind(item.kind) == Kind::NR)
+    if (item.kind == Kind::NR)
         item.component = reaction;
     return item;
 }
 
 void parameterUnit(const ConversionFactors& factors, const SolvedVariable& item, QString& unit, double& factor)
 {
-    unit = item.kind == QLatin1String("C") ? gTask.Units.Concentration : ItemUnit(item);
+    unit = item.kind == Kind::C ? gTask.Units.Concentration : ItemUnit(item);
     factor = factors.of(item);
 }
 
@@ -128,8 +128,8 @@ int analyse(ListingFile& file, int column, const QString& name, bool& begun)
     const SolvedVariable parameter = parameterOf(column);
     QString line1, line2, line3;
     BuildVariableHeading(name, parameter.kind, parameter.index,
-                         ParseKind(parameter.kind) == Kind::NR ? 0 : parameter.component,
-                         ParseKind(parameter.kind) == Kind::NR ? parameter.component : 0, line1, line2, line3);
+                         parameter.kind == Kind::NR ? 0 : parameter.component,
+                         parameter.kind == Kind::NR ? parameter.component : 0, line1, line2, line3);
     for (const QString& line : {line1, line2, line3})
         file.line(kBlank + line);
     file.empty();
@@ -181,7 +181,7 @@ QString FormatSensitivityValue(double value) { return FormatNumberField(value, 9
 bool GetParameterUnit(int column, QString& unit, double& factor)
 {
     const SolvedVariable parameter = parameterOf(column);
-    if (parameter.kind.isEmpty())
+    if (parameter.kind == Kind::None)
         return false;
     parameterUnit(ConversionFactors(), parameter, unit, factor);
     return true;

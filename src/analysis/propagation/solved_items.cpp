@@ -21,7 +21,7 @@ int serialAt(const std::vector<std::vector<int>>& serials, int i, int j)
 bool hasType(const QString& type, QChar letter) { return type.startsWith(letter); }
 
 struct PlainList {
-    const char* kind;
+    Kind kind;
     const VariableList& list;
     const std::vector<int>& serials;
 };
@@ -36,38 +36,38 @@ void walkVariables(QChar letter, bool withExtents, Visit visit)
     const bool components = s.ComponentBalance == 1;
     for (int i = 1; i <= t.Streams.Count; ++i) {
         if (hasType(ValueAt(t.Streams.Type, i), letter) &&
-            visit(serialAt(s.FlowIndex, i), SolvedVariable {QStringLiteral("S"), i, 0}))
+            visit(serialAt(s.FlowIndex, i), SolvedVariable {Kind::S, i, 0}))
             return;
         if (!components || !IsMultiComponentStream(i))
             continue;
         for (int k = 1; k <= t.Components.Count; ++k)
             if (hasType(t.Components.ConcType.At(i, k), letter) &&
-                visit(serialAt(s.ConcIndex, i, k), SolvedVariable {QStringLiteral("C"), i, k}))
+                visit(serialAt(s.ConcIndex, i, k), SolvedVariable {Kind::C, i, k}))
                 return;
     }
     if (withExtents && components && t.Reactions.Count > 0)
         for (int j = 1; j <= t.Reactors.Count; ++j)
             for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, j); ++k)
-                if (visit(serialAt(s.ExtentIndex, j, k), SolvedVariable {KindCode(Kind::NR), j, k}))
+                if (visit(serialAt(s.ExtentIndex, j, k), SolvedVariable {Kind::NR, j, k}))
                     return;
-    const PlainList lists[] = {{"T", t.Temperatures, s.TemperatureIndex},
-                               {"P", t.Pressures, s.PressureIndex},
-                               {"X", t.Wetnesses, s.WetnessIndex},
-                               {"EPS", t.Roughnesses, s.RoughnessIndex}};
+    const PlainList lists[] = {{Kind::T, t.Temperatures, s.TemperatureIndex},
+                               {Kind::P, t.Pressures, s.PressureIndex},
+                               {Kind::X, t.Wetnesses, s.WetnessIndex},
+                               {Kind::EPS, t.Roughnesses, s.RoughnessIndex}};
     for (const PlainList& l : lists)
         for (int i = 1; i <= l.list.Count; ++i)
             if (hasType(ValueAt(l.list.Type, i), letter) &&
-                visit(serialAt(l.serials, i), SolvedVariable {QString::fromLatin1(l.kind), i, 0}))
+                visit(serialAt(l.serials, i), SolvedVariable {l.kind, i, 0}))
                 return;
     for (int i = 1; i <= t.Auxiliaries.Count + t.GeneratedEquationCount; ++i)
         if (hasType(ValueAt(t.Auxiliaries.Type, i), letter) &&
-            visit(serialAt(s.AuxiliaryIndex, i), SolvedVariable {QStringLiteral("V"), i, 0}))
+            visit(serialAt(s.AuxiliaryIndex, i), SolvedVariable {Kind::V, i, 0}))
             return;
 }
 
 bool isGeneratedAuxiliary(const SolvedVariable& item)
 {
-    return item.kind == QLatin1String("V") && item.index > gTask.Auxiliaries.Count;
+    return item.kind == Kind::V && item.index > gTask.Auxiliaries.Count;
 }
 
 // The stream flow or concentration a generated auxiliary variable stands for.
@@ -75,8 +75,8 @@ SolvedVariable standsFor(const SolvedVariable& item)
 {
     int stream = 0, component = 0;
     ParseTokenIndices(GetVariableLabel(item.kind, item.index, 0), stream, component);
-    return component > 0 ? SolvedVariable {QStringLiteral("C"), stream, component}
-                         : SolvedVariable {QStringLiteral("S"), stream, 0};
+    return component > 0 ? SolvedVariable {Kind::C, stream, component}
+                         : SolvedVariable {Kind::S, stream, 0};
 }
 
 const std::vector<SolvedVariable>& noItems()
@@ -117,7 +117,7 @@ ComputedItems::ComputedItems()
     bySerial_.resize(static_cast<std::size_t>(std::max(gSolver.UnmeasuredCount, 0) + 1));
     walkVariables(QLatin1Char('N'), true, [&](int serial, SolvedVariable item) {
         if (serial >= 1 && serial < static_cast<int>(bySerial_.size()) &&
-            bySerial_[static_cast<std::size_t>(serial)].kind.isEmpty())
+            bySerial_[static_cast<std::size_t>(serial)].kind == Kind::None)
             bySerial_[static_cast<std::size_t>(serial)] = std::move(item);
         return false;
     });
@@ -147,19 +147,19 @@ SolvedVariable FindUnmeasuredItem(int serial)
     return found;
 }
 
-bool FindComputedVariable(int column, QString& kind, int& index, int& component, int& reaction)
+bool FindComputedVariable(int column, Kind& kind, int& index, int& component, int& reaction)
 {
-    kind.clear();
+    kind = Kind::None;
     index = component = reaction = 0;
     const std::vector<int>& columnY = gSolver.Eliminated.columnY;
     if (column < 1 || column > gSolver.ObservableCount || column > static_cast<int>(columnY.size()))
         return false;
     const SolvedVariable item = FindUnmeasuredItem(columnY[static_cast<std::size_t>(column - 1)] + 1);
-    if (item.kind.isEmpty())
+    if (item.kind == Kind::None)
         return false;
     kind = item.kind;
     index = item.index;
-    if (ParseKind(kind) == Kind::NR)
+    if (kind == Kind::NR)
         reaction = item.component;
     else
         component = item.component;
@@ -179,16 +179,16 @@ QString ItemRowDescription(const SolvedVariable& item)
 {
     if (isGeneratedAuxiliary(item)) {
         const SolvedVariable stands = standsFor(item);
-        return GetVariableText(ParseKind(stands.kind), stands.index, stands.component);
+        return GetVariableText(stands.kind, stands.index, stands.component);
     }
-    return GetVariableText(ParseKind(item.kind), item.index, item.component);
+    return GetVariableText(item.kind, item.index, item.component);
 }
 
 QString ItemUnit(const SolvedVariable& item)
 {
-    if (item.kind == QLatin1String("C"))
+    if (item.kind == Kind::C)
         return gTask.Units.Concentration;
-    if (item.kind == QLatin1String("V")) {
+    if (item.kind == Kind::V) {
         QString description = ValueAt(gTask.Auxiliaries.Description, item.index).trimmed();
         if (!description.endsWith(QLatin1Char(']')) || !description.contains(QLatin1Char('[')))
             return QStringLiteral("1");
@@ -196,7 +196,7 @@ QString ItemUnit(const SolvedVariable& item)
         SplitAuxiliaryTag(Kind::V, description, unit);
         return unit;
     }
-    return GetVariableUnit(ParseKind(item.kind), item.index);
+    return GetVariableUnit(item.kind, item.index);
 }
 
 ConversionFactors::ConversionFactors()
@@ -227,8 +227,8 @@ ConversionFactors::ConversionFactors()
 double ConversionFactors::of(const SolvedVariable& item) const
 {
     const TaskModel& t = gTask;
-    const QString& k = item.kind;
-    if (IsFlowKind(k)) {
+    const Kind k = item.kind;
+    if (IsStreamKind(k)) {
         if (ValueAt(t.Energy, item.index) == 1)
             return heatFlow_;
         QString internalUnit;
@@ -237,17 +237,17 @@ double ConversionFactors::of(const SolvedVariable& item) const
         const double period = t.PeriodFactor == 0 ? 1.0 : t.PeriodFactor;
         return GetFlowBasisFactor(t, Kind::MF, item.index, internalUnit) * period;
     }
-    if (k == QLatin1String("C"))
+    if (k == Kind::C)
         return concentration_;
-    if (k == QLatin1String("X"))
+    if (k == Kind::X)
         return wetness_;
-    if (k == QLatin1String("T"))
+    if (k == Kind::T)
         return tempScale_;
-    if (k == QLatin1String("P"))
+    if (k == Kind::P)
         return pressure_;
-    if (ParseKind(k) == Kind::EPS)
+    if (k == Kind::EPS)
         return length_;
-    if (ParseKind(k) == Kind::NR)
+    if (k == Kind::NR)
         return massFlow_;
     return 1.0;
 }

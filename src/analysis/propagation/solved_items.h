@@ -35,7 +35,7 @@ private:
 class ComputedItems {
 public:
     ComputedItems();
-    // Empty kind for a column out of range; for kind "NR" the component is
+    // Kind::None for a column out of range; for kind NR the component is
     // the reaction.
     SolvedVariable ofColumn(int column) const;
 
@@ -44,7 +44,7 @@ private:
 };
 
 // The first unmeasured item of a Y serial number, in the order of the
-// computed-variable look-up; empty kind when none.
+// computed-variable look-up; Kind::None when none.
 SolvedVariable FindUnmeasuredItem(int serial);
 
 // The label and description a row shows for the item: a generated auxiliary

@@ -182,16 +182,16 @@ bool WriteComparisonWithStandardData(StatusPanels* form)
         formats.append(c == 4 || c == 5 || c == 8 || c == 9 ? QString() : QStringLiteral("@"));
     const struct {
         int name;
-        const char* kind;
+        Kind kind;
         const VariableList& list;
     } lists[] = {
-        {261, "V", gTask.Auxiliaries}, {868, "EPS", gTask.Roughnesses}, {872, "X", gTask.Wetnesses},
-        {866, "P", gTask.Pressures},   {243, "T", gTask.Temperatures},  {877, "S", gTask.Streams},
+        {261, Kind::V, gTask.Auxiliaries}, {868, Kind::EPS, gTask.Roughnesses}, {872, Kind::X, gTask.Wetnesses},
+        {866, Kind::P, gTask.Pressures},   {243, Kind::T, gTask.Temperatures},  {877, Kind::S, gTask.Streams},
     };
     QList<ExcelSheet> sheets;
     for (const auto& l : lists)
         sheets.append(Sheet(GetText(l.name, 0), title, heads,
-                            CompareWithStandardData(QString::fromLatin1(l.kind), l.list), formats));
+                            CompareWithStandardData(l.kind, l.list), formats));
     return Save(form, sheets, QStringLiteral("EXPORT"));
 }
 

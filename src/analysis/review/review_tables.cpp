@@ -124,7 +124,7 @@ StandardValue ParseValueText(const QString& text)
     return s;
 }
 
-ReviewTable CompareWithStandardData(const QString& kindCode, const VariableList& list)
+ReviewTable CompareWithStandardData(Kind kind, const VariableList& list)
 {
     QStringList names;
     for (int i = 1; i <= list.Count; ++i)
@@ -133,7 +133,7 @@ ReviewTable CompareWithStandardData(const QString& kindCode, const VariableList&
     for (int k : SortedByName(names)) {
         const int i = k + 1;
         const QString type = list.Type.value(i);
-        const QString unit = kindCode == QLatin1String("V") ? QStringLiteral("1") : GetVariableUnit(ParseKind(kindCode), i);
+        const QString unit = kind == Kind::V ? QStringLiteral("1") : GetVariableUnit(kind, i);
         QVariantList row {ReviewName(list.Name.value(i)), list.Description.value(i), type,
                           SingleValue(list.MeasuredValue.value(i)),
                           type == QLatin1String("N") ? QVariant() : ShownTolerance(list.MaxError.value(i)), unit};

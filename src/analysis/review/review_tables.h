@@ -46,12 +46,12 @@ struct StandardValue {
 };
 StandardValue ParseValueText(const QString& text);
 
-// Every variable of a list (kind code S, T, P, X, EPS or V of gTask) against
+// Every variable of a list (kind S, T, P, X, EPS or V of gTask) against
 // the standard data of its value text, in ascending name order, then an empty
 // row: name, description, type, value, tolerance, unit, the same four of the
 // value text and the difference flags "T!", "V!", "E!", "U!". Values and
 // tolerances are compared in single precision, tolerances as shown (5% is no
 // 5). Eleven columns; Empty for an empty list.
-ReviewTable CompareWithStandardData(const QString& kindCode, const VariableList& list);
+ReviewTable CompareWithStandardData(Kind kind, const VariableList& list);
 
 }  // namespace voran

@@ -161,7 +161,7 @@ Table2D<QString> AddRedundantLabels(int& count)
     scope.concentrations = ConcentrationScope(RedundantMeasurementScope::Concentrations::MultiComponentStreams);
     scope.generated = true;
     ForEachRedundantMeasurement(scope, [&labels](Kind kind, int index, int component) {
-        labels.append(GetVariableLabel(KindCode(kind), index, component));
+        labels.append(GetVariableLabel(kind, index, component));
     });
     count = int(labels.size());
     Table2D<QString> rows(std::max(count - 1, 0), 0);

@@ -12,13 +12,13 @@ namespace voran {
 
 namespace {
 
-QString rowLabel(const QString& kind, int index, int component)
+QString rowLabel(Kind kind, int index, int component)
 {
     return QLatin1Char(' ') + GetVariableLabel(kind, index, component) + QLatin1Char(' ');
 }
 
 struct PlainList {
-    QString kind;
+    Kind kind;
     const VariableList* list;
     const std::vector<int>* serials;
 };
@@ -26,10 +26,10 @@ struct PlainList {
 // Temperatures, pressures, wetnesses and roughnesses, in that order.
 std::array<PlainList, 4> plainLists(const TaskModel& t, const EquationSystem& s)
 {
-    return {{{QStringLiteral("T"), &t.Temperatures, &s.TemperatureIndex},
-             {QStringLiteral("P"), &t.Pressures, &s.PressureIndex},
-             {QStringLiteral("X"), &t.Wetnesses, &s.WetnessIndex},
-             {KindCode(Kind::EPS), &t.Roughnesses, &s.RoughnessIndex}}};
+    return {{{Kind::T, &t.Temperatures, &s.TemperatureIndex},
+             {Kind::P, &t.Pressures, &s.PressureIndex},
+             {Kind::X, &t.Wetnesses, &s.WetnessIndex},
+             {Kind::EPS, &t.Roughnesses, &s.RoughnessIndex}}};
 }
 
 bool computedAfterRun(const TaskModel& t, int auxiliary)
@@ -74,18 +74,18 @@ void GetVariablesByStatus(const QString& letter, int& count, Table2D<QString>& t
     count = 0;
     for (int s = 1; s <= t.Streams.Count; ++s) {
         if (hasLetter(ValueAt(t.Streams.Type, s)))
-            AddStatusRow(count, rowLabel(QStringLiteral("S"), s, 0), ValueAt(t.Streams.Description, s), table);
+            AddStatusRow(count, rowLabel(Kind::S, s, 0), ValueAt(t.Streams.Description, s), table);
         if (!IsMultiComponentStream(s))
             continue;
         for (int c = 1; c <= t.Components.Count; ++c)
             if (hasLetter(t.Components.ConcType.At(s, c)))
-                AddStatusRow(count, rowLabel(QStringLiteral("C"), s, c), ValueAt(t.Components.Description, c), table);
+                AddStatusRow(count, rowLabel(Kind::C, s, c), ValueAt(t.Components.Description, c), table);
     }
     // Reaction extents carry no type of their own: every list shows them.
     if (t.Reactions.Count > 0)
         for (int r = 1; r <= t.Reactors.Count; ++r)
             for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, r); ++k)
-                AddStatusRow(count, rowLabel(KindCode(Kind::NR), r, k),
+                AddStatusRow(count, rowLabel(Kind::NR, r, k),
                              ValueAt(t.Reactions.Description, reactionOf(t, r, k)), table);
     for (const PlainList& p : plainLists(t, gSolver))
         for (int i = 1; i <= p.list->Count; ++i)
@@ -93,7 +93,7 @@ void GetVariablesByStatus(const QString& letter, int& count, Table2D<QString>& t
                 AddStatusRow(count, rowLabel(p.kind, i, 0), ValueAt(p.list->Description, i), table);
     for (int i = 1; i <= t.Auxiliaries.Count; ++i)
         if (hasLetter(ValueAt(t.Auxiliaries.Type, i)) && !computedAfterRun(t, i))
-            AddStatusRow(count, rowLabel(QStringLiteral("V"), i, 0), ValueAt(t.Auxiliaries.Description, i), table);
+            AddStatusRow(count, rowLabel(Kind::V, i, 0), ValueAt(t.Auxiliaries.Description, i), table);
     if (count > 0) {
         table.Resize(count, 1);
         table(0, 0) = QString::number(count);
@@ -124,7 +124,7 @@ void GetObservableVariableList(int& count, Table2D<QString>& table)
     // Each variable is visited once: the position map of the solution gives
     // its observable column, and the rows are then written column by column.
     struct Found {
-        QString kind;
+        Kind kind;
         int index = 0;
         int component = 0;
         QString description;
@@ -143,25 +143,25 @@ void GetObservableVariableList(int& count, Table2D<QString>& table)
 
     for (int st = 1; st <= t.Streams.Count; ++st) {
         if (unmeasured(ValueAt(t.Streams.Type, st)))
-            note(serialAt(s.FlowIndex, st), {QStringLiteral("S"), st, 0, ValueAt(t.Streams.Description, st)});
+            note(serialAt(s.FlowIndex, st), {Kind::S, st, 0, ValueAt(t.Streams.Description, st)});
         if (!components || !IsMultiComponentStream(st))
             continue;
         for (int c = 1; c <= t.Components.Count; ++c)
             if (unmeasured(t.Components.ConcType.At(st, c)))
-                note(serialAt(s.ConcIndex, st, c), {QStringLiteral("C"), st, c, ValueAt(t.Components.Description, c)});
+                note(serialAt(s.ConcIndex, st, c), {Kind::C, st, c, ValueAt(t.Components.Description, c)});
     }
     if (components && t.Reactions.Count > 0)
         for (int r = 1; r <= t.Reactors.Count; ++r)
             for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, r); ++k)
                 note(serialAt(s.ExtentIndex, r, k),
-                     {KindCode(Kind::NR), r, k, ValueAt(t.Reactions.Description, reactionOf(t, r, k))});
+                     {Kind::NR, r, k, ValueAt(t.Reactions.Description, reactionOf(t, r, k))});
     for (const PlainList& p : plainLists(t, s))
         for (int i = 1; i <= p.list->Count; ++i)
             if (unmeasured(ValueAt(p.list->Type, i)))
                 note(serialAt(*p.serials, i), {p.kind, i, 0, ValueAt(p.list->Description, i)});
     for (int i = 1; i <= t.Auxiliaries.Count + t.GeneratedEquationCount; ++i)
         if (unmeasured(ValueAt(t.Auxiliaries.Type, i)))
-            note(serialAt(s.AuxiliaryIndex, i), {QStringLiteral("V"), i, 0, ValueAt(t.Auxiliaries.Description, i)});
+            note(serialAt(s.AuxiliaryIndex, i), {Kind::V, i, 0, ValueAt(t.Auxiliaries.Description, i)});
 
     for (int j = 0; j < observable; ++j)
         for (const Found& f : byColumn[static_cast<std::size_t>(j)])

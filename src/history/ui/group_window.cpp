@@ -53,14 +53,14 @@ QLabel* Label(QWidget* parent, const char* name)
 }
 
 // Column 0's caption of the upper grid by kind.
-int UpperCaption(const QString& kind)
+int UpperCaption(Kind kind)
 {
-    static const std::pair<const char*, int> captions[] = {
-        {"S", 132}, {"T", 134}, {"P", 135}, {"X", 136}, {"EPS", 191}, {"V", 223},
-        {"RE", 2022}, {"HTC", 542}, {"Q", 542}, {"IMB", 50}, {"QMIN", 1585},
+    static const std::pair<Kind, int> captions[] = {
+        {Kind::S, 132},    {Kind::T, 134},   {Kind::P, 135}, {Kind::X, 136},   {Kind::EPS, 191},   {Kind::V, 223},
+        {Kind::RE, 2022}, {Kind::HTC, 542}, {Kind::Q, 542}, {Kind::IMB, 50}, {Kind::QMIN, 1585},
     };
-    for (const auto& [code, text] : captions)
-        if (kind == QLatin1String(code))
+    for (const auto& [k, text] : captions)
+        if (kind == k)
             return text;
     return 0;
 }
@@ -274,13 +274,13 @@ void frmGrp::ShowTab(int tab)
 void frmGrp::ShowGrids()
 {
     const QScopedValueRollback<bool> filling(filling_, true);
-    const QString kind = editing_.kind();
+    const Kind kind = editing_.kind();
     int lowerCaption = 0;
-    if (kind == QLatin1String("S") && editing_.lower().count() > 1)
+    if (kind == Kind::S && editing_.lower().count() > 1)
         lowerCaption = 126;
-    else if (ParseKind(kind) == Kind::RE)
+    else if (kind == Kind::RE)
         lowerCaption = 105;
-    else if (ParseKind(kind) == Kind::IMB)
+    else if (kind == Kind::IMB)
         lowerCaption = 2081;
     lowerTable_ = editing_.lower().rows;
     lowerModel_->setTable(&lowerTable_);
@@ -344,10 +344,10 @@ void frmGrp::DescForm()
 {
     setWindowTitle(TaskCaption() + QStringLiteral(" [") + GetText(535) + QLatin1Char(']'));
     for (int i = 0; i < editing_.tabKinds().size(); ++i) {
-        const QString kind = editing_.tabKinds().at(i);
-        const QString key = ParseKind(kind) == Kind::QMIN ? GetText(1585) : kind;
+        const Kind kind = editing_.tabKinds().at(i);
+        const QString key = kind == Kind::QMIN ? GetText(1585) : KindCode(kind);
         tabImp_->setTabText(i, QStringLiteral("&%1: %2").arg(i + 1).arg(key));
-        tabImp_->setTabToolTip(i, GetKindCaption(ParseKind(kind)));
+        tabImp_->setTabToolTip(i, GetKindCaption(kind));
     }
     lblGroup_->setText(GetText(545));
     lblQuantities_->setText(GetText(548));

@@ -496,8 +496,8 @@ void frmTrend::ChartDesc()
             continue;
         }
         const TrendSeries& s = gTrendSeries[series];
-        const bool status = ParseKind(s.Kind) == Kind::QMIN;
-        p.lblTagName->setText(status ? QString() : ParseKind(s.Kind) == Kind::IMB ? RemoveControlChars(s.Name) : s.Name);
+        const bool status = s.Kind == Kind::QMIN;
+        p.lblTagName->setText(status ? QString() : s.Kind == Kind::IMB ? RemoveControlChars(s.Name) : s.Name);
         p.lblTagUnit->setText(s.Unit);
         p.lblTagDesc->setText(s.Description);
         p.lblXValue->setText(s.PickedDateText);

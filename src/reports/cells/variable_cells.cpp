@@ -34,7 +34,7 @@ bool StoredValueAt(const HistoryVariable& v, double t, const QString& column, Hi
     const QString time = FormatDateTime16(t);
     if (!v.Tag.isEmpty())
         return QueryHistoryTagValue(v.Tag, time, true, column, found);
-    return QueryHistoryVariableValue(v.Kind, v.Item, v.SubItem, time, true, column, found);
+    return QueryHistoryVariableValue(ParseKind(v.Kind.trimmed().toUpper()), v.Item, v.SubItem, time, true, column, found);
 }
 
 // The stored values of the code period: aggregates per day or hour, or for
@@ -48,7 +48,7 @@ MaybeSeries ReadStoredSeries(const HistoryVariable& v, const CodePeriod& p, cons
     Series series;
     if (!p.Raw) {
         const SqlStatement sql = v.Tag.isEmpty()
-            ? SqlAggregateVariableValues(v.Kind, v.Item, v.SubItem, from, to, p.Method, column, p.Hourly)
+            ? SqlAggregateVariableValues(ParseKind(v.Kind.trimmed().toUpper()), v.Item, v.SubItem, from, to, p.Method, column, p.Hourly)
             : SqlAggregateTagValues(v.Tag, from, to, p.Method, column, p.Hourly);
         const ColumnTable rows = RetrieveHistoryColumnValues(sql, false);
         if (rows.size() >= 3)

@@ -511,7 +511,7 @@ void frmYld::AddNode()
     if (group == 0 || index < 1)
         return;
     int row = 0;
-    const bool added = AddYieldRow(group, QStringLiteral("N"), QString::number(index), row);
+    const bool added = AddYieldRow(group, Kind::N, QString::number(index), row);
     FillMemberList(group, added ? row : 0); // a full macronode is left without a selection
     SetButtons();
 }

@@ -24,7 +24,7 @@ int GetYieldRowCount(int group)
     return group >= 1 && group <= gTask.YieldGroups.Count ? GetGroupRowCount(gTask.YieldGroups, group) : 0;
 }
 
-bool AddYieldRow(int group, const QString& kind, const QString& index, int& row)
+bool AddYieldRow(int group, Kind kind, const QString& index, int& row)
 {
     return FindGroupRow(gTask.YieldGroups, group, kind, index, QString(), row);
 }

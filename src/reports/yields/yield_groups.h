@@ -1,8 +1,10 @@
 #pragma once
 // The macronode definitions: the task's yield groups (gTask.YieldGroups).
-// A yield group has a name and rows of kind "N" and a node index (decimal
+// A yield group has a name and rows of kind N and a node index (decimal
 // text) into the task's nodes, filled from row 1 without gaps, at most the
 // row capacity of a group. Groups are numbered from 1.
+
+#include "core/task/task.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ void DeleteYieldGroup(int group);
 int GetYieldRowCount(int group);
 // The row holding (kind, index): an equal row, else a new one after the
 // last. False, `row` unchanged, for a full group or blank texts.
-bool AddYieldRow(int group, const QString& kind, const QString& index, int& row);
+bool AddYieldRow(int group, Kind kind, const QString& index, int& row);
 // Removes a row; a group left without rows is deleted.
 void DeleteYieldRow(int group, int row);
 // Exchanges two filled rows.

@@ -15,8 +15,7 @@ namespace voran {
 
 namespace {
 
-const QStringList kListKinds {QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("X"),
-                              KindCode(Kind::EPS), QStringLiteral("V")};
+const QList<Kind> kListKinds {Kind::S, Kind::T, Kind::P, Kind::X, Kind::EPS, Kind::V};
 
 int indexOfName(const QList<QString>& names, int count, const QString& name)
 {
@@ -82,17 +81,17 @@ SimulationGroups::SimulationGroups(const TaskRecords& records, const QString& ca
 {
     prepare(caseText);
     reference_ = gTask;
-    for (const QString& kind : kListKinds)
-        if (GetVariableCount(ParseKind(kind)) > 0)
+    for (const Kind kind : kListKinds)
+        if (GetVariableCount(kind) > 0)
             tabs_.append(kind);
     if (gTask.Reactions.Count > 0 && !reactionNodes().isEmpty())
-        tabs_.append(KindCode(Kind::RE));
+        tabs_.append(Kind::RE);
     if (gTask.Exchangers.Count > 0) {
         if (!tabs_.isEmpty())
-            tabs_.append(KindCode(Kind::HTC));
-        tabs_.append(QStringLiteral("Q"));
+            tabs_.append(Kind::HTC);
+        tabs_.append(Kind::Q);
     }
-    tabs_.append(KindCode(Kind::QMIN));
+    tabs_.append(Kind::QMIN);
 }
 
 void SimulationGroups::prepare(const QString& caseText)
@@ -145,24 +144,25 @@ void SimulationGroups::readList(int group, const QString& list)
     }
 }
 
-SimulationGroups::PickRows SimulationGroups::pickList(const QString& kind) const
+SimulationGroups::PickRows SimulationGroups::pickList(Kind kind) const
 {
     QList<std::pair<QStringList, int>> rows;
     const TaskModel& t = gTask;
+    const QString& code = KindCode(kind);
     if (kListKinds.contains(kind)) {
-        for (int i = 1; i <= GetVariableCount(ParseKind(kind)); ++i)
-            rows.append({{GetVariableName(ParseKind(kind), i), GetVariableText(ParseKind(kind), i),
-                          GetMeasurementText(ParseKind(kind), i), GetVariableUnit(ParseKind(kind), i)},
+        for (int i = 1; i <= GetVariableCount(kind); ++i)
+            rows.append({{GetVariableName(kind, i), GetVariableText(kind, i), GetMeasurementText(kind, i),
+                          GetVariableUnit(kind, i)},
                          i});
-    } else if (ParseKind(kind) == Kind::RE) {
+    } else if (kind == Kind::RE) {
         for (int node : reactionNodes())
             rows.append({{ValueAt(t.Nodes.Id, node), ValueAt(t.Nodes.FullName, node), QString(), QString()}, node});
-    } else if (ParseKind(kind) == Kind::HTC || ParseKind(kind) == Kind::Q) {
+    } else if (kind == Kind::HTC || kind == Kind::Q) {
         for (int e = 1; e <= t.Exchangers.Count; ++e)
             rows.append({{ValueAt(t.Exchangers.Id, e), ValueAt(t.Exchangers.Description, e), QString(),
-                          GetKindUnit(kind)},
+                          GetKindUnit(code)},
                          e});
-    } else if (ParseKind(kind) == Kind::QMIN) {
+    } else if (kind == Kind::QMIN) {
         for (int n = 1; n <= GetResultCodeCount(); ++n) {
             int position = 0;
             const QString code = GetResultCode(n, position);
@@ -174,28 +174,28 @@ SimulationGroups::PickRows SimulationGroups::pickList(const QString& kind) const
     return pickRows(rows, true);
 }
 
-bool SimulationGroups::offersSecondList(const QString& kind) const
+bool SimulationGroups::offersSecondList(Kind kind) const
 {
-    if (kind == QLatin1String("S")) {
+    if (kind == Kind::S) {
         bool allEnergy = true;
         for (int s = 1; s <= gTask.Streams.Count; ++s)
             allEnergy = allEnergy && isEnergyStream(s);
         return gTask.Components.Count > 1 && !allEnergy;
     }
-    return ParseKind(kind) == Kind::RE && gTask.Reactions.Count > 0 && !reactionNodes().isEmpty();
+    return kind == Kind::RE && gTask.Reactions.Count > 0 && !reactionNodes().isEmpty();
 }
 
-SimulationGroups::PickRows SimulationGroups::secondList(const QString& kind, int item) const
+SimulationGroups::PickRows SimulationGroups::secondList(Kind kind, int item) const
 {
     QList<std::pair<QStringList, int>> rows;
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("S") && !isEnergyStream(item)) {
+    if (kind == Kind::S && !isEnergyStream(item)) {
         const int master = ValueAt(t.Master, item);
         for (int c = 1; c <= t.Components.Count; ++c)
             rows.append({{ValueAt(t.Components.Name, c), ValueAt(t.Components.Description, c),
                           GetMeasurementText(Kind::C, master, c).toUpper(), GetKindUnit(QStringLiteral("C"))},
                          c});
-    } else if (ParseKind(kind) == Kind::RE) {
+    } else if (kind == Kind::RE) {
         const int reactor = reactorOfNode(item);
         for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, reactor); ++k) {
             const int reaction = t.Reactors.Reactions.At(reactor, k);
@@ -208,11 +208,11 @@ SimulationGroups::PickRows SimulationGroups::secondList(const QString& kind, int
     return pickRows(rows, false);
 }
 
-bool SimulationGroups::canAddSecond(const QString& kind, int item) const
+bool SimulationGroups::canAddSecond(Kind kind, int item) const
 {
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         return item > 0 && !isEnergyStream(item) && ownComposition(item);
-    return ParseKind(kind) == Kind::RE;
+    return kind == Kind::RE;
 }
 
 int SimulationGroups::count(int group) const

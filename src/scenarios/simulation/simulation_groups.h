@@ -33,7 +33,7 @@ public:
 
     // The kinds of the tabs in order (S, T, P, X, EPS, V, RE, HTC, Q, QMIN as
     // the task offers them; QMIN always).
-    const QStringList& tabs() const { return tabs_; }
+    const QList<Kind>& tabs() const { return tabs_; }
 
     // A pick list: name, description, measurement type, unit; and the item
     // behind each row (for RE the reaction node).
@@ -41,18 +41,19 @@ public:
         StringTable table;
         QList<int> items;
     };
-    PickRows pickList(const QString& kind) const;
+    PickRows pickList(Kind kind) const;
     // Whether the tab offers the second grid, and its rows for an item: the
     // components of a stream (tab S) or the reactions of a node (tab RE;
     // items are reaction indexes).
-    bool offersSecondList(const QString& kind) const;
-    PickRows secondList(const QString& kind, int item) const;
+    bool offersSecondList(Kind kind) const;
+    PickRows secondList(Kind kind, int item) const;
     // Whether a sub-item of this item may be added (a stream that gives its
     // own composition and is not an energy stream; every reaction node).
-    bool canAddSecond(const QString& kind, int item) const;
+    bool canAddSecond(Kind kind, int item) const;
 
-    // Adds a member; the row (1-based) added, or the row of an equal member
-    // already there; 0 when the group is full.
+    // Adds a member, its kind code written into the member row as given (a
+    // stored case's own code included); the row (1-based) added, or the row
+    // of an equal member already there; 0 when the group is full.
     int add(int group, const QString& kind, int index, int second = 0);
     void remove(int group, int row);
     // Moves a member up or down; the first one moved up goes to the end, the
@@ -78,7 +79,7 @@ private:
     TaskModel reference_;
     int caseNumber_ = 0;
     bool isNew_ = false;
-    QStringList tabs_;
+    QList<Kind> tabs_;
 };
 
 }  // namespace voran

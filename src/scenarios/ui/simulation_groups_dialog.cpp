@@ -27,16 +27,18 @@ namespace {
 constexpr int kHelpContext = 171;
 
 // Heading of the first grid column and tip of each tab's kind.
-int headingText(const QString& kind)
+int headingText(Kind kind)
 {
-    static const QHash<QString, int> texts {{"S", 132}, {"T", 134},   {"P", 135},   {"X", 136},  {"EPS", 191},
-                                            {"V", 223}, {"RE", 2022}, {"HTC", 542}, {"Q", 542}, {"QMIN", 1585}};
+    static const QHash<Kind, int> texts {{Kind::S, 132}, {Kind::T, 134},    {Kind::P, 135},   {Kind::X, 136},
+                                         {Kind::EPS, 191}, {Kind::V, 223},  {Kind::RE, 2022}, {Kind::HTC, 542},
+                                         {Kind::Q, 542},   {Kind::QMIN, 1585}};
     return texts.value(kind);
 }
-int tipText(const QString& kind)
+int tipText(Kind kind)
 {
-    static const QHash<QString, int> texts {{"S", 877}, {"T", 243},  {"P", 870},   {"X", 872}, {"EPS", 868},
-                                            {"V", 261}, {"RE", 54},  {"HTC", 536}, {"Q", 537}, {"QMIN", 1585}};
+    static const QHash<Kind, int> texts {{Kind::S, 877},   {Kind::T, 243}, {Kind::P, 870},   {Kind::X, 872},
+                                         {Kind::EPS, 868}, {Kind::V, 261}, {Kind::RE, 54},   {Kind::HTC, 536},
+                                         {Kind::Q, 537},   {Kind::QMIN, 1585}};
     return texts.value(kind);
 }
 
@@ -159,7 +161,7 @@ void frmSimul::BuildForm()
     connect(tabImp_, &QTabBar::currentChanged, this, [this](int tab) { FillGrid(tab); });
     connect(grdImp_, &QTableWidget::currentCellChanged, this, [this](int row) {
         const int item = row >= 0 ? pick_.items.value(row) : 0;
-        cmdAdd_->setVisible(!(ParseKind(kind_) == Kind::RE && groups_->offersSecondList(kind_)));
+        cmdAdd_->setVisible(!(kind_ == Kind::RE && groups_->offersSecondList(kind_)));
         if (item != item_) {
             item_ = item;
             FillSecondGrid();
@@ -191,9 +193,9 @@ QString frmSimul::Caption() const
 void frmSimul::DescForm()
 {
     setWindowTitle(Caption());
-    const QStringList& tabs = groups_->tabs();
+    const QList<Kind>& tabs = groups_->tabs();
     for (int i = 0; i < tabs.size(); ++i) {
-        const QString code = ParseKind(tabs.at(i)) == Kind::QMIN ? GetText(1585) : tabs.at(i);
+        const QString code = tabs.at(i) == Kind::QMIN ? GetText(1585) : KindCode(tabs.at(i));
         tabImp_->addTab(QLatin1Char('&') + QString::number(i + 1) + QStringLiteral(": ") + code);
         tabImp_->setTabToolTip(i, GetText(tipText(tabs.at(i))));
     }
@@ -233,7 +235,7 @@ void frmSimul::FillGrid(int tab)
     item_ = -1;
     const int row = grdImp_->currentRow();
     item_ = row >= 0 ? pick_.items.value(row) : 0;
-    cmdAdd_->setVisible(!(ParseKind(kind_) == Kind::RE && second));
+    cmdAdd_->setVisible(!(kind_ == Kind::RE && second));
     FillSecondGrid();
 }
 
@@ -242,12 +244,12 @@ void frmSimul::FillSecondGrid()
     if (!groups_->offersSecondList(kind_))
         return;
     second_ = groups_->secondList(kind_, item_);
-    fillPickGrid(grdImpC_, second_.table, ParseKind(kind_) == Kind::RE ? 105 : 126);
+    fillPickGrid(grdImpC_, second_.table, kind_ == Kind::RE ? 105 : 126);
     const bool canAdd = groups_->canAddSecond(kind_, item_);
     cmdAddC_->setVisible(canAdd);
-    grdImpC_->setVisible(ParseKind(kind_) == Kind::RE || ItemRowCount(second_.table) > 0);
+    grdImpC_->setVisible(kind_ == Kind::RE || ItemRowCount(second_.table) > 0);
     const int row = grdImp_->currentRow();
-    lblQtyC_->setText(row >= 0 ? GetText(ParseKind(kind_) == Kind::RE ? 54 : 126) + QStringLiteral(": ")
+    lblQtyC_->setText(row >= 0 ? GetText(kind_ == Kind::RE ? 54 : 126) + QStringLiteral(": ")
                                      + pick_.table.At(row, 0)
                                : QString());
 }
@@ -275,7 +277,7 @@ void frmSimul::AddItem()
     const int row = grdImp_->currentRow();
     if (row < 0 || CurrentGroup() == 0 || ItemRowCount(pick_.table) == 0)
         return;
-    const int added = groups_->add(CurrentGroup(), kind_, pick_.items.value(row));
+    const int added = groups_->add(CurrentGroup(), KindCode(kind_), pick_.items.value(row));
     if (added > 0)
         ListMembers(added);
 }
@@ -285,7 +287,7 @@ void frmSimul::AddSubItem()
     const int row = grdImpC_->currentRow();
     if (row < 0 || CurrentGroup() == 0 || !groups_->canAddSecond(kind_, item_))
         return;
-    const QString kind = ParseKind(kind_) == Kind::RE ? KindCode(Kind::RE) : QStringLiteral("C");
+    const QString& kind = KindCode(kind_ == Kind::RE ? Kind::RE : Kind::C);
     const int added = groups_->add(CurrentGroup(), kind, item_, second_.items.value(row));
     if (added > 0)
         ListMembers(added);

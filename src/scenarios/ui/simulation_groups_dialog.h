@@ -48,7 +48,7 @@ private:
 
     std::unique_ptr<SimulationGroups> groups_;
     SimulationGroups::PickRows pick_, second_;
-    QString kind_;
+    Kind kind_ = Kind::None;
     int item_ = 0;
     bool closingAccepted_ = false;
 

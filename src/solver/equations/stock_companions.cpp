@@ -64,7 +64,7 @@ void CopyStreamSlot(TaskModel& t, int from, int to)
 // One item of a companion: the stream, one of its concentrations or a
 // companion variable.
 struct CompanionItem {
-    QString kind;        // M, C, T, P, X, V
+    Kind kind = Kind::None;  // M, C, T, P, X, V
     QString label;
     int companion = 0;   // the companion stream or variable
     int underlying = 0;  // the stock stream (for C its master) or variable
@@ -73,6 +73,13 @@ struct CompanionItem {
     QString note{};      // where the value came from
     bool missing = false;
 };
+
+// The kind the item's values are read and written by: the stream's for an
+// amount.
+Kind ValueKind(const CompanionItem& item)
+{
+    return item.kind == Kind::M ? Kind::S : item.kind;
+}
 
 class CompanionBuilder {
 public:
@@ -95,7 +102,7 @@ public:
         streams.CalculatedValue[c] = 0;
         streams.Name[c] = streams.Name[s] + kMarker;
         const bool read = isBalanced(s);
-        CompanionItem item{QStringLiteral("M"), streams.Name[c], c, s, 0,
+        CompanionItem item{Kind::M, streams.Name[c], c, s, 0,
                            GetVariableUnitText(t.Units, Kind::M, ValueAt(t.FlowBasis, s))};
         streams.MeasuredValue[c] = startValue(item, read);
         items.append(item);
@@ -117,7 +124,7 @@ public:
             k.ConcComment(c, j).clear();
             k.ConcType(c, j) = QStringLiteral("F");
             k.ConcMaxError(c, j) = k.ConcCalculatedError(c, j) = 0;
-            CompanionItem conc{QStringLiteral("C"),
+            CompanionItem conc{Kind::C,
                                ValueAt(k.Name, j) + QLatin1Char('<') + streams.Name[c] + QLatin1Char('>'), c, master, j,
                                t.Units.Concentration};
             double value = startValue(conc, read && gSolver.ComponentBalance == 1);
@@ -136,11 +143,11 @@ public:
     {
         TaskModel& t = gTask;
         const bool read = isBalanced(s);
-        t.ModelTemperature[c].Variable = companionVariable(QStringLiteral("T"), t.ModelTemperature[c].Variable, read);
-        t.ModelPressure[c].Variable = companionVariable(QStringLiteral("P"), t.ModelPressure[c].Variable, read);
-        t.ModelWetness[c].Variable = companionVariable(QStringLiteral("X"), t.ModelWetness[c].Variable, read);
-        t.LiquidWater[c] = companionVariable(QStringLiteral("X"), t.LiquidWater[c], read);
-        t.Density[c].Variable = companionVariable(QStringLiteral("V"), t.Density[c].Variable, read);
+        t.ModelTemperature[c].Variable = companionVariable(Kind::T, t.ModelTemperature[c].Variable, read);
+        t.ModelPressure[c].Variable = companionVariable(Kind::P, t.ModelPressure[c].Variable, read);
+        t.ModelWetness[c].Variable = companionVariable(Kind::X, t.ModelWetness[c].Variable, read);
+        t.LiquidWater[c] = companionVariable(Kind::X, t.LiquidWater[c], read);
+        t.Density[c].Variable = companionVariable(Kind::V, t.Density[c].Variable, read);
     }
 
     // The companion's entry at the heat node of the stock stream's start node
@@ -160,10 +167,10 @@ public:
             return;
         const bool read = isBalanced(s) && gSolver.HeatBalance == 1;
         vars(heatNode, to, kEndFunction) = vars(heatNode, from, kEndFunction);
-        const std::pair<EndColumn, const char*> columns[] = {
-            {kEndTemperature, "T"}, {kEndPressure, "P"}, {kEndWetness, "X"}};
+        const std::pair<EndColumn, Kind> columns[] = {
+            {kEndTemperature, Kind::T}, {kEndPressure, Kind::P}, {kEndWetness, Kind::X}};
         for (const auto& [column, kind] : columns)
-            vars(heatNode, to, column) = companionVariable(QString::fromLatin1(kind), vars(heatNode, from, column), read);
+            vars(heatNode, to, column) = companionVariable(kind, vars(heatNode, from, column), read);
     }
 
 private:
@@ -188,12 +195,12 @@ private:
         return ValueAt(gTask.Nodes.Balancing, ValueAt(gTask.FromNode, s)) == 1 && ValueAt(gTask.FromNode, s) > 0;
     }
 
-    static QString unitOf(const QString& kind)
+    static QString unitOf(Kind kind)
     {
         const TaskUnits& u = gTask.Units;
-        if (kind == QLatin1String("T"))
+        if (kind == Kind::T)
             return u.Temperature;
-        if (kind == QLatin1String("P"))
+        if (kind == Kind::P)
             return u.Pressure;
         // An auxiliary variable has no unit of its own in the task's units.
         return u.Wetness;
@@ -201,9 +208,9 @@ private:
 
     // The companion of variable `v` of a list (0 for none): reused when one
     // of its name exists, else appended with its own list entry.
-    int companionVariable(const QString& kind, int v, bool read)
+    int companionVariable(Kind kind, int v, bool read)
     {
-        VariableList& list = *GetUserVariableList(ParseKind(kind));
+        VariableList& list = *GetUserVariableList(kind);
         if (v <= 0 || v > list.Count)
             return v;
         const QString name = list.Name[v] + kMarker;
@@ -239,15 +246,13 @@ private:
                 value = kMissingValue;
         } else if (mode_ == kStockFromHistory && read) {
             HistoryReadInfo info;
-            const QString kind = item.kind == QLatin1String("M") ? QStringLiteral("S") : item.kind;
             if (const auto& read = runServices().ReadHistoryValue)
-                value = read(kind, item.underlying, item.component, gTask.BalanceStart, info);
+                value = read(ValueKind(item), item.underlying, item.component, gTask.BalanceStart, info);
             item.note = info.Label;
             if (info.NotFromHistory)
                 value = kMissingValue;
         } else {
-            const QString kind = item.kind == QLatin1String("M") ? QStringLiteral("S") : item.kind;
-            value = GetMeasuredValue(ParseKind(kind), item.underlying, item.component);
+            value = GetMeasuredValue(ValueKind(item), item.underlying, item.component);
         }
         item.missing = IsMissingValue(value);
         return value;
@@ -259,38 +264,38 @@ private:
 
 QString ListName(const CompanionItem& item)
 {
-    return item.kind + QLatin1Char('&') + item.label;
+    return KindCode(item.kind) + QLatin1Char('&') + item.label;
 }
 
 // The companion item's value in the task.
 double CompanionValue(const CompanionItem& item)
 {
-    if (item.kind == QLatin1String("C"))
+    if (item.kind == Kind::C)
         return gTask.Components.ConcMeasured.At(item.companion, item.component);
-    return GetMeasuredValue(item.kind == QLatin1String("M") ? Kind::S : ParseKind(item.kind), item.companion, 0);
+    return GetMeasuredValue(ValueKind(item), item.companion, 0);
 }
 
 void SetCompanionValue(const CompanionItem& item, double value)
 {
-    if (item.kind == QLatin1String("C")) {
+    if (item.kind == Kind::C) {
         ComponentList& k = gTask.Components;
         if (k.ConcMeasured.Contains(item.companion, item.component))
             k.ConcMeasured(item.companion, item.component) = k.ConcCalculated(item.companion, item.component) = value;
         return;
     }
-    SetMeasuredValue(item.kind == QLatin1String("M") ? Kind::S : ParseKind(item.kind), item.companion, 0, value);
+    SetMeasuredValue(ValueKind(item), item.companion, 0, value);
 }
 
 // A missing start value: the amount or a variable of the companion's state
 // (its concentrations are its master's, see addStream).
 bool Needed(const CompanionItem& item)
 {
-    return item.missing && item.kind != QLatin1String("C");
+    return item.missing && item.kind != Kind::C;
 }
 
 bool HasDefinition(const CompanionItem& item)
 {
-    const VariableList* list = GetUserVariableList(ParseKind(item.kind));
+    const VariableList* list = GetUserVariableList(item.kind);
     return list && !ValueAt(list->Source, item.underlying).trimmed().isEmpty();
 }
 
@@ -305,6 +310,9 @@ void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows, Table2D<
     if (!any)
         return;
     const TaskModel withCompanions = gTask;
+    // The import lists what it read in the program's grid, the same table
+    // the opening-stocks editor shows: the stock rows are put back after it.
+    const Table2D<QString> stockRows = table;
     const bool automatic = gAppState.AutomaticMode;
     const QString dataTime = gAppState.DataTime;
     gAppState.AutomaticMode = true;
@@ -316,6 +324,7 @@ void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows, Table2D<
         && EvaluateUdfValues();
     const TaskModel afterImport = gTask;
     gTask = withCompanions;
+    table = stockRows;
     gAppState.AutomaticMode = automatic;
     gAppState.DataTime = dataTime;
     if (!imported)
@@ -324,8 +333,7 @@ void ImportMissingValues(QList<CompanionItem>& items, QList<int>& rows, Table2D<
         CompanionItem& item = items[rows[r]];
         const TaskModel kept = gTask;
         gTask = afterImport;
-        const QString kind = item.kind == QLatin1String("M") ? QStringLiteral("S") : item.kind;
-        const double value = GetMeasuredValue(ParseKind(kind), item.underlying, item.component);
+        const double value = GetMeasuredValue(ValueKind(item), item.underlying, item.component);
         gTask = kept;
         if (IsMissingValue(value))
             continue;

@@ -145,9 +145,9 @@ QString FitToWidth(const QString& row, int width)
     return row.left(width).leftJustified(width, kBlank);
 }
 
-QString BuildNameColumnHeading(const QString& kind, const QString& first, const QString& second)
+QString BuildNameColumnHeading(Kind kind, const QString& first, const QString& second)
 {
-    const int o = std::max(0, GetNameMaxLength(kind) - 10);
+    const int o = std::max(0, GetNameMaxLength(KindCode(kind)) - 10);
     const int width = std::max(80, o + 12 + int(second.size()));
     QString line(width, kBlank);
     PutAt(line, 2, first);
@@ -166,10 +166,10 @@ QString BuildStreamComponentHeading(const QString& first, const QString& second,
     return RTrimBlanks(line);
 }
 
-QString FormatVariableRow(const QString& kind, const QString& status, const QString& name, double measured,
+QString FormatVariableRow(Kind kind, const QString& status, const QString& name, double measured,
                           double reconciled, double error)
 {
-    const int o = std::max(10, GetNameMaxLength(kind)) - 10;
+    const int o = std::max(10, GetNameMaxLength(KindCode(kind))) - 10;
     const int s = o + 13;
     const QString st = TrimBlanks(status).toUpper();
     QString line(80, kBlank);

@@ -5,6 +5,7 @@
 // listed with its status and values. Positions are 1-based character
 // positions in a line. Rows read names from gTask.
 
+#include "core/task/task.h"
 #include "solver/listing/listing_file.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ QString FitToWidth(const QString& row, int width);
 
 // A line of at least 80 blanks with first at position 2 and second at position
 // o + 13, o = max(0, widest name of the kind - 10); trailing blanks removed.
-QString BuildNameColumnHeading(const QString& kind, const QString& first, const QString& second);
+QString BuildNameColumnHeading(Kind kind, const QString& first, const QString& second);
 // a = max(10, first, longest stream name), b = max(10, second, longest
 // component name): first at 2, second at a + 3, third at a + b + 5 in a line of
 // 100 blanks; trailing blanks removed.
@@ -54,7 +55,7 @@ QString BuildStreamComponentHeading(const QString& first, const QString& second,
 // The row of a variable: name at 2, status at S = o + 13 (o = max(10, widest
 // name of the kind) - 10), number fields of 15 characters at S + 4, S + 19 and
 // S + 34 as the status allows; the first o + 61 characters.
-QString FormatVariableRow(const QString& kind, const QString& status, const QString& name, double measured,
+QString FormatVariableRow(Kind kind, const QString& status, const QString& name, double measured,
                           double reconciled, double error);
 // The row of a stream's component: stream at 2, component at a + 3, status and
 // values as in FormatVariableRow from S = a + b + 5; trailing blanks removed.

@@ -23,15 +23,14 @@ int serialAt(const std::vector<std::vector<int>>& serials, int i, int j)
 bool unmeasured(const QList<QString>& types, int i) { return ValueAt(types, i).startsWith(QLatin1Char('N')); }
 
 // The serial number of an unmeasured variable, 0 for any other.
-int unmeasuredSerial(const QString& kind, int index, int component, int reaction)
+int unmeasuredSerial(Kind kind, int index, int component, int reaction)
 {
     const TaskModel& t = gTask;
     const EquationSystem& s = gSolver;
-    const QString k = kind.trimmed().toUpper();
-    if (IsFlowKind(k))
+    if (IsStreamKind(kind))
         return index >= 1 && index <= t.Streams.Count && unmeasured(t.Streams.Type, index) ? serialAt(s.FlowIndex, index)
                                                                                            : 0;
-    if (k == QLatin1String("C")) {
+    if (kind == Kind::C) {
         if (s.ComponentBalance == 0 || t.Components.Count <= 0 || index < 1 || index > t.Streams.Count ||
             component < 1 || component > t.Components.Count)
             return 0;
@@ -40,25 +39,25 @@ int unmeasuredSerial(const QString& kind, int index, int component, int reaction
             return 0;
         return serialAt(s.ConcIndex, master, component);
     }
-    if (ParseKind(k) == Kind::NR) {
+    if (kind == Kind::NR) {
         if (s.ComponentBalance == 0 || t.Reactions.Count <= 0 || index < 1 || index > t.Reactors.Count || reaction < 1 ||
             reaction > ValueAt(t.Reactors.ReactionCount, index))
             return 0;
         return serialAt(s.ExtentIndex, index, reaction);
     }
     struct ListOfKind {
-        const char* kind;
+        Kind kind;
         const VariableList& list;
         const std::vector<int>& serials;
     };
-    const ListOfKind lists[] = {{"T", t.Temperatures, s.TemperatureIndex}, {"P", t.Pressures, s.PressureIndex},
-                                {"X", t.Wetnesses, s.WetnessIndex},        {"EPS", t.Roughnesses, s.RoughnessIndex},
-                                {"V", t.Auxiliaries, s.AuxiliaryIndex}};
+    const ListOfKind lists[] = {{Kind::T, t.Temperatures, s.TemperatureIndex}, {Kind::P, t.Pressures, s.PressureIndex},
+                                {Kind::X, t.Wetnesses, s.WetnessIndex},        {Kind::EPS, t.Roughnesses, s.RoughnessIndex},
+                                {Kind::V, t.Auxiliaries, s.AuxiliaryIndex}};
     for (const ListOfKind& l : lists) {
-        if (k != QLatin1String(l.kind))
+        if (kind != l.kind)
             continue;
         // The generated auxiliary variables stand behind the task's own.
-        const int count = l.list.Count + (k == QLatin1String("V") ? t.GeneratedEquationCount : 0);
+        const int count = l.list.Count + (kind == Kind::V ? t.GeneratedEquationCount : 0);
         return index >= 1 && index <= count && unmeasured(l.list.Type, index) ? serialAt(l.serials, index) : 0;
     }
     return 0;
@@ -66,7 +65,7 @@ int unmeasuredSerial(const QString& kind, int index, int component, int reaction
 
 }  // namespace
 
-int FindUnmeasuredIndex(const QString& kind, int index, int component, int reaction)
+int FindUnmeasuredIndex(Kind kind, int index, int component, int reaction)
 {
     const int serial = unmeasuredSerial(kind, index, component, reaction);
     // The observable Y columns come first after the elimination, in the order
@@ -78,16 +77,16 @@ int FindUnmeasuredIndex(const QString& kind, int index, int component, int react
     return at >= 0 && at < gSolver.ObservableCount ? at + 1 : 0;
 }
 
-int FindVariableLabelRow(const QString& kind, int index, int component, int reaction, const Table2D<QString>& table)
+int FindVariableLabelRow(Kind kind, int index, int component, int reaction, const Table2D<QString>& table)
 {
     QString label;
     if (component > 0) {
-        label = GetVariableLabel(QStringLiteral("C"), index, component);
+        label = GetVariableLabel(Kind::C, index, component);
     } else if (reaction > 0) {
         const TaskModel& t = gTask;
         const int reactor = FindReactorByNode(ValueAt(t.Nodes.Id, index));
         const int position = FindReactionOfReactor(reactor, ValueAt(t.Reactions.Name, reaction));
-        label = GetVariableLabel(KindCode(Kind::NR), reactor, position);
+        label = GetVariableLabel(Kind::NR, reactor, position);
     } else {
         label = GetVariableLabel(kind, index, 0);
     }

@@ -7,6 +7,7 @@
 #include "properties/properties.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace voran {
@@ -31,53 +32,53 @@ private:
 
 // An item fed by a function: kind code, item, component (C) and function.
 struct FedItem {
-    QString kind;
+    Kind kind = Kind::None;
     int item = 0;
     int component = 0;
     int function = 0;
 };
 
 struct ListOfKind {
-    const char* kind;
+    Kind kind;
     const VariableList* list;
     const QList<int>* functions;
 };
 
 QList<ListOfKind> FunctionLists(const TaskModel& t)
 {
-    return {{"T", &t.Temperatures, &t.TemperaturePreproc}, {"P", &t.Pressures, &t.PressurePreproc},
-            {"X", &t.Wetnesses, &t.WetnessPreproc},        {"EPS", &t.Roughnesses, &t.RoughnessPreproc},
-            {"V", &t.Auxiliaries, &t.AuxiliaryPreproc}};
+    return {{Kind::T, &t.Temperatures, &t.TemperaturePreproc}, {Kind::P, &t.Pressures, &t.PressurePreproc},
+            {Kind::X, &t.Wetnesses, &t.WetnessPreproc},        {Kind::EPS, &t.Roughnesses, &t.RoughnessPreproc},
+            {Kind::V, &t.Auxiliaries, &t.AuxiliaryPreproc}};
 }
 
-bool Wanted(const QString& filter, const char* kind, int filterItem, int item)
+bool Wanted(std::optional<Kind> filter, Kind kind, int filterItem, int item)
 {
-    return (filter.isEmpty() || filter == QLatin1String(kind)) && (filterItem <= 0 || filterItem == item);
+    return (!filter || *filter == kind) && (filterItem <= 0 || filterItem == item);
 }
 
-// The items with a function, in the order of evaluation; kind filter "" for
+// The items with a function, in the order of evaluation; no kind filter for
 // every kind.
-QList<FedItem> FedItems(const QString& filter, int filterItem, int filterComponent)
+QList<FedItem> FedItems(std::optional<Kind> filter, int filterItem, int filterComponent)
 {
     const TaskModel& t = gTask;
     QList<FedItem> items;
     for (const ListOfKind& l : FunctionLists(t))
         for (int i = 1; i <= l.list->Count; ++i)
             if (Wanted(filter, l.kind, filterItem, i) && ValueAt(*l.functions, i) > 0)
-                items.append({QString::fromLatin1(l.kind), i, 0, ValueAt(*l.functions, i)});
+                items.append({l.kind, i, 0, ValueAt(*l.functions, i)});
     for (int s = 1; s <= t.Streams.Count; ++s) {
         if (IsStockCompanionName(ValueAt(t.Streams.Name, s)))
             continue;
-        if (Wanted(filter, "S", filterItem, s) && ValueAt(t.FlowPreproc, s).Equation > 0)
-            items.append({QStringLiteral("S"), s, 0, ValueAt(t.FlowPreproc, s).Equation});
+        if (Wanted(filter, Kind::S, filterItem, s) && ValueAt(t.FlowPreproc, s).Equation > 0)
+            items.append({Kind::S, s, 0, ValueAt(t.FlowPreproc, s).Equation});
     }
     for (int s = 1; s <= t.Streams.Count; ++s) {
         if (IsStockCompanionName(ValueAt(t.Streams.Name, s)) || ValueAt(t.Energy, s) == 1 ||
-            ValueAt(t.Master, s) != s || !Wanted(filter, "C", filterItem, s))
+            ValueAt(t.Master, s) != s || !Wanted(filter, Kind::C, filterItem, s))
             continue;
         for (int j = 1; j <= t.Components.Count; ++j)
             if ((filterComponent <= 0 || filterComponent == j) && t.ConcPreproc.At(s, j) > 0)
-                items.append({QStringLiteral("C"), s, j, t.ConcPreproc.At(s, j)});
+                items.append({Kind::C, s, j, t.ConcPreproc.At(s, j)});
     }
     return items;
 }
@@ -112,7 +113,7 @@ bool EvaluateFunction(int function, bool measured, double& value)
     return true;
 }
 
-bool EvaluateItems(const QString& filter, int item, int component)
+bool EvaluateItems(std::optional<Kind> filter, int item, int component)
 {
     TaskModel& t = gTask;
     gUdeName.clear();
@@ -127,7 +128,7 @@ bool EvaluateItems(const QString& filter, int item, int component)
                 continue;
             double value = kMissingValue;
             if (EvaluateFunction(fed.function, true, value) && !IsMissingValue(value))
-                SetMeasuredValue(ParseKind(fed.kind), fed.item, fed.component, value);
+                SetMeasuredValue(fed.kind, fed.item, fed.component, value);
         }
     } catch (const std::exception& e) {
         gUdeName.clear();
@@ -139,11 +140,11 @@ bool EvaluateItems(const QString& filter, int item, int component)
 
 // Copies the values of one variable from the converted record into the
 // kept one; with withType also its type.
-void TakeValues(TaskModel& into, const TaskModel& from, const QString& kind, int index, bool withType)
+void TakeValues(TaskModel& into, const TaskModel& from, Kind kind, int index, bool withType)
 {
     // `into` is not const: its list may be written.
-    VariableList* target = const_cast<VariableList*>(VariableListOfKind(into, ParseKind(kind)));
-    const VariableList* source = VariableListOfKind(from, ParseKind(kind));
+    VariableList* target = const_cast<VariableList*>(VariableListOfKind(into, kind));
+    const VariableList* source = VariableListOfKind(from, kind);
     if (!target || !source || index < 1 || index >= target->MeasuredValue.size() ||
         index >= source->MeasuredValue.size())
         return;
@@ -156,25 +157,24 @@ void TakeValues(TaskModel& into, const TaskModel& from, const QString& kind, int
 
 }  // namespace
 
-QList<int>* GetFunctionIndexes(TaskModel& task, const QString& kind)
+QList<int>* GetFunctionIndexes(TaskModel& task, Kind kind)
 {
     for (const ListOfKind& l : FunctionLists(task))
-        if (kind == QLatin1String(l.kind))
+        if (kind == l.kind)
             return const_cast<QList<int>*>(l.functions);
     return nullptr;
 }
 
 bool EvaluateUdfValues()
 {
-    return EvaluateItems(QString(), 0, 0);
+    return EvaluateItems(std::nullopt, 0, 0);
 }
 
-bool EvaluateUdfValuesOfKind(const QString& kind, int item, int component)
+bool EvaluateUdfValuesOfKind(Kind kind, int item, int component)
 {
-    const QString k = kind.trimmed().toUpper();
-    if (k.isEmpty())
+    if (kind == Kind::None)
         return true;
-    return EvaluateItems(k, item, component);
+    return EvaluateItems(kind, item, component);
 }
 
 bool GetVariablesOfFunction(int function, QList<FunctionVariable>& variables)
@@ -185,11 +185,11 @@ bool GetVariablesOfFunction(int function, QList<FunctionVariable>& variables)
         return false;
     for (int s = 1; s <= t.Streams.Count; ++s)
         if (ValueAt(t.FlowPreproc, s).Equation == function)
-            variables.append({QStringLiteral("S"), ValueAt(t.Streams.Name, s), s, ValueAt(t.Streams.Type, s)});
+            variables.append({Kind::S, ValueAt(t.Streams.Name, s), s, ValueAt(t.Streams.Type, s)});
     for (const ListOfKind& l : FunctionLists(t))
         for (int i = 1; i <= l.list->Count; ++i)
             if (ValueAt(*l.functions, i) == function)
-                variables.append({QString::fromLatin1(l.kind), ValueAt(l.list->Name, i), i, ValueAt(l.list->Type, i)});
+                variables.append({l.kind, ValueAt(l.list->Name, i), i, ValueAt(l.list->Type, i)});
     return !variables.isEmpty();
 }
 
@@ -201,9 +201,9 @@ void EvaluateUdfAuxiliaries(const TaskModel& record)
         if (!GetVariablesOfFunction(f, variables))
             continue;
         const FunctionVariable& first = variables.first();
-        const VariableList* list = VariableListOfKind(record, ParseKind(first.Kind));
+        const VariableList* list = VariableListOfKind(record, first.Kind);
         if (list && first.Index < list->MeasuredValue.size())
-            SetMeasuredValue(ParseKind(first.Kind), first.Index, 0, list->MeasuredValue[first.Index]);
+            SetMeasuredValue(first.Kind, first.Index, 0, list->MeasuredValue[first.Index]);
     }
 }
 
@@ -241,8 +241,8 @@ bool EvaluatePostprocessingFunctions()
     t.PeriodFactor = 1;
     // The variables given a value, and the temperatures and wetnesses an IEE
     // call may have set, by kind and index.
-    QList<std::pair<QString, int>> written;
-    QList<std::pair<QString, int>> marked;
+    QList<std::pair<Kind, int>> written;
+    QList<std::pair<Kind, int>> marked;
     try {
         double value = 0;
         for (int f = 1; f <= t.Equations.Count; ++f) {
@@ -254,22 +254,21 @@ bool EvaluatePostprocessingFunctions()
                 continue;
             for (const FunctionVariable& v : variables) {
                 if (v.Type.startsWith(QLatin1Char('N')) && IsNearZero(value)) {
-                    value = GetReconciledValue(ParseKind(v.Kind), v.Index);
+                    value = GetReconciledValue(v.Kind, v.Index);
                     if (IsNearZero(value))
                         value = 1.0;
                 }
-                SetMeasuredValue(ParseKind(v.Kind), v.Index, 0, value);
-                SetReconciledValue(ParseKind(v.Kind), v.Index, 0, value);
-                if (VariableList* list = GetUserVariableList(ParseKind(v.Kind));
-                    list && v.Index < list->CalculatedError.size())
+                SetMeasuredValue(v.Kind, v.Index, 0, value);
+                SetReconciledValue(v.Kind, v.Index, 0, value);
+                if (VariableList* list = GetUserVariableList(v.Kind); list && v.Index < list->CalculatedError.size())
                     list->CalculatedError[v.Index] = 0;
                 written.append({v.Kind, v.Index});
             }
-            for (const char* letter : {"T", "X"}) {
+            for (const Kind letter : {Kind::T, Kind::X}) {
                 bool ok = false;
-                const int index = GetIeeArgumentIndex(ValueAt(t.Equations.Code, f), QString::fromLatin1(letter)).toInt(&ok);
+                const int index = GetIeeArgumentIndex(ValueAt(t.Equations.Code, f), KindCode(letter)).toInt(&ok);
                 if (ok && index > 0)
-                    marked.append({QString::fromLatin1(letter), index});
+                    marked.append({letter, index});
             }
         }
     } catch (const std::exception& e) {

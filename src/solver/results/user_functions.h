@@ -5,6 +5,8 @@
 // it. A function feeds the items whose function index names it (FlowPreproc,
 // ConcPreproc, TemperaturePreproc ... AuxiliaryPreproc).
 
+#include "core/task/task.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,8 +23,8 @@ struct TaskModel;
 // is done in a what-if evaluation. False only when the evaluation broke off.
 bool EvaluateUdfValues();
 // The same for one kind (T, P, X, EPS, V, S or C): item 0 for every item, for
-// C component 0 for every component.
-bool EvaluateUdfValuesOfKind(const QString& kind, int item, int component);
+// C component 0 for every component; nothing for Kind::None.
+bool EvaluateUdfValuesOfKind(Kind kind, int item, int component);
 
 // Evaluates the post-processing functions on the solved task (internal
 // units) with reconciled values in task units; each function's value becomes
@@ -39,7 +41,7 @@ void EvaluateUdfAuxiliaries(const TaskModel& record);
 
 // A variable that a post-processing function defines.
 struct FunctionVariable {
-    QString Kind;  // S, T, P, X, EPS, V
+    voran::Kind Kind = voran::Kind::None;  // S, T, P, X, EPS, V
     QString Name;
     int Index = 0;
     QString Type;
@@ -58,7 +60,7 @@ QString GetIeeArgumentIndex(const QString& code, const QString& kindLetter);
 
 // The function indexes of the list of kind T, P, X, EPS or V; nullptr for
 // any other kind.
-QList<int>* GetFunctionIndexes(TaskModel& task, const QString& kind);
+QList<int>* GetFunctionIndexes(TaskModel& task, Kind kind);
 
 // True while the what-if application evaluates the task: no pre-processing.
 extern bool gWhatIfRun;

@@ -75,7 +75,7 @@ StringTable Rows(const QList<std::pair<const char*, int>>& variables)
 {
     StringTable table;
     for (const auto& [kind, index] : variables)
-        AppendUnmeasuredRow(QLatin1String(kind), index, 0, table, true);
+        AppendUnmeasuredRow(ParseKind(QLatin1String(kind)), index, 0, table, true);
     return table;
 }
 
@@ -176,6 +176,30 @@ TEST_F(FrmEditTest, RefusedValueKeepsTheDialogOpenOnItsCellAndWritesNothing)
     EXPECT_EQ(gTask.Temperatures.MeasuredValue[1], 20);
     EXPECT_EQ(gTask.Streams.MaxError[2], 2);
     EXPECT_EQ(gEdit.GridKind, "IMPROP");
+}
+
+// A near-zero flow of a stream with a measurement definition asks whether
+// the definition is meant; "No" puts the stream's measured value back into
+// the cell the user sees and keeps the dialog open.
+TEST_F(FrmEditTest, NoToTheZeroQuestionPutsTheMeasuredValueBackIntoTheTable)
+{
+    gTask.Streams.Source[1] = QStringLiteral("PI:FI1");
+    test::UseNumberedTexts({3, 5, 6, 7, 8, 35, 482, 894, 895, 938, 952, 1243, 1623, 1797, 9571});
+    Open(Rows({{"S", 1}}), "IMPROP");
+    RunOpener([](frmEdit& form) {
+        TypeValue(form, 0, kValue, "0.000000000000001");
+        ASSERT_EQ(gGridData(0, kValue), "0.000000000000001");
+        test::recorder().scriptAnswer(MsgAnswer::No);
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(gGridData(0, kValue), "5");
+        EXPECT_EQ(form.grid()->model()->index(0, kValue).data().toString(), "5");
+        test::recorder().scriptAnswer(MsgAnswer::Yes);
+        QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
+    });
+    ASSERT_FALSE(test::recorder().shown.empty());
+    EXPECT_TRUE(test::recorder().shown[0].text.contains("PI:FI1"));
+    EXPECT_EQ(gTask.Streams.MeasuredValue[1], 5);
 }
 
 TEST_F(FrmEditTest, UnchangedImpropWritesNothingAndUnchangedStockStillWrites)

@@ -58,10 +58,10 @@ protected:
         gTask.Temperatures.MaxError[1] = 1;
         ResetImportLists();
         for (const auto& [kind, item] : {std::pair {"S", 1}, {"S", 2}, {"T", 1}})
-            AppendListRow(QLatin1String(kind), item, 0, gImportMissing);
+            AppendListRow(ParseKind(QLatin1String(kind)), item, 0, gImportMissing);
         for (int r = 0; r <= gImportMissing.Upper1(); ++r)
             gImportMissing(r, 4).clear();
-        AppendListRow(QStringLiteral("S"), 3, 0, gImportZero);
+        AppendListRow(Kind::S, 3, 0, gImportZero);
         gImportZero(0, 4) = QStringLiteral("0");
         before_ = gTask;
         gCancelled = false;
@@ -155,7 +155,7 @@ TEST_F(FrmManTest, AnEditSurvivesATabSwitchAndYesWritesEveryRow)
 TEST_F(FrmManTest, ATypeChosenWithTheButtonAloneStillChecksAsksAndWrites)
 {
     ResetImportLists();
-    AppendListRow(QStringLiteral("S"), 3, 0, gImportZero);
+    AppendListRow(Kind::S, 3, 0, gImportZero);
     gImportZero(0, 4) = QStringLiteral("0");
     test::recorder().onModal(QStringLiteral("frmSelec"), [] {
         EXPECT_EQ(gSelection.Kind, QStringLiteral("TP"));

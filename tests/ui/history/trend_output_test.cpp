@@ -53,7 +53,7 @@ void StartOutputTrend()
     ChooseTrendPeriod(gTrendAxis, kEnd - 1, kEnd - 1);
     const char* kinds[] = {"S", "QMIN", "T"};
     for (const char* kind : kinds) {
-        AddTrendSeries(QLatin1String(kind), 1, 0);
+        AddTrendSeries(ParseKind(QLatin1String(kind)), 1, 0);
         TrendSeries& s = gTrendSeries.last();
         s.Name = QLatin1String(kind) == QLatin1String("S") ? QStringLiteral("FEED") : QStringLiteral("T1");
         s.Description = QLatin1String(kind) == QLatin1String("QMIN") ? GetText(1621) : QStringLiteral("Flow");

@@ -216,7 +216,7 @@ TEST_F(TrendPointOperations, MonteCarloResultsOfferTakingTheDataInsteadOfRemovin
 {
     ResetTrendRequest();
     ChooseTrendPeriod(gTrendAxis, 46024, 46024);
-    AddTrendSeries(QStringLiteral("MF"), kToA, 0);
+    AddTrendSeries(Kind::MF, kToA, 0);
     const auto visibleItems = [] {
         frmTrend form;
         QStringList names;

@@ -57,7 +57,7 @@ void StartTrend(int n, int points, int position = 1, int quantityKind = 0)
     gHistRequest.QuantityKind = quantityKind;
     ChooseTrendPeriod(gTrendAxis, kEnd - 2, kEnd - 1);
     for (int i = 0; i < n; ++i) {
-        AddTrendSeries(QStringLiteral("T"), i + 1, 0);
+        AddTrendSeries(Kind::T, i + 1, 0);
         TrendSeries& s = gTrendSeries.last();
         s.Name = QStringLiteral("T%1").arg(i + 1);
         s.Description = QStringLiteral("Temperature %1").arg(i + 1);
@@ -260,7 +260,7 @@ TEST(TrendWindow, ReadsTheStoredPeriodsOfItsSeriesFromTheHistory)
     gTrend.ChartLimit = 4;
     gTrend.Position = 1;
     gTrend.LastPeriodStart = kEnd - 1 + 12.0 / 24;
-    AddTrendSeries(QStringLiteral("V"), aux, 0);
+    AddTrendSeries(Kind::V, aux, 0);
     frmTrend form;
     form.show();
     QTest::qWait(20);
@@ -299,7 +299,7 @@ TEST(TrendWindow, TheOnlyStoredDailyPeriodIsShown)
     gTrend.Position = 1;
     gTrend.LastPeriodStart = last;
     gTrend.AxisEnd = GetTrendDateRange(gTrendAxis.Period, last, 0).End;
-    AddTrendSeries(QStringLiteral("V"), aux, 0);
+    AddTrendSeries(Kind::V, aux, 0);
     frmTrend form;
     form.show();
     QTest::qWait(20);
@@ -337,7 +337,7 @@ TEST(TrendWindow, AMacronodeShowsTheSumsOfItsMembersPresentInEachPeriod)
     gTrend.ChartLimit = 4;
     gTrend.Position = 1;
     gTrend.LastPeriodStart = kEnd - 1 + 12.0 / 24;
-    AddTrendSeries(QStringLiteral("IMB"), 1, 0);
+    AddTrendSeries(Kind::IMB, 1, 0);
     const QString entry = QStringLiteral("[ LINEA, LINEB ]");
     gTrendSeries[0].Name = entry;
     frmTrend form;
@@ -347,7 +347,7 @@ TEST(TrendWindow, AMacronodeShowsTheSumsOfItsMembersPresentInEachPeriod)
     ASSERT_EQ(gTrendSeries.size(), 1);
     const TrendSeries& s = gTrendSeries.at(0);
     EXPECT_EQ(s.Name, entry);
-    EXPECT_EQ(s.Kind, QStringLiteral("IMB"));
+    EXPECT_EQ(s.Kind, Kind::IMB);
     ASSERT_EQ(s.PointCount, 3);
     const auto text = [](const QVariant& v) { return v.isValid() ? QString::number(v.toDouble()) : QString(); };
     QStringList values;

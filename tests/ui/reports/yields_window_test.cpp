@@ -170,7 +170,7 @@ TEST_F(YieldsForm, CreatesAWorkbookOnPageZero)
     const int power = AddYieldGroup();
     gTask.YieldGroups.Name[power] = QStringLiteral("POWER");
     int row = 0;
-    AddYieldRow(power, QStringLiteral("N"), QStringLiteral("2"), row);
+    AddYieldRow(power, Kind::N, QStringLiteral("2"), row);
     gEdit.Kind = 0;
     frmYld form;
     form.show();

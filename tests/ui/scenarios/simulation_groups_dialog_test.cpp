@@ -49,7 +49,7 @@ protected:
     static void pick(frmSimul& form, const QString& kind, const QString& name)
     {
         auto* tabs = Control<QTabBar>(form, "tabImp");
-        tabs->setCurrentIndex(int(form.groups().tabs().indexOf(kind)));
+        tabs->setCurrentIndex(int(form.groups().tabs().indexOf(ParseKind(kind))));
         auto* grid = Control<QTableWidget>(form, "grdImp");
         for (int r = 0; r < grid->rowCount(); ++r)
             if (grid->item(r, 0)->text() == name)

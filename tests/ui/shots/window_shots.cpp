@@ -283,8 +283,8 @@ std::unique_ptr<QWidget> ValueTableStocks()
         t.Master[s] = s;
     }
     StringTable table;
-    AppendUnmeasuredRow(QStringLiteral("S"), first + 1, 0, table, true);
-    AppendUnmeasuredRow(QStringLiteral("S"), first + 2, 0, table, true);
+    AppendUnmeasuredRow(Kind::S, first + 1, 0, table, true);
+    AppendUnmeasuredRow(Kind::S, first + 2, 0, table, true);
     // As the run leaves them: the tank's stock found in the data sources at
     // the start of the period, the silo's found nowhere.
     table(0, 4) = QStringLiteral("412.5");

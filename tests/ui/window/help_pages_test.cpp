@@ -148,7 +148,7 @@ TEST_F(ProgramFormsWindowTest, EveryRegisteredFormOpensWithAHelpPageOfItsOwn)
         {QStringLiteral("frmTrend"),
          [] {
              ResetTrendRequest();
-             AddTrendSeries(QStringLiteral("T"), 1, 0);
+             AddTrendSeries(Kind::T, 1, 0);
              gTrendSeries[0].Name = QStringLiteral("T1");
          }},
         {QStringLiteral("frmEditTp"), PrepareTypeChangeLog},

@@ -59,7 +59,7 @@ protected:
             if (cancel)
                 return;
             gSelection.Id = " MF  TOB ";
-            gSelection.ItemIndex = FindUnmeasuredIndex("S", TOB, 0, 0);
+            gSelection.ItemIndex = FindUnmeasuredIndex(Kind::S, TOB, 0, 0);
             gCancelled = false;
         });
     }

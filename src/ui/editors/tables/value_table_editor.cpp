@@ -212,7 +212,14 @@ bool frmEdit::checkEntries()
         // Each row follows the rule of its own kind (a temperature of 0 °C is
         // a usable start value), not that of the table.
         StringTable checked = ValueTableCheckedCopy(gGridData);
+        const StringTable asChecked = checked;
         const bool ok = IsGridDataOK(grdEdit_, checked, kShownColumns, kKindColumn);
+        // A cell the check wrote (the measured value put back when the zero
+        // question is answered "No") belongs to the table shown.
+        for (int r = 0; r <= checked.Upper1(); ++r)
+            for (int c = 0; c <= checked.Upper2(); ++c)
+                if (checked(r, c) != asChecked(r, c))
+                    gGridData(r, c) = checked(r, c);
         grdEdit_->refreshRows();
         if (!ok)
             return false;

@@ -14,7 +14,7 @@ namespace {
 void AddIfVariable(const QString& kind, int variable)
 {
     if (variable > 0)
-        AddTrendSeries(kind, variable, 0);
+        AddTrendSeries(ParseKind(kind), variable, 0);
 }
 
 // Each variable once: a variable shared by several ends or streams is one series.
@@ -23,9 +23,9 @@ void AddOnce(const QString& kind, int variable)
     if (variable <= 0)
         return;
     for (const TrendSeries& s : gTrendSeries)
-        if (s.Kind == kind && s.Index == variable)
+        if (s.Kind == ParseKind(kind) && s.Index == variable)
             return;
-    AddTrendSeries(kind, variable, 0);
+    AddTrendSeries(ParseKind(kind), variable, 0);
 }
 
 struct QuantityColumn {
@@ -52,24 +52,24 @@ void FillStreamTrend(int stream)
     gTrend.Title = GetText(132) + QLatin1Char(' ') + ValueAt(gTask.Streams.Name, stream);
     gTrend.SeriesCount = 0;
     gTrendSeries.clear();
-    AddTrendSeries(QStringLiteral("S"), stream, 0);
+    AddTrendSeries(Kind::S, stream, 0);
     if (IsMultiComponentStream(stream))
         for (int i = 1; i <= gTask.Components.Count; ++i)
-            AddTrendSeries(QStringLiteral("C"), stream, i);
+            AddTrendSeries(Kind::C, stream, i);
     AddIfVariable(QStringLiteral("T"), ValueAt(gTask.ModelTemperature, stream).Variable);
     AddIfVariable(QStringLiteral("P"), ValueAt(gTask.ModelPressure, stream).Variable);
     AddIfVariable(QStringLiteral("X"), ValueAt(gTask.ModelWetness, stream).Variable);
     AddIfVariable(QStringLiteral("X"), ValueAt(gTask.LiquidWater, stream));
     if (ValueAt(gTask.Hydraulic, stream) != 0) {
-        AddTrendSeries(QStringLiteral("T"), ValueAt(gTask.PipeTemperature1, stream), 0);
-        AddTrendSeries(QStringLiteral("T"), ValueAt(gTask.PipeTemperature2, stream), 0);
-        AddTrendSeries(QStringLiteral("P"), ValueAt(gTask.Nodes.PressureVar, ValueAt(gTask.FromNode, stream)), 0);
-        AddTrendSeries(QStringLiteral("P"), ValueAt(gTask.Nodes.PressureVar, ValueAt(gTask.ToNode, stream)), 0);
-        AddTrendSeries(KindCode(Kind::EPS), ValueAt(gTask.PipeRoughness, stream), 0);
+        AddTrendSeries(Kind::T, ValueAt(gTask.PipeTemperature1, stream), 0);
+        AddTrendSeries(Kind::T, ValueAt(gTask.PipeTemperature2, stream), 0);
+        AddTrendSeries(Kind::P, ValueAt(gTask.Nodes.PressureVar, ValueAt(gTask.FromNode, stream)), 0);
+        AddTrendSeries(Kind::P, ValueAt(gTask.Nodes.PressureVar, ValueAt(gTask.ToNode, stream)), 0);
+        AddTrendSeries(Kind::EPS, ValueAt(gTask.PipeRoughness, stream), 0);
         AddIfVariable(QStringLiteral("V"), ValueAt(gTask.Density, stream).Variable);
         AddIfVariable(QStringLiteral("V"), ValueAt(gTask.Viscosity, stream).Variable);
     }
-    AddTrendSeries(KindCode(Kind::QMIN), 1, 0);
+    AddTrendSeries(Kind::QMIN, 1, 0);
 }
 
 void FillNodeTrend(int node)
@@ -79,7 +79,7 @@ void FillNodeTrend(int node)
     gTrendSeries.clear();
     const int streams = ValueAt(gTask.Nodes.StreamCount, node);
     for (int k = 1; k <= streams; ++k)
-        AddTrendSeries(QStringLiteral("S"), NodeStream(node, k), 0);
+        AddTrendSeries(Kind::S, NodeStream(node, k), 0);
     int heatNode = 0;
     if (FindHeatNodeOfNode(node, heatNode)) {
         for (const QuantityColumn& q : kEndQuantities) {
@@ -96,13 +96,13 @@ void FillNodeTrend(int node)
         }
     }
     if (ValueAt(gTask.Nodes.Hydraulic, node) != 0)
-        AddTrendSeries(QStringLiteral("P"), ValueAt(gTask.Nodes.PressureVar, node), 0);
+        AddTrendSeries(Kind::P, ValueAt(gTask.Nodes.PressureVar, node), 0);
     int reactor = 0;
     if (FindReactionNodeWithReactions(node, reactor))
         for (int k = 1; k <= ValueAt(gTask.Reactors.ReactionCount, reactor); ++k)
-            AddTrendSeries(KindCode(Kind::RE), node, gTask.Reactors.Reactions.At(reactor, k));
-    AddTrendSeries(KindCode(Kind::QMIN), 1, 0);
-    AddTrendSeries(KindCode(Kind::IMB), node, 1);
+            AddTrendSeries(Kind::RE, node, gTask.Reactors.Reactions.At(reactor, k));
+    AddTrendSeries(Kind::QMIN, 1, 0);
+    AddTrendSeries(Kind::IMB, node, 1);
 }
 
 void FillExchangerTrend(int exchanger)
@@ -111,16 +111,16 @@ void FillExchangerTrend(int exchanger)
     gTrend.Title = GetText(542) + QLatin1Char(' ') + ValueAt(x.Id, exchanger);
     gTrend.SeriesCount = 0;
     gTrendSeries.clear();
-    AddTrendSeries(QStringLiteral("Q"), exchanger, 0);
-    AddTrendSeries(KindCode(Kind::HTC), exchanger, 0);
-    AddTrendSeries(QStringLiteral("S"), ValueAt(x.HotStream, exchanger), 0);
-    AddTrendSeries(QStringLiteral("S"), ValueAt(x.ColdStream, exchanger), 0);
+    AddTrendSeries(Kind::Q, exchanger, 0);
+    AddTrendSeries(Kind::HTC, exchanger, 0);
+    AddTrendSeries(Kind::S, ValueAt(x.HotStream, exchanger), 0);
+    AddTrendSeries(Kind::S, ValueAt(x.ColdStream, exchanger), 0);
     for (const QuantityColumn& q : kEndQuantities) {
         const QString kind = QLatin1String(q.kind);
         for (const Table2D<int>* end : {&x.HotIn, &x.HotOut, &x.ColdIn, &x.ColdOut})
             AddOnce(kind, end->At(exchanger, q.column));
     }
-    AddTrendSeries(KindCode(Kind::QMIN), 1, 0);
+    AddTrendSeries(Kind::QMIN, 1, 0);
 }
 
 void ShowItemTrend(Kind kind, int item)

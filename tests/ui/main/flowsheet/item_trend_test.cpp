@@ -28,7 +28,7 @@ QStringList SeriesTexts()
 {
     QStringList texts;
     for (const TrendSeries& s : gTrendSeries)
-        texts << QStringLiteral("%1 %2 %3").arg(s.Kind).arg(s.Index).arg(s.SubIndex);
+        texts << QStringLiteral("%1 %2 %3").arg(KindCode(s.Kind)).arg(s.Index).arg(s.SubIndex);
     return texts;
 }
 
