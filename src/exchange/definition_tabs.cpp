@@ -30,9 +30,10 @@ std::optional<double> cellMaxError(const QString& text)
 
 }  // namespace
 
-bool IsVariableListKind(const QString& kind)
+bool IsVariableListKind(Kind kind)
 {
-    return IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"});
+    // The stream list and the kinds T to V of the measured variables.
+    return kind == Kind::S || (kind >= Kind::T && kind <= Kind::V);
 }
 
 DefinitionTabs::DefinitionTabs(DefinitionTabPlan plan) : plan_(std::move(plan)) {}
@@ -45,21 +46,21 @@ void DefinitionTabs::LoadTabs(int mode, int item)
     item_ = mode_ == kScopeTask ? 0 : item;
     tabs_.clear();
     if (mode_ == kScopeTask) {
-        const QString first = plan_.firstKind();
-        if (!first.isEmpty())
+        const Kind first = ParseKind(plan_.firstKind());
+        if (first != Kind::None)
             tabs_.append(first);
-        for (const QString& kind : std::as_const(plan_.taskKinds))
+        for (const Kind kind : std::as_const(plan_.taskKinds))
             if (kind != first && kindHasItems(kind))
                 tabs_.append(kind);
-        if (!plan_.lastTaskKind.isEmpty())
+        if (plan_.lastTaskKind != Kind::None)
             tabs_.append(plan_.lastTaskKind);
         return;
     }
-    tabs_.append(QStringLiteral("S"));
-    const QStringList& further = mode_ == kScopeStream ? plan_.streamKinds
+    tabs_.append(Kind::S);
+    const QList<Kind>& further = mode_ == kScopeStream ? plan_.streamKinds
                                  : mode_ == kScopeNode ? plan_.nodeKinds
                                                        : plan_.exchangerKinds;
-    for (const QString& kind : further) {
+    for (const Kind kind : further) {
         QStringList names;
         if (mode_ == kScopeStream)
             names = ListStreamVariables(item_, kind, false);
@@ -72,50 +73,51 @@ void DefinitionTabs::LoadTabs(int mode, int item)
     }
 }
 
-bool DefinitionTabs::kindHasItems(const QString& kind) const
+bool DefinitionTabs::kindHasItems(Kind kind) const
 {
     const TaskModel& t = gTask;
-    if (ParseKind(kind) == Kind::QMIN)
+    if (kind == Kind::QMIN)
         return true;
     if (IsVariableListKind(kind))
-        return GetVariableCount(ParseKind(kind)) > 0;
-    if (ParseKind(kind) == Kind::RE)
+        return GetVariableCount(kind) > 0;
+    if (kind == Kind::RE)
         return t.Reactions.Count > 0 && t.Reactors.Count > 0 && t.Nodes.Count > 0;
-    if (ParseKind(kind) == Kind::Q || ParseKind(kind) == Kind::HTC)
+    if (kind == Kind::Q || kind == Kind::HTC)
         return t.Exchangers.Count > 0;
-    if (ParseKind(kind) == Kind::IMB)
+    if (kind == Kind::IMB)
         return t.Nodes.Count > 0;
     return false;
 }
 
 QString DefinitionTabs::TabCaption(int tab) const
 {
-    const QString kind = tabs_.value(tab);
+    const Kind kind = tabs_.value(tab);
     const QString caption = u'&' + QString::number(tab + 1) + QStringLiteral(": ");
-    if (kind == QLatin1String("S")) {
+    if (kind == Kind::S) {
         QStringList present;
-        for (const char* q : {"MF", "M", "HF"})
-            if (HasStreamsOf(QLatin1String(q)))
-                present.append(QLatin1String(q));
+        for (const Kind q : {Kind::MF, Kind::M, Kind::HF})
+            if (HasStreamsOf(q))
+                present.append(KindCode(q));
         return caption + present.join(u',');
     }
-    if (ParseKind(kind) == Kind::QMIN) {
-        const QString unit = GetKindUnit(kind);
+    const QString& code = KindCode(kind);
+    if (kind == Kind::QMIN) {
+        const QString unit = GetKindUnit(code);
         return caption + GetText(555) + (unit.isEmpty() ? QString() : u' ' + unit);
     }
-    if (ParseKind(kind) == Kind::IMB)
-        return caption + kind;
-    return caption + kind + GetKindUnit(kind, true);
+    if (kind == Kind::IMB)
+        return caption + code;
+    return caption + code + GetKindUnit(code, true);
 }
 
 QString DefinitionTabs::TabToolTip(int tab) const
 {
-    return GetKindCaption(ParseKind(tabs_.value(tab)), plan_.alternativeToolTips);
+    return GetKindCaption(tabs_.value(tab), plan_.alternativeToolTips);
 }
 
 int DefinitionTabs::InitialTab(const QString& requested) const
 {
-    const QString kind = requested.trimmed().toUpper();
+    const Kind kind = ParseKind(requested.trimmed().toUpper());
     const int tab = int(tabs_.indexOf(kind));
     if (tab < 0)
         return 0;
@@ -132,14 +134,14 @@ bool DefinitionTabs::HasTooFewItems()
 
 // ---- Streams ---------------------------------------------------------------------
 
-bool DefinitionTabs::HasStreamsOf(const QString& quantity)
+bool DefinitionTabs::HasStreamsOf(Kind quantity)
 {
     const TaskModel& t = gTask;
     for (int s = 1; s <= t.Streams.Count; ++s) {
         const bool energy = ValueAt(t.Energy, s) == 1;
         const bool stock = ValueAt(t.Stock, s) == 1;
-        if ((ParseKind(quantity) == Kind::HF && energy) || (ParseKind(quantity) == Kind::M && stock && !energy) ||
-            (ParseKind(quantity) == Kind::MF && !energy && !stock))
+        if ((quantity == Kind::HF && energy) || (quantity == Kind::M && stock && !energy) ||
+            (quantity == Kind::MF && !energy && !stock))
             return true;
     }
     return false;
@@ -147,7 +149,7 @@ bool DefinitionTabs::HasStreamsOf(const QString& quantity)
 
 bool DefinitionTabs::HasConcentrationGrid()
 {
-    return gTask.Components.Count > 1 && (HasStreamsOf(KindCode(Kind::MF)) || HasStreamsOf(QStringLiteral("M")));
+    return gTask.Components.Count > 1 && (HasStreamsOf(Kind::MF) || HasStreamsOf(Kind::M));
 }
 
 bool DefinitionTabs::IsEnergyStream(int stream)
@@ -162,13 +164,13 @@ bool DefinitionTabs::IsOwnMaster(int stream)
 
 // ---- Grids -------------------------------------------------------------------------
 
-QString DefinitionTabs::NameCaption(const QString& kind)
+QString DefinitionTabs::NameCaption(Kind kind)
 {
-    static const std::pair<const char*, int> kFirst[] = {{"S", 132},   {"T", 134},    {"P", 135},  {"X", 136},
-                                                          {"EPS", 191}, {"V", 223},    {"RE", 2022}, {"IMB", 50},
-                                                          {"Q", 542},   {"HTC", 542},  {"QMIN", 555}};
+    static const std::pair<Kind, int> kFirst[] = {{Kind::S, 132},   {Kind::T, 134},   {Kind::P, 135},  {Kind::X, 136},
+                                                  {Kind::EPS, 191}, {Kind::V, 223},   {Kind::RE, 2022}, {Kind::IMB, 50},
+                                                  {Kind::Q, 542},   {Kind::HTC, 542}, {Kind::QMIN, 555}};
     for (const auto& [code, text] : kFirst)
-        if (kind == QLatin1String(code))
+        if (kind == code)
             return GetText(text);
     return QString();
 }
@@ -179,34 +181,34 @@ QString DefinitionTabs::SharedColumnCaption(int column)
     return column >= 1 && column <= DefCol::Unit && kColumns[column] != 0 ? GetText(kColumns[column]) : QString();
 }
 
-void DefinitionTabs::FillRates(const QString& kind, StringTable& table) const
+void DefinitionTabs::FillRates(Kind kind, StringTable& table) const
 {
     const ScopeOfListing scope(mode_);
     const TaskModel& t = gTask;
-    if (ParseKind(kind) == Kind::QMIN) {
+    if (kind == Kind::QMIN) {
         ListQminGridRow(plan_.import, table);
         return;
     }
     QStringList names;
-    if (const VariableList* list = IsVariableListKind(kind) ? GetUserVariableList(ParseKind(kind)) : nullptr)
+    if (const VariableList* list = IsVariableListKind(kind) ? GetUserVariableList(kind) : nullptr)
         names = ListNamesFromOne(list->Name, list->Count);
-    else if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
+    else if (kind == Kind::RE || kind == Kind::IMB)
         names = ListNamesFromOne(t.Nodes.Id, t.Nodes.Count);
-    else if (ParseKind(kind) == Kind::Q || ParseKind(kind) == Kind::HTC)
+    else if (kind == Kind::Q || kind == Kind::HTC)
         names = ListNamesFromOne(t.Exchangers.Id, t.Exchangers.Count);
     BuildVariableGridRows(plan_.import, kind, item_, names, table);
 }
 
-int DefinitionTabs::RowItem(const QString& kind, const StringTable& table, int row)
+int DefinitionTabs::RowItem(Kind kind, const StringTable& table, int row)
 {
     const QString name = table.At(row, DefCol::Name).trimmed();
     if (name.isEmpty())
         return 0;
-    if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
+    if (kind == Kind::RE || kind == Kind::IMB)
         return FindVariableIndex(Kind::N, name);
-    if (ParseKind(kind) == Kind::QMIN)
+    if (kind == Kind::QMIN)
         return 1;
-    return FindVariableIndex(ParseKind(kind), name);
+    return FindVariableIndex(kind, name);
 }
 
 int DefinitionTabs::RowComponent(const StringTable& table, int row)
@@ -215,7 +217,7 @@ int DefinitionTabs::RowComponent(const StringTable& table, int row)
     return name.isEmpty() ? 0 : FindVariableIndex(Kind::C, QString(), name);
 }
 
-void DefinitionTabs::WriteMeasuredCell(const QString& kind, int index, int second, int column, const QString& text)
+void DefinitionTabs::WriteMeasuredCell(Kind kind, int index, int second, int column, const QString& text)
 {
     const QString t = text.trimmed();
     double number = 0;
@@ -223,15 +225,15 @@ void DefinitionTabs::WriteMeasuredCell(const QString& kind, int index, int secon
     case DefCol::Type:
         // A cleared type cell leaves the stored type until a new one is typed.
         if (!t.isEmpty())
-            SetMeasurementText(ParseKind(kind), index, second, t.toUpper());
+            SetMeasurementText(kind, index, second, t.toUpper());
         break;
     case DefCol::Value:
-        if (TryParseNumber(t, number) && (kind != QLatin1String("C") || number >= 0))
-            SetMeasuredValue(ParseKind(kind), index, second, number);
+        if (TryParseNumber(t, number) && (kind != Kind::C || number >= 0))
+            SetMeasuredValue(kind, index, second, number);
         break;
     case DefCol::Error:
         if (const std::optional<double> error = cellMaxError(t))
-            SetMeasurementError(ParseKind(kind), index, second, *error);
+            SetMeasurementError(kind, index, second, *error);
         break;
     default:
         break;
@@ -254,7 +256,7 @@ QString DefinitionTabs::CellFaultText(int column, const QString& caption, const 
 
 std::optional<DefinitionTabFault> DefinitionTabs::FirstRowFault(
     const std::function<std::optional<DefinitionTabFault>(const DefinitionRow&)>& check,
-    const std::function<void(const QString&)>& enterTab) const
+    const std::function<void(Kind)>& enterTab) const
 {
     for (int tab = 0; tab < tabs_.size(); ++tab) {
         DefinitionRow row;

@@ -16,6 +16,7 @@
 
 #include "core/task/task.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,7 +39,7 @@ inline constexpr int Unit = 6;
 
 // A kind of the user's variable lists (S, T, P, X, EPS, V), whose rows carry
 // a type, a value and a tolerance of their own.
-bool IsVariableListKind(const QString& kind);
+bool IsVariableListKind(Kind kind);
 
 // The first row OK stops at: the tab, the row of the main grid, the row of
 // the second grid (-1 for a main-grid fault), the column and the message.
@@ -54,16 +55,16 @@ struct DefinitionTabFault {
 // listings' direction and the tool tips' captions.
 struct DefinitionTabPlan {
     bool import = true;
-    // The whole task's first tab.
+    // The code of the whole task's first tab (empty: none).
     QString (*firstKind)() = nullptr;
     // The whole task's further tabs, each when its list has items, and the
-    // tab that always ends it (empty: none).
-    QStringList taskKinds;
-    QString lastTaskKind;
+    // tab that always ends it (Kind::None: none).
+    QList<Kind> taskKinds;
+    Kind lastTaskKind = Kind::None;
     // An item's tabs after the streams', each when the item has such variables.
-    QStringList streamKinds;
-    QStringList nodeKinds;
-    QStringList exchangerKinds;
+    QList<Kind> streamKinds;
+    QList<Kind> nodeKinds;
+    QList<Kind> exchangerKinds;
     // The tool tips take the kinds' alternative captions.
     bool alternativeToolTips = false;
 };
@@ -71,7 +72,7 @@ struct DefinitionTabPlan {
 // One row of a main grid with an item, as OK checks it.
 struct DefinitionRow {
     int tab = 0;
-    QString kind;
+    Kind kind = Kind::None;
     int row = 0;
     int item = 0;
     QString name;
@@ -85,13 +86,14 @@ public:
     int item() const { return item_; }
 
     // ---- Tabs ------------------------------------------------------------
-    const QStringList& tabs() const { return tabs_; }
+    // The kind of each tab; Kind::S is the tab of the streams.
+    const QList<Kind>& tabs() const { return tabs_; }
     // "&n: " and the quantities of the task's streams (S), QMIN's caption,
     // else the kind and its unit in brackets.
     QString TabCaption(int tab) const;
     QString TabToolTip(int tab) const;
-    // The tab of the requested kind when its list has items (QMIN always);
-    // otherwise the first.
+    // The tab of the requested kind code (padded or in lower case as well)
+    // when its list has items (QMIN always); otherwise the first.
     int InitialTab(const QString& requested) const;
     // The task's streams, components and variable lists hold at most one
     // item together: there is nothing to define.
@@ -100,7 +102,7 @@ public:
     // ---- Streams -----------------------------------------------------------
     // The task has a stream of the quantity: MF (material), M (stock), HF
     // (energy).
-    static bool HasStreamsOf(const QString& quantity);
+    static bool HasStreamsOf(Kind quantity);
     // More than one component and a stream that is no energy stream: the
     // streams' tab shows the concentrations.
     static bool HasConcentrationGrid();
@@ -109,15 +111,15 @@ public:
 
     // ---- Grids -------------------------------------------------------------
     // The caption of the name column of a kind's main grid.
-    static QString NameCaption(const QString& kind);
+    static QString NameCaption(Kind kind);
     // The caption of a column both directions share (type, value, error,
     // tag, unit; empty for the others).
     static QString SharedColumnCaption(int column);
     // The main grid's table of a tab.
-    void FillRates(const QString& kind, StringTable& table) const;
+    void FillRates(Kind kind, StringTable& table) const;
     // The item of a main-grid row: the variable (stream, node, exchanger);
     // 0 when none.
-    static int RowItem(const QString& kind, const StringTable& table, int row);
+    static int RowItem(Kind kind, const StringTable& table, int row);
     // The component of a concentration row; 0 when none.
     static int RowComponent(const StringTable& table, int row);
     // A typed type, value or maximum error (column) of variable `index` of
@@ -125,7 +127,7 @@ public:
     // `index`) goes into the task: a type that is not empty, a number (for
     // a concentration not negative), a maximum error that reads (its size,
     // negative for a percentage; empty is 0).
-    static void WriteMeasuredCell(const QString& kind, int index, int second, int column, const QString& text);
+    static void WriteMeasuredCell(Kind kind, int index, int second, int column, const QString& text);
 
     // ---- OK ------------------------------------------------------------------
     // "caption 'name':", the head of a row's message.
@@ -140,19 +142,19 @@ protected:
     // The scope (0 the whole task, 1 a stream, 2 a node, 3 an exchanger) and
     // the item; fills the tabs.
     void LoadTabs(int mode, int item);
-    bool kindHasItems(const QString& kind) const;
+    bool kindHasItems(Kind kind) const;
     // The rows of every tab in tab order, each row with an item once; the
     // first fault `check` returns ends the walk. `enterTab` hears of each
     // tab before its table is filled.
     std::optional<DefinitionTabFault> FirstRowFault(
         const std::function<std::optional<DefinitionTabFault>(const DefinitionRow&)>& check,
-        const std::function<void(const QString&)>& enterTab = {}) const;
+        const std::function<void(Kind)>& enterTab = {}) const;
 
 private:
     DefinitionTabPlan plan_;
     int mode_ = 0;
     int item_ = 0;
-    QStringList tabs_;
+    QList<Kind> tabs_;
 };
 
 }  // namespace voran

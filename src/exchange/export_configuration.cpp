@@ -43,11 +43,11 @@ QString duplicateFault(const QString& caption)
 ExportConfiguration::ExportConfiguration()
     : DefinitionTabs({.import = false,
                       .firstKind = GetFirstVariableKind,
-                      .taskKinds = {"T", "P", "X", "EPS", "V", "RE", "Q", "HTC"},
-                      .lastTaskKind = KindCode(Kind::QMIN),
-                      .streamKinds = {"T", "EPS"},
-                      .nodeKinds = {"T", "P", "X", "RE"},
-                      .exchangerKinds = {"T", "P", "X", "Q", "HTC"},
+                      .taskKinds = {Kind::T, Kind::P, Kind::X, Kind::EPS, Kind::V, Kind::RE, Kind::Q, Kind::HTC},
+                      .lastTaskKind = Kind::QMIN,
+                      .streamKinds = {Kind::T, Kind::EPS},
+                      .nodeKinds = {Kind::T, Kind::P, Kind::X, Kind::RE},
+                      .exchangerKinds = {Kind::T, Kind::P, Kind::X, Kind::Q, Kind::HTC},
                       .alternativeToolTips = true})
 {
 }
@@ -63,73 +63,73 @@ void ExportConfiguration::Load(int mode, int item)
     RestoreOuts();
 }
 
-bool ExportConfiguration::HasSecondGrid(const QString& kind) const
+bool ExportConfiguration::HasSecondGrid(Kind kind) const
 {
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         return HasConcentrationGrid();
-    if (ParseKind(kind) == Kind::RE)
+    if (kind == Kind::RE)
         return t.Reactions.Count > 0 && t.Reactors.Count > 0;
-    if (ParseKind(kind) == Kind::IMB)
+    if (kind == Kind::IMB)
         return t.Nodes.Count > 0;
     return false;
 }
 
 // ---- Captions ----------------------------------------------------------------
 
-QString ExportConfiguration::MainColumnCaption(const QString& kind, int column)
+QString ExportConfiguration::MainColumnCaption(Kind kind, int column)
 {
     if (column == 0)
         return NameCaption(kind);
     return column == DefCol::Place ? GetText(1509) : SharedColumnCaption(column);
 }
 
-QString ExportConfiguration::SecondColumnCaption(const QString& kind, int column)
+QString ExportConfiguration::SecondColumnCaption(Kind kind, int column)
 {
     if (column != 0)
         return MainColumnCaption(kind, column);
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         return gTask.Components.Count >= 2 ? GetText(126) : QString();
-    if (ParseKind(kind) == Kind::RE)
+    if (kind == Kind::RE)
         return GetText(105);
-    if (ParseKind(kind) == Kind::IMB)
+    if (kind == Kind::IMB)
         return GetText(2081);
     return QString();
 }
 
 // ---- Tables ------------------------------------------------------------------
 
-void ExportConfiguration::FillSecondTable(const QString& kind, int item, StringTable& table) const
+void ExportConfiguration::FillSecondTable(Kind kind, int item, StringTable& table) const
 {
     const ScopeOfListing scope(mode());
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         ListComponentMeasurements(false, item, table);
-    else if (ParseKind(kind) == Kind::RE)
+    else if (kind == Kind::RE)
         ListReactionGridRows(false, item, table);
     else
         table = EmptyStringTable(kExportGridColumns);
 }
 
-int ExportConfiguration::SecondRowItem(const QString& kind, int item, const StringTable& table, int row)
+int ExportConfiguration::SecondRowItem(Kind kind, int item, const StringTable& table, int row)
 {
     const QString name = table.At(row, 0).trimmed();
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         return FindVariableIndex(Kind::C, QString(), name);
-    if (ParseKind(kind) == Kind::RE)
+    if (kind == Kind::RE)
         return FindVariableIndex(Kind::RE, ValueAt(gTask.Nodes.Id, item), name);
     return name.toInt();
 }
 
-bool ExportConfiguration::IsSecondGridEditable(const QString& kind, int item)
+bool ExportConfiguration::IsSecondGridEditable(Kind kind, int item)
 {
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         return IsOwnMaster(item) && !IsEnergyStream(item);
-    return ParseKind(kind) == Kind::RE;
+    return kind == Kind::RE;
 }
 
 // ---- Edits -------------------------------------------------------------------
 
-void ExportConfiguration::CommitMainCell(const QString& kind, StringTable& table, int row, int column) const
+void ExportConfiguration::CommitMainCell(Kind kind, StringTable& table, int row, int column) const
 {
     if (!table.Contains(row, column))
         return;
@@ -143,8 +143,7 @@ void ExportConfiguration::CommitMainCell(const QString& kind, StringTable& table
         WriteMeasuredCell(kind, index, 0, column, table(row, column));
 }
 
-void ExportConfiguration::CommitSecondCell(const QString& kind, int item, StringTable& table, int row,
-                                           int column) const
+void ExportConfiguration::CommitSecondCell(Kind kind, int item, StringTable& table, int row, int column) const
 {
     if (!table.Contains(row, column))
         return;
@@ -152,26 +151,26 @@ void ExportConfiguration::CommitSecondCell(const QString& kind, int item, String
         ComposeSecondTag(kind, item, table, row);
         return;
     }
-    if (kind != QLatin1String("S") || !IsSecondGridEditable(kind, item))
+    if (kind != Kind::S || !IsSecondGridEditable(kind, item))
         return;
     const int component = SecondRowItem(kind, item, table, row);
     if (component < 1)
         return;
-    WriteMeasuredCell(QStringLiteral("C"), item, component, column, table(row, column));
+    WriteMeasuredCell(Kind::C, item, component, column, table(row, column));
 }
 
-QString ExportConfiguration::DefaultUnit(const QString& kind, int item, bool second)
+QString ExportConfiguration::DefaultUnit(Kind kind, int item, bool second)
 {
     if (second)
-        return ParseKind(kind) == Kind::RE ? gTask.Units.FlowRate : gTask.Units.Concentration;
-    if (ParseKind(kind) == Kind::QMIN)
-        return GetKindUnit(kind);
-    return GetVariableUnit(ParseKind(kind), item);
+        return kind == Kind::RE ? gTask.Units.FlowRate : gTask.Units.Concentration;
+    if (kind == Kind::QMIN)
+        return GetKindUnit(KindCode(kind));
+    return GetVariableUnit(kind, item);
 }
 
-void ExportConfiguration::ComposeMainTag(const QString& kind, StringTable& table, int row) const
+void ExportConfiguration::ComposeMainTag(Kind kind, StringTable& table, int row) const
 {
-    if (ParseKind(kind) == Kind::RE || ParseKind(kind) == Kind::IMB)
+    if (kind == Kind::RE || kind == Kind::IMB)
         return;
     const int index = RowItem(kind, table, row);
     if (index < 1)
@@ -188,13 +187,13 @@ void ExportConfiguration::ComposeMainTag(const QString& kind, StringTable& table
     StoreExportTag(kind, index, 0, composeTag(tag, table(row, 6)));
 }
 
-void ExportConfiguration::ComposeSecondTag(const QString& kind, int item, StringTable& table, int row) const
+void ExportConfiguration::ComposeSecondTag(Kind kind, int item, StringTable& table, int row) const
 {
-    if (ParseKind(kind) == Kind::IMB) {
+    if (kind == Kind::IMB) {
         Beep();
         return;
     }
-    if (kind == QLatin1String("S") && !IsSecondGridEditable(kind, item))
+    if (kind == Kind::S && !IsSecondGridEditable(kind, item))
         return;
     const int sub = SecondRowItem(kind, item, table, row);
     if (sub < 1)
@@ -204,32 +203,31 @@ void ExportConfiguration::ComposeSecondTag(const QString& kind, int item, String
         table(row, 6) = DefaultUnit(kind, item, true);
     showTagCells(table, row, !tag.isEmpty());
     const QString exportTag = composeTag(tag, table(row, 6));
-    if (ParseKind(kind) == Kind::RE)
+    if (kind == Kind::RE)
         StoreExportTag(kind, FindReactorOfNode(item), sub, exportTag);
     else
-        StoreExportTag(QStringLiteral("C"), item, sub, exportTag);
+        StoreExportTag(Kind::C, item, sub, exportTag);
 }
 
-void ExportConfiguration::WriteBackSecondRows(const QString& kind, int item, StringTable& table) const
+void ExportConfiguration::WriteBackSecondRows(Kind kind, int item, StringTable& table) const
 {
-    if (ParseKind(kind) == Kind::IMB) {
+    if (kind == Kind::IMB) {
         Beep();
         return;
     }
     if (IsEmptyTable(table) || !IsSecondGridEditable(kind, item))
         return;
-    const QString c = QStringLiteral("C");
     for (int row = 0; row <= table.Upper1(); ++row) {
-        if (kind == QLatin1String("S")) {
+        if (kind == Kind::S) {
             const int component = SecondRowItem(kind, item, table, row);
             if (component < 1)
                 continue;
             const QString type = table(row, 1).trimmed().toUpper();
-            SetMeasurementText(ParseKind(c), item, component, type);
+            SetMeasurementText(Kind::C, item, component, type);
             double number = 0;
             if (TryParseNumber(table(row, 2).trimmed(), number))
-                SetMeasuredValue(ParseKind(c), item, component, number);
-            SetMeasurementError(ParseKind(c), item, component, ParseTolerance(type, table(row, 3).trimmed()));
+                SetMeasuredValue(Kind::C, item, component, number);
+            SetMeasurementError(Kind::C, item, component, ParseTolerance(type, table(row, 3).trimmed()));
         }
         ComposeSecondTag(kind, item, table, row);
     }
@@ -260,29 +258,29 @@ void ExportConfiguration::AcceptOuts()
         t.OutOfExportValues[i] = outValues.value(i);
 }
 
-int ExportConfiguration::KindPosition(const QString& kind)
+int ExportConfiguration::KindPosition(Kind kind)
 {
-    return int(gKindList.indexOf(kind));
+    return kind == Kind::None ? -1 : int(gKindList.indexOf(KindCode(kind)));
 }
 
-bool ExportConfiguration::IsOut(const QString& kind) const
+bool ExportConfiguration::IsOut(Kind kind) const
 {
     const int p = KindPosition(kind);
     return p >= 0 && outs.value(p) != 0;
 }
 
-void ExportConfiguration::SetOut(const QString& kind, bool out)
+void ExportConfiguration::SetOut(Kind kind, bool out)
 {
     const int p = KindPosition(kind);
     if (p >= 0 && p < outs.size())
         outs[p] = out ? 1 : 0;
 }
 
-QStringList ExportConfiguration::ExclusionKinds(const QString& tabKind)
+QList<Kind> ExportConfiguration::ExclusionKinds(Kind tabKind)
 {
-    if (tabKind == QLatin1String("S"))
-        return {KindCode(Kind::MF), KindCode(Kind::HF), QStringLiteral("M")};
-    if (ParseKind(tabKind) == Kind::RE)
+    if (tabKind == Kind::S)
+        return {Kind::MF, Kind::HF, Kind::M};
+    if (tabKind == Kind::RE)
         return {};
     return {tabKind};
 }
@@ -297,16 +295,16 @@ bool ExportConfiguration::TargetRefusesValue(int box) const
     return box >= 0 && box < 3 && codes[box]->trimmed().isEmpty();
 }
 
-bool ExportConfiguration::TargetRefusesKind(const QString& kind) const
+bool ExportConfiguration::TargetRefusesKind(Kind kind) const
 {
     if (!hasTarget_)
         return false;
     const ExportTargetRow& r = target_;
-    const std::pair<const char*, const QString*> codes[] = {
-        {"MF", &r.MF}, {"HF", &r.HF}, {"M", &r.M},     {"C", &r.C},     {"T", &r.T},   {"P", &r.P},
-        {"X", &r.X},   {"EPS", &r.EPS}, {"V", &r.A},   {"HTC", &r.HTC}, {"Q", &r.Q},   {"RE", &r.RE}};
+    const std::pair<Kind, const QString*> codes[] = {
+        {Kind::MF, &r.MF}, {Kind::HF, &r.HF},   {Kind::M, &r.M}, {Kind::C, &r.C},     {Kind::T, &r.T}, {Kind::P, &r.P},
+        {Kind::X, &r.X},   {Kind::EPS, &r.EPS}, {Kind::V, &r.A}, {Kind::HTC, &r.HTC}, {Kind::Q, &r.Q}, {Kind::RE, &r.RE}};
     for (const auto& [code, value] : codes)
-        if (kind == QLatin1String(code))
+        if (kind == code)
             return value->trimmed().isEmpty();
     return false;
 }
@@ -317,7 +315,7 @@ bool ExportConfiguration::IsBasisListEnabled()
 {
     const TaskModel& t = gTask;
     int missing = 0;
-    const bool onlyEnergy = t.Streams.Count > 0 && !HasStreamsOf(KindCode(Kind::MF)) && !HasStreamsOf(QStringLiteral("M"));
+    const bool onlyEnergy = t.Streams.Count > 0 && !HasStreamsOf(Kind::MF) && !HasStreamsOf(Kind::M);
     return t.BalanceBasis != 4 && t.Components.Count != 1 && !onlyEnergy && AreTaskComponentsInDatabase(missing);
 }
 
@@ -330,7 +328,7 @@ QList<QPair<QString, int>> ExportConfiguration::BasisEntries()
 
 int ExportConfiguration::BasisAfterOk(bool listEnabled, int chosenData) const
 {
-    const int c = KindPosition(QStringLiteral("C"));
+    const int c = KindPosition(Kind::C);
     if (!listEnabled || gTask.OutOfExport.value(c) != 0 || chosenData < -1)
         return 0;
     return chosenData + 1;
@@ -343,7 +341,7 @@ std::optional<ExportConfigFault> ExportConfiguration::Validate() const
     const QString keptKind = gEdit.GridKind;
     const std::optional<ExportConfigFault> fault = FirstRowFault(
         [this](const DefinitionRow& r) -> std::optional<ExportConfigFault> {
-            const QString& kind = r.kind;
+            const Kind kind = r.kind;
             const int index = r.item;
             const QString head = RowHead(r.nameCaption, r.name) + kCrLf;
             int column = -1;
@@ -355,9 +353,9 @@ std::optional<ExportConfigFault> ExportConfiguration::Validate() const
                 return ExportConfigFault {r.tab, r.row, -1, column,
                                           holder + head + duplicateFault(MainColumnCaption(kind, DefCol::Tag))};
             // The second grid's rows of the row's item.
-            if (!HasSecondGrid(kind) || (kind == QLatin1String("S") && IsEnergyStream(index)))
+            if (!HasSecondGrid(kind) || (kind == Kind::S && IsEnergyStream(index)))
                 return std::nullopt;
-            if (ParseKind(kind) != Kind::S && ParseKind(kind) != Kind::RE)
+            if (kind != Kind::S && kind != Kind::RE)
                 return std::nullopt;
             StringTable second;
             FillSecondTable(kind, index, second);
@@ -378,7 +376,7 @@ std::optional<ExportConfigFault> ExportConfiguration::Validate() const
             }
             return std::nullopt;
         },
-        [](const QString& kind) { gEdit.GridKind = kind; });
+        [](Kind kind) { gEdit.GridKind = KindCode(kind); });
     gEdit.GridKind = keptKind;
     return fault;
 }

@@ -43,50 +43,50 @@ public:
     void Load(int mode, int item);
 
     // Whether a tab of the kind shows the second grid.
-    bool HasSecondGrid(const QString& kind) const;
+    bool HasSecondGrid(Kind kind) const;
 
     // ---- Column captions ---------------------------------------------------
-    static QString MainColumnCaption(const QString& kind, int column);
-    static QString SecondColumnCaption(const QString& kind, int column);
+    static QString MainColumnCaption(Kind kind, int column);
+    static QString SecondColumnCaption(Kind kind, int column);
 
     // ---- Tables ------------------------------------------------------------
     // The second grid's table for an item of the main grid (the stream, or
     // the node of tabs RE and IMB).
-    void FillSecondTable(const QString& kind, int item, StringTable& table) const;
+    void FillSecondTable(Kind kind, int item, StringTable& table) const;
     // The component (tab S) or the reaction's position in the node's
     // reaction node (tab RE) of a second-grid row; tab IMB the number in
     // column 0.
-    static int SecondRowItem(const QString& kind, int item, const StringTable& table, int row);
+    static int SecondRowItem(Kind kind, int item, const StringTable& table, int row);
     // The second grid of tab S can be edited (the stream is its own
     // composition master); tab RE always.
-    static bool IsSecondGridEditable(const QString& kind, int item);
+    static bool IsSecondGridEditable(Kind kind, int item);
 
     // ---- Edits -------------------------------------------------------------
     // The table holds the cell's new text; it goes into the task.
-    void CommitMainCell(const QString& kind, StringTable& table, int row, int column) const;
-    void CommitSecondCell(const QString& kind, int item, StringTable& table, int row, int column) const;
+    void CommitMainCell(Kind kind, StringTable& table, int row, int column) const;
+    void CommitSecondCell(Kind kind, int item, StringTable& table, int row, int column) const;
     // The export tag of a row from its tag and unit cells (a blank unit is
     // the variable's and is written into the table).
-    void ComposeMainTag(const QString& kind, StringTable& table, int row) const;
-    void ComposeSecondTag(const QString& kind, int item, StringTable& table, int row) const;
+    void ComposeMainTag(Kind kind, StringTable& table, int row) const;
+    void ComposeSecondTag(Kind kind, int item, StringTable& table, int row) const;
     // Writes every row of the second grid back into the task when the main
     // grid leaves its item: the concentrations of a stream that is its own
     // master, the extent tags of a node; IMB beeps.
-    void WriteBackSecondRows(const QString& kind, int item, StringTable& table) const;
+    void WriteBackSecondRows(Kind kind, int item, StringTable& table) const;
     // The unit a cell's picker starts from when the unit cell is empty.
-    static QString DefaultUnit(const QString& kind, int item, bool second);
+    static QString DefaultUnit(Kind kind, int item, bool second);
 
     // ---- Exclusions --------------------------------------------------------
     QList<int> outs;       // working OutOfExport
     QList<int> outValues;  // working OutOfExportValues
     void RestoreOuts();
     void AcceptOuts();
-    static int KindPosition(const QString& kind);
-    bool IsOut(const QString& kind) const;
-    void SetOut(const QString& kind, bool out);
+    static int KindPosition(Kind kind);
+    bool IsOut(Kind kind) const;
+    void SetOut(Kind kind, bool out);
     // The kinds of the exclusion boxes of a tab: MF, HF, M on tab S, else the
     // tab's kind; none on tab RE.
-    static QStringList ExclusionKinds(const QString& tabKind);
+    static QList<Kind> ExclusionKinds(Kind tabKind);
 
     // ---- Export target -----------------------------------------------------
     bool HasTarget() const { return hasTarget_; }
@@ -94,7 +94,7 @@ public:
     // The target has no code for the value kind (0 measured, 1 calculated,
     // 2 errors) or the variable kind.
     bool TargetRefusesValue(int box) const;
-    bool TargetRefusesKind(const QString& kind) const;
+    bool TargetRefusesKind(Kind kind) const;
 
     // ---- Export basis of concentrations ------------------------------------
     // The list is empty and disabled for a count balance, a single component,

@@ -14,11 +14,6 @@ namespace {
 
 const QString kTwoBreaks = QStringLiteral("\n\n");
 
-bool isStreamKind(const QString& kind)
-{
-    return ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF ||
-           kind == QLatin1String("M");
-}
 
 // The reaction node whose node is `node`; 0 when none.
 int reactorOfNode(int node)
@@ -44,7 +39,7 @@ bool sameTag(const QString& exportTag, const QString& tag)
 
 // The searched lists in their order: S, T, P, X, EPS, V, then QMIN.
 struct TagList {
-    const char* kind;
+    Kind kind;
     int text;
     const VariableList* list;  // nullptr for QMIN
 };
@@ -52,29 +47,29 @@ struct TagList {
 std::array<TagList, 7> tagLists()
 {
     const TaskModel& t = gTask;
-    return {{{"S", 132, &t.Streams},
-             {"T", 134, &t.Temperatures},
-             {"P", 135, &t.Pressures},
-             {"X", 136, &t.Wetnesses},
-             {"EPS", 191, &t.Roughnesses},
-             {"V", 833, &t.Auxiliaries},
-             {"QMIN", 555, nullptr}}};
+    return {{{Kind::S, 132, &t.Streams},
+             {Kind::T, 134, &t.Temperatures},
+             {Kind::P, 135, &t.Pressures},
+             {Kind::X, 136, &t.Wetnesses},
+             {Kind::EPS, 191, &t.Roughnesses},
+             {Kind::V, 833, &t.Auxiliaries},
+             {Kind::QMIN, 555, nullptr}}};
 }
 
-int listNumber(const QString& kind)
+int listNumber(Kind kind)
 {
-    const QString k = isStreamKind(kind) ? QStringLiteral("S") : kind;
+    const Kind k = IsStreamKind(kind) ? Kind::S : kind;
     const auto lists = tagLists();
     for (int i = 0; i < 7; ++i)
-        if (k == QLatin1String(lists[i].kind))
+        if (k == lists[i].kind)
             return i;
     return -1;
 }
 
 QString holderMessage(const TagList& list, const QString& name)
 {
-    if (QLatin1String(list.kind) == gEdit.GridKind.trimmed().toUpper() ||
-        (QLatin1String(list.kind) == QLatin1String("S") && isStreamKind(gEdit.GridKind.trimmed().toUpper())))
+    const Kind edited = ParseKind(gEdit.GridKind.trimmed().toUpper());
+    if (list.kind == edited || (list.kind == Kind::S && IsStreamKind(edited)))
         return QString();
     return GetText(list.text) + QStringLiteral(" '") + name + QStringLiteral("':") + kTwoBreaks;
 }
@@ -106,9 +101,9 @@ bool findHolder(const QString& tag, int first, int own, int self, QString& messa
 
 // The tag to check: the part before "[" of the variable's export tag; for a
 // kind outside the lists none.
-QString checkedTag(const QString& kind, int index)
+QString checkedTag(Kind kind, int index)
 {
-    if (ParseKind(kind) == Kind::QMIN)
+    if (kind == Kind::QMIN)
         return tagPart(gTask.QminTag);
     const int l = listNumber(kind);
     const VariableList* list = l < 0 ? nullptr : tagLists()[l].list;
@@ -135,40 +130,38 @@ QString GetFirstVariableKind()
     return t.Nodes.Count > 0 ? KindCode(Kind::IMB) : QString();
 }
 
-void StoreExportTag(const QString& kind, int index, int secondIndex, const QString& tag)
+void StoreExportTag(Kind k, int index, int secondIndex, const QString& tag)
 {
     TaskModel& t = gTask;
-    const QString k = kind.trimmed().toUpper();
-    if (isStreamKind(k)) {
+    if (IsStreamKind(k)) {
         if (index >= 1 && index <= t.Streams.Count)
             t.Streams.ExportTag[index] = tag;
-    } else if (k == QLatin1String("C")) {
+    } else if (k == Kind::C) {
         if (index >= 1 && index <= t.Streams.Count && t.Master.value(index) == index &&
             t.Components.ConcExportTag.Contains(index, secondIndex))
             t.Components.ConcExportTag(index, secondIndex) = tag;
-    } else if (VariableList* list = GetUserVariableList(ParseKind(k))) {
+    } else if (VariableList* list = GetUserVariableList(k)) {
         if (index >= 1 && index <= list->Count)
             list->ExportTag[index] = tag;
-    } else if (ParseKind(k) == Kind::NR || ParseKind(k) == Kind::RE) {
+    } else if (k == Kind::NR || k == Kind::RE) {
         if (t.Reactors.ExtentTag.Contains(index, secondIndex))
             t.Reactors.ExtentTag(index, secondIndex) = tag;
-    } else if (ParseKind(k) == Kind::Q || ParseKind(k) == Kind::HTC) {
+    } else if (k == Kind::Q || k == Kind::HTC) {
         if (index >= 1 && index <= t.Exchangers.Count)
-            (k == QLatin1String("Q") ? t.Exchangers.HeatDutyTag : t.Exchangers.HtcTag)[index] = tag;
-    } else if (ParseKind(k) == Kind::QMIN) {
+            (k == Kind::Q ? t.Exchangers.HeatDutyTag : t.Exchangers.HtcTag)[index] = tag;
+    } else if (k == Kind::QMIN) {
         t.QminTag = tag;
     }
 }
 
-bool IsExportTagUnique(const QString& kind, int index, int& column, QString& message)
+bool IsExportTagUnique(Kind k, int index, int& column, QString& message)
 {
     column = kExportTagColumn;
     message.clear();
-    const QString k = kind.trimmed().toUpper();
     const QString tag = checkedTag(k, index);
     if (tag.isEmpty())
         return true;
-    if (isQminTag(tag) && ParseKind(k) != Kind::QMIN)
+    if (isQminTag(tag) && k != Kind::QMIN)
         return false;
     const int own = listNumber(k);
     return own < 0 || !findHolder(tag, own, own, index, message);
@@ -179,17 +172,17 @@ bool IsPairExportTagUnique(int index, int secondIndex, int& column, QString& mes
     column = kExportTagColumn;
     message.clear();
     const TaskModel& t = gTask;
-    const QString edit = gEdit.GridKind.trimmed().toUpper();
-    const bool concentration = isStreamKind(edit);
+    const Kind edit = ParseKind(gEdit.GridKind.trimmed().toUpper());
+    const bool concentration = IsStreamKind(edit);
     QString exportTag;
     int ownReactor = 0;
     if (concentration) {
         exportTag = t.Components.ConcExportTag.At(index, secondIndex);
-    } else if (ParseKind(edit) == Kind::RE) {
+    } else if (edit == Kind::RE) {
         ownReactor = reactorOfNode(index);
         exportTag = t.Reactors.ExtentTag.At(ownReactor, secondIndex);
     } else {
-        if (ParseKind(edit) == Kind::IMB)
+        if (edit == Kind::IMB)
             Beep();
         return true;
     }

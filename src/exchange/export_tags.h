@@ -2,6 +2,8 @@
 // Export tags as the task stores them: a tag, optionally followed by the unit
 // in which the value is exported, in square brackets ("FI101[T/H]").
 
+#include "core/task/task.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -24,8 +26,8 @@ QString GetFirstVariableKind();
 // stream that is its own composition master; T, P, X, EPS, V the variable's;
 // NR and RE the extent's of reaction node index at position secondIndex; Q
 // the exchanger's heat duty, HTC its heat transfer coefficient; QMIN the
-// task's. Any other code (IMB too) changes nothing.
-void StoreExportTag(const QString& kind, int index, int secondIndex, const QString& tag);
+// task's. Any other kind (IMB too) changes nothing.
+void StoreExportTag(Kind kind, int index, int secondIndex, const QString& tag);
 
 // The column of the export tag in the editors' grids.
 inline constexpr int kExportTagColumn = 5;
@@ -38,7 +40,7 @@ inline constexpr int kExportTagColumn = 5;
 // holder of another kind than the one edited (gEdit.GridKind) is named in
 // message: its kind's text, " '", its name, "':" and two line breaks.
 // column receives kExportTagColumn.
-bool IsExportTagUnique(const QString& kind, int index, int& column, QString& message);
+bool IsExportTagUnique(Kind kind, int index, int& column, QString& message);
 
 // The same for the export tag of a concentration (gEdit.GridKind "S": stream
 // index, component secondIndex) or of a reaction extent ("RE": the reaction

@@ -11,26 +11,26 @@ namespace voran {
 
 namespace {
 
-QString itemKind(const QString& kind)
+// The kind an entry's variable is read by: S for every stream kind.
+Kind itemKind(Kind kind)
 {
-    return ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF || ParseKind(kind) == Kind::M ? QStringLiteral("S")
-                                                                                                    : kind;
+    return IsStreamKind(kind) ? Kind::S : kind;
 }
 
 }  // namespace
 
 bool IsFixedResultEntry(const ResultEntry& e)
 {
-    if (e.Kind == QLatin1String("C"))
+    if (e.Kind == Kind::C)
         return gTask.Components.ConcType.At(gTask.Master.value(e.Index), e.SubIndex).trimmed().startsWith(u'F');
-    return GetMeasurementText(ParseKind(itemKind(e.Kind)), e.Index, e.SubIndex).trimmed().startsWith(u'F');
+    return GetMeasurementText(itemKind(e.Kind), e.Index, e.SubIndex).trimmed().startsWith(u'F');
 }
 
 bool PassesExportFilters(const ResultEntry& e, double& value)
 {
     if (e.ValueKind != QLatin1String("C") && IsFixedResultEntry(e))
         return false;
-    return !IsResultWithheld(e.ValueKind, e.Kind, value) && !IsConcentrationExcluded(ParseKind(e.Kind), e.Index, e.SubIndex);
+    return !IsResultWithheld(e.ValueKind, KindCode(e.Kind), value) && !IsConcentrationExcluded(e.Kind, e.Index, e.SubIndex);
 }
 
 namespace {
@@ -50,7 +50,7 @@ QString extentToken(const ResultEntry& e)
 
 QString variableText(const ResultEntry& e, ExportValuesMode mode)
 {
-    const QString token = ParseKind(e.Kind) == Kind::RE ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, itemKind(e.Kind));
+    const QString token = e.Kind == Kind::RE ? extentToken(e) : GetVariableTokenText(e.Index, e.SubIndex, KindCode(itemKind(e.Kind)));
     if (mode == ExportValuesMode::Lookup)
         return token;
     QString description = e.Description;
@@ -61,7 +61,7 @@ QString variableText(const ResultEntry& e, ExportValuesMode mode)
 
 QString unitText(const ResultEntry& e)
 {
-    if (e.Kind == QLatin1String("V") && e.Unit.trimmed() == QLatin1String("1")) {
+    if (e.Kind == Kind::V && e.Unit.trimmed() == QLatin1String("1")) {
         QString description = gTask.Auxiliaries.Description.value(e.Index);
         QString unit;
         SplitAuxiliaryTag(Kind::V, description, unit);

@@ -189,7 +189,7 @@ private:
         static const char* const kValueKinds[] = {"M", "C", "E"};
         e.ValueKind = QString::fromLatin1(kValueKinds[column]);
         e.Description = v.description;
-        e.Kind = v.kind;
+        e.Kind = ParseKind(v.kind);
         e.Index = v.index;
         e.SubIndex = v.subIndex;
         if (missing) {
@@ -228,7 +228,7 @@ ResultEntry QminEntry()
     e.Value = GetQmin();
     e.ValueKind = QStringLiteral("C");
     e.Description = GetText(1631);
-    e.Kind = KindCode(Kind::QMIN);
+    e.Kind = Kind::QMIN;
     e.Index = 1;
     return e;
 }

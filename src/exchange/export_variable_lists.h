@@ -20,7 +20,7 @@ struct ResultEntry {
     QString Unit;
     QString ImportTag;    // the tag and unit of the variable's measurement definition,
     QString ImportUnit;   // only at the variable's first entry
-    QString Kind;         // MF, HF, M, C, T, P, X, EPS, V, RE, HTC, Q, QMIN
+    voran::Kind Kind = voran::Kind::None;  // MF, HF, M, C, T, P, X, EPS, V, RE, HTC, Q, QMIN
     int Index = 0;        // item; for RE the reactor's node
     int SubIndex = 0;     // component or position of the reaction
 

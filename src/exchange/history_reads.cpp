@@ -18,12 +18,12 @@ QString Bracketed(const QString& unit)
 
 }  // namespace
 
-double ReadHistoryVariableValue(const QString& kind, int item, int component, const QString& time,
-                                HistoryReadInfo& info)
+double ReadHistoryVariableValue(Kind kind, int item, int component, const QString& time, HistoryReadInfo& info)
 {
     info = HistoryReadInfo {};
-    const QString code = kind == QLatin1String("S") ? GetStreamQuantityCode(item) : kind;
-    if (code == QLatin1String("M"))
+    const Kind variable = kind == Kind::S ? ParseKind(GetStreamQuantityCode(item)) : kind;
+    const QString& code = KindCode(variable);
+    if (variable == Kind::M)
         info.FlowBasis = ValueAt(gTask.FlowBasis, item);
     const bool last = GetVariableMeasurement(code, item, component).Flag == QLatin1String("L");
     for (const char* column : {"RVAL", "MVAL"}) {
@@ -38,13 +38,13 @@ double ReadHistoryVariableValue(const QString& kind, int item, int component, co
         info.Type = found.Type;
         info.NotFromHistory = false;
         info.Label = GetText(1799) + Bracketed(found.Unit);
-        if (code == QLatin1String("M"))
+        if (variable == Kind::M)
             info.FlowBasis = GetAmountKind(found.Unit);
         return converted.value();
     }
-    info.Type = GetMeasurementText(ParseKind(code), item, component);
-    info.Label = GetText(1803) + Bracketed(GetVariableUnit(ParseKind(code), item));
-    return GetMeasuredValue(ParseKind(code), item, component);
+    info.Type = GetMeasurementText(variable, item, component);
+    info.Label = GetText(1803) + Bracketed(GetVariableUnit(variable, item));
+    return GetMeasuredValue(variable, item, component);
 }
 
 }  // namespace voran

@@ -56,18 +56,18 @@ ChosenTag placeChosenTag(StringTable& table, int row, const QString& entry, cons
 ImportDefinitions::ImportDefinitions()
     : DefinitionTabs({.import = true,
                       .firstKind = GetFirstVariableKindCode,
-                      .taskKinds = {"T", "P", "X", "EPS", "V"},
-                      .lastTaskKind = QString(),
-                      .streamKinds = {"T", "EPS"},
-                      .nodeKinds = {"T", "P", "X"},
-                      .exchangerKinds = {"T", "P", "X"},
+                      .taskKinds = {Kind::T, Kind::P, Kind::X, Kind::EPS, Kind::V},
+                      .lastTaskKind = Kind::None,
+                      .streamKinds = {Kind::T, Kind::EPS},
+                      .nodeKinds = {Kind::T, Kind::P, Kind::X},
+                      .exchangerKinds = {Kind::T, Kind::P, Kind::X},
                       .alternativeToolTips = false})
 {
 }
 
 // ---- Captions --------------------------------------------------------------------
 
-QString ImportDefinitions::ColumnCaption(const QString& kind, int column)
+QString ImportDefinitions::ColumnCaption(Kind kind, int column)
 {
     // The tag column is titled "Tag"; the heading over the definition's
     // columns names the measurement definition.
@@ -81,14 +81,14 @@ QString ImportDefinitions::ColumnCaption(const QString& kind, int column)
 
 QString ImportDefinitions::ConcColumnCaption(int column)
 {
-    return column == 0 ? GetText(126) : ColumnCaption(QStringLiteral("S"), column);
+    return column == 0 ? GetText(126) : ColumnCaption(Kind::S, column);
 }
 
 // ---- Tables --------------------------------------------------------------------------
 
-bool ImportDefinitions::ConcentrationsUsed(const QString& kind)
+bool ImportDefinitions::ConcentrationsUsed(Kind kind)
 {
-    return kind == QLatin1String("S") && HasConcentrationGrid();
+    return kind == Kind::S && HasConcentrationGrid();
 }
 
 void ImportDefinitions::FillConcentrations(int stream, StringTable& table)
@@ -104,7 +104,7 @@ bool ImportDefinitions::IsConcEditable(int stream)
 
 // ---- Row writers ------------------------------------------------------------------------
 
-void ImportDefinitions::CommitRateCell(const QString& kind, StringTable& table, int row, int column)
+void ImportDefinitions::CommitRateCell(Kind kind, StringTable& table, int row, int column)
 {
     if (!table.Contains(row, column))
         return;
@@ -137,7 +137,7 @@ void ImportDefinitions::CommitConcCell(int stream, StringTable& table, int row, 
     case ImpCol::Value:
     case ImpCol::Error:
         if (const int component = RowComponent(table, row); IsConcEditable(stream) && component >= 1)
-            WriteMeasuredCell(QStringLiteral("C"), stream, component, column, table(row, column));
+            WriteMeasuredCell(Kind::C, stream, component, column, table(row, column));
         break;
     case ImpCol::Tag:
     case ImpCol::Unit:
@@ -150,19 +150,20 @@ void ImportDefinitions::CommitConcCell(int stream, StringTable& table, int row, 
     }
 }
 
-void ImportDefinitions::WriteRateImport(const QString& kind, StringTable& table, int row)
+void ImportDefinitions::WriteRateImport(Kind kind, StringTable& table, int row)
 {
     const int index = RowItem(kind, table, row);
     if (index < 1)
         return;
-    SetMeasurementTextByKind(kind, index, 0, buildRowDefinition(table, row, GetVariableUnit(ParseKind(kind), index)));
+    const QString& code = KindCode(kind);
+    SetMeasurementTextByKind(code, index, 0, buildRowDefinition(table, row, GetVariableUnit(kind, index)));
 }
 
-void ImportDefinitions::ClearRateImport(const QString& kind, const StringTable& table, int row)
+void ImportDefinitions::ClearRateImport(Kind kind, const StringTable& table, int row)
 {
     const int index = RowItem(kind, table, row);
     if (index >= 1)
-        SetMeasurementTextByKind(kind, index, 0, QString());
+        SetMeasurementTextByKind(KindCode(kind), index, 0, QString());
 }
 
 void ImportDefinitions::WriteConcImport(int stream, StringTable& table, int row)
@@ -170,7 +171,7 @@ void ImportDefinitions::WriteConcImport(int stream, StringTable& table, int row)
     const int component = RowComponent(table, row);
     if (!IsConcEditable(stream) || component < 1)
         return;
-    SetMeasurementTextByKind(QStringLiteral("C"), stream, component,
+    SetMeasurementTextByKind(KindCode(Kind::C), stream, component,
                              buildRowDefinition(table, row, gTask.Units.Concentration));
 }
 
@@ -178,25 +179,24 @@ void ImportDefinitions::ClearConcImport(int stream, const StringTable& table, in
 {
     const int component = RowComponent(table, row);
     if (IsConcEditable(stream) && component >= 1)
-        SetMeasurementTextByKind(QStringLiteral("C"), stream, component, QString());
+        SetMeasurementTextByKind(KindCode(Kind::C), stream, component, QString());
 }
 
 void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
 {
     if (!IsConcEditable(stream) || IsEmptyTable(table))
         return;
-    const QString c = QStringLiteral("C");
     for (int row = 0; row <= table.Upper1(); ++row) {
         const int component = RowComponent(table, row);
         if (component < 1)
             continue;
         const QString type = table(row, ImpCol::Type).trimmed().toUpper();
         if (!type.isEmpty())
-            SetMeasurementText(ParseKind(c), stream, component, type);
+            SetMeasurementText(Kind::C, stream, component, type);
         double number = 0;
         if (TryParseNumber(table(row, ImpCol::Value).trimmed(), number) && number >= 0)
-            SetMeasuredValue(ParseKind(c), stream, component, number);
-        SetMeasurementError(ParseKind(c), stream, component, ParseTolerance(type, table(row, ImpCol::Error)));
+            SetMeasuredValue(Kind::C, stream, component, number);
+        SetMeasurementError(Kind::C, stream, component, ParseTolerance(type, table(row, ImpCol::Error)));
         QString definition;
         if (!table(row, ImpCol::Source).trimmed().isEmpty() && !table(row, ImpCol::Tag).trimmed().isEmpty()) {
             if (table(row, ImpCol::Unit).trimmed().isEmpty())
@@ -208,7 +208,7 @@ void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
             for (int col = ImpCol::Source; col <= ImpCol::Reference; ++col)
                 table(row, col).clear();
         }
-        SetMeasurementTextByKind(c, stream, component, definition);
+        SetMeasurementTextByKind(KindCode(Kind::C), stream, component, definition);
     }
 }
 
@@ -224,7 +224,7 @@ QStringList ImportDefinitions::TagEntries(const StringTable& table, int row, con
     return entries;
 }
 
-bool ImportDefinitions::ChooseRateTag(const QString& kind, StringTable& table, int row, const QString& entry,
+bool ImportDefinitions::ChooseRateTag(Kind kind, StringTable& table, int row, const QString& entry,
                                       const QString& source)
 {
     const ChosenTag chosen = placeChosenTag(table, row, entry, source, false);
@@ -246,7 +246,7 @@ bool ImportDefinitions::ChooseConcTag(int stream, StringTable& table, int row, c
     return chosen != ChosenTag::Unchanged;
 }
 
-void ImportDefinitions::SetRateReference(const QString& kind, StringTable& table, int row, const QString& reference)
+void ImportDefinitions::SetRateReference(Kind kind, StringTable& table, int row, const QString& reference)
 {
     if (!table.Contains(row, ImpCol::Reference))
         return;
@@ -259,7 +259,7 @@ void ImportDefinitions::SetRateReference(const QString& kind, StringTable& table
     if (index < 1)
         return;
     const QString r = reference.trimmed();
-    SetMeasurementTextByKind(kind, index, 0,
+    SetMeasurementTextByKind(KindCode(kind), index, 0,
                              r.isEmpty() ? QString() : QStringLiteral("?:?[?]") + ConvertExpression(r, true).trimmed());
 }
 
@@ -291,10 +291,10 @@ std::optional<ImportDefinitionFault> ImportDefinitions::Validate() const
 {
     const QStringList referenced = ReferencedTokens();
     bool conc = false;
-    const auto enterTab = [&conc](const QString& kind) { conc = ConcentrationsUsed(kind); };
+    const auto enterTab = [&conc](Kind kind) { conc = ConcentrationsUsed(kind); };
     return FirstRowFault(
         [&](const DefinitionRow& r) -> std::optional<ImportDefinitionFault> {
-            const QString& kind = r.kind;
+            const Kind kind = r.kind;
             const int index = r.item;
             int column = -1;
             if (!IsVariableRowComplete(kind, index, column))
@@ -314,11 +314,11 @@ std::optional<ImportDefinitionFault> ImportDefinitions::Validate() const
                                        second(sub, 0).trimmed())};
                 }
             }
-            const QString code = kind == QLatin1String("S") ? GetStreamQuantityCode(index) : kind;
+            const QString code = kind == Kind::S ? GetStreamQuantityCode(index) : KindCode(kind);
             const QString token = u'[' + code + u'<' + QString::number(index) + QStringLiteral(">]");
             if (!referenced.contains(token.toUpper()))
                 return std::nullopt;
-            const MeasurementSpec spec = GetVariableMeasurement(kind, index);
+            const MeasurementSpec spec = GetVariableMeasurement(KindCode(kind), index);
             int text = 0;
             int failing = -1;
             if (!spec.Reference.trimmed().isEmpty()) {

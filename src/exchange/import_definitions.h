@@ -46,14 +46,14 @@ public:
     void Load(int mode, int item) { LoadTabs(mode, item); }
 
     // ---- Captions --------------------------------------------------------------
-    static QString ColumnCaption(const QString& kind, int column);
+    static QString ColumnCaption(Kind kind, int column);
     // Column 0 of the concentration grid is text 126; the others as above.
     static QString ConcColumnCaption(int column);
 
     // ---- Tables ----------------------------------------------------------------
     // On S: the task has more than one component and a stream that is no
     // energy stream.
-    static bool ConcentrationsUsed(const QString& kind);
+    static bool ConcentrationsUsed(Kind kind);
     static void FillConcentrations(int stream, StringTable& table);
     // The concentration rows of the stream can be edited: it is its own
     // composition master and no energy stream.
@@ -61,13 +61,13 @@ public:
 
     // ---- Row writers -------------------------------------------------------------
     // The table holds the cell's new text; the column says what reaches the task.
-    static void CommitRateCell(const QString& kind, StringTable& table, int row, int column);
+    static void CommitRateCell(Kind kind, StringTable& table, int row, int column);
     static void CommitConcCell(int stream, StringTable& table, int row, int column);
     // Rebuilds the definition from columns 4 to 9: an empty unit becomes the
     // variable's (written into the table), a threshold that is no number is
     // emptied, a flag becomes "L"; empty when the source or tag is empty.
-    static void WriteRateImport(const QString& kind, StringTable& table, int row);
-    static void ClearRateImport(const QString& kind, const StringTable& table, int row);
+    static void WriteRateImport(Kind kind, StringTable& table, int row);
+    static void ClearRateImport(Kind kind, const StringTable& table, int row);
     static void WriteConcImport(int stream, StringTable& table, int row);
     static void ClearConcImport(int stream, const StringTable& table, int row);
     // Writes every concentration row back when the editor leaves the stream.
@@ -79,13 +79,13 @@ public:
     static QStringList TagEntries(const StringTable& table, int row, const QString& selectedTag);
     // An entry chosen from the drop-down; `source` is the selected source.
     // True when the row changed.
-    static bool ChooseRateTag(const QString& kind, StringTable& table, int row, const QString& entry,
+    static bool ChooseRateTag(Kind kind, StringTable& table, int row, const QString& entry,
                               const QString& source);
     static bool ChooseConcTag(int stream, StringTable& table, int row, const QString& entry, const QString& source);
     // The reference chosen for a stream row (name form, "" for none): with a
     // source the definition is rebuilt; without one the stream's definition
     // is "?:?[?]" and the reference in index form, or empty.
-    static void SetRateReference(const QString& kind, StringTable& table, int row, const QString& reference);
+    static void SetRateReference(Kind kind, StringTable& table, int row, const QString& reference);
 
     // ---- OK ------------------------------------------------------------------------
     // The tokens ("[MF<3>]", "[T<2>]") of the variables that definitions

@@ -159,10 +159,10 @@ std::optional<double> ExportedValueOf(const ResultEntry& entry, double limit)
 {
     if (entry.Tag.isEmpty())
         return std::nullopt;
-    double value = ZeroSmallFlow(ParseKind(entry.Kind), limit, entry.Value);
+    double value = ZeroSmallFlow(entry.Kind, limit, entry.Value);
     if (!PassesExportFilters(entry, value))
         return std::nullopt;
-    return GetResultValueForExport(entry.ValueKind, entry.Kind, value, entry.Index, entry.SubIndex);
+    return GetResultValueForExport(entry.ValueKind, KindCode(entry.Kind), value, entry.Index, entry.SubIndex);
 }
 
 namespace {

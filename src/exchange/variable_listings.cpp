@@ -5,6 +5,7 @@
 #include "core/task/task.h"
 #include "core/util/util.h"
 #include "equations/equations.h"
+#include "exchange/definition_tabs.h"
 #include "exchange/export_tags.h"
 #include "exchange/export_variable_lists.h"
 #include "solver/solver.h"
@@ -86,18 +87,18 @@ private:
 };
 
 // The variable list of T, P or X, and the column of its end entries.
-const VariableList* stateList(const QString& kind, int& column)
+const VariableList* stateList(Kind kind, int& column)
 {
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("T")) {
+    if (kind == Kind::T) {
         column = kEndTemperature;
         return &t.Temperatures;
     }
-    if (kind == QLatin1String("P")) {
+    if (kind == Kind::P) {
         column = kEndPressure;
         return &t.Pressures;
     }
-    if (kind == QLatin1String("X")) {
+    if (kind == Kind::X) {
         column = kEndWetness;
         return &t.Wetnesses;
     }
@@ -135,52 +136,52 @@ void putRow(StringTable& table, int row, const QStringList& cells)
 
 }  // namespace
 
-QStringList BuildVariableGridRow(bool import, const QString& kind, const QString& name)
+QStringList BuildVariableGridRow(bool import, Kind kind, const QString& name)
 {
     QStringList cells(kImportGridColumns);
     if (name.isEmpty())
         return cells;
     cells[0] = name;
-    const int index = FindVariableIndex(ParseKind(kind), name);
+    const int index = FindVariableIndex(kind, name);
     if (index < 1)
         return cells;
     QString definition, exportTag;
-    if (IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"})) {
-        const VariableList* list = GetUserVariableList(ParseKind(kind));
-        const QString type = GetMeasurementText(ParseKind(kind), index).toUpper();
+    if (IsVariableListKind(kind)) {
+        const VariableList* list = GetUserVariableList(kind);
+        const QString type = GetMeasurementText(kind, index).toUpper();
         cells[1] = type;
-        cells[2] = singleText(GetMeasuredValue(ParseKind(kind), index));
-        cells[3] = FormatTolerance(type, GetMeasurementError(ParseKind(kind), index));
+        cells[2] = singleText(GetMeasuredValue(kind, index));
+        cells[3] = FormatTolerance(type, GetMeasurementError(kind, index));
         definition = list ? ValueAt(list->Source, index) : QString();
         exportTag = list ? ValueAt(list->ExportTag, index) : QString();
-    } else if (IsOneOf(kind, {"Q", "HTC"})) {
+    } else if (kind == Kind::Q || kind == Kind::HTC) {
         const ExchangerList& e = gTask.Exchangers;
-        const bool duty = kind == QLatin1String("Q");
+        const bool duty = kind == Kind::Q;
         cells[1] = QStringLiteral("N");
         cells[2] = singleText(ValueAt(duty ? e.HeatDuty : e.Htc, index));
         exportTag = ValueAt(duty ? e.HeatDutyTag : e.HtcTag, index);
     } else {
         return cells;
     }
-    const QString unit = GetVariableUnit(ParseKind(kind), index);
+    const QString unit = GetVariableUnit(kind, index);
     if (import)
         putDefinition(cells, definition, unit);
     else
-        putExportTag(cells, exportTag, unit, ParseKind(kind) == Kind::HTC);
+        putExportTag(cells, exportTag, unit, kind == Kind::HTC);
     return cells;
 }
 
-QStringList ListStreamVariables(int stream, const QString& kind, bool sorted)
+QStringList ListStreamVariables(int stream, Kind kind, bool sorted)
 {
     const TaskModel& t = gTask;
     QStringList names{QString()};
-    if (kind == QLatin1String("S")) {
+    if (kind == Kind::S) {
         names.append(ValueAt(t.Streams.Name, stream));
-    } else if (ParseKind(kind) == Kind::EPS) {
+    } else if (kind == Kind::EPS) {
         const int v = ValueAt(t.PipeRoughness, stream);
         if (v >= 1 && v <= t.Roughnesses.Count)
             names.append(ValueAt(t.Roughnesses.Name, v));
-    } else if (kind == QLatin1String("T")) {
+    } else if (kind == Kind::T) {
         VariableMarks marks(t.Temperatures.Count);
         marks.mark(ValueAt(t.PipeTemperature1, stream));
         marks.mark(ValueAt(t.PipeTemperature2, stream));
@@ -194,7 +195,7 @@ bool HasListedReactions(int reactor)
     return reactor >= 1 && reactor <= gTask.Reactors.Count && ValueAt(gTask.Reactors.InvariantBalance, reactor) != 1;
 }
 
-QStringList ListNodeVariables(int node, const QString& kind, bool sorted)
+QStringList ListNodeVariables(int node, Kind kind, bool sorted)
 {
     const TaskModel& t = gTask;
     const NodeList& n = t.Nodes;
@@ -203,7 +204,7 @@ QStringList ListNodeVariables(int node, const QString& kind, bool sorted)
         return finish(names, sorted);
     const int streams = ValueAt(n.StreamCount, node);
     int column = 0;
-    if (kind == QLatin1String("S")) {
+    if (kind == Kind::S) {
         for (int k = 1; k <= streams; ++k)
             names.append(ValueAt(t.Streams.Name, std::abs(n.Streams.At(node, k))));
     } else if (const VariableList* list = stateList(kind, column)) {
@@ -211,13 +212,13 @@ QStringList ListNodeVariables(int node, const QString& kind, bool sorted)
         if (const int hn = FindHeatNodeOfNode(node))
             for (int k = 1; k <= streams; ++k)
                 marks.mark(t.HeatNodes.StreamVars.At(hn, k, column));
-        if (kind == QLatin1String("P"))
+        if (kind == Kind::P)
             marks.mark(ValueAt(n.PressureVar, node));
         names = marks.names(*list);
-    } else if (ParseKind(kind) == Kind::RE) {
+    } else if (kind == Kind::RE) {
         if (HasListedReactions(FindReactorOfNode(node)))
             names.append(ValueAt(n.Id, node));
-    } else if (ParseKind(kind) == Kind::IMB) {
+    } else if (kind == Kind::IMB) {
         int stream = 0;
         FirstNonHeatStreamOfNode(node, stream);
         if (stream > 0)
@@ -226,7 +227,7 @@ QStringList ListNodeVariables(int node, const QString& kind, bool sorted)
     return finish(names, sorted);
 }
 
-QStringList ListExchangerVariables(int exchanger, const QString& kind, bool sorted)
+QStringList ListExchangerVariables(int exchanger, Kind kind, bool sorted)
 {
     const TaskModel& t = gTask;
     const ExchangerList& e = t.Exchangers;
@@ -234,10 +235,10 @@ QStringList ListExchangerVariables(int exchanger, const QString& kind, bool sort
     if (exchanger < 1 || exchanger > e.Count)
         return finish(names, sorted);
     int column = 0;
-    if (kind == QLatin1String("S")) {
+    if (kind == Kind::S) {
         names.append(ValueAt(t.Streams.Name, ValueAt(e.HotStream, exchanger)));
         names.append(ValueAt(t.Streams.Name, ValueAt(e.ColdStream, exchanger)));
-    } else if (IsOneOf(kind, {"Q", "HTC"})) {
+    } else if (kind == Kind::Q || kind == Kind::HTC) {
         names.append(ValueAt(e.Id, exchanger));
     } else if (const VariableList* list = stateList(kind, column)) {
         VariableMarks marks(list->Count);
@@ -248,7 +249,7 @@ QStringList ListExchangerVariables(int exchanger, const QString& kind, bool sort
     return finish(names, sorted);
 }
 
-void BuildVariableGridRows(bool import, const QString& kind, int object, const QStringList& names, StringTable& table)
+void BuildVariableGridRows(bool import, Kind kind, int object, const QStringList& names, StringTable& table)
 {
     table = EmptyStringTable(kImportGridColumns);
     const auto finishTable = [&] {
@@ -263,7 +264,7 @@ void BuildVariableGridRows(bool import, const QString& kind, int object, const Q
     switch (gEdit.Mode) {
     case kScopeTask: {
         const QList<int> order = SortIndex(1, names);
-        const bool reactions = ParseKind(kind) == Kind::RE;
+        const bool reactions = kind == Kind::RE;
         for (int i = 1; i < order.size(); ++i) {
             const QString& name = names.at(order.at(i));
             if (reactions && !HasListedReactions(FindReactorByNode(name)))
@@ -273,30 +274,31 @@ void BuildVariableGridRows(bool import, const QString& kind, int object, const Q
         break;
     }
     case kScopeStream:
-        if (IsOneOf(kind, {"P", "X"})) {
+        if (kind == Kind::P || kind == Kind::X) {
             Beep();
             finishTable();
             return;
         }
-        if (IsOneOf(kind, {"S", "T", "EPS"}))
+        if (kind == Kind::S || kind == Kind::T || kind == Kind::EPS)
             rows = ListStreamVariables(object, kind, true);
         break;
     case kScopeNode:
-        if (ParseKind(kind) == Kind::EPS) {
+        if (kind == Kind::EPS) {
             Beep();
             finishTable();
             return;
         }
-        if (IsOneOf(kind, {"S", "T", "P", "X", "RE"}))
+        if (kind == Kind::S || kind == Kind::T || kind == Kind::P || kind == Kind::X || kind == Kind::RE)
             rows = ListNodeVariables(object, kind, true);
         break;
     case kScopeExchanger:
-        if (ParseKind(kind) == Kind::EPS) {
+        if (kind == Kind::EPS) {
             Beep();
             finishTable();
             return;
         }
-        if (IsOneOf(kind, {"S", "T", "P", "X", "Q", "HTC"}))
+        if (kind == Kind::S || kind == Kind::T || kind == Kind::P || kind == Kind::X || kind == Kind::Q ||
+            kind == Kind::HTC)
             rows = ListExchangerVariables(object, kind, true);
         break;
     default:
@@ -384,30 +386,30 @@ void ListQminGridRow(bool import, StringTable& table)
     putRow(table, 0, cells);
 }
 
-bool ListVariableDefinitionsOfKind(bool import, const QString& kind, StringTable& table, StringTable& other)
+bool ListVariableDefinitionsOfKind(bool import, Kind kind, StringTable& table, StringTable& other)
 {
     const TaskModel& t = gTask;
     QStringList names;
     bool more = false;
-    QString listed = kind;
-    if (ParseKind(kind) == Kind::QMIN) {
+    Kind listed = kind;
+    if (kind == Kind::QMIN) {
         ListQminGridRow(import, table);
         ListQminGridRow(!import, other);
         return false;
     }
-    if (IsOneOf(kind, {"S", "T", "P", "X", "EPS", "V"})) {
-        const VariableList* list = GetUserVariableList(ParseKind(kind));
+    if (IsVariableListKind(kind)) {
+        const VariableList* list = GetUserVariableList(kind);
         names = taskNames(list->Name, list->Count);
-        more = kind == QLatin1String("S") && t.Components.Count > 1;
-    } else if (ParseKind(kind) == Kind::RE) {
+        more = kind == Kind::S && t.Components.Count > 1;
+    } else if (kind == Kind::RE) {
         names = taskNames(t.Nodes.Id, t.Nodes.Count);
         more = t.Reactions.Count > 0;
-    } else if (IsOneOf(kind, {"Q", "HTC"})) {
+    } else if (kind == Kind::Q || kind == Kind::HTC) {
         names = taskNames(t.Exchangers.Id, t.Exchangers.Count);
-    } else if (ParseKind(kind) == Kind::IMB) {
+    } else if (kind == Kind::IMB) {
         names = taskNames(t.Nodes.Id, t.Nodes.Count);
         more = t.Nodes.Count > 0;
-        listed = gEdit.GridKind;
+        listed = ParseKind(gEdit.GridKind);
     } else {
         table = EmptyStringTable(columnsOf(import));
         other = EmptyStringTable(columnsOf(!import));
@@ -418,32 +420,30 @@ bool ListVariableDefinitionsOfKind(bool import, const QString& kind, StringTable
     return more;
 }
 
-bool IsVariableRowComplete(const QString& kind, int index, int& column)
+bool IsVariableRowComplete(Kind kind, int index, int& column)
 {
     column = -1;
-    if (IsOneOf(kind, {"RE", "Q", "HTC"}))
+    if (kind == Kind::RE || kind == Kind::Q || kind == Kind::HTC)
         return true;
-    const QString type = GetMeasurementText(ParseKind(kind), index).toUpper();
-    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(ParseKind(kind), index))
-        && !IsStreamKind(ParseKind(kind.toUpper())))
+    const QString type = GetMeasurementText(kind, index).toUpper();
+    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(kind, index)) && !IsStreamKind(kind))
         column = 2;
-    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(ParseKind(kind), index)))
+    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(kind, index)))
         column = 3;
     return column < 0;
 }
 
-bool IsComponentRowComplete(const QString& kind, int stream, int component, int& column)
+bool IsComponentRowComplete(Kind kind, int stream, int component, int& column)
 {
     column = -1;
-    if (ParseKind(kind) == Kind::RE)
+    if (kind == Kind::RE)
         return true;
-    if (kind == QLatin1String("S") && ValueAt(gTask.Master, stream) != stream)
+    if (kind == Kind::S && ValueAt(gTask.Master, stream) != stream)
         return true;
-    const QString c = QStringLiteral("C");
-    const QString type = GetMeasurementText(ParseKind(c), stream, component).toUpper();
-    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(ParseKind(c), stream, component)))
+    const QString type = GetMeasurementText(Kind::C, stream, component).toUpper();
+    if (type == QLatin1String("N") && IsNearZero(GetMeasuredValue(Kind::C, stream, component)))
         column = 2;
-    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(ParseKind(c), stream, component)))
+    else if (type == QLatin1String("M") && IsNearZero(GetMeasurementError(Kind::C, stream, component)))
         column = 3;
     return column < 0;
 }

@@ -29,21 +29,21 @@ enum ListingScope : int { kScopeTask = 0, kScopeStream = 1, kScopeNode = 2, kSco
 // measured value in single precision, tolerance and the parts of the
 // definition (import) or export tag (export); Q and HTC: "N", the heat duty
 // or coefficient and its export tag; every other kind only the name.
-QStringList BuildVariableGridRow(bool import, const QString& kind, const QString& name);
+QStringList BuildVariableGridRow(bool import, Kind kind, const QString& name);
 
 // The grid of a kind in the scope of gEdit.Mode: for the whole task one row
 // per element of `names` (a task list, element 0 unused) in name order; for a
 // stream, node or exchanger (`object`) the rows of its variables. A kind that
 // makes no sense in the scope beeps and leaves the empty table.
-void BuildVariableGridRows(bool import, const QString& kind, int object, const QStringList& names,
+void BuildVariableGridRows(bool import, Kind kind, int object, const QStringList& names,
                            StringTable& table);
 
 // The names of the variables of one object. Unsorted: from index 1, index 0
 // empty; sorted: from index 0. Each variable once; T, P, X (and a stream's T)
 // in variable order.
-QStringList ListStreamVariables(int stream, const QString& kind, bool sorted);
-QStringList ListNodeVariables(int node, const QString& kind, bool sorted);
-QStringList ListExchangerVariables(int exchanger, const QString& kind, bool sorted);
+QStringList ListStreamVariables(int stream, Kind kind, bool sorted);
+QStringList ListNodeVariables(int node, Kind kind, bool sorted);
+QStringList ListExchangerVariables(int exchanger, Kind kind, bool sorted);
 
 // A reaction node whose reactions are balanced (not an element balance).
 bool HasListedReactions(int reactor);
@@ -62,16 +62,16 @@ void ListQminGridRow(bool import, StringTable& table);
 // Both grids of a kind for the definitions workbook, in gEdit's scope: the
 // asked one in `table`, the other in `other`. True when a second list
 // follows the kind's (concentrations, reactions, node imbalances).
-bool ListVariableDefinitionsOfKind(bool import, const QString& kind, StringTable& table, StringTable& other);
+bool ListVariableDefinitionsOfKind(bool import, Kind kind, StringTable& table, StringTable& other);
 
 // Row checks: true when the row is complete; otherwise `column` is the cell
 // to mark (2 an unmeasured value of zero, 3 a measured one without error)
 // and -1 when complete. RE, Q and HTC rows are always complete; an unmeasured
 // flow may be zero.
-bool IsVariableRowComplete(const QString& kind, int index, int& column);
+bool IsVariableRowComplete(Kind kind, int index, int& column);
 // The same for a concentration row; under S a stream that takes its
 // composition from another is complete, and so is every RE row.
-bool IsComponentRowComplete(const QString& kind, int stream, int component, int& column);
+bool IsComponentRowComplete(Kind kind, int stream, int component, int& column);
 
 // The tags, thresholds and expressions of all usable measurement definitions
 // of the task, in task order.

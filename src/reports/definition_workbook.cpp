@@ -135,7 +135,7 @@ QString ImpExpDefsToExcel(const QStringList& tabKinds, const QStringList& tabCap
     for (int i = 0; i < tabKinds.size(); ++i) {
         const QString key = tabKinds.at(i);
         StringTable import, exported;
-        const bool more = ListVariableDefinitionsOfKind(true, key, import, exported);
+        const bool more = ListVariableDefinitionsOfKind(true, ParseKind(key), import, exported);
         QList<QStringList> rows;
         QList<int> items;
         if (!IsEmptyTable(import)) {

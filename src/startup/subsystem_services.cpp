@@ -67,9 +67,7 @@ void installRunServices()
     s.ImportMeasuredValues = [](StatusPanels* form, int method, int mode, const bool& stop, QString& message) {
         return ImportMeasuredValues(ProgramTaskRecords(), form, method, mode, stop, message, gGridData);
     };
-    s.ReadHistoryValue = [](Kind kind, int item, int component, const QString& time, HistoryReadInfo& info) {
-        return ReadHistoryVariableValue(KindCode(kind), item, component, time, info);
-    };
+    s.ReadHistoryValue = ReadHistoryVariableValue;
     s.HistoryHasPeriods = IsHistoryNotEmpty;
     s.OfferSaveToHistory = [](StatusPanels* form) { ConfirmSaveToHistory(form); };
     s.CallerPanels = [] { return gCallerForm; };

@@ -1,6 +1,7 @@
 // The logic of the export configuration dialog without its window: the tabs
 // of each scope, the cell write-back and the composed export tags, the
 // exclusions a target refuses, the basis after OK and the first fault of OK.
+#include "core/appinfo/appinfo.h"
 #include "core/messages/dialog_requests.h"
 #include "core/messages/language_texts.h"
 #include "core/task/task_model.h"
@@ -34,17 +35,52 @@ TEST_F(ExportConfigurationTest, TabsFollowTheScope)
 {
     ExportConfiguration config;
     config.Load(kScopeTask, 0);
-    EXPECT_EQ(config.tabs(), QStringList({"S", "T", "RE", "Q", "HTC", "QMIN"}));
+    EXPECT_EQ(config.tabs(), QList<Kind>({Kind::S, Kind::T, Kind::RE, Kind::Q, Kind::HTC, Kind::QMIN}));
     EXPECT_EQ(config.InitialTab(QStringLiteral("Q")), 3);
     EXPECT_EQ(config.InitialTab(QStringLiteral("P")), 0);
     config.Load(kScopeNode, 1);
-    EXPECT_EQ(config.tabs(), QStringList({"S", "RE"}));
+    EXPECT_EQ(config.tabs(), QList<Kind>({Kind::S, Kind::RE}));
     config.Load(kScopeStream, 1);
-    EXPECT_EQ(config.tabs(), QStringList({"S"}));
+    EXPECT_EQ(config.tabs(), QList<Kind>({Kind::S}));
     StringTable table;
-    config.FillRates(QStringLiteral("S"), table);
+    config.FillRates(Kind::S, table);
     EXPECT_EQ(table.Upper1(), 0);
     EXPECT_EQ(table.At(0, 0), QStringLiteral("S1"));
+}
+
+TEST(DefinitionTabKinds, OnlyTheUserListsCarryTheirOwnTypeAndTolerance)
+{
+    for (int k = int(Kind::None); k <= int(Kind::Hash); ++k) {
+        const Kind kind = Kind(k);
+        const bool listed = kind == Kind::S || kind == Kind::T || kind == Kind::P || kind == Kind::X ||
+                            kind == Kind::EPS || kind == Kind::V;
+        EXPECT_EQ(IsVariableListKind(kind), listed) << KindCode(kind).toStdString();
+    }
+}
+
+TEST_F(ExportConfigurationTest, TheRequestedTabIsReadAsTheOldTextWas)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    const struct {
+        const char* requested;
+        int tab;
+    } cases[] = {{"Q", 3}, {" q ", 3}, {"htc", 4}, {"QMIN", 5}, {"RE", 2}, {"P", 0}, {"ZZ", 0}, {"", 0}, {"CHI", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(config.InitialTab(QLatin1String(c.requested)), c.tab) << c.requested;
+}
+
+TEST_F(ExportConfigurationTest, EveryKindKeepsItsExclusionPosition)
+{
+    // The positions in OutOfExport are those of the kind codes in gKindList.
+    for (int i = 0; i < gKindList.size(); ++i)
+        EXPECT_EQ(ExportConfiguration::KindPosition(ParseKind(gKindList.at(i))), i) << gKindList.at(i).toStdString();
+    EXPECT_EQ(ExportConfiguration::KindPosition(Kind::S), -1);
+    EXPECT_EQ(ExportConfiguration::KindPosition(Kind::None), -1);
+    EXPECT_EQ(ExportConfiguration::KindPosition(Kind::Result), -1);
+    EXPECT_EQ(ExportConfiguration::ExclusionKinds(Kind::S), QList<Kind>({Kind::MF, Kind::HF, Kind::M}));
+    EXPECT_EQ(ExportConfiguration::ExclusionKinds(Kind::RE), QList<Kind>());
+    EXPECT_EQ(ExportConfiguration::ExclusionKinds(Kind::HTC), QList<Kind>({Kind::HTC}));
 }
 
 TEST_F(ExportConfigurationTest, AnErrorCellStoresItsSizeOrMinusItsPercentage)
@@ -52,7 +88,7 @@ TEST_F(ExportConfigurationTest, AnErrorCellStoresItsSizeOrMinusItsPercentage)
     ExportConfiguration config;
     config.Load(kScopeTask, 0);
     StringTable table;
-    config.FillRates(QStringLiteral("T"), table);
+    config.FillRates(Kind::T, table);
     ASSERT_EQ(table.At(0, 0), QStringLiteral("T1"));
     const struct {
         const char* text;
@@ -60,7 +96,7 @@ TEST_F(ExportConfigurationTest, AnErrorCellStoresItsSizeOrMinusItsPercentage)
     } cases[] = {{"2.5%", -2.5}, {"", 0}, {"-4", 4}, {"1.5", 1.5}, {"x", 1.5}, {"-3%", -3}};
     for (const auto& c : cases) {
         table(0, 3) = QLatin1String(c.text);
-        config.CommitMainCell(QStringLiteral("T"), table, 0, 3);
+        config.CommitMainCell(Kind::T, table, 0, 3);
         EXPECT_DOUBLE_EQ(gTask.Temperatures.MaxError[1], c.stored) << c.text;
     }
 }
@@ -70,20 +106,20 @@ TEST_F(ExportConfigurationTest, TagsTakeTheVariableUnitAndPowerUnitsPerSecond)
     ExportConfiguration config;
     config.Load(kScopeTask, 0);
     StringTable table;
-    config.FillRates(QStringLiteral("Q"), table);
+    config.FillRates(Kind::Q, table);
     table(0, 5) = QStringLiteral("QE9");
     table(0, 6) = QStringLiteral("gw");
-    config.CommitMainCell(QStringLiteral("Q"), table, 0, 5);
+    config.CommitMainCell(Kind::Q, table, 0, 5);
     EXPECT_EQ(gTask.Exchangers.HeatDutyTag[1], QStringLiteral("QE9[GJ/S]"));
-    config.FillRates(QStringLiteral("T"), table);
+    config.FillRates(Kind::T, table);
     table(1, 5) = QStringLiteral("TT2");
     table(1, 6).clear();
-    config.CommitMainCell(QStringLiteral("T"), table, 1, 5);
+    config.CommitMainCell(Kind::T, table, 1, 5);
     EXPECT_EQ(gTask.Temperatures.ExportTag[2], QStringLiteral("TT2[C]"));
     EXPECT_EQ(table(1, 6), QStringLiteral("C"));
     EXPECT_EQ(table(1, 4), QStringLiteral("TRG"));
     table(1, 5).clear();
-    config.CommitMainCell(QStringLiteral("T"), table, 1, 5);
+    config.CommitMainCell(Kind::T, table, 1, 5);
     EXPECT_EQ(gTask.Temperatures.ExportTag[2], QString());
     EXPECT_EQ(table(1, 4), QString());
 }
@@ -93,18 +129,18 @@ TEST_F(ExportConfigurationTest, ConcentrationsChangeOnlyAtTheirOwnMaster)
     ExportConfiguration config;
     config.Load(kScopeTask, 0);
     StringTable table;
-    config.FillSecondTable(QStringLiteral("S"), 3, table);
+    config.FillSecondTable(Kind::S, 3, table);
     table(1, 2) = QStringLiteral("70");
     table(1, 5) = QStringLiteral("XB3");
-    config.CommitSecondCell(QStringLiteral("S"), 3, table, 1, 2);
-    config.CommitSecondCell(QStringLiteral("S"), 3, table, 1, 5);
+    config.CommitSecondCell(Kind::S, 3, table, 1, 2);
+    config.CommitSecondCell(Kind::S, 3, table, 1, 5);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 2), 60);
     EXPECT_EQ(gTask.Components.ConcExportTag.At(3, 2), QString());
-    config.FillSecondTable(QStringLiteral("S"), 1, table);
+    config.FillSecondTable(Kind::S, 1, table);
     table(1, 2) = QStringLiteral("70");
     table(1, 5) = QStringLiteral("XB1");
-    config.CommitSecondCell(QStringLiteral("S"), 1, table, 1, 2);
-    config.CommitSecondCell(QStringLiteral("S"), 1, table, 1, 5);
+    config.CommitSecondCell(Kind::S, 1, table, 1, 2);
+    config.CommitSecondCell(Kind::S, 1, table, 1, 5);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 2), 70);
     EXPECT_EQ(gTask.Components.ConcExportTag(1, 2), QStringLiteral("XB1[%]"));
 }
@@ -117,9 +153,9 @@ TEST_F(ExportConfigurationTest, EmptyTargetCodesRefuseTheirKinds)
     ASSERT_TRUE(config.HasTarget());
     EXPECT_TRUE(config.TargetRefusesValue(2));
     EXPECT_FALSE(config.TargetRefusesValue(0));
-    EXPECT_TRUE(config.TargetRefusesKind(QStringLiteral("V")));
-    EXPECT_FALSE(config.TargetRefusesKind(QStringLiteral("T")));
-    EXPECT_FALSE(config.TargetRefusesKind(QStringLiteral("QMIN")));
+    EXPECT_TRUE(config.TargetRefusesKind(Kind::V));
+    EXPECT_FALSE(config.TargetRefusesKind(Kind::T));
+    EXPECT_FALSE(config.TargetRefusesKind(Kind::QMIN));
 }
 
 TEST_F(ExportConfigurationTest, TheBasisAfterOkIsTheChosenItemPlusOne)
@@ -130,7 +166,7 @@ TEST_F(ExportConfigurationTest, TheBasisAfterOkIsTheChosenItemPlusOne)
     EXPECT_EQ(config.BasisAfterOk(true, -1), 0);
     EXPECT_EQ(config.BasisAfterOk(true, -2), 0);
     EXPECT_EQ(config.BasisAfterOk(false, 1), 0);
-    config.SetOut(QStringLiteral("C"), true);
+    config.SetOut(Kind::C, true);
     config.AcceptOuts();
     EXPECT_EQ(gTask.OutOfExport[3], 1);
     EXPECT_EQ(config.BasisAfterOk(true, 1), 0);

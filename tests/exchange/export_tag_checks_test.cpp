@@ -70,16 +70,16 @@ TEST_F(ExportTagChecks, StoreExportTagByKindCode)
     int n = 0;
     for (const auto& c : cases) {
         const QString tag = QStringLiteral("TAG%1").arg(++n);
-        StoreExportTag(QString::fromLatin1(c.kind), c.index, c.second, tag);
+        StoreExportTag(ParseKind(QString::fromLatin1(c.kind)), c.index, c.second, tag);
         EXPECT_EQ(*c.field, tag) << c.kind;
     }
     // A stream that takes its composition from another keeps no concentration
     // tag; IMB and unknown codes change nothing.
     t.Master[s2_] = s1_;
     const TaskModel before = t;
-    StoreExportTag(QStringLiteral("C"), s2_, 1, QStringLiteral("X"));
-    StoreExportTag(QStringLiteral("IMB"), 1, 0, QStringLiteral("X"));
-    StoreExportTag(QStringLiteral("ZZ"), 1, 0, QStringLiteral("X"));
+    StoreExportTag(Kind::C, s2_, 1, QStringLiteral("X"));
+    StoreExportTag(Kind::IMB, 1, 0, QStringLiteral("X"));
+    StoreExportTag(Kind::None, 1, 0, QStringLiteral("X"));
     EXPECT_TRUE(t == before);
 }
 
@@ -105,7 +105,7 @@ TEST_F(ExportTagChecks, TagsCollideByTheirPartBeforeTheUnit)
     gTask.Temperatures.ExportTag[1] = QStringLiteral("t1");
     gTask.Temperatures.ExportTag[2] = QStringLiteral("T1[C]");
     gEdit.GridKind = QStringLiteral("T");
-    EXPECT_FALSE(IsExportTagUnique(QStringLiteral("T"), 1, column, message));
+    EXPECT_FALSE(IsExportTagUnique(Kind::T, 1, column, message));
     EXPECT_EQ(column, kExportTagColumn);
     EXPECT_EQ(message, QString()) << "the holder stands in the grid being edited";
 
@@ -113,21 +113,21 @@ TEST_F(ExportTagChecks, TagsCollideByTheirPartBeforeTheUnit)
     gTask.Pressures.ExportTag[1] = QStringLiteral("FI1[BAR]");
     gTask.Streams.ExportTag[s2_] = QStringLiteral("FI1");
     gEdit.GridKind = QStringLiteral("S");
-    EXPECT_FALSE(IsExportTagUnique(QStringLiteral("MF"), s2_, column, message));
+    EXPECT_FALSE(IsExportTagUnique(Kind::MF, s2_, column, message));
     EXPECT_EQ(message, QStringLiteral("Pressure 'P1':\n\n"));
     gEdit.GridKind = QStringLiteral("P");
-    EXPECT_TRUE(IsExportTagUnique(QStringLiteral("P"), 1, column, message)) << "lists before its own are not searched";
+    EXPECT_TRUE(IsExportTagUnique(Kind::P, 1, column, message)) << "lists before its own are not searched";
 
     // QMIN is reserved; [, * and ? mean themselves.
     gTask.Temperatures.ExportTag[2] = QStringLiteral("qmin");
-    EXPECT_FALSE(IsExportTagUnique(QStringLiteral("T"), 2, column, message));
+    EXPECT_FALSE(IsExportTagUnique(Kind::T, 2, column, message));
     EXPECT_EQ(message, QString());
     gTask.QminTag = QStringLiteral("QMIN");
-    EXPECT_TRUE(IsExportTagUnique(QStringLiteral("QMIN"), 0, column, message));
+    EXPECT_TRUE(IsExportTagUnique(Kind::QMIN, 0, column, message));
     gTask.Temperatures.ExportTag[2] = QStringLiteral("T*");
-    EXPECT_TRUE(IsExportTagUnique(QStringLiteral("T"), 2, column, message));
+    EXPECT_TRUE(IsExportTagUnique(Kind::T, 2, column, message));
     gTask.Temperatures.ExportTag[2] = QString();
-    EXPECT_TRUE(IsExportTagUnique(QStringLiteral("T"), 2, column, message)) << "an empty tag";
+    EXPECT_TRUE(IsExportTagUnique(Kind::T, 2, column, message)) << "an empty tag";
 }
 
 TEST_F(ExportTagChecks, PairTagsNameTheirHolder)

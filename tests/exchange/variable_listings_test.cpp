@@ -125,7 +125,7 @@ protected:
     {
         gEdit.Mode = scope;
         StringTable table;
-        BuildVariableGridRows(import, kind, object, names, table);
+        BuildVariableGridRows(import, ParseKind(kind), object, names, table);
         return table;
     }
     // Column 0 of each row.
@@ -206,33 +206,33 @@ TEST_F(VariableListings, ObjectScopesListTheVariablesOfTheirObjectOnce)
         EXPECT_EQ(test::recorder().beeps, c.beeps);
     }
     // The unsorted lists keep element 0 empty.
-    EXPECT_EQ(ListNodeVariables(n1_, "T", false), QStringList({"", "TB", "TA"}));
-    EXPECT_EQ(ListNodeVariables(n1_, "IMB", true), QStringList({"N1"}));
-    EXPECT_EQ(ListNodeVariables(n3_, "IMB", true), QStringList({""}));  // only an energy stream
+    EXPECT_EQ(ListNodeVariables(n1_, Kind::T, false), QStringList({"", "TB", "TA"}));
+    EXPECT_EQ(ListNodeVariables(n1_, Kind::IMB, true), QStringList({"N1"}));
+    EXPECT_EQ(ListNodeVariables(n3_, Kind::IMB, true), QStringList({""}));  // only an energy stream
 }
 
 TEST_F(VariableListings, DefinitionsAndExportTagsFillTheirColumns)
 {
     gEdit.Mode = kScopeTask;
     // A definition with source, tag, unit, threshold, flag and expression.
-    EXPECT_EQ(BuildVariableGridRow(true, "S", "FEED"),
+    EXPECT_EQ(BuildVariableGridRow(true, Kind::S, "FEED"),
               QStringList({"FEED", "M", "12.5", ".25", "PI", "FI101", "T/H", "2", "L", "[S<STEAM>]"}));
     // The source "?" shows only its expression.
-    EXPECT_EQ(BuildVariableGridRow(true, "S", "STEAM"),
+    EXPECT_EQ(BuildVariableGridRow(true, Kind::S, "STEAM"),
               QStringList({"STEAM", "N", "0", "", "", "", "", "", "", "[S<FEED>]"}));
     // Export: the task's target, the tag and its unit; a tag without a unit
     // bracket does not split.
-    EXPECT_EQ(BuildVariableGridRow(false, "S", "FEED").mid(4, 3), QStringList({"PLANTDB", "FX101", "KG/S"}));
-    EXPECT_EQ(BuildVariableGridRow(false, "S", "STEAM").mid(4, 3), QStringList({"", "", ""}));
+    EXPECT_EQ(BuildVariableGridRow(false, Kind::S, "FEED").mid(4, 3), QStringList({"PLANTDB", "FX101", "KG/S"}));
+    EXPECT_EQ(BuildVariableGridRow(false, Kind::S, "STEAM").mid(4, 3), QStringList({"", "", ""}));
     // Heat duty and coefficient: type N, the value, HTC units in watt form.
-    EXPECT_EQ(BuildVariableGridRow(false, "Q", "E1").mid(0, 7),
+    EXPECT_EQ(BuildVariableGridRow(false, Kind::Q, "E1").mid(0, 7),
               QStringList({"E1", "N", "1.25", "", "PLANTDB", "QE1", "GJ/H"}));
-    EXPECT_EQ(BuildVariableGridRow(false, "HTC", "E1").mid(0, 7),
+    EXPECT_EQ(BuildVariableGridRow(false, Kind::HTC, "E1").mid(0, 7),
               QStringList({"E1", "N", "350", "", "PLANTDB", "KE1", "KW/M2K"}));
-    EXPECT_EQ(BuildVariableGridRow(true, "HTC", "E1").mid(4), QStringList(6));
+    EXPECT_EQ(BuildVariableGridRow(true, Kind::HTC, "E1").mid(4), QStringList(6));
     // Other kinds, and unknown names, give the name only.
-    EXPECT_EQ(BuildVariableGridRow(true, "RE", "N2"), QStringList({"N2", "", "", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(BuildVariableGridRow(true, "T", "NOPE"), QStringList({"NOPE", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(BuildVariableGridRow(true, Kind::RE, "N2"), QStringList({"N2", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(BuildVariableGridRow(true, Kind::T, "NOPE"), QStringList({"NOPE", "", "", "", "", "", "", "", "", ""}));
 }
 
 TEST_F(VariableListings, ConcentrationReactionAndQminRows)
@@ -275,21 +275,21 @@ TEST_F(VariableListings, DefinitionsOfAKindGiveBothGridsAndTheMoreFlag)
     gEdit.Mode = kScopeTask;
     gEdit.GridKind = QStringLiteral("IMB");
     StringTable table, other;
-    EXPECT_TRUE(ListVariableDefinitionsOfKind(true, "S", table, other));  // concentrations follow
+    EXPECT_TRUE(ListVariableDefinitionsOfKind(true, Kind::S, table, other));  // concentrations follow
     EXPECT_EQ(table.Upper2() + 1, kImportGridColumns);
     EXPECT_EQ(other.Upper2() + 1, kExportGridColumns);
     EXPECT_EQ(firstColumn(table), QStringList({"DUTY", "FEED", "MID", "OUT", "STEAM"}));
     EXPECT_EQ(firstColumn(other), firstColumn(table));
-    EXPECT_FALSE(ListVariableDefinitionsOfKind(false, "T", table, other));
+    EXPECT_FALSE(ListVariableDefinitionsOfKind(false, Kind::T, table, other));
     EXPECT_EQ(table.Upper2() + 1, kExportGridColumns);
     EXPECT_EQ(other.Upper2() + 1, kImportGridColumns);
-    EXPECT_TRUE(ListVariableDefinitionsOfKind(true, "RE", table, other));
+    EXPECT_TRUE(ListVariableDefinitionsOfKind(true, Kind::RE, table, other));
     EXPECT_EQ(firstColumn(table), QStringList({"N2"}));
-    EXPECT_TRUE(ListVariableDefinitionsOfKind(true, "IMB", table, other));
+    EXPECT_TRUE(ListVariableDefinitionsOfKind(true, Kind::IMB, table, other));
     EXPECT_EQ(firstColumn(table), QStringList({"N1", "N2", "N3"}));
-    EXPECT_FALSE(ListVariableDefinitionsOfKind(true, "QMIN", table, other));
+    EXPECT_FALSE(ListVariableDefinitionsOfKind(true, Kind::QMIN, table, other));
     EXPECT_EQ(TableRow(other, 0).mid(5, 2), QStringList({"QMIN-TAG", "1"}));
-    EXPECT_FALSE(ListVariableDefinitionsOfKind(true, "ZZ", table, other));
+    EXPECT_FALSE(ListVariableDefinitionsOfKind(true, Kind::None, table, other));
     EXPECT_TRUE(IsEmptyTable(table));
 
     QStringList tags, thresholds, expressions;
@@ -320,7 +320,7 @@ TEST_F(VariableListings, RowChecksMarkTheCellToComplete)
     };
     for (const Case& c : cases) {
         int column = 99;
-        EXPECT_EQ(IsVariableRowComplete(c.kind, c.index, column), c.column < 0) << c.kind << c.index;
+        EXPECT_EQ(IsVariableRowComplete(ParseKind(QLatin1String(c.kind)), c.index, column), c.column < 0) << c.kind << c.index;
         EXPECT_EQ(column, c.column) << c.kind << c.index;
     }
     t.Components.ConcMaxError(mid_, 1) = 0;
@@ -337,7 +337,7 @@ TEST_F(VariableListings, RowChecksMarkTheCellToComplete)
     };
     for (const auto& c : components) {
         int column = 99;
-        EXPECT_EQ(IsComponentRowComplete(c.kind, c.stream, c.component, column), c.column < 0)
+        EXPECT_EQ(IsComponentRowComplete(ParseKind(QLatin1String(c.kind)), c.stream, c.component, column), c.column < 0)
             << c.kind << c.stream << c.component;
         EXPECT_EQ(column, c.column) << c.kind << c.stream << c.component;
     }

@@ -75,7 +75,7 @@ TEST_F(ExportLists, ResultListHoldsTheSpecifiedEntries)
         EXPECT_EQ(e.Unit, x.unit) << i;
         EXPECT_EQ(e.ImportTag, x.importTag) << i;
         EXPECT_EQ(e.ImportUnit, x.importUnit) << i;
-        EXPECT_EQ(e.Kind, x.kind) << i;
+        EXPECT_EQ(KindCode(e.Kind), x.kind) << i;
         EXPECT_EQ(e.Index, x.index) << i;
         EXPECT_EQ(e.SubIndex, x.subIndex) << i;
     }

@@ -205,7 +205,7 @@ TEST_F(StockCompanionsTest, TheTankBalancesTheChangeOfItsStock)
 TEST_F(StockCompanionsTest, HistoryValuesOfAPeriodAreReadInTheTaskUnit)
 {
     HistoryReadInfo info;
-    EXPECT_EQ(ReadHistoryVariableValue(QStringLiteral("S"), task_.stock, 0, QStringLiteral("01.01.2024 06:00"), info), 500);
+    EXPECT_EQ(ReadHistoryVariableValue(Kind::S, task_.stock, 0, QStringLiteral("01.01.2024 06:00"), info), 500);
     EXPECT_TRUE(info.NotFromHistory);
     EXPECT_EQ(info.Label, GetText(1803) + QStringLiteral("  [T]"));
 
@@ -218,12 +218,12 @@ TEST_F(StockCompanionsTest, HistoryValuesOfAPeriodAreReadInTheTaskUnit)
     row.Measured = 470000.0;
     row.Reconciled = 471000.0;
     ASSERT_TRUE(SaveHistValue(HistPeriodStart(QStringLiteral("01.01.2024 06:00"), ok), row));
-    EXPECT_NEAR(ReadHistoryVariableValue(QStringLiteral("S"), task_.stock, 0, QStringLiteral("01.01.2024 06:00"), info),
+    EXPECT_NEAR(ReadHistoryVariableValue(Kind::S, task_.stock, 0, QStringLiteral("01.01.2024 06:00"), info),
                 471, 1e-9);
     EXPECT_FALSE(info.NotFromHistory);
     EXPECT_EQ(info.Label, GetText(1799) + QStringLiteral("  [KG]"));
     // Another period holds nothing.
-    EXPECT_EQ(ReadHistoryVariableValue(QStringLiteral("S"), task_.stock, 0, QStringLiteral("02.01.2024 06:00"), info), 500);
+    EXPECT_EQ(ReadHistoryVariableValue(Kind::S, task_.stock, 0, QStringLiteral("02.01.2024 06:00"), info), 500);
     EXPECT_TRUE(info.NotFromHistory);
 }
 

@@ -188,7 +188,7 @@ OpeningStock ReadOpeningStock(int stream, bool measured)
     OpeningStock stock;
     TaskModel& t = gTask;
     HistoryReadInfo info;
-    const double v = ReadHistoryVariableValue(QStringLiteral("S"), stream, 0, BalancePeriodStart(), info);
+    const double v = ReadHistoryVariableValue(Kind::S, stream, 0, BalancePeriodStart(), info);
     if (info.NotFromHistory || IsMissingValue(v))
         return stock;
     // The value is in the task's unit of the stream's own flow basis.
@@ -213,7 +213,7 @@ double ReadOpeningConcentration(int stream, int component)
 {
     HistoryReadInfo info;
     const int master = ValueAt(gTask.Master, stream) > 0 ? ValueAt(gTask.Master, stream) : stream;
-    return ReadHistoryVariableValue(QStringLiteral("C"), master, component, BalancePeriodStart(), info);
+    return ReadHistoryVariableValue(Kind::C, master, component, BalancePeriodStart(), info);
 }
 
 bool HasMissingComposition(int stream, bool measured)

@@ -78,16 +78,16 @@ TerminalReading ReadOpeningTerminal(int heatNode, int k)
     const QString start = BalancePeriodStart();
     const struct {
         bool has;
-        const char* kind;
+        Kind kind;
         int column;
         double* value;
-    } parts[] = {{r.hasT, "T", kEndTemperature, &r.T}, {r.hasP, "P", kEndPressure, &r.P},
-                 {r.hasX, "X", kEndWetness, &r.X}};
+    } parts[] = {{r.hasT, Kind::T, kEndTemperature, &r.T}, {r.hasP, Kind::P, kEndPressure, &r.P},
+                 {r.hasX, Kind::X, kEndWetness, &r.X}};
     for (const auto& part : parts) {
         if (!part.has)
             continue;
         HistoryReadInfo info;
-        *part.value = ReadHistoryVariableValue(QString::fromLatin1(part.kind),
+        *part.value = ReadHistoryVariableValue(part.kind,
                                                terminalVariable(heatNode, k, part.column), 0, start, info);
     }
     convertState(r);

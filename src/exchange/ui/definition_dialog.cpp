@@ -216,7 +216,7 @@ void DefinitionDialog::enterTab(int tab)
         tabImp_->setCurrentIndex(tab);
     HighlightSelectedTab(tabStrip_);
     kind_ = definitionTabs().tabs().at(tab);
-    gEdit.GridKind = kind_;
+    gEdit.GridKind = KindCode(kind_);
 }
 
 // ---- Grids, workbook and closing ----------------------------------------------------------
@@ -265,7 +265,10 @@ void DefinitionDialog::writeDefinitionWorkbook(const QString& title)
     const EditContext kept = gEdit;
     gEdit.Mode = definitionTabs().mode();
     gEdit.Index = definitionTabs().item();
-    ImpExpDefsToExcel(definitionTabs().tabs(), captions, title, sbrHelp_);
+    QStringList kinds;
+    for (const Kind kind : definitionTabs().tabs())
+        kinds.append(KindCode(kind));
+    ImpExpDefsToExcel(kinds, captions, title, sbrHelp_);
     gEdit = kept;
 }
 

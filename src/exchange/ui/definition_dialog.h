@@ -33,7 +33,7 @@ class DefinitionDialog : public EditorDialog {
 public:
     ~DefinitionDialog() override;
 
-    QString currentKind() const { return kind_; }
+    Kind currentKind() const { return kind_; }
 
     // The events, as the controls run them.
     virtual void tabImp_Click(int tab) = 0;
@@ -111,7 +111,7 @@ protected:
     void unloadEditor() override;
     QSize sizeHint() const override { return preferredSize_; }
 
-    QString kind_;
+    Kind kind_ = Kind::None;
 
     QTabBar* tabImp_ = nullptr;
     TabBarStrip* tabStrip_ = nullptr;

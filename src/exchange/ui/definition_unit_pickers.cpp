@@ -80,29 +80,30 @@ bool PickAuxiliaryDefinitionUnit(QString& unit)
     }
 }
 
-bool PickDefinitionUnit(const QString& kind, int item, bool exporting, QString& unit)
+bool PickDefinitionUnit(Kind kind, int item, bool exporting, QString& unit)
 {
-    if (kind == QLatin1String("S"))
+    if (kind == Kind::S)
         return PickStreamDefinitionUnit(item, unit);
-    if (kind == QLatin1String("V"))
+    if (kind == Kind::V)
         return PickAuxiliaryDefinitionUnit(unit);
+    const QString& code = KindCode(kind);
     QString chosen;
     const QString current = unit;
     if (!exporting) {
-        const QString request = ParseKind(kind) == Kind::EPS ? QStringLiteral("LU") : kind + u'U';
-        if (!AskPicker(request, current.isEmpty() ? GetVariableUnit(ParseKind(kind), item) : current, chosen))
+        const QString request = kind == Kind::EPS ? QStringLiteral("LU") : code + u'U';
+        if (!AskPicker(request, current.isEmpty() ? GetVariableUnit(kind, item) : current, chosen))
             return false;
-    } else if (IsOneOf(kind, {"T", "P", "X", "QMIN"})) {
-        if (!AskPicker(kind + u'U', current, chosen))
+    } else if (kind == Kind::T || kind == Kind::P || kind == Kind::X || kind == Kind::QMIN) {
+        if (!AskPicker(code + u'U', current, chosen))
             return false;
-    } else if (ParseKind(kind) == Kind::EPS) {
+    } else if (kind == Kind::EPS) {
         if (!AskPicker(QStringLiteral("LU"), current.isEmpty() ? gTask.Units.Length : current, chosen))
             return false;
-    } else if (kind == QLatin1String("Q")) {
+    } else if (kind == Kind::Q) {
         const QString start = current.isEmpty() ? ComposeRateUnit(gTask.Units.FlowRate, gTask.Units.Energy) : current;
         if (!AskPicker(QStringLiteral("HFU"), start, chosen))
             return false;
-    } else if (ParseKind(kind) == Kind::HTC) {
+    } else if (kind == Kind::HTC) {
         const SelectionRequest kept = gSelection;
         gSelection = SelectionRequest {};
         gSelection.Id = current.isEmpty() ? GetDefaultHtcUnit() : current;

@@ -5,6 +5,8 @@
 // of a quantity first. Each returns true with the chosen unit, false when the
 // user cancelled.
 
+#include "core/task/task.h"
+
 #include <QString>
 
 namespace voran {
@@ -25,6 +27,6 @@ bool PickAuxiliaryDefinitionUnit(QString& unit);
 // variable's; the export also picks the units of QMIN, of a heat duty (Q,
 // as a power) and of a heat transfer coefficient (HTC, in its own dialog),
 // and beeps for any other kind.
-bool PickDefinitionUnit(const QString& kind, int item, bool exporting, QString& unit);
+bool PickDefinitionUnit(Kind kind, int item, bool exporting, QString& unit);
 
 }  // namespace voran

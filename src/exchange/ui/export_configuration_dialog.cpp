@@ -218,17 +218,16 @@ void frmExp::tabImp_Click(int tab)
     secondVisible_ = config_.HasSecondGrid(kind_);
     config_.FillRates(kind_, main_);
     currentItem_ = previousItem_ = ExportConfiguration::RowItem(kind_, main_, 0);
-    if (kind_ == QLatin1String("S") && ExportConfiguration::IsEnergyStream(currentItem_))
+    if (kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_))
         secondVisible_ = false;
-    const QStringList kinds = ExportConfiguration::ExclusionKinds(kind_);
+    const QList<Kind> kinds = ExportConfiguration::ExclusionKinds(kind_);
     for (int b = 0; b < 3; ++b) {
         chkExclVariable_[b]->setVisible(b < kinds.size());
         if (b < kinds.size())
             chkExclVariable_[b]->setChecked(config_.IsOut(kinds.at(b)));
     }
     if (secondVisible_)
-        chkExclVariableC_->setChecked(config_.IsOut(ParseKind(kind_) == Kind::RE ? KindCode(Kind::RE)
-                                                                                 : QStringLiteral("C")));
+        chkExclVariableC_->setChecked(config_.IsOut(kind_ == Kind::RE ? Kind::RE : Kind::C));
     setUpGrids();
     fillSecondGrid();
     lblQtyC_->setVisible(secondVisible_);
@@ -252,16 +251,16 @@ void frmExp::setUpGrids()
     DescGridColumns(grdImp_, main_, kMainKind, kColumns);
     grdImp_->setTable(&main_);
     QList<int> fixed {0};
-    if (ParseKind(kind_) == Kind::RE)
+    if (kind_ == Kind::RE)
         fixed = {0, 1, 2, 3, 4, 5, 6};
-    else if (IsOneOf(kind_, {"Q", "HTC", "QMIN"}))
+    else if (kind_ == Kind::Q || kind_ == Kind::HTC || kind_ == Kind::QMIN)
         fixed = {0, 1, 2, 3};
     QList<GridColumn> columns = grdImp_->gridModel()->columns();
     grdImp_->setColumns(columns, fixed);
     const bool list = IsVariableListKind(kind_);
     for (int c = 0; c < kColumns; ++c) {
-        const bool locked = c == 0 || c == 4 || c == kUnitColumn || ParseKind(kind_) == Kind::RE ||
-                            ParseKind(kind_) == Kind::IMB || (c <= 3 && !list);
+        const bool locked = c == 0 || c == 4 || c == kUnitColumn || kind_ == Kind::RE ||
+                            kind_ == Kind::IMB || (c <= 3 && !list);
         grdImp_->setColumnLocked(c, locked);
     }
     grdImp_->setColumnButton(1, list);
@@ -287,13 +286,13 @@ void frmExp::setColumnCaptions()
 
 void frmExp::fillSecondGrid()
 {
-    if (secondVisible_ && !(kind_ == QLatin1String("S") && ExportConfiguration::IsEnergyStream(currentItem_)))
+    if (secondVisible_ && !(kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_)))
         config_.FillSecondTable(kind_, currentItem_, second_);
     else
         second_ = EmptyStringTable(kColumns);
     grdImpC_->setTable(&second_);
     const bool editable = ExportConfiguration::IsSecondGridEditable(kind_, currentItem_);
-    const bool stream = kind_ == QLatin1String("S");
+    const bool stream = kind_ == Kind::S;
     for (int c = 0; c < kColumns; ++c) {
         bool locked = c == 0 || c == 4 || c == kUnitColumn;
         if (c >= 1 && c <= 3)
@@ -303,7 +302,7 @@ void frmExp::fillSecondGrid()
         grdImpC_->setColumnLocked(c, locked);
     }
     grdImpC_->setColumnButton(1, stream && editable);
-    SetGridBackground(grdImpC_, stream ? editable : ParseKind(kind_) == Kind::RE);
+    SetGridBackground(grdImpC_, stream ? editable : kind_ == Kind::RE);
     grdImpC_->refreshRows();
     subItem_ = ExportConfiguration::SecondRowItem(kind_, currentItem_, second_, 0);
     setButtonsC();
@@ -313,11 +312,11 @@ void frmExp::showSecondCaption()
 {
     if (!secondVisible_)
         return;
-    if (kind_ == QLatin1String("S"))
+    if (kind_ == Kind::S)
         lblQtyC_->setText(GetConcentrationHeader(currentItem_, false));
-    else if (ParseKind(kind_) == Kind::RE)
+    else if (kind_ == Kind::RE)
         lblQtyC_->setText(GetNodeCaption(currentItem_));
-    else if (ParseKind(kind_) == Kind::IMB)
+    else if (kind_ == Kind::IMB)
         lblQtyC_->setText(GetNodeCaption2(currentItem_));
 }
 
@@ -331,14 +330,14 @@ void frmExp::setCheck(QCheckBox* box, bool on)
 
 void frmExp::updateVarCheckboxes()
 {
-    const QStringList kinds = ExportConfiguration::ExclusionKinds(kind_);
+    const QList<Kind> kinds = ExportConfiguration::ExclusionKinds(kind_);
     const bool whole = config_.mode() == kScopeTask;
     for (int b = 0; b < kinds.size() && b < 3; ++b) {
-        const QString& k = kinds.at(b);
+        const Kind k = kinds.at(b);
         QCheckBox* box = chkExclVariable_[b];
-        box->setText(k + QStringLiteral(": ") + GetText(2102));
+        box->setText(KindCode(k) + QStringLiteral(": ") + GetText(2102));
         box->setToolTip(GetText(2101));
-        bool enabled = whole && (kind_ != QLatin1String("S") || ExportConfiguration::HasStreamsOf(k));
+        bool enabled = whole && (kind_ != Kind::S || ExportConfiguration::HasStreamsOf(k));
         if (config_.TargetRefusesKind(k)) {
             setCheck(box, true);
             config_.SetOut(k, true);
@@ -361,9 +360,9 @@ void frmExp::updateVarCheckboxes()
 
 void frmExp::chkExclVariable_Click(int box)
 {
-    if (gBusy || ParseKind(kind_) == Kind::RE)
+    if (gBusy || kind_ == Kind::RE)
         return;
-    const QStringList kinds = ExportConfiguration::ExclusionKinds(kind_);
+    const QList<Kind> kinds = ExportConfiguration::ExclusionKinds(kind_);
     if (box < kinds.size())
         config_.SetOut(kinds.at(box), chkExclVariable_[box]->isChecked());
 }
@@ -372,8 +371,7 @@ void frmExp::chkExclVariableC_Click()
 {
     if (gBusy || !secondVisible_)
         return;
-    config_.SetOut(ParseKind(kind_) == Kind::RE ? KindCode(Kind::RE) : QStringLiteral("C"),
-                   chkExclVariableC_->isChecked());
+    config_.SetOut(kind_ == Kind::RE ? Kind::RE : Kind::C, chkExclVariableC_->isChecked());
     setCBase();
 }
 
@@ -386,13 +384,13 @@ void frmExp::chkExclValue_Click(int box)
 
 void frmExp::setCBase()
 {
-    const bool shown = kind_ == QLatin1String("S") && secondVisible_ && !chkExclVariableC_->isChecked() &&
+    const bool shown = kind_ == Kind::S && secondVisible_ && !chkExclVariableC_->isChecked() &&
                        !ExportConfiguration::IsEnergyStream(currentItem_) && cboCBase_->isEnabled();
     lblCBase_->setVisible(shown);
     cboCBase_->setVisible(shown);
     if (!shown || cboCBase_->currentIndex() >= 0)
         return;
-    const int c = ExportConfiguration::KindPosition(QStringLiteral("C"));
+    const int c = ExportConfiguration::KindPosition(Kind::C);
     const int position = gTask.OutOfExport.value(c) == 0 ? gTask.OutOfExport.value(kOutOfExportBasis) : 0;
     cboCBase_->setCurrentIndex(std::clamp(position, 0, cboCBase_->count() - 1));
 }
@@ -403,7 +401,7 @@ void frmExp::setButtons()
 {
     int row = -1, column = -1;
     const bool has = GetGridCell(grdImp_, row, column) && !main_.At(row, kTagColumn).trimmed().isEmpty();
-    grdImp_->setColumnButton(kUnitColumn, has && !IsOneOf(kind_, {"RE", "IMB"}));
+    grdImp_->setColumnButton(kUnitColumn, has && !(kind_ == Kind::RE || kind_ == Kind::IMB));
 }
 
 void frmExp::setButtonsC()
@@ -426,22 +424,22 @@ void frmExp::showVariable(bool second)
     QString description, unit;
     if (second) {
         const int sub = ExportConfiguration::SecondRowItem(kind_, currentItem_, table, row);
-        if (kind_ == QLatin1String("S"))
+        if (kind_ == Kind::S)
             description = GetVariableTextOrBasis(Kind::C, currentItem_, sub);
-        else if (ParseKind(kind_) == Kind::RE)
+        else if (kind_ == Kind::RE)
             description = GetVariableTextOrBasis(Kind::RE, FindReactorOfNode(currentItem_), sub);
         unit = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
     } else {
         const int item = ExportConfiguration::RowItem(kind_, table, row);
         if (IsVariableListKind(kind_))
-            description = GetVariableText(ParseKind(kind_), item);
-        else if (IsOneOf(kind_, {"Q", "HTC"}))
+            description = GetVariableText(kind_, item);
+        else if (kind_ == Kind::Q || kind_ == Kind::HTC)
             description = GetVariableText(Kind::E, item);
-        else if (IsOneOf(kind_, {"RE", "IMB"}))
+        else if (kind_ == Kind::RE || kind_ == Kind::IMB)
             description = ValueAt(gTask.Nodes.FullName, item);
         else
-            description = GetKindCaption(ParseKind(kind_), true);
-        if (!IsOneOf(kind_, {"RE", "IMB"}))
+            description = GetKindCaption(kind_, true);
+        if (!(kind_ == Kind::RE || kind_ == Kind::IMB))
             unit = ExportConfiguration::DefaultUnit(kind_, item, false);
     }
     sbrHelp_->setPanelCaption(1, u' ' + name);
@@ -468,7 +466,7 @@ void frmExp::rowColChange(int row, int column)
     showVariable(false);
     if (item != previousItem_ && secondVisible_) {
         // The item being left keeps the rows of its second grid.
-        if (kind_ == QLatin1String("S")) {
+        if (kind_ == Kind::S) {
             if (!ExportConfiguration::IsEnergyStream(previousItem_) &&
                 ExportConfiguration::IsSecondGridEditable(kind_, previousItem_)) {
                 if (!IsGridDataOK(grdImpC_, second_, 4)) {
@@ -491,7 +489,7 @@ void frmExp::rowColChange(int row, int column)
     currentItem_ = item;
     if (item != previousItem_) {
         fillSecondGrid();
-        const bool shown = secondVisible_ && !(kind_ == QLatin1String("S") && ExportConfiguration::IsEnergyStream(item));
+        const bool shown = secondVisible_ && !(kind_ == Kind::S && ExportConfiguration::IsEnergyStream(item));
         grdImpC_->setVisible(shown);
         lblQtyC_->setVisible(shown);
         chkExclVariableC_->setVisible(shown);
@@ -507,12 +505,12 @@ void frmExp::rowColChangeC(int row, int column)
 {
     if (gBusy || row < 0 || row > second_.Upper1() || IsEmptyTable(second_))
         return;
-    if (kind_ == QLatin1String("S") && ExportConfiguration::IsEnergyStream(currentItem_))
+    if (kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_))
         return;
     gGridRow = row;
     gGridCol = column;
     subItem_ = ExportConfiguration::SecondRowItem(kind_, currentItem_, second_, row);
-    if (kind_ == QLatin1String("S") && ExportConfiguration::IsSecondGridEditable(kind_, currentItem_))
+    if (kind_ == Kind::S && ExportConfiguration::IsSecondGridEditable(kind_, currentItem_))
         LockErrorCellByStatus(grdImpC_, second_, 4);
     showVariable(true);
     setButtonsC();
@@ -622,7 +620,7 @@ void frmExp::grdImp_ButtonClick(int row, int column)
     }
     if (column != kUnitColumn)
         return;
-    if (main_(row, kTagColumn).trimmed().isEmpty() || IsOneOf(kind_, {"RE", "IMB"})) {
+    if (main_(row, kTagColumn).trimmed().isEmpty() || kind_ == Kind::RE || kind_ == Kind::IMB) {
         Beep();
         return;
     }
@@ -639,7 +637,7 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
 {
     if (row < 0 || row > second_.Upper1() || IsEmptyTable(second_))
         return;
-    if (column == 1 && kind_ == QLatin1String("S") &&
+    if (column == 1 && kind_ == Kind::S &&
         ExportConfiguration::IsSecondGridEditable(kind_, currentItem_)) {
         if (!pickType(second_, row))
             return;
@@ -649,11 +647,11 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
     }
     if (column != kUnitColumn)
         return;
-    if (ParseKind(kind_) == Kind::IMB || second_(row, kTagColumn).trimmed().isEmpty()) {
+    if (kind_ == Kind::IMB || second_(row, kTagColumn).trimmed().isEmpty()) {
         Beep();
         return;
     }
-    const bool stream = kind_ == QLatin1String("S");
+    const bool stream = kind_ == Kind::S;
     QString current = second_(row, kUnitColumn).trimmed();
     if (current.isEmpty())
         current = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
@@ -683,7 +681,7 @@ int frmExp::columnCount() const
 bool frmExp::checkEntries()
 {
     const std::optional<ExportConfigFault> fault = config_.Validate();
-    gEdit.GridKind = kind_;
+    gEdit.GridKind = KindCode(kind_);
     if (!fault)
         return true;
     tabImp_Click(fault->tab);

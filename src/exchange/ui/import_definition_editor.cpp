@@ -195,7 +195,7 @@ void frmImp::tabImp_Click(int tab)
     hideTagList(lstCmd_);
     hideTagList(lstCCmd_);
     // The stream being left keeps its concentration rows.
-    if (kind_ == QLatin1String("S") && concUsed_ && ImportDefinitions::IsConcEditable(current_))
+    if (kind_ == Kind::S && concUsed_ && ImportDefinitions::IsConcEditable(current_))
         ImportDefinitions::WriteConcArray(current_, conc_);
     const bool busy = gBusy;
     gBusy = true;
@@ -290,7 +290,7 @@ void frmImp::rowColChange(int row, int column)
     current_ = ImportDefinitions::RowItem(kind_, rates_, row);
     LockErrorCellByStatus(grdImp_, rates_, 4);
     SetImportTag(rates_(row, ImpCol::Source), rates_(row, ImpCol::Tag), kind_, current_, 0);
-    if (current_ != previous_ && kind_ == QLatin1String("S") && concUsed_) {
+    if (current_ != previous_ && kind_ == Kind::S && concUsed_) {
         if (!IsEmptyTable(conc_) && ImportDefinitions::IsConcEditable(previous_)) {
             // A stream whose concentration rows are invalid cannot be left.
             if (!IsGridDataOK(grdImpC_, conc_, 4)) {
@@ -330,7 +330,7 @@ void frmImp::rowColChangeC(int row, int column)
     if (ImportDefinitions::IsConcEditable(current_))
         LockErrorCellByStatus(grdImpC_, conc_, 4);
     if (rowChangeMarker_.isEmpty())
-        SetImportTag(conc_(row, ImpCol::Source), conc_(row, ImpCol::Tag), QStringLiteral("C"), current_, component_);
+        SetImportTag(conc_(row, ImpCol::Source), conc_(row, ImpCol::Tag), Kind::C, current_, component_);
     if (rowChangeMarker_.isEmpty() && !positioning_)
         importMode_ = kConcKind;
     SetButtons();
@@ -349,7 +349,7 @@ void frmImp::SetButtons()
         grdImp_->setColumnButton(ImpCol::Flag, tag);
         // The reference button serves every stream row, so that a stream
         // without source and tag can still take a reference.
-        grdImp_->setColumnButton(ImpCol::Reference, kind_ == QLatin1String("S"));
+        grdImp_->setColumnButton(ImpCol::Reference, kind_ == Kind::S);
     }
     if (concUsed_ && !ImportDefinitions::IsEnergyStream(current_) && GetGridCell(grdImpC_, row, column) &&
         !IsEmptyTable(conc_)) {
@@ -401,7 +401,7 @@ void frmImp::grdImp_ButtonClick(int row, int column)
         ImportDefinitions::WriteRateImport(kind_, rates_, row);
         break;
     case ImpCol::Reference: {
-        if (kind_ != QLatin1String("S")) {
+        if (kind_ != Kind::S) {
             Beep();
             return;
         }
@@ -638,7 +638,7 @@ bool frmImp::checkEntries()
 {
     const std::optional<ImportDefinitionFault> fault = defs_.Validate();
     if (!fault) {
-        gEdit.GridKind = kind_;
+        gEdit.GridKind = KindCode(kind_);
         return true;
     }
     tabImp_Click(fault->tab);
@@ -683,7 +683,7 @@ void frmImp::cmdEnbloc_Click()
     gEditAccepted = false;
     messages().showModal(QStringLiteral("frmImp3"));
     if (gEditAccepted) {
-        kind_.clear();
+        kind_ = Kind::None;
         tabImp_Click(std::max(0, tabImp_->currentIndex()));
     }
 }

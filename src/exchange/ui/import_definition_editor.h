@@ -68,7 +68,7 @@ public:
     void cmdExcel_Click();
 
     // The source and tag panel's operations.
-    void SetImportTag(const QString& source, const QString& tag, const QString& kind, int variable, int component);
+    void SetImportTag(const QString& source, const QString& tag, Kind kind, int variable, int component);
     // The ID of the selected source; empty when none is selected.
     QString GetSelSrc() const;
     // The selected tag of the visible tag list; empty when none is selected.

@@ -325,11 +325,12 @@ void frmImp::cboCode_Click()
 
 // ---- Following the grid row --------------------------------------------------------------
 
-void frmImp::SetImportTag(const QString& source, const QString& tag, const QString& kind, int variable, int component)
+void frmImp::SetImportTag(const QString& source, const QString& tag, Kind kind, int variable, int component)
 {
     if (variable <= 0)
         return;
-    const QString token = GetVariableTokenText(variable, component, kind);
+    const QString& code = KindCode(kind);
+    const QString token = GetVariableTokenText(variable, component, code);
     QString name;
     QString description;
     QString unit;
@@ -338,9 +339,9 @@ void frmImp::SetImportTag(const QString& source, const QString& tag, const QStri
         description = GetVariableText(Kind::C, variable, component);
         unit = GetVariableUnit(Kind::C, variable);
     } else {
-        name = GetVariableName(ParseKind(kind), variable);
-        description = GetVariableText(ParseKind(kind), variable);
-        unit = GetVariableUnit(ParseKind(kind), variable);
+        name = GetVariableName(kind, variable);
+        description = GetVariableText(kind, variable);
+        unit = GetVariableUnit(kind, variable);
     }
     sbrHelp_->setPanelCaption(1, u' ' + name);
     sbrHelp_->setPanelCaption(2, u' ' + description + (unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + u']'));

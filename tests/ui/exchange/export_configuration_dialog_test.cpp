@@ -133,7 +133,7 @@ TEST_F(FrmExpTest, WholeTaskShowsOneTabPerKindWithItsUnit)
 {
     frmExp form;
     Run(form, [&] {
-        EXPECT_EQ(form.configuration().tabs(), QStringList({"S", "T", "RE", "Q", "HTC", "QMIN"}));
+        EXPECT_EQ(form.configuration().tabs(), QList<Kind>({Kind::S, Kind::T, Kind::RE, Kind::Q, Kind::HTC, Kind::QMIN}));
         const QStringList texts = TabTexts(form);
         EXPECT_EQ(texts.value(0), QStringLiteral("&1: MF,M,HF"));
         EXPECT_EQ(texts.value(1), QStringLiteral("&2: T [C]"));
@@ -156,8 +156,8 @@ TEST_F(FrmExpTest, OnlyTemperaturesGiveTheTabsTAndQmin)
     gEdit.GridKind = GetFirstVariableKind();
     frmExp form;
     Run(form, [&] {
-        EXPECT_EQ(form.configuration().tabs(), QStringList({"T", "QMIN"}));
-        EXPECT_EQ(form.currentKind(), QStringLiteral("T"));
+        EXPECT_EQ(form.configuration().tabs(), QList<Kind>({Kind::T, Kind::QMIN}));
+        EXPECT_EQ(form.currentKind(), Kind::T);
         EXPECT_EQ(form.mainTable().At(0, 0), QStringLiteral("TA"));
         Shot(form, "temperatures_only");
         form.reject();
@@ -175,7 +175,7 @@ TEST_F(FrmExpTest, ComponentsAndExchangersWithoutStreamsGiveQHtcAndQmin)
     gEdit.GridKind = GetFirstVariableKind();
     frmExp form;
     Run(form, [&] {
-        EXPECT_EQ(form.configuration().tabs(), QStringList({"Q", "HTC", "QMIN"}));
+        EXPECT_EQ(form.configuration().tabs(), QList<Kind>({Kind::Q, Kind::HTC, Kind::QMIN}));
         EXPECT_EQ(form.mainTable().At(0, 0), QStringLiteral("E1"));
         form.reject();
     });
@@ -188,7 +188,7 @@ TEST_F(FrmExpTest, AnEnergyStreamFromItsEditorHasNoConcentrationsAndNoBasis)
     gEdit.GridKind = QStringLiteral("S");
     frmExp form;
     Run(form, [&] {
-        EXPECT_EQ(form.configuration().tabs(), QStringList({"S"}));
+        EXPECT_EQ(form.configuration().tabs(), QList<Kind>({Kind::S}));
         EXPECT_EQ(form.mainTable().At(0, 0), QStringLiteral("S2"));
         EXPECT_FALSE(Grid(form, "grdImpC")->isVisible());
         EXPECT_FALSE(Control<QComboBox>(form, QStringLiteral("cboCBase"))->isVisible());
@@ -249,7 +249,7 @@ TEST_F(FrmExpTest, APressureTagWithoutUnitTakesTheTaskPressureUnit)
     test::AddVariable(gTask.Pressures, QStringLiteral("P1"), QStringLiteral("N"), 5, 0, QString());
     frmExp form;
     Run(form, [&] {
-        const int tab = int(form.configuration().tabs().indexOf(QStringLiteral("P")));
+        const int tab = int(form.configuration().tabs().indexOf(Kind::P));
         ASSERT_GE(tab, 0);
         form.tabImp_Click(tab);
         EditorGrid* grid = Grid(form, "grdImp");
@@ -274,7 +274,7 @@ TEST_F(FrmExpTest, AHeatDutyUnitChosenAsMwIsStoredAsMjPerSecond)
     frmExp form;
     Run(form, [&] {
         form.tabImp_Click(3);
-        ASSERT_EQ(form.currentKind(), QStringLiteral("Q"));
+        ASSERT_EQ(form.currentKind(), Kind::Q);
         EXPECT_EQ(form.mainTable().At(0, 5), QStringLiteral("QE1"));
         form.grdImp_ButtonClick(0, 6);
         EXPECT_EQ(gTask.Exchangers.HeatDutyTag[1], QStringLiteral("QE1[MJ/S]"));
@@ -317,7 +317,7 @@ TEST_F(FrmExpTest, ReactionExtentsAreTaggedInTheSecondGridOnly)
     frmExp form;
     Run(form, [&] {
         form.tabImp_Click(2);
-        ASSERT_EQ(form.currentKind(), QStringLiteral("RE"));
+        ASSERT_EQ(form.currentKind(), Kind::RE);
         EditorGrid* main = Grid(form, "grdImp");
         for (int c = 0; c < 7; ++c)
             EXPECT_TRUE(main->gridModel()->isCellLocked(c)) << c;
@@ -428,7 +428,7 @@ TEST_F(FrmExpTest, OkWithAMeasuredTemperatureWithoutErrorShowsItAndStaysOpen)
         Click(form, "cmdOK");
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(Tabs(form)->currentIndex(), 1);
-        EXPECT_EQ(form.currentKind(), QStringLiteral("T"));
+        EXPECT_EQ(form.currentKind(), Kind::T);
         EditorGrid* grid = Grid(form, "grdImp");
         EXPECT_EQ(grid->currentRow(), 0);
         EXPECT_EQ(grid->currentColumn(), 3);

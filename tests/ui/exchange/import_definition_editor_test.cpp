@@ -140,7 +140,7 @@ TEST_F(FrmImpTest, TheWholeTaskShowsStreamsAndTemperaturesWithTheDefinitionInIts
 {
     frmImp form;
     Run(form, [&] {
-        EXPECT_EQ(form.definitions().tabs(), QStringList({"S", "T"}));
+        EXPECT_EQ(form.definitions().tabs(), QList<Kind>({Kind::S, Kind::T}));
         EXPECT_EQ(TabTexts(form).value(0), QStringLiteral("&1: MF,M,HF"));
         const StringTable& rows = form.rateTable();
         EXPECT_EQ(rows.At(0, 0), QStringLiteral("S1"));
@@ -161,7 +161,7 @@ TEST_F(FrmImpTest, AStreamWithoutPipeVariablesShowsOnlyItsStreamTab)
     OpenStream(1);
     frmImp form;
     Run(form, [&] {
-        EXPECT_EQ(form.definitions().tabs(), QStringList({"S"}));
+        EXPECT_EQ(form.definitions().tabs(), QList<Kind>({Kind::S}));
         EXPECT_EQ(form.rateTable().At(0, 0), QStringLiteral("S1"));
         EXPECT_FALSE(Control<QPushButton>(form, QStringLiteral("cmdCheck"))->isVisible());
         EXPECT_FALSE(Control<QPushButton>(form, QStringLiteral("cmdEnbloc"))->isVisible());
@@ -176,7 +176,7 @@ TEST_F(FrmImpTest, AStreamWithAPipeTemperatureAlsoShowsItsTemperatureTab)
     OpenStream(1);
     frmImp form;
     Run(form, [&] {
-        EXPECT_EQ(form.definitions().tabs(), QStringList({"S", "T"}));
+        EXPECT_EQ(form.definitions().tabs(), QList<Kind>({Kind::S, Kind::T}));
         form.tabImp_Click(1);
         EXPECT_EQ(form.rateTable().At(0, 0), QStringLiteral("T2"));
         EXPECT_EQ(form.rateTable().Upper1(), 0);
@@ -263,7 +263,7 @@ TEST_F(FrmImpTest, RebuildingEmptiesAThresholdThatIsNoNumberAndFillsTheUpperCase
     rows(0, 7) = QStringLiteral("abc");
     rows(0, 8) = QStringLiteral("x");
     gTask.Units.FlowRate = QStringLiteral("t/h");
-    ImportDefinitions::WriteRateImport(QStringLiteral("S"), rows, 0);
+    ImportDefinitions::WriteRateImport(Kind::S, rows, 0);
     EXPECT_EQ(rows(0, 7), QString());
     EXPECT_EQ(rows(0, 6), GetVariableUnit(Kind::S, 1));
     EXPECT_EQ(rows(0, 8), QStringLiteral("L"));
@@ -482,7 +482,7 @@ TEST_F(FrmImpTest, OkStopsAtAnUnmeasuredZeroAtColumnTwo)
     Run(form, [&] {
         Click(form, "cmdOK");
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.currentKind(), QStringLiteral("T"));
+        EXPECT_EQ(form.currentKind(), Kind::T);
         EditorGrid* grid = Grid(form, "grdImp");
         EXPECT_EQ(grid->currentRow(), 1);
         EXPECT_EQ(grid->currentColumn(), 2);
@@ -517,7 +517,7 @@ TEST_F(FrmImpTest, OkStopsAtAConcentrationRowWithBothGridsOnIt)
         form.tabImp_Click(1);
         Click(form, "cmdOK");
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.currentKind(), QStringLiteral("S"));
+        EXPECT_EQ(form.currentKind(), Kind::S);
         EXPECT_EQ(Grid(form, "grdImp")->currentRow(), 0);
         EXPECT_EQ(Grid(form, "grdImpC")->currentRow(), 0);
         EXPECT_EQ(Grid(form, "grdImpC")->currentColumn(), 3);
@@ -540,7 +540,7 @@ TEST_F(FrmImpTest, AReferencedVariableWithoutTagFailsAtTheTagEvenWithoutThreshol
         EXPECT_EQ(Grid(form, "grdImp")->currentRow(), 1);
         EXPECT_EQ(Grid(form, "grdImp")->currentColumn(), 5);
         EXPECT_EQ(LastMessage(), GetText(132) + QStringLiteral(" 'S2': «1617»\n«3»") +
-                                     ImportDefinitions::ColumnCaption(QStringLiteral("S"), 5) + QStringLiteral("' !"));
+                                     ImportDefinitions::ColumnCaption(Kind::S, 5) + QStringLiteral("' !"));
         form.reject();
     });
 }
@@ -658,7 +658,7 @@ TEST_F(FrmImpTest, TheWholeTaskEditorWithStreamsTemperaturesAndPressures)
     gTask.Components.ConcSource(1, 1) = QStringLiteral("LAB:XA1[%]");
     frmImp form;
     Run(form, [&] {
-        EXPECT_EQ(form.definitions().tabs(), QStringList({"S", "T", "P"}));
+        EXPECT_EQ(form.definitions().tabs(), QList<Kind>({Kind::S, Kind::T, Kind::P}));
         const StringTable& rows = form.rateTable();
         EXPECT_EQ(rows.At(0, 7), QStringLiteral("0.5"));
         EXPECT_EQ(rows.At(0, 8), QStringLiteral("L"));
