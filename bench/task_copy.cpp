@@ -70,7 +70,7 @@ void BM_AddStreamsOneByOne(benchmark::State& state)
         gTask.Components.Count = 30;
         ResizeModelArrays();
         for (int s = 1; s <= 1000; ++s) {
-            IncrementItemCount("S");
+            IncrementItemCount(Kind::S);
             ResizeModelArrays();
             gTask.Streams.Name[s] = "S";
         }

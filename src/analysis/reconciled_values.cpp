@@ -67,7 +67,7 @@ void visitVariables(const std::function<void(Kind kind, int first, int second)>&
 bool validForKind(Kind kind, const QString& type, double value)
 {
     bool zero = false;
-    return IsValueValidForType(gTask, KindCode(kind), type, validityUnit(kind), value, zero);
+    return IsValueValidForType(gTask, kind, type, validityUnit(kind), value, zero);
 }
 
 void trimCells(Table2D<QString>& table)

@@ -112,7 +112,7 @@ QString DefinitionTabs::TabCaption(int tab) const
 
 QString DefinitionTabs::TabToolTip(int tab) const
 {
-    return GetKindCaption(KindCode(tabs_.value(tab)), plan_.alternativeToolTips);
+    return GetKindCaption(tabs_.value(tab), plan_.alternativeToolTips);
 }
 
 int DefinitionTabs::InitialTab(const QString& requested) const

@@ -95,7 +95,7 @@ int ReplaceWithPairs(const QString& oldSource, const QString& newSource, const Q
     ForEachMeasurementDefinition(gTask, [&](const DefinedVariable& v, QString& definition) {
         if (result != 0)
             return;
-        const MeasurementSpec spec = ParseMeasurementSpec(definition, GetVariableUnit(KindCode(v.kind), v.index));
+        const MeasurementSpec spec = ParseMeasurementSpec(definition, GetVariableUnit(v.kind, v.index));
         if (spec.IsEmpty() || spec.Source != from)
             return;
         QString tag = spec.Tag;
@@ -107,7 +107,7 @@ int ReplaceWithPairs(const QString& oldSource, const QString& newSource, const Q
         if (to == spec.Source && tag == spec.Tag)
             return;
         const QString changed = SpliceSourceAndTag(definition, to, tag);
-        const MeasurementSpec check = ParseMeasurementSpec(changed, GetVariableUnit(KindCode(v.kind), v.index));
+        const MeasurementSpec check = ParseMeasurementSpec(changed, GetVariableUnit(v.kind, v.index));
         if (check.Source != to || check.Tag != tag) {
             lines.append(T(9982).arg(DefinedVariableName(gTask, v), to, tag));
             result = -enbloc_error::kDefinition;

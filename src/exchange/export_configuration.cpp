@@ -165,7 +165,7 @@ QString ExportConfiguration::DefaultUnit(Kind kind, int item, bool second)
         return kind == Kind::RE ? gTask.Units.FlowRate : gTask.Units.Concentration;
     if (kind == Kind::QMIN)
         return GetKindUnit(KindCode(kind));
-    return GetVariableUnit(KindCode(kind), item);
+    return GetVariableUnit(kind, item);
 }
 
 void ExportConfiguration::ComposeMainTag(Kind kind, StringTable& table, int row) const

@@ -40,8 +40,8 @@ ExportVariable FromList(const QString& kind, const VariableList& list, int i)
     v.index = v.unitIndex = i;
     v.typeLetter = list.Type.value(i).left(1);
     v.exportTag = list.ExportTag.value(i);
-    v.taskUnit = GetVariableUnit(kind, i);
-    v.description = GetVariableTextOrBasis(kind, i, 0);
+    v.taskUnit = GetVariableUnit(ParseKind(kind), i);
+    v.description = GetVariableTextOrBasis(ParseKind(kind), i, 0);
     v.measured = list.MeasuredValue.value(i);
     v.reconciled = list.CalculatedValue.value(i);
     v.calculatedError = list.CalculatedError.value(i);
@@ -52,7 +52,7 @@ ExportVariable Stream(int s)
 {
     ExportVariable v = FromList(QStringLiteral("S"), gTask.Streams, s);
     v.kind = GetStreamQuantityCode(s);
-    v.description = GetVariableTextOrBasis(v.kind, s, 0);
+    v.description = GetVariableTextOrBasis(ParseKind(v.kind), s, 0);
     return v;
 }
 
@@ -69,8 +69,8 @@ ExportVariable Concentration(int s, int j)
     v.subIndex = j;
     v.typeLetter = c.ConcType.At(row, j).left(1);
     v.exportTag = c.ConcExportTag.At(row, j);
-    v.taskUnit = GetVariableUnit(kind, s);
-    v.description = GetVariableTextOrBasis(kind, s, j);
+    v.taskUnit = GetVariableUnit(ParseKind(kind), s);
+    v.description = GetVariableTextOrBasis(ParseKind(kind), s, j);
     v.measured = c.ConcMeasured.At(row, j);
     v.reconciled = c.ConcCalculated.At(row, j);
     v.calculatedError = c.ConcCalculatedError.At(row, j);
@@ -117,7 +117,7 @@ QList<ExportVariable> ExportVariables()
     for (int r = 1; r <= t.Reactors.Count; ++r)
         for (int k = 1; k <= t.Reactors.ReactionCount.value(r); ++k)
             all.append(Result(re, t.Reactors.Node.value(r), k, t.Reactors.Extent.At(r, k),
-                t.Reactors.ExtentTag.At(r, k), GetVariableTextOrBasis(re, r, k)));
+                t.Reactors.ExtentTag.At(r, k), GetVariableTextOrBasis(Kind::RE, r, k)));
     for (int e = 1; e <= t.Exchangers.Count; ++e)
         all.append(Result(KindCode(Kind::HTC), e, 0, t.Exchangers.Htc.value(e), t.Exchangers.HtcTag.value(e),
             t.Exchangers.Description.value(e)));

@@ -43,7 +43,7 @@ double ReadHistoryVariableValue(Kind kind, int item, int component, const QStrin
         return converted.value();
     }
     info.Type = GetMeasurementText(variable, item, component);
-    info.Label = GetText(1803) + Bracketed(GetVariableUnit(code, item));
+    info.Label = GetText(1803) + Bracketed(GetVariableUnit(variable, item));
     return GetMeasuredValue(variable, item, component);
 }
 

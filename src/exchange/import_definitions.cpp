@@ -155,7 +155,7 @@ void ImportDefinitions::WriteRateImport(Kind kind, StringTable& table, int row)
     const int index = RowItem(kind, table, row);
     if (index < 1)
         return;
-    SetMeasurementTextByKind(kind, index, 0, buildRowDefinition(table, row, GetVariableUnit(KindCode(kind), index)));
+    SetMeasurementTextByKind(kind, index, 0, buildRowDefinition(table, row, GetVariableUnit(kind, index)));
 }
 
 void ImportDefinitions::ClearRateImport(Kind kind, const StringTable& table, int row)

@@ -96,7 +96,7 @@ void ApplyDerivedZeros(QList<ImportRow>& rows, ImportMethod method, const QStrin
             continue;
         // A row that was not read hands no type on.
         const QString type = row.SourceId == QLatin1String("?") ? QString() : row.Type;
-        DefaultUnmeasuredValue(row.Kind, type, QString(), row.Value);
+        DefaultUnmeasuredValue(ParseKind(row.Kind), type, QString(), row.Value);
         ZeroDependentValue(row, type, row.Value, method, periodEnd);
     }
 }

@@ -123,7 +123,7 @@ void RestoreStandardValues(const Table2D<QString>& grid)
         QString type, unit;
         double value = GetMeasuredValue(ParseKind(kind), item, component);
         double error = GetMeasurementError(ParseKind(kind), item, component);
-        if (!ParseMeasurementText(kind, item, StandardValueText(kind, item, component), type, value, error, unit))
+        if (!ParseMeasurementText(ParseKind(kind), item, StandardValueText(kind, item, component), type, value, error, unit))
             continue;
         SetMeasurementText(ParseKind(kind), item, component, type);
         SetMeasuredValue(ParseKind(kind), item, component, value);
@@ -144,7 +144,7 @@ void MarkMissingUnmeasured(Table2D<QString>& table)
         const QString kind = VariableListKind(table.At(r, 6).trimmed().toUpper());
         const int first = table.At(r, 7).trimmed().toInt();
         const int second = table.At(r, 8).trimmed().toInt();
-        MarkAsUnmeasured(kind, first, second);
+        MarkAsUnmeasured(ParseKind(kind), first, second);
         const QString type = GetMeasurementText(ParseKind(kind), first, second);
         if (table.Upper2() >= 5) {
             table(r, 3) = type;

@@ -181,14 +181,14 @@ bool CheckImportedValue(const ValueCheck& check, const QString& valueText, doubl
                 line = labels + GetText(2130) + QStringLiteral(" (") + check.Threshold + u')';
             } else {
                 value = 0;
-                DefaultUnmeasuredValue(check.Kind, check.Type, check.Unit, value);
+                DefaultUnmeasuredValue(ParseKind(check.Kind), check.Type, check.Unit, value);
             }
             if (IsNearZero(value))
                 line = labels + GetText(1810);
             if (!line.isEmpty())
                 LogLine(line);
         }
-        valid = IsValueValidForType(gTask, check.Kind, check.Type, check.Unit, value, zeroMeasurement);
+        valid = IsValueValidForType(gTask, ParseKind(check.Kind.trimmed().toUpper()), check.Type, check.Unit, value, zeroMeasurement);
     }
     // A text that is no number, and a value that cannot be for its kind
     // (below absolute zero, a negative absolute pressure), count as missing.

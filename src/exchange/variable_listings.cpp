@@ -163,7 +163,7 @@ QStringList BuildVariableGridRow(bool import, Kind kind, const QString& name)
     } else {
         return cells;
     }
-    const QString unit = GetVariableUnit(KindCode(kind), index);
+    const QString unit = GetVariableUnit(kind, index);
     if (import)
         putDefinition(cells, definition, unit);
     else

@@ -313,7 +313,7 @@ void GroupEditing::MoveDown()
 void GroupEditing::SaveOrRename()
 {
     if (group_ == 0) {
-        if (!CheckNewItemName(QStringLiteral("G"), -1, QString()) || gNameDialog.Name.trimmed().isEmpty())
+        if (!CheckNewItemName(NameList::G, -1, QString()) || gNameDialog.Name.trimmed().isEmpty())
             return;
         const int group = AddGroup();
         gTask.Groups.Name[group] = gNameDialog.Name;
@@ -324,7 +324,7 @@ void GroupEditing::SaveOrRename()
         RefreshMembers(0);
         return;
     }
-    if (!RenameModelItem(QStringLiteral("G"), group_) || gNameDialog.Name.trimmed().isEmpty())
+    if (!RenameModelItem(NameList::G, group_) || gNameDialog.Name.trimmed().isEmpty())
         return;
     gTask.Groups.Name[group_] = gNameDialog.Name;
     const int member = member_;

@@ -67,7 +67,7 @@ GroupPickList GetVariablePickList(Kind kind)
     if (kind == Kind::HTC || kind == Kind::Q) {
         for (int x = 1; x <= t.Exchangers.Count; ++x)
             candidates.append({ValueAt(t.Exchangers.Id, x), ValueAt(t.Exchangers.Description, x), QStringLiteral("N"),
-                               GetVariableUnit(KindCode(kind), x), x});
+                               GetVariableUnit(kind, x), x});
     } else if (kind == Kind::RE || kind == Kind::IMB) {
         const bool reactions = kind == Kind::RE;
         for (int n = 1; n <= t.Nodes.Count; ++n) {
@@ -79,7 +79,7 @@ GroupPickList GetVariablePickList(Kind kind)
     } else if (const VariableList* variables = VariableListOfKind(t, kind)) {
         for (int i = 1; i <= variables->Count; ++i)
             candidates.append({ValueAt(variables->Name, i), ValueAt(variables->Description, i),
-                               ValueAt(variables->Type, i), GetVariableUnit(KindCode(kind), i), i});
+                               ValueAt(variables->Type, i), GetVariableUnit(kind, i), i});
     }
     return ToPickList(SortedByName(candidates));
 }
@@ -95,7 +95,7 @@ GroupPickList GetGroupVariableList()
         if (code == QLatin1String("CHI") || code == QLatin1String("FREE"))
             continue;
         candidates.append({code, GetResultCodeText(numbers.at(i)), QStringLiteral("N"),
-                           GetVariableUnit(KindCode(Kind::QMIN), numbers.at(i)), numbers.at(i)});
+                           GetVariableUnit(Kind::QMIN, numbers.at(i)), numbers.at(i)});
     }
     return ToPickList(candidates);
 }
@@ -123,7 +123,7 @@ GroupPickList GetReactionList(int node)
     for (int k = 1; k <= ValueAt(t.Reactors.ReactionCount, reactor); ++k) {
         const int reaction = t.Reactors.Reactions.At(reactor, k);
         candidates.append({ValueAt(t.Reactions.Name, reaction), ValueAt(t.Reactions.Description, reaction),
-                           QStringLiteral("N"), GetVariableUnit(KindCode(Kind::RE), node), reaction});
+                           QStringLiteral("N"), GetVariableUnit(Kind::RE, node), reaction});
     }
     return ToPickList(candidates);
 }

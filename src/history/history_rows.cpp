@@ -256,7 +256,7 @@ void SaveHistStreamFlow(HistRowFiller& rows, bool measuredOnly, int stream, cons
     const QString kind = energy ? KindCode(Kind::HF) : stock ? QStringLiteral("M") : KindCode(Kind::MF);
     const QString unit = energy        ? energyFlowUnit
                          : tFixedTexts ? tFixedTexts->FlowUnit(stream)
-                                       : GetVariableUnit(QStringLiteral("S"), stream);
+                                       : GetVariableUnit(Kind::S, stream);
     HistValueRow& row = rows.Next();
     PutNames(row, kind, stream, name, 0, QString(), unit, tag);
     PutTypeLetter(row.Type, ValueAt(s.Type, stream));
@@ -371,7 +371,7 @@ const QString& FixedHistoryTexts::FlowUnit(int stream)
     if (i >= flowUnits_.size())
         flowUnits_.resize(i + 1);
     if (!flowUnits_[i])
-        flowUnits_[i] = GetVariableUnit(QStringLiteral("S"), stream);
+        flowUnits_[i] = GetVariableUnit(Kind::S, stream);
     return *flowUnits_[i];
 }
 

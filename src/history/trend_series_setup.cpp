@@ -37,7 +37,7 @@ void DescribeHistSeries(Kind kind, int index, int subIndex, TrendSeries& s)
     if (IsStreamKind(kind)) {
         s.Name = GetVariableName(Kind::S, index);
         s.Description = GetVariableText(Kind::S, index);
-        s.Unit = GetVariableUnit(kind == Kind::M ? code : QStringLiteral("S"), index);
+        s.Unit = GetVariableUnit(kind == Kind::M ? Kind::M : Kind::S, index);
     } else if (kind == Kind::C) {
         s.Name = Enclosed(ValueAt(t.Components.Name, subIndex), GetVariableName(Kind::S, index));
         s.Description = ValueAt(t.Components.Description, subIndex);
@@ -45,7 +45,7 @@ void DescribeHistSeries(Kind kind, int index, int subIndex, TrendSeries& s)
     } else if (is({Kind::T, Kind::P, Kind::X, Kind::EPS, Kind::HTC, Kind::Q})) {
         s.Name = GetVariableName(kind, index);
         s.Description = GetVariableText(kind, index);
-        s.Unit = GetVariableUnit(code, index);
+        s.Unit = GetVariableUnit(kind, index);
     } else if (kind == Kind::V) {
         s.Name = GetVariableName(kind, index);
         s.Description = GetVariableText(kind, index);
@@ -58,7 +58,7 @@ void DescribeHistSeries(Kind kind, int index, int subIndex, TrendSeries& s)
         int position = 0;
         s.Name = GetResultCode(index, position);
         s.Description = GetResultCodeText(index);
-        s.Unit = GetVariableUnit(code, 0);
+        s.Unit = GetVariableUnit(kind, 0);
     } else if (kind == Kind::IMB && (subIndex == 1 || subIndex == 2)) {
         s.Name = Enclosed(KindCode(Kind::IMB), ValueAt(t.Nodes.Id, index));
         s.Description = GetText(subIndex == 1 ? 2082 : 2083);

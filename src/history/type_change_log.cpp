@@ -40,7 +40,7 @@ SqlStatement InsertVariableState(long idx, Kind kind, int index, int second, dou
                                  long number)
 {
     const QString& code = KindCode(kind);
-    const QString unit = GetVariableUnit(code, second != 0 ? 0 : index);
+    const QString unit = GetVariableUnit(kind, second != 0 ? 0 : index);
     return SqlInsertTypeLog(idx, date, user, unit, TypeLetter(kind, index, second),
                             TrimmedNumberText(GetVariableValue(kind, index, second, true)),
                             TrimmedNumberText(GetMeasurementError(kind, index, second)), comment, date2, user2,
@@ -238,7 +238,7 @@ bool LogMeasTypeChange(Kind kind, int index, int second)
     }
     const long number = NextTypeChangeNumber();
     QString comment;
-    if (!AskTypeChangeComment(DescribeVariable(code, second != 0 ? second : index), comment))
+    if (!AskTypeChangeComment(DescribeVariable(kind, second != 0 ? second : index), comment))
         return false;
     if (!IsHistOpen() ||
         !ExecuteHistoryDML(InsertVariableState(idx, kind, index, second, NowDateTime(), gUser.Id, comment, 0,

@@ -78,7 +78,7 @@ void buildListRows(Kind kind, ResultSheet& sheet)
         table(row, 0) = ValueAt(list->Name, item);
         table(row, 1) = ValueAt(list->Description, item);
         if (stream) {
-            table(row, 7) = bracketed(GetVariableUnitText(gTask.Units, KindCode(kind), ValueAt(gTask.FlowBasis, item)));
+            table(row, 7) = bracketed(GetVariableUnitText(gTask.Units, kind, ValueAt(gTask.FlowBasis, item)));
         } else if (kind == Kind::V) {
             QString description = table(row, 1);
             QString unit;

@@ -55,7 +55,7 @@ void BuildTempTask(const QString& kind, int excluded, const QList<Reading>& read
     t.BalanceEnd.clear();
     t.Nodes.Id[0] = QString::fromLatin1(kEnvironmentNodeName);
     QString component;
-    AddModelItem(QStringLiteral("C"), component);
+    AddModelItem(Kind::C, component);
     t.Components.Count = 1;
     const int n = int(readings.size());
     ListOf(t, kind).Count = n;

@@ -39,7 +39,7 @@ bool OpenEditorOf(Kind kind)
         return EditReactions();
     if (kind == Kind::F)
         return EditHeatFunctions();
-    return EditVariableList(KindCode(kind));
+    return EditVariableList(kind);
 }
 
 }  // namespace

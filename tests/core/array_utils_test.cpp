@@ -75,14 +75,14 @@ TEST(ArraySearch, TaskVariableByKind)
     gTask.Streams.Name = {"", "S1", "FEED"};
     gTask.Temperatures.Name = {"", "T1"};
     test::recorder().clear();
-    EXPECT_EQ(FindListVariableIndex("MF", "feed"), 2);
-    EXPECT_EQ(FindListVariableIndex("T", "t1"), 1);
-    EXPECT_EQ(FindListVariableIndex("P", "t1"), 0);
-    EXPECT_EQ(FindListVariableIndex("QMIN", "x"), 0);
+    EXPECT_EQ(FindListVariableIndex(Kind::MF, "feed"), 2);
+    EXPECT_EQ(FindListVariableIndex(Kind::T, "t1"), 1);
+    EXPECT_EQ(FindListVariableIndex(Kind::P, "t1"), 0);
+    EXPECT_EQ(FindListVariableIndex(Kind::QMIN, "x"), 0);
     EXPECT_EQ(test::recorder().beeps, 0);
-    EXPECT_EQ(FindListVariableIndex("Q", "x"), 0);
+    EXPECT_EQ(FindListVariableIndex(Kind::Q, "x"), 0);
     EXPECT_EQ(test::recorder().beeps, 1);
-    EXPECT_EQ(FindListVariableIndex("mf", "feed"), 0);  // kind codes compare exactly
+    EXPECT_EQ(FindListVariableIndex(ParseKind("mf"), "feed"), 0);  // kind codes compare exactly
     gTask = saved;
 }
 

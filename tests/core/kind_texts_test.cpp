@@ -60,14 +60,14 @@ TEST_F(KindTexts, UnitOfOneStreamFollowsItsQuantityAndBasis)
     gTask.Units.Amount = "KMOL";
     gTask.Stock[4] = 1;
     gTask.FlowBasis[2] = 1;
-    EXPECT_EQ(GetVariableUnit("S", 1), "T/H");
-    EXPECT_EQ(GetVariableUnit("S", 5), "KJ/H");  // energy stream
-    EXPECT_EQ(GetVariableUnit("S", 4), "T");     // stock stream
-    EXPECT_EQ(GetVariableUnit("S", 2), "KMOL/H");
-    EXPECT_EQ(GetVariableUnit("MF", 2), "KMOL/H");
-    EXPECT_EQ(GetVariableUnit("EPS", 1), "M");
-    EXPECT_EQ(GetVariableUnit("IMB", 1), "");
-    EXPECT_EQ(GetVariableUnit("T", 1), "C");
+    EXPECT_EQ(GetVariableUnit(Kind::S, 1), "T/H");
+    EXPECT_EQ(GetVariableUnit(Kind::S, 5), "KJ/H");  // energy stream
+    EXPECT_EQ(GetVariableUnit(Kind::S, 4), "T");     // stock stream
+    EXPECT_EQ(GetVariableUnit(Kind::S, 2), "KMOL/H");
+    EXPECT_EQ(GetVariableUnit(Kind::MF, 2), "KMOL/H");
+    EXPECT_EQ(GetVariableUnit(Kind::EPS, 1), "M");
+    EXPECT_EQ(GetVariableUnit(Kind::IMB, 1), "");
+    EXPECT_EQ(GetVariableUnit(Kind::T, 1), "C");
 }
 
 TEST_F(KindTexts, ConcentrationUnitAtTheStartOfAText)
@@ -82,16 +82,16 @@ TEST_F(KindTexts, ConcentrationUnitAtTheStartOfAText)
 
 TEST_F(KindTexts, CaptionsAndKindTexts)
 {
-    EXPECT_EQ(GetKindCaption("S"), "Streams");
-    EXPECT_EQ(GetKindCaption("S", true), "Flows");
-    EXPECT_EQ(GetKindCaption("QMIN", true), "Quality of the solution");
-    EXPECT_EQ(GetKindCaption("T", true), "Temperatures");  // no alternative: the caption
-    EXPECT_EQ(GetKindCaption("N"), "");
+    EXPECT_EQ(GetKindCaption(Kind::S), "Streams");
+    EXPECT_EQ(GetKindCaption(Kind::S, true), "Flows");
+    EXPECT_EQ(GetKindCaption(Kind::QMIN, true), "Quality of the solution");
+    EXPECT_EQ(GetKindCaption(Kind::T, true), "Temperatures");  // no alternative: the caption
+    EXPECT_EQ(GetKindCaption(Kind::N), "");
     QString kindCaption;
-    EXPECT_EQ(GetListEditorCaption("S", kindCaption), "Streams: measured values");
+    EXPECT_EQ(GetListEditorCaption(Kind::S, kindCaption), "Streams: measured values");
     EXPECT_EQ(kindCaption, "Flows");
-    EXPECT_EQ(GetListEditorCaption("EPS", kindCaption), "Roughness variables");
-    EXPECT_EQ(GetListEditorCaption("C", kindCaption), "");
+    EXPECT_EQ(GetListEditorCaption(Kind::EPS, kindCaption), "Roughness variables");
+    EXPECT_EQ(GetListEditorCaption(Kind::C, kindCaption), "");
 
     const std::pair<const char*, const char*> kinds[] = {
         {"S", "Stream"}, {"HF", "heat flow function"}, {"NR", "Node reaction"}, {"SP", "Saturated pressure"},
@@ -110,19 +110,19 @@ TEST_F(KindTexts, VariablesDescribedInMessages)
         {"QMIN", 0, "QMIN 'QMIN':"},     {"N", 1, ""},
     };
     for (const auto& [kind, first, text] : cases)
-        EXPECT_EQ(DescribeVariable(kind, first), text) << kind;
+        EXPECT_EQ(DescribeVariable(ParseKind(QString::fromLatin1(kind).trimmed().toUpper()), first), text) << kind;
     gTask.Components.Count = 1;
-    EXPECT_EQ(DescribeVariable("C", 1), "The only component 'H2O'");
+    EXPECT_EQ(DescribeVariable(Kind::C, 1), "The only component 'H2O'");
 }
 
 TEST_F(KindTexts, DescriptionsWithTheirStreamOrNode)
 {
     gTask.Components.Description[1] = "water";
-    EXPECT_EQ(GetVariableTextOrBasis("C", 3, 1), "water [Stream S3]");
-    EXPECT_EQ(GetVariableTextOrBasis("C", 3, 2), "Component CO2 [Stream S3]");
-    EXPECT_EQ(GetVariableTextOrBasis("RE", 1, 1), "Reaction R2 [Node N3]");
+    EXPECT_EQ(GetVariableTextOrBasis(Kind::C, 3, 1), "water [Stream S3]");
+    EXPECT_EQ(GetVariableTextOrBasis(Kind::C, 3, 2), "Component CO2 [Stream S3]");
+    EXPECT_EQ(GetVariableTextOrBasis(Kind::RE, 1, 1), "Reaction R2 [Node N3]");
     gTask.Streams.Description[2] = "feed";
-    EXPECT_EQ(GetVariableTextOrBasis("S", 2, 0), "feed");
+    EXPECT_EQ(GetVariableTextOrBasis(Kind::S, 2, 0), "feed");
     EXPECT_EQ(GetNodeCaption(0), "");
     EXPECT_EQ(GetNodeCaption(3), "Node N3 :  Reactions");
     EXPECT_EQ(GetNodeCaption2(3), "Node N3 :  Imbalances");
@@ -133,7 +133,7 @@ TEST_F(KindTexts, ListsOfItemsByKind)
     gTask.Temperatures.Type[1] = "M";
     gTask.Temperatures.Description[1] = "inlet";
     gTask.Temperatures.Type[2] = "F";
-    Table2D<QString> t = ListVariablesOfKind("T");
+    Table2D<QString> t = ListVariablesOfKind(Kind::T);
     ASSERT_EQ(t.Upper1(), 1);
     EXPECT_EQ(t(0, 0), "T1");
     EXPECT_EQ(t(0, 1), "M ;   inlet");
@@ -142,20 +142,20 @@ TEST_F(KindTexts, ListsOfItemsByKind)
     gTask.HeatFunctions.Count = 1;
     gTask.HeatFunctions.Name = {"", "H1"};
     gTask.HeatFunctions.Description = {"", ""};
-    t = ListVariablesOfKind("F");
+    t = ListVariablesOfKind(Kind::F);
     EXPECT_EQ(t(0, 1), "[User-defined]");
 
-    t = ListVariablesOfKind("N");
+    t = ListVariablesOfKind(Kind::N);
     ASSERT_EQ(t.Upper1(), 2);
     EXPECT_EQ(t(2, 0), "N3");
 
     // No items, and a kind with a count but no list here: rows without texts.
     gTask.HeatFunctions.Count = 0;
-    t = ListVariablesOfKind("F");
+    t = ListVariablesOfKind(Kind::F);
     EXPECT_EQ(t.Upper1(), 0);
     EXPECT_EQ(t.Upper2(), 1);
     EXPECT_EQ(t(0, 0), "");
-    t = ListVariablesOfKind("RN");
+    t = ListVariablesOfKind(Kind::RN);
     EXPECT_EQ(t.Upper1(), 0);
     EXPECT_EQ(t(0, 0), "");
 }

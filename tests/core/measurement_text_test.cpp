@@ -48,14 +48,14 @@ TEST_F(MeasurementText, ParseConvertsIntoTheTaskUnitAllOrNothing)
 {
     QString type = "N", unit;
     double value = 1, error = 2;
-    ASSERT_TRUE(ParseMeasurementText("T", 1, "M:20:1[C]", type, value, error, unit));
+    ASSERT_TRUE(ParseMeasurementText(Kind::T, 1, "M:20:1[C]", type, value, error, unit));
     EXPECT_EQ(type, "M");
     EXPECT_NEAR(value, 293.15, 1e-9);
     EXPECT_NEAR(error, 1, 1e-9);  // a difference
     EXPECT_EQ(unit, "C");
 
     // A negative error is a relative tolerance and is never converted.
-    ASSERT_TRUE(ParseMeasurementText("C", 1, "M:0.5:-3[%/100]", type, value, error, unit));
+    ASSERT_TRUE(ParseMeasurementText(Kind::C, 1, "M:0.5:-3[%/100]", type, value, error, unit));
     EXPECT_NEAR(value, 50, 1e-9);
     EXPECT_EQ(error, -3);
 
@@ -63,13 +63,13 @@ TEST_F(MeasurementText, ParseConvertsIntoTheTaskUnitAllOrNothing)
     type = "N";
     value = 1;
     error = 2;
-    EXPECT_FALSE(ParseMeasurementText("T", 1, "M:5:abc[C]", type, value, error, unit));
-    EXPECT_FALSE(ParseMeasurementText("T", 1, "no colon", type, value, error, unit));
+    EXPECT_FALSE(ParseMeasurementText(Kind::T, 1, "M:5:abc[C]", type, value, error, unit));
+    EXPECT_FALSE(ParseMeasurementText(Kind::T, 1, "no colon", type, value, error, unit));
     EXPECT_EQ(type, "N");
     EXPECT_EQ(value, 1);
     EXPECT_EQ(error, 2);
     // A unit without a factor changes nothing either.
-    EXPECT_FALSE(ParseMeasurementText("C", 1, "M:5:1[FURLONG]", type, value, error, unit));
+    EXPECT_FALSE(ParseMeasurementText(Kind::C, 1, "M:5:1[FURLONG]", type, value, error, unit));
     EXPECT_EQ(value, 1);
 }
 
@@ -83,7 +83,7 @@ TEST_F(MeasurementText, DefaultStartValues)
     };
     for (const Case& c : cases) {
         double v = c.start;
-        DefaultUnmeasuredValue(c.kind, c.type, c.unit, v);
+        DefaultUnmeasuredValue(ParseKind(c.kind), c.type, c.unit, v);
         EXPECT_NEAR(v, c.expected, 1e-12) << c.kind << " " << c.unit;
     }
 }
@@ -91,21 +91,21 @@ TEST_F(MeasurementText, DefaultStartValues)
 TEST_F(MeasurementText, MarkAsUnmeasured)
 {
     gTask.Temperatures.Type[1] = "Z";
-    MarkAsUnmeasured("T", 1, 0);
+    MarkAsUnmeasured(Kind::T, 1, 0);
     EXPECT_EQ(gTask.Temperatures.Type[1], "Z");
     gTask.Temperatures.Type[1] = "M";
     gTask.Temperatures.MaxError[1] = 2;
-    MarkAsUnmeasured("T", 1, 0);
+    MarkAsUnmeasured(Kind::T, 1, 0);
     EXPECT_EQ(gTask.Temperatures.Type[1], "N");
     EXPECT_EQ(gTask.Temperatures.MaxError[1], 0);
     EXPECT_EQ(gTask.Temperatures.MeasuredValue[1], 0);
     gTask.Components.ConcMeasured(1, 2) = 0;
     gTask.Components.ConcMaxError(1, 2) = 1;
-    MarkAsUnmeasured("C", 1, 2);
+    MarkAsUnmeasured(Kind::C, 1, 2);
     EXPECT_EQ(gTask.Components.ConcType(1, 2), "N");
     EXPECT_EQ(gTask.Components.ConcMaxError(1, 2), 0);
     EXPECT_NEAR(gTask.Components.ConcMeasured(1, 2), 50, 1e-9);
-    MarkAsUnmeasured("C", 3, 2);  // not its own master
+    MarkAsUnmeasured(Kind::C, 3, 2);  // not its own master
     EXPECT_EQ(gTask.Components.ConcType(2, 2), "M");
 }
 
@@ -122,7 +122,7 @@ TEST_F(MeasurementText, StreamTextsConvertIntoTheStreamsUnit)
     gTask.Units.Mass = "T";
     QString type, unit;
     double value = 0, error = 0;
-    ASSERT_TRUE(ParseMeasurementText("S", 1, "m:1000:100[kg/h]", type, value, error, unit));
+    ASSERT_TRUE(ParseMeasurementText(Kind::S, 1, "m:1000:100[kg/h]", type, value, error, unit));
     EXPECT_EQ(type, "M");
     EXPECT_NEAR(value, 1, 1e-12);
     EXPECT_NEAR(error, 0.1, 1e-12);

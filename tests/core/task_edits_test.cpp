@@ -228,9 +228,9 @@ TEST_F(TaskEdits, SubStreamNamesAreShortenedBeyondTheMaximum)
 
 TEST_F(TaskEdits, NewItemNameGoesToTheNewSlot)
 {
-    ASSERT_TRUE(IncrementItemCount("V"));
+    ASSERT_TRUE(IncrementItemCount(Kind::V));
     ResizeModelArrays();
-    SetNewItemName("V", "V2");
+    SetNewItemName(Kind::V, "V2");
     EXPECT_EQ(gTask.Auxiliaries.Name[2], "V2");
     SortStreamsByName();
     EXPECT_EQ(gStreamOrder[1], 1);
@@ -274,11 +274,11 @@ TEST_F(TaskEdits, StreamOrderFollowsTheNamesAsTheyChange)
 
 TEST_F(TaskEdits, CapacityChecksOfTheLists)
 {
-    EXPECT_FALSE(WouldExceedItemLimit("S", 1));
+    EXPECT_FALSE(WouldExceedItemLimit(Kind::S, 1));
     EXPECT_TRUE(test::recorder().shown.empty());
     gTask.Streams.Count = gLimits.MaxStreams;
-    EXPECT_TRUE(WouldExceedItemLimit("S", 1));
-    EXPECT_TRUE(WouldExceedItemLimit("N", 1));  // kinds outside the checked lists are refused
+    EXPECT_TRUE(WouldExceedItemLimit(Kind::S, 1));
+    EXPECT_TRUE(WouldExceedItemLimit(Kind::N, 1));  // kinds outside the checked lists are refused
     EXPECT_EQ(test::recorder().shown.size(), 2u);
     EXPECT_FALSE(ExceedsItemLimits());
     gTask.Temperatures.Count = gLimits.MaxItems + 1;

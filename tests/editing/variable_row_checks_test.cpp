@@ -55,8 +55,8 @@ TEST(VariableRowChecks, TheFirstBrokenRuleNamesItsColumn)
         if (c.column) {
             // %1 stands for the unit of the value.
             const QString rule = QString::fromUtf8(c.rule).replace(QStringLiteral("%1"),
-                                                                   GetVariableUnit(item.kind, item.index));
-            EXPECT_EQ(check.message, DescribeVariable(item.kind, item.index) + u'\n' + rule) << c.what;
+                                                                   GetVariableUnit(ParseKind(item.kind), item.index));
+            EXPECT_EQ(check.message, DescribeVariable(ParseKind(item.kind), item.index) + u'\n' + rule) << c.what;
         }
     }
 }
@@ -93,7 +93,7 @@ TEST(VariableRowChecks, AStreamAtZeroWithADefinitionIsAskedAbout)
         CheckVariableRow(row, 0, 5, VariableRowItems(GridKind::Streams, -1).of(row, 0), captions);
     EXPECT_TRUE(check.askZero);
     EXPECT_FALSE(check.failedColumn);
-    EXPECT_TRUE(check.question.startsWith(DescribeVariable(QStringLiteral("S"), 1) + QStringLiteral("\n«952»: \"OPC: FLOW1\"")))
+    EXPECT_TRUE(check.question.startsWith(DescribeVariable(Kind::S, 1) + QStringLiteral("\n«952»: \"OPC: FLOW1\"")))
         << check.question.toStdString();
     EXPECT_TRUE(check.question.endsWith(QStringLiteral("«1623» ?")));
     // Not a name in the grid's kind: the caption and the name head the message.

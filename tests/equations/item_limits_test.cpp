@@ -28,9 +28,9 @@ protected:
 TEST_F(ItemLimits, OneBelowTheLimitFitsAndTheLimitRefuses)
 {
     gTask.Streams.Count = gLimits.MaxStreams - 1;
-    EXPECT_FALSE(WouldExceedItemLimit("S", 1));
+    EXPECT_FALSE(WouldExceedItemLimit(Kind::S, 1));
     EXPECT_TRUE(test::recorder().shown.empty());
-    EXPECT_TRUE(WouldExceedItemLimit("s", 2));
+    EXPECT_TRUE(WouldExceedItemLimit(Kind::S, 2));
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_EQ(test::recorder().shown[0].text, GetText(168) + "\r\n" + GetText(422));
     EXPECT_EQ(test::recorder().shown[0].title, GetFormCaption(false, true));
@@ -51,13 +51,13 @@ TEST_F(ItemLimits, KindsAndTheirLists)
     };
     for (const Case& c : cases) {
         *c.count = c.limit;
-        EXPECT_TRUE(WouldExceedItemLimit(c.kind, 1)) << c.kind;
+        EXPECT_TRUE(WouldExceedItemLimit(ParseKind(c.kind), 1)) << c.kind;
         *c.count = c.limit - 1;
-        EXPECT_FALSE(WouldExceedItemLimit(c.kind, 1)) << c.kind;
+        EXPECT_FALSE(WouldExceedItemLimit(ParseKind(c.kind), 1)) << c.kind;
     }
     test::recorder().clear();
-    EXPECT_TRUE(WouldExceedItemLimit("N", 1));  // not a list the editors ask about
-    EXPECT_TRUE(WouldExceedItemLimit("XYZ", 0));
+    EXPECT_TRUE(WouldExceedItemLimit(Kind::N, 1));  // not a list the editors ask about
+    EXPECT_TRUE(WouldExceedItemLimit(ParseKind("XYZ"), 0));
     EXPECT_EQ(test::recorder().shown.size(), 2u);
 }
 

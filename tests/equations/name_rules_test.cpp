@@ -64,7 +64,7 @@ TEST_F(NameRules, UniquenessInTheKindsList)
         {"n2", "N", 2, true},    {"N2", "C", 0, false},   {"HF1", "F", 1, true},    {"any", "VARI", 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsNameUnique(c.name, c.kind, c.own, false), c.unique) << c.name << " " << c.kind;
+        EXPECT_EQ(IsNameUnique(c.name, ParseNameList(QString::fromLatin1(c.kind).trimmed().toUpper()), c.own, false), c.unique) << c.name << " " << c.kind;
     EXPECT_TRUE(test::recorder().shown.empty());
     EXPECT_EQ(test::recorder().beeps, 0);
 }
@@ -72,19 +72,19 @@ TEST_F(NameRules, UniquenessInTheKindsList)
 TEST_F(NameRules, EnvironIsNeverANodeNameEvenItsOwn)
 {
     gTask.Nodes.Id[2] = "ENVIRON";
-    EXPECT_FALSE(IsNameUnique("eNvIrOn", "N", 2, false));
+    EXPECT_FALSE(IsNameUnique("eNvIrOn", NameList::N, 2, false));
 }
 
 TEST_F(NameRules, TakenNameIsReportedWhenAsked)
 {
-    EXPECT_FALSE(IsNameUnique("Prod", "S", 0, true));
+    EXPECT_FALSE(IsNameUnique("Prod", NameList::S, 0, true));
     ASSERT_EQ(test::recorder().shown.size(), 1u);
     EXPECT_TRUE(test::recorder().shown[0].text.contains("'Prod'"));
 }
 
 TEST_F(NameRules, UnknownKindBeepsAndCountsUnique)
 {
-    EXPECT_TRUE(IsNameUnique("UE1", "UDE", 0, true));
+    EXPECT_TRUE(IsNameUnique("UE1", ParseNameList("UDE"), 0, true));
     EXPECT_EQ(test::recorder().beeps, 1);
     EXPECT_TRUE(test::recorder().shown.empty());
 }
@@ -92,10 +92,10 @@ TEST_F(NameRules, UnknownKindBeepsAndCountsUnique)
 TEST_F(NameRules, SourceNamesComeFromTheInstalledList)
 {
     externalNameLists().sourceNames = [] { return QStringList {"PI", "Lab"}; };
-    EXPECT_FALSE(IsNameUnique("lab", "SRC", 0, false));
-    EXPECT_TRUE(IsNameUnique("OPC", "SRC", 0, false));
+    EXPECT_FALSE(IsNameUnique("lab", NameList::SRC, 0, false));
+    EXPECT_TRUE(IsNameUnique("OPC", NameList::SRC, 0, false));
     externalNameLists().sourceNames = nullptr;
-    EXPECT_TRUE(IsNameUnique("lab", "SRC", 0, false));
+    EXPECT_TRUE(IsNameUnique("lab", NameList::SRC, 0, false));
 }
 
 TEST_F(NameRules, DefaultNumberedNames)
@@ -127,6 +127,25 @@ TEST_F(NameRules, FunctionPrefixesHaveNoListAndBeep)
 {
     EXPECT_EQ(GetFreeNumberedName("UDF", {"", "UDF1"}), "UDF2");
     EXPECT_GE(test::recorder().beeps, 1);
+}
+
+TEST(NameLists, EveryCodeReadsBack)
+{
+    const std::pair<NameList, const char*> codes[] = {
+        {NameList::S, "S"},     {NameList::E, "E"},   {NameList::N, "N"},     {NameList::G, "G"},
+        {NameList::Y, "Y"},     {NameList::C, "C"},   {NameList::R, "R"},     {NameList::F, "F"},
+        {NameList::T, "T"},     {NameList::P, "P"},   {NameList::X, "X"},     {NameList::EPS, "EPS"},
+        {NameList::V, "V"},     {NameList::SRC, "SRC"}, {NameList::I, "I"},   {NameList::D, "D"},
+        {NameList::HD, "HD"},   {NameList::VARI, "VARI"},
+    };
+    for (const auto& [list, code] : codes) {
+        EXPECT_EQ(ParseNameList(code), list) << code;
+        EXPECT_EQ(NameListCode(list), code) << code;
+    }
+    // Codes are exact and upper case; other texts name no list.
+    for (const char* other : {"s", " S", "UDE", "SIM", "MF", ""})
+        EXPECT_EQ(ParseNameList(other), NameList::None) << other;
+    EXPECT_EQ(NameListCode(NameList::None), "");
 }
 
 TEST(FreeNames, FirstFreeInArray)

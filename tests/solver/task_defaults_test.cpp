@@ -44,17 +44,17 @@ TEST_F(TaskDefaults, NewItemNamesTakeTheFirstFreeNumber)
     };
     for (const auto& [kind, name] : cases) {
         QString proposed;
-        AddModelItem(kind, proposed);
+        AddModelItem(ParseKind(kind), proposed);
         EXPECT_EQ(proposed, name) << kind;
     }
     QString kept = "mine";
-    AddModelItem("N", kept);
+    AddModelItem(Kind::N, kept);
     EXPECT_EQ(kept, "mine");
 
     // Data sources are named after the register's names.
     externalNameLists().sourceNames = [] { return QStringList {"SRC1", "src2"}; };
     QString source;
-    AddModelItem("SRC", source);
+    AddModelItem(Kind::SRC, source);
     EXPECT_EQ(source, "SRC3");
     externalNameLists().sourceNames = nullptr;
 }
@@ -222,8 +222,8 @@ TEST(ImageList, PicturesOfTheImagesDatabase)
 
     // The name rules see the pictures once the list is installed.
     InstallImageIdList();
-    EXPECT_FALSE(IsNameUnique("boiler", "I", 0, false));
-    EXPECT_TRUE(IsNameUnique("TURBINE", "I", 0, false));
+    EXPECT_FALSE(IsNameUnique("boiler", NameList::I, 0, false));
+    EXPECT_TRUE(IsNameUnique("TURBINE", NameList::I, 0, false));
     externalNameLists().imageIds = nullptr;
 }
 

@@ -283,13 +283,13 @@ TEST(TaskDialogs, NewItemNames)
     test::recorder().modalHandlers.clear();
     test::recorder().modalsShown.clear();
     test::recorder().onModal(QStringLiteral("frmName"), [] {});
-    EXPECT_TRUE(CheckNewItemName(QStringLiteral("s"), -1, QString()));
+    EXPECT_TRUE(CheckNewItemName(NameList::S, -1, QString()));
     EXPECT_EQ(gNameDialog.Name, QStringLiteral("S2"));
     EXPECT_EQ(gNameDialog.Item, 7);
     EXPECT_EQ(gNameDialog.KindCode, QStringLiteral("S"));
 
     const int beeps = test::recorder().beeps;
-    EXPECT_FALSE(CheckNewItemName(QStringLiteral("T"), -1, QString()));
+    EXPECT_FALSE(CheckNewItemName(NameList::T, -1, QString()));
     EXPECT_EQ(test::recorder().beeps, beeps + 1);
     EXPECT_EQ(test::recorder().modalsShown, QStringList {QStringLiteral("frmName")});
 }

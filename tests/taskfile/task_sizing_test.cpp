@@ -236,7 +236,7 @@ TEST_F(TaskSizing, IncrementItemCountRaisesOnlyListedKinds)
     };
     for (const Case& c : cases) {
         const TaskModel before = gTask;
-        EXPECT_EQ(IncrementItemCount(c.kind), c.raised) << c.kind;
+        EXPECT_EQ(IncrementItemCount(ParseKind(c.kind)), c.raised) << c.kind;
         EXPECT_EQ(*c.count, c.raised ? 1 : 0) << c.kind;
         if (!c.raised) {
             EXPECT_TRUE(gTask == before) << c.kind;
@@ -245,7 +245,7 @@ TEST_F(TaskSizing, IncrementItemCountRaisesOnlyListedKinds)
     }
     // The data-source table counts its own entries.
     const int sources = gSources.Count;
-    EXPECT_TRUE(IncrementItemCount("SRC"));
+    EXPECT_TRUE(IncrementItemCount(Kind::SRC));
     EXPECT_EQ(gSources.Count, sources + 1);
     ClearModel();
     EXPECT_EQ(gSources.Count, 0);
@@ -265,16 +265,16 @@ TEST_F(TaskSizing, AddingBeyondTheCapacityLimitIsRefused)
         {"UF", &t.Equations.Count, 1000},  {"UDE", &t.Equations.Count, 1000},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetItemLimit(c.kind), c.limit) << c.kind;
+        EXPECT_EQ(GetItemLimit(ParseKind(c.kind)), c.limit) << c.kind;
         *c.count = c.limit - 1;
-        EXPECT_TRUE(FitsItemLimit(c.kind)) << c.kind;
-        EXPECT_FALSE(FitsItemLimit(c.kind, 2)) << c.kind;
+        EXPECT_TRUE(FitsItemLimit(ParseKind(c.kind))) << c.kind;
+        EXPECT_FALSE(FitsItemLimit(ParseKind(c.kind), 2)) << c.kind;
         *c.count = c.limit;
-        EXPECT_FALSE(FitsItemLimit(c.kind)) << c.kind;
+        EXPECT_FALSE(FitsItemLimit(ParseKind(c.kind))) << c.kind;
         *c.count = 0;
     }
-    EXPECT_FALSE(FitsItemLimit("XYZ"));
-    EXPECT_EQ(GetItemLimit("G"), -1);
+    EXPECT_FALSE(FitsItemLimit(ParseKind("XYZ")));
+    EXPECT_EQ(GetItemLimit(ParseKind("G")), -1);
 }
 
 TEST_F(TaskSizing, CopyOfTheTaskSharesNothing)

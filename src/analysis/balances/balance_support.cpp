@@ -84,7 +84,7 @@ QList<NodeLink> SortNodeLinks(int node, bool inlets)
 
 QString StreamFlowUnit(int stream)
 {
-    return GetVariableUnitText(gTask.Units, KindCode(Kind::MF), ValueAt(gTask.FlowBasis, stream));
+    return GetVariableUnitText(gTask.Units, Kind::MF, ValueAt(gTask.FlowBasis, stream));
 }
 
 QString DefaultFlowUnitOfTask()
@@ -157,7 +157,7 @@ bool StreamFlowToBase(int stream, double v, double f, double& base)
 bool StreamAmountToBase(int basis, double v, double& base)
 {
     double factor = 0;
-    base = AmountToBaseUnit(GetVariableUnitText(gTask.Units, QStringLiteral("M"), basis), v, factor);
+    base = AmountToBaseUnit(GetVariableUnitText(gTask.Units, Kind::M, basis), v, factor);
     return factor != 0;
 }
 

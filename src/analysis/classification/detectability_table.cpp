@@ -64,7 +64,7 @@ public:
         rows_(count_, 2) = sizeCell(d.e90, exponentForm);
         rows_(count_, 3) = sizeCell(d.e95, exponentForm);
         rows_(count_, 4) = sizeCell(d.e99, exponentForm);
-        rows_(count_, 5) = QStringLiteral("  ") + GetVariableUnit(unitKind, index);
+        rows_(count_, 5) = QStringLiteral("  ") + GetVariableUnit(ParseKind(unitKind), index);
     }
     int count() const { return count_ + 1; }
     Table2D<QString> sorted()

@@ -85,7 +85,7 @@ void AppendPumpCurve(EpanetInput& input, int stream)
         flows = {0, qOperating, range.qMax};
     else if (IsPositive(qOperating) && IsPositive(GetPumpHead(stream, qOperating)))
         flows = {qOperating};
-    const QString flowUnit = GetVariableUnitText(t.Units, KindCode(Kind::MF), ValueAt(t.FlowBasis, stream));
+    const QString flowUnit = GetVariableUnitText(t.Units, Kind::MF, ValueAt(t.FlowBasis, stream));
     const double rho = PumpedDensity();
     QStringList lines;
     for (double q : flows) {

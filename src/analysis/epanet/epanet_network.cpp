@@ -140,7 +140,7 @@ double GetJunctionDemand(int node, QList<int>& streams, QStringList& notes)
         // Heat flows and amounts in store are no demand.
         if (s < 1 || ValueAt(t.Hydraulic, s) == 1 || ValueAt(t.Energy, s) == 1 || ValueAt(t.Stock, s) == 1)
             continue;
-        const QString unit = GetVariableUnitText(t.Units, KindCode(Kind::MF), ValueAt(t.FlowBasis, s));
+        const QString unit = GetVariableUnitText(t.Units, Kind::MF, ValueAt(t.FlowBasis, s));
         double gpm = 0;
         if (!ConvertStreamFlowBasis(s, unit, QStringLiteral("GAL/MIN"), TaskValue(t.Streams, s), gpm,
                                     !ReadsCalculatedValues())) {

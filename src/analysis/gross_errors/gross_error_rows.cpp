@@ -158,7 +158,7 @@ void AddGrossErrorRow(Kind kind, int index, int component, double r, double s, T
     table(count, 4) = StrNumber(measured);
     table(count, 5) = StrNumber(reconciled);
     table(count, 6) = StrNumber(reconciled - measured);
-    table(count, 7) = GetVariableUnit(code, index);
+    table(count, 7) = GetVariableUnit(ParseKind(code), index);
     table(count, 8) = GetVariableText(ParseKind(code), index, component);
     table(count, kSuspectKeyColumn) = sortKey(r);
 }

@@ -35,7 +35,7 @@ QString flowUnit(int s)
 {
     const TaskModel& t = gTask;
     const int basis = t.FlowBasis.value(s);
-    QString unit = GetVariableUnitText(t.Units, t.Stock.value(s) == 1 ? QStringLiteral("M") : KindCode(Kind::MF), basis);
+    QString unit = GetVariableUnitText(t.Units, t.Stock.value(s) == 1 ? Kind::M : Kind::MF, basis);
     if (basis == 3)
         unit += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
     return unit;

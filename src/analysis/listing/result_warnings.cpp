@@ -111,8 +111,8 @@ QString describedStream(int s)
 QString flowUnit(int s)
 {
     if (ValueAt(gTask.Energy, s) != 0)
-        return ToWattUnit(GetVariableUnitText(gTask.Units, KindCode(Kind::HF), ValueAt(gTask.FlowBasis, s)));
-    return GetVariableUnitText(gTask.Units, KindCode(Kind::MF), ValueAt(gTask.FlowBasis, s));
+        return ToWattUnit(GetVariableUnitText(gTask.Units, Kind::HF, ValueAt(gTask.FlowBasis, s)));
+    return GetVariableUnitText(gTask.Units, Kind::MF, ValueAt(gTask.FlowBasis, s));
 }
 
 double largestResidual()

@@ -80,7 +80,7 @@ double Scaled(double value, double factor)
 
 QString FlowBasisUnit(Kind kind, int basis, bool normalSuffix)
 {
-    QString unit = GetVariableUnitText(gTask.Units, KindCode(kind), basis);
+    QString unit = GetVariableUnitText(gTask.Units, kind, basis);
     if (normalSuffix && basis == 3)
         unit += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
     return unit;
@@ -88,7 +88,7 @@ QString FlowBasisUnit(Kind kind, int basis, bool normalSuffix)
 
 QString HeatFlowUnit()
 {
-    return ToWattUnit(GetVariableUnitText(gTask.Units, KindCode(Kind::HF), gTask.BalanceBasis));
+    return ToWattUnit(GetVariableUnitText(gTask.Units, Kind::HF, gTask.BalanceBasis));
 }
 
 ScaledValues StreamValues(int stream, double factor)

@@ -196,7 +196,7 @@ QString ItemUnit(const SolvedVariable& item)
         SplitAuxiliaryTag(Kind::V, description, unit);
         return unit;
     }
-    return GetVariableUnit(KindCode(item.kind), item.index);
+    return GetVariableUnit(item.kind, item.index);
 }
 
 ConversionFactors::ConversionFactors()

@@ -114,7 +114,7 @@ ReviewSheet GetCompositionReviewSheet()
                 row << type << c.ConcMeasured.At(s, k) << (solved ? QVariant(c.ConcCalculated.At(s, k)) : QVariant())
                     << ToleranceCell(type, c.ConcMaxError.At(s, k))
                     << (solved ? QVariant(c.ConcCalculatedError.At(s, k)) : QVariant())
-                    << GetVariableUnit(QStringLiteral("C"), 0) + GetBasisCaption(t.ConcBasis.value(s))
+                    << GetVariableUnit(Kind::C, 0) + GetBasisCaption(t.ConcBasis.value(s))
                     << c.ConcSource.At(s, k) << c.ConcExportTag.At(s, k);
             }
             rows.append(row);
@@ -171,7 +171,7 @@ ReviewSheet GetHydraulicReviewSheet()
                           NameIn(t.Equations.Name, viscosity.Equation), ModelCode(model), t.PipeLength.value(s),
                           t.PipeDiameter.value(s), NameIn(t.Temperatures.Name, t.PipeTemperature1.value(s)),
                           NameIn(t.Temperatures.Name, t.PipeTemperature2.value(s))};
-        row += VariableCells(t.Roughnesses, t.PipeRoughness.value(s), GetVariableUnit(KindCode(Kind::EPS), 0),
+        row += VariableCells(t.Roughnesses, t.PipeRoughness.value(s), GetVariableUnit(Kind::EPS, 0),
                              solved);
         if (solved) {
             const StreamResultProperties p = StreamPropertiesOf(s);
@@ -214,7 +214,7 @@ QVariantList StreamCells(int s, bool inlet, bool solved)
 {
     const TaskModel& t = gTask;
     const int sort = t.Energy.value(s) == 1 ? 1675 : t.Stock.value(s) == 1 ? 1809 : t.Hydraulic.value(s) == 1 ? 1674 : 1673;
-    const QVariantList v = VariableCells(t.Streams, s, GetVariableUnit(QStringLiteral("S"), s), solved);
+    const QVariantList v = VariableCells(t.Streams, s, GetVariableUnit(Kind::S, s), solved);
     return QVariantList {ReviewName(t.Streams.Name.value(s)), t.Streams.Description.value(s),
                          GetText(inlet ? 443 : 444), GetText(sort)} +
            v.mid(2);

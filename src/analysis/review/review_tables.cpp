@@ -133,7 +133,7 @@ ReviewTable CompareWithStandardData(Kind kind, const VariableList& list)
     for (int k : SortedByName(names)) {
         const int i = k + 1;
         const QString type = list.Type.value(i);
-        const QString unit = kind == Kind::V ? QStringLiteral("1") : GetVariableUnit(KindCode(kind), i);
+        const QString unit = kind == Kind::V ? QStringLiteral("1") : GetVariableUnit(kind, i);
         QVariantList row {ReviewName(list.Name.value(i)), list.Description.value(i), type,
                           SingleValue(list.MeasuredValue.value(i)),
                           type == QLatin1String("N") ? QVariant() : ShownTolerance(list.MaxError.value(i)), unit};

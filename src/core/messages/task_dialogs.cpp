@@ -66,9 +66,9 @@ bool EditComponents()
     return showForm(QStringLiteral("frmComp"));
 }
 
-bool EditVariableList(const QString& kind)
+bool EditVariableList(Kind kind)
 {
-    gEdit.GridKind = kind;
+    gEdit.GridKind = KindCode(kind);
     return showForm(QStringLiteral("frmList"));
 }
 
@@ -143,9 +143,9 @@ QString GetNameLengthHint(int maxLength)
     return TaskText(394) + u' ' + QString::number(maxLength) + u' ' + TaskText(395);
 }
 
-bool CheckNewItemName(const QString& kind, int index, const QString& name)
+bool CheckNewItemName(NameList list, int index, const QString& name)
 {
-    const QString k = kind.trimmed().toUpper();
+    const QString k = NameListCode(list);
     const TaskModel& t = gTask;
     struct Row {
         const char* kind;
@@ -192,9 +192,9 @@ bool CheckNewItemName(const QString& kind, int index, const QString& name)
     return showForm(QStringLiteral("frmName"));
 }
 
-bool PrepareRename(const QString& kind, int index)
+bool PrepareRename(NameList list, int index)
 {
-    const QString k = kind.trimmed().toUpper();
+    const QString k = NameListCode(list);
     const TaskModel& t = gTask;
     NameDialogIO& d = gNameDialog;
     d.MaxLength = GetNameMaxLength(k);
@@ -244,9 +244,9 @@ bool PrepareRename(const QString& kind, int index)
     return true;
 }
 
-bool RenameModelItem(const QString& kind, int index)
+bool RenameModelItem(NameList list, int index)
 {
-    return PrepareRename(kind, index) && showForm(QStringLiteral("frmRenam"));
+    return PrepareRename(list, index) && showForm(QStringLiteral("frmRenam"));
 }
 
 bool AskYesNo(const QString& prompt, const QString& title, int defaultButton)

@@ -4,6 +4,9 @@
 // form modally through the message service and reads gCancelled and the
 // answer fields.
 
+#include "core/task/item_names.h"
+#include "core/task/kind_codes.h"
+
 #include <QString>
 
 namespace voran {
@@ -29,7 +32,8 @@ extern int gGuiAction;
 // Editors; true unless the editor was cancelled (or not opened).
 bool EditHeatFunctions();
 bool EditComponents();
-bool EditVariableList(const QString& kind);
+// The list editor of a variable kind (T, P, X, EPS, V).
+bool EditVariableList(Kind kind);
 bool EditReactions();
 // The user-equation editor of one kind: 0 pre-processing functions, 1 model
 // equations, 2 post-processing functions, 3 report-template mode.
@@ -44,10 +48,10 @@ bool EditStream(const QString& caption, const QString& status, const QString& me
 // Asks first; ok is true when the stock list editor was shown and accepted.
 void AskEditStocks(bool& ok);
 
-// Name dialogs.
-bool CheckNewItemName(const QString& kind, int index, const QString& name);
-bool PrepareRename(const QString& kind, int index);
-bool RenameModelItem(const QString& kind, int index);
+// Name dialogs of the items of a list; the dialog carries the list's code.
+bool CheckNewItemName(NameList list, int index, const QString& name);
+bool PrepareRename(NameList list, int index);
+bool RenameModelItem(NameList list, int index);
 QString GetNameLengthHint(int maxLength);
 
 // Questions.

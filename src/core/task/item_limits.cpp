@@ -8,13 +8,11 @@
 
 namespace voran {
 
-bool WouldExceedItemLimit(const QString& kindCode, int n)
+bool WouldExceedItemLimit(Kind kind, int n)
 {
-    const QString kind = kindCode.trimmed().toUpper();
     // Nodes and exchangers have limits of their own, but the editors that add
-    // them do not ask here: their codes are refused like any unknown code.
-    if (GetItemLimit(kind) >= 0 && kind != QLatin1String("N") && kind != QLatin1String("E")
-        && FitsItemLimit(kind, n))
+    // them do not ask here: they are refused like any kind without a limit.
+    if (GetItemLimit(kind) >= 0 && kind != Kind::N && kind != Kind::E && FitsItemLimit(kind, n))
         return false;
     ShowError(GetText(168) + QStringLiteral("\r\n") + GetText(422), GetFormCaption(false, true));
     return true;

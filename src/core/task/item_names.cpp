@@ -16,51 +16,72 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The names of a kind's list with index 0 unused; false for a kind without one.
-bool NamesOfKind(const QString& k, QStringList& names)
+struct NameListEntry {
+    NameList list;
+    const char* code;
+};
+
+constexpr NameListEntry kNameListCodes[] = {
+    {NameList::S, "S"},     {NameList::E, "E"},     {NameList::N, "N"},     {NameList::G, "G"},
+    {NameList::Y, "Y"},     {NameList::C, "C"},     {NameList::R, "R"},     {NameList::F, "F"},
+    {NameList::T, "T"},     {NameList::P, "P"},     {NameList::X, "X"},     {NameList::EPS, "EPS"},
+    {NameList::V, "V"},     {NameList::SRC, "SRC"}, {NameList::I, "I"},     {NameList::D, "D"},
+    {NameList::HD, "HD"},   {NameList::VARI, "VARI"},
+};
+
+// The names of a list with index 0 unused; false for a list without them.
+bool NamesOfList(NameList list, QStringList& names)
 {
     const TaskModel& t = gTask;
-    const struct {
-        const char* kind;
-        const QStringList* names;
-        int count;
-    } lists[] = {
-        {"S", &t.Streams.Name, t.Streams.Count},
-        {"E", &t.Exchangers.Id, t.Exchangers.Count},
-        {"N", &t.Nodes.Id, t.Nodes.Count},
-        {"G", &t.Groups.Name, t.Groups.Count},
-        {"Y", &t.YieldGroups.Name, t.YieldGroups.Count},
-        {"C", &t.Components.Name, t.Components.Count},
-        {"R", &t.Reactions.Name, t.Reactions.Count},
-        {"F", &t.HeatFunctions.Name, t.HeatFunctions.Count},
-        {"T", &t.Temperatures.Name, t.Temperatures.Count},
-        {"P", &t.Pressures.Name, t.Pressures.Count},
-        {"X", &t.Wetnesses.Name, t.Wetnesses.Count},
-        {"EPS", &t.Roughnesses.Name, t.Roughnesses.Count},
-        {"V", &t.Auxiliaries.Name, t.Auxiliaries.Count},
-    };
-    for (const auto& l : lists) {
-        if (k != QLatin1String(l.kind))
-            continue;
+    auto of = [&](const QStringList& all, int count) {
         names = QStringList {QString()};
-        for (int i = 1; i <= l.count && i < l.names->size(); ++i)
-            names.append(l.names->at(i));
+        for (int i = 1; i <= count && i < all.size(); ++i)
+            names.append(all.at(i));
         return true;
-    }
+    };
     auto external = [&](const std::function<QStringList()>& source) {
         names = QStringList {QString()};
         if (source)
             names.append(source());
         return true;
     };
-    if (k == QLatin1String("SRC"))
-        return external(externalNameLists().sourceNames);
-    if (k == QLatin1String("I"))
-        return external(externalNameLists().imageIds);
-    return false;
+    switch (list) {
+    case NameList::S: return of(t.Streams.Name, t.Streams.Count);
+    case NameList::E: return of(t.Exchangers.Id, t.Exchangers.Count);
+    case NameList::N: return of(t.Nodes.Id, t.Nodes.Count);
+    case NameList::G: return of(t.Groups.Name, t.Groups.Count);
+    case NameList::Y: return of(t.YieldGroups.Name, t.YieldGroups.Count);
+    case NameList::C: return of(t.Components.Name, t.Components.Count);
+    case NameList::R: return of(t.Reactions.Name, t.Reactions.Count);
+    case NameList::F: return of(t.HeatFunctions.Name, t.HeatFunctions.Count);
+    case NameList::T: return of(t.Temperatures.Name, t.Temperatures.Count);
+    case NameList::P: return of(t.Pressures.Name, t.Pressures.Count);
+    case NameList::X: return of(t.Wetnesses.Name, t.Wetnesses.Count);
+    case NameList::EPS: return of(t.Roughnesses.Name, t.Roughnesses.Count);
+    case NameList::V: return of(t.Auxiliaries.Name, t.Auxiliaries.Count);
+    case NameList::SRC: return external(externalNameLists().sourceNames);
+    case NameList::I: return external(externalNameLists().imageIds);
+    default: return false;
+    }
 }
 
 }  // namespace
+
+NameList ParseNameList(const QString& code)
+{
+    for (const auto& entry : kNameListCodes)
+        if (code == QLatin1String(entry.code))
+            return entry.list;
+    return NameList::None;
+}
+
+QString NameListCode(NameList list)
+{
+    for (const auto& entry : kNameListCodes)
+        if (entry.list == list)
+            return QLatin1String(entry.code);
+    return QString();
+}
 
 int GetNameMaxLength(const QString& kind)
 {
@@ -103,13 +124,12 @@ ExternalNameLists& externalNameLists()
     return lists;
 }
 
-bool IsNameUnique(const QString& name, const QString& kind, int ownIndex, bool show)
+bool IsNameUnique(const QString& name, NameList list, int ownIndex, bool show)
 {
-    const QString k = kind.trimmed().toUpper();
-    if (k == QLatin1String("VARI"))
+    if (list == NameList::VARI)
         return true;
     QStringList names;
-    if (!NamesOfKind(k, names)) {
+    if (!NamesOfList(list, names)) {
         Beep();
         return true;
     }
@@ -120,7 +140,7 @@ bool IsNameUnique(const QString& name, const QString& kind, int ownIndex, bool s
             break;
         }
     }
-    if (k == QLatin1String("N") && name.compare(QLatin1String(kEnvironmentNodeName), Qt::CaseInsensitive) == 0)
+    if (list == NameList::N && name.compare(QLatin1String(kEnvironmentNodeName), Qt::CaseInsensitive) == 0)
         unique = false;
     if (!unique && show)
         ShowError(TakenNameMessage(name));
@@ -132,15 +152,14 @@ QString TakenNameMessage(const QString& name)
     return GetText(425) + QStringLiteral(" '") + name + QStringLiteral("' ") + GetText(426) + kCrLf + GetText(424);
 }
 
-QString GetFreeItemName(const QString& kind)
+QString GetFreeItemName(NameList list)
 {
-    const QString k = kind.trimmed().toUpper();
     QStringList names;
-    if (!NamesOfKind(k, names)) {
+    if (!NamesOfList(list, names)) {
         Beep();
         return QString();
     }
-    return GetFreeNumberedName(k, names);
+    return GetFreeNumberedName(NameListCode(list), names);
 }
 
 QString GetFreeNumberedName(const QString& prefix, const QStringList& names, int ownIndex)
@@ -159,11 +178,12 @@ QString GetFreeNumberedName(const QString& prefix, const QStringList& names, int
             taken.insert(n);
     }
     const int last = taken.empty() ? 1 : *taken.rbegin() + 1;
+    const NameList list = ParseNameList(prefix.trimmed().toUpper());
     // A name the uniqueness test refuses (another list of the kind holding
     // it) moves on to the next free number; the search is bounded.
     for (int n = 1; n <= last + gLimits.MaxStreams; ++n) {
         const QString candidate = prefix + QString::number(n);
-        if (!taken.count(n) && IsNameUnique(candidate, prefix, ownIndex, false))
+        if (!taken.count(n) && IsNameUnique(candidate, list, ownIndex, false))
             return candidate;
     }
     return prefix + QString::number(last);

@@ -1,7 +1,8 @@
 #pragma once
 // Name rules of task items: maximum lengths, uniqueness in their lists,
 // default names of new items and the names reserved for the program's files.
-// Name kind codes are compared after trimming and upper-casing.
+// A name's list is a NameList, read from its code once where the code
+// enters; the maximum lengths go by their field codes.
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,26 @@
 #include <functional>
 
 namespace voran {
+
+// The lists whose items have names that the name checks and the name dialogs
+// know, by the code they are written with (the code a name dialog carries).
+enum class NameList {
+    None,  // no list of names
+    S, E, N, G, Y,  // streams, exchangers, nodes, groups, yield groups
+    C, R, F,        // components, reactions, heat functions
+    T, P, X, EPS, V,
+    SRC,   // the registered data sources
+    I,     // the picture IDs of the images database
+    D,     // the layout's comments
+    HD,    // the task's title
+    VARI,  // variants
+};
+
+// The NameList of a code (exact, upper case); NameList::None for any other
+// text.
+NameList ParseNameList(const QString& code);
+// The code a list is written with; "" for NameList::None.
+QString NameListCode(NameList list);
 
 // The maximum name length of a kind: N, S, E 16; D 50; G 20; UE, UDE, UF 16;
 // C, R, F 10; T, P, X, EPS, V 18; H 10; TP 1; SRC 10; LN 40; HD 60; VARI 50;
@@ -29,27 +50,27 @@ struct ExternalNameLists {
 };
 ExternalNameLists& externalNameLists();
 
-// True when no other item of the kind's list (S, E, N, G, Y, C, R, F, T, P, X,
-// EPS, V from index 1; SRC; I) has the name, compared without regard to case;
-// the item at ownIndex does not count. A node may never be named ENVIRON. VARI
-// names are always unique; any other kind sounds the signal and counts the
+// True when no other item of the list (S, E, N, G, Y, C, R, F, T, P, X, EPS,
+// V from index 1; SRC; I) has the name, compared without regard to case; the
+// item at ownIndex does not count. A node may never be named ENVIRON. VARI
+// names are always unique; any other list sounds the signal and counts the
 // name as unique. With show set, a name that is taken is reported with
 // TakenNameMessage.
-bool IsNameUnique(const QString& name, const QString& kind, int ownIndex, bool show);
+bool IsNameUnique(const QString& name, NameList list, int ownIndex, bool show);
 // The message on a name that is taken: language text 425, the name in
 // quotes, text 426, a line break and text 424.
 QString TakenNameMessage(const QString& name);
 
 // The default name of a new item: the prefix followed by the smallest number
 // n >= 1 that no entry of names (from index 1) takes as prefix + whole number
-// (numbers above MaxStreams take nothing) and that IsNameUnique accepts for
-// the prefix as kind (no message).
+// (numbers above MaxStreams take nothing) and that IsNameUnique accepts in the
+// list the prefix (trimmed, upper case) is the code of (no message).
 QString GetFreeNumberedName(const QString& prefix, const QStringList& names, int ownIndex = 0);
 
-// A free numbered name of a kind's list (C, R, F, T, P, X, EPS, V, S, N, E, G,
-// Y): the kind code followed by the first free number, as GetFreeNumberedName.
-// Any other kind sounds the signal and gives "".
-QString GetFreeItemName(const QString& kind);
+// A free numbered name of a list (C, R, F, T, P, X, EPS, V, S, N, E, G, Y,
+// SRC, I): the list's code followed by the first free number, as
+// GetFreeNumberedName. Any other list sounds the signal and gives "".
+QString GetFreeItemName(NameList list);
 
 // The first of prefix + 1 .. prefix + (count + 1) that names does not hold
 // (compared without regard to case).

@@ -36,28 +36,39 @@ int TextOf(const std::pair<const char*, int> (&table)[N], const QString& kind)
 
 }  // namespace
 
-QString GetKindCaption(const QString& kind, bool alternative, int language)
+QString GetKindCaption(Kind kind, bool alternative, int language)
 {
-    static const std::pair<const char*, int> kCaptions[] = {
-        {"S", 260}, {"T", 243},  {"P", 870},  {"X", 872},   {"EPS", 868},  {"V", 261},
-        {"RE", 54}, {"HTC", 536}, {"Q", 537}, {"IMB", 2081}, {"QMIN", 556},
-    };
-    static const std::pair<const char*, int> kAlternatives[] = {{"S", 877}, {"QMIN", 1585}};
-    int text = alternative ? TextOf(kAlternatives, kind) : 0;
-    if (text == 0)
-        text = TextOf(kCaptions, kind);
+    int text = 0;
+    switch (kind) {
+    case Kind::S: text = alternative ? 877 : 260; break;
+    case Kind::T: text = 243; break;
+    case Kind::P: text = 870; break;
+    case Kind::X: text = 872; break;
+    case Kind::EPS: text = 868; break;
+    case Kind::V: text = 261; break;
+    case Kind::RE: text = 54; break;
+    case Kind::HTC: text = 536; break;
+    case Kind::Q: text = 537; break;
+    case Kind::IMB: text = 2081; break;
+    case Kind::QMIN: text = alternative ? 1585 : 556; break;
+    default: break;
+    }
     return text == 0 ? QString() : T(text, language);
 }
 
-QString GetListEditorCaption(const QString& kind, QString& kindCaption)
+QString GetListEditorCaption(Kind kind, QString& kindCaption)
 {
-    static const std::pair<const char*, int> kEditors[] = {
-        {"T", 244}, {"P", 867}, {"X", 873}, {"EPS", 869}, {"V", 270},
-    };
     kindCaption = GetKindCaption(kind, true);
-    if (kind == QLatin1String("S"))
-        return T(84) + QStringLiteral(": ") + T(163);
-    const int text = TextOf(kEditors, kind);
+    int text = 0;
+    switch (kind) {
+    case Kind::S: return T(84) + QStringLiteral(": ") + T(163);
+    case Kind::T: text = 244; break;
+    case Kind::P: text = 867; break;
+    case Kind::X: text = 873; break;
+    case Kind::EPS: text = 869; break;
+    case Kind::V: text = 270; break;
+    default: break;
+    }
     return text == 0 ? QString() : T(text);
 }
 
@@ -81,38 +92,39 @@ QString GetVariableKindText(const QString& kind)
     return text == 0 ? kind : T(text);
 }
 
-QString DescribeVariable(const QString& kindCode, int first)
+QString DescribeVariable(Kind kind, int first)
 {
-    static const std::pair<const char*, int> kQuoted[] = {
-        {"S", 132}, {"MF", 132}, {"HF", 132}, {"M", 132}, {"T", 134}, {"P", 135}, {"X", 136}, {"EPS", 191}, {"V", 833},
-    };
-    const QString kind = kindCode.trimmed().toUpper();
     const TaskModel& t = gTask;
-    if (const int text = TextOf(kQuoted, kind))
-        return T(text) + QStringLiteral(" '") + GetVariableName(ParseKind(kind), first) + QLatin1Char('\'');
+    int quoted = 0;
+    switch (kind) {
+    case Kind::S: case Kind::MF: case Kind::HF: case Kind::M: quoted = 132; break;
+    case Kind::T: quoted = 134; break;
+    case Kind::P: quoted = 135; break;
+    case Kind::X: quoted = 136; break;
+    case Kind::EPS: quoted = 191; break;
+    case Kind::V: quoted = 833; break;
     // These texts end with their opening quote.
-    if (kind == QLatin1String("C"))
+    case Kind::C:
         return T(t.Components.Count == 1 ? 421 : 951) + ValueAt(t.Components.Name, first) + QLatin1Char('\'');
-    if (ParseKind(kind) == Kind::R || ParseKind(kind) == Kind::RE)
-        return T(985) + ValueAt(t.Reactions.Name, first) + QLatin1Char('\'');
-    if (kind == QLatin1String("F"))
-        return T(987) + ValueAt(t.HeatFunctions.Name, first) + QLatin1Char('\'');
-    if (ParseKind(kind) == Kind::QMIN)
-        return T(555) + QStringLiteral(" 'QMIN':");
-    return QString();
+    case Kind::R: case Kind::RE: return T(985) + ValueAt(t.Reactions.Name, first) + QLatin1Char('\'');
+    case Kind::F: return T(987) + ValueAt(t.HeatFunctions.Name, first) + QLatin1Char('\'');
+    case Kind::QMIN: return T(555) + QStringLiteral(" 'QMIN':");
+    default: return QString();
+    }
+    return T(quoted) + QStringLiteral(" '") + GetVariableName(kind, first) + QLatin1Char('\'');
 }
 
-QString GetVariableTextOrBasis(const QString& kind, int first, int second)
+QString GetVariableTextOrBasis(Kind kind, int first, int second)
 {
     const TaskModel& t = gTask;
-    if (kind == QLatin1String("C")) {
+    if (kind == Kind::C) {
         QString text = ValueAt(t.Components.Description, second);
         if (text.isEmpty())
             text = T(126) + QLatin1Char(' ') + ValueAt(t.Components.Name, second);
         return text + QStringLiteral(" [") + T(132) + QLatin1Char(' ') + ValueAt(t.Streams.Name, first) +
                QLatin1Char(']');
     }
-    if (ParseKind(kind) == Kind::RE) {
+    if (kind == Kind::RE) {
         const int reaction = t.Reactors.Reactions.At(first, second);
         QString text = ValueAt(t.Reactions.Description, reaction);
         if (text.isEmpty())
@@ -120,7 +132,7 @@ QString GetVariableTextOrBasis(const QString& kind, int first, int second)
         return text + QStringLiteral(" [") + T(50) + QLatin1Char(' ') +
                ValueAt(t.Nodes.Id, ValueAt(t.Reactors.Node, first)) + QLatin1Char(']');
     }
-    return GetVariableText(ParseKind(kind), first, second);
+    return GetVariableText(kind, first, second);
 }
 
 namespace {
@@ -176,11 +188,11 @@ NamedItems ItemsOf(Kind k)
 
 }  // namespace
 
-Table2D<QString> ListVariablesOfKind(const QString& kind)
+Table2D<QString> ListVariablesOfKind(Kind kind)
 {
-    const int n = GetVariableCount(ParseKind(kind));
+    const int n = GetVariableCount(kind);
     Table2D<QString> table(std::max(n, 1) - 1, 1);
-    const NamedItems items = ItemsOf(ParseKind(kind));
+    const NamedItems items = ItemsOf(kind);
     if (!items.names)
         return table;
     for (int i = 1; i <= n; ++i) {

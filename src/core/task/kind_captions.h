@@ -2,6 +2,7 @@
 // Captions and listing texts of the kinds of task variables, in the user's
 // language.
 
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 
 #include <QString>
@@ -11,25 +12,26 @@ namespace voran {
 // The caption of a kind's list (S, T, P, X, EPS, V, RE, HTC, Q, IMB, QMIN);
 // alternative gives the second caption of S and QMIN. A negative language is
 // the user's. "" for other kinds.
-QString GetKindCaption(const QString& kind, bool alternative = false, int language = -1);
+QString GetKindCaption(Kind kind, bool alternative = false, int language = -1);
 // The caption of the variable list editor of a kind (S, T, P, X, EPS, V); the
 // kind's alternative caption in kindCaption. "" for other kinds.
-QString GetListEditorCaption(const QString& kind, QString& kindCaption);
-// What a kind is called; the code itself for kinds without a text.
+QString GetListEditorCaption(Kind kind, QString& kindCaption);
+// What a kind is called; the code itself for kinds without a text. Takes the
+// list codes UDF and GD beside the kinds' codes.
 QString GetVariableKindText(const QString& kind);
 // The name of a variable in messages: the language text of its kind and the
 // name in quotes ("Stream 'FEED'"); "" for kinds without one.
-QString DescribeVariable(const QString& kind, int first);
+QString DescribeVariable(Kind kind, int first);
 // For C the component's description and its stream, for RE the reaction's
 // description and its node, in brackets; otherwise the item's description.
-QString GetVariableTextOrBasis(const QString& kind, int first, int second);
+QString GetVariableTextOrBasis(Kind kind, int first, int second);
 // "Node N1 :  " and the caption of the node's reactions (GetNodeCaption) or
 // imbalances (GetNodeCaption2); "" for node 0.
 QString GetNodeCaption(int node);
 QString GetNodeCaption2(int node);
 // Names and descriptions of the items of a kind, one row per item (rows
 // 0..n-1, columns 0..1); a single empty row when the kind has no items.
-Table2D<QString> ListVariablesOfKind(const QString& kind);
+Table2D<QString> ListVariablesOfKind(Kind kind);
 // One line of the exchanger results: Id, hot and cold heat flows, and for a
 // balanced exchanger its duty, logarithmic temperature difference and
 // heat-transfer coefficient, in the task's units.

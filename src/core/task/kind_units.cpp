@@ -56,7 +56,7 @@ QString StreamUnit(int stream)
     const TaskModel& t = gTask;
     if (ValueAt(t.Energy, stream) == 1)
         return KindUnit(KindCode(Kind::HF));
-    const QString quantity = ValueAt(t.Stock, stream) == 1 ? QStringLiteral("M") : KindCode(Kind::MF);
+    const Kind quantity = ValueAt(t.Stock, stream) == 1 ? Kind::M : Kind::MF;
     return GetVariableUnitText(t.Units, quantity, ValueAt(t.FlowBasis, stream));
 }
 
@@ -70,10 +70,10 @@ QString GetKindUnit(const QString& kind, bool inBrackets)
     return QStringLiteral(" [") + unit + QLatin1Char(']');
 }
 
-QString GetVariableUnit(const QString& kind, int first)
+QString GetVariableUnit(Kind kind, int first)
 {
     const TaskModel& t = gTask;
-    switch (ParseKind(kind)) {
+    switch (kind) {
     case Kind::S:
         return StreamUnit(first);
     case Kind::MF:
@@ -90,15 +90,17 @@ QString GetVariableUnit(const QString& kind, int first)
     }
     case Kind::IMB:
         return QString();
+    case Kind::Result:
+        return QStringLiteral("1");  // as every result code's unit
     default:
-        return GetKindUnit(kind);
+        return GetKindUnit(KindCode(kind));
     }
 }
 
-QString GetValueTextUnit(const QString& kind, int item)
+QString GetValueTextUnit(Kind kind, int item)
 {
     const TaskUnits& u = gTask.Units;
-    switch (ParseKind(kind)) {
+    switch (kind) {
     case Kind::S: return StreamUnit(item);
     case Kind::C: return u.Concentration;
     case Kind::T: return u.Temperature;

@@ -1,6 +1,8 @@
 #pragma once
 // Unit texts of the kinds of task variables, taken from the task's units.
 
+#include "core/task/kind_codes.h"
+
 #include <QString>
 
 namespace voran {
@@ -11,13 +13,13 @@ QString GetKindUnit(const QString& kind, bool inBrackets = false);
 
 // The unit of one item: a stream's unit follows its quantity and flow basis,
 // EPS is the length unit, V the unit of the auxiliary variable; other kinds
-// as GetKindUnit without brackets.
-QString GetVariableUnit(const QString& kind, int first);
+// as GetKindUnit without brackets (every result code "1").
+QString GetVariableUnit(Kind kind, int first);
 
 // The unit in which the typed value text of an item is written: for a stream
 // its quantity and basis, for C the concentration unit, for T, P, X and EPS
 // the task's units, for V "1".
-QString GetValueTextUnit(const QString& kind, int item);
+QString GetValueTextUnit(Kind kind, int item);
 
 // The first of "%/100", "%", "PPT", "PPM" that begins at the first or second
 // character of text (case counts); "" when none does.

@@ -81,15 +81,13 @@ namespace {
 // Converts value and error of item `item` of a kind from `unit` into the
 // task's unit; a temperature or pressure error is a difference. V passes
 // unchanged. False when the kind has no conversion or the unit no factor.
-bool ConvertIntoTaskUnit(const QString& kind, int item, const QString& unit, double& value, double& error,
-                         bool measured)
+bool ConvertIntoTaskUnit(Kind k, int item, const QString& unit, double& value, double& error, bool measured)
 {
-    const Kind k = ParseKind(kind);
     if (k == Kind::V)
         return true;
     if (!(k == Kind::S || k == Kind::C || k == Kind::T || k == Kind::P || k == Kind::X || k == Kind::EPS))
         return false;
-    auto convert = [&](double x) { return ConvertToTaskUnit(kind, unit, x, item); };
+    auto convert = [&](double x) { return ConvertToTaskUnit(KindCode(k), unit, x, item); };
     const UnitValue v = convert(value);
     if (!v.ok())
         return false;
@@ -113,7 +111,7 @@ bool ConvertIntoTaskUnit(const QString& kind, int item, const QString& unit, dou
 
 }  // namespace
 
-bool ParseMeasurementText(const QString& kind, int item, const QString& text, QString& type, double& value,
+bool ParseMeasurementText(Kind kind, int item, const QString& text, QString& type, double& value,
                           double& error, QString& unit)
 {
     ParsedValueText parsed;
@@ -130,12 +128,12 @@ bool ParseMeasurementText(const QString& kind, int item, const QString& text, QS
     return true;
 }
 
-void DefaultUnmeasuredValue(const QString& kind, const QString& type, const QString& unit, double& value)
+void DefaultUnmeasuredValue(Kind kind, const QString& type, const QString& unit, double& value)
 {
     if (type != QLatin1String("N") || !IsNearZero(value))
         return;
     const TaskUnits& u = gTask.Units;
-    switch (ParseKind(kind)) {
+    switch (kind) {
     case Kind::S: case Kind::MF: case Kind::M: case Kind::HF:
         value = 0;
         return;
@@ -159,9 +157,8 @@ void DefaultUnmeasuredValue(const QString& kind, const QString& type, const QStr
     }
 }
 
-void MarkAsUnmeasured(const QString& kind, int first, int second)
+void MarkAsUnmeasured(Kind k, int first, int second)
 {
-    const Kind k = ParseKind(kind);
     if (!(IsStreamKind(k) || k == Kind::C || k == Kind::T || k == Kind::P || k == Kind::X || k == Kind::EPS ||
           k == Kind::V))
         return;
@@ -172,7 +169,7 @@ void MarkAsUnmeasured(const QString& kind, int first, int second)
     SetMeasurementText(k, first, second, QStringLiteral("N"));
     SetMeasurementError(k, first, second, 0);
     double v = GetMeasuredValue(k, first, second);
-    DefaultUnmeasuredValue(kind, QStringLiteral("N"), QString(), v);
+    DefaultUnmeasuredValue(k, QStringLiteral("N"), QString(), v);
     SetMeasuredValue(k, first, second, v);
 }
 

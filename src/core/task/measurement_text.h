@@ -3,6 +3,8 @@
 // "[" unit "]", e.g. "M:12.5:.3[T/H]" or "N:0[C]". Numbers are written as the
 // task file writes doubles; read numbers accept "." and ",".
 
+#include "core/task/kind_codes.h"
+
 #include <QString>
 
 namespace voran {
@@ -28,19 +30,19 @@ bool SplitValueText(const QString& text, ParsedValueText& parsed);
 // they did. For C the item is the stream whose concentration row is read and
 // `component` the component. The unit found is given back in any case that
 // gets that far.
-bool ParseMeasurementText(const QString& kind, int item, const QString& text, QString& type, double& value,
-                          double& error, QString& unit);
+bool ParseMeasurementText(Kind kind, int item, const QString& text, QString& type, double& value, double& error,
+                          QString& unit);
 
 // The start value of an unmeasured item: only for type "N" and a value near
 // zero: S, MF, M, HF 0; C and X 0.5 in %/100 converted into `unit` (or the
 // task's concentration unit when unit is empty); EPS 1 MM converted into unit
 // (or the task's length unit); V 1; other kinds unchanged.
-void DefaultUnmeasuredValue(const QString& kind, const QString& type, const QString& unit, double& value);
+void DefaultUnmeasuredValue(Kind kind, const QString& type, const QString& unit, double& value);
 
 // Turns a measured item into an unmeasured one: type "N", error 0, and a value
 // near zero becomes the kind's start value. Type "Z" stays; for C nothing
 // happens unless the stream is its own master.
-void MarkAsUnmeasured(const QString& kind, int first, int second);
+void MarkAsUnmeasured(Kind kind, int first, int second);
 
 // Parses the value text of every stream (into Type, MeasuredValue, MaxError),
 // after each stream with its own composition its concentrations, then every

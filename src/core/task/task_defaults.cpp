@@ -10,33 +10,34 @@ namespace voran {
 namespace {
 
 // The names of the list a kind names items of; empty for other kinds.
-QStringList NamesOf(const QString& kind)
+QStringList NamesOf(Kind kind)
 {
     const TaskModel& t = gTask;
-    auto is = [&](const char* code) { return kind == QLatin1String(code); };
-    if (is("C")) return t.Components.Name;
-    if (is("R")) return t.Reactions.Name;
-    if (is("F")) return t.HeatFunctions.Name;
-    if (is("S")) return t.Streams.Name;
-    if (is("T")) return t.Temperatures.Name;
-    if (is("P")) return t.Pressures.Name;
-    if (is("X")) return t.Wetnesses.Name;
-    if (is("EPS")) return t.Roughnesses.Name;
-    if (is("V")) return t.Auxiliaries.Name;
-    if (is("SRC")) {
+    switch (kind) {
+    case Kind::C: return t.Components.Name;
+    case Kind::R: return t.Reactions.Name;
+    case Kind::F: return t.HeatFunctions.Name;
+    case Kind::S: return t.Streams.Name;
+    case Kind::T: return t.Temperatures.Name;
+    case Kind::P: return t.Pressures.Name;
+    case Kind::X: return t.Wetnesses.Name;
+    case Kind::EPS: return t.Roughnesses.Name;
+    case Kind::V: return t.Auxiliaries.Name;
+    case Kind::SRC: {
         const auto& sources = externalNameLists().sourceNames;
         return QStringList {QString()} + (sources ? sources() : QStringList());
     }
-    return {};
+    default: return {};
+    }
 }
 
-bool IsNamedKind(const QString& kind)
+bool IsNamedKind(Kind kind)
 {
-    static const char* const kKinds[] = {"C", "R", "F", "S", "T", "P", "X", "EPS", "V", "SRC"};
-    for (const char* k : kKinds)
-        if (kind == QLatin1String(k))
-            return true;
-    return false;
+    switch (kind) {
+    case Kind::C: case Kind::R: case Kind::F: case Kind::S: case Kind::T: case Kind::P: case Kind::X:
+    case Kind::EPS: case Kind::V: case Kind::SRC: return true;
+    default: return false;
+    }
 }
 
 void SetWetness(int i, int nameText, int descriptionText, double value)
@@ -54,10 +55,10 @@ void SetWetness(int i, int nameText, int descriptionText, double value)
 
 }  // namespace
 
-void AddModelItem(const QString& kind, QString& name)
+void AddModelItem(Kind kind, QString& name)
 {
     if (IsNamedKind(kind))
-        name = GetFreeNumberedName(kind, NamesOf(kind));
+        name = GetFreeNumberedName(KindCode(kind), NamesOf(kind));
 }
 
 void CreateDefaultWetnesses()

@@ -181,7 +181,7 @@ void RemoveReactorOfNode(int node)
 void AddUserEquation(const QString& name, const QString& description, const QString& code, int kind, int& index)
 {
     index = 0;
-    if (name.trimmed().isEmpty() || code.trimmed().isEmpty() || WouldExceedItemLimit(KindCode(Kind::UE), 1))
+    if (name.trimmed().isEmpty() || code.trimmed().isEmpty() || WouldExceedItemLimit(Kind::UE, 1))
         return;
     EquationList& e = gTask.Equations;
     ++e.Count;
@@ -262,29 +262,25 @@ void SwapUserEquations(int a, int b)
     SwapReferences(gTask, RefList::Equation, a, b);
 }
 
-void SetNewItemName(const QString& kind, const QString& name)
+void SetNewItemName(Kind kind, const QString& name)
 {
     TaskModel& t = gTask;
     QList<QString>* names = nullptr;
     int count = 0;
-    const std::pair<const char*, VariableList*> lists[] = {
-        {"T", &t.Temperatures}, {"P", &t.Pressures}, {"X", &t.Wetnesses},
-        {"EPS", &t.Roughnesses}, {"V", &t.Auxiliaries},
+    auto of = [&](QList<QString>& list, int n) {
+        names = &list;
+        count = n;
     };
-    for (const auto& [code, list] : lists)
-        if (kind == QLatin1String(code)) {
-            names = &list->Name;
-            count = list->Count;
-        }
-    if (kind == QLatin1String("C")) {
-        names = &t.Components.Name;
-        count = t.Components.Count;
-    } else if (kind == QLatin1String("R")) {
-        names = &t.Reactions.Name;
-        count = t.Reactions.Count;
-    } else if (kind == QLatin1String("F")) {
-        names = &t.HeatFunctions.Name;
-        count = t.HeatFunctions.Count;
+    switch (kind) {
+    case Kind::T: of(t.Temperatures.Name, t.Temperatures.Count); break;
+    case Kind::P: of(t.Pressures.Name, t.Pressures.Count); break;
+    case Kind::X: of(t.Wetnesses.Name, t.Wetnesses.Count); break;
+    case Kind::EPS: of(t.Roughnesses.Name, t.Roughnesses.Count); break;
+    case Kind::V: of(t.Auxiliaries.Name, t.Auxiliaries.Count); break;
+    case Kind::C: of(t.Components.Name, t.Components.Count); break;
+    case Kind::R: of(t.Reactions.Name, t.Reactions.Count); break;
+    case Kind::F: of(t.HeatFunctions.Name, t.HeatFunctions.Count); break;
+    default: break;
     }
     if (names && count >= 0 && count < names->size())
         (*names)[count] = name;

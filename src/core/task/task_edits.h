@@ -59,8 +59,8 @@ void DeleteUserEquation(int index);
 void SwapUserEquations(int a, int b);
 
 // Stores a name in the Name slot numbered by the list's count (the slot that
-// IncrementItemCount has just added) for "C", "R", "F", "T", "P", "X", "EPS",
-// "V"; other kinds change nothing.
-void SetNewItemName(const QString& kind, const QString& name);
+// IncrementItemCount has just added) for C, R, F, T, P, X, EPS, V; other
+// kinds change nothing.
+void SetNewItemName(Kind kind, const QString& name);
 
 }  // namespace voran

@@ -466,55 +466,58 @@ void ResizeModelArrays()
 
 namespace {
 
-// The count of the list of a kind code, or nullptr.
-int* ItemCountOf(const QString& kind)
+// The count of the list of a kind, or nullptr.
+int* ItemCountOf(Kind kind)
 {
     TaskModel& t = gTask;
-    if (kind == QLatin1String("S")) return &t.Streams.Count;
-    if (kind == QLatin1String("T")) return &t.Temperatures.Count;
-    if (kind == QLatin1String("P")) return &t.Pressures.Count;
-    if (kind == QLatin1String("X")) return &t.Wetnesses.Count;
-    if (ParseKind(kind) == Kind::EPS) return &t.Roughnesses.Count;
-    if (kind == QLatin1String("V")) return &t.Auxiliaries.Count;
-    if (kind == QLatin1String("C")) return &t.Components.Count;
-    if (kind == QLatin1String("R")) return &t.Reactions.Count;
-    if (kind == QLatin1String("F")) return &t.HeatFunctions.Count;
-    if (kind == QLatin1String("N")) return &t.Nodes.Count;
-    if (kind == QLatin1String("E")) return &t.Exchangers.Count;
-    if (ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UF) return &t.Equations.Count;
-    return nullptr;
+    switch (kind) {
+    case Kind::S: return &t.Streams.Count;
+    case Kind::T: return &t.Temperatures.Count;
+    case Kind::P: return &t.Pressures.Count;
+    case Kind::X: return &t.Wetnesses.Count;
+    case Kind::EPS: return &t.Roughnesses.Count;
+    case Kind::V: return &t.Auxiliaries.Count;
+    case Kind::C: return &t.Components.Count;
+    case Kind::R: return &t.Reactions.Count;
+    case Kind::F: return &t.HeatFunctions.Count;
+    case Kind::N: return &t.Nodes.Count;
+    case Kind::E: return &t.Exchangers.Count;
+    case Kind::UE: case Kind::UDE: case Kind::UF: return &t.Equations.Count;
+    default: return nullptr;
+    }
 }
 
 }  // namespace
 
-bool IncrementItemCount(const QString& kind)
+bool IncrementItemCount(Kind kind)
 {
-    if (kind == QLatin1String("SRC"))
+    switch (kind) {
+    case Kind::SRC:
         return taskServices().AddSource && taskServices().AddSource();
-    static const char* const kCodes[] = {"R", "F", "S", "T", "P", "X", "EPS", "V", "C"};
-    for (const char* code : kCodes) {
-        if (kind == QLatin1String(code)) {
-            ++*ItemCountOf(kind);
-            return true;
-        }
+    case Kind::R: case Kind::F: case Kind::S: case Kind::T: case Kind::P: case Kind::X: case Kind::EPS:
+    case Kind::V: case Kind::C:
+        ++*ItemCountOf(kind);
+        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
-int GetItemLimit(const QString& kind)
+int GetItemLimit(Kind kind)
 {
-    if (kind == QLatin1String("S")) return gLimits.MaxStreams;
-    if (kind == QLatin1String("N")) return gLimits.MaxNodes;
-    if (kind == QLatin1String("E")) return gLimits.MaxExchangers;
-    if (kind == QLatin1String("C")) return gLimits.MaxComponents;
-    if (ParseKind(kind) == Kind::UE || ParseKind(kind) == Kind::UDE || ParseKind(kind) == Kind::UF) return gLimits.MaxEquations;
-    if (kind == QLatin1String("R") || kind == QLatin1String("F") || kind == QLatin1String("T") || kind == QLatin1String("P") || kind == QLatin1String("X") ||
-        ParseKind(kind) == Kind::EPS || ParseKind(kind) == Kind::V)
+    switch (kind) {
+    case Kind::S: return gLimits.MaxStreams;
+    case Kind::N: return gLimits.MaxNodes;
+    case Kind::E: return gLimits.MaxExchangers;
+    case Kind::C: return gLimits.MaxComponents;
+    case Kind::UE: case Kind::UDE: case Kind::UF: return gLimits.MaxEquations;
+    case Kind::R: case Kind::F: case Kind::T: case Kind::P: case Kind::X: case Kind::EPS: case Kind::V:
         return gLimits.MaxItems;
-    return -1;
+    default: return -1;
+    }
 }
 
-bool FitsItemLimit(const QString& kind, int n)
+bool FitsItemLimit(Kind kind, int n)
 {
     const int limit = GetItemLimit(kind);
     const int* count = ItemCountOf(kind);

@@ -7,6 +7,7 @@
 // to it, lower the count, call ResizeModelArrays. Capacity (gLimits) is
 // checked before a count grows, never here.
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 
 #include <QString>
@@ -42,19 +43,18 @@ void ClearModel();
 // changed, then sets every AllocCount to its Count.
 void ResizeModelArrays();
 
-// Adds 1 to the count of the list of a kind code: "R", "F", "S", "T", "P",
-// "X", "EPS", "V", "C", and "SRC" (data sources). Any other code changes
-// nothing. Returns whether a count was raised. The caller then calls
-// ResizeModelArrays.
-bool IncrementItemCount(const QString& kind);
+// Adds 1 to the count of the list of a kind: R, F, S, T, P, X, EPS, V, C,
+// and SRC (data sources). Any other kind changes nothing. Returns whether a
+// count was raised. The caller then calls ResizeModelArrays.
+bool IncrementItemCount(Kind kind);
 
-// The capacity limit of the list of a kind code: "S" MaxStreams, "N"
-// MaxNodes, "E" MaxExchangers, "C" MaxComponents, "R", "F", "T", "P", "X",
-// "EPS", "V" MaxItems, "UE", "UDE", "UF" MaxEquations. -1 for any other code.
-int GetItemLimit(const QString& kind);
+// The capacity limit of the list of a kind: S MaxStreams, N MaxNodes, E
+// MaxExchangers, C MaxComponents, R, F, T, P, X, EPS, V MaxItems, UE, UDE, UF
+// MaxEquations. -1 for any other kind.
+int GetItemLimit(Kind kind);
 // True when n more items of a kind with a limit keep its count within the
-// limit; false for any other code. The checks that show messages build on it.
-bool FitsItemLimit(const QString& kind, int n = 1);
+// limit; false for any other kind. The checks that show messages build on it.
+bool FitsItemLimit(Kind kind, int n = 1);
 
 // Sizes Nodes.AdjacentNodes to (0..MaxNodes, 0..incidMax) and the layout's
 // stream point tables to (0..MaxStreams, 0..fractMax), keeping contents.

@@ -28,10 +28,10 @@ QString StreamUnitCaption(int stream)
     const bool stock = ValueAt(t.Stock, stream) == 1;
     const int basis = ValueAt(t.FlowBasis, stream);
     if (energy && !stock)
-        return Bracketed(ToWattUnit(GetVariableUnitText(t.Units, KindCode(Kind::HF), basis)));
+        return Bracketed(ToWattUnit(GetVariableUnitText(t.Units, Kind::HF, basis)));
     if (energy)
         return QString();
-    QString caption = GetVariableUnitText(t.Units, stock ? QStringLiteral("M") : KindCode(Kind::MF), basis, true);
+    QString caption = GetVariableUnitText(t.Units, stock ? Kind::M : Kind::MF, basis, true);
     if (basis == kNormalVolumeBasis)
         caption += QLatin1Char('(') + GetText(2110) + QLatin1Char(')');
     return caption;

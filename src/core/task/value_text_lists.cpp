@@ -14,7 +14,7 @@ namespace {
 
 // One item that carries a value text, with the fields the text stands for.
 struct ValueTextItem {
-    QString kind;
+    Kind kind = Kind::None;
     int item = 0;  // for C the stream
     QString* text = nullptr;
     QString* type = nullptr;
@@ -28,7 +28,7 @@ struct ValueTextItem {
 bool ForEachValueText(const std::function<bool(const ValueTextItem&)>& visit)
 {
     TaskModel& t = gTask;
-    auto listItem = [](const QString& kind, VariableList& l, int i) {
+    auto listItem = [](Kind kind, VariableList& l, int i) {
         return ValueTextItem {kind, i, &l.ValueText[i], &l.Type[i], &l.MeasuredValue[i], &l.MaxError[i]};
     };
     auto inBounds = [](const VariableList& l, int i) {
@@ -36,24 +36,24 @@ bool ForEachValueText(const std::function<bool(const ValueTextItem&)>& visit)
     };
     ComponentList& c = t.Components;
     for (int s = 1; s <= t.Streams.Count && inBounds(t.Streams, s); ++s) {
-        if (!visit(listItem(QStringLiteral("S"), t.Streams, s)))
+        if (!visit(listItem(Kind::S, t.Streams, s)))
             return false;
         if (!IsMultiComponentStream(s))
             continue;
         for (int k = 1; k <= c.Count && c.ConcValueText.Contains(s, k) && c.ConcMaxError.Contains(s, k); ++k) {
-            const ValueTextItem conc {QStringLiteral("C"), s, &c.ConcValueText(s, k), &c.ConcType(s, k),
+            const ValueTextItem conc {Kind::C, s, &c.ConcValueText(s, k), &c.ConcType(s, k),
                                       &c.ConcMeasured(s, k), &c.ConcMaxError(s, k)};
             if (!visit(conc))
                 return false;
         }
     }
-    const std::pair<const char*, VariableList*> lists[] = {
-        {"T", &t.Temperatures}, {"P", &t.Pressures}, {"X", &t.Wetnesses}, {"EPS", &t.Roughnesses},
-        {"V", &t.Auxiliaries},
+    const std::pair<Kind, VariableList*> lists[] = {
+        {Kind::T, &t.Temperatures}, {Kind::P, &t.Pressures}, {Kind::X, &t.Wetnesses}, {Kind::EPS, &t.Roughnesses},
+        {Kind::V, &t.Auxiliaries},
     };
     for (const auto& [kind, list] : lists)
         for (int i = 1; i <= list->Count && inBounds(*list, i); ++i)
-            if (!visit(listItem(QLatin1String(kind), *list, i)))
+            if (!visit(listItem(kind, *list, i)))
                 return false;
     return true;
 }

@@ -56,10 +56,10 @@ KindTarget targetOf(const TaskModel& task, const QString& kind, const QString& u
     const auto is = [&k](const char* code) { return k == QLatin1String(code); };
     const auto to = [&unit](Route route, const QString& taskUnit) { return KindTarget{route, unit, taskUnit}; };
     if (is("M")) {
-        const QString amountUnit = GetVariableUnitText(u, QStringLiteral("M"), GetAmountKind(unit));
+        const QString amountUnit = GetVariableUnitText(u, Kind::M, GetAmountKind(unit));
         return KindTarget{Route::Amount, SplitUnit(unit), SplitUnit(amountUnit)};
     }
-    if (is("MF")) return to(Route::Rate, GetVariableUnitText(u, KindCode(Kind::MF), GetAmountKind(unit)));
+    if (is("MF")) return to(Route::Rate, GetVariableUnitText(u, Kind::MF, GetAmountKind(unit)));
     if (is("HF") || is("Q")) return to(Route::HeatFlow, ComposeRateUnit(u.FlowRate, u.Energy));
     if (is("C")) return to(Route::Concentration, u.Concentration);
     if (is("X")) return to(Route::Concentration, u.Wetness);
@@ -199,31 +199,29 @@ QString GetFunctionArgumentUnit(const TaskModel& task, int auxIndex, const QStri
     return internal.isEmpty() ? QStringLiteral("1") : internal;
 }
 
-bool IsValueValidForType(const TaskModel& task, const QString& kind, const QString& type, const QString& unit,
-                         double value, bool& zeroMeasurement) {
+bool IsValueValidForType(const TaskModel& task, Kind k, const QString& type, const QString& unit, double value,
+                         bool& zeroMeasurement) {
     zeroMeasurement = false;
-    const QString k = kind.trimmed().toUpper();
     const QChar letter = type.isEmpty() ? QChar() : type.at(0).toUpper();
     const bool notMeasured = letter == QLatin1Char('N');
-    const auto is = [&k](const char* code) { return k == QLatin1String(code); };
     double b = 0.0;
     bool invalid = false;
     double offset, factor;
-    if (is("S") || is("MF") || is("HF") || is("M")) {
+    if (IsStreamKind(k)) {
         b = value;
-    } else if (is("C") || is("X")) {
+    } else if (k == Kind::C || k == Kind::X) {
         b = ConcentrationToFraction(unit, value, factor);
         invalid = (notMeasured && IsNearZero(b)) || (letter == QLatin1Char('F') && (IsNegative(b) || IsPositive(b - 1.0)));
-    } else if (is("T")) {
+    } else if (k == Kind::T) {
         b = TemperatureToKelvin(unit, value, offset, factor);
         invalid = !IsPositive(b);
-    } else if (is("P")) {
+    } else if (k == Kind::P) {
         b = PressureToPascal(unit, value, pressureReferenceOf(task), offset, factor);
         invalid = !IsPositive(b);
-    } else if (is("EPS")) {
+    } else if (k == Kind::EPS) {
         b = value;
         invalid = IsNegative(b) || (notMeasured && IsNearZero(b));
-    } else if (is("V")) {
+    } else if (k == Kind::V) {
         b = value;
         invalid = notMeasured && IsNearZero(b);
     }

@@ -4,6 +4,7 @@
 // passes unchanged. A kind without a conversion, or a unit without a factor,
 // makes the conversion fail (UnitValue).
 
+#include "core/task/kind_codes.h"
 #include "core/task/task_model.h"
 #include "core/units/unit_value.h"
 
@@ -41,7 +42,7 @@ QString GetFunctionArgumentUnit(const TaskModel& task, int auxIndex, const QStri
 // True when the value, given in `unit`, is physically possible for the kind
 // and measurement type (M, N, F, Z: only the first letter counts).
 // zeroMeasurement is set for a measured value that is zero.
-bool IsValueValidForType(const TaskModel& task, const QString& kind, const QString& type, const QString& unit,
-                         double value, bool& zeroMeasurement);
+bool IsValueValidForType(const TaskModel& task, Kind kind, const QString& type, const QString& unit, double value,
+                         bool& zeroMeasurement);
 
 }  // namespace voran

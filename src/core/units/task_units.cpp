@@ -103,13 +103,12 @@ QString RateUnit(const QString& amount, const QString& time) {
 
 }  // namespace
 
-QString GetVariableUnitText(const TaskUnits& units, const QString& kind, int basis, bool bracketed) {
-    const QStringView k = QStringView(kind).trimmed();
+QString GetVariableUnitText(const TaskUnits& units, Kind kind, int basis, bool bracketed) {
     const QString time = TimeOfFlowUnit(units.FlowRate);
     QString unit;
-    if (k.compare(u"MF", Qt::CaseInsensitive) == 0)
+    if (kind == Kind::MF)
         unit = RateUnit(basisUnit(units, basis), time);
-    else if (k.compare(u"HF", Qt::CaseInsensitive) == 0)
+    else if (kind == Kind::HF)
         unit = RateUnit(units.Energy, time);
     else
         unit = basisUnit(units, basis);
@@ -129,7 +128,7 @@ QString GetBasisUnitText(Kind kind, int basis, bool bracketed) {
 
 QString GetPressureAndFlowCaption(const TaskUnits& units, int basis) {
     return QStringLiteral(" [") + units.Pressure + QStringLiteral("; ") +
-           GetVariableUnitText(units, KindCode(Kind::MF), basis) + QStringLiteral("] ");
+           GetVariableUnitText(units, Kind::MF, basis) + QStringLiteral("] ");
 }
 
 QString GetDefaultUnit(const TaskModel& task, const QString& kind) { return GetDefaultUnit(kind, task.BalanceBasis); }

@@ -22,10 +22,10 @@ void InitTaskUnits();  // gTask
 PressureReference pressureReferenceOf(const TaskModel& task);
 
 // The task's unit of a flow-type kind for a flow basis: MF basis unit "/" time
-// part of FlowRate; HF Energy "/" time part; M and others the basis unit (Mass,
+// part of FlowRate; HF Energy "/" time part; M and any other kind the basis unit (Mass,
 // Amount, Volume for 2 and 3, Count; another basis: the amount part of FlowRate).
 // bracketed writes a non-empty result as " [unit]".
-QString GetVariableUnitText(const TaskUnits& units, const QString& kind, int basis, bool bracketed = false);
+QString GetVariableUnitText(const TaskUnits& units, Kind kind, int basis, bool bracketed = false);
 // The same in internal units: MF basis amount unit "/S", HF "J/S", M the basis amount unit.
 QString GetBasisUnitText(Kind kind, int basis, bool bracketed = false);
 // " [pressure unit; MF unit of the basis] ".

@@ -73,9 +73,9 @@ UnitList ListAmountUnits(int basis, bool reactionExtent) {
     }
 }
 
-UnitList ListRateUnits(const QString& kind, int basis) {
-    const UnitList amounts = kind.trimmed().toUpper() == QLatin1String("H") ? GetUnitList(QStringLiteral("H"))
-                                                                              : ListAmountUnits(basis);
+UnitList ListRateUnits(const QString& unitList, int basis) {
+    const UnitList amounts = unitList.trimmed().toUpper() == QLatin1String("H") ? GetUnitList(QStringLiteral("H"))
+                                                                                  : ListAmountUnits(basis);
     const UnitList times = GetUnitList(QStringLiteral("TM"));
     UnitList list;
     for (const UnitListRow& amount : amounts) {

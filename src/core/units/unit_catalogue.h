@@ -54,8 +54,9 @@ UnitList GetUnitList(const QString& quantity);
 // The amount list of a flow basis (0 mass, 1 moles, 2 and 3 volume, 4 count);
 // with reactionExtent the mole list without descriptions, whatever the basis.
 UnitList ListAmountUnits(int basis, bool reactionExtent = false);
-// Every amount (or, for kind "H", energy) unit with every time unit, amount-major.
-UnitList ListRateUnits(const QString& kind, int basis);
+// Every amount unit of the basis (or, for the unit list "H", every energy
+// unit) with every time unit, amount-major.
+UnitList ListRateUnits(const QString& unitList, int basis);
 
 // Internal amount unit of a flow basis: "KG", "KMOL", "M^3" (2 and 3), "1"; else empty.
 QString GetBasisAmountUnit(int basis);

@@ -57,8 +57,8 @@ double GetFlowBasisFactor(const TaskModel& task, Kind kind, int stream, QString&
     internalUnit = GetBasisAmountUnit(basis);
     const Kind k = kind == Kind::S ? ParseKind(StreamQuantityKind(task, stream)) : kind;
     if (k == Kind::HF) return gFactorHeatFlow;
-    if (k == Kind::MF) return massRateFactor(GetVariableUnitText(task.Units, KindCode(k), basis));
-    if (k == Kind::M) return amountFactor(GetVariableUnitText(task.Units, KindCode(k), basis));
+    if (k == Kind::MF) return massRateFactor(GetVariableUnitText(task.Units, k, basis));
+    if (k == Kind::M) return amountFactor(GetVariableUnitText(task.Units, k, basis));
     return 1.0;
 }
 

@@ -146,26 +146,21 @@ int FindInVariantArray(int start, const QVariant& value, const QVariantList& arr
                     [&](int i) { return EqualsIgnoreCase(ValueText(array.at(i)), text); });
 }
 
-int FindListVariableIndex(const QString& kind, const QString& name)
+int FindListVariableIndex(Kind kind, const QString& name)
 {
     const QStringList* names = nullptr;
-    if (ParseKind(kind) == Kind::S || ParseKind(kind) == Kind::MF || ParseKind(kind) == Kind::HF
-        || kind == QLatin1String("M"))
-        names = &gTask.Streams.Name;
-    else if (kind == QLatin1String("C"))
-        names = &gTask.Components.Name;
-    else if (kind == QLatin1String("T"))
-        names = &gTask.Temperatures.Name;
-    else if (kind == QLatin1String("P"))
-        names = &gTask.Pressures.Name;
-    else if (kind == QLatin1String("X"))
-        names = &gTask.Wetnesses.Name;
-    else if (ParseKind(kind) == Kind::EPS)
-        names = &gTask.Roughnesses.Name;
-    else if (kind == QLatin1String("V"))
-        names = &gTask.Auxiliaries.Name;
+    switch (kind) {
+    case Kind::S: case Kind::MF: case Kind::HF: case Kind::M: names = &gTask.Streams.Name; break;
+    case Kind::C: names = &gTask.Components.Name; break;
+    case Kind::T: names = &gTask.Temperatures.Name; break;
+    case Kind::P: names = &gTask.Pressures.Name; break;
+    case Kind::X: names = &gTask.Wetnesses.Name; break;
+    case Kind::EPS: names = &gTask.Roughnesses.Name; break;
+    case Kind::V: names = &gTask.Auxiliaries.Name; break;
+    default: break;
+    }
     if (!names) {
-        if (ParseKind(kind) != Kind::QMIN && kind != QLatin1String("GD"))
+        if (kind != Kind::QMIN)
             Beep();
         return 0;
     }

@@ -9,6 +9,7 @@
 // "Equal" means equal ignoring case (nothing trimmed); "Like" means the element,
 // upper-cased, matches the upper-cased wildcard pattern.
 
+#include "core/task/kind_codes.h"
 #include "core/task/table.h"
 #include "core/util/number_text.h"
 #include "core/util/text_basics.h"
@@ -56,10 +57,9 @@ inline int FindInArrayRowAlias(int start, const QString& text, const Table2D<QSt
 int FindInVariantArray(int start, const QVariant& value, const QVariantList& array);
 
 // Index of the task variable named name in the name list of the current task
-// that the kind code selects (compared exactly): "S", "MF", "HF" and "M" the
-// streams, "C" the components, "T", "P", "X", "EPS", "V" the variables of those
-// kinds. 0 when absent; "QMIN" and "GD" give 0 silently, any other code 0 with
-// the signal sound.
-int FindListVariableIndex(const QString& kind, const QString& name);
+// that the kind selects: S, MF, HF and M the streams, C the components, T, P,
+// X, EPS, V the variables of those kinds. 0 when absent; QMIN gives 0
+// silently, any other kind 0 with the signal sound.
+int FindListVariableIndex(Kind kind, const QString& name);
 
 }  // namespace voran

@@ -34,7 +34,7 @@ std::optional<ExchangerFault> CheckExchangerId(const ExchangerEntries& entries)
 std::optional<ExchangerFault> CheckExchangerIdUnique(const ExchangerEntries& entries, int exchanger)
 {
     const QString id = entries.id.trimmed();
-    if (IsNameUnique(id, QStringLiteral("E"), exchanger, false))
+    if (IsNameUnique(id, NameList::E, exchanger, false))
         return std::nullopt;
     return ExchangerFault {TakenNameMessage(id), QString(), ExchangerControl::Id};
 }

@@ -8,18 +8,19 @@ namespace voran {
 int AppendListItem(GridKind kind, StringTable& table, int columns)
 {
     const QString& code = GridKindCode(kind);
-    if (WouldExceedItemLimit(code, 1))
+    const Kind listKind = ParseKind(code);
+    if (WouldExceedItemLimit(listKind, 1))
         return -1;
     if (!IsEmptyTable(table))
         EnsureTableRow(table, table.Upper1() + 1, columns);
     else
-        SetVariableCount(ParseKind(code), 0);
-    IncrementItemCount(code);
+        SetVariableCount(listKind, 0);
+    IncrementItemCount(listKind);
     ResizeModelArrays();
     const int row = table.Upper1();
-    const QString name = GetFreeItemName(code);
+    const QString name = GetFreeItemName(ParseNameList(code));
     table(row, 0) = name;
-    SetNewItemName(code, name);
+    SetNewItemName(listKind, name);
     return row;
 }
 

@@ -84,7 +84,7 @@ VariableRowCheck CheckVariableRow(const StringTable& table, int row, int columnC
     const QString& k = item.kind;
     const int index = item.index;
     const auto label = [&] {
-        return item.variable ? DescribeVariable(k, index)
+        return item.variable ? DescribeVariable(ParseKind(k.trimmed().toUpper()), index)
                              : captions.value(0) + QStringLiteral(" '") + table.At(row, 0).trimmed()
                 + QStringLiteral("':");
     };
@@ -106,7 +106,7 @@ VariableRowCheck CheckVariableRow(const StringTable& table, int row, int columnC
     if (type.left(1) == gTypeN) {
         QString zeroText;
         if (!IsUsableStartValue(k, index, value, zeroText)) {
-            const QString unit = GetVariableUnit(k, index);
+            const QString unit = GetVariableUnit(ParseKind(k), index);
             return fail(GetText(5) + captions.value(valueColumn) + QStringLiteral("' !") + kNl + kNl + GetText(1626)
                             + QStringLiteral(":  ") + valueText + u' ' + unit + zeroText + kNl + GetText(7) + u' '
                             + GetText(8) + u'.',
@@ -120,7 +120,7 @@ VariableRowCheck CheckVariableRow(const StringTable& table, int row, int columnC
                 + ValueAt(gTask.Streams.Source, index) + QStringLiteral("\"") + kNl + kNl
                 + captions.value(typeColumn) + QStringLiteral(": \"") + table.At(row, typeColumn)
                 + QStringLiteral("\"") + kNl + captions.value(valueColumn) + QStringLiteral(":  ") + valueText + u' '
-                + GetVariableUnit(k, index) + kNl + kNl + WithoutAmpersand(GetText(1623)) + QStringLiteral(" ?");
+                + GetVariableUnit(ParseKind(k), index) + kNl + kNl + WithoutAmpersand(GetText(1623)) + QStringLiteral(" ?");
         }
     }
     if (type == gTypeM) {

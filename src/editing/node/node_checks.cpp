@@ -16,7 +16,7 @@ std::optional<NodeFault> CheckNodeId(const NodeEntries& entries)
 std::optional<NodeFault> CheckNodeIdUnique(const NodeEntries& entries, int node)
 {
     const QString id = entries.id.trimmed();
-    if (IsNameUnique(id, QStringLiteral("N"), node, false))
+    if (IsNameUnique(id, NameList::N, node, false))
         return std::nullopt;
     return NodeFault {TakenNameMessage(id), QString(), NodeControl::Id};
 }

@@ -264,7 +264,7 @@ std::optional<StreamFault> CheckStreamName(const StreamEntries& entries)
 std::optional<StreamFault> CheckStreamNameUnique(const StreamEntries& entries)
 {
     const QString name = entries.rate.At(0, 0).trimmed();
-    if (IsNameUnique(name, QStringLiteral("S"), entries.stream, false))
+    if (IsNameUnique(name, NameList::S, entries.stream, false))
         return std::nullopt;
     return StreamFault {TakenNameMessage(name), QString(), StreamControl::FlowName, 0};
 }

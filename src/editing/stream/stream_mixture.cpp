@@ -131,10 +131,10 @@ int PutMixtureIntoStream(int stream, const QString& mixtureName, const QList<Mix
             }
         }
         if (k == 0) {
-            IncrementItemCount(QStringLiteral("C"));
+            IncrementItemCount(Kind::C);
             ResizeModelArrays();
             k = c.Count;
-            c.Name[k] = GetFreeItemName(QStringLiteral("C"));
+            c.Name[k] = GetFreeItemName(NameList::C);
             c.Description[k] = m.name + QStringLiteral(" ( ") + mixtureName + QStringLiteral(" )");
             c.DatabaseName[k] = m.name;
             c.DatabaseType[k] = 0;

@@ -89,7 +89,7 @@ bool ConfirmNotUsed(Kind kind, int index, QString& message, QString& firstRow, b
     firstRow = list.left(list.indexOf(kCrLf));
     message = T(2277) + QLatin1Char(':') + kCrLf + kCrLf + list + kCrLf + T(422);
     if (show)
-        ShowError(message, DescribeVariable(KindCode(kind), index) + QLatin1Char(':'));
+        ShowError(message, DescribeVariable(kind, index) + QLatin1Char(':'));
     return false;
 }
 
@@ -225,7 +225,7 @@ bool ConfirmExchangerDelete(int exchanger)
 
 void ShowItemUsers(Kind kind, int index)
 {
-    QString title = DescribeVariable(KindCode(kind), index);
+    QString title = DescribeVariable(kind, index);
     if (kind == Kind::UE || kind == Kind::UDE || kind == Kind::UF) {
         const int equationKind = gTask.Equations.Kind.value(index);
         if (equationKind == kEquationBalance || equationKind == kEquationBalanceUnused) {

@@ -181,7 +181,7 @@ void CheckConcentrations(TaskCheckLog& log)
             bool zero = false;
             if (type.isEmpty())
                 log.fail(lead + T(1939).remove(QLatin1Char('!')) + QStringLiteral(": M,N,F "));
-            else if (!IsValueValidForType(t, QStringLiteral("C"), type, t.Units.Concentration, value, zero))
+            else if (!IsValueValidForType(t, Kind::C, type, t.Units.Concentration, value, zero))
                 log.fail(lead + ValueAndError(value, c.ConcMaxError.At(s, j)));
         }
         // Without components a stream has no concentrations to add up.
@@ -210,7 +210,7 @@ void CheckVariableValues(TaskCheckLog& log)
         for (int i = 1; i <= v.Count; ++i) {
             bool zero = false;
             const double value = ValueAt(v.MeasuredValue, i);
-            if (IsValueValidForType(t, QString::fromLatin1(l.kind), ValueAt(v.Type, i), l.unit, value, zero))
+            if (IsValueValidForType(t, ParseKind(QString::fromLatin1(l.kind)), ValueAt(v.Type, i), l.unit, value, zero))
                 continue;
             log.fail(T(l.text) + QLatin1Char(' ') + ValueAt(v.Name, i) + QStringLiteral(": ") + T(491)
                      + QStringLiteral("; ") + ValueAndError(value, ValueAt(v.MaxError, i)));

@@ -61,7 +61,7 @@ MeasurementSpec GetVariableMeasurement(Kind k, int index, int component)
     if (const VariableList* list = DefinitionListOf(t, k)) {
         if (!CheckIndex(list->Source, index, proc, kind))
             return {};
-        return ParseMeasurementSpec(list->Source.at(index), GetVariableUnit(kind, index));
+        return ParseMeasurementSpec(list->Source.at(index), GetVariableUnit(ParseKind(kind), index));
     }
     switch (k) {
     case Kind::C: {
@@ -70,11 +70,11 @@ MeasurementSpec GetVariableMeasurement(Kind k, int index, int component)
             ReportItemIndexError(proc, kind, index, component);
             return {};
         }
-        return ParseMeasurementSpec(t.Components.ConcSource.At(row, component), GetVariableUnit(kind, index));
+        return ParseMeasurementSpec(t.Components.ConcSource.At(row, component), GetVariableUnit(ParseKind(kind), index));
     }
     case Kind::E: case Kind::Q: case Kind::HTC: case Kind::NR: case Kind::RE: case Kind::IMB: {
         MeasurementSpec unitOnly;
-        unitOnly.Unit = GetVariableUnit(kind, index);
+        unitOnly.Unit = GetVariableUnit(ParseKind(kind), index);
         return unitOnly;
     }
     default:

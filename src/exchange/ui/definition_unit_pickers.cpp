@@ -33,7 +33,7 @@ bool PickStreamDefinitionUnit(int stream, QString& unit)
     QString current = unit;
     if (current.isEmpty())
         current = ParseKind(quantity) == Kind::HF ? ComposeRateUnit(t.Units.FlowRate, t.Units.Energy)
-                                                  : GetVariableUnit(QStringLiteral("S"), stream);
+                                                  : GetVariableUnit(Kind::S, stream);
     for (;;) {
         QString chosen;
         if (!AskPicker(request, current, chosen))
@@ -49,7 +49,7 @@ bool PickStreamDefinitionUnit(int stream, QString& unit)
         if (!AskPicker(QStringLiteral("SFT"), QString::number(ValueAt(t.FlowBasis, stream)), basis))
             return false;
         request = quantity + QStringLiteral("U*");
-        current = GetVariableUnitText(t.Units, quantity, basis.trimmed().toInt());
+        current = GetVariableUnitText(t.Units, ParseKind(quantity.trimmed().toUpper()), basis.trimmed().toInt());
     }
 }
 
@@ -91,7 +91,7 @@ bool PickDefinitionUnit(Kind kind, int item, bool exporting, QString& unit)
     const QString current = unit;
     if (!exporting) {
         const QString request = kind == Kind::EPS ? QStringLiteral("LU") : code + u'U';
-        if (!AskPicker(request, current.isEmpty() ? GetVariableUnit(code, item) : current, chosen))
+        if (!AskPicker(request, current.isEmpty() ? GetVariableUnit(kind, item) : current, chosen))
             return false;
     } else if (kind == Kind::T || kind == Kind::P || kind == Kind::X || kind == Kind::QMIN) {
         if (!AskPicker(code + u'U', current, chosen))

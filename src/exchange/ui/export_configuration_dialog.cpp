@@ -425,9 +425,9 @@ void frmExp::showVariable(bool second)
     if (second) {
         const int sub = ExportConfiguration::SecondRowItem(kind_, currentItem_, table, row);
         if (kind_ == Kind::S)
-            description = GetVariableTextOrBasis(QStringLiteral("C"), currentItem_, sub);
+            description = GetVariableTextOrBasis(Kind::C, currentItem_, sub);
         else if (kind_ == Kind::RE)
-            description = GetVariableTextOrBasis(KindCode(Kind::RE), FindReactorOfNode(currentItem_), sub);
+            description = GetVariableTextOrBasis(Kind::RE, FindReactorOfNode(currentItem_), sub);
         unit = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
     } else {
         const int item = ExportConfiguration::RowItem(kind_, table, row);
@@ -438,7 +438,7 @@ void frmExp::showVariable(bool second)
         else if (kind_ == Kind::RE || kind_ == Kind::IMB)
             description = ValueAt(gTask.Nodes.FullName, item);
         else
-            description = GetKindCaption(KindCode(kind_), true);
+            description = GetKindCaption(kind_, true);
         if (!(kind_ == Kind::RE || kind_ == Kind::IMB))
             unit = ExportConfiguration::DefaultUnit(kind_, item, false);
     }

@@ -337,11 +337,11 @@ void frmImp::SetImportTag(const QString& source, const QString& tag, Kind kind, 
     if (component > 0) {
         name = GetVariableName(Kind::C, variable, component);
         description = GetVariableText(Kind::C, variable, component);
-        unit = GetVariableUnit(QStringLiteral("C"), variable);
+        unit = GetVariableUnit(Kind::C, variable);
     } else {
         name = GetVariableName(kind, variable);
         description = GetVariableText(kind, variable);
-        unit = GetVariableUnit(code, variable);
+        unit = GetVariableUnit(kind, variable);
     }
     sbrHelp_->setPanelCaption(1, u' ' + name);
     sbrHelp_->setPanelCaption(2, u' ' + description + (unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + u']'));

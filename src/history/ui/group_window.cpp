@@ -347,7 +347,7 @@ void frmGrp::DescForm()
         const Kind kind = editing_.tabKinds().at(i);
         const QString key = kind == Kind::QMIN ? GetText(1585) : KindCode(kind);
         tabImp_->setTabText(i, QStringLiteral("&%1: %2").arg(i + 1).arg(key));
-        tabImp_->setTabToolTip(i, GetKindCaption(KindCode(kind)));
+        tabImp_->setTabToolTip(i, GetKindCaption(kind));
     }
     lblGroup_->setText(GetText(545));
     lblQuantities_->setText(GetText(548));

@@ -115,13 +115,13 @@ QStringList RedefinitionRow(const QString& item)
                 second = i;
         if (kind == QLatin1String("C"))
             value = GetMeasuredValue(ParseKind(kind), index, second);
-        description = GetVariableTextOrBasis(kind, index, second);
+        description = GetVariableTextOrBasis(ParseKind(kind), index, second);
         if (!GetVariableText(ParseKind(kind), index, second).isEmpty())
             description = GetText(kind == QLatin1String("C") ? 126 : 105) + u' ' + description;
     } else {
         index = FindVariableIndex(ParseKind(kind), base);
         value = GetMeasuredValue(ParseKind(kind), index);
-        description = DescribeVariable(kind, index);
+        description = DescribeVariable(ParseKind(kind.trimmed().toUpper()), index);
         const QString own = GetVariableText(ParseKind(kind), index);
         if (!own.isEmpty())
             description += QStringLiteral(" (") + own + u')';

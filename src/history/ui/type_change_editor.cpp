@@ -250,7 +250,7 @@ void frmEditTp::showParams(int row)
     const QString description = GetVariableText(ParseKind(kind), first, second != 0 ? item : 0);
     if (!description.isEmpty())
         text += QStringLiteral(": ") + description;
-    const QString unit = GetVariableUnit(kind, first);
+    const QString unit = GetVariableUnit(ParseKind(kind), first);
     if (!unit.isEmpty())
         text += QStringLiteral(" [") + unit + u']';
     sbrHelp_->setText(text);

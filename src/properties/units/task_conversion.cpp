@@ -199,15 +199,15 @@ private:
         FlowUnit flow;
         switch (kind) {
         case FlowKind::Heat:
-            flow = {gFactorHeatFlow, GetVariableUnitText(u, KindCode(Kind::HF), basis)};
+            flow = {gFactorHeatFlow, GetVariableUnitText(u, Kind::HF, basis)};
             break;
         case FlowKind::Amount:
             flow = {GetFlowBasisFactor(task_, Kind::M, stream, internalUnit),
-                    GetVariableUnitText(u, QStringLiteral("M"), basis)};
+                    GetVariableUnitText(u, Kind::M, basis)};
             break;
         case FlowKind::Rate:
             flow = {GetFlowBasisFactor(task_, Kind::MF, stream, internalUnit) * task_.PeriodFactor,
-                    GetVariableUnitText(u, KindCode(Kind::MF), basis)};
+                    GetVariableUnitText(u, Kind::MF, basis)};
             break;
         }
         return flowUnits_.emplace(key, std::move(flow)).first->second;

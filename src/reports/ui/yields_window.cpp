@@ -349,7 +349,7 @@ void frmYld::ListBooks(int page)
             lstBooks_->addItem(file.left(file.size() - kBookExtension.size()));
     } else {
         if (lvwTag_->topLevelItemCount() == 0) {
-            const Table2D<QString> nodes = ListVariablesOfKind(QStringLiteral("N"));
+            const Table2D<QString> nodes = ListVariablesOfKind(Kind::N);
             QList<QTreeWidgetItem*> items;
             for (int i = 0; i <= nodes.Upper1(); ++i)
                 if (!nodes.At(i, 0).isEmpty())
@@ -559,7 +559,7 @@ void frmYld::NameYieldGroup()
     const int selected = cboGroup_->currentIndex() > 0 ? FindYieldGroup(cboGroup_->currentText()) : 0;
     QString name;
     if (selected == 0) {
-        if (!CheckNewItemName(QStringLiteral("Y"), -1, QString()) || gNameDialog.Name.trimmed().isEmpty())
+        if (!CheckNewItemName(NameList::Y, -1, QString()) || gNameDialog.Name.trimmed().isEmpty())
             return;
         const int group = AddYieldGroup();
         name = gNameDialog.Name.trimmed();
@@ -567,7 +567,7 @@ void frmYld::NameYieldGroup()
         if (memberGroup_ > 0)
             CopyYieldRows(memberGroup_, group);
     } else {
-        if (!RenameModelItem(QStringLiteral("Y"), selected) || gNameDialog.Name.trimmed().isEmpty())
+        if (!RenameModelItem(NameList::Y, selected) || gNameDialog.Name.trimmed().isEmpty())
             return;
         name = gNameDialog.Name.trimmed();
         gTask.YieldGroups.Name[selected] = name;

@@ -138,7 +138,7 @@ void GrossErrorElimination::deleteTrialFiles() const
 
 void GrossErrorElimination::markCandidate(const EliminationSuspect& s) const
 {
-    MarkAsUnmeasured(s.kind, s.index, s.second);
+    MarkAsUnmeasured(ParseKind(s.kind), s.index, s.second);
 }
 
 int GrossErrorElimination::start(const EliminationProgress& progress)

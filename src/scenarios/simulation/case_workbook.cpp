@@ -25,7 +25,7 @@ QString headingWithUnit(const QString& reference)
         const QString kind = stored.mid(1, open - 1);
         const int first = stored.mid(open + 1, close - open - 1).section(u':', 0, 0).toInt();
         if (ParseKind(kind) != Kind::QMIN)
-            unit = GetVariableUnit(kind, first);
+            unit = GetVariableUnit(ParseKind(kind), first);
     }
     return unit.isEmpty() ? reference : reference + QStringLiteral(" [") + unit + QLatin1Char(']');
 }

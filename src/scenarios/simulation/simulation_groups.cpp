@@ -152,7 +152,7 @@ SimulationGroups::PickRows SimulationGroups::pickList(Kind kind) const
     if (kListKinds.contains(kind)) {
         for (int i = 1; i <= GetVariableCount(kind); ++i)
             rows.append({{GetVariableName(kind, i), GetVariableText(kind, i), GetMeasurementText(kind, i),
-                          GetVariableUnit(code, i)},
+                          GetVariableUnit(kind, i)},
                          i});
     } else if (kind == Kind::RE) {
         for (int node : reactionNodes())

@@ -56,7 +56,7 @@ std::optional<VariantValue> measuredRow(const TaskModel& base, Kind kind, int it
     row.qtp = KindCode(kind);
     row.qid = item;
     row.cid = component;
-    row.qut = GetVariableUnit(KindCode(kind), item);
+    row.qut = GetVariableUnit(kind, item);
     row.mtp = type;
     if (measured)
         row.merr = ShortestNumberText(error);

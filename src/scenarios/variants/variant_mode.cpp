@@ -46,7 +46,7 @@ bool askToSave(int vid)
 // when the dialog was cancelled or left empty.
 bool askHeader(const QString& current, QString& header)
 {
-    if (!PrepareRename(QStringLiteral("VARI"), 0))
+    if (!PrepareRename(NameList::VARI, 0))
         return false;
     gNameDialog.Name = current;
     const int mode = gGuiMode;

@@ -110,7 +110,7 @@ double GetPumpPressureRise(int stream)
     if (ValueAt(t.Energy, stream) != 0 || ValueAt(t.Stock, stream) != 0 || pumps <= 0)
         return 0.0;
     const QString from = GetBasisUnitText(Kind::MF, t.BalanceBasis);
-    const QString to = GetVariableUnitText(t.Units, GetStreamQuantityCode(stream), ValueAt(t.FlowBasis, stream));
+    const QString to = GetVariableUnitText(t.Units, ParseKind(GetStreamQuantityCode(stream)), ValueAt(t.FlowBasis, stream));
     double q = 0.0;
     if (!ConvertStreamFlowBasis(stream, from, to, GetStreamValue(stream, false), q, false))
         return 0.0;

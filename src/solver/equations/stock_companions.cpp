@@ -103,7 +103,7 @@ public:
         streams.Name[c] = streams.Name[s] + kMarker;
         const bool read = isBalanced(s);
         CompanionItem item{Kind::M, streams.Name[c], c, s, 0,
-                           GetVariableUnitText(t.Units, QStringLiteral("M"), ValueAt(t.FlowBasis, s))};
+                           GetVariableUnitText(t.Units, Kind::M, ValueAt(t.FlowBasis, s))};
         streams.MeasuredValue[c] = startValue(item, read);
         items.append(item);
 

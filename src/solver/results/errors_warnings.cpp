@@ -46,7 +46,7 @@ RowVariable variableOfRow(const QString& kind, const QString& name)
 
 QStringList describedVariable(const RowVariable& v, const QString& description)
 {
-    QString text = DescribeVariable(v.kind, v.concentration ? v.component : v.index);
+    QString text = DescribeVariable(ParseKind(v.kind.trimmed().toUpper()), v.concentration ? v.component : v.index);
     if (!description.isEmpty())
         text += QStringLiteral("  (") + description + QLatin1Char(')');
     else if (v.concentration)

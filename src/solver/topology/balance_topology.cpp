@@ -48,7 +48,7 @@ OwnBasis ownBasisOf(int stream)
     b.basis = ValueAt(t.FlowBasis, stream);
     QString internalUnit;
     b.factor = GetFlowBasisFactor(t, Kind::MF, stream, internalUnit) * t.PeriodFactor;
-    b.unit = GetVariableUnitText(t.Units, KindCode(Kind::MF), b.basis);
+    b.unit = GetVariableUnitText(t.Units, Kind::MF, b.basis);
     return b;
 }
 
@@ -77,7 +77,7 @@ bool inOtherBasis(int stream)
 void readBalanceBasis(R4& r, int stream)
 {
     readValues(r, stream, gFactorMassFlow);
-    r.UnitLabel = GetVariableUnitText(gTask.Units, KindCode(Kind::MF), gTask.BalanceBasis);
+    r.UnitLabel = GetVariableUnitText(gTask.Units, Kind::MF, gTask.BalanceBasis);
 }
 
 // The stock stream takes its change over the period; its companion keeps nothing.

@@ -88,11 +88,11 @@ void referToOldVariable(StreamProperty& p, int variable)
 int AddAuxiliaryVariable()
 {
     TaskModel& t = gTask;
-    if (!IncrementItemCount(QStringLiteral("V")))
+    if (!IncrementItemCount(Kind::V))
         return 0;
     ResizeModelArrays();
     const QString name = GetFreeNumberedName(QStringLiteral("V"), t.Auxiliaries.Name);
-    SetNewItemName(QStringLiteral("V"), name);
+    SetNewItemName(Kind::V, name);
     return FindVariableIndex(Kind::V, name);
 }
 

@@ -33,7 +33,7 @@ void PrepareGridRowItem(int row, StringTable& table, GridKind kind, bool& newIte
     }
     EnsureTableRow(table, row, table.IsCreated() ? table.Upper2() + 1 : 1);
     newItem = true;
-    if (IncrementItemCount(k))
+    if (IncrementItemCount(ParseKind(k)))
         ResizeModelArrays();
 }
 
@@ -47,9 +47,9 @@ void CreateItemForGridRow(EditorGrid* grid, StringTable& table, GridKind kind, b
     if (!newItem)
         return;
     const QString& k = GridKindCode(kind);
-    const QString name = GetFreeItemName(k);
+    const QString name = GetFreeItemName(ParseNameList(k));
     table(row, 0) = name;
-    SetNewItemName(k, name);
+    SetNewItemName(ParseKind(k), name);
     GridModel* model = grid->gridModel();
     if (model->columnCount() > 0)
         model->column(0).defaultValue = name;
@@ -83,7 +83,7 @@ void CommitGridCell(EditorGrid* grid, StringTable& table, GridKind kind, bool& n
     }
     if (gGridCol == 0) {
         if (newItem)
-            SetNewItemName(k, text);
+            SetNewItemName(ParseKind(k), text);
         else if (itemIndex >= 1)
             SetVariableNameAlias(ParseKind(k), itemIndex, itemIndex, text);
         else

@@ -58,7 +58,7 @@ QString VariableRowStatusText(const StringTable& table, int row)
     const int item = component != 0 ? 0 : index;
     const QString name = GetVariableName(ParseKind(kind), item, component);
     const QString text = GetVariableText(ParseKind(kind), item, component);
-    const QString unit = GetVariableUnit(kind, item);
+    const QString unit = GetVariableUnit(ParseKind(kind), item);
     QString status = u' ' + name;
     if (!text.isEmpty())
         status += QStringLiteral(": ") + text;

@@ -199,7 +199,7 @@ void frmList::describeForm()
 {
     setWindowTitle(GetFormCaption(false, true));
     QString kindCaption;
-    lblVar_->setText(GetListEditorCaption(KindCode(kind_), kindCaption));
+    lblVar_->setText(GetListEditorCaption(kind_, kindCaption));
     setTitleText(kindCaption.isEmpty() ? lblVar_->text() : kindCaption);
     setWindowTitle(GetFormCaption(false, true));
     lblType_->setText(T(121) + QLatin1Char(':'));

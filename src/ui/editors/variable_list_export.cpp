@@ -56,7 +56,7 @@ QString ExportVariableList(Kind listKind, const StringTable& rows, const QString
         list(r, 6) = GetListUnitCaption(listKind, FindVariableIndex(listKind, sorted.At(r, kListName)));
     }
     ExcelSheet variables;
-    variables.name = GetKindCaption(kind, true, 0);
+    variables.name = GetKindCaption(ParseKind(kind), true, 0);
     variables.title = title;
     variables.columnTitles = {GetVariableKindText(kind), captions.value(kListDescription), captions.value(kListType),
                               GetText(1626), captions.value(kListMaxError), GetText(133), GetText(205)};

@@ -197,19 +197,18 @@ int VariableListRows::fullRowOfName(const QString& name) const
 
 int VariableListRows::addRow()
 {
-    const QString& code = KindCode(kind_);
-    if (kind_ == Kind::S || !ListOfKind(kind_) || WouldExceedItemLimit(code, 1))
+    if (kind_ == Kind::S || !ListOfKind(kind_) || WouldExceedItemLimit(kind_, 1))
         return -1;
     const bool empty = IsEmptyTable((*shown_));
     const int row = empty ? 0 : shown_->Upper1() + 1;
     if (!empty)
         shown_->Resize(row, kListColumns - 1);
-    if (!IncrementItemCount(code))
+    if (!IncrementItemCount(kind_))
         return -1;
     ResizeModelArrays();
     const int index = GetVariableCount(kind_);
-    const QString name = GetFreeItemName(code);
-    SetNewItemName(code, name);
+    const QString name = GetFreeItemName(ParseNameList(KindCode(kind_)));
+    SetNewItemName(kind_, name);
     VariableList* list = ListOfKind(kind_);
     list->Type[index] = QStringLiteral("F");
     list->MeasuredValue[index] = 0;

@@ -61,7 +61,7 @@ StringTable ItemTable(const QString& kind, const QString& sourceId)
     if (ParseKind(kind) == Kind::HF)
         return ListHeatStreams();
     if (IsVariableKind(kind))
-        return ListVariablesOfKind(kind);
+        return ListVariablesOfKind(ParseKind(kind));
     if (kind == QLatin1String("MTAG"))
         return ListCachedSourceTags(sourceId);
     if (kind == QLatin1String("TCH"))

@@ -96,22 +96,22 @@ TEST(TaskUnits, FactorCache) {
 
 TEST(TaskUnits, UnitTextsOfFlowKinds) {
     TaskModel t = taskWith("T/H", "MJ");
-    EXPECT_EQ(GetVariableUnitText(t.Units, "MF", kBasisMoles, true), " [KMOL/H]");
-    EXPECT_EQ(GetVariableUnitText(t.Units, "HF", kBasisMass), "MJ/H");
-    EXPECT_EQ(GetVariableUnitText(t.Units, "M", kBasisMass), "T");
-    EXPECT_EQ(GetVariableUnitText(t.Units, "M", kBasisNormalVolume), "M^3");
-    EXPECT_EQ(GetVariableUnitText(t.Units, "M", 9), "T");
+    EXPECT_EQ(GetVariableUnitText(t.Units, Kind::MF, kBasisMoles, true), " [KMOL/H]");
+    EXPECT_EQ(GetVariableUnitText(t.Units, Kind::HF, kBasisMass), "MJ/H");
+    EXPECT_EQ(GetVariableUnitText(t.Units, Kind::M, kBasisMass), "T");
+    EXPECT_EQ(GetVariableUnitText(t.Units, Kind::M, kBasisNormalVolume), "M^3");
+    EXPECT_EQ(GetVariableUnitText(t.Units, Kind::M, 9), "T");
     EXPECT_EQ(GetBasisUnitText(Kind::MF, kBasisMoles), "KMOL/S");
     EXPECT_EQ(GetBasisUnitText(Kind::HF, kBasisMoles, true), " [J/S]");
     EXPECT_EQ(GetPressureAndFlowCaption(t.Units, kBasisMass), " [KPA; T/H] ");
     // Any letter case and blanks around the kind; the rate unit of the call
     // before is not given again for other units.
-    EXPECT_EQ(GetVariableUnitText(t.Units, " mf ", kBasisMass), "T/H");
+    EXPECT_EQ(GetVariableUnitText(t.Units, Kind::MF, kBasisMass), "T/H");
     t.Units.Mass = "KG";
-    EXPECT_EQ(GetVariableUnitText(t.Units, "MF", kBasisMass), "KG/H");
+    EXPECT_EQ(GetVariableUnitText(t.Units, Kind::MF, kBasisMass), "KG/H");
     t.Units.FlowRate = "T/D";
-    EXPECT_EQ(GetVariableUnitText(t.Units, "MF", kBasisMass), "KG/D");
-    EXPECT_EQ(GetVariableUnitText(t.Units, "hf", kBasisMass), "MJ/D");
+    EXPECT_EQ(GetVariableUnitText(t.Units, Kind::MF, kBasisMass), "KG/D");
+    EXPECT_EQ(GetVariableUnitText(t.Units, Kind::HF, kBasisMass), "MJ/D");
 }
 
 TEST(TaskUnits, ConversionIntoAndOutOfTheTasksUnitByKind) {
@@ -213,7 +213,7 @@ TEST(TaskUnits, PhysicalValidity) {
     };
     for (const V& c : cases) {
         bool zero = !c.zero;
-        EXPECT_EQ(IsValueValidForType(t, c.kind, c.type, c.unit, c.value, zero), c.valid)
+        EXPECT_EQ(IsValueValidForType(t, ParseKind(c.kind), c.type, c.unit, c.value, zero), c.valid)
             << c.kind << " " << c.type << " " << c.value << c.unit;
         if (c.valid) {
             EXPECT_EQ(zero, c.zero) << c.kind << " " << c.value;

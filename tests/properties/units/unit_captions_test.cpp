@@ -50,10 +50,10 @@ TEST_F(UnitCaptions, ListEditorCaptionFollowsTheStreamsSortAndBasis)
 
 TEST_F(UnitCaptions, AnAuxiliaryVariablesUnitFollowsTheUnitOfItsDefinition)
 {
-    EXPECT_EQ(GetVariableUnit("V", 1), "1");
+    EXPECT_EQ(GetVariableUnit(Kind::V, 1), "1");
     gTask.Auxiliaries.Source[1] = "LAB:V1[mm]0.5";
-    EXPECT_EQ(GetVariableUnit("V", 1), GetDefaultUnit(gTask, "L"));
-    EXPECT_NE(GetVariableUnit("V", 1), "1");
+    EXPECT_EQ(GetVariableUnit(Kind::V, 1), GetDefaultUnit(gTask, "L"));
+    EXPECT_NE(GetVariableUnit(Kind::V, 1), "1");
 }
 
 TEST_F(UnitCaptions, ConcentrationHeaderNamesTheBasisOfTheMasterStream)

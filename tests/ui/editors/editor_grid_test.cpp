@@ -303,7 +303,7 @@ TEST_F(EditorGridTest, ZeroStreamWithADefinitionAsksAndNoPutsTheMeasuredValueBac
     for (int c = 0; c < 5; ++c)
         grid->setColumnCaption(c, QStringList {"Name", "Description", "Type", "Value", "Error"}[c]);
     window.show();
-    const QString unit = GetVariableUnit(QStringLiteral("S"), 1);
+    const QString unit = GetVariableUnit(Kind::S, 1);
     const QString question = QStringLiteral("«132» 'S1'\n«952»: \"PI:F1[T/H]\"\n\nType: \"N\"\nValue:  0 ") + unit
         + QStringLiteral("\n\nGo on ?");
 

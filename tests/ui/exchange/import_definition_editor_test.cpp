@@ -265,9 +265,9 @@ TEST_F(FrmImpTest, RebuildingEmptiesAThresholdThatIsNoNumberAndFillsTheUpperCase
     gTask.Units.FlowRate = QStringLiteral("t/h");
     ImportDefinitions::WriteRateImport(Kind::S, rows, 0);
     EXPECT_EQ(rows(0, 7), QString());
-    EXPECT_EQ(rows(0, 6), GetVariableUnit(QStringLiteral("S"), 1));
+    EXPECT_EQ(rows(0, 6), GetVariableUnit(Kind::S, 1));
     EXPECT_EQ(rows(0, 8), QStringLiteral("L"));
-    EXPECT_EQ(gTask.Streams.Source[1], QStringLiteral("PI1:FI9[") + GetVariableUnit(QStringLiteral("S"), 1).toUpper() +
+    EXPECT_EQ(gTask.Streams.Source[1], QStringLiteral("PI1:FI9[") + GetVariableUnit(Kind::S, 1).toUpper() +
                                            QStringLiteral("]L"));
 }
 

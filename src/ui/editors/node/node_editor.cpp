@@ -710,7 +710,7 @@ void frmNode::showVariableInfo()
     static const char* const kKinds[] = {"S", "", "T", "P", "X"};
     const QString kind = QLatin1String(kKinds[column]);
     const QString name = column == 0 ? StreamOfRow(streams_, row) : cell;
-    const int index = FindListVariableIndex(kind, name);
+    const int index = FindListVariableIndex(ParseKind(kind), name);
     const VariableList* list = kind == u'S' ? &gTask.Streams
                               : kind == u'T' ? &gTask.Temperatures
                               : kind == u'P' ? &gTask.Pressures

@@ -634,7 +634,7 @@ void frmStrm::applySortLayout(int sort)
     lblMVAL_->setText(GetText(kFlowCaption[std::clamp(sort, 0, 3)]));
     writeFlowUnit();
     if (sort == kSortHydraulic)
-        lblMVAL1_->setProperty("unit", GetVariableUnitText(gTask.Units, KindCode(Kind::MF), selectedCode(cboMBase_)));
+        lblMVAL1_->setProperty("unit", GetVariableUnitText(gTask.Units, Kind::MF, selectedCode(cboMBase_)));
     static const int kDensityTip[] = {1224, 0, 1222, 1745};
     chkDens_->setToolTip(sort == kSortEnergy ? QString() : GetText(kDensityTip[std::clamp(sort, 0, 3)]));
     setWaterItems();
@@ -646,7 +646,7 @@ void frmStrm::writeFlowUnit()
     const int sort = sortShown();
     lblMVAL1_->setText(cboMBase_->currentIndex() < 0 && sort != kSortEnergy
                            ? QString()
-                           : GetVariableUnitText(gTask.Units, FlowQuantity(sort), selectedCode(cboMBase_), true));
+                           : GetVariableUnitText(gTask.Units, ParseKind(FlowQuantity(sort)), selectedCode(cboMBase_), true));
 }
 
 void frmStrm::setWaterItems()

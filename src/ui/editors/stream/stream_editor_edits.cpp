@@ -132,7 +132,7 @@ void frmStrm::flowBasisChanged()
         return;
     const int basis = selectedCode(cboMBase_);
     lblPump2_->setText(GetPressureAndFlowCaption(gTask.Units, basis));
-    const QString newUnit = GetVariableUnitText(gTask.Units, KindCode(Kind::MF), basis);
+    const QString newUnit = GetVariableUnitText(gTask.Units, Kind::MF, basis);
     const QString oldUnit = lblMVAL1_->property("unit").toString();
     if (newUnit == oldUnit)
         return;

@@ -81,7 +81,7 @@ void frmEdit2::fillEditor()
 {
     gCancelled = true;
     kind_ = gEdit.GridKind.trimmed().toUpper() == QLatin1String("E") ? Kind::E : Kind::N;
-    table_ = ListVariablesOfKind(KindCode(kind_));
+    table_ = ListVariablesOfKind(kind_);
     rowItems_.clear();
     if (!IsEmptyTable(table_)) {
         // Each row remembers the item it was read from by its place in the
@@ -148,7 +148,7 @@ bool frmEdit2::areNamesAllowed()
             ids[rowItems_.at(r)] = table_.At(r, kIdColumn).trimmed();
     int failing = -1;
     for (int r = 0; r <= table_.Upper1() && failing < 0; ++r)
-        if (!IsNameUnique(table_.At(r, kIdColumn).trimmed(), KindCode(kind_), rowItems_.at(r), true))
+        if (!IsNameUnique(table_.At(r, kIdColumn).trimmed(), isNodes() ? NameList::N : NameList::E, rowItems_.at(r), true))
             failing = r;
     ids = kept;
     if (failing < 0)

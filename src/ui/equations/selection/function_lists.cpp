@@ -46,7 +46,7 @@ void appendMethods(QList<QStringList>& rows, const PropertyMethodCatalogue& meth
 StringTable functionsThenMethods(const PropertyMethodCatalogue& methods)
 {
     EnsurePropertyMethods();
-    StringTable functions = ListVariablesOfKind(QStringLiteral("F"));
+    StringTable functions = ListVariablesOfKind(Kind::F);
     SortArray2DByColumn(0, functions, 0);
     QList<QStringList> rows;
     for (int r = 0; r <= functions.Upper1(); ++r)

@@ -30,7 +30,7 @@ const CaptionRule none {};
 
 auto variables(const char* kind)
 {
-    return [kind](const Request&) { return ListVariablesOfKind(QString::fromLatin1(kind)); };
+    return [kind](const Request&) { return ListVariablesOfKind(ParseKind(QString::fromLatin1(kind))); };
 }
 auto fixed(StringTable (*f)())
 {

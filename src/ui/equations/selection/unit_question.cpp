@@ -94,7 +94,7 @@ QString AskUnit(const QString& unitText)
             if (!Ask(QStringLiteral("SFT"), QString::number(gTask.BalanceBasis)))
                 break;
             const int basis = gSelection.Id.toInt();
-            unit = ComposeRateUnit(gTask.Units.FlowRate, GetVariableUnitText(gTask.Units, QStringLiteral("M"), basis));
+            unit = ComposeRateUnit(gTask.Units.FlowRate, GetVariableUnitText(gTask.Units, Kind::M, basis));
             request = kind + QStringLiteral("U*");
         } else if (kind == QLatin1String("V")) {
             // Another quantity: its task unit becomes the current one.

@@ -109,12 +109,12 @@ bool holdsReference(const QString& text)
 
 StringTable ListTaskHeatFunctions()
 {
-    return ListVariablesOfKind(QStringLiteral("F"));
+    return ListVariablesOfKind(Kind::F);
 }
 
 StringTable ListVariablesByPrefix(Kind kind, const QString& prefix)
 {
-    const StringTable all = ListVariablesOfKind(KindCode(kind));
+    const StringTable all = ListVariablesOfKind(kind);
     if (IsEmptyTable(all))
         return all;
     const QString pattern = prefix.trimmed().toUpper() + QLatin1Char('*');

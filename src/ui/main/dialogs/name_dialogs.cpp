@@ -96,7 +96,7 @@ void ItemNameForm::Ok()
     if (isFreeTextKind(kind)) {
         gNameDialog.Name = name;
     } else {
-        if (!IsNameUnique(name, kind, gNameDialog.Item, true)) {
+        if (!IsNameUnique(name, ParseNameList(kind), gNameDialog.Item, true)) {
             nameBox_->setFocus();
             nameBox_->selectAll();
             return;

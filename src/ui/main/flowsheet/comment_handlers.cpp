@@ -39,7 +39,7 @@ void RedrawAll(FlowsheetWidget& widget)
 // A new comment at (x, y) pixels, with the text the dialog gave.
 void NewComment(FlowsheetWidget& widget, double x, double y)
 {
-    if (!CheckNewItemName(QStringLiteral("D"), -1, QString()) || gNameDialog.Name.trimmed().isEmpty())
+    if (!CheckNewItemName(NameList::D, -1, QString()) || gNameDialog.Name.trimmed().isEmpty())
         return;
     CommentList& c = gTask.Comments;
     const int comment = c.Count + 1;
@@ -127,7 +127,7 @@ void FlowsheetEditHandlers::DescUp(FlowsheetMouse& mouse, const MouseInput& at)
         return;
     case ActParameters:
         if (c < 1 || c > gTask.Comments.Count || !Permitted(MayEditTask()) ||
-            !RenameModelItem(QStringLiteral("D"), c))
+            !RenameModelItem(NameList::D, c))
             return;
         gTask.Comments.Text[c] = gNameDialog.Name;
         gTask.CommentColor = int(gCfg.CColor);

@@ -216,7 +216,7 @@ void FlowsheetEditHandlers::ExchClickCommand(FlowsheetMouse& mouse, const MouseI
     FlowsheetWidget& widget = mouse.widget();
     switch (gGuiAction) {
     case ActRename:
-        if (!Permitted(MayEditTask()) || !RenameModelItem(QStringLiteral("E"), e))
+        if (!Permitted(MayEditTask()) || !RenameModelItem(NameList::E, e))
             return;
         gTask.Exchangers.Id[e] = gNameDialog.Name;
         gAppState.TaskModified = true;

@@ -73,7 +73,7 @@ QString DescribeStream(int stream)
     return GetText(132) + QLatin1Char(' ') + ValueAt(gTask.Streams.Name, stream) +
            InBrackets(ValueAt(gTask.Streams.Description, stream)) + QStringLiteral(" [") +
            ValueAt(gTask.Nodes.Id, a) + QStringLiteral(" -> ") + ValueAt(gTask.Nodes.Id, b) + QStringLiteral("] - ") +
-           GetVariableUnit(QStringLiteral("S"), stream);
+           GetVariableUnit(Kind::S, stream);
 }
 
 std::optional<QString> CommandPromptText(int mode, int action)

@@ -34,7 +34,7 @@ struct TaskSnapshot {
 
 void CreateNode(FlowsheetWidget& widget, double left, double top, double right, double bottom)
 {
-    if (!CheckNewItemName(QStringLiteral("N"), -1, QString())) {
+    if (!CheckNewItemName(NameList::N, -1, QString())) {
         widget.refresh();
         return;
     }
@@ -63,7 +63,7 @@ void CreateNode(FlowsheetWidget& widget, double left, double top, double right, 
 void StartNewExch(FlowsheetWidget& widget, double x, double y)
 {
     QString step = QStringLiteral("Exchanger ID");
-    if (!CheckNewItemName(QStringLiteral("E"), -1, QString())) {
+    if (!CheckNewItemName(NameList::E, -1, QString())) {
         widget.refresh();
         return;
     }

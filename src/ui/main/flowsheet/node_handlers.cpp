@@ -366,7 +366,7 @@ void NodeEditHandlers::ClickCommand(FlowsheetMouse& mouse, const MouseInput& at)
     FlowsheetWidget& widget = mouse.widget();
     switch (gGuiAction) {
     case ActRename:
-        if (!Permitted(MayEditTask()) || !RenameModelItem(QStringLiteral("N"), node))
+        if (!Permitted(MayEditTask()) || !RenameModelItem(NameList::N, node))
             return;
         gTask.Nodes.Id[node] = gNameDialog.Name;
         gAppState.TaskModified = true;

@@ -368,7 +368,7 @@ void FlowsheetEditHandlers::NewStreamUp(FlowsheetMouse& mouse, int segments)
     ResizeModelArrays();
     t.Master[s] = s;
     t.DependantCount[s] = 0;
-    if (!CheckNewItemName(QStringLiteral("S"), -1, QString())) {
+    if (!CheckNewItemName(NameList::S, -1, QString())) {
         giveUp();
         return;
     }
@@ -600,7 +600,7 @@ void FlowsheetEditHandlers::StreamClickCommand(FlowsheetMouse& mouse, const Mous
         ReverseUp(mouse, s);
         return;
     case ActRename:
-        if (!Permitted(MayEditTask()) || !RenameModelItem(QStringLiteral("S"), s))
+        if (!Permitted(MayEditTask()) || !RenameModelItem(NameList::S, s))
             return;
         gTask.Streams.Name[s] = gNameDialog.Name;
         gAppState.TaskModified = true;

@@ -243,7 +243,7 @@ StreamValueRecords BuildStreamValueRecords(const FlowsheetView& view, const Task
 
     const Kind flowKind = energy ? Kind::HF : ValueAt(model.Stock, s) == 1 ? Kind::M : Kind::MF;
     records[1] = VariableRecord(flowKind, model.Streams, s,
-                                GetVariableUnitText(model.Units, KindCode(flowKind), ValueAt(model.FlowBasis, s)));
+                                GetVariableUnitText(model.Units, flowKind, ValueAt(model.FlowBasis, s)));
 
     if (heat.HeatNode > 0 && heat.Position > 0) {
         const auto var = [&](EndColumn c) { return model.HeatNodes.StreamVars.At(heat.HeatNode, heat.Position, c); };
@@ -271,7 +271,7 @@ ValueTable BuildComponentLine(const FlowsheetView& view, const TaskModel& model,
     if (IsNearZero(flow))
         return table;
     const double share = gStreamComponentFlow.At(stream, 1);
-    const QString unit = GetVariableUnitText(model.Units, KindCode(Kind::MF), ValueAt(model.FlowBasis, stream));
+    const QString unit = GetVariableUnitText(model.Units, Kind::MF, ValueAt(model.FlowBasis, stream));
     table.add(QStringLiteral("C"),
               Text(model.Streams.Name, stream) + QLatin1Char('<') + Text(model.Components.Name, c) + QLatin1Char('>'),
               kBlue);

@@ -338,7 +338,7 @@ bool frmImag::ShortenName(QString& name)
 {
     if (name.size() <= kImageIdLength)
         return true;
-    PrepareRename(QStringLiteral("I"), 0);
+    PrepareRename(NameList::I, 0);
     gNameDialog.Name = name;
     gCancelled = true;
     messages().showModal(QStringLiteral("frmRenam"));

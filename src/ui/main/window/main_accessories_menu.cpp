@@ -43,7 +43,7 @@ void frmGUI::mnuAccessories_Click(int index)
         EditHeatFunctions();
         break;
     case 3: case 4: case 5: case 6: case 7:
-        EditVariableList(QLatin1String(kListKinds[index - 3]));
+        EditVariableList(ParseKind(QLatin1String(kListKinds[index - 3])));
         if (index <= 5)
             UpdateViewValuesMenu();
         break;

@@ -81,7 +81,7 @@ void frmGUI::mnuOptions_Click(int index)
     case kTaskHeader:
         if (!mTaskShown || !Permitted(MayEditTask()))
             return;
-        if (RenameModelItem(QStringLiteral("HD"), 0)) {
+        if (RenameModelItem(NameList::HD, 0)) {
             gTask.Title = gNameDialog.Name;
             gAppState.TaskModified = IsTaskModified(gTaskSaved, gLayoutSaved);
             setWindowTitle(GetFormCaption(true, true));

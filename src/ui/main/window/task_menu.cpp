@@ -185,7 +185,7 @@ bool frmGUI::CreateNewTask(const TaskFileSpec& previousFile)
     gTask.BalanceEnd.clear();
     gTask.BalancingPeriod = 60;
     InitTaskUnits();
-    if (!CheckNewItemName(QStringLiteral("HD"), 1, QString()))
+    if (!CheckNewItemName(NameList::HD, 1, QString()))
         return restore();
     gTask.Title = gNameDialog.Name;
     // The units editor opens as for a new task.

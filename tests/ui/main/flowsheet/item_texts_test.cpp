@@ -98,7 +98,7 @@ TEST(ItemDescriptions, CommentsNodesExchangersAndStreams)
     EXPECT_EQ(DescribeExchanger(1), GetText(542) + QStringLiteral(" E1"));
 
     // S1 runs from N1 to N2; drawn against its route it names N2 first.
-    const QString unit = GetVariableUnit(QStringLiteral("S"), 1);
+    const QString unit = GetVariableUnit(Kind::S, 1);
     gLayout.StreamDirection[1] = 1;
     EXPECT_EQ(DescribeStream(1), GetText(132) + QStringLiteral(" S1 (Feed water) [N1 -> N2] - ") + unit);
     gLayout.StreamDirection[1] = -1;
