@@ -59,7 +59,7 @@ TEST_F(TaskConfig, PivotOrderAndStepAreReadAndKeptAsTheyStand)
         const char* key;
         int SolverLimits::*field;
         int withoutKey;
-    } keys[] = {{"PIVOT", &SolverLimits::Pivot, 2}, {"STEP", &SolverLimits::Step, 0}};
+    } keys[] = {{"PIVOT", &SolverLimits::Pivot, 2}, {"STEP", &SolverLimits::Step, 1}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
         const QByteArray line = QByteArray(k.key) + "=1\r\n";

@@ -264,6 +264,9 @@ void RunGenerated(const PlantCase& c, int pivot, test::RunResults& out, std::vec
         gSolverLimits.SQP = 3;
     }
     gSolverLimits.Pivot = pivot;
+    // The elimination's step: the step on the unreduced system makes its
+    // last elimination in the sparse order whatever the setting says.
+    gSolverLimits.Step = 0;
     if (c.toTheOptimum) {
         gSolverLimits.EpsR = 1e-10;
         gSolverLimits.QXB = gSolverLimits.QEB = 1e-9;

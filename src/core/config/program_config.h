@@ -34,7 +34,7 @@ struct TypeCFG {
     double EpsR = 0.0001;
     double StatusMax = 0;
     int Pivot = 2;  // [SOLVER] PIVOT: 0 largest magnitude, 1 the sparse order, 2 or no key the one that fills less
-    int Step = 0;   // [SOLVER] STEP: 0 the elimination's step, 1 the step on the unreduced system
+    int Step = 1;   // [SOLVER] STEP: 0 the elimination's step, 1 (no key) the step on the unreduced system
     int PrevMax = 6;     // [COMMON] PREVMAX
     WinColor BColor = 0xFFFFFF;
     WinColor CColor = 0xFF0000;

@@ -23,7 +23,7 @@ struct SolverLimits {
     double EpsR = 0;
     double StatusMax = 0;
     int Pivot = 0;
-    int Step = 0;
+    int Step = 1;
 
     bool operator==(const SolverLimits&) const = default;
 };
