@@ -9,7 +9,6 @@
 #include "ui/editors/components/value_variable_row.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/grid_routines.h"
-#include "ui/equations/selection/selection_support.h"
 
 #include <QApplication>
 #include <QGridLayout>
