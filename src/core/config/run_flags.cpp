@@ -5,6 +5,6 @@ namespace voran {
 bool gSilentRun = false;
 bool gMonteCarloRun = false;
 bool gVariantMode = false;
-StatusPanels* gCallerForm = nullptr;
+StatusPanels *gCallerForm = nullptr;
 
 }  // namespace voran

@@ -2,7 +2,7 @@
 
 namespace voran {
 
-Table2D<QString> gGridData(0, 0);
+Table2D<QString> gGridData{0, 0};
 int gGridChanged = 0;
 int gGridChangedSaved = 0;
 int gGridRow = 0;
