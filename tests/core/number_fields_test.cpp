@@ -128,6 +128,13 @@ TEST(NumberFields, FixedPointFieldsAsTheirPattern)
                 const QString general = BuildNumberFormat(x, intDigits, decimals, 0).rightJustified(width, ' ');
                 ASSERT_EQ(FormatNumberPattern(x, intDigits, decimals), general)
                     << x << " " << intDigits << " " << decimals;
+                // A blank prefix adds nothing and takes the general formatting.
+                const QString field = FormatNumberField(x, intDigits, decimals);
+                ASSERT_EQ(field, FormatNumberField(x, intDigits, decimals, " ", 0)) << x;
+                NumberFieldChars chars;
+                if (FixedNumberField(x, intDigits, decimals, chars)) {
+                    ASSERT_EQ(QString::fromLatin1(chars.text, chars.size), field) << x;
+                }
             }
         }
     }

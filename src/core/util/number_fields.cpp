@@ -77,9 +77,7 @@ QString scientificField(double x, int decimals, int width)
     return PadTextField(text, width, false);
 }
 
-// The longest field written in place by fixedField; longer ones take the
-// pattern's general formatting.
-constexpr int kFixedFieldLimit = 96;
+constexpr int kFixedFieldLimit = NumberFieldChars::kCapacity;
 
 // x in the fixed-point pattern of intDigits (at least one) and decimals,
 // right-aligned in the pattern's width, written into `out` as FormatPattern
@@ -175,8 +173,25 @@ QString BuildNumberFormat(double x, int intDigits, int decimals, int expDigits)
     return FormatPattern(x, buildPattern(intDigits, decimals, expDigits));
 }
 
+bool FixedNumberField(double x, int intDigits, int decimals, NumberFieldChars& field)
+{
+    field.size = 0;
+    if (intDigits < 0 || decimals < 0)
+        return false;
+    if (IsNearZero(x))
+        x = 0;
+    if (x != 0 && decimals > 0 && std::fabs(x) < smallestShown(decimals))
+        return false;
+    field.size = fixedField(x, intDigits, decimals, field.text);
+    return field.size > 0;
+}
+
 QString FormatNumberField(double x, int intDigits, int decimals, const QString& prefix, int prefixWidth)
 {
+    if (prefix.isEmpty() && prefixWidth <= 0) {
+        if (NumberFieldChars field; FixedNumberField(x, intDigits, decimals, field))
+            return QString::fromLatin1(field.text, field.size);
+    }
     const QString head = prefixPart(prefix, prefixWidth);
     if (intDigits < 0 || decimals < 0)
         return head;
