@@ -218,8 +218,9 @@ void frmExp::tabImp_Click(int tab)
     secondVisible_ = config_.HasSecondGrid(kind_);
     config_.FillRates(kind_, main_);
     currentItem_ = previousItem_ = ExportConfiguration::RowItem(kind_, main_, 0);
-    if (kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_))
-        secondVisible_ = false;
+    // The tab keeps its second grid; only an energy stream in the first row
+    // hides it, until the streams' grid moves to a stream with concentrations.
+    const bool shown = secondVisible_ && !(kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_));
     const QList<Kind> kinds = ExportConfiguration::ExclusionKinds(kind_);
     for (int b = 0; b < 3; ++b) {
         chkExclVariable_[b]->setVisible(b < kinds.size());
@@ -230,9 +231,9 @@ void frmExp::tabImp_Click(int tab)
         chkExclVariableC_->setChecked(config_.IsOut(kind_ == Kind::RE ? Kind::RE : Kind::C));
     setUpGrids();
     fillSecondGrid();
-    lblQtyC_->setVisible(secondVisible_);
-    grdImpC_->setVisible(secondVisible_);
-    chkExclVariableC_->setVisible(secondVisible_);
+    lblQtyC_->setVisible(shown);
+    grdImpC_->setVisible(shown);
+    chkExclVariableC_->setVisible(shown);
     showSecondCaption();
     setColumnCaptions();
     sizeColumns(grdImp_);

@@ -426,6 +426,38 @@ TEST_F(FrmExpTest, LeavingAStreamWithWhatItsCellsRefusedSavesTheTaskAsItWas)
     }
 }
 
+// With the first stream an energy stream, the streams' tab still shows and
+// writes back the concentrations of the streams that have them.
+TEST_F(FrmExpTest, AnEnergyStreamInTheFirstRowHidesTheConcentrationsOfThatRowOnly)
+{
+    gTask.Streams.Name[2] = QStringLiteral("S0");
+    frmExp form;
+    Run(form, [&] {
+        EditorGrid* main = Grid(form, "grdImp");
+        EditorGrid* second = Grid(form, "grdImpC");
+        ASSERT_EQ(form.mainTable().At(0, 0), QStringLiteral("S0"));
+        EXPECT_FALSE(second->isVisible());
+        EXPECT_FALSE(Control<QLabel>(form, QStringLiteral("lblQtyC"))->isVisible());
+        EXPECT_FALSE(Control<QCheckBox>(form, QStringLiteral("chkExclVariableC"))->isVisible());
+        main->setFocus();
+        main->setCurrentCell(1, 1);
+        ASSERT_EQ(form.currentItem(), 1);
+        EXPECT_TRUE(second->isVisible());
+        EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("lblQtyC"))->isVisible());
+        EXPECT_TRUE(Control<QCheckBox>(form, QStringLiteral("chkExclVariableC"))->isVisible());
+        EXPECT_EQ(form.secondTable().At(0, 0), QStringLiteral("A"));
+        EXPECT_EQ(form.secondTable().At(0, 2), QStringLiteral("40"));
+        // A tag typed for A in S1 goes into the task when S1 is left.
+        StringTable& rows = const_cast<StringTable&>(form.secondTable());
+        rows(0, 5) = QStringLiteral("XA9");
+        main->setFocus();
+        main->setCurrentCell(0, 1);
+        EXPECT_EQ(gTask.Components.ConcExportTag(1, 1), QStringLiteral("XA9[%]"));
+        EXPECT_FALSE(second->isVisible());
+        form.reject();
+    });
+}
+
 // ---- The export target -------------------------------------------------------
 
 TEST_F(FrmExpTest, ATargetWithoutErrorsOrTemperaturesChecksAndDisablesTheirBoxesOnEveryTab)
