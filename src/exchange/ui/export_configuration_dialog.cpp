@@ -214,6 +214,7 @@ void frmExp::tabImp_Click(int tab)
         return;
     const bool busy = gBusy;
     gBusy = true;
+    editGrid_ = nullptr;
     enterTab(tab);
     secondVisible_ = config_.HasSecondGrid(kind_);
     config_.FillRates(kind_, main_);
@@ -287,6 +288,8 @@ void frmExp::setColumnCaptions()
 
 void frmExp::fillSecondGrid()
 {
+    if (editGrid_ == grdImpC_)
+        editGrid_ = nullptr;
     if (secondVisible_ && !(kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_)))
         config_.FillSecondTable(kind_, currentItem_, second_);
     else
@@ -459,6 +462,7 @@ void frmExp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || row > main_.Upper1())
         return;
+    endEdit();
     gGridRow = row;
     gGridCol = column;
     if (IsVariableListKind(kind_))
@@ -506,6 +510,7 @@ void frmExp::rowColChangeC(int row, int column)
 {
     if (gBusy || row < 0 || row > second_.Upper1() || IsEmptyTable(second_))
         return;
+    endEdit();
     if (kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_))
         return;
     gGridRow = row;
@@ -580,8 +585,9 @@ void frmExp::commitMain(EditorGrid& grid)
         return;
     if (column == kTagColumn && !acceptTagText(grid, main_))
         return;
+    holdEdit(grid, row, column);
     main_(row, column) = grid.cellText();
-    config_.CommitMainCell(kind_, main_, row, column);
+    noteEdit(config_.CommitMainCell(kind_, main_, row, column));
     gGridChanged = -1;
     if (column == kTagColumn) {
         grid.refreshRows();
@@ -596,13 +602,56 @@ void frmExp::commitSecond(EditorGrid& grid)
         return;
     if (column == kTagColumn && !acceptTagText(grid, second_))
         return;
+    holdEdit(grid, row, column);
     second_(row, column) = grid.cellText();
-    config_.CommitSecondCell(kind_, currentItem_, second_, row, column);
+    noteEdit(config_.CommitSecondCell(kind_, currentItem_, second_, row, column));
     gGridChanged = -1;
     if (column == kTagColumn) {
         grid.refreshRows();
         setButtonsC();
     }
+}
+
+// The first key of an edit takes what the cell's variable holds; a key whose
+// text the task refuses puts that back.
+void frmExp::holdEdit(EditorGrid& grid, int row, int column)
+{
+    if (editGrid_ == &grid && editRow_ == row && editColumn_ == column)
+        return;
+    editGrid_ = &grid;
+    editRow_ = row;
+    editColumn_ = column;
+    editRefused_ = false;
+    held_ = &grid == grdImpC_ ? ExportConfiguration::HoldSecondCell(kind_, currentItem_, second_, row, column)
+                              : ExportConfiguration::HoldMainCell(kind_, main_, row, column);
+}
+
+void frmExp::noteEdit(bool taken)
+{
+    editRefused_ = !taken;
+    if (!taken)
+        ExportConfiguration::PutBack(held_);
+}
+
+// The edit is over when a grid's current cell moves: a cell left with a
+// text the task refused shows what the task holds.
+void frmExp::endEdit()
+{
+    EditorGrid* grid = editGrid_;
+    editGrid_ = nullptr;
+    if (!grid || !editRefused_)
+        return;
+    const bool second = grid == grdImpC_;
+    StringTable& table = second ? second_ : main_;
+    StringTable stored;
+    if (second)
+        config_.FillSecondTable(kind_, currentItem_, stored);
+    else
+        config_.FillRates(kind_, stored);
+    if (!table.Contains(editRow_, editColumn_) || !stored.Contains(editRow_, editColumn_))
+        return;
+    table(editRow_, editColumn_) = stored(editRow_, editColumn_);
+    grid->refreshRows();
 }
 
 // ---- Pickers -----------------------------------------------------------------
@@ -616,6 +665,7 @@ void frmExp::grdImp_ButtonClick(int row, int column)
         if (!pickType(main_, row))
             return;
         grdImp_->refreshRows();
+        editGrid_ = nullptr;
         config_.CommitMainCell(kind_, main_, row, 1);
         return;
     }
@@ -643,6 +693,7 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
         if (!pickType(second_, row))
             return;
         grdImpC_->refreshRows();
+        editGrid_ = nullptr;
         config_.CommitSecondCell(kind_, currentItem_, second_, row, 1);
         return;
     }

@@ -70,6 +70,9 @@ private:
     void showSecondCaption();
     bool tagKey(EditorGrid& grid, QKeyEvent* event);
     bool acceptTagText(EditorGrid& grid, StringTable& table);
+    void holdEdit(EditorGrid& grid, int row, int column);
+    void noteEdit(bool taken);
+    void endEdit();
     void setCheck(QCheckBox* box, bool on);
 
     ExportConfiguration config_;
@@ -80,6 +83,14 @@ private:
     int subItem_ = 0;
     bool secondVisible_ = false;
     bool lastGridMain_ = false;
+    // The type, value or error cell under edit, what its variable held
+    // before the edit and whether the task refused the cell's last text: an
+    // edit that ends so leaves the task as it was and shows its value again.
+    EditorGrid* editGrid_ = nullptr;
+    int editRow_ = -1;
+    int editColumn_ = -1;
+    bool editRefused_ = false;
+    ExportConfiguration::HeldCell held_;
 
     QLabel* lblMeasure_ = nullptr;
     QLabel* lblExclude_ = nullptr;

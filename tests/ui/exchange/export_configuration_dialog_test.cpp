@@ -458,6 +458,51 @@ TEST_F(FrmExpTest, AnEnergyStreamInTheFirstRowHidesTheConcentrationsOfThatRowOnl
     });
 }
 
+// A value cell whose edit ends on a text the task does not take: the task
+// keeps the value it held before the edit, and the cell shows it again once
+// the edit is over; a text the task takes stays as typed.
+TEST_F(FrmExpTest, AValueEditThatEndsOnARefusedTextKeepsTheValueBeforeTheEdit)
+{
+    const struct {
+        const char* what;
+        const char* grid;
+        int tab, row;
+        const char* keys;
+        double stored;
+        const char* shown;
+    } cases[] = {
+        {"a negative concentration", "grdImpC", 0, 0, "\b\b-5", 40, "40"},
+        {"a cleared concentration", "grdImpC", 0, 0, "\b\b", 40, "40"},
+        {"a concentration typed anew", "grdImpC", 0, 0, "\b\b45", 45, "45"},
+        {"a concentration shortened", "grdImpC", 0, 0, "\b", 4, "4"},
+        {"a cleared temperature", "grdImp", 1, 0, "\b\b\b", 100, "100"},
+        {"a lone sign for a temperature", "grdImp", 1, 0, "\b\b\b-", 100, "100"},
+        {"a negative temperature", "grdImp", 1, 0, "\b\b\b-5", -5, "-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MakeSolvedExportTask();
+        gTask.Temperatures.MeasuredValue[2] = 50;
+        frmExp form;
+        Run(form, [&] {
+            form.tabImp_Click(c.tab);
+            EditorGrid* grid = Grid(form, c.grid);
+            TypeInto(grid, c.row, 2, QLatin1String(c.keys));
+            // Enter ends the edit and moves on to the error cell.
+            test::TypeIntoGrid(grid, QStringLiteral("\r"));
+            EXPECT_EQ(grid->currentColumn(), 3);
+            const double stored =
+                c.tab == 0 ? gTask.Components.ConcMeasured(1, 1) : gTask.Temperatures.MeasuredValue[1];
+            EXPECT_DOUBLE_EQ(stored, c.stored);
+            const StringTable& table = c.tab == 0 ? form.secondTable() : form.mainTable();
+            EXPECT_EQ(table.At(c.row, 2), QLatin1String(c.shown));
+            EXPECT_EQ(grid->gridModel()->data(grid->gridModel()->index(c.row, 2), Qt::DisplayRole).toString(),
+                      QLatin1String(c.shown));
+            form.reject();
+        });
+    }
+}
+
 // ---- The export target -------------------------------------------------------
 
 TEST_F(FrmExpTest, ATargetWithoutErrorsOrTemperaturesChecksAndDisablesTheirBoxesOnEveryTab)
