@@ -462,7 +462,10 @@ void frmExp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || row > main_.Upper1())
         return;
-    endEdit();
+    // An edit in the second grid stays for the check of its rows below; the
+    // stream's new rows replace it.
+    if (editGrid_ == grdImp_)
+        endEdit();
     gGridRow = row;
     gGridCol = column;
     if (IsVariableListKind(kind_))
@@ -633,8 +636,8 @@ void frmExp::noteEdit(bool taken)
         ExportConfiguration::PutBack(held_);
 }
 
-// The edit is over when a grid's current cell moves: a cell left with a
-// text the task refused shows what the task holds.
+// The edit is over when the current cell moves: a cell left with a text the
+// task refused shows what the task holds.
 void frmExp::endEdit()
 {
     EditorGrid* grid = editGrid_;

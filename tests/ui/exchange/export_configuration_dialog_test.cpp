@@ -503,6 +503,25 @@ TEST_F(FrmExpTest, AValueEditThatEndsOnARefusedTextKeepsTheValueBeforeTheEdit)
     }
 }
 
+// A concentration left on a lone sign keeps the stream, as an unreadable one
+// does, and the task holds the value from before the edit meanwhile.
+TEST_F(FrmExpTest, LeavingAStreamWithATypedLoneSignKeepsTheStreamAndTheValueBeforeIt)
+{
+    frmExp form;
+    Run(form, [&] {
+        TypeInto(Grid(form, "grdImpC"), 0, 2, QStringLiteral("\b\b-"));
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+        const size_t shown = test::recorder().shown.size();
+        Grid(form, "grdImp")->setCurrentCell(2, 1);
+        EXPECT_EQ(form.currentItem(), 1);
+        EXPECT_EQ(Grid(form, "grdImp")->currentRow(), 0);
+        EXPECT_GT(test::recorder().shown.size(), shown);
+        EXPECT_EQ(form.secondTable().At(0, 2), QStringLiteral("-"));
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+        form.reject();
+    });
+}
+
 // ---- The export target -------------------------------------------------------
 
 TEST_F(FrmExpTest, ATargetWithoutErrorsOrTemperaturesChecksAndDisablesTheirBoxesOnEveryTab)
