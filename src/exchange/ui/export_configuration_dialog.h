@@ -5,10 +5,12 @@
 // tab's kind with their type, value, error and export tag, the second grid
 // the concentrations of the current stream or the reaction extents of the
 // current reaction node. Every accepted key in a grid writes through to
-// gTask; the exclusion boxes and the export basis of concentrations reach
-// the task at OK. OK checks every tab; closing without OK asks when the task
-// changed and puts the whole task back. Its logic is ExportConfiguration; it
-// is the export direction of the definition window.
+// gTask (a key whose text the task refuses puts back what the cell's
+// variable held before the edit); the exclusion boxes and the export basis
+// of concentrations reach the task at OK. OK checks every tab; closing
+// without OK asks when the task changed and puts the whole task back. Its
+// logic is ExportConfiguration; it is the export direction of the
+// definition window.
 
 #include "core/task/task.h"
 #include "exchange/export_configuration.h"
