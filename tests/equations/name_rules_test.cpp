@@ -32,9 +32,10 @@ TEST(NameLengths, TableOfKinds)
 
 TEST(NameLengths, EveryFieldCodeReadsBack)
 {
-    const char* const codes[] = {"N",  "S",  "E",  "G",   "C",   "R",  "F",  "T",  "P",  "X",  "EPS",
-                                 "V",  "SRC", "I", "D",   "HD",  "VARI", "UE", "UDE", "UF", "H", "TP",
-                                 "LN", "3",  "4",  "12",  "16",  "30", "60", "90"};
+    const char* const codes[] = {
+        "N", "S", "E", "G", "C", "R", "F", "T", "P", "X", "EPS", "V", "SRC", "I", "D", "HD", "VARI", "UE", "UDE",
+        "UF", "H", "TP", "LN", "3", "4", "12", "16", "30", "60", "90",
+    };
     int count = 0;
     for (const char* code : codes) {
         const NameField field = ParseNameField(code);

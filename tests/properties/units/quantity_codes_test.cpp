@@ -15,10 +15,11 @@ using namespace voran;
 
 TEST(QuantityCodes, EveryCodeReadsBack)
 {
-    const char* const codes[] = {"S",  "MF", "HF", "M",  "C",  "T",  "P",    "X",   "EPS",  "V",
-                                 "Q",  "HTC", "NR", "RE", "F",  "L",  "A",    "D",   "DV",   "SE",
-                                 "RH", "PC", "CP", "ML", "VL", "CT", "TM",   "H",   "QMIN", "CHI",
-                                 "IT", "STAT", "FREE", "RED", "UO", "VARI", "QMIN2", "INDEP"};
+    const char* const codes[] = {
+        "S", "MF", "HF", "M", "C", "T", "P", "X", "EPS", "V", "Q", "HTC", "NR", "RE", "F", "L", "A", "D", "DV", "SE",
+        "RH", "PC", "CP", "ML", "VL", "CT", "TM", "H", "QMIN", "CHI", "IT", "STAT", "FREE", "RED", "UO", "VARI",
+        "QMIN2", "INDEP",
+    };
     int count = 0;
     for (const char* code : codes) {
         const QuantityCode quantity = ParseQuantityCode(QString::fromLatin1(code));
