@@ -72,19 +72,6 @@ void putVariableValues(QString& line, int s, const QString& status, double measu
         putNumberField(line, s + 34, error);
 }
 
-// The width of a kind's name column beyond ten characters; the same for
-// every row of a table.
-int nameColumnExcess(Kind kind)
-{
-    thread_local Kind lastKind = Kind::None;
-    thread_local int lastExcess = 0;
-    if (kind != lastKind || lastKind == Kind::None) {
-        lastExcess = std::max(10, GetNameMaxLength(KindCode(kind))) - 10;
-        lastKind = kind;
-    }
-    return lastExcess;
-}
-
 int findComponentNamed(const QString& name)
 {
     for (int c = 1; c <= gTask.Components.Count; ++c)
@@ -180,7 +167,7 @@ QString FitToWidth(QString&& row, int width)
 
 QString BuildNameColumnHeading(Kind kind, const QString& first, const QString& second)
 {
-    const int o = std::max(0, GetNameMaxLength(KindCode(kind)) - 10);
+    const int o = std::max(0, GetNameMaxLength(NameFieldOf(kind)) - 10);
     const int width = std::max(80, o + 12 + int(second.size()));
     QString line(width, kBlank);
     PutAt(line, 2, first);
@@ -202,7 +189,7 @@ QString BuildStreamComponentHeading(const QString& first, const QString& second,
 QString FormatVariableRow(Kind kind, const QString& status, const QString& name, double measured,
                           double reconciled, double error)
 {
-    const int o = nameColumnExcess(kind);
+    const int o = std::max(10, GetNameMaxLength(NameFieldOf(kind))) - 10;
     const int s = o + 13;
     const QString st = TrimBlanks(status).toUpper();
     QString line(80, kBlank);
