@@ -102,6 +102,8 @@ protected:
     void rowColChangeC(int row, int column) override;
     void commitMain(EditorGrid& grid) override;
     void commitSecond(EditorGrid& grid) override;
+    DefinitionTabs::HeldCell holdCell(const EditorGrid& grid, int row, int column) const override;
+    void fillStoredTable(const EditorGrid& grid, StringTable& table) const override;
     const double* columnShares() const override;
     int columnCount() const override;
 

@@ -15,6 +15,7 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/task/variable_access.h"
+#include "core/util/number_text.h"
 #include "core/xlsx/excel_sheets.h"
 #include "equations/checks/change_detection.h"
 #include "exchange/import_definitions.h"
@@ -488,6 +489,101 @@ TEST_F(FrmImpTest, AnotherTabAfterAClearedConcentrationTypeKeepsTheTypeAndItsErr
         EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
         form.reject();
     });
+}
+
+// A type, value or error cell whose edit ends on a text the task does not
+// take: the task keeps what the cell's variable held before the edit, and
+// the cell shows it again once Enter has left it; a text the task takes
+// stays as typed.
+TEST_F(FrmImpTest, ACellEditThatEndsOnARefusedTextKeepsWhatTheTaskHeldBeforeIt)
+{
+    const struct {
+        const char* what;
+        const char* grid;
+        int tab, column;
+        const char* keys;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"a cleared concentration", "grdImpC", 0, 2, "\b\b", "40", "40"},
+        {"a negative concentration", "grdImpC", 0, 2, "\b\b-5", "40", "40"},
+        {"a concentration typed anew", "grdImpC", 0, 2, "\b\b45", "45", "45"},
+        {"a concentration shortened", "grdImpC", 0, 2, "\b", "4", "4"},
+        {"a cleared concentration type", "grdImpC", 0, 1, "\b", "M", "M"},
+        {"a concentration error on a lone point", "grdImpC", 0, 3, "\b.", "1", "1"},
+        {"a cleared temperature", "grdImp", 1, 2, "\b\b\b", "100", "100"},
+        {"a lone sign for a temperature", "grdImp", 1, 2, "\b\b\b-", "100", "100"},
+        {"a negative temperature", "grdImp", 1, 2, "\b\b\b-5", "-5", "-5"},
+        {"a cleared temperature type", "grdImp", 1, 1, "\b", "M", "M"},
+        {"a temperature error on a lone point", "grdImp", 1, 3, "\b.", "3", "3"},
+        {"a cleared temperature error", "grdImp", 1, 3, "\b", "0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MakeSolvedExportTask();
+        gTask.Temperatures.MeasuredValue[2] = 50;
+        frmImp form;
+        Run(form, [&] {
+            form.tabImp_Click(c.tab);
+            EditorGrid* grid = Grid(form, c.grid);
+            TypeInto(grid, 0, c.column, QLatin1String(c.keys));
+            // Enter ends the edit and moves on to the next cell.
+            test::TypeIntoGrid(grid, QStringLiteral("\r"));
+            EXPECT_EQ(grid->currentColumn(), c.column + 1);
+            const Kind kind = c.tab == 0 ? Kind::C : Kind::T;
+            const int second = c.tab == 0 ? 1 : 0;
+            const QString stored = c.column == 1 ? GetMeasurementText(kind, 1, second)
+                : c.column == 2                  ? CStrNumber(GetMeasuredValue(kind, 1, second))
+                                                 : CStrNumber(GetMeasurementError(kind, 1, second));
+            EXPECT_EQ(stored, QLatin1String(c.stored));
+            const StringTable& table = c.tab == 0 ? form.concTable() : form.rateTable();
+            EXPECT_EQ(table.At(0, c.column), QLatin1String(c.shown));
+            EXPECT_EQ(grid->gridModel()->data(grid->gridModel()->index(0, c.column), Qt::DisplayRole).toString(),
+                      QLatin1String(c.shown));
+            form.reject();
+        });
+    }
+}
+
+// How an edit of a concentration cell ends on a refused text when the
+// editor leaves the cell otherwise than by Enter: the task keeps the value
+// from before the edit throughout; the cell shows it again unless the edit
+// stays for the check of the stream's rows, which then keeps the stream.
+TEST_F(FrmImpTest, AConcentrationLeftOnARefusedTextKeepsTheValueBeforeTheEdit)
+{
+    const struct {
+        const char* what;
+        int column;
+        const char* keys;
+        std::function<void(frmImp&)> leave;
+        int stream;
+        const char* shown;
+    } cases[] = {
+        {"another concentration row", 2, "\b\b-",
+         [](frmImp& form) { Grid(form, "grdImpC")->setCurrentCell(1, 2); }, 1, "40"},
+        {"the same stream's row in the variable grid", 2, "\b\b-",
+         [](frmImp& form) { Grid(form, "grdImp")->setCurrentCell(0, 2); }, 1, "40"},
+        {"another stream, whose rows the lone sign keeps from", 2, "\b\b-",
+         [](frmImp& form) { Grid(form, "grdImp")->setCurrentCell(2, 1); }, 1, "-"},
+        {"another tab", 3, "\b.", [](frmImp& form) { Tabs(form)->setCurrentIndex(1); }, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MakeSolvedExportTask();
+        gTask.Temperatures.MeasuredValue[2] = 50;
+        frmImp form;
+        Run(form, [&] {
+            TypeInto(Grid(form, "grdImpC"), 0, c.column, QLatin1String(c.keys));
+            c.leave(form);
+            EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+            EXPECT_DOUBLE_EQ(gTask.Components.ConcMaxError(1, 1), 1);
+            if (c.stream > 0) {
+                EXPECT_EQ(form.currentVariable(), c.stream);
+                EXPECT_EQ(form.concTable().At(0, c.column), QLatin1String(c.shown));
+            }
+            form.reject();
+        });
+    }
 }
 
 // ---- OK ---------------------------------------------------------------------------
