@@ -462,9 +462,9 @@ void frmExp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || row > main_.Upper1())
         return;
-    // An edit in the second grid stays for the check of its rows below; the
-    // stream's new rows replace it.
-    if (editGrid_ == grdImp_)
+    // An edit in the second grid of an item being left stays for the check
+    // of its rows below; the new item's rows replace it.
+    if (editGrid_ == grdImp_ || ExportConfiguration::RowItem(kind_, main_, row) == previousItem_)
         endEdit();
     gGridRow = row;
     gGridCol = column;
