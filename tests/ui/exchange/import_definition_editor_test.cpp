@@ -15,7 +15,6 @@
 #include "core/task/task_model.h"
 #include "core/task/task_sizing.h"
 #include "core/task/variable_access.h"
-#include "core/util/number_text.h"
 #include "core/xlsx/excel_sheets.h"
 #include "equations/checks/change_detection.h"
 #include "exchange/import_definitions.h"
@@ -406,6 +405,58 @@ TEST_F(FrmImpTest, ANegativeConcentrationIsNotWritten)
     rows(0, 2) = QStringLiteral("50");
     ImportDefinitions::CommitConcCell(3, rows, 0, ImpCol::Value);
     EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 45);
+}
+
+// A cell's text the task does not take is told apart, and what the cell's
+// variable held before puts back what an earlier key of the edit wrote.
+TEST_F(FrmImpTest, ARefusedCellTextIsToldAndWhatTheCellHeldGoesBack)
+{
+    const struct {
+        bool conc;
+        int column;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {true, 1, "", false},   {true, 1, "n", true},    {true, 2, "-5", false},  {true, 2, "-", false},
+        {true, 2, "", false},   {true, 2, "45", true},   {true, 3, ".", false},   {true, 3, "", true},
+        {false, 2, "-5", true}, {false, 2, "", false},   {false, 1, "", false},   {false, 3, "2%", true},
+    };
+    ImportDefinitions defs;
+    defs.Load(kScopeTask, 0);
+    for (const auto& c : cases) {
+        const std::string trace = std::string(c.conc ? "C " : "T ") + std::to_string(c.column) + " '" + c.text + "'";
+        test::MakeSolvedExportTask();
+        StringTable table;
+        if (c.conc)
+            ImportDefinitions::FillConcentrations(1, table);
+        else
+            defs.FillRates(Kind::T, table);
+        const DefinitionTabs::HeldCell held = c.conc ? ImportDefinitions::HoldConcCell(1, table, 0, c.column)
+                                                     : ImportDefinitions::HoldMainCell(Kind::T, table, 0, c.column);
+        ASSERT_NE(held.kind, Kind::None) << trace;
+        // An earlier key of the edit wrote 4 (type N); the last text is the case's.
+        const Kind kind = c.conc ? Kind::C : Kind::T;
+        const int second = c.conc ? 1 : 0;
+        SetMeasurementText(kind, 1, second, QStringLiteral("N"));
+        SetMeasuredValue(kind, 1, second, 4);
+        SetMeasurementError(kind, 1, second, 4);
+        table(0, c.column) = QLatin1String(c.text);
+        const bool taken = c.conc ? ImportDefinitions::CommitConcCell(1, table, 0, c.column)
+                                  : ImportDefinitions::CommitRateCell(Kind::T, table, 0, c.column);
+        EXPECT_EQ(taken, c.taken) << trace;
+        if (taken)
+            continue;
+        DefinitionTabs::PutBack(held);
+        EXPECT_EQ(GetMeasurementText(kind, 1, second), c.column == 1 ? QStringLiteral("M") : QStringLiteral("N"))
+            << trace;
+        EXPECT_DOUBLE_EQ(GetMeasuredValue(kind, 1, second), c.column == 2 ? (c.conc ? 40.0 : 100.0) : 4.0) << trace;
+        EXPECT_DOUBLE_EQ(GetMeasurementError(kind, 1, second), c.column == 3 ? (c.conc ? 1.0 : 3.0) : 4.0) << trace;
+    }
+    // S3 takes the composition of S1: its cells write nothing, so hold nothing.
+    StringTable table;
+    ImportDefinitions::FillConcentrations(3, table);
+    EXPECT_EQ(ImportDefinitions::HoldConcCell(3, table, 0, 2).kind, Kind::None);
+    EXPECT_TRUE(ImportDefinitions::CommitConcCell(3, table, 0, 2));
 }
 
 TEST_F(FrmImpTest, ATypedConcentrationGoesIntoTheTaskAndASignIsRefused)
