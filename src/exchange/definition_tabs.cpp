@@ -102,12 +102,12 @@ QString DefinitionTabs::TabCaption(int tab) const
     }
     const QString& code = KindCode(kind);
     if (kind == Kind::QMIN) {
-        const QString unit = GetKindUnit(code);
+        const QString unit = GetKindUnit(QuantityCode::QMIN);
         return caption + GetText(555) + (unit.isEmpty() ? QString() : u' ' + unit);
     }
     if (kind == Kind::IMB)
         return caption + code;
-    return caption + code + GetKindUnit(code, true);
+    return caption + code + GetKindUnit(QuantityCodeOf(kind), true);
 }
 
 QString DefinitionTabs::TabToolTip(int tab) const

@@ -164,7 +164,7 @@ QString ExportConfiguration::DefaultUnit(Kind kind, int item, bool second)
     if (second)
         return kind == Kind::RE ? gTask.Units.FlowRate : gTask.Units.Concentration;
     if (kind == Kind::QMIN)
-        return GetKindUnit(KindCode(kind));
+        return GetKindUnit(QuantityCodeOf(kind));
     return GetVariableUnit(kind, item);
 }
 
