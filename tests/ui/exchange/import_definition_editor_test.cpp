@@ -614,7 +614,7 @@ TEST_F(FrmImpTest, AConcentrationLeftOnARefusedTextKeepsTheValueBeforeTheEdit)
          [](frmImp& form) { Grid(form, "grdImpC")->setCurrentCell(1, 2); }, 1, "40"},
         {"the same stream's row in the variable grid", 2, "\b\b-",
          [](frmImp& form) { Grid(form, "grdImp")->setCurrentCell(0, 2); }, 1, "40"},
-        {"another stream, whose rows the lone sign keeps from", 2, "\b\b-",
+        {"another stream, which the lone sign keeps the editor from", 2, "\b\b-",
          [](frmImp& form) { Grid(form, "grdImp")->setCurrentCell(2, 1); }, 1, "-"},
         {"another tab", 3, "\b.", [](frmImp& form) { Tabs(form)->setCurrentIndex(1); }, 0, nullptr},
     };
