@@ -39,16 +39,16 @@ void frmStrm::pickGridItem(EditorGrid* grid, StringTable& rows, int row, int col
 {
     if (gEdit.Mode == 6 || column < 0)
         return;
-    QString kind;
+    PickCode kind = PickCode::None;
     if (grid == grdRate_ && column == 2) {
-        kind = gEdit.Mode == 7 ? QStringLiteral("TPZ") : QStringLiteral("TP");
+        kind = gEdit.Mode == 7 ? PickCode::TPZ : PickCode::TP;
     } else if (grid == grdRate_ && column == 5) {
         bool usedByFunction = false;
         for (const ItemUser& u : GetVariableUsers(Kind::S, gEdit.Index))
             usedByFunction = usedByFunction || u.use.startsWith(QLatin1String("UDF"));
-        kind = usedByFunction ? KindCode(Kind::UF) : QStringLiteral("UF3");
+        kind = usedByFunction ? PickCode::UF : PickCode::UF3;
     } else if (grid == grdConc_ && (column == 2 || column == 5)) {
-        kind = column == 2 ? QStringLiteral("TP") : KindCode(Kind::UF);
+        kind = column == 2 ? PickCode::TP : PickCode::UF;
     } else {
         return;
     }
