@@ -222,12 +222,14 @@ void ExportConfiguration::WriteBackSecondRows(Kind kind, int item, StringTable& 
             const int component = SecondRowItem(kind, item, table, row);
             if (component < 1)
                 continue;
-            const QString type = table(row, 1).trimmed().toUpper();
-            SetMeasurementText(Kind::C, item, component, type);
-            double number = 0;
-            if (TryParseNumber(table(row, 2).trimmed(), number))
-                SetMeasuredValue(Kind::C, item, component, number);
-            SetMeasurementError(Kind::C, item, component, ParseTolerance(type, table(row, 3).trimmed()));
+            // A row's type and value follow the rules of their typed cells, so
+            // a text the cell refused (an empty type, a negative concentration)
+            // stays out here too; the maximum error follows the type the task
+            // now holds.
+            WriteMeasuredCell(Kind::C, item, component, DefCol::Type, table(row, DefCol::Type));
+            WriteMeasuredCell(Kind::C, item, component, DefCol::Value, table(row, DefCol::Value));
+            const QString type = GetMeasurementText(Kind::C, item, component);
+            SetMeasurementError(Kind::C, item, component, ParseTolerance(type, table(row, DefCol::Error).trimmed()));
         }
         ComposeSecondTag(kind, item, table, row);
     }

@@ -71,7 +71,8 @@ public:
     void ComposeSecondTag(Kind kind, int item, StringTable& table, int row) const;
     // Writes every row of the second grid back into the task when the main
     // grid leaves its item: the concentrations of a stream that is its own
-    // master, the extent tags of a node; IMB beeps.
+    // master (type and value as their typed cells take them), the extent
+    // tags of a node; IMB beeps.
     void WriteBackSecondRows(Kind kind, int item, StringTable& table) const;
     // The unit a cell's picker starts from when the unit cell is empty.
     static QString DefaultUnit(Kind kind, int item, bool second);

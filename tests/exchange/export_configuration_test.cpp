@@ -145,6 +145,45 @@ TEST_F(ExportConfigurationTest, ConcentrationsChangeOnlyAtTheirOwnMaster)
     EXPECT_EQ(gTask.Components.ConcExportTag(1, 2), QStringLiteral("XB1[%]"));
 }
 
+TEST_F(ExportConfigurationTest, LeavingAStreamWritesItsRowsBackByTheRulesOfTheirCells)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    // The row of component A in S1 (M, 40, 1) as the window left it.
+    const struct {
+        const char* type;
+        const char* value;
+        const char* error;
+        const char* storedType;
+        double storedValue, storedError;
+    } cases[] = {
+        {"M", "40", "1", "M", 40, 1},    {"", "40", "1", "M", 40, 1},     {"M", "-5", "1", "M", 40, 1},
+        {" ", "-0.5", "2", "M", 40, 2},  {"n", "45", "", "N", 45, 0},     {"M", "x", "2.5%", "M", 40, -2.5},
+        {"F", "0", "1", "F", 0, 0},
+    };
+    for (const auto& c : cases) {
+        ComponentList& k = gTask.Components;
+        k.ConcType(1, 1) = QStringLiteral("M");
+        k.ConcMeasured(1, 1) = 40;
+        k.ConcMaxError(1, 1) = 1;
+        StringTable table;
+        config.FillSecondTable(Kind::S, 1, table);
+        ASSERT_EQ(table.At(0, 0), QStringLiteral("A"));
+        table(0, 1) = QLatin1String(c.type);
+        table(0, 2) = QLatin1String(c.value);
+        table(0, 3) = QLatin1String(c.error);
+        config.WriteBackSecondRows(Kind::S, 1, table);
+        const std::string trace = std::string(c.type) + '|' + c.value + '|' + c.error;
+        EXPECT_EQ(k.ConcType(1, 1), QLatin1String(c.storedType)) << trace;
+        EXPECT_DOUBLE_EQ(k.ConcMeasured(1, 1), c.storedValue) << trace;
+        EXPECT_DOUBLE_EQ(k.ConcMaxError(1, 1), c.storedError) << trace;
+        // Component B's row was left as it was shown.
+        EXPECT_EQ(k.ConcType(1, 2), QStringLiteral("F")) << trace;
+        EXPECT_DOUBLE_EQ(k.ConcMeasured(1, 2), 60) << trace;
+        EXPECT_EQ(k.ConcExportTag(1, 1), QStringLiteral("XA1[%]")) << trace;
+    }
+}
+
 TEST_F(ExportConfigurationTest, EmptyTargetCodesRefuseTheirKinds)
 {
     RegisterTrg({{QStringLiteral("ERR"), QString()}, {QStringLiteral("A"), QString()}});

@@ -19,6 +19,7 @@
 #include "sources/source_register.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
+#include "taskfile/task_file.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/equations/selection/selection_request.h"
@@ -385,6 +386,44 @@ TEST_F(FrmExpTest, APastedBracketDoesNotReachTheTag)
         EXPECT_EQ(editor->text(), QStringLiteral("T"));
         form.reject();
     });
+}
+
+// ---- Leaving a stream -----------------------------------------------------------
+
+// S1's concentration rows go back into the task when the streams' grid leaves
+// S1: a row left as it was, or with a text its cell refused, saves the task
+// as it was.
+TEST_F(FrmExpTest, LeavingAStreamWithWhatItsCellsRefusedSavesTheTaskAsItWas)
+{
+    const struct {
+        const char* what;
+        int row, column;
+        const char* keys;
+    } cases[] = {
+        {"nothing typed", -1, -1, ""},
+        {"a negative concentration", 0, 2, "-5"},
+        {"a cleared type", 1, 1, "\b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MakeSolvedExportTask();
+        gTask.Temperatures.MeasuredValue[2] = 50;
+        const QString before = BuildTaskFileText();
+        frmExp form;
+        Run(form, [&] {
+            if (c.row >= 0)
+                TypeInto(Grid(form, "grdImpC"), c.row, c.column, QLatin1String(c.keys));
+            EditorGrid* main = Grid(form, "grdImp");
+            main->setFocus();
+            for (int row : {2, 1, 0, 2})
+                main->setCurrentCell(row, 1);
+            Click(form, "cmdOK");
+        });
+        EXPECT_FALSE(gCancelled);
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+        EXPECT_EQ(gTask.Components.ConcType(1, 2), QStringLiteral("F"));
+        EXPECT_EQ(BuildTaskFileText(), before);
+    }
 }
 
 // ---- The export target -------------------------------------------------------
