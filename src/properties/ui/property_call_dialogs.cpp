@@ -93,8 +93,8 @@ frmPropertyCall::frmPropertyCall(PropertyCallKind kind, QWidget* parent)
     connect(findChild<QPushButton*>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &QDialog::reject);
 
     gCancelled = true;
-    // The request code comes from the caller's draft, else from the dialog's kind.
-    pickKind_ = ParsePickCode(gUdeDraft.Name[0].isEmpty() ? PropertyCallPickKind(kind) : gUdeDraft.Name[0]);
+    // The caller's draft may name the method list.
+    pickKind_ = gUdeDraft.Name[0].isEmpty() ? PropertyCallPickKind(kind) : ParsePickCode(gUdeDraft.Name[0]);
     InitObjects();
     LoadForm(kHelpContext);
 }
