@@ -71,7 +71,7 @@ QString AskUnit(const QString& unitText)
         if (!Ask(PickCode::TASKVAR, QString()))
             return QString();
         kind = gSelection.Id;
-        unit = GetKindUnit(kind);
+        unit = GetKindUnit(ParseQuantityCode(kind));
         star = QStringLiteral("*");
     }
     QString chosen = QStringLiteral("1");
