@@ -269,7 +269,7 @@ int DefinitionDialog::rowOfItem(const StringTable& table, int item) const
 bool DefinitionDialog::pickType(StringTable& table, int row)
 {
     QString chosen;
-    if (!AskPicker(QStringLiteral("TP"), table(row, DefCol::Type), chosen))
+    if (!AskPicker(PickCode::TP, table(row, DefCol::Type), chosen))
         return false;
     table(row, DefCol::Type) = chosen.trimmed().toUpper();
     return true;

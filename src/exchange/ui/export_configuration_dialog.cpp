@@ -683,7 +683,7 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
     if (current.isEmpty())
         current = ExportConfiguration::DefaultUnit(kind_, currentItem_, true);
     QString chosen;
-    if (!AskPicker(stream ? QStringLiteral("CU") : QStringLiteral("REU"), current, chosen))
+    if (!AskPicker(stream ? PickCode::CU : PickCode::REU, current, chosen))
         return;
     second_(row, kUnitColumn) = chosen;
     config_.ComposeSecondTag(kind_, currentItem_, second_, row);

@@ -408,7 +408,7 @@ void frmImp::grdImp_ButtonClick(int row, int column)
             Beep();
             return;
         }
-        if (!AskPicker(QStringLiteral("LV"), rates_(row, ImpCol::Flag), chosen))
+        if (!AskPicker(PickCode::LV, rates_(row, ImpCol::Flag), chosen))
             return;
         rates_(row, ImpCol::Flag) = chosen.trimmed().isEmpty() ? QString() : QStringLiteral("L");
         ImportDefinitions::WriteRateImport(kind_, rates_, row);
@@ -455,7 +455,7 @@ void frmImp::grdImpC_ButtonClick(int row, int column)
         return;
     case ImpCol::Unit: {
         const QString unit = conc_(row, ImpCol::Unit).trimmed();
-        if (!AskPicker(QStringLiteral("CU"), unit.isEmpty() ? gTask.Units.Concentration : unit, chosen))
+        if (!AskPicker(PickCode::CU, unit.isEmpty() ? gTask.Units.Concentration : unit, chosen))
             return;
         conc_(row, ImpCol::Unit) = chosen.trimmed();
         if (!conc_(row, ImpCol::Source).trimmed().isEmpty())
@@ -467,7 +467,7 @@ void frmImp::grdImpC_ButtonClick(int row, int column)
             Beep();
             return;
         }
-        if (!AskPicker(QStringLiteral("LV"), conc_(row, ImpCol::Flag), chosen))
+        if (!AskPicker(PickCode::LV, conc_(row, ImpCol::Flag), chosen))
             return;
         conc_(row, ImpCol::Flag) = chosen.trimmed().isEmpty() ? QString() : QStringLiteral("L");
         ImportDefinitions::WriteConcImport(current_, conc_, row);
