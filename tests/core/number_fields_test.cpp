@@ -112,7 +112,7 @@ TEST(NumberFields, FixedPointFieldsAsTheirPattern)
                                 99.95,   0.05,      0.15,      0.25,      0.35,       1e-300,    1e15,
                                 1e16,    123456789012345.6, 9999999999999999.0, 8e29,  1e40,      1e300,
                                 5e-324,  0.1 + 0.2, 1.0 / 3.0, 2.0 / 3.0, 305.489398, 1234.5,    0.045};
-    std::mt19937_64 random(187);
+    std::mt19937_64 random(20261220);
     for (int k = 0; k < 4000; ++k) {
         const double mantissa = double(random() % 10000000000000ULL) / 1e12;
         const int exponent = int(random() % 30) - 10;
