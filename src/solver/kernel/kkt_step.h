@@ -89,6 +89,28 @@ public:
 
 private:
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+    // The places of the system and its matrices' patterns, built when the
+    // classification or the pattern of the Jacobian is new (once per run):
+    // each iteration then writes only the values.
+    struct Layout {
+        // The Jacobian and classification that it was built for.
+        std::vector<int> measuredColumns, unmeasuredColumns, rowSizes;
+        std::vector<char> equationKept, redundant, unmeasuredFree;
+        // Places: the redundant measured variables, the free unmeasured
+        // ones, the kept equations.
+        std::vector<int> xPlace, yPlace, rowPlace;
+        int measured = 0, variables = 0, size = 0;
+        // In the lower triangle: each column's diagonal and each entry that
+        // takes part, in the order the Jacobian's rows give them; in the
+        // full matrix the places of each entry of the lower triangle.
+        std::vector<int> diagonal, entry, fullLower, fullUpper;
+        Matrix lower, regularised, full, magnitudes;
+    };
+    bool layoutFits(const SparseJacobian& jacobian, const KktClassification& classes) const;
+    void buildLayout(const SparseJacobian& jacobian, const KktClassification& classes);
+
+    Layout layout_;
+    bool laidOut_ = false;
     Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::AMDOrdering<int>> factor_;
     Eigen::SparseLU<Matrix, Eigen::COLAMDOrdering<int>> lu_;
     Matrix pattern_;
