@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace voran::engine {
 
@@ -13,10 +14,11 @@ namespace {
 constexpr double kRegularisation = 1e-8;
 constexpr int kMostRefinements = 10;
 // Plain refinement converges at the rate of the regularisation's share of
-// the solution; where it has not converged after these steps, the rest of
+// the solution. While each of its steps takes the residual's measure down
+// by this factor at least it goes on; once a step does less, the rest of
 // the correction is taken by GMRES with the same factor as its
 // preconditioner, which converges in a few steps whatever that rate.
-constexpr int kPlainRefinements = 5;
+constexpr double kPlainRefinementRate = 1e-2;
 constexpr int kMostKrylovSteps = 20;
 constexpr int kScalingPasses = 4;
 constexpr double kSmallRow = 1e-10;
@@ -354,19 +356,21 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         z = solver.solve(b);
         out.refinements = 0;
         Eigen::VectorXd r;
+        double before = std::numeric_limits<double>::infinity();
         for (;;) {
             out.residual = measure(z, r);
             if (!std::isfinite(out.residual))
                 return false;
             if (out.residual <= kKktResidualLimit)
                 return true;
-            if (out.refinements == std::min(most, kPlainRefinements))
+            if (out.refinements == most)
+                return false;
+            if (out.residual > kPlainRefinementRate * before)
                 break;
+            before = out.residual;
             z += solver.solve(r);
             ++out.refinements;
         }
-        if (out.refinements == most)
-            return false;
         // GMRES on K M^-1 w = r with the factor M, from z: after step j the
         // correction is Z y with Z = M^-1 V the preconditioned basis.
         const int steps = std::min(kMostKrylovSteps, n);

@@ -18,13 +18,15 @@
 // The system is scaled symmetrically to unit row maxima and regularised to
 // the quasi-definite form [[W + dI, J'], [J, -dI]], which has an LDL' factor
 // in any symmetric order; iterative refinement against the unregularised
-// system then brings the solve to a relative residual of 1e-12. A system
-// that this factor does not solve so within a few refinements (an
+// system then brings the solve to a relative residual of 1e-12, and where
+// its steps converge slowly (a long chain, whose solution the
+// regularisation moves most), GMRES preconditioned by the same factor
+// finishes it. A system that this factor does not solve so (an
 // ill-conditioned one, where the regularisation is too coarse) is factored
 // by a sparse LU with partial pivoting instead, refined the same way, for
 // the rest of the run. The pattern of J does not change during a run, so
-// its fill-reducing order is analysed once; each iteration factors the
-// values anew.
+// its fill-reducing order is analysed once and the matrices' patterns are
+// laid out once; each iteration writes and factors the values anew.
 
 #include "solver/kernel/elimination.h"
 #include "solver/kernel/kernel_status.h"
