@@ -147,10 +147,8 @@ void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassificatio
 
     // The lower triangle column by column: a variable's column holds its
     // diagonal and its entries in the rows (which come after every
-    // variable); a row's column its diagonal.
-    std::vector<std::vector<int>> columns(static_cast<std::size_t>(n));
-    for (int c = 0; c < l.variables; ++c)
-        columns[static_cast<std::size_t>(c)].push_back(c);
+    // variable, in the order of the equations); a row's column its
+    // diagonal.
     std::vector<std::pair<int, int>> entries;
     for (int e = 0; e < equations; ++e) {
         const int r = l.rowPlace[static_cast<std::size_t>(e)];
@@ -163,34 +161,36 @@ void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassificatio
             if (const int c = l.yPlace[static_cast<std::size_t>(y.column)]; c >= 0)
                 entries.emplace_back(r, c);
     }
-    for (const auto& [r, c] : entries)
-        columns[static_cast<std::size_t>(c)].push_back(r);
-    for (int r = l.variables; r < n; ++r)
-        columns[static_cast<std::size_t>(r)].push_back(r);
     Matrix& k = l.lower;
     k.resize(n, n);
-    {
-        Eigen::VectorXi counts(n);
-        for (int c = 0; c < n; ++c)
-            counts[c] = static_cast<int>(columns[static_cast<std::size_t>(c)].size());
-        k.reserve(counts);
-        for (int c = 0; c < n; ++c)
-            for (const int row : columns[static_cast<std::size_t>(c)])
-                k.insert(row, c) = 0.0;
-        k.makeCompressed();
+    k.resizeNonZeros(n + static_cast<Eigen::Index>(entries.size()));
+    int* const outer = k.outerIndexPtr();
+    int* const inner = k.innerIndexPtr();
+    std::vector<int> next(static_cast<std::size_t>(n) + 1, 1);
+    for (const auto& [r, c] : entries)
+        ++next[static_cast<std::size_t>(c) + 1];
+    outer[0] = 0;
+    for (int c = 0; c < n; ++c)
+        outer[c + 1] = outer[c] + next[static_cast<std::size_t>(c) + 1];
+    l.diagonal.resize(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) {
+        l.diagonal[static_cast<std::size_t>(c)] = outer[c];
+        inner[outer[c]] = c;
+        next[static_cast<std::size_t>(c)] = outer[c] + 1;
     }
+    l.entry.reserve(entries.size());
+    for (const auto& [r, c] : entries) {
+        const int q = next[static_cast<std::size_t>(c)]++;
+        inner[q] = r;
+        l.entry.push_back(q);
+    }
+    std::fill(k.valuePtr(), k.valuePtr() + k.nonZeros(), 0.0);
     // The place of (row, column) in the values of a compressed matrix.
     auto place = [](const Matrix& a, int row, int column) {
         const int* begin = a.innerIndexPtr() + a.outerIndexPtr()[column];
         const int* end = a.innerIndexPtr() + a.outerIndexPtr()[column + 1];
         return static_cast<int>(std::lower_bound(begin, end, row) - a.innerIndexPtr());
     };
-    l.diagonal.resize(static_cast<std::size_t>(n));
-    for (int c = 0; c < n; ++c)
-        l.diagonal[static_cast<std::size_t>(c)] = place(k, c, c);
-    l.entry.reserve(entries.size());
-    for (const auto& [r, c] : entries)
-        l.entry.push_back(place(k, r, c));
     l.regularised = k;
     l.full = k.selfadjointView<Eigen::Lower>();
     l.magnitudes = l.full;
