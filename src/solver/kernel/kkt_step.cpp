@@ -111,7 +111,9 @@ bool KktStep::layoutFits(const SparseJacobian& jacobian, const KktClassification
 
 void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassification& classes)
 {
-    Layout l;
+    layout_ = Layout{};
+    laidOut_ = false;
+    Layout& l = layout_;
     const int m = jacobian.measuredCount();
     const int u = jacobian.unmeasuredCount();
     const int equations = jacobian.rowCount();
@@ -202,7 +204,6 @@ void KktStep::buildLayout(const SparseJacobian& jacobian, const KktClassificatio
             l.fullLower[static_cast<std::size_t>(q)] = place(l.full, r, c);
             l.fullUpper[static_cast<std::size_t>(q)] = place(l.full, c, r);
         }
-    layout_ = std::move(l);
     laidOut_ = true;
 }
 
