@@ -84,6 +84,13 @@ void KktStep::reset()
     pivotingFactors_ = 0;
 }
 
+void KktStep::startRun()
+{
+    luTaken_ = false;
+    analyses_ = 0;
+    pivotingFactors_ = 0;
+}
+
 bool KktStep::layoutFits(const SparseJacobian& jacobian, const KktClassification& classes) const
 {
     const Layout& l = layout_;

@@ -83,10 +83,17 @@ public:
                        const std::vector<double>& variance, const std::vector<double>* difference,
                        KktStepResult& out);
 
-    // Analyses made so far (one per run while the pattern holds) and the
-    // solves that took the pivoting factor.
+    // Analyses made since the run started (none while the pattern is that
+    // of the run before, one otherwise) and the solves that took the
+    // pivoting factor.
     int analyses() const { return analyses_; }
     int pivotingFactors() const { return pivotingFactors_; }
+    // Starts a run: the regularised factor is tried first again. The
+    // layout and the analyses of the run before stay while the next run's
+    // classification and patterns are the same (a run repeated on the same
+    // task, the periods of a batch): they depend on nothing else.
+    void startRun();
+    // Forgets them as well.
     void reset();
 
 private:
