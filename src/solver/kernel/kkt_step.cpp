@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace voran::engine {
 
@@ -357,11 +358,31 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         }
         return residual;
     };
+    // A solve with the LDL' factor as the factor's own solve takes it, with
+    // the last permutation out of place (in place, it follows the
+    // permutation's cycles with a mask of its own); the same values.
+    Eigen::VectorXd permuted;
+    auto solveWith = [&](const auto& solver, const Eigen::VectorXd& rhs) -> Eigen::VectorXd {
+        if constexpr (std::is_same_v<std::decay_t<decltype(solver)>, decltype(factor_)>) {
+            if (solver.permutationP().size() == 0)
+                return solver.solve(rhs);
+            permuted = solver.permutationP() * rhs;
+            if (solver.matrixL().nestedExpression().nonZeros() > 0)
+                solver.matrixL().solveInPlace(permuted);
+            if (solver.vectorD().size() > 0)
+                permuted = solver.vectorD().asDiagonal().inverse() * permuted;
+            if (solver.matrixL().nestedExpression().nonZeros() > 0)
+                solver.matrixU().solveInPlace(permuted);
+            return solver.permutationPinv() * permuted;
+        } else {
+            return solver.solve(rhs);
+        }
+    };
     Eigen::VectorXd z;
     // Refines a solve with `solver` until the residual limit: false when the
     // refinement does not get there.
     auto refined = [&](auto& solver, int most) {
-        z = solver.solve(b);
+        z = solveWith(solver, b);
         out.refinements = 0;
         Eigen::VectorXd r;
         double before = std::numeric_limits<double>::infinity();
@@ -376,7 +397,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
             if (out.residual > kPlainRefinementRate * before)
                 break;
             before = out.residual;
-            z += solver.solve(r);
+            z += solveWith(solver, r);
             ++out.refinements;
         }
         // GMRES on K M^-1 w = r with the factor M, from z: after step j the
@@ -394,7 +415,7 @@ KernelStatus KktStep::solve(const SparseJacobian& jacobian, const KktClassificat
         g[0] = beta;
         const Eigen::VectorXd start = z;
         for (int j = 0; j < steps; ++j) {
-            preconditioned.push_back(solver.solve(basis[static_cast<std::size_t>(j)]));
+            preconditioned.push_back(solveWith(solver, basis[static_cast<std::size_t>(j)]));
             Eigen::VectorXd w = full * preconditioned.back();
             for (int i = 0; i <= j; ++i) {
                 h(i, j) = w.dot(basis[static_cast<std::size_t>(i)]);
