@@ -101,27 +101,17 @@ TEST(KktStep, OneAnalysisServesTheRunWhileThePatternHolds)
         ASSERT_EQ(kkt.solve(jacobianOf(next, 2, 1), classes, {1.0, 2.0}, nullptr, result), KernelStatus::Ok);
     }
     EXPECT_EQ(kkt.analyses(), 1);
-}
-
-TEST(KktStep, ARunOnThePatternOfTheRunBeforeAnalysesNothing)
-{
-    const std::vector<Row> rows = {{{1, -1}, {0}, 0.5}, {{0, 1}, {-1}, 0.2}};
-    const std::vector<Row> other = {{{1, -1}, {1}, 0.5}, {{0, 1}, {-1}, 0.2}};
-    EliminatedSystem system;
-    EliminationWorkspace work;
-    ASSERT_EQ(eliminate(jacobianOf(rows, 2, 1), 1e-14, 1e-12, system, work), KernelStatus::Ok);
-    const KktClassification classes = classify(system);
-    KktStep kkt;
-    KktStepResult first;
+    // The next run on the same pattern analyses nothing and gives the same
+    // step; a run on another pattern analyses it.
     KktStepResult again;
-    ASSERT_EQ(kkt.solve(jacobianOf(rows, 2, 1), classes, {1.0, 2.0}, nullptr, first), KernelStatus::Ok);
-    EXPECT_EQ(kkt.analyses(), 1);
     kkt.startRun();
+    ASSERT_EQ(kkt.solve(jacobianOf(rows, 2, 1), classes, {1.0, 2.0}, nullptr, result), KernelStatus::Ok);
     ASSERT_EQ(kkt.solve(jacobianOf(rows, 2, 1), classes, {1.0, 2.0}, nullptr, again), KernelStatus::Ok);
     EXPECT_EQ(kkt.analyses(), 0);
-    EXPECT_EQ(again.adjustments, first.adjustments);
-    EXPECT_EQ(again.change, first.change);
+    EXPECT_EQ(again.adjustments, result.adjustments);
+    EXPECT_EQ(again.change, result.change);
     kkt.startRun();
+    const std::vector<Row> other = {{{1, -1}, {1}, 0.5}, {{0, 1}, {-1}, 0.2}};
     ASSERT_EQ(kkt.solve(jacobianOf(other, 2, 1), classes, {1.0, 2.0}, nullptr, again), KernelStatus::Ok);
     EXPECT_EQ(kkt.analyses(), 1);
 }
