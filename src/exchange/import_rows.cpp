@@ -294,7 +294,9 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
                 row.Value = kMissingValue;
                 missing = true;
             } else {
-                const UnitValue converted = ConvertToTaskUnit(kind, unit, value, row.Index);
+                // A kind read from the history may come in any letter case.
+                const QuantityCode quantity = ParseQuantityCode(kind.trimmed().toUpper());
+                const UnitValue converted = ConvertToTaskUnit(quantity, unit, value, row.Index);
                 if (!converted) {
                     // A unit the program cannot convert gives no value at all.
                     WriteDebugLog({QStringLiteral("Tag '") + row.Tag + QStringLiteral("': unit ") + unit +
@@ -310,7 +312,7 @@ void ImportRowValue(ImportRowsRun& run, ImportRow& row, double time)
                     row.Unit = unit;
                     double threshold = 0;
                     if (TryParseNumber(row.Threshold, threshold)) {
-                        const UnitValue t = ConvertToTaskUnit(kind, unit, threshold, row.Index);
+                        const UnitValue t = ConvertToTaskUnit(quantity, unit, threshold, row.Index);
                         if (t)
                             row.Threshold = NumberText(t.value());
                     }

@@ -87,7 +87,7 @@ bool ConvertIntoTaskUnit(Kind k, int item, const QString& unit, double& value, d
         return true;
     if (!(k == Kind::S || k == Kind::C || k == Kind::T || k == Kind::P || k == Kind::X || k == Kind::EPS))
         return false;
-    auto convert = [&](double x) { return ConvertToTaskUnit(KindCode(k), unit, x, item); };
+    auto convert = [&](double x) { return ConvertToTaskUnit(QuantityCodeOf(k), unit, x, item); };
     const UnitValue v = convert(value);
     if (!v.ok())
         return false;

@@ -403,7 +403,7 @@ void frmStraps::ChooseUnit(int field)
             chosen = ChooseAuxAxisUnit(QString());
     } else {
         if (kind_ == kStrapTank && field == kStrapYUnit && unit.isEmpty())
-            unit = GetDefaultUnit(gTask, QStringLiteral("VL"));
+            unit = GetDefaultUnit(gTask, QuantityCode::VL);
         const std::optional<SelectionRequest> picked =
             PickItem(QLatin1String(kUnitLists[kind_][field - kStrapXUnit]), unit);
         if (picked)
@@ -437,7 +437,7 @@ QString frmStraps::ChooseAuxAxisUnit(const QString& unit)
             if (!type || inAngleBrackets(type->Id))
                 return unit;
             code = type->Id + QLatin1Char('U');
-            start = GetDefaultUnit(gTask, type->Id);
+            start = GetDefaultUnit(gTask, ParseQuantityCode(type->Id.trimmed().toUpper()));
         } else {
             Beep();
             return {};

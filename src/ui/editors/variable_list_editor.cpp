@@ -216,7 +216,7 @@ void frmList::describeForm()
         grdVar_->setColumnCaption(c, T(captions[c]));
     grdVar_->setColumnCaption(kListValue, kind_ == Kind::V
                                               ? T(1626) + QStringLiteral(" [base SI]")
-                                              : T(1626) + GetKindUnit(KindCode(kind_), true));
+                                              : T(1626) + GetKindUnit(QuantityCodeOf(kind_), true));
     okButton()->setToolTip(T(22));
     cancelButton()->setToolTip(T(23));
     cmdExcel_->setText(T(1301));

@@ -161,7 +161,7 @@ void frmFunc::describeForm()
     TwoGridEditor::describeForm();
     setTitleText(T(2198).isEmpty() ? QStringLiteral("Heat functions") : T(2198));
     titleLabel(0)->setText(T(875));
-    lblTitle2_->setText(T(1840) + GetKindUnit(QStringLiteral("F"), true));
+    lblTitle2_->setText(T(1840) + GetKindUnit(QuantityCode::F, true));
     lblTitle3_->setText(T(2197) + QLatin1Char(' '));
     lblTitle4_->setText(T(205) + QStringLiteral(" [kJ/kg]"));
     heat_.caption->setText(GetText(201, 0));

@@ -168,12 +168,12 @@ void frmReac::describeForm()
     TwoGridEditor::describeForm();
     setTitleText(T(2195).isEmpty() ? QStringLiteral("Reactions") : T(2195));
     titleLabel(0)->setText(T(140));
-    const QString tag = T(138) + QStringLiteral(" [") + GetDefaultUnit(QStringLiteral("M"), gTask.BalanceBasis)
+    const QString tag = T(138) + QStringLiteral(" [") + GetDefaultUnit(QuantityCode::M, gTask.BalanceBasis)
                         + QLatin1Char(']');
     titleLabel(1)->setProperty("tag", tag);
     titleLabel(1)->setText(currentName_.isEmpty() ? tag : currentName_ + QStringLiteral(": ") + tag);
     lblTitle2_->setText(T(143));
-    lblTitle3_->setText(T(137) + GetKindUnit(QStringLiteral("RH"), true) + QStringLiteral(": "));
+    lblTitle3_->setText(T(137) + GetKindUnit(QuantityCode::RH, true) + QStringLiteral(": "));
     lblTitle4_->setText(T(144));
     heat_.caption->setText(T(923));
     if (conversion_) {

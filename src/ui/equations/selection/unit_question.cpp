@@ -70,7 +70,7 @@ QString AskUnit(const QString& unitText)
         if (!Ask(QStringLiteral("TASKVAR"), QString()))
             return QString();
         kind = gSelection.Id;
-        unit = GetKindUnit(kind);
+        unit = GetKindUnit(ParseQuantityCode(kind));
         star = QStringLiteral("*");
     }
     QString chosen = QStringLiteral("1");

@@ -245,7 +245,7 @@ void frmConc::SetControls()
             unit_ = cboUnit_->currentText();
         }
         lblAux2_->setText(FormatAdaptive(t.Auxiliaries.MeasuredValue.value(auxiliary_)) + QStringLiteral(" ;  ")
-                          + (description.isEmpty() ? GetKindUnit(QStringLiteral("V"), true) : description));
+                          + (description.isEmpty() ? GetKindUnit(QuantityCode::V, true) : description));
     }
     SetResults();
 }

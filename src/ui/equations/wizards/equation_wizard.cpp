@@ -41,10 +41,10 @@ EquationWizard::EquationWizard(const QString& formName, int slot, QWidget* paren
     lblDesc_->setObjectName(QStringLiteral("lblDesc"));
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
-    txtName_->setMaxLength(GetNameMaxLength(KindCode(Kind::UE)));
+    txtName_->setMaxLength(GetNameMaxLength(NameField::UE));
     txtDesc_ = new QLineEdit(this);
     txtDesc_->setObjectName(QStringLiteral("txtDesc"));
-    txtDesc_->setMaxLength(GetNameMaxLength(QStringLiteral("D")));
+    txtDesc_->setMaxLength(GetNameMaxLength(NameField::D));
     txtDesc_->setToolTip(QStringLiteral("Enter equation description"));
     KeyFieldFilter::install(txtName_, [](int code, const QString&) {
         return FilterKeyForField(QStringLiteral("NAME"), QChar(char16_t(code)).toUpper().unicode());

@@ -280,7 +280,7 @@ void frmHTC2::DescForm()
         w->setToolTip(T(1469));
     // The exchanger's construction: its area and passes.
     fraConstruct_->setTitle(T(542) + QStringLiteral(": "));
-    lblArea_->setText(T(214) + QStringLiteral(" [") + GetKindUnit(QStringLiteral("A")) + u']');
+    lblArea_->setText(T(214) + QStringLiteral(" [") + GetKindUnit(QuantityCode::A) + u']');
     lblPasses_->setText(T(913));
     cboPasses_->setToolTip(T(1632));
     fraHTC_->setTitle(QStringLiteral("HTC: "));
