@@ -428,12 +428,12 @@ void frmExch::pickTerminal(EditorGrid* grid)
     int row = -1, column = -1;
     if (!GetGridCell(grid, row, column))
         return;
-    static const char* const kKinds[] = {"", "EM", "T*", "P*", "X*"};
+    static const PickCode kKinds[] = {PickCode::None, PickCode::EM, PickCode::TStar, PickCode::PStar, PickCode::XStar};
     if (column < 1 || column >= kTerminalColumns)
         return;
     StringTable& table = grid == grdExcH_ ? hot_ : cold_;
     // An empty T, P or X list is offered to be filled first.
-    if (!PickListVariable(QLatin1String(kKinds[column]), table.At(row, column)))
+    if (!PickListVariable(kKinds[column], table.At(row, column)))
         return;
     if (!GetGridCell(grid, row, column) || column < 1)
         return;

@@ -310,7 +310,7 @@ void frmReac::grdReac2_ButtonClick(int row, int column)
         || current_ < 1)
         return;
     QString chosen;
-    if (!AskPicker(QStringLiteral("V*"), coefficients_.At(row, kCoefVariable), chosen))
+    if (!AskPicker(PickCode::VStar, coefficients_.At(row, kCoefVariable), chosen))
         return;
     coefficients_(row, kCoefVariable) = chosen;
     const int variable = chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);
@@ -325,7 +325,7 @@ void frmReac::cmdHeatVariable_Click()
     if (current_ < 1 || current_ > gTask.Reactions.Count)
         return;
     QString chosen;
-    if (!AskPicker(QStringLiteral("V*"), heat_.variable->text(), chosen))
+    if (!AskPicker(PickCode::VStar, heat_.variable->text(), chosen))
         return;
     heat_.variable->setText(chosen);
     gTask.Reactions.HeatVar[current_] = chosen.isEmpty() ? 0 : FindVariableIndex(Kind::V, chosen);

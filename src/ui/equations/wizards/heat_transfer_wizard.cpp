@@ -192,7 +192,7 @@ frmHTC2::frmHTC2(QWidget* parent) : EquationWizard(QStringLiteral("frmHTC2"), 1,
     htc->addWidget(txtHTC_, 0, 1);
     htc->addWidget(cmdHTC_, 0, 2);
     htc->addWidget(cmdHTC2_, 0, 3);
-    ConnectPickerButtons(cmdHTC_, QStringLiteral("HTC2"), cmdHTC2_, QStringLiteral("V"), txtHTC_);
+    ConnectPickerButtons(cmdHTC_, PickCode::HTC2, cmdHTC2_, PickCode::V, txtHTC_);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblEquation_, 0, 0);
@@ -340,7 +340,7 @@ void frmHTC2::TemperatureClicked(QComboBox* temperature, QLabel* value)
 {
     if (gBusy)
         return;
-    AllItemsClicked(temperature, QStringLiteral("T"));
+    AllItemsClicked(temperature, PickCode::T);
     ShowTemperature(temperature, value);
 }
 
