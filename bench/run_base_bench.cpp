@@ -609,10 +609,13 @@ BENCHMARK(MassNetworkRun)
     ->Args({200, 20, 50})
     ->Args({400, 20, 50})
     ->Unit(benchmark::kMillisecond);
-// The growth to 10,000 streams with components, one run each.
+// The growth to 10,000 streams with components, one run each (4,000 and
+// 6,000 bracket the size at which the errors' rounding first reaches 1e-6).
 BENCHMARK(MassNetworkRun)
     ->ArgNames({"streams", "components", "reactor_every"})
     ->Args({2000, 5, 0})
+    ->Args({4000, 5, 0})
+    ->Args({6000, 5, 0})
     ->Args({10000, 5, 0})
     ->Args({10000, 5, 50})
     ->Iterations(1)

@@ -210,6 +210,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 
+// A chain's compositions against a value worked out by hand: every node has
+// one inflow and one outflow, so each component has one mass % along the
+// whole chain, measured on all n streams with the variance 0.5^2, and the
+// five mass % sum to 100. Each reconciled mass % then has the variance
+// 0.25 (1 - 1/5) / n. That is a difference of the measured variance and
+// the adjustment's of 1/(1.25 n) of it, so the adjustment's rounding is
+// magnified 1.25 n times: the chain is long enough to show it and short
+// enough to stay within 1e-6 (on 10,000 streams both steps, the reference
+// too, leave a few errors 1.7e-5 off).
+TEST(UnreducedStepErrors, ChainCompositionsHaveTheirExactErrors)
+{
+    test::KeptRunSettings kept;
+    BuildFixedWords();
+    constexpr int streams = 1000;
+    const NetworkCase c {"ChainErrors", [] { chain(streams, 5); }, nullptr, 1, false, false};
+    const double exact = std::sqrt(0.25 * (1.0 - 1.0 / 5) / streams);
+    for (const auto& [step, epsR] : {std::pair {1, 1e-4}, std::pair {0, 1e-12}}) {
+        SCOPED_TRACE(step == 1 ? "the step on the unreduced system" : "the elimination's step, EPSR 1e-12");
+        StepRun run;
+        runCase(c, step, epsR, run);
+        const std::vector<std::string>& statuses = run.results.statuses;
+        int compositions = 0;
+        for (std::size_t i = 0; i < statuses.size(); ++i) {
+            if (!statuses[i].starts_with("C"))
+                continue;
+            ++compositions;
+            EXPECT_NEAR(run.results.values[2 * i + 1], exact, 1e-6 * exact) << statuses[i];
+        }
+        EXPECT_EQ(compositions, 5 * streams);
+    }
+}
+
 struct FallbackCase {
     const char* name;
     std::function<void()> build;
