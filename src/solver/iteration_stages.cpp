@@ -101,6 +101,9 @@ double resultError(const VariableRef& v)
     if (IsTwoLetterType(t, u'N', u'N'))
         return -1;
     if (IsTwoLetterType(t, u'M', u'C')) {
+        const std::vector<double>& reconciled = s.Variances.reconciledVariance;
+        if (const std::size_t k = static_cast<std::size_t>(v.serial - 1); k < reconciled.size() && reconciled[k] >= 0)
+            return std::sqrt(reconciled[k]);
         const double left = s.MeasuredVariance[static_cast<std::size_t>(v.serial)] -
                             s.AdjustmentVariance[static_cast<std::size_t>(v.serial)];
         return left > 0 ? std::sqrt(left) : 0.0;

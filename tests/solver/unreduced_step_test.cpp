@@ -214,11 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
 // one inflow and one outflow, so each component has one mass % along the
 // whole chain, measured on all n streams with the variance 0.5^2, and the
 // five mass % sum to 100. Each reconciled mass % then has the variance
-// 0.25 (1 - 1/5) / n. That is a difference of the measured variance and
-// the adjustment's of 1/(1.25 n) of it, so the adjustment's rounding is
-// magnified 1.25 n times: the chain is long enough to show it and short
-// enough to stay within 1e-6 (on 10,000 streams both steps, the reference
-// too, leave a few errors 1.7e-5 off).
+// 0.25 (1 - 1/5) / n, 1/(1.25 n) of the measured variance: taken as the
+// difference of the measured variance and the adjustment's, the
+// adjustment's rounding came out magnified 1.25 n times (2e-8 here, 1.7e-5
+// on 10,000 streams). Taken directly it stays at the rounding level.
 TEST(UnreducedStepErrors, ChainCompositionsHaveTheirExactErrors)
 {
     test::KeptRunSettings kept;
@@ -236,7 +235,7 @@ TEST(UnreducedStepErrors, ChainCompositionsHaveTheirExactErrors)
             if (!statuses[i].starts_with("C"))
                 continue;
             ++compositions;
-            EXPECT_NEAR(run.results.values[2 * i + 1], exact, 1e-6 * exact) << statuses[i];
+            EXPECT_NEAR(run.results.values[2 * i + 1], exact, 1e-10 * exact) << statuses[i];
         }
         EXPECT_EQ(compositions, 5 * streams);
     }

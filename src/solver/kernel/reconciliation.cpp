@@ -157,6 +157,7 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
                               const ReconciliationStep& step, ResultVariances& out)
 {
     out.adjustmentVariance.assign(static_cast<std::size_t>(system.measuredCount), 0.0);
+    out.reconciledVariance.assign(static_cast<std::size_t>(system.measuredCount), -1.0);
     out.yVariance.assign(static_cast<std::size_t>(std::max(0, system.observableCount)), 0.0);
     out.negativeVarianceCount = 0;
     if (variance.size() != static_cast<std::size_t>(system.measuredCount))
@@ -203,6 +204,12 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
         for (int c = 0; c < columns; ++c) {
             const double f = varianceOfColumn(system, variance, c);
             double form = 0.0;
+            if (c >= v) {
+                // u = sqrt(f) a is column c - v of U: what the adjustment
+                // leaves of f is f S^-1(c, c).
+                if (const double kept = step.factor.freeRemainder(c - v); kept >= 0.0)
+                    out.reconciledVariance[static_cast<std::size_t>(system.columnX[c])] = f * kept;
+            }
             if (c >= v && freeProducts.size() > 0) {
                 form = freeProducts(c - v, c - v);
             } else if (c >= v && small) {
@@ -215,6 +222,11 @@ KernelStatus computeVariances(const EliminatedSystem& system, const std::vector<
                 column.assign(rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c)],
                               rowsOfColumns.begin() + columnStart[static_cast<std::size_t>(c + 1)]);
                 form = step.factor.quadraticForm(column);
+                // A unit pivot alone in its column: D + U U' gives what the
+                // adjustment leaves of f directly.
+                if (c < v && column.size() == 1 && column[0].first == c && column[0].second == 1.0)
+                    if (const double kept = step.factor.pivotRemainder(c); kept >= 0.0)
+                        out.reconciledVariance[static_cast<std::size_t>(system.columnX[c])] = f * f * kept;
             }
             out.adjustmentVariance[static_cast<std::size_t>(system.columnX[c])] = f * f * form;
         }

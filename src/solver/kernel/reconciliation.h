@@ -49,6 +49,11 @@ void computeUnmeasuredChanges(const EliminatedSystem& system, const Reconciliati
 
 struct ResultVariances {
     std::vector<double> adjustmentVariance;  // by X serial; 0 for non-redundant ones
+    // By X serial: the variance of the reconciled value (measured variance
+    // less the adjustment's) where it is taken without that difference,
+    // which loses the digits of a value far better known than measured;
+    // -1 elsewhere.
+    std::vector<double> reconciledVariance;
     std::vector<double> yVariance;           // by observable position
     // Y variances that came out negative from cancellation and were set to 0.
     int negativeVarianceCount = 0;

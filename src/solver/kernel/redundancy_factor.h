@@ -67,6 +67,16 @@ public:
     // those columns from S alone: a column that reaches thousands of rows
     // costs one entry of the selected inverse of S instead of a solve.
     double smallInverseForm(const std::vector<std::pair<int, double>>& t) const;
+    // The dense low-rank form only (-1 otherwise): (M M')(row, row). For the
+    // pivot column of `row` with variance f, f^2 P^-1(row, row) is
+    // f - f^2 (M M')(row, row): what the adjustment leaves of f, without
+    // the difference of two near terms.
+    double pivotRemainder(int row) const;
+    // Either low-rank form (-1 otherwise): S^-1(column, column). For the
+    // non-pivot column `column` of U with variance f, f^2 a' P^-1 a is
+    // f (1 - S^-1(column, column)), and f S^-1(column, column) what the
+    // adjustment leaves of f.
+    double freeRemainder(int column) const;
     // P^-1 as its lower triangle by rows: (i, j), j <= i, at i(i+1)/2 + j.
     std::vector<double> packedInverse() const;
     // Entries of P itself in the same packed layout (for listings).
@@ -119,6 +129,7 @@ private:
     Eigen::VectorXd lowDiagonal_;  // D
     Eigen::MatrixXd lowU_;         // U, order x columns
     Eigen::MatrixXd lowM_;         // M, order x columns
+    Eigen::VectorXd lowSmallInverse_;  // the diagonal of S^-1 = L^-T L^-1
     // Sparse low-rank form: D in lowDiagonal_, U by columns and by rows,
     // and the factor of S (the same kind of record, factored sparsely).
     Matrix sparseU_;

@@ -148,6 +148,7 @@ bool RedundancyFactor::factorLowRank(const EliminatedSystem& system, const std::
         return false;
     // M' = L^-1 (D^-1 U)'.
     lowM_ = llt.matrixL().solve(scaledU.transpose()).transpose();
+    lowSmallInverse_ = llt.matrixL().solve(Eigen::MatrixXd::Identity(k, k)).colwise().squaredNorm().transpose();
     lowRank_ = true;
     return true;
 }
@@ -194,6 +195,22 @@ bool RedundancyFactor::factorSparseLowRank(const EliminatedSystem& system, const
     projectSum_.assign(static_cast<std::size_t>(k), 0.0);
     sparseLowRank_ = true;
     return true;
+}
+
+double RedundancyFactor::pivotRemainder(int row) const
+{
+    if (!lowRank_ || row < 0 || row >= lowM_.rows())
+        return -1.0;
+    return lowM_.row(row).squaredNorm();
+}
+
+double RedundancyFactor::freeRemainder(int column) const
+{
+    if (lowRank_)
+        return column >= 0 && column < lowSmallInverse_.size() ? lowSmallInverse_[column] : -1.0;
+    if (!sparseLowRank_)
+        return -1.0;
+    return smallInverseForm({{column, 1.0}});
 }
 
 double RedundancyFactor::smallInverseForm(const std::vector<std::pair<int, double>>& t) const
