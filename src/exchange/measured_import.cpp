@@ -101,9 +101,9 @@ public:
         message_.clear();
         if (gAppState.AutomaticMode && !gAppState.DataTime.trimmed().isEmpty())
             task_.BalanceEnd = gAppState.DataTime.trimmed().left(16);
-        else if (!PrepareDataTime(task_.BalanceEnd))
+        else if (!PrepareDataTime(task_, task_.BalanceEnd))
             return failed();
-        task_.BalanceStart = FormatPrevIntervalTime(task_.BalanceEnd);
+        task_.BalanceStart = FormatPrevIntervalTime(task_.BalanceEnd, task_.BalancingPeriod);
         if (yieldStopped())
             return stopped();
 
