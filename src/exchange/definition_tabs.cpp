@@ -217,26 +217,30 @@ int DefinitionTabs::RowComponent(const StringTable& table, int row)
     return name.isEmpty() ? 0 : FindVariableIndex(Kind::C, QString(), name);
 }
 
-void DefinitionTabs::WriteMeasuredCell(Kind kind, int index, int second, int column, const QString& text)
+bool DefinitionTabs::WriteMeasuredCell(Kind kind, int index, int second, int column, const QString& text)
 {
     const QString t = text.trimmed();
     double number = 0;
     switch (column) {
     case DefCol::Type:
         // A cleared type cell leaves the stored type until a new one is typed.
-        if (!t.isEmpty())
-            SetMeasurementText(kind, index, second, t.toUpper());
-        break;
+        if (t.isEmpty())
+            return false;
+        SetMeasurementText(kind, index, second, t.toUpper());
+        return true;
     case DefCol::Value:
-        if (TryParseNumber(t, number) && (kind != Kind::C || number >= 0))
-            SetMeasuredValue(kind, index, second, number);
-        break;
+        if (!TryParseNumber(t, number) || (kind == Kind::C && number < 0))
+            return false;
+        SetMeasuredValue(kind, index, second, number);
+        return true;
     case DefCol::Error:
-        if (const std::optional<double> error = cellMaxError(t))
+        if (const std::optional<double> error = cellMaxError(t)) {
             SetMeasurementError(kind, index, second, *error);
-        break;
+            return true;
+        }
+        return false;
     default:
-        break;
+        return true;
     }
 }
 

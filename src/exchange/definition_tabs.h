@@ -126,8 +126,9 @@ public:
     // the kind (C: the concentration of component `second` in stream
     // `index`) goes into the task: a type that is not empty, a number (for
     // a concentration not negative), a maximum error that reads (its size,
-    // negative for a percentage; empty is 0).
-    static void WriteMeasuredCell(Kind kind, int index, int second, int column, const QString& text);
+    // negative for a percentage; empty is 0). False when the task did not
+    // take the text.
+    static bool WriteMeasuredCell(Kind kind, int index, int second, int column, const QString& text);
 
     // ---- OK ------------------------------------------------------------------
     // "caption 'name':", the head of a row's message.

@@ -33,6 +33,22 @@ void showTagCells(StringTable& table, int row, bool tagged)
         table(row, 6).clear();
 }
 
+// What variable `index` (C: component `second` in stream `index`) holds
+// for a type, value or error cell.
+ExportConfiguration::HeldCell holdMeasured(Kind kind, int index, int second, int column)
+{
+    ExportConfiguration::HeldCell held {kind, index, second, column, QString(), 0};
+    if (column == DefCol::Type)
+        held.type = GetMeasurementText(kind, index, second);
+    else if (column == DefCol::Value)
+        held.number = GetMeasuredValue(kind, index, second);
+    else if (column == DefCol::Error)
+        held.number = GetMeasurementError(kind, index, second);
+    else
+        return {};
+    return held;
+}
+
 QString duplicateFault(const QString& caption)
 {
     return GetText(1637) + caption + QStringLiteral("' !") + kCrLf + kCrLf + GetText(1638);
@@ -129,34 +145,57 @@ bool ExportConfiguration::IsSecondGridEditable(Kind kind, int item)
 
 // ---- Edits -------------------------------------------------------------------
 
-void ExportConfiguration::CommitMainCell(Kind kind, StringTable& table, int row, int column) const
+bool ExportConfiguration::CommitMainCell(Kind kind, StringTable& table, int row, int column) const
 {
     if (!table.Contains(row, column))
-        return;
+        return true;
     if (column == DefCol::Tag) {
         ComposeMainTag(kind, table, row);
-        return;
+        return true;
     }
-    if (!IsVariableListKind(kind))
-        return;
-    if (const int index = RowItem(kind, table, row); index >= 1)
-        WriteMeasuredCell(kind, index, 0, column, table(row, column));
+    const HeldCell cell = HoldMainCell(kind, table, row, column);
+    return cell.kind == Kind::None || WriteMeasuredCell(cell.kind, cell.index, cell.second, column, table(row, column));
 }
 
-void ExportConfiguration::CommitSecondCell(Kind kind, int item, StringTable& table, int row, int column) const
+bool ExportConfiguration::CommitSecondCell(Kind kind, int item, StringTable& table, int row, int column) const
 {
     if (!table.Contains(row, column))
-        return;
+        return true;
     if (column == DefCol::Tag) {
         ComposeSecondTag(kind, item, table, row);
-        return;
+        return true;
     }
-    if (kind != Kind::S || !IsSecondGridEditable(kind, item))
-        return;
+    const HeldCell cell = HoldSecondCell(kind, item, table, row, column);
+    return cell.kind == Kind::None || WriteMeasuredCell(cell.kind, cell.index, cell.second, column, table(row, column));
+}
+
+ExportConfiguration::HeldCell ExportConfiguration::HoldMainCell(Kind kind, const StringTable& table, int row, int column)
+{
+    if (!table.Contains(row, column) || !IsVariableListKind(kind))
+        return {};
+    const int index = RowItem(kind, table, row);
+    return index >= 1 ? holdMeasured(kind, index, 0, column) : HeldCell {};
+}
+
+ExportConfiguration::HeldCell ExportConfiguration::HoldSecondCell(Kind kind, int item, const StringTable& table, int row,
+                                                                  int column)
+{
+    if (!table.Contains(row, column) || kind != Kind::S || !IsSecondGridEditable(kind, item))
+        return {};
     const int component = SecondRowItem(kind, item, table, row);
-    if (component < 1)
+    return component >= 1 ? holdMeasured(Kind::C, item, component, column) : HeldCell {};
+}
+
+void ExportConfiguration::PutBack(const HeldCell& held)
+{
+    if (held.kind == Kind::None)
         return;
-    WriteMeasuredCell(Kind::C, item, component, column, table(row, column));
+    if (held.column == DefCol::Type)
+        SetMeasurementText(held.kind, held.index, held.second, held.type);
+    else if (held.column == DefCol::Value)
+        SetMeasuredValue(held.kind, held.index, held.second, held.number);
+    else if (held.column == DefCol::Error)
+        SetMeasurementError(held.kind, held.index, held.second, held.number);
 }
 
 QString ExportConfiguration::DefaultUnit(Kind kind, int item, bool second)
@@ -222,12 +261,14 @@ void ExportConfiguration::WriteBackSecondRows(Kind kind, int item, StringTable& 
             const int component = SecondRowItem(kind, item, table, row);
             if (component < 1)
                 continue;
-            const QString type = table(row, 1).trimmed().toUpper();
-            SetMeasurementText(Kind::C, item, component, type);
-            double number = 0;
-            if (TryParseNumber(table(row, 2).trimmed(), number))
-                SetMeasuredValue(Kind::C, item, component, number);
-            SetMeasurementError(Kind::C, item, component, ParseTolerance(type, table(row, 3).trimmed()));
+            // A row's type and value follow the rules of their typed cells, so
+            // a text the cell refused (an empty type, a negative concentration)
+            // stays out here too; the maximum error follows the type the task
+            // now holds.
+            WriteMeasuredCell(Kind::C, item, component, DefCol::Type, table(row, DefCol::Type));
+            WriteMeasuredCell(Kind::C, item, component, DefCol::Value, table(row, DefCol::Value));
+            const QString type = GetMeasurementText(Kind::C, item, component);
+            SetMeasurementError(Kind::C, item, component, ParseTolerance(type, table(row, DefCol::Error).trimmed()));
         }
         ComposeSecondTag(kind, item, table, row);
     }

@@ -62,16 +62,33 @@ public:
     static bool IsSecondGridEditable(Kind kind, int item);
 
     // ---- Edits -------------------------------------------------------------
-    // The table holds the cell's new text; it goes into the task.
-    void CommitMainCell(Kind kind, StringTable& table, int row, int column) const;
-    void CommitSecondCell(Kind kind, int item, StringTable& table, int row, int column) const;
+    // The table holds the cell's new text; it goes into the task. False when
+    // the task did not take the text of a type, value or error cell.
+    bool CommitMainCell(Kind kind, StringTable& table, int row, int column) const;
+    bool CommitSecondCell(Kind kind, int item, StringTable& table, int row, int column) const;
+    // What the variable of a type, value or error cell holds for that cell
+    // (kind None when the cell writes nothing into the task). Taken before
+    // an edit of the cell; an edit whose text the task does not take puts it
+    // back, so that no in-between text of the edit stays in the task.
+    struct HeldCell {
+        Kind kind = Kind::None;
+        int index = 0;
+        int second = 0;
+        int column = -1;
+        QString type;
+        double number = 0;
+    };
+    static HeldCell HoldMainCell(Kind kind, const StringTable& table, int row, int column);
+    static HeldCell HoldSecondCell(Kind kind, int item, const StringTable& table, int row, int column);
+    static void PutBack(const HeldCell& held);
     // The export tag of a row from its tag and unit cells (a blank unit is
     // the variable's and is written into the table).
     void ComposeMainTag(Kind kind, StringTable& table, int row) const;
     void ComposeSecondTag(Kind kind, int item, StringTable& table, int row) const;
     // Writes every row of the second grid back into the task when the main
     // grid leaves its item: the concentrations of a stream that is its own
-    // master, the extent tags of a node; IMB beeps.
+    // master (type and value as their typed cells take them), the extent
+    // tags of a node; IMB beeps.
     void WriteBackSecondRows(Kind kind, int item, StringTable& table) const;
     // The unit a cell's picker starts from when the unit cell is empty.
     static QString DefaultUnit(Kind kind, int item, bool second);

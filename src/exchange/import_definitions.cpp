@@ -189,12 +189,15 @@ void ImportDefinitions::WriteConcArray(int stream, StringTable& table)
         const int component = RowComponent(table, row);
         if (component < 1)
             continue;
-        const QString type = table(row, ImpCol::Type).trimmed().toUpper();
-        if (!type.isEmpty())
-            SetMeasurementText(Kind::C, stream, component, type);
+        const QString typed = table(row, ImpCol::Type).trimmed().toUpper();
+        if (!typed.isEmpty())
+            SetMeasurementText(Kind::C, stream, component, typed);
         double number = 0;
         if (TryParseNumber(table(row, ImpCol::Value).trimmed(), number) && number >= 0)
             SetMeasuredValue(Kind::C, stream, component, number);
+        // The maximum error follows the type the task now holds (a cleared
+        // type cell left it as it was).
+        const QString type = GetMeasurementText(Kind::C, stream, component);
         SetMeasurementError(Kind::C, stream, component, ParseTolerance(type, table(row, ImpCol::Error)));
         QString definition;
         if (!table(row, ImpCol::Source).trimmed().isEmpty() && !table(row, ImpCol::Tag).trimmed().isEmpty()) {

@@ -70,7 +70,9 @@ public:
     static void ClearRateImport(Kind kind, const StringTable& table, int row);
     static void WriteConcImport(int stream, StringTable& table, int row);
     static void ClearConcImport(int stream, const StringTable& table, int row);
-    // Writes every concentration row back when the editor leaves the stream.
+    // Writes every concentration row back when the editor leaves the stream
+    // (type and value as their typed cells take them; the maximum error by
+    // the type the task then holds).
     static void WriteConcArray(int stream, StringTable& table);
 
     // ---- Tag drop-down and reference button ----------------------------------------

@@ -145,6 +145,102 @@ TEST_F(ExportConfigurationTest, ConcentrationsChangeOnlyAtTheirOwnMaster)
     EXPECT_EQ(gTask.Components.ConcExportTag(1, 2), QStringLiteral("XB1[%]"));
 }
 
+// A cell's text the task does not take is told apart, and what the cell's
+// variable held before puts back what an earlier key of the edit wrote.
+TEST_F(ExportConfigurationTest, ARefusedCellTextIsToldAndWhatTheCellHeldGoesBack)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    const struct {
+        bool second;
+        int row, column;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {true, 0, 1, "", false},  {true, 0, 1, "n", true},   {true, 0, 2, "-5", false}, {true, 0, 2, "-", false},
+        {true, 0, 2, "", false},  {true, 0, 2, "45", true},  {true, 0, 3, "x", false},  {true, 0, 3, "", true},
+        {false, 0, 2, "-5", true}, {false, 0, 2, "", false}, {false, 0, 1, "", false},  {false, 0, 3, "2%", true},
+    };
+    for (const auto& c : cases) {
+        const std::string trace = std::string(c.second ? "C " : "T ") + std::to_string(c.column) + " '" + c.text + "'";
+        test::MakeSolvedExportTask();
+        StringTable table;
+        if (c.second)
+            config.FillSecondTable(Kind::S, 1, table);
+        else
+            config.FillRates(Kind::T, table);
+        const ExportConfiguration::HeldCell held =
+            c.second ? ExportConfiguration::HoldSecondCell(Kind::S, 1, table, c.row, c.column)
+                     : ExportConfiguration::HoldMainCell(Kind::T, table, c.row, c.column);
+        ASSERT_NE(held.kind, Kind::None) << trace;
+        // An earlier key of the edit wrote 4 (type N); the last text is the case's.
+        const Kind kind = c.second ? Kind::C : Kind::T;
+        const int index = 1, second = c.second ? 1 : 0;
+        SetMeasurementText(kind, index, second, QStringLiteral("N"));
+        SetMeasuredValue(kind, index, second, 4);
+        SetMeasurementError(kind, index, second, 4);
+        table(c.row, c.column) = QLatin1String(c.text);
+        const bool taken = c.second ? config.CommitSecondCell(Kind::S, 1, table, c.row, c.column)
+                                    : config.CommitMainCell(Kind::T, table, c.row, c.column);
+        EXPECT_EQ(taken, c.taken) << trace;
+        if (taken)
+            continue;
+        ExportConfiguration::PutBack(held);
+        const double before[] = {0, c.second ? 40.0 : 100.0, c.second ? 1.0 : 3.0};
+        if (c.column == 1)
+            EXPECT_EQ(GetMeasurementText(kind, index, second), QStringLiteral("M")) << trace;
+        else
+            EXPECT_DOUBLE_EQ(c.column == 2 ? GetMeasuredValue(kind, index, second)
+                                           : GetMeasurementError(kind, index, second),
+                             before[c.column - 1])
+                << trace;
+    }
+    // A stream with the composition of another writes nothing, so holds nothing.
+    StringTable table;
+    config.FillSecondTable(Kind::S, 3, table);
+    EXPECT_EQ(ExportConfiguration::HoldSecondCell(Kind::S, 3, table, 0, 2).kind, Kind::None);
+    EXPECT_TRUE(config.CommitSecondCell(Kind::S, 3, table, 0, 2));
+}
+
+TEST_F(ExportConfigurationTest, LeavingAStreamWritesItsRowsBackByTheRulesOfTheirCells)
+{
+    ExportConfiguration config;
+    config.Load(kScopeTask, 0);
+    // The row of component A in S1 (M, 40, 1) as the window left it.
+    const struct {
+        const char* type;
+        const char* value;
+        const char* error;
+        const char* storedType;
+        double storedValue, storedError;
+    } cases[] = {
+        {"M", "40", "1", "M", 40, 1},    {"", "40", "1", "M", 40, 1},     {"M", "-5", "1", "M", 40, 1},
+        {" ", "-0.5", "2", "M", 40, 2},  {"n", "45", "", "N", 45, 0},     {"M", "x", "2.5%", "M", 40, -2.5},
+        {"F", "0", "1", "F", 0, 0},
+    };
+    for (const auto& c : cases) {
+        ComponentList& k = gTask.Components;
+        k.ConcType(1, 1) = QStringLiteral("M");
+        k.ConcMeasured(1, 1) = 40;
+        k.ConcMaxError(1, 1) = 1;
+        StringTable table;
+        config.FillSecondTable(Kind::S, 1, table);
+        ASSERT_EQ(table.At(0, 0), QStringLiteral("A"));
+        table(0, 1) = QLatin1String(c.type);
+        table(0, 2) = QLatin1String(c.value);
+        table(0, 3) = QLatin1String(c.error);
+        config.WriteBackSecondRows(Kind::S, 1, table);
+        const std::string trace = std::string(c.type) + '|' + c.value + '|' + c.error;
+        EXPECT_EQ(k.ConcType(1, 1), QLatin1String(c.storedType)) << trace;
+        EXPECT_DOUBLE_EQ(k.ConcMeasured(1, 1), c.storedValue) << trace;
+        EXPECT_DOUBLE_EQ(k.ConcMaxError(1, 1), c.storedError) << trace;
+        // Component B's row was left as it was shown.
+        EXPECT_EQ(k.ConcType(1, 2), QStringLiteral("F")) << trace;
+        EXPECT_DOUBLE_EQ(k.ConcMeasured(1, 2), 60) << trace;
+        EXPECT_EQ(k.ConcExportTag(1, 1), QStringLiteral("XA1[%]")) << trace;
+    }
+}
+
 TEST_F(ExportConfigurationTest, EmptyTargetCodesRefuseTheirKinds)
 {
     RegisterTrg({{QStringLiteral("ERR"), QString()}, {QStringLiteral("A"), QString()}});

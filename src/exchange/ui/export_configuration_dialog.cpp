@@ -214,12 +214,14 @@ void frmExp::tabImp_Click(int tab)
         return;
     const bool busy = gBusy;
     gBusy = true;
+    editGrid_ = nullptr;
     enterTab(tab);
     secondVisible_ = config_.HasSecondGrid(kind_);
     config_.FillRates(kind_, main_);
     currentItem_ = previousItem_ = ExportConfiguration::RowItem(kind_, main_, 0);
-    if (kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_))
-        secondVisible_ = false;
+    // The tab keeps its second grid; only an energy stream in the first row
+    // hides it, until the streams' grid moves to a stream with concentrations.
+    const bool shown = secondVisible_ && !(kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_));
     const QList<Kind> kinds = ExportConfiguration::ExclusionKinds(kind_);
     for (int b = 0; b < 3; ++b) {
         chkExclVariable_[b]->setVisible(b < kinds.size());
@@ -230,9 +232,9 @@ void frmExp::tabImp_Click(int tab)
         chkExclVariableC_->setChecked(config_.IsOut(kind_ == Kind::RE ? Kind::RE : Kind::C));
     setUpGrids();
     fillSecondGrid();
-    lblQtyC_->setVisible(secondVisible_);
-    grdImpC_->setVisible(secondVisible_);
-    chkExclVariableC_->setVisible(secondVisible_);
+    lblQtyC_->setVisible(shown);
+    grdImpC_->setVisible(shown);
+    chkExclVariableC_->setVisible(shown);
     showSecondCaption();
     setColumnCaptions();
     sizeColumns(grdImp_);
@@ -286,6 +288,8 @@ void frmExp::setColumnCaptions()
 
 void frmExp::fillSecondGrid()
 {
+    if (editGrid_ == grdImpC_)
+        editGrid_ = nullptr;
     if (secondVisible_ && !(kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_)))
         config_.FillSecondTable(kind_, currentItem_, second_);
     else
@@ -458,6 +462,10 @@ void frmExp::rowColChange(int row, int column)
 {
     if (gBusy || row < 0 || row > main_.Upper1())
         return;
+    // An edit in the second grid stays for the check of its rows below; the
+    // stream's new rows replace it.
+    if (editGrid_ == grdImp_)
+        endEdit();
     gGridRow = row;
     gGridCol = column;
     if (IsVariableListKind(kind_))
@@ -505,6 +513,7 @@ void frmExp::rowColChangeC(int row, int column)
 {
     if (gBusy || row < 0 || row > second_.Upper1() || IsEmptyTable(second_))
         return;
+    endEdit();
     if (kind_ == Kind::S && ExportConfiguration::IsEnergyStream(currentItem_))
         return;
     gGridRow = row;
@@ -579,8 +588,9 @@ void frmExp::commitMain(EditorGrid& grid)
         return;
     if (column == kTagColumn && !acceptTagText(grid, main_))
         return;
+    holdEdit(grid, row, column);
     main_(row, column) = grid.cellText();
-    config_.CommitMainCell(kind_, main_, row, column);
+    noteEdit(config_.CommitMainCell(kind_, main_, row, column));
     gGridChanged = -1;
     if (column == kTagColumn) {
         grid.refreshRows();
@@ -595,13 +605,56 @@ void frmExp::commitSecond(EditorGrid& grid)
         return;
     if (column == kTagColumn && !acceptTagText(grid, second_))
         return;
+    holdEdit(grid, row, column);
     second_(row, column) = grid.cellText();
-    config_.CommitSecondCell(kind_, currentItem_, second_, row, column);
+    noteEdit(config_.CommitSecondCell(kind_, currentItem_, second_, row, column));
     gGridChanged = -1;
     if (column == kTagColumn) {
         grid.refreshRows();
         setButtonsC();
     }
+}
+
+// The first key of an edit takes what the cell's variable holds; a key whose
+// text the task refuses puts that back.
+void frmExp::holdEdit(EditorGrid& grid, int row, int column)
+{
+    if (editGrid_ == &grid && editRow_ == row && editColumn_ == column)
+        return;
+    editGrid_ = &grid;
+    editRow_ = row;
+    editColumn_ = column;
+    editRefused_ = false;
+    held_ = &grid == grdImpC_ ? ExportConfiguration::HoldSecondCell(kind_, currentItem_, second_, row, column)
+                              : ExportConfiguration::HoldMainCell(kind_, main_, row, column);
+}
+
+void frmExp::noteEdit(bool taken)
+{
+    editRefused_ = !taken;
+    if (!taken)
+        ExportConfiguration::PutBack(held_);
+}
+
+// The edit is over when the current cell moves: a cell left with a text the
+// task refused shows what the task holds.
+void frmExp::endEdit()
+{
+    EditorGrid* grid = editGrid_;
+    editGrid_ = nullptr;
+    if (!grid || !editRefused_)
+        return;
+    const bool second = grid == grdImpC_;
+    StringTable& table = second ? second_ : main_;
+    StringTable stored;
+    if (second)
+        config_.FillSecondTable(kind_, currentItem_, stored);
+    else
+        config_.FillRates(kind_, stored);
+    if (!table.Contains(editRow_, editColumn_) || !stored.Contains(editRow_, editColumn_))
+        return;
+    table(editRow_, editColumn_) = stored(editRow_, editColumn_);
+    grid->refreshRows();
 }
 
 // ---- Pickers -----------------------------------------------------------------
@@ -615,6 +668,7 @@ void frmExp::grdImp_ButtonClick(int row, int column)
         if (!pickType(main_, row))
             return;
         grdImp_->refreshRows();
+        editGrid_ = nullptr;
         config_.CommitMainCell(kind_, main_, row, 1);
         return;
     }
@@ -642,6 +696,7 @@ void frmExp::grdImpC_ButtonClick(int row, int column)
         if (!pickType(second_, row))
             return;
         grdImpC_->refreshRows();
+        editGrid_ = nullptr;
         config_.CommitSecondCell(kind_, currentItem_, second_, row, 1);
         return;
     }

@@ -5,10 +5,12 @@
 // tab's kind with their type, value, error and export tag, the second grid
 // the concentrations of the current stream or the reaction extents of the
 // current reaction node. Every accepted key in a grid writes through to
-// gTask; the exclusion boxes and the export basis of concentrations reach
-// the task at OK. OK checks every tab; closing without OK asks when the task
-// changed and puts the whole task back. Its logic is ExportConfiguration; it
-// is the export direction of the definition window.
+// gTask (a key whose text the task refuses puts back what the cell's
+// variable held before the edit); the exclusion boxes and the export basis
+// of concentrations reach the task at OK. OK checks every tab; closing
+// without OK asks when the task changed and puts the whole task back. Its
+// logic is ExportConfiguration; it is the export direction of the
+// definition window.
 
 #include "core/task/task.h"
 #include "exchange/export_configuration.h"
@@ -70,6 +72,9 @@ private:
     void showSecondCaption();
     bool tagKey(EditorGrid& grid, QKeyEvent* event);
     bool acceptTagText(EditorGrid& grid, StringTable& table);
+    void holdEdit(EditorGrid& grid, int row, int column);
+    void noteEdit(bool taken);
+    void endEdit();
     void setCheck(QCheckBox* box, bool on);
 
     ExportConfiguration config_;
@@ -80,6 +85,14 @@ private:
     int subItem_ = 0;
     bool secondVisible_ = false;
     bool lastGridMain_ = false;
+    // The type, value or error cell under edit, what its variable held
+    // before the edit and whether the task refused the cell's last text: an
+    // edit that ends so leaves the task as it was and shows its value again.
+    EditorGrid* editGrid_ = nullptr;
+    int editRow_ = -1;
+    int editColumn_ = -1;
+    bool editRefused_ = false;
+    ExportConfiguration::HeldCell held_;
 
     QLabel* lblMeasure_ = nullptr;
     QLabel* lblExclude_ = nullptr;

@@ -19,6 +19,7 @@
 #include "sources/source_register.h"
 #include "support/test_env.h"
 #include "taskfile/task_builders.h"
+#include "taskfile/task_file.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/editor_test_support.h"
 #include "ui/equations/selection/selection_request.h"
@@ -383,6 +384,140 @@ TEST_F(FrmExpTest, APastedBracketDoesNotReachTheTag)
         EXPECT_GT(test::recorder().beeps, beeps);
         EXPECT_EQ(gTask.Temperatures.ExportTag[2], QStringLiteral("T[C]"));
         EXPECT_EQ(editor->text(), QStringLiteral("T"));
+        form.reject();
+    });
+}
+
+// ---- Leaving a stream -----------------------------------------------------------
+
+// S1's concentration rows go back into the task when the streams' grid leaves
+// S1: a row left as it was, or with a text its cell refused, saves the task
+// as it was.
+TEST_F(FrmExpTest, LeavingAStreamWithWhatItsCellsRefusedSavesTheTaskAsItWas)
+{
+    const struct {
+        const char* what;
+        int row, column;
+        const char* keys;
+    } cases[] = {
+        {"nothing typed", -1, -1, ""},
+        {"a negative concentration", 0, 2, "-5"},
+        {"a cleared type", 1, 1, "\b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MakeSolvedExportTask();
+        gTask.Temperatures.MeasuredValue[2] = 50;
+        const QString before = BuildTaskFileText();
+        frmExp form;
+        Run(form, [&] {
+            if (c.row >= 0)
+                TypeInto(Grid(form, "grdImpC"), c.row, c.column, QLatin1String(c.keys));
+            EditorGrid* main = Grid(form, "grdImp");
+            main->setFocus();
+            for (int row : {2, 1, 0, 2})
+                main->setCurrentCell(row, 1);
+            Click(form, "cmdOK");
+        });
+        EXPECT_FALSE(gCancelled);
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+        EXPECT_EQ(gTask.Components.ConcType(1, 2), QStringLiteral("F"));
+        EXPECT_EQ(BuildTaskFileText(), before);
+    }
+}
+
+// With the first stream an energy stream, the streams' tab still shows and
+// writes back the concentrations of the streams that have them.
+TEST_F(FrmExpTest, AnEnergyStreamInTheFirstRowHidesTheConcentrationsOfThatRowOnly)
+{
+    gTask.Streams.Name[2] = QStringLiteral("S0");
+    frmExp form;
+    Run(form, [&] {
+        EditorGrid* main = Grid(form, "grdImp");
+        EditorGrid* second = Grid(form, "grdImpC");
+        ASSERT_EQ(form.mainTable().At(0, 0), QStringLiteral("S0"));
+        EXPECT_FALSE(second->isVisible());
+        EXPECT_FALSE(Control<QLabel>(form, QStringLiteral("lblQtyC"))->isVisible());
+        EXPECT_FALSE(Control<QCheckBox>(form, QStringLiteral("chkExclVariableC"))->isVisible());
+        main->setFocus();
+        main->setCurrentCell(1, 1);
+        ASSERT_EQ(form.currentItem(), 1);
+        EXPECT_TRUE(second->isVisible());
+        EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("lblQtyC"))->isVisible());
+        EXPECT_TRUE(Control<QCheckBox>(form, QStringLiteral("chkExclVariableC"))->isVisible());
+        EXPECT_EQ(form.secondTable().At(0, 0), QStringLiteral("A"));
+        EXPECT_EQ(form.secondTable().At(0, 2), QStringLiteral("40"));
+        // A tag typed for A in S1 goes into the task when S1 is left.
+        StringTable& rows = const_cast<StringTable&>(form.secondTable());
+        rows(0, 5) = QStringLiteral("XA9");
+        main->setFocus();
+        main->setCurrentCell(0, 1);
+        EXPECT_EQ(gTask.Components.ConcExportTag(1, 1), QStringLiteral("XA9[%]"));
+        EXPECT_FALSE(second->isVisible());
+        form.reject();
+    });
+}
+
+// A value cell whose edit ends on a text the task does not take: the task
+// keeps the value it held before the edit, and the cell shows it again once
+// the edit is over; a text the task takes stays as typed.
+TEST_F(FrmExpTest, AValueEditThatEndsOnARefusedTextKeepsTheValueBeforeTheEdit)
+{
+    const struct {
+        const char* what;
+        const char* grid;
+        int tab, row;
+        const char* keys;
+        double stored;
+        const char* shown;
+    } cases[] = {
+        {"a negative concentration", "grdImpC", 0, 0, "\b\b-5", 40, "40"},
+        {"a cleared concentration", "grdImpC", 0, 0, "\b\b", 40, "40"},
+        {"a concentration typed anew", "grdImpC", 0, 0, "\b\b45", 45, "45"},
+        {"a concentration shortened", "grdImpC", 0, 0, "\b", 4, "4"},
+        {"a cleared temperature", "grdImp", 1, 0, "\b\b\b", 100, "100"},
+        {"a lone sign for a temperature", "grdImp", 1, 0, "\b\b\b-", 100, "100"},
+        {"a negative temperature", "grdImp", 1, 0, "\b\b\b-5", -5, "-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MakeSolvedExportTask();
+        gTask.Temperatures.MeasuredValue[2] = 50;
+        frmExp form;
+        Run(form, [&] {
+            form.tabImp_Click(c.tab);
+            EditorGrid* grid = Grid(form, c.grid);
+            TypeInto(grid, c.row, 2, QLatin1String(c.keys));
+            // Enter ends the edit and moves on to the error cell.
+            test::TypeIntoGrid(grid, QStringLiteral("\r"));
+            EXPECT_EQ(grid->currentColumn(), 3);
+            const double stored =
+                c.tab == 0 ? gTask.Components.ConcMeasured(1, 1) : gTask.Temperatures.MeasuredValue[1];
+            EXPECT_DOUBLE_EQ(stored, c.stored);
+            const StringTable& table = c.tab == 0 ? form.secondTable() : form.mainTable();
+            EXPECT_EQ(table.At(c.row, 2), QLatin1String(c.shown));
+            EXPECT_EQ(grid->gridModel()->data(grid->gridModel()->index(c.row, 2), Qt::DisplayRole).toString(),
+                      QLatin1String(c.shown));
+            form.reject();
+        });
+    }
+}
+
+// A concentration left on a lone sign keeps the stream, as an unreadable one
+// does, and the task holds the value from before the edit meanwhile.
+TEST_F(FrmExpTest, LeavingAStreamWithATypedLoneSignKeepsTheStreamAndTheValueBeforeIt)
+{
+    frmExp form;
+    Run(form, [&] {
+        TypeInto(Grid(form, "grdImpC"), 0, 2, QStringLiteral("\b\b-"));
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+        const size_t shown = test::recorder().shown.size();
+        Grid(form, "grdImp")->setCurrentCell(2, 1);
+        EXPECT_EQ(form.currentItem(), 1);
+        EXPECT_EQ(Grid(form, "grdImp")->currentRow(), 0);
+        EXPECT_GT(test::recorder().shown.size(), shown);
+        EXPECT_EQ(form.secondTable().At(0, 2), QStringLiteral("-"));
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
         form.reject();
     });
 }

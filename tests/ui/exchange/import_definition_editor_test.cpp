@@ -473,6 +473,23 @@ TEST_F(FrmImpTest, AStreamWithAnInvalidConcentrationRowCannotBeLeft)
     });
 }
 
+// Going to another tab writes S1's concentration rows back: a cleared type
+// cell keeps the stored type, and the maximum error follows that type.
+TEST_F(FrmImpTest, AnotherTabAfterAClearedConcentrationTypeKeepsTheTypeAndItsError)
+{
+    frmImp form;
+    Run(form, [&] {
+        TypeInto(Grid(form, "grdImpC"), 0, 1, QStringLiteral("\b"));
+        ASSERT_EQ(form.concTable().At(0, 1), QString());
+        Tabs(form)->setCurrentIndex(1);
+        ASSERT_EQ(form.rateTable().At(0, 0), QStringLiteral("T1"));
+        EXPECT_EQ(gTask.Components.ConcType(1, 1), QStringLiteral("M"));
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMaxError(1, 1), 1);
+        EXPECT_DOUBLE_EQ(gTask.Components.ConcMeasured(1, 1), 40);
+        form.reject();
+    });
+}
+
 // ---- OK ---------------------------------------------------------------------------
 
 TEST_F(FrmImpTest, OkStopsAtAnUnmeasuredZeroAtColumnTwo)
