@@ -72,7 +72,7 @@ int CountZeroImportRows()
 int BuildImportResult(TaskModel& task, const QList<ImportRow>& rows, Table2D<QString>& itemRows)
 {
     QList<MeasuredVariable> variables;
-    if (GetTaskVariableArrays(variables, ListedError::Calculated) != 0)
+    if (GetTaskVariableArrays(task, variables, ListedError::Calculated) != 0)
         return 0;
     int next = 0;
     for (const MeasuredVariable& v : variables) {

@@ -87,10 +87,10 @@ int HistoryStream(const TaskModel& task, int stream)
 
 }  // namespace
 
-QList<ImportRow> BuildTaskImportRows(bool& firstSourceEmpty)
+QList<ImportRow> BuildTaskImportRows(const TaskModel& task, bool& firstSourceEmpty)
 {
     QList<MeasuredVariable> list;
-    const int result = GetTaskVariableArrays(list, ListedError::Calculated);
+    const int result = GetTaskVariableArrays(task, list, ListedError::Calculated);
     firstSourceEmpty = list.isEmpty() || list.first().SourceId.trimmed().isEmpty();
     QList<ImportRow> rows;
     if (result != 0)
@@ -123,7 +123,7 @@ QList<ImportRow> LoadRowsFromGrid(const TaskModel& task, const Table2D<QString>&
         }
         if (index < 1)
             continue;
-        const MeasurementSpec d = GetVariableMeasurement(ParseKind(VariableListKind(kind)), index, component);
+        const MeasurementSpec d = GetVariableMeasurement(task, ParseKind(VariableListKind(kind)), index, component);
         if (d.Source.isEmpty() || d.Tag.isEmpty())
             continue;
         ImportRow row;

@@ -49,18 +49,17 @@ struct ImportRowsRun {
     bool stopped() const { return Stop && *Stop; }
 };
 
-// The task's rows (streams, each multi-component stream followed by its
+// The rows of `task` (streams, each multi-component stream followed by its
 // concentrations, then T, P, X, EPS, V). Empty when no variable has a
 // definition with a tag; `firstSourceEmpty` then tells whether the list's
 // first entry had no source ID either.
-QList<ImportRow> BuildTaskImportRows(bool& firstSourceEmpty);
+QList<ImportRow> BuildTaskImportRows(const TaskModel& task, bool& firstSourceEmpty);
 
 // The rows of the variables of `task` that `grid` lists (kind, index,
 // component in columns 6 to 8, name in column 0), each with its definition's
 // source, tag, unit, threshold and letter flag, its measurement type and the
 // value 0. A variable of a stock companion is found again by its name; a
-// concentration at its stream's master. The definitions are read in the
-// program's task.
+// concentration at its stream's master.
 QList<ImportRow> LoadRowsFromGrid(const TaskModel& task, const Table2D<QString>& grid);
 
 // The distinct source IDs of the rows in the order of the register ("?"

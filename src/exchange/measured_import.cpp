@@ -77,7 +77,7 @@ public:
             return failed();
         }
         bool firstSourceEmpty = false;
-        rows_ = BuildTaskImportRows(firstSourceEmpty);
+        rows_ = BuildTaskImportRows(task_, firstSourceEmpty);
         if (rows_.isEmpty()) {
             Log({GetText(310), GetText(1507)});
             if (nothingToImport_ && firstSourceEmpty)

@@ -144,19 +144,21 @@ TEST_F(MeasuredImport, TheModeDecidesWhatAMissingItemKeeps)
 
 TEST_F(MeasuredImport, AnImportIntoAnotherRecordFillsThatRecordAndLeavesTheProgramsTaskAlone)
 {
-    // The record the caller binds is the one written: read values, the
-    // period, the standard value of the missing item and its type when it
-    // is made unmeasured. The program's task keeps every field.
-    gTask.Streams.MeasuredValue[6] = 77;
-    before_ = gTask;
+    // The record the caller binds is the one read and written: its
+    // definitions (TOA's is not read there), read values, the period, the
+    // standard value of the missing item and its type when it is made
+    // unmeasured. The program's task keeps every field.
     TaskModel task = gTask;
+    task.Streams.Source[2] = QStringLiteral("?:FI102[KG/H]");
+    task.Streams.MeasuredValue[2] = 33;
+    task.Streams.MeasuredValue[6] = 77;
     const TaskRecords records {task, gTaskSaved, gTaskSolved, gTaskSolvedInternal, gTaskResults, gVariantResult};
     bool stop = false;
     EXPECT_EQ(ImportMeasuredValues(records, nullptr, 0, 2, stop, message_, gGridData), -1);
     MarkMissingUnmeasured(task);
     EXPECT_TRUE(gTask == before_);
     EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[1], 101.2);
-    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[2], 59.0);
+    EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[2], 33);
     EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[4], 61.0);
     EXPECT_DOUBLE_EQ(task.Streams.MeasuredValue[6], 99.6);
     EXPECT_EQ(task.Streams.Type[6], "N");

@@ -317,13 +317,17 @@ void SetMeasuredValue(TaskModel& t, Kind k, int first, int second, double value)
 
 double GetReconciledValue(Kind k, int first, int second)
 {
+    return GetReconciledValue(gTask, k, first, second);
+}
+
+double GetReconciledValue(const TaskModel& t, Kind k, int first, int second)
+{
     constexpr const char* proc = "GetReconciledValue";
-    TaskModel& t = gTask;
-    if (VariableList* list = ValueListIn(t, k))
+    if (const VariableList* list = ValueListIn(t, k))
         return Read(list->CalculatedValue, first, proc);
     switch (k) {
     case Kind::C: {
-        const double* p = ConcCell(std::as_const(t.Components.ConcCalculated), first, second, proc, t.Master);
+        const double* p = ConcCell(t.Components.ConcCalculated, first, second, proc, t.Master);
         return p ? *p : 0;
     }
     case Kind::E: case Kind::Q: return Read(t.Exchangers.HeatDuty, first, proc);
@@ -422,7 +426,13 @@ void SetMeasurementError(TaskModel& t, Kind k, int first, int second, double val
 
 double GetVariableExtraValue(Kind kind, int first, int second)
 {
-    return ReadErrorField(gTask, kind, first, second, "GetVariableExtraValue", &VariableList::CalculatedError, &ComponentList::ConcCalculatedError);
+    return GetVariableExtraValue(gTask, kind, first, second);
+}
+
+double GetVariableExtraValue(const TaskModel& task, Kind kind, int first, int second)
+{
+    return ReadErrorField(task, kind, first, second, "GetVariableExtraValue", &VariableList::CalculatedError,
+                          &ComponentList::ConcCalculatedError);
 }
 
 void SetVariableExtraValue(Kind kind, int first, int second, double value)

@@ -44,6 +44,7 @@ double GetMeasuredValue(const TaskModel& task, Kind kind, int first, int second 
 void SetMeasuredValue(Kind kind, int first, int second, double value);
 void SetMeasuredValue(TaskModel& task, Kind kind, int first, int second, double value);
 double GetReconciledValue(Kind kind, int first, int second = 0);
+double GetReconciledValue(const TaskModel& task, Kind kind, int first, int second = 0);
 void SetReconciledValue(Kind kind, int first, int second, double value);
 void SetReconciledValue(TaskModel& task, Kind kind, int first, int second, double value);
 // The maximum error (tolerance) of a measured item.
@@ -53,6 +54,7 @@ void SetMeasurementError(Kind kind, int first, int second, double value);
 void SetMeasurementError(TaskModel& task, Kind kind, int first, int second, double value);
 // The error after a run; for E, Q, HTC, NR, RE the write sets the result.
 double GetVariableExtraValue(Kind kind, int first, int second = 0);
+double GetVariableExtraValue(const TaskModel& task, Kind kind, int first, int second = 0);
 void SetVariableExtraValue(Kind kind, int first, int second, double value);
 // The measurement type ("M", "N", "F", "Z", or a result status).
 QString GetMeasurementText(Kind kind, int first, int second = 0);
